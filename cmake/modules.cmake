@@ -1,0 +1,78 @@
+# One call in each src/<floor>/<folder>/CMakeLists.txt makes that folder a library target named
+# <floor>_<folder> (slashes become underscores). Its sources and its tests under tests/<same path>/
+# are found by glob; a nested folder with its own CMakeLists.txt is a module of its own.
+
+# ccache is shared by every checkout beside this one: paths are hashed relative to their parent.
+get_filename_component(DRAVEL_CHECKOUTS_DIR ${CMAKE_SOURCE_DIR} DIRECTORY)
+if(CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${DRAVEL_CHECKOUTS_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM}
+        CACHE STRING "" FORCE)
+    set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER} CACHE STRING "" FORCE)
+endif()
+
+set(DRAVEL_PCH_HEADERS
+    <algorithm> <array> <cstdint> <cstring> <coroutine> <functional> <memory> <optional> <span>
+    <string> <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/core.h> <tsl/ordered_map.h>)
+
+function(dravel_sources_of dir out)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
+    foreach(list_file IN LISTS nested)
+        get_filename_component(sub ${list_file} DIRECTORY)
+        list(FILTER found EXCLUDE REGEX "^${sub}/")
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The module path relative to src/, e.g. "engine/base".
+function(dravel_module_path out)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    set(${out} ${rel} PARENT_SCOPE)
+endfunction()
+
+# dravel_module([DEPS modules...] [LIBS lib::x...] [PUBLIC_LIBS lib::x...] [TEST_LIBS ...] [NO_UNITY])
+function(dravel_module)
+    cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS" ${ARGN})
+    dravel_module_path(path)
+    string(REPLACE "/" "_" target ${path})
+    dravel_sources_of(${CMAKE_CURRENT_SOURCE_DIR} sources)
+    if(sources)
+        add_library(${target} STATIC ${sources})
+        target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(${target} PUBLIC dravel_flags lib::glm lib::fmt lib::ordered_map
+                              ${ARG_DEPS} ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_LIBS})
+        target_precompile_headers(${target} PRIVATE ${DRAVEL_PCH_HEADERS})
+    else()
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(${target} INTERFACE dravel_flags lib::glm lib::fmt lib::ordered_map
+                              ${ARG_DEPS} ${ARG_PUBLIC_LIBS})
+    endif()
+    if(ARG_NO_UNITY AND sources)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY DRAVEL_MODULES ${path})
+    dravel_module_tests(${path} ${target} "${ARG_TEST_LIBS}")
+endfunction()
+
+function(dravel_module_tests path target extra_libs)
+    set(test_dir ${CMAKE_SOURCE_DIR}/tests/${path})
+    if(NOT IS_DIRECTORY ${test_dir})
+        return()
+    endif()
+    dravel_sources_of(${test_dir} tests)
+    if(NOT tests)
+        return()
+    endif()
+    set(test_target test_${target})
+    add_executable(${test_target} ${tests})
+    target_link_libraries(${test_target} PRIVATE ${target} dravel_test_support ${extra_libs})
+    target_precompile_headers(${test_target} PRIVATE ${DRAVEL_PCH_HEADERS} <gtest/gtest.h>)
+    set_target_properties(${test_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    include(GoogleTest)
+    gtest_discover_tests(${test_target} DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+        PROPERTIES LABELS ${path} ENVIRONMENT "DRAVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,34 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
+
+option(DRAVEL_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
+option(DRAVEL_FUZZ "Build the fuzz targets (libFuzzer)" OFF)
+option(DRAVEL_BENCH "Build the benchmarks" ON)
+set(DRAVEL_LINKER "mold" CACHE STRING "Linker for -fuse-ld (mold, lld, or empty)")
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+# Shared by every target of ours. Floats keep single precision and one rounding per operation.
+add_library(dravel_flags INTERFACE)
+target_compile_options(dravel_flags INTERFACE
+    -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
+    -ffp-contract=off -fwrapv -fno-fast-math
+    $<$<CXX_COMPILER_ID:Clang>:-Xclang -fno-pch-timestamp>)
+target_compile_definitions(dravel_flags INTERFACE
+    DRAVEL_VERSION="${PROJECT_VERSION}" GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
+    $<$<BOOL:${DRAVEL_SANITIZE}>:DRAVEL_SANITIZE=1>)
+if(DRAVEL_SANITIZE)
+    target_compile_options(dravel_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                           -fno-sanitize-recover=undefined)
+    target_link_options(dravel_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(DRAVEL_LINKER)
+    target_link_options(dravel_flags INTERFACE -fuse-ld=${DRAVEL_LINKER})
+endif()
