@@ -10,10 +10,6 @@ option(DRAVEL_BENCH "Build the benchmarks" ON)
 set(DRAVEL_LINKER "mold" CACHE STRING "Linker for -fuse-ld (mold, lld, or empty)")
 
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
-    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-endif()
 
 # Shared by every target of ours. Floats keep single precision and one rounding per operation.
 add_library(dravel_flags INTERFACE)
