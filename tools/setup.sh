@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by ./play, ./test and .ci/run: installs what tools/packages.txt lists and the machine lacks,
 # then configures and builds a preset. Source it; it defines functions and changes nothing by itself.
 
@@ -91,7 +92,7 @@ dravel_build()
         targets+=(--target "$target")
     done
     (
-        cd "$DRAVEL_ROOT"
+        cd "$DRAVEL_ROOT" || exit
         if [ ! -f "build/$preset/build.ninja" ]; then
             cmake --preset "$preset"
         fi
