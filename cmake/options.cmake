@@ -9,14 +9,15 @@ option(DRAVEL_FUZZ "Build the fuzz targets (libFuzzer)" OFF)
 option(DRAVEL_BENCH "Build the benchmarks" ON)
 set(DRAVEL_LINKER "mold" CACHE STRING "Linker for -fuse-ld (mold, lld, or empty)")
 
-# ccache is shared by every checkout beside this one: paths are hashed relative to their common parent,
-# so a second worktree hits on what the first compiled. A plain variable, for a cache entry of the same
-# name would be hidden by it.
+# ccache is shared by every checkout beside this one. The launcher makes the checkout's own paths
+# relative (and keeps precompiled headers apart), so a second worktree hits on what the first compiled.
+# Plain variables: a cache entry of the same name would be hidden by them.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     get_filename_component(DRAVEL_CHECKOUTS_DIR ${CMAKE_SOURCE_DIR} DIRECTORY)
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${DRAVEL_CHECKOUTS_DIR} CCACHE_NOHASHDIR=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${CMAKE_SOURCE_DIR}/tools/compile_launcher.sh ${CCACHE_PROGRAM} ${CMAKE_SOURCE_DIR})
     set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
