@@ -45,7 +45,7 @@ if [[ "$output" != *.pch ]]; then
 fi
 
 rm -f "$output.sum"
-env CCACHE_PCH_EXTSUM=1 "$ccache" "$@" || exit $?
+env -u CCACHE_BASEDIR -u CCACHE_NOHASHDIR CCACHE_HASHDIR=1 "$ccache" "$@" || exit $?
 if [ -n "$depfile" ] && [ -f "$depfile" ]; then
     compiler="$(command -v "$1")"
     {
