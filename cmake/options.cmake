@@ -25,7 +25,7 @@ endif()
 add_library(dravel_flags INTERFACE)
 target_compile_options(dravel_flags INTERFACE
     -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
-    -ffp-contract=off -fwrapv -fno-fast-math
+    -ffp-contract=off -fwrapv -fno-fast-math -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=
     $<$<CXX_COMPILER_ID:Clang>:-Xclang -fno-pch-timestamp>)
 target_compile_definitions(dravel_flags INTERFACE
     DRAVEL_VERSION="${PROJECT_VERSION}" GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL

@@ -4,6 +4,9 @@
 #
 # usage: compile_launcher.sh CCACHE CHECKOUT COMPILER ARGS...
 #
+# The build maps the checkout out of __FILE__ with -fmacro-prefix-map; ccache leaves that option out of
+# its hash, since every checkout gives the same result with it.
+#
 # A precompiled header is the exception: clang writes absolute paths into it, so it is compiled with
 # its paths as they are and never shared between checkouts. Beside it goes <pch>.sum, a digest of
 # what it was made from with the checkout's paths left out; ccache hashes that instead of the header,
@@ -32,7 +35,7 @@ for arg in "$@"; do
         -o) output="$arg" ;;
         -MF) depfile="$arg" ;;
     esac
-    if [ -n "$relative" ]; then
+    if [ -n "$relative" ] && [[ "$arg" != -fmacro-prefix-map=* ]]; then
         args+=("${arg//"$checkout"\//$relative}")
     else
         args+=("$arg")
@@ -41,7 +44,7 @@ for arg in "$@"; do
 done
 
 if [[ "$output" != *.pch ]]; then
-    exec env CCACHE_PCH_EXTSUM=1 "$ccache" "${args[@]}"
+    exec env CCACHE_PCH_EXTSUM=1 CCACHE_IGNOREOPTIONS='-fmacro-prefix-map=*' "$ccache" "${args[@]}"
 fi
 
 rm -f "$output.sum"
