@@ -53,7 +53,7 @@ if [ -n "$depfile" ] && [ -f "$depfile" ]; then
     compiler="$(command -v "$1")"
     {
         printf '%s\n' "$compiler" "$(stat -L -c '%s %Y' "$compiler")"
-        printf '%s\0' "${args[@]}"
+        printf '%s\n' "${args[@]}" | grep -v '^-fmacro-prefix-map='
         sed -e 's/^[^:]*://' -e 's/\\$//' "$depfile" | tr ' ' '\n' | grep -v '^$' | while read -r dep; do
             cat "$dep"
         done
