@@ -1,4 +1,4 @@
-"""Helpers for scenario tests: start dravel as a real process, each in a data folder of its own."""
+"""Shared by the scenario tests: start dravel as a real process, each in a data folder of its own."""
 
 import os
 import pathlib
