@@ -58,8 +58,7 @@ bool IsDirectory(const std::filesystem::path& path)
     return std::filesystem::is_directory(path, error);
 }
 
-struct OptionParser
-{
+struct OptionParser {
     std::span<const std::string> args;
     size_t index = 0;
     Arguments result;

@@ -10,16 +10,14 @@
 namespace Dravel {
 
 /// An unknown `-name value` argument, kept in the order given for the game to read.
-struct GameArgument
-{
+struct GameArgument {
     std::string name;   ///< Without the dash.
     std::string value;  ///< Empty when the name stood last or before another `-name`.
 };
 
 /// What the command line asked for. Paths are as given or as defaulted; the content folder is
 /// only checked by `LocateContent`, so that `--help` and `--version` work anywhere.
-struct Arguments
-{
+struct Arguments {
     bool help = false;
     bool version = false;
     bool headless = false;
@@ -33,8 +31,7 @@ struct Arguments
 };
 
 /// Where defaults come from; `FromProcess` reads the real environment, tests make their own.
-struct ArgumentEnvironment
-{
+struct ArgumentEnvironment {
     std::optional<std::string> xdgDataHome;
     std::optional<std::string> home;
     std::filesystem::path executableDir;
@@ -44,8 +41,7 @@ struct ArgumentEnvironment
 };
 
 /// The parse either gives arguments or one line that says what was wrong.
-struct ParsedArguments
-{
+struct ParsedArguments {
     std::optional<Arguments> arguments;
     std::string error;
 };

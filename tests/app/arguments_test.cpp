@@ -81,8 +81,7 @@ TEST(Arguments, BadArgumentsGiveOneLine)
 
 TEST(Arguments, DataDirFollowsXdg)
 {
-    struct Case
-    {
+    struct Case {
         std::optional<std::string> xdg;
         std::optional<std::string> home;
         std::filesystem::path expected;
@@ -103,8 +102,7 @@ TEST(Arguments, DataDirFollowsXdg)
     }
 }
 
-class ContentLocation : public testing::Test
-{
+class ContentLocation : public testing::Test {
 protected:
     void SetUp() override
     {

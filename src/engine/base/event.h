@@ -30,7 +30,7 @@ MethodKey KeyOf(M method) noexcept
     return key;
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 /// A code event. Listeners run in the order they were added; one added twice runs twice.
 /// A listener bound to an Object is skipped and dropped once that object dies; removing one removes the last
@@ -107,19 +107,15 @@ public:
     {
         const std::size_t count = _entries.size();
         ++_raising;
-        for (std::size_t i = 0; i < count; ++i)
-        {
+        for (std::size_t i = 0; i < count; ++i) {
             if (!_entries[i].IsLive())
                 continue;
             // Hold the call: a listener may add listeners and so move the list.
             std::shared_ptr<const Function> call = _entries[i].call;
             const Object* owner = _entries[i].anchor ? _entries[i].anchor->object : nullptr;
-            try
-            {
+            try {
                 (*call)(args...);
-            }
-            catch (...)
-            {
+            } catch (...) {
                 Detail::ReportListenerError(owner, "event");
             }
         }
@@ -130,7 +126,7 @@ public:
 
 private:
     struct Entry {
-        std::shared_ptr<Detail::Anchor> anchor; ///< Null for a plain function.
+        std::shared_ptr<Detail::Anchor> anchor;  ///< Null for a plain function.
         const void* target = nullptr;
         Detail::MethodKey key{};
         bool hasKey = false;
@@ -150,11 +146,9 @@ private:
 
     bool RemoveLast(const void* target, const Detail::MethodKey& key, bool hasKey)
     {
-        for (std::size_t i = _entries.size(); i-- > 0;)
-        {
+        for (std::size_t i = _entries.size(); i-- > 0;) {
             Entry& entry = _entries[i];
-            if (!entry.removed && entry.hasKey == hasKey && entry.target == target && entry.key == key)
-            {
+            if (!entry.removed && entry.hasKey == hasKey && entry.target == target && entry.key == key) {
                 entry.removed = true;
                 Compact();
                 return true;
@@ -174,4 +168,4 @@ private:
     int _raising = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine
