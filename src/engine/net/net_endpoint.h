@@ -87,6 +87,7 @@ protected:
     /// time runs out or the connection closes first.
     bool SendRequestTo(ConnectionId to, NetProtocol::RequestSpace space, std::uint16_t id, const PayloadWriter& write,
                        RawResponseCallback callback, std::int64_t timeoutMs);
+    // TODO(engine/base): awaitable request once Task lands
     template <class Request, class Response>
     bool SendTypedRequest(ConnectionId to, std::uint16_t id, const Request& request, ResponseHandler<Response> callback,
                           std::int64_t timeoutMs, const PayloadWriter& extra)
