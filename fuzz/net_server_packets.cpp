@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         peer.Poll();
         server.Update();
         Engine::TransportEvent event;
-        while (peer.ClientReceive(event)) {
-        }
+        while (peer.ClientReceive(event)) {}
     };
     step();
 

@@ -37,11 +37,26 @@ std::int32_t UnZigZag(std::uint32_t value)
 
 }  // namespace binary_cpp
 
-void BinaryWriter::PutUShort(std::uint16_t value) { binary_cpp::PutLittleEndian(_data, value, 2); }
-void BinaryWriter::PutUInt(std::uint32_t value) { binary_cpp::PutLittleEndian(_data, value, 4); }
-void BinaryWriter::PutULong(std::uint64_t value) { binary_cpp::PutLittleEndian(_data, value, 8); }
-void BinaryWriter::PutFloat(float value) { PutUInt(std::bit_cast<std::uint32_t>(value)); }
-void BinaryWriter::PutDouble(double value) { PutULong(std::bit_cast<std::uint64_t>(value)); }
+void BinaryWriter::PutUShort(std::uint16_t value)
+{
+    binary_cpp::PutLittleEndian(_data, value, 2);
+}
+void BinaryWriter::PutUInt(std::uint32_t value)
+{
+    binary_cpp::PutLittleEndian(_data, value, 4);
+}
+void BinaryWriter::PutULong(std::uint64_t value)
+{
+    binary_cpp::PutLittleEndian(_data, value, 8);
+}
+void BinaryWriter::PutFloat(float value)
+{
+    PutUInt(std::bit_cast<std::uint32_t>(value));
+}
+void BinaryWriter::PutDouble(double value)
+{
+    PutULong(std::bit_cast<std::uint64_t>(value));
+}
 
 void BinaryWriter::PutVec3(const glm::vec3& value)
 {
@@ -80,7 +95,10 @@ void BinaryWriter::PutPackedULong(std::uint64_t value)
     }
 }
 
-void BinaryWriter::PutPackedInt(std::int32_t value) { PutPackedULong(binary_cpp::ZigZag(value)); }
+void BinaryWriter::PutPackedInt(std::int32_t value)
+{
+    PutPackedULong(binary_cpp::ZigZag(value));
+}
 
 void BinaryWriter::PutPackedLong(std::int64_t value)
 {
@@ -106,17 +124,33 @@ void BinaryWriter::PutIntArray(std::span<const std::int32_t> values)
 std::span<const std::uint8_t> BinaryReader::Take(std::size_t count)
 {
     if (count > Remaining())
-        throw ReadError(fmt::format("read of {} bytes at {} passes the end of {} bytes", count, _position, _data.size()));
+        throw ReadError(
+            fmt::format("read of {} bytes at {} passes the end of {} bytes", count, _position, _data.size()));
     auto bytes = _data.subspan(_position, count);
     _position += count;
     return bytes;
 }
 
-std::uint16_t BinaryReader::GetUShort() { return static_cast<std::uint16_t>(binary_cpp::GetLittleEndian(Take(2))); }
-std::uint32_t BinaryReader::GetUInt() { return static_cast<std::uint32_t>(binary_cpp::GetLittleEndian(Take(4))); }
-std::uint64_t BinaryReader::GetULong() { return binary_cpp::GetLittleEndian(Take(8)); }
-float BinaryReader::GetFloat() { return std::bit_cast<float>(GetUInt()); }
-double BinaryReader::GetDouble() { return std::bit_cast<double>(GetULong()); }
+std::uint16_t BinaryReader::GetUShort()
+{
+    return static_cast<std::uint16_t>(binary_cpp::GetLittleEndian(Take(2)));
+}
+std::uint32_t BinaryReader::GetUInt()
+{
+    return static_cast<std::uint32_t>(binary_cpp::GetLittleEndian(Take(4)));
+}
+std::uint64_t BinaryReader::GetULong()
+{
+    return binary_cpp::GetLittleEndian(Take(8));
+}
+float BinaryReader::GetFloat()
+{
+    return std::bit_cast<float>(GetUInt());
+}
+double BinaryReader::GetDouble()
+{
+    return std::bit_cast<double>(GetULong());
+}
 
 glm::vec3 BinaryReader::GetVec3()
 {

@@ -58,11 +58,14 @@ void SetId(ENetPeer* peer, ConnectionId id)
 enet_uint32 FlagsFor(DeliveryMethod method, std::size_t size)
 {
     switch (method) {
-    case DeliveryMethod::ReliableOrdered:
-    case DeliveryMethod::ReliableUnordered:
-    case DeliveryMethod::ReliableSequenced: return ENET_PACKET_FLAG_RELIABLE;
-    case DeliveryMethod::Sequenced: return ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
-    case DeliveryMethod::Unreliable: return ENET_PACKET_FLAG_UNSEQUENCED | ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+        case DeliveryMethod::ReliableOrdered:
+        case DeliveryMethod::ReliableUnordered:
+        case DeliveryMethod::ReliableSequenced:
+            return ENET_PACKET_FLAG_RELIABLE;
+        case DeliveryMethod::Sequenced:
+            return ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+        case DeliveryMethod::Unreliable:
+            return ENET_PACKET_FLAG_UNSEQUENCED | ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
     }
     return ENET_PACKET_FLAG_RELIABLE;
 }
@@ -223,46 +226,47 @@ void EnetTransport::PollServer()
     // Bounded, so that a flood cannot keep the caller here.
     for (int budget = 100000; budget > 0 && enet_host_service(_state->server, &event, 0) > 0; --budget) {
         switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            if (static_cast<int>(_state->peers.size()) >= _state->maxConnections) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                if (static_cast<int>(_state->peers.size()) >= _state->maxConnections) {
+                    event.peer->data = nullptr;
+                    enet_transport::SendControl(event.peer, enet_transport::ControlRejected, {});
+                    enet_peer_disconnect_later(event.peer, enet_transport::GracefulDisconnect);
+                    break;
+                }
+                ConnectionId id = NewConnectionId();
+                enet_transport::SetId(event.peer, id);
+                enet_peer_timeout(event.peer, 0, _peerTimeoutMs, _peerTimeoutMs);
+                _state->peers.emplace(id, event.peer);
+                TransportEvent connected;
+                connected.kind = TransportEvent::Kind::Connected;
+                connected.connectionId = id;
+                PushServerEvent(std::move(connected));
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                if (event.peer->data && event.channelID < ChannelCount) {
+                    TransportEvent data;
+                    data.connectionId = enet_transport::IdOf(event.peer);
+                    data.channel = event.channelID;
+                    data.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+                    PushServerEvent(std::move(data));
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                if (!event.peer->data)
+                    break;
+                ConnectionId id = enet_transport::IdOf(event.peer);
                 event.peer->data = nullptr;
-                enet_transport::SendControl(event.peer, enet_transport::ControlRejected, {});
-                enet_peer_disconnect_later(event.peer, enet_transport::GracefulDisconnect);
+                _state->peers.erase(id);
+                PushServerEvent(enet_transport::Disconnected(id, event.data == enet_transport::GracefulDisconnect
+                                                                     ? DisconnectReason::RemoteConnectionClose
+                                                                     : DisconnectReason::Timeout));
                 break;
             }
-            ConnectionId id = NewConnectionId();
-            enet_transport::SetId(event.peer, id);
-            enet_peer_timeout(event.peer, 0, _peerTimeoutMs, _peerTimeoutMs);
-            _state->peers.emplace(id, event.peer);
-            TransportEvent connected;
-            connected.kind = TransportEvent::Kind::Connected;
-            connected.connectionId = id;
-            PushServerEvent(std::move(connected));
-            break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE: {
-            if (event.peer->data && event.channelID < ChannelCount) {
-                TransportEvent data;
-                data.connectionId = enet_transport::IdOf(event.peer);
-                data.channel = event.channelID;
-                data.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
-                PushServerEvent(std::move(data));
-            }
-            enet_packet_destroy(event.packet);
-            break;
-        }
-        case ENET_EVENT_TYPE_DISCONNECT: {
-            if (!event.peer->data)
+            case ENET_EVENT_TYPE_NONE:
                 break;
-            ConnectionId id = enet_transport::IdOf(event.peer);
-            event.peer->data = nullptr;
-            _state->peers.erase(id);
-            PushServerEvent(enet_transport::Disconnected(id, event.data == enet_transport::GracefulDisconnect
-                                                                 ? DisconnectReason::RemoteConnectionClose
-                                                                 : DisconnectReason::Timeout));
-            break;
-        }
-        case ENET_EVENT_TYPE_NONE: break;
         }
     }
     enet_host_flush(_state->server);
@@ -274,47 +278,48 @@ void EnetTransport::PollClient()
     for (int budget = 100000; budget > 0 && _state->client && enet_host_service(_state->client, &event, 0) > 0;
          --budget) {
         switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            _state->clientConnected = true;
-            TransportEvent connected;
-            connected.kind = TransportEvent::Kind::Connected;
-            PushClientEvent(std::move(connected));
-            break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE: {
-            const std::uint8_t* bytes = event.packet->data;
-            std::size_t length = event.packet->dataLength;
-            if (event.channelID == enet_transport::ControlChannel) {
-                if (length >= 1 && bytes[0] == enet_transport::ControlRejected)
-                    _state->clientRejected = true;
-                else if (length >= 1)
-                    _state->clientDisconnectData.assign(bytes + 1, bytes + length);
-            } else if (event.channelID < ChannelCount) {
-                TransportEvent data;
-                data.channel = event.channelID;
-                data.data.assign(bytes, bytes + length);
-                PushClientEvent(std::move(data));
+            case ENET_EVENT_TYPE_CONNECT: {
+                _state->clientConnected = true;
+                TransportEvent connected;
+                connected.kind = TransportEvent::Kind::Connected;
+                PushClientEvent(std::move(connected));
+                break;
             }
-            enet_packet_destroy(event.packet);
-            break;
-        }
-        case ENET_EVENT_TYPE_DISCONNECT: {
-            DisconnectReason reason = DisconnectReason::Timeout;
-            if (_state->clientRejected)
-                reason = DisconnectReason::ConnectionRejected;
-            else if (!_state->clientConnected)
-                reason = DisconnectReason::ConnectionFailed;
-            else if (event.data == enet_transport::GracefulDisconnect)
-                reason = DisconnectReason::RemoteConnectionClose;
-            TransportEvent disconnected = enet_transport::Disconnected(ServerConnectionId, reason);
-            disconnected.data = std::move(_state->clientDisconnectData);
-            PushClientEvent(std::move(disconnected));
-            // The peer is gone; the host is destroyed when the event is taken.
-            _state->serverPeer = nullptr;
-            _state->clientConnected = false;
-            return;
-        }
-        case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                const std::uint8_t* bytes = event.packet->data;
+                std::size_t length = event.packet->dataLength;
+                if (event.channelID == enet_transport::ControlChannel) {
+                    if (length >= 1 && bytes[0] == enet_transport::ControlRejected)
+                        _state->clientRejected = true;
+                    else if (length >= 1)
+                        _state->clientDisconnectData.assign(bytes + 1, bytes + length);
+                } else if (event.channelID < ChannelCount) {
+                    TransportEvent data;
+                    data.channel = event.channelID;
+                    data.data.assign(bytes, bytes + length);
+                    PushClientEvent(std::move(data));
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                DisconnectReason reason = DisconnectReason::Timeout;
+                if (_state->clientRejected)
+                    reason = DisconnectReason::ConnectionRejected;
+                else if (!_state->clientConnected)
+                    reason = DisconnectReason::ConnectionFailed;
+                else if (event.data == enet_transport::GracefulDisconnect)
+                    reason = DisconnectReason::RemoteConnectionClose;
+                TransportEvent disconnected = enet_transport::Disconnected(ServerConnectionId, reason);
+                disconnected.data = std::move(_state->clientDisconnectData);
+                PushClientEvent(std::move(disconnected));
+                // The peer is gone; the host is destroyed when the event is taken.
+                _state->serverPeer = nullptr;
+                _state->clientConnected = false;
+                return;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
         }
     }
     if (_state->client)

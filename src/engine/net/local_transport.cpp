@@ -1,6 +1,5 @@
 #include "engine/net/local_transport.h"
 
-
 namespace Engine {
 
 namespace local_transport {

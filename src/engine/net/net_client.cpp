@@ -53,8 +53,7 @@ void NetClient::End(DisconnectReason reason, int socketError, std::span<const st
                 std::string text = reader.GetString();
                 payload.assign(text.begin(), text.end());
                 Log().Write(Now(), "refused", NetLogLevel::Warning, fmt::format("the server refused us: {}", text));
-            } catch (const ReadError&) {
-            }
+            } catch (const ReadError&) {}
         } else {
             payload.assign(data.begin() + 1, data.end());
         }
@@ -85,21 +84,23 @@ void NetClient::Update()
     TransportEvent event;
     while (_started && session == _session && GetTransport().ClientReceive(event)) {
         switch (event.kind) {
-        case TransportEvent::Kind::Connected: {
-            _linked = true;
-            PeerOpened(ServerConnectionId);
-            BinaryWriter hello;
-            hello.PutPackedUInt(NetProtocol::Version);
-            hello.PutString(Settings().applicationVersion);
-            QueueFrame(ServerConnectionId, NetProtocol::FrameKind::Hello, 0, DeliveryMethod::ReliableOrdered,
-                       hello.Data());
-            break;
-        }
-        case TransportEvent::Kind::Data:
-            if (_linked)
-                ReceiveDatagram(ServerConnectionId, event.data);
-            break;
-        case TransportEvent::Kind::Disconnected: End(event.reason, event.socketError, event.data); break;
+            case TransportEvent::Kind::Connected: {
+                _linked = true;
+                PeerOpened(ServerConnectionId);
+                BinaryWriter hello;
+                hello.PutPackedUInt(NetProtocol::Version);
+                hello.PutString(Settings().applicationVersion);
+                QueueFrame(ServerConnectionId, NetProtocol::FrameKind::Hello, 0, DeliveryMethod::ReliableOrdered,
+                           hello.Data());
+                break;
+            }
+            case TransportEvent::Kind::Data:
+                if (_linked)
+                    ReceiveDatagram(ServerConnectionId, event.data);
+                break;
+            case TransportEvent::Kind::Disconnected:
+                End(event.reason, event.socketError, event.data);
+                break;
         }
     }
     if (!_started || session != _session)
@@ -189,12 +190,18 @@ bool NetClient::AcceptsFrame(ConnectionId from, NetProtocol::FrameKind kind, Net
 {
     using NetProtocol::FrameKind;
     switch (kind) {
-    case FrameKind::HelloAccepted: return _linked && !_accepted;
-    case FrameKind::SceneChange: return _entered;
-    case FrameKind::Request: return _entered && space == NetProtocol::RequestSpace::Game;
-    case FrameKind::Message: return _entered;
-    case FrameKind::Response: return _accepted;
-    default: return false;
+        case FrameKind::HelloAccepted:
+            return _linked && !_accepted;
+        case FrameKind::SceneChange:
+            return _entered;
+        case FrameKind::Request:
+            return _entered && space == NetProtocol::RequestSpace::Game;
+        case FrameKind::Message:
+            return _entered;
+        case FrameKind::Response:
+            return _accepted;
+        default:
+            return false;
     }
 }
 
@@ -219,6 +226,9 @@ void NetClient::OnPeerMisbehaved(ConnectionId id, std::string_view why)
     End(DisconnectReason::InvalidProtocol, 0, {});
 }
 
-void NetClient::OnPeerTimedOut(ConnectionId id) { End(DisconnectReason::Timeout, 0, {}); }
+void NetClient::OnPeerTimedOut(ConnectionId id)
+{
+    End(DisconnectReason::Timeout, 0, {});
+}
 
 }  // namespace Engine

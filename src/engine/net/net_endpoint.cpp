@@ -38,8 +38,7 @@ std::int64_t SteadyClockMs()
 
 NetEndpoint::NetEndpoint(std::shared_ptr<Transport> transport)
     : _transport(std::move(transport)), _self(std::make_shared<NetEndpoint*>(this))
-{
-}
+{}
 
 NetEndpoint::~NetEndpoint() = default;
 
@@ -58,8 +57,8 @@ std::vector<std::uint8_t> NetEndpoint::BuildFrame(NetProtocol::FrameKind kind, s
     return writer.TakeData();
 }
 
-bool NetEndpoint::QueueFrame(ConnectionId to, NetProtocol::FrameKind kind, std::uint8_t channel,
-                             DeliveryMethod method, std::span<const std::uint8_t> body)
+bool NetEndpoint::QueueFrame(ConnectionId to, NetProtocol::FrameKind kind, std::uint8_t channel, DeliveryMethod method,
+                             std::span<const std::uint8_t> body)
 {
     auto frame = BuildFrame(kind, body);
     return QueueBuiltFrame(to, channel, method, frame);
@@ -122,7 +121,8 @@ void NetEndpoint::ReceiveDatagram(ConnectionId from, std::span<const std::uint8_
     if (times == _peers.end())
         return;
     if (data.size() > _settings.maxMessageSize) {
-        LogDropped("oversized", fmt::format("dropped {} bytes from {}: over the message size limit", data.size(), from));
+        LogDropped("oversized",
+                   fmt::format("dropped {} bytes from {}: over the message size limit", data.size(), from));
         return;
     }
     struct Frame {
@@ -167,44 +167,48 @@ void NetEndpoint::DispatchFrame(ConnectionId from, NetProtocol::FrameKind kind, 
     BinaryReader reader(body);
     try {
         switch (kind) {
-        case FrameKind::Ping: {
-            std::int64_t sent = reader.GetPackedLong();
-            BinaryWriter pong;
-            pong.PutPackedLong(sent);
-            QueueFrame(from, FrameKind::Pong, 0, DeliveryMethod::Unreliable, pong.Data());
-            return;
-        }
-        case FrameKind::Pong: {
-            std::int64_t sent = reader.GetPackedLong();
-            std::int64_t elapsed = Now() - sent;
-            if (elapsed >= 0 && elapsed < 600000)
-                _peers[from].roundTripMs = elapsed;
-            return;
-        }
-        case FrameKind::Message: {
-            std::uint16_t id = reader.GetUShort();
-            if (!AcceptsFrame(from, kind, NetProtocol::RequestSpace::Game, id)) {
-                LogDropped("stage", fmt::format("dropped message {} from {}: not valid in its stage", id, from));
+            case FrameKind::Ping: {
+                std::int64_t sent = reader.GetPackedLong();
+                BinaryWriter pong;
+                pong.PutPackedLong(sent);
+                QueueFrame(from, FrameKind::Pong, 0, DeliveryMethod::Unreliable, pong.Data());
                 return;
             }
-            auto handler = _messageHandlers.find(id);
-            if (handler == _messageHandlers.end())
-                return;
-            MessageHandler call = handler->second;  // the handler may unregister itself
-            MessageContext context{from, _transport.get(), reader};
-            call(context);
-            return;
-        }
-        case FrameKind::Request: HandleRequestFrame(from, body); return;
-        case FrameKind::Response: HandleResponseFrame(from, body); return;
-        default:
-            if (!AcceptsFrame(from, kind, NetProtocol::RequestSpace::BuiltIn, 0)) {
-                LogDropped("stage", fmt::format("dropped frame {} from {}: not valid in its stage",
-                                                static_cast<int>(kind), from));
+            case FrameKind::Pong: {
+                std::int64_t sent = reader.GetPackedLong();
+                std::int64_t elapsed = Now() - sent;
+                if (elapsed >= 0 && elapsed < 600000)
+                    _peers[from].roundTripMs = elapsed;
                 return;
             }
-            HandleControlFrame(from, kind, reader);
-            return;
+            case FrameKind::Message: {
+                std::uint16_t id = reader.GetUShort();
+                if (!AcceptsFrame(from, kind, NetProtocol::RequestSpace::Game, id)) {
+                    LogDropped("stage", fmt::format("dropped message {} from {}: not valid in its stage", id, from));
+                    return;
+                }
+                auto handler = _messageHandlers.find(id);
+                if (handler == _messageHandlers.end())
+                    return;
+                MessageHandler call = handler->second;  // the handler may unregister itself
+                MessageContext context{from, _transport.get(), reader};
+                call(context);
+                return;
+            }
+            case FrameKind::Request:
+                HandleRequestFrame(from, body);
+                return;
+            case FrameKind::Response:
+                HandleResponseFrame(from, body);
+                return;
+            default:
+                if (!AcceptsFrame(from, kind, NetProtocol::RequestSpace::BuiltIn, 0)) {
+                    LogDropped("stage", fmt::format("dropped frame {} from {}: not valid in its stage",
+                                                    static_cast<int>(kind), from));
+                    return;
+                }
+                HandleControlFrame(from, kind, reader);
+                return;
         }
     } catch (const ReadError& error) {
         LogDropped("unreadable", fmt::format("dropped an unreadable frame from {}: {}", from, error.what()));
@@ -241,8 +245,8 @@ void NetEndpoint::HandleRequestFrame(ConnectionId from, std::span<const std::uin
     data.requestType = id;
     data.connectionId = from;
     data.requestId = serial;
-    data.bytes = std::make_shared<const std::vector<std::uint8_t>>(header.RemainingData().begin(),
-                                                                   header.RemainingData().end());
+    data.bytes =
+        std::make_shared<const std::vector<std::uint8_t>>(header.RemainingData().begin(), header.RemainingData().end());
     data.reader = BinaryReader(*data.bytes);
     RawRequestHandler call = handler->second;
     try {
@@ -257,8 +261,8 @@ void NetEndpoint::HandleRequestFrame(ConnectionId from, std::span<const std::uin
     }
 }
 
-void NetEndpoint::SendResponse(ConnectionId to, NetProtocol::RequestSpace space, std::uint16_t id,
-                               std::uint32_t serial, ResponseCode code, const PayloadWriter& write)
+void NetEndpoint::SendResponse(ConnectionId to, NetProtocol::RequestSpace space, std::uint16_t id, std::uint32_t serial,
+                               ResponseCode code, const PayloadWriter& write)
 {
     BinaryWriter body;
     body.PutByte(static_cast<std::uint8_t>(space));
@@ -284,13 +288,13 @@ void NetEndpoint::HandleResponseFrame(ConnectionId from, std::span<const std::ui
         return;
     }
     auto code = codeByte <= static_cast<std::uint8_t>(ResponseCode::Exception) ? static_cast<ResponseCode>(codeByte)
-                                                                                 : ResponseCode::Error;
+                                                                               : ResponseCode::Error;
     ResponseHandlerData data;
     data.requestType = id;
     data.connectionId = from;
     data.requestId = serial;
-    data.bytes = std::make_shared<const std::vector<std::uint8_t>>(header.RemainingData().begin(),
-                                                                   header.RemainingData().end());
+    data.bytes =
+        std::make_shared<const std::vector<std::uint8_t>>(header.RemainingData().begin(), header.RemainingData().end());
     data.reader = BinaryReader(*data.bytes);
     PendingRequest pending = std::move(found->second);
     _pending.erase(found);

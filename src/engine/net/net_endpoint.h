@@ -15,13 +15,13 @@
 namespace Engine {
 
 struct NetSettings {
-    std::int64_t timeoutMs = 10000;     ///< A peer silent this long is dropped.
-    std::int64_t pingIntervalMs = 1000; ///< Keeps idle links alive and measures the round trip.
-    std::size_t maxMessageSize = 512 * 1024;  ///< Larger datagrams from a peer are dropped.
+    std::int64_t timeoutMs = 10000;                 ///< A peer silent this long is dropped.
+    std::int64_t pingIntervalMs = 1000;             ///< Keeps idle links alive and measures the round trip.
+    std::size_t maxMessageSize = 512 * 1024;        ///< Larger datagrams from a peer are dropped.
     std::size_t maxPendingBytes = 8 * 1024 * 1024;  ///< A peer with more unsent data than this is dropped.
-    std::size_t batchSize = 1200;       ///< Small frames to one peer are packed up to this size.
-    int maxFramesPerUpdate = 20000;     ///< A peer sending more in one update is dropped.
-    std::string applicationVersion;     ///< Must match between client and server.
+    std::size_t batchSize = 1200;                   ///< Small frames to one peer are packed up to this size.
+    int maxFramesPerUpdate = 20000;                 ///< A peer sending more in one update is dropped.
+    std::string applicationVersion;                 ///< Must match between client and server.
 };
 
 /// Milliseconds from an arbitrary start; injected so that tests can move time by hand.
@@ -61,7 +61,10 @@ public:
                                       handler(data, request, RequestResponder<Response>(std::move(state)));
                                   });
     }
-    void UnregisterRequestHandler(std::uint16_t id) { _requestHandlers.erase(Key(NetProtocol::RequestSpace::Game, id)); }
+    void UnregisterRequestHandler(std::uint16_t id)
+    {
+        _requestHandlers.erase(Key(NetProtocol::RequestSpace::Game, id));
+    }
 
     /// Runs for every response to request `id`, before the per-call callback.
     template <class Response>

@@ -8,9 +8,15 @@ namespace Engine {
 void NetLog(NetLogLevel level, std::string_view text)
 {
     switch (level) {
-    case NetLogLevel::Info: spdlog::info("net: {}", text); break;
-    case NetLogLevel::Warning: spdlog::warn("net: {}", text); break;
-    case NetLogLevel::Error: spdlog::error("net: {}", text); break;
+        case NetLogLevel::Info:
+            spdlog::info("net: {}", text);
+            break;
+        case NetLogLevel::Warning:
+            spdlog::warn("net: {}", text);
+            break;
+        case NetLogLevel::Error:
+            spdlog::error("net: {}", text);
+            break;
     }
 }
 

@@ -16,7 +16,8 @@ void NetLog(NetLogLevel level, std::string_view text);
 class RateLimitedLog {
 public:
     explicit RateLimitedLog(int linesPerWindow = 5, std::int64_t windowMs = 10000)
-        : _linesPerWindow(linesPerWindow), _windowMs(windowMs) {}
+        : _linesPerWindow(linesPerWindow), _windowMs(windowMs)
+    {}
 
     void Write(std::int64_t nowMs, std::string_view key, NetLogLevel level, std::string_view text);
     std::int64_t SuppressedCount() const { return _suppressedTotal; }

@@ -11,15 +11,15 @@ inline constexpr std::uint8_t DatagramMark = 0xD7;
 inline constexpr std::uint32_t Version = 1;
 
 enum class FrameKind : std::uint8_t {
-    Hello = 1,       ///< client: packed uint layer version, string application version
+    Hello = 1,  ///< client: packed uint layer version, string application version
     HelloAccepted = 2,
-    Ping = 3,        ///< packed long sender time
-    Pong = 4,        ///< packed long the time from the ping
-    Message = 5,     ///< ushort id, payload
-    Request = 6,     ///< byte space, ushort id, packed uint serial, payload
-    Response = 7,    ///< byte space, ushort id, packed uint serial, byte code, payload
-    SceneChange = 8, ///< server: string scene name
-    NotReady = 9,    ///< client
+    Ping = 3,         ///< packed long sender time
+    Pong = 4,         ///< packed long the time from the ping
+    Message = 5,      ///< ushort id, payload
+    Request = 6,      ///< byte space, ushort id, packed uint serial, payload
+    Response = 7,     ///< byte space, ushort id, packed uint serial, byte code, payload
+    SceneChange = 8,  ///< server: string scene name
+    NotReady = 9,     ///< client
 };
 
 /// Request ids of the layer's own handshake live apart from the game's.

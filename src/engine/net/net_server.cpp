@@ -4,7 +4,10 @@
 
 namespace Engine {
 
-NetServer::NetServer(std::shared_ptr<Transport> transport) : NetEndpoint(std::move(transport)) { RegisterHandshake(); }
+NetServer::NetServer(std::shared_ptr<Transport> transport) : NetEndpoint(std::move(transport))
+{
+    RegisterHandshake();
+}
 
 NetServer::~NetServer()
 {
@@ -52,19 +55,19 @@ void NetServer::Update()
     TransportEvent event;
     while (_started && GetTransport().ServerReceive(event)) {
         switch (event.kind) {
-        case TransportEvent::Kind::Connected:
-            _connections[event.connectionId] = Connection{ConnectionStage::AwaitingHello, _nextGeneration++};
-            PeerOpened(event.connectionId);
-            OnPeerConnected(event.connectionId);
-            break;
-        case TransportEvent::Kind::Data:
-            if (_connections.contains(event.connectionId))
-                ReceiveDatagram(event.connectionId, event.data);
-            break;
-        case TransportEvent::Kind::Disconnected:
-            if (_connections.contains(event.connectionId))
-                Drop(event.connectionId, event.reason, event.socketError);
-            break;
+            case TransportEvent::Kind::Connected:
+                _connections[event.connectionId] = Connection{ConnectionStage::AwaitingHello, _nextGeneration++};
+                PeerOpened(event.connectionId);
+                OnPeerConnected(event.connectionId);
+                break;
+            case TransportEvent::Kind::Data:
+                if (_connections.contains(event.connectionId))
+                    ReceiveDatagram(event.connectionId, event.data);
+                break;
+            case TransportEvent::Kind::Disconnected:
+                if (_connections.contains(event.connectionId))
+                    Drop(event.connectionId, event.reason, event.socketError);
+                break;
         }
     }
     if (!_started)
@@ -196,20 +199,24 @@ bool NetServer::AcceptsFrame(ConnectionId from, NetProtocol::FrameKind kind, Net
     ConnectionStage stage = found->second.stage;
     bool awaiting = found->second.awaitingAnswer;
     switch (kind) {
-    case FrameKind::Hello: return stage == ConnectionStage::AwaitingHello;
-    case FrameKind::NotReady: return stage == ConnectionStage::Ready;
-    case FrameKind::Request:
-        if (space == NetProtocol::RequestSpace::BuiltIn) {
-            if (id == NetProtocol::EnterGameRequestId)
-                return stage == ConnectionStage::Connected && !awaiting;
-            if (id == NetProtocol::ClientReadyRequestId)
-                return stage == ConnectionStage::Entered && !awaiting;
+        case FrameKind::Hello:
+            return stage == ConnectionStage::AwaitingHello;
+        case FrameKind::NotReady:
+            return stage == ConnectionStage::Ready;
+        case FrameKind::Request:
+            if (space == NetProtocol::RequestSpace::BuiltIn) {
+                if (id == NetProtocol::EnterGameRequestId)
+                    return stage == ConnectionStage::Connected && !awaiting;
+                if (id == NetProtocol::ClientReadyRequestId)
+                    return stage == ConnectionStage::Entered && !awaiting;
+                return false;
+            }
+            return stage >= ConnectionStage::Entered;
+        case FrameKind::Message:
+        case FrameKind::Response:
+            return stage >= ConnectionStage::Entered;
+        default:
             return false;
-        }
-        return stage >= ConnectionStage::Entered;
-    case FrameKind::Message:
-    case FrameKind::Response: return stage >= ConnectionStage::Entered;
-    default: return false;
     }
 }
 
@@ -221,7 +228,8 @@ void NetServer::HandleControlFrame(ConnectionId from, NetProtocol::FrameKind kin
         std::uint32_t version = reader.GetPackedUInt();
         std::string applicationVersion = reader.GetString();
         if (version != NetProtocol::Version) {
-            Refuse(from, fmt::format("the network layer differs (server {}, client {})", NetProtocol::Version, version));
+            Refuse(from,
+                   fmt::format("the network layer differs (server {}, client {})", NetProtocol::Version, version));
             return;
         }
         if (applicationVersion != Settings().applicationVersion) {

@@ -39,9 +39,8 @@ public:
                            DeliveryMethod method, const PayloadWriter& write);
 
     template <class Request, class Response>
-    bool SendRequest(ConnectionId to, std::uint16_t id, const Request& request,
-                     ResponseHandler<Response> callback = {}, std::int64_t timeoutMs = 30000,
-                     const PayloadWriter& extra = {})
+    bool SendRequest(ConnectionId to, std::uint16_t id, const Request& request, ResponseHandler<Response> callback = {},
+                     std::int64_t timeoutMs = 30000, const PayloadWriter& extra = {})
     {
         return SendTypedRequest<Request, Response>(to, id, request, std::move(callback), timeoutMs, extra);
     }
@@ -59,11 +58,17 @@ protected:
     virtual void OnPeerConnected(ConnectionId id) {}
     virtual void OnPeerDisconnected(ConnectionId id, DisconnectReason reason, int socketError) {}
     /// Reads the client's extra enter-game data and answers, now or later, whether it may enter.
-    virtual void ReadEnterGame(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept) { accept(true); }
+    virtual void ReadEnterGame(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept)
+    {
+        accept(true);
+    }
     virtual void WriteEnterGameResponse(ConnectionId id, BinaryWriter& writer) {}
     virtual void OnClientEntered(ConnectionId id) {}
     /// As ReadEnterGame, for the client-ready request.
-    virtual void ReadClientReady(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept) { accept(true); }
+    virtual void ReadClientReady(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept)
+    {
+        accept(true);
+    }
     virtual void OnClientReady(ConnectionId id) {}
     virtual void OnClientNotReady(ConnectionId id) {}
 

@@ -176,7 +176,10 @@ bool Transport::ClientReceive(TransportEvent& event)
     return true;
 }
 
-void Transport::PushClientEvent(TransportEvent event) { _clientEvents.push_back(std::move(event)); }
+void Transport::PushClientEvent(TransportEvent event)
+{
+    _clientEvents.push_back(std::move(event));
+}
 
 std::size_t Transport::PendingBytes(ConnectionId id) const
 {

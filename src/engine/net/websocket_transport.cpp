@@ -79,27 +79,26 @@ public:
         _host = std::move(host);
         auto self = this->shared_from_this();
         beast::get_lowest_layer(_socket).expires_after(ConnectTimeout);
-        beast::get_lowest_layer(_socket).async_connect(
-            endpoints, [self](beast::error_code ec, const tcp::endpoint&) {
-                if (ec)
-                    return self->Finish(ec);
-                if constexpr (Secure) {
-                    auto& tls = self->_socket.next_layer();
-                    beast::error_code ipError;
-                    asio::ip::make_address(self->_host, ipError);
-                    if (ipError)
-                        SSL_set_tlsext_host_name(tls.native_handle(), self->_host.c_str());
-                    tls.set_verify_mode(asio::ssl::verify_peer);
-                    tls.set_verify_callback(asio::ssl::host_name_verification(self->_host));
-                    tls.async_handshake(asio::ssl::stream_base::client, [self](beast::error_code ec2) {
-                        if (ec2)
-                            return self->Finish(ec2);
-                        self->HandshakeWebSocket();
-                    });
-                } else {
+        beast::get_lowest_layer(_socket).async_connect(endpoints, [self](beast::error_code ec, const tcp::endpoint&) {
+            if (ec)
+                return self->Finish(ec);
+            if constexpr (Secure) {
+                auto& tls = self->_socket.next_layer();
+                beast::error_code ipError;
+                asio::ip::make_address(self->_host, ipError);
+                if (ipError)
+                    SSL_set_tlsext_host_name(tls.native_handle(), self->_host.c_str());
+                tls.set_verify_mode(asio::ssl::verify_peer);
+                tls.set_verify_callback(asio::ssl::host_name_verification(self->_host));
+                tls.async_handshake(asio::ssl::stream_base::client, [self](beast::error_code ec2) {
+                    if (ec2)
+                        return self->Finish(ec2);
                     self->HandshakeWebSocket();
-                }
-            });
+                });
+            } else {
+                self->HandshakeWebSocket();
+            }
+        });
     }
 
     void Send(std::vector<std::uint8_t> frame) override
@@ -249,9 +248,9 @@ private:
         else if (ec == beast::error::timeout)
             event.reason = open ? DisconnectReason::Timeout : DisconnectReason::ConnectionFailed;
         else if (!open)
-            event.reason = ec == asio::error::host_unreachable ? DisconnectReason::HostUnreachable
+            event.reason = ec == asio::error::host_unreachable      ? DisconnectReason::HostUnreachable
                            : ec == asio::error::network_unreachable ? DisconnectReason::NetworkUnreachable
-                                                                     : DisconnectReason::ConnectionFailed;
+                                                                    : DisconnectReason::ConnectionFailed;
         else
             event.reason = DisconnectReason::RemoteConnectionClose;
         detached = true;
@@ -371,8 +370,8 @@ bool WebSocketTransport::OpenServer(const ServerOptions& options)
                 s->Accept();
                 session = s;
             } else {
-                auto s = std::make_shared<websocket_transport::PlainSession>(
-                    sink, _state->serverOptions.maxPacketSize, _idleTimeoutMs, std::move(socket));
+                auto s = std::make_shared<websocket_transport::PlainSession>(sink, _state->serverOptions.maxPacketSize,
+                                                                             _idleTimeoutMs, std::move(socket));
                 s->Accept();
                 session = s;
             }

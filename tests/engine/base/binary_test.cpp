@@ -85,9 +85,9 @@ TEST(BinaryWriter, PackedLongIsTwoPackedIntsHighHalfFirst)
     EXPECT_EQ(now, (Bytes{0x00, 0xFB, 0x00, 0xE2, 0xA7, 0xCA}));
     // The low half travels as a signed value: 0x80000000 zigzags to 0xFFFFFFFF.
     EXPECT_EQ(Written([](auto& w) { w.PutPackedLong(0x80000000LL); }), (Bytes{0x00, 0xFB, 0xFF, 0xFF, 0xFF, 0xFF}));
-    for (std::int64_t value : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1700000000123},
-                               std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-                               std::int64_t{-4294967296}, std::int64_t{0xFFFFFFFF}}) {
+    for (std::int64_t value :
+         {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1700000000123}, std::numeric_limits<std::int64_t>::min(),
+          std::numeric_limits<std::int64_t>::max(), std::int64_t{-4294967296}, std::int64_t{0xFFFFFFFF}}) {
         Bytes bytes = Written([&](auto& w) { w.PutPackedLong(value); });
         Engine::BinaryReader reader(bytes);
         EXPECT_EQ(reader.GetPackedLong(), value);
@@ -122,11 +122,10 @@ TEST(BinaryWriter, FixedWidthValuesAreLittleEndian)
         w.PutDouble(-2.0);
         w.PutVec3({1.0f, -2.0f, 0.5f});
     });
-    const Bytes expected = {
-        0xAB, 0x01, 0x00, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0xD4, 0xC3, 0xB2, 0xA1,
-        0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-        0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0x00, 0xC0,
-        0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x3F};
+    const Bytes expected = {0xAB, 0x01, 0x00, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0xD4, 0xC3, 0xB2, 0xA1, 0x08,
+                            0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                            0xFF, 0x00, 0x00, 0x80, 0x3F, 0,    0,    0,    0,    0,    0,    0x00, 0xC0, 0x00,
+                            0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x3F};
     EXPECT_EQ(bytes, expected);
 
     Engine::BinaryReader reader(bytes);
@@ -192,8 +191,9 @@ TEST(BinaryWriter, ListsMapsAndArraysAreCounted)
 
     std::map<std::string, std::int32_t> map = {{"a", 5}};
     Bytes mapBytes = Written([&](auto& w) {
-        w.PutMap(map, [](auto& wr, const std::string& k) { wr.PutString(k); },
-                 [](auto& wr, std::int32_t v) { wr.PutInt(v); });
+        w.PutMap(
+            map, [](auto& wr, const std::string& k) { wr.PutString(k); },
+            [](auto& wr, std::int32_t v) { wr.PutInt(v); });
     });
     EXPECT_EQ(mapBytes, (Bytes{0x01, 0, 0, 0, 0x02, 0x00, 'a', 0x05, 0, 0, 0}));
     std::map<std::string, std::int32_t> readBack;
@@ -258,16 +258,20 @@ TEST(BinaryReader, ShortDataAndImpossibleCountsThrow)
         {"packed long low half missing", {0x00}, [](auto& r) { r.GetPackedLong(); }},
         {"string body", {0x05, 0x00, 'a', 'b'}, [](auto& r) { r.GetString(); }},
         {"string length", {0x05}, [](auto& r) { r.GetString(); }},
-        {"huge list count", {0xFF, 0xFF, 0xFF, 0x7F, 1},
+        {"huge list count",
+         {0xFF, 0xFF, 0xFF, 0x7F, 1},
          [](auto& r) { r.template GetList<int>([](auto& rr) { return int(rr.GetByte()); }); }},
         {"negative list count", {0xFF, 0xFF, 0xFF, 0xFF}, [](auto& r) { r.GetCount(); }},
-        {"list count over entry size", {0x02, 0, 0, 0, 1, 2, 3, 4},
+        {"list count over entry size",
+         {0x02, 0, 0, 0, 1, 2, 3, 4},
          [](auto& r) { r.template GetList<int>([](auto& rr) { return rr.GetInt(); }, 4); }},
         {"bytes longer than data", {0x10, 0, 0, 0, 1}, [](auto& r) { r.GetBytesWithLength(); }},
         {"int array longer than data", {0x02, 0x00, 1, 0, 0, 0}, [](auto& r) { r.GetIntArray(); }},
-        {"map count", {0x03, 0, 0, 0, 1, 2, 3, 4, 5},
-         [](auto& r) { r.GetMap([](auto& rr) { return rr.GetByte(); }, [](auto& rr) { return rr.GetByte(); },
-                                [](auto, auto) {}); }},
+        {"map count",
+         {0x03, 0, 0, 0, 1, 2, 3, 4, 5},
+         [](auto& r) {
+             r.GetMap([](auto& rr) { return rr.GetByte(); }, [](auto& rr) { return rr.GetByte(); }, [](auto, auto) {});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -52,8 +52,7 @@ struct HostileInput : testing::Test {
             peer.Poll();
             server.Update();
             Engine::TransportEvent e;
-            while (peer.ClientReceive(e)) {
-            }
+            while (peer.ClientReceive(e)) {}
         }
     }
 
@@ -71,13 +70,13 @@ TEST_F(HostileInput, FramesOutOfStageAndMalformedDatagramsChangeNothing)
     ready.PutUShort(Engine::NetProtocol::ClientReadyRequestId);
     ready.PutPackedUInt(1);
     const Bytes outOfStage[] = {
-        Datagram({{FrameKind::Message, message}}),       // before hello
-        Datagram({{FrameKind::NotReady, {}}}),            // not ready while never ready
+        Datagram({{FrameKind::Message, message}}),  // before hello
+        Datagram({{FrameKind::NotReady, {}}}),      // not ready while never ready
         Datagram({{FrameKind::Request, Bytes(ready.Data().begin(), ready.Data().end())}}),
-        Datagram({{FrameKind::SceneChange, {0, 0}}}),     // a server's frame
-        {0x00, 0x05},                                     // not our mark
-        {Engine::NetProtocol::DatagramMark, 5, 200},      // frame longer than the datagram
-        {Engine::NetProtocol::DatagramMark, 77, 0},       // unknown kind
+        Datagram({{FrameKind::SceneChange, {0, 0}}}),  // a server's frame
+        {0x00, 0x05},                                  // not our mark
+        {Engine::NetProtocol::DatagramMark, 5, 200},   // frame longer than the datagram
+        {Engine::NetProtocol::DatagramMark, 77, 0},    // unknown kind
     };
     for (const auto& bytes : outOfStage)
         Send(bytes);
@@ -93,7 +92,7 @@ TEST_F(HostileInput, FramesOutOfStageAndMalformedDatagramsChangeNothing)
 
     Send(Datagram({{FrameKind::Hello, Hello()}}));
     EXPECT_EQ(server.Stage(id), Engine::ConnectionStage::Connected);
-    Send(Datagram({{FrameKind::Hello, Hello()}}));  // once only
+    Send(Datagram({{FrameKind::Hello, Hello()}}));    // once only
     Send(Datagram({{FrameKind::Message, message}}));  // still not entered
     EXPECT_EQ(handled, 0);
     EXPECT_EQ(server.Stage(id), Engine::ConnectionStage::Connected);

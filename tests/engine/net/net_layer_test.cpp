@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -194,7 +194,8 @@ TEST_P(NetLayerTest, RequestsAnswerWithEachCode)
     std::vector<Result> results;
     auto ask = [&](std::uint16_t id, std::int32_t value) {
         return client.SendRequest<Number, Number>(
-            id, Number{value}, [&](Engine::ResponseHandlerData&, ResponseCode code, const Number& res) {
+            id, Number{value},
+            [&](Engine::ResponseHandlerData&, ResponseCode code, const Number& res) {
                 results.push_back({code, res.value});
             },
             30000, [](auto& w) { w.PutPackedInt(10); });
@@ -234,11 +235,11 @@ TEST_P(NetLayerTest, OutstandingRequestsAreCalledBackWhenTheConnectionDrops)
     server->RegisterRequestHandler<Number, Number>(
         300, [](Engine::RequestHandlerData&, const Number&, Engine::RequestResponder<Number>) {});
     int calls = 0;
-    bool sent = client.SendRequest<Number, Number>(
-        300, Number{}, [&](Engine::ResponseHandlerData&, ResponseCode code, const Number&) {
-            ++calls;
-            EXPECT_EQ(code, ResponseCode::Timeout);
-        });
+    bool sent = client.SendRequest<Number, Number>(300, Number{},
+                                                   [&](Engine::ResponseHandlerData&, ResponseCode code, const Number&) {
+                                                       ++calls;
+                                                       EXPECT_EQ(code, ResponseCode::Timeout);
+                                                   });
     ASSERT_TRUE(sent);
     for (int i = 0; i < 5; ++i)
         Step();
