@@ -165,7 +165,7 @@ std::string Scientific(Decimal d, int decimals, char letter, int exponentDigits,
     return out + Exponent(exponent, letter, exponentDigits);
 }
 
-// Shortest or n-significant-digit text; plain digits unless the exponent is at or past `limit` or below -5.
+// Shortest or n-significant-digit text; plain digits unless the exponent is at or past `limit` or below -4.
 std::string General(Decimal d, int significant, int limit, char letter)
 {
     if (significant > 0)
@@ -173,7 +173,7 @@ std::string General(Decimal d, int significant, int limit, char letter)
     if (d.IsZero())
         return "0";
     int exponent = d.point - 1;
-    if (exponent >= limit || exponent < -5)
+    if (exponent >= limit || exponent < -4)
         return Scientific(d, static_cast<int>(d.digits.size()) - 1, letter, 2, false);
     std::string out = d.negative ? "-" : "";
     out += IntegerDigits(d);

@@ -22,7 +22,7 @@ std::string FormatNumber(uint64_t value, std::string_view format);
 std::string FormatInteger(int64_t value, int bits, std::string_view format);
 
 /// The shortest text that reads back to the same value: "0.1", "1E+20", "1E-05", "Infinity", "NaN".
-/// Exponent form is used from 1e15 (doubles) or 1e7 (floats) up and below 1e-5.
+/// Exponent form is used from 1e15 (doubles) or 1e7 (floats) up and below 1e-4; zero reads "0" whatever its sign.
 std::string ToText(double value);
 std::string ToText(float value);
 std::string ToText(bool value); ///< "True" or "False".
