@@ -7,7 +7,10 @@
 #include <mutex>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
+#include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace secret_store_test {
 
@@ -98,6 +101,45 @@ TEST_F(SecretStoreTest, SecretNeverAppearsInTheLog)
 
     EXPECT_NE(_sink->lines.find("could not be stored"), std::string::npos) << _sink->lines;
     EXPECT_EQ(_sink->lines.find(secret), std::string::npos) << _sink->lines;
+}
+
+// A private session bus with no keyring service on it: the keyring answers with an error.
+TEST_F(SecretStoreTest, KeyringErrorsFallBackToTheFile)
+{
+    FILE* daemon = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    if (!daemon)
+        GTEST_SKIP() << "no dbus-daemon";
+    char address[512] = {}, pidText[32] = {};
+    bool started = std::fgets(address, sizeof address, daemon) && std::fgets(pidText, sizeof pidText, daemon);
+    ::pclose(daemon);
+    if (!started)
+        GTEST_SKIP() << "dbus-daemon did not start";
+    std::string bus(address);
+    bus.erase(bus.find_last_not_of("\n") + 1);
+    pid_t pid = static_cast<pid_t>(std::atol(pidText));
+    std::optional<std::string> previous = Engine::Environment::Get("DBUS_SESSION_BUS_ADDRESS");
+    Engine::Environment::Set("DBUS_SESSION_BUS_ADDRESS", bus);
+
+    const std::string secret = "kr-5e6f7a8b9c";
+    SecretStore keyringOnly("login", _folder / "never.secret", SecretBackend::Keyring);
+    EXPECT_FALSE(keyringOnly.Store(secret));
+    EXPECT_FALSE(std::filesystem::exists(_folder / "never.secret"));
+
+    SecretStore automatic("login", _folder / "auto.secret");
+    EXPECT_TRUE(automatic.Store(secret));
+    EXPECT_EQ(automatic.ActiveBackend(), SecretBackend::File);
+    EXPECT_EQ(automatic.Load(), secret);
+    EXPECT_EQ(SecretStore("login", _folder / "auto.secret").Load(), secret);
+
+    EXPECT_NE(_sink->lines.find("keyring"), std::string::npos) << _sink->lines;
+    EXPECT_EQ(_sink->lines.find(secret), std::string::npos) << _sink->lines;
+
+    if (previous)
+        Engine::Environment::Set("DBUS_SESSION_BUS_ADDRESS", *previous);
+    else
+        Engine::Environment::Unset("DBUS_SESSION_BUS_ADDRESS");
+    if (pid > 0)
+        ::kill(pid, SIGTERM);
 }
 
 } // namespace secret_store_test
