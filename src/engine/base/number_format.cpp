@@ -229,7 +229,7 @@ std::vector<std::string_view> SplitSections(std::string_view format)
 
 // One element of a custom pattern: a digit place or literal text.
 struct Token {
-    enum Type { Zero, Hash, Point, Literal } type;
+    enum Type { Zero, Hash, Point, Literal, Exponent } type;
     std::string text;
 };
 
@@ -240,7 +240,15 @@ struct CustomPattern {
     bool grouped = false;
     int percent = 0;
     int scaleThousands = 0;
+    char exponentLetter = 0; // set when the pattern has "E+0", "e-00", ...
+    bool exponentPlus = false;
+    int exponentDigits = 0;
 };
+
+bool IsDigitPlace(const Token& token)
+{
+    return token.type == Token::Zero || token.type == Token::Hash;
+}
 
 CustomPattern ParseCustom(std::string_view section)
 {
@@ -270,6 +278,23 @@ CustomPattern ParseCustom(std::string_view section)
             if (next == std::string_view::npos)
                 break;
             i = next - 1;
+        } else if ((c == 'E' || c == 'e') && !p.exponentLetter) {
+            size_t at = i + 1;
+            bool plus = at < section.size() && section[at] == '+';
+            if (at < section.size() && (section[at] == '+' || section[at] == '-'))
+                ++at;
+            size_t zeros = at;
+            while (zeros < section.size() && section[zeros] == '0')
+                ++zeros;
+            if (zeros == at) {
+                tokens.push_back({Token::Literal, std::string(1, c)});
+                continue;
+            }
+            p.exponentLetter = c;
+            p.exponentPlus = plus;
+            p.exponentDigits = static_cast<int>(zeros - at);
+            tokens.push_back({Token::Exponent, {}});
+            i = zeros - 1;
         } else if (c == '%') {
             ++p.percent;
             tokens.push_back({Token::Literal, "%"});
@@ -299,13 +324,36 @@ CustomPattern ParseCustom(std::string_view section)
 
 std::string ApplyCustom(Decimal d, const CustomPattern& p, bool withSign)
 {
-    d.point += 2 * p.percent - 3 * p.scaleThousands;
+    if (!d.IsZero())
+        d.point += 2 * p.percent - 3 * p.scaleThousands;
     int maxDecimals = 0, minDecimals = 0;
     for (size_t i = 0; i < p.fraction.size(); ++i) {
-        if (p.fraction[i].type == Token::Zero || p.fraction[i].type == Token::Hash)
+        if (IsDigitPlace(p.fraction[i]))
             ++maxDecimals;
         if (p.fraction[i].type == Token::Zero)
             minDecimals = maxDecimals;
+    }
+    std::string exponentText;
+    if (p.exponentLetter) {
+        // The mantissa keeps as many integer digits as the pattern has places before the point.
+        int places = 0;
+        for (const Token& token : p.integer)
+            places += IsDigitPlace(token) ? 1 : 0;
+        places = std::max(places, 1);
+        int exponent = 0;
+        if (!d.IsZero()) {
+            exponent = d.point - places;
+            d.point = places;
+            RoundToDecimals(d, maxDecimals);
+            if (d.point > places) {
+                exponent += d.point - places;
+                d.point = places;
+            }
+        }
+        std::string digits = std::to_string(std::abs(exponent));
+        if (static_cast<int>(digits.size()) < p.exponentDigits)
+            digits.insert(0, static_cast<size_t>(p.exponentDigits) - digits.size(), '0');
+        exponentText = std::string(1, p.exponentLetter) + (exponent < 0 ? "-" : (p.exponentPlus ? "+" : "")) + digits;
     }
     RoundToDecimals(d, maxDecimals);
 
@@ -315,7 +363,7 @@ std::string ApplyCustom(Decimal d, const CustomPattern& p, bool withSign)
     {
         int places = 0;
         for (auto it = p.integer.rbegin(); it != p.integer.rend(); ++it) {
-            if (it->type == Token::Literal)
+            if (!IsDigitPlace(*it))
                 continue;
             ++places;
             if (it->type == Token::Zero)
@@ -331,7 +379,9 @@ std::string ApplyCustom(Decimal d, const CustomPattern& p, bool withSign)
         std::string body = Group(digits);
         bool placed = false;
         for (const Token& token : p.integer) {
-            if (token.type == Token::Literal) {
+            if (token.type == Token::Exponent) {
+                integerText += exponentText;
+            } else if (token.type == Token::Literal) {
                 integerText += token.text;
             } else if (!placed) {
                 integerText += body;
@@ -343,14 +393,16 @@ std::string ApplyCustom(Decimal d, const CustomPattern& p, bool withSign)
         int next = static_cast<int>(digits.size()) - 1;
         int leftmostPlace = -1;
         for (int i = 0; i < static_cast<int>(p.integer.size()); ++i)
-            if (p.integer[static_cast<size_t>(i)].type != Token::Literal) {
+            if (IsDigitPlace(p.integer[static_cast<size_t>(i)])) {
                 leftmostPlace = i;
                 break;
             }
         for (int i = static_cast<int>(p.integer.size()) - 1; i >= 0; --i) {
             const Token& token = p.integer[static_cast<size_t>(i)];
             std::string piece;
-            if (token.type == Token::Literal) {
+            if (token.type == Token::Exponent) {
+                piece = exponentText;
+            } else if (token.type == Token::Literal) {
                 piece = token.text;
             } else if (i == leftmostPlace) {
                 piece = next >= 0 ? digits.substr(0, static_cast<size_t>(next) + 1) : "";
@@ -372,7 +424,9 @@ std::string ApplyCustom(Decimal d, const CustomPattern& p, bool withSign)
     std::string fractionText;
     size_t used = 0;
     for (const Token& token : p.fraction) {
-        if (token.type == Token::Literal)
+        if (token.type == Token::Exponent)
+            fractionText += exponentText;
+        else if (token.type == Token::Literal)
             fractionText += token.text;
         else if (used < fraction.size())
             fractionText += fraction[used++];
@@ -399,10 +453,12 @@ std::string Custom(const Decimal& value, std::string_view format)
         CustomPattern probe = ParseCustom(chosen);
         int decimals = 0;
         for (const Token& token : probe.fraction)
-            if (token.type != Token::Literal)
+            if (IsDigitPlace(token))
                 ++decimals;
-        rounded.point += 2 * probe.percent - 3 * probe.scaleThousands;
-        RoundToDecimals(rounded, decimals);
+        if (!rounded.IsZero())
+            rounded.point += 2 * probe.percent - 3 * probe.scaleThousands;
+        if (!probe.exponentLetter)
+            RoundToDecimals(rounded, decimals);
         if (rounded.IsZero())
             return ApplyCustom(value, ParseCustom(sections[2]), false);
     }
@@ -468,7 +524,7 @@ std::string FormatDecimal(const Decimal& d, std::string_view format, int integer
     }
     case 'R':
     case 'r': return General(d, 0, limit, 'E');
-    default: return Custom(d, format);
+    default: return General(d, 0, limit, 'E'); // not a format we know: the plain text rather than garbage
     }
 }
 

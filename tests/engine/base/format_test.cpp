@@ -77,6 +77,12 @@ TEST(FormatNumber, StandardAndCustomFormats)
         {0.000123, "G", "0.000123"},
         {42.0, "D4", "0042"},
         {1e20, "R", "1E+20"},
+        {0.0, "0.0%", "0.0%"},
+        {1234567.0, "000-000", "1234-567"},
+        {12345.678, "0.00E+0", "1.23E+4"},
+        {0.5, "0.0e-00", "5.0e-01"},
+        {9.99, "0.0E+0", "1.0E+1"},
+        {1234.5, "Z2", "1234.5"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(FormatNumber(row.value, row.format), row.expected) << row.value << " " << row.format;
