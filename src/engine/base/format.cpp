@@ -9,17 +9,17 @@ namespace Engine {
 std::string FormatArg::ToText(std::string_view format) const
 {
     switch (_kind) {
-    case Kind::Signed: return Text::FormatInteger(_signed, _bits, format);
-    case Kind::Unsigned: return Text::FormatNumber(_unsigned, format);
-    case Kind::Float: return Text::FormatNumber(static_cast<float>(_double), format);
-    case Kind::Double: return Text::FormatNumber(_double, format);
-    case Kind::Bool: return Text::ToText(_signed != 0);
+    case Kind::Signed: return Strings::FormatInteger(_signed, _bits, format);
+    case Kind::Unsigned: return Strings::FormatNumber(_unsigned, format);
+    case Kind::Float: return Strings::FormatNumber(static_cast<float>(_double), format);
+    case Kind::Double: return Strings::FormatNumber(_double, format);
+    case Kind::Bool: return Strings::ToText(_signed != 0);
     case Kind::Text: return _text;
     }
     return _text;
 }
 
-namespace Text {
+namespace Strings {
 
 namespace format {
 
@@ -130,6 +130,6 @@ std::string FormatPattern(std::string_view pattern, std::span<const FormatArg> a
     return out;
 }
 
-} // namespace Text
+} // namespace Strings
 
 } // namespace Engine

@@ -48,7 +48,7 @@ private:
     std::string _text;
 };
 
-namespace Text {
+namespace Strings {
 
 /// Fills a run-time pattern: "{0}", "{1:D2}", "{0,-8}", "{0:0.##}" in any order and any number of times;
 /// "{{" and "}}" are literal braces. Unused arguments are fine. A placeholder whose argument is missing,
@@ -62,6 +62,6 @@ std::string Format(std::string_view pattern, const Args&... args)
     return FormatPattern(pattern, list);
 }
 
-} // namespace Text
+} // namespace Strings
 
 } // namespace Engine

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace Engine::Text {
+namespace Engine::Strings {
 
 namespace number_format {
 
@@ -584,4 +584,4 @@ std::string ToText(bool value)
     return value ? "True" : "False";
 }
 
-} // namespace Engine::Text
+} // namespace Engine::Strings

@@ -12,7 +12,7 @@
 // custom pattern of "0" (digit or zero), "#" (digit if any), "." "," "%" with literals in quotes or after
 // "\", and up to three sections "positive;negative;zero". Halves round away from zero, on the number as
 // its shortest text reads (so 2.675 to two decimals is 2.68).
-namespace Engine::Text {
+namespace Engine::Strings {
 
 std::string FormatNumber(double value, std::string_view format);
 std::string FormatNumber(float value, std::string_view format);
@@ -27,4 +27,4 @@ std::string ToText(double value);
 std::string ToText(float value);
 std::string ToText(bool value); ///< "True" or "False".
 
-} // namespace Engine::Text
+} // namespace Engine::Strings

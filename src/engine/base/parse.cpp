@@ -5,7 +5,7 @@
 #include <limits>
 #include <system_error>
 
-namespace Engine::Text {
+namespace Engine::Strings {
 
 namespace parse {
 
@@ -115,4 +115,4 @@ bool TryParse(std::string_view text, bool& value)
     return false;
 }
 
-} // namespace Engine::Text
+} // namespace Engine::Strings

@@ -7,7 +7,7 @@
 // optional sign and no blanks; "." is the only decimal mark and groups are not accepted. Floats take
 // exponents ("1e3") and "Infinity"/"NaN" as written by ToText. A value out of range fails. On failure the
 // out value is left untouched.
-namespace Engine::Text {
+namespace Engine::Strings {
 
 bool TryParse(std::string_view text, int32_t& value);
 bool TryParse(std::string_view text, int64_t& value);
@@ -17,4 +17,4 @@ bool TryParse(std::string_view text, double& value);
 /// "true" or "false" in any letter case.
 bool TryParse(std::string_view text, bool& value);
 
-} // namespace Engine::Text
+} // namespace Engine::Strings

@@ -6,7 +6,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-namespace Engine::Text {
+namespace Engine::Strings {
 
 namespace text {
 
@@ -168,4 +168,4 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
     return text::FromUtf8(a).caseCompare(text::FromUtf8(b), U_FOLD_CASE_DEFAULT) == 0;
 }
 
-} // namespace Engine::Text
+} // namespace Engine::Strings

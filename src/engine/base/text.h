@@ -6,7 +6,7 @@
 
 // Texts are UTF-8. Lengths and indexes that peers or stored data count in UTF-16 code units go through
 // the Utf16 helpers; ill-formed UTF-8 reads as U+FFFD there.
-namespace Engine::Text {
+namespace Engine::Strings {
 
 /// Keeps empty pieces: "a,,b" gives "a", "", "b"; "" gives one empty piece. An empty separator gives
 /// the whole text.
@@ -33,4 +33,4 @@ std::string ToLower(std::string_view text, std::string_view locale = {});
 /// Equal after Unicode case folding, whatever the locale.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
-} // namespace Engine::Text
+} // namespace Engine::Strings

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <mutex>
 
-namespace Engine::Application {
+namespace Engine {
 
 namespace application {
 
@@ -23,21 +23,21 @@ ApplicationIdentity& Current()
 
 } // namespace application
 
-const ApplicationIdentity& Identity()
+const ApplicationIdentity& GetApplicationIdentity()
 {
     return application::Current();
 }
 
-void SetIdentity(ApplicationIdentity identity)
+void SetApplicationIdentity(ApplicationIdentity identity)
 {
     if (identity.identifier.empty())
         identity.identifier = identity.name;
     application::Current() = std::move(identity);
 }
 
-void ResetIdentity()
+void ResetApplicationIdentity()
 {
     application::Current() = application::DefaultIdentity();
 }
 
-} // namespace Engine::Application
+} // namespace Engine

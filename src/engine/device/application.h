@@ -13,13 +13,10 @@ struct ApplicationIdentity {
     std::string identifier; ///< Reverse-domain style, e.g. "com.example.game"; also a folder name.
 };
 
-namespace Application {
-
-/// Defaults to the executable's name for name and identifier, the rest empty.
-const ApplicationIdentity& Identity();
-void SetIdentity(ApplicationIdentity identity);
-void ResetIdentity();
-
-} // namespace Application
+/// Defaults to the executable's name for name and identifier, the rest empty. An empty identifier is
+/// taken from the name.
+const ApplicationIdentity& GetApplicationIdentity();
+void SetApplicationIdentity(ApplicationIdentity identity);
+void ResetApplicationIdentity();
 
 } // namespace Engine

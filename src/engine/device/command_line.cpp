@@ -75,7 +75,7 @@ std::optional<int> IntValue(std::string_view name)
 {
     std::optional<std::string> text = Value(name);
     int32_t value = 0;
-    if (!text || !Text::TryParse(*text, value))
+    if (!text || !Strings::TryParse(*text, value))
         return std::nullopt;
     return value;
 }
@@ -84,7 +84,7 @@ std::optional<float> FloatValue(std::string_view name)
 {
     std::optional<std::string> text = Value(name);
     float value = 0;
-    if (!text || !Text::TryParse(*text, value))
+    if (!text || !Strings::TryParse(*text, value))
         return std::nullopt;
     return value;
 }

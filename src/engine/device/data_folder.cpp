@@ -24,7 +24,7 @@ State& Current()
 
 std::filesystem::path Home()
 {
-    std::string home = Environment::GetOr("HOME", "");
+    std::string home = ProcessEnvironment::GetOr("HOME", "");
     if (!home.empty())
         return home;
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
@@ -48,13 +48,13 @@ std::string FolderName(std::string name)
 std::filesystem::path DefaultPath()
 {
     std::filesystem::path base;
-    std::string xdg = Environment::GetOr("XDG_DATA_HOME", "");
+    std::string xdg = ProcessEnvironment::GetOr("XDG_DATA_HOME", "");
     // The XDG rules ignore a relative value.
     if (!xdg.empty() && std::filesystem::path(xdg).is_absolute())
         base = xdg;
     else
         base = data_folder::Home() / ".local" / "share";
-    return base / data_folder::FolderName(Application::Identity().identifier);
+    return base / data_folder::FolderName(GetApplicationIdentity().identifier);
 }
 
 std::filesystem::path Path()

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace Engine::Environment {
+namespace Engine::ProcessEnvironment {
 
 namespace environment {
 
@@ -53,4 +53,4 @@ bool Unset(std::string_view name)
     return ::unsetenv(std::string(name).c_str()) == 0;
 }
 
-} // namespace Engine::Environment
+} // namespace Engine::ProcessEnvironment

@@ -6,7 +6,7 @@
 
 // The process environment. Reads and writes through here are serialised against each other; code that
 // calls getenv directly from another thread while something sets a variable is still unsafe.
-namespace Engine::Environment {
+namespace Engine::ProcessEnvironment {
 
 /// Nothing when the variable is not set; a set but empty variable gives "".
 std::optional<std::string> Get(std::string_view name);
@@ -16,4 +16,4 @@ std::string GetOr(std::string_view name, std::string_view fallback);
 bool Set(std::string_view name, std::string_view value);
 bool Unset(std::string_view name);
 
-} // namespace Engine::Environment
+} // namespace Engine::ProcessEnvironment

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace Engine::Url {
+namespace Engine::Browser {
 
 namespace open_url {
 
@@ -103,4 +103,4 @@ bool Open(std::string_view url)
     return true;
 }
 
-} // namespace Engine::Url
+} // namespace Engine::Browser

@@ -4,7 +4,7 @@
 
 // Hands a web or mail link to the desktop's opener without a shell in between: the URL travels as one
 // argument, so no character in it can run anything.
-namespace Engine::Url {
+namespace Engine::Browser {
 
 /// http://, https:// (with a host) and mailto: links, any letter case, with no blanks or control
 /// characters and at most 8192 bytes.
@@ -13,4 +13,4 @@ bool IsOpenable(std::string_view url);
 /// opener could not be started.
 bool Open(std::string_view url);
 
-} // namespace Engine::Url
+} // namespace Engine::Browser

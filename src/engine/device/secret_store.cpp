@@ -66,7 +66,7 @@ bool SecretStore::KeyringUsable()
     if (_keyringFailed)
         return false;
     // Without a session bus, asking would try to start one (and an X11 helper with it); take the file.
-    if (Environment::GetOr("DBUS_SESSION_BUS_ADDRESS", "").empty()) {
+    if (ProcessEnvironment::GetOr("DBUS_SESSION_BUS_ADDRESS", "").empty()) {
         _keyringFailed = true;
         return false;
     }
@@ -76,9 +76,9 @@ bool SecretStore::KeyringUsable()
 bool SecretStore::StoreInKeyring(std::string_view secret)
 {
     GError* error = nullptr;
-    std::string label = Application::Identity().name + " " + _key;
+    std::string label = GetApplicationIdentity().name + " " + _key;
     std::string value(secret);
-    gboolean stored = secret_password_store_sync(secret_store::SchemaFor(Application::Identity().identifier),
+    gboolean stored = secret_password_store_sync(secret_store::SchemaFor(GetApplicationIdentity().identifier),
                                                  SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr,
                                                  &error, "key", _key.c_str(), nullptr);
     if (!stored) {
@@ -91,7 +91,7 @@ bool SecretStore::StoreInKeyring(std::string_view secret)
 std::optional<std::string> SecretStore::LoadFromKeyring(bool& failed)
 {
     GError* error = nullptr;
-    gchar* value = secret_password_lookup_sync(secret_store::SchemaFor(Application::Identity().identifier), nullptr,
+    gchar* value = secret_password_lookup_sync(secret_store::SchemaFor(GetApplicationIdentity().identifier), nullptr,
                                                &error, "key", _key.c_str(), nullptr);
     if (error) {
         spdlog::warn("the keyring could not be read for the '{}' secret: {}", _key, secret_store::TakeMessage(error));
@@ -109,7 +109,7 @@ std::optional<std::string> SecretStore::LoadFromKeyring(bool& failed)
 bool SecretStore::ClearKeyring()
 {
     GError* error = nullptr;
-    secret_password_clear_sync(secret_store::SchemaFor(Application::Identity().identifier), nullptr, &error, "key",
+    secret_password_clear_sync(secret_store::SchemaFor(GetApplicationIdentity().identifier), nullptr, &error, "key",
                                _key.c_str(), nullptr);
     if (error) {
         spdlog::warn("the keyring could not clear the '{}' secret: {}", _key, secret_store::TakeMessage(error));

@@ -9,8 +9,8 @@
 
 namespace format_test {
 
-using Engine::Text::Format;
-using Engine::Text::FormatNumber;
+using Engine::Strings::Format;
+using Engine::Strings::FormatNumber;
 
 TEST(FormatPattern, PlaceholdersInAnyOrderAndFailingSafely)
 {
@@ -107,15 +107,15 @@ TEST(FormatNumber, ShortestTextReadsBack)
                           {1234567.0f, "1234567"}, {1e-5f, "1E-05"}, {0.0001f, "0.0001"},    {3.4028235e38f, "3.4028235E+38"},
                           {0.0f, "0"},         {-0.0f, "0"},       {1.0f / 3.0f, "0.33333334"}};
     for (const Row& row : floats)
-        EXPECT_EQ(Engine::Text::ToText(row.value), row.expected);
-    EXPECT_EQ(Engine::Text::ToText(0.1), "0.1");
-    EXPECT_EQ(Engine::Text::ToText(1e15), "1E+15");
-    EXPECT_EQ(Engine::Text::ToText(123456789012345.0), "123456789012345");
-    EXPECT_EQ(Engine::Text::ToText(true), "True");
-    EXPECT_EQ(Engine::Text::ToText(false), "False");
+        EXPECT_EQ(Engine::Strings::ToText(row.value), row.expected);
+    EXPECT_EQ(Engine::Strings::ToText(0.1), "0.1");
+    EXPECT_EQ(Engine::Strings::ToText(1e15), "1E+15");
+    EXPECT_EQ(Engine::Strings::ToText(123456789012345.0), "123456789012345");
+    EXPECT_EQ(Engine::Strings::ToText(true), "True");
+    EXPECT_EQ(Engine::Strings::ToText(false), "False");
     for (double value : {0.1, 1.0 / 3.0, 6.02214076e23, -1e-300, 123.456}) {
         double back = 0;
-        ASSERT_TRUE(Engine::Text::TryParse(Engine::Text::ToText(value), back));
+        ASSERT_TRUE(Engine::Strings::TryParse(Engine::Strings::ToText(value), back));
         EXPECT_EQ(back, value);
     }
 }
@@ -145,23 +145,23 @@ TEST(Parse, StrictWhateverTheLocale)
     for (const Row& row : rows) {
         int32_t i = 99;
         double d = 99;
-        EXPECT_EQ(Engine::Text::TryParse(row.text, i), row.intOk) << row.text;
+        EXPECT_EQ(Engine::Strings::TryParse(row.text, i), row.intOk) << row.text;
         EXPECT_EQ(i, row.intOk ? row.intValue : 99) << row.text;
-        EXPECT_EQ(Engine::Text::TryParse(row.text, d), row.floatOk) << row.text;
+        EXPECT_EQ(Engine::Strings::TryParse(row.text, d), row.floatOk) << row.text;
         EXPECT_EQ(d, row.floatOk ? row.floatValue : 99) << row.text;
     }
     float f = 0;
-    EXPECT_TRUE(Engine::Text::TryParse("Infinity", f));
+    EXPECT_TRUE(Engine::Strings::TryParse("Infinity", f));
     EXPECT_TRUE(std::isinf(f));
-    EXPECT_FALSE(Engine::Text::TryParse("1e39", f));
+    EXPECT_FALSE(Engine::Strings::TryParse("1e39", f));
     int64_t big = 0;
-    EXPECT_TRUE(Engine::Text::TryParse("9223372036854775807", big));
+    EXPECT_TRUE(Engine::Strings::TryParse("9223372036854775807", big));
     EXPECT_EQ(big, std::numeric_limits<int64_t>::max());
     bool b = false;
-    EXPECT_TRUE(Engine::Text::TryParse("True", b) && b);
-    EXPECT_TRUE(Engine::Text::TryParse("false", b) && !b);
-    EXPECT_FALSE(Engine::Text::TryParse("yes", b));
-    EXPECT_FALSE(Engine::Text::TryParse("1", b));
+    EXPECT_TRUE(Engine::Strings::TryParse("True", b) && b);
+    EXPECT_TRUE(Engine::Strings::TryParse("false", b) && !b);
+    EXPECT_FALSE(Engine::Strings::TryParse("yes", b));
+    EXPECT_FALSE(Engine::Strings::TryParse("1", b));
 
     std::setlocale(LC_ALL, saved.c_str());
 }

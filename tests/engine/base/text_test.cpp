@@ -7,7 +7,7 @@
 
 namespace text_test {
 
-using Engine::Text::Split;
+using Engine::Strings::Split;
 
 TEST(Text, SplitKeepsEmptyPieces)
 {
@@ -17,41 +17,41 @@ TEST(Text, SplitKeepsEmptyPieces)
     EXPECT_EQ(Split("", ','), (List{""}));
     EXPECT_EQ(Split("a|b||c", "||"), (List{"a|b", "c"}));
     EXPECT_EQ(Split("abc", ""), (List{"abc"}));
-    EXPECT_EQ(Engine::Text::SplitAny("a;b,c;", ";,"), (List{"a", "b", "c", ""}));
+    EXPECT_EQ(Engine::Strings::SplitAny("a;b,c;", ";,"), (List{"a", "b", "c", ""}));
 }
 
 TEST(Text, Utf16LengthAndCodeUnits)
 {
-    EXPECT_EQ(Engine::Text::Utf16Length(""), 0u);
-    EXPECT_EQ(Engine::Text::Utf16Length("abc"), 3u);
-    EXPECT_EQ(Engine::Text::Utf16Length("caf\u00e9"), 4u);        // precomposed e-acute: one unit
-    EXPECT_EQ(Engine::Text::Utf16Length("cafe\u0301"), 5u);       // e plus combining acute: two units
-    EXPECT_EQ(Engine::Text::Utf16Length("\U0001F600"), 2u);       // an emoji is a surrogate pair
-    EXPECT_EQ(Engine::Text::Utf16Length("\U0001F44D\U0001F3FD"), 4u); // emoji with skin tone
-    EXPECT_EQ(Engine::Text::ToUtf16("a\U0001F600"), (std::u16string{u'a', 0xD83D, 0xDE00}));
-    EXPECT_EQ(Engine::Text::ToUtf16("\xff"), std::u16string(1, u'\uFFFD'));
-    EXPECT_EQ(Engine::Text::FromUtf16(u"h\u00e9\U0001F600"), "h\u00e9\U0001F600");
-    EXPECT_EQ(Engine::Text::FromUtf16(std::u16string(1, char16_t(0xD83D))), "\uFFFD");
+    EXPECT_EQ(Engine::Strings::Utf16Length(""), 0u);
+    EXPECT_EQ(Engine::Strings::Utf16Length("abc"), 3u);
+    EXPECT_EQ(Engine::Strings::Utf16Length("caf\u00e9"), 4u);        // precomposed e-acute: one unit
+    EXPECT_EQ(Engine::Strings::Utf16Length("cafe\u0301"), 5u);       // e plus combining acute: two units
+    EXPECT_EQ(Engine::Strings::Utf16Length("\U0001F600"), 2u);       // an emoji is a surrogate pair
+    EXPECT_EQ(Engine::Strings::Utf16Length("\U0001F44D\U0001F3FD"), 4u); // emoji with skin tone
+    EXPECT_EQ(Engine::Strings::ToUtf16("a\U0001F600"), (std::u16string{u'a', 0xD83D, 0xDE00}));
+    EXPECT_EQ(Engine::Strings::ToUtf16("\xff"), std::u16string(1, u'\uFFFD'));
+    EXPECT_EQ(Engine::Strings::FromUtf16(u"h\u00e9\U0001F600"), "h\u00e9\U0001F600");
+    EXPECT_EQ(Engine::Strings::FromUtf16(std::u16string(1, char16_t(0xD83D))), "\uFFFD");
 }
 
 TEST(Text, CultureAwareOrderAndCase)
 {
-    using Engine::Text::Compare;
+    using Engine::Strings::Compare;
     EXPECT_LT(Compare("apple", "Banana"), 0); // letters before case
-    EXPECT_GT(Engine::Text::CompareOrdinal("apple", "Banana"), 0);
+    EXPECT_GT(Engine::Strings::CompareOrdinal("apple", "Banana"), 0);
     EXPECT_LT(Compare("\u00e9clair", "fig"), 0); // accents only break ties
     EXPECT_LT(Compare("a", "A"), 0);
     EXPECT_EQ(Compare("same", "same"), 0);
-    EXPECT_EQ(Engine::Text::CompareIgnoreCase("Hello", "hELLO"), 0);
+    EXPECT_EQ(Engine::Strings::CompareIgnoreCase("Hello", "hELLO"), 0);
     // Swedish puts a-ring after z; the neutral order does not.
     EXPECT_GT(Compare("\u00e5", "z", "sv"), 0);
     EXPECT_LT(Compare("\u00e5", "z"), 0);
 
-    EXPECT_EQ(Engine::Text::ToUpper("stra\u00dfe \u00e9"), "STRASSE \u00c9");
-    EXPECT_EQ(Engine::Text::ToLower("\u00c9COLE"), "\u00e9cole");
-    EXPECT_EQ(Engine::Text::ToUpper("i", "tr"), "\u0130");
-    EXPECT_TRUE(Engine::Text::EqualsIgnoreCase("Stra\u00dfe", "STRASSE"));
-    EXPECT_FALSE(Engine::Text::EqualsIgnoreCase("a", "b"));
+    EXPECT_EQ(Engine::Strings::ToUpper("stra\u00dfe \u00e9"), "STRASSE \u00c9");
+    EXPECT_EQ(Engine::Strings::ToLower("\u00c9COLE"), "\u00e9cole");
+    EXPECT_EQ(Engine::Strings::ToUpper("i", "tr"), "\u0130");
+    EXPECT_TRUE(Engine::Strings::EqualsIgnoreCase("Stra\u00dfe", "STRASSE"));
+    EXPECT_FALSE(Engine::Strings::EqualsIgnoreCase("a", "b"));
 }
 
 TEST(Guid, RandomVersionFourAndTextForms)

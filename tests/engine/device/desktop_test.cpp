@@ -23,8 +23,8 @@ TEST(Clipboard, InProcessBufferWithoutVideo)
 
 TEST(Clipboard, SystemClipboardWhileVideoRuns)
 {
-    std::optional<std::string> driver = Engine::Environment::Get("SDL_VIDEODRIVER");
-    Engine::Environment::Set("SDL_VIDEODRIVER", "offscreen");
+    std::optional<std::string> driver = Engine::ProcessEnvironment::Get("SDL_VIDEODRIVER");
+    Engine::ProcessEnvironment::Set("SDL_VIDEODRIVER", "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         GTEST_SKIP() << "no video driver: " << SDL_GetError();
     Engine::Clipboard::SetText("through the window system");
@@ -35,12 +35,12 @@ TEST(Clipboard, SystemClipboardWhileVideoRuns)
     EXPECT_EQ(Engine::Clipboard::GetText(), "through the window system");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (driver)
-        Engine::Environment::Set("SDL_VIDEODRIVER", *driver);
+        Engine::ProcessEnvironment::Set("SDL_VIDEODRIVER", *driver);
     else
-        Engine::Environment::Unset("SDL_VIDEODRIVER");
+        Engine::ProcessEnvironment::Unset("SDL_VIDEODRIVER");
 }
 
-TEST(Url, OnlyWebAndMailLinksAreOpenable)
+TEST(Browser, OnlyWebAndMailLinksAreOpenable)
 {
     struct Row {
         const char* url;
@@ -54,8 +54,8 @@ TEST(Url, OnlyWebAndMailLinksAreOpenable)
         {"ftp://example.com", false},           {"xdg-open", false},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(Engine::Url::IsOpenable(row.url), row.openable) << row.url;
-    EXPECT_FALSE(Engine::Url::IsOpenable(std::string("https://a.com/") + std::string(9000, 'a')));
+        EXPECT_EQ(Engine::Browser::IsOpenable(row.url), row.openable) << row.url;
+    EXPECT_FALSE(Engine::Browser::IsOpenable(std::string("https://a.com/") + std::string(9000, 'a')));
 }
 
 class OpenUrlTest : public device_test::TempFolderTest {
@@ -63,10 +63,10 @@ protected:
     void TearDown() override
     {
         if (_path)
-            Engine::Environment::Set("PATH", *_path);
+            Engine::ProcessEnvironment::Set("PATH", *_path);
         TempFolderTest::TearDown();
     }
-    std::optional<std::string> _path = Engine::Environment::Get("PATH");
+    std::optional<std::string> _path = Engine::ProcessEnvironment::Get("PATH");
 };
 
 TEST_F(OpenUrlTest, PassesTheUrlAsOneArgumentWithoutAShell)
@@ -77,22 +77,22 @@ TEST_F(OpenUrlTest, PassesTheUrlAsOneArgumentWithoutAShell)
                          ".tmp'\nmv '" + record.string() + ".tmp' '" + record.string() + "'\n";
     ASSERT_TRUE(Engine::FileIo::ReplaceFile(_folder / "xdg-open", script));
     ::chmod((_folder / "xdg-open").c_str(), 0755);
-    Engine::Environment::Set("PATH", _folder.string() + ":" + _path.value_or("/usr/bin:/bin"));
+    Engine::ProcessEnvironment::Set("PATH", _folder.string() + ":" + _path.value_or("/usr/bin:/bin"));
 
     std::string url = "https://example.com/?a=1&b=$(touch%20pwned);touch${IFS}pwned2|x`id`";
-    ASSERT_TRUE(Engine::Url::Open(url));
+    ASSERT_TRUE(Engine::Browser::Open(url));
     for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Engine::FileIo::ReadWholeFile(record), url + "\n");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned2"));
-    EXPECT_FALSE(Engine::Url::Open("file:///etc/passwd"));
+    EXPECT_FALSE(Engine::Browser::Open("file:///etc/passwd"));
 }
 
 TEST_F(OpenUrlTest, MissingOpenerIsReportedAsFailure)
 {
-    Engine::Environment::Set("PATH", (_folder / "empty").string());
-    EXPECT_FALSE(Engine::Url::Open("https://example.com"));
+    Engine::ProcessEnvironment::Set("PATH", (_folder / "empty").string());
+    EXPECT_FALSE(Engine::Browser::Open("https://example.com"));
 }
 
 } // namespace desktop_test

@@ -30,16 +30,16 @@ TEST(CommandLine, PairsAndFlags)
 
 TEST(Environment, GetSetUnset)
 {
-    EXPECT_TRUE(Engine::Environment::Set("DRAVEL_TEST_VALUE", "a=b"));
-    EXPECT_EQ(Engine::Environment::Get("DRAVEL_TEST_VALUE"), "a=b");
-    EXPECT_TRUE(Engine::Environment::Set("DRAVEL_TEST_VALUE", ""));
-    EXPECT_EQ(Engine::Environment::Get("DRAVEL_TEST_VALUE"), "");
-    EXPECT_EQ(Engine::Environment::GetOr("DRAVEL_TEST_VALUE", "fallback"), "fallback");
-    EXPECT_TRUE(Engine::Environment::Unset("DRAVEL_TEST_VALUE"));
-    EXPECT_EQ(Engine::Environment::Get("DRAVEL_TEST_VALUE"), std::nullopt);
-    EXPECT_FALSE(Engine::Environment::Set("", "x"));
-    EXPECT_FALSE(Engine::Environment::Set("A=B", "x"));
-    EXPECT_FALSE(Engine::Environment::Get("A=B"));
+    EXPECT_TRUE(Engine::ProcessEnvironment::Set("DRAVEL_TEST_VALUE", "a=b"));
+    EXPECT_EQ(Engine::ProcessEnvironment::Get("DRAVEL_TEST_VALUE"), "a=b");
+    EXPECT_TRUE(Engine::ProcessEnvironment::Set("DRAVEL_TEST_VALUE", ""));
+    EXPECT_EQ(Engine::ProcessEnvironment::Get("DRAVEL_TEST_VALUE"), "");
+    EXPECT_EQ(Engine::ProcessEnvironment::GetOr("DRAVEL_TEST_VALUE", "fallback"), "fallback");
+    EXPECT_TRUE(Engine::ProcessEnvironment::Unset("DRAVEL_TEST_VALUE"));
+    EXPECT_EQ(Engine::ProcessEnvironment::Get("DRAVEL_TEST_VALUE"), std::nullopt);
+    EXPECT_FALSE(Engine::ProcessEnvironment::Set("", "x"));
+    EXPECT_FALSE(Engine::ProcessEnvironment::Set("A=B", "x"));
+    EXPECT_FALSE(Engine::ProcessEnvironment::Get("A=B"));
 }
 
 class DataFolderTest : public device_test::TempFolderTest {
@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         Engine::DataFolder::SetPath({});
-        Engine::Application::ResetIdentity();
+        Engine::ResetApplicationIdentity();
         RestoreVariable("XDG_DATA_HOME", _xdg);
         RestoreVariable("HOME", _home);
         TempFolderTest::TearDown();
@@ -55,40 +55,40 @@ protected:
     static void RestoreVariable(const char* name, const std::optional<std::string>& value)
     {
         if (value)
-            Engine::Environment::Set(name, *value);
+            Engine::ProcessEnvironment::Set(name, *value);
         else
-            Engine::Environment::Unset(name);
+            Engine::ProcessEnvironment::Unset(name);
     }
 
-    std::optional<std::string> _xdg = Engine::Environment::Get("XDG_DATA_HOME");
-    std::optional<std::string> _home = Engine::Environment::Get("HOME");
+    std::optional<std::string> _xdg = Engine::ProcessEnvironment::Get("XDG_DATA_HOME");
+    std::optional<std::string> _home = Engine::ProcessEnvironment::Get("HOME");
 };
 
 TEST_F(DataFolderTest, DefaultsToXdgAndCanBeSet)
 {
-    Engine::Application::SetIdentity({"My Game", "1.2.3", "Makers", "com.makers.game"});
-    Engine::Environment::Set("XDG_DATA_HOME", (_folder / "xdg").string());
+    Engine::SetApplicationIdentity({"My Game", "1.2.3", "Makers", "com.makers.game"});
+    Engine::ProcessEnvironment::Set("XDG_DATA_HOME", (_folder / "xdg").string());
     EXPECT_EQ(Engine::DataFolder::Path(), _folder / "xdg" / "com.makers.game");
     // A relative XDG value is ignored, as the XDG rules say.
-    Engine::Environment::Set("XDG_DATA_HOME", "relative/dir");
-    Engine::Environment::Set("HOME", (_folder / "home").string());
+    Engine::ProcessEnvironment::Set("XDG_DATA_HOME", "relative/dir");
+    Engine::ProcessEnvironment::Set("HOME", (_folder / "home").string());
     EXPECT_EQ(Engine::DataFolder::Path(), _folder / "home" / ".local" / "share" / "com.makers.game");
     Engine::DataFolder::SetPath(_folder / "chosen");
     EXPECT_EQ(Engine::DataFolder::Path(), _folder / "chosen");
     // An identifier cannot climb out of the data root.
     Engine::DataFolder::SetPath({});
-    Engine::Application::SetIdentity({"x", "", "", ".."});
+    Engine::SetApplicationIdentity({"x", "", "", ".."});
     EXPECT_EQ(Engine::DataFolder::Path().parent_path(), _folder / "home" / ".local" / "share");
     EXPECT_NE(Engine::DataFolder::Path().filename(), "..");
 }
 
 TEST(Application, IdentityAndPlatformKind)
 {
-    EXPECT_FALSE(Engine::Application::Identity().name.empty());
-    Engine::Application::SetIdentity({"Name", "2.0", "Co", ""});
-    EXPECT_EQ(Engine::Application::Identity().version, "2.0");
-    EXPECT_EQ(Engine::Application::Identity().identifier, "Name");
-    Engine::Application::ResetIdentity();
+    EXPECT_FALSE(Engine::GetApplicationIdentity().name.empty());
+    Engine::SetApplicationIdentity({"Name", "2.0", "Co", ""});
+    EXPECT_EQ(Engine::GetApplicationIdentity().version, "2.0");
+    EXPECT_EQ(Engine::GetApplicationIdentity().identifier, "Name");
+    Engine::ResetApplicationIdentity();
 
     EXPECT_TRUE(Engine::Platform::IsDesktop());
     Engine::Platform::SetKind(Engine::PlatformKind::Phone);

@@ -74,14 +74,14 @@ TEST_F(SecretStoreTest, FileFallbackIsOwnerOnlyAndRoundTrips)
 
 TEST_F(SecretStoreTest, WithoutSessionBusTheFileIsUsed)
 {
-    std::optional<std::string> bus = Engine::Environment::Get("DBUS_SESSION_BUS_ADDRESS");
-    Engine::Environment::Unset("DBUS_SESSION_BUS_ADDRESS");
+    std::optional<std::string> bus = Engine::ProcessEnvironment::Get("DBUS_SESSION_BUS_ADDRESS");
+    Engine::ProcessEnvironment::Unset("DBUS_SESSION_BUS_ADDRESS");
     SecretStore store("login", _folder / "auto.secret");
     EXPECT_TRUE(store.Store("abc123secret"));
     EXPECT_EQ(store.ActiveBackend(), SecretBackend::File);
     EXPECT_EQ(store.Load(), "abc123secret");
     if (bus)
-        Engine::Environment::Set("DBUS_SESSION_BUS_ADDRESS", *bus);
+        Engine::ProcessEnvironment::Set("DBUS_SESSION_BUS_ADDRESS", *bus);
 }
 
 TEST_F(SecretStoreTest, SecretNeverAppearsInTheLog)
@@ -117,8 +117,8 @@ TEST_F(SecretStoreTest, KeyringErrorsFallBackToTheFile)
     std::string bus(address);
     bus.erase(bus.find_last_not_of("\n") + 1);
     pid_t pid = static_cast<pid_t>(std::atol(pidText));
-    std::optional<std::string> previous = Engine::Environment::Get("DBUS_SESSION_BUS_ADDRESS");
-    Engine::Environment::Set("DBUS_SESSION_BUS_ADDRESS", bus);
+    std::optional<std::string> previous = Engine::ProcessEnvironment::Get("DBUS_SESSION_BUS_ADDRESS");
+    Engine::ProcessEnvironment::Set("DBUS_SESSION_BUS_ADDRESS", bus);
 
     const std::string secret = "kr-5e6f7a8b9c";
     SecretStore keyringOnly("login", _folder / "never.secret", SecretBackend::Keyring);
@@ -135,9 +135,9 @@ TEST_F(SecretStoreTest, KeyringErrorsFallBackToTheFile)
     EXPECT_EQ(_sink->lines.find(secret), std::string::npos) << _sink->lines;
 
     if (previous)
-        Engine::Environment::Set("DBUS_SESSION_BUS_ADDRESS", *previous);
+        Engine::ProcessEnvironment::Set("DBUS_SESSION_BUS_ADDRESS", *previous);
     else
-        Engine::Environment::Unset("DBUS_SESSION_BUS_ADDRESS");
+        Engine::ProcessEnvironment::Unset("DBUS_SESSION_BUS_ADDRESS");
     if (pid > 0)
         ::kill(pid, SIGTERM);
 }
