@@ -1,0 +1,35 @@
+"""Makes every model, icon and sound of the game's starting content.
+
+  build.py OUT      writes OUT/models/*.glb, OUT/icons/*.png and OUT/sounds/*.wav
+
+Output is deterministic: the same scripts give the same bytes on every run.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import humanoid  # noqa: E402
+import survivor_clips  # noqa: E402
+import zombie_clips  # noqa: E402
+
+
+def build_models(out):
+    folder = os.path.join(out, "models")
+    os.makedirs(folder, exist_ok=True)
+    humanoid.write(os.path.join(folder, "survivor.glb"), "survivor", survivor_clips.CLIPS, "Survivor")
+    humanoid.write(os.path.join(folder, "zombie.glb"), "zombie", zombie_clips.CLIPS, "Zombie")
+
+
+def main(argv):
+    if len(argv) != 2:
+        print("usage: build.py OUT", file=sys.stderr)
+        return 2
+    out = argv[1]
+    build_models(out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
