@@ -10,8 +10,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import fp_hands  # noqa: E402
+import houses  # noqa: E402
 import humanoid  # noqa: E402
+import nature  # noqa: E402
+import props  # noqa: E402
 import survivor_clips  # noqa: E402
+import weapons  # noqa: E402
 import zombie_clips  # noqa: E402
 
 
@@ -20,6 +25,9 @@ def build_models(out):
     os.makedirs(folder, exist_ok=True)
     humanoid.write(os.path.join(folder, "survivor.glb"), "survivor", survivor_clips.CLIPS, "Survivor")
     humanoid.write(os.path.join(folder, "zombie.glb"), "zombie", zombie_clips.CLIPS, "Zombie")
+    fp_hands.write(os.path.join(folder, "fp_hands.glb"))
+    for module in (weapons, props, nature, houses):
+        module.build(folder)
 
 
 def main(argv):

@@ -158,8 +158,10 @@ class Builder:
                 self.tri(moved[a], moved[b], moved[c], col, bone, tag, material, outward=(0, 0, 0))
 
     def extrude(self, outline, depth, colour, bone=None, tag=None, material="matte",
-                side_colour=None):
-        """Extrudes a convex outline given in (z, y) along x, centred on x = 0."""
+                side_colour=None, side_colours=None):
+        """Extrudes a convex outline given in (z, y) along x, centred on x = 0.
+
+        side_colours (one per outline edge) colour the faces around; `colour` the two flat caps."""
         h = depth * 0.5
         left = [(-h, y, z) for z, y in outline]
         right = [(h, y, z) for z, y in outline]
@@ -168,8 +170,8 @@ class Builder:
         centre = (0.0, c[1] / n, c[2] / n)
         for k in range(n):
             k2 = (k + 1) % n
-            self.quad(left[k], left[k2], right[k2], right[k], side_colour or colour, bone, tag,
-                      material, outward=centre)
+            edge = side_colours[k] if side_colours else (side_colour or colour)
+            self.quad(left[k], left[k2], right[k2], right[k], edge, bone, tag, material, outward=centre)
             self.tri((-h, centre[1], centre[2]), left[k], left[k2], colour, bone, tag, material,
                      outward=centre)
             self.tri((h, centre[1], centre[2]), right[k], right[k2], colour, bone, tag, material,

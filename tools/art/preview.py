@@ -27,6 +27,7 @@ def main():
     ap.add_argument("--views", default="front,left,three")
     ap.add_argument("--size", type=int, default=240)
     ap.add_argument("--morph", default="")
+    ap.add_argument("--attach", action="append", default=[], help="OTHER.glb@NODE: draw a model at a node")
     ap.add_argument("--box", help="fit this world box instead: x0,y0,z0,x1,y1,z1")
     args = ap.parse_args()
 
@@ -41,6 +42,12 @@ def main():
     else:
         times = [args.time]
     frames = [model.triangles(args.clip, t, morph) for t in times]
+    for item in args.attach:
+        path, node = item.split("@")
+        other = render.Model(path).triangles()
+        for tris, t in zip(frames, times):
+            m = model.node_matrix(node, args.clip, t)
+            tris.extend(tuple(vmath.mat_point(m, p) for p in tri[:3]) + tri[3:] for tri in other)
     views = args.views.split(",")
     size = args.size
     across = len(times) == 1

@@ -114,6 +114,13 @@ class Model:
             get(i)
         return world
 
+    def node_matrix(self, name, clip=None, time=0.0):
+        world = self.world_matrices(self.local_pose(clip, time))
+        for i, n in enumerate(self.doc["nodes"]):
+            if n.get("name") == name:
+                return world[i]
+        raise KeyError("%s: no node named %s" % (self.path, name))
+
     def triangles(self, clip=None, time=0.0, morph=None, hidden=()):
         """World-space triangles: (p0, p1, p2, linear colour, emissive)."""
         locals_ = self.local_pose(clip, time)

@@ -77,6 +77,7 @@ class Pose:
         self.by_name = {b[0]: b for b in bones}
         self.rot = {}
         self.hips_offset = (0.0, 0.0, 0.0)
+        self.moves = {}
         self.root = bones[0][0]
 
     def turn(self, name, x=0.0, y=0.0, z=0.0):
@@ -106,7 +107,8 @@ class Pose:
                 out[name] = (local, vmath.add(pos, self.hips_offset))
             else:
                 pr, pp = out[parent]
-                out[name] = (vmath.qmul(pr, local), vmath.add(pp, vmath.qrot(pr, self._offset(name))))
+                off = self.moves.get(name, self._offset(name))
+                out[name] = (vmath.qmul(pr, local), vmath.add(pp, vmath.qrot(pr, off)))
         return out
 
     def reach(self, upper, lower, end, target, pole, end_rot=None):
@@ -144,6 +146,7 @@ class Pose:
     def copy(self):
         p = Pose(self.bones)
         p.rot = dict(self.rot)
+        p.moves = dict(self.moves)
         p.hips_offset = self.hips_offset
         return p
 
@@ -151,9 +154,11 @@ class Pose:
 def blend(a, b, t):
     """Blends two poses (t = 0 gives a, 1 gives b)."""
     out = Pose(a.bones)
-    for name in set(a.rot) | set(b.rot):
+    for name in sorted(set(a.rot) | set(b.rot)):
         out.rot[name] = vmath.qslerp(a.rot.get(name, vmath.QID), b.rot.get(name, vmath.QID), t)
     out.hips_offset = vmath.lerp(a.hips_offset, b.hips_offset, t)
+    for name in sorted(set(a.moves) | set(b.moves)):
+        out.moves[name] = vmath.lerp(a.moves.get(name, a._offset(name)), b.moves.get(name, b._offset(name)), t)
     return out
 
 
