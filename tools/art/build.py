@@ -13,8 +13,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fp_hands  # noqa: E402
 import houses  # noqa: E402
 import humanoid  # noqa: E402
+import icons  # noqa: E402
 import nature  # noqa: E402
 import props  # noqa: E402
+import sounds  # noqa: E402
 import survivor_clips  # noqa: E402
 import weapons  # noqa: E402
 import zombie_clips  # noqa: E402
@@ -36,6 +38,8 @@ def main(argv):
         return 2
     out = argv[1]
     build_models(out)
+    icons.build(os.path.join(out, "models"), os.path.join(out, "icons"))
+    sounds.build(os.path.join(out, "sounds"))
     return 0
 
 

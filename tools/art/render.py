@@ -18,7 +18,10 @@ _WIDTH = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
 
 def load_glb(path):
     with open(path, "rb") as f:
-        data = f.read()
+        return parse_glb(f.read(), path)
+
+
+def parse_glb(data, path):
     magic, _version, _total = struct.unpack_from("<III", data, 0)
     if magic != 0x46546C67:
         raise ValueError("%s: not a glb file" % path)
@@ -50,9 +53,9 @@ def read_accessor(doc, blob, index):
 
 
 class Model:
-    def __init__(self, path):
+    def __init__(self, path, data=None):
         self.path = path
-        self.doc, self.blob = load_glb(path)
+        self.doc, self.blob = load_glb(path) if data is None else parse_glb(data, path)
         self._cache = {}
 
     def acc(self, index):
@@ -195,9 +198,11 @@ def _sample(times, values, t, is_rotation):
     return tuple(a + (b - a) * f for a, b in zip(values[lo], values[hi]))
 
 
-def view_rotation(yaw, pitch):
-    """Camera that looks at the origin from azimuth `yaw` (0 = from +Z) raised by `pitch` degrees."""
-    return vmath.qmul(vmath.qaxis((1, 0, 0), pitch), vmath.qaxis((0, 1, 0), -yaw))
+def view_rotation(yaw, pitch, roll=0.0):
+    """Camera that looks at the origin from azimuth `yaw` (0 = from +Z) raised by `pitch` degrees;
+    `roll` turns the picture (positive = counter-clockwise)."""
+    q = vmath.qmul(vmath.qaxis((1, 0, 0), pitch), vmath.qaxis((0, 1, 0), -yaw))
+    return vmath.qmul(vmath.qaxis((0, 0, 1), roll), q)
 
 
 class Canvas:

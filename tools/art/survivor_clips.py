@@ -32,7 +32,7 @@ def idle(t):
 
 def walk(t, period=1.0):
     p = Pose()
-    ct.gait(p, t / period, stride=0.56, lift=0.09, stance=0.6, drop=0.035, bounce=0.012, lean=4.0,
+    ct.gait(p, t / period, stride=0.7, lift=0.09, stance=0.6, drop=0.05, bounce=0.014, lean=4.0,
             arm_swing=24.0, elbow=16.0)
     p.turn("Head", x=-2.0)
     return p, None
