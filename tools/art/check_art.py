@@ -228,6 +228,8 @@ def _check_animations(doc, values):
             if target["path"] == "rotation":
                 expect(all(abs(vmath.length(q[:3]) ** 2 + q[3] ** 2 - 1.0) < 1e-3 for q in out),
                        where + ": rotation keys not unit")
+                expect(all(sum(a * b for a, b in zip(p, q)) >= 0.0 for p, q in zip(out, out[1:])),
+                       where + ": neighbouring rotation keys on opposite hemispheres")
 
 
 def check_content(name, doc):

@@ -211,6 +211,8 @@ class Document:
             if path == "weights":
                 flat = [w for row in values for w in row]
                 out = self.floats(flat, "SCALAR")
+            elif path == "rotation":
+                out = self.floats(_same_hemisphere(values), kind)
             else:
                 out = self.floats(values, kind)
             samplers.append({"input": time_cache[tkey], "output": out, "interpolation": "LINEAR"})
@@ -239,3 +241,15 @@ class Document:
     def write(self, path):
         with open(path, "wb") as f:
             f.write(self.to_bytes())
+
+
+def _same_hemisphere(quats):
+    """q and -q are one rotation; keep neighbours on one side so linear blending takes the short way."""
+    out = []
+    prev = None
+    for q in quats:
+        if prev is not None and sum(a * b for a, b in zip(prev, q)) < 0.0:
+            q = tuple(-c for c in q)
+        out.append(tuple(q))
+        prev = q
+    return out
