@@ -283,7 +283,6 @@ def check_sound(path):
 
 
 def expected_files():
-    import fp_hands  # noqa: F401
     import houses
     import icons
     import nature
@@ -328,7 +327,7 @@ def build_twice(tmp):
     a, b = os.path.join(tmp, "a"), os.path.join(tmp, "b")
     for d in (a, b):
         shutil.rmtree(d, ignore_errors=True)
-        subprocess.run([sys.executable, os.path.join(HERE, "build.py"), d], check=True)
+        subprocess.run([sys.executable, "-B", os.path.join(HERE, "build.py"), d], check=True)
     ta, tb = _tree_bytes(a), _tree_bytes(b)
     faults = ["%s differs between two builds" % k for k in sorted(ta) if ta.get(k) != tb.get(k)]
     faults += ["%s made by only one build" % k for k in sorted(set(ta) ^ set(tb))]
@@ -338,13 +337,13 @@ def build_twice(tmp):
 def self_test(tmp):
     """Each damaged copy of a good model must be refused with its own message."""
     import gltf
-    import weapons
     import humanoid
+    import rigid
+    import weapons
     import zombie_clips
     os.makedirs(tmp, exist_ok=True)
     rifle = os.path.join(tmp, "rifle.glb")
     builder, markers = weapons.rifle()
-    import rigid
     rigid.write(rifle, "rifle", builder, markers)
     zombie = os.path.join(tmp, "zombie.glb")
     humanoid.write(zombie, "zombie", zombie_clips.CLIPS[:1], "Zombie")
@@ -367,11 +366,12 @@ def self_test(tmp):
         edit(doc, blob)
         cases.append((label, pack(doc, blob), needle))
 
-    case("accessor past its view", rifle, lambda d, b: d["accessors"][0].__setitem__("count", d["accessors"][0]["count"] + 50),
-         "needs")
+    case("accessor past its view", rifle,
+         lambda d, b: d["accessors"][0].__setitem__("count", d["accessors"][0]["count"] + 50), "needs")
     case("bounds that lie", rifle, lambda d, b: d["accessors"][0]["max"].__setitem__(1, 9.0), "min/max")
     case("index past the vertices", rifle, lambda d, b: _poke_index(d, b), "index")
-    case("view past the buffer", rifle, lambda d, b: d["bufferViews"][-1].__setitem__("byteLength", 10 ** 6), "past buffer")
+    case("view past the buffer", rifle, lambda d, b: d["bufferViews"][-1].__setitem__("byteLength", 10 ** 6),
+         "past buffer")
     case("joint past the skin", zombie, lambda d, b: d["skins"][0].__setitem__("joints", d["skins"][0]["joints"][:5]),
          "past the skin")
     case("moved inverse bind", zombie, lambda d, b: d["nodes"][d["skins"][0]["joints"][3]].__setitem__(

@@ -2,9 +2,8 @@
 
 import math
 
-import skeleton
 import vmath
-from skeleton import Pose, blend, smooth
+from skeleton import blend, smooth
 
 ANKLE_Y = 0.085
 GRIP = (0.0, -0.07, 0.012)
@@ -104,5 +103,3 @@ def pulse(t, start, peak, end):
 def eye_world(p, side="Right"):
     return p.globals()[side + "Eye"][1]
 
-
-__all__ = ["Pose", "skeleton"]

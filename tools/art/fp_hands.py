@@ -56,7 +56,8 @@ def _mesh():
     for side, sign in (("Left", 1.0), ("Right", -1.0)):
         x = ELBOW[0] * sign
         low, hand = side + "LowerArm", side + "Hand"
-        rings = [yring(1.22, (0.05, 0.05), cx=x, cz=-0.025), yring(1.05, (0.046, 0.047), cx=x + 0.004 * sign, cz=-0.012),
+        rings = [yring(1.22, (0.05, 0.05), cx=x, cz=-0.025),
+                 yring(1.05, (0.046, 0.047), cx=x + 0.004 * sign, cz=-0.012),
                  yring(0.975, (0.041, 0.042), cx=x + 0.007 * sign, cz=-0.004),
                  yring(0.955, (0.031, 0.032), cx=0.213 * sign), yring(0.915, (0.028, 0.03), cx=0.215 * sign)]
         b.loft(rings, ["jacket", "jacket_dark", "skin", "skin"], [low, low, low, low, ((hand, 0.5), (low, 0.5))])

@@ -172,7 +172,8 @@ def ui_food():
 
 def ui_water():
     drop = [(32, 5), (19, 32), (45, 32)]
-    return [(_poly(drop), "ui_water"), (_circle(32, 40, 15), "ui_water"), (_ellipse(26, 40, 4, 7, 20), _light("ui_water", 1.5))]
+    return [(_poly(drop), "ui_water"), (_circle(32, 40, 15), "ui_water"),
+            (_ellipse(26, 40, 4, 7, 20), _light("ui_water", 1.5))]
 
 
 def ui_ammo():
@@ -191,7 +192,8 @@ UI = {"ui_health": ui_health, "ui_stamina": ui_stamina, "ui_food": ui_food, "ui_
 def build(models_folder, folder):
     os.makedirs(folder, exist_ok=True)
     for name, view in ITEM_VIEWS.items():
-        render_model(render.Model(os.path.join(models_folder, name + ".glb")), view, os.path.join(folder, name + ".png"))
+        model = render.Model(os.path.join(models_folder, name + ".glb"))
+        render_model(model, view, os.path.join(folder, name + ".png"))
     for name, fn in MATERIALS.items():
         render_model(_builder_model(name, fn()), (35, 30, 0), os.path.join(folder, name + ".png"))
     for name, fn in UI.items():

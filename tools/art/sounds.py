@@ -346,7 +346,8 @@ def campfire_loop():
     n = count(length + fade)
     nz = Noise(90)
     rumble = lowpass(lowpass(nz.block(n), 300.0), 300.0)
-    hiss = mul(highpass(nz.block(n), 3000.0), [0.5 + 0.5 * math.sin(TAU * 3.0 * i / RATE / length) ** 2 for i in range(n)])
+    breathing = [0.5 + 0.5 * math.sin(TAU * 3.0 * i / RATE / length) ** 2 for i in range(n)]
+    hiss = mul(highpass(nz.block(n), 3000.0), breathing)
     crackle = [0.0] * n
     events = int(length * 9)
     for _ in range(events):

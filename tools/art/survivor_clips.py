@@ -173,7 +173,8 @@ def reload(t):
     fore = vmath.add(g, vmath.qrot(hand, RIFLE_SUPPORT))
     pouch = (0.16, 0.99, 0.12)
     keys = [(0.0, fore), (0.35, mag), (0.55, mag), (0.85, pouch), (1.05, pouch), (1.35, mag),
-            (1.5, vmath.add(mag, (0.0, 0.03, 0.0))), (1.75, side_handle), (1.85, vmath.add(side_handle, (0.0, 0.0, -0.06))),
+            (1.5, vmath.add(mag, (0.0, 0.03, 0.0))), (1.75, side_handle),
+            (1.85, vmath.add(side_handle, (0.0, 0.0, -0.06))),
             (2.1, fore), (2.4, fore)]
     target = keys[-1][1]
     for (t0, a), (t1, b) in zip(keys, keys[1:]):
@@ -247,14 +248,14 @@ def _death_pose(stage):
             p.turn("RightLowerArm", x=-40.0)
             return p
         if stage == 2:
-            p.hips_offset = (0.0, -0.62, -0.25)
+            p.hips_offset = (0.0, -0.42, -0.25)
             p.turn("Hips", x=-45.0, z=4.0)
             p.turn("Spine", x=-8.0)
             p.turn("Head", x=-20.0)
             p.turn("LeftUpperLeg", x=-60.0)
-            p.turn("LeftLowerLeg", x=70.0)
-            p.turn("RightUpperLeg", x=-40.0)
-            p.turn("RightLowerLeg", x=50.0)
+            p.turn("LeftLowerLeg", x=55.0)
+            p.turn("RightUpperLeg", x=-35.0)
+            p.turn("RightLowerLeg", x=40.0)
             p.turn("LeftUpperArm", x=-60.0, z=45.0)
             p.turn("RightUpperArm", x=-50.0, z=-55.0)
             return p
