@@ -22,6 +22,7 @@ import pngfile  # noqa: E402
 import render  # noqa: E402
 import skeleton  # noqa: E402
 import vmath  # noqa: E402
+import weapons  # noqa: E402
 
 COMPONENT_SIZE = {5120: 1, 5121: 1, 5122: 2, 5123: 2, 5125: 4, 5126: 4}
 WIDTH = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT2": 4, "MAT3": 9, "MAT4": 16}
@@ -258,6 +259,28 @@ def check_model(path, name):
         lo, hi = _bounds(path)
         expect(1.7 < hi[1] - lo[1] < 1.9, "humanoid is %.2f m tall" % (hi[1] - lo[1]))
         expect(abs(lo[1]) < 0.02, "humanoid does not stand on the ground (lowest point %.3f)" % lo[1])
+        check_poses(path, name)
+
+
+def check_poses(path, name):
+    """Feet stay on the ground in standing clips, and both hands stay on the rifle in the rifle clips."""
+    model = render.Model(path)
+    grounded = {"survivor": ["idle", "walk", "crouch", "aim", "reload"], "zombie": ["idle", "walk", "attack"]}
+    for clip in grounded.get(name, []):
+        length = model.clip_length(clip)
+        for k in range(8):
+            t = length * k / 8.0
+            low = min(p[1] for tri in model.triangles(clip, t) for p in tri[:3])
+            expect(abs(low) < 0.03, "clip %s at %.2f s: lowest point at %.3f m, not on the ground" % (clip, t, low))
+    if name != "survivor":
+        return
+    for clip in ("aim", "shoot", "reload"):
+        for t in (0.0, model.clip_length(clip) * 0.5) if clip != "reload" else (0.0,):
+            right = model.node_matrix("RightHandGrip", clip, t)
+            left = model.node_matrix("LeftHandGrip", clip, t)
+            forend = vmath.mat_point(right, weapons.RIFLE_SUPPORT)
+            gap = vmath.length(vmath.sub(vmath.mat_point(left, (0, 0, 0)), forend))
+            expect(gap < 0.02, "clip %s at %.2f s: left hand %.3f m off the rifle's forend" % (clip, t, gap))
 
 
 def _bounds(path):
@@ -339,7 +362,6 @@ def self_test(tmp):
     import gltf
     import humanoid
     import rigid
-    import weapons
     import zombie_clips
     os.makedirs(tmp, exist_ok=True)
     rifle = os.path.join(tmp, "rifle.glb")

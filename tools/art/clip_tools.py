@@ -18,8 +18,19 @@ def foot_path(u, stance, stride, lift):
     return -stride * 0.5 + stride * smooth(v), lift * math.sin(math.pi * v), v
 
 
+def heel_raise(pitch):
+    """How far the ankle must rise when the foot tips toes-down by `pitch` degrees, so that the
+    ball of the foot (where the toes bend) stays on the ground."""
+    if pitch <= 0.0:
+        return 0.0
+    a = math.radians(pitch)
+    return 0.065 * math.cos(a) + 0.13 * math.sin(a) - 0.065
+
+
 def plant_leg(p, side, target, pitch=0.0, yaw=0.0):
+    """Puts the ankle at `target` (raised by heel_raise for a tipped foot), knee toward the front."""
     sign = 1.0 if side == "Left" else -1.0
+    target = (target[0], target[1] + heel_raise(pitch), target[2])
     pole = vmath.normalize((0.08 * sign, 0.0, 1.0))
     gh = p.globals()["Hips"][0]
     pole = vmath.qrot(gh, pole) if yaw == 0.0 else vmath.qrot(vmath.qeuler(y=yaw), pole)
@@ -48,8 +59,7 @@ def gait(p, phase, stride=0.56, lift=0.09, stance=0.6, drop=0.03, bounce=0.014, 
             pitch = 22.0 * (u - stance * 0.7) / (stance * 0.3)
         elif v >= 0.0:
             pitch = 22.0 * (1.0 - v) ** 2 - 12.0 * math.sin(math.pi * v) * v
-        heel = 0.05 * math.sin(math.radians(max(0.0, pitch)))
-        plant_leg(p, side, (width * sign, ANKLE_Y + y + heel, z), pitch)
+        plant_leg(p, side, (width * sign, ANKLE_Y + y, z), pitch)
         feet[side] = z / (stride * 0.5)
     for side, sign, other in (("Left", 1.0, "Right"), ("Right", -1.0, "Left")):
         swing = arm_swing * feet[other]

@@ -13,6 +13,7 @@ import skeleton
 import vmath
 from mesh import Builder, yring
 from skeleton import Pose, smooth
+from weapons import RIFLE_SUPPORT
 
 ELBOW = (0.205, 1.165, -0.025)
 WRIST = (0.215, 0.915, 0.0)
@@ -123,7 +124,7 @@ def _hold(t_sway, kick=0.0):
             GRIP[2] - 0.06 * kick)
     hand = ct.aim_rot((0.0, 0.15 * kick, 1.0))
     _place_hand(p, "Right", grip, hand)
-    _place_hand(p, "Left", vmath.add(grip, vmath.qrot(hand, (0.0, 0.02, 0.3))), _support_rot(hand))
+    _place_hand(p, "Left", vmath.add(grip, vmath.qrot(hand, RIFLE_SUPPORT)), _support_rot(hand))
     _curl(p, "Right", 1.0, index=0.5 + 0.4 * kick)
     _curl(p, "Left", 0.8, 0.6)
     return p
@@ -142,7 +143,7 @@ def reload(t):
     low = ct.pulse(t, 0.0, 0.35, 2.1)
     grip = vmath.lerp(GRIP, (GRIP[0] + 0.06, GRIP[1] - 0.05, GRIP[2] - 0.02), low)
     hand = ct.aim_rot(vmath.lerp((0.0, 0.0, 1.0), (0.3, 0.15, 1.0), low), 35.0 * low)
-    fore = vmath.add(grip, vmath.qrot(hand, (0.0, 0.02, 0.3)))
+    fore = vmath.add(grip, vmath.qrot(hand, RIFLE_SUPPORT))
     mag = vmath.add(grip, vmath.qrot(hand, (0.0, -0.12, 0.12)))
     away = (0.25, -0.55, 0.15)
     handle = vmath.add(grip, vmath.qrot(hand, (0.05, 0.07, 0.06)))

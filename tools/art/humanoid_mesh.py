@@ -136,8 +136,8 @@ def _arm(b, look, side, sign, zombie):
                 yring(0.915, (0.028, 0.03), cx=0.215 * sign)], [skin, skin],
                [low, low, ((hand, 0.5), (low, 0.5))], cap_start=False)
     else:
-        b.loft([yring(1.19, (0.047, 0.048), cx=lx, cz=-0.025), yring(1.05, (0.043, 0.044), cx=lx + 0.004 * sign,
-                                                                        cz=-0.012),
+        b.loft([yring(1.19, (0.047, 0.048), cx=lx, cz=-0.025),
+                yring(1.05, (0.043, 0.044), cx=lx + 0.004 * sign, cz=-0.012),
                 yring(0.975, (0.038, 0.039), cx=lx + 0.007 * sign, cz=-0.004),
                 yring(0.955, (0.031, 0.032), cx=0.213 * sign), yring(0.915, (0.028, 0.03), cx=0.215 * sign)],
                [top, top_dark if not zombie else top, skin, skin],
@@ -183,7 +183,8 @@ def _leg(b, look, side, sign, zombie):
             rect_ring(0.11, 0.05, 0.038, cx=x, cy=0.04)], [shoe, shoe], [foot, foot, foot])
     b.loft([rect_ring(0.11, 0.05, 0.038, cx=x, cy=0.04), rect_ring(0.185, 0.044, 0.028, cx=x, cy=0.03)],
            [shoe], [toes, toes])
-    b.box((x, 0.006, 0.055), (0.1, 0.012, 0.26), sole, foot)
+    b.box((x, 0.006, 0.02), (0.1, 0.012, 0.19), sole, foot)
+    b.box((x, 0.006, 0.15), (0.094, 0.012, 0.07), sole, toes)
 
 
 def _gear(b):

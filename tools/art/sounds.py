@@ -273,9 +273,9 @@ def zombie_groan(seed, length, f0, f1, vowel):
     formants = {"ah": [(700.0, 5.0, 1.0), (1150.0, 6.0, 0.6), (2500.0, 8.0, 0.2)],
                 "oh": [(480.0, 5.0, 1.0), (850.0, 6.0, 0.6), (2400.0, 8.0, 0.15)],
                 "uh": [(560.0, 5.0, 1.0), (1300.0, 6.0, 0.45), (2300.0, 8.0, 0.2)]}[vowel]
-    v = voice(n, pitch, formants, nz, rough=0.6, breath=0.25, jitter=0.08)
-    rasp = mul(bandpass(nz.block(n), 1500.0, 1.5), env_bell(n, length * 0.5, length))
-    out = mul(mix(n, (1.0, v), (0.15, rasp)), env_bell(n, length * 0.35, length))
+    v = voice(n, pitch, formants, nz, rough=0.6, breath=0.15, jitter=0.08)
+    rasp = mul(bandpass(nz.block(n), 900.0, 1.5), env_bell(n, length * 0.5, length))
+    out = mul(lowpass(mix(n, (1.0, v), (0.15, rasp)), 1800.0), env_bell(n, length * 0.35, length))
     return fade_out(normalise(out, 0.8))
 
 
@@ -285,7 +285,8 @@ def zombie_attack():
     v = voice(n, lambda t: 130.0 + 120.0 * min(1.0, t / 0.25) - 60.0 * max(0.0, t - 0.4),
               [(800.0, 4.0, 1.0), (1250.0, 5.0, 0.7), (2700.0, 6.0, 0.35)], nz, rough=0.8, breath=0.6, jitter=0.15)
     hiss = mul(highpass(nz.block(n), 2500.0), env_bell(n, 0.2, 0.7))
-    return fade_out(normalise(mul(mix(n, (1.0, v), (0.3, hiss)), env_bell(n, 0.15, 0.78)), 0.85))
+    body = mix(n, (1.0, lowpass(v, 2600.0)), (0.3, hiss))
+    return fade_out(normalise(mul(body, env_bell(n, 0.15, 0.78)), 0.85))
 
 
 def hurt():

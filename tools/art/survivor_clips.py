@@ -1,5 +1,5 @@
 """The survivor's clips. Locomotion is in place; the rifle poses place the right hand's grip
-point where the rifle's grip sits and the left hand on the forend (rifle.glb: forend at +0.30 z).
+point where the rifle's grip sits and the left hand on the rifle's SupportGrip.
 """
 
 import math
@@ -7,8 +7,7 @@ import math
 import clip_tools as ct
 import vmath
 from skeleton import Pose, smooth
-
-RIFLE_SUPPORT = (0.0, 0.02, 0.3)
+from weapons import RIFLE_SUPPORT
 
 
 def idle(t):
@@ -56,7 +55,7 @@ def crouch(t):
     p.turn("Neck", x=-14.0)
     p.turn("Head", x=-12.0)
     ct.plant_leg(p, "Left", (0.12, ct.ANKLE_Y, 0.16))
-    ct.plant_leg(p, "Right", (-0.13, ct.ANKLE_Y + 0.05, -0.16), pitch=45.0)
+    ct.plant_leg(p, "Right", (-0.13, ct.ANKLE_Y, -0.16), pitch=45.0)
     for side, sign in (("Left", 1.0), ("Right", -1.0)):
         p.turn(side + "UpperArm", x=-28.0, z=8.0 * sign)
         p.turn(side + "LowerArm", x=-40.0)
@@ -133,7 +132,7 @@ def _aim_body(p, sway=0.0):
 
 def _aim_grip(p):
     eye = ct.eye_world(p)
-    return (eye[0] + 0.005, eye[1] - 0.1, eye[2] + 0.24)
+    return (eye[0] + 0.005, eye[1] - 0.1, eye[2] + 0.17)
 
 
 def aim(t):

@@ -8,6 +8,9 @@ import rigid
 import vmath
 from mesh import Builder
 
+# Where the other hand holds the rifle's forend, from the rifle's grip.
+RIFLE_SUPPORT = (0.0, 0.02, 0.28)
+
 
 def pistol():
     b = Builder()
@@ -55,7 +58,7 @@ def rifle():
     # Sling loops and a worn strap.
     b.box((0, 0.012, -0.3), (0.012, 0.016, 0.01), "steel", **gm)
     b.box((0, 0.02, 0.38), (0.012, 0.016, 0.01), "steel", **gm)
-    return b, [("Muzzle", (0.0, 0.066, 0.63)), ("SupportGrip", (0.0, 0.02, 0.3))]
+    return b, [("Muzzle", (0.0, 0.066, 0.63)), ("SupportGrip", RIFLE_SUPPORT)]
 
 
 def machete():
