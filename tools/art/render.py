@@ -213,8 +213,9 @@ class Canvas:
         self.depth = [-1e30] * (width * height)
 
     def draw(self, tris, view_q, centre, scale, light=(0.45, 0.75, 0.5), ambient=0.38,
-             backface=(1.0, 0.0, 1.0)):
-        """Orthographic: world point p lands at pixel ((R(p - centre)).xy * scale + size / 2)."""
+             backface=(1.0, 0.0, 1.0), perspective=False):
+        """Orthographic: world point p lands at pixel ((R(p - centre)).xy * scale + size / 2).
+        Perspective: the camera sits at `centre` and `scale` is the focal length in pixels."""
         light = vmath.normalize(light)
         w, h = self.w, self.h
         for p0, p1, p2, col, emissive in tris:
@@ -224,9 +225,20 @@ class Canvas:
             vs = []
             for p in (p0, p1, p2):
                 q = vmath.qrot(view_q, vmath.sub(p, centre))
-                vs.append((q[0] * scale + w * 0.5, h * 0.5 - q[1] * scale, q[2]))
-            vn = vmath.qrot(view_q, n)
-            if vn[2] <= 0.0:
+                if perspective:
+                    if q[2] > -0.02:
+                        break
+                    f = scale / -q[2]
+                    vs.append((q[0] * f + w * 0.5, h * 0.5 - q[1] * f, q[2]))
+                else:
+                    vs.append((q[0] * scale + w * 0.5, h * 0.5 - q[1] * scale, q[2]))
+            if len(vs) < 3:
+                continue
+            if perspective:
+                facing = vmath.dot(n, vmath.sub(centre, p0)) > 0.0
+            else:
+                facing = vmath.qrot(view_q, n)[2] > 0.0
+            if not facing:
                 if backface is None:
                     continue
                 shaded = backface
