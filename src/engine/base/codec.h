@@ -324,16 +324,13 @@ public:
     virtual void Adopt(void* holder, void* object) const = 0;
     virtual void* Held(const void* holder) const = 0;
     virtual void Reset(void* holder) const = 0;
-    /// The actual class of the held object.
-    virtual const TypeInfo& TypeOfHeld(const void* holder) const = 0;
+    /// The held object with its own class (T's, when its own class is not described); empty when none is held.
+    virtual Instance HeldInstance(const void* holder) const = 0;
 
     void Read(void* target, const Value& value, ReadContext& context) const final;
     Value Write(const void* source, WriteContext& context) const final;
     void Copy(void* target, const void* source, CopyContext& context) const final;
     bool IsAbsent(const void* source) const final { return Held(source) == nullptr; }
-
-    /// The object's own class and address; for a T not described in its own class, T's.
-    Instance HeldInstance(const void* holder) const;
 
 private:
     std::type_index _baseType;
@@ -350,12 +347,14 @@ public:
     }
     void* Held(const void* holder) const override { return static_cast<const std::unique_ptr<T>*>(holder)->get(); }
     void Reset(void* holder) const override { static_cast<std::unique_ptr<T>*>(holder)->reset(); }
-    const TypeInfo& TypeOfHeld(const void* holder) const override
+    Instance HeldInstance(const void* holder) const override
     {
-        const T* held = static_cast<const std::unique_ptr<T>*>(holder)->get();
+        T* held = static_cast<const std::unique_ptr<T>*>(holder)->get();
+        if (held == nullptr)
+            return {};
         if (const TypeInfo* actual = Types::Find(typeid(*held)))
-            return *actual;
-        return TypeOf<T>();
+            return Instance{dynamic_cast<void*>(held), actual};
+        return Instance{held, &TypeOf<T>()};
     }
 };
 

@@ -115,6 +115,10 @@ private:
     std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Box<Array>, Box<Object>> _data;
 };
 
+namespace Detail {
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) noexcept;
+} // namespace Detail
+
 /// A readable name for a kind, for error messages ("a number", "a list").
 std::string_view DescribeKind(ValueKind kind) noexcept;
 
