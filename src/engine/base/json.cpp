@@ -107,11 +107,12 @@ std::pair<std::size_t, std::size_t> LineAndColumnAt(std::string_view text, std::
     return {line, column};
 }
 
-// The parser's own message carries its own position prefix; keep only the reason.
+// The parser's own message starts with its code and position; keep only the reason.
 std::string ParserReason(const std::string& message)
 {
-    const std::size_t colon = message.rfind(": ");
-    return colon == std::string::npos ? message : message.substr(colon + 2);
+    std::size_t from = message.find("column ");
+    from = message.find(": ", from == std::string::npos ? 0 : from);
+    return from == std::string::npos ? message : message.substr(from + 2);
 }
 
 nlohmann::ordered_json ToLibraryJson(const Value& value)

@@ -141,8 +141,9 @@ Value WriteWithType(Instance source, WriteContext& context)
 {
     Value record = Value::MakeObject();
     record.Set(TypeMember, Value(source.type->FullName()));
-    for (auto& [name, value] : WriteFields(source, context).MutableObject())
-        record.Set(name, std::move(value));
+    const Value fields = WriteFields(source, context);
+    for (const auto& [name, value] : fields.AsObject())
+        record.Set(name, value);
     return record;
 }
 
