@@ -92,8 +92,8 @@ std::optional<std::int64_t> EnumInfo::ValueOfIgnoreCase(std::string_view name) c
     return std::nullopt;
 }
 
-FieldInfo::FieldInfo(std::string name, const Codec& codec, AddressFunction address)
-    : _name(std::move(name)), _codec(&codec), _address(address)
+FieldInfo::FieldInfo(std::string_view name, const Codec& codec, std::ptrdiff_t offset)
+    : _name(name), _codec(&codec), _offset(offset)
 {
 }
 
@@ -124,7 +124,7 @@ void* FieldInfo::Address(Instance instance) const
 {
     if (!instance)
         throw TypeError(fmt::format("field `{}`: no object", _name));
-    return _address(instance.type->Upcast(instance.address, *_declaring));
+    return static_cast<char*>(instance.type->Upcast(instance.address, *_declaring)) + _offset;
 }
 
 void FieldInfo::CheckType(std::type_index type) const
