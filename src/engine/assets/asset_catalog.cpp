@@ -15,7 +15,7 @@
 namespace Engine {
 namespace {
 
-bool IsSafeKey(std::string_view key)
+bool IsSafeAssetKey(std::string_view key)
 {
     if (key.empty() || key.front() == '/' || key.find('\\') != std::string_view::npos ||
         key.find(':') != std::string_view::npos)
@@ -34,7 +34,7 @@ bool IsSafeKey(std::string_view key)
     return true;
 }
 
-std::string LowerExtension(const std::filesystem::path& file)
+std::string LowerAssetExtension(const std::filesystem::path& file)
 {
     std::string extension = file.extension().string();
     for (char& c : extension)
@@ -43,7 +43,7 @@ std::string LowerExtension(const std::filesystem::path& file)
     return extension;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& file)
+std::string ReadAssetFile(const std::filesystem::path& file)
 {
     std::ifstream stream(file, std::ios::binary);
     if (!stream)
@@ -97,7 +97,7 @@ public:
 
     Ref<Object> Resolve(std::string_view key) override
     {
-        if (!IsSafeKey(key) || !_catalog.Locate(key))
+        if (!IsSafeAssetKey(key) || !_catalog.Locate(key))
             return nullptr; // read as "no such asset"
         Entry& entry = _catalog.LoadEntry(std::string(key), nullptr);
         return Ref<Object>(*entry.object);
@@ -138,7 +138,7 @@ std::span<const std::filesystem::path> AssetCatalog::Roots() const noexcept
 
 void AssetCatalog::RegisterLoader(std::string extension, std::shared_ptr<AssetLoader> loader)
 {
-    extension = LowerExtension(std::filesystem::path("x" + extension));
+    extension = LowerAssetExtension(std::filesystem::path("x" + extension));
     for (auto& [known, registered] : _loaders)
         if (known == extension)
         {
@@ -150,7 +150,7 @@ void AssetCatalog::RegisterLoader(std::string extension, std::shared_ptr<AssetLo
 
 std::optional<std::filesystem::path> AssetCatalog::Locate(std::string_view key) const
 {
-    if (!IsSafeKey(key))
+    if (!IsSafeAssetKey(key))
         throw AssetError(std::string(key), {}, fmt::format("'{}' is no content path", key));
     for (const std::filesystem::path& root : _roots)
     {
@@ -259,7 +259,7 @@ AssetCatalog::Entry& AssetCatalog::LoadEntry(const std::string& key, Value* prep
 
 void AssetCatalog::MakeEntry(Entry& entry, Value* preparsed)
 {
-    const std::string extension = LowerExtension(entry.file);
+    const std::string extension = LowerAssetExtension(entry.file);
     const std::string fileName = entry.file.generic_string();
     if (extension != ".json")
     {
@@ -275,7 +275,7 @@ void AssetCatalog::MakeEntry(Entry& entry, Value* preparsed)
         throw std::runtime_error(fmt::format("no loader for '{}' files", extension));
     }
 
-    const Value json = preparsed != nullptr ? std::move(*preparsed) : Json::Parse(ReadWholeFile(entry.file));
+    const Value json = preparsed != nullptr ? std::move(*preparsed) : Json::Parse(ReadAssetFile(entry.file));
     ReadContext context(ReadMode::Content, _resolver.get(), fileName);
     if (!json.IsObject())
         context.Fail(fmt::format("expected a record, got {}", DescribeKind(json.Kind())));
@@ -424,9 +424,9 @@ void AssetCatalog::LoadAsync(std::string_view key, Completion done)
         if (const auto file = Locate(key))
         {
             pending->file = *file;
-            if (LowerExtension(*file) == ".json")
+            if (LowerAssetExtension(*file) == ".json")
                 pending->parsed = std::async(std::launch::async, [file = *file] {
-                    return Json::Parse(ReadWholeFile(file));
+                    return Json::Parse(ReadAssetFile(file));
                 });
         }
     }
