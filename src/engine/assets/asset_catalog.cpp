@@ -118,7 +118,8 @@ AssetCatalog::AssetCatalog(std::vector<std::filesystem::path> roots) : AssetCata
 
 AssetCatalog::~AssetCatalog()
 {
-    FinishPending();
+    // Background reads are waited for; their completions are not called any more.
+    _pending.clear();
     for (auto& [key, entry] : _entries)
         if (auto* asset = dynamic_cast<DataAsset*>(entry->object.get()))
             asset->Disable();

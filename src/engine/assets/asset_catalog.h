@@ -32,7 +32,7 @@ public:
     explicit AssetCatalog(std::vector<std::filesystem::path> roots);
     AssetCatalog(const AssetCatalog&) = delete;
     AssetCatalog& operator=(const AssetCatalog&) = delete;
-    /// Unloads everything, held or not.
+    /// Unloads everything, held or not. Pending background loads end without their completions.
     ~AssetCatalog();
 
     void AddRoot(std::filesystem::path root);

@@ -136,7 +136,7 @@ struct MethodTraits;
         using Result = R;                                                                                              \
         static constexpr bool isStatic = false;                                                                        \
         template <auto M, class Self, std::size_t... I>                                                                \
-        static std::any Call(void* self, std::span<std::any> arguments, const MethodInfo& method,                     \
+        static std::any Call(void* self, std::span<std::any> arguments, const MethodInfo& method,                      \
                              std::index_sequence<I...>)                                                                \
         {                                                                                                              \
             Self& object = *static_cast<Self*>(self);                                                                  \
@@ -148,7 +148,7 @@ struct MethodTraits;
             else                                                                                                       \
                 return BoxResult((object.*M)(Argument<P>(arguments, I, method)...));                                   \
         }                                                                                                              \
-        static std::vector<const Codec*> Parameters() { return {&ParameterCodecFor<Stored<P>>()...}; }                \
+        static std::vector<const Codec*> Parameters() { return {&ParameterCodecFor<Stored<P>>()...}; }                 \
         static constexpr std::size_t count = sizeof...(P);                                                             \
     };
 DRAVEL_METHOD_TRAITS()
@@ -273,9 +273,9 @@ std::vector<std::string> SplitNames(std::string_view list);
 /// Base is the described base class, or void. Write it at namespace scope where the class's name is visible.
 #define DESCRIBE(Class, Base, ...)                                                                                     \
     [[maybe_unused]] static const ::Engine::TypeInfo& DRAVEL_CONCAT(dravelDescribed, __COUNTER__) = []() -> const ::Engine::TypeInfo& { \
-        using DescribedSelf [[maybe_unused]] = Class;                                                                                 \
+        using DescribedSelf [[maybe_unused]] = Class;                                                                  \
         ::Engine::Detail::Describer<Class, Base> describer;                                                            \
-        DRAVEL_FOR_EACH(DRAVEL_DESCRIBE_PART, __VA_ARGS__)                                                            \
+        DRAVEL_FOR_EACH(DRAVEL_DESCRIBE_PART, __VA_ARGS__)                                                             \
         return describer.Finish();                                                                                     \
     }()
 
@@ -287,7 +287,7 @@ std::vector<std::string> SplitNames(std::string_view list);
 /// Names an enum's values, both ways: `DESCRIBE_ENUM(BuffType, SkillBuff, SkillDebuff);`
 #define DESCRIBE_ENUM(Enum, ...)                                                                                       \
     [[maybe_unused]] static const ::Engine::EnumInfo& DRAVEL_CONCAT(dravelDescribedEnum, __COUNTER__) = []() -> const ::Engine::EnumInfo& { \
-        using DescribedEnum [[maybe_unused]] = Enum;                                                                                  \
-        return ::Engine::Detail::DescribeEnum<Enum>(::Engine::Detail::SplitNames(#__VA_ARGS__),                       \
+        using DescribedEnum [[maybe_unused]] = Enum;                                                                   \
+        return ::Engine::Detail::DescribeEnum<Enum>(::Engine::Detail::SplitNames(#__VA_ARGS__),                        \
                                                     {DRAVEL_FOR_EACH(DRAVEL_ENUM_VALUE, __VA_ARGS__)});                \
     }()

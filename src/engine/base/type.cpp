@@ -384,28 +384,23 @@ void TypeInfo::AddMethod(MethodInfo method)
 
 void TypeInfo::Finish() const
 {
-    if (_finished)
+    if (_finished.load(std::memory_order_acquire))
         return;
-    if (_baseType)
-    {
-        _base = Types::Find(*_baseType);
-        if (_base == nullptr)
-            throw TypeError(fmt::format("{}: its base {} is not described", _fullName, _baseType->name()));
-        _fields.assign(_base->Fields().begin(), _base->Fields().end());
-        _methods.assign(_base->Methods().begin(), _base->Methods().end());
-    }
-    auto& self = const_cast<TypeInfo&>(*this);
-    for (FieldInfo& field : self._ownFields)
-    {
-        field._declaring = this;
-        _fields.push_back(&field);
-    }
-    for (MethodInfo& method : self._ownMethods)
-    {
-        method._declaring = this;
-        _methods.push_back(&method);
-    }
-    _finished = true;
+    std::call_once(_finishOnce, [this] {
+        if (_baseType)
+        {
+            _base = Types::Find(*_baseType);
+            if (_base == nullptr)
+                throw TypeError(fmt::format("{}: its base {} is not described", _fullName, _baseType->name()));
+            _fields.assign(_base->Fields().begin(), _base->Fields().end());
+            _methods.assign(_base->Methods().begin(), _base->Methods().end());
+        }
+        for (const FieldInfo& field : _ownFields)
+            _fields.push_back(&field);
+        for (const MethodInfo& method : _ownMethods)
+            _methods.push_back(&method);
+        _finished.store(true, std::memory_order_release);
+    });
 }
 
 namespace Types {

@@ -5,6 +5,8 @@
 
 #include <any>
 #include <cstdint>
+#include <atomic>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -154,7 +156,8 @@ private:
     const TypeInfo* _declaring = nullptr;
 };
 
-/// A described class or struct. Made once by DESCRIBE (describe.h), owned by the registry, never freed.
+/// A described class or struct. Made once by DESCRIBE (describe.h), owned by the registry, never freed. Its base and
+/// inherited members are joined on first use (safely from any thread); after that it is read-only.
 /// Fields and methods include the inherited ones, base first, each class's in the order its DESCRIBE lists them.
 class TypeInfo {
 public:
@@ -242,7 +245,8 @@ private:
     std::vector<MethodInfo> _ownMethods;
     std::vector<std::any> _extensions;
 
-    mutable bool _finished = false;
+    mutable std::once_flag _finishOnce;
+    mutable std::atomic<bool> _finished{false};
     mutable const TypeInfo* _base = nullptr;
     mutable std::vector<const FieldInfo*> _fields;
     mutable std::vector<const MethodInfo*> _methods;
