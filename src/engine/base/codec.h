@@ -219,7 +219,10 @@ public:
     MapCodec() : MapCodecBase(FieldKind::Map, typeid(M), &CodecFor<V>(), &CodecFor<K>()) {}
     const TypeInfo* Type() const override { return Element()->Type(); }
     void Clear(void* map) const override { static_cast<M*>(map)->clear(); }
-    void* Slot(void* map, const void* key) const override { return &(*static_cast<M*>(map))[*static_cast<const K*>(key)]; }
+    void* Slot(void* map, const void* key) const override
+    {
+        return &(*static_cast<M*>(map))[*static_cast<const K*>(key)];
+    }
     void ForEach(const void* map, Visitor visitor, void* state) const override
     {
         for (const auto& [key, value] : *static_cast<const M*>(map))
@@ -525,9 +528,14 @@ struct CodecOf<Ref<T>> {
     }
 };
 
+namespace Detail {
+template <class T>
+inline constexpr bool IsHeldByValue = std::is_class_v<T> && !IsContainerLike<T> && !std::is_base_of_v<Object, T>;
+} // namespace Detail
+
 /// Any other class: an authored event, or a described record held by value. (An Object is held through Ref<T>.)
 template <class T>
-struct CodecOf<T, std::enable_if_t<std::is_class_v<T> && !Detail::IsContainerLike<T> && !std::is_base_of_v<Object, T>>> {
+struct CodecOf<T, std::enable_if_t<Detail::IsHeldByValue<T>>> {
     static const Codec& Get()
     {
         if constexpr (std::is_base_of_v<AuthoredEventBase, T>)

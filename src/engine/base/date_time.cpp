@@ -203,7 +203,8 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) noexcept
     if (at < text.size() && (text[at] == 'T' || text[at] == 't' || text[at] == ' '))
     {
         ++at;
-        if (!ReadDateDigits(text, at, 2, hour) || !ExpectDateChar(text, at, ':') || !ReadDateDigits(text, at, 2, minute))
+        if (!ReadDateDigits(text, at, 2, hour) || !ExpectDateChar(text, at, ':') ||
+            !ReadDateDigits(text, at, 2, minute))
             return std::nullopt;
         if (ExpectDateChar(text, at, ':'))
         {

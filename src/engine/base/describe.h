@@ -272,7 +272,8 @@ std::vector<std::string> SplitNames(std::string_view list);
 /// Describes a class once, in its source: `DESCRIBE(Lantern, NetworkBehaviour, FIELDS(burnSeconds), METHODS(Kindle));`
 /// Base is the described base class, or void. Write it at namespace scope where the class's name is visible.
 #define DESCRIBE(Class, Base, ...)                                                                                     \
-    [[maybe_unused]] static const ::Engine::TypeInfo& DRAVEL_CONCAT(dravelDescribed, __COUNTER__) = []() -> const ::Engine::TypeInfo& { \
+    [[maybe_unused]] static const ::Engine::TypeInfo& DRAVEL_CONCAT(dravelDescribed, __COUNTER__) =                  \
+        []() -> const ::Engine::TypeInfo& {                                                                           \
         using DescribedSelf [[maybe_unused]] = Class;                                                                  \
         ::Engine::Detail::Describer<Class, Base> describer;                                                            \
         DRAVEL_FOR_EACH(DRAVEL_DESCRIBE_PART, __VA_ARGS__)                                                             \
@@ -286,7 +287,8 @@ std::vector<std::string> SplitNames(std::string_view list);
 
 /// Names an enum's values, both ways: `DESCRIBE_ENUM(BuffType, SkillBuff, SkillDebuff);`
 #define DESCRIBE_ENUM(Enum, ...)                                                                                       \
-    [[maybe_unused]] static const ::Engine::EnumInfo& DRAVEL_CONCAT(dravelDescribedEnum, __COUNTER__) = []() -> const ::Engine::EnumInfo& { \
+    [[maybe_unused]] static const ::Engine::EnumInfo& DRAVEL_CONCAT(dravelDescribedEnum, __COUNTER__) =              \
+        []() -> const ::Engine::EnumInfo& {                                                                           \
         using DescribedEnum [[maybe_unused]] = Enum;                                                                   \
         return ::Engine::Detail::DescribeEnum<Enum>(::Engine::Detail::SplitNames(#__VA_ARGS__),                        \
                                                     {DRAVEL_FOR_EACH(DRAVEL_ENUM_VALUE, __VA_ARGS__)});                \
