@@ -49,8 +49,7 @@ public:
     Value(Value&& other) noexcept : _kind(other._kind), _data(other._data) { other._kind = ValueKind::Null; }
     Value& operator=(Value&& other) noexcept
     {
-        if (this != &other)
-        {
+        if (this != &other) {
             Clear();
             _kind = other._kind;
             _data = other._data;
@@ -126,8 +125,7 @@ private:
     {
         if (value <= static_cast<std::uint64_t>(INT64_MAX))
             SetInt(static_cast<std::int64_t>(value));
-        else
-        {
+        else {
             _kind = ValueKind::UInt;
             _data.natural = value;
         }
@@ -155,9 +153,9 @@ private:
 
 namespace Detail {
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) noexcept;
-} // namespace Detail
+}  // namespace Detail
 
 /// A readable name for a kind, for error messages ("a number", "a list").
 std::string_view DescribeKind(ValueKind kind) noexcept;
 
-} // namespace Engine
+}  // namespace Engine
