@@ -71,8 +71,16 @@ void ReadFields(Instance target, const Value& record, ReadContext& context)
         context.Fail(
             fmt::format("expected a record of {}, got {}", target.type->FullName(), DescribeKind(record.Kind())));
     for (const auto& [name, value] : record.AsObject()) {
-        if (name == TypeMember)
+        if (name == TypeMember) {
+            // The object exists already: its class can only be confirmed here, not chosen.
+            const std::string* named = value.TryString();
+            if (context.IsStrict() && (named == nullptr || *named != target.type->FullName())) {
+                ReadContext::Step step(context, name);
+                context.Fail(fmt::format("this is a {}, not {}", target.type->FullName(),
+                                         named != nullptr ? *named : std::string(DescribeKind(value.Kind()))));
+            }
             continue;
+        }
         const FieldInfo* field =
             context.IsStrict() ? target.type->FindField(name) : target.type->FindFieldIgnoreCase(name);
         if (field == nullptr) {

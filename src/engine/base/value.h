@@ -39,6 +39,8 @@ public:
     Value(std::string value);
     Value(std::string_view value);
     Value(const char* value);
+    /// Other pointers would silently become booleans.
+    Value(const void*) = delete;
     /// A list or a record (templates, so that other conversions never look into these two classes).
     template <class C>
         requires std::is_same_v<C, Array> || std::is_same_v<C, Object>

@@ -130,6 +130,8 @@ TEST_F(ObjectIo, StrictErrorsNameTheFileAndTheFieldPath)
         {R"({"forged": "yesterday"})",
          "content/data/items/pistol.json: field `forged`: 'yesterday' is no ISO 8601 date"},
         {R"({"title": null})", "content/data/items/pistol.json: field `title`: expected a text, got null"},
+        {R"({"$type": "TypesFixture.Item"})",
+         "content/data/items/pistol.json: field `$type`: this is a TypesFixture.Weapon, not TypesFixture.Item"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
