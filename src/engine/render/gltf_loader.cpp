@@ -29,7 +29,14 @@ glm::mat4 Mirror(const glm::mat4& m)
 
 class Reader {
 public:
-    Reader(const tinygltf::Model& model, const std::string& name) : _model(model), _name(name) {}
+    Reader(const tinygltf::Model& model, const std::string& name, std::string warnings)
+        : _model(model), _name(name), _warnings(std::move(warnings))
+    {
+        while (!_warnings.empty() && (_warnings.back() == '\n' || _warnings.back() == ' '))
+            _warnings.pop_back();
+    }
+
+    const std::string& Warnings() const { return _warnings; }
 
     [[noreturn]] void Fail(const std::string& why) const { throw AssetLoadError(_name, why); }
 
@@ -198,6 +205,7 @@ private:
 
     const tinygltf::Model& _model;
     const std::string& _name;
+    std::string _warnings;
 };
 
 std::shared_ptr<Texture> MakeTexture(const tinygltf::Model& model, const tinygltf::Texture& t, const Reader& reader)
@@ -205,6 +213,10 @@ std::shared_ptr<Texture> MakeTexture(const tinygltf::Model& model, const tinyglt
     if (t.source < 0 || static_cast<size_t>(t.source) >= model.images.size())
         reader.Fail("a texture refers to a picture that does not exist");
     const tinygltf::Image& src = model.images[static_cast<size_t>(t.source)];
+    const std::string label = !src.name.empty() ? src.name : src.uri;
+    if (src.image.empty())
+        reader.Fail(fmt::format("picture '{}' cannot be read{}{}", label, reader.Warnings().empty() ? "" : ": ",
+                                reader.Warnings()));
     if (src.width <= 0 || src.height <= 0 || src.component < 1 || src.component > 4 || src.bits != 8)
         reader.Fail(fmt::format("picture '{}' is not 8-bit", src.name));
     const size_t pixels = static_cast<size_t>(src.width) * static_cast<size_t>(src.height);
@@ -705,9 +717,9 @@ bool ReadInside(std::vector<unsigned char>* out, std::string* err, const std::st
     return tinygltf::ReadWholeFile(out, err, path, nullptr);
 }
 
-ModelDescription Convert(const tinygltf::Model& model, const std::string& name)
+ModelDescription Convert(const tinygltf::Model& model, const std::string& name, const std::string& warnings)
 {
-    const Reader reader(model, name);
+    const Reader reader(model, name, warnings);
     ModelDescription out;
     out.source = name;
     for (const tinygltf::Texture& t : model.textures)
@@ -757,7 +769,7 @@ ModelDescription Parse(std::span<const std::uint8_t> bytes, const std::string& n
             error.pop_back();
         throw AssetLoadError(name, error.empty() ? "not a glTF model" : error);
     }
-    return Convert(model, name);
+    return Convert(model, name, warning);
 }
 
 } // namespace gltf_loader
