@@ -13,7 +13,12 @@ void Camera::LookAt(const glm::vec3& target, const glm::vec3& up)
     const glm::vec3 f = target - position;
     if (glm::length(f) <= 0.0f)
         return;
-    rotation = glm::quatLookAtLH(glm::normalize(f), up);
+    const glm::vec3 forward = glm::normalize(f);
+    // Looking straight along the up vector leaves the roll open; take +z (or +y) as up then.
+    glm::vec3 u = glm::length(up) > 0.0f ? glm::normalize(up) : glm::vec3(0, 1, 0);
+    if (std::abs(glm::dot(forward, u)) > 0.9999f)
+        u = std::abs(forward.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    rotation = glm::quatLookAtLH(forward, u);
 }
 
 void Camera::SetScreenSize(glm::ivec2 size)
