@@ -32,7 +32,8 @@ GraphicsSettings::GraphicsSettings()
                 graphics_settings::Preset("Medium", 1, 1.0f, 2, 50.0f, 2048, true),
                 graphics_settings::Preset("High", 4, 1.0f, 2, 80.0f, 2048, true)};
     _presets[2].anisotropicFiltering = 2;
-    SetQualityLevel(static_cast<int>(_presets.size()) - 1);
+    // The middle level: it stays smooth on a software rasteriser.
+    SetQualityLevel(1);
 }
 
 void GraphicsSettings::SetPresets(std::vector<QualityPreset> presets)

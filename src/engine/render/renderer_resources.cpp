@@ -223,7 +223,8 @@ std::uint32_t Renderer::Gpu::TextureHandle(const std::shared_ptr<Texture>& given
         const int levels = static_cast<int>(std::floor(std::log2(static_cast<float>(largest)))) + 1;
         glTexParameteri(kind, GL_TEXTURE_BASE_LEVEL, std::clamp(settings->TextureMipLimit(), 0, levels - 1));
     }
-    if (maxAnisotropy > 0.0f) {
+    // Anisotropy only refines mipmapped, filtered lookups; on point-sampled pictures it would blur them.
+    if (maxAnisotropy > 0.0f && mips && texture->Filter() != FilterMode::Point) {
         float aniso = 1.0f;
         if (settings->AnisotropicFiltering() == 1)
             aniso = static_cast<float>(std::max(texture->AnisoLevel(), 1));
