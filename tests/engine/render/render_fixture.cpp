@@ -68,6 +68,7 @@ std::shared_ptr<Engine::Camera> RenderFixture::AddCamera(const glm::vec3& positi
     camera->LookAt(target);
     camera->clearFlags = Engine::CameraClear::SolidColor;
     camera->backgroundColor = glm::vec4(0.2f, 0.3f, 0.5f, 1.0f);
+    camera->SetScreenSize(device->ScreenSize());
     keep.push_back(camera);
     return camera;
 }
