@@ -73,7 +73,7 @@ Bounds MeshInstance::WorldBounds() const
     if (!mesh)
         return Bounds{};
     const Bounds& local = mesh->LocalBounds();
-    if (_skin.empty())
+    if (_skin.empty() || !updateWhenOffscreen)
         return local.Transformed(localToWorld);
     // Each joint may carry the whole mesh at most as far as its own matrix puts it.
     Bounds result;

@@ -29,8 +29,9 @@ public:
     ShadowCasting shadowCasting = ShadowCasting::On;
     bool receiveShadows = true;
     int sortingOrder = 0;
-    /// Skinned meshes only: keep deforming while no camera sees it. Off, the CPU blend shape work is
-    /// skipped for unseen instances.
+    /// Skinned meshes: on, the bounds follow every joint and blend shapes are applied even while no
+    /// camera sees it; off, the bounds are the mesh's through localToWorld (set it to the root bone) and
+    /// unseen instances cost nothing.
     bool updateWhenOffscreen = false;
 
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
@@ -52,7 +53,8 @@ public:
     bool HasBlendShapeWeights() const;
     std::uint64_t WeightsVersion() const { return _weightsVersion; }
 
-    /// Mesh bounds in the world: through localToWorld, or around every joint's placement of the mesh.
+    /// Mesh bounds in the world: through localToWorld, or (skinned, updateWhenOffscreen) around every
+    /// joint's placement of the mesh.
     Bounds WorldBounds() const;
 
 private:

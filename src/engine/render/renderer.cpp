@@ -157,6 +157,8 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
             continue;
         const Bounds bounds = m->WorldBounds();
         if (!frustum.Intersects(bounds)) {
+            if (m->updateWhenOffscreen && m->HasBlendShapeWeights())
+                gpu.DeformedMeshFor(m);
             ++stats.meshesCulled;
             continue;
         }

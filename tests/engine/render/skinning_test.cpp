@@ -41,6 +41,8 @@ TEST_F(Skinning, JointsAndBlendShapesMoveTheVertices)
 
     // Joint 1 moves 3 units right; the right edge goes with it, the left stays.
     body->SetSkin({glm::mat4(1.0f), glm::translate(glm::mat4(1.0f), glm::vec3(3, 0, 0))});
+    EXPECT_LT(body->WorldBounds().Max().x, 1.1f) << "cheap bounds from the root";
+    body->updateWhenOffscreen = true;
     image = Draw("skin_moved");
     EXPECT_TRUE(Near(colourAt(image, {3.8f, 0, 0}), red, 0.02f));
     EXPECT_TRUE(Near(colourAt(image, {-0.8f, 0, 0}), red, 0.02f));
