@@ -69,6 +69,9 @@ struct FrameItems {
 
 Renderer::Renderer(GraphicsDevice& device) : _device(device)
 {
+    // The settings start from what the device is doing.
+    _settings.SetScreenMode(_device.ScreenMode());
+    _appliedScreenMode = _device.ScreenMode();
     if (_device.HasGraphics()) {
         _device.MakeCurrent();
         _gpu = std::make_unique<Gpu>();
@@ -288,6 +291,15 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
 void Renderer::Render(RenderWorld& world)
 {
     _stats = RenderStats{};
+    const Resolution& wanted = _settings.ScreenResolution();
+    if (wanted.width > 0 && wanted.height > 0 && !(wanted == _appliedResolution)) {
+        _device.SetResolution(wanted, _settings.ScreenMode());
+        _appliedResolution = wanted;
+        _appliedScreenMode = _settings.ScreenMode();
+    } else if (_settings.ScreenMode() != _appliedScreenMode) {
+        _device.SetScreenMode(_settings.ScreenMode());
+        _appliedScreenMode = _settings.ScreenMode();
+    }
     const glm::ivec2 screen = _device.ScreenSize();
     auto cameras = world.Cameras();
     for (const auto& camera : cameras)
@@ -373,6 +385,11 @@ Image Renderer::ReadScreen()
         return Image(size.x, size.y, glm::vec4(0, 0, 0, 1));
     _device.MakeCurrent();
     return renderer_frame::Read(_device.ScreenFramebuffer(), size);
+}
+
+void Renderer::SaveScreenshot(const std::string& path)
+{
+    ReadScreen().SavePng(path);
 }
 
 Image Renderer::ReadPixels(RenderTexture& texture)

@@ -4,6 +4,7 @@
 #include "engine/render/image.h"
 
 #include <memory>
+#include <string>
 
 namespace Engine {
 
@@ -36,7 +37,8 @@ public:
     GraphicsSettings& Settings() { return _settings; }
     const GraphicsSettings& Settings() const { return _settings; }
 
-    /// Every enabled camera in rising depth: targets first, then the screen.
+    /// Applies a changed screen mode or resolution from the settings, then draws every enabled camera
+    /// in rising depth: targets first, then the screen.
     void Render(RenderWorld& world);
     /// Shows the frame and waits out the frame-rate cap.
     void Present();
@@ -45,6 +47,8 @@ public:
     /// The screen as last drawn (call before Present). Black on the null device.
     Image ReadScreen();
     Image ReadPixels(RenderTexture& texture);
+    /// ReadScreen written to a PNG file; throws AssetLoadError when it cannot be written.
+    void SaveScreenshot(const std::string& path);
 
     /// The GPU side, known only inside the renderer's sources.
     struct Gpu;
@@ -55,6 +59,8 @@ private:
     RenderStats _stats;
     std::unique_ptr<Gpu> _gpu;
     double _nextFrame = 0.0;
+    int _appliedScreenMode = -1;
+    Resolution _appliedResolution{0, 0, 0, 0};
 };
 
 } // namespace Engine

@@ -144,14 +144,22 @@ TEST_F(GraphicsSettingsRender, FrameCapPacesPresent)
     EXPECT_GE(seconds, 0.055) << "three full periods of 20 ms";
 }
 
-TEST_F(GraphicsSettingsRender, OffscreenScreenKeepsModeAndResolution)
+TEST_F(GraphicsSettingsRender, ScreenSettingsReachTheDevice)
 {
-    device->SetResolution({400, 300, 60, 1}, Engine::ScreenModes::FullScreenWindow);
-    EXPECT_EQ(device->ScreenSize(), glm::ivec2(400, 300));
-    EXPECT_EQ(device->ScreenMode(), Engine::ScreenModes::FullScreenWindow);
     AddCamera({0, 0, -5}, {0, 0, 0});
-    EXPECT_EQ(Draw("resized").width, 400);
-    device->SetScreenMode(Engine::ScreenModes::Windowed);
+    renderer->Settings().SetScreenMode(Engine::ScreenModes::FullScreenWindow);
+    renderer->Settings().SetScreenResolution({400, 300, 60, 1});
+    const Engine::Image image = Draw("resized");
+    EXPECT_EQ(image.width, 400);
+    EXPECT_EQ(image.height, 300);
+    EXPECT_EQ(device->ScreenMode(), Engine::ScreenModes::FullScreenWindow);
+    renderer->Settings().SetScreenMode(Engine::ScreenModes::Windowed);
+    Draw("resized_windowed");
+    EXPECT_EQ(device->ScreenMode(), Engine::ScreenModes::Windowed);
+    EXPECT_EQ(device->ScreenSize(), glm::ivec2(400, 300)) << "the size stays with a new mode";
+    const std::string shot = OutputPath("screenshot");
+    renderer->SaveScreenshot(shot);
+    EXPECT_EQ(Engine::Image::LoadPng(shot).width, 400);
 }
 
 } // namespace RenderTest
