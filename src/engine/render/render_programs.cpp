@@ -328,7 +328,7 @@ std::string Header(std::uint32_t features)
 
 int Program::Location(const char* name)
 {
-    auto it = _locations.find(name);
+    auto it = _locations.find(std::string_view(name));
     if (it != _locations.end())
         return it->second;
     const int location = glGetUniformLocation(_id, name);

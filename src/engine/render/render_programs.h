@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace Engine {
@@ -40,8 +41,13 @@ public:
     int Location(const char* name);
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     std::uint32_t _id;
-    std::unordered_map<std::string, int> _locations;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> _locations;
 };
 
 class Library {

@@ -155,7 +155,8 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
     const Frustum frustum(pass.viewProj);
     std::vector<DrawItem> opaque, transparent;
     const auto distanceTo = [&](const Bounds& b) { return glm::length(b.center - camera.position); };
-    for (const auto& m : items.meshes) {
+    for (size_t index = 0; index < items.meshes.size(); ++index) {
+        const auto& m = items.meshes[index];
         if (!InMask(camera.cullingMask, m->layer) || m->shadowCasting == ShadowCasting::ShadowsOnly)
             continue;
         const Bounds bounds = m->WorldBounds();
@@ -171,7 +172,7 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
         for (size_t i = 0; i < parts; ++i) {
             const Material* mat = i < materials.size() && materials[i] ? materials[i].get() : gpu.defaultSurface.get();
             DrawItem item{DrawKind::MeshPart, m.get(), mat, static_cast<int>(i), mat->RenderQueue(), m->sortingOrder,
-                          distanceTo(bounds), m->mesh->Id()};
+                          distanceTo(bounds), index};
             (mat->IsTransparent() ? transparent : opaque).push_back(item);
         }
     }
@@ -218,14 +219,8 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
     });
 
     const auto drawMesh = [&](const DrawItem& item) {
-        const auto* m = static_cast<const MeshInstance*>(item.item);
-        std::shared_ptr<MeshInstance> handle;
-        for (const auto& h : items.meshes)
-            if (h.get() == m) {
-                handle = h;
-                break;
-            }
-        const GpuMesh& mesh = m->HasBlendShapeWeights() ? gpu.DeformedMeshFor(handle) : gpu.MeshFor(m->mesh);
+        const std::shared_ptr<MeshInstance>& m = items.meshes[item.meshIndex];
+        const GpuMesh& mesh = m->HasBlendShapeWeights() ? gpu.DeformedMeshFor(m) : gpu.MeshFor(m->mesh);
         const auto lights = LightsFor(m->WorldBounds(), m->layer, items.lights);
         gpu.DrawMeshPart(pass, *m, mesh, item.subMesh, *item.material, lights);
     };
@@ -307,6 +302,8 @@ void Renderer::Render(RenderWorld& world)
     if (!_gpu)
         return;
     _device.MakeCurrent();
+    for (int guard = 0; guard < 64 && glGetError() != GL_NO_ERROR; ++guard) {
+    }
 
     renderer_frame::FrameItems items;
     items.meshes = world.MeshInstances();
@@ -345,6 +342,8 @@ void Renderer::Render(RenderWorld& world)
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _device.ScreenFramebuffer());
     _gpu->Sweep();
+    for (int guard = 0; guard < 64 && glGetError() != GL_NO_ERROR; ++guard)
+        ++_stats.gpuErrors;
 }
 
 void Renderer::Present()

@@ -102,7 +102,7 @@ struct DrawItem {
     int queue = 0;
     int sortingOrder = 0;
     float distance = 0.0f;
-    std::uint64_t meshId = 0;
+    size_t meshIndex = 0;  ///< Into the frame's mesh list, for mesh parts.
 };
 
 struct Renderer::Gpu {

@@ -91,3 +91,16 @@ void GlbBuilder::Save(const std::string& path) const
 }
 
 } // namespace RenderTest
+
+namespace RenderTest {
+
+void GlbBuilder::SaveText(const std::string& gltfPath, const std::string& binPath, const std::string& binUri) const
+{
+    nlohmann::ordered_json doc = json;
+    doc["buffers"] = {{{"byteLength", _bin.size()}, {"uri", binUri}}};
+    std::ofstream(gltfPath) << doc.dump();
+    std::ofstream bin(binPath, std::ios::binary);
+    bin.write(reinterpret_cast<const char*>(_bin.data()), static_cast<std::streamsize>(_bin.size()));
+}
+
+} // namespace RenderTest

@@ -192,6 +192,20 @@ TEST(GltfLoader, DamagedFilesNameTheFile)
     EXPECT_THROW(Engine::LoadModel((dir / "missing.glb").string()), Engine::AssetLoadError);
 }
 
+TEST(GltfLoader, TextFilesReadBuffersBesideThemButNotBeyond)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "dravel-render" / "text";
+    std::filesystem::create_directories(dir / "inner");
+    const GlbBuilder b = gltf_loader_test::Triangle();
+    b.SaveText((dir / "inner" / "tri.gltf").string(), (dir / "inner" / "tri.bin").string(), "tri.bin");
+    const Engine::ModelDescription model = Engine::LoadModel((dir / "inner" / "tri.gltf").string());
+    EXPECT_EQ(model.meshes[0].mesh->Vertices().size(), 3u);
+
+    b.SaveText((dir / "inner" / "escape.gltf").string(), (dir / "outside.bin").string(), "../outside.bin");
+    EXPECT_THROW(Engine::LoadModel((dir / "inner" / "escape.gltf").string()), Engine::AssetLoadError);
+    EXPECT_THROW(Engine::LoadModelFromMemory(std::vector<std::uint8_t>{'{', '}'}, "empty.gltf"), Engine::AssetLoadError);
+}
+
 TEST(ImageFiles, DamagedPicturesNameTheFile)
 {
     const auto dir = std::filesystem::temp_directory_path() / "dravel-render";

@@ -56,6 +56,7 @@ std::string OutputPath(const std::string& name)
 Engine::Image RenderFixture::Draw(const std::string& name)
 {
     renderer->Render(*world);
+    EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
     Engine::Image image = renderer->ReadScreen();
     image.SavePng(OutputPath(name));
     return image;
