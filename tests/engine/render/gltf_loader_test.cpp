@@ -240,3 +240,38 @@ TEST(ImageFiles, DamagedPicturesNameTheFile)
 }
 
 } // namespace RenderTest
+
+namespace RenderTest {
+
+using GltfRender = RenderFixture;
+
+TEST_F(GltfRender, LoadedFrontFacesShowAndBackFacesHide)
+{
+    GlbBuilder b = gltf_loader_test::Triangle();
+    b.json["materials"] = {{{"pbrMetallicRoughness", {{"baseColorFactor", {1, 0.5, 0, 1}}}},
+                            {"extensions", {{"KHR_materials_unlit", nlohmann::ordered_json::object()}}}}};
+    b.json["meshes"][0]["primitives"][0]["material"] = 0;
+    const auto bytes = b.Build();
+    const Engine::ModelDescription model = Engine::LoadModelFromMemory(bytes, "tri.glb");
+    auto tri = world->CreateMeshInstance();
+    keep.push_back(tri);
+    tri->mesh = model.meshes[0].mesh;
+    tri->SetSharedMaterials(model.meshes[0].materials);
+    tri->localToWorld = glm::scale(glm::mat4(1.0f), glm::vec3(3));
+    // glTF's front is its +z, which is our -z: a camera at -z looking forward sees it.
+    auto front = AddCamera({1, 1, -6}, {1, 1, 0});
+    const glm::vec3 inside = front->WorldToScreenPoint({0.8f, 0.8f, 0});
+    EXPECT_TRUE(Near(Draw("gltf_front").At(int(inside.x), int(inside.y)), glm::vec4(1, 0.5f, 0, 1), 0.02f));
+    // Its corner at glTF +x stays at our +x, so it shows on the right of the origin.
+    EXPECT_GT(front->WorldToScreenPoint({3, 0, 0}).x, front->WorldToScreenPoint({0, 0, 0}).x);
+
+    front->position = {1, 1, 6};
+    front->LookAt({1, 1, 0});
+    const glm::vec3 behind = front->WorldToScreenPoint({0.8f, 0.8f, 0});
+    EXPECT_TRUE(Near(Draw("gltf_back").At(int(behind.x), int(behind.y)), glm::vec4(0.2f, 0.3f, 0.5f, 1), 0.02f))
+        << "the back face is culled";
+    tri->InstanceMaterial()->SetInt("_Cull", 0);
+    EXPECT_TRUE(Near(Draw("gltf_two_sided").At(int(behind.x), int(behind.y)), glm::vec4(1, 0.5f, 0, 1), 0.02f));
+}
+
+} // namespace RenderTest
