@@ -192,6 +192,34 @@ TEST(GltfLoader, DamagedFilesNameTheFile)
     EXPECT_THROW(Engine::LoadModel((dir / "missing.glb").string()), Engine::AssetLoadError);
 }
 
+TEST(GltfLoader, MutatedFilesLoadOrThrowButNeverCrash)
+{
+    GlbBuilder b = gltf_loader_test::Triangle();
+    const std::vector<std::uint8_t> good = b.Build();
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int thrown = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::uint8_t> bytes = good;
+        const int flips = 1 + static_cast<int>(next() % 6);
+        for (int f = 0; f < flips; ++f)
+            bytes[next() % bytes.size()] = static_cast<std::uint8_t>(next());
+        try {
+            const Engine::ModelDescription model = Engine::LoadModelFromMemory(bytes, "mutated.glb");
+            for (const auto& mesh : model.meshes)
+                for (std::uint32_t i : mesh.mesh->Triangles(0))
+                    ASSERT_LT(i, mesh.mesh->Vertices().size());
+        } catch (const Engine::AssetLoadError& error) {
+            ++thrown;
+            ASSERT_EQ(error.Path(), "mutated.glb");
+        }
+    }
+    EXPECT_GT(thrown, 0);
+}
+
 TEST(GltfLoader, TextFilesReadBuffersBesideThemButNotBeyond)
 {
     const auto dir = std::filesystem::temp_directory_path() / "dravel-render" / "text";
