@@ -79,6 +79,19 @@ uniform float u_rimPower;
 uniform sampler2D u_reflectionTex;
 uniform vec2 u_reflectionOffset;
 uniform mat4 u_view;
+#ifdef SOFT_PARTICLES
+uniform highp sampler2D u_sceneDepth;
+uniform vec4 u_depthParams;
+uniform vec2 u_targetSize;
+float LinearDepth(float d)
+{
+    float n = u_depthParams.x, f = u_depthParams.y;
+    if (u_depthParams.z > 0.5)
+        return n + d * (f - n);
+    float z = d * 2.0 - 1.0;
+    return 2.0 * n * f / (f + n - z * (f - n));
+}
+#endif
 #ifdef SHADOWS
 uniform highp sampler2DShadow u_shadowMap;
 uniform mat4 u_shadowMatrix;
@@ -111,6 +124,10 @@ void main()
     vec4 base = texture(u_mainTex, v_uv) * u_color;
 #ifdef VERTEX_COLOR
     base *= v_color;
+#endif
+#ifdef SOFT_PARTICLES
+    float behind = LinearDepth(texture(u_sceneDepth, gl_FragCoord.xy / u_targetSize).r);
+    base.a *= clamp((behind - LinearDepth(gl_FragCoord.z)) * u_depthParams.w, 0.0, 1.0);
 #endif
 #ifdef ALPHA_TEST
     if (base.a < u_cutoff)
@@ -317,7 +334,7 @@ std::string Header(std::uint32_t features)
     const std::pair<std::uint32_t, const char*> names[] = {
         {Skinned, "SKINNED"}, {Unlit, "UNLIT"},      {ShadowsOn, "SHADOWS"}, {SoftShadows, "SOFT_SHADOWS"},
         {AlphaTest, "ALPHA_TEST"}, {Emission, "EMISSION"}, {Rim, "RIM"},   {VertexColor, "VERTEX_COLOR"},
-        {FogOn, "FOG"},       {Cubemaps, "CUBEMAPS"}};
+        {FogOn, "FOG"},       {Cubemaps, "CUBEMAPS"}, {SoftParticles, "SOFT_PARTICLES"}};
     for (const auto& [bit, name] : names)
         if (features & bit)
             h += fmt::format("#define {}\n", name);
@@ -384,7 +401,7 @@ Program& Library::Get(Kind kind, std::uint32_t features)
     // Sampler units are fixed per name.
     const std::pair<const char*, int> units[] = {{"u_mainTex", 0}, {"u_shadowMap", 1}, {"u_reflectionTex", 2},
                                                  {"u_sky1", 3},    {"u_sky2", 4},      {"u_scene", 0},
-                                                 {"u_overlay", 1}};
+                                                 {"u_overlay", 1},  {"u_sceneDepth", 5}};
     for (const auto& [name, unit] : units)
         if (const int location = program->Location(name); location >= 0)
             glUniform1i(location, unit);

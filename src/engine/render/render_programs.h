@@ -25,6 +25,7 @@ enum Feature : std::uint32_t {
     VertexColor = 1u << 7,
     FogOn = 1u << 8,
     Cubemaps = 1u << 9,
+    SoftParticles = 1u << 10,
 };
 
 inline constexpr int MaxBones = 64;

@@ -104,7 +104,13 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
     const bool post = camera.postProcessing && !items.look.IsNeutral();
     const float scale = settings.EffectiveRenderScale();
     const int samples = settings.EffectiveSamples();
-    const bool offscreen = clears && (post || scale != 1.0f || samples > 1);
+    // Soft particles read the opaque depth, which only the scene target can hand over.
+    bool softParticles = false;
+    if (settings.SoftParticles())
+        for (const auto& s : items.particles)
+            if (s->ParticleCount() > 0 && InMask(camera.cullingMask, s->layer))
+                softParticles = true;
+    const bool offscreen = clears && (post || scale != 1.0f || samples > 1 || softParticles);
     glm::ivec2 drawSize(pixels.z, pixels.w);
     if (offscreen) {
         drawSize = glm::max(glm::ivec2(glm::round(glm::vec2(drawSize) * scale)), glm::ivec2(1));
@@ -228,6 +234,11 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
         drawMesh(item);
     if (camera.clearFlags == CameraClear::Skybox)
         gpu.DrawSky(pass);
+    if (offscreen && softParticles) {
+        gpu.CopySceneDepth();
+        pass.softParticles = true;
+        pass.targetSize = glm::vec2(drawSize);
+    }
     for (const DrawItem& item : transparent) {
         switch (item.kind) {
         case DrawKind::MeshPart: drawMesh(item); break;

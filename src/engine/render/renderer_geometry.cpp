@@ -168,6 +168,9 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
         features |= RenderPrograms::FogOn;
     if (!lit)
         features &= ~(RenderPrograms::ShadowsOn | RenderPrograms::SoftShadows);
+    const bool soft = pass.softParticles && material.Shader() == Shaders::Particle;
+    if (soft)
+        features |= RenderPrograms::SoftParticles;
     RenderPrograms::Program& p = programs.Get(RenderPrograms::Surface, features);
     glUseProgram(p.Id());
     glUniformMatrix4fv(p.Location("u_viewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
@@ -180,6 +183,15 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
     BindTexture(material.MainTexture(), 0, fallback);
     if (features & RenderPrograms::AlphaTest)
         glUniform1f(p.Location("u_cutoff"), material.GetFloat("_Cutoff", 0.5f));
+    if (soft) {
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, scene.depthCopy);
+        const Camera& c = *pass.camera;
+        const float nearPlane = std::max(c.nearClipPlane, 1e-4f);
+        glUniform4f(p.Location("u_depthParams"), nearPlane, std::max(c.farClipPlane, nearPlane + 1e-3f),
+                    c.orthographic ? 1.0f : 0.0f, std::max(material.GetFloat("_InvFade", 1.0f), 1e-3f));
+        glUniform2fv(p.Location("u_targetSize"), 1, glm::value_ptr(pass.targetSize));
+    }
     if (features & RenderPrograms::Emission)
         glUniform3fv(p.Location("u_emission"), 1,
                      glm::value_ptr(glm::vec3(material.GetColor("_EmissionColor", glm::vec4(0.0f)))));

@@ -59,6 +59,8 @@ struct SceneTarget {
     std::uint32_t resolveFramebuffer = 0;  ///< Single-sampled, with the texture the post pass reads.
     std::uint32_t resolveColor = 0;
     std::uint32_t resolveDepth = 0;
+    std::uint32_t depthCopyFramebuffer = 0;  ///< The opaque depth, copied for soft particles to read.
+    std::uint32_t depthCopy = 0;
     glm::ivec2 size{0};
     int samples = 0;
 };
@@ -90,6 +92,8 @@ struct PassContext {
     glm::vec3 sunColor{0.0f};
     std::vector<const Light*> lights;
     float time = 0.0f;
+    bool softParticles = false;
+    glm::vec2 targetSize{1.0f};
 };
 
 enum class DrawKind { MeshPart, Particles, Line, Sprite };
@@ -140,6 +144,7 @@ struct Renderer::Gpu {
     GpuMesh& DeformedMeshFor(const std::shared_ptr<MeshInstance>& instance);
     void PrepareScene(glm::ivec2 size, int samples);
     void PrepareShadowMap(int size);
+    void CopySceneDepth();
     void StreamGeometry(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
 
     // renderer_geometry.cpp

@@ -135,6 +135,8 @@ Renderer::Gpu::~Gpu()
     glDeleteRenderbuffers(1, &scene.msDepth);
     glDeleteRenderbuffers(1, &scene.resolveDepth);
     glDeleteTextures(1, &scene.resolveColor);
+    glDeleteFramebuffers(1, &scene.depthCopyFramebuffer);
+    glDeleteTextures(1, &scene.depthCopy);
     glDeleteFramebuffers(1, &shadow.framebuffer);
     glDeleteTextures(1, &shadow.depth);
 }
@@ -391,6 +393,24 @@ void Renderer::Gpu::PrepareScene(glm::ivec2 size, int samples)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene.resolveDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw GraphicsError("the scene target is incomplete");
+    if (scene.depthCopyFramebuffer == 0) {
+        glGenFramebuffers(1, &scene.depthCopyFramebuffer);
+        glGenTextures(1, &scene.depthCopy);
+    }
+    glBindTexture(GL_TEXTURE_2D, scene.depthCopy);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, size.x, size.y, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.depthCopyFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, scene.depthCopy, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw GraphicsError("the scene depth copy is incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.resolveFramebuffer);
     if (samples == 0) {
         scene.framebuffer = scene.resolveFramebuffer;
         return;
@@ -409,6 +429,15 @@ void Renderer::Gpu::PrepareScene(glm::ivec2 size, int samples)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene.msDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw GraphicsError("the multisampled scene target is incomplete");
+}
+
+void Renderer::Gpu::CopySceneDepth()
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.depthCopyFramebuffer);
+    glBlitFramebuffer(0, 0, scene.size.x, scene.size.y, 0, 0, scene.size.x, scene.size.y,
+                      GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.framebuffer);
 }
 
 void Renderer::Gpu::PrepareShadowMap(int size)

@@ -158,3 +158,31 @@ TEST_F(Effects, TransparentThingsBlendBackToFront)
 }
 
 } // namespace RenderTest
+
+namespace RenderTest {
+
+TEST_F(Effects, SoftParticlesFadeWhereTheyMeetSurfaces)
+{
+    auto camera = AddCamera({0, 0, -10}, {0, 0, 0});
+    AddMesh(Engine::MeshShapes::Quad(8), {0, 0, 0.5f}, glm::vec4(1))->SetSharedMaterial(Unlit(glm::vec4(1)));
+    auto puff = world->CreateParticleSystem();
+    keep.push_back(puff);
+    puff->position = {0, 0, 0.3f};
+    puff->settings.shapeRadius = 0;
+    puff->settings.startSpeed = {0, 0};
+    puff->settings.startSize = {4, 4};
+    puff->settings.startColor = glm::vec4(1, 0, 0, 1);
+    puff->Emit(1);
+    for (const bool soft : {false, true}) {
+        renderer->Settings().SetSoftParticles(soft);
+        const glm::vec4 c = Draw(soft ? "soft_particles" : "hard_particles").At(160, 120);
+        if (soft)
+            EXPECT_GT(c.y, 0.6f) << "a fifth of a unit before the wall, mostly faded";
+        else
+            EXPECT_TRUE(Near(c, glm::vec4(1, 0, 0, 1), 0.05f));
+    }
+    renderer->Settings().Pipeline().msaaSampleCount = 4;
+    EXPECT_GT(Draw("soft_particles_msaa").At(160, 120).y, 0.6f) << "also through a multisampled target";
+}
+
+} // namespace RenderTest
