@@ -74,9 +74,13 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceOptions& opti
     if (options.kind == DeviceKind::Null)
         return device;
 
-    if (options.kind == DeviceKind::Offscreen && !std::getenv("SDL_VIDEODRIVER"))
+    const bool pickDriver = options.kind == DeviceKind::Offscreen && !std::getenv("SDL_VIDEODRIVER");
+    if (pickDriver)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (pickDriver)
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0)
         throw GraphicsError(fmt::format("no video: {}", SDL_GetError()));
     s.videoStarted = true;
 

@@ -207,10 +207,9 @@ void Renderer::Gpu::DrawSprite(const PassContext& pass, const SpriteRenderer& sp
     renderer_effects::PushVertex(vertices, corners[2], {hi.x, hi.y}, sprite.color);
     renderer_effects::PushVertex(vertices, corners[3], {hi.x, lo.y}, sprite.color);
     renderer_effects::PushQuad(indices, 0);
-    Material material = sprite.material ? *sprite.material : *defaultSprite;
-    if (!material.MainTexture())
-        material.SetMainTexture(sprite.sprite.texture);
-    RenderPrograms::Program& p = UseSurface(pass, material, 0u);
+    const Material& material = sprite.material ? *sprite.material : *defaultSprite;
+    RenderPrograms::Program& p =
+        UseSurface(pass, material, 0u, material.MainTexture() ? material.MainTexture() : sprite.sprite.texture);
     renderer_effects::DrawStream(*this, p, vertices, indices, *stats);
     ++stats->spritesDrawn;
 }

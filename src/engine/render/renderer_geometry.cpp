@@ -150,7 +150,7 @@ void Renderer::Gpu::ApplyBlend(const Material& material)
 }
 
 RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, const Material& material,
-                                                   std::uint32_t features)
+                                                   std::uint32_t features, const std::shared_ptr<Texture>& mainTexture)
 {
     const bool lit = material.Shader() == Shaders::Standard;
     if (!lit)
@@ -180,7 +180,7 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
     glUniform4fv(p.Location("u_mainTexST"), 1,
                  glm::value_ptr(material.GetVector("_MainTex_ST", glm::vec4(1.0f, 1.0f, 0.0f, 0.0f))));
     const std::shared_ptr<Texture> fallback = material.Shader() == Shaders::Particle ? particleDisc : white;
-    BindTexture(material.MainTexture(), 0, fallback);
+    BindTexture(mainTexture ? mainTexture : material.MainTexture(), 0, fallback);
     if (features & RenderPrograms::AlphaTest)
         glUniform1f(p.Location("u_cutoff"), material.GetFloat("_Cutoff", 0.5f));
     if (soft) {

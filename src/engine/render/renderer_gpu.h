@@ -151,7 +151,9 @@ struct Renderer::Gpu {
     void DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun, const Camera& view);
     void DrawMeshPart(const PassContext& pass, const MeshInstance& instance, const GpuMesh& mesh, int subMesh,
                       const Material& material, const std::vector<const Light*>& lights);
-    RenderPrograms::Program& UseSurface(const PassContext& pass, const Material& material, std::uint32_t features);
+    /// mainTexture, when given, stands in for the material's own (a sprite's picture).
+    RenderPrograms::Program& UseSurface(const PassContext& pass, const Material& material, std::uint32_t features,
+                                        const std::shared_ptr<Texture>& mainTexture = nullptr);
     void ApplyBlend(const Material& material);
 
     // renderer_effects.cpp

@@ -81,12 +81,14 @@ bool Texture::IsOpaque() const
 
 void Texture::Compress()
 {
+    // Bits kept per channel: 5-6-5 (alpha stays 8 and is all 255) or 4-4-4-4.
     const bool opaque = IsOpaque();
-    const int bits[4] = {5, opaque ? 6 : 4, opaque ? 5 : 4, opaque ? 8 : 4};
-    const int rgbBits[4] = {opaque ? 5 : 4, bits[1], bits[2], bits[3]};
+    const int opaqueBits[4] = {5, 6, 5, 8};
+    const int clearBits[4] = {4, 4, 4, 4};
+    const int* bits = opaque ? opaqueBits : clearBits;
     for (Image& face : _faces) {
         for (size_t i = 0; i < face.rgba.size(); ++i) {
-            const int b = rgbBits[i % 4];
+            const int b = bits[i % 4];
             if (b >= 8)
                 continue;
             const int levels = (1 << b) - 1;
