@@ -482,37 +482,6 @@ ModelMesh MakeMesh(const tinygltf::Model& model, const tinygltf::Mesh& src, cons
 
 } // namespace gltf_loader
 
-glm::mat4 ModelNode::LocalMatrix() const
-{
-    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
-}
-
-int ModelDescription::FindNode(const std::string& name) const
-{
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (nodes[i].name == name)
-            return static_cast<int>(i);
-    return -1;
-}
-
-int ModelDescription::FindClip(const std::string& name) const
-{
-    for (size_t i = 0; i < clips.size(); ++i)
-        if (clips[i].name == name)
-            return static_cast<int>(i);
-    return -1;
-}
-
-glm::mat4 ModelDescription::NodeToModel(int node) const
-{
-    glm::mat4 m(1.0f);
-    for (size_t guard = 0; node >= 0 && static_cast<size_t>(node) < nodes.size() && guard <= nodes.size(); ++guard) {
-        m = nodes[static_cast<size_t>(node)].LocalMatrix() * m;
-        node = nodes[static_cast<size_t>(node)].parent;
-    }
-    return m;
-}
-
 namespace gltf_loader {
 
 void ReadNodes(const tinygltf::Model& model, const Reader& reader, ModelDescription& out)

@@ -143,14 +143,14 @@ void main()
     vec3 v = normalize(u_cameraPos - v_worldPos);
     float shininess = exp2(10.0 * u_glossiness + 1.0);
     float sunLambert = max(dot(n, -u_sunDir), 0.0);
-    float sunSpec = pow(max(dot(n, normalize(v - u_sunDir)), 0.0), shininess) * u_glossiness * step(0.0, sunLambert);
+    float sunShine = pow(max(dot(n, normalize(v - u_sunDir)), 0.0), shininess) * u_glossiness * step(1e-5, sunLambert);
 #ifdef SHADOWS
     float shadow = Shadow(n);
 #else
     float shadow = 1.0;
 #endif
     vec3 light = u_ambient + u_sunColor * (sunLambert * shadow);
-    vec3 spec = u_sunColor * (sunSpec * shadow);
+    vec3 specular = u_sunColor * (sunShine * shadow);
     for (int i = 0; i < MAX_LIGHTS; ++i) {
         if (i >= u_lightCount)
             break;
@@ -166,10 +166,10 @@ void main()
         }
         float lambert = max(dot(n, l), 0.0);
         light += u_lightColor[i].rgb * (lambert * fade);
-        spec += u_lightColor[i].rgb * (pow(max(dot(n, normalize(v + l)), 0.0), shininess) * u_glossiness * fade *
-                                       step(0.0, lambert));
+        specular += u_lightColor[i].rgb * (pow(max(dot(n, normalize(v + l)), 0.0), shininess) * u_glossiness * fade *
+                                       step(1e-5, lambert));
     }
-    color = base.rgb * light + spec;
+    color = base.rgb * light + specular;
 #ifdef RIM
     float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), max(u_rimPower, 0.01));
     vec2 matcap = (mat3(u_view) * n).xy * 0.5 + 0.5;

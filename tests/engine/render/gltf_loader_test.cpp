@@ -129,6 +129,10 @@ TEST(GltfLoader, SkinBindPosesMatchTheMirroredJoints)
         EXPECT_TRUE(gltf_loader_test::Close(skin.inverseBindMatrices[j] * model.NodeToModel(skin.joints[j]), glm::mat4(1.0f)))
             << "joint " << j;
     EXPECT_TRUE(model.meshes[0].mesh->IsSkinned());
+    const glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(5, 0, 0));
+    for (const glm::mat4& m : model.RestPose(0, place))
+        EXPECT_TRUE(gltf_loader_test::Close(m, place)) << "the rest pose leaves the mesh where it was modelled";
+    EXPECT_TRUE(model.RestPose(3, place).empty());
     EXPECT_EQ(model.meshes[0].mesh->BoneWeights()[2], glm::vec4(0.25f, 0.75f, 0, 0));
 
     ASSERT_EQ(model.FindClip("Walk"), 0);
