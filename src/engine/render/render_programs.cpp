@@ -94,23 +94,35 @@ float LinearDepth(float d)
 #endif
 #ifdef SHADOWS
 uniform highp sampler2DShadow u_shadowMap;
-uniform mat4 u_shadowMatrix;
+uniform mat4 u_shadowMatrix[4];
+uniform vec4 u_shadowTile[4];
+uniform vec2 u_shadowBias[4];
+uniform float u_cascadeEnd[4];
+uniform int u_cascadeCount;
+uniform vec3 u_cameraForward;
 uniform float u_shadowStrength;
 uniform float u_shadowTexel;
-uniform vec2 u_shadowBias;
 float Shadow(vec3 n)
 {
+    float depth = dot(v_worldPos - u_cameraPos, u_cameraForward);
+    int c = 0;
+    for (int i = 0; i < 4; ++i)
+        if (i < u_cascadeCount && depth > u_cascadeEnd[i])
+            c = i + 1;
+    if (c >= u_cascadeCount)
+        return 1.0;
     // Pushed out along the normal and towards the light, so that lit surfaces do not shadow themselves.
-    vec4 s = u_shadowMatrix * vec4(v_worldPos + n * u_shadowBias.x, 1.0);
+    vec4 s = u_shadowMatrix[c] * vec4(v_worldPos + n * u_shadowBias[c].x, 1.0);
     vec3 p = s.xyz / s.w;
-    p.z -= u_shadowBias.y;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
+    p.z -= u_shadowBias[c].y;
+    vec4 tile = u_shadowTile[c] + vec4(2.0, 2.0, -2.0, -2.0) * u_shadowTexel;
+    if (p.x <= tile.x || p.x >= tile.z || p.y <= tile.y || p.y >= tile.w || p.z >= 1.0)
         return 1.0;
 #ifdef SOFT_SHADOWS
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
-            sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel * 1.5, p.z));
+            sum += texture(u_shadowMap, vec3(clamp(p.xy + vec2(x, y) * u_shadowTexel * 1.5, tile.xy, tile.zw), p.z));
     float lit = sum / 9.0;
 #else
     float lit = texture(u_shadowMap, p);

@@ -133,6 +133,7 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
     pass.cameraPos = camera.position;
     pass.cameraRight = camera.Right();
     pass.cameraUp = camera.Up();
+    pass.cameraForward = camera.Forward();
     pass.environment = &env;
     pass.time = world.Time();
     pass.ambient = env.ambientMode == AmbientMode::Skybox ? gpu.SkyAmbient(env)

@@ -42,6 +42,55 @@ glm::mat3 NormalMatrix(const glm::mat4& model)
 
 } // namespace renderer_geometry
 
+namespace renderer_geometry {
+
+// Where each cascade ends: halfway between even and logarithmic steps from near to far.
+std::vector<float> CascadeEnds(float nearPlane, float farPlane, int count)
+{
+    std::vector<float> ends;
+    for (int i = 1; i <= count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count);
+        const float even = nearPlane + (farPlane - nearPlane) * t;
+        const float logarithmic = nearPlane * std::pow(farPlane / nearPlane, t);
+        ends.push_back(glm::mix(even, logarithmic, 0.6f));
+    }
+    ends.back() = farPlane;
+    return ends;
+}
+
+// An orthographic light view around the part of the camera's frustum between two depths, snapped
+// to whole texels so that shadow edges do not crawl as the camera moves.
+glm::mat4 FitLight(const Camera& view, float from, float to, const glm::vec3& dir, int texels, float& radius, float& depth)
+{
+    Camera slice = view;
+    slice.nearClipPlane = from;
+    slice.farClipPlane = to;
+    const glm::mat4 inverse = glm::inverse(slice.ViewProjection());
+    glm::vec3 corners[8];
+    glm::vec3 center(0.0f);
+    for (int i = 0; i < 8; ++i) {
+        glm::vec4 c = inverse * glm::vec4((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+        corners[i] = glm::vec3(c) / c.w;
+        center += corners[i] / 8.0f;
+    }
+    radius = 0.0f;
+    for (const glm::vec3& c : corners)
+        radius = std::max(radius, glm::length(c - center));
+    radius = std::max(std::ceil(radius * 16.0f) / 16.0f, 0.0625f);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const float back = radius + 100.0f;
+    depth = back + radius;
+    const glm::mat4 lightView = glm::lookAtLH(center - dir * back, center, up);
+    glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depth);
+    glm::vec4 origin = lightProj * lightView * glm::vec4(0, 0, 0, 1) * (texels * 0.5f);
+    const glm::vec2 snapped = glm::round(glm::vec2(origin));
+    lightProj[3][0] += (snapped.x - origin.x) * 2.0f / texels;
+    lightProj[3][1] += (snapped.y - origin.y) * 2.0f / texels;
+    return lightProj * lightView;
+}
+
+} // namespace renderer_geometry
+
 void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
                                 const Camera& view)
 {
@@ -51,39 +100,15 @@ void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>
         return;
     PrepareShadowMap(size);
 
-    // Fit an orthographic light view around the camera's frustum up to the shadow distance.
-    Camera slice = view;
-    slice.farClipPlane = std::min(view.farClipPlane, std::max(settings->EffectiveShadowDistance(), view.nearClipPlane + 0.01f));
-    const glm::mat4 inverse = glm::inverse(slice.ViewProjection());
-    glm::vec3 corners[8];
-    glm::vec3 center(0.0f);
-    for (int i = 0; i < 8; ++i) {
-        glm::vec4 c = inverse * glm::vec4((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
-        corners[i] = glm::vec3(c) / c.w;
-        center += corners[i] / 8.0f;
-    }
-    float radius = 0.0f;
-    for (const glm::vec3& c : corners)
-        radius = std::max(radius, glm::length(c - center));
-    radius = std::ceil(radius * 16.0f) / 16.0f;
+    const int count = std::clamp(settings->Pipeline().shadowCascadeCount, 1, ShadowMap::MaxCascades);
+    const int tile = count == 1 ? size : size / 2;
+    const float nearPlane = std::max(view.nearClipPlane, 1e-3f);
+    const float farPlane = std::min(view.farClipPlane, std::max(settings->EffectiveShadowDistance(), nearPlane + 0.01f));
+    const std::vector<float> ends = renderer_geometry::CascadeEnds(nearPlane, farPlane, count);
     const glm::vec3 dir = glm::normalize(sun.Direction());
-    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const float back = radius + 100.0f;
-    const glm::mat4 lightView = glm::lookAtLH(center - dir * back, center, up);
-    glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, back + radius);
-    // Snap to whole texels so the shadow edges do not crawl as the camera moves.
-    glm::vec4 origin = lightProj * lightView * glm::vec4(0, 0, 0, 1) * (size * 0.5f);
-    const glm::vec2 snapped = glm::round(glm::vec2(origin));
-    lightProj[3][0] += (snapped.x - origin.x) * 2.0f / size;
-    lightProj[3][1] += (snapped.y - origin.y) * 2.0f / size;
-    shadow.lightViewProj = lightProj * lightView;
-    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    shadow.shadowMatrix = bias * shadow.lightViewProj;
     shadow.soft = sun.shadows == LightShadows::Soft && settings->EffectiveSoftShadows();
     shadow.strength = std::clamp(sun.shadowStrength, 0.0f, 1.0f);
-    const float texelWorld = 2.0f * radius / static_cast<float>(size);
-    shadow.normalOffset = texelWorld * (shadow.soft ? 2.5f : 1.5f);
-    shadow.depthBias = std::max(sun.shadowBias, 0.0f) / (back + radius);
+    shadow.cascades = count;
     shadow.active = true;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
@@ -97,7 +122,32 @@ void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 4.0f);
-    const Frustum frustum(shadow.lightViewProj);
+    for (int c = 0; c < count; ++c) {
+        float radius = 0.0f, depth = 1.0f;
+        const glm::mat4 lightViewProj =
+            renderer_geometry::FitLight(view, c == 0 ? nearPlane : ends[c - 1], ends[c], dir, tile, radius, depth);
+        const glm::vec2 corner = count == 1 ? glm::vec2(0.0f) : glm::vec2(c % 2, c / 2) * 0.5f;
+        const float span = count == 1 ? 1.0f : 0.5f;
+        const glm::mat4 toTile = glm::translate(glm::mat4(1.0f), glm::vec3(corner, 0.0f)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(span, span, 1.0f)) *
+                                 glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        shadow.shadowMatrix[c] = toTile * lightViewProj;
+        shadow.tileRect[c] = glm::vec4(corner, corner + span);
+        shadow.cascadeEnd[c] = ends[c];
+        const float texelWorld = 2.0f * radius / static_cast<float>(tile);
+        shadow.bias[c] = glm::vec2(texelWorld * (shadow.soft ? 2.5f : 1.5f), std::max(sun.shadowBias, 0.0f) / depth);
+        glViewport(static_cast<int>(corner.x * size), static_cast<int>(corner.y * size), tile, tile);
+        DrawCasters(meshes, sun, lightViewProj);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+void Renderer::Gpu::DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
+                                const glm::mat4& lightViewProj)
+{
+    const Frustum frustum(lightViewProj);
     for (const auto& instance : meshes) {
         if (!instance->enabled || instance->forceRenderingOff || !instance->mesh ||
             instance->shadowCasting == ShadowCasting::Off)
@@ -109,7 +159,7 @@ void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>
         const bool skinned = instance->IsSkinned() && instance->mesh->IsSkinned();
         RenderPrograms::Program& program = programs.Get(RenderPrograms::Depth, skinned ? RenderPrograms::Skinned : 0u);
         glUseProgram(program.Id());
-        glUniformMatrix4fv(program.Location("u_viewProj"), 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
+        glUniformMatrix4fv(program.Location("u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
         glUniformMatrix4fv(program.Location("u_model"), 1, GL_FALSE, glm::value_ptr(instance->localToWorld));
         if (skinned)
             renderer_geometry::UploadBones(program, instance->Skin());
@@ -122,8 +172,6 @@ void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>
         }
         ++stats->shadowCasters;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindVertexArray(0);
 }
 
 void Renderer::Gpu::ApplyBlend(const Material& material)
@@ -209,10 +257,15 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
         if (features & RenderPrograms::ShadowsOn) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadow.depth);
-            glUniformMatrix4fv(p.Location("u_shadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadow.shadowMatrix));
+            const int n = shadow.cascades;
+            glUniformMatrix4fv(p.Location("u_shadowMatrix[0]"), n, GL_FALSE, glm::value_ptr(shadow.shadowMatrix[0]));
+            glUniform4fv(p.Location("u_shadowTile[0]"), n, glm::value_ptr(shadow.tileRect[0]));
+            glUniform2fv(p.Location("u_shadowBias[0]"), n, glm::value_ptr(shadow.bias[0]));
+            glUniform1fv(p.Location("u_cascadeEnd[0]"), n, shadow.cascadeEnd);
+            glUniform1i(p.Location("u_cascadeCount"), n);
+            glUniform3fv(p.Location("u_cameraForward"), 1, glm::value_ptr(pass.cameraForward));
             glUniform1f(p.Location("u_shadowStrength"), shadow.strength);
             glUniform1f(p.Location("u_shadowTexel"), 1.0f / static_cast<float>(std::max(shadow.size, 1)));
-            glUniform2f(p.Location("u_shadowBias"), shadow.normalOffset, shadow.depthBias);
         }
         if (features & RenderPrograms::Rim) {
             glUniform4fv(p.Location("u_rimColor"), 1, glm::value_ptr(material.GetColor("_RimColor", glm::vec4(1.0f))));

@@ -65,17 +65,23 @@ struct SceneTarget {
     int samples = 0;
 };
 
+/// The sun's shadow map: one cascade over the whole map, or up to four in a two by two grid.
 struct ShadowMap {
+    static constexpr int MaxCascades = 4;
+
     std::uint32_t framebuffer = 0;
     std::uint32_t depth = 0;
     int size = 0;
     bool active = false;
     bool soft = false;
     float strength = 1.0f;
-    float normalOffset = 0.0f;  ///< World units.
-    float depthBias = 0.0f;     ///< Shadow map depth units.
-    glm::mat4 lightViewProj{1.0f};
-    glm::mat4 shadowMatrix{1.0f};
+    int cascades = 1;
+    /// View depth where each cascade ends; the last is the shadow distance.
+    float cascadeEnd[MaxCascades] = {};
+    /// World to the cascade's rectangle of the map, in 0..1.
+    glm::mat4 shadowMatrix[MaxCascades];
+    glm::vec4 tileRect[MaxCascades];        ///< Lower corner and upper corner in 0..1.
+    glm::vec2 bias[MaxCascades];            ///< Normal offset in world units, depth bias in map units.
 };
 
 /// What one camera pass shares with every draw in it.
@@ -86,6 +92,7 @@ struct PassContext {
     glm::vec3 cameraPos{0.0f};
     glm::vec3 cameraRight{1, 0, 0};
     glm::vec3 cameraUp{0, 1, 0};
+    glm::vec3 cameraForward{0, 0, 1};
     const Environment* environment = nullptr;
     glm::vec3 ambient{0.0f};
     glm::vec3 sunDir{0, -1, 0};
@@ -149,6 +156,8 @@ struct Renderer::Gpu {
 
     // renderer_geometry.cpp
     void DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun, const Camera& view);
+    void DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
+                     const glm::mat4& lightViewProj);
     void DrawMeshPart(const PassContext& pass, const MeshInstance& instance, const GpuMesh& mesh, int subMesh,
                       const Material& material, const std::vector<const Light*>& lights);
     /// mainTexture, when given, stands in for the material's own (a sprite's picture).
