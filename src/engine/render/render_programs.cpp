@@ -79,6 +79,25 @@ uniform float u_rimPower;
 uniform sampler2D u_reflectionTex;
 uniform vec2 u_reflectionOffset;
 uniform mat4 u_view;
+#ifdef SPOT_SHADOWS
+uniform highp sampler2DShadow u_spotShadowMap;
+uniform mat4 u_spotShadowMatrix[2];
+uniform vec4 u_spotShadowTile[2];
+uniform vec4 u_lightShadow;
+uniform vec2 u_spotShadowTexel;
+float SpotShadow(int index, vec3 n, float dist)
+{
+    vec4 s = u_spotShadowMatrix[index] * vec4(v_worldPos + n * (0.02 + dist * 0.01), 1.0);
+    if (s.w <= 0.0)
+        return 1.0;
+    vec3 p = s.xyz / s.w;
+    p.z -= 0.0005;
+    vec4 tile = u_spotShadowTile[index] + vec4(u_spotShadowTexel, -u_spotShadowTexel);
+    if (p.x <= tile.x || p.x >= tile.z || p.y <= tile.y || p.y >= tile.w || p.z >= 1.0)
+        return 1.0;
+    return texture(u_spotShadowMap, p);
+}
+#endif
 #ifdef SOFT_PARTICLES
 uniform highp sampler2D u_sceneDepth;
 uniform vec4 u_depthParams;
@@ -175,6 +194,11 @@ void main()
         if (u_lightDir[i].w > 0.5) {
             float c = dot(-l, u_lightDir[i].xyz);
             fade *= smoothstep(u_lightCone[i].x, u_lightCone[i].y, c);
+#ifdef SPOT_SHADOWS
+            int slot = int(u_lightShadow[i]);
+            if (slot >= 0 && fade > 0.0)
+                fade *= SpotShadow(slot, n, dist);
+#endif
         }
         float lambert = max(dot(n, l), 0.0);
         light += u_lightColor[i].rgb * (lambert * fade);
@@ -346,7 +370,7 @@ std::string Header(std::uint32_t features)
     const std::pair<std::uint32_t, const char*> names[] = {
         {Skinned, "SKINNED"}, {Unlit, "UNLIT"},      {ShadowsOn, "SHADOWS"}, {SoftShadows, "SOFT_SHADOWS"},
         {AlphaTest, "ALPHA_TEST"}, {Emission, "EMISSION"}, {Rim, "RIM"},   {VertexColor, "VERTEX_COLOR"},
-        {FogOn, "FOG"},       {Cubemaps, "CUBEMAPS"}, {SoftParticles, "SOFT_PARTICLES"}};
+        {FogOn, "FOG"},       {Cubemaps, "CUBEMAPS"}, {SoftParticles, "SOFT_PARTICLES"}, {SpotShadows, "SPOT_SHADOWS"}};
     for (const auto& [bit, name] : names)
         if (features & bit)
             h += fmt::format("#define {}\n", name);
@@ -413,7 +437,7 @@ Program& Library::Get(Kind kind, std::uint32_t features)
     // Sampler units are fixed per name.
     const std::pair<const char*, int> units[] = {{"u_mainTex", 0}, {"u_shadowMap", 1}, {"u_reflectionTex", 2},
                                                  {"u_sky1", 3},    {"u_sky2", 4},      {"u_scene", 0},
-                                                 {"u_overlay", 1},  {"u_sceneDepth", 5}};
+                                                 {"u_overlay", 1},  {"u_sceneDepth", 5}, {"u_spotShadowMap", 6}};
     for (const auto& [name, unit] : units)
         if (const int location = program->Location(name); location >= 0)
             glUniform1i(location, unit);

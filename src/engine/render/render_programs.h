@@ -26,6 +26,7 @@ enum Feature : std::uint32_t {
     FogOn = 1u << 8,
     Cubemaps = 1u << 9,
     SoftParticles = 1u << 10,
+    SpotShadows = 1u << 11,
 };
 
 inline constexpr int MaxBones = 64;

@@ -347,6 +347,7 @@ void Renderer::Render(RenderWorld& world)
     _gpu->shadow.active = false;
     if (items.sun && shadowView)
         _gpu->DrawShadows(items.meshes, *items.sun, *shadowView);
+    _gpu->DrawSpotShadows(items.meshes, items.lights, shadowView ? shadowView->position : glm::vec3(0.0f));
 
     for (const auto& camera : cameras) {
         renderer_frame::DrawCamera(*_gpu, _device, _settings, *camera, world, items, _stats);

@@ -2,6 +2,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/renderer_gpu.h"
+#include "engine/render/stable_sort.h"
 #include "engine/render/texture.h"
 
 #include <GLES3/gl3.h>
@@ -144,6 +145,61 @@ void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>
     glBindVertexArray(0);
 }
 
+void Renderer::Gpu::DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes,
+                                    const std::vector<const Light*>& lights, const glm::vec3& viewer)
+{
+    spotShadow.count = 0;
+    const PipelineSettings& pipeline = settings->Pipeline();
+    if (settings->Shadows() <= 0 || !pipeline.additionalLightShadowsEnabled)
+        return;
+    std::vector<const Light*> casters;
+    for (const Light* l : lights)
+        if (l->type == LightType::Spot && l->shadows != LightShadows::None && l->range > 0.0f)
+            casters.push_back(l);
+    if (casters.empty())
+        return;
+    StableSort(casters, [&](const Light* a, const Light* b) {
+        return glm::length(a->position - viewer) < glm::length(b->position - viewer);
+    });
+    const int tile = std::clamp(pipeline.additionalLightsShadowmapResolution, 128, 2048);
+    PrepareSpotShadowMap(tile);
+    glBindFramebuffer(GL_FRAMEBUFFER, spotShadow.framebuffer);
+    glViewport(0, 0, tile * SpotShadowMap::MaxLights, tile);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.0f);
+    const float span = 1.0f / SpotShadowMap::MaxLights;
+    for (const Light* light : casters) {
+        if (spotShadow.count >= SpotShadowMap::MaxLights)
+            break;
+        const int slot = spotShadow.count++;
+        const glm::vec3 dir = glm::normalize(light->Direction());
+        const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const float nearPlane = std::max(light->range * 0.01f, 0.05f);
+        const glm::mat4 lightViewProj =
+            glm::perspectiveLH_NO(glm::radians(std::clamp(light->spotAngle, 1.0f, 170.0f) + 2.0f), 1.0f, nearPlane,
+                                  std::max(light->range, nearPlane + 0.01f)) *
+            glm::lookAtLH(light->position, light->position + dir, up);
+        const glm::mat4 toTile = glm::translate(glm::mat4(1.0f), glm::vec3(slot * span, 0.0f, 0.0f)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(span, 1.0f, 1.0f)) *
+                                 glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        spotShadow.lights[slot] = light;
+        spotShadow.shadowMatrix[slot] = toTile * lightViewProj;
+        spotShadow.tileRect[slot] = glm::vec4(slot * span, 0.0f, (slot + 1) * span, 1.0f);
+        glViewport(slot * tile, 0, tile, tile);
+        DrawCasters(meshes, *light, lightViewProj);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
 void Renderer::Gpu::DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
                                 const glm::mat4& lightViewProj)
 {
@@ -215,7 +271,7 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
     if (pass.environment->fog && !material.IsKeywordEnabled("_FOG_OFF"))
         features |= RenderPrograms::FogOn;
     if (!lit)
-        features &= ~(RenderPrograms::ShadowsOn | RenderPrograms::SoftShadows);
+        features &= ~(RenderPrograms::ShadowsOn | RenderPrograms::SoftShadows | RenderPrograms::SpotShadows);
     const bool soft = pass.softParticles && material.Shader() == Shaders::Particle;
     if (soft)
         features |= RenderPrograms::SoftParticles;
@@ -290,6 +346,12 @@ void Renderer::Gpu::DrawMeshPart(const PassContext& pass, const MeshInstance& in
         if (shadow.soft)
             features |= RenderPrograms::SoftShadows;
     }
+    glm::vec4 lightShadow(-1.0f);
+    for (size_t i = 0; i < lights.size() && i < 4; ++i)
+        lightShadow[static_cast<int>(i)] = static_cast<float>(spotShadow.IndexOf(lights[i]));
+    const bool spotShadows = instance.receiveShadows && glm::any(glm::greaterThanEqual(lightShadow, glm::vec4(0.0f)));
+    if (spotShadows)
+        features |= RenderPrograms::SpotShadows;
     RenderPrograms::Program& p = UseSurface(pass, material, features);
     glUniformMatrix4fv(p.Location("u_model"), 1, GL_FALSE, glm::value_ptr(instance.localToWorld));
     const glm::mat3 normalMatrix = renderer_geometry::NormalMatrix(instance.localToWorld);
@@ -310,6 +372,16 @@ void Renderer::Gpu::DrawMeshPart(const PassContext& pass, const MeshInstance& in
             cone[i] = glm::vec2(outer, std::max(inner, outer + 1e-4f));
         }
         glUniform1i(p.Location("u_lightCount"), count);
+        if (spotShadows && material.Shader() == Shaders::Standard) {
+            glActiveTexture(GL_TEXTURE6);
+            glBindTexture(GL_TEXTURE_2D, spotShadow.depth);
+            glUniform4fv(p.Location("u_lightShadow"), 1, glm::value_ptr(lightShadow));
+            glUniformMatrix4fv(p.Location("u_spotShadowMatrix[0]"), spotShadow.count, GL_FALSE,
+                               glm::value_ptr(spotShadow.shadowMatrix[0]));
+            glUniform4fv(p.Location("u_spotShadowTile[0]"), spotShadow.count, glm::value_ptr(spotShadow.tileRect[0]));
+            const float tile = static_cast<float>(std::max(spotShadow.tile, 1));
+            glUniform2f(p.Location("u_spotShadowTexel"), 1.0f / (tile * SpotShadowMap::MaxLights), 1.0f / tile);
+        }
         if (count > 0) {
             glUniform4fv(p.Location("u_lightPos[0]"), count, glm::value_ptr(pos[0]));
             glUniform4fv(p.Location("u_lightColor[0]"), count, glm::value_ptr(color[0]));

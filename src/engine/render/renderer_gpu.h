@@ -84,6 +84,28 @@ struct ShadowMap {
     glm::vec2 bias[MaxCascades];            ///< Normal offset in world units, depth bias in map units.
 };
 
+/// Shadows of the nearest shadow-casting spot lights, side by side in one map.
+struct SpotShadowMap {
+    static constexpr int MaxLights = 2;
+
+    std::uint32_t framebuffer = 0;
+    std::uint32_t depth = 0;
+    int tile = 0;
+    int count = 0;
+    const Light* lights[MaxLights] = {};
+    glm::mat4 shadowMatrix[MaxLights];
+    glm::vec4 tileRect[MaxLights];
+
+    /// Which slot a light has, or -1.
+    int IndexOf(const Light* light) const
+    {
+        for (int i = 0; i < count; ++i)
+            if (lights[i] == light)
+                return i;
+        return -1;
+    }
+};
+
 /// What one camera pass shares with every draw in it.
 struct PassContext {
     const Camera* camera = nullptr;
@@ -128,6 +150,7 @@ struct Renderer::Gpu {
     std::uint32_t emptyVao = 0;
     SceneTarget scene;
     ShadowMap shadow;
+    SpotShadowMap spotShadow;
     std::shared_ptr<Texture> white;
     std::shared_ptr<Texture> particleDisc;
     std::shared_ptr<Material> defaultSurface;
@@ -152,10 +175,13 @@ struct Renderer::Gpu {
     void PrepareScene(glm::ivec2 size, int samples);
     void PrepareShadowMap(int size);
     void CopySceneDepth();
+    void PrepareSpotShadowMap(int tile);
     void StreamGeometry(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
 
     // renderer_geometry.cpp
     void DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun, const Camera& view);
+    void DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const std::vector<const Light*>& lights,
+                         const glm::vec3& viewer);
     void DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
                      const glm::mat4& lightViewProj);
     void DrawMeshPart(const PassContext& pass, const MeshInstance& instance, const GpuMesh& mesh, int subMesh,

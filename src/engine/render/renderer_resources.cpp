@@ -139,6 +139,8 @@ Renderer::Gpu::~Gpu()
     glDeleteTextures(1, &scene.depthCopy);
     glDeleteFramebuffers(1, &shadow.framebuffer);
     glDeleteTextures(1, &shadow.depth);
+    glDeleteFramebuffers(1, &spotShadow.framebuffer);
+    glDeleteTextures(1, &spotShadow.depth);
 }
 
 void Renderer::Gpu::Sweep()
@@ -465,6 +467,34 @@ void Renderer::Gpu::PrepareShadowMap(int size)
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw GraphicsError("the shadow map target is incomplete");
+}
+
+void Renderer::Gpu::PrepareSpotShadowMap(int tile)
+{
+    if (spotShadow.framebuffer != 0 && spotShadow.tile == tile)
+        return;
+    if (spotShadow.framebuffer == 0) {
+        glGenFramebuffers(1, &spotShadow.framebuffer);
+        glGenTextures(1, &spotShadow.depth);
+    }
+    spotShadow.tile = tile;
+    glActiveTexture(GL_TEXTURE7);
+    glBindTexture(GL_TEXTURE_2D, spotShadow.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, tile * SpotShadowMap::MaxLights, tile, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, spotShadow.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, spotShadow.depth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw GraphicsError("the spot light shadow map is incomplete");
 }
 
 void Renderer::Gpu::StreamGeometry(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices)
