@@ -27,8 +27,6 @@ void RenderFixture::SetUpTestSuite()
     }
 }
 
-void RenderFixture::TearDownTestSuite() {}
-
 void RenderFixture::SetUp()
 {
     if (!device)

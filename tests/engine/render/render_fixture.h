@@ -21,7 +21,6 @@ namespace RenderTest {
 class RenderFixture : public testing::Test {
 protected:
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
