@@ -24,7 +24,7 @@ QualityPreset Preset(const char* name, int samples, float renderScale, int shado
     return p;
 }
 
-} // namespace graphics_settings
+}  // namespace graphics_settings
 
 GraphicsSettings::GraphicsSettings()
 {
@@ -87,4 +87,4 @@ bool GraphicsSettings::EffectiveSoftShadows() const
     return _current.shadows >= 2 && Pipeline().softShadowsEnabled;
 }
 
-} // namespace Engine
+}  // namespace Engine

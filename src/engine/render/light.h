@@ -32,4 +32,4 @@ struct Light {
     glm::vec3 Direction() const { return rotation * glm::vec3(0, 0, 1); }
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -59,4 +59,4 @@ std::vector<glm::mat4> ModelDescription::RestPose(int skin, const glm::mat4& mod
     return SkinMatrices(skin, world, modelToWorld);
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -99,4 +99,4 @@ struct ModelDescription {
 ModelDescription LoadModel(const std::string& path);
 ModelDescription LoadModelFromMemory(std::span<const std::uint8_t> bytes, const std::string& name);
 
-} // namespace Engine
+}  // namespace Engine

@@ -364,20 +364,29 @@ GLuint Compile(GLenum stage, const std::string& source)
 
 std::string Header(std::uint32_t features)
 {
-    std::string h = fmt::format("#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                "#define MAX_BONES {}\n#define MAX_LIGHTS {}\n",
-                                MaxBones, MaxLights);
-    const std::pair<std::uint32_t, const char*> names[] = {
-        {Skinned, "SKINNED"}, {Unlit, "UNLIT"},      {ShadowsOn, "SHADOWS"}, {SoftShadows, "SOFT_SHADOWS"},
-        {AlphaTest, "ALPHA_TEST"}, {Emission, "EMISSION"}, {Rim, "RIM"},   {VertexColor, "VERTEX_COLOR"},
-        {FogOn, "FOG"},       {Cubemaps, "CUBEMAPS"}, {SoftParticles, "SOFT_PARTICLES"}, {SpotShadows, "SPOT_SHADOWS"}};
+    std::string h = fmt::format(
+        "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+        "#define MAX_BONES {}\n#define MAX_LIGHTS {}\n",
+        MaxBones, MaxLights);
+    const std::pair<std::uint32_t, const char*> names[] = {{Skinned, "SKINNED"},
+                                                           {Unlit, "UNLIT"},
+                                                           {ShadowsOn, "SHADOWS"},
+                                                           {SoftShadows, "SOFT_SHADOWS"},
+                                                           {AlphaTest, "ALPHA_TEST"},
+                                                           {Emission, "EMISSION"},
+                                                           {Rim, "RIM"},
+                                                           {VertexColor, "VERTEX_COLOR"},
+                                                           {FogOn, "FOG"},
+                                                           {Cubemaps, "CUBEMAPS"},
+                                                           {SoftParticles, "SOFT_PARTICLES"},
+                                                           {SpotShadows, "SPOT_SHADOWS"}};
     for (const auto& [bit, name] : names)
         if (features & bit)
             h += fmt::format("#define {}\n", name);
     return h;
 }
 
-} // namespace render_programs
+}  // namespace render_programs
 
 int Program::Location(const char* name)
 {
@@ -403,11 +412,22 @@ Program& Library::Get(Kind kind, std::uint32_t features)
     const char* vertex = render_programs::FullScreenVertex;
     const char* fragment = render_programs::BlitFragment;
     switch (kind) {
-    case Surface: vertex = render_programs::SurfaceVertex; fragment = render_programs::SurfaceFragment; break;
-    case Depth: vertex = render_programs::DepthVertex; fragment = render_programs::DepthFragment; break;
-    case Sky: fragment = render_programs::SkyFragment; break;
-    case Post: fragment = render_programs::PostFragment; break;
-    case Blit: break;
+        case Surface:
+            vertex = render_programs::SurfaceVertex;
+            fragment = render_programs::SurfaceFragment;
+            break;
+        case Depth:
+            vertex = render_programs::DepthVertex;
+            fragment = render_programs::DepthFragment;
+            break;
+        case Sky:
+            fragment = render_programs::SkyFragment;
+            break;
+        case Post:
+            fragment = render_programs::PostFragment;
+            break;
+        case Blit:
+            break;
     }
     const std::string header = render_programs::Header(features);
     const GLuint vs = render_programs::Compile(GL_VERTEX_SHADER, header + vertex);
@@ -435,13 +455,13 @@ Program& Library::Get(Kind kind, std::uint32_t features)
     auto program = std::make_unique<Program>(id);
     glUseProgram(id);
     // Sampler units are fixed per name.
-    const std::pair<const char*, int> units[] = {{"u_mainTex", 0}, {"u_shadowMap", 1}, {"u_reflectionTex", 2},
-                                                 {"u_sky1", 3},    {"u_sky2", 4},      {"u_scene", 0},
-                                                 {"u_overlay", 1},  {"u_sceneDepth", 5}, {"u_spotShadowMap", 6}};
+    const std::pair<const char*, int> units[] = {{"u_mainTex", 0}, {"u_shadowMap", 1},  {"u_reflectionTex", 2},
+                                                 {"u_sky1", 3},    {"u_sky2", 4},       {"u_scene", 0},
+                                                 {"u_overlay", 1}, {"u_sceneDepth", 5}, {"u_spotShadowMap", 6}};
     for (const auto& [name, unit] : units)
         if (const int location = program->Location(name); location >= 0)
             glUniform1i(location, unit);
     return *_programs.emplace(key, std::move(program)).first->second;
 }
 
-} // namespace Engine::RenderPrograms
+}  // namespace Engine::RenderPrograms

@@ -62,6 +62,6 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<Program>> _programs;
 };
 
-} // namespace RenderPrograms
+}  // namespace RenderPrograms
 
-} // namespace Engine
+}  // namespace Engine

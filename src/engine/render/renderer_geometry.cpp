@@ -2,7 +2,6 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/renderer_gpu.h"
-#include "engine/render/stable_sort.h"
 #include "engine/render/texture.h"
 
 #include <GLES3/gl3.h>
@@ -41,7 +40,7 @@ glm::mat3 NormalMatrix(const glm::mat4& model)
     return glm::inverseTranspose(m);
 }
 
-} // namespace renderer_geometry
+}  // namespace renderer_geometry
 
 namespace renderer_geometry {
 
@@ -61,7 +60,8 @@ std::vector<float> CascadeEnds(float nearPlane, float farPlane, int count)
 
 // An orthographic light view around the part of the camera's frustum between two depths, snapped
 // to whole texels so that shadow edges do not crawl as the camera moves.
-glm::mat4 FitLight(const Camera& view, float from, float to, const glm::vec3& dir, int texels, float& radius, float& depth)
+glm::mat4 FitLight(const Camera& view, float from, float to, const glm::vec3& dir, int texels, float& radius,
+                   float& depth)
 {
     Camera slice = view;
     slice.nearClipPlane = from;
@@ -90,7 +90,7 @@ glm::mat4 FitLight(const Camera& view, float from, float to, const glm::vec3& di
     return lightProj * lightView;
 }
 
-} // namespace renderer_geometry
+}  // namespace renderer_geometry
 
 void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
                                 const Camera& view)
@@ -104,7 +104,8 @@ void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>
     const int count = std::clamp(settings->Pipeline().shadowCascadeCount, 1, ShadowMap::MaxCascades);
     const int tile = count == 1 ? size : size / 2;
     const float nearPlane = std::max(view.nearClipPlane, 1e-3f);
-    const float farPlane = std::min(view.farClipPlane, std::max(settings->EffectiveShadowDistance(), nearPlane + 0.01f));
+    const float farPlane =
+        std::min(view.farClipPlane, std::max(settings->EffectiveShadowDistance(), nearPlane + 0.01f));
     const std::vector<float> ends = renderer_geometry::CascadeEnds(nearPlane, farPlane, count);
     const glm::vec3 dir = glm::normalize(sun.Direction());
     shadow.soft = sun.shadows == LightShadows::Soft && settings->EffectiveSoftShadows();
@@ -158,7 +159,7 @@ void Renderer::Gpu::DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstan
             casters.push_back(l);
     if (casters.empty())
         return;
-    StableSort(casters, [&](const Light* a, const Light* b) {
+    std::stable_sort(casters.begin(), casters.end(), [&](const Light* a, const Light* b) {
         return glm::length(a->position - viewer) < glm::length(b->position - viewer);
     });
     const int tile = std::clamp(pipeline.additionalLightsShadowmapResolution, 128, 2048);
@@ -396,4 +397,4 @@ void Renderer::Gpu::DrawMeshPart(const PassContext& pass, const MeshInstance& in
     ++stats->drawCalls;
 }
 
-} // namespace Engine
+}  // namespace Engine

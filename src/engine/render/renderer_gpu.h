@@ -80,8 +80,8 @@ struct ShadowMap {
     float cascadeEnd[MaxCascades] = {};
     /// World to the cascade's rectangle of the map, in 0..1.
     glm::mat4 shadowMatrix[MaxCascades];
-    glm::vec4 tileRect[MaxCascades];        ///< Lower corner and upper corner in 0..1.
-    glm::vec2 bias[MaxCascades];            ///< Normal offset in world units, depth bias in map units.
+    glm::vec4 tileRect[MaxCascades];  ///< Lower corner and upper corner in 0..1.
+    glm::vec2 bias[MaxCascades];      ///< Normal offset in world units, depth bias in map units.
 };
 
 /// Shadows of the nearest shadow-casting spot lights, side by side in one map.
@@ -180,8 +180,8 @@ struct Renderer::Gpu {
 
     // renderer_geometry.cpp
     void DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun, const Camera& view);
-    void DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const std::vector<const Light*>& lights,
-                         const glm::vec3& viewer);
+    void DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes,
+                         const std::vector<const Light*>& lights, const glm::vec3& viewer);
     void DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
                      const glm::mat4& lightViewProj);
     void DrawMeshPart(const PassContext& pass, const MeshInstance& instance, const GpuMesh& mesh, int subMesh,
@@ -199,4 +199,4 @@ struct Renderer::Gpu {
     glm::vec3 SkyAmbient(const Environment& environment) const;
 };
 
-} // namespace Engine
+}  // namespace Engine

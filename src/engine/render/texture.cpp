@@ -16,7 +16,7 @@ std::uint64_t Next()
     return counter++;
 }
 
-} // namespace texture_ids
+}  // namespace texture_ids
 
 Texture::Texture(TextureShape shape, int width, int height) : _id(texture_ids::Next()), _shape(shape)
 {
@@ -135,15 +135,28 @@ std::shared_ptr<Cubemap> Cubemap::Gradient(int size, const glm::vec4& top, const
                 const float v = (y + 0.5f) / n * 2.0f - 1.0f;
                 glm::vec3 d;
                 switch (face) {
-                case 0: d = {1, v, -u}; break;
-                case 1: d = {-1, v, u}; break;
-                case 2: d = {u, 1, -v}; break;
-                case 3: d = {u, -1, v}; break;
-                case 4: d = {u, v, 1}; break;
-                default: d = {-u, v, -1}; break;
+                    case 0:
+                        d = {1, v, -u};
+                        break;
+                    case 1:
+                        d = {-1, v, u};
+                        break;
+                    case 2:
+                        d = {u, 1, -v};
+                        break;
+                    case 3:
+                        d = {u, -1, v};
+                        break;
+                    case 4:
+                        d = {u, v, 1};
+                        break;
+                    default:
+                        d = {-u, v, -1};
+                        break;
                 }
                 const float h = glm::normalize(d).y;
-                image.Set(x, y, h >= 0.0f ? glm::mix(horizon, top, std::sqrt(h)) : glm::mix(horizon, bottom, std::sqrt(-h)));
+                image.Set(x, y,
+                          h >= 0.0f ? glm::mix(horizon, top, std::sqrt(h)) : glm::mix(horizon, bottom, std::sqrt(-h)));
             }
         }
         cube->SetFace(face, image);
@@ -205,4 +218,4 @@ void RenderTexture::Resize(int width, int height)
     Touch();
 }
 
-} // namespace Engine
+}  // namespace Engine

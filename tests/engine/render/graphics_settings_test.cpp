@@ -202,4 +202,4 @@ TEST_F(GraphicsSettingsRender, ScreenSettingsReachTheDevice)
     EXPECT_EQ(Engine::Image::LoadPng(shot).width, 400);
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

@@ -44,4 +44,4 @@ protected:
 testing::AssertionResult Near(const glm::vec4& actual, const glm::vec4& expected, float tolerance);
 std::string OutputPath(const std::string& name);
 
-} // namespace RenderTest
+}  // namespace RenderTest

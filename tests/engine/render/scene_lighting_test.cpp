@@ -27,7 +27,7 @@ TEST_F(SceneLighting, ShadowIsDarkerThanLitGround)
     EXPECT_GT(shaded, 0.05f) << "ambient light still reaches the shadow";
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest
 
 namespace RenderTest {
 
@@ -49,8 +49,10 @@ TEST_F(SceneLighting, FogTurnsDistantThingsToTheFogColour)
         env.fogDensity = 0.08f;
         env.fogStartDistance = 2.0f;
         env.fogEndDistance = 60.0f;
-        AddMesh(Engine::MeshShapes::Cube(1), {-1.2f, 1, 0}, glm::vec4(0, 1, 0, 1))->SetSharedMaterial(Unlit({0, 1, 0, 1}));
-        AddMesh(Engine::MeshShapes::Cube(20), {14, 1, 150}, glm::vec4(0, 1, 0, 1))->SetSharedMaterial(Unlit({0, 1, 0, 1}));
+        AddMesh(Engine::MeshShapes::Cube(1), {-1.2f, 1, 0}, glm::vec4(0, 1, 0, 1))
+            ->SetSharedMaterial(Unlit({0, 1, 0, 1}));
+        AddMesh(Engine::MeshShapes::Cube(20), {14, 1, 150}, glm::vec4(0, 1, 0, 1))
+            ->SetSharedMaterial(Unlit({0, 1, 0, 1}));
         const Engine::Image image = Draw(std::string("fog_") + k.name);
         const glm::vec3 nearPoint = camera->WorldToScreenPoint({-1.2f, 1, -0.5f});
         const glm::vec3 farPoint = camera->WorldToScreenPoint({14, 1, 140});
@@ -93,7 +95,7 @@ TEST_F(SceneLighting, PointAndSpotLightsReachOnlyTheirRange)
     EXPECT_LT(at({2.5f, 0, 2.5f}).y, 0.1f) << "outside the cone";
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest
 
 namespace RenderTest {
 
@@ -117,7 +119,8 @@ TEST_F(SceneLighting, SpotLightsCastShadowsWhenTheSettingsAllow)
         const Engine::Image image = Draw(name);
         const glm::vec3 under = camera->WorldToScreenPoint({0.45f, 0, 0.45f});
         const glm::vec3 beside = camera->WorldToScreenPoint({1.3f, 0, 1.3f});
-        return image.Luminance(int(under.x), int(under.y)) / std::max(image.Luminance(int(beside.x), int(beside.y)), 1e-3f);
+        return image.Luminance(int(under.x), int(under.y)) /
+               std::max(image.Luminance(int(beside.x), int(beside.y)), 1e-3f);
     };
     EXPECT_LT(ratio("spot_shadow"), 0.4f) << "the cube shades the ground under it";
     renderer->Settings().Pipeline().additionalLightShadowsEnabled = false;
@@ -127,4 +130,4 @@ TEST_F(SceneLighting, SpotLightsCastShadowsWhenTheSettingsAllow)
     EXPECT_GT(ratio("spot_no_shadow"), 0.7f);
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest
