@@ -72,6 +72,8 @@ bool Bounds::Contains(Vec3 point) const
 
 bool Bounds::Intersects(const Bounds& other) const
 {
+    if (IsEmpty() || other.IsEmpty())
+        return false;
     Vec3 aMin = Min(), aMax = Max(), bMin = other.Min(), bMax = other.Max();
     return aMin.x <= bMax.x && aMax.x >= bMin.x && aMin.y <= bMax.y && aMax.y >= bMin.y && aMin.z <= bMax.z &&
            aMax.z >= bMin.z;
