@@ -60,6 +60,11 @@ void RemoveListener(ListenerId id);
 bool OpenFiles(const std::string& folder, const std::string& name, const std::string& extension = "log");
 void CloseFiles();
 
+namespace Detail {
+/// A listener that the process reset keeps (every other one is removed by it). For the test harness.
+ListenerId AddPersistentListener(Listener listener);
+} // namespace Detail
+
 /// Console output on or off (on by default; the process reset turns it back on).
 void SetConsoleEnabled(bool enabled);
 

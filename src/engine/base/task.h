@@ -48,6 +48,8 @@ void CancelRoutine(PromiseBase& promise) noexcept;
 void ReportUnobservedError(const PromiseBase& promise) noexcept;
 /// Puts a suspended routine in the ready queue; it resumes in the next drain on the main loop.
 void QueueReady(PromiseBase& promise) noexcept;
+/// Ends one await of `child` by `parent`: unlinks them, and frees the child's frame when no Task holds it any more.
+void ReleaseAwaited(PromiseBase* child, PromiseBase* parent) noexcept;
 
 /// Checks the declared parameters of a Task coroutine (see the traits at the end of this file).
 template <class T>
@@ -78,7 +80,7 @@ public:
     {
         if constexpr (std::is_base_of_v<Object, std::remove_cv_t<First>>)
         {
-            owner = &first;
+            ownerAnchor = first.AnchorOf();
             pin = Pin(first);
         }
     }
@@ -101,8 +103,8 @@ public:
     std::coroutine_handle<> handle;
     PromiseBase* continuation = nullptr; ///< The routine awaiting this one.
     PromiseBase* awaited = nullptr;      ///< The routine this one awaits.
-    const Object* owner = nullptr;       ///< Valid while `pin` holds (until the routine ends).
-    Pin pin;
+    std::shared_ptr<Anchor> ownerAnchor; ///< The object of a member coroutine; tells whether it still lives.
+    Pin pin;                             ///< Keeps that object's memory until the routine ends.
     std::exception_ptr error;
     void (*unschedule)(PromiseBase&) noexcept = nullptr; ///< Withdraws the current wait, for cancelling.
     void* waitContext = nullptr;
@@ -179,6 +181,11 @@ public:
         _parent->state = RoutineState::AwaitingTask;
         return true;
     }
+    TaskAwaiter(const TaskAwaiter&) = delete;
+    TaskAwaiter& operator=(const TaskAwaiter&) = delete;
+    /// The awaited routine may have been let go while it was awaited: its frame is then freed here.
+    ~TaskAwaiter() { ReleaseAwaited(_child, _parent); }
+
     T await_resume()
     {
         if (_parent != nullptr)
@@ -309,8 +316,8 @@ private:
         if (promise == nullptr)
             return;
         promise->hasHandle = false;
-        if (!promise->IsDone())
-            return; // runs on; the frame frees itself at the end
+        if (!promise->IsDone() || promise->continuation != nullptr)
+            return; // runs on and frees its frame at the end, or its awaiter frees it
         if (promise->error && !promise->errorSeen)
             Detail::ReportUnobservedError(*promise);
         promise->handle.destroy();
