@@ -179,8 +179,9 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _startQueued = false;
-    bool _active = false;     ///< Between OnEnable and OnDisable.
-    bool _destroyed = false;  ///< OnDestroy has run or is running.
+    bool _active = false;         ///< Between OnEnable and OnDisable.
+    bool _destroyed = false;      ///< OnDestroy has run or is running.
+    bool _destroyQueued = false;  ///< Destroy() was called for the end of the frame: it will not start.
     bool _listed[static_cast<int>(Detail::ComponentClass::Callback::Count)] = {};
     std::uint32_t _timerCount = 0;
     std::uint32_t _routineCount = 0;

@@ -16,7 +16,8 @@ namespace Detail {
 
 /// A parsed scene file that builds its objects a step at a time into a scene that is not yet loaded (so nothing
 /// wakes). Throws ContentError (naming the file and field) from any step; the caller then drops the scene.
-class SceneFileBuilder {
+class SceneFileBuilder
+{
 public:
     virtual ~SceneFileBuilder() = default;
     virtual const std::string& Name() const = 0;
@@ -33,5 +34,5 @@ std::unique_ptr<SceneFileBuilder> OpenSceneFile(const std::string& contentPath);
 /// The dormant object of a template file, read once and kept by the template store.
 SceneObject& LoadTemplate(const std::string& contentPath);
 
-} // namespace Detail
-} // namespace Engine
+}  // namespace Detail
+}  // namespace Engine

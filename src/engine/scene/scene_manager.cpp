@@ -17,7 +17,8 @@ namespace Engine {
 
 namespace Detail {
 
-struct SceneLoad {
+struct SceneLoad
+{
     enum class Stage : std::uint8_t { Open, Build, Ready, Done };
 
     Ref<SceneOperation> operation;
@@ -26,10 +27,10 @@ struct SceneLoad {
     Stage stage = Stage::Open;
     std::unique_ptr<SceneFileBuilder> builder;
     Ref<Scene> scene;
-    Ref<Scene> unloading; ///< Set for an unload.
+    Ref<Scene> unloading;  ///< Set for an unload.
 };
 
-} // namespace Detail
+}  // namespace Detail
 
 namespace Detail {
 namespace scene_manager {
@@ -37,7 +38,7 @@ namespace scene_manager {
 constexpr float openedProgress = 0.1f;
 constexpr float builtProgress = 0.9f;
 
-} // namespace scene_manager
+}  // namespace scene_manager
 
 void SceneRuntime::CompleteOperation(SceneOperation& operation)
 {
@@ -62,8 +63,7 @@ void SceneRuntime::FailLoad(SceneLoad& load, const std::string& error)
 void SceneRuntime::ActivateScene(Scene& scene, LoadSceneMode mode)
 {
     SceneRuntime& runtime = *this;
-    if (mode == LoadSceneMode::Single)
-    {
+    if (mode == LoadSceneMode::Single) {
         const std::vector<Scene*> others = runtime.scenes;
         for (Scene* other : others)
             if (other != &scene && other->IsLoaded())
@@ -85,46 +85,39 @@ void SceneRuntime::ActivateScene(Scene& scene, LoadSceneMode mode)
 bool SceneRuntime::AdvanceLoad(SceneLoad& load, bool first)
 {
     SceneRuntime& runtime = *this;
-    try
-    {
-        if (load.stage == SceneLoad::Stage::Open)
-        {
+    try {
+        if (load.stage == SceneLoad::Stage::Open) {
             load.builder = Detail::OpenSceneFile(load.path);
             load.scene = Ref<Scene>(runtime.NewScene(load.builder->Name(), load.path));
             load.stage = SceneLoad::Stage::Build;
             load.operation->_progress = scene_manager::openedProgress;
             return false;
         }
-        if (load.stage == SceneLoad::Stage::Build)
-        {
+        if (load.stage == SceneLoad::Stage::Build) {
             if (!load.scene)
                 throw std::runtime_error(fmt::format("{}: the scene was unloaded while it loaded", load.path));
             const float done = load.builder->Step(*load.scene);
-            load.operation->_progress = scene_manager::openedProgress + (scene_manager::builtProgress - scene_manager::openedProgress) * done;
+            load.operation->_progress =
+                scene_manager::openedProgress + (scene_manager::builtProgress - scene_manager::openedProgress) * done;
             if (done < 1.0f)
                 return false;
             load.builder.reset();
             load.stage = SceneLoad::Stage::Ready;
         }
-    }
-    catch (const std::exception& error)
-    {
+    } catch (const std::exception& error) {
         FailLoad(load, error.what());
         return true;
     }
-    if (load.stage == SceneLoad::Stage::Ready)
-    {
+    if (load.stage == SceneLoad::Stage::Ready) {
         // Loads activate in the order they were asked for.
         if (!first || !load.operation->AllowSceneActivation())
             return false;
         load.stage = SceneLoad::Stage::Done;
-        if (Scene* scene = load.scene.Get())
-        {
+        if (Scene* scene = load.scene.Get()) {
             ActivateScene(*scene, load.mode);
             load.operation->_progress = 1.0f;
             CompleteOperation(*load.operation);
-        }
-        else
+        } else
             FailLoad(load, fmt::format("{}: the scene was unloaded while it loaded", load.path));
         return true;
     }
@@ -136,8 +129,7 @@ bool SceneRuntime::AdvanceUnload(SceneLoad& load)
     SceneRuntime& runtime = *this;
     load.stage = SceneLoad::Stage::Done;
     Scene* scene = load.unloading.Get();
-    if (scene == nullptr)
-    {
+    if (scene == nullptr) {
         FailLoad(load, "the scene to unload is already gone");
         return true;
     }
@@ -149,15 +141,13 @@ bool SceneRuntime::AdvanceUnload(SceneLoad& load)
 
 std::size_t SceneRuntime::LoadedCount() const
 {
-    return static_cast<std::size_t>(std::count_if(scenes.begin(), scenes.end(), [](const Scene* scene) {
-        return scene->IsLoaded() && !scene->_unloading;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        scenes.begin(), scenes.end(), [](const Scene* scene) { return scene->IsLoaded() && !scene->_unloading; }));
 }
 
 Scene& SceneRuntime::EnsureActiveScene()
 {
-    if (activeScene == nullptr)
-    {
+    if (activeScene == nullptr) {
         Scene& scene = NewScene("Untitled", "");
         scene._loaded = true;
         SetActiveScene(scene);
@@ -189,12 +179,10 @@ void SceneRuntime::DisposeScene(Scene& scene)
     if (wasLoaded)
         sceneUnloaded.Invoke(scene);
     const bool wasActive = activeScene == &scene;
-    if (wasActive)
-    {
+    if (wasActive) {
         activeScene = nullptr;
         for (Scene* other : scenes)
-            if (other->_loaded)
-            {
+            if (other->_loaded) {
                 activeScene = other;
                 break;
             }
@@ -207,8 +195,7 @@ void SceneRuntime::DisposeScene(Scene& scene)
 void SceneRuntime::AdvanceLoads()
 {
     bool first = true;
-    for (std::size_t i = 0; i < loads.size(); ++i)
-    {
+    for (std::size_t i = 0; i < loads.size(); ++i) {
         const std::shared_ptr<SceneLoad> load = loads[i];
         if (load->stage == SceneLoad::Stage::Done)
             continue;
@@ -230,8 +217,7 @@ void SceneRuntime::ResetLoads()
 bool SceneRuntime::SetActiveScene(Scene& scene)
 {
     SceneRuntime& runtime = *this;
-    if (!scene.IsLoaded() || scene._unloading || &scene == runtime.keptScene)
-    {
+    if (!scene.IsLoaded() || scene._unloading || &scene == runtime.keptScene) {
         Log::Error("scene", "{}: only a loaded scene can be made active", scene.DebugName());
         return false;
     }
@@ -262,14 +248,9 @@ Scene& SceneRuntime::LoadSceneNow(std::string_view nameOrPath, LoadSceneMode mod
     const std::string path = Detail::SceneContentPath(nameOrPath);
     std::unique_ptr<Detail::SceneFileBuilder> builder = Detail::OpenSceneFile(path);
     Scene& scene = runtime.NewScene(builder->Name(), path);
-    try
-    {
-        while (builder->Step(scene) < 1.0f)
-        {
-        }
-    }
-    catch (...)
-    {
+    try {
+        while (builder->Step(scene) < 1.0f) {}
+    } catch (...) {
         runtime.DisposeScene(scene);
         throw;
     }
@@ -286,11 +267,11 @@ Ref<SceneOperation> SceneRuntime::StartUnload(Scene& scene)
     auto load = std::make_shared<Detail::SceneLoad>();
     load->operation = MakeShared<SceneOperation>();
     load->operation->_scene = Ref<Scene>(scene);
-    if (!scene.IsLoaded() || scene._unloading || LoadedCount() <= 1)
-    {
+    if (!scene.IsLoaded() || scene._unloading || LoadedCount() <= 1) {
         load->stage = SceneLoad::Stage::Done;
-        load->operation->_error = scene.IsLoaded() ? fmt::format("{}: the last loaded scene cannot be unloaded", scene.Name())
-                                                   : fmt::format("{}: is not loaded", scene.Name());
+        load->operation->_error = scene.IsLoaded()
+                                      ? fmt::format("{}: the last loaded scene cannot be unloaded", scene.Name())
+                                      : fmt::format("{}: is not loaded", scene.Name());
         Log::Error("scene", "{}", load->operation->_error);
         CompleteOperation(*load->operation);
         return load->operation;
@@ -305,13 +286,11 @@ void SceneRuntime::KeepAcrossLoads(SceneObject& object)
 {
     SceneRuntime& runtime = *this;
     SceneObject& root = object.GetTransform().Root().Owner();
-    if (root.IsTemplate())
-    {
+    if (root.IsTemplate()) {
         Log::Error("scene", "{}: a template's object cannot be kept across loads", root.DebugName());
         return;
     }
-    if (runtime.keptScene == nullptr)
-    {
+    if (runtime.keptScene == nullptr) {
         runtime.keptScene = new Scene("KeptAcrossLoads", "");
         runtime.keptScene->_loaded = true;
     }
@@ -323,8 +302,7 @@ void SceneRuntime::KeepAcrossLoads(SceneObject& object)
     runtime.Refresh(root);
 }
 
-
-} // namespace Detail
+}  // namespace Detail
 
 namespace SceneManager {
 
@@ -416,5 +394,5 @@ Event<Ref<Scene>, Ref<Scene>>& ActiveSceneChanged()
     return SceneRuntime::Get().activeSceneChanged;
 }
 
-} // namespace SceneManager
-} // namespace Engine
+}  // namespace SceneManager
+}  // namespace Engine

@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class ReferenceResolver;
 class Scene;
 class SceneObject;
 
@@ -78,6 +79,12 @@ Ref<SceneOperation> LoadSceneAsync(const SceneReference& scene, LoadSceneMode mo
 /// Destroys the scene's objects (disable, then destroy callbacks) at the end of this frame; the last loaded scene
 /// cannot be unloaded (refused: the operation fails with an error).
 Ref<SceneOperation> UnloadSceneAsync(Scene& scene);
+
+/// The folder that scene and template files are read from (the program's content folder); "content" until set.
+void SetContentDirectory(std::string directory);
+const std::string& ContentDirectory();
+/// Resolves references in scene files that are no local "#id" (content paths of assets). Not owned; null for none.
+void SetAssetResolver(ReferenceResolver* resolver);
 
 /// Moves the object's root (with everything below it) to the scene that survives single loads.
 void KeepAcrossLoads(SceneObject& object);

@@ -111,6 +111,7 @@ private:
     bool WalkDown(bool includeInactive, Visit& visit) const;
     static void* CastOf(Component& component, const Detail::CastTarget& target);
     Component& Attach(Component& component, bool runRequired);
+    Component& AddComponentOf(const TypeInfo& type, bool runRequired);
     /// Active in hierarchy; for a template's object: active itself, as are all its parents.
     bool IsActiveForSearch() const noexcept;
     const SceneObject* ParentObject() const noexcept;
@@ -123,6 +124,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroying = false;
+    bool _destroyQueued = false;  ///< Destroy() was called for the end of the frame: its components will not start.
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<Component*> _components;  ///< Owned; _components[0] is the Transform.

@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
 
 #include <array>
 #include <cstdint>
@@ -21,11 +22,13 @@ namespace Engine {
 class Scene;
 class SceneObject;
 class Transform;
+class TypeInfo;
 
 namespace Detail {
 
 /// Calls one component callback, logging an exception with the component.
-class ComponentCallbacks {
+class ComponentCallbacks
+{
 public:
     using Callback = void (Component::*)();
 
@@ -43,7 +46,8 @@ public:
 
 /// A list of components to call each frame, in (execution order, order of enabling). Stable while it is walked:
 /// additions wait in a side list, removals leave holes that are closed afterwards.
-class UpdateList {
+class UpdateList
+{
 public:
     void Add(Component& component, std::int32_t order, std::uint64_t serial);
     void Remove(const Component& component, std::int32_t order, std::uint64_t serial) noexcept;
@@ -54,10 +58,11 @@ public:
     void Clear() noexcept;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         std::int32_t order;
         std::uint64_t serial;
-        Component* component; ///< Null once removed.
+        Component* component;  ///< Null once removed.
     };
     void Merge();
 
@@ -67,37 +72,42 @@ private:
     bool _holes = false;
 };
 
-struct Timer {
+struct Timer
+{
     std::shared_ptr<Anchor> anchor;
     Component* owner;
     MethodKey key;
     std::shared_ptr<const std::function<void()>> call;
     double due;
-    float interval; ///< Negative: once.
+    float interval;  ///< Negative: once.
     bool cancelled = false;
 };
 
-struct Routine {
+struct Routine
+{
     std::shared_ptr<Anchor> anchor;
     Component* owner;
     std::uint64_t id;
     Task<void> task;
 };
 
-struct PendingDestroy {
+struct PendingDestroy
+{
     std::shared_ptr<Anchor> anchor;
     Object* object;
-    double due; ///< Scaled time; end of the frame when it is not later than now.
+    double due;  ///< Scaled time; end of the frame when it is not later than now.
 };
 
 struct SceneLoad;
 
-struct PendingStart {
+struct PendingStart
+{
     std::shared_ptr<Anchor> anchor;
     Component* component;
 };
 
-class SceneRuntime {
+class SceneRuntime
+{
 public:
     static SceneRuntime& Get();
     static void Reset();
@@ -116,13 +126,21 @@ public:
     /// Moves `object` (with its subtree) to `scene` (null: dormant).
     void SetSceneOf(SceneObject& object, Scene* scene) noexcept;
 
-    // Templates made at run time.
+    /// A dormant copy of `original` and everything below it, fields copied and inner references remapped.
+    SceneObject& CopyDormant(const SceneObject& original);
+    /// Puts a dormant root into `scene` (under `parent` when given); it wakes when that makes it active.
+    void Place(SceneObject& root, Scene* scene, Transform* parent);
+    Component& AddFromContent(SceneObject& object, const TypeInfo& type) { return object.AddComponentOf(type, false); }
+    void SetEnabledFlag(Component& component, bool enabled) noexcept { component._enabled = enabled; }
+
+    // Templates made at run time or read from files (by content path).
+    std::vector<std::pair<std::string, SceneObject*>> templateFiles;
     std::vector<SceneObject*> templates;
 
     // Scenes
-    std::vector<Scene*> scenes; ///< Loaded and loading, in load order; owned.
+    std::vector<Scene*> scenes;  ///< Loaded and loading, in load order; owned.
     Scene* activeScene = nullptr;
-    Scene* keptScene = nullptr; ///< Objects kept across loads; made when first needed.
+    Scene* keptScene = nullptr;  ///< Objects kept across loads; made when first needed.
     Scene& EnsureActiveScene();
     Scene& NewScene(std::string name, std::string path);
     void DisposeScene(Scene& scene);
@@ -182,6 +200,5 @@ private:
     void Free(Object& object) noexcept;
 };
 
-
-} // namespace Detail
-} // namespace Engine
+}  // namespace Detail
+}  // namespace Engine
