@@ -62,23 +62,23 @@ void SceneRuntime::FailLoad(SceneLoad& load, const std::string& error)
 // Wakes a fully built scene: in single mode the others go first (objects kept across loads stay).
 void SceneRuntime::ActivateScene(Scene& scene, LoadSceneMode mode)
 {
-    SceneRuntime& runtime = *this;
-    if (mode == LoadSceneMode::Single) {
-        const std::vector<Scene*> others = runtime.scenes;
-        for (Scene* other : others)
-            if (other != &scene && other->IsLoaded())
-                runtime.DisposeScene(*other);
-    }
     scene._loaded = true;
     const Ref<Scene> alive(scene);
-    for (const Ref<SceneObject>& root : scene.RootObjects())
-        if (SceneObject* object = root.Get())
-            runtime.Refresh(*object);
+    if (mode == LoadSceneMode::Single || activeScene == nullptr)
+        SetActiveScene(scene);
+    if (mode == LoadSceneMode::Single) {
+        const std::vector<Scene*> others = scenes;
+        for (Scene* other : others)
+            if (other != &scene && other->IsLoaded())
+                DisposeScene(*other);
+    }
     if (!alive)
         return;
-    if (mode == LoadSceneMode::Single || runtime.activeScene == nullptr)
-        SetActiveScene(scene);
-    runtime.sceneLoaded.Invoke(scene, mode);
+    for (const Ref<SceneObject>& root : scene.RootObjects())
+        if (SceneObject* object = root.Get())
+            Refresh(*object);
+    if (alive)
+        sceneLoaded.Invoke(scene, mode);
 }
 
 // Runs one load as far as it can go this frame. Returns false while it must wait.
@@ -89,6 +89,7 @@ bool SceneRuntime::AdvanceLoad(SceneLoad& load, bool first)
         if (load.stage == SceneLoad::Stage::Open) {
             load.builder = Detail::OpenSceneFile(load.path);
             load.scene = Ref<Scene>(runtime.NewScene(load.builder->Name(), load.path));
+            load.operation->_scene = load.scene;
             load.stage = SceneLoad::Stage::Build;
             load.operation->_progress = scene_manager::openedProgress;
             return false;

@@ -170,6 +170,12 @@ SceneRuntime& SceneRuntime::Get()
 void SceneRuntime::Reset()
 {
     SceneRuntime& runtime = Get();
+    // Listeners first: the teardown below must not call back into a test that has ended.
+    for (Event<>& phase : runtime.phases)
+        phase.RemoveAllListeners();
+    runtime.sceneLoaded.RemoveAllListeners();
+    runtime.sceneUnloaded.RemoveAllListeners();
+    runtime.activeSceneChanged.RemoveAllListeners();
     for (Routine& routine : runtime.routines) {
         routine.task.Cancel();
         routine.task.Forget();
@@ -194,11 +200,6 @@ void SceneRuntime::Reset()
     runtime.destroys.clear();
     runtime.timers.clear();
     runtime.nextEnableSerial = 1;
-    for (Event<>& phase : runtime.phases)
-        phase.RemoveAllListeners();
-    runtime.sceneLoaded.RemoveAllListeners();
-    runtime.sceneUnloaded.RemoveAllListeners();
-    runtime.activeSceneChanged.RemoveAllListeners();
     runtime.inFrame = false;
     runtime.startedRaised = false;
     runtime.ReleaseGraveyard();

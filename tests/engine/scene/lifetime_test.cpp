@@ -16,7 +16,8 @@ namespace {
 using ::testing::ElementsAre;
 
 /// Walks a step every 0.1 s of scaled time; the tests step frames of 0.15 s, so one step a frame.
-class Walker : public Component {
+class Walker : public Component
+{
 public:
     int steps = 0;
     int afterWait = 0;
@@ -25,8 +26,7 @@ public:
 
     Task<> Walk(int count)
     {
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             co_await Wait::Seconds(0.1);
             ++steps;
         }
@@ -34,13 +34,14 @@ public:
     Task<> WaitThenTouch()
     {
         co_await Wait::NextFrame();
-        afterWait = scratch[63]; // reached only when not stopped
+        afterWait = scratch[63];  // reached only when not stopped
     }
     void Tick() { ++ticks; }
     void Listen() { scratch.assign(64, 2); }
 };
 
-class Lifetime : public SceneTest {
+class Lifetime : public SceneTest
+{
 protected:
     void SetUp() override
     {
@@ -75,7 +76,7 @@ TEST_F(Lifetime, DestroyImmediateInsideOwnCallbackEndsTheRestOfItsFrame)
     AddRecorder(CreateObject("b"), "b");
     first.onUpdate = [](Recorder& self) {
         DestroyImmediate(self.Owner());
-        self.label = "still valid memory"; // freed only after the phase
+        self.label = "still valid memory";  // freed only after the phase
     };
     Journal().clear();
     StepFrame(0.01);
@@ -107,7 +108,7 @@ TEST_F(Lifetime, RoutineOfADestroyedObjectNeverResumes)
     EXPECT_EQ(walker.afterWait, 1);
     EXPECT_EQ(walker.steps, 1);
     Ref<Walker> alive(walker);
-    DestroyImmediate(object); // while Walk waits
+    DestroyImmediate(object);  // while Walk waits
     StepFrames(3, 0.15);
     EXPECT_FALSE(alive);
 }
@@ -131,7 +132,7 @@ TEST_F(Lifetime, RoutinesStopByHandleAllAtOnceOrWhenTheObjectIsDeactivated)
     EXPECT_EQ(walker.steps, 2);
 
     walker.StartRoutine(walker.Walk(10));
-    walker.SetEnabled(false); // disabling the component alone keeps it running
+    walker.SetEnabled(false);  // disabling the component alone keeps it running
     StepFrame(0.15);
     EXPECT_EQ(walker.steps, 3);
     object.SetActive(false);
@@ -152,7 +153,7 @@ TEST_F(Lifetime, ObjectDestroyedWhileItsEventIsRaised)
     raised.AddListener(first, [&first, &second] {
         DestroyImmediate(second.Owner());
         DestroyImmediate(first.Owner());
-        first.scratch.assign(64, 3); // its memory stays until the frame moves on
+        first.scratch.assign(64, 3);  // its memory stays until the frame moves on
     });
     raised.AddListener(second, &Walker::Listen);
     raised.Invoke();
@@ -168,18 +169,18 @@ TEST_F(Lifetime, DelayedAndRepeatingCallsSurviveDisablingAndEndWithTheComponent)
     walker.Invoke(&Walker::Tick, 0.25f);
     EXPECT_TRUE(walker.IsInvoking(&Walker::Tick));
     object.SetActive(false);
-    StepFrame(0.3); // 0.3: the single call
+    StepFrame(0.3);  // 0.3: the single call
     EXPECT_EQ(walker.ticks, 1);
-    StepFrame(0.3); // 0.6: the first repetition
+    StepFrame(0.3);  // 0.6: the first repetition
     EXPECT_EQ(walker.ticks, 2);
-    StepFrames(5, 0.2); // 1.6
+    StepFrames(5, 0.2);  // 1.6
     EXPECT_EQ(walker.ticks, 3);
     walker.CancelInvoke(&Walker::Tick);
     EXPECT_FALSE(walker.IsInvoking());
     StepFrames(5, 0.2);
     EXPECT_EQ(walker.ticks, 3);
 
-    walker.InvokeRepeating(&Walker::Tick, 0.0f, 0.0f); // every frame
+    walker.InvokeRepeating(&Walker::Tick, 0.0f, 0.0f);  // every frame
     StepFrames(3, 0.01);
     EXPECT_EQ(walker.ticks, 6);
     Ref<Walker> alive(walker);
@@ -188,5 +189,5 @@ TEST_F(Lifetime, DelayedAndRepeatingCallsSurviveDisablingAndEndWithTheComponent)
     EXPECT_FALSE(alive);
 }
 
-} // namespace
-} // namespace Engine::Testing
+}  // namespace
+}  // namespace Engine::Testing

@@ -11,20 +11,24 @@
 namespace Engine::Testing {
 namespace {
 
-struct IDamageable {
+struct IDamageable
+{
     virtual ~IDamageable() = default;
     virtual int Health() const = 0;
 };
 
-class Unit : public Component, public IDamageable {
+class Unit : public Component, public IDamageable
+{
 public:
     int hp = 10;
     int Health() const override { return hp; }
 };
 
-class Boss final : public Unit {};
+class Boss final : public Unit
+{};
 
-class Wall : public Component, public IDamageable {
+class Wall : public Component, public IDamageable
+{
 public:
     int Health() const override { return 99; }
 };
@@ -40,7 +44,7 @@ TEST_F(SceneLookup, ComponentsByClassBaseAndInterfaceInTheOrderAdded)
 
     EXPECT_EQ(object.GetComponent<Boss>().Get(), &boss);
     EXPECT_EQ(object.GetComponent<Unit>().Get(), &boss);
-    EXPECT_EQ(object.GetComponent<IDamageable>()->Health(), 99); // the wall comes first
+    EXPECT_EQ(object.GetComponent<IDamageable>()->Health(), 99);  // the wall comes first
     EXPECT_EQ(object.GetComponent<Component>().Get(), &object.GetTransform());
     EXPECT_FALSE(object.GetComponent<Recorder>());
     const std::vector<Ref<IDamageable>> damageable = object.GetComponents<IDamageable>();
@@ -78,7 +82,7 @@ TEST_F(SceneLookup, ParentsAndChildrenInPreOrderInactiveOnlyOnRequest)
     EXPECT_FALSE(b1.GetComponentInChildren<Unit>());
     EXPECT_TRUE(b1.GetComponentInChildren<Unit>(true));
 
-    EXPECT_EQ(a1.GetComponentInParent<Unit>()->Owner().Name(), "a1"); // itself first
+    EXPECT_EQ(a1.GetComponentInParent<Unit>()->Owner().Name(), "a1");  // itself first
     EXPECT_EQ(names(a1.GetComponentsInParent<Unit>()), "a1 a ");
     EXPECT_FALSE(b1.GetComponentInParent<Unit>());
     EXPECT_EQ(names(b1.GetComponentsInParent<Unit>(true)), "b1 b ");
@@ -106,7 +110,7 @@ TEST_F(SceneLookup, FindAcrossLoadedScenes)
     hidden.SetTag("Player");
     hidden.AddComponent<Wall>();
     hidden.SetActive(false);
-    CreateTemplate("player").AddComponent<Unit>(); // templates are in no scene
+    CreateTemplate("player").AddComponent<Unit>();  // templates are in no scene
 
     EXPECT_EQ(FindObject("player").Get(), &player);
     EXPECT_EQ(FindObject("player/hand").Get(), &hand);
@@ -143,5 +147,5 @@ TEST_F(SceneLookup, DeadComponentsReadAsEmptyRefs)
     EXPECT_THROW(unit->Health(), DeadReference);
 }
 
-} // namespace
-} // namespace Engine::Testing
+}  // namespace
+}  // namespace Engine::Testing

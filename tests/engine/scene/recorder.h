@@ -2,6 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 #include <functional>
 #include <string>
@@ -53,6 +54,17 @@ class Quiet : public Component
 {
 public:
     int value = 0;
+};
+
+/// References of every kind, for copying and loading.
+class Holder : public Component
+{
+public:
+    Ref<Quiet> target;
+    Ref<SceneObject> root;
+    Ref<Transform> outside;
+    std::vector<Ref<Component>> list;
+    int count = 0;
 };
 
 }  // namespace Engine::Testing

@@ -1,13 +1,13 @@
+#include "engine/scene/transform.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/scene/transform.h"
 #include "engine/scene/transform_jobs.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 namespace Engine::Testing {
 namespace {
@@ -32,11 +32,11 @@ TEST_F(TransformTest, AxesFollowTheConventions)
     ExpectNear(t.Forward(), {0, 0, 1});
     ExpectNear(glm::cross(t.Up(), t.Forward()), {1, 0, 0});
     t.SetEulerAngles({0, 90, 0});
-    ExpectNear(t.Forward(), {1, 0, 0}); // yaw 90 faces +x
+    ExpectNear(t.Forward(), {1, 0, 0});  // yaw 90 faces +x
     t.SetEulerAngles({30, 0, 0});
-    EXPECT_LT(t.Forward().y, 0.0f); // positive pitch looks down
+    EXPECT_LT(t.Forward().y, 0.0f);  // positive pitch looks down
     t.SetLocalEulerAngles({-10, 370, 45});
-    ExpectNear(t.LocalEulerAngles(), {350, 10, 45}); // read back in [0, 360)
+    ExpectNear(t.LocalEulerAngles(), {350, 10, 45});  // read back in [0, 360)
     t.SetLocalEulerAngles({10, 20, 30});
     ExpectNear(t.LocalEulerAngles(), {10, 20, 30});
 }
@@ -61,9 +61,9 @@ TEST_F(TransformTest, WorldPoseAndPointConversionsThroughTheHierarchy)
 
     child.SetPosition({10, 5, 0});
     ExpectNear(child.LocalPosition(), {0, 2.5f, 0});
-    parent.Translate({0, 0, 1}); // along its own forward, +x
+    parent.Translate({0, 0, 1});  // along its own forward, +x
     ExpectNear(parent.Position(), {11, 0, 0});
-    ExpectNear(child.Position(), {11, 5, 0}); // cached world pose was invalidated
+    ExpectNear(child.Position(), {11, 5, 0});  // cached world pose was invalidated
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalPose)
@@ -99,13 +99,13 @@ TEST_F(TransformTest, SiblingIndexesClamp)
     SceneObject& a = CreateObject("a", parent);
     SceneObject& b = CreateObject("b", parent);
     SceneObject& c = CreateObject("c", parent);
-    struct Move {
+    struct Move
+    {
         SceneObject* object;
         int to;
         const char* order;
     };
-    for (const Move& move : {Move{&a, 99, "bca"}, Move{&a, -5, "abc"}, Move{&c, 1, "acb"}, Move{&a, 2, "cba"}})
-    {
+    for (const Move& move : {Move{&a, 99, "bca"}, Move{&a, -5, "abc"}, Move{&c, 1, "acb"}, Move{&a, 2, "cba"}}) {
         move.object->SetSiblingIndex(move.to);
         std::string order;
         for (const Ref<Transform>& child : parent.Children())
@@ -134,9 +134,9 @@ TEST_F(TransformTest, FindWalksAPathOfNames)
 TEST_F(TransformTest, LookAtAndRotateSurviveDegenerateInput)
 {
     Transform& t = CreateObject("o").GetTransform();
-    t.LookAt({0, 0, 0}); // at its own position: nothing
+    t.LookAt({0, 0, 0});  // at its own position: nothing
     ExpectNear(t.Forward(), {0, 0, 1});
-    t.LookAt({0, 10, 0}); // straight up, parallel to world up
+    t.LookAt({0, 10, 0});  // straight up, parallel to world up
     ExpectNear(t.Forward(), {0, 1, 0});
     t.LookAt({-3, 0, 0});
     ExpectNear(t.Forward(), {-1, 0, 0});
@@ -144,7 +144,7 @@ TEST_F(TransformTest, LookAtAndRotateSurviveDegenerateInput)
     t.SetRotation(glm::quat(1, 0, 0, 0));
     t.Rotate({0, 1, 0}, 90);
     ExpectNear(t.Forward(), {1, 0, 0});
-    t.Rotate({0, 0, 0}, 90); // no axis: nothing
+    t.Rotate({0, 0, 0}, 90);  // no axis: nothing
     ExpectNear(t.Forward(), {1, 0, 0});
     t.RotateAround({0, 0, 0}, {0, 1, 0}, 90);
     ExpectNear(t.Forward(), {0, 0, -1});
@@ -161,7 +161,7 @@ TEST_F(TransformTest, ChangedFlagSeesMovesOfParentsUntilCleared)
     parent.SetLocalPosition({1, 0, 0});
     EXPECT_TRUE(child.HasChanged());
     child.SetHasChanged(false);
-    parent.SetLocalPosition({2, 0, 0}); // the cached world pose was not read in between
+    parent.SetLocalPosition({2, 0, 0});  // the cached world pose was not read in between
     EXPECT_TRUE(child.HasChanged());
     ExpectNear(child.Position(), {2, 0, 0});
 }
@@ -180,5 +180,5 @@ TEST_F(TransformTest, TransformJobsRunOverLiveTransforms)
     ExpectNear(list[2]->Position(), {2, 0, 0});
 }
 
-} // namespace
-} // namespace Engine::Testing
+}  // namespace
+}  // namespace Engine::Testing
