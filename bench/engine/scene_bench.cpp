@@ -22,7 +22,7 @@ namespace scene_bench {
 
 std::atomic<std::size_t> allocations{0};
 
-} // namespace scene_bench
+}  // namespace scene_bench
 
 void* operator new(std::size_t size)
 {
@@ -44,12 +44,14 @@ namespace scene_bench {
 
 constexpr int objectCount = 10'000;
 
-struct IHealth {
+struct IHealth
+{
     virtual ~IHealth() = default;
     virtual int Health() const = 0;
 };
 
-class Spinner final : public Engine::Component {
+class Spinner final : public Engine::Component
+{
 public:
     int turns = 0;
 
@@ -57,28 +59,33 @@ protected:
     void Update() override { ++turns; }
 };
 
-class Inert final : public Engine::Component {
+class Inert final : public Engine::Component
+{
 public:
     int value = 0;
 };
 
-class Armour final : public Engine::Component, public IHealth {
+class Armour final : public Engine::Component, public IHealth
+{
 public:
     int Health() const override { return 5; }
 };
 
 // The plain loop the scene is measured against: one virtual call per object, on objects spread over the heap.
-struct PlainBase {
+struct PlainBase
+{
     virtual ~PlainBase() = default;
     virtual void Update() = 0;
 };
-struct Plain final : PlainBase {
+struct Plain final : PlainBase
+{
     int turns = 0;
     char padding[120] = {};
     void Update() override { ++turns; }
 };
 
-class World {
+class World
+{
 public:
     World()
     {
@@ -151,8 +158,7 @@ void FrameOfUpdatingComponents(benchmark::State& state)
     world.Frame();
     const std::size_t before = allocations.load();
     std::int64_t frames = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         world.Frame();
         ++frames;
     }
@@ -173,8 +179,7 @@ void UpdatingFrameAgainstPlainLoop(benchmark::State& state)
         plain.push_back(std::make_unique<Plain>());
     world.Frame();
     double ratio = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const double scene = SecondsPerRun(50, [&] { world.Frame(); });
         const double loop = SecondsPerRun(50, [&] {
             for (const auto& object : plain)
@@ -200,4 +205,4 @@ void LookupByInterface(benchmark::State& state)
 }
 BENCHMARK(LookupByInterface);
 
-} // namespace scene_bench
+}  // namespace scene_bench

@@ -3,6 +3,7 @@
 #include "engine/base/event.h"
 #include "engine/base/object.h"
 #include "engine/base/ref.h"
+#include "engine/base/wait.h"
 
 #include <string>
 #include <string_view>
@@ -13,9 +14,17 @@ class ReferenceResolver;
 class Scene;
 class SceneObject;
 
+class SceneOperation;
+
 namespace Detail {
 class SceneRuntime;
-}
+/// What a routine awaiting an operation waits for; holds the operation so it outlives the wait.
+struct OperationDone
+{
+    Ref<SceneOperation> operation;
+    bool operator()() const;
+};
+}  // namespace Detail
 
 enum class LoadSceneMode : std::uint8_t {
     Single,    ///< The other scenes unload when this one is activated (objects kept across loads stay).
@@ -44,6 +53,12 @@ public:
 
     Event<SceneOperation&> completed;
 
+    /// `co_await *operation` in a routine resumes at the first update phase after it is done (at once when it is).
+    Detail::UntilAwaiter<Detail::OperationDone> operator co_await()
+    {
+        return Detail::UntilAwaiter<Detail::OperationDone>(Detail::OperationDone{Ref<SceneOperation>(*this)});
+    }
+
 private:
     friend class Detail::SceneRuntime;
 
@@ -53,6 +68,11 @@ private:
     std::string _error;
     Ref<Scene> _scene;
 };
+
+inline bool Detail::OperationDone::operator()() const
+{
+    return !operation || operation->IsDone();
+}
 
 /// The loaded scenes of the process. There is always an active scene (an empty one is made when needed); new objects
 /// go there. Scene files are content JSON (see docs/content.md), found by name under "scenes/" or by content path.

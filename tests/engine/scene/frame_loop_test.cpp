@@ -15,7 +15,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class Stepper : public Component {
+class Stepper : public Component
+{
 public:
     std::vector<float> fixedDeltas;
     std::vector<float> updateDeltas;
@@ -37,7 +38,8 @@ protected:
     void LateUpdate() override { Journal().push_back("LateUpdate"); }
 };
 
-class FrameLoopTest : public SceneTest {
+class FrameLoopTest : public SceneTest
+{
 protected:
     void SetUp() override
     {
@@ -49,9 +51,9 @@ protected:
 TEST_F(FrameLoopTest, PhasesRunInFrameOrderAndPhysicsStepsUseTheFixedDelta)
 {
     Object owner;
-    const std::pair<Phase, const char*> phases[] = {{Phase::FrameStart, "frame start"}, {Phase::Physics, "physics"},
-                                                    {Phase::Input, "input"},            {Phase::Animation, "animation"},
-                                                    {Phase::Draw, "draw"},              {Phase::FrameEnd, "frame end"}};
+    const std::pair<Phase, const char*> phases[] = {
+        {Phase::FrameStart, "frame start"}, {Phase::Physics, "physics"}, {Phase::Input, "input"},
+        {Phase::Animation, "animation"},    {Phase::Draw, "draw"},       {Phase::FrameEnd, "frame end"}};
     for (const auto& [phase, name] : phases)
         FrameLoop::AddPhaseHandler(phase, owner, [name = std::string(name)] { Journal().push_back(name); });
     SceneObject& object = CreateObject("o");
@@ -62,7 +64,7 @@ TEST_F(FrameLoopTest, PhasesRunInFrameOrderAndPhysicsStepsUseTheFixedDelta)
     stepper.Invoke(&Stepper::Mark, 0.0f);
     Destroy(CreateObject("doomed"));
 
-    StepFrame(0.045); // 0.055 in all: two physics steps are due (0.02 and 0.04), the third lies ahead
+    StepFrame(0.045);  // 0.055 in all: two physics steps are due (0.02 and 0.04), the third lies ahead
     EXPECT_THAT(Journal(), ElementsAre("frame start", "physics", "physics", "input", "Update", "routine", "timer",
                                        "animation", "LateUpdate", "draw", "frame end"));
     EXPECT_THAT(stepper.fixedDeltas, ElementsAre(0.02f, 0.02f));
@@ -100,5 +102,5 @@ TEST_F(FrameLoopTest, QuitCanBeVetoedThenEveryComponentHearsItAndTheScenesGo)
     EXPECT_TRUE(Application::IsQuitting());
 }
 
-} // namespace
-} // namespace Engine::Testing
+}  // namespace
+}  // namespace Engine::Testing

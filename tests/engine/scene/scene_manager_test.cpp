@@ -1,6 +1,7 @@
 #include "recorder.h"
 
 #include "engine/base/object_io.h"
+#include "engine/base/task.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
@@ -163,6 +164,21 @@ TEST_F(SceneFiles, OverlappingAsyncLoadsActivateInOrder)
     EXPECT_EQ(second->GetScene()->Name(), "Field");
     EXPECT_TRUE(FindObject("Hall"));
     EXPECT_TRUE(FindObject("Tree"));
+}
+
+Task<> AwaitLoad(Ref<SceneOperation> operation, std::vector<std::string>* seen)
+{
+    co_await *operation;
+    seen->push_back(operation->GetScene()->Name());
+}
+
+TEST_F(SceneFiles, ARoutineCanAwaitALoad)
+{
+    std::vector<std::string> seen;
+    Task<> waiting = AwaitLoad(SceneManager::LoadSceneAsync("field", LoadSceneMode::Additive), &seen);
+    StepFrames(3);
+    EXPECT_THAT(seen, ElementsAre("Field"));
+    EXPECT_TRUE(waiting.IsDone());
 }
 
 TEST_F(SceneFiles, BadContentFailsWithTheFileAndFieldAndLeavesTheScenes)
