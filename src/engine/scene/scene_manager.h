@@ -31,7 +31,8 @@ enum class LoadSceneMode : std::uint8_t {
     Additive,  ///< Beside the scenes already loaded.
 };
 
-/// An authored reference to a scene file, by content path (e.g. "scenes/harbour.json").
+/// An authored reference to a scene file, by content path (e.g. "scenes/harbour.json"); in content
+/// `{"path": "scenes/harbour.json"}`.
 struct SceneReference
 {
     std::string path;
@@ -85,7 +86,8 @@ bool SetActiveScene(Scene& scene);
 Scene& CreateScene(std::string name);
 
 std::size_t SceneCount();
-/// In load order; throws std::out_of_range.
+/// The scenes loaded or being loaded, in load order (the one kept across loads is not among them); throws
+/// std::out_of_range.
 Scene& SceneAt(std::size_t index);
 Ref<Scene> FindScene(std::string_view nameOrPath);
 
