@@ -2,15 +2,6 @@
 # <floor>_<folder> (slashes become underscores). Its sources and its tests under tests/<same path>/
 # are found by glob; a nested folder with its own CMakeLists.txt is a module of its own.
 
-# ccache is shared by every checkout beside this one: paths are hashed relative to their parent.
-get_filename_component(DRAVEL_CHECKOUTS_DIR ${CMAKE_SOURCE_DIR} DIRECTORY)
-if(CCACHE_PROGRAM)
-    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${DRAVEL_CHECKOUTS_DIR} CCACHE_NOHASHDIR=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM}
-        CACHE STRING "" FORCE)
-    set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER} CACHE STRING "" FORCE)
-endif()
-
 set(DRAVEL_PCH_HEADERS
     <algorithm> <array> <cstdint> <cstring> <coroutine> <functional> <memory> <optional> <span>
     <string> <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>
@@ -32,12 +23,16 @@ function(dravel_module_path out)
     set(${out} ${rel} PARENT_SCOPE)
 endfunction()
 
-# dravel_module([DEPS modules...] [LIBS lib::x...] [PUBLIC_LIBS lib::x...] [TEST_LIBS ...] [NO_UNITY])
+# dravel_module([DEPS modules...] [LIBS lib::x...] [PUBLIC_LIBS lib::x...] [TEST_LIBS ...] [NO_UNITY]
+#               [EXCLUDE files...])   EXCLUDE keeps sources (a program's main) out of the library.
 function(dravel_module)
-    cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS;EXCLUDE" ${ARGN})
     dravel_module_path(path)
     string(REPLACE "/" "_" target ${path})
     dravel_sources_of(${CMAKE_CURRENT_SOURCE_DIR} sources)
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
     if(sources)
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -54,6 +49,7 @@ function(dravel_module)
         set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
     endif()
     set_property(GLOBAL APPEND PROPERTY DRAVEL_MODULES ${path})
+    set_property(GLOBAL APPEND PROPERTY DRAVEL_MODULE_TARGETS ${target})
     dravel_module_tests(${path} ${target} "${ARG_TEST_LIBS}")
 endfunction()
 
@@ -75,4 +71,22 @@ function(dravel_module_tests path target extra_libs)
     gtest_discover_tests(${test_target} DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
         PROPERTIES LABELS ${path} ENVIRONMENT "DRAVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# dravel_program(<name> MAIN <file> [dravel_module arguments...]): the folder is a module as usual, less
+# its main source, and <name> is that main linked against it, written to build/<preset>/<name>.
+function(dravel_program name)
+    cmake_parse_arguments(ARG "" "MAIN" "" ${ARGN})
+    dravel_module(${ARG_UNPARSED_ARGUMENTS} EXCLUDE ${ARG_MAIN})
+    dravel_module_path(path)
+    string(REPLACE "/" "_" target ${path})
+    add_executable(${name} ${ARG_MAIN})
+    target_link_libraries(${name} PRIVATE ${target})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
+
+# Benchmarks and fuzz targets may reach any module; static linking keeps only what they use.
+function(dravel_all_modules out)
+    get_property(targets GLOBAL PROPERTY DRAVEL_MODULE_TARGETS)
+    set(${out} ${targets} PARENT_SCOPE)
 endfunction()

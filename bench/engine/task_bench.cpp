@@ -13,7 +13,7 @@
 
 namespace {
 std::atomic<long long> allocations{0};
-} // namespace
+}  // namespace
 
 void* operator new(std::size_t size)
 {
@@ -115,6 +115,6 @@ void RaiseEvent(benchmark::State& state)
 }
 BENCHMARK(RaiseEvent);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

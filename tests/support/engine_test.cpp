@@ -22,8 +22,7 @@ void EngineTest::StepFrame(double seconds)
 {
     _clock->Advance(seconds);
     const int steps = Time::Detail::BeginFrame();
-    for (int i = 0; i < steps; ++i)
-    {
+    for (int i = 0; i < steps; ++i) {
         Time::Detail::BeginPhysicsStep();
         Scheduler::RunPhysicsPhase();
         Time::Detail::EndPhysicsStep();
@@ -37,4 +36,4 @@ void EngineTest::StepFrames(int count, double seconds)
         StepFrame(seconds);
 }
 
-} // namespace Engine::Testing
+}  // namespace Engine::Testing

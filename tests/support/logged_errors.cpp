@@ -44,12 +44,10 @@ public:
             expected.swap(state.expected);
         }
         std::vector<bool> used(expected.size(), false);
-        for (const std::string& line : logged)
-        {
+        for (const std::string& line : logged) {
             bool declared = false;
             for (std::size_t i = 0; i < expected.size(); ++i)
-                if (line.find(expected[i]) != std::string::npos)
-                {
+                if (line.find(expected[i]) != std::string::npos) {
                     used[i] = true;
                     declared = true;
                 }
@@ -62,7 +60,7 @@ public:
     }
 };
 
-} // namespace logged_errors
+}  // namespace logged_errors
 
 void ExpectLoggedError(std::string_view substring)
 {
@@ -88,4 +86,4 @@ void InstallLoggedErrorCheck()
         listeners.Append(printer);
 }
 
-} // namespace Engine::Testing
+}  // namespace Engine::Testing

@@ -35,7 +35,7 @@ void Reset()
 
 const ProcessReset::Registration registration{"clock", &Reset, ProcessReset::SchedulerOrder + 1};
 
-} // namespace clock_state
+}  // namespace clock_state
 
 double SystemClock::MonotonicSeconds() const
 {
@@ -51,7 +51,8 @@ std::int64_t SystemClock::UnixMilliseconds() const
 
 std::int64_t ManualClock::UnixMilliseconds() const
 {
-    const double advanced = _seconds.load(std::memory_order_relaxed) - _wallOffsetSeconds.load(std::memory_order_relaxed);
+    const double advanced =
+        _seconds.load(std::memory_order_relaxed) - _wallOffsetSeconds.load(std::memory_order_relaxed);
     return _wallMilliseconds.load(std::memory_order_relaxed) +
            static_cast<std::int64_t>(std::floor(advanced * 1000.0 + 1e-6));
 }
@@ -85,4 +86,4 @@ void InstallClock(std::shared_ptr<Clock> clock)
     Time::Detail::Restart();
 }
 
-} // namespace Engine
+}  // namespace Engine

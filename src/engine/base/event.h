@@ -30,7 +30,7 @@ MethodKey KeyOf(M method) noexcept
     return key;
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 /// A code event. Listeners run in the order they were added; one added twice runs twice.
 /// A listener bound to an Object is skipped and dropped once that object dies; removing one removes the last
@@ -48,8 +48,7 @@ public:
     Event(Event&& other) noexcept : _state(std::move(other._state)) {}
     Event& operator=(Event&& other) noexcept
     {
-        if (this != &other)
-        {
+        if (this != &other) {
             Abandon();
             _state = std::move(other._state);
         }
@@ -127,18 +126,14 @@ public:
         const std::shared_ptr<State> state = _state;
         const std::size_t count = state->entries.size();
         ++state->raising;
-        for (std::size_t i = 0; i < count && !state->abandoned; ++i)
-        {
+        for (std::size_t i = 0; i < count && !state->abandoned; ++i) {
             if (!state->entries[i].IsLive())
                 continue;
             const std::shared_ptr<const Function> call = state->entries[i].call;
             const std::shared_ptr<Detail::Anchor> anchor = state->entries[i].anchor;
-            try
-            {
+            try {
                 (*call)(args...);
-            }
-            catch (...)
-            {
+            } catch (...) {
                 // Read the owner only now: the listener may have disposed it before throwing.
                 Detail::ReportListenerError(anchor ? anchor->object : nullptr, "event");
             }
@@ -151,7 +146,7 @@ public:
 
 private:
     struct Entry {
-        std::shared_ptr<Detail::Anchor> anchor; ///< Null for a plain function.
+        std::shared_ptr<Detail::Anchor> anchor;  ///< Null for a plain function.
         const void* target = nullptr;
         Detail::MethodKey key{};
         bool hasKey = false;
@@ -191,11 +186,9 @@ private:
     {
         if (!_state)
             return false;
-        for (std::size_t i = _state->entries.size(); i-- > 0;)
-        {
+        for (std::size_t i = _state->entries.size(); i-- > 0;) {
             Entry& entry = _state->entries[i];
-            if (!entry.removed && entry.hasKey == hasKey && entry.target == target && entry.key == key)
-            {
+            if (!entry.removed && entry.hasKey == hasKey && entry.target == target && entry.key == key) {
                 entry.removed = true;
                 Compact();
                 return true;
@@ -211,7 +204,7 @@ private:
         std::erase_if(_state->entries, [](const Entry& entry) { return !entry.IsLive(); });
     }
 
-    std::shared_ptr<State> _state; ///< Made with the first listener.
+    std::shared_ptr<State> _state;  ///< Made with the first listener.
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -36,7 +36,7 @@ struct State {
 State& Get()
 {
     static State* state = [] {
-        auto* made = new State; // never freed: lines may be logged during static destruction
+        auto* made = new State;  // never freed: lines may be logged during static destruction
         auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_st>();
         made->console = std::make_shared<spdlog::logger>("dravel", sink);
         made->console->set_pattern("%H:%M:%S.%e %^%-7l%$ %v");
@@ -51,15 +51,14 @@ thread_local bool delivering = false;
 
 spdlog::level::level_enum LevelOf(LogLevel level)
 {
-    switch (level)
-    {
-    case LogLevel::Info:
-        return spdlog::level::info;
-    case LogLevel::Warning:
-        return spdlog::level::warn;
-    case LogLevel::Error:
-    case LogLevel::Exception:
-        return spdlog::level::err;
+    switch (level) {
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+        case LogLevel::Exception:
+            return spdlog::level::err;
     }
     return spdlog::level::err;
 }
@@ -76,8 +75,7 @@ std::shared_ptr<spdlog::logger> MakeFileLogger(const std::filesystem::path& path
 
 void CloseFilesLocked(State& state)
 {
-    for (auto* file : {&state.infoFile, &state.warningFile, &state.errorFile})
-    {
+    for (auto* file : {&state.infoFile, &state.warningFile, &state.errorFile}) {
         if (*file)
             (*file)->flush();
         file->reset();
@@ -108,19 +106,16 @@ std::string ContextName(const Object* context)
 {
     if (context == nullptr)
         return "engine";
-    try
-    {
+    try {
         if (context->IsAlive())
             return context->DebugName();
         return fmt::format("destroyed object #{}", context->InstanceId());
-    }
-    catch (...)
-    {
+    } catch (...) {
         return fmt::format("object #{}", context->InstanceId());
     }
 }
 
-} // namespace log_state
+}  // namespace log_state
 
 namespace Log {
 
@@ -128,8 +123,7 @@ void Write(LogLevel level, std::string_view tag, std::string_view text)
 {
     log_state::State& state = log_state::Get();
     std::lock_guard lock(state.mutex);
-    try
-    {
+    try {
         const spdlog::level::level_enum spdLevel = log_state::LevelOf(level);
         if (state.consoleEnabled)
             state.console->log(spdLevel, "[{}] {}", tag, text);
@@ -138,28 +132,21 @@ void Write(LogLevel level, std::string_view tag, std::string_view text)
                                                                              : state.errorFile;
         if (file)
             file->log(spdLevel, "[{}] {}", tag, text);
-    }
-    catch (...)
-    {
+    } catch (...) {
         // A full disk or a closed console must not take the caller down; the listeners still hear the line.
     }
     if (log_state::delivering || state.listeners.empty())
         return;
     log_state::delivering = true;
     const std::vector<log_state::ListenerEntry> listeners = state.listeners;
-    for (const log_state::ListenerEntry& entry : listeners)
-    {
+    for (const log_state::ListenerEntry& entry : listeners) {
         const bool stillThere = std::any_of(state.listeners.begin(), state.listeners.end(),
                                             [&](const log_state::ListenerEntry& e) { return e.id == entry.id; });
         if (!stillThere)
             continue;
-        try
-        {
+        try {
             (*entry.listener)(level, tag, text);
-        }
-        catch (...)
-        {
-        }
+        } catch (...) {}
     }
     log_state::delivering = false;
 }
@@ -168,16 +155,11 @@ std::string Describe(const std::exception_ptr& error)
 {
     if (!error)
         return "no exception";
-    try
-    {
+    try {
         std::rethrow_exception(error);
-    }
-    catch (const std::exception& exception)
-    {
+    } catch (const std::exception& exception) {
         return exception.what();
-    }
-    catch (...)
-    {
+    } catch (...) {
         return "an exception of unknown type";
     }
 }
@@ -189,14 +171,10 @@ void Exception(const Object* context, std::string_view where) noexcept
 
 void Exception(const std::exception_ptr& error, const Object* context, std::string_view where) noexcept
 {
-    try
-    {
+    try {
         Write(LogLevel::Exception, log_state::ContextName(context),
               fmt::format("exception in {}: {}", where, Describe(error)));
-    }
-    catch (...)
-    {
-    }
+    } catch (...) {}
 }
 
 ListenerId AddListener(Listener listener)
@@ -229,16 +207,13 @@ bool OpenFiles(const std::string& folder, const std::string& name, const std::st
 {
     log_state::State& state = log_state::Get();
     std::shared_ptr<spdlog::logger> info, warning, error;
-    try
-    {
+    try {
         const std::filesystem::path base(folder);
         std::filesystem::create_directories(base);
         info = log_state::MakeFileLogger(base / (name + ".info." + extension));
         warning = log_state::MakeFileLogger(base / (name + ".warn." + extension));
         error = log_state::MakeFileLogger(base / (name + ".err." + extension));
-    }
-    catch (const std::exception& failure)
-    {
+    } catch (const std::exception& failure) {
         Log::Error("log", "cannot open the log files in {}: {}", folder, failure.what());
         return false;
     }
@@ -264,19 +239,17 @@ void SetConsoleEnabled(bool enabled)
     state.consoleEnabled = enabled;
 }
 
-} // namespace Log
+}  // namespace Log
 
 bool LogRateLimit::Allow(int& suppressed)
 {
     const double now = CurrentClock().MonotonicSeconds();
     std::lock_guard lock(_mutex);
-    if (_windowStart < 0 || now - _windowStart >= _period)
-    {
+    if (_windowStart < 0 || now - _windowStart >= _period) {
         _windowStart = now;
         _inWindow = 0;
     }
-    if (_inWindow >= _burst)
-    {
+    if (_inWindow >= _burst) {
         ++_suppressed;
         suppressed = 0;
         return false;
@@ -304,6 +277,6 @@ void ReportListenerError(const Object* owner, std::string_view eventName) noexce
     Log::Exception(owner, eventName);
 }
 
-} // namespace Detail
+}  // namespace Detail
 
-} // namespace Engine
+}  // namespace Engine

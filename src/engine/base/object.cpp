@@ -19,7 +19,7 @@ void FreeIfUnused(Detail::Anchor& anchor) noexcept
     delete object;
 }
 
-} // namespace
+}  // namespace
 
 namespace Detail {
 
@@ -34,7 +34,7 @@ void RemoveHolder(Anchor& anchor) noexcept
         Dispose(*anchor.object);
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 Object::Object() : _anchor(std::make_shared<Detail::Anchor>())
 {
@@ -93,4 +93,4 @@ const char* DeadReference::what() const noexcept
     return "use of a destroyed or empty reference";
 }
 
-} // namespace Engine
+}  // namespace Engine

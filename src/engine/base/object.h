@@ -12,19 +12,19 @@ namespace Detail {
 
 /// The record that every Ref to one object shares. It outlives the object, so a stale Ref reads it and sees null.
 struct Anchor {
-    Object* object = nullptr;    ///< Null from the moment the object is destroyed.
-    Object* memory = nullptr;    ///< What Dispose frees, once no routine pins it.
-    std::int64_t instanceId = 0; ///< Kept after death, so a dead Ref still compares and hashes as before.
-    std::uint32_t pins = 0;      ///< Running routines that still use the object's memory.
-    std::uint32_t holders = 0;   ///< Refs that own a shared record (counted only when `shared`).
-    bool shared = false;         ///< True: the Refs own the object; false: a scene or catalog owns it.
-    bool disposed = false;       ///< Destroyed; its memory goes when the last pin is released.
+    Object* object = nullptr;     ///< Null from the moment the object is destroyed.
+    Object* memory = nullptr;     ///< What Dispose frees, once no routine pins it.
+    std::int64_t instanceId = 0;  ///< Kept after death, so a dead Ref still compares and hashes as before.
+    std::uint32_t pins = 0;       ///< Running routines that still use the object's memory.
+    std::uint32_t holders = 0;    ///< Refs that own a shared record (counted only when `shared`).
+    bool shared = false;          ///< True: the Refs own the object; false: a scene or catalog owns it.
+    bool disposed = false;        ///< Destroyed; its memory goes when the last pin is released.
 };
 
 void AddHolder(Anchor& anchor) noexcept;
 void RemoveHolder(Anchor& anchor) noexcept;
 
-} // namespace Detail
+}  // namespace Detail
 
 /// Anything with an identity: scene objects, components, data assets, shared records. Not copyable.
 /// Who owns it is fixed at birth: a container (scene, asset catalog) that ends it with `Dispose`, or, for objects
@@ -79,4 +79,4 @@ private:
     std::int64_t _instanceId;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -29,7 +29,7 @@ std::vector<Entry>& Entries()
     return entries;
 }
 
-} // namespace process_reset_registry
+}  // namespace process_reset_registry
 
 void Register(std::string_view name, ResetFunction reset, int order)
 {
@@ -54,17 +54,13 @@ void ResetAll()
     std::sort(ordered.begin(), ordered.end(), [](const Entry& a, const Entry& b) {
         return a.order != b.order ? a.order < b.order : a.sequence > b.sequence;
     });
-    for (const Entry& entry : ordered)
-    {
-        try
-        {
+    for (const Entry& entry : ordered) {
+        try {
             entry.reset();
-        }
-        catch (...)
-        {
+        } catch (...) {
             Log::Exception(nullptr, "resetting " + entry.name);
         }
     }
 }
 
-} // namespace Engine::ProcessReset
+}  // namespace Engine::ProcessReset

@@ -28,7 +28,7 @@ public:
         else
             object = dynamic_cast<const Object*>(&target);
         if (object == nullptr)
-            return; // not an identity-carrying object: stays empty
+            return;  // not an identity-carrying object: stays empty
         _anchor = object->AnchorOf();
         Hold();
     }
@@ -77,8 +77,7 @@ public:
             cast = _ptr;
         else
             cast = dynamic_cast<U*>(_ptr);
-        if (cast != nullptr)
-        {
+        if (cast != nullptr) {
             result._anchor = _anchor;
             result._ptr = cast;
             result.Hold();
@@ -153,7 +152,7 @@ Ref<T> RefTo(T& object)
     return Ref<T>(object);
 }
 
-} // namespace Engine
+}  // namespace Engine
 
 template <class T>
 struct std::hash<Engine::Ref<T>> {

@@ -21,8 +21,8 @@ using Detail::RoutineState;
 struct Entry {
     PromiseBase* promise;
     std::uint64_t serial;
-    std::uint64_t order; ///< Registration order, to break ties.
-    std::int64_t notBefore; ///< Frame (update waits) or physics step (physics waits) from which it may resume.
+    std::uint64_t order;     ///< Registration order, to break ties.
+    std::int64_t notBefore;  ///< Frame (update waits) or physics step (physics waits) from which it may resume.
     double due = 0;
     Detail::TimeBase base = Detail::TimeBase::Scaled;
     bool (*test)(void*) = nullptr;
@@ -43,9 +43,9 @@ struct State {
     std::vector<Entry> updateTimes;
     std::vector<Entry> physicsTimes;
     std::vector<Entry> conditions;
-    std::vector<Entry> scratch;          ///< Due entries being resumed.
-    std::vector<Entry> conditionScratch; ///< Conditions being tested.
-    std::vector<Entry> conditionKept;    ///< Tested and still false.
+    std::vector<Entry> scratch;           ///< Due entries being resumed.
+    std::vector<Entry> conditionScratch;  ///< Conditions being tested.
+    std::vector<Entry> conditionKept;     ///< Tested and still false.
     std::vector<PromiseBase*> ready;
     bool draining = false;
     bool inPhase = false;
@@ -109,8 +109,7 @@ void ResumeDue(std::vector<Entry>& list, IsDue isDue, bool byTime)
     State& state = Get();
     state.scratch.clear();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
+    for (std::size_t i = 0; i < list.size(); ++i) {
         if (isDue(list[i]))
             state.scratch.push_back(list[i]);
         else
@@ -118,13 +117,11 @@ void ResumeDue(std::vector<Entry>& list, IsDue isDue, bool byTime)
     }
     list.resize(kept);
     if (byTime)
-        std::sort(state.scratch.begin(), state.scratch.end(), [](const Entry& a, const Entry& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
+        std::sort(state.scratch.begin(), state.scratch.end(),
+                  [](const Entry& a, const Entry& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     // A resumed routine may register new waits (into `list`, never into scratch) or cancel others (which leaves
     // them Queued, so they are skipped here); no routine in scratch can end before the ready queue is drained.
-    for (std::size_t i = 0; i < state.scratch.size(); ++i)
-    {
+    for (std::size_t i = 0; i < state.scratch.size(); ++i) {
         const Entry entry = state.scratch[i];
         if (entry.IsCurrent())
             Resume(*entry.promise);
@@ -138,22 +135,18 @@ void RunConditions()
     // Tested in order of registration; one registered while testing waits for the next frame, after the others.
     std::swap(state.conditions, state.conditionScratch);
     state.conditionKept.clear();
-    for (std::size_t i = 0; i < state.conditionScratch.size(); ++i)
-    {
+    for (std::size_t i = 0; i < state.conditionScratch.size(); ++i) {
         const Entry entry = state.conditionScratch[i];
         if (!entry.IsCurrent())
             continue;
         bool holds = false;
-        try
-        {
+        try {
             holds = entry.test(entry.context);
-        }
-        catch (...)
-        {
+        } catch (...) {
             *entry.error = std::current_exception();
             holds = true;
         }
-        if (!state.conditionScratch[i].IsCurrent()) // cancelled by its own test
+        if (!state.conditionScratch[i].IsCurrent())  // cancelled by its own test
             continue;
         if (holds)
             Resume(*entry.promise);
@@ -173,14 +166,10 @@ void RunPosted()
         std::lock_guard lock(state.postMutex);
         std::swap(state.posted, state.running);
     }
-    for (std::function<void()>& work : state.running)
-    {
-        try
-        {
+    for (std::function<void()>& work : state.running) {
+        try {
             work();
-        }
-        catch (...)
-        {
+        } catch (...) {
             Log::Exception(nullptr, "work posted to the main thread");
         }
     }
@@ -193,8 +182,7 @@ void Drain()
     if (state.draining)
         return;
     state.draining = true;
-    for (std::size_t i = 0; i < state.ready.size(); ++i)
-    {
+    for (std::size_t i = 0; i < state.ready.size(); ++i) {
         PromiseBase* promise = state.ready[i];
         if (promise->state == RoutineState::Queued)
             Resume(*promise);
@@ -219,8 +207,7 @@ void Reset()
     }
     // Every waiting routine is cancelled and run to its end, so its frame, locals and pins are released.
     // A cancelled routine cannot wait again, so this ends; the bound guards against a routine that loops.
-    for (int pass = 0; pass < 64; ++pass)
-    {
+    for (int pass = 0; pass < 64; ++pass) {
         std::vector<PromiseBase*> waiting;
         for (std::vector<Entry>* list : {&state.frames, &state.updateTimes, &state.physicsTimes, &state.conditions})
             for (const Entry& entry : *list)
@@ -244,7 +231,7 @@ void Reset()
 
 const ProcessReset::Registration registration{"scheduler", &Reset, ProcessReset::SchedulerOrder};
 
-} // namespace scheduler_state
+}  // namespace scheduler_state
 
 namespace Detail {
 
@@ -252,12 +239,9 @@ void QueueReady(PromiseBase& promise) noexcept
 {
     promise.state = RoutineState::Queued;
     promise.unschedule = nullptr;
-    try
-    {
+    try {
         scheduler_state::Get().ready.push_back(&promise);
-    }
-    catch (...)
-    {
+    } catch (...) {
         Log::Error("scheduler", "out of memory: a routine is lost");
     }
 }
@@ -265,12 +249,9 @@ void QueueReady(PromiseBase& promise) noexcept
 void ScheduleFrames(PromiseBase& promise, int frames) noexcept
 {
     auto& state = scheduler_state::Get();
-    try
-    {
+    try {
         scheduler_state::Register(state.frames, promise, Time::FrameCount() + frames);
-    }
-    catch (...)
-    {
+    } catch (...) {
         QueueReady(promise);
     }
 }
@@ -278,17 +259,14 @@ void ScheduleFrames(PromiseBase& promise, int frames) noexcept
 void ScheduleTime(PromiseBase& promise, double seconds, TimeBase base, WaitPhase phase) noexcept
 {
     auto& state = scheduler_state::Get();
-    try
-    {
+    try {
         const bool physics = phase == WaitPhase::Physics;
         const std::int64_t notBefore = physics ? Time::Detail::PhysicsStepCount() + 1 : Time::FrameCount() + 1;
         scheduler_state::Entry& entry =
             scheduler_state::Register(physics ? state.physicsTimes : state.updateTimes, promise, notBefore);
         entry.due = scheduler_state::NowOf(base) + seconds;
         entry.base = base;
-    }
-    catch (...)
-    {
+    } catch (...) {
         QueueReady(promise);
     }
 }
@@ -296,20 +274,17 @@ void ScheduleTime(PromiseBase& promise, double seconds, TimeBase base, WaitPhase
 void ScheduleCondition(PromiseBase& promise, bool (*test)(void*), void* context, std::exception_ptr* error) noexcept
 {
     auto& state = scheduler_state::Get();
-    try
-    {
+    try {
         scheduler_state::Entry& entry = scheduler_state::Register(state.conditions, promise, 0);
         entry.test = test;
         entry.context = context;
         entry.error = error;
-    }
-    catch (...)
-    {
+    } catch (...) {
         QueueReady(promise);
     }
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 namespace Scheduler {
 
@@ -363,7 +338,7 @@ std::size_t WaitingCount()
     return count;
 }
 
-} // namespace Scheduler
+}  // namespace Scheduler
 
 namespace MainThread {
 
@@ -386,6 +361,6 @@ void BindToCurrentThread() noexcept
     scheduler_state::mainThread.store(std::this_thread::get_id());
 }
 
-} // namespace MainThread
+}  // namespace MainThread
 
-} // namespace Engine
+}  // namespace Engine

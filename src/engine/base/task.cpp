@@ -37,21 +37,16 @@ std::size_t ClassOf(std::size_t size)
 
 bool IsCancellation(const std::exception_ptr& error) noexcept
 {
-    try
-    {
+    try {
         std::rethrow_exception(error);
-    }
-    catch (const Cancelled&)
-    {
+    } catch (const Cancelled&) {
         return true;
-    }
-    catch (...)
-    {
+    } catch (...) {
         return false;
     }
 }
 
-} // namespace task_frames
+}  // namespace task_frames
 
 const char* Cancelled::what() const noexcept
 {
@@ -64,8 +59,7 @@ void* AllocateFrame(std::size_t size)
 {
 #ifndef DRAVEL_SANITIZE
     const std::size_t sizeClass = task_frames::ClassOf(size);
-    if (sizeClass < task_frames::ClassCount)
-    {
+    if (sizeClass < task_frames::ClassCount) {
         task_frames::FreeFrame*& head = task_frames::pool.heads[sizeClass];
         if (head != nullptr)
             return std::exchange(head, head->next);
@@ -79,8 +73,7 @@ void FreeFrame(void* frame, std::size_t size) noexcept
 {
 #ifndef DRAVEL_SANITIZE
     const std::size_t sizeClass = task_frames::ClassOf(size);
-    if (sizeClass < task_frames::ClassCount)
-    {
+    if (sizeClass < task_frames::ClassCount) {
         auto* node = static_cast<task_frames::FreeFrame*>(frame);
         node->next = task_frames::pool.heads[sizeClass];
         task_frames::pool.heads[sizeClass] = node;
@@ -103,9 +96,9 @@ void ReportUnobservedError(const PromiseBase& promise) noexcept
     if (owner != nullptr || !promise.ownerAnchor)
         Log::Exception(promise.error, owner, "a routine that nobody awaited");
     else
-        Log::Exception(promise.error, nullptr,
-                       fmt::format("a routine of destroyed object #{} that nobody awaited",
-                                   promise.ownerAnchor->instanceId));
+        Log::Exception(
+            promise.error, nullptr,
+            fmt::format("a routine of destroyed object #{} that nobody awaited", promise.ownerAnchor->instanceId));
 }
 
 void FinishRoutine(PromiseBase& promise) noexcept
@@ -114,13 +107,11 @@ void FinishRoutine(PromiseBase& promise) noexcept
     Pin pin = std::move(promise.pin);
     promise.state = RoutineState::Done;
     promise.unschedule = nullptr;
-    if (promise.continuation != nullptr)
-    {
+    if (promise.continuation != nullptr) {
         QueueReady(*promise.continuation);
         return;
     }
-    if (!promise.hasHandle)
-    {
+    if (!promise.hasHandle) {
         ReportUnobservedError(promise);
         promise.handle.destroy();
     }
@@ -131,8 +122,7 @@ void ReleaseAwaited(PromiseBase* child, PromiseBase* parent) noexcept
     if (child == nullptr || parent == nullptr || child->continuation != parent)
         return;
     child->continuation = nullptr;
-    if (child->IsDone() && !child->hasHandle)
-    {
+    if (child->IsDone() && !child->hasHandle) {
         if (!child->errorSeen)
             ReportUnobservedError(*child);
         child->handle.destroy();
@@ -144,38 +134,33 @@ void CancelRoutine(PromiseBase& promise) noexcept
     if (promise.state == RoutineState::Done || promise.cancelRequested)
         return;
     promise.cancelRequested = true;
-    switch (promise.state)
-    {
-    case RoutineState::Waiting:
-        if (promise.unschedule != nullptr)
-            promise.unschedule(promise);
-        promise.unschedule = nullptr;
-        ++promise.waitSerial;
-        QueueReady(promise);
-        break;
-    case RoutineState::AwaitingTask:
-        if (promise.awaited != nullptr)
-            CancelRoutine(*promise.awaited);
-        break;
-    case RoutineState::Running:
-    case RoutineState::Queued:
-    case RoutineState::Done:
-        break;
+    switch (promise.state) {
+        case RoutineState::Waiting:
+            if (promise.unschedule != nullptr)
+                promise.unschedule(promise);
+            promise.unschedule = nullptr;
+            ++promise.waitSerial;
+            QueueReady(promise);
+            break;
+        case RoutineState::AwaitingTask:
+            if (promise.awaited != nullptr)
+                CancelRoutine(*promise.awaited);
+            break;
+        case RoutineState::Running:
+        case RoutineState::Queued:
+        case RoutineState::Done:
+            break;
     }
 }
 
 Task<> AllOf(std::vector<Task<>> tasks)
 {
     std::exception_ptr first;
-    for (Task<>& task : tasks)
-    {
+    for (Task<>& task : tasks) {
         std::exception_ptr error;
-        try
-        {
+        try {
             co_await task;
-        }
-        catch (...)
-        {
+        } catch (...) {
             error = std::current_exception();
         }
         if (!error)
@@ -189,11 +174,11 @@ Task<> AllOf(std::vector<Task<>> tasks)
         std::rethrow_exception(first);
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 Task<> Wait::All(std::vector<Task<>> tasks)
 {
     return Detail::AllOf(std::move(tasks));
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -68,8 +68,7 @@ std::time_t SplitSeconds(std::int64_t unixMilliseconds, int& millisecond)
 {
     std::int64_t secondsPart = unixMilliseconds / 1000;
     std::int64_t rest = unixMilliseconds % 1000;
-    if (rest < 0)
-    {
+    if (rest < 0) {
         rest += 1000;
         --secondsPart;
     }
@@ -77,7 +76,7 @@ std::time_t SplitSeconds(std::int64_t unixMilliseconds, int& millisecond)
     return static_cast<std::time_t>(secondsPart);
 }
 
-} // namespace time_state
+}  // namespace time_state
 
 double Seconds()
 {
@@ -199,7 +198,7 @@ DateTime ToUtc(std::int64_t unixMilliseconds)
     return time_state::FromTm(tm, millisecond);
 }
 
-} // namespace Engine::Time
+}  // namespace Engine::Time
 
 namespace Engine::Time::Detail {
 
@@ -230,7 +229,7 @@ int BeginFrame()
     const int cap = MaximumPhysicsSteps();
     int steps = due > cap ? cap : static_cast<int>(due);
     s.accumulator -= steps * step;
-    if (s.accumulator >= step) // more was due than the cap allows: drop it rather than fall behind for good
+    if (s.accumulator >= step)  // more was due than the cap allows: drop it rather than fall behind for good
         s.accumulator = std::fmod(s.accumulator, step);
     if (s.accumulator < 0)
         s.accumulator = 0;
@@ -281,4 +280,4 @@ void Restart()
     s.inPhysicsStep = false;
 }
 
-} // namespace Engine::Time::Detail
+}  // namespace Engine::Time::Detail

@@ -99,8 +99,8 @@ TEST_F(EventJournal, ARaiseWalksTheListAsItWasWhenItBegan)
     Listener a("a"), b("b"), c("c");
     event.AddListener(a, [&](int value) {
         journal->push_back("a" + std::to_string(value));
-        event.RemoveListener(b, &Listener::Hear); // not run yet: skipped
-        event.AddListener(c, &Listener::Hear);    // runs from the next raise
+        event.RemoveListener(b, &Listener::Hear);  // not run yet: skipped
+        event.AddListener(c, &Listener::Hear);     // runs from the next raise
     });
     event.AddListener(b, &Listener::Hear);
     event.Invoke(1);
@@ -120,7 +120,7 @@ TEST_F(EventJournal, AListenerMayDisposeTheEventsOwnerOrItselfDuringTheRaise)
     Listener after("after");
     owner->changed.AddListener(*self, [self](int) {
         journal->push_back("self");
-        Engine::Dispose(*self); // inside its own callback
+        Engine::Dispose(*self);  // inside its own callback
     });
     owner->changed.AddListener(after, [owner](int) {
         journal->push_back("disposing owner");
@@ -152,4 +152,4 @@ TEST_F(EventJournal, AnExceptionIsLoggedWithItsOwnerAndTheRestStillRun)
     other.Invoke(7);
 }
 
-} // namespace
+}  // namespace

@@ -43,12 +43,9 @@ TEST_F(LogTest, ListenersHearLevelTagAndTextFromAnyThread)
     std::thread worker([] { Engine::Log::Warning("http", "slow: {} ms", 900); });
     worker.join();
     Named context;
-    try
-    {
+    try {
         throw std::runtime_error("no fuel");
-    }
-    catch (...)
-    {
+    } catch (...) {
         Engine::Testing::ExpectLoggedError("no fuel");
         Engine::Log::Exception(&context, "Burn");
     }
@@ -77,8 +74,8 @@ TEST_F(LogTest, TheResetRemovesListenersAndALineFromAListenerIsNotDeliveredAgain
 
 TEST_F(LogTest, FilesSplitBySeverity)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("dravel_log_test_" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dravel_log_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(Engine::Log::OpenFiles(folder.string(), "server"));
     Engine::Log::Info("a", "information line");
@@ -99,8 +96,7 @@ TEST_F(LogTest, FilesSplitBySeverity)
     };
     for (const Case c : {Case{"server.info.log", "information line", "warning line"},
                          Case{"server.warn.log", "warning line", "error line"},
-                         Case{"server.err.log", "error line", "information line"}})
-    {
+                         Case{"server.err.log", "error line", "information line"}}) {
         const std::string text = read(c.file);
         EXPECT_NE(text.find(c.has), std::string::npos) << c.file;
         EXPECT_EQ(text.find(c.hasNot), std::string::npos) << c.file;
@@ -123,20 +119,19 @@ TEST_F(LogTest, RateLimitLetsABurstThroughPerPeriodAndCountsTheRest)
     EXPECT_EQ(suppressed, 6);
 
     std::vector<std::string> heard;
-    Engine::Log::AddListener([&](Engine::LogLevel, std::string_view, std::string_view text) {
-        heard.emplace_back(text);
-    });
+    Engine::Log::AddListener(
+        [&](Engine::LogLevel, std::string_view, std::string_view text) { heard.emplace_back(text); });
     Clock().Advance(1);
     for (int i = 0; i < 4; ++i)
         limit.Warning("net", "bad packet {}", i);
     Clock().Advance(1);
     limit.Warning("net", "bad packet {}", 9);
-    EXPECT_EQ(heard, (std::vector<std::string>{"bad packet 0", "bad packet 1",
-                                               "bad packet 9 (2 similar lines suppressed)"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"bad packet 0", "bad packet 1", "bad packet 9 (2 similar lines suppressed)"}));
 }
 
 std::vector<std::string> resetJournal;
-bool resetBreaks = false; // registrations last for the process: later tests must not see the failure
+bool resetBreaks = false;  // registrations last for the process: later tests must not see the failure
 void ResetFirst()
 {
     resetJournal.push_back("first");
@@ -170,4 +165,4 @@ TEST(ProcessReset, RunsByOrderThenNewestFirstAndSurvivesAnError)
     EXPECT_EQ(resetJournal, (std::vector<std::string>{"early", "second", "first"}));
 }
 
-} // namespace
+}  // namespace

@@ -73,7 +73,7 @@ TEST(Ref, PinnedMemoryOutlivesDispose)
         Engine::Dispose(*owned);
         EXPECT_FALSE(ref);
         EXPECT_FALSE(destroyed);
-        EXPECT_EQ(owned->value, 5); // a suspended routine may still read its own fields
+        EXPECT_EQ(owned->value, 5);  // a suspended routine may still read its own fields
     }
     EXPECT_TRUE(destroyed);
 }
@@ -89,4 +89,4 @@ TEST(Ref, CastThroughInterfaces)
     EXPECT_NE(Engine::MakeShared<Record>(1).InstanceId(), record.InstanceId());
 }
 
-} // namespace
+}  // namespace

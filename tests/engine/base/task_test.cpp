@@ -1,6 +1,6 @@
+#include "engine/base/task.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/ref.h"
-#include "engine/base/task.h"
 #include "engine/base/time.h"
 
 #include "support/engine_test.h"
@@ -75,12 +75,10 @@ TEST_F(TaskTest, FrameWaitsCountFramesAndZeroOrLessStillSuspends)
         int frames;
         int resumedAfter;
     };
-    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{3, 3}, Case{-4, 1}})
-    {
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{3, 3}, Case{-4, 1}}) {
         Task<int> task = AfterFrames(c.frames, 7);
         int stepped = 0;
-        while (!task.IsDone() && stepped < 10)
-        {
+        while (!task.IsDone() && stepped < 10) {
             EXPECT_FALSE(task.IsDone());
             StepFrame();
             ++stepped;
@@ -95,7 +93,7 @@ TEST_F(TaskTest, TimeWaitsFollowScaledOrUnscaledTime)
         const char* name;
         Task<> (*start)();
         float scale;
-        int expectedFrames; // at 0.02 s a frame; 0 = not within 50 frames
+        int expectedFrames;  // at 0.02 s a frame; 0 = not within 50 frames
     };
     const Case cases[] = {
         {"Seconds(0.1)", []() -> Task<> { co_await Wait::Seconds(0.1); }, 1.0f, 5},
@@ -106,13 +104,11 @@ TEST_F(TaskTest, TimeWaitsFollowScaledOrUnscaledTime)
         {"SecondsUnscaled(0.1) paused", []() -> Task<> { co_await Wait::SecondsUnscaled(0.1); }, 0.0f, 5},
         {"MillisecondsUnscaled(60)", []() -> Task<> { co_await Wait::MillisecondsUnscaled(60); }, 4.0f, 3},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Engine::Time::SetTimeScale(c.scale);
         Task<> task = c.start();
         int frames = 0;
-        while (!task.IsDone() && frames < 50)
-        {
+        while (!task.IsDone() && frames < 50) {
             StepFrame(0.02);
             ++frames;
         }
@@ -148,8 +144,7 @@ TEST_F(TaskTest, UntilResumesWhenTheConditionHoldsAndPassesItsError)
         co_return *v;
     };
     Task<int> task = waiter(&value);
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(task.IsDone());
         ++value;
         StepFrame();
@@ -168,8 +163,7 @@ TEST_F(TaskTest, UntilResumesWhenTheConditionHoldsAndPassesItsError)
             return false;
         });
     };
-    for (int failOnCall : {1, 3})
-    {
+    for (int failOnCall : {1, 3}) {
         Task<> failing = throwing(failOnCall);
         StepFrames(3);
         ASSERT_TRUE(failing.IsFaulted()) << failOnCall;
@@ -207,12 +201,9 @@ TEST_F(TaskTest, AllGivesResultsInOrderAndTheFirstError)
     ASSERT_TRUE(errors.IsFaulted());
     EXPECT_THROW(
         {
-            try
-            {
+            try {
                 errors.GetResult();
-            }
-            catch (const std::runtime_error& error)
-            {
+            } catch (const std::runtime_error& error) {
                 EXPECT_STREQ(error.what(), "first");
                 throw;
             }
@@ -223,12 +214,9 @@ TEST_F(TaskTest, AllGivesResultsInOrderAndTheFirstError)
 TEST_F(TaskTest, ErrorsReachTheAwaiterOrAreLoggedWhenNobodyAwaits)
 {
     auto awaiting = []() -> Task<std::string> {
-        try
-        {
+        try {
             co_await Fail("broken");
-        }
-        catch (const std::runtime_error& error)
-        {
+        } catch (const std::runtime_error& error) {
             co_return error.what();
         }
         co_return "nothing";
@@ -266,15 +254,15 @@ TEST_F(TaskTest, CancellationIsToldApartAndNeverResumesInsideTheCancelCall)
         ++*s;
     };
     auto outer = [](int* s, bool* sawCancel) -> Task<> {
-        try
-        {
-            co_await [](int* s2) -> Task<> { co_await Wait::Frames(1000); ++*s2; }(s);
-        }
-        catch (const Engine::Cancelled&)
-        {
+        try {
+            co_await [](int* s2) -> Task<> {
+                co_await Wait::Frames(1000);
+                ++*s2;
+            }(s);
+        } catch (const Engine::Cancelled&) {
             *sawCancel = true;
         }
-        co_await Wait::NextFrame(); // a cancelled routine cannot wait again
+        co_await Wait::NextFrame();  // a cancelled routine cannot wait again
         ++*s;
     };
 
@@ -298,7 +286,7 @@ TEST_F(TaskTest, CancellationIsToldApartAndNeverResumesInsideTheCancelCall)
     EXPECT_TRUE(parent.IsCancelled());
     EXPECT_EQ(steps, 1);
 
-    parent.Cancel(); // after the end: nothing
+    parent.Cancel();  // after the end: nothing
     EXPECT_EQ(Engine::Scheduler::WaitingCount(), 0u);
 }
 
@@ -328,7 +316,7 @@ public:
         Engine::Ref<Walker> self(*this);
         co_await Wait::Frames(2);
         seenAlive = static_cast<bool>(self);
-        co_return steps + 1; // its memory is still there
+        co_return steps + 1;  // its memory is still there
     }
 
     int steps = 41;
@@ -359,7 +347,7 @@ TEST_F(TaskTest, AnObjectThatHoldsItsOwnRoutineCanBeDisposedWhileItWaits)
     auto* walker = new Walker(&destroyed);
     walker->running = walker->Walk();
     StepFrame();
-    Engine::Dispose(*walker); // the frame pins the object; the object holds the frame's Task
+    Engine::Dispose(*walker);  // the frame pins the object; the object holds the frame's Task
     StepFrame();
     EXPECT_TRUE(destroyed);
 
@@ -413,4 +401,4 @@ TEST_F(TaskTest, TheProcessResetEndsWaitingRoutines)
     EXPECT_EQ(Engine::Scheduler::WaitingCount(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
-#include "engine/base/clock.h"
 #include "engine/base/time.h"
+#include "engine/base/clock.h"
 
 #include "support/engine_test.h"
 
@@ -21,12 +21,12 @@ TEST_F(TimeTest, DeltasAreScaledClampedAndConstantWithinAFrame)
     EXPECT_EQ(Time::FrameCount(), 1);
     EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.05f);
-    Clock().Advance(0.3); // the clock moves on; the frame's values do not
+    Clock().Advance(0.3);  // the clock moves on; the frame's values do not
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.05f);
     EXPECT_NEAR(Time::RealtimeSinceStartup(), 0.4, 1e-9);
 
     Time::SetTimeScale(1);
-    StepFrame(2.0); // a hitch: scaled time takes at most the maximum delta
+    StepFrame(2.0);  // a hitch: scaled time takes at most the maximum delta
     EXPECT_FLOAT_EQ(Time::DeltaTime(), Time::MaximumDeltaTime());
     EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 2.3f);
     EXPECT_NEAR(Time::Seconds(), 0.05 + 1.0 / 3.0, 1e-6);
@@ -35,7 +35,7 @@ TEST_F(TimeTest, DeltasAreScaledClampedAndConstantWithinAFrame)
     Time::SetTimeScale(0);
     StepFrame(0.1);
     EXPECT_EQ(Time::DeltaTime(), 0.0f);
-    Time::SetTimeScale(-1); // refused
+    Time::SetTimeScale(-1);  // refused
     EXPECT_EQ(Time::TimeScale(), 0.0f);
 }
 
@@ -46,8 +46,7 @@ TEST_F(TimeTest, PhysicsStepsComeFromAnAccumulatorWithACap)
         int steps;
     };
     // Fixed step 0.02 s; a hitch counts as the maximum delta (1/3 s).
-    for (const Case c : {Case{0.01, 0}, Case{0.01, 1}, Case{0.05, 2}, Case{0.03, 2}, Case{5.0, 16}, Case{0.02, 1}})
-    {
+    for (const Case c : {Case{0.01, 0}, Case{0.01, 1}, Case{0.05, 2}, Case{0.03, 2}, Case{5.0, 16}, Case{0.02, 1}}) {
         Clock().Advance(c.frame);
         EXPECT_EQ(Time::Detail::BeginFrame(), c.steps) << c.frame;
     }
@@ -67,7 +66,7 @@ TEST_F(TimeTest, PhysicsStepsComeFromAnAccumulatorWithACap)
     EXPECT_FALSE(Time::InPhysicsStep());
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.02f);
 
-    Time::SetFixedDeltaTime(0); // refused
+    Time::SetFixedDeltaTime(0);  // refused
     EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f);
 }
 
@@ -106,8 +105,7 @@ TEST_F(TimeTest, WallClockTicksAndCalendar)
         {1'709'210'096'789, {2024, 2, 29, 12, 34, 56, 789, 4, 60}},
         {-1, {1969, 12, 31, 23, 59, 59, 999, 3, 365}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const Time::DateTime d = Time::ToUtc(c.unixMilliseconds);
         const Time::DateTime& e = c.expected;
         EXPECT_EQ(std::tie(d.year, d.month, d.day, d.hour, d.minute, d.second, d.millisecond, d.dayOfWeek, d.dayOfYear),
@@ -117,7 +115,7 @@ TEST_F(TimeTest, WallClockTicksAndCalendar)
 
     const char* oldZone = std::getenv("TZ");
     const std::string saved = oldZone != nullptr ? oldZone : "";
-    setenv("TZ", "UTC-3", 1); // three hours east of UTC
+    setenv("TZ", "UTC-3", 1);  // three hours east of UTC
     tzset();
     const Time::DateTime local = Time::ToLocal(0);
     EXPECT_EQ(local.hour, 3);
@@ -140,7 +138,7 @@ TEST_F(TimeTest, InstallingAClockRestartsTime)
     fresh->Advance(0.25);
     Time::Detail::BeginFrame();
     EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.25f);
-    Engine::InstallClock(std::make_shared<Engine::ManualClock>()); // the fixture's clock is gone now: put one back
+    Engine::InstallClock(std::make_shared<Engine::ManualClock>());  // the fixture's clock is gone now: put one back
 }
 
-} // namespace
+}  // namespace

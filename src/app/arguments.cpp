@@ -1,0 +1,230 @@
+#include "app/arguments.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace Dravel {
+
+namespace arguments_cpp {
+
+// A value may begin with a dash when it is a number ("-offset -5").
+bool LooksLikeOption(std::string_view text)
+{
+    if (text.size() < 2 || text[0] != '-') {
+        return false;
+    }
+    const char second = text[1];
+    return !((second >= '0' && second <= '9') || second == '.');
+}
+
+std::filesystem::path Absolute(const std::filesystem::path& path, const ArgumentEnvironment& environment)
+{
+    if (path.is_absolute() || environment.workingDir.empty()) {
+        return path.lexically_normal();
+    }
+    return (environment.workingDir / path).lexically_normal();
+}
+
+std::optional<std::string> Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+std::optional<std::string> HomeOfUser()
+{
+    if (auto home = Environment("HOME"); home && !home->empty()) {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
+        return std::string(found->pw_dir);
+    }
+    return std::nullopt;
+}
+
+bool IsDirectory(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+struct OptionParser {
+    std::span<const std::string> args;
+    size_t index = 0;
+    Arguments result;
+    std::string error;
+
+    // "--name" or "--name=value"; a value is required only for the options that take one.
+    bool Long(std::string_view arg, const ArgumentEnvironment& environment)
+    {
+        const size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
+        const std::optional<std::string_view> inlineValue =
+            equals == std::string_view::npos ? std::nullopt : std::optional(arg.substr(equals + 1));
+
+        if (name == "help" || name == "version" || name == "headless") {
+            if (inlineValue) {
+                return Fail("dravel: --" + std::string(name) + " takes no value");
+            }
+            (name == "help" ? result.help : name == "version" ? result.version : result.headless) = true;
+            return true;
+        }
+        if (name == "data-dir" || name == "content") {
+            std::string value;
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (index + 1 < args.size()) {
+                value = args[++index];
+            } else {
+                return Fail("dravel: --" + std::string(name) + " needs a folder (--" + std::string(name) + " DIR)");
+            }
+            if (value.empty()) {
+                return Fail("dravel: --" + std::string(name) + " needs a folder, not an empty text");
+            }
+            if (name == "data-dir") {
+                result.dataDir = Absolute(value, environment);
+            } else {
+                result.contentDir = Absolute(value, environment);
+            }
+            return true;
+        }
+        return Fail("dravel: unknown option '" + std::string(arg) + "' (see --help)");
+    }
+
+    void Game(std::string_view arg)
+    {
+        GameArgument game{std::string(arg.substr(1)), {}};
+        if (index + 1 < args.size() && !LooksLikeOption(args[index + 1])) {
+            game.value = args[++index];
+        }
+        result.gameArguments.push_back(std::move(game));
+    }
+
+    bool Fail(std::string message)
+    {
+        error = std::move(message);
+        return false;
+    }
+};
+
+}  // namespace arguments_cpp
+
+std::optional<std::string> Arguments::GameValue(std::string_view name) const
+{
+    for (const GameArgument& argument : gameArguments) {
+        if (argument.name == name) {
+            return argument.value;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Arguments::HasGameArgument(std::string_view name) const
+{
+    return GameValue(name).has_value();
+}
+
+ArgumentEnvironment ArgumentEnvironment::FromProcess()
+{
+    ArgumentEnvironment environment;
+    environment.xdgDataHome = arguments_cpp::Environment("XDG_DATA_HOME");
+    environment.home = arguments_cpp::HomeOfUser();
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        environment.executableDir = executable.parent_path();
+    }
+    environment.workingDir = std::filesystem::current_path(error);
+    if (error) {
+        environment.workingDir.clear();
+    }
+    return environment;
+}
+
+std::filesystem::path DefaultDataDir(const ArgumentEnvironment& environment)
+{
+    // A relative XDG_DATA_HOME is invalid and must be ignored.
+    if (environment.xdgDataHome && std::filesystem::path(*environment.xdgDataHome).is_absolute()) {
+        return std::filesystem::path(*environment.xdgDataHome).lexically_normal() / "dravel";
+    }
+    if (environment.home && !environment.home->empty()) {
+        return std::filesystem::path(*environment.home).lexically_normal() / ".local/share/dravel";
+    }
+    return arguments_cpp::Absolute(".local/share/dravel", environment);
+}
+
+ParsedArguments ParseArguments(std::span<const std::string> args, const ArgumentEnvironment& environment)
+{
+    arguments_cpp::OptionParser parser{args};
+    for (; parser.index < args.size(); ++parser.index) {
+        const std::string_view arg = args[parser.index];
+        if (arg.starts_with("--") && arg.size() > 2) {
+            if (!parser.Long(arg, environment)) {
+                return {std::nullopt, parser.error};
+            }
+        } else if (arg.starts_with("-") && arg.size() > 1 && arg != "--") {
+            parser.Game(arg);
+        } else {
+            return {std::nullopt, "dravel: unexpected argument '" + std::string(arg) + "' (see --help)"};
+        }
+    }
+    if (parser.result.dataDir.empty()) {
+        parser.result.dataDir = DefaultDataDir(environment);
+    }
+    return {std::move(parser.result), {}};
+}
+
+std::optional<std::string> LocateContent(Arguments& arguments, const ArgumentEnvironment& environment)
+{
+    if (arguments.contentDir) {
+        if (!arguments_cpp::IsDirectory(*arguments.contentDir)) {
+            return "dravel: content folder not found: " + arguments.contentDir->string();
+        }
+        return std::nullopt;
+    }
+    // The binary sits in build/<preset>/ (or build/) of the checkout whose content/ it should read.
+    std::vector<std::filesystem::path> candidates;
+    if (!environment.executableDir.empty()) {
+        const std::filesystem::path buildTree = environment.executableDir.parent_path();
+        candidates.push_back(buildTree.parent_path() / "content");
+        candidates.push_back(buildTree / "content");
+    }
+    if (!environment.workingDir.empty()) {
+        candidates.push_back(environment.workingDir / "content");
+    }
+    for (const std::filesystem::path& candidate : candidates) {
+        if (arguments_cpp::IsDirectory(candidate)) {
+            arguments.contentDir = candidate.lexically_normal();
+            return std::nullopt;
+        }
+    }
+    return "dravel: no content folder found beside the build tree or in ./content; use --content DIR";
+}
+
+std::string UsageText()
+{
+    return "Usage: dravel [options] [-name value ...]\n"
+           "\n"
+           "Options:\n"
+           "  --help            Show this text and exit.\n"
+           "  --version         Show the version and exit.\n"
+           "  --data-dir DIR    Where saves, settings and downloads go\n"
+           "                    (default: $XDG_DATA_HOME/dravel or ~/.local/share/dravel).\n"
+           "  --content DIR     The content folder to play (default: the checkout's content/\n"
+           "                    beside the build tree, or ./content).\n"
+           "  --headless        Run without a window or sound.\n"
+           "\n"
+           "Any other -name value pair is passed on to the game.\n";
+}
+
+}  // namespace Dravel

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Dravel {
+
+/// An unknown `-name value` argument, kept in the order given for the game to read.
+struct GameArgument {
+    std::string name;   ///< Without the dash.
+    std::string value;  ///< Empty when the name stood last or before another `-name`.
+};
+
+/// What the command line asked for. Paths are as given or as defaulted; the content folder is
+/// only checked by `LocateContent`, so that `--help` and `--version` work anywhere.
+struct Arguments {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::filesystem::path dataDir;
+    std::optional<std::filesystem::path> contentDir;  ///< Set by `--content`, else by `LocateContent`.
+    std::vector<GameArgument> gameArguments;
+
+    /// The value of the first `-name` given, if any.
+    std::optional<std::string> GameValue(std::string_view name) const;
+    bool HasGameArgument(std::string_view name) const;
+};
+
+/// Where defaults come from; `FromProcess` reads the real environment, tests make their own.
+struct ArgumentEnvironment {
+    std::optional<std::string> xdgDataHome;
+    std::optional<std::string> home;
+    std::filesystem::path executableDir;
+    std::filesystem::path workingDir;
+
+    static ArgumentEnvironment FromProcess();
+};
+
+/// The parse either gives arguments or one line that says what was wrong.
+struct ParsedArguments {
+    std::optional<Arguments> arguments;
+    std::string error;
+};
+
+/// Parses everything after the program name.
+ParsedArguments ParseArguments(std::span<const std::string> args, const ArgumentEnvironment& environment);
+
+/// $XDG_DATA_HOME/dravel when that is an absolute path, else ~/.local/share/dravel.
+std::filesystem::path DefaultDataDir(const ArgumentEnvironment& environment);
+
+/// Checks `--content`, or finds the repository's content/ beside the build tree that holds the binary,
+/// then ./content. Returns the problem in one line, or nothing when `arguments.contentDir` is usable.
+std::optional<std::string> LocateContent(Arguments& arguments, const ArgumentEnvironment& environment);
+
+/// The text that `--help` prints.
+std::string UsageText();
+
+}  // namespace Dravel

@@ -1,0 +1,51 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/arguments.h"
+#include "app/quit_request.h"
+#include "app/run.h"
+
+namespace main_cpp {
+
+constexpr int badArguments = 2;
+constexpr int badContent = 1;
+
+int Main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const Dravel::ArgumentEnvironment environment = Dravel::ArgumentEnvironment::FromProcess();
+    Dravel::ParsedArguments parsed = Dravel::ParseArguments(args, environment);
+    if (!parsed.arguments) {
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        return badArguments;
+    }
+    Dravel::Arguments& arguments = *parsed.arguments;
+    if (arguments.help) {
+        std::fputs(Dravel::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (arguments.version) {
+        std::printf("dravel %s\n", DRAVEL_VERSION);
+        return 0;
+    }
+    if (auto problem = Dravel::LocateContent(arguments, environment)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return badContent;
+    }
+    Dravel::InstallQuitSignals();
+    return Dravel::RunGame(arguments);
+}
+
+}  // namespace main_cpp
+
+int main(int argc, char** argv)
+{
+    try {
+        return main_cpp::Main(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "dravel: %s\n", error.what());
+    }
+    return 1;
+}

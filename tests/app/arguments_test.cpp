@@ -1,0 +1,170 @@
+#include "app/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace arguments_test {
+
+using Dravel::ArgumentEnvironment;
+using Dravel::ParseArguments;
+
+ArgumentEnvironment Environment()
+{
+    ArgumentEnvironment environment;
+    environment.home = "/home/ann";
+    environment.workingDir = "/work/here";
+    return environment;
+}
+
+Dravel::Arguments Parse(std::vector<std::string> args)
+{
+    Dravel::ParsedArguments parsed = ParseArguments(args, Environment());
+    EXPECT_TRUE(parsed.arguments) << parsed.error;
+    return parsed.arguments.value_or(Dravel::Arguments{});
+}
+
+TEST(Arguments, OptionsInBothSpellings)
+{
+    const Dravel::Arguments arguments =
+        Parse({"--headless", "--data-dir", "/tmp/d", "--content=assets", "--version", "--help"});
+    EXPECT_TRUE(arguments.headless);
+    EXPECT_TRUE(arguments.version);
+    EXPECT_TRUE(arguments.help);
+    EXPECT_EQ(arguments.dataDir, "/tmp/d");
+    EXPECT_EQ(arguments.contentDir, std::filesystem::path("/work/here/assets"));
+    EXPECT_TRUE(arguments.gameArguments.empty());
+
+    const Dravel::Arguments plain = Parse({});
+    EXPECT_FALSE(plain.headless || plain.version || plain.help);
+    EXPECT_FALSE(plain.contentDir);
+    EXPECT_EQ(Parse({"--data-dir=a", "--data-dir", "b/../c"}).dataDir, "/work/here/c");
+}
+
+TEST(Arguments, GameArgumentsKeepOrderAndValues)
+{
+    const Dravel::Arguments arguments = Parse(
+        {"-server", "eu", "-batchmode", "-offset", "-5", "--headless", "-port", "7777", "-server", "us", "-last"});
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"server", "eu"}, {"batchmode", ""}, {"offset", "-5"}, {"port", "7777"}, {"server", "us"}, {"last", ""}};
+    ASSERT_EQ(arguments.gameArguments.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(arguments.gameArguments[i].name, expected[i].first) << i;
+        EXPECT_EQ(arguments.gameArguments[i].value, expected[i].second) << i;
+    }
+    EXPECT_TRUE(arguments.headless);
+    EXPECT_EQ(arguments.GameValue("server"), "eu");
+    EXPECT_EQ(arguments.GameValue("batchmode"), "");
+    EXPECT_TRUE(arguments.HasGameArgument("last"));
+    EXPECT_FALSE(arguments.GameValue("missing"));
+}
+
+TEST(Arguments, BadArgumentsGiveOneLine)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--data-dir"}, {"--content"}, {"--data-dir="}, {"--frobnicate"},    {"--help=yes"},
+        {"stray"},      {"-"},         {"--"},          {"--headless", "x"}, {"--content", "", "--headless"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const Dravel::ParsedArguments parsed = ParseArguments(args, Environment());
+        EXPECT_FALSE(parsed.arguments) << args.front();
+        EXPECT_TRUE(parsed.error.starts_with("dravel: ")) << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+    }
+    EXPECT_NE(ParseArguments(std::vector<std::string>{"--frobnicate"}, Environment()).error.find("--frobnicate"),
+              std::string::npos);
+}
+
+TEST(Arguments, DataDirFollowsXdg)
+{
+    struct Case {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::filesystem::path expected;
+    };
+    const std::vector<Case> cases = {
+        {"/xdg/data", "/home/ann", "/xdg/data/dravel"},
+        {std::nullopt, "/home/ann", "/home/ann/.local/share/dravel"},
+        {"", "/home/ann", "/home/ann/.local/share/dravel"},
+        {"relative/data", "/home/ann", "/home/ann/.local/share/dravel"},
+        {std::nullopt, std::nullopt, "/work/here/.local/share/dravel"},
+    };
+    for (const Case& c : cases) {
+        ArgumentEnvironment environment = Environment();
+        environment.xdgDataHome = c.xdg;
+        environment.home = c.home;
+        EXPECT_EQ(Dravel::DefaultDataDir(environment), c.expected) << c.xdg.value_or("(unset)");
+        EXPECT_EQ(ParseArguments(std::vector<std::string>{}, environment).arguments->dataDir, c.expected);
+    }
+}
+
+class ContentLocation : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        _root = std::filesystem::temp_directory_path() /
+                ("dravel-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_root);
+        std::filesystem::create_directories(_root / "checkout/build/release");
+        std::filesystem::create_directories(_root / "elsewhere");
+        _environment.executableDir = _root / "checkout/build/release";
+        _environment.workingDir = _root / "elsewhere";
+    }
+    void TearDown() override { std::filesystem::remove_all(_root); }
+
+    std::optional<std::string> Locate(Dravel::Arguments& arguments)
+    {
+        return Dravel::LocateContent(arguments, _environment);
+    }
+
+    std::filesystem::path _root;
+    ArgumentEnvironment _environment;
+};
+
+TEST_F(ContentLocation, PrefersTheCheckoutThenTheWorkingFolder)
+{
+    Dravel::Arguments arguments;
+    const std::optional<std::string> missing = Locate(arguments);
+    ASSERT_TRUE(missing);
+    EXPECT_NE(missing->find("--content"), std::string::npos);
+    EXPECT_FALSE(arguments.contentDir);
+
+    std::filesystem::create_directories(_root / "elsewhere/content");
+    EXPECT_FALSE(Locate(arguments));
+    EXPECT_EQ(arguments.contentDir, _root / "elsewhere/content");
+
+    std::filesystem::create_directories(_root / "checkout/content");
+    arguments.contentDir.reset();
+    EXPECT_FALSE(Locate(arguments));
+    EXPECT_EQ(arguments.contentDir, _root / "checkout/content");
+}
+
+TEST_F(ContentLocation, GivenFolderMustExist)
+{
+    std::filesystem::create_directories(_root / "checkout/content");
+    Dravel::Arguments arguments;
+    arguments.contentDir = _root / "nowhere";
+    const std::optional<std::string> problem = Locate(arguments);
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find((_root / "nowhere").string()), std::string::npos);
+    EXPECT_EQ(arguments.contentDir, _root / "nowhere");
+
+    std::filesystem::create_directories(_root / "mine");
+    arguments.contentDir = _root / "mine";
+    EXPECT_FALSE(Locate(arguments));
+    EXPECT_EQ(arguments.contentDir, _root / "mine");
+
+    // A file is not a content folder.
+    {
+        std::ofstream(_root / "file") << "x";
+    }
+    arguments.contentDir = _root / "file";
+    EXPECT_TRUE(Locate(arguments));
+}
+
+}  // namespace arguments_test
