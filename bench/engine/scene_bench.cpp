@@ -44,14 +44,12 @@ namespace scene_bench {
 
 constexpr int objectCount = 10'000;
 
-struct IHealth
-{
+struct IHealth {
     virtual ~IHealth() = default;
     virtual int Health() const = 0;
 };
 
-class Spinner final : public Engine::Component
-{
+class Spinner final : public Engine::Component {
 public:
     int turns = 0;
 
@@ -59,33 +57,28 @@ protected:
     void Update() override { ++turns; }
 };
 
-class Inert final : public Engine::Component
-{
+class Inert final : public Engine::Component {
 public:
     int value = 0;
 };
 
-class Armour final : public Engine::Component, public IHealth
-{
+class Armour final : public Engine::Component, public IHealth {
 public:
     int Health() const override { return 5; }
 };
 
 // The plain loop the scene is measured against: one virtual call per object, on objects spread over the heap.
-struct PlainBase
-{
+struct PlainBase {
     virtual ~PlainBase() = default;
     virtual void Update() = 0;
 };
-struct Plain final : PlainBase
-{
+struct Plain final : PlainBase {
     int turns = 0;
     char padding[120] = {};
     void Update() override { ++turns; }
 };
 
-class World
-{
+class World {
 public:
     World()
     {
@@ -206,3 +199,5 @@ void LookupByInterface(benchmark::State& state)
 BENCHMARK(LookupByInterface);
 
 }  // namespace scene_bench
+
+BENCHMARK_MAIN();

@@ -33,8 +33,7 @@ class UpdateList;
 /// Callbacks are protected and empty by default; an exception from one is logged with the object and ends only that
 /// call. Pitfall: an override must not call the empty base frame callback (FixedUpdate, Update, LateUpdate): the base
 /// body is how the scene learns that a class does not use one, and such a class would stop getting it.
-class Component : public Object
-{
+class Component : public Object {
 public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;

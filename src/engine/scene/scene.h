@@ -16,8 +16,7 @@ class SceneRuntime;
 
 /// A set of root objects, with everything below them. SceneManager owns every scene; unloading one destroys its
 /// objects and disposes it, so hold it as Ref<Scene>.
-class Scene final : public Object
-{
+class Scene final : public Object {
 public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -74,8 +74,7 @@ std::string KeyText(const Value& id, const ReadContext& context)
 
 /// Local ids of one file: "#id" names the object or component with that id; "#id:Type.Name" the first component of
 /// that described type (or one derived from it) on the object with that id. Other keys go to the asset resolver.
-class LocalResolver final : public ReferenceResolver
-{
+class LocalResolver final : public ReferenceResolver {
 public:
     void Add(const std::string& id, Object& object, const ReadContext& context)
     {
@@ -135,8 +134,7 @@ glm::vec3 ReadVector(const Value& value, const ReadContext& context)
 
 /// Reads one file's objects: first every object and component is made (so references can point anywhere in the
 /// file), then the fields are read.
-class ObjectReader
-{
+class ObjectReader {
 public:
     explicit ObjectReader(std::string file) : _context(ReadMode::Content, &_resolver, std::move(file)) {}
 
@@ -221,8 +219,7 @@ public:
     }
 
 private:
-    struct PendingRead
-    {
+    struct PendingRead {
         Ref<Component> component;
         Value fields;
         std::string path;
@@ -367,8 +364,7 @@ private:
     std::size_t _nextRead = 0;
 };
 
-class SceneBuilder final : public Detail::SceneFileBuilder
-{
+class SceneBuilder final : public Detail::SceneFileBuilder {
 public:
     SceneBuilder(std::string path, Value document) : _reader(path), _document(std::move(document))
     {

@@ -16,8 +16,7 @@ namespace Detail {
 
 /// A parsed scene file that builds its objects a step at a time into a scene that is not yet loaded (so nothing
 /// wakes). Throws ContentError (naming the file and field) from any step; the caller then drops the scene.
-class SceneFileBuilder
-{
+class SceneFileBuilder {
 public:
     virtual ~SceneFileBuilder() = default;
     virtual const std::string& Name() const = 0;

@@ -20,8 +20,7 @@ namespace Engine {
 
 namespace Detail {
 
-struct SceneLoad
-{
+struct SceneLoad {
     enum class Stage : std::uint8_t { Open, Build, Ready, Done };
 
     Ref<SceneOperation> operation;

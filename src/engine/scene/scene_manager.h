@@ -19,8 +19,7 @@ class SceneOperation;
 namespace Detail {
 class SceneRuntime;
 /// What a routine awaiting an operation waits for; holds the operation so it outlives the wait.
-struct OperationDone
-{
+struct OperationDone {
     Ref<SceneOperation> operation;
     bool operator()() const;
 };
@@ -33,16 +32,14 @@ enum class LoadSceneMode : std::uint8_t {
 
 /// An authored reference to a scene file, by content path (e.g. "scenes/harbour.json"); in content
 /// `{"path": "scenes/harbour.json"}`.
-struct SceneReference
-{
+struct SceneReference {
     std::string path;
 };
 
 /// A scene load or unload in progress. Progress goes from 0 to 1; a load waits at 0.9 while scene activation is
 /// not allowed. `completed` is raised once, when it is done (also when it failed: then Error() says why and no
 /// scene was added). Loads activate in the order they were asked for, so two loads may overlap.
-class SceneOperation final : public Object
-{
+class SceneOperation final : public Object {
 public:
     float Progress() const noexcept { return _progress; }
     bool IsDone() const noexcept { return _done; }

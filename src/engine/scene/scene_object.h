@@ -25,8 +25,7 @@ class SceneRuntime;
 /// is always its Transform. The scene owns it (through its parent, or as a root); a template owns its dormant objects.
 /// Made with CreateObject, Instantiate or by loading content; ended with Destroy. Hold it as Ref<SceneObject>.
 /// The component order is part of the wire protocol (hit boxes travel as indexes), so it must be the same on peers.
-class SceneObject final : public Object
-{
+class SceneObject final : public Object {
 public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;

@@ -17,8 +17,7 @@ enum class Space : std::uint8_t { Self, World };
 /// hierarchy. Every SceneObject has exactly one, as its first component; it cannot be removed or disabled.
 /// x right, y up, z forward (left-handed); angles are degrees; Euler angles apply z, then x, then y.
 /// World values are computed on demand and cached; a change invalidates the subtree below it.
-class Transform final : public Component
-{
+class Transform final : public Component {
 public:
     glm::vec3 LocalPosition() const noexcept { return _localPosition; }
     void SetLocalPosition(glm::vec3 position);

@@ -15,8 +15,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class Stepper : public Component
-{
+class Stepper : public Component {
 public:
     std::vector<float> fixedDeltas;
     std::vector<float> updateDeltas;
@@ -38,8 +37,7 @@ protected:
     void LateUpdate() override { Journal().push_back("LateUpdate"); }
 };
 
-class FrameLoopTest : public SceneTest
-{
+class FrameLoopTest : public SceneTest {
 protected:
     void SetUp() override
     {

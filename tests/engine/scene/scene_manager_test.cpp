@@ -23,8 +23,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class SceneFiles : public SceneTest
-{
+class SceneFiles : public SceneTest {
 protected:
     void SetUp() override
     {

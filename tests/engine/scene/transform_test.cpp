@@ -126,8 +126,7 @@ TEST_F(TransformTest, SiblingIndexesClamp)
     SceneObject& a = CreateObject("a", parent);
     SceneObject& b = CreateObject("b", parent);
     SceneObject& c = CreateObject("c", parent);
-    struct Move
-    {
+    struct Move {
         SceneObject* object;
         int to;
         const char* order;
