@@ -77,7 +77,7 @@ public:
         requires std::is_invocable_v<F&>
     RoutineHandle StartRoutine(F&& makeRoutine)
     {
-        return StartRoutine(std::invoke(makeRoutine));
+        return StartRoutine(std::invoke(std::forward<F>(makeRoutine)));
     }
     void StopRoutine(const RoutineHandle& routine);
     void StopAllRoutines();

@@ -366,7 +366,7 @@ private:
 
 class SceneBuilder final : public Detail::SceneFileBuilder {
 public:
-    SceneBuilder(std::string path, Value document) : _reader(path), _document(std::move(document))
+    SceneBuilder(const std::string& path, Value document) : _reader(path), _document(std::move(document))
     {
         ReadContext& context = _reader.Context();
         if (!_document.IsObject())
@@ -455,7 +455,7 @@ SceneObject& LoadTemplate(const std::string& contentPath)
 {
     SceneRuntime& runtime = SceneRuntime::Get();
     for (const auto& [path, object] : runtime.templateFiles)
-        if (path == contentPath && object->IsAlive())
+        if (path == contentPath && object)
             return *object;
     std::vector<std::string>& reading = scene_file::TemplatesBeingRead();
     if (std::find(reading.begin(), reading.end(), contentPath) != reading.end())
@@ -475,7 +475,7 @@ SceneObject& LoadTemplate(const std::string& contentPath)
     }
     reading.pop_back();
     std::erase_if(runtime.templateFiles, [&](const auto& entry) { return entry.first == contentPath; });
-    runtime.templateFiles.emplace_back(contentPath, made);
+    runtime.templateFiles.emplace_back(contentPath, Ref<SceneObject>(*made));
     return *made;
 }
 

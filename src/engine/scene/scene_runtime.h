@@ -126,7 +126,7 @@ public:
     void SetEnabledFlag(Component& component, bool enabled) noexcept { component._enabled = enabled; }
 
     // Templates made at run time or read from files (by content path).
-    std::vector<std::pair<std::string, SceneObject*>> templateFiles;
+    std::vector<std::pair<std::string, Ref<SceneObject>>> templateFiles;
     std::vector<SceneObject*> templates;
 
     // Scenes
