@@ -19,6 +19,7 @@ class Collider;
 class Collider2D;
 class Collision;
 class Collision2D;
+class ContactEvents;
 
 namespace Detail {
 class SceneRuntime;
@@ -128,7 +129,7 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
 
-    /// Called by the physics module for contacts of this object's colliders, after its simulation step.
+    /// Raised by the physics module through ContactEvents for contacts of this object's colliders, after its step.
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerStay(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
@@ -154,6 +155,7 @@ protected:
 
 private:
     friend class SceneObject;
+    friend class ContactEvents;
     friend class Detail::SceneRuntime;
     friend class Detail::ComponentCallbacks;
     friend class Detail::ComponentClass;
