@@ -46,7 +46,8 @@ private:
     std::string _path;
     bool _loaded = false;
     bool _unloading = false;
-    std::vector<SceneObject*> _roots;  ///< Owned, in sibling order.
+    std::vector<SceneObject*> _roots;      ///< Owned, in sibling order.
+    std::vector<std::string> _heldAssets;  ///< Keys of catalog loads its objects refer to; released at unload.
 };
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #include "engine/scene/scene_file.h"
 
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/json.h"
+#include "engine/base/log.h"
 #include "engine/base/object_io.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/type.h"
@@ -12,6 +14,7 @@
 
 #include <fmt/core.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -25,10 +28,10 @@ std::string& ContentDirectory()
     return directory;
 }
 
-ReferenceResolver*& AssetResolver()
+Ref<AssetCatalog>& Catalog()
 {
-    static ReferenceResolver* resolver = nullptr;
-    return resolver;
+    static Ref<AssetCatalog> catalog;
+    return catalog;
 }
 
 // Content paths are relative, with no way out of the content folder.
@@ -49,7 +52,19 @@ void CheckContentPath(const std::string& path, const std::string& file)
 Value ReadFile(const std::string& contentPath)
 {
     CheckContentPath(contentPath, contentPath);
-    const std::string full = ContentDirectory() + "/" + contentPath;
+    std::filesystem::path full;
+    if (AssetCatalog* catalog = Catalog().Get()) {
+        std::optional<std::filesystem::path> located;
+        try {
+            located = catalog->Locate(contentPath);
+        } catch (const AssetError& error) {
+            throw ContentError(contentPath, "", error.what());
+        }
+        if (!located)
+            throw ContentError(contentPath, "", "no such file in the content roots");
+        full = *located;
+    } else
+        full = std::filesystem::path(ContentDirectory()) / contentPath;
     std::ifstream stream(full, std::ios::binary);
     if (!stream)
         throw ContentError(contentPath, "", "no such file in the content folder");
@@ -85,7 +100,7 @@ public:
     Ref<Object> Resolve(std::string_view key) override
     {
         if (key.empty() || key.front() != '#')
-            return AssetResolver() != nullptr ? AssetResolver()->Resolve(key) : Ref<Object>();
+            return ResolveAsset(key);
         key.remove_prefix(1);
         const std::size_t colon = key.find(':');
         auto found = _ids.find(std::string(key.substr(0, colon)));
@@ -108,13 +123,31 @@ public:
         for (const auto& [id, target] : _ids)
             if (target.Get() == &object)
                 return "#" + id;
-        return AssetResolver() != nullptr ? AssetResolver()->KeyOf(object) : std::string();
+        AssetCatalog* catalog = Catalog().Get();
+        return catalog != nullptr ? catalog->KeyOf(object) : std::string();
     }
 
     std::string_view Noun() const override { return "object"; }
 
+    /// Catalog loads taken so far, which the scene or template now holds.
+    std::vector<std::string> TakeHeld() { return std::exchange(_held, {}); }
+    ~LocalResolver() override { Detail::ReleaseAssets(_held); }
+
 private:
+    // A content path: one counted load, held until the scene unloads. A missing asset reads as none, so that the
+    // strict reader names the field; an asset that exists but fails to load throws its own error.
+    Ref<Object> ResolveAsset(std::string_view key)
+    {
+        AssetCatalog* catalog = Catalog().Get();
+        if (catalog == nullptr || !catalog->Locate(key))
+            return {};
+        Ref<Object> asset = catalog->Load(key);
+        _held.emplace_back(key);
+        return asset;
+    }
+
     std::unordered_map<std::string, Ref<Object>> _ids;
+    std::vector<std::string> _held;
 };
 
 glm::vec3 ReadVector(const Value& value, const ReadContext& context)
@@ -139,6 +172,7 @@ public:
     explicit ObjectReader(std::string file) : _context(ReadMode::Content, &_resolver, std::move(file)) {}
 
     ReadContext& Context() { return _context; }
+    std::vector<std::string> TakeHeldAssets() { return _resolver.TakeHeld(); }
 
     /// Makes the object described by `record` (dormant, or in a scene that is not loaded yet).
     SceneObject& Make(const Value& record, Scene* scene, Transform* parent)
@@ -411,7 +445,12 @@ public:
             return 0.5f * static_cast<float>(_nextRoot) / static_cast<float>(count);
         }
         const bool done = _reader.ReadFields(readsPerStep);
-        return done ? 1.0f : 0.5f + 0.5f * std::min(_reader.FieldProgress(), 0.99f);
+        if (!done)
+            return 0.5f + 0.5f * std::min(_reader.FieldProgress(), 0.99f);
+        std::vector<std::string>& held = Detail::SceneRuntime::Get().HeldAssetsOf(scene);
+        for (std::string& key : _reader.TakeHeldAssets())
+            held.push_back(std::move(key));
+        return 1.0f;
     }
 
 private:
@@ -422,10 +461,34 @@ private:
     std::size_t _nextRoot = 0;
 };
 
+}  // namespace scene_file
+
+namespace Detail {
+
+void ReleaseAssets(std::vector<std::string>& keys) noexcept
+{
+    std::vector<std::string> released = std::move(keys);
+    keys.clear();
+    AssetCatalog* catalog = scene_file::Catalog().Get();
+    if (catalog == nullptr)
+        return;
+    for (const std::string& key : released) {
+        try {
+            catalog->Release(key);
+        } catch (...) {
+            Log::Exception(catalog, "releasing a scene's asset");
+        }
+    }
+}
+
+}  // namespace Detail
+
+namespace scene_file {
+
 void ResetSettings()
 {
     ContentDirectory() = "content";
-    AssetResolver() = nullptr;
+    Catalog() = nullptr;
 }
 const ProcessReset::Registration resetRegistration{"scene files", &ResetSettings};
 
@@ -467,6 +530,8 @@ SceneObject& LoadTemplate(const std::string& contentPath)
         scene_file::ObjectReader reader(contentPath);
         made = &reader.Make(document, nullptr, nullptr);
         reader.ReadFields(SIZE_MAX);
+        for (std::string& key : reader.TakeHeldAssets())
+            runtime.templateAssets.push_back(std::move(key));
     } catch (...) {
         reading.pop_back();
         if (made != nullptr)
@@ -495,9 +560,9 @@ const std::string& ContentDirectory()
     return scene_file::ContentDirectory();
 }
 
-void SetAssetResolver(ReferenceResolver* resolver)
+void UseAssetCatalog(AssetCatalog* catalog)
 {
-    scene_file::AssetResolver() = resolver;
+    scene_file::Catalog() = catalog != nullptr ? Ref<AssetCatalog>(*catalog) : Ref<AssetCatalog>();
 }
 
 }  // namespace SceneManager

@@ -179,6 +179,7 @@ void SceneRuntime::DisposeScene(Scene& scene)
         for (SceneObject* root : roots)
             DestroyNow(*root);
     }
+    ReleaseAssets(scene._heldAssets);
     const bool wasLoaded = scene._loaded;
     scene._loaded = false;
     std::erase(scenes, &scene);
@@ -198,6 +199,11 @@ void SceneRuntime::DisposeScene(Scene& scene)
     Free(scene);
     if (wasActive)
         activeSceneChanged.Invoke(previous, activeScene != nullptr ? Ref<Scene>(*activeScene) : Ref<Scene>());
+}
+
+std::vector<std::string>& SceneRuntime::HeldAssetsOf(Scene& scene) noexcept
+{
+    return scene._heldAssets;
 }
 
 void SceneRuntime::AdvanceLoads()

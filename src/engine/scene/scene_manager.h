@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-class ReferenceResolver;
+class AssetCatalog;
 class Scene;
 class SceneObject;
 
@@ -99,11 +99,13 @@ Ref<SceneOperation> LoadSceneAsync(const SceneReference& scene, LoadSceneMode mo
 /// cannot be unloaded (refused: the operation fails with an error).
 Ref<SceneOperation> UnloadSceneAsync(Scene& scene);
 
-/// The folder that scene and template files are read from (the program's content folder); "content" until set.
+/// The folder that scene and template files are read from when no asset catalog is in use; "content" until set.
 void SetContentDirectory(std::string directory);
 const std::string& ContentDirectory();
-/// Resolves references in scene files that are no local "#id" (content paths of assets). Not owned; null for none.
-void SetAssetResolver(ReferenceResolver* resolver);
+/// Reads scene and template files from the catalog's content roots, and resolves the asset references in them
+/// (content paths) through it: each scene holds one counted load of every asset it refers to until it unloads.
+/// Not owned; null (or the catalog's end) goes back to the content folder, with no asset references.
+void UseAssetCatalog(AssetCatalog* catalog);
 
 /// Moves the object's root (with everything below it) to the scene that survives single loads.
 void KeepAcrossLoads(SceneObject& object);

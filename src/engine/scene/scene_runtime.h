@@ -124,6 +124,9 @@ public:
     void Place(SceneObject& root, Scene* scene, Transform* parent);
     Component& AddFromContent(SceneObject& object, const TypeInfo& type) { return object.AddComponentOf(type, false); }
     void SetEnabledFlag(Component& component, bool enabled) noexcept { component._enabled = enabled; }
+    std::vector<std::string>& HeldAssetsOf(Scene& scene) noexcept;
+    /// Catalog loads taken by references in template files; released at the reset.
+    std::vector<std::string> templateAssets;
 
     // Templates made at run time or read from files (by content path).
     std::vector<std::pair<std::string, Ref<SceneObject>>> templateFiles;
