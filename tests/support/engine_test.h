@@ -26,4 +26,4 @@ private:
     std::shared_ptr<ManualClock> _clock;
 };
 
-} // namespace Engine::Testing
+}  // namespace Engine::Testing

@@ -12,4 +12,4 @@ void ExpectLoggedError(std::string_view substring);
 /// Installed by the test main: watches the log and checks each test at its end.
 void InstallLoggedErrorCheck();
 
-} // namespace Engine::Testing
+}  // namespace Engine::Testing

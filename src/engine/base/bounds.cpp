@@ -54,4 +54,4 @@ float Bounds::SqrDistance(Vec3 point) const
     return glm::dot(d, d);
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -21,11 +21,11 @@ struct Bounds {
 
     void Encapsulate(Vec3 point);
     void Encapsulate(const Bounds& other);
-    void Expand(float amount); ///< Grows the size (not the extents) by amount on every axis.
+    void Expand(float amount);  ///< Grows the size (not the extents) by amount on every axis.
     void Expand(Vec3 amount);
 
-    bool Contains(Vec3 point) const; ///< Faces count as inside.
-    bool Intersects(const Bounds& other) const; ///< Touching counts.
+    bool Contains(Vec3 point) const;             ///< Faces count as inside.
+    bool Intersects(const Bounds& other) const;  ///< Touching counts.
     /// The point itself when inside, else the nearest point on the surface.
     Vec3 ClosestPoint(Vec3 point) const;
     float SqrDistance(Vec3 point) const;
@@ -33,4 +33,4 @@ struct Bounds {
     bool operator==(const Bounds&) const = default;
 };
 
-} // namespace Engine
+}  // namespace Engine

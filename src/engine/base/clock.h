@@ -39,7 +39,7 @@ public:
 private:
     std::atomic<double> _seconds{0.0};
     std::atomic<std::int64_t> _wallMilliseconds;
-    std::atomic<double> _wallOffsetSeconds{0.0}; ///< Advanced seconds not yet whole milliseconds of wall time.
+    std::atomic<double> _wallOffsetSeconds{0.0};  ///< Advanced seconds not yet whole milliseconds of wall time.
 };
 
 /// The installed clock (a SystemClock until another is installed; the process reset puts it back).
@@ -48,4 +48,4 @@ Clock& CurrentClock() noexcept;
 /// Call on the main thread while no other thread reads the time.
 void InstallClock(std::shared_ptr<Clock> clock);
 
-} // namespace Engine
+}  // namespace Engine

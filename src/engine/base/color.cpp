@@ -1,8 +1,8 @@
 #include "engine/base/color.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace Engine {
 
@@ -27,7 +27,7 @@ int HexDigit(char c)
     return -1;
 }
 
-} // namespace color
+}  // namespace color
 
 Color32 Color::ToColor32() const
 {
@@ -94,12 +94,18 @@ Color Color::FromHsv(float h, float s, float v)
     float q = v * (1.0f - s * f);
     float t = v * (1.0f - s * (1.0f - f));
     switch (sector) {
-    case 0: return {v, t, p, 1.0f};
-    case 1: return {q, v, p, 1.0f};
-    case 2: return {p, v, t, 1.0f};
-    case 3: return {p, q, v, 1.0f};
-    case 4: return {t, p, v, 1.0f};
-    default: return {v, p, q, 1.0f};
+        case 0:
+            return {v, t, p, 1.0f};
+        case 1:
+            return {q, v, p, 1.0f};
+        case 2:
+            return {p, v, t, 1.0f};
+        case 3:
+            return {p, q, v, 1.0f};
+        case 4:
+            return {t, p, v, 1.0f};
+        default:
+            return {v, p, q, 1.0f};
     }
 }
 
@@ -138,4 +144,4 @@ std::string Color::ToHexRgba() const
     return fmt::format("{:02X}{:02X}{:02X}{:02X}", c.r, c.g, c.b, c.a);
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -28,7 +28,7 @@ struct Color {
     static constexpr Color Yellow() { return {1.0f, 0.92156863f, 0.015686275f, 1.0f}; }
     static constexpr Color Gray() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
 
-    Color32 ToColor32() const; ///< Clamps each channel and rounds to the nearest step.
+    Color32 ToColor32() const;  ///< Clamps each channel and rounds to the nearest step.
     float Grayscale() const;
     float MaxComponent() const;
 
@@ -67,4 +67,4 @@ struct Color32 {
     bool operator==(const Color32&) const = default;
 };
 
-} // namespace Engine
+}  // namespace Engine

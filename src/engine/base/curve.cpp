@@ -37,7 +37,7 @@ void SortKeys(std::vector<Keyframe>& keys)
         std::rotate(std::upper_bound(keys.begin(), it, *it, EarlierKey), it, it + 1);
 }
 
-} // namespace curve
+}  // namespace curve
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys)
 {
@@ -127,4 +127,4 @@ float AnimationCurve::Evaluate(float time) const
     return curve::Hermite(*(next - 1), *next, time);
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -39,7 +39,7 @@ public:
     int AddKey(float time, float value);
     /// Replaces the key at index (clamped into range; nothing on an empty curve) and returns its new index.
     int MoveKey(int index, Keyframe key);
-    void RemoveKey(int index); ///< Out-of-range indexes are ignored.
+    void RemoveKey(int index);  ///< Out-of-range indexes are ignored.
 
     CurveWrap PreWrap() const { return _preWrap; }
     void SetPreWrap(CurveWrap wrap) { _preWrap = wrap; }
@@ -54,4 +54,4 @@ private:
     CurveWrap _postWrap = CurveWrap::Clamp;
 };
 
-} // namespace Engine
+}  // namespace Engine

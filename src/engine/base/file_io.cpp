@@ -1,12 +1,12 @@
 #include "engine/base/file_io.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace Engine::FileIo {
 
@@ -38,8 +38,8 @@ bool WriteAll(int fd, std::string_view contents, int& error)
 std::filesystem::path TemporaryBeside(const std::filesystem::path& path)
 {
     static std::atomic<uint64_t> counter{0};
-    std::string name = fmt::format(".{}.{}-{}.tmp", path.filename().string(), static_cast<long>(::getpid()),
-                                   counter.fetch_add(1));
+    std::string name =
+        fmt::format(".{}.{}-{}.tmp", path.filename().string(), static_cast<long>(::getpid()), counter.fetch_add(1));
     return path.parent_path() / name;
 }
 
@@ -52,7 +52,7 @@ void SyncFolder(const std::filesystem::path& folder)
     ::close(fd);
 }
 
-} // namespace file_io
+}  // namespace file_io
 
 FileResult ReplaceFile(const std::filesystem::path& path, std::string_view contents, FileAccess access)
 {
@@ -128,4 +128,4 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     return contents;
 }
 
-} // namespace Engine::FileIo
+}  // namespace Engine::FileIo

@@ -13,14 +13,14 @@ namespace Engine::FileIo {
 
 struct FileResult {
     bool ok = false;
-    std::string error; ///< Says what failed and on which path; empty on success.
+    std::string error;  ///< Says what failed and on which path; empty on success.
 
     explicit operator bool() const { return ok; }
 };
 
 enum class FileAccess {
-    Shared,    ///< Readable by others (0644 before the umask).
-    OwnerOnly, ///< 0600, for anything private.
+    Shared,     ///< Readable by others (0644 before the umask).
+    OwnerOnly,  ///< 0600, for anything private.
 };
 
 /// Writes contents to path atomically, creating missing parent folders. On failure the old file, if any,
@@ -33,4 +33,4 @@ FileResult ReplaceFile(const std::filesystem::path& path, std::string_view conte
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error = nullptr,
                                          uint64_t maxBytes = UINT64_MAX);
 
-} // namespace Engine::FileIo
+}  // namespace Engine::FileIo

@@ -9,12 +9,18 @@ namespace Engine {
 std::string FormatArg::ToText(std::string_view format) const
 {
     switch (_kind) {
-    case Kind::Signed: return Strings::FormatInteger(_signed, _bits, format);
-    case Kind::Unsigned: return Strings::FormatNumber(_unsigned, format);
-    case Kind::Float: return Strings::FormatNumber(static_cast<float>(_double), format);
-    case Kind::Double: return Strings::FormatNumber(_double, format);
-    case Kind::Bool: return Strings::ToText(_signed != 0);
-    case Kind::Text: return _text;
+        case Kind::Signed:
+            return Strings::FormatInteger(_signed, _bits, format);
+        case Kind::Unsigned:
+            return Strings::FormatNumber(_unsigned, format);
+        case Kind::Float:
+            return Strings::FormatNumber(static_cast<float>(_double), format);
+        case Kind::Double:
+            return Strings::FormatNumber(_double, format);
+        case Kind::Bool:
+            return Strings::ToText(_signed != 0);
+        case Kind::Text:
+            return _text;
     }
     return _text;
 }
@@ -91,7 +97,7 @@ std::string Align(std::string text, int alignment)
     return alignment < 0 ? text + pad : pad + text;
 }
 
-} // namespace format
+}  // namespace format
 
 std::string FormatPattern(std::string_view pattern, std::span<const FormatArg> args)
 {
@@ -130,6 +136,6 @@ std::string FormatPattern(std::string_view pattern, std::span<const FormatArg> a
     return out;
 }
 
-} // namespace Strings
+}  // namespace Strings
 
-} // namespace Engine
+}  // namespace Engine

@@ -62,6 +62,6 @@ std::string Format(std::string_view pattern, const Args&... args)
     return FormatPattern(pattern, list);
 }
 
-} // namespace Strings
+}  // namespace Strings
 
-} // namespace Engine
+}  // namespace Engine

@@ -49,7 +49,7 @@ void SortKeys(std::vector<Key>& keys)
         std::rotate(std::upper_bound(keys.begin(), it, *it, earlier), it, it + 1);
 }
 
-} // namespace gradient
+}  // namespace gradient
 
 Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys)
 {
@@ -74,4 +74,4 @@ Color Gradient::Evaluate(float time) const
     return {rgb.r, rgb.g, rgb.b, alpha};
 }
 
-} // namespace Engine
+}  // namespace Engine

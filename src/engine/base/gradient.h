@@ -8,13 +8,13 @@ namespace Engine {
 
 struct GradientColorKey {
     Color color;
-    float time = 0.0f; ///< In [0, 1].
+    float time = 0.0f;  ///< In [0, 1].
     bool operator==(const GradientColorKey&) const = default;
 };
 
 struct GradientAlphaKey {
     float alpha = 1.0f;
-    float time = 0.0f; ///< In [0, 1].
+    float time = 0.0f;  ///< In [0, 1].
     bool operator==(const GradientAlphaKey&) const = default;
 };
 
@@ -33,7 +33,7 @@ public:
     GradientMode Mode() const { return _mode; }
     void SetMode(GradientMode mode) { _mode = mode; }
 
-    Color Evaluate(float time) const; ///< time is clamped to [0, 1].
+    Color Evaluate(float time) const;  ///< time is clamped to [0, 1].
 
 private:
     std::vector<GradientColorKey> _colorKeys;
@@ -41,4 +41,4 @@ private:
     GradientMode _mode = GradientMode::Blend;
 };
 
-} // namespace Engine
+}  // namespace Engine

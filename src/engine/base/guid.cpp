@@ -1,8 +1,8 @@
 #include "engine/base/guid.h"
 
 #include <openssl/rand.h>
-#include <stdexcept>
 #include <sys/random.h>
+#include <stdexcept>
 
 namespace Engine {
 
@@ -32,7 +32,7 @@ void FillRandom(uint8_t* data, size_t size)
     }
 }
 
-} // namespace guid
+}  // namespace guid
 
 Guid Guid::New()
 {
@@ -45,7 +45,8 @@ Guid Guid::New()
 
 std::optional<Guid> Guid::Parse(std::string_view text)
 {
-    if (text.size() == 38 && ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')')))
+    if (text.size() == 38 &&
+        ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')')))
         text = text.substr(1, 36);
     bool dashed = text.size() == 36;
     if (!dashed && text.size() != 32)
@@ -94,4 +95,4 @@ std::string Guid::ToString(char form) const
     return out;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -25,4 +25,4 @@ struct Guid {
     auto operator<=>(const Guid&) const = default;
 };
 
-} // namespace Engine
+}  // namespace Engine

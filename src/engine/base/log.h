@@ -60,10 +60,15 @@ void RemoveListener(ListenerId id);
 bool OpenFiles(const std::string& folder, const std::string& name, const std::string& extension = "log");
 void CloseFiles();
 
+namespace Detail {
+/// A listener that the process reset keeps (every other one is removed by it). For the test harness.
+ListenerId AddPersistentListener(Listener listener);
+}  // namespace Detail
+
 /// Console output on or off (on by default; the process reset turns it back on).
 void SetConsoleEnabled(bool enabled);
 
-} // namespace Log
+}  // namespace Log
 
 /// Lets a repeated line through at most `burst` times per `periodSeconds` (measured on the installed clock) and
 /// counts the rest, so a flood of bad packets cannot flood the log. Thread-safe.
@@ -101,4 +106,4 @@ private:
     int _suppressed = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -113,8 +113,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                      float deltaTime)
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime)
 {
     target = current + DeltaAngle(current, target);
     return SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
@@ -131,4 +130,4 @@ float Sign(float value)
     return value >= 0.0f ? 1.0f : -1.0f;
 }
 
-} // namespace Engine::Maths
+}  // namespace Engine::Maths

@@ -1,7 +1,7 @@
 #include "engine/base/md5.h"
 
-#include <memory>
 #include <openssl/evp.h>
+#include <memory>
 #include <stdexcept>
 
 namespace Engine::Digest {
@@ -29,4 +29,4 @@ std::string Md5Hex(std::string_view bytes)
     return out;
 }
 
-} // namespace Engine::Digest
+}  // namespace Engine::Digest

@@ -12,4 +12,4 @@ std::array<uint8_t, 16> Md5(std::string_view bytes);
 /// The same as 32 lower-case hex digits.
 std::string Md5Hex(std::string_view bytes);
 
-} // namespace Engine::Digest
+}  // namespace Engine::Digest

@@ -234,13 +234,13 @@ struct Token {
 };
 
 struct CustomPattern {
-    std::vector<Token> integer; // before the first point
+    std::vector<Token> integer;  // before the first point
     std::vector<Token> fraction;
     bool hasPoint = false;
     bool grouped = false;
     int percent = 0;
     int scaleThousands = 0;
-    char exponentLetter = 0; // set when the pattern has "E+0", "e-00", ...
+    char exponentLetter = 0;  // set when the pattern has "E+0", "e-00", ...
     bool exponentPlus = false;
     int exponentDigits = 0;
 };
@@ -268,7 +268,8 @@ CustomPattern ParseCustom(std::string_view section)
             // A comma between digit places groups; commas right before the point (or the end) scale by 1000.
             size_t next = section.find_first_not_of(',', i);
             bool digitAfter = next != std::string_view::npos && (section[next] == '0' || section[next] == '#');
-            bool digitBefore = !tokens.empty() && (tokens.back().type == Token::Zero || tokens.back().type == Token::Hash);
+            bool digitBefore =
+                !tokens.empty() && (tokens.back().type == Token::Zero || tokens.back().type == Token::Hash);
             if (digitBefore && digitAfter && !p.hasPoint) {
                 p.grouped = true;
             } else if (digitBefore && !p.hasPoint) {
@@ -489,42 +490,47 @@ std::string FormatDecimal(const Decimal& d, std::string_view format, int integer
     bool upper = letter >= 'A' && letter <= 'Z';
     bool integral = integerBits > 0 || (d.point >= static_cast<int>(d.digits.size()));
     switch (letter) {
-    case 'D':
-    case 'd':
-        if (!integral)
-            return General(d, 0, limit, 'E');
-        {
-            std::string digits = IntegerDigits(d);
-            if (static_cast<int>(digits.size()) < precision)
-                digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
-            return (d.negative && !d.IsZero() ? "-" : "") + digits;
+        case 'D':
+        case 'd':
+            if (!integral)
+                return General(d, 0, limit, 'E');
+            {
+                std::string digits = IntegerDigits(d);
+                if (static_cast<int>(digits.size()) < precision)
+                    digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
+                return (d.negative && !d.IsZero() ? "-" : "") + digits;
+            }
+        case 'X':
+        case 'x':
+            if (integerBits <= 0)
+                return General(d, 0, limit, 'E');
+            return Hex(rawBits, precision, upper);
+        case 'N':
+        case 'n':
+            return Fixed(d, precision < 0 ? 2 : precision, true);
+        case 'F':
+        case 'f':
+            return Fixed(d, precision < 0 ? 2 : precision, false);
+        case 'E':
+        case 'e':
+            return Scientific(d, precision < 0 ? 6 : precision, upper ? 'E' : 'e', 3, true);
+        case 'P':
+        case 'p': {
+            Decimal scaled = d;
+            if (!scaled.IsZero())
+                scaled.point += 2;
+            return Fixed(scaled, precision < 0 ? 2 : precision, true) + " %";
         }
-    case 'X':
-    case 'x':
-        if (integerBits <= 0)
+        case 'G':
+        case 'g': {
+            int significant = precision > 0 ? precision : 0;
+            return General(d, significant, significant > 0 ? significant : limit, upper ? 'E' : 'e');
+        }
+        case 'R':
+        case 'r':
             return General(d, 0, limit, 'E');
-        return Hex(rawBits, precision, upper);
-    case 'N':
-    case 'n': return Fixed(d, precision < 0 ? 2 : precision, true);
-    case 'F':
-    case 'f': return Fixed(d, precision < 0 ? 2 : precision, false);
-    case 'E':
-    case 'e': return Scientific(d, precision < 0 ? 6 : precision, upper ? 'E' : 'e', 3, true);
-    case 'P':
-    case 'p': {
-        Decimal scaled = d;
-        if (!scaled.IsZero())
-            scaled.point += 2;
-        return Fixed(scaled, precision < 0 ? 2 : precision, true) + " %";
-    }
-    case 'G':
-    case 'g': {
-        int significant = precision > 0 ? precision : 0;
-        return General(d, significant, significant > 0 ? significant : limit, upper ? 'E' : 'e');
-    }
-    case 'R':
-    case 'r': return General(d, 0, limit, 'E');
-    default: return General(d, 0, limit, 'E'); // not a format we know: the plain text rather than garbage
+        default:
+            return General(d, 0, limit, 'E');  // not a format we know: the plain text rather than garbage
     }
 }
 
@@ -538,7 +544,7 @@ std::string FormatFloating(F value, std::string_view format, int limit)
     return FormatDecimal(FromFloating(value), format, 0, 0, limit);
 }
 
-} // namespace number_format
+}  // namespace number_format
 
 std::string FormatNumber(double value, std::string_view format)
 {
@@ -584,4 +590,4 @@ std::string ToText(bool value)
     return value ? "True" : "False";
 }
 
-} // namespace Engine::Strings
+}  // namespace Engine::Strings

@@ -25,6 +25,6 @@ std::string FormatInteger(int64_t value, int bits, std::string_view format);
 /// Exponent form is used from 1e15 (doubles) or 1e7 (floats) up and below 1e-4; zero reads "0" whatever its sign.
 std::string ToText(double value);
 std::string ToText(float value);
-std::string ToText(bool value); ///< "True" or "False".
+std::string ToText(bool value);  ///< "True" or "False".
 
-} // namespace Engine::Strings
+}  // namespace Engine::Strings

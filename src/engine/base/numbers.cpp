@@ -66,4 +66,4 @@ int32_t CeilToInt(float value)
     return ToInt(std::ceil(static_cast<double>(value)));
 }
 
-} // namespace Engine::Numbers
+}  // namespace Engine::Numbers

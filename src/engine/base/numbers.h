@@ -11,15 +11,15 @@ namespace Numbers {
 float RoundToEven(float value);
 double RoundToEven(double value);
 
-int32_t ToInt(float value);   ///< Truncates toward zero.
-int32_t ToInt(double value);  ///< Truncates toward zero.
-int64_t ToLong(double value); ///< Truncates toward zero.
+int32_t ToInt(float value);    ///< Truncates toward zero.
+int32_t ToInt(double value);   ///< Truncates toward zero.
+int64_t ToLong(double value);  ///< Truncates toward zero.
 
-int32_t RoundToInt(float value); ///< Half to even.
+int32_t RoundToInt(float value);  ///< Half to even.
 int32_t RoundToInt(double value);
 int32_t FloorToInt(float value);
 int32_t CeilToInt(float value);
 
-} // namespace Numbers
+}  // namespace Numbers
 
-} // namespace Engine
+}  // namespace Engine

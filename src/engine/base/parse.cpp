@@ -75,7 +75,7 @@ bool ParseFloating(std::string_view text, T& value)
     return true;
 }
 
-} // namespace parse
+}  // namespace parse
 
 bool TryParse(std::string_view text, int32_t& value)
 {
@@ -115,4 +115,4 @@ bool TryParse(std::string_view text, bool& value)
     return false;
 }
 
-} // namespace Engine::Strings
+}  // namespace Engine::Strings

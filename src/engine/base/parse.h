@@ -17,4 +17,4 @@ bool TryParse(std::string_view text, double& value);
 /// "true" or "false" in any letter case.
 bool TryParse(std::string_view text, bool& value);
 
-} // namespace Engine::Strings
+}  // namespace Engine::Strings

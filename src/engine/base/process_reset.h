@@ -24,4 +24,4 @@ struct Registration {
 inline constexpr int SchedulerOrder = -100;
 inline constexpr int LateOrder = 100;
 
-} // namespace Engine::ProcessReset
+}  // namespace Engine::ProcessReset

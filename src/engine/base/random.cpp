@@ -64,7 +64,7 @@ std::shared_ptr<RandomSource>& Installed()
     return source;
 }
 
-} // namespace random
+}  // namespace random
 
 SeededRandom::SeededRandom(int32_t seed)
 {
@@ -216,6 +216,6 @@ Quat Rotation()
     return Quat(b * std::cos(u3), a * std::sin(u2), a * std::cos(u2), b * std::sin(u3));
 }
 
-} // namespace Random
+}  // namespace Random
 
-} // namespace Engine
+}  // namespace Engine

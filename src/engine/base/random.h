@@ -45,14 +45,14 @@ public:
 /// both ends of their range; integers exclude the upper one. Main thread only.
 namespace Random {
 
-float Value(); ///< In [0, 1].
-float Range(float min, float max); ///< In [min, max] (either order).
+float Value();                      ///< In [0, 1].
+float Range(float min, float max);  ///< In [min, max] (either order).
 /// In [min, max); min when they are equal. With max below min the range runs (max, min].
 int32_t Range(int32_t min, int32_t max);
 Vec2 InsideUnitCircle();
 Vec3 InsideUnitSphere();
 Vec3 OnUnitSphere();
-Quat Rotation(); ///< Uniformly distributed.
+Quat Rotation();  ///< Uniformly distributed.
 
 /// Restarts the default source from a seed, for a repeatable run.
 void InitState(uint32_t seed);
@@ -60,6 +60,6 @@ void InitState(uint32_t seed);
 void SetSource(std::shared_ptr<RandomSource> source);
 RandomSource& Source();
 
-} // namespace Random
+}  // namespace Random
 
-} // namespace Engine
+}  // namespace Engine

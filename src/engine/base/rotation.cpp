@@ -14,7 +14,7 @@ float WrapDegrees(float degrees)
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0.0f)
         wrapped += 360.0f;
-    if (wrapped >= 360.0f || wrapped == 0.0f) // catches -0, and -tiny + 360 rounding up to 360
+    if (wrapped >= 360.0f || wrapped == 0.0f)  // catches -0, and -tiny + 360 rounding up to 360
         wrapped = 0.0f;
     return wrapped;
 }
@@ -25,7 +25,7 @@ Vec3 AnyPerpendicular(Vec3 v)
     return glm::normalize(glm::cross(v, other));
 }
 
-} // namespace rotation
+}  // namespace rotation
 
 Quat Euler(Vec3 degrees)
 {
@@ -186,4 +186,4 @@ Vec3 Right(Quat rotation)
     return rotation * Axis::Right;
 }
 
-} // namespace Engine::Rotation
+}  // namespace Engine::Rotation

@@ -18,7 +18,7 @@ void DrainReady();
 /// Routines suspended at a scheduler wait or queued (diagnostics and tests).
 std::size_t WaitingCount();
 
-} // namespace Engine::Scheduler
+}  // namespace Engine::Scheduler
 
 namespace Engine::MainThread {
 
@@ -29,4 +29,4 @@ void Post(std::function<void()> work);
 bool IsCurrent() noexcept;
 void BindToCurrentThread() noexcept;
 
-} // namespace Engine::MainThread
+}  // namespace Engine::MainThread

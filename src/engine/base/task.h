@@ -28,10 +28,10 @@ class Task;
 namespace Detail {
 
 enum class RoutineState : std::uint8_t {
-    Running,      ///< On the stack now.
-    Waiting,      ///< Registered with the scheduler or a task source.
-    AwaitingTask, ///< Suspended on another routine, which resumes it by way of the ready queue.
-    Queued,       ///< In the scheduler's ready queue.
+    Running,       ///< On the stack now.
+    Waiting,       ///< Registered with the scheduler or a task source.
+    AwaitingTask,  ///< Suspended on another routine, which resumes it by way of the ready queue.
+    Queued,        ///< In the scheduler's ready queue.
     Done,
 };
 
@@ -48,6 +48,8 @@ void CancelRoutine(PromiseBase& promise) noexcept;
 void ReportUnobservedError(const PromiseBase& promise) noexcept;
 /// Puts a suspended routine in the ready queue; it resumes in the next drain on the main loop.
 void QueueReady(PromiseBase& promise) noexcept;
+/// Ends one await of `child` by `parent`: unlinks them, and frees the child's frame when no Task holds it any more.
+void ReleaseAwaited(PromiseBase* child, PromiseBase* parent) noexcept;
 
 /// Checks the declared parameters of a Task coroutine (see the traits at the end of this file).
 template <class T>
@@ -76,9 +78,8 @@ public:
     template <class First, class... Rest>
     explicit PromiseBase(First& first, Rest&...) noexcept
     {
-        if constexpr (std::is_base_of_v<Object, std::remove_cv_t<First>>)
-        {
-            owner = &first;
+        if constexpr (std::is_base_of_v<Object, std::remove_cv_t<First>>) {
+            ownerAnchor = first.AnchorOf();
             pin = Pin(first);
         }
     }
@@ -99,17 +100,17 @@ public:
 
     // Owned by the routine machinery in task.cpp, scheduler.cpp and the awaiters; nobody else touches these.
     std::coroutine_handle<> handle;
-    PromiseBase* continuation = nullptr; ///< The routine awaiting this one.
-    PromiseBase* awaited = nullptr;      ///< The routine this one awaits.
-    const Object* owner = nullptr;       ///< Valid while `pin` holds (until the routine ends).
-    Pin pin;
+    PromiseBase* continuation = nullptr;  ///< The routine awaiting this one.
+    PromiseBase* awaited = nullptr;       ///< The routine this one awaits.
+    std::shared_ptr<Anchor> ownerAnchor;  ///< The object of a member coroutine; tells whether it still lives.
+    Pin pin;                              ///< Keeps that object's memory until the routine ends.
     std::exception_ptr error;
-    void (*unschedule)(PromiseBase&) noexcept = nullptr; ///< Withdraws the current wait, for cancelling.
+    void (*unschedule)(PromiseBase&) noexcept = nullptr;  ///< Withdraws the current wait, for cancelling.
     void* waitContext = nullptr;
-    std::uint64_t waitSerial = 0; ///< Bumped at every wait, so a stale registration is recognised.
+    std::uint64_t waitSerial = 0;  ///< Bumped at every wait, so a stale registration is recognised.
     RoutineState state = RoutineState::Running;
     bool cancelRequested = false;
-    bool hasHandle = true; ///< A Task still refers to the frame; otherwise the frame frees itself at the end.
+    bool hasHandle = true;  ///< A Task still refers to the frame; otherwise the frame frees itself at the end.
     bool errorSeen = false;
 };
 
@@ -119,8 +120,7 @@ public:
     Promise() noexcept = default;
     template <class First, class... Rest>
     explicit Promise(First& first, Rest&... rest) noexcept : PromiseBase(first, rest...)
-    {
-    }
+    {}
     template <class U>
         requires std::convertible_to<U&&, T>
     void return_value(U&& value)
@@ -129,8 +129,7 @@ public:
     }
     T TakeResult()
     {
-        if (error)
-        {
+        if (error) {
             errorSeen = true;
             std::rethrow_exception(error);
         }
@@ -146,13 +145,11 @@ public:
     Promise() noexcept = default;
     template <class First, class... Rest>
     explicit Promise(First& first, Rest&... rest) noexcept : PromiseBase(first, rest...)
-    {
-    }
+    {}
     void return_void() const noexcept {}
     void TakeResult()
     {
-        if (error)
-        {
+        if (error) {
             errorSeen = true;
             std::rethrow_exception(error);
         }
@@ -179,13 +176,16 @@ public:
         _parent->state = RoutineState::AwaitingTask;
         return true;
     }
+    TaskAwaiter(const TaskAwaiter&) = delete;
+    TaskAwaiter& operator=(const TaskAwaiter&) = delete;
+    /// The awaited routine may have been let go while it was awaited: its frame is then freed here.
+    ~TaskAwaiter() { ReleaseAwaited(_child, _parent); }
+
     T await_resume()
     {
-        if (_parent != nullptr)
-        {
+        if (_parent != nullptr) {
             _parent->awaited = nullptr;
-            if (_parent->cancelRequested)
-            {
+            if (_parent->cancelRequested) {
                 if (_child != nullptr && !_child->IsDone())
                     CancelRoutine(*_child);
                 else if (_child != nullptr)
@@ -209,12 +209,12 @@ template <class E, std::size_t N>
 struct IsSpan<std::span<E, N>> : std::true_type {};
 
 template <class T>
-inline constexpr bool IsView = std::is_same_v<std::remove_cvref_t<T>, std::string_view> ||
-                               std::is_same_v<std::remove_cvref_t<T>, std::wstring_view> ||
-                               std::is_same_v<std::remove_cvref_t<T>, std::u8string_view> ||
-                               std::is_same_v<std::remove_cvref_t<T>, std::u16string_view> ||
-                               std::is_same_v<std::remove_cvref_t<T>, std::u32string_view> ||
-                               IsSpan<std::remove_cvref_t<T>>::value;
+inline constexpr bool IsView =
+    std::is_same_v<std::remove_cvref_t<T>, std::string_view> ||
+    std::is_same_v<std::remove_cvref_t<T>, std::wstring_view> ||
+    std::is_same_v<std::remove_cvref_t<T>, std::u8string_view> ||
+    std::is_same_v<std::remove_cvref_t<T>, std::u16string_view> ||
+    std::is_same_v<std::remove_cvref_t<T>, std::u32string_view> || IsSpan<std::remove_cvref_t<T>>::value;
 
 /// A parameter that a suspended routine may outlive.
 template <class T>
@@ -237,7 +237,7 @@ struct ParametersAreSafe<First, Rest...>
     : std::bool_constant<(IsAcceptedObjectParameter<First> || !IsUnsafeParameter<First>) &&
                          (!IsUnsafeParameter<Rest> && ...)> {};
 
-} // namespace Detail
+}  // namespace Detail
 
 /// A routine: a C++20 coroutine that runs at once up to its first real wait, then resumes on the main loop.
 ///
@@ -256,8 +256,7 @@ public:
     Task(Task&& other) noexcept : _promise(std::exchange(other._promise, nullptr)) {}
     Task& operator=(Task&& other) noexcept
     {
-        if (this != &other)
-        {
+        if (this != &other) {
             Release();
             _promise = std::exchange(other._promise, nullptr);
         }
@@ -309,8 +308,8 @@ private:
         if (promise == nullptr)
             return;
         promise->hasHandle = false;
-        if (!promise->IsDone())
-            return; // runs on; the frame frees itself at the end
+        if (!promise->IsDone() || promise->continuation != nullptr)
+            return;  // runs on and frees its frame at the end, or its awaiter frees it
         if (promise->error && !promise->errorSeen)
             Detail::ReportUnobservedError(*promise);
         promise->handle.destroy();
@@ -338,24 +337,24 @@ public:
     CheckedPromise() noexcept = default;
     template <class First, class... Rest>
     explicit CheckedPromise(First& first, Rest&... rest) noexcept : Promise<T>(first, rest...)
-    {
-    }
+    {}
 
     Task<T> get_return_object() noexcept
     {
         using First = typename FirstOf<Args...>::type;
         if constexpr (!std::is_void_v<First>)
             if constexpr (IsClosure<First>)
-                static_assert(std::is_empty_v<First>, "A coroutine lambda must not capture: its captures may be gone "
-                                                      "when it resumes. Pass values as parameters instead.");
+                static_assert(std::is_empty_v<First>,
+                              "A coroutine lambda must not capture: its captures may be gone "
+                              "when it resumes. Pass values as parameters instead.");
         this->handle = std::coroutine_handle<CheckedPromise>::from_promise(*this);
         return Task<T>(static_cast<Promise<T>*>(this));
     }
 };
 
-} // namespace Detail
+}  // namespace Detail
 
-} // namespace Engine
+}  // namespace Engine
 
 /// Every Task coroutine passes through here: its declared parameters are checked at compile time.
 template <class T, class... Args>

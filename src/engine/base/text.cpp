@@ -1,10 +1,10 @@
 #include "engine/base/text.h"
 
-#include <map>
-#include <memory>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <map>
+#include <memory>
 
 namespace Engine::Strings {
 
@@ -55,22 +55,20 @@ int Sign(int value)
     return (value > 0) - (value < 0);
 }
 
-int Collate(std::string_view a, std::string_view b, std::string_view locale,
-            icu::Collator::ECollationStrength strength)
+int Collate(std::string_view a, std::string_view b, std::string_view locale, icu::Collator::ECollationStrength strength)
 {
     icu::Collator* collator = CollatorFor(locale, strength);
     if (!collator)
         return CompareOrdinal(a, b);
     UErrorCode status = U_ZERO_ERROR;
-    UCollationResult result =
-        collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                              icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    UCollationResult result = collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                                    icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
     if (U_FAILURE(status))
         return CompareOrdinal(a, b);
     return Sign(static_cast<int>(result));
 }
 
-} // namespace text
+}  // namespace text
 
 std::vector<std::string> Split(std::string_view text, std::string_view separator)
 {
@@ -168,4 +166,4 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
     return text::FromUtf8(a).caseCompare(text::FromUtf8(b), U_FOLD_CASE_DEFAULT) == 0;
 }
 
-} // namespace Engine::Strings
+}  // namespace Engine::Strings

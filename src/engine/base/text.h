@@ -17,7 +17,7 @@ std::vector<std::string> SplitAny(std::string_view text, std::string_view separa
 
 size_t Utf16Length(std::string_view text);
 std::u16string ToUtf16(std::string_view text);
-std::string FromUtf16(std::u16string_view text); ///< Unpaired surrogates become U+FFFD.
+std::string FromUtf16(std::u16string_view text);  ///< Unpaired surrogates become U+FFFD.
 
 /// Order for people: by the rules of a locale ("de", "sv_SE"; empty for the language-neutral order),
 /// accents and case only breaking ties. Returns -1, 0 or 1.
@@ -33,4 +33,4 @@ std::string ToLower(std::string_view text, std::string_view locale = {});
 /// Equal after Unicode case folding, whatever the locale.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
-} // namespace Engine::Strings
+}  // namespace Engine::Strings

@@ -50,21 +50,21 @@ std::int64_t UnixMillisecondsFromTicks(std::int64_t ticks);
 /// A calendar date and time of day.
 struct DateTime {
     int year = 1;
-    int month = 1; ///< 1-12
-    int day = 1;   ///< 1-31
+    int month = 1;  ///< 1-12
+    int day = 1;    ///< 1-31
     int hour = 0;
     int minute = 0;
     int second = 0;
     int millisecond = 0;
-    int dayOfWeek = 0; ///< 0 = Sunday
-    int dayOfYear = 1; ///< 1-366
+    int dayOfWeek = 0;  ///< 0 = Sunday
+    int dayOfYear = 1;  ///< 1-366
 };
 /// The local calendar now, in the machine's time zone.
 DateTime LocalNow();
 DateTime ToLocal(std::int64_t unixMilliseconds);
 DateTime ToUtc(std::int64_t unixMilliseconds);
 
-} // namespace Engine::Time
+}  // namespace Engine::Time
 
 /// Driven by the frame loop only. One frame: `int steps = BeginFrame();` then, `steps` times,
 /// BeginPhysicsStep(), the step's work, EndPhysicsStep(); then the rest of the frame.
@@ -84,4 +84,4 @@ double IdleSeconds();
 /// Starts over from the installed clock, keeping settings (the process reset also restores the defaults).
 void Restart();
 
-} // namespace Engine::Time::Detail
+}  // namespace Engine::Time::Detail

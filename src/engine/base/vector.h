@@ -19,6 +19,6 @@ namespace Axis {
 inline constexpr Vec3 Right{1.0f, 0.0f, 0.0f};
 inline constexpr Vec3 Up{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 Forward{0.0f, 0.0f, 1.0f};
-} // namespace Axis
+}  // namespace Axis
 
-} // namespace Engine
+}  // namespace Engine

@@ -71,7 +71,7 @@ V ClampMagnitudeAny(V v, float maxLength)
     return v;
 }
 
-} // namespace vector_maths
+}  // namespace vector_maths
 
 Vec3 Normalize(Vec3 v)
 {
@@ -234,4 +234,4 @@ float SqrMagnitude(Vec3 v)
     return glm::dot(v, v);
 }
 
-} // namespace Engine::Maths
+}  // namespace Engine::Maths

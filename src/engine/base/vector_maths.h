@@ -22,7 +22,7 @@ float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
 /// Counter-clockwise positive.
 float SignedAngle(Vec2 from, Vec2 to);
 
-Vec3 Lerp(Vec3 a, Vec3 b, float t); ///< t clamped to [0, 1].
+Vec3 Lerp(Vec3 a, Vec3 b, float t);  ///< t clamped to [0, 1].
 Vec2 Lerp(Vec2 a, Vec2 b, float t);
 Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t);
 /// Spherical interpolation of directions; lengths are lerped. t clamped.
@@ -36,10 +36,10 @@ Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, flo
 
 Vec3 ClampMagnitude(Vec3 v, float maxLength);
 Vec2 ClampMagnitude(Vec2 v, float maxLength);
-Vec3 Project(Vec3 v, Vec3 onNormal); ///< Zero when onNormal is (nearly) zero.
+Vec3 Project(Vec3 v, Vec3 onNormal);  ///< Zero when onNormal is (nearly) zero.
 Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal);
 Vec3 Reflect(Vec3 direction, Vec3 normal);
 float Distance(Vec3 a, Vec3 b);
 float SqrMagnitude(Vec3 v);
 
-} // namespace Engine::Maths
+}  // namespace Engine::Maths

@@ -66,7 +66,7 @@ public:
     TimeAwaiter(double seconds, TimeBase base, WaitPhase phase) noexcept
         : _seconds(seconds > 0 ? seconds : 0), _base(base), _phase(phase)
     {
-        if (!(_seconds == _seconds)) // NaN waits like 0
+        if (!(_seconds == _seconds))  // NaN waits like 0
             _seconds = 0;
     }
     template <class P>
@@ -94,7 +94,7 @@ public:
         if (!Begin(handle))
             return false;
         if (static_cast<bool>(_predicate()))
-            return false; // already true: no yield
+            return false;  // already true: no yield
         ScheduleCondition(*_promise, &UntilAwaiter::Test, this, &_error);
         return true;
     }
@@ -120,13 +120,10 @@ using ResultSlot = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 template <class T>
 Task<> CaptureInto(Task<T> task, std::optional<ResultSlot<T>>* out)
 {
-    if constexpr (std::is_void_v<T>)
-    {
+    if constexpr (std::is_void_v<T>) {
         co_await std::move(task);
         out->emplace();
-    }
-    else
-    {
+    } else {
         out->emplace(co_await std::move(task));
     }
 }
@@ -134,7 +131,7 @@ Task<> CaptureInto(Task<T> task, std::optional<ResultSlot<T>>* out)
 /// Awaits each in order; see Wait::All.
 Task<> AllOf(std::vector<Task<>> tasks);
 
-} // namespace Engine::Detail
+}  // namespace Engine::Detail
 
 /// What a routine can wait for. A wait of 0 (or less, or NaN) still suspends and resumes on the next frame (or
 /// physics step); a cancelled routine's wait throws Cancelled instead of suspending.
@@ -235,4 +232,4 @@ Task<std::vector<T>> All(std::vector<Task<T>> tasks)
 
 Task<> All(std::vector<Task<>> tasks);
 
-} // namespace Engine::Wait
+}  // namespace Engine::Wait

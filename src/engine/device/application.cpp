@@ -21,7 +21,7 @@ ApplicationIdentity& Current()
     return identity;
 }
 
-} // namespace application
+}  // namespace application
 
 const ApplicationIdentity& GetApplicationIdentity()
 {
@@ -40,4 +40,4 @@ void ResetApplicationIdentity()
     application::Current() = application::DefaultIdentity();
 }
 
-} // namespace Engine
+}  // namespace Engine

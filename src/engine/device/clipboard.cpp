@@ -23,7 +23,7 @@ bool SystemClipboard()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
-} // namespace clipboard
+}  // namespace clipboard
 
 void SetText(std::string_view text)
 {
@@ -54,4 +54,4 @@ bool HasText()
     return !GetText().empty();
 }
 
-} // namespace Engine::Clipboard
+}  // namespace Engine::Clipboard

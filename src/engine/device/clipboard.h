@@ -11,4 +11,4 @@ void SetText(std::string_view text);
 std::string GetText();
 bool HasText();
 
-} // namespace Engine::Clipboard
+}  // namespace Engine::Clipboard

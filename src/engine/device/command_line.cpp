@@ -19,7 +19,7 @@ State& Current()
     return state;
 }
 
-} // namespace command_line
+}  // namespace command_line
 
 void Set(int argc, const char* const* argv)
 {
@@ -89,4 +89,4 @@ std::optional<float> FloatValue(std::string_view name)
     return value;
 }
 
-} // namespace Engine::CommandLine
+}  // namespace Engine::CommandLine

@@ -10,7 +10,7 @@
 namespace Engine::CommandLine {
 
 void Set(int argc, const char* const* argv);
-void Set(std::vector<std::string> arguments); ///< Including the program path first.
+void Set(std::vector<std::string> arguments);  ///< Including the program path first.
 void Reset();
 
 const std::string& Program();
@@ -21,7 +21,7 @@ const std::vector<std::string>& Arguments();
 bool Has(std::string_view name);
 /// The argument right after the first one equal to name; nothing when name is absent or last.
 std::optional<std::string> Value(std::string_view name);
-std::optional<int> IntValue(std::string_view name);     ///< Nothing when absent or not an integer.
-std::optional<float> FloatValue(std::string_view name); ///< Nothing when absent or not a number.
+std::optional<int> IntValue(std::string_view name);      ///< Nothing when absent or not an integer.
+std::optional<float> FloatValue(std::string_view name);  ///< Nothing when absent or not a number.
 
-} // namespace Engine::CommandLine
+}  // namespace Engine::CommandLine

@@ -3,9 +3,9 @@
 #include "engine/device/application.h"
 #include "engine/device/environment.h"
 
-#include <mutex>
 #include <pwd.h>
 #include <unistd.h>
+#include <mutex>
 
 namespace Engine::DataFolder {
 
@@ -43,7 +43,7 @@ std::string FolderName(std::string name)
     return name;
 }
 
-} // namespace data_folder
+}  // namespace data_folder
 
 std::filesystem::path DefaultPath()
 {
@@ -71,4 +71,4 @@ void SetPath(std::filesystem::path path)
     state.chosen = std::move(path);
 }
 
-} // namespace Engine::DataFolder
+}  // namespace Engine::DataFolder

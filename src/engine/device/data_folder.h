@@ -8,7 +8,7 @@
 namespace Engine::DataFolder {
 
 std::filesystem::path Path();
-void SetPath(std::filesystem::path path); ///< An empty path goes back to the default.
+void SetPath(std::filesystem::path path);  ///< An empty path goes back to the default.
 std::filesystem::path DefaultPath();
 
-} // namespace Engine::DataFolder
+}  // namespace Engine::DataFolder

@@ -18,7 +18,7 @@ bool ValidName(std::string_view name)
     return !name.empty() && name.find('=') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-} // namespace environment
+}  // namespace environment
 
 std::optional<std::string> Get(std::string_view name)
 {
@@ -53,4 +53,4 @@ bool Unset(std::string_view name)
     return ::unsetenv(std::string(name).c_str()) == 0;
 }
 
-} // namespace Engine::ProcessEnvironment
+}  // namespace Engine::ProcessEnvironment

@@ -16,4 +16,4 @@ std::string GetOr(std::string_view name, std::string_view fallback);
 bool Set(std::string_view name, std::string_view value);
 bool Unset(std::string_view name);
 
-} // namespace Engine::ProcessEnvironment
+}  // namespace Engine::ProcessEnvironment

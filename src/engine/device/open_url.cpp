@@ -1,12 +1,12 @@
 #include "engine/device/open_url.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <spdlog/spdlog.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace Engine::Browser {
 
@@ -26,7 +26,7 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
-} // namespace open_url
+}  // namespace open_url
 
 bool IsOpenable(std::string_view url)
 {
@@ -87,8 +87,7 @@ bool Open(std::string_view url)
     }
     ::close(report[1]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     // The pipe closes without a word when exec succeeded; otherwise it carries the error.
     int code = 0;
     ssize_t got;
@@ -103,4 +102,4 @@ bool Open(std::string_view url)
     return true;
 }
 
-} // namespace Engine::Browser
+}  // namespace Engine::Browser

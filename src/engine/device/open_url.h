@@ -13,4 +13,4 @@ bool IsOpenable(std::string_view url);
 /// opener could not be started.
 bool Open(std::string_view url);
 
-} // namespace Engine::Browser
+}  // namespace Engine::Browser

@@ -12,7 +12,7 @@ std::atomic<PlatformKind>& Current()
     return kind;
 }
 
-} // namespace platform
+}  // namespace platform
 
 PlatformKind Kind()
 {
@@ -42,11 +42,14 @@ bool IsServer()
 std::string_view KindName(PlatformKind kind)
 {
     switch (kind) {
-    case PlatformKind::Desktop: return "desktop";
-    case PlatformKind::Phone: return "phone";
-    case PlatformKind::Server: return "server";
+        case PlatformKind::Desktop:
+            return "desktop";
+        case PlatformKind::Phone:
+            return "phone";
+        case PlatformKind::Server:
+            return "server";
     }
     return "desktop";
 }
 
-} // namespace Engine::Platform
+}  // namespace Engine::Platform

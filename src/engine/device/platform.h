@@ -10,13 +10,13 @@ enum class PlatformKind { Desktop, Phone, Server };
 
 namespace Platform {
 
-PlatformKind Kind(); ///< Desktop until set.
+PlatformKind Kind();  ///< Desktop until set.
 void SetKind(PlatformKind kind);
 bool IsDesktop();
 bool IsPhone();
 bool IsServer();
-std::string_view KindName(PlatformKind kind); ///< "desktop", "phone", "server".
+std::string_view KindName(PlatformKind kind);  ///< "desktop", "phone", "server".
 
-} // namespace Platform
+}  // namespace Platform
 
-} // namespace Engine
+}  // namespace Engine

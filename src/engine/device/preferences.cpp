@@ -2,9 +2,9 @@
 
 #include "engine/device/data_folder.h"
 
+#include <spdlog/spdlog.h>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 namespace Engine {
 
@@ -22,7 +22,7 @@ std::mutex& SharedLock()
     return mutex;
 }
 
-} // namespace preferences
+}  // namespace preferences
 
 Preferences::Preferences(std::filesystem::path file) : _file(std::move(file))
 {
@@ -184,4 +184,4 @@ void Preferences::DeleteAll()
     _values.clear();
 }
 
-} // namespace Engine
+}  // namespace Engine

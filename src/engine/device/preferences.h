@@ -2,11 +2,11 @@
 
 #include "engine/base/file_io.h"
 
+#include <tsl/ordered_map.h>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <tsl/ordered_map.h>
 #include <variant>
 
 namespace Engine {
@@ -53,4 +53,4 @@ private:
     bool _dirty = false;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -6,8 +6,8 @@
 #include "engine/device/environment.h"
 
 #include <libsecret/secret.h>
-#include <memory>
 #include <spdlog/spdlog.h>
+#include <memory>
 
 namespace Engine {
 
@@ -44,12 +44,11 @@ std::string TakeMessage(GError* error)
     return message;
 }
 
-} // namespace secret_store
+}  // namespace secret_store
 
 SecretStore::SecretStore(std::string key, std::filesystem::path fallbackFile, SecretBackend backend)
     : _key(std::move(key)), _file(std::move(fallbackFile)), _backend(backend)
-{
-}
+{}
 
 SecretStore& SecretStore::Shared()
 {
@@ -182,4 +181,4 @@ bool SecretStore::Clear()
     return cleared;
 }
 
-} // namespace Engine
+}  // namespace Engine

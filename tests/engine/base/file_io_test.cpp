@@ -1,11 +1,11 @@
 #include "engine/base/file_io.h"
 
-#include <csignal>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
 
 namespace file_io_test {
 
@@ -69,7 +69,7 @@ TEST_F(FileIo, FailedWriteLeavesTheOldFileWhole)
     EXPECT_FALSE(result);
     EXPECT_NE(result.error.find("cannot write"), std::string::npos) << result.error;
     EXPECT_EQ(ReadWholeFile(file), "old contents");
-    EXPECT_EQ(EntriesInFolder(_folder), 1u); // no temporary file left behind
+    EXPECT_EQ(EntriesInFolder(_folder), 1u);  // no temporary file left behind
 }
 
 TEST_F(FileIo, ReadFailuresSayWhy)
@@ -87,4 +87,4 @@ TEST_F(FileIo, ReadFailuresSayWhy)
     EXPECT_TRUE(fs::is_directory(_folder / "taken"));
 }
 
-} // namespace file_io_test
+}  // namespace file_io_test

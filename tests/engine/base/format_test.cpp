@@ -2,9 +2,9 @@
 #include "engine/base/number_format.h"
 #include "engine/base/parse.h"
 
+#include <gtest/gtest.h>
 #include <clocale>
 #include <cmath>
-#include <gtest/gtest.h>
 #include <limits>
 
 namespace format_test {
@@ -103,9 +103,17 @@ TEST(FormatNumber, ShortestTextReadsBack)
         float value;
         const char* expected;
     };
-    const Row floats[] = {{0.1f, "0.1"},       {1.0f, "1"},         {-2.5f, "-2.5"},        {1e7f, "1E+07"},
-                          {1234567.0f, "1234567"}, {1e-5f, "1E-05"}, {0.0001f, "0.0001"},    {3.4028235e38f, "3.4028235E+38"},
-                          {0.0f, "0"},         {-0.0f, "0"},       {1.0f / 3.0f, "0.33333334"}};
+    const Row floats[] = {{0.1f, "0.1"},
+                          {1.0f, "1"},
+                          {-2.5f, "-2.5"},
+                          {1e7f, "1E+07"},
+                          {1234567.0f, "1234567"},
+                          {1e-5f, "1E-05"},
+                          {0.0001f, "0.0001"},
+                          {3.4028235e38f, "3.4028235E+38"},
+                          {0.0f, "0"},
+                          {-0.0f, "0"},
+                          {1.0f / 3.0f, "0.33333334"}};
     for (const Row& row : floats)
         EXPECT_EQ(Engine::Strings::ToText(row.value), row.expected);
     EXPECT_EQ(Engine::Strings::ToText(0.1), "0.1");
@@ -135,12 +143,22 @@ TEST(Parse, StrictWhateverTheLocale)
         double floatValue;
     };
     const Row rows[] = {
-        {"1,5", false, 0, false, 0},  {"1.5", false, 0, true, 1.5},   {" 1", false, 0, false, 0},
-        {"1 ", false, 0, false, 0},   {"1e3", false, 0, true, 1000},  {"", false, 0, false, 0},
-        {"abc", false, 0, false, 0},  {"-7", true, -7, true, -7},     {"+7", true, 7, true, 7},
-        {"+-7", false, 0, false, 0},  {"0x10", false, 0, false, 0},   {"2147483648", false, 0, true, 2147483648.0},
+        {"1,5", false, 0, false, 0},
+        {"1.5", false, 0, true, 1.5},
+        {" 1", false, 0, false, 0},
+        {"1 ", false, 0, false, 0},
+        {"1e3", false, 0, true, 1000},
+        {"", false, 0, false, 0},
+        {"abc", false, 0, false, 0},
+        {"-7", true, -7, true, -7},
+        {"+7", true, 7, true, 7},
+        {"+-7", false, 0, false, 0},
+        {"0x10", false, 0, false, 0},
+        {"2147483648", false, 0, true, 2147483648.0},
         {"-2147483648", true, std::numeric_limits<int32_t>::min(), true, -2147483648.0},
-        {".5", false, 0, true, 0.5},  {"1e", false, 0, false, 0},     {"-", false, 0, false, 0},
+        {".5", false, 0, true, 0.5},
+        {"1e", false, 0, false, 0},
+        {"-", false, 0, false, 0},
     };
     for (const Row& row : rows) {
         int32_t i = 99;
@@ -166,4 +184,4 @@ TEST(Parse, StrictWhateverTheLocale)
     std::setlocale(LC_ALL, saved.c_str());
 }
 
-} // namespace format_test
+}  // namespace format_test

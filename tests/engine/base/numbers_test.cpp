@@ -1,5 +1,5 @@
-#include "engine/base/maths.h"
 #include "engine/base/numbers.h"
+#include "engine/base/maths.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -14,9 +14,9 @@ TEST(Numbers, RoundingIsHalfToEven)
         float value;
         float rounded;
     };
-    const Row rows[] = {{0.5f, 0.0f},  {1.5f, 2.0f},  {2.5f, 2.0f},   {3.5f, 4.0f},   {-0.5f, -0.0f},
-                        {-1.5f, -2.0f}, {-2.5f, -2.0f}, {2.4999998f, 2.0f}, {2.5000002f, 3.0f}, {7.0f, 7.0f},
-                        {-7.6f, -8.0f}, {8388609.0f, 8388609.0f}};
+    const Row rows[] = {{0.5f, 0.0f},       {1.5f, 2.0f},   {2.5f, 2.0f},   {3.5f, 4.0f},
+                        {-0.5f, -0.0f},     {-1.5f, -2.0f}, {-2.5f, -2.0f}, {2.4999998f, 2.0f},
+                        {2.5000002f, 3.0f}, {7.0f, 7.0f},   {-7.6f, -8.0f}, {8388609.0f, 8388609.0f}};
     for (const Row& row : rows) {
         EXPECT_EQ(Numbers::RoundToEven(row.value), row.rounded) << row.value;
         EXPECT_EQ(Numbers::RoundToInt(row.value), static_cast<int32_t>(row.rounded)) << row.value;
@@ -71,7 +71,7 @@ TEST(Maths, ScalarHelpers)
     EXPECT_NEAR(value, 5.0f, 1e-3f);
     float angleVelocity = 0.0f;
     float angle = Maths::SmoothDampAngle(350.0f, 10.0f, angleVelocity, 0.1f, 1000.0f, 0.05f);
-    EXPECT_GT(angle, 350.0f); // goes the short way, through 360
+    EXPECT_GT(angle, 350.0f);  // goes the short way, through 360
 }
 
-} // namespace numbers_test
+}  // namespace numbers_test

@@ -113,4 +113,4 @@ TEST_F(GlobalRandom, SeededStateRepeatsAndStaysInRange)
     }
 }
 
-} // namespace random_test
+}  // namespace random_test

@@ -1,5 +1,5 @@
-#include "engine/base/maths.h"
 #include "engine/base/rotation.h"
+#include "engine/base/maths.h"
 #include "engine/base/vector_maths.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +32,8 @@ TEST(Rotation, AxesAndEulerConventions)
 TEST(Rotation, EulerAnglesReadBackInRange)
 {
     const Vec3 rows[][2] = {
-        {{30, 45, 60}, {30, 45, 60}},
-        {{-30, 0, 0}, {330, 0, 0}},
-        {{0, -90, 0}, {0, 270, 0}},
-        {{10, 370, -20}, {10, 10, 340}},
-        {{0, 0, 0}, {0, 0, 0}},
-        {{89, 200, 5}, {89, 200, 5}},
+        {{30, 45, 60}, {30, 45, 60}},    {{-30, 0, 0}, {330, 0, 0}}, {{0, -90, 0}, {0, 270, 0}},
+        {{10, 370, -20}, {10, 10, 340}}, {{0, 0, 0}, {0, 0, 0}},     {{89, 200, 5}, {89, 200, 5}},
     };
     for (const auto& row : rows) {
         Vec3 back = Rotation::EulerAngles(Rotation::Euler(row[0]));
@@ -95,12 +91,10 @@ TEST(VectorMaths, NormaliseEqualAndAngles)
     EXPECT_NEAR(Maths::Angle(Axis::Up, Axis::Right), 90.0f, 1e-4f);
     EXPECT_NEAR(Maths::SignedAngle(Axis::Forward, Axis::Right, Axis::Up), 90.0f, 1e-4f);
     EXPECT_NEAR(Maths::SignedAngle(Axis::Right, Axis::Forward, Axis::Up), -90.0f, 1e-4f);
-    ExpectVec(Maths::Slerp(Axis::Forward, Axis::Right * 2.0f, 0.5f),
-              glm::normalize(Vec3(1, 0, 1)) * 1.5f);
+    ExpectVec(Maths::Slerp(Axis::Forward, Axis::Right * 2.0f, 0.5f), glm::normalize(Vec3(1, 0, 1)) * 1.5f);
     ExpectVec(Maths::MoveTowards(Vec3(0.0f), Vec3(10, 0, 0), 3.0f), Vec3(3, 0, 0));
     ExpectVec(Maths::MoveTowards(Vec3(0.0f), Vec3(1, 0, 0), 3.0f), Vec3(1, 0, 0));
-    ExpectVec(Maths::RotateTowards(Axis::Forward, Axis::Right, Maths::Pi / 4, 0.0f),
-              glm::normalize(Vec3(1, 0, 1)));
+    ExpectVec(Maths::RotateTowards(Axis::Forward, Axis::Right, Maths::Pi / 4, 0.0f), glm::normalize(Vec3(1, 0, 1)));
     ExpectVec(Maths::Lerp(Vec3(0.0f), Vec3(2.0f), 1.5f), Vec3(2.0f));
 }
 
@@ -121,4 +115,4 @@ TEST(VectorMaths, SmoothDampConvergesWithoutOvershoot)
     EXPECT_LE(slow.x, 0.5f + 1e-4f);
 }
 
-} // namespace rotation_test
+}  // namespace rotation_test

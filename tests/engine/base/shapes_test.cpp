@@ -23,7 +23,7 @@ TEST(Bounds, EncapsulateIntersectContainClosest)
 
     EXPECT_TRUE(box.Contains(Vec3(3, 1, 1)));
     EXPECT_FALSE(box.Contains(Vec3(3.01f, 0, 0)));
-    EXPECT_TRUE(box.Intersects(Bounds(Vec3(4, 0, 0), Vec3(2.0f)))); // touching
+    EXPECT_TRUE(box.Intersects(Bounds(Vec3(4, 0, 0), Vec3(2.0f))));  // touching
     EXPECT_FALSE(box.Intersects(Bounds(Vec3(5, 0, 0), Vec3(2.0f))));
     EXPECT_EQ(box.ClosestPoint(Vec3(10, 0, -10)), Vec3(3, 0, -1));
     EXPECT_EQ(box.ClosestPoint(Vec3(0.5f)), Vec3(0.5f));
@@ -48,7 +48,7 @@ TEST(AnimationCurve, HermiteKeysStepsAndWrapping)
 
     AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 1);
     EXPECT_FLOAT_EQ(ease.Evaluate(0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(ease.Evaluate(0.25f), 0.15625f); // 3t^2 - 2t^3
+    EXPECT_FLOAT_EQ(ease.Evaluate(0.25f), 0.15625f);  // 3t^2 - 2t^3
 
     AnimationCurve curve;
     EXPECT_EQ(curve.AddKey(1.0f, 5.0f), 0);
@@ -122,4 +122,4 @@ TEST(Color, BytesHsvAndHex)
     EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 2.0f), Color::White());
 }
 
-} // namespace shapes_test
+}  // namespace shapes_test

@@ -1,6 +1,6 @@
+#include "engine/base/text.h"
 #include "engine/base/guid.h"
 #include "engine/base/md5.h"
-#include "engine/base/text.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -24,10 +24,10 @@ TEST(Text, Utf16LengthAndCodeUnits)
 {
     EXPECT_EQ(Engine::Strings::Utf16Length(""), 0u);
     EXPECT_EQ(Engine::Strings::Utf16Length("abc"), 3u);
-    EXPECT_EQ(Engine::Strings::Utf16Length("caf\u00e9"), 4u);        // precomposed e-acute: one unit
-    EXPECT_EQ(Engine::Strings::Utf16Length("cafe\u0301"), 5u);       // e plus combining acute: two units
-    EXPECT_EQ(Engine::Strings::Utf16Length("\U0001F600"), 2u);       // an emoji is a surrogate pair
-    EXPECT_EQ(Engine::Strings::Utf16Length("\U0001F44D\U0001F3FD"), 4u); // emoji with skin tone
+    EXPECT_EQ(Engine::Strings::Utf16Length("caf\u00e9"), 4u);             // precomposed e-acute: one unit
+    EXPECT_EQ(Engine::Strings::Utf16Length("cafe\u0301"), 5u);            // e plus combining acute: two units
+    EXPECT_EQ(Engine::Strings::Utf16Length("\U0001F600"), 2u);            // an emoji is a surrogate pair
+    EXPECT_EQ(Engine::Strings::Utf16Length("\U0001F44D\U0001F3FD"), 4u);  // emoji with skin tone
     EXPECT_EQ(Engine::Strings::ToUtf16("a\U0001F600"), (std::u16string{u'a', 0xD83D, 0xDE00}));
     EXPECT_EQ(Engine::Strings::ToUtf16("\xff"), std::u16string(1, u'\uFFFD'));
     EXPECT_EQ(Engine::Strings::FromUtf16(u"h\u00e9\U0001F600"), "h\u00e9\U0001F600");
@@ -37,9 +37,9 @@ TEST(Text, Utf16LengthAndCodeUnits)
 TEST(Text, CultureAwareOrderAndCase)
 {
     using Engine::Strings::Compare;
-    EXPECT_LT(Compare("apple", "Banana"), 0); // letters before case
+    EXPECT_LT(Compare("apple", "Banana"), 0);  // letters before case
     EXPECT_GT(Engine::Strings::CompareOrdinal("apple", "Banana"), 0);
-    EXPECT_LT(Compare("\u00e9clair", "fig"), 0); // accents only break ties
+    EXPECT_LT(Compare("\u00e9clair", "fig"), 0);  // accents only break ties
     EXPECT_LT(Compare("a", "A"), 0);
     EXPECT_EQ(Compare("same", "same"), 0);
     EXPECT_EQ(Engine::Strings::CompareIgnoreCase("Hello", "hELLO"), 0);
@@ -101,4 +101,4 @@ TEST(Digest, Md5KnownVectors)
     EXPECT_EQ(Engine::Digest::Md5Hex("\u00e9"), "66ddcd97cfdeabb2f6fb8a999b4bc76f");
 }
 
-} // namespace text_test
+}  // namespace text_test

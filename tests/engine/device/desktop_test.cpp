@@ -5,8 +5,8 @@
 #include "engine/device/open_url.h"
 
 #include <SDL.h>
-#include <chrono>
 #include <sys/stat.h>
+#include <chrono>
 #include <thread>
 
 namespace desktop_test {
@@ -47,11 +47,20 @@ TEST(Browser, OnlyWebAndMailLinksAreOpenable)
         bool openable;
     };
     const Row rows[] = {
-        {"https://example.com/path?q=1", true}, {"HTTP://example.com", true},  {"mailto:someone@example.com", true},
-        {"file:///etc/passwd", false},          {"javascript:alert(1)", false}, {"-https://example.com", false},
-        {"https://", false},                    {"https:///x", false},          {"mailto:", false},
-        {"https://exa mple.com", false},        {"https://e.com/\n-x", false},  {"", false},
-        {"ftp://example.com", false},           {"xdg-open", false},
+        {"https://example.com/path?q=1", true},
+        {"HTTP://example.com", true},
+        {"mailto:someone@example.com", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"-https://example.com", false},
+        {"https://", false},
+        {"https:///x", false},
+        {"mailto:", false},
+        {"https://exa mple.com", false},
+        {"https://e.com/\n-x", false},
+        {"", false},
+        {"ftp://example.com", false},
+        {"xdg-open", false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Engine::Browser::IsOpenable(row.url), row.openable) << row.url;
@@ -95,4 +104,4 @@ TEST_F(OpenUrlTest, MissingOpenerIsReportedAsFailure)
     EXPECT_FALSE(Engine::Browser::Open("https://example.com"));
 }
 
-} // namespace desktop_test
+}  // namespace desktop_test

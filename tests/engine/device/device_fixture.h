@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <string>
 #include <unistd.h>
+#include <filesystem>
+#include <string>
 
 namespace device_test {
 
@@ -23,4 +23,4 @@ protected:
     std::filesystem::path _folder;
 };
 
-} // namespace device_test
+}  // namespace device_test

@@ -1,7 +1,7 @@
+#include "engine/device/preferences.h"
 #include "device_fixture.h"
 #include "engine/base/file_io.h"
 #include "engine/device/data_folder.h"
-#include "engine/device/preferences.h"
 
 #include <sys/stat.h>
 
@@ -22,7 +22,7 @@ TEST_F(PreferencesTest, PersistAcrossTwoInstances)
         first.SetInt("gone", 1);
         first.DeleteKey("gone");
         ASSERT_TRUE(first.Save());
-        first.SetInt("late", 3); // saved by the destructor
+        first.SetInt("late", 3);  // saved by the destructor
     }
     Preferences second(file);
     EXPECT_EQ(second.GetInt("volume"), 7);
@@ -87,4 +87,4 @@ TEST_F(PreferencesTest, SharedInstanceLivesInTheDataFolder)
     Engine::DataFolder::SetPath({});
 }
 
-} // namespace preferences_test
+}  // namespace preferences_test

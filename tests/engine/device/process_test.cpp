@@ -100,4 +100,4 @@ TEST(Application, IdentityAndPlatformKind)
     Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
 }
 
-} // namespace process_test
+}  // namespace process_test

@@ -1,16 +1,16 @@
+#include "engine/device/secret_store.h"
 #include "device_fixture.h"
 #include "engine/device/environment.h"
-#include "engine/device/secret_store.h"
 
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
-#include <csignal>
-#include <cstdio>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace secret_store_test {
 
@@ -89,7 +89,9 @@ TEST_F(SecretStoreTest, SecretNeverAppearsInTheLog)
     const std::string secret = "hunter2-9d8c7b6a";
     // A regular file where the folder should be makes every write fail, so the failure paths log.
     std::filesystem::path blocked = _folder / "not-a-folder";
-    { std::ofstream(blocked) << "x"; }
+    {
+        std::ofstream(blocked) << "x";
+    }
     SecretStore failing("login", blocked / "login.secret", SecretBackend::File);
     EXPECT_FALSE(failing.Store(secret));
     EXPECT_FALSE(failing.Load());
@@ -142,4 +144,4 @@ TEST_F(SecretStoreTest, KeyringErrorsFallBackToTheFile)
         ::kill(pid, SIGTERM);
 }
 
-} // namespace secret_store_test
+}  // namespace secret_store_test

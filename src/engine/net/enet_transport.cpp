@@ -1,0 +1,354 @@
+#include "engine/net/enet_transport.h"
+
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace Engine {
+
+namespace enet_transport {
+
+// Our control packets travel on one channel past the data channels.
+constexpr std::uint8_t ControlChannel = ChannelCount;
+constexpr std::uint8_t ControlDisconnectData = 0;
+constexpr std::uint8_t ControlRejected = 1;
+// Sent with a graceful disconnect, so that 0 can stand for a time-out.
+constexpr enet_uint32 GracefulDisconnect = 1;
+constexpr int SparePeers = 4;
+
+struct Library {
+    Library() { ok = enet_initialize() == 0; }
+    ~Library()
+    {
+        if (ok)
+            enet_deinitialize();
+    }
+    bool ok = false;
+};
+
+bool EnsureLibrary()
+{
+    static Library library;
+    return library.ok;
+}
+
+struct State {
+    ENetHost* server = nullptr;
+    int maxConnections = 0;
+    std::unordered_map<ConnectionId, ENetPeer*> peers;
+
+    ENetHost* client = nullptr;
+    ENetPeer* serverPeer = nullptr;
+    bool clientConnected = false;
+    bool clientRejected = false;
+    std::vector<std::uint8_t> clientDisconnectData;
+};
+
+ConnectionId IdOf(ENetPeer* peer)
+{
+    return static_cast<ConnectionId>(reinterpret_cast<std::intptr_t>(peer->data)) - 1;
+}
+
+void SetId(ENetPeer* peer, ConnectionId id)
+{
+    peer->data = reinterpret_cast<void*>(static_cast<std::intptr_t>(id + 1));
+}
+
+enet_uint32 FlagsFor(DeliveryMethod method, std::size_t size)
+{
+    switch (method) {
+        case DeliveryMethod::ReliableOrdered:
+        case DeliveryMethod::ReliableUnordered:
+        case DeliveryMethod::ReliableSequenced:
+            return ENET_PACKET_FLAG_RELIABLE;
+        case DeliveryMethod::Sequenced:
+            return ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+        case DeliveryMethod::Unreliable:
+            return ENET_PACKET_FLAG_UNSEQUENCED | ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+    }
+    return ENET_PACKET_FLAG_RELIABLE;
+}
+
+bool Send(ENetPeer* peer, std::uint8_t channel, enet_uint32 flags, std::span<const std::uint8_t> data)
+{
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags);
+    if (!packet)
+        return false;
+    if (enet_peer_send(peer, channel, packet) != 0) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    return true;
+}
+
+void SendControl(ENetPeer* peer, std::uint8_t kind, std::span<const std::uint8_t> data)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(data.size() + 1);
+    bytes.push_back(kind);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    Send(peer, ControlChannel, ENET_PACKET_FLAG_RELIABLE, bytes);
+}
+
+TransportEvent Disconnected(ConnectionId id, DisconnectReason reason)
+{
+    TransportEvent event;
+    event.kind = TransportEvent::Kind::Disconnected;
+    event.connectionId = id;
+    event.reason = reason;
+    return event;
+}
+
+}  // namespace enet_transport
+
+EnetTransport::EnetTransport() : _state(std::make_unique<enet_transport::State>()) {}
+
+EnetTransport::~EnetTransport()
+{
+    if (IsServerStarted())
+        CloseServer();
+    CloseClient();
+}
+
+bool EnetTransport::OpenServer(const ServerOptions& options)
+{
+    if (!enet_transport::EnsureLibrary())
+        return false;
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    if (!options.bindAddress.empty() && enet_address_set_host_ip(&address, options.bindAddress.c_str()) != 0)
+        return false;
+    address.port = options.port;
+    auto peerCount = static_cast<std::size_t>(options.maxConnections + enet_transport::SparePeers);
+    _state->server = enet_host_create(&address, peerCount, ChannelCount + 1, 0, 0);
+    if (!_state->server)
+        return false;
+    _state->server->maximumPacketSize = options.maxPacketSize + 64;
+    _state->server->maximumWaitingData = options.maxPacketSize * 4;
+    _state->maxConnections = options.maxConnections;
+    return true;
+}
+
+void EnetTransport::CloseServer()
+{
+    if (!_state->server)
+        return;
+    for (auto& [id, peer] : _state->peers)
+        enet_peer_disconnect_now(peer, enet_transport::GracefulDisconnect);
+    enet_host_flush(_state->server);
+    _state->peers.clear();
+    enet_host_destroy(_state->server);
+    _state->server = nullptr;
+}
+
+bool EnetTransport::OpenClient(std::string_view address, std::uint16_t port, const ClientOptions& options)
+{
+    if (!enet_transport::EnsureLibrary())
+        return false;
+    ENetAddress target{};
+    std::string host(address);
+    if (enet_address_set_host(&target, host.c_str()) != 0)
+        return false;
+    target.port = port;
+    _state->client = enet_host_create(nullptr, 1, ChannelCount + 1, 0, 0);
+    if (!_state->client)
+        return false;
+    _state->client->maximumPacketSize = options.maxPacketSize + 64;
+    _state->client->maximumWaitingData = options.maxPacketSize * 4;
+    _state->serverPeer = enet_host_connect(_state->client, &target, ChannelCount + 1, 0);
+    if (!_state->serverPeer) {
+        enet_host_destroy(_state->client);
+        _state->client = nullptr;
+        return false;
+    }
+    enet_peer_timeout(_state->serverPeer, 0, _peerTimeoutMs, _peerTimeoutMs);
+    _state->clientConnected = false;
+    _state->clientRejected = false;
+    _state->clientDisconnectData.clear();
+    return true;
+}
+
+void EnetTransport::CloseClient()
+{
+    if (!_state->client)
+        return;
+    if (_state->serverPeer)
+        enet_peer_disconnect_now(_state->serverPeer, enet_transport::GracefulDisconnect);
+    enet_host_flush(_state->client);
+    enet_host_destroy(_state->client);
+    _state->client = nullptr;
+    _state->serverPeer = nullptr;
+    _state->clientConnected = false;
+}
+
+bool EnetTransport::SendToPeer(ConnectionId id, std::uint8_t channel, DeliveryMethod method,
+                               std::span<const std::uint8_t> data)
+{
+    auto found = _state->peers.find(id);
+    if (found == _state->peers.end())
+        return false;
+    return enet_transport::Send(found->second, channel, enet_transport::FlagsFor(method, data.size()), data);
+}
+
+bool EnetTransport::SendToServer(std::uint8_t channel, DeliveryMethod method, std::span<const std::uint8_t> data)
+{
+    if (!_state->clientConnected)
+        return false;
+    return enet_transport::Send(_state->serverPeer, channel, enet_transport::FlagsFor(method, data.size()), data);
+}
+
+bool EnetTransport::DisconnectPeer(ConnectionId id, std::span<const std::uint8_t> data)
+{
+    auto found = _state->peers.find(id);
+    if (found == _state->peers.end())
+        return false;
+    ENetPeer* peer = found->second;
+    enet_transport::SendControl(peer, enet_transport::ControlDisconnectData, data);
+    enet_peer_disconnect_later(peer, enet_transport::GracefulDisconnect);
+    peer->data = nullptr;
+    _state->peers.erase(found);
+    PushServerEvent(enet_transport::Disconnected(id, DisconnectReason::DisconnectPeerCalled));
+    return true;
+}
+
+void EnetTransport::PollSockets()
+{
+    if (_state->server)
+        PollServer();
+    if (_state->client)
+        PollClient();
+}
+
+void EnetTransport::PollServer()
+{
+    ENetEvent event;
+    // Bounded, so that a flood cannot keep the caller here.
+    for (int budget = 100000; budget > 0 && enet_host_service(_state->server, &event, 0) > 0; --budget) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                if (static_cast<int>(_state->peers.size()) >= _state->maxConnections) {
+                    event.peer->data = nullptr;
+                    enet_transport::SendControl(event.peer, enet_transport::ControlRejected, {});
+                    enet_peer_disconnect_later(event.peer, enet_transport::GracefulDisconnect);
+                    break;
+                }
+                ConnectionId id = NewConnectionId();
+                enet_transport::SetId(event.peer, id);
+                enet_peer_timeout(event.peer, 0, _peerTimeoutMs, _peerTimeoutMs);
+                _state->peers.emplace(id, event.peer);
+                TransportEvent connected;
+                connected.kind = TransportEvent::Kind::Connected;
+                connected.connectionId = id;
+                PushServerEvent(std::move(connected));
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                if (event.peer->data && event.channelID < ChannelCount) {
+                    TransportEvent data;
+                    data.connectionId = enet_transport::IdOf(event.peer);
+                    data.channel = event.channelID;
+                    data.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+                    PushServerEvent(std::move(data));
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                if (!event.peer->data)
+                    break;
+                ConnectionId id = enet_transport::IdOf(event.peer);
+                event.peer->data = nullptr;
+                _state->peers.erase(id);
+                PushServerEvent(enet_transport::Disconnected(id, event.data == enet_transport::GracefulDisconnect
+                                                                     ? DisconnectReason::RemoteConnectionClose
+                                                                     : DisconnectReason::Timeout));
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+    enet_host_flush(_state->server);
+}
+
+void EnetTransport::PollClient()
+{
+    ENetEvent event;
+    for (int budget = 100000; budget > 0 && _state->client && enet_host_service(_state->client, &event, 0) > 0;
+         --budget) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                _state->clientConnected = true;
+                TransportEvent connected;
+                connected.kind = TransportEvent::Kind::Connected;
+                PushClientEvent(std::move(connected));
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                const std::uint8_t* bytes = event.packet->data;
+                std::size_t length = event.packet->dataLength;
+                if (event.channelID == enet_transport::ControlChannel) {
+                    if (length >= 1 && bytes[0] == enet_transport::ControlRejected)
+                        _state->clientRejected = true;
+                    else if (length >= 1)
+                        _state->clientDisconnectData.assign(bytes + 1, bytes + length);
+                } else if (event.channelID < ChannelCount) {
+                    TransportEvent data;
+                    data.channel = event.channelID;
+                    data.data.assign(bytes, bytes + length);
+                    PushClientEvent(std::move(data));
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                DisconnectReason reason = DisconnectReason::Timeout;
+                if (_state->clientRejected)
+                    reason = DisconnectReason::ConnectionRejected;
+                else if (!_state->clientConnected)
+                    reason = DisconnectReason::ConnectionFailed;
+                else if (event.data == enet_transport::GracefulDisconnect)
+                    reason = DisconnectReason::RemoteConnectionClose;
+                TransportEvent disconnected = enet_transport::Disconnected(ServerConnectionId, reason);
+                disconnected.data = std::move(_state->clientDisconnectData);
+                PushClientEvent(std::move(disconnected));
+                // The peer is gone; the host is destroyed when the event is taken.
+                _state->serverPeer = nullptr;
+                _state->clientConnected = false;
+                return;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+    if (_state->client)
+        enet_host_flush(_state->client);
+}
+
+std::size_t EnetTransport::PeerPendingBytes(ConnectionId id) const
+{
+    auto found = _state->peers.find(id);
+    if (found == _state->peers.end())
+        return 0;
+    ENetPeer* peer = found->second;
+    std::size_t bytes = peer->reliableDataInTransit;
+    for (ENetListIterator it = enet_list_begin(&peer->outgoingCommands); it != enet_list_end(&peer->outgoingCommands);
+         it = enet_list_next(it))
+        bytes += reinterpret_cast<ENetOutgoingCommand*>(it)->fragmentLength;
+    return bytes;
+}
+
+std::int64_t EnetTransport::PeerRoundTripTime(ConnectionId id) const
+{
+    auto found = _state->peers.find(id);
+    return found == _state->peers.end() ? 0 : static_cast<std::int64_t>(found->second->roundTripTime);
+}
+
+std::int64_t EnetTransport::ServerRoundTripTime() const
+{
+    return _state->serverPeer && _state->clientConnected ? static_cast<std::int64_t>(_state->serverPeer->roundTripTime)
+                                                         : 0;
+}
+
+}  // namespace Engine

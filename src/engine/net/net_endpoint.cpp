@@ -1,0 +1,431 @@
+#include "engine/net/net_endpoint.h"
+
+#include <fmt/core.h>
+
+#include <chrono>
+
+namespace Engine {
+
+namespace net_detail {
+
+struct ResponderState {
+    std::weak_ptr<NetEndpoint*> endpoint;
+    ConnectionId to = 0;
+    NetProtocol::RequestSpace space = NetProtocol::RequestSpace::Game;
+    std::uint16_t id = 0;
+    std::uint32_t serial = 0;
+    bool answered = false;
+};
+
+void Answer(const std::shared_ptr<ResponderState>& state, ResponseCode code, const PayloadWriter& write)
+{
+    if (!state || state->answered)
+        return;
+    state->answered = true;
+    auto endpoint = state->endpoint.lock();
+    if (!endpoint)
+        return;
+    (*endpoint)->SendResponse(state->to, state->space, state->id, state->serial, code, write);
+}
+
+}  // namespace net_detail
+
+std::int64_t SteadyClockMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+NetEndpoint::NetEndpoint(std::shared_ptr<Transport> transport)
+    : _transport(std::move(transport)), _self(std::make_shared<NetEndpoint*>(this))
+{}
+
+NetEndpoint::~NetEndpoint() = default;
+
+std::int64_t NetEndpoint::RoundTripTime(ConnectionId id) const
+{
+    auto found = _peers.find(id);
+    return found == _peers.end() ? 0 : found->second.roundTripMs;
+}
+
+std::vector<std::uint8_t> NetEndpoint::BuildFrame(NetProtocol::FrameKind kind, std::span<const std::uint8_t> body)
+{
+    BinaryWriter writer;
+    writer.PutByte(static_cast<std::uint8_t>(kind));
+    writer.PutPackedULong(body.size());
+    writer.PutRaw(body);
+    return writer.TakeData();
+}
+
+bool NetEndpoint::QueueFrame(ConnectionId to, NetProtocol::FrameKind kind, std::uint8_t channel, DeliveryMethod method,
+                             std::span<const std::uint8_t> body)
+{
+    auto frame = BuildFrame(kind, body);
+    return QueueBuiltFrame(to, channel, method, frame);
+}
+
+bool NetEndpoint::QueueBuiltFrame(ConnectionId to, std::uint8_t channel, DeliveryMethod method,
+                                  std::span<const std::uint8_t> frame)
+{
+    if (channel >= ChannelCount || !_peers.contains(to))
+        return false;
+    auto& batches = _batches[to];
+    std::size_t batched = 0;
+    for (auto& batch : batches)
+        batched += batch.bytes.size();
+    if (_transport->PendingBytes(to) + batched + frame.size() > _settings.maxPendingBytes) {
+        OnPeerMisbehaved(to, "too much data waits for it");
+        return false;
+    }
+    Batch* batch = nullptr;
+    for (auto& candidate : batches)
+        if (candidate.channel == channel && candidate.method == method)
+            batch = &candidate;
+    if (!batch) {
+        batches.push_back(Batch{channel, method, {}});
+        batch = &batches.back();
+    }
+    if (!batch->bytes.empty() && batch->bytes.size() + frame.size() > _settings.batchSize)
+        SendBatch(to, *batch);
+    if (batch->bytes.empty())
+        batch->bytes.push_back(NetProtocol::DatagramMark);
+    batch->bytes.insert(batch->bytes.end(), frame.begin(), frame.end());
+    if (batch->bytes.size() >= _settings.batchSize)
+        SendBatch(to, *batch);
+    return true;
+}
+
+void NetEndpoint::SendBatch(ConnectionId to, Batch& batch)
+{
+    if (batch.bytes.size() > 1)
+        SendDatagram(to, batch.channel, batch.method, batch.bytes);
+    batch.bytes.clear();
+}
+
+void NetEndpoint::Flush()
+{
+    for (auto& [to, batches] : _batches)
+        for (auto& batch : batches)
+            SendBatch(to, batch);
+    std::erase_if(_batches, [&](const auto& entry) { return !_peers.contains(entry.first); });
+}
+
+void NetEndpoint::LogDropped(std::string_view key, std::string_view text)
+{
+    _log.Write(Now(), key, NetLogLevel::Warning, text);
+}
+
+void NetEndpoint::ReceiveDatagram(ConnectionId from, std::span<const std::uint8_t> data)
+{
+    auto times = _peers.find(from);
+    if (times == _peers.end())
+        return;
+    if (data.size() > _settings.maxMessageSize) {
+        LogDropped("oversized",
+                   fmt::format("dropped {} bytes from {}: over the message size limit", data.size(), from));
+        return;
+    }
+    struct Frame {
+        NetProtocol::FrameKind kind;
+        std::span<const std::uint8_t> body;
+    };
+    std::vector<Frame> frames;
+    try {
+        BinaryReader reader(data);
+        if (reader.GetByte() != NetProtocol::DatagramMark)
+            throw ReadError("not one of our datagrams");
+        while (!reader.AtEnd()) {
+            auto kind = static_cast<NetProtocol::FrameKind>(reader.GetByte());
+            std::uint64_t length = reader.GetPackedULong();
+            if (length > reader.Remaining())
+                throw ReadError("frame longer than its datagram");
+            if (kind < NetProtocol::FrameKind::Hello || kind > NetProtocol::FrameKind::NotReady)
+                throw ReadError("unknown frame kind");
+            frames.push_back({kind, reader.GetRaw(static_cast<std::size_t>(length))});
+        }
+    } catch (const ReadError& error) {
+        LogDropped("malformed", fmt::format("dropped a malformed datagram from {}: {}", from, error.what()));
+        return;
+    }
+    times->second.lastReceivedMs = Now();
+    int& count = _framesThisUpdate[from];
+    count += static_cast<int>(frames.size());
+    if (count > _settings.maxFramesPerUpdate) {
+        OnPeerMisbehaved(from, "floods");
+        return;
+    }
+    for (auto& frame : frames) {
+        if (!_peers.contains(from))
+            return;
+        DispatchFrame(from, frame.kind, frame.body);
+    }
+}
+
+void NetEndpoint::DispatchFrame(ConnectionId from, NetProtocol::FrameKind kind, std::span<const std::uint8_t> body)
+{
+    using NetProtocol::FrameKind;
+    BinaryReader reader(body);
+    try {
+        switch (kind) {
+            case FrameKind::Ping: {
+                std::int64_t sent = reader.GetPackedLong();
+                BinaryWriter pong;
+                pong.PutPackedLong(sent);
+                QueueFrame(from, FrameKind::Pong, 0, DeliveryMethod::Unreliable, pong.Data());
+                return;
+            }
+            case FrameKind::Pong: {
+                std::int64_t sent = reader.GetPackedLong();
+                std::int64_t elapsed = Now() - sent;
+                if (elapsed >= 0 && elapsed < 600000)
+                    _peers[from].roundTripMs = elapsed;
+                return;
+            }
+            case FrameKind::Message: {
+                std::uint16_t id = reader.GetUShort();
+                if (!AcceptsFrame(from, kind, NetProtocol::RequestSpace::Game, id)) {
+                    LogDropped("stage", fmt::format("dropped message {} from {}: not valid in its stage", id, from));
+                    return;
+                }
+                auto handler = _messageHandlers.find(id);
+                if (handler == _messageHandlers.end())
+                    return;
+                MessageHandler call = handler->second;  // the handler may unregister itself
+                MessageContext context{from, _transport.get(), reader};
+                call(context);
+                return;
+            }
+            case FrameKind::Request:
+                HandleRequestFrame(from, body);
+                return;
+            case FrameKind::Response:
+                HandleResponseFrame(from, body);
+                return;
+            default:
+                if (!AcceptsFrame(from, kind, NetProtocol::RequestSpace::BuiltIn, 0)) {
+                    LogDropped("stage", fmt::format("dropped frame {} from {}: not valid in its stage",
+                                                    static_cast<int>(kind), from));
+                    return;
+                }
+                HandleControlFrame(from, kind, reader);
+                return;
+        }
+    } catch (const ReadError& error) {
+        LogDropped("unreadable", fmt::format("dropped an unreadable frame from {}: {}", from, error.what()));
+    } catch (const std::exception& error) {
+        _log.Write(Now(), "handler", NetLogLevel::Error,
+                   fmt::format("a handler failed on a frame from {}: {}", from, error.what()));
+    }
+}
+
+void NetEndpoint::HandleRequestFrame(ConnectionId from, std::span<const std::uint8_t> body)
+{
+    BinaryReader header(body);
+    auto space = static_cast<NetProtocol::RequestSpace>(header.GetByte());
+    std::uint16_t id = header.GetUShort();
+    std::uint32_t serial = header.GetPackedUInt();
+    if (space != NetProtocol::RequestSpace::Game && space != NetProtocol::RequestSpace::BuiltIn)
+        throw ReadError("unknown request space");
+    if (!AcceptsFrame(from, NetProtocol::FrameKind::Request, space, id)) {
+        LogDropped("stage", fmt::format("dropped request {} from {}: not valid in its stage", id, from));
+        return;
+    }
+    auto state = std::make_shared<net_detail::ResponderState>();
+    state->endpoint = _self;
+    state->to = from;
+    state->space = space;
+    state->id = id;
+    state->serial = serial;
+    auto handler = _requestHandlers.find(Key(space, id));
+    if (handler == _requestHandlers.end()) {
+        net_detail::Answer(state, ResponseCode::Unimplemented, {});
+        return;
+    }
+    RequestHandlerData data;
+    data.requestType = id;
+    data.connectionId = from;
+    data.requestId = serial;
+    data.bytes =
+        std::make_shared<const std::vector<std::uint8_t>>(header.RemainingData().begin(), header.RemainingData().end());
+    data.reader = BinaryReader(*data.bytes);
+    RawRequestHandler call = handler->second;
+    try {
+        call(data, state);
+    } catch (const ReadError& error) {
+        LogDropped("unreadable", fmt::format("request {} from {} could not be read: {}", id, from, error.what()));
+        net_detail::Answer(state, ResponseCode::Error, {});
+    } catch (const std::exception& error) {
+        _log.Write(Now(), "handler", NetLogLevel::Error,
+                   fmt::format("the handler of request {} failed: {}", id, error.what()));
+        net_detail::Answer(state, ResponseCode::Exception, {});
+    }
+}
+
+void NetEndpoint::SendResponse(ConnectionId to, NetProtocol::RequestSpace space, std::uint16_t id, std::uint32_t serial,
+                               ResponseCode code, const PayloadWriter& write)
+{
+    BinaryWriter body;
+    body.PutByte(static_cast<std::uint8_t>(space));
+    body.PutUShort(id);
+    body.PutPackedUInt(serial);
+    body.PutByte(static_cast<std::uint8_t>(code));
+    if (write)
+        write(body);
+    QueueFrame(to, NetProtocol::FrameKind::Response, 0, DeliveryMethod::ReliableOrdered, body.Data());
+}
+
+void NetEndpoint::HandleResponseFrame(ConnectionId from, std::span<const std::uint8_t> body)
+{
+    BinaryReader header(body);
+    auto space = static_cast<NetProtocol::RequestSpace>(header.GetByte());
+    std::uint16_t id = header.GetUShort();
+    std::uint32_t serial = header.GetPackedUInt();
+    std::uint8_t codeByte = header.GetByte();
+    auto found = _pending.find(serial);
+    // Only the peer that was asked may answer, and only once.
+    if (found == _pending.end() || found->second.to != from || found->second.id != id || found->second.space != space) {
+        LogDropped("response", fmt::format("dropped an unexpected response {} from {}", id, from));
+        return;
+    }
+    auto code = codeByte <= static_cast<std::uint8_t>(ResponseCode::Exception) ? static_cast<ResponseCode>(codeByte)
+                                                                               : ResponseCode::Error;
+    ResponseHandlerData data;
+    data.requestType = id;
+    data.connectionId = from;
+    data.requestId = serial;
+    data.bytes =
+        std::make_shared<const std::vector<std::uint8_t>>(header.RemainingData().begin(), header.RemainingData().end());
+    data.reader = BinaryReader(*data.bytes);
+    PendingRequest pending = std::move(found->second);
+    _pending.erase(found);
+    Complete(serial, pending, data, code);
+}
+
+void NetEndpoint::Complete(std::uint32_t serial, PendingRequest& pending, ResponseHandlerData& data, ResponseCode code)
+{
+    auto run = [&](const RawResponseCallback& callback) {
+        if (!callback)
+            return;
+        std::size_t start = data.reader.Position();
+        try {
+            callback(data, code);
+        } catch (const ReadError& error) {
+            LogDropped("unreadable", fmt::format("response {} could not be read: {}", data.requestType, error.what()));
+            // The callback still gets its record, default-filled.
+            ResponseHandlerData empty;
+            empty.requestType = data.requestType;
+            empty.connectionId = data.connectionId;
+            empty.requestId = data.requestId;
+            try {
+                callback(empty, ResponseCode::Error);
+            } catch (const std::exception& again) {
+                _log.Write(Now(), "handler", NetLogLevel::Error, again.what());
+            }
+        } catch (const std::exception& error) {
+            _log.Write(Now(), "handler", NetLogLevel::Error,
+                       fmt::format("a response callback of request {} failed: {}", data.requestType, error.what()));
+        }
+        if (data.bytes)
+            data.reader = BinaryReader(*data.bytes), data.reader.Skip(start);
+    };
+    if (pending.space == NetProtocol::RequestSpace::Game) {
+        auto registered = _responseHandlers.find(pending.id);
+        if (registered != _responseHandlers.end()) {
+            RawResponseCallback copy = registered->second;
+            run(copy);
+        }
+    }
+    run(pending.callback);
+}
+
+bool NetEndpoint::SendRequestTo(ConnectionId to, NetProtocol::RequestSpace space, std::uint16_t id,
+                                const PayloadWriter& write, RawResponseCallback callback, std::int64_t timeoutMs)
+{
+    if (!_peers.contains(to))
+        return false;
+    std::uint32_t serial = _nextSerial++;
+    if (_nextSerial == 0)
+        _nextSerial = 1;
+    BinaryWriter body;
+    body.PutByte(static_cast<std::uint8_t>(space));
+    body.PutUShort(id);
+    body.PutPackedUInt(serial);
+    if (write)
+        write(body);
+    if (!QueueFrame(to, NetProtocol::FrameKind::Request, 0, DeliveryMethod::ReliableOrdered, body.Data()))
+        return false;
+    _pending[serial] = PendingRequest{to, id, space, Now() + timeoutMs, std::move(callback)};
+    return true;
+}
+
+void NetEndpoint::ExpireRequests()
+{
+    std::int64_t now = Now();
+    std::vector<std::uint32_t> expired;
+    for (auto& [serial, pending] : _pending)
+        if (now >= pending.deadlineMs)
+            expired.push_back(serial);
+    for (std::uint32_t serial : expired) {
+        auto found = _pending.find(serial);
+        if (found == _pending.end())
+            continue;
+        PendingRequest pending = std::move(found->second);
+        _pending.erase(found);
+        ResponseHandlerData data;
+        data.requestType = pending.id;
+        data.connectionId = pending.to;
+        data.requestId = serial;
+        Complete(serial, pending, data, ResponseCode::Timeout);
+    }
+}
+
+void NetEndpoint::PeerOpened(ConnectionId id)
+{
+    std::int64_t now = Now();
+    _peers[id] = PeerTimes{now, now, 0};
+}
+
+void NetEndpoint::PeerClosed(ConnectionId id)
+{
+    _peers.erase(id);
+    _batches.erase(id);
+    _framesThisUpdate.erase(id);
+    std::vector<std::uint32_t> orphaned;
+    for (auto& [serial, pending] : _pending)
+        if (pending.to == id)
+            orphaned.push_back(serial);
+    for (std::uint32_t serial : orphaned) {
+        auto found = _pending.find(serial);
+        if (found == _pending.end())
+            continue;
+        PendingRequest pending = std::move(found->second);
+        _pending.erase(found);
+        ResponseHandlerData data;
+        data.requestType = pending.id;
+        data.connectionId = id;
+        data.requestId = serial;
+        Complete(serial, pending, data, ResponseCode::Timeout);
+    }
+}
+
+void NetEndpoint::ServiceKeepAlive()
+{
+    std::int64_t now = Now();
+    std::vector<ConnectionId> silent;
+    for (auto& [id, times] : _peers) {
+        if (now - times.lastReceivedMs > _settings.timeoutMs) {
+            silent.push_back(id);
+            continue;
+        }
+        if (now - times.lastPingMs >= _settings.pingIntervalMs) {
+            times.lastPingMs = now;
+            BinaryWriter ping;
+            ping.PutPackedLong(now);
+            QueueFrame(id, NetProtocol::FrameKind::Ping, 0, DeliveryMethod::Unreliable, ping.Data());
+        }
+    }
+    for (ConnectionId id : silent)
+        OnPeerTimedOut(id);
+}
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace Engine {
+
+enum class NetLogLevel : std::uint8_t { Info, Warning, Error };
+
+void NetLog(NetLogLevel level, std::string_view text);
+
+/// Lets through a few lines per key and window, then counts the rest and reports the count once the
+/// window has passed, so that a hostile peer cannot flood the log.
+class RateLimitedLog {
+public:
+    explicit RateLimitedLog(int linesPerWindow = 5, std::int64_t windowMs = 10000)
+        : _linesPerWindow(linesPerWindow), _windowMs(windowMs)
+    {}
+
+    void Write(std::int64_t nowMs, std::string_view key, NetLogLevel level, std::string_view text);
+    std::int64_t SuppressedCount() const { return _suppressedTotal; }
+
+private:
+    struct Window {
+        std::int64_t startMs = 0;
+        int lines = 0;
+        std::int64_t suppressed = 0;
+    };
+    int _linesPerWindow;
+    std::int64_t _windowMs;
+    std::int64_t _suppressedTotal = 0;
+    std::unordered_map<std::string, Window> _windows;
+};
+
+}  // namespace Engine

@@ -1,0 +1,314 @@
+#include "engine/net/net_server.h"
+
+#include <fmt/core.h>
+
+namespace Engine {
+
+NetServer::NetServer(std::shared_ptr<Transport> transport) : NetEndpoint(std::move(transport))
+{
+    RegisterHandshake();
+}
+
+NetServer::~NetServer()
+{
+    if (_started) {
+        // No hooks from a destructor: a derived part is gone already.
+        for (auto& [id, connection] : _connections)
+            GetTransport().ServerDisconnect(id);
+        GetTransport().StopServer();
+    }
+}
+
+bool NetServer::Start(const ServerOptions& options)
+{
+    if (_started)
+        return false;
+    ServerOptions adjusted = options;
+    adjusted.maxPacketSize = std::max(options.maxPacketSize, Settings().maxMessageSize);
+    if (!GetTransport().StartServer(adjusted))
+        return false;
+    _started = true;
+    OnStarted();
+    return true;
+}
+
+void NetServer::Stop()
+{
+    if (!_started)
+        return;
+    Flush();
+    for (ConnectionId id : ConnectionIds())
+        Drop(id, DisconnectReason::DisconnectPeerCalled, 0);
+    GetTransport().StopServer();
+    _started = false;
+    _sceneName.clear();
+    OnStopped();
+}
+
+void NetServer::Update()
+{
+    if (!_started)
+        return;
+    Flush();
+    BeginUpdate();
+    GetTransport().Poll();
+    TransportEvent event;
+    while (_started && GetTransport().ServerReceive(event)) {
+        switch (event.kind) {
+            case TransportEvent::Kind::Connected:
+                _connections[event.connectionId] = Connection{ConnectionStage::AwaitingHello, _nextGeneration++};
+                PeerOpened(event.connectionId);
+                OnPeerConnected(event.connectionId);
+                break;
+            case TransportEvent::Kind::Data:
+                if (_connections.contains(event.connectionId))
+                    ReceiveDatagram(event.connectionId, event.data);
+                break;
+            case TransportEvent::Kind::Disconnected:
+                if (_connections.contains(event.connectionId))
+                    Drop(event.connectionId, event.reason, event.socketError);
+                break;
+        }
+    }
+    if (!_started)
+        return;
+    ServiceKeepAlive();
+    ExpireRequests();
+    Flush();
+}
+
+std::vector<ConnectionId> NetServer::ConnectionIds() const
+{
+    std::vector<ConnectionId> ids;
+    ids.reserve(_connections.size());
+    for (auto& [id, connection] : _connections)
+        ids.push_back(id);
+    return ids;
+}
+
+ConnectionStage NetServer::Stage(ConnectionId id) const
+{
+    auto found = _connections.find(id);
+    return found == _connections.end() ? ConnectionStage::AwaitingHello : found->second.stage;
+}
+
+bool NetServer::IsLocalConnection(ConnectionId id) const
+{
+    return id >= 0 && SharedTransport()->LocalClientConnectionId() == id;
+}
+
+bool NetServer::SendMessage(ConnectionId to, std::uint16_t id, std::uint8_t channel, DeliveryMethod method,
+                            const PayloadWriter& write)
+{
+    auto found = _connections.find(to);
+    if (found == _connections.end() || found->second.stage < ConnectionStage::Entered)
+        return false;
+    BinaryWriter body;
+    body.PutUShort(id);
+    if (write)
+        write(body);
+    return QueueFrame(to, NetProtocol::FrameKind::Message, channel, method, body.Data());
+}
+
+void NetServer::SendMessageToAll(std::uint16_t id, std::uint8_t channel, DeliveryMethod method,
+                                 const PayloadWriter& write)
+{
+    auto ids = ConnectionIds();
+    SendMessageToList(ids, id, channel, method, write);
+}
+
+void NetServer::SendMessageToList(std::span<const ConnectionId> to, std::uint16_t id, std::uint8_t channel,
+                                  DeliveryMethod method, const PayloadWriter& write)
+{
+    BinaryWriter body;
+    body.PutUShort(id);
+    if (write)
+        write(body);
+    auto frame = BuildFrame(NetProtocol::FrameKind::Message, body.Data());
+    for (ConnectionId target : to) {
+        auto found = _connections.find(target);
+        if (found != _connections.end() && found->second.stage >= ConnectionStage::Entered)
+            QueueBuiltFrame(target, channel, method, frame);
+    }
+}
+
+bool NetServer::Kick(ConnectionId id, std::span<const std::uint8_t> data)
+{
+    if (!_connections.contains(id))
+        return false;
+    std::vector<std::uint8_t> bytes;
+    bytes.push_back(static_cast<std::uint8_t>(NetProtocol::DisconnectKind::Kicked));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    Flush();
+    GetTransport().ServerDisconnect(id, bytes);
+    Drop(id, DisconnectReason::DisconnectPeerCalled, 0);
+    return true;
+}
+
+void NetServer::Refuse(ConnectionId id, std::string_view reason)
+{
+    BinaryWriter writer;
+    writer.PutByte(static_cast<std::uint8_t>(NetProtocol::DisconnectKind::Rejected));
+    writer.PutString(reason);
+    Flush();
+    GetTransport().ServerDisconnect(id, writer.Data());
+    Drop(id, DisconnectReason::ConnectionRejected, 0);
+}
+
+void NetServer::Drop(ConnectionId id, DisconnectReason reason, int socketError)
+{
+    if (_connections.erase(id) == 0)
+        return;
+    PeerClosed(id);
+    OnPeerDisconnected(id, reason, socketError);
+}
+
+void NetServer::ChangeScene(const std::string& sceneName)
+{
+    _sceneName = sceneName;
+    for (auto& [id, connection] : _connections) {
+        if (connection.stage < ConnectionStage::Entered)
+            continue;
+        connection.stage = ConnectionStage::Entered;
+        connection.generation = _nextGeneration++;
+        connection.awaitingAnswer = false;
+        SendSceneName(id);
+    }
+}
+
+void NetServer::SendSceneName(ConnectionId id)
+{
+    BinaryWriter body;
+    body.PutString(_sceneName);
+    QueueFrame(id, NetProtocol::FrameKind::SceneChange, 0, DeliveryMethod::ReliableOrdered, body.Data());
+}
+
+bool NetServer::SendDatagram(ConnectionId to, std::uint8_t channel, DeliveryMethod method,
+                             std::span<const std::uint8_t> data)
+{
+    return GetTransport().ServerSend(to, channel, method, data);
+}
+
+bool NetServer::AcceptsFrame(ConnectionId from, NetProtocol::FrameKind kind, NetProtocol::RequestSpace space,
+                             std::uint16_t id)
+{
+    using NetProtocol::FrameKind;
+    auto found = _connections.find(from);
+    if (found == _connections.end())
+        return false;
+    ConnectionStage stage = found->second.stage;
+    bool awaiting = found->second.awaitingAnswer;
+    switch (kind) {
+        case FrameKind::Hello:
+            return stage == ConnectionStage::AwaitingHello;
+        case FrameKind::NotReady:
+            return stage == ConnectionStage::Ready;
+        case FrameKind::Request:
+            if (space == NetProtocol::RequestSpace::BuiltIn) {
+                if (id == NetProtocol::EnterGameRequestId)
+                    return stage == ConnectionStage::Connected && !awaiting;
+                if (id == NetProtocol::ClientReadyRequestId)
+                    return stage == ConnectionStage::Entered && !awaiting;
+                return false;
+            }
+            return stage >= ConnectionStage::Entered;
+        case FrameKind::Message:
+        case FrameKind::Response:
+            return stage >= ConnectionStage::Entered;
+        default:
+            return false;
+    }
+}
+
+void NetServer::HandleControlFrame(ConnectionId from, NetProtocol::FrameKind kind, BinaryReader& reader)
+{
+    using NetProtocol::FrameKind;
+    auto& connection = _connections.at(from);
+    if (kind == FrameKind::Hello) {
+        std::uint32_t version = reader.GetPackedUInt();
+        std::string applicationVersion = reader.GetString();
+        if (version != NetProtocol::Version) {
+            Refuse(from,
+                   fmt::format("the network layer differs (server {}, client {})", NetProtocol::Version, version));
+            return;
+        }
+        if (applicationVersion != Settings().applicationVersion) {
+            Refuse(from, fmt::format("the game version differs (server \"{}\", client \"{}\")",
+                                     Settings().applicationVersion, applicationVersion));
+            return;
+        }
+        connection.stage = ConnectionStage::Connected;
+        connection.generation = _nextGeneration++;
+        QueueFrame(from, FrameKind::HelloAccepted, 0, DeliveryMethod::ReliableOrdered, {});
+    } else if (kind == FrameKind::NotReady) {
+        connection.stage = ConnectionStage::Entered;
+        connection.generation = _nextGeneration++;
+        OnClientNotReady(from);
+    }
+}
+
+void NetServer::RegisterHandshake()
+{
+    using NetProtocol::RequestSpace;
+    // A stage answers one request at a time: the generation moves on while the answer is awaited, so
+    // a repeat is refused as out of stage and a late answer for an old stage is ignored.
+    auto serve = [this](ConnectionStage to, bool ready) {
+        return [this, to, ready](RequestHandlerData& data, std::shared_ptr<net_detail::ResponderState> state) {
+            ConnectionId id = data.connectionId;
+            auto& connection = _connections.at(id);
+            std::uint64_t waiting = _nextGeneration++;
+            connection.generation = waiting;
+            connection.awaitingAnswer = true;
+            auto reader = std::make_shared<RequestHandlerData>(data);
+            auto accept = [this, id, waiting, to, ready, state, reader](bool ok) {
+                auto found = _connections.find(id);
+                if (found == _connections.end() || found->second.generation != waiting)
+                    return;
+                found->second.generation = _nextGeneration++;
+                found->second.awaitingAnswer = false;
+                if (!ok) {
+                    net_detail::Answer(state, ResponseCode::Error, {});
+                    return;
+                }
+                found->second.stage = to;
+                if (ready) {
+                    net_detail::Answer(state, ResponseCode::Success, {});
+                    OnClientReady(id);
+                } else {
+                    net_detail::Answer(state, ResponseCode::Success,
+                                       [this, id](BinaryWriter& writer) { WriteEnterGameResponse(id, writer); });
+                    OnClientEntered(id);
+                    if (!_sceneName.empty() && _connections.contains(id))
+                        SendSceneName(id);
+                }
+            };
+            if (ready)
+                ReadClientReady(id, reader->reader, accept);
+            else
+                ReadEnterGame(id, reader->reader, accept);
+        };
+    };
+    RegisterRawRequestHandler(RequestSpace::BuiltIn, NetProtocol::EnterGameRequestId,
+                              serve(ConnectionStage::Entered, false));
+    RegisterRawRequestHandler(RequestSpace::BuiltIn, NetProtocol::ClientReadyRequestId,
+                              serve(ConnectionStage::Ready, true));
+}
+
+void NetServer::OnPeerMisbehaved(ConnectionId id, std::string_view why)
+{
+    LogDropped("misbehaved", fmt::format("dropping connection {}: it {}", id, why));
+    if (_connections.contains(id)) {
+        GetTransport().ServerDisconnect(id);
+        Drop(id, DisconnectReason::InvalidProtocol, 0);
+    }
+}
+
+void NetServer::OnPeerTimedOut(ConnectionId id)
+{
+    if (_connections.contains(id)) {
+        GetTransport().ServerDisconnect(id);
+        Drop(id, DisconnectReason::Timeout, 0);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/net/net_endpoint.h"
+
+#include <string>
+
+namespace Engine {
+
+/// Where a connection is in the handshake; each built-in frame is accepted only in its stage, and game
+/// messages and requests only once the client has entered.
+enum class ConnectionStage : std::uint8_t { AwaitingHello, Connected, Entered, Ready };
+
+/// The server end of the message layer. Update polls the transport, runs handlers and sends what was
+/// queued; call it once per logic step. Hooks are virtual and run on the caller's thread.
+class NetServer : public NetEndpoint {
+public:
+    explicit NetServer(std::shared_ptr<Transport> transport);
+    ~NetServer() override;
+
+    bool Start(const ServerOptions& options);
+    /// Closes every connection; hooks see each one go.
+    void Stop();
+    bool IsStarted() const { return _started; }
+    void Update();
+
+    std::vector<ConnectionId> ConnectionIds() const;
+    bool HasConnection(ConnectionId id) const { return _connections.contains(id); }
+    ConnectionStage Stage(ConnectionId id) const;
+    bool IsReady(ConnectionId id) const { return Stage(id) == ConnectionStage::Ready; }
+    /// The host's own client.
+    bool IsLocalConnection(ConnectionId id) const;
+
+    /// A closed or unknown connection is a no-op that returns false.
+    bool SendMessage(ConnectionId to, std::uint16_t id, std::uint8_t channel, DeliveryMethod method,
+                     const PayloadWriter& write);
+    /// Serialises once for every entered connection.
+    void SendMessageToAll(std::uint16_t id, std::uint8_t channel, DeliveryMethod method, const PayloadWriter& write);
+    void SendMessageToList(std::span<const ConnectionId> to, std::uint16_t id, std::uint8_t channel,
+                           DeliveryMethod method, const PayloadWriter& write);
+
+    template <class Request, class Response>
+    bool SendRequest(ConnectionId to, std::uint16_t id, const Request& request, ResponseHandler<Response> callback = {},
+                     std::int64_t timeoutMs = 30000, const PayloadWriter& extra = {})
+    {
+        return SendTypedRequest<Request, Response>(to, id, request, std::move(callback), timeoutMs, extra);
+    }
+
+    /// Closes the connection once what was queued has gone; `data` reaches the client's disconnect hook.
+    bool Kick(ConnectionId id, std::span<const std::uint8_t> data = {});
+
+    /// Names the scene; every entered client is told and becomes not ready until it reports again.
+    void ChangeScene(const std::string& sceneName);
+    const std::string& SceneName() const { return _sceneName; }
+
+protected:
+    virtual void OnStarted() {}
+    virtual void OnStopped() {}
+    virtual void OnPeerConnected(ConnectionId id) {}
+    virtual void OnPeerDisconnected(ConnectionId id, DisconnectReason reason, int socketError) {}
+    /// Reads the client's extra enter-game data and answers, now or later, whether it may enter.
+    virtual void ReadEnterGame(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept)
+    {
+        accept(true);
+    }
+    virtual void WriteEnterGameResponse(ConnectionId id, BinaryWriter& writer) {}
+    virtual void OnClientEntered(ConnectionId id) {}
+    /// As ReadEnterGame, for the client-ready request.
+    virtual void ReadClientReady(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept)
+    {
+        accept(true);
+    }
+    virtual void OnClientReady(ConnectionId id) {}
+    virtual void OnClientNotReady(ConnectionId id) {}
+
+    bool SendDatagram(ConnectionId to, std::uint8_t channel, DeliveryMethod method,
+                      std::span<const std::uint8_t> data) override;
+    bool AcceptsFrame(ConnectionId from, NetProtocol::FrameKind kind, NetProtocol::RequestSpace space,
+                      std::uint16_t id) override;
+    void HandleControlFrame(ConnectionId from, NetProtocol::FrameKind kind, BinaryReader& reader) override;
+    void OnPeerMisbehaved(ConnectionId id, std::string_view why) override;
+    void OnPeerTimedOut(ConnectionId id) override;
+
+private:
+    void RegisterHandshake();
+    void Refuse(ConnectionId id, std::string_view reason);
+    void Drop(ConnectionId id, DisconnectReason reason, int socketError);
+    void SendSceneName(ConnectionId id);
+
+    struct Connection {
+        ConnectionStage stage = ConnectionStage::AwaitingHello;
+        std::uint64_t generation = 0;  ///< Changes with each stage, so that late answers can tell.
+        bool awaitingAnswer = false;   ///< A handshake request is being answered.
+    };
+
+    bool _started = false;
+    std::string _sceneName;
+    std::map<ConnectionId, Connection> _connections;
+    std::uint64_t _nextGeneration = 1;
+};
+
+}  // namespace Engine

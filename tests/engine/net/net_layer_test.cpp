@@ -1,0 +1,324 @@
+#include "engine/net/enet_transport.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/net_client.h"
+#include "engine/net/net_server.h"
+#include "engine/net/websocket_transport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Engine::ConnectionId;
+using Engine::DeliveryMethod;
+using Engine::ResponseCode;
+
+struct Number {
+    std::int32_t value = -7;  // not zero, so that a default record is told apart
+    void Serialize(Engine::BinaryWriter& w) const { w.PutPackedInt(value); }
+    void Deserialize(Engine::BinaryReader& r) { value = r.GetPackedInt(); }
+};
+
+class TestServer : public Engine::NetServer {
+public:
+    using NetServer::NetServer;
+    std::vector<ConnectionId> entered, ready, disconnected;
+    std::function<void(ConnectionId, Engine::BinaryReader&, std::function<void(bool)>)> readyReader;
+
+protected:
+    void OnClientEntered(ConnectionId id) override { entered.push_back(id); }
+    void OnClientReady(ConnectionId id) override { ready.push_back(id); }
+    void OnPeerDisconnected(ConnectionId id, Engine::DisconnectReason, int) override { disconnected.push_back(id); }
+    void ReadClientReady(ConnectionId id, Engine::BinaryReader& r, std::function<void(bool)> accept) override
+    {
+        if (readyReader)
+            readyReader(id, r, std::move(accept));
+        else
+            accept(true);
+    }
+};
+
+class TestClient : public Engine::NetClient {
+public:
+    using NetClient::NetClient;
+    std::vector<std::string> scenes;
+    int refused = 0;
+    std::optional<Engine::DisconnectReason> lastReason;
+    std::vector<std::uint8_t> lastData;
+    std::function<void()> onDisconnected;
+
+protected:
+    void OnServerSceneChange(const std::string& name) override
+    {
+        scenes.push_back(name);
+        ClientSceneLoaded();
+    }
+    void OnConnectionRefused() override { ++refused; }
+    void OnDisconnected(Engine::DisconnectReason reason, int, std::span<const std::uint8_t> data) override
+    {
+        lastReason = reason;
+        lastData.assign(data.begin(), data.end());
+        if (onDisconnected)
+            onDisconnected();
+    }
+};
+
+struct Kind {
+    const char* name;
+    std::function<std::shared_ptr<Engine::Transport>()> make;
+};
+
+std::uint16_t NextPort()
+{
+    static std::uint16_t port = static_cast<std::uint16_t>(40000 + (::getpid() % 2000) * 10);
+    return ++port;
+}
+
+class NetLayerTest : public testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<TestServer>(GetParam().make());
+        server->SetClock([this] { return now; });
+        Engine::ServerOptions options;
+        options.port = port = NextPort();
+        options.bindAddress = "127.0.0.1";
+        ASSERT_TRUE(server->Start(options));
+        server->ChangeScene("field");
+    }
+
+    std::unique_ptr<TestClient> MakeClient()
+    {
+        auto client = std::make_unique<TestClient>(GetParam().make());
+        client->SetClock([this] { return now; });
+        return client;
+    }
+
+    // Steps everything until `done`, for at most about three seconds of wall time.
+    bool StepUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 600; ++i) {
+            Step();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    void Step()
+    {
+        server->Update();
+        for (auto* c : clients)
+            c->Update();
+    }
+    TestClient& Join()
+    {
+        owned.push_back(MakeClient());
+        TestClient& client = *owned.back();
+        clients.push_back(&client);
+        EXPECT_TRUE(client.Start("127.0.0.1", port));
+        EXPECT_TRUE(StepUntil([&] { return client.IsReady(); }));
+        return client;
+    }
+
+    std::int64_t now = 1000;
+    std::uint16_t port = 0;
+    std::unique_ptr<TestServer> server;
+    std::vector<std::unique_ptr<TestClient>> owned;
+    std::vector<TestClient*> clients;
+};
+
+TEST_P(NetLayerTest, HandshakeThenMessagesToOneAllAndAList)
+{
+    TestClient& a = Join();
+    TestClient& b = Join();
+    EXPECT_EQ(a.scenes, std::vector<std::string>{"field"});
+    ASSERT_EQ(server->ready.size(), 2u);
+    ConnectionId idA = server->ready[0], idB = server->ready[1];
+    EXPECT_NE(idA, idB);
+
+    std::vector<int> gotA, gotB, atServer;
+    a.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { gotA.push_back(c.reader.GetPackedInt()); });
+    b.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { gotB.push_back(c.reader.GetPackedInt()); });
+    server->RegisterMessageHandler(101, [&](Engine::MessageContext& c) {
+        EXPECT_EQ(c.connectionId, idB);
+        atServer.push_back(c.reader.GetPackedInt());
+    });
+    for (int i = 0; i < 50; ++i)  // many small messages, one tick
+        server->SendMessage(idA, 100, 0, DeliveryMethod::ReliableOrdered, [&](auto& w) { w.PutPackedInt(i); });
+    server->SendMessageToAll(100, 3, DeliveryMethod::ReliableOrdered, [](auto& w) { w.PutPackedInt(1000); });
+    ConnectionId onlyB[] = {idB};
+    server->SendMessageToList(onlyB, 100, 5, DeliveryMethod::ReliableOrdered, [](auto& w) { w.PutPackedInt(2000); });
+    server->SendMessage(idA, 555, 0, DeliveryMethod::ReliableOrdered, {});  // unbound at the client: ignored
+    EXPECT_TRUE(b.SendMessage(101, 0, DeliveryMethod::ReliableOrdered, [](auto& w) { w.PutPackedInt(3); }));
+    ASSERT_TRUE(StepUntil([&] { return gotA.size() == 51 && gotB.size() == 2 && atServer.size() == 1; }));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(gotA[i], i);
+    EXPECT_EQ(gotA[50], 1000);
+    EXPECT_EQ(gotB, (std::vector<int>{1000, 2000}));
+    EXPECT_FALSE(server->SendMessage(12345, 100, 0, DeliveryMethod::ReliableOrdered, {}));
+
+    // A scene change makes everyone report ready again.
+    server->ready.clear();
+    server->ChangeScene("town");
+    EXPECT_FALSE(server->IsReady(idA));
+    ASSERT_TRUE(StepUntil([&] { return server->ready.size() == 2; }));
+    EXPECT_EQ(b.scenes.back(), "town");
+}
+
+TEST_P(NetLayerTest, RequestsAnswerWithEachCode)
+{
+    TestClient& client = Join();
+    std::optional<Engine::RequestResponder<Number>> later;
+    server->RegisterRequestHandler<Number, Number>(
+        200, [&](Engine::RequestHandlerData& data, const Number& req, Engine::RequestResponder<Number> respond) {
+            std::int32_t extra = data.reader.GetPackedInt();
+            if (req.value == 1)
+                respond(ResponseCode::Success, Number{req.value + extra});
+            else if (req.value == 2)
+                respond(ResponseCode::Error, Number{22});
+            else if (req.value == 4)
+                throw std::runtime_error("expected in this test");
+            else
+                later.emplace(respond);  // never answered
+        });
+    struct Result {
+        ResponseCode code;
+        std::int32_t value;
+    };
+    std::vector<Result> results;
+    auto ask = [&](std::uint16_t id, std::int32_t value) {
+        return client.SendRequest<Number, Number>(
+            id, Number{value},
+            [&](Engine::ResponseHandlerData&, ResponseCode code, const Number& res) {
+                results.push_back({code, res.value});
+            },
+            30000, [](auto& w) { w.PutPackedInt(10); });
+    };
+    ASSERT_TRUE(ask(200, 1));
+    ASSERT_TRUE(ask(200, 2));
+    ASSERT_TRUE(ask(201, 3));  // no handler
+    ASSERT_TRUE(ask(200, 4));
+    ASSERT_TRUE(ask(200, 5));
+    ASSERT_TRUE(StepUntil([&] { return results.size() == 4; }));
+    EXPECT_EQ(results[0].code, ResponseCode::Success);
+    EXPECT_EQ(results[0].value, 11);
+    EXPECT_EQ(results[1].code, ResponseCode::Error);
+    EXPECT_EQ(results[1].value, 22);
+    EXPECT_EQ(results[2].code, ResponseCode::Unimplemented);
+    EXPECT_EQ(results[2].value, -7);  // default record
+    EXPECT_EQ(results[3].code, ResponseCode::Exception);
+    EXPECT_EQ(results[3].value, -7);
+
+    now += 30001;
+    Step();
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(results[4].code, ResponseCode::Timeout);
+    EXPECT_EQ(results[4].value, -7);
+    // A late answer after the time-out changes nothing.
+    ASSERT_TRUE(later.has_value());
+    (*later)(ResponseCode::Success, Number{1});
+    (*later)(ResponseCode::Success, Number{2});
+    for (int i = 0; i < 20; ++i)
+        Step();
+    EXPECT_EQ(results.size(), 5u);
+}
+
+TEST_P(NetLayerTest, OutstandingRequestsAreCalledBackWhenTheConnectionDrops)
+{
+    TestClient& client = Join();
+    server->RegisterRequestHandler<Number, Number>(
+        300, [](Engine::RequestHandlerData&, const Number&, Engine::RequestResponder<Number>) {});
+    int calls = 0;
+    bool sent = client.SendRequest<Number, Number>(300, Number{},
+                                                   [&](Engine::ResponseHandlerData&, ResponseCode code, const Number&) {
+                                                       ++calls;
+                                                       EXPECT_EQ(code, ResponseCode::Timeout);
+                                                   });
+    ASSERT_TRUE(sent);
+    for (int i = 0; i < 5; ++i)
+        Step();
+    client.Stop();
+    EXPECT_EQ(calls, 1);
+    bool sentAfterStop = client.SendRequest<Number, Number>(300, Number{});
+    EXPECT_FALSE(sentAfterStop);
+}
+
+TEST_P(NetLayerTest, KickReachesTheClientWithItsData)
+{
+    TestClient& client = Join();
+    ConnectionId id = server->ready.front();
+    std::uint8_t reason[] = {0xF1, 0x79};
+    ASSERT_TRUE(server->Kick(id, reason));
+    EXPECT_FALSE(server->HasConnection(id));
+    ASSERT_TRUE(StepUntil([&] { return client.lastReason.has_value(); }));
+    EXPECT_EQ(client.lastData, (std::vector<std::uint8_t>{0xF1, 0x79}));
+    EXPECT_FALSE(client.IsStarted());
+}
+
+TEST_P(NetLayerTest, VersionMismatchIsRefusedWithAReason)
+{
+    server->Settings().applicationVersion = "1.1";
+    auto client = MakeClient();
+    client->Settings().applicationVersion = "1.0";
+    clients.push_back(client.get());
+    ASSERT_TRUE(client->Start("127.0.0.1", port));
+    ASSERT_TRUE(StepUntil([&] { return client->lastReason.has_value(); }));
+    EXPECT_EQ(*client->lastReason, Engine::DisconnectReason::ConnectionRejected);
+    std::string text(client->lastData.begin(), client->lastData.end());
+    EXPECT_NE(text.find("1.1"), std::string::npos);
+    EXPECT_EQ(client->refused, 1);
+    EXPECT_TRUE(server->entered.empty());
+}
+
+TEST_P(NetLayerTest, SilentPeersTimeOut)
+{
+    TestClient& client = Join();
+    now += 20000;  // nobody heard from anybody in that time
+    server->Update();
+    EXPECT_TRUE(server->ConnectionIds().empty());
+    client.Update();
+    // The client's own clock has run out too, unless the in-process link already told it of the close.
+    ASSERT_TRUE(client.lastReason.has_value());
+    EXPECT_TRUE(*client.lastReason == Engine::DisconnectReason::Timeout ||
+                *client.lastReason == Engine::DisconnectReason::RemoteConnectionClose);
+    EXPECT_FALSE(client.IsStarted());
+}
+
+TEST_P(NetLayerTest, ReadyMayBeAnsweredLaterAndRestartWorksFromAHandler)
+{
+    std::function<void(bool)> pending;
+    server->readyReader = [&](ConnectionId, Engine::BinaryReader&, std::function<void(bool)> accept) {
+        pending = std::move(accept);
+    };
+    auto client = MakeClient();
+    clients.push_back(client.get());
+    ASSERT_TRUE(client->Start("127.0.0.1", port));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(pending); }));
+    EXPECT_FALSE(client->IsReady());
+    pending(true);
+    ASSERT_TRUE(StepUntil([&] { return client->IsReady(); }));
+
+    // Stop and start again from inside the disconnect hook.
+    server->readyReader = nullptr;
+    client->onDisconnected = [&] {
+        client->onDisconnected = nullptr;
+        EXPECT_TRUE(client->Start("127.0.0.1", port));
+    };
+    server->Kick(server->ready.front());
+    ASSERT_TRUE(StepUntil([&] { return client->lastReason.has_value() && client->IsReady(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, NetLayerTest,
+                         testing::Values(Kind{"Local", [] { return std::make_shared<Engine::LocalTransport>(); }},
+                                         Kind{"Enet", [] { return std::make_shared<Engine::EnetTransport>(); }},
+                                         Kind{"WebSocket",
+                                              [] { return std::make_shared<Engine::WebSocketTransport>(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "engine/net/test_tls_files.h"
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace Engine::Testing {
+
+namespace test_tls_files {
+
+struct Files {
+    std::string certificate;
+    std::string key;
+
+    Files()
+    {
+        auto dir = std::filesystem::temp_directory_path() / ("dravel-net-tls-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        certificate = (dir / "cert.pem").string();
+        key = (dir / "key.pem").string();
+        std::string command =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+            "-subj /CN=localhost -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" +
+            key + "' -out '" + certificate + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("could not make a test certificate with openssl");
+    }
+};
+
+const Files& Get()
+{
+    static Files files;
+    return files;
+}
+
+}  // namespace test_tls_files
+
+const std::string& TestCertificatePath()
+{
+    return test_tls_files::Get().certificate;
+}
+const std::string& TestKeyPath()
+{
+    return test_tls_files::Get().key;
+}
+
+}  // namespace Engine::Testing

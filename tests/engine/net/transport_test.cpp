@@ -1,0 +1,233 @@
+#include "engine/net/enet_transport.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/websocket_transport.h"
+
+#include "engine/net/test_tls_files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Engine::TransportEvent;
+
+struct TransportKind {
+    const char* name;
+    std::function<std::unique_ptr<Engine::Transport>()> make;
+    bool secure = false;
+};
+
+std::uint16_t NextPort()
+{
+    static std::uint16_t port = static_cast<std::uint16_t>(20000 + (::getpid() % 2000) * 10);
+    return ++port;
+}
+
+class TransportTest : public testing::TestWithParam<TransportKind> {
+protected:
+    void SetUp() override
+    {
+        port = NextPort();
+        server = GetParam().make();
+        client = GetParam().make();
+        Engine::ServerOptions options;
+        options.port = port;
+        options.bindAddress = "127.0.0.1";
+        options.maxConnections = 2;
+        if (GetParam().secure) {
+            options.secure = true;
+            options.certificatePath = Engine::Testing::TestCertificatePath();
+            options.privateKeyPath = Engine::Testing::TestKeyPath();
+            clientOptions.secure = true;
+            clientOptions.trustedCertificatesPath = Engine::Testing::TestCertificatePath();
+        }
+        ASSERT_TRUE(server->StartServer(options));
+    }
+
+    // Polls both ends until `done` or about three seconds.
+    bool PumpUntil(const std::function<bool()>& done, std::vector<Engine::Transport*> extra = {}, int rounds = 600)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            server->Poll();
+            client->Poll();
+            for (auto* t : extra)
+                t->Poll();
+            TransportEvent event;
+            while (server->ServerReceive(event))
+                serverEvents.push_back(std::move(event));
+            while (client->ClientReceive(event))
+                clientEvents.push_back(std::move(event));
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    static bool Has(const std::vector<TransportEvent>& events, TransportEvent::Kind kind)
+    {
+        for (auto& e : events)
+            if (e.kind == kind)
+                return true;
+        return false;
+    }
+
+    void Connect()
+    {
+        ASSERT_TRUE(client->StartClient("127.0.0.1", port, clientOptions));
+        ASSERT_TRUE(PumpUntil([&] {
+            return Has(serverEvents, TransportEvent::Kind::Connected) &&
+                   Has(clientEvents, TransportEvent::Kind::Connected);
+        }));
+        peer = serverEvents.front().connectionId;
+        serverEvents.clear();
+        clientEvents.clear();
+    }
+
+    std::uint16_t port = 0;
+    Engine::ClientOptions clientOptions;
+    std::unique_ptr<Engine::Transport> server;
+    std::unique_ptr<Engine::Transport> client;
+    Engine::ConnectionId peer = -1;
+    std::vector<TransportEvent> serverEvents;
+    std::vector<TransportEvent> clientEvents;
+};
+
+TEST_P(TransportTest, ReliableDataArrivesInOrderBothWaysOnEveryChannel)
+{
+    Connect();
+    EXPECT_GE(peer, 0);
+    std::vector<std::uint8_t> big(200 * 1024);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::uint8_t i = 0; i < 20; ++i) {
+        std::uint8_t bytes[] = {i};
+        ASSERT_TRUE(client->ClientSend(i % Engine::ChannelCount, Engine::DeliveryMethod::ReliableOrdered, bytes));
+        ASSERT_TRUE(server->ServerSend(peer, 3, Engine::DeliveryMethod::ReliableOrdered, bytes));
+    }
+    ASSERT_TRUE(server->ServerSend(peer, 0, Engine::DeliveryMethod::ReliableOrdered, big));
+    ASSERT_TRUE(PumpUntil([&] { return serverEvents.size() >= 20 && clientEvents.size() >= 21; }));
+    for (std::uint8_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(serverEvents[i].connectionId, peer);
+        EXPECT_EQ(serverEvents[i].channel, i % Engine::ChannelCount);
+        EXPECT_EQ(serverEvents[i].data, std::vector<std::uint8_t>{i});
+        EXPECT_EQ(clientEvents[i].data, std::vector<std::uint8_t>{i});
+    }
+    EXPECT_EQ(clientEvents[20].data, big);
+}
+
+TEST_P(TransportTest, KickCarriesDataToTheClient)
+{
+    Connect();
+    std::uint8_t reason[] = {0xF1, 0x79};
+    ASSERT_TRUE(server->ServerDisconnect(peer, reason));
+    EXPECT_FALSE(server->ServerSend(peer, 0, Engine::DeliveryMethod::ReliableOrdered, reason));
+    ASSERT_TRUE(PumpUntil([&] { return Has(clientEvents, TransportEvent::Kind::Disconnected); }));
+    EXPECT_EQ(clientEvents.back().reason, Engine::DisconnectReason::RemoteConnectionClose);
+    EXPECT_EQ(clientEvents.back().data, (std::vector<std::uint8_t>{0xF1, 0x79}));
+    EXPECT_FALSE(client->IsClientStarted());
+    ASSERT_TRUE(Has(serverEvents, TransportEvent::Kind::Disconnected));
+    EXPECT_EQ(serverEvents.back().reason, Engine::DisconnectReason::DisconnectPeerCalled);
+}
+
+TEST_P(TransportTest, ClientStopIsSeenByTheServer)
+{
+    Connect();
+    client->StopClient();
+    ASSERT_TRUE(PumpUntil([&] { return Has(serverEvents, TransportEvent::Kind::Disconnected); }));
+    EXPECT_EQ(serverEvents.back().connectionId, peer);
+    EXPECT_EQ(serverEvents.back().reason, Engine::DisconnectReason::RemoteConnectionClose);
+    // The same object connects again afterwards.
+    serverEvents.clear();
+    Connect();
+}
+
+TEST_P(TransportTest, ServerStopDisconnectsItsClients)
+{
+    Connect();
+    server->StopServer();
+    ASSERT_TRUE(PumpUntil([&] { return Has(clientEvents, TransportEvent::Kind::Disconnected); }));
+    EXPECT_EQ(clientEvents.back().reason, Engine::DisconnectReason::RemoteConnectionClose);
+}
+
+TEST_P(TransportTest, AFullServerRejects)
+{
+    Connect();
+    auto second = GetParam().make();
+    auto third = GetParam().make();
+    ASSERT_TRUE(second->StartClient("127.0.0.1", port, clientOptions));
+    ASSERT_TRUE(third->StartClient("127.0.0.1", port, clientOptions));
+    std::vector<TransportEvent> secondEvents, thirdEvents;
+    auto drain = [&] {
+        TransportEvent e;
+        while (second->ClientReceive(e))
+            secondEvents.push_back(std::move(e));
+        while (third->ClientReceive(e))
+            thirdEvents.push_back(std::move(e));
+        return Has(secondEvents, TransportEvent::Kind::Connected) &&
+               Has(thirdEvents, TransportEvent::Kind::Disconnected);
+    };
+    ASSERT_TRUE(PumpUntil(drain, {second.get(), third.get()}));
+    EXPECT_EQ(thirdEvents.back().reason, Engine::DisconnectReason::ConnectionRejected);
+}
+
+TEST_P(TransportTest, HostOwnClientIsJoinedInProcessOnTheNextPoll)
+{
+    ASSERT_TRUE(server->StartClient("ignored", 0));
+    EXPECT_TRUE(server->IsClientLocal());
+    TransportEvent event;
+    EXPECT_FALSE(server->ServerReceive(event));
+    server->Poll();
+    ASSERT_TRUE(server->ServerReceive(event));
+    EXPECT_EQ(event.kind, TransportEvent::Kind::Connected);
+    Engine::ConnectionId own = event.connectionId;
+    EXPECT_EQ(own, server->LocalClientConnectionId());
+    ASSERT_TRUE(server->ClientReceive(event));
+    EXPECT_EQ(event.kind, TransportEvent::Kind::Connected);
+
+    std::vector<std::uint8_t> payload = {1, 2, 3};
+    ASSERT_TRUE(server->ServerSend(own, 0, Engine::DeliveryMethod::ReliableOrdered, payload));
+    payload[0] = 9;  // the copy was taken at the send
+    EXPECT_FALSE(server->ClientReceive(event));
+    server->Poll();
+    ASSERT_TRUE(server->ClientReceive(event));
+    EXPECT_EQ(event.data, (std::vector<std::uint8_t>{1, 2, 3}));
+
+    std::uint8_t reason[] = {7};
+    ASSERT_TRUE(server->ServerDisconnect(own, reason));
+    server->Poll();
+    ASSERT_TRUE(server->ClientReceive(event));
+    EXPECT_EQ(event.kind, TransportEvent::Kind::Disconnected);
+    EXPECT_EQ(event.data, std::vector<std::uint8_t>{7});
+    EXPECT_FALSE(server->IsClientStarted());
+}
+
+TEST_P(TransportTest, ConnectingToNothingFails)
+{
+    server->StopServer();
+    if (client->StartClient("127.0.0.1", port, clientOptions)) {
+        ASSERT_TRUE(PumpUntil([&] { return Has(clientEvents, TransportEvent::Kind::Disconnected); }, {}, 1500));
+        EXPECT_NE(clientEvents.back().reason, Engine::DisconnectReason::RemoteConnectionClose);
+    }
+    EXPECT_FALSE(Has(clientEvents, TransportEvent::Kind::Connected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, TransportTest,
+    testing::Values(TransportKind{"Local", [] { return std::make_unique<Engine::LocalTransport>(); }},
+                    TransportKind{"Enet",
+                                  [] {
+                                      auto t = std::make_unique<Engine::EnetTransport>();
+                                      t->SetPeerTimeoutMs(2000);
+                                      return t;
+                                  }},
+                    TransportKind{"WebSocket", [] { return std::make_unique<Engine::WebSocketTransport>(); }},
+                    TransportKind{"SecureWebSocket", [] { return std::make_unique<Engine::WebSocketTransport>(); },
+                                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
