@@ -23,6 +23,7 @@ class Collision2D;
 namespace Detail {
 class SceneRuntime;
 class ComponentCallbacks;
+class UpdateList;
 }  // namespace Detail
 
 /// A part of a scene object. Its owner owns it: it is made by SceneObject::AddComponent (or a copy, or content) and
@@ -156,6 +157,8 @@ private:
     friend class SceneObject;
     friend class Detail::SceneRuntime;
     friend class Detail::ComponentCallbacks;
+    friend class Detail::ComponentClass;
+    friend class Detail::UpdateList;
 
     using TimerKey = Detail::MethodKey;
 

@@ -67,6 +67,8 @@ private:
 
 /// Set while a callback probe runs; the empty default frame callbacks of Component set it when reached.
 void MarkDefaultCallbackReached() noexcept;
+/// Whether it was set since the last call, clearing it.
+bool TakeDefaultCallbackReached() noexcept;
 
 }  // namespace Detail
 }  // namespace Engine

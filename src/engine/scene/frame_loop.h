@@ -22,8 +22,7 @@ enum class Phase : std::uint8_t {
 ///   FrameStart; physics steps (each: FixedUpdate, Physics handlers, physics-timed waits; Time's delta is the fixed
 ///   step inside); Input; Start of new components; Update (by execution order, then order of enabling); routines and
 ///   timers; Animation; LateUpdate; Draw; deferred and delayed destruction; FrameEnd.
-/// The number of fixed steps comes from an accumulator of scaled time, capped by MaximumDeltaTime so that a long
-/// frame does not spiral. Handlers are bound to an owner's life; an exception from one is logged and the frame goes on.
+/// Time decides how many fixed steps are due (Time::FixedDeltaTime, MaximumDeltaTime). Handlers are bound to an owner's life; an exception from one is logged and the frame goes on.
 namespace FrameLoop {
 
 /// Runs one frame with the time since the previous one, read from the clock that Time uses.
@@ -31,13 +30,6 @@ void Step();
 /// Steps until Application::Quit is accepted, sleeping to the target frame rate; then tears down and returns the
 /// exit code.
 int Run();
-
-/// Seconds of scaled time per physics step (default 0.02).
-float FixedDeltaTime();
-void SetFixedDeltaTime(float seconds);
-/// Cap on the scaled time one frame may feed to physics (default 1/3 s).
-float MaximumDeltaTime();
-void SetMaximumDeltaTime(float seconds);
 
 void AddPhaseHandler(Phase phase, const Object& owner, std::function<void()> handler);
 void RemovePhaseHandlers(const Object& owner);
