@@ -194,8 +194,8 @@ CapsuleMoveResult MoveCapsule(const PhysicsWorld& world, const CapsuleBody& body
     bool horizontal = displacement.x * displacement.x + displacement.z * displacement.z > 1e-12f;
     float stepUp = horizontal ? std::max(body.stepOffset, 0.0f) : 0.0f;
     Vec3 end = mover.Move(start, displacement, stepUp);
-    if (stepUp > 0.0f && end.y > start.y + 1e-4f && (!mover.result.grounded || mover.result.groundNormal.y <
-                                                                                     mover.walkable)) {
+    if (stepUp > 0.0f && end.y > start.y + 1e-4f &&
+        (!mover.result.grounded || mover.result.groundNormal.y < mover.walkable)) {
         // The step landed on steep ground or in the air above it: a steep slope is not a stair.
         CapsuleMoveResult stepped = mover.result;
         Vec3 flat = mover.Move(start, displacement, 0.0f);

@@ -18,7 +18,10 @@ using BodyId = std::uint32_t;
 
 namespace LayerMask {
 inline constexpr int layerCount = 32;
-constexpr std::uint32_t Of(int layer) { return 1u << (static_cast<unsigned>(layer) & 31u); }
+constexpr std::uint32_t Of(int layer)
+{
+    return 1u << (static_cast<unsigned>(layer) & 31u);
+}
 inline constexpr std::uint32_t everything = 0xFFFFFFFFu;
 /// Every layer but "ignore raycast" (layer 2), the default mask of rays and casts.
 inline constexpr std::uint32_t defaultRaycastLayers = ~Of(2);

@@ -68,9 +68,10 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
     bool movingB = bodyB != nullptr || recB->moving || recB->body != nullptr;
     if (!movingA && !movingB)
         return false;
-    bool trigger = (bodyA == nullptr && recA->trigger) || (bodyB == nullptr && recB->trigger) ||
-                   (bodyA != nullptr && (bodyA->body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) ||
-                   (bodyB != nullptr && (bodyB->body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE));
+    bool trigger =
+        (bodyA == nullptr && recA->trigger) || (bodyB == nullptr && recB->trigger) ||
+        (bodyA != nullptr && (bodyA->body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) ||
+        (bodyB != nullptr && (bodyB->body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE));
     bool dynamic = (bodyA != nullptr && !bodyA->settings.kinematic) || (bodyB != nullptr && !bodyB->settings.kinematic);
     if (!trigger && !dynamic)
         return false;  // two kinematic or hand-moved solids: no response and nobody to tell
@@ -308,9 +309,9 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
     if (!body.byChild.empty())
         body.layer = body.byChild.front()->layer;
     btRigidBody& rigid = *body.body;
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                               btCollisionObject::CF_KINEMATIC_OBJECT |
-                                               btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        rigid.getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (!anySolid)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (body.settings.kinematic)
@@ -336,7 +337,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
     if (body.compound->getNumChildShapes() > 0) {
         world.addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         rigid.setGravity(body.settings.useGravity && !body.settings.kinematic ? world.getGravity()
-                                                                            : btVector3(0.0f, 0.0f, 0.0f));
+                                                                              : btVector3(0.0f, 0.0f, 0.0f));
         body.inWorld = true;
     }
     PlaceFollowers(body);

@@ -155,8 +155,8 @@ public:
     };
     bool Cast(const CastShape& shape, Vec3 direction, float maxDistance, WorldHit& hit, std::uint32_t mask,
               QueryTriggerInteraction triggers, ColliderId ignore = 0) const;
-    int CastAll(const CastShape& shape, Vec3 direction, float maxDistance, std::span<WorldHit> hits,
-                std::uint32_t mask, QueryTriggerInteraction triggers) const;
+    int CastAll(const CastShape& shape, Vec3 direction, float maxDistance, std::span<WorldHit> hits, std::uint32_t mask,
+                QueryTriggerInteraction triggers) const;
     void CastAll(const CastShape& shape, Vec3 direction, float maxDistance, std::vector<WorldHit>& hits,
                  std::uint32_t mask, QueryTriggerInteraction triggers) const;
     /// Colliders overlapping the shape (sphere, box or capsule of CastShape); one entry per collider, capped.

@@ -93,8 +93,7 @@ bool AcceptDirection(Vec3 origin, Vec3& direction, float& maxDistance, std::stri
 }
 
 /// Object-level filter; a body's children are checked one by one as they are hit.
-bool ObjectPasses(const PhysicsWorld::Impl& impl, const btCollisionObject* object, std::uint32_t mask,
-                  bool hitTriggers)
+bool ObjectPasses(const PhysicsWorld::Impl& impl, const btCollisionObject* object, std::uint32_t mask, bool hitTriggers)
 {
     if (object->getUserIndex() < 0)
         return true;
@@ -113,8 +112,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
     RayCallback(const PhysicsWorld::Impl& i, std::uint32_t m, bool t, btVector3 a, btVector3 b, float l)
         : impl(i), mask(m), hitTriggers(t), from(a), to(b), length(l)
-    {
-    }
+    {}
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         return ObjectPasses(impl, static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, hitTriggers);
@@ -159,8 +157,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
     SweepCallback(const PhysicsWorld::Impl& i, std::uint32_t m, bool t, ColliderId ig, float l)
         : impl(i), mask(m), hitTriggers(t), ignore(ig), length(l)
-    {
-    }
+    {}
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -174,8 +171,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         const PhysicsColliderRec* rec = impl.ColliderOf(result.m_hitCollisionObject, child);
         if (rec == nullptr || rec->id == ignore || !impl.Accepts(*rec, mask, hitTriggers))
             return m_closestHitFraction;
-        btVector3 normal =
-            normalInWorldSpace ? result.m_hitNormalLocal
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
                                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         WorldHit hit;
         hit.collider = rec->id;
@@ -223,7 +220,7 @@ struct QueryShape {
                 box = btBoxShape(ToBt(glm::max(glm::abs(cast.halfExtents), Vec3(1e-4f))));
                 shape = &box;
                 pose = btTransform(ToBt(glm::length(cast.orientation) > 1e-6f ? glm::normalize(cast.orientation)
-                                                                                : Quat(1.0f, 0.0f, 0.0f, 0.0f)),
+                                                                              : Quat(1.0f, 0.0f, 0.0f, 0.0f)),
                                    ToBt(cast.center));
                 return true;
             case ShapeType::Capsule: {
@@ -260,8 +257,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
     OverlapCallback(const PhysicsWorld::Impl& i, const btCollisionObject* s, std::uint32_t m, bool t)
         : impl(i), self(s), mask(m), hitTriggers(t)
-    {
-    }
+    {}
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -298,8 +294,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 bool HitTriggers(QueryTriggerInteraction triggers, bool global)
 {
-    return triggers == QueryTriggerInteraction::Collide ||
-           (triggers == QueryTriggerInteraction::UseGlobal && global);
+    return triggers == QueryTriggerInteraction::Collide || (triggers == QueryTriggerInteraction::UseGlobal && global);
 }
 
 }  // namespace physics_world_queries
@@ -547,8 +542,7 @@ Vec3 PhysicsWorld::ClosestPoint(ColliderId id, Vec3 point) const
     return FromBt(pose(nearest));
 }
 
-bool PhysicsWorld::RaycastCollider(ColliderId id, Vec3 origin, Vec3 direction, float maxDistance,
-                                   WorldHit& hit) const
+bool PhysicsWorld::RaycastCollider(ColliderId id, Vec3 origin, Vec3 direction, float maxDistance, WorldHit& hit) const
 {
     using namespace physics_world_queries;
     PhysicsColliderRec* rec = _impl->Find(id);
@@ -557,9 +551,9 @@ bool PhysicsWorld::RaycastCollider(ColliderId id, Vec3 origin, Vec3 direction, f
     btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
     btCollisionWorld::ClosestRayResultCallback callback(from, to);
     const btCollisionObject* object = rec->object ? rec->object.get() : rec->body->body.get();
-    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(object),
-                                    rec->shape.get(), PoseOf(*_impl, *rec), callback);
+    btCollisionWorld::rayTestSingle(
+        btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+        const_cast<btCollisionObject*>(object), rec->shape.get(), PoseOf(*_impl, *rec), callback);
     if (!callback.hasHit())
         return false;
     hit.collider = id;
