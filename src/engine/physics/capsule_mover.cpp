@@ -34,8 +34,12 @@ struct Mover {
 
     void Depenetrate(Vec3& position) const
     {
+        // With the skin added, so that a capsule started touching a surface is moved to the gap the sweeps keep.
+        CapsuleBody inflated = body;
+        inflated.radius += body.skinWidth * 0.5f;
+        inflated.height += body.skinWidth;
         for (int i = 0; i < 4; ++i) {
-            Vec3 push = world.CapsulePenetration(CapsuleShapeAt(body, position), body.mask, self);
+            Vec3 push = world.CapsulePenetration(CapsuleShapeAt(inflated, position), body.mask, self);
             if (glm::dot(push, push) < 1e-10f)
                 return;
             position += push * 1.01f;
@@ -93,6 +97,21 @@ struct Mover {
         return position;
     }
 
+    /// A rounded capsule resting on the edge of a step touches it at a slant; the face just inside the edge tells
+    /// whether it is ground to stand on or a steep slope.
+    bool OnWalkableEdge(Vec3 position, const WorldHit& hit) const
+    {
+        Vec3 axis = position + body.center;
+        Vec3 inward{axis.x - hit.point.x, 0.0f, axis.z - hit.point.z};
+        float length = glm::length(inward);
+        if (length < 1e-4f)
+            return false;
+        Vec3 probe = hit.point - inward / length * 0.05f + up * 0.05f;
+        WorldHit face;
+        return world.Raycast(probe, -up, 0.1f, face, body.mask, QueryTriggerInteraction::Ignore) &&
+               face.normal.y >= walkable && face.collider != self;
+    }
+
     /// Moves straight down by `length`; lands on walkable ground and slides off steep ground.
     Vec3 Fall(Vec3 position, float length, bool& landed)
     {
@@ -119,8 +138,10 @@ struct Mover {
             } else {
                 result.flags |= CollidedSides;
             }
-            if (hit.normal.y >= walkable) {
+            if (hit.normal.y >= walkable || OnWalkableEdge(position, hit)) {
                 landed = true;
+                if (hit.normal.y < walkable)
+                    result.groundNormal = up;
                 break;  // walkable: stand, never creep down it
             }
             remaining = direction * (distance - travel);
