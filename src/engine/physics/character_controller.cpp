@@ -110,7 +110,6 @@ std::uint32_t CharacterController::Move(Vec3 displacement)
     Transform& transform = GetTransform();
     Vec3 start = transform.Position();
     CapsuleBody body = WorldBody();
-    // Pairwise ignores count: the capsule passes through what was ignored with it. Its own siblings never block.
     std::vector<ControllerColliderHit> hits;
     character_controller::Hits sink(hits);
     CapsuleMoveResult result = MoveCapsule(world->World(), body, start, displacement, Id(), &sink);

@@ -18,8 +18,8 @@ struct ControllerColliderHit {
 };
 
 /// An upright capsule that moves only when told (Move), sliding along walls, climbing steps and walkable slopes and
-/// standing still on walkable ground under a downward push. It is a collider for queries and for triggers; it
-/// ignores its own object's other colliders while moving. Rotation of the object does not turn the capsule.
+/// standing still on walkable ground under a downward push. It is a collider for queries and for triggers.
+/// Rotation of the object does not turn the capsule. Pitfall: other solid colliders on the same object block it.
 class CharacterController : public Collider {
 public:
     Vec3 Center() const { return _body.center; }
