@@ -18,7 +18,7 @@ namespace {
 }
 
 // A map key as it appears in a record's member name.
-Value KeyFromText(const Codec& keyCodec, const std::string& text)
+Value MapKeyFromText(const Codec& keyCodec, const std::string& text)
 {
     if (keyCodec.Kind() == FieldKind::Plain)
     {
@@ -33,7 +33,7 @@ Value KeyFromText(const Codec& keyCodec, const std::string& text)
     return Value(text);
 }
 
-std::string KeyToText(const Value& key)
+std::string MapKeyToText(const Value& key)
 {
     switch (key.Kind())
     {
@@ -46,7 +46,7 @@ std::string KeyToText(const Value& key)
     }
 }
 
-Ref<Object> ResolveKey(const Value& value, ReadContext& context, bool& assign)
+Ref<Object> ResolveReferenceKey(const Value& value, ReadContext& context, bool& assign)
 {
     assign = true;
     if (value.IsNull())
@@ -70,7 +70,7 @@ Ref<Object> ResolveKey(const Value& value, ReadContext& context, bool& assign)
     return found;
 }
 
-Value ReferenceKey(const Ref<Object>& target, WriteContext& context)
+Value WriteReferenceKey(const Ref<Object>& target, WriteContext& context)
 {
     if (!target || context.Resolver() == nullptr)
         return Value();
@@ -198,7 +198,7 @@ void MapCodecBase::Read(void* target, const Value& value, ReadContext& context) 
     {
         ReadContext::Step step(context, name);
         std::any key = MakeKey();
-        Key()->Read(KeyAddress(key), KeyFromText(*Key(), name), context);
+        Key()->Read(KeyAddress(key), MapKeyFromText(*Key(), name), context);
         if (member.IsNull() && !context.IsStrict())
             continue;
         Element()->Read(Slot(target, KeyAddress(key)), member, context);
@@ -216,7 +216,7 @@ Value MapCodecBase::Write(const void* source, WriteContext& context) const
         source,
         [](void* raw, const void* key, const void* value) {
             auto& s = *static_cast<State*>(raw);
-            const std::string name = KeyToText(s.codec->Key()->Write(key, *s.context));
+            const std::string name = MapKeyToText(s.codec->Key()->Write(key, *s.context));
             s.record.Set(name, s.codec->Element()->IsAbsent(value) ? Value()
                                                                    : s.codec->Element()->Write(value, *s.context));
         },
@@ -350,7 +350,7 @@ void SubclassCodecBase::Copy(void* target, const void* source, CopyContext& cont
 void ReferenceCodecBase::Read(void* target, const Value& value, ReadContext& context) const
 {
     bool assign = false;
-    const Ref<Object> found = ResolveKey(value, context, assign);
+    const Ref<Object> found = ResolveReferenceKey(value, context, assign);
     if (!assign)
         return;
     if (!Assign(target, found))
@@ -363,7 +363,7 @@ void ReferenceCodecBase::Read(void* target, const Value& value, ReadContext& con
 
 Value ReferenceCodecBase::Write(const void* source, WriteContext& context) const
 {
-    return ReferenceKey(Held(source), context);
+    return WriteReferenceKey(Held(source), context);
 }
 
 void ReferenceCodecBase::Copy(void* target, const void* source, CopyContext& context) const
@@ -410,7 +410,7 @@ public:
                 {
                     ReadContext::Step memberStep(context, name);
                     bool assign = false;
-                    binding.target = ResolveKey(member, context, assign);
+                    binding.target = ResolveReferenceKey(member, context, assign);
                 }
                 else if (is("operation"))
                 {
@@ -439,7 +439,7 @@ public:
         for (const EventBinding& binding : event.Bindings())
         {
             Value entry = Value::MakeObject();
-            entry.Set("target", ReferenceKey(binding.target, context));
+            entry.Set("target", WriteReferenceKey(binding.target, context));
             entry.Set("operation", Value(binding.operation));
             if (binding.constant)
                 entry.Set("value", *binding.constant);

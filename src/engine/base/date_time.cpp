@@ -9,7 +9,7 @@ namespace Engine {
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
-constexpr std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) noexcept
+constexpr std::int64_t DateDaysFromCivil(std::int64_t year, unsigned month, unsigned day) noexcept
 {
     year -= month <= 2 ? 1 : 0;
     const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
@@ -19,13 +19,13 @@ constexpr std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned
     return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
 }
 
-struct CivilDate {
+struct DateCivil {
     int year;
     int month;
     int day;
 };
 
-constexpr CivilDate CivilFromDays(std::int64_t days) noexcept
+constexpr DateCivil DateCivilFromDays(std::int64_t days) noexcept
 {
     days += 719468;
     const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
@@ -39,7 +39,7 @@ constexpr CivilDate CivilFromDays(std::int64_t days) noexcept
     return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
 }
 
-constexpr std::int64_t DaysBeforeYearOne = DaysFromCivil(1, 1, 1);
+constexpr std::int64_t DateDaysBeforeYearOne = DateDaysFromCivil(1, 1, 1);
 
 bool IsLeapYear(int year) noexcept
 {
@@ -52,9 +52,9 @@ int DaysInMonthOf(int year, int month) noexcept
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-CivilDate DateOfTicks(std::int64_t ticks) noexcept
+DateCivil DateOfTicks(std::int64_t ticks) noexcept
 {
-    return CivilFromDays(ticks / DateTime::TicksPerDay + DaysBeforeYearOne);
+    return DateCivilFromDays(ticks / DateTime::TicksPerDay + DateDaysBeforeYearOne);
 }
 
 // Reads exactly `count` digits at `at`.
@@ -105,7 +105,7 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
         millisecond > 999)
         return std::nullopt;
     const std::int64_t days =
-        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - DaysBeforeYearOne;
+        DateDaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - DateDaysBeforeYearOne;
     const std::int64_t seconds = days * 86400 + hour * 3600 + minute * 60 + second;
     return FromTicks(seconds * TicksPerSecond + millisecond * TicksPerMillisecond);
 }
@@ -170,7 +170,7 @@ DateTime DateTime::AddTicks(std::int64_t ticks) const noexcept
 
 std::string DateTime::ToIso8601() const
 {
-    const CivilDate date = DateOfTicks(_ticks);
+    const DateCivil date = DateOfTicks(_ticks);
     std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", date.year, date.month, date.day, Hour(),
                                    Minute(), Second());
     const std::int64_t fraction = _ticks % TicksPerSecond;

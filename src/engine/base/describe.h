@@ -4,6 +4,7 @@
 #include "engine/base/type.h"
 
 #include <any>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -84,12 +85,6 @@ TypeInfo::Hooks HooksOf()
         hooks.toObject = &ToObject<T>;
     }
     return hooks;
-}
-
-template <auto Member, class C>
-void* MemberAddress(void* object)
-{
-    return &(static_cast<C*>(object)->*Member);
 }
 
 template <class P>
@@ -201,11 +196,15 @@ public:
     {
     }
 
-    template <auto Member>
-    void Field(std::string_view name)
+    /// Instantiated once per field type, not per field: the member is kept as its offset.
+    template <class F, class C>
+    void Field(std::string_view name, F C::*member)
     {
-        using F = std::remove_cvref_t<decltype(std::declval<T&>().*Member)>;
-        _type->AddField(FieldInfo(std::string(name), CodecFor<F>(), &MemberAddress<Member, T>));
+        static_assert(std::is_same_v<C, T>, "list a field in the DESCRIBE of the class that declares it");
+        static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "a data member pointer is an offset");
+        std::ptrdiff_t offset;
+        std::memcpy(&offset, &member, sizeof offset);
+        _type->AddField(FieldInfo(name, CodecFor<std::remove_cv_t<F>>(), offset));
     }
 
     template <auto M>
@@ -261,7 +260,7 @@ std::vector<std::string> SplitNames(std::string_view list);
 #define DRAVEL_FOR_EACH_STEP(m, a, ...) m(a) __VA_OPT__(DRAVEL_FOR_EACH_AGAIN DRAVEL_PARENS(m, __VA_ARGS__))
 #define DRAVEL_FOR_EACH_AGAIN() DRAVEL_FOR_EACH_STEP
 
-#define DRAVEL_DESCRIBE_FIELD(name) describer.template Field<&DescribedSelf::name>(#name);
+#define DRAVEL_DESCRIBE_FIELD(name) describer.Field(#name, &DescribedSelf::name);
 #define DRAVEL_DESCRIBE_METHOD(name) describer.template Method<&DescribedSelf::name>(#name);
 #define DRAVEL_DESCRIBE_PART(part) part
 
@@ -274,7 +273,7 @@ std::vector<std::string> SplitNames(std::string_view list);
 /// Base is the described base class, or void. Write it at namespace scope where the class's name is visible.
 #define DESCRIBE(Class, Base, ...)                                                                                     \
     [[maybe_unused]] static const ::Engine::TypeInfo& DRAVEL_CONCAT(dravelDescribed, __COUNTER__) = []() -> const ::Engine::TypeInfo& { \
-        using DescribedSelf = Class;                                                                                   \
+        using DescribedSelf [[maybe_unused]] = Class;                                                                                 \
         ::Engine::Detail::Describer<Class, Base> describer;                                                            \
         DRAVEL_FOR_EACH(DRAVEL_DESCRIBE_PART, __VA_ARGS__)                                                            \
         return describer.Finish();                                                                                     \
@@ -288,7 +287,7 @@ std::vector<std::string> SplitNames(std::string_view list);
 /// Names an enum's values, both ways: `DESCRIBE_ENUM(BuffType, SkillBuff, SkillDebuff);`
 #define DESCRIBE_ENUM(Enum, ...)                                                                                       \
     [[maybe_unused]] static const ::Engine::EnumInfo& DRAVEL_CONCAT(dravelDescribedEnum, __COUNTER__) = []() -> const ::Engine::EnumInfo& { \
-        using DescribedEnum = Enum;                                                                                    \
+        using DescribedEnum [[maybe_unused]] = Enum;                                                                                  \
         return ::Engine::Detail::DescribeEnum<Enum>(::Engine::Detail::SplitNames(#__VA_ARGS__),                       \
                                                     {DRAVEL_FOR_EACH(DRAVEL_ENUM_VALUE, __VA_ARGS__)});                \
     }()

@@ -21,7 +21,7 @@ struct TypeRegistry {
 };
 
 // Filled during static initialisation, from many sources: made on first use.
-TypeRegistry& Registry()
+TypeRegistry& TypeRegistryInstance()
 {
     static TypeRegistry registry;
     return registry;
@@ -92,8 +92,8 @@ std::optional<std::int64_t> EnumInfo::ValueOfIgnoreCase(std::string_view name) c
     return std::nullopt;
 }
 
-FieldInfo::FieldInfo(std::string name, const Codec& codec, AddressFunction address)
-    : _name(std::move(name)), _codec(&codec), _address(address)
+FieldInfo::FieldInfo(std::string_view name, const Codec& codec, std::ptrdiff_t offset)
+    : _name(name), _codec(&codec), _offset(offset)
 {
 }
 
@@ -124,7 +124,7 @@ void* FieldInfo::Address(Instance instance) const
 {
     if (!instance)
         throw TypeError(fmt::format("field `{}`: no object", _name));
-    return _address(instance.type->Upcast(instance.address, *_declaring));
+    return static_cast<char*>(instance.type->Upcast(instance.address, *_declaring)) + _offset;
 }
 
 void FieldInfo::CheckType(std::type_index type) const
@@ -412,7 +412,7 @@ namespace Types {
 
 TypeInfo& Register(std::unique_ptr<TypeInfo> type)
 {
-    TypeRegistry& registry = Registry();
+    TypeRegistry& registry = TypeRegistryInstance();
     const std::string name(type->FullName());
     if (registry.byName.contains(name))
         throw TypeError(fmt::format("{} is described twice", name));
@@ -427,7 +427,7 @@ TypeInfo& Register(std::unique_ptr<TypeInfo> type)
 
 EnumInfo& RegisterEnum(std::unique_ptr<EnumInfo> info)
 {
-    TypeRegistry& registry = Registry();
+    TypeRegistry& registry = TypeRegistryInstance();
     const std::string name(info->FullName());
     if (registry.enumsByName.contains(name))
         throw TypeError(fmt::format("enum {} is described twice", name));
@@ -440,28 +440,28 @@ EnumInfo& RegisterEnum(std::unique_ptr<EnumInfo> info)
 
 const TypeInfo* Find(std::string_view fullName) noexcept
 {
-    const TypeRegistry& registry = Registry();
+    const TypeRegistry& registry = TypeRegistryInstance();
     const auto found = registry.byName.find(std::string(fullName));
     return found == registry.byName.end() ? nullptr : found->second;
 }
 
 const TypeInfo* Find(std::type_index type) noexcept
 {
-    const TypeRegistry& registry = Registry();
+    const TypeRegistry& registry = TypeRegistryInstance();
     const auto found = registry.byType.find(type);
     return found == registry.byType.end() ? nullptr : found->second;
 }
 
 const EnumInfo* FindEnum(std::string_view fullName) noexcept
 {
-    const TypeRegistry& registry = Registry();
+    const TypeRegistry& registry = TypeRegistryInstance();
     const auto found = registry.enumsByName.find(std::string(fullName));
     return found == registry.enumsByName.end() ? nullptr : found->second;
 }
 
 const EnumInfo* FindEnum(std::type_index type) noexcept
 {
-    const TypeRegistry& registry = Registry();
+    const TypeRegistry& registry = TypeRegistryInstance();
     const auto found = registry.enumsByType.find(type);
     return found == registry.enumsByType.end() ? nullptr : found->second;
 }
@@ -482,7 +482,7 @@ const EnumInfo& GetEnum(std::type_index type)
 
 std::span<const TypeInfo* const> All() noexcept
 {
-    return Registry().order;
+    return TypeRegistryInstance().order;
 }
 
 std::string DottedName(std::string_view compilerName)

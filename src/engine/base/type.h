@@ -78,9 +78,8 @@ private:
 /// One described member of a class. Owned by the registry; lives for the process.
 class FieldInfo {
 public:
-    using AddressFunction = void* (*)(void* declaringObject);
-
-    FieldInfo(std::string name, const Codec& codec, AddressFunction address);
+    /// `offset`: where the member lies in an object of the declaring class.
+    FieldInfo(std::string_view name, const Codec& codec, std::ptrdiff_t offset);
 
     std::string_view Name() const noexcept { return _name; }
     /// The class that lists this field (a base of the instance's class for inherited fields).
@@ -117,7 +116,7 @@ private:
 
     std::string _name;
     const Codec* _codec;
-    AddressFunction _address;
+    std::ptrdiff_t _offset;
     const TypeInfo* _declaring = nullptr;
     mutable std::optional<Value> _default;
 };

@@ -153,6 +153,17 @@ TEST(Describe, OperationsByNameTakeBoxedArguments)
     EXPECT_EQ(weapon.FindMethod("Missing"), nullptr);
 }
 
+TEST(Describe, HigherModulesAttachDataWhileDescribing)
+{
+    const auto* weapon = Engine::TypeOf<Weapon>().Extension<ItemTypeData>();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->fullName, "TypesFixture.Weapon");
+    EXPECT_TRUE(weapon->isWeapon);
+    ASSERT_NE(Engine::TypeOf<Item>().Extension<ItemTypeData>(), nullptr);
+    EXPECT_FALSE(Engine::TypeOf<Item>().Extension<ItemTypeData>()->isWeapon);
+    EXPECT_EQ(Engine::TypeOf<Stat>().Extension<ItemTypeData>(), nullptr);
+}
+
 TEST(Describe, DottedNamesFromCompilerNames)
 {
     EXPECT_EQ(Engine::Types::DottedName("Korvane::WeaponItem"), "Korvane.WeaponItem");

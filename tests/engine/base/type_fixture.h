@@ -5,6 +5,7 @@
 
 #include "engine/base/authored_event.h"
 #include "engine/base/date_time.h"
+#include "engine/base/describe.h"
 #include "engine/base/object_io.h"
 
 #include <map>
@@ -99,4 +100,19 @@ private:
     std::vector<std::pair<std::string, Engine::Ref<Engine::Object>>> _entries;
 };
 
+/// What a higher module might attach to each type of a family while it is described.
+struct ItemTypeData {
+    std::string_view fullName;
+    bool isWeapon = false;
+};
+
 } // namespace TypesFixture
+
+template <class T>
+    requires std::derived_from<T, TypesFixture::Item>
+struct Engine::TypeExtension<T> {
+    static void Describe(Engine::TypeInfo& type)
+    {
+        type.SetExtension(TypesFixture::ItemTypeData{type.FullName(), std::is_base_of_v<TypesFixture::Weapon, T>});
+    }
+};
