@@ -20,4 +20,9 @@ bool IsLoopback();
 std::vector<float> RenderLoopback(int frames);
 std::string DeviceName();
 
+/// How many sounds are heard at once (64 by default, at least 1). Beyond it a sound takes the voice of a less
+/// important one (a larger priority number), which goes on silently; with none less important it is not heard.
+int MaxVoices();
+void SetMaxVoices(int voices);
+
 }  // namespace Engine::Audio

@@ -165,6 +165,7 @@ bool OpenLoopback(int frequency)
     ALCdevice* device = open(nullptr);
     if (device == nullptr)
         return false;
+    // Pairs of name and value, ended by 0.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                  ALC_STEREO_SOFT,
                                  ALC_FORMAT_TYPE_SOFT,
@@ -190,11 +191,22 @@ void Close()
     for (const auto& [id, buffer] : slot->buffers)
         alDeleteBuffers(1, &buffer);
     slot->buffers.clear();
+    slot->voices = 0;
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(slot->context));
     alcCloseDevice(static_cast<ALCdevice*>(slot->device));
     slot->device = slot->context = slot->renderSamples = nullptr;
     slot->loopback = false;
+}
+
+int MaxVoices()
+{
+    return Detail::Get().maxVoices;
+}
+
+void SetMaxVoices(int voices)
+{
+    Detail::Get().maxVoices = std::max(voices, 1);
 }
 
 bool HasDevice()

@@ -57,11 +57,16 @@ bool AudioSource::AcquireSource(Voice& voice)
 {
     if (Audio::Detail::Get().context == nullptr)
         return false;
-    alGetError();
-    alGenSources(1, &voice.source);
-    if (alGetError() == AL_NO_ERROR)
-        return true;
-    voice.source = 0;
+    Audio::Detail::State& state = Audio::Detail::Get();
+    if (state.voices < state.maxVoices) {
+        alGetError();
+        alGenSources(1, &voice.source);
+        if (alGetError() == AL_NO_ERROR) {
+            ++state.voices;
+            return true;
+        }
+        voice.source = 0;
+    }
     // Out of voices: take one from the least important source that matters less than this one.
     AudioSource* weakest = nullptr;
     Voice* taken = nullptr;
@@ -122,6 +127,7 @@ void AudioSource::Release(Voice& voice)
         alSourcei(voice.source, AL_BUFFER, 0);
         alDeleteSources(1, &voice.source);
         voice.source = 0;
+        --Audio::Detail::Get().voices;
     }
 }
 

@@ -25,6 +25,8 @@ struct State {
     std::unordered_map<std::int64_t, std::uint32_t> buffers;  ///< Clip instance id to its AL buffer.
     std::vector<Ref<AudioSource>> sources;
     std::vector<Ref<AudioListener>> listeners;
+    int maxVoices = 64;
+    int voices = 0;  ///< AL sources made now.
     float masterVolume = 1.0f;
     bool paused = false;
     bool hooked = false;

@@ -211,6 +211,12 @@ void InputInjector::WindowResized(glm::ivec2 size)
     event.window.data2 = size.y;
     input_injector::Send(event);
 }
+void InputInjector::FocusLost()
+{
+    SDL_Event event = input_injector::Blank(SDL_WINDOWEVENT);
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input_injector::Send(event);
+}
 void InputInjector::CloseWindow()
 {
     input_injector::Send(input_injector::Blank(SDL_QUIT));

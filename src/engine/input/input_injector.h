@@ -45,6 +45,8 @@ public:
     void Gyro(std::int32_t id, glm::vec3 rate);
 
     void WindowResized(glm::ivec2 size);
+    /// The window loses the keyboard: what was held is released.
+    void FocusLost();
     void CloseWindow();
 
 private:

@@ -51,12 +51,12 @@ std::vector<std::uint8_t> WavBytes(int channels, int bits, int rate, const std::
     return bytes;
 }
 
-/// A mono tone, `seconds` long.
-Ref<AudioClip> Tone(float seconds, int rate = 8000)
+/// A mono tone, `seconds` long; `step` (radians per sample) sets its pitch, so that tones heard together do not cancel.
+Ref<AudioClip> Tone(float seconds, int rate = 8000, double step = 0.3)
 {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * static_cast<float>(rate)));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(12000.0 * std::sin(static_cast<double>(i) * 0.3));
+        samples[i] = static_cast<std::int16_t>(12000.0 * std::sin(static_cast<double>(i) * step));
     return AudioClip::Create("tone", 1, rate, std::move(samples));
 }
 
@@ -302,6 +302,55 @@ TEST_F(Loopback, AOneShotCountsAsPlayingForItsLengthAndIsHeard)
     EXPECT_FALSE(source.IsPlaying());
     Loudness(4410);
     EXPECT_LT(Loudness(2205).first, 1e-4) << "its voice is gone";
+}
+
+}  // namespace
+}  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+class FewVoices : public Loopback {
+protected:
+    void SetUp() override
+    {
+        Audio::SetUp();
+        if (!Engine::Audio::OpenLoopback(44100))
+            GTEST_SKIP() << "OpenAL has no loopback device";
+        Engine::Audio::SetMaxVoices(2);
+        CreateObject("ears").AddComponent<AudioListener>();
+    }
+};
+
+TEST_F(FewVoices, TheLeastImportantSoundGivesWayAndKeepsItsTime)
+{
+    AudioSource& unimportant = MakeSource({-5, 0, 0});
+    unimportant.priority = 250;
+    AudioSource& middle = MakeSource({0, 0, 5});
+    middle.priority = 128;
+    unimportant.clip = Tone(2.0f, 44100, 0.3);
+    middle.clip = Tone(2.0f, 44100, 0.11);
+    for (AudioSource* source : {&unimportant, &middle}) {
+        source->spatialBlend = 1.0f;
+        source->maxDistance = 100.0f;
+        source->Play();
+    }
+    StepFrame(0.02);
+    const auto [leftBefore, rightBefore] = Loudness(4410);
+    EXPECT_GT(leftBefore - rightBefore, 0.1) << "the left source is heard";
+
+    AudioSource& important = MakeSource({5, 0, 0});
+    important.priority = 10;
+    important.clip = Tone(2.0f, 44100, 0.47);
+    important.spatialBlend = 1.0f;
+    important.maxDistance = 100.0f;
+    important.Play();
+    StepFrame(0.02);
+    const auto [left, right] = Loudness(4410);
+    EXPECT_GT(right - left, 0.1) << "the right one took the left one's voice: " << left << " vs " << right;
+    EXPECT_TRUE(unimportant.IsPlaying()) << "it goes on silently";
+    StepFrame(0.1);
+    EXPECT_NEAR(unimportant.Time(), 0.12f, 1e-4);
 }
 
 }  // namespace

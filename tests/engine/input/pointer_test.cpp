@@ -1,3 +1,4 @@
+#include "engine/scene/application.h"
 #include "input_fixture.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,37 @@ TEST_F(Pointer, GamepadSticksButtonsAndGyroscope)
     StepFrame();
     EXPECT_EQ(Input::GamepadCount(), 0);
     EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftY), 0.0f);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+using Window = InputTest;
+
+TEST_F(Window, ResizeFocusLossAndCloseComeThroughTheSameQueue)
+{
+    inject.WindowResized({1024, 768});
+    inject.KeyDown(KeyCode::W);
+    inject.MouseDown(1);
+    StepFrame();
+    EXPECT_EQ(Input::ScreenSize(), glm::ivec2(1024, 768));
+    inject.MouseMove({10, 700});
+    StepFrame();
+    EXPECT_EQ(Input::MousePosition(), glm::vec3(10, 700, 0)) << "y up from the new height";
+
+    inject.FocusLost();
+    StepFrame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "keys released in another window never arrive: let go of them";
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+    EXPECT_TRUE(Input::GetMouseButtonUp(1));
+
+    EXPECT_FALSE(Application::IsQuitting());
+    inject.CloseWindow();
+    StepFrame();
+    EXPECT_TRUE(Application::IsQuitting());
 }
 
 }  // namespace
