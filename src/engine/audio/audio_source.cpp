@@ -193,6 +193,12 @@ void AudioSource::Advance(float seconds)
         }
         UpdateVoice(voice, direction, distance);
     };
+    if (_main.playing && _main.looping != loop) {
+        // Turning loop off lets the clip end where it is; turning it on keeps it going.
+        _main.looping = loop;
+        if (_main.source != 0)
+            alSourcei(_main.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
     step(_main);
     for (Voice& shot : _oneShots)
         step(shot);

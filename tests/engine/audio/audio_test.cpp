@@ -164,6 +164,13 @@ TEST_F(Audio, WithoutADeviceSourcesKeepTimeAndPlayNothing)
     EXPECT_FALSE(source.IsPlaying());
     source.UnPause();
     EXPECT_TRUE(source.IsPlaying());
+    source.loop = false;  // the loop that plays now is the last
+    source.pitch = 1.0f;
+    StepFrame(0.1);
+    EXPECT_TRUE(source.IsPlaying());
+    StepFrame(0.1);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
     source.Stop();
     EXPECT_FALSE(source.IsPlaying());
 }
