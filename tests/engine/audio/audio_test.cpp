@@ -1,8 +1,10 @@
 #include "engine/audio/audio.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/assets/data_asset.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/describe.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -358,6 +360,43 @@ TEST_F(FewVoices, TheLeastImportantSoundGivesWayAndKeepsItsTime)
     EXPECT_TRUE(unimportant.IsPlaying()) << "it goes on silently";
     StepFrame(0.1);
     EXPECT_NEAR(unimportant.Time(), 0.12f, 1e-4);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
+
+namespace Engine::Testing {
+
+/// Authored data that names a sound by its file.
+class SoundSet : public DataAsset {
+public:
+    Ref<AudioClip> footstep;
+    Ref<AudioClip> none;
+};
+
+}  // namespace Engine::Testing
+
+DESCRIBE(Engine::Testing::SoundSet, Engine::DataAsset, FIELDS(footstep, none));
+
+namespace Engine::Testing {
+namespace {
+
+TEST_F(Audio, ContentNamesClipsByPath)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "dravel-audio-content";
+    std::filesystem::create_directories(folder / "sounds");
+    const auto good = WavBytes(2, 8, 22050, std::vector<int>(2205 * 2, 128));
+    std::ofstream(folder / "sounds" / "step.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    std::ofstream(folder / "sounds.json")
+        << R"({"$type": "Engine.Testing.SoundSet", "footstep": "sounds/step.wav", "none": null})";
+    catalog = std::make_unique<AssetCatalog>(std::vector<std::filesystem::path>{folder});
+    catalog->RegisterLoader(".wav", std::make_shared<WavLoader>());
+    Ref<SoundSet> set = catalog->Load<SoundSet>("sounds.json");
+    ASSERT_TRUE(set->footstep);
+    EXPECT_FLOAT_EQ(set->footstep->Length(), 0.1f);
+    EXPECT_EQ(set->footstep->Channels(), 2);
+    EXPECT_FALSE(set->none);
 }
 
 }  // namespace
