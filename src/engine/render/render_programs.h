@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace Engine {
@@ -24,6 +25,8 @@ enum Feature : std::uint32_t {
     VertexColor = 1u << 7,
     FogOn = 1u << 8,
     Cubemaps = 1u << 9,
+    SoftParticles = 1u << 10,
+    SpotShadows = 1u << 11,
 };
 
 inline constexpr int MaxBones = 64;
@@ -40,8 +43,13 @@ public:
     int Location(const char* name);
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     std::uint32_t _id;
-    std::unordered_map<std::string, int> _locations;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> _locations;
 };
 
 class Library {
@@ -54,6 +62,6 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<Program>> _programs;
 };
 
-} // namespace RenderPrograms
+}  // namespace RenderPrograms
 
-} // namespace Engine
+}  // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/render/image.h"
 
 #include <memory>
+#include <string>
 
 namespace Engine {
 
@@ -20,6 +21,8 @@ struct RenderStats {
     int particlesDrawn = 0;
     int spritesDrawn = 0;
     int linesDrawn = 0;
+    /// GL errors raised while drawing the frame; anything but 0 is a fault of the renderer or driver.
+    int gpuErrors = 0;
 };
 
 /// Draws a render world through a device. On the null device Render only keeps camera screen sizes
@@ -36,7 +39,8 @@ public:
     GraphicsSettings& Settings() { return _settings; }
     const GraphicsSettings& Settings() const { return _settings; }
 
-    /// Every enabled camera in rising depth: targets first, then the screen.
+    /// Applies a changed screen mode or resolution from the settings, then draws every enabled camera
+    /// in rising depth: targets first, then the screen.
     void Render(RenderWorld& world);
     /// Shows the frame and waits out the frame-rate cap.
     void Present();
@@ -45,6 +49,8 @@ public:
     /// The screen as last drawn (call before Present). Black on the null device.
     Image ReadScreen();
     Image ReadPixels(RenderTexture& texture);
+    /// ReadScreen written to a PNG file; throws AssetLoadError when it cannot be written.
+    void SaveScreenshot(const std::string& path);
 
     /// The GPU side, known only inside the renderer's sources.
     struct Gpu;
@@ -55,6 +61,8 @@ private:
     RenderStats _stats;
     std::unique_ptr<Gpu> _gpu;
     double _nextFrame = 0.0;
+    int _appliedScreenMode = -1;
+    Resolution _appliedResolution{0, 0, 0, 0};
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_file.h"
@@ -13,12 +14,13 @@
 #include <exception>
 #include <stdexcept>
 
+DESCRIBE_RECORD(Engine::SceneReference, FIELDS(path));
+
 namespace Engine {
 
 namespace Detail {
 
-struct SceneLoad
-{
+struct SceneLoad {
     enum class Stage : std::uint8_t { Open, Build, Ready, Done };
 
     Ref<SceneOperation> operation;
@@ -62,23 +64,23 @@ void SceneRuntime::FailLoad(SceneLoad& load, const std::string& error)
 // Wakes a fully built scene: in single mode the others go first (objects kept across loads stay).
 void SceneRuntime::ActivateScene(Scene& scene, LoadSceneMode mode)
 {
-    SceneRuntime& runtime = *this;
-    if (mode == LoadSceneMode::Single) {
-        const std::vector<Scene*> others = runtime.scenes;
-        for (Scene* other : others)
-            if (other != &scene && other->IsLoaded())
-                runtime.DisposeScene(*other);
-    }
     scene._loaded = true;
     const Ref<Scene> alive(scene);
-    for (const Ref<SceneObject>& root : scene.RootObjects())
-        if (SceneObject* object = root.Get())
-            runtime.Refresh(*object);
+    if (mode == LoadSceneMode::Single || activeScene == nullptr)
+        SetActiveScene(scene);
+    if (mode == LoadSceneMode::Single) {
+        const std::vector<Scene*> others = scenes;
+        for (Scene* other : others)
+            if (other != &scene && other->IsLoaded())
+                DisposeScene(*other);
+    }
     if (!alive)
         return;
-    if (mode == LoadSceneMode::Single || runtime.activeScene == nullptr)
-        SetActiveScene(scene);
-    runtime.sceneLoaded.Invoke(scene, mode);
+    for (const Ref<SceneObject>& root : scene.RootObjects())
+        if (SceneObject* object = root.Get())
+            Refresh(*object);
+    if (alive)
+        sceneLoaded.Invoke(scene, mode);
 }
 
 // Runs one load as far as it can go this frame. Returns false while it must wait.
@@ -89,6 +91,7 @@ bool SceneRuntime::AdvanceLoad(SceneLoad& load, bool first)
         if (load.stage == SceneLoad::Stage::Open) {
             load.builder = Detail::OpenSceneFile(load.path);
             load.scene = Ref<Scene>(runtime.NewScene(load.builder->Name(), load.path));
+            load.operation->_scene = load.scene;
             load.stage = SceneLoad::Stage::Build;
             load.operation->_progress = scene_manager::openedProgress;
             return false;
@@ -168,9 +171,15 @@ void SceneRuntime::DisposeScene(Scene& scene)
         return;
     scene._unloading = true;
     const Ref<Scene> previous(scene);
-    const std::vector<SceneObject*> roots = scene._roots;
-    for (SceneObject* root : roots)
-        DestroyNow(*root);
+    // Taken out of the scene first, so that each root does not search the list; objects made by destroy
+    // callbacks land in the emptied list (never woken: the scene is unloading) and go in the next round.
+    while (!scene._roots.empty()) {
+        const std::vector<SceneObject*> roots = std::move(scene._roots);
+        scene._roots.clear();
+        for (SceneObject* root : roots)
+            DestroyNow(*root);
+    }
+    ReleaseAssets(scene._heldAssets);
     const bool wasLoaded = scene._loaded;
     scene._loaded = false;
     std::erase(scenes, &scene);
@@ -190,6 +199,11 @@ void SceneRuntime::DisposeScene(Scene& scene)
     Free(scene);
     if (wasActive)
         activeSceneChanged.Invoke(previous, activeScene != nullptr ? Ref<Scene>(*activeScene) : Ref<Scene>());
+}
+
+std::vector<std::string>& SceneRuntime::HeldAssetsOf(Scene& scene) noexcept
+{
+    return scene._heldAssets;
 }
 
 void SceneRuntime::AdvanceLoads()

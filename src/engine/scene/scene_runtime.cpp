@@ -4,6 +4,7 @@
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -170,6 +171,12 @@ SceneRuntime& SceneRuntime::Get()
 void SceneRuntime::Reset()
 {
     SceneRuntime& runtime = Get();
+    // Listeners first: the teardown below must not call back into a test that has ended.
+    for (Event<>& phase : runtime.phases)
+        phase.RemoveAllListeners();
+    runtime.sceneLoaded.RemoveAllListeners();
+    runtime.sceneUnloaded.RemoveAllListeners();
+    runtime.activeSceneChanged.RemoveAllListeners();
     for (Routine& routine : runtime.routines) {
         routine.task.Cancel();
         routine.task.Forget();
@@ -185,6 +192,7 @@ void SceneRuntime::Reset()
         runtime.DestroyNow(*object);
     runtime.templates.clear();
     runtime.templateFiles.clear();
+    ReleaseAssets(runtime.templateAssets);
     runtime.scenes.clear();
     runtime.activeScene = nullptr;
     runtime.keptScene = nullptr;
@@ -194,11 +202,6 @@ void SceneRuntime::Reset()
     runtime.destroys.clear();
     runtime.timers.clear();
     runtime.nextEnableSerial = 1;
-    for (Event<>& phase : runtime.phases)
-        phase.RemoveAllListeners();
-    runtime.sceneLoaded.RemoveAllListeners();
-    runtime.sceneUnloaded.RemoveAllListeners();
-    runtime.activeSceneChanged.RemoveAllListeners();
     runtime.inFrame = false;
     runtime.startedRaised = false;
     runtime.ReleaseGraveyard();

@@ -21,10 +21,12 @@ public:
     nlohmann::ordered_json json;
     std::vector<std::uint8_t> Build() const;
     void Save(const std::string& path) const;
+    /// A text .gltf with its buffer in a .bin file beside it, named by the uri given.
+    void SaveText(const std::string& gltfPath, const std::string& binPath, const std::string& binUri) const;
 
 private:
     int AddView(const void* data, size_t size);
     std::vector<std::uint8_t> _bin;
 };
 
-} // namespace RenderTest
+}  // namespace RenderTest

@@ -4,6 +4,7 @@
 
 DESCRIBE(Engine::Testing::Recorder, Engine::Component, FIELDS(label));
 DESCRIBE(Engine::Testing::Quiet, Engine::Component, FIELDS(value));
+DESCRIBE(Engine::Testing::Holder, Engine::Component, FIELDS(target, root, outside, list, count));
 
 namespace Engine::Testing {
 
