@@ -2,15 +2,19 @@
 
 #include "app/quit_request.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/base/log.h"
 #include "engine/base/object.h"
 #include "engine/base/time.h"
 #include "engine/device/data_folder.h"
+#include "engine/input/input.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -38,7 +42,14 @@ int RunGame(const Arguments& arguments)
     Engine::Log::OpenFiles((arguments.dataDir / "logs").string(), "dravel");
 
     Engine::AssetCatalog catalog(run_cpp::ContentRoots(arguments));
+    catalog.RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
     Engine::SceneManager::UseAssetCatalog(&catalog);
+
+    // A server plays nothing and reads no devices; a player's machine may still lack a sound card: then it is silent.
+    if (!arguments.headless) {
+        Engine::Input::Install();
+        Engine::Audio::Open();
+    }
 
     // A quit signal is honoured at the start of a frame, so it takes the same orderly road as the window's close
     // button: the listeners may veto, then every component hears of it and the scenes are torn down.
@@ -53,12 +64,13 @@ int RunGame(const Arguments& arguments)
 
     if (arguments.headless)
         Engine::Time::SetTargetFrameRate(run_cpp::serverFrameRate);
-    // TODO(engine/render): open the window, draw every frame and route its close button to Application::Quit.
+    // TODO(engine/render): open the window and draw every frame (input routes its close button to Application::Quit).
     // TODO(game/instance): create the game instance, which loads the game data and opens the home scene.
 
     const int exitCode = Engine::FrameLoop::Run();
     Engine::FrameLoop::RemovePhaseHandlers(loop);
     Engine::SceneManager::UseAssetCatalog(nullptr);
+    Engine::Audio::Close();
     Engine::Log::CloseFiles();
     return exitCode;
 }
