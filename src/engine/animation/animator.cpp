@@ -14,6 +14,7 @@
 
 namespace Engine {
 
+Animator::Animator() = default;
 Animator::~Animator() = default;
 
 int Animator::HashOf(std::string_view name) noexcept

@@ -49,6 +49,7 @@ public:
     /// Events of the playing clips whose time was crossed in a step (clip weight above 0).
     Event<const ClipEvent&> onClipEvent;
 
+    Animator();
     ~Animator() override;
 
     static int HashOf(std::string_view name) noexcept;
