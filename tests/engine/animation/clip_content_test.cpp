@@ -1,0 +1,155 @@
+#include "animation_fixture.h"
+#include "engine/animation/clip_import.h"
+#include "engine/animation/clip_library.h"
+#include "engine/animation/humanoid.h"
+#include "engine/animation/skeleton.h"
+#include "engine/assets/asset_catalog.h"
+#include "engine/render/model.h"
+#include "engine/render/render_error.h"
+#include "support/logged_errors.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace Engine::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+/// The art scripts write beside the test programs: <build>/art.
+std::filesystem::path ArtFolder()
+{
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art";
+}
+
+class ClipContent : public AnimationTest {
+protected:
+    void SetUp() override
+    {
+        AnimationTest::SetUp();
+        root = std::filesystem::temp_directory_path() /
+               ("dravel-animation-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "models");
+        std::filesystem::create_directories(root / "anim");
+        ClipLibrary::AddRoot(root);
+        ClipLibrary::AddRoot(ArtFolder());
+        catalog.AddRoot(root);
+    }
+    void TearDown() override
+    {
+        AnimationTest::TearDown();
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& key, const std::string& text) { std::ofstream(root / key, std::ios::binary) << text; }
+    /// The survivor's skeleton under the rig.
+    std::vector<Ref<Transform>> BuildSurvivor()
+    {
+        const ModelDescription model = LoadModel((ArtFolder() / "models/survivor.glb").string());
+        return Skeleton::Build(model, rig->GetTransform());
+    }
+
+    std::filesystem::path root;
+    AssetCatalog catalog;
+};
+
+TEST_F(ClipContent, TheHumanoidMapFindsTheArtHumanoidsBonesAndNoneForAbsentOnes)
+{
+    BuildSurvivor();
+    const HumanoidMap map = HumanoidMap::Find(rig->GetTransform());
+    EXPECT_TRUE(map.IsValid());
+    for (int id = 0; id <= 23; ++id)
+        ASSERT_TRUE(map.Bone(id)) << Humanoid::BoneName(id);
+    EXPECT_EQ(map.Bone(HumanBone::UpperChest)->Owner().Name(), "UpperChest");
+    EXPECT_EQ(map.Bone(21)->Owner().Name(), "LeftEye");
+    EXPECT_EQ(map.Bone(22)->Owner().Name(), "RightEye");
+    EXPECT_FALSE(map.Bone(HumanBone::LeftThumbProximal));  // mitten hands
+    EXPECT_FALSE(map.Bone(-1));
+    EXPECT_FALSE(map.Bone(55));
+    Install();
+    EXPECT_EQ(animator->GetBoneTransform(HumanBone::Head)->Owner().Name(), "Head");
+    EXPECT_EQ(animator->GetBoneTransform(HumanBone::LeftLowerLeg)->Owner().Name(), "LeftLowerLeg");
+}
+
+TEST_F(ClipContent, AContentControllerPlaysArtClipsWithTheirTimingsAndBehaviours)
+{
+    std::vector<Ref<Transform>> nodes = BuildSurvivor();
+    Write("anim/survivor.json", R"({
+        "$type": "Engine.AnimationController",
+        "parameters": [{"name": "Reload", "type": "Trigger"}],
+        "layers": [{"name": "Base", "states": [
+            {"name": "Idle", "clip": "A_IDLE",
+             "transitions": [{"destination": "Reload", "duration": 0,
+                              "conditions": [{"parameter": "Reload", "mode": "If"}]}]},
+            {"name": "Reload", "clip": "A_RELOAD",
+             "behaviours": [{"$type": "Engine.Testing.JournalBehaviour", "label": "reload"}]}]}],
+        "clips": [{"name": "A_IDLE", "source": "models/survivor.glb#idle", "loop": true},
+                  {"name": "A_RELOAD", "source": "models/survivor.glb#reload",
+                   "events": [{"time": 0.6, "function": "MagazineOut"}]}]
+    })");
+    Write("anim/rifle.json", R"({
+        "$type": "Engine.OverrideController", "controller": "anim/survivor.json",
+        "overrides": [{"name": "A_IDLE", "source": "models/survivor.glb#aim", "loop": true}]
+    })");
+    Ref<AnimationController> loaded = catalog.Load<AnimationController>("anim/survivor.json");
+    Install();
+    animator->SetController(loaded);
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 6.0f);
+    EXPECT_TRUE(animator->GetCurrentStateInfo(0).loop);
+
+    std::vector<std::string> events;
+    animator->onClipEvent.AddListener(*rig, [&](const ClipEvent& event) { events.push_back(event.function); });
+    animator->SetTrigger("Reload");
+    StepFrame(0.1);
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Reload");
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 2.4f);
+    StepFrames(7, 0.1);
+    EXPECT_THAT(events, ::testing::ElementsAre("MagazineOut"));
+    EXPECT_THAT(AnimationJournal().front(), HasSubstr("reload enter"));
+
+    Ref<OverrideController> rifle = catalog.Load<OverrideController>("anim/rifle.json");
+    EXPECT_TRUE(rifle->HasOverride("A_IDLE"));
+    EXPECT_FALSE(rifle->HasOverride("A_RELOAD"));
+    EXPECT_EQ(rifle->GetClip("A_IDLE")->name, "aim");
+    EXPECT_EQ(rifle->GetClip("A_RELOAD")->name, "reload");
+    ASSERT_EQ(rifle->Overrides().size(), 1u);
+    animator->SetController(rifle);
+    EXPECT_THAT(AnimationJournal().back(), HasSubstr("reload exit"));
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 2.0f);  // the aim clip
+    // Swapped at run time: the placeholder now plays the idle clip again.
+    rifle->SetClip("A_IDLE", ClipLibrary::Find("models/survivor.glb#idle"));
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 6.0f);
+}
+
+TEST_F(ClipContent, ADamagedClipFileGivesAnErrorNamingTheFileAndNoCrash)
+{
+    Write("models/broken.glb", "glTF\x02\x00\x00\x00 this is not a model");
+    try {
+        ClipImport::FromFile((root / "models/broken.glb").string());
+        ADD_FAILURE() << "a damaged file was read";
+    } catch (const AssetLoadError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("broken.glb"));
+    }
+    EXPECT_THROW(ClipImport::FromFile((root / "models/missing.glb").string()), AssetLoadError);
+
+    Write("anim/broken.json", R"({"$type": "Engine.AnimationController",
+        "layers": [{"name": "Base", "states": [{"name": "Idle", "clip": "idle"}]}],
+        "clips": [{"name": "idle", "source": "models/broken.glb#idle"}]})");
+    ExpectLoggedError("broken.glb");
+    Ref<AnimationController> loaded = catalog.Load<AnimationController>("anim/broken.json");
+    Install();
+    animator->SetController(loaded);
+    StepFrame(0.1);
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Idle");
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 1.0f);  // the placeholder
+    EXPECT_THROW(ClipLibrary::Find("../outside.glb#idle"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
