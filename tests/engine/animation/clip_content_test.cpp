@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <filesystem>
 #include <fstream>
 
@@ -72,6 +74,51 @@ TEST_F(ClipContent, TheHumanoidMapFindsTheArtHumanoidsBonesAndNoneForAbsentOnes)
     Install();
     EXPECT_EQ(animator->GetBoneTransform(HumanBone::Head)->Owner().Name(), "Head");
     EXPECT_EQ(animator->GetBoneTransform(HumanBone::LeftLowerLeg)->Owner().Name(), "LeftLowerLeg");
+}
+
+TEST_F(ClipContent, TheFirstPersonArmsHaveEveryFingerAndTheArmsAboveTheElbowAreAbsent)
+{
+    const ModelDescription model = LoadModel((ArtFolder() / "models/fp_hands.glb").string());
+    Skeleton::Build(model, rig->GetTransform());
+    const HumanoidMap map = HumanoidMap::Find(rig->GetTransform());
+    for (int id = static_cast<int>(HumanBone::LeftThumbProximal); id <= static_cast<int>(HumanBone::RightLittleDistal);
+         ++id)
+        EXPECT_EQ(map.Bone(id)->Owner().Name(), Humanoid::BoneName(id));
+    EXPECT_TRUE(map.Bone(HumanBone::RightLowerArm));
+    EXPECT_FALSE(map.Bone(HumanBone::RightUpperArm));
+    EXPECT_FALSE(map.IsValid());
+}
+
+TEST_F(ClipContent, BoneTransformsHandTheSkinToTheRendererAndAWalkMovesThem)
+{
+    const ModelDescription model = LoadModel((ArtFolder() / "models/survivor.glb").string());
+    const std::vector<Ref<Transform>> nodes = Skeleton::Build(model, rig->GetTransform());
+    ASSERT_FALSE(model.skins.empty());
+    const ModelSkin& skin = model.skins[0];
+    std::vector<Ref<Transform>> bones = Skeleton::BonesOf(skin, nodes);
+    // At the rest pose every joint sits where its inverse bind undoes it.
+    for (const glm::mat4& matrix : Skeleton::SkinMatrices(bones, skin.inverseBindMatrices, glm::mat4(1.0f)))
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row)
+                ASSERT_NEAR(matrix[column][row], column == row ? 1.0f : 0.0f, 1e-4f);
+
+    controller->AddLayer("Base");
+    AddState(controller->layers[0], "Walk", ClipLibrary::Find("models/survivor.glb#walk"));
+    Install();
+    StepFrame(0.25);
+    const std::vector<glm::mat4> walking = Skeleton::SkinMatrices(bones, skin.inverseBindMatrices, glm::mat4(1.0f));
+    const int leg = model.FindNode("LeftUpperLeg");
+    std::size_t joint = 0;
+    while (joint < skin.joints.size() && skin.joints[joint] != leg)
+        ++joint;
+    ASSERT_LT(joint, walking.size());
+    EXPECT_GT(glm::length(glm::vec3(walking[joint][2]) - glm::vec3(0, 0, 1)), 0.01f);
+
+    // A bone that is gone reads as the fallback, never as a stale matrix.
+    const glm::mat4 fallback = glm::translate(glm::mat4(1.0f), glm::vec3(0, 5, 0));
+    Destroy(bones[joint]->Owner());
+    StepFrame(0.1);
+    EXPECT_EQ(Skeleton::SkinMatrices(bones, skin.inverseBindMatrices, fallback)[joint], fallback);
 }
 
 TEST_F(ClipContent, AContentControllerPlaysArtClipsWithTheirTimingsAndBehaviours)
