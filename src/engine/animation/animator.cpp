@@ -59,6 +59,11 @@ void Animator::FrameStep()
 void Animator::SetController(Ref<ControllerAsset> newController)
 {
     controller = newController;
+    if (_stepping > 0) {
+        _pendingController = std::move(newController);
+        _swapPending = true;
+        return;
+    }
     Install(std::move(newController));
 }
 
@@ -124,6 +129,8 @@ void Animator::BuildRuntime()
 
 void Animator::ExitAll()
 {
+    // A behaviour that swaps controllers while leaving its state gets the swap at the end of the next step.
+    ++_stepping;
     for (std::size_t i = 0; i < _layers.size(); ++i) {
         LayerRuntime& layer = *_layers[i];
         if (layer.inTransition)
@@ -132,6 +139,7 @@ void Animator::ExitAll()
         layer.inTransition = false;
         layer.next = Playback();
     }
+    --_stepping;
 }
 
 AnimatorParameter* Animator::FindParameter(int nameHash)

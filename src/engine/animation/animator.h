@@ -56,7 +56,8 @@ public:
 
     Ref<ControllerAsset> Controller() const { return _installed; }
     /// Installs another controller (or none): every playing state gets its exit, the layers restart at their default
-    /// states, and parameters of the same name and type keep their values.
+    /// states, and parameters of the same name and type keep their values. Asked from inside a state behaviour's
+    /// call, the swap waits for the end of that step.
     void SetController(Ref<ControllerAsset> newController);
 
     float Speed() const noexcept { return _speed; }
@@ -187,6 +188,9 @@ private:
     std::vector<std::unique_ptr<LayerRuntime>> _layers;
     float _speed = 1.0f;
     bool _drivenByGraph = false;
+    int _stepping = 0;
+    bool _swapPending = false;
+    Ref<ControllerAsset> _pendingController;
     bool _awoken = false;
     PoseBinder _binder;
     std::vector<std::pair<std::string, float>> _animatedFloats;

@@ -90,8 +90,20 @@ void Animator::Update(float deltaTime)
             Install(_installed);
         }
     }
-    for (std::size_t i = 0; i < _layers.size(); ++i)
-        StepLayer(*_layers[i], static_cast<int>(i), deltaTime);
+    ++_stepping;
+    try {
+        for (std::size_t i = 0; i < _layers.size(); ++i)
+            StepLayer(*_layers[i], static_cast<int>(i), deltaTime);
+    } catch (...) {
+        --_stepping;
+        throw;
+    }
+    --_stepping;
+    if (_swapPending) {
+        _swapPending = false;
+        Install(std::move(_pendingController));
+        _pendingController = nullptr;
+    }
     if (!_drivenByGraph)
         Evaluate(deltaTime);
 }

@@ -28,8 +28,7 @@ struct StateInfo {
 /// starts playing (the first step after Play, or the start of a transition into it), Update on each later step while
 /// it plays, and Exit when it stops: at the end of a transition out of it, on Play of another state, when the
 /// controller is replaced, and when the animator is disabled or destroyed. All run on the main thread, with or
-/// without graphics. Pitfall: a behaviour may set parameters of the animator it is given, but must not replace its
-/// controller from inside a call.
+/// without graphics. A controller swap asked for inside a call happens when the animator's step ends.
 class StateBehaviour {
 public:
     virtual ~StateBehaviour() = default;

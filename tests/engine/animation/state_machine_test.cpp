@@ -1,4 +1,5 @@
 #include "animation_fixture.h"
+#include "engine/base/describe.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -82,6 +83,27 @@ TEST_F(StateBehaviours, EachAnimatorPlaysItsOwnCopiesOfTheBehaviours)
     ASSERT_EQ(templates.size(), 1u);
     EXPECT_EQ(static_cast<JournalBehaviour&>(*templates[0]).calls, 0);
     EXPECT_THAT(AnimationJournal(), ElementsAre("idle enter 0.000", "idle enter 0.000"));
+}
+
+/// Swaps its animator's controller as soon as its state starts.
+class SwappingBehaviour : public StateBehaviour {
+public:
+    Ref<AnimationController> next;
+    void OnStateEnter(Animator& animator, const StateInfo&, int) override { animator.SetController(next); }
+};
+
+TEST_F(StateBehaviours, AControllerSwapAskedByABehaviourWaitsForTheEndOfTheStep)
+{
+    Ref<AnimationController> other = DataAsset::Create<AnimationController>("other");
+    ControllerLayer& layer = other->AddLayer("Only");
+    AddState(layer, "Rest", nullptr).AddBehaviour<JournalBehaviour>().label = "rest";
+    controller->layers[0].states[0].AddBehaviour<SwappingBehaviour>().next = other;
+    animator->SetController(controller);
+    StepFrame(0.125);
+    EXPECT_EQ(animator->Controller(), other);
+    StepFrame(0.125);
+    EXPECT_THAT(AnimationJournal(), ElementsAre("idle enter 0.000", "idle exit 0.125", "rest enter 0.000"));
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Rest");
 }
 
 class Transitions : public AnimationTest {
@@ -204,3 +226,5 @@ TEST_F(Transitions, ParametersAreListedAndReachableByNameAndHash)
 
 }  // namespace
 }  // namespace Engine::Testing
+
+DESCRIBE(Engine::Testing::SwappingBehaviour, Engine::StateBehaviour, FIELDS(next));
