@@ -149,5 +149,37 @@ TEST_F(Layers, RootMotionIsReportedToAListenerOrAppliedWhenAsked)
     EXPECT_NEAR(leg->LocalPosition().z, 0.0f, 1e-5f);
 }
 
+/// Stands in for a skinned mesh renderer: keeps the weights it is given.
+class ShapeRecorder : public Component, public BlendShapeTarget {
+public:
+    std::vector<float> weights;
+    void SetBlendShapeWeight(int index, float weight) override
+    {
+        if (index >= static_cast<int>(weights.size()))
+            weights.resize(static_cast<std::size_t>(index) + 1, 0.0f);
+        weights[static_cast<std::size_t>(index)] = weight;
+    }
+};
+
+TEST_F(Layers, BlendShapeCurvesReachTheMeshAndRotationsBlendTheShortWay)
+{
+    ShapeRecorder& mesh = leg->Owner().AddComponent<ShapeRecorder>();
+    Ref<AnimationClip> blink = AnimationClip::Create("blink", 1.0f, true);
+    blink->AddCurve("Leg", CurveTarget::BlendShapes, {0.0f, 1.0f}, {0.0f, 1.0f, 1.0f, 0.0f});
+    // Two quarter turns either side of zero about y, stored in opposite hemispheres: the blend must be no turn.
+    const glm::quat left = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    const glm::quat right = -glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0));
+    blink->AddCurve("LeftUpperArm", CurveTarget::Rotation, {0.0f, 1.0f},
+                    {left.x, left.y, left.z, left.w, right.x, right.y, right.z, right.w});
+    controller->SetClip("stand", blink);
+    animator->SetLayerWeight(1, 0.0f);
+    StepFrame(0.25);
+    ASSERT_EQ(mesh.weights.size(), 2u);
+    EXPECT_NEAR(mesh.weights[0], 0.25f, 1e-5f);
+    EXPECT_NEAR(mesh.weights[1], 0.75f, 1e-5f);
+    StepFrame(0.25);
+    EXPECT_NEAR(glm::angle(arm->LocalRotation()), 0.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace Engine::Testing
