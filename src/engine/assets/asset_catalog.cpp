@@ -2,11 +2,12 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/json.h"
+#include "engine/base/log.h"
 #include "engine/base/type.h"
+#include "engine/base/wait.h"
 
 #include <fmt/core.h>
 
-#include <cstdio>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -21,8 +22,7 @@ bool IsSafeAssetKey(std::string_view key)
         key.find(':') != std::string_view::npos)
         return false;
     std::size_t start = 0;
-    while (start <= key.size())
-    {
+    while (start <= key.size()) {
         std::size_t end = key.find('/', start);
         if (end == std::string_view::npos)
             end = key.size();
@@ -57,22 +57,10 @@ std::string ReadAssetFile(const std::filesystem::path& file)
 
 void ReportCompletionError(std::string_view key, const std::exception_ptr& error) noexcept
 {
-    // TODO(engine/base): log through Log once it lands
-    try
-    {
-        std::rethrow_exception(error);
-    }
-    catch (const std::exception& caught)
-    {
-        std::fputs(fmt::format("error in the completion of loading '{}': {}\n", key, caught.what()).c_str(), stderr);
-    }
-    catch (...)
-    {
-        std::fputs(fmt::format("error in the completion of loading '{}'\n", key).c_str(), stderr);
-    }
+    Log::Exception(error, nullptr, fmt::format("the completion of loading '{}'", key));
 }
 
-} // namespace
+}  // namespace
 
 struct AssetCatalog::Entry {
     std::string key;
@@ -87,7 +75,7 @@ struct AssetCatalog::Entry {
 struct AssetCatalog::Pending {
     std::string key;
     std::filesystem::path file;
-    std::future<Value> parsed; ///< JSON read and parsed in the background; empty for other files.
+    std::future<Value> parsed;  ///< JSON read and parsed in the background; empty for other files.
     std::vector<Completion> completions;
 };
 
@@ -98,7 +86,7 @@ public:
     Ref<Object> Resolve(std::string_view key) override
     {
         if (!IsSafeAssetKey(key) || !_catalog.Locate(key))
-            return nullptr; // read as "no such asset"
+            return nullptr;  // read as "no such asset"
         Entry& entry = _catalog.LoadEntry(std::string(key), nullptr);
         return Ref<Object>(*entry.object);
     }
@@ -141,8 +129,7 @@ void AssetCatalog::RegisterLoader(std::string extension, std::shared_ptr<AssetLo
 {
     extension = LowerAssetExtension(std::filesystem::path("x" + extension));
     for (auto& [known, registered] : _loaders)
-        if (known == extension)
-        {
+        if (known == extension) {
             registered = std::move(loader);
             return;
         }
@@ -153,8 +140,7 @@ std::optional<std::filesystem::path> AssetCatalog::Locate(std::string_view key) 
 {
     if (!IsSafeAssetKey(key))
         throw AssetError(std::string(key), {}, fmt::format("'{}' is no content path", key));
-    for (const std::filesystem::path& root : _roots)
-    {
+    for (const std::filesystem::path& root : _roots) {
         std::filesystem::path file = root / std::filesystem::path(std::string(key));
         std::error_code error;
         if (std::filesystem::is_regular_file(file, error))
@@ -189,8 +175,7 @@ Ref<Object> AssetCatalog::Load(std::string_view key)
 
 AssetCatalog::Entry& AssetCatalog::LoadEntry(const std::string& key, Value* preparsed)
 {
-    if (Entry* known = Find(key))
-    {
+    if (Entry* known = Find(key)) {
         // Already loaded, or being loaded further up (a cycle): the referring asset gets it as it is.
         if (!_loading.empty() && _loading.back() != known)
             _loading.back()->dependencies.push_back(known);
@@ -208,12 +193,9 @@ AssetCatalog::Entry& AssetCatalog::LoadEntry(const std::string& key, Value* prep
     if (!_loading.empty())
         _loading.back()->dependencies.push_back(&entry);
     _loading.push_back(&entry);
-    try
-    {
+    try {
         MakeEntry(entry, preparsed);
-    }
-    catch (...)
-    {
+    } catch (...) {
         _loading.pop_back();
         std::exception_ptr error = std::current_exception();
         const std::string fileName = entry.file.generic_string();
@@ -224,29 +206,19 @@ AssetCatalog::Entry& AssetCatalog::LoadEntry(const std::string& key, Value* prep
         if (entry.object)
             _byInstance.erase(entry.object->InstanceId());
         _entries.erase(key);
-        if (_loading.empty())
-        {
+        if (_loading.empty()) {
             _toEnable.clear();
             Collect();
         }
-        try
-        {
+        try {
             std::rethrow_exception(error);
-        }
-        catch (const AssetError&)
-        {
+        } catch (const AssetError&) {
             throw;
-        }
-        catch (const ContentError& content)
-        {
+        } catch (const ContentError& content) {
             throw AssetError(key, fileName, content.what());
-        }
-        catch (const JsonError& json)
-        {
+        } catch (const JsonError& json) {
             throw AssetError(key, fileName, fmt::format("{}: {}", fileName, json.what()));
-        }
-        catch (const std::exception& other)
-        {
+        } catch (const std::exception& other) {
             throw AssetError(key, fileName, fmt::format("{}: {}", fileName, other.what()));
         }
     }
@@ -262,11 +234,9 @@ void AssetCatalog::MakeEntry(Entry& entry, Value* preparsed)
 {
     const std::string extension = LowerAssetExtension(entry.file);
     const std::string fileName = entry.file.generic_string();
-    if (extension != ".json")
-    {
+    if (extension != ".json") {
         for (auto& [known, loader] : _loaders)
-            if (known == extension && loader)
-            {
+            if (known == extension && loader) {
                 entry.object = loader->Load(entry.file, entry.key);
                 if (!entry.object)
                     throw std::runtime_error("its loader made nothing");
@@ -334,16 +304,14 @@ bool AssetCatalog::Release(const Object& asset)
 void AssetCatalog::Collect()
 {
     std::vector<Entry*> stack;
-    for (auto& [key, entry] : _entries)
-    {
+    for (auto& [key, entry] : _entries) {
         entry->marked = false;
         if (entry->count > 0)
             stack.push_back(entry.get());
     }
     for (Entry* loading : _loading)
         stack.push_back(loading);
-    while (!stack.empty())
-    {
+    while (!stack.empty()) {
         Entry* entry = stack.back();
         stack.pop_back();
         if (entry->marked)
@@ -361,8 +329,7 @@ void AssetCatalog::Collect()
     for (const std::string& key : unused)
         if (auto* asset = dynamic_cast<DataAsset*>(_entries[key]->object.get()))
             asset->Disable();
-    for (const std::string& key : unused)
-    {
+    for (const std::string& key : unused) {
         const auto found = _entries.find(key);
         if (found == _entries.end())
             continue;
@@ -397,56 +364,81 @@ ReferenceResolver& AssetCatalog::Resolver() noexcept
 
 void AssetCatalog::LoadAsync(std::string_view key, Completion done)
 {
-    if (Entry* entry = Find(key); entry != nullptr && entry->ready)
-    {
+    if (Entry* entry = Find(key); entry != nullptr && entry->ready) {
         ++entry->count;
         Ref<Object> asset(*entry->object);
-        try
-        {
+        try {
             done(std::move(asset), nullptr);
-        }
-        catch (...)
-        {
+        } catch (...) {
             ReportCompletionError(key, std::current_exception());
         }
         return;
     }
     for (const std::unique_ptr<Pending>& pending : _pending)
-        if (pending->key == key)
-        {
+        if (pending->key == key) {
             pending->completions.push_back(std::move(done));
             return;
         }
     auto pending = std::make_unique<Pending>();
     pending->key = std::string(key);
     pending->completions.push_back(std::move(done));
-    try
-    {
-        if (const auto file = Locate(key))
-        {
+    try {
+        if (const auto file = Locate(key)) {
             pending->file = *file;
             if (LowerAssetExtension(*file) == ".json")
-                pending->parsed = std::async(std::launch::async, [file = *file] {
-                    return Json::Parse(ReadAssetFile(file));
-                });
+                pending->parsed =
+                    std::async(std::launch::async, [file = *file] { return Json::Parse(ReadAssetFile(file)); });
         }
-    }
-    catch (const AssetError&)
-    {
+    } catch (const AssetError&) {
         // An unsafe key fails when it is finished, like any other failure.
     }
     _pending.push_back(std::move(pending));
 }
 
+Task<Ref<Object>> AssetCatalog::LoadAwaited(std::string key)
+{
+    if (Entry* entry = Find(key); entry != nullptr && entry->ready) {
+        ++entry->count;
+        co_return Ref<Object>(*entry->object);
+    }
+    struct Outcome {
+        Ref<Object> asset;
+        std::exception_ptr error;
+        bool done = false;
+        bool abandoned = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    LoadAsync(key, [this, outcome, key](Ref<Object> asset, std::exception_ptr error) {
+        if (outcome->abandoned) {
+            if (asset)
+                Release(key);
+            return;
+        }
+        outcome->asset = std::move(asset);
+        outcome->error = std::move(error);
+        outcome->done = true;
+    });
+    try {
+        while (!outcome->done) {
+            Poll();
+            if (!outcome->done)
+                co_await Wait::NextFrame();
+        }
+    } catch (...) {
+        outcome->abandoned = true;  // cancelled: a load that still finishes is given back
+        throw;
+    }
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    co_return std::move(outcome->asset);
+}
+
 std::size_t AssetCatalog::Poll()
 {
     std::size_t finished = 0;
-    for (std::size_t i = 0; i < _pending.size();)
-    {
+    for (std::size_t i = 0; i < _pending.size();) {
         Pending& pending = *_pending[i];
-        if (pending.parsed.valid() &&
-            pending.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        {
+        if (pending.parsed.valid() && pending.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++i;
             continue;
         }
@@ -460,8 +452,7 @@ std::size_t AssetCatalog::Poll()
 
 void AssetCatalog::FinishPending()
 {
-    while (!_pending.empty())
-    {
+    while (!_pending.empty()) {
         std::unique_ptr<Pending> taken = std::move(_pending.front());
         _pending.erase(_pending.begin());
         if (taken->parsed.valid())
@@ -474,55 +465,39 @@ void AssetCatalog::Finish(Pending& pending)
 {
     Ref<Object> asset;
     std::exception_ptr error;
-    try
-    {
+    try {
         Value parsed;
         bool hasParsed = false;
-        if (pending.parsed.valid())
-        {
-            try
-            {
+        if (pending.parsed.valid()) {
+            try {
                 parsed = pending.parsed.get();
                 hasParsed = true;
-            }
-            catch (const JsonError& json)
-            {
+            } catch (const JsonError& json) {
                 const std::string fileName = pending.file.generic_string();
                 throw AssetError(pending.key, fileName, fmt::format("{}: {}", fileName, json.what()));
-            }
-            catch (const std::exception& other)
-            {
+            } catch (const std::exception& other) {
                 const std::string fileName = pending.file.generic_string();
                 throw AssetError(pending.key, fileName, fmt::format("{}: {}", fileName, other.what()));
             }
         }
         Entry& entry = LoadEntry(pending.key, hasParsed ? &parsed : nullptr);
         asset = Ref<Object>(*entry.object);
-    }
-    catch (...)
-    {
+    } catch (...) {
         error = std::current_exception();
     }
-    for (Completion& done : pending.completions)
-    {
-        if (!error)
-        {
+    for (Completion& done : pending.completions) {
+        if (!error) {
             // Counted per completion, unless it was unloaded by an earlier completion meanwhile.
             Entry* entry = Find(pending.key);
-            if (entry == nullptr || !asset)
-            {
+            if (entry == nullptr || !asset) {
                 error = std::make_exception_ptr(
                     AssetError(pending.key, {}, fmt::format("'{}' was unloaded while it loaded", pending.key)));
-            }
-            else
+            } else
                 ++entry->count;
         }
-        try
-        {
+        try {
             done(error ? Ref<Object>() : asset, error);
-        }
-        catch (...)
-        {
+        } catch (...) {
             ReportCompletionError(pending.key, std::current_exception());
         }
     }
@@ -531,4 +506,4 @@ void AssetCatalog::Finish(Pending& pending)
         Collect();
 }
 
-} // namespace Engine
+}  // namespace Engine

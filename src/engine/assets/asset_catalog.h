@@ -4,6 +4,7 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/base/object_io.h"
 #include "engine/base/ref.h"
+#include "engine/base/task.h"
 
 #include <exception>
 #include <filesystem>
@@ -24,7 +25,7 @@ namespace Engine {
 /// catalog assets do not keep them alive: after unloading they read as null.
 /// JSON files are data assets whose "$type" names a described DataAsset class; other files go to the loader
 /// registered for their extension. Main thread only.
-class AssetCatalog {
+class AssetCatalog : public Object {
 public:
     using Completion = std::function<void(Ref<Object> asset, std::exception_ptr error)>;
 
@@ -33,7 +34,7 @@ public:
     AssetCatalog(const AssetCatalog&) = delete;
     AssetCatalog& operator=(const AssetCatalog&) = delete;
     /// Unloads everything, held or not. Pending background loads end without their completions.
-    ~AssetCatalog();
+    ~AssetCatalog() override;
 
     void AddRoot(std::filesystem::path root);
     std::span<const std::filesystem::path> Roots() const noexcept;
@@ -47,8 +48,7 @@ public:
     {
         Ref<Object> asset = Load(key);
         Ref<T> typed = asset.template As<T>();
-        if (!typed)
-        {
+        if (!typed) {
             Release(key);
             FailWrongType(key);
         }
@@ -56,8 +56,10 @@ public:
     }
     /// Loads with the file read and parsed off the main thread; `done` runs from Poll on the main thread, or at once
     /// when the asset is cached. On failure `done` gets an empty Ref and the error, and nothing is counted.
-    // TODO(engine/base): awaitable load once Task lands
     void LoadAsync(std::string_view key, Completion done);
+    /// The awaited form of LoadAsync: finished at once when the asset is cached, else it polls once a frame until
+    /// its file is read. Counts one load; throws AssetError. Cancelling it before it finishes counts nothing.
+    Task<Ref<Object>> LoadAwaited(std::string key);
     /// Finishes the background loads whose files are read; call once a frame. Returns how many finished.
     std::size_t Poll();
     /// Waits for every background load and finishes it.
@@ -100,9 +102,9 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Entry>> _entries;
     std::unordered_map<std::int64_t, Entry*> _byInstance;
     std::vector<std::unique_ptr<Pending>> _pending;
-    std::vector<Entry*> _loading; ///< Loads in progress, innermost last.
+    std::vector<Entry*> _loading;  ///< Loads in progress, innermost last.
     std::vector<Entry*> _toEnable;
     std::unique_ptr<KeyResolver> _resolver;
 };
 
-} // namespace Engine
+}  // namespace Engine

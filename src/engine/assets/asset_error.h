@@ -10,8 +10,7 @@ class AssetError : public std::runtime_error {
 public:
     AssetError(std::string key, std::string file, const std::string& message)
         : std::runtime_error(message), _key(std::move(key)), _file(std::move(file))
-    {
-    }
+    {}
     const std::string& Key() const noexcept { return _key; }
     /// Empty when no content root holds the key.
     const std::string& File() const noexcept { return _file; }
@@ -21,4 +20,4 @@ private:
     std::string _file;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -23,4 +23,4 @@ public:
     virtual OwnedObject Load(const std::filesystem::path& file, std::string_view key) = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -1,11 +1,9 @@
 #include "engine/assets/data_asset.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/log.h"
 
 #include <fmt/core.h>
-
-#include <cstdio>
-#include <exception>
 
 namespace Engine {
 
@@ -31,14 +29,10 @@ void DataAsset::Enable()
     if (_enabled)
         return;
     _enabled = true;
-    try
-    {
+    try {
         OnEnable();
-    }
-    catch (const std::exception& error)
-    {
-        // TODO(engine/base): log through Log once it lands
-        std::fputs(fmt::format("error in OnEnable of {}: {}\n", DebugName(), error.what()).c_str(), stderr);
+    } catch (...) {
+        Log::Exception(this, "OnEnable");
     }
 }
 
@@ -47,15 +41,11 @@ void DataAsset::Disable()
     if (!_enabled)
         return;
     _enabled = false;
-    try
-    {
+    try {
         OnDisable();
-    }
-    catch (const std::exception& error)
-    {
-        // TODO(engine/base): log through Log once it lands
-        std::fputs(fmt::format("error in OnDisable of {}: {}\n", DebugName(), error.what()).c_str(), stderr);
+    } catch (...) {
+        Log::Exception(this, "OnDisable");
     }
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -53,4 +53,4 @@ private:
     bool _enabled = false;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -2,9 +2,9 @@
 
 #include "engine/base/type.h"
 
+#include <tsl/ordered_map.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <tsl/ordered_map.h>
 
 #include <any>
 #include <map>
@@ -26,8 +26,7 @@ class Codec {
 public:
     Codec(FieldKind kind, std::type_index cppType, const Codec* element = nullptr, const Codec* key = nullptr)
         : _kind(kind), _cppType(cppType), _element(element), _key(key)
-    {
-    }
+    {}
     Codec(const Codec&) = delete;
     Codec& operator=(const Codec&) = delete;
     virtual ~Codec() = default;
@@ -72,10 +71,10 @@ const Codec& CodecFor()
     return CodecOf<std::remove_cv_t<T>>::Get();
 }
 
-#define DRAVEL_BUILTIN_CODEC(T)                                                                                        \
-    template <>                                                                                                        \
-    struct CodecOf<T> {                                                                                                \
-        static const Codec& Get();                                                                                     \
+#define DRAVEL_BUILTIN_CODEC(T)    \
+    template <>                    \
+    struct CodecOf<T> {            \
+        static const Codec& Get(); \
     }
 DRAVEL_BUILTIN_CODEC(bool);
 DRAVEL_BUILTIN_CODEC(char);
@@ -320,8 +319,7 @@ class SubclassCodecBase : public Codec {
 public:
     SubclassCodecBase(std::type_index cppType, std::type_index baseType)
         : Codec(FieldKind::Subclass, cppType), _baseType(baseType)
-    {
-    }
+    {}
     const TypeInfo* Type() const override;
     /// Takes ownership of a new instance (an instance of T, seen as T).
     virtual void Adopt(void* holder, void* object) const = 0;
@@ -366,8 +364,7 @@ class ReferenceCodecBase : public Codec {
 public:
     ReferenceCodecBase(std::type_index cppType, std::type_index targetType)
         : Codec(FieldKind::Reference, cppType), _targetType(targetType)
-    {
-    }
+    {}
     const TypeInfo* Type() const override { return Types::Find(_targetType); }
     /// Stores `object` when it is a T; false (and leaves the field) when it is not.
     virtual bool Assign(void* target, const Ref<Object>& object) const = 0;
@@ -389,8 +386,7 @@ public:
     bool Assign(void* target, const Ref<Object>& object) const override
     {
         Ref<T> typed;
-        if (object)
-        {
+        if (object) {
             typed = object.template As<T>();
             if (!typed)
                 return false;
@@ -455,7 +451,7 @@ template <class T>
 inline constexpr bool IsContainerLike =
     requires { typename T::value_type; } || requires { typename T::element_type; } || IsRef<T>::value;
 
-} // namespace Detail
+}  // namespace Detail
 
 template <class E>
 struct CodecOf<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -470,13 +466,10 @@ template <class T>
 struct CodecOf<std::vector<T>> {
     static const Codec& Get()
     {
-        if constexpr (std::is_same_v<T, bool>)
-        {
+        if constexpr (std::is_same_v<T, bool>) {
             static const Detail::BoolListCodec codec;
             return codec;
-        }
-        else
-        {
+        } else {
             static const Detail::ListCodec<T> codec;
             return codec;
         }
@@ -531,7 +524,7 @@ struct CodecOf<Ref<T>> {
 namespace Detail {
 template <class T>
 inline constexpr bool IsHeldByValue = std::is_class_v<T> && !IsContainerLike<T> && !std::is_base_of_v<Object, T>;
-} // namespace Detail
+}  // namespace Detail
 
 /// Any other class: an authored event, or a described record held by value. (An Object is held through Ref<T>.)
 template <class T>
@@ -540,8 +533,7 @@ struct CodecOf<T, std::enable_if_t<Detail::IsHeldByValue<T>>> {
     {
         if constexpr (std::is_base_of_v<AuthoredEventBase, T>)
             return Detail::AuthoredEventCodec(&Detail::ToAuthoredEventBase<T>, typeid(T));
-        else
-        {
+        else {
             static const Detail::RecordCodec<T> codec;
             return codec;
         }
@@ -554,11 +546,10 @@ const Codec& ParameterCodecFor()
 {
     if constexpr (requires { CodecOf<T>::Get(); })
         return CodecFor<T>();
-    else
-    {
+    else {
         static const Detail::OpaqueCodec<T> codec;
         return codec;
     }
 }
 
-} // namespace Engine
+}  // namespace Engine

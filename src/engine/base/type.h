@@ -4,8 +4,8 @@
 #include "engine/base/value.h"
 
 #include <any>
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <span>
 #include <stdexcept>
@@ -24,16 +24,16 @@ class CopyContext;
 
 /// What a described field holds, as loading, copying and patching see it.
 enum class FieldKind : std::uint8_t {
-    Plain,     ///< Number, bool, date, vector: a single JSON scalar or small record.
-    Text,      ///< std::string.
-    Enum,      ///< A described enum: a name in content, a number on the web.
-    List,      ///< std::vector of any kind.
-    Map,       ///< Text, integer or enum keys to any kind, in insertion order.
-    Record,    ///< A described struct or class held by value.
-    Subclass,  ///< std::unique_ptr to a described class: the JSON names the actual class ("$type").
-    Reference, ///< Ref<T> to an Object, by the key that the reader's resolver understands.
-    Event,     ///< An AuthoredEvent: its bindings to (object, operation, argument).
-    Opaque,    ///< Only for operation arguments of other types: boxed and passed, never read or written.
+    Plain,      ///< Number, bool, date, vector: a single JSON scalar or small record.
+    Text,       ///< std::string.
+    Enum,       ///< A described enum: a name in content, a number on the web.
+    List,       ///< std::vector of any kind.
+    Map,        ///< Text, integer or enum keys to any kind, in insertion order.
+    Record,     ///< A described struct or class held by value.
+    Subclass,   ///< std::unique_ptr to a described class: the JSON names the actual class ("$type").
+    Reference,  ///< Ref<T> to an Object, by the key that the reader's resolver understands.
+    Event,      ///< An AuthoredEvent: its bindings to (object, operation, argument).
+    Opaque,     ///< Only for operation arguments of other types: boxed and passed, never read or written.
 };
 
 std::string_view FieldKindName(FieldKind kind) noexcept;
@@ -162,11 +162,11 @@ private:
 class TypeInfo {
 public:
     struct Hooks {
-        void* (*make)() = nullptr;            ///< new T, or null for an abstract type.
-        void (*destroy)(void*) = nullptr;     ///< delete (T*)p, for objects that are no Object.
-        void* (*toBase)(void*) = nullptr;     ///< (Base*)(T*)p.
-        void* (*fromObject)(Object*) = nullptr; ///< (T*)object, for Objects.
-        Object* (*toObject)(void*) = nullptr;   ///< (Object*)(T*)p, for Objects.
+        void* (*make)() = nullptr;               ///< new T, or null for an abstract type.
+        void (*destroy)(void*) = nullptr;        ///< delete (T*)p, for objects that are no Object.
+        void* (*toBase)(void*) = nullptr;        ///< (Base*)(T*)p.
+        void* (*fromObject)(Object*) = nullptr;  ///< (T*)object, for Objects.
+        Object* (*toObject)(void*) = nullptr;    ///< (Object*)(T*)p, for Objects.
     };
 
     TypeInfo(std::string fullName, std::type_index cppType, std::optional<std::type_index> base, Hooks hooks);
@@ -214,8 +214,7 @@ public:
     void SetExtension(E value)
     {
         for (std::any& extension : _extensions)
-            if (extension.type() == typeid(E))
-            {
+            if (extension.type() == typeid(E)) {
                 extension = std::move(value);
                 return;
             }
@@ -270,7 +269,7 @@ std::span<const TypeInfo* const> All() noexcept;
 /// The dotted name of a C++ type as the compiler spells it ("Korvane::WeaponItem" gives "Korvane.WeaponItem").
 std::string DottedName(std::string_view compilerName);
 
-} // namespace Types
+}  // namespace Types
 
 template <class T>
 const TypeInfo& TypeOf()
@@ -306,4 +305,4 @@ std::optional<E> EnumValue(std::string_view name)
     return std::nullopt;
 }
 
-} // namespace Engine
+}  // namespace Engine

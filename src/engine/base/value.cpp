@@ -21,7 +21,7 @@ const Value::Object& EmptyValueObject() noexcept
 constexpr double ValueTwoTo63 = 9223372036854775808.0;
 constexpr double ValueTwoTo64 = 18446744073709551616.0;
 
-} // namespace
+}  // namespace
 
 namespace Detail {
 
@@ -29,8 +29,7 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) noexcept
 {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
+    for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i];
         char y = b[i];
         if (x >= 'A' && x <= 'Z')
@@ -43,7 +42,7 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) noexcept
     return true;
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 Value::Value(std::string value) : _kind(ValueKind::String)
 {
@@ -64,13 +63,10 @@ template <class C>
     requires std::is_same_v<C, Value::Array> || std::is_same_v<C, Value::Object>
 Value::Value(C container)
 {
-    if constexpr (std::is_same_v<C, Array>)
-    {
+    if constexpr (std::is_same_v<C, Array>) {
         _kind = ValueKind::Array;
         _data.array = new Array(std::move(container));
-    }
-    else
-    {
+    } else {
         _kind = ValueKind::Object;
         _data.object = new Object(std::move(container));
     }
@@ -91,19 +87,24 @@ Value Value::MakeObject()
 
 Value::Value(const Value& other) : _kind(other._kind), _data(other._data)
 {
-    switch (_kind)
-    {
-    case ValueKind::String: _data.text = new std::string(*other._data.text); break;
-    case ValueKind::Array: _data.array = new Array(*other._data.array); break;
-    case ValueKind::Object: _data.object = new Object(*other._data.object); break;
-    default: break;
+    switch (_kind) {
+        case ValueKind::String:
+            _data.text = new std::string(*other._data.text);
+            break;
+        case ValueKind::Array:
+            _data.array = new Array(*other._data.array);
+            break;
+        case ValueKind::Object:
+            _data.object = new Object(*other._data.object);
+            break;
+        default:
+            break;
     }
 }
 
 Value& Value::operator=(const Value& other)
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         Value copy(other);
         *this = std::move(copy);
     }
@@ -112,12 +113,18 @@ Value& Value::operator=(const Value& other)
 
 void Value::Release() noexcept
 {
-    switch (_kind)
-    {
-    case ValueKind::String: delete _data.text; break;
-    case ValueKind::Array: delete _data.array; break;
-    case ValueKind::Object: delete _data.object; break;
-    default: break;
+    switch (_kind) {
+        case ValueKind::String:
+            delete _data.text;
+            break;
+        case ValueKind::Array:
+            delete _data.array;
+            break;
+        case ValueKind::Object:
+            delete _data.object;
+            break;
+        default:
+            break;
     }
 }
 
@@ -130,52 +137,55 @@ std::optional<bool> Value::TryBool() const noexcept
 
 std::optional<std::int64_t> Value::TryInt64() const noexcept
 {
-    switch (Kind())
-    {
-    case ValueKind::Int: return _data.integer;
-    case ValueKind::UInt: return std::nullopt; // UInt only holds values above the int64 range
-    case ValueKind::Double:
-    {
-        const double value = _data.real;
-        if (std::isfinite(value) && value == std::trunc(value) && value >= -ValueTwoTo63 && value < ValueTwoTo63)
-            return static_cast<std::int64_t>(value);
-        return std::nullopt;
-    }
-    default: return std::nullopt;
+    switch (Kind()) {
+        case ValueKind::Int:
+            return _data.integer;
+        case ValueKind::UInt:
+            return std::nullopt;  // UInt only holds values above the int64 range
+        case ValueKind::Double: {
+            const double value = _data.real;
+            if (std::isfinite(value) && value == std::trunc(value) && value >= -ValueTwoTo63 && value < ValueTwoTo63)
+                return static_cast<std::int64_t>(value);
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<std::uint64_t> Value::TryUInt64() const noexcept
 {
-    switch (Kind())
-    {
-    case ValueKind::Int:
-    {
-        const std::int64_t value = _data.integer;
-        if (value < 0)
-            return std::nullopt;
-        return static_cast<std::uint64_t>(value);
-    }
-    case ValueKind::UInt: return _data.natural;
-    case ValueKind::Double:
-    {
-        const double value = _data.real;
-        if (std::isfinite(value) && value == std::trunc(value) && value >= 0 && value < ValueTwoTo64)
+    switch (Kind()) {
+        case ValueKind::Int: {
+            const std::int64_t value = _data.integer;
+            if (value < 0)
+                return std::nullopt;
             return static_cast<std::uint64_t>(value);
-        return std::nullopt;
-    }
-    default: return std::nullopt;
+        }
+        case ValueKind::UInt:
+            return _data.natural;
+        case ValueKind::Double: {
+            const double value = _data.real;
+            if (std::isfinite(value) && value == std::trunc(value) && value >= 0 && value < ValueTwoTo64)
+                return static_cast<std::uint64_t>(value);
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<double> Value::TryDouble() const noexcept
 {
-    switch (Kind())
-    {
-    case ValueKind::Int: return static_cast<double>(_data.integer);
-    case ValueKind::UInt: return static_cast<double>(_data.natural);
-    case ValueKind::Double: return _data.real;
-    default: return std::nullopt;
+    switch (Kind()) {
+        case ValueKind::Int:
+            return static_cast<double>(_data.integer);
+        case ValueKind::UInt:
+            return static_cast<double>(_data.natural);
+        case ValueKind::Double:
+            return _data.real;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -281,12 +291,10 @@ Value& Value::Push(Value value)
 
 bool Value::operator==(const Value& other) const noexcept
 {
-    if (IsNumber() && other.IsNumber())
-    {
-        if (IsInteger() && other.IsInteger())
-        {
+    if (IsNumber() && other.IsNumber()) {
+        if (IsInteger() && other.IsInteger()) {
             if (Kind() != other.Kind())
-                return false; // UInt lies above every Int
+                return false;  // UInt lies above every Int
             return Kind() == ValueKind::Int ? _data.integer == other._data.integer
                                             : _data.natural == other._data.natural;
         }
@@ -294,8 +302,7 @@ bool Value::operator==(const Value& other) const noexcept
         const Value& real = IsInteger() ? other : *this;
         if (!whole.IsInteger())
             return _data.real == other._data.real;
-        if (whole.Kind() == ValueKind::Int)
-        {
+        if (whole.Kind() == ValueKind::Int) {
             const auto exact = real.TryInt64();
             return exact && *exact == whole._data.integer;
         }
@@ -304,27 +311,29 @@ bool Value::operator==(const Value& other) const noexcept
     }
     if (Kind() != other.Kind())
         return false;
-    switch (Kind())
-    {
-    case ValueKind::Null: return true;
-    case ValueKind::Bool: return _data.flag == other._data.flag;
-    case ValueKind::String: return *_data.text == *other._data.text;
-    case ValueKind::Array: return AsArray() == other.AsArray();
-    case ValueKind::Object:
-    {
-        const Object& mine = AsObject();
-        const Object& theirs = other.AsObject();
-        if (mine.size() != theirs.size())
-            return false;
-        for (const auto& [key, value] : mine)
-        {
-            const auto found = theirs.find(key);
-            if (found == theirs.end() || !(found->second == value))
+    switch (Kind()) {
+        case ValueKind::Null:
+            return true;
+        case ValueKind::Bool:
+            return _data.flag == other._data.flag;
+        case ValueKind::String:
+            return *_data.text == *other._data.text;
+        case ValueKind::Array:
+            return AsArray() == other.AsArray();
+        case ValueKind::Object: {
+            const Object& mine = AsObject();
+            const Object& theirs = other.AsObject();
+            if (mine.size() != theirs.size())
                 return false;
+            for (const auto& [key, value] : mine) {
+                const auto found = theirs.find(key);
+                if (found == theirs.end() || !(found->second == value))
+                    return false;
+            }
+            return true;
         }
-        return true;
-    }
-    default: return false;
+        default:
+            return false;
     }
 }
 
@@ -336,18 +345,24 @@ const Value& Value::Null() noexcept
 
 std::string_view DescribeKind(ValueKind kind) noexcept
 {
-    switch (kind)
-    {
-    case ValueKind::Null: return "null";
-    case ValueKind::Bool: return "a boolean";
-    case ValueKind::Int:
-    case ValueKind::UInt: return "an integer";
-    case ValueKind::Double: return "a number";
-    case ValueKind::String: return "a text";
-    case ValueKind::Array: return "a list";
-    case ValueKind::Object: return "a record";
+    switch (kind) {
+        case ValueKind::Null:
+            return "null";
+        case ValueKind::Bool:
+            return "a boolean";
+        case ValueKind::Int:
+        case ValueKind::UInt:
+            return "an integer";
+        case ValueKind::Double:
+            return "a number";
+        case ValueKind::String:
+            return "a text";
+        case ValueKind::Array:
+            return "a list";
+        case ValueKind::Object:
+            return "a record";
     }
     return "a value";
 }
 
-} // namespace Engine
+}  // namespace Engine

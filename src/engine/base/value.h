@@ -39,6 +39,8 @@ public:
     Value(std::string value);
     Value(std::string_view value);
     Value(const char* value);
+    /// Other pointers would silently become booleans.
+    Value(const void*) = delete;
     /// A list or a record (templates, so that other conversions never look into these two classes).
     template <class C>
         requires std::is_same_v<C, Array> || std::is_same_v<C, Object>
@@ -49,8 +51,7 @@ public:
     Value(Value&& other) noexcept : _kind(other._kind), _data(other._data) { other._kind = ValueKind::Null; }
     Value& operator=(Value&& other) noexcept
     {
-        if (this != &other)
-        {
+        if (this != &other) {
             Clear();
             _kind = other._kind;
             _data = other._data;
@@ -126,8 +127,7 @@ private:
     {
         if (value <= static_cast<std::uint64_t>(INT64_MAX))
             SetInt(static_cast<std::int64_t>(value));
-        else
-        {
+        else {
             _kind = ValueKind::UInt;
             _data.natural = value;
         }
@@ -155,9 +155,9 @@ private:
 
 namespace Detail {
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) noexcept;
-} // namespace Detail
+}  // namespace Detail
 
 /// A readable name for a kind, for error messages ("a number", "a list").
 std::string_view DescribeKind(ValueKind kind) noexcept;
 
-} // namespace Engine
+}  // namespace Engine

@@ -149,4 +149,4 @@ Ray Camera::ScreenPointToRay(const glm::vec2& s) const
     return ViewportPointToRay(glm::vec2((s.x - r.x) / r.width, (s.y - r.y) / r.height));
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/bounds.h"
+#include "engine/render/frustum.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -51,8 +51,8 @@ public:
 
     /// Physical lens: when on, the field of view follows the focal length and sensor height.
     bool usePhysicalProperties = false;
-    float focalLength = 50.0f;             ///< Millimetres.
-    glm::vec2 sensorSize{36.0f, 24.0f};    ///< Millimetres.
+    float focalLength = 50.0f;           ///< Millimetres.
+    glm::vec2 sensorSize{36.0f, 24.0f};  ///< Millimetres.
     glm::vec2 lensShift{0.0f};
 
     glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }
@@ -91,4 +91,4 @@ private:
     glm::ivec2 _screenSize{1280, 720};
 };
 
-} // namespace Engine
+}  // namespace Engine

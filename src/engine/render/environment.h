@@ -29,4 +29,4 @@ struct Environment {
     std::shared_ptr<Material> skybox;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/render/render_error.h"
 #include "engine/render/texture.h"
 
+#include <tiny_gltf.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -12,15 +13,20 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 #include <limits>
-#include <tiny_gltf.h>
 
 namespace Engine {
 
 namespace gltf_loader {
 
 // glTF is right-handed; ours is left-handed. Mirroring z maps one onto the other.
-glm::vec3 Mirror(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
-glm::quat Mirror(const glm::quat& q) { return glm::quat(q.w, -q.x, -q.y, q.z); }
+glm::vec3 Mirror(const glm::vec3& v)
+{
+    return {v.x, v.y, -v.z};
+}
+glm::quat Mirror(const glm::quat& q)
+{
+    return glm::quat(q.w, -q.x, -q.y, q.z);
+}
 glm::mat4 Mirror(const glm::mat4& m)
 {
     const glm::mat4 s = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
@@ -75,10 +81,20 @@ public:
             const std::uint8_t* p = data + i * stride;
             std::uint32_t v = 0;
             switch (a.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *p; break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { std::uint16_t s; std::memcpy(&s, p, 2); v = s; break; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&v, p, 4); break;
-            default: Fail(fmt::format("index accessor {} has a bad component type", index));
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                    v = *p;
+                    break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                    std::uint16_t s;
+                    std::memcpy(&s, p, 2);
+                    v = s;
+                    break;
+                }
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                    std::memcpy(&v, p, 4);
+                    break;
+                default:
+                    Fail(fmt::format("index accessor {} has a bad component type", index));
             }
             if (v >= vertexCount)
                 Fail(fmt::format("index {} of accessor {} is past the {} vertices", v, index, vertexCount));
@@ -120,13 +136,17 @@ private:
     static int ComponentSize(int type)
     {
         switch (type) {
-        case TINYGLTF_COMPONENT_TYPE_BYTE:
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
-        case TINYGLTF_COMPONENT_TYPE_SHORT:
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
-        default: return 0;
+            case TINYGLTF_COMPONENT_TYPE_BYTE:
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return 1;
+            case TINYGLTF_COMPONENT_TYPE_SHORT:
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                return 2;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+            case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                return 4;
+            default:
+                return 0;
         }
     }
 
@@ -166,22 +186,36 @@ private:
     static float Component(const std::uint8_t* p, int type, int c, bool normalized)
     {
         switch (type) {
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: { float f; std::memcpy(&f, p + c * 4, 4); return f; }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: { const float v = p[c]; return normalized ? v / 255.0f : v; }
-        case TINYGLTF_COMPONENT_TYPE_BYTE: {
-            const float v = static_cast<std::int8_t>(p[c]);
-            return normalized ? std::max(v / 127.0f, -1.0f) : v;
-        }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-            std::uint16_t s; std::memcpy(&s, p + c * 2, 2);
-            return normalized ? s / 65535.0f : static_cast<float>(s);
-        }
-        case TINYGLTF_COMPONENT_TYPE_SHORT: {
-            std::int16_t s; std::memcpy(&s, p + c * 2, 2);
-            return normalized ? std::max(s / 32767.0f, -1.0f) : static_cast<float>(s);
-        }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { std::uint32_t u; std::memcpy(&u, p + c * 4, 4); return static_cast<float>(u); }
-        default: return 0.0f;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                float f;
+                std::memcpy(&f, p + c * 4, 4);
+                return f;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: {
+                const float v = p[c];
+                return normalized ? v / 255.0f : v;
+            }
+            case TINYGLTF_COMPONENT_TYPE_BYTE: {
+                const float v = static_cast<std::int8_t>(p[c]);
+                return normalized ? std::max(v / 127.0f, -1.0f) : v;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                std::uint16_t s;
+                std::memcpy(&s, p + c * 2, 2);
+                return normalized ? s / 65535.0f : static_cast<float>(s);
+            }
+            case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                std::int16_t s;
+                std::memcpy(&s, p + c * 2, 2);
+                return normalized ? std::max(s / 32767.0f, -1.0f) : static_cast<float>(s);
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                std::uint32_t u;
+                std::memcpy(&u, p + c * 4, 4);
+                return static_cast<float>(u);
+            }
+            default:
+                return 0.0f;
         }
     }
 
@@ -189,13 +223,13 @@ private:
     {
         const auto& s = a.sparse;
         const size_t count = static_cast<size_t>(std::max(s.count, 0));
-        const auto [indexData, indexStride] =
-            Bytes(s.indices.bufferView, static_cast<size_t>(s.indices.byteOffset), count, s.indices.componentType, 1,
-                  "a sparse index list");
+        const auto [indexData, indexStride] = Bytes(s.indices.bufferView, static_cast<size_t>(s.indices.byteOffset),
+                                                    count, s.indices.componentType, 1, "a sparse index list");
         const auto [valueData, valueStride] = Bytes(s.values.bufferView, static_cast<size_t>(s.values.byteOffset),
                                                     count, a.componentType, components, "a sparse value list");
         for (size_t i = 0; i < count; ++i) {
-            const std::uint32_t target = static_cast<std::uint32_t>(Component(indexData + i * indexStride, s.indices.componentType, 0, false));
+            const std::uint32_t target =
+                static_cast<std::uint32_t>(Component(indexData + i * indexStride, s.indices.componentType, 0, false));
             if (target >= a.count)
                 Fail("a sparse index lies past its accessor");
             for (int c = 0; c < components; ++c)
@@ -250,7 +284,8 @@ std::shared_ptr<Texture> MakeTexture(const tinygltf::Model& model, const tinyglt
     return texture;
 }
 
-std::shared_ptr<Material> MakeMaterial(const tinygltf::Material& m, const std::vector<std::shared_ptr<Texture>>& textures)
+std::shared_ptr<Material> MakeMaterial(const tinygltf::Material& m,
+                                       const std::vector<std::shared_ptr<Texture>>& textures)
 {
     const bool unlit = m.extensions.count("KHR_materials_unlit") > 0;
     auto material = std::make_shared<Material>(unlit ? Shaders::Unlit : Shaders::Standard);
@@ -291,8 +326,9 @@ std::vector<std::string> TargetNames(const tinygltf::Mesh& mesh)
         const tinygltf::Value& list = mesh.extras.Get("targetNames");
         if (list.IsArray())
             for (size_t i = 0; i < list.ArrayLen(); ++i)
-                names.push_back(list.Get(static_cast<int>(i)).IsString() ? list.Get(static_cast<int>(i)).Get<std::string>()
-                                                                        : std::string());
+                names.push_back(list.Get(static_cast<int>(i)).IsString()
+                                    ? list.Get(static_cast<int>(i)).Get<std::string>()
+                                    : std::string());
     }
     return names;
 }
@@ -320,7 +356,8 @@ ModelMesh MakeMesh(const tinygltf::Model& model, const tinygltf::Mesh& src, cons
 
     for (const tinygltf::Primitive& prim : src.primitives) {
         const int mode = prim.mode < 0 ? TINYGLTF_MODE_TRIANGLES : prim.mode;
-        if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN)
+        if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+            mode != TINYGLTF_MODE_TRIANGLE_FAN)
             continue;  // Points and lines have no surface to draw.
         const auto attribute = [&](const char* name) {
             auto it = prim.attributes.find(name);
@@ -337,7 +374,8 @@ ModelMesh MakeMesh(const tinygltf::Model& model, const tinygltf::Mesh& src, cons
         positions.insert(positions.end(), p.begin(), p.end());
         const auto sameCount = [&](int accessor, const char* what) {
             if (reader.Count(accessor) != n)
-                reader.Fail(fmt::format("mesh '{}' has {} {} for {} positions", src.name, reader.Count(accessor), what, n));
+                reader.Fail(
+                    fmt::format("mesh '{}' has {} {} for {} positions", src.name, reader.Count(accessor), what, n));
         };
         if (const int a = attribute("NORMAL"); a >= 0) {
             sameCount(a, "normals");
@@ -358,7 +396,8 @@ ModelMesh MakeMesh(const tinygltf::Model& model, const tinygltf::Mesh& src, cons
         uvs.resize(base + n, glm::vec2(0.0f));
         if (const int a = attribute("COLOR_0"); a >= 0) {
             sameCount(a, "colours");
-            const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(model.accessors[static_cast<size_t>(a)].type));
+            const int components = tinygltf::GetNumComponentsInType(
+                static_cast<std::uint32_t>(model.accessors[static_cast<size_t>(a)].type));
             if (components != 3 && components != 4)
                 reader.Fail(fmt::format("mesh '{}' has colours of {} components", src.name, components));
             const auto f = reader.Floats(a, components);
@@ -480,38 +519,7 @@ ModelMesh MakeMesh(const tinygltf::Model& model, const tinygltf::Mesh& src, cons
     return out;
 }
 
-} // namespace gltf_loader
-
-glm::mat4 ModelNode::LocalMatrix() const
-{
-    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
-}
-
-int ModelDescription::FindNode(const std::string& name) const
-{
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (nodes[i].name == name)
-            return static_cast<int>(i);
-    return -1;
-}
-
-int ModelDescription::FindClip(const std::string& name) const
-{
-    for (size_t i = 0; i < clips.size(); ++i)
-        if (clips[i].name == name)
-            return static_cast<int>(i);
-    return -1;
-}
-
-glm::mat4 ModelDescription::NodeToModel(int node) const
-{
-    glm::mat4 m(1.0f);
-    for (size_t guard = 0; node >= 0 && static_cast<size_t>(node) < nodes.size() && guard <= nodes.size(); ++guard) {
-        m = nodes[static_cast<size_t>(node)].LocalMatrix() * m;
-        node = nodes[static_cast<size_t>(node)].parent;
-    }
-    return m;
-}
+}  // namespace gltf_loader
 
 namespace gltf_loader {
 
@@ -535,8 +543,9 @@ void ReadNodes(const tinygltf::Model& model, const Reader& reader, ModelDescript
             if (src.translation.size() == 3)
                 node.position = Mirror(glm::vec3(src.translation[0], src.translation[1], src.translation[2]));
             if (src.rotation.size() == 4)
-                node.rotation = Mirror(glm::normalize(glm::quat(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
-                                                                static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2]))));
+                node.rotation = Mirror(glm::normalize(
+                    glm::quat(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
+                              static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2]))));
             if (src.scale.size() == 3)
                 node.scale = glm::vec3(src.scale[0], src.scale[1], src.scale[2]);
         }
@@ -638,8 +647,8 @@ void ReadClips(const tinygltf::Model& model, const Reader& reader, ModelDescript
                                                                        : Interpolation::Linear;
             if (s.output < 0 || static_cast<size_t>(s.output) >= model.accessors.size())
                 reader.Fail(fmt::format("clip '{}' has a sampler without values", src.name));
-            const int components =
-                tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(model.accessors[static_cast<size_t>(s.output)].type));
+            const int components = tinygltf::GetNumComponentsInType(
+                static_cast<std::uint32_t>(model.accessors[static_cast<size_t>(s.output)].type));
             sampler.values = reader.Floats(s.output, components);
             if (!sampler.times.empty())
                 clip.duration = std::max(clip.duration, sampler.times.back());
@@ -677,7 +686,8 @@ void ReadClips(const tinygltf::Model& model, const Reader& reader, ModelDescript
             if (sampler.components == 0) {
                 // Weights arrive as one scalar per shape and key; the rest as whole vectors.
                 if (sampler.values.size() != keys * static_cast<size_t>(expected))
-                    reader.Fail(fmt::format("clip '{}' has {} values for {} keys", src.name, sampler.values.size(), keys));
+                    reader.Fail(
+                        fmt::format("clip '{}' has {} values for {} keys", src.name, sampler.values.size(), keys));
                 sampler.components = expected;
                 if (channel.path == AnimationPath::Translation)
                     for (size_t i = 0; i + 2 < sampler.values.size(); i += 3)
@@ -734,7 +744,8 @@ ModelDescription Convert(const tinygltf::Model& model, const std::string& name, 
     return out;
 }
 
-ModelDescription Parse(std::span<const std::uint8_t> bytes, const std::string& name, const std::filesystem::path& folder)
+ModelDescription Parse(std::span<const std::uint8_t> bytes, const std::string& name,
+                       const std::filesystem::path& folder)
 {
     if (bytes.empty())
         throw AssetLoadError(name, "the file is empty");
@@ -756,8 +767,8 @@ ModelDescription Parse(std::span<const std::uint8_t> bytes, const std::string& n
         throw AssetLoadError(name, "not a version 2 binary glTF file");
     try {
         if (binary)
-            ok = loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), static_cast<unsigned int>(bytes.size()),
-                                             folder.string());
+            ok = loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
+                                             static_cast<unsigned int>(bytes.size()), folder.string());
         else
             ok = loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(bytes.data()),
                                             static_cast<unsigned int>(bytes.size()), folder.string());
@@ -772,7 +783,7 @@ ModelDescription Parse(std::span<const std::uint8_t> bytes, const std::string& n
     return Convert(model, name, warning);
 }
 
-} // namespace gltf_loader
+}  // namespace gltf_loader
 
 ModelDescription LoadModel(const std::string& path)
 {
@@ -791,4 +802,4 @@ ModelDescription LoadModelFromMemory(std::span<const std::uint8_t> bytes, const 
     return gltf_loader::Parse(bytes, name, std::filesystem::path());
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -4,9 +4,9 @@
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#include <fmt/core.h>
 #include <algorithm>
 #include <cstdlib>
-#include <fmt/core.h>
 
 namespace Engine {
 
@@ -74,9 +74,13 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceOptions& opti
     if (options.kind == DeviceKind::Null)
         return device;
 
-    if (options.kind == DeviceKind::Offscreen && !std::getenv("SDL_VIDEODRIVER"))
+    const bool pickDriver = options.kind == DeviceKind::Offscreen && !std::getenv("SDL_VIDEODRIVER");
+    if (pickDriver)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (pickDriver)
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0)
         throw GraphicsError(fmt::format("no video: {}", SDL_GetError()));
     s.videoStarted = true;
 
@@ -93,8 +97,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceOptions& opti
     else
         flags |= SDL_WINDOW_HIDDEN;
     const glm::ivec2 windowSize = options.kind == DeviceKind::Window ? s.size : glm::ivec2(16, 16);
-    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                windowSize.x, windowSize.y, flags);
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowSize.x,
+                                windowSize.y, flags);
     if (!s.window)
         throw GraphicsError(fmt::format("no window: {}", SDL_GetError()));
     s.context = SDL_GL_CreateContext(s.window);
@@ -129,10 +133,22 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::CreateOrNull(const DeviceOptions
     }
 }
 
-DeviceKind GraphicsDevice::Kind() const { return _state->kind; }
-bool GraphicsDevice::HasGraphics() const { return _state->kind != DeviceKind::Null; }
-bool GraphicsDevice::IsBatchMode() const { return _state->kind != DeviceKind::Window; }
-std::string GraphicsDevice::Description() const { return _state->description; }
+DeviceKind GraphicsDevice::Kind() const
+{
+    return _state->kind;
+}
+bool GraphicsDevice::HasGraphics() const
+{
+    return _state->kind != DeviceKind::Null;
+}
+bool GraphicsDevice::IsBatchMode() const
+{
+    return _state->kind != DeviceKind::Window;
+}
+std::string GraphicsDevice::Description() const
+{
+    return _state->description;
+}
 
 glm::ivec2 GraphicsDevice::ScreenSize() const
 {
@@ -155,7 +171,10 @@ void GraphicsDevice::SetScreenSize(glm::ivec2 size)
         _state->ResizeOffscreenTarget();
 }
 
-int GraphicsDevice::ScreenMode() const { return _state->screenMode; }
+int GraphicsDevice::ScreenMode() const
+{
+    return _state->screenMode;
+}
 
 void GraphicsDevice::SetScreenMode(int mode)
 {
@@ -164,20 +183,20 @@ void GraphicsDevice::SetScreenMode(int mode)
     if (_state->kind != DeviceKind::Window || !w)
         return;
     switch (mode) {
-    case ScreenModes::ExclusiveFullScreen:
-        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN);
-        break;
-    case ScreenModes::FullScreenWindow:
-        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        break;
-    case ScreenModes::MaximizedWindow:
-        SDL_SetWindowFullscreen(w, 0);
-        SDL_MaximizeWindow(w);
-        break;
-    default:
-        SDL_SetWindowFullscreen(w, 0);
-        SDL_RestoreWindow(w);
-        break;
+        case ScreenModes::ExclusiveFullScreen:
+            SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN);
+            break;
+        case ScreenModes::FullScreenWindow:
+            SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            break;
+        case ScreenModes::MaximizedWindow:
+            SDL_SetWindowFullscreen(w, 0);
+            SDL_MaximizeWindow(w);
+            break;
+        default:
+            SDL_SetWindowFullscreen(w, 0);
+            SDL_RestoreWindow(w);
+            break;
     }
 }
 
@@ -248,7 +267,10 @@ bool GraphicsDevice::HasExtension(const std::string& name) const
     return false;
 }
 
-std::uint32_t GraphicsDevice::ScreenFramebuffer() const { return _state->framebuffer; }
+std::uint32_t GraphicsDevice::ScreenFramebuffer() const
+{
+    return _state->framebuffer;
+}
 
 void GraphicsDevice::MakeCurrent()
 {
@@ -264,4 +286,4 @@ void GraphicsDevice::Present()
         glFinish();
 }
 
-} // namespace Engine
+}  // namespace Engine

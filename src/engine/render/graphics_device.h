@@ -29,7 +29,7 @@ inline constexpr int ExclusiveFullScreen = 0;
 inline constexpr int FullScreenWindow = 1;
 inline constexpr int MaximizedWindow = 2;
 inline constexpr int Windowed = 3;
-} // namespace ScreenModes
+}  // namespace ScreenModes
 
 struct DeviceOptions {
     DeviceKind kind = DeviceKind::Window;
@@ -82,4 +82,4 @@ private:
     std::unique_ptr<State> _state;
 };
 
-} // namespace Engine
+}  // namespace Engine

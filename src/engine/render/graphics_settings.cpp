@@ -24,7 +24,7 @@ QualityPreset Preset(const char* name, int samples, float renderScale, int shado
     return p;
 }
 
-} // namespace graphics_settings
+}  // namespace graphics_settings
 
 GraphicsSettings::GraphicsSettings()
 {
@@ -32,6 +32,7 @@ GraphicsSettings::GraphicsSettings()
                 graphics_settings::Preset("Medium", 1, 1.0f, 2, 50.0f, 2048, true),
                 graphics_settings::Preset("High", 4, 1.0f, 2, 80.0f, 2048, true)};
     _presets[2].anisotropicFiltering = 2;
+    _presets[2].pipeline.shadowCascadeCount = 2;
     // The middle level: it stays smooth on a software rasteriser.
     SetQualityLevel(1);
 }
@@ -86,4 +87,4 @@ bool GraphicsSettings::EffectiveSoftShadows() const
     return _current.shadows >= 2 && Pipeline().softShadowsEnabled;
 }
 
-} // namespace Engine
+}  // namespace Engine

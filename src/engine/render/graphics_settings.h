@@ -52,30 +52,70 @@ public:
     const PipelineSettings& Pipeline() const { return _presets[static_cast<size_t>(_level)].pipeline; }
 
     int ScreenMode() const { return _screenMode; }
-    void SetScreenMode(int mode) { _screenMode = mode; ++_version; }
+    void SetScreenMode(int mode)
+    {
+        _screenMode = mode;
+        ++_version;
+    }
     /// The size the screen should have; 0 by 0 means whatever the window is.
     const Resolution& ScreenResolution() const { return _resolution; }
-    void SetScreenResolution(const Resolution& resolution) { _resolution = resolution; ++_version; }
+    void SetScreenResolution(const Resolution& resolution)
+    {
+        _resolution = resolution;
+        ++_version;
+    }
     /// Frames per second; 0 or less: no cap.
     int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
 
     int AnisotropicFiltering() const { return _current.anisotropicFiltering; }
-    void SetAnisotropicFiltering(int mode) { _current.anisotropicFiltering = mode; ++_version; }
+    void SetAnisotropicFiltering(int mode)
+    {
+        _current.anisotropicFiltering = mode;
+        ++_version;
+    }
     int AntiAliasing() const { return _current.antiAliasing; }
-    void SetAntiAliasing(int samples) { _current.antiAliasing = samples; ++_version; }
+    void SetAntiAliasing(int samples)
+    {
+        _current.antiAliasing = samples;
+        ++_version;
+    }
     int TextureMipLimit() const { return _current.textureMipLimit; }
-    void SetTextureMipLimit(int limit) { _current.textureMipLimit = limit; ++_version; }
+    void SetTextureMipLimit(int limit)
+    {
+        _current.textureMipLimit = limit;
+        ++_version;
+    }
     int Shadows() const { return _current.shadows; }
-    void SetShadows(int quality) { _current.shadows = quality; ++_version; }
+    void SetShadows(int quality)
+    {
+        _current.shadows = quality;
+        ++_version;
+    }
     float ShadowDistance() const { return _current.shadowDistance; }
-    void SetShadowDistance(float distance) { _current.shadowDistance = distance; ++_version; }
+    void SetShadowDistance(float distance)
+    {
+        _current.shadowDistance = distance;
+        ++_version;
+    }
     bool SoftParticles() const { return _current.softParticles; }
-    void SetSoftParticles(bool on) { _current.softParticles = on; ++_version; }
+    void SetSoftParticles(bool on)
+    {
+        _current.softParticles = on;
+        ++_version;
+    }
     bool RealtimeReflectionProbes() const { return _current.realtimeReflectionProbes; }
-    void SetRealtimeReflectionProbes(bool on) { _current.realtimeReflectionProbes = on; ++_version; }
+    void SetRealtimeReflectionProbes(bool on)
+    {
+        _current.realtimeReflectionProbes = on;
+        ++_version;
+    }
     float ResolutionScale() const { return _current.resolutionScale; }
-    void SetResolutionScale(float scale) { _current.resolutionScale = scale; ++_version; }
+    void SetResolutionScale(float scale)
+    {
+        _current.resolutionScale = scale;
+        ++_version;
+    }
 
     /// Grows with each change of a value that the screen or textures must follow.
     unsigned Version() const { return _version; }
@@ -98,4 +138,4 @@ private:
     unsigned _version = 1;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -2,15 +2,15 @@
 
 #include "engine/render/render_error.h"
 
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <stb_image.h>
-#include <stb_image_write.h>
-#include <unistd.h>
 
 namespace Engine {
 
@@ -43,7 +43,7 @@ void WriteChunk(void* context, void* data, int size)
     out->insert(out->end(), bytes, bytes + size);
 }
 
-} // namespace image_file
+}  // namespace image_file
 
 Image::Image(int w, int h, const glm::vec4& fill) : width(std::max(w, 0)), height(std::max(h, 0))
 {
@@ -157,4 +157,4 @@ void Image::SavePng(const std::string& path) const
         throw AssetLoadError(path, error.message());
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -32,4 +32,4 @@ struct Image {
     void SavePng(const std::string& path) const;
 };
 
-} // namespace Engine
+}  // namespace Engine

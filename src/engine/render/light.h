@@ -9,8 +9,10 @@ namespace Engine {
 enum class LightType { Directional, Point, Spot };
 enum class LightShadows { None, Hard, Soft };
 
-/// A light of the render world. Directional and spot lights shine along +z of their rotation. Only
-/// the sun (the brightest directional light with shadows, or the one the world names) casts shadows.
+/// A light of the render world. Directional and spot lights shine along +z of their rotation. The sun
+/// (the brightest directional light, or the one the world names) and the two shadowed spot lights
+/// nearest the main camera cast shadows; point lights never do. Each object takes its four nearest
+/// point or spot lights.
 struct Light {
     bool enabled = true;
     LightType type = LightType::Directional;
@@ -30,4 +32,4 @@ struct Light {
     glm::vec3 Direction() const { return rotation * glm::vec3(0, 0, 1); }
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -17,7 +17,7 @@ std::vector<glm::vec3> LineRenderer::WorldPositions() const
 
 Bounds LineRenderer::WorldBounds() const
 {
-    Bounds b;
+    Bounds b = Bounds::Empty();
     for (const glm::vec3& p : WorldPositions())
         b.Encapsulate(p);
     if (!b.IsEmpty())
@@ -25,4 +25,4 @@ Bounds LineRenderer::WorldBounds() const
     return b;
 }
 
-} // namespace Engine
+}  // namespace Engine

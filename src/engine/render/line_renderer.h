@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/bounds.h"
+#include "engine/render/frustum.h"
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -32,4 +32,4 @@ public:
     Bounds WorldBounds() const;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -82,4 +82,4 @@ bool Material::IsKeywordEnabled(const std::string& keyword) const
     return std::find(_keywords.begin(), _keywords.end(), keyword) != _keywords.end();
 }
 
-} // namespace Engine
+}  // namespace Engine

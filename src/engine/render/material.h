@@ -1,10 +1,10 @@
 #pragma once
 
+#include <tsl/ordered_map.h>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
-#include <tsl/ordered_map.h>
 #include <vector>
 
 namespace Engine {
@@ -19,7 +19,7 @@ inline constexpr int Geometry = 2000;
 inline constexpr int AlphaTest = 2450;
 inline constexpr int Transparent = 3000;
 inline constexpr int Overlay = 4000;
-} // namespace RenderQueue
+}  // namespace RenderQueue
 
 /// Shader names the renderer knows. "Standard" is lit; the others ignore lights.
 namespace Shaders {
@@ -29,11 +29,12 @@ inline constexpr const char* Sky = "Skybox";
 inline constexpr const char* Particle = "Particle";
 inline constexpr const char* Sprite = "Sprite";
 inline constexpr const char* Line = "Line";
-} // namespace Shaders
+}  // namespace Shaders
 
 /// A shader name with named values. Property names are what shaders read ("_Color", "_MainTex",
 /// "_Glossiness", "_Cutoff", "_EmissionColor", "_RimColor", "_RimPower", "_ReflectionTex",
-/// "_ReflectionScroll", "_Skybox1", "_Skybox2", "_Transition", "_Tint", "_Exposure", ...); unknown ones
+/// "_ReflectionScroll", "_Skybox1", "_Skybox2", "_Transition", "_Tint", "_Exposure", "_InvFade",
+/// "_Cull" (0 both sides, 1 hide fronts, 2 hide backs), "_MainTex_ST" (tiling, offset), ...); unknown ones
 /// are kept and ignored. Keywords switch features: "_ALPHATEST_ON", "_EMISSION", "_RIM", "_ADDITIVE",
 /// "_FOG_OFF". Copying makes an independent instance; a renderer's shared material is one object
 /// used by many renderers, so edit an instance unless all should change.
@@ -91,4 +92,4 @@ private:
     std::vector<std::string> _keywords;
 };
 
-} // namespace Engine
+}  // namespace Engine

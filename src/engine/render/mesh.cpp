@@ -14,7 +14,7 @@ std::uint64_t Next()
     return counter++;
 }
 
-} // namespace mesh_ids
+}  // namespace mesh_ids
 
 Mesh::Mesh() : _id(mesh_ids::Next()), _subMeshes(1) {}
 
@@ -151,7 +151,7 @@ void Mesh::RecalculateNormals()
 
 void Mesh::RecalculateBounds()
 {
-    _bounds = Bounds{};
+    _bounds = Bounds::Empty();
     for (const glm::vec3& p : _positions)
         _bounds.Encapsulate(p);
 }
@@ -211,7 +211,7 @@ std::shared_ptr<Mesh> Build(std::vector<glm::vec3> p, std::vector<glm::vec3> n, 
     return mesh;
 }
 
-} // namespace mesh_shapes
+}  // namespace mesh_shapes
 
 std::shared_ptr<Mesh> Cube(float size)
 {
@@ -278,6 +278,6 @@ std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings)
     return mesh_shapes::Build(std::move(p), std::move(n), std::move(uv), std::move(idx), "Sphere");
 }
 
-} // namespace MeshShapes
+}  // namespace MeshShapes
 
-} // namespace Engine
+}  // namespace Engine

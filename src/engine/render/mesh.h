@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/bounds.h"
+#include "engine/render/frustum.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -86,7 +86,7 @@ private:
     std::vector<glm::mat4> _bindPoses;
     std::vector<std::vector<std::uint32_t>> _subMeshes;
     std::vector<BlendShape> _blendShapes;
-    Bounds _bounds;
+    Bounds _bounds = Bounds::Empty();
 };
 
 /// Simple shapes made in code, centred on the origin, clockwise front faces, normals out.
@@ -97,6 +97,6 @@ std::shared_ptr<Mesh> Plane(float size = 1.0f);
 /// A square in the x-y plane facing back (-z), towards a camera looking forward.
 std::shared_ptr<Mesh> Quad(float size = 1.0f);
 std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 8);
-} // namespace MeshShapes
+}  // namespace MeshShapes
 
-} // namespace Engine
+}  // namespace Engine

@@ -71,15 +71,15 @@ bool MeshInstance::HasBlendShapeWeights() const
 Bounds MeshInstance::WorldBounds() const
 {
     if (!mesh)
-        return Bounds{};
+        return Bounds::Empty();
     const Bounds& local = mesh->LocalBounds();
     if (_skin.empty() || !updateWhenOffscreen)
         return local.Transformed(localToWorld);
     // Each joint may carry the whole mesh at most as far as its own matrix puts it.
-    Bounds result;
+    Bounds result = Bounds::Empty();
     for (const glm::mat4& m : _skin)
         result.Encapsulate(local.Transformed(m));
     return result;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/bounds.h"
+#include "engine/render/frustum.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -65,4 +65,4 @@ private:
     std::uint64_t _weightsVersion = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -85,6 +85,12 @@ struct ModelDescription {
     int FindClip(const std::string& name) const;
     /// Node's matrix to the model root, through its parents.
     glm::mat4 NodeToModel(int node) const;
+    /// What MeshInstance::SetSkin takes: each joint's world matrix times its inverse bind matrix.
+    /// jointWorld holds one matrix per joint of the skin; missing ones count as modelToWorld.
+    std::vector<glm::mat4> SkinMatrices(int skin, const std::vector<glm::mat4>& jointWorld,
+                                        const glm::mat4& modelToWorld) const;
+    /// The skin in the pose of the file's own node transforms, placed by modelToWorld.
+    std::vector<glm::mat4> RestPose(int skin, const glm::mat4& modelToWorld) const;
 };
 
 /// Reads a .glb (or .gltf with its files beside it). Throws AssetLoadError naming the file when it is
@@ -93,4 +99,4 @@ struct ModelDescription {
 ModelDescription LoadModel(const std::string& path);
 ModelDescription LoadModelFromMemory(std::span<const std::uint8_t> bytes, const std::string& name);
 
-} // namespace Engine
+}  // namespace Engine

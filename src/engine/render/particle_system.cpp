@@ -70,25 +70,25 @@ void ParticleSystem::Spawn()
     glm::vec3 origin(0.0f);
     glm::vec3 direction(0, 0, 1);
     switch (settings.shape) {
-    case ParticleShape::Cone: {
-        const float a = unit(_random) * 6.2831853f;
-        const float r = std::sqrt(unit(_random));
-        const float spread = std::tan(glm::radians(std::clamp(settings.shapeAngle, 0.0f, 89.0f)));
-        origin = glm::vec3(std::cos(a), std::sin(a), 0.0f) * r * settings.shapeRadius;
-        direction = glm::normalize(glm::vec3(std::cos(a) * r * spread, std::sin(a) * r * spread, 1.0f));
-        break;
-    }
-    case ParticleShape::Sphere: {
-        const float z = unit(_random) * 2.0f - 1.0f;
-        const float a = unit(_random) * 6.2831853f;
-        const float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
-        direction = glm::vec3(std::cos(a) * s, std::sin(a) * s, z);
-        origin = direction * settings.shapeRadius * std::cbrt(unit(_random));
-        break;
-    }
-    case ParticleShape::Box:
-        origin = (glm::vec3(unit(_random), unit(_random), unit(_random)) - 0.5f) * settings.boxSize;
-        break;
+        case ParticleShape::Cone: {
+            const float a = unit(_random) * 6.2831853f;
+            const float r = std::sqrt(unit(_random));
+            const float spread = std::tan(glm::radians(std::clamp(settings.shapeAngle, 0.0f, 89.0f)));
+            origin = glm::vec3(std::cos(a), std::sin(a), 0.0f) * r * settings.shapeRadius;
+            direction = glm::normalize(glm::vec3(std::cos(a) * r * spread, std::sin(a) * r * spread, 1.0f));
+            break;
+        }
+        case ParticleShape::Sphere: {
+            const float z = unit(_random) * 2.0f - 1.0f;
+            const float a = unit(_random) * 6.2831853f;
+            const float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
+            direction = glm::vec3(std::cos(a) * s, std::sin(a) * s, z);
+            origin = direction * settings.shapeRadius * std::cbrt(unit(_random));
+            break;
+        }
+        case ParticleShape::Box:
+            origin = (glm::vec3(unit(_random), unit(_random), unit(_random)) - 0.5f) * settings.boxSize;
+            break;
     }
     Particle p;
     p.velocity = direction * Pick(settings.startSpeed);
@@ -125,9 +125,8 @@ void ParticleSystem::Simulate(float dt)
     if (!(dt > 0.0f) || _paused)
         return;
     const glm::vec3 gravity = glm::vec3(0.0f, -9.81f, 0.0f) * settings.gravityModifier;
-    const glm::vec3 localGravity = settings.simulationSpace == ParticleSpace::World
-                                       ? gravity
-                                       : glm::inverse(glm::mat3(LocalToWorld())) * gravity;
+    const glm::vec3 localGravity =
+        settings.simulationSpace == ParticleSpace::World ? gravity : glm::inverse(glm::mat3(LocalToWorld())) * gravity;
     for (Particle& p : _particles) {
         p.age += dt;
         p.velocity += localGravity * dt;
@@ -177,7 +176,7 @@ glm::vec3 ParticleSystem::WorldPosition(const Particle& particle) const
 
 Bounds ParticleSystem::WorldBounds() const
 {
-    Bounds b;
+    Bounds b = Bounds::Empty();
     float largest = 0.0f;
     for (const Particle& p : _particles) {
         b.Encapsulate(WorldPosition(p));
@@ -188,4 +187,4 @@ Bounds ParticleSystem::WorldBounds() const
     return b;
 }
 
-} // namespace Engine
+}  // namespace Engine

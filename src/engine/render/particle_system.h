@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/bounds.h"
+#include "engine/render/frustum.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -42,7 +42,7 @@ struct ParticleSettings {
     std::vector<ParticleBurst> bursts;
     int maxParticles = 1000;
     ParticleShape shape = ParticleShape::Cone;
-    float shapeAngle = 25.0f;   ///< Cone half angle in degrees.
+    float shapeAngle = 25.0f;  ///< Cone half angle in degrees.
     float shapeRadius = 1.0f;
     glm::vec3 boxSize{1.0f};
     ParticleSpace simulationSpace = ParticleSpace::Local;
@@ -112,4 +112,4 @@ private:
     float _emitCarry = 0.0f;
 };
 
-} // namespace Engine
+}  // namespace Engine

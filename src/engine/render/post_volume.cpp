@@ -1,4 +1,3 @@
-#include "engine/render/stable_sort.h"
 #include "engine/render/post_volume.h"
 
 #include <algorithm>
@@ -18,7 +17,8 @@ PostLook PostVolume::Blend(const std::vector<const PostVolume*>& volumes)
     for (const PostVolume* v : volumes)
         if (v && v->enabled && v->weight > 0.0f)
             order.push_back(v);
-    StableSort(order, [](const PostVolume* a, const PostVolume* b) { return a->priority < b->priority; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const PostVolume* a, const PostVolume* b) { return a->priority < b->priority; });
     PostLook look;
     for (const PostVolume* v : order) {
         const float w = std::clamp(v->weight, 0.0f, 1.0f);
@@ -48,4 +48,4 @@ PostLook PostVolume::Blend(const std::vector<const PostVolume*>& volumes)
     return look;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -10,8 +10,8 @@ namespace Engine {
 class Texture;
 
 struct VignetteSettings {
-    float intensity = 0.0f;    ///< 0..1.
-    float smoothness = 0.2f;   ///< 0..1.
+    float intensity = 0.0f;   ///< 0..1.
+    float smoothness = 0.2f;  ///< 0..1.
     glm::vec4 color{0, 0, 0, 1};
     glm::vec2 center{0.5f, 0.5f};
 };
@@ -27,7 +27,7 @@ struct ColorAdjustSettings {
 struct OverlaySettings {
     std::shared_ptr<Texture> texture;
     glm::vec4 color{1.0f};
-    float strength = 0.0f;  ///< 0..1.
+    float strength = 0.0f;   ///< 0..1.
     glm::vec2 scroll{0.0f};  ///< Texture offset per second.
 };
 
@@ -55,4 +55,4 @@ public:
     static PostLook Blend(const std::vector<const PostVolume*>& volumes);
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -25,4 +25,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-} // namespace Engine
+}  // namespace Engine

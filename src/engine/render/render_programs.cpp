@@ -79,25 +79,69 @@ uniform float u_rimPower;
 uniform sampler2D u_reflectionTex;
 uniform vec2 u_reflectionOffset;
 uniform mat4 u_view;
+#ifdef SPOT_SHADOWS
+uniform highp sampler2DShadow u_spotShadowMap;
+uniform mat4 u_spotShadowMatrix[2];
+uniform vec4 u_spotShadowTile[2];
+uniform vec4 u_lightShadow;
+uniform vec2 u_spotShadowTexel;
+float SpotShadow(int index, vec3 n, float dist)
+{
+    vec4 s = u_spotShadowMatrix[index] * vec4(v_worldPos + n * (0.02 + dist * 0.01), 1.0);
+    if (s.w <= 0.0)
+        return 1.0;
+    vec3 p = s.xyz / s.w;
+    p.z -= 0.0005;
+    vec4 tile = u_spotShadowTile[index] + vec4(u_spotShadowTexel, -u_spotShadowTexel);
+    if (p.x <= tile.x || p.x >= tile.z || p.y <= tile.y || p.y >= tile.w || p.z >= 1.0)
+        return 1.0;
+    return texture(u_spotShadowMap, p);
+}
+#endif
+#ifdef SOFT_PARTICLES
+uniform highp sampler2D u_sceneDepth;
+uniform vec4 u_depthParams;
+uniform vec2 u_targetSize;
+float LinearDepth(float d)
+{
+    float n = u_depthParams.x, f = u_depthParams.y;
+    if (u_depthParams.z > 0.5)
+        return n + d * (f - n);
+    float z = d * 2.0 - 1.0;
+    return 2.0 * n * f / (f + n - z * (f - n));
+}
+#endif
 #ifdef SHADOWS
 uniform highp sampler2DShadow u_shadowMap;
-uniform mat4 u_shadowMatrix;
+uniform mat4 u_shadowMatrix[4];
+uniform vec4 u_shadowTile[4];
+uniform vec2 u_shadowBias[4];
+uniform float u_cascadeEnd[4];
+uniform int u_cascadeCount;
+uniform vec3 u_cameraForward;
 uniform float u_shadowStrength;
 uniform float u_shadowTexel;
-uniform vec2 u_shadowBias;
 float Shadow(vec3 n)
 {
+    float depth = dot(v_worldPos - u_cameraPos, u_cameraForward);
+    int c = 0;
+    for (int i = 0; i < 4; ++i)
+        if (i < u_cascadeCount && depth > u_cascadeEnd[i])
+            c = i + 1;
+    if (c >= u_cascadeCount)
+        return 1.0;
     // Pushed out along the normal and towards the light, so that lit surfaces do not shadow themselves.
-    vec4 s = u_shadowMatrix * vec4(v_worldPos + n * u_shadowBias.x, 1.0);
+    vec4 s = u_shadowMatrix[c] * vec4(v_worldPos + n * u_shadowBias[c].x, 1.0);
     vec3 p = s.xyz / s.w;
-    p.z -= u_shadowBias.y;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
+    p.z -= u_shadowBias[c].y;
+    vec4 tile = u_shadowTile[c] + vec4(2.0, 2.0, -2.0, -2.0) * u_shadowTexel;
+    if (p.x <= tile.x || p.x >= tile.z || p.y <= tile.y || p.y >= tile.w || p.z >= 1.0)
         return 1.0;
 #ifdef SOFT_SHADOWS
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
-            sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel * 1.5, p.z));
+            sum += texture(u_shadowMap, vec3(clamp(p.xy + vec2(x, y) * u_shadowTexel * 1.5, tile.xy, tile.zw), p.z));
     float lit = sum / 9.0;
 #else
     float lit = texture(u_shadowMap, p);
@@ -111,6 +155,10 @@ void main()
     vec4 base = texture(u_mainTex, v_uv) * u_color;
 #ifdef VERTEX_COLOR
     base *= v_color;
+#endif
+#ifdef SOFT_PARTICLES
+    float behind = LinearDepth(texture(u_sceneDepth, gl_FragCoord.xy / u_targetSize).r);
+    base.a *= clamp((behind - LinearDepth(gl_FragCoord.z)) * u_depthParams.w, 0.0, 1.0);
 #endif
 #ifdef ALPHA_TEST
     if (base.a < u_cutoff)
@@ -126,14 +174,14 @@ void main()
     vec3 v = normalize(u_cameraPos - v_worldPos);
     float shininess = exp2(10.0 * u_glossiness + 1.0);
     float sunLambert = max(dot(n, -u_sunDir), 0.0);
-    float sunSpec = pow(max(dot(n, normalize(v - u_sunDir)), 0.0), shininess) * u_glossiness * step(0.0, sunLambert);
+    float sunShine = pow(max(dot(n, normalize(v - u_sunDir)), 0.0), shininess) * u_glossiness * step(1e-5, sunLambert);
 #ifdef SHADOWS
     float shadow = Shadow(n);
 #else
     float shadow = 1.0;
 #endif
     vec3 light = u_ambient + u_sunColor * (sunLambert * shadow);
-    vec3 spec = u_sunColor * (sunSpec * shadow);
+    vec3 specular = u_sunColor * (sunShine * shadow);
     for (int i = 0; i < MAX_LIGHTS; ++i) {
         if (i >= u_lightCount)
             break;
@@ -146,13 +194,18 @@ void main()
         if (u_lightDir[i].w > 0.5) {
             float c = dot(-l, u_lightDir[i].xyz);
             fade *= smoothstep(u_lightCone[i].x, u_lightCone[i].y, c);
+#ifdef SPOT_SHADOWS
+            int slot = int(u_lightShadow[i]);
+            if (slot >= 0 && fade > 0.0)
+                fade *= SpotShadow(slot, n, dist);
+#endif
         }
         float lambert = max(dot(n, l), 0.0);
         light += u_lightColor[i].rgb * (lambert * fade);
-        spec += u_lightColor[i].rgb * (pow(max(dot(n, normalize(v + l)), 0.0), shininess) * u_glossiness * fade *
-                                       step(0.0, lambert));
+        specular += u_lightColor[i].rgb * (pow(max(dot(n, normalize(v + l)), 0.0), shininess) * u_glossiness * fade *
+                                       step(1e-5, lambert));
     }
-    color = base.rgb * light + spec;
+    color = base.rgb * light + specular;
 #ifdef RIM
     float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), max(u_rimPower, 0.01));
     vec2 matcap = (mat3(u_view) * n).xy * 0.5 + 0.5;
@@ -311,20 +364,29 @@ GLuint Compile(GLenum stage, const std::string& source)
 
 std::string Header(std::uint32_t features)
 {
-    std::string h = fmt::format("#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                "#define MAX_BONES {}\n#define MAX_LIGHTS {}\n",
-                                MaxBones, MaxLights);
-    const std::pair<std::uint32_t, const char*> names[] = {
-        {Skinned, "SKINNED"}, {Unlit, "UNLIT"},      {ShadowsOn, "SHADOWS"}, {SoftShadows, "SOFT_SHADOWS"},
-        {AlphaTest, "ALPHA_TEST"}, {Emission, "EMISSION"}, {Rim, "RIM"},   {VertexColor, "VERTEX_COLOR"},
-        {FogOn, "FOG"},       {Cubemaps, "CUBEMAPS"}};
+    std::string h = fmt::format(
+        "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+        "#define MAX_BONES {}\n#define MAX_LIGHTS {}\n",
+        MaxBones, MaxLights);
+    const std::pair<std::uint32_t, const char*> names[] = {{Skinned, "SKINNED"},
+                                                           {Unlit, "UNLIT"},
+                                                           {ShadowsOn, "SHADOWS"},
+                                                           {SoftShadows, "SOFT_SHADOWS"},
+                                                           {AlphaTest, "ALPHA_TEST"},
+                                                           {Emission, "EMISSION"},
+                                                           {Rim, "RIM"},
+                                                           {VertexColor, "VERTEX_COLOR"},
+                                                           {FogOn, "FOG"},
+                                                           {Cubemaps, "CUBEMAPS"},
+                                                           {SoftParticles, "SOFT_PARTICLES"},
+                                                           {SpotShadows, "SPOT_SHADOWS"}};
     for (const auto& [bit, name] : names)
         if (features & bit)
             h += fmt::format("#define {}\n", name);
     return h;
 }
 
-} // namespace render_programs
+}  // namespace render_programs
 
 int Program::Location(const char* name)
 {
@@ -350,11 +412,22 @@ Program& Library::Get(Kind kind, std::uint32_t features)
     const char* vertex = render_programs::FullScreenVertex;
     const char* fragment = render_programs::BlitFragment;
     switch (kind) {
-    case Surface: vertex = render_programs::SurfaceVertex; fragment = render_programs::SurfaceFragment; break;
-    case Depth: vertex = render_programs::DepthVertex; fragment = render_programs::DepthFragment; break;
-    case Sky: fragment = render_programs::SkyFragment; break;
-    case Post: fragment = render_programs::PostFragment; break;
-    case Blit: break;
+        case Surface:
+            vertex = render_programs::SurfaceVertex;
+            fragment = render_programs::SurfaceFragment;
+            break;
+        case Depth:
+            vertex = render_programs::DepthVertex;
+            fragment = render_programs::DepthFragment;
+            break;
+        case Sky:
+            fragment = render_programs::SkyFragment;
+            break;
+        case Post:
+            fragment = render_programs::PostFragment;
+            break;
+        case Blit:
+            break;
     }
     const std::string header = render_programs::Header(features);
     const GLuint vs = render_programs::Compile(GL_VERTEX_SHADER, header + vertex);
@@ -382,13 +455,13 @@ Program& Library::Get(Kind kind, std::uint32_t features)
     auto program = std::make_unique<Program>(id);
     glUseProgram(id);
     // Sampler units are fixed per name.
-    const std::pair<const char*, int> units[] = {{"u_mainTex", 0}, {"u_shadowMap", 1}, {"u_reflectionTex", 2},
-                                                 {"u_sky1", 3},    {"u_sky2", 4},      {"u_scene", 0},
-                                                 {"u_overlay", 1}};
+    const std::pair<const char*, int> units[] = {{"u_mainTex", 0}, {"u_shadowMap", 1},  {"u_reflectionTex", 2},
+                                                 {"u_sky1", 3},    {"u_sky2", 4},       {"u_scene", 0},
+                                                 {"u_overlay", 1}, {"u_sceneDepth", 5}, {"u_spotShadowMap", 6}};
     for (const auto& [name, unit] : units)
         if (const int location = program->Location(name); location >= 0)
             glUniform1i(location, unit);
     return *_programs.emplace(key, std::move(program)).first->second;
 }
 
-} // namespace Engine::RenderPrograms
+}  // namespace Engine::RenderPrograms

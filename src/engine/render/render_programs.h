@@ -25,6 +25,8 @@ enum Feature : std::uint32_t {
     VertexColor = 1u << 7,
     FogOn = 1u << 8,
     Cubemaps = 1u << 9,
+    SoftParticles = 1u << 10,
+    SpotShadows = 1u << 11,
 };
 
 inline constexpr int MaxBones = 64;
@@ -60,6 +62,6 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<Program>> _programs;
 };
 
-} // namespace RenderPrograms
+}  // namespace RenderPrograms
 
-} // namespace Engine
+}  // namespace Engine

@@ -1,4 +1,3 @@
-#include "engine/render/stable_sort.h"
 #include "engine/render/render_world.h"
 
 #include "engine/render/camera.h"
@@ -35,27 +34,66 @@ std::vector<std::shared_ptr<T>> Living(std::vector<std::weak_ptr<T>>& list)
     return out;
 }
 
-} // namespace render_world
+}  // namespace render_world
 
-std::shared_ptr<MeshInstance> RenderWorld::CreateMeshInstance() { return render_world::Add(_meshes); }
-std::shared_ptr<Light> RenderWorld::CreateLight() { return render_world::Add(_lights); }
-std::shared_ptr<Camera> RenderWorld::CreateCamera() { return render_world::Add(_cameras); }
-std::shared_ptr<ParticleSystem> RenderWorld::CreateParticleSystem() { return render_world::Add(_particles); }
-std::shared_ptr<LineRenderer> RenderWorld::CreateLineRenderer() { return render_world::Add(_lines); }
-std::shared_ptr<SpriteRenderer> RenderWorld::CreateSpriteRenderer() { return render_world::Add(_sprites); }
-std::shared_ptr<PostVolume> RenderWorld::CreatePostVolume() { return render_world::Add(_volumes); }
+std::shared_ptr<MeshInstance> RenderWorld::CreateMeshInstance()
+{
+    return render_world::Add(_meshes);
+}
+std::shared_ptr<Light> RenderWorld::CreateLight()
+{
+    return render_world::Add(_lights);
+}
+std::shared_ptr<Camera> RenderWorld::CreateCamera()
+{
+    return render_world::Add(_cameras);
+}
+std::shared_ptr<ParticleSystem> RenderWorld::CreateParticleSystem()
+{
+    return render_world::Add(_particles);
+}
+std::shared_ptr<LineRenderer> RenderWorld::CreateLineRenderer()
+{
+    return render_world::Add(_lines);
+}
+std::shared_ptr<SpriteRenderer> RenderWorld::CreateSpriteRenderer()
+{
+    return render_world::Add(_sprites);
+}
+std::shared_ptr<PostVolume> RenderWorld::CreatePostVolume()
+{
+    return render_world::Add(_volumes);
+}
 
-std::vector<std::shared_ptr<MeshInstance>> RenderWorld::MeshInstances() { return render_world::Living(_meshes); }
-std::vector<std::shared_ptr<Light>> RenderWorld::Lights() { return render_world::Living(_lights); }
-std::vector<std::shared_ptr<ParticleSystem>> RenderWorld::ParticleSystems() { return render_world::Living(_particles); }
-std::vector<std::shared_ptr<LineRenderer>> RenderWorld::LineRenderers() { return render_world::Living(_lines); }
-std::vector<std::shared_ptr<SpriteRenderer>> RenderWorld::SpriteRenderers() { return render_world::Living(_sprites); }
-std::vector<std::shared_ptr<PostVolume>> RenderWorld::PostVolumes() { return render_world::Living(_volumes); }
+std::vector<std::shared_ptr<MeshInstance>> RenderWorld::MeshInstances()
+{
+    return render_world::Living(_meshes);
+}
+std::vector<std::shared_ptr<Light>> RenderWorld::Lights()
+{
+    return render_world::Living(_lights);
+}
+std::vector<std::shared_ptr<ParticleSystem>> RenderWorld::ParticleSystems()
+{
+    return render_world::Living(_particles);
+}
+std::vector<std::shared_ptr<LineRenderer>> RenderWorld::LineRenderers()
+{
+    return render_world::Living(_lines);
+}
+std::vector<std::shared_ptr<SpriteRenderer>> RenderWorld::SpriteRenderers()
+{
+    return render_world::Living(_sprites);
+}
+std::vector<std::shared_ptr<PostVolume>> RenderWorld::PostVolumes()
+{
+    return render_world::Living(_volumes);
+}
 
 std::vector<std::shared_ptr<Camera>> RenderWorld::Cameras()
 {
     auto cameras = render_world::Living(_cameras);
-    StableSort(cameras, [](const auto& a, const auto& b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(), [](const auto& a, const auto& b) { return a->depth < b->depth; });
     return cameras;
 }
 
@@ -97,4 +135,4 @@ void RenderWorld::Simulate(float dt)
             system->Simulate(dt);
 }
 
-} // namespace Engine
+}  // namespace Engine

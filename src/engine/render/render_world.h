@@ -66,4 +66,4 @@ private:
     float _time = 0.0f;
 };
 
-} // namespace Engine
+}  // namespace Engine

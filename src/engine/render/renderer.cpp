@@ -1,4 +1,3 @@
-#include "engine/render/stable_sort.h"
 #include "engine/render/renderer.h"
 
 #include "engine/render/graphics_device.h"
@@ -40,7 +39,7 @@ std::vector<const Light*> LightsFor(const Bounds& bounds, int layer, const std::
         if (d <= l->range)
             near.emplace_back(d, l);
     }
-    StableSort(near, [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<const Light*> out;
     for (const auto& [d, l] : near)
         if (out.size() < static_cast<size_t>(RenderPrograms::MaxLights))
@@ -65,7 +64,7 @@ struct FrameItems {
     PostLook look;
 };
 
-} // namespace renderer_frame
+}  // namespace renderer_frame
 
 Renderer::Renderer(GraphicsDevice& device) : _device(device)
 {
@@ -104,7 +103,13 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
     const bool post = camera.postProcessing && !items.look.IsNeutral();
     const float scale = settings.EffectiveRenderScale();
     const int samples = settings.EffectiveSamples();
-    const bool offscreen = clears && (post || scale != 1.0f || samples > 1);
+    // Soft particles read the opaque depth, which only the scene target can hand over.
+    bool softParticles = false;
+    if (settings.SoftParticles())
+        for (const auto& s : items.particles)
+            if (s->ParticleCount() > 0 && InMask(camera.cullingMask, s->layer))
+                softParticles = true;
+    const bool offscreen = clears && (post || scale != 1.0f || samples > 1 || softParticles);
     glm::ivec2 drawSize(pixels.z, pixels.w);
     if (offscreen) {
         drawSize = glm::max(glm::ivec2(glm::round(glm::vec2(drawSize) * scale)), glm::ivec2(1));
@@ -127,6 +132,7 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
     pass.cameraPos = camera.position;
     pass.cameraRight = camera.Right();
     pass.cameraUp = camera.Up();
+    pass.cameraForward = camera.Forward();
     pass.environment = &env;
     pass.time = world.Time();
     pass.ambient = env.ambientMode == AmbientMode::Skybox ? gpu.SkyAmbient(env)
@@ -183,7 +189,8 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
         if (!frustum.Intersects(b))
             continue;
         const Material* mat = s->material ? s->material.get() : gpu.defaultParticle.get();
-        transparent.push_back({DrawKind::Particles, s.get(), mat, 0, mat->RenderQueue(), s->sortingOrder, distanceTo(b), 0});
+        transparent.push_back(
+            {DrawKind::Particles, s.get(), mat, 0, mat->RenderQueue(), s->sortingOrder, distanceTo(b), 0});
     }
     for (const auto& l : items.lines) {
         if (!InMask(camera.cullingMask, l->layer) || l->PositionCount() < 2)
@@ -201,16 +208,17 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
         if (!frustum.Intersects(b))
             continue;
         const Material* mat = s->material ? s->material.get() : gpu.defaultSprite.get();
-        transparent.push_back({DrawKind::Sprite, s.get(), mat, 0, mat->RenderQueue(), s->sortingOrder, distanceTo(b), 0});
+        transparent.push_back(
+            {DrawKind::Sprite, s.get(), mat, 0, mat->RenderQueue(), s->sortingOrder, distanceTo(b), 0});
     }
-    StableSort(opaque, [](const DrawItem& a, const DrawItem& b) {
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue)
             return a.queue < b.queue;
         if (a.material != b.material)
             return a.material < b.material;
         return a.distance < b.distance;
     });
-    StableSort(transparent, [](const DrawItem& a, const DrawItem& b) {
+    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue)
             return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder)
@@ -228,12 +236,25 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
         drawMesh(item);
     if (camera.clearFlags == CameraClear::Skybox)
         gpu.DrawSky(pass);
+    if (offscreen && softParticles) {
+        gpu.CopySceneDepth();
+        pass.softParticles = true;
+        pass.targetSize = glm::vec2(drawSize);
+    }
     for (const DrawItem& item : transparent) {
         switch (item.kind) {
-        case DrawKind::MeshPart: drawMesh(item); break;
-        case DrawKind::Particles: gpu.DrawParticles(pass, *static_cast<const ParticleSystem*>(item.item)); break;
-        case DrawKind::Line: gpu.DrawLine(pass, *static_cast<const LineRenderer*>(item.item)); break;
-        case DrawKind::Sprite: gpu.DrawSprite(pass, *static_cast<const SpriteRenderer*>(item.item)); break;
+            case DrawKind::MeshPart:
+                drawMesh(item);
+                break;
+            case DrawKind::Particles:
+                gpu.DrawParticles(pass, *static_cast<const ParticleSystem*>(item.item));
+                break;
+            case DrawKind::Line:
+                gpu.DrawLine(pass, *static_cast<const LineRenderer*>(item.item));
+                break;
+            case DrawKind::Sprite:
+                gpu.DrawSprite(pass, *static_cast<const SpriteRenderer*>(item.item));
+                break;
         }
     }
     glDepthMask(GL_TRUE);
@@ -262,7 +283,8 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
         const PostLook& look = items.look;
         glUniform1f(p.Location("u_exposure"), std::exp2(look.colorAdjust.postExposure));
         glUniform1f(p.Location("u_contrast"), 1.0f + std::clamp(look.colorAdjust.contrast, -100.0f, 100.0f) / 100.0f);
-        glUniform1f(p.Location("u_saturation"), 1.0f + std::clamp(look.colorAdjust.saturation, -100.0f, 100.0f) / 100.0f);
+        glUniform1f(p.Location("u_saturation"),
+                    1.0f + std::clamp(look.colorAdjust.saturation, -100.0f, 100.0f) / 100.0f);
         glUniform4fv(p.Location("u_filter"), 1, glm::value_ptr(look.colorAdjust.colorFilter));
         glUniform4fv(p.Location("u_vignetteColor"), 1, glm::value_ptr(look.vignette.color));
         glUniform4f(p.Location("u_vignette"), look.vignette.center.x, look.vignette.center.y,
@@ -281,7 +303,7 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
     glDisable(GL_SCISSOR_TEST);
 }
 
-} // namespace renderer_frame
+}  // namespace renderer_frame
 
 void Renderer::Render(RenderWorld& world)
 {
@@ -302,8 +324,7 @@ void Renderer::Render(RenderWorld& world)
     if (!_gpu)
         return;
     _device.MakeCurrent();
-    for (int guard = 0; guard < 64 && glGetError() != GL_NO_ERROR; ++guard) {
-    }
+    for (int guard = 0; guard < 64 && glGetError() != GL_NO_ERROR; ++guard) {}
 
     renderer_frame::FrameItems items;
     items.meshes = world.MeshInstances();
@@ -326,7 +347,8 @@ void Renderer::Render(RenderWorld& world)
     items.look = PostVolume::Blend(volumes);
 
     // Targets first so that the screen cameras can show them in the same frame.
-    StableSort(cameras, [](const auto& a, const auto& b) { return a->targetTexture && !b->targetTexture; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const auto& a, const auto& b) { return a->targetTexture && !b->targetTexture; });
     std::erase_if(cameras, [](const auto& c) { return !c->enabled; });
 
     std::shared_ptr<Camera> shadowView = world.MainCamera();
@@ -335,6 +357,7 @@ void Renderer::Render(RenderWorld& world)
     _gpu->shadow.active = false;
     if (items.sun && shadowView)
         _gpu->DrawShadows(items.meshes, *items.sun, *shadowView);
+    _gpu->DrawSpotShadows(items.meshes, items.lights, shadowView ? shadowView->position : glm::vec3(0.0f));
 
     for (const auto& camera : cameras) {
         renderer_frame::DrawCamera(*_gpu, _device, _settings, *camera, world, items, _stats);
@@ -375,7 +398,7 @@ Image Read(std::uint32_t framebuffer, glm::ivec2 size)
     return image;
 }
 
-} // namespace renderer_frame
+}  // namespace renderer_frame
 
 Image Renderer::ReadScreen()
 {
@@ -402,4 +425,4 @@ Image Renderer::ReadPixels(RenderTexture& texture)
     return renderer_frame::Read(it->second.framebuffer, it->second.size);
 }
 
-} // namespace Engine
+}  // namespace Engine

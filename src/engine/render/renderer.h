@@ -65,4 +65,4 @@ private:
     Resolution _appliedResolution{0, 0, 0, 0};
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -1,4 +1,3 @@
-#include "engine/render/stable_sort.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
@@ -42,7 +41,7 @@ void DrawStream(Renderer::Gpu& gpu, RenderPrograms::Program& p, const std::vecto
     ++stats.drawCalls;
 }
 
-} // namespace renderer_effects
+}  // namespace renderer_effects
 
 glm::vec3 Renderer::Gpu::SkyAmbient(const Environment& e) const
 {
@@ -67,7 +66,8 @@ glm::vec3 Renderer::Gpu::SkyAmbient(const Environment& e) const
                           std::clamp(sky.GetFloat("_Transition", 0.0f), 0.0f, 1.0f));
     } else {
         colour = (glm::vec3(sky.GetColor("_SkyColor", glm::vec4(0.35f, 0.55f, 0.85f, 1.0f))) +
-                  glm::vec3(sky.GetColor("_HorizonColor", glm::vec4(0.75f, 0.8f, 0.85f, 1.0f)))) * 0.5f;
+                  glm::vec3(sky.GetColor("_HorizonColor", glm::vec4(0.75f, 0.8f, 0.85f, 1.0f)))) *
+                 0.5f;
     }
     return colour * scale * e.ambientIntensity;
 }
@@ -94,7 +94,8 @@ void Renderer::Gpu::DrawSky(const PassContext& pass)
     glUniform4fv(p.Location("u_tint"), 1, glm::value_ptr(sky->GetColor("_Tint", glm::vec4(1.0f))));
     glUniform1f(p.Location("u_exposure"), sky->GetFloat("_Exposure", 1.0f));
     glUniform1f(p.Location("u_transition"), sky->GetFloat("_Transition", 0.0f));
-    glUniform4fv(p.Location("u_skyColor"), 1, glm::value_ptr(sky->GetColor("_SkyColor", glm::vec4(0.35f, 0.55f, 0.85f, 1.0f))));
+    glUniform4fv(p.Location("u_skyColor"), 1,
+                 glm::value_ptr(sky->GetColor("_SkyColor", glm::vec4(0.35f, 0.55f, 0.85f, 1.0f))));
     glUniform4fv(p.Location("u_horizonColor"), 1,
                  glm::value_ptr(sky->GetColor("_HorizonColor", glm::vec4(0.75f, 0.8f, 0.85f, 1.0f))));
     glUniform4fv(p.Location("u_groundColor"), 1,
@@ -123,7 +124,7 @@ void Renderer::Gpu::DrawParticles(const PassContext& pass, const ParticleSystem&
         order.push_back(&p);
     if (!material.IsKeywordEnabled("_ADDITIVE")) {
         const glm::vec3 eye = pass.cameraPos;
-        StableSort(order, [&](const Particle* a, const Particle* b) {
+        std::stable_sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) {
             return glm::length(system.WorldPosition(*a) - eye) > glm::length(system.WorldPosition(*b) - eye);
         });
     }
@@ -207,12 +208,11 @@ void Renderer::Gpu::DrawSprite(const PassContext& pass, const SpriteRenderer& sp
     renderer_effects::PushVertex(vertices, corners[2], {hi.x, hi.y}, sprite.color);
     renderer_effects::PushVertex(vertices, corners[3], {hi.x, lo.y}, sprite.color);
     renderer_effects::PushQuad(indices, 0);
-    Material material = sprite.material ? *sprite.material : *defaultSprite;
-    if (!material.MainTexture())
-        material.SetMainTexture(sprite.sprite.texture);
-    RenderPrograms::Program& p = UseSurface(pass, material, 0u);
+    const Material& material = sprite.material ? *sprite.material : *defaultSprite;
+    RenderPrograms::Program& p =
+        UseSurface(pass, material, 0u, material.MainTexture() ? material.MainTexture() : sprite.sprite.texture);
     renderer_effects::DrawStream(*this, p, vertices, indices, *stats);
     ++stats->spritesDrawn;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -40,7 +40,57 @@ glm::mat3 NormalMatrix(const glm::mat4& model)
     return glm::inverseTranspose(m);
 }
 
-} // namespace renderer_geometry
+}  // namespace renderer_geometry
+
+namespace renderer_geometry {
+
+// Where each cascade ends: halfway between even and logarithmic steps from near to far.
+std::vector<float> CascadeEnds(float nearPlane, float farPlane, int count)
+{
+    std::vector<float> ends;
+    for (int i = 1; i <= count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count);
+        const float even = nearPlane + (farPlane - nearPlane) * t;
+        const float logarithmic = nearPlane * std::pow(farPlane / nearPlane, t);
+        ends.push_back(glm::mix(even, logarithmic, 0.6f));
+    }
+    ends.back() = farPlane;
+    return ends;
+}
+
+// An orthographic light view around the part of the camera's frustum between two depths, snapped
+// to whole texels so that shadow edges do not crawl as the camera moves.
+glm::mat4 FitLight(const Camera& view, float from, float to, const glm::vec3& dir, int texels, float& radius,
+                   float& depth)
+{
+    Camera slice = view;
+    slice.nearClipPlane = from;
+    slice.farClipPlane = to;
+    const glm::mat4 inverse = glm::inverse(slice.ViewProjection());
+    glm::vec3 corners[8];
+    glm::vec3 center(0.0f);
+    for (int i = 0; i < 8; ++i) {
+        glm::vec4 c = inverse * glm::vec4((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+        corners[i] = glm::vec3(c) / c.w;
+        center += corners[i] / 8.0f;
+    }
+    radius = 0.0f;
+    for (const glm::vec3& c : corners)
+        radius = std::max(radius, glm::length(c - center));
+    radius = std::max(std::ceil(radius * 16.0f) / 16.0f, 0.0625f);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const float back = radius + 100.0f;
+    depth = back + radius;
+    const glm::mat4 lightView = glm::lookAtLH(center - dir * back, center, up);
+    glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depth);
+    glm::vec4 origin = lightProj * lightView * glm::vec4(0, 0, 0, 1) * (texels * 0.5f);
+    const glm::vec2 snapped = glm::round(glm::vec2(origin));
+    lightProj[3][0] += (snapped.x - origin.x) * 2.0f / texels;
+    lightProj[3][1] += (snapped.y - origin.y) * 2.0f / texels;
+    return lightProj * lightView;
+}
+
+}  // namespace renderer_geometry
 
 void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
                                 const Camera& view)
@@ -51,39 +101,16 @@ void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>
         return;
     PrepareShadowMap(size);
 
-    // Fit an orthographic light view around the camera's frustum up to the shadow distance.
-    Camera slice = view;
-    slice.farClipPlane = std::min(view.farClipPlane, std::max(settings->EffectiveShadowDistance(), view.nearClipPlane + 0.01f));
-    const glm::mat4 inverse = glm::inverse(slice.ViewProjection());
-    glm::vec3 corners[8];
-    glm::vec3 center(0.0f);
-    for (int i = 0; i < 8; ++i) {
-        glm::vec4 c = inverse * glm::vec4((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
-        corners[i] = glm::vec3(c) / c.w;
-        center += corners[i] / 8.0f;
-    }
-    float radius = 0.0f;
-    for (const glm::vec3& c : corners)
-        radius = std::max(radius, glm::length(c - center));
-    radius = std::ceil(radius * 16.0f) / 16.0f;
+    const int count = std::clamp(settings->Pipeline().shadowCascadeCount, 1, ShadowMap::MaxCascades);
+    const int tile = count == 1 ? size : size / 2;
+    const float nearPlane = std::max(view.nearClipPlane, 1e-3f);
+    const float farPlane =
+        std::min(view.farClipPlane, std::max(settings->EffectiveShadowDistance(), nearPlane + 0.01f));
+    const std::vector<float> ends = renderer_geometry::CascadeEnds(nearPlane, farPlane, count);
     const glm::vec3 dir = glm::normalize(sun.Direction());
-    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const float back = radius + 100.0f;
-    const glm::mat4 lightView = glm::lookAtLH(center - dir * back, center, up);
-    glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, back + radius);
-    // Snap to whole texels so the shadow edges do not crawl as the camera moves.
-    glm::vec4 origin = lightProj * lightView * glm::vec4(0, 0, 0, 1) * (size * 0.5f);
-    const glm::vec2 snapped = glm::round(glm::vec2(origin));
-    lightProj[3][0] += (snapped.x - origin.x) * 2.0f / size;
-    lightProj[3][1] += (snapped.y - origin.y) * 2.0f / size;
-    shadow.lightViewProj = lightProj * lightView;
-    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    shadow.shadowMatrix = bias * shadow.lightViewProj;
     shadow.soft = sun.shadows == LightShadows::Soft && settings->EffectiveSoftShadows();
     shadow.strength = std::clamp(sun.shadowStrength, 0.0f, 1.0f);
-    const float texelWorld = 2.0f * radius / static_cast<float>(size);
-    shadow.normalOffset = texelWorld * (shadow.soft ? 2.5f : 1.5f);
-    shadow.depthBias = std::max(sun.shadowBias, 0.0f) / (back + radius);
+    shadow.cascades = count;
     shadow.active = true;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
@@ -97,7 +124,87 @@ void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 4.0f);
-    const Frustum frustum(shadow.lightViewProj);
+    for (int c = 0; c < count; ++c) {
+        float radius = 0.0f, depth = 1.0f;
+        const glm::mat4 lightViewProj =
+            renderer_geometry::FitLight(view, c == 0 ? nearPlane : ends[c - 1], ends[c], dir, tile, radius, depth);
+        const glm::vec2 corner = count == 1 ? glm::vec2(0.0f) : glm::vec2(c % 2, c / 2) * 0.5f;
+        const float span = count == 1 ? 1.0f : 0.5f;
+        const glm::mat4 toTile = glm::translate(glm::mat4(1.0f), glm::vec3(corner, 0.0f)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(span, span, 1.0f)) *
+                                 glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        shadow.shadowMatrix[c] = toTile * lightViewProj;
+        shadow.tileRect[c] = glm::vec4(corner, corner + span);
+        shadow.cascadeEnd[c] = ends[c];
+        const float texelWorld = 2.0f * radius / static_cast<float>(tile);
+        shadow.bias[c] = glm::vec2(texelWorld * (shadow.soft ? 2.5f : 1.5f), std::max(sun.shadowBias, 0.0f) / depth);
+        glViewport(static_cast<int>(corner.x * size), static_cast<int>(corner.y * size), tile, tile);
+        DrawCasters(meshes, sun, lightViewProj);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+void Renderer::Gpu::DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes,
+                                    const std::vector<const Light*>& lights, const glm::vec3& viewer)
+{
+    spotShadow.count = 0;
+    const PipelineSettings& pipeline = settings->Pipeline();
+    if (settings->Shadows() <= 0 || !pipeline.additionalLightShadowsEnabled)
+        return;
+    std::vector<const Light*> casters;
+    for (const Light* l : lights)
+        if (l->type == LightType::Spot && l->shadows != LightShadows::None && l->range > 0.0f)
+            casters.push_back(l);
+    if (casters.empty())
+        return;
+    std::stable_sort(casters.begin(), casters.end(), [&](const Light* a, const Light* b) {
+        return glm::length(a->position - viewer) < glm::length(b->position - viewer);
+    });
+    const int tile = std::clamp(pipeline.additionalLightsShadowmapResolution, 128, 2048);
+    PrepareSpotShadowMap(tile);
+    glBindFramebuffer(GL_FRAMEBUFFER, spotShadow.framebuffer);
+    glViewport(0, 0, tile * SpotShadowMap::MaxLights, tile);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.0f);
+    const float span = 1.0f / SpotShadowMap::MaxLights;
+    for (const Light* light : casters) {
+        if (spotShadow.count >= SpotShadowMap::MaxLights)
+            break;
+        const int slot = spotShadow.count++;
+        const glm::vec3 dir = glm::normalize(light->Direction());
+        const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const float nearPlane = std::max(light->range * 0.01f, 0.05f);
+        const glm::mat4 lightViewProj =
+            glm::perspectiveLH_NO(glm::radians(std::clamp(light->spotAngle, 1.0f, 170.0f) + 2.0f), 1.0f, nearPlane,
+                                  std::max(light->range, nearPlane + 0.01f)) *
+            glm::lookAtLH(light->position, light->position + dir, up);
+        const glm::mat4 toTile = glm::translate(glm::mat4(1.0f), glm::vec3(slot * span, 0.0f, 0.0f)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(span, 1.0f, 1.0f)) *
+                                 glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        spotShadow.lights[slot] = light;
+        spotShadow.shadowMatrix[slot] = toTile * lightViewProj;
+        spotShadow.tileRect[slot] = glm::vec4(slot * span, 0.0f, (slot + 1) * span, 1.0f);
+        glViewport(slot * tile, 0, tile, tile);
+        DrawCasters(meshes, *light, lightViewProj);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+void Renderer::Gpu::DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
+                                const glm::mat4& lightViewProj)
+{
+    const Frustum frustum(lightViewProj);
     for (const auto& instance : meshes) {
         if (!instance->enabled || instance->forceRenderingOff || !instance->mesh ||
             instance->shadowCasting == ShadowCasting::Off)
@@ -109,7 +216,7 @@ void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>
         const bool skinned = instance->IsSkinned() && instance->mesh->IsSkinned();
         RenderPrograms::Program& program = programs.Get(RenderPrograms::Depth, skinned ? RenderPrograms::Skinned : 0u);
         glUseProgram(program.Id());
-        glUniformMatrix4fv(program.Location("u_viewProj"), 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
+        glUniformMatrix4fv(program.Location("u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
         glUniformMatrix4fv(program.Location("u_model"), 1, GL_FALSE, glm::value_ptr(instance->localToWorld));
         if (skinned)
             renderer_geometry::UploadBones(program, instance->Skin());
@@ -122,8 +229,6 @@ void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>
         }
         ++stats->shadowCasters;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindVertexArray(0);
 }
 
 void Renderer::Gpu::ApplyBlend(const Material& material)
@@ -150,7 +255,7 @@ void Renderer::Gpu::ApplyBlend(const Material& material)
 }
 
 RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, const Material& material,
-                                                   std::uint32_t features)
+                                                   std::uint32_t features, const std::shared_ptr<Texture>& mainTexture)
 {
     const bool lit = material.Shader() == Shaders::Standard;
     if (!lit)
@@ -167,7 +272,10 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
     if (pass.environment->fog && !material.IsKeywordEnabled("_FOG_OFF"))
         features |= RenderPrograms::FogOn;
     if (!lit)
-        features &= ~(RenderPrograms::ShadowsOn | RenderPrograms::SoftShadows);
+        features &= ~(RenderPrograms::ShadowsOn | RenderPrograms::SoftShadows | RenderPrograms::SpotShadows);
+    const bool soft = pass.softParticles && material.Shader() == Shaders::Particle;
+    if (soft)
+        features |= RenderPrograms::SoftParticles;
     RenderPrograms::Program& p = programs.Get(RenderPrograms::Surface, features);
     glUseProgram(p.Id());
     glUniformMatrix4fv(p.Location("u_viewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
@@ -177,9 +285,18 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
     glUniform4fv(p.Location("u_mainTexST"), 1,
                  glm::value_ptr(material.GetVector("_MainTex_ST", glm::vec4(1.0f, 1.0f, 0.0f, 0.0f))));
     const std::shared_ptr<Texture> fallback = material.Shader() == Shaders::Particle ? particleDisc : white;
-    BindTexture(material.MainTexture(), 0, fallback);
+    BindTexture(mainTexture ? mainTexture : material.MainTexture(), 0, fallback);
     if (features & RenderPrograms::AlphaTest)
         glUniform1f(p.Location("u_cutoff"), material.GetFloat("_Cutoff", 0.5f));
+    if (soft) {
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, scene.depthCopy);
+        const Camera& c = *pass.camera;
+        const float nearPlane = std::max(c.nearClipPlane, 1e-4f);
+        glUniform4f(p.Location("u_depthParams"), nearPlane, std::max(c.farClipPlane, nearPlane + 1e-3f),
+                    c.orthographic ? 1.0f : 0.0f, std::max(material.GetFloat("_InvFade", 1.0f), 1e-3f));
+        glUniform2fv(p.Location("u_targetSize"), 1, glm::value_ptr(pass.targetSize));
+    }
     if (features & RenderPrograms::Emission)
         glUniform3fv(p.Location("u_emission"), 1,
                      glm::value_ptr(glm::vec3(material.GetColor("_EmissionColor", glm::vec4(0.0f)))));
@@ -197,10 +314,15 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
         if (features & RenderPrograms::ShadowsOn) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadow.depth);
-            glUniformMatrix4fv(p.Location("u_shadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadow.shadowMatrix));
+            const int n = shadow.cascades;
+            glUniformMatrix4fv(p.Location("u_shadowMatrix[0]"), n, GL_FALSE, glm::value_ptr(shadow.shadowMatrix[0]));
+            glUniform4fv(p.Location("u_shadowTile[0]"), n, glm::value_ptr(shadow.tileRect[0]));
+            glUniform2fv(p.Location("u_shadowBias[0]"), n, glm::value_ptr(shadow.bias[0]));
+            glUniform1fv(p.Location("u_cascadeEnd[0]"), n, shadow.cascadeEnd);
+            glUniform1i(p.Location("u_cascadeCount"), n);
+            glUniform3fv(p.Location("u_cameraForward"), 1, glm::value_ptr(pass.cameraForward));
             glUniform1f(p.Location("u_shadowStrength"), shadow.strength);
             glUniform1f(p.Location("u_shadowTexel"), 1.0f / static_cast<float>(std::max(shadow.size, 1)));
-            glUniform2f(p.Location("u_shadowBias"), shadow.normalOffset, shadow.depthBias);
         }
         if (features & RenderPrograms::Rim) {
             glUniform4fv(p.Location("u_rimColor"), 1, glm::value_ptr(material.GetColor("_RimColor", glm::vec4(1.0f))));
@@ -225,6 +347,12 @@ void Renderer::Gpu::DrawMeshPart(const PassContext& pass, const MeshInstance& in
         if (shadow.soft)
             features |= RenderPrograms::SoftShadows;
     }
+    glm::vec4 lightShadow(-1.0f);
+    for (size_t i = 0; i < lights.size() && i < 4; ++i)
+        lightShadow[static_cast<int>(i)] = static_cast<float>(spotShadow.IndexOf(lights[i]));
+    const bool spotShadows = instance.receiveShadows && glm::any(glm::greaterThanEqual(lightShadow, glm::vec4(0.0f)));
+    if (spotShadows)
+        features |= RenderPrograms::SpotShadows;
     RenderPrograms::Program& p = UseSurface(pass, material, features);
     glUniformMatrix4fv(p.Location("u_model"), 1, GL_FALSE, glm::value_ptr(instance.localToWorld));
     const glm::mat3 normalMatrix = renderer_geometry::NormalMatrix(instance.localToWorld);
@@ -245,6 +373,16 @@ void Renderer::Gpu::DrawMeshPart(const PassContext& pass, const MeshInstance& in
             cone[i] = glm::vec2(outer, std::max(inner, outer + 1e-4f));
         }
         glUniform1i(p.Location("u_lightCount"), count);
+        if (spotShadows && material.Shader() == Shaders::Standard) {
+            glActiveTexture(GL_TEXTURE6);
+            glBindTexture(GL_TEXTURE_2D, spotShadow.depth);
+            glUniform4fv(p.Location("u_lightShadow"), 1, glm::value_ptr(lightShadow));
+            glUniformMatrix4fv(p.Location("u_spotShadowMatrix[0]"), spotShadow.count, GL_FALSE,
+                               glm::value_ptr(spotShadow.shadowMatrix[0]));
+            glUniform4fv(p.Location("u_spotShadowTile[0]"), spotShadow.count, glm::value_ptr(spotShadow.tileRect[0]));
+            const float tile = static_cast<float>(std::max(spotShadow.tile, 1));
+            glUniform2f(p.Location("u_spotShadowTexel"), 1.0f / (tile * SpotShadowMap::MaxLights), 1.0f / tile);
+        }
         if (count > 0) {
             glUniform4fv(p.Location("u_lightPos[0]"), count, glm::value_ptr(pos[0]));
             glUniform4fv(p.Location("u_lightColor[0]"), count, glm::value_ptr(color[0]));
@@ -259,4 +397,4 @@ void Renderer::Gpu::DrawMeshPart(const PassContext& pass, const MeshInstance& in
     ++stats->drawCalls;
 }
 
-} // namespace Engine
+}  // namespace Engine

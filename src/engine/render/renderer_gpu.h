@@ -59,21 +59,51 @@ struct SceneTarget {
     std::uint32_t resolveFramebuffer = 0;  ///< Single-sampled, with the texture the post pass reads.
     std::uint32_t resolveColor = 0;
     std::uint32_t resolveDepth = 0;
+    std::uint32_t depthCopyFramebuffer = 0;  ///< The opaque depth, copied for soft particles to read.
+    std::uint32_t depthCopy = 0;
     glm::ivec2 size{0};
     int samples = 0;
 };
 
+/// The sun's shadow map: one cascade over the whole map, or up to four in a two by two grid.
 struct ShadowMap {
+    static constexpr int MaxCascades = 4;
+
     std::uint32_t framebuffer = 0;
     std::uint32_t depth = 0;
     int size = 0;
     bool active = false;
     bool soft = false;
     float strength = 1.0f;
-    float normalOffset = 0.0f;  ///< World units.
-    float depthBias = 0.0f;     ///< Shadow map depth units.
-    glm::mat4 lightViewProj{1.0f};
-    glm::mat4 shadowMatrix{1.0f};
+    int cascades = 1;
+    /// View depth where each cascade ends; the last is the shadow distance.
+    float cascadeEnd[MaxCascades] = {};
+    /// World to the cascade's rectangle of the map, in 0..1.
+    glm::mat4 shadowMatrix[MaxCascades];
+    glm::vec4 tileRect[MaxCascades];  ///< Lower corner and upper corner in 0..1.
+    glm::vec2 bias[MaxCascades];      ///< Normal offset in world units, depth bias in map units.
+};
+
+/// Shadows of the nearest shadow-casting spot lights, side by side in one map.
+struct SpotShadowMap {
+    static constexpr int MaxLights = 2;
+
+    std::uint32_t framebuffer = 0;
+    std::uint32_t depth = 0;
+    int tile = 0;
+    int count = 0;
+    const Light* lights[MaxLights] = {};
+    glm::mat4 shadowMatrix[MaxLights];
+    glm::vec4 tileRect[MaxLights];
+
+    /// Which slot a light has, or -1.
+    int IndexOf(const Light* light) const
+    {
+        for (int i = 0; i < count; ++i)
+            if (lights[i] == light)
+                return i;
+        return -1;
+    }
 };
 
 /// What one camera pass shares with every draw in it.
@@ -84,12 +114,15 @@ struct PassContext {
     glm::vec3 cameraPos{0.0f};
     glm::vec3 cameraRight{1, 0, 0};
     glm::vec3 cameraUp{0, 1, 0};
+    glm::vec3 cameraForward{0, 0, 1};
     const Environment* environment = nullptr;
     glm::vec3 ambient{0.0f};
     glm::vec3 sunDir{0, -1, 0};
     glm::vec3 sunColor{0.0f};
     std::vector<const Light*> lights;
     float time = 0.0f;
+    bool softParticles = false;
+    glm::vec2 targetSize{1.0f};
 };
 
 enum class DrawKind { MeshPart, Particles, Line, Sprite };
@@ -117,6 +150,7 @@ struct Renderer::Gpu {
     std::uint32_t emptyVao = 0;
     SceneTarget scene;
     ShadowMap shadow;
+    SpotShadowMap spotShadow;
     std::shared_ptr<Texture> white;
     std::shared_ptr<Texture> particleDisc;
     std::shared_ptr<Material> defaultSurface;
@@ -140,13 +174,21 @@ struct Renderer::Gpu {
     GpuMesh& DeformedMeshFor(const std::shared_ptr<MeshInstance>& instance);
     void PrepareScene(glm::ivec2 size, int samples);
     void PrepareShadowMap(int size);
+    void CopySceneDepth();
+    void PrepareSpotShadowMap(int tile);
     void StreamGeometry(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
 
     // renderer_geometry.cpp
     void DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun, const Camera& view);
+    void DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes,
+                         const std::vector<const Light*>& lights, const glm::vec3& viewer);
+    void DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
+                     const glm::mat4& lightViewProj);
     void DrawMeshPart(const PassContext& pass, const MeshInstance& instance, const GpuMesh& mesh, int subMesh,
                       const Material& material, const std::vector<const Light*>& lights);
-    RenderPrograms::Program& UseSurface(const PassContext& pass, const Material& material, std::uint32_t features);
+    /// mainTexture, when given, stands in for the material's own (a sprite's picture).
+    RenderPrograms::Program& UseSurface(const PassContext& pass, const Material& material, std::uint32_t features,
+                                        const std::shared_ptr<Texture>& mainTexture = nullptr);
     void ApplyBlend(const Material& material);
 
     // renderer_effects.cpp
@@ -157,4 +199,4 @@ struct Renderer::Gpu {
     glm::vec3 SkyAmbient(const Environment& environment) const;
 };
 
-} // namespace Engine
+}  // namespace Engine

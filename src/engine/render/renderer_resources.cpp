@@ -20,9 +20,12 @@ constexpr int FloatsPerVertex = 20;
 GLint WrapOf(WrapMode mode)
 {
     switch (mode) {
-    case WrapMode::Clamp: return GL_CLAMP_TO_EDGE;
-    case WrapMode::Mirror: return GL_MIRRORED_REPEAT;
-    default: return GL_REPEAT;
+        case WrapMode::Clamp:
+            return GL_CLAMP_TO_EDGE;
+        case WrapMode::Mirror:
+            return GL_MIRRORED_REPEAT;
+        default:
+            return GL_REPEAT;
     }
 }
 
@@ -48,19 +51,20 @@ void UploadFace(GLenum target, const Image& image, bool compressed, bool opaque)
     for (size_t i = 0; i < count; ++i) {
         const std::uint8_t* p = data + i * 4;
         packed[i] = opaque ? static_cast<std::uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3))
-                           : static_cast<std::uint16_t>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) |
-                                                        ((p[2] >> 4) << 4) | (p[3] >> 4));
+                           : static_cast<std::uint16_t>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) | ((p[2] >> 4) << 4) |
+                                                        (p[3] >> 4));
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
     if (opaque)
-        glTexImage2D(target, 0, GL_RGB565, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, packed.data());
+        glTexImage2D(target, 0, GL_RGB565, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                     packed.data());
     else
         glTexImage2D(target, 0, GL_RGBA4, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,
                      packed.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-} // namespace renderer_resources
+}  // namespace renderer_resources
 
 Renderer::Gpu::Gpu()
 {
@@ -135,8 +139,12 @@ Renderer::Gpu::~Gpu()
     glDeleteRenderbuffers(1, &scene.msDepth);
     glDeleteRenderbuffers(1, &scene.resolveDepth);
     glDeleteTextures(1, &scene.resolveColor);
+    glDeleteFramebuffers(1, &scene.depthCopyFramebuffer);
+    glDeleteTextures(1, &scene.depthCopy);
     glDeleteFramebuffers(1, &shadow.framebuffer);
     glDeleteTextures(1, &shadow.depth);
+    glDeleteFramebuffers(1, &spotShadow.framebuffer);
+    glDeleteTextures(1, &spotShadow.depth);
 }
 
 void Renderer::Gpu::Sweep()
@@ -175,7 +183,8 @@ void Renderer::Gpu::Sweep()
     sweepMeshes(deformed);
 }
 
-std::uint32_t Renderer::Gpu::TextureHandle(const std::shared_ptr<Texture>& given, const std::shared_ptr<Texture>& fallback)
+std::uint32_t Renderer::Gpu::TextureHandle(const std::shared_ptr<Texture>& given,
+                                           const std::shared_ptr<Texture>& fallback)
 {
     const std::shared_ptr<Texture>& texture = given ? given : (fallback ? fallback : white);
     if (dynamic_cast<RenderTexture*>(texture.get()))
@@ -207,8 +216,9 @@ std::uint32_t Renderer::Gpu::TextureHandle(const std::shared_ptr<Texture>& given
     GLint minFilter = GL_NEAREST, magFilter = GL_NEAREST;
     if (texture->Filter() != FilterMode::Point) {
         magFilter = GL_LINEAR;
-        minFilter = !mips ? GL_LINEAR : texture->Filter() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
-                                                                                    : GL_LINEAR_MIPMAP_NEAREST;
+        minFilter = !mips                                        ? GL_LINEAR
+                    : texture->Filter() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                                 : GL_LINEAR_MIPMAP_NEAREST;
     } else if (mips) {
         minFilter = GL_NEAREST_MIPMAP_NEAREST;
     }
@@ -237,7 +247,8 @@ std::uint32_t Renderer::Gpu::TextureHandle(const std::shared_ptr<Texture>& given
     return gpu.id;
 }
 
-void Renderer::Gpu::BindTexture(const std::shared_ptr<Texture>& texture, int unit, const std::shared_ptr<Texture>& fallback)
+void Renderer::Gpu::BindTexture(const std::shared_ptr<Texture>& texture, int unit,
+                                const std::shared_ptr<Texture>& fallback)
 {
     const std::shared_ptr<Texture>& chosen = texture ? texture : (fallback ? fallback : white);
     const GLuint id = TextureHandle(chosen, white);
@@ -284,7 +295,8 @@ GpuTarget& Renderer::Gpu::TargetFor(const std::shared_ptr<RenderTexture>& textur
 
 namespace renderer_resources {
 
-void Fill(GpuMesh& gpu, const Mesh& mesh, const std::vector<glm::vec3>& positions, const std::vector<glm::vec3>& normals)
+void Fill(GpuMesh& gpu, const Mesh& mesh, const std::vector<glm::vec3>& positions,
+          const std::vector<glm::vec3>& normals)
 {
     const size_t count = positions.size();
     std::vector<float> data(count * FloatsPerVertex);
@@ -299,8 +311,26 @@ void Fill(GpuMesh& gpu, const Mesh& mesh, const std::vector<glm::vec3>& position
         const glm::vec4 c = i < colors.size() ? colors[i] : glm::vec4(1.0f);
         const glm::vec4 j = i < joints.size() ? glm::vec4(joints[i]) : glm::vec4(0.0f);
         const glm::vec4 w = i < weights.size() ? weights[i] : glm::vec4(1, 0, 0, 0);
-        const float all[FloatsPerVertex] = {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, uv.x, uv.y,
-                                            c.x, c.y, c.z, c.w, j.x, j.y, j.z, j.w, w.x, w.y, w.z, w.w};
+        const float all[FloatsPerVertex] = {positions[i].x,
+                                            positions[i].y,
+                                            positions[i].z,
+                                            n.x,
+                                            n.y,
+                                            n.z,
+                                            uv.x,
+                                            uv.y,
+                                            c.x,
+                                            c.y,
+                                            c.z,
+                                            c.w,
+                                            j.x,
+                                            j.y,
+                                            j.z,
+                                            j.w,
+                                            w.x,
+                                            w.y,
+                                            w.z,
+                                            w.w};
         std::memcpy(v, all, sizeof all);
     }
     std::vector<std::uint32_t> indices;
@@ -328,13 +358,14 @@ void Fill(GpuMesh& gpu, const Mesh& mesh, const std::vector<glm::vec3>& position
     size_t offset = 0;
     for (const auto& [slot, size] : layout) {
         glEnableVertexAttribArray(slot);
-        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset * sizeof(float)));
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
         offset += static_cast<size_t>(size);
     }
     glBindVertexArray(0);
 }
 
-} // namespace renderer_resources
+}  // namespace renderer_resources
 
 GpuMesh& Renderer::Gpu::MeshFor(const std::shared_ptr<Mesh>& mesh)
 {
@@ -391,6 +422,25 @@ void Renderer::Gpu::PrepareScene(glm::ivec2 size, int samples)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene.resolveDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw GraphicsError("the scene target is incomplete");
+    if (scene.depthCopyFramebuffer == 0) {
+        glGenFramebuffers(1, &scene.depthCopyFramebuffer);
+        glGenTextures(1, &scene.depthCopy);
+    }
+    glBindTexture(GL_TEXTURE_2D, scene.depthCopy);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, size.x, size.y, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.depthCopyFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, scene.depthCopy, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw GraphicsError("the scene depth copy is incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.resolveFramebuffer);
     if (samples == 0) {
         scene.framebuffer = scene.resolveFramebuffer;
         return;
@@ -409,6 +459,15 @@ void Renderer::Gpu::PrepareScene(glm::ivec2 size, int samples)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene.msDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw GraphicsError("the multisampled scene target is incomplete");
+}
+
+void Renderer::Gpu::CopySceneDepth()
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.depthCopyFramebuffer);
+    glBlitFramebuffer(0, 0, scene.size.x, scene.size.y, 0, 0, scene.size.x, scene.size.y,
+                      GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.framebuffer);
 }
 
 void Renderer::Gpu::PrepareShadowMap(int size)
@@ -438,6 +497,34 @@ void Renderer::Gpu::PrepareShadowMap(int size)
         throw GraphicsError("the shadow map target is incomplete");
 }
 
+void Renderer::Gpu::PrepareSpotShadowMap(int tile)
+{
+    if (spotShadow.framebuffer != 0 && spotShadow.tile == tile)
+        return;
+    if (spotShadow.framebuffer == 0) {
+        glGenFramebuffers(1, &spotShadow.framebuffer);
+        glGenTextures(1, &spotShadow.depth);
+    }
+    spotShadow.tile = tile;
+    glActiveTexture(GL_TEXTURE7);
+    glBindTexture(GL_TEXTURE_2D, spotShadow.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, tile * SpotShadowMap::MaxLights, tile, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, spotShadow.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, spotShadow.depth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw GraphicsError("the spot light shadow map is incomplete");
+}
+
 void Renderer::Gpu::StreamGeometry(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices)
 {
     glBindVertexArray(dynamicVao);
@@ -450,4 +537,4 @@ void Renderer::Gpu::StreamGeometry(const std::vector<float>& vertices, const std
     glVertexAttrib3f(RenderPrograms::Normal, 0.0f, 0.0f, -1.0f);
 }
 
-} // namespace Engine
+}  // namespace Engine

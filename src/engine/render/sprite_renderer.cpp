@@ -36,7 +36,7 @@ Bounds SpriteRenderer::WorldBounds() const
 {
     glm::vec3 corners[4];
     WorldCorners(corners);
-    Bounds b;
+    Bounds b = Bounds::Empty();
     for (const glm::vec3& c : corners)
         b.Encapsulate(c);
     // A sprite seen edge-on still has a sliver of volume, so it is not culled as empty.
@@ -44,4 +44,4 @@ Bounds SpriteRenderer::WorldBounds() const
     return b;
 }
 
-} // namespace Engine
+}  // namespace Engine

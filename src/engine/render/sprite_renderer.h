@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/bounds.h"
+#include "engine/render/frustum.h"
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -44,4 +44,4 @@ public:
     Bounds WorldBounds() const;
 };
 
-} // namespace Engine
+}  // namespace Engine

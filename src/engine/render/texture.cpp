@@ -16,7 +16,7 @@ std::uint64_t Next()
     return counter++;
 }
 
-} // namespace texture_ids
+}  // namespace texture_ids
 
 Texture::Texture(TextureShape shape, int width, int height) : _id(texture_ids::Next()), _shape(shape)
 {
@@ -81,12 +81,14 @@ bool Texture::IsOpaque() const
 
 void Texture::Compress()
 {
+    // Bits kept per channel: 5-6-5 (alpha stays 8 and is all 255) or 4-4-4-4.
     const bool opaque = IsOpaque();
-    const int bits[4] = {5, opaque ? 6 : 4, opaque ? 5 : 4, opaque ? 8 : 4};
-    const int rgbBits[4] = {opaque ? 5 : 4, bits[1], bits[2], bits[3]};
+    const int opaqueBits[4] = {5, 6, 5, 8};
+    const int clearBits[4] = {4, 4, 4, 4};
+    const int* bits = opaque ? opaqueBits : clearBits;
     for (Image& face : _faces) {
         for (size_t i = 0; i < face.rgba.size(); ++i) {
-            const int b = rgbBits[i % 4];
+            const int b = bits[i % 4];
             if (b >= 8)
                 continue;
             const int levels = (1 << b) - 1;
@@ -133,15 +135,28 @@ std::shared_ptr<Cubemap> Cubemap::Gradient(int size, const glm::vec4& top, const
                 const float v = (y + 0.5f) / n * 2.0f - 1.0f;
                 glm::vec3 d;
                 switch (face) {
-                case 0: d = {1, v, -u}; break;
-                case 1: d = {-1, v, u}; break;
-                case 2: d = {u, 1, -v}; break;
-                case 3: d = {u, -1, v}; break;
-                case 4: d = {u, v, 1}; break;
-                default: d = {-u, v, -1}; break;
+                    case 0:
+                        d = {1, v, -u};
+                        break;
+                    case 1:
+                        d = {-1, v, u};
+                        break;
+                    case 2:
+                        d = {u, 1, -v};
+                        break;
+                    case 3:
+                        d = {u, -1, v};
+                        break;
+                    case 4:
+                        d = {u, v, 1};
+                        break;
+                    default:
+                        d = {-u, v, -1};
+                        break;
                 }
                 const float h = glm::normalize(d).y;
-                image.Set(x, y, h >= 0.0f ? glm::mix(horizon, top, std::sqrt(h)) : glm::mix(horizon, bottom, std::sqrt(-h)));
+                image.Set(x, y,
+                          h >= 0.0f ? glm::mix(horizon, top, std::sqrt(h)) : glm::mix(horizon, bottom, std::sqrt(-h)));
             }
         }
         cube->SetFace(face, image);
@@ -203,4 +218,4 @@ void RenderTexture::Resize(int width, int height)
     Touch();
 }
 
-} // namespace Engine
+}  // namespace Engine

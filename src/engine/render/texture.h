@@ -39,12 +39,24 @@ public:
     bool HasMipmaps() const { return _mipmaps; }
 
     FilterMode Filter() const { return _filter; }
-    void SetFilter(FilterMode mode) { _filter = mode; Touch(); }
+    void SetFilter(FilterMode mode)
+    {
+        _filter = mode;
+        Touch();
+    }
     WrapMode Wrap() const { return _wrap; }
-    void SetWrap(WrapMode mode) { _wrap = mode; Touch(); }
+    void SetWrap(WrapMode mode)
+    {
+        _wrap = mode;
+        Touch();
+    }
     /// 0 or 1 off; larger asks for anisotropic filtering where the device has it.
     int AnisoLevel() const { return _anisoLevel; }
-    void SetAnisoLevel(int level) { _anisoLevel = level; Touch(); }
+    void SetAnisoLevel(int level)
+    {
+        _anisoLevel = level;
+        Touch();
+    }
 
     glm::vec4 GetPixel(int x, int y) const { return _faces[0].At(x, y); }
     /// Writes the CPU copy only; Apply() sends the change on.
@@ -107,4 +119,4 @@ private:
     bool _depth;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -8,8 +8,7 @@
 namespace Engine {
 namespace application {
 
-struct State
-{
+struct State {
     Event<> started;
     Event<bool&> wantsToQuit;
     Event<> quitting;

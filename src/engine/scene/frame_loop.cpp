@@ -60,9 +60,9 @@ void Step()
     runtime.RunStarts();
     runtime.updates[static_cast<int>(ComponentClass::Callback::Update)].Dispatch(ComponentClass::Callback::Update);
     frame_loop::EndPhase(runtime);
+    runtime.AdvanceLoads();  // before the routines, so that a routine awaiting a load resumes in the same frame
     Scheduler::RunUpdatePhase();
     runtime.RunTimers();
-    runtime.AdvanceLoads();
     frame_loop::EndPhase(runtime);
     runtime.RunPhase(Phase::Animation);
     runtime.updates[static_cast<int>(ComponentClass::Callback::LateUpdate)].Dispatch(

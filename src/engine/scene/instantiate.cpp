@@ -12,8 +12,7 @@
 namespace Engine {
 namespace instantiate {
 
-struct CopiedPair
-{
+struct CopiedPair {
     Component* original;
     Component* copy;
 };

@@ -1,6 +1,8 @@
 #include "engine/scene/scene_file.h"
 
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/json.h"
+#include "engine/base/log.h"
 #include "engine/base/object_io.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/type.h"
@@ -12,6 +14,7 @@
 
 #include <fmt/core.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -25,10 +28,10 @@ std::string& ContentDirectory()
     return directory;
 }
 
-ReferenceResolver*& AssetResolver()
+Ref<AssetCatalog>& Catalog()
 {
-    static ReferenceResolver* resolver = nullptr;
-    return resolver;
+    static Ref<AssetCatalog> catalog;
+    return catalog;
 }
 
 // Content paths are relative, with no way out of the content folder.
@@ -49,7 +52,19 @@ void CheckContentPath(const std::string& path, const std::string& file)
 Value ReadFile(const std::string& contentPath)
 {
     CheckContentPath(contentPath, contentPath);
-    const std::string full = ContentDirectory() + "/" + contentPath;
+    std::filesystem::path full;
+    if (AssetCatalog* catalog = Catalog().Get()) {
+        std::optional<std::filesystem::path> located;
+        try {
+            located = catalog->Locate(contentPath);
+        } catch (const AssetError& error) {
+            throw ContentError(contentPath, "", error.what());
+        }
+        if (!located)
+            throw ContentError(contentPath, "", "no such file in the content roots");
+        full = *located;
+    } else
+        full = std::filesystem::path(ContentDirectory()) / contentPath;
     std::ifstream stream(full, std::ios::binary);
     if (!stream)
         throw ContentError(contentPath, "", "no such file in the content folder");
@@ -74,8 +89,7 @@ std::string KeyText(const Value& id, const ReadContext& context)
 
 /// Local ids of one file: "#id" names the object or component with that id; "#id:Type.Name" the first component of
 /// that described type (or one derived from it) on the object with that id. Other keys go to the asset resolver.
-class LocalResolver final : public ReferenceResolver
-{
+class LocalResolver final : public ReferenceResolver {
 public:
     void Add(const std::string& id, Object& object, const ReadContext& context)
     {
@@ -86,7 +100,7 @@ public:
     Ref<Object> Resolve(std::string_view key) override
     {
         if (key.empty() || key.front() != '#')
-            return AssetResolver() != nullptr ? AssetResolver()->Resolve(key) : Ref<Object>();
+            return ResolveAsset(key);
         key.remove_prefix(1);
         const std::size_t colon = key.find(':');
         auto found = _ids.find(std::string(key.substr(0, colon)));
@@ -109,13 +123,31 @@ public:
         for (const auto& [id, target] : _ids)
             if (target.Get() == &object)
                 return "#" + id;
-        return AssetResolver() != nullptr ? AssetResolver()->KeyOf(object) : std::string();
+        AssetCatalog* catalog = Catalog().Get();
+        return catalog != nullptr ? catalog->KeyOf(object) : std::string();
     }
 
     std::string_view Noun() const override { return "object"; }
 
+    /// Catalog loads taken so far, which the scene or template now holds.
+    std::vector<std::string> TakeHeld() { return std::exchange(_held, {}); }
+    ~LocalResolver() override { Detail::ReleaseAssets(_held); }
+
 private:
+    // A content path: one counted load, held until the scene unloads. A missing asset reads as none, so that the
+    // strict reader names the field; an asset that exists but fails to load throws its own error.
+    Ref<Object> ResolveAsset(std::string_view key)
+    {
+        AssetCatalog* catalog = Catalog().Get();
+        if (catalog == nullptr || !catalog->Locate(key))
+            return {};
+        Ref<Object> asset = catalog->Load(key);
+        _held.emplace_back(key);
+        return asset;
+    }
+
     std::unordered_map<std::string, Ref<Object>> _ids;
+    std::vector<std::string> _held;
 };
 
 glm::vec3 ReadVector(const Value& value, const ReadContext& context)
@@ -135,12 +167,12 @@ glm::vec3 ReadVector(const Value& value, const ReadContext& context)
 
 /// Reads one file's objects: first every object and component is made (so references can point anywhere in the
 /// file), then the fields are read.
-class ObjectReader
-{
+class ObjectReader {
 public:
     explicit ObjectReader(std::string file) : _context(ReadMode::Content, &_resolver, std::move(file)) {}
 
     ReadContext& Context() { return _context; }
+    std::vector<std::string> TakeHeldAssets() { return _resolver.TakeHeld(); }
 
     /// Makes the object described by `record` (dormant, or in a scene that is not loaded yet).
     SceneObject& Make(const Value& record, Scene* scene, Transform* parent)
@@ -221,8 +253,7 @@ public:
     }
 
 private:
-    struct PendingRead
-    {
+    struct PendingRead {
         Ref<Component> component;
         Value fields;
         std::string path;
@@ -367,10 +398,9 @@ private:
     std::size_t _nextRead = 0;
 };
 
-class SceneBuilder final : public Detail::SceneFileBuilder
-{
+class SceneBuilder final : public Detail::SceneFileBuilder {
 public:
-    SceneBuilder(std::string path, Value document) : _reader(path), _document(std::move(document))
+    SceneBuilder(const std::string& path, Value document) : _reader(path), _document(std::move(document))
     {
         ReadContext& context = _reader.Context();
         if (!_document.IsObject())
@@ -415,7 +445,12 @@ public:
             return 0.5f * static_cast<float>(_nextRoot) / static_cast<float>(count);
         }
         const bool done = _reader.ReadFields(readsPerStep);
-        return done ? 1.0f : 0.5f + 0.5f * std::min(_reader.FieldProgress(), 0.99f);
+        if (!done)
+            return 0.5f + 0.5f * std::min(_reader.FieldProgress(), 0.99f);
+        std::vector<std::string>& held = Detail::SceneRuntime::Get().HeldAssetsOf(scene);
+        for (std::string& key : _reader.TakeHeldAssets())
+            held.push_back(std::move(key));
+        return 1.0f;
     }
 
 private:
@@ -426,10 +461,34 @@ private:
     std::size_t _nextRoot = 0;
 };
 
+}  // namespace scene_file
+
+namespace Detail {
+
+void ReleaseAssets(std::vector<std::string>& keys) noexcept
+{
+    std::vector<std::string> released = std::move(keys);
+    keys.clear();
+    AssetCatalog* catalog = scene_file::Catalog().Get();
+    if (catalog == nullptr)
+        return;
+    for (const std::string& key : released) {
+        try {
+            catalog->Release(key);
+        } catch (...) {
+            Log::Exception(catalog, "releasing a scene's asset");
+        }
+    }
+}
+
+}  // namespace Detail
+
+namespace scene_file {
+
 void ResetSettings()
 {
     ContentDirectory() = "content";
-    AssetResolver() = nullptr;
+    Catalog() = nullptr;
 }
 const ProcessReset::Registration resetRegistration{"scene files", &ResetSettings};
 
@@ -459,7 +518,7 @@ SceneObject& LoadTemplate(const std::string& contentPath)
 {
     SceneRuntime& runtime = SceneRuntime::Get();
     for (const auto& [path, object] : runtime.templateFiles)
-        if (path == contentPath && object->IsAlive())
+        if (path == contentPath && object)
             return *object;
     std::vector<std::string>& reading = scene_file::TemplatesBeingRead();
     if (std::find(reading.begin(), reading.end(), contentPath) != reading.end())
@@ -471,6 +530,8 @@ SceneObject& LoadTemplate(const std::string& contentPath)
         scene_file::ObjectReader reader(contentPath);
         made = &reader.Make(document, nullptr, nullptr);
         reader.ReadFields(SIZE_MAX);
+        for (std::string& key : reader.TakeHeldAssets())
+            runtime.templateAssets.push_back(std::move(key));
     } catch (...) {
         reading.pop_back();
         if (made != nullptr)
@@ -479,7 +540,7 @@ SceneObject& LoadTemplate(const std::string& contentPath)
     }
     reading.pop_back();
     std::erase_if(runtime.templateFiles, [&](const auto& entry) { return entry.first == contentPath; });
-    runtime.templateFiles.emplace_back(contentPath, made);
+    runtime.templateFiles.emplace_back(contentPath, Ref<SceneObject>(*made));
     return *made;
 }
 
@@ -499,9 +560,9 @@ const std::string& ContentDirectory()
     return scene_file::ContentDirectory();
 }
 
-void SetAssetResolver(ReferenceResolver* resolver)
+void UseAssetCatalog(AssetCatalog* catalog)
 {
-    scene_file::AssetResolver() = resolver;
+    scene_file::Catalog() = catalog != nullptr ? Ref<AssetCatalog>(*catalog) : Ref<AssetCatalog>();
 }
 
 }  // namespace SceneManager

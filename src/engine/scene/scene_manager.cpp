@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_file.h"
@@ -13,12 +14,13 @@
 #include <exception>
 #include <stdexcept>
 
+DESCRIBE_RECORD(Engine::SceneReference, FIELDS(path));
+
 namespace Engine {
 
 namespace Detail {
 
-struct SceneLoad
-{
+struct SceneLoad {
     enum class Stage : std::uint8_t { Open, Build, Ready, Done };
 
     Ref<SceneOperation> operation;
@@ -169,9 +171,15 @@ void SceneRuntime::DisposeScene(Scene& scene)
         return;
     scene._unloading = true;
     const Ref<Scene> previous(scene);
-    const std::vector<SceneObject*> roots = scene._roots;
-    for (SceneObject* root : roots)
-        DestroyNow(*root);
+    // Taken out of the scene first, so that each root does not search the list; objects made by destroy
+    // callbacks land in the emptied list (never woken: the scene is unloading) and go in the next round.
+    while (!scene._roots.empty()) {
+        const std::vector<SceneObject*> roots = std::move(scene._roots);
+        scene._roots.clear();
+        for (SceneObject* root : roots)
+            DestroyNow(*root);
+    }
+    ReleaseAssets(scene._heldAssets);
     const bool wasLoaded = scene._loaded;
     scene._loaded = false;
     std::erase(scenes, &scene);
@@ -191,6 +199,11 @@ void SceneRuntime::DisposeScene(Scene& scene)
     Free(scene);
     if (wasActive)
         activeSceneChanged.Invoke(previous, activeScene != nullptr ? Ref<Scene>(*activeScene) : Ref<Scene>());
+}
+
+std::vector<std::string>& SceneRuntime::HeldAssetsOf(Scene& scene) noexcept
+{
+    return scene._heldAssets;
 }
 
 void SceneRuntime::AdvanceLoads()

@@ -25,8 +25,7 @@ class SceneRuntime;
 /// is always its Transform. The scene owns it (through its parent, or as a root); a template owns its dormant objects.
 /// Made with CreateObject, Instantiate or by loading content; ended with Destroy. Hold it as Ref<SceneObject>.
 /// The component order is part of the wire protocol (hit boxes travel as indexes), so it must be the same on peers.
-class SceneObject final : public Object
-{
+class SceneObject final : public Object {
 public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -106,9 +105,9 @@ private:
     /// Visits the components of this object and (when `children`) its descendants in pre-order, or (when not) its
     /// parents; `visit` returns false to stop.
     template <class Visit>
-    void Walk(bool children, bool includeInactive, Visit&& visit) const;
+    void Walk(bool children, bool includeInactive, const Visit& visit) const;
     template <class Visit>
-    bool WalkDown(bool includeInactive, Visit& visit) const;
+    bool WalkDown(bool includeInactive, const Visit& visit) const;
     static void* CastOf(Component& component, const Detail::CastTarget& target);
     Component& Attach(Component& component, bool runRequired);
     Component& AddComponentOf(const TypeInfo& type, bool runRequired);
@@ -158,7 +157,7 @@ T& SceneObject::AddComponent()
 }
 
 template <class Visit>
-bool SceneObject::WalkDown(bool includeInactive, Visit& visit) const
+bool SceneObject::WalkDown(bool includeInactive, const Visit& visit) const
 {
     for (Component* component : _components)
         if (!visit(*component))
@@ -173,7 +172,7 @@ bool SceneObject::WalkDown(bool includeInactive, Visit& visit) const
 }
 
 template <class Visit>
-void SceneObject::Walk(bool children, bool includeInactive, Visit&& visit) const
+void SceneObject::Walk(bool children, bool includeInactive, const Visit& visit) const
 {
     if (children) {
         if (includeInactive || IsActiveForSearch())

@@ -4,6 +4,7 @@
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -191,6 +192,7 @@ void SceneRuntime::Reset()
         runtime.DestroyNow(*object);
     runtime.templates.clear();
     runtime.templateFiles.clear();
+    ReleaseAssets(runtime.templateAssets);
     runtime.scenes.clear();
     runtime.activeScene = nullptr;
     runtime.keptScene = nullptr;

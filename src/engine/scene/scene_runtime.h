@@ -27,8 +27,7 @@ class TypeInfo;
 namespace Detail {
 
 /// Calls one component callback, logging an exception with the component.
-class ComponentCallbacks
-{
+class ComponentCallbacks {
 public:
     using Callback = void (Component::*)();
 
@@ -46,8 +45,7 @@ public:
 
 /// A list of components to call each frame, in (execution order, order of enabling). Stable while it is walked:
 /// additions wait in a side list, removals leave holes that are closed afterwards.
-class UpdateList
-{
+class UpdateList {
 public:
     void Add(Component& component, std::int32_t order, std::uint64_t serial);
     void Remove(const Component& component, std::int32_t order, std::uint64_t serial) noexcept;
@@ -58,8 +56,7 @@ public:
     void Clear() noexcept;
 
 private:
-    struct Entry
-    {
+    struct Entry {
         std::int32_t order;
         std::uint64_t serial;
         Component* component;  ///< Null once removed.
@@ -72,8 +69,7 @@ private:
     bool _holes = false;
 };
 
-struct Timer
-{
+struct Timer {
     std::shared_ptr<Anchor> anchor;
     Component* owner;
     MethodKey key;
@@ -83,16 +79,14 @@ struct Timer
     bool cancelled = false;
 };
 
-struct Routine
-{
+struct Routine {
     std::shared_ptr<Anchor> anchor;
     Component* owner;
     std::uint64_t id;
     Task<void> task;
 };
 
-struct PendingDestroy
-{
+struct PendingDestroy {
     std::shared_ptr<Anchor> anchor;
     Object* object;
     double due;  ///< Scaled time; end of the frame when it is not later than now.
@@ -100,14 +94,12 @@ struct PendingDestroy
 
 struct SceneLoad;
 
-struct PendingStart
-{
+struct PendingStart {
     std::shared_ptr<Anchor> anchor;
     Component* component;
 };
 
-class SceneRuntime
-{
+class SceneRuntime {
 public:
     static SceneRuntime& Get();
     static void Reset();
@@ -132,9 +124,12 @@ public:
     void Place(SceneObject& root, Scene* scene, Transform* parent);
     Component& AddFromContent(SceneObject& object, const TypeInfo& type) { return object.AddComponentOf(type, false); }
     void SetEnabledFlag(Component& component, bool enabled) noexcept { component._enabled = enabled; }
+    std::vector<std::string>& HeldAssetsOf(Scene& scene) noexcept;
+    /// Catalog loads taken by references in template files; released at the reset.
+    std::vector<std::string> templateAssets;
 
     // Templates made at run time or read from files (by content path).
-    std::vector<std::pair<std::string, SceneObject*>> templateFiles;
+    std::vector<std::pair<std::string, Ref<SceneObject>>> templateFiles;
     std::vector<SceneObject*> templates;
 
     // Scenes

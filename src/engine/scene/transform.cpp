@@ -285,6 +285,10 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose)
     SceneObject& self = Owner();
     if (parent == _parent)
         return true;
+    if (self._destroying) {
+        Log::Error("scene", "{}: cannot change its parent while it is being destroyed", self.DebugName());
+        return false;
+    }
     if (parent == this || (parent != nullptr && parent->IsChildOf(*this))) {
         Log::Error("scene", "{}: cannot be put under itself or an object below it", self.DebugName());
         return false;

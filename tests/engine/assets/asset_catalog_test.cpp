@@ -1,11 +1,13 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace AssetsFixture {
 
@@ -44,7 +46,7 @@ public:
 DESCRIBE(WeaponType, Engine::DataAsset, FIELDS(damage));
 DESCRIBE(ItemData, Engine::DataAsset, FIELDS(weaponType, next, title));
 
-} // namespace AssetsFixture
+}  // namespace AssetsFixture
 
 namespace {
 
@@ -94,12 +96,9 @@ protected:
 
     std::string LoadError(std::string_view key)
     {
-        try
-        {
+        try {
             catalog.Load(key);
-        }
-        catch (const Engine::AssetError& error)
-        {
+        } catch (const Engine::AssetError& error) {
             return error.what();
         }
         return "loaded";
@@ -233,6 +232,67 @@ TEST_F(AssetCatalogTest, AsynchronousLoadsFinishOnPollAndInlineWhenCached)
     EXPECT_EQ(catalog.Poll(), 0u);
 }
 
+class AwaitedLoad : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        root = std::filesystem::temp_directory_path() /
+               ("dravel-awaited-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(root / "data");
+        std::ofstream(root / "data/t.json") << R"({"$type": "AssetsFixture.WeaponType", "damage": 4})";
+        std::ofstream(root / "data/bad.json") << "{";
+        catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{root});
+    }
+    void TearDown() override
+    {
+        catalog.reset();
+        std::filesystem::remove_all(root);
+        EngineTest::TearDown();
+    }
+
+    // Steps frames until the task ends; the file is read on another thread, so real time passes between them.
+    template <class T>
+    void StepUntilDone(Engine::Task<T>& task)
+    {
+        for (int i = 0; i < 2000 && !task.IsDone(); ++i) {
+            StepFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::filesystem::path root;
+    std::unique_ptr<Engine::AssetCatalog> catalog;
+};
+
+TEST_F(AwaitedLoad, FinishesOnTheMainLoopAndInlineWhenCached)
+{
+    Engine::Task<Engine::Ref<Engine::Object>> first = catalog->LoadAwaited("data/t.json");
+    StepUntilDone(first);
+    ASSERT_TRUE(first.IsDone());
+    EXPECT_EQ(static_cast<WeaponType&>(*first.GetResult()).damage, 4.0f);
+
+    Engine::Task<Engine::Ref<Engine::Object>> cached = catalog->LoadAwaited("data/t.json");
+    EXPECT_TRUE(cached.IsDone()) << "no wait for a cached asset";
+    EXPECT_EQ(catalog->LoadCount("data/t.json"), 2);
+
+    Engine::Task<Engine::Ref<Engine::Object>> bad = catalog->LoadAwaited("data/bad.json");
+    StepUntilDone(bad);
+    EXPECT_TRUE(bad.IsFaulted());
+    EXPECT_THROW(bad.GetResult(), Engine::AssetError);
+}
+
+TEST_F(AwaitedLoad, CancelledBeforeItFinishesCountsNothing)
+{
+    Engine::Task<Engine::Ref<Engine::Object>> load = catalog->LoadAwaited("data/t.json");
+    load.Cancel();
+    StepFrames(3);
+    catalog->FinishPending();
+    EXPECT_TRUE(load.IsCancelled());
+    EXPECT_EQ(catalog->LoadCount("data/t.json"), 0);
+    EXPECT_FALSE(catalog->IsLoaded("data/t.json"));
+}
+
 TEST(DataAsset, MadeAtRunTimeIsEnabledAndDestroyed)
 {
     Journal().clear();
@@ -246,4 +306,4 @@ TEST(DataAsset, MadeAtRunTimeIsEnabledAndDestroyed)
     EXPECT_EQ(Journal(), (std::vector<std::string>{"enable spare", "disable spare"}));
 }
 
-} // namespace
+}  // namespace

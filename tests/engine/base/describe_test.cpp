@@ -45,9 +45,9 @@ TEST(Describe, NamesLookupsAndFamily)
 TEST(Describe, FieldsComeBaseFirstInDeclarationOrderWithTheirKinds)
 {
     const Engine::TypeInfo& weapon = Engine::TypeOf<Weapon>();
-    EXPECT_EQ(FieldNames(weapon), (std::vector<std::string>{"title", "price", "serial", "rarity", "stats", "counts",
-                                                            "part", "related", "onUsed", "damage", "ammo", "clip",
-                                                            "forged", "offset", "bonus"}));
+    EXPECT_EQ(FieldNames(weapon),
+              (std::vector<std::string>{"title", "price", "serial", "rarity", "stats", "counts", "part", "related",
+                                        "onUsed", "damage", "ammo", "clip", "forged", "offset", "bonus"}));
     struct Expected {
         const char* name;
         FieldKind kind;
@@ -68,8 +68,7 @@ TEST(Describe, FieldsComeBaseFirstInDeclarationOrderWithTheirKinds)
         {"clip", FieldKind::Plain, &weapon, nullptr},
         {"bonus", FieldKind::Map, &weapon, nullptr},
     };
-    for (const Expected& row : table)
-    {
+    for (const Expected& row : table) {
         SCOPED_TRACE(row.name);
         const Engine::FieldInfo* field = weapon.FindField(row.name);
         ASSERT_NE(field, nullptr);
@@ -171,4 +170,4 @@ TEST(Describe, DottedNamesFromCompilerNames)
     EXPECT_EQ(Engine::Types::DottedName("Lantern"), "Lantern");
 }
 
-} // namespace
+}  // namespace

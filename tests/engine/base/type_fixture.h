@@ -49,7 +49,7 @@ public:
     Engine::Ref<Item> related;
     Engine::AuthoredEvent<int> onUsed;
 
-    std::vector<std::string> calls; ///< Not described: what the operations below saw.
+    std::vector<std::string> calls;  ///< Not described: what the operations below saw.
 
     void Use(int times) { calls.push_back("Use " + std::to_string(times)); }
     void Reset() { calls.push_back("Reset"); }
@@ -79,7 +79,10 @@ public:
 /// Resolves keys from a table, as the asset catalog or a scene loader would.
 class TableResolver : public Engine::ReferenceResolver {
 public:
-    void Add(std::string key, Engine::Object& object) { _entries.emplace_back(std::move(key), Engine::Ref<Engine::Object>(object)); }
+    void Add(std::string key, Engine::Object& object)
+    {
+        _entries.emplace_back(std::move(key), Engine::Ref<Engine::Object>(object));
+    }
     Engine::Ref<Engine::Object> Resolve(std::string_view key) override
     {
         for (auto& [name, object] : _entries)
@@ -106,7 +109,7 @@ struct ItemTypeData {
     bool isWeapon = false;
 };
 
-} // namespace TypesFixture
+}  // namespace TypesFixture
 
 template <class T>
     requires std::derived_from<T, TypesFixture::Item>

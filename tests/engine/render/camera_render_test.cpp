@@ -10,18 +10,21 @@ namespace camera_render_test {
 const glm::vec4 Red{1, 0, 0, 1};
 const glm::vec4 Green{0, 1, 0, 1};
 const glm::vec4 Blue{0, 0, 1, 1};
-} // namespace camera_render_test
+}  // namespace camera_render_test
 
 TEST_F(CameraRender, ObjectAtPlusXAppearsOnTheRight)
 {
     auto camera = AddCamera({0, 0, -10}, {0, 0, 0});
-    AddMesh(Engine::MeshShapes::Cube(), {3, 0, 0}, camera_render_test::Red)->SetSharedMaterial(Unlit(camera_render_test::Red));
-    AddMesh(Engine::MeshShapes::Cube(), {0, 2.5f, 0}, camera_render_test::Green)->SetSharedMaterial(Unlit(camera_render_test::Green));
+    AddMesh(Engine::MeshShapes::Cube(), {3, 0, 0}, camera_render_test::Red)
+        ->SetSharedMaterial(Unlit(camera_render_test::Red));
+    AddMesh(Engine::MeshShapes::Cube(), {0, 2.5f, 0}, camera_render_test::Green)
+        ->SetSharedMaterial(Unlit(camera_render_test::Green));
     const Engine::Image image = Draw("handedness");
     const glm::vec3 red = camera->WorldToScreenPoint({3, 0, 0});
     EXPECT_GT(red.x, 200.0f);
     EXPECT_TRUE(Near(image.At(int(red.x), int(red.y)), camera_render_test::Red, 0.02f));
-    EXPECT_TRUE(Near(image.At(320 - int(red.x), int(red.y)), glm::vec4(0.2f, 0.3f, 0.5f, 1), 0.02f)) << "nothing on the left";
+    EXPECT_TRUE(Near(image.At(320 - int(red.x), int(red.y)), glm::vec4(0.2f, 0.3f, 0.5f, 1), 0.02f))
+        << "nothing on the left";
     const glm::vec3 green = camera->WorldToScreenPoint({0, 2.5f, 0});
     EXPECT_GT(green.y, 170.0f) << "up is up";
     EXPECT_TRUE(Near(image.At(int(green.x), int(green.y)), camera_render_test::Green, 0.02f));
@@ -31,9 +34,9 @@ TEST_F(CameraRender, FrustumCullingDropsOnlyWhatIsOutside)
 {
     AddCamera({0, 0, -10}, {0, 0, 0});
     AddMesh(Engine::MeshShapes::Cube(), {0, 0, 0}, camera_render_test::Red);
-    AddMesh(Engine::MeshShapes::Cube(), {0, 0, -20}, camera_render_test::Red);   // behind the camera
-    AddMesh(Engine::MeshShapes::Cube(), {40, 0, 0}, camera_render_test::Red);    // far off to the side
-    AddMesh(Engine::MeshShapes::Cube(4), {7.2f, 0, 0}, camera_render_test::Red); // straddles the right edge
+    AddMesh(Engine::MeshShapes::Cube(), {0, 0, -20}, camera_render_test::Red);    // behind the camera
+    AddMesh(Engine::MeshShapes::Cube(), {40, 0, 0}, camera_render_test::Red);     // far off to the side
+    AddMesh(Engine::MeshShapes::Cube(4), {7.2f, 0, 0}, camera_render_test::Red);  // straddles the right edge
     Draw("culling");
     EXPECT_EQ(renderer->Stats().meshesDrawn, 2);
     EXPECT_EQ(renderer->Stats().meshesCulled, 2);
@@ -93,4 +96,4 @@ TEST_F(CameraRender, RenderTextureHoldsWhatItsCameraSawAndCanBeShown)
     EXPECT_EQ(renderer->Stats().cameras, 2);
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

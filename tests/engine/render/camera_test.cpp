@@ -19,7 +19,7 @@ Engine::Camera Looking(const glm::vec3& from, const glm::vec3& at)
     return c;
 }
 
-} // namespace camera_test
+}  // namespace camera_test
 
 TEST(CameraMaths, WorldToScreenIsLeftHandedWithYUp)
 {
@@ -53,7 +53,8 @@ TEST(CameraMaths, ScreenPointsRayAndUnprojectBack)
         EXPECT_NEAR(glm::length(back - world), 0.0f, 1e-3f) << k.name;
         const Engine::Ray ray = c.ScreenPointToRay(glm::vec2(screen));
         const glm::vec3 toWorld = world - ray.origin;
-        EXPECT_NEAR(glm::length(glm::cross(toWorld, ray.direction)), 0.0f, 1e-3f) << k.name << ": the ray passes the point";
+        EXPECT_NEAR(glm::length(glm::cross(toWorld, ray.direction)), 0.0f, 1e-3f)
+            << k.name << ": the ray passes the point";
         EXPECT_GT(glm::dot(toWorld, ray.direction), 0.0f) << k.name;
         const glm::vec3 v = c.WorldToViewportPoint(world);
         const Engine::Ray viewportRay = c.ViewportPointToRay(glm::vec2(v));
@@ -104,4 +105,4 @@ TEST(NullDevice, EverythingExistsAndNothingIsDrawn)
     EXPECT_EQ(renderer.ReadPixels(*target).width, 16);
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

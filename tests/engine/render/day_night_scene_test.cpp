@@ -32,7 +32,8 @@ protected:
         AddMesh(Engine::MeshShapes::Plane(200), {0, 0, 0}, {0.42f, 0.5f, 0.3f, 1});
         for (const glm::vec3 at : {glm::vec3(2, 0, 4), glm::vec3(-3, 0, 8), glm::vec3(20, 0, 60)}) {
             AddMesh(Engine::MeshShapes::Cube(1), at + glm::vec3(0, 1, 0), {0.75f, 0.65f, 0.5f, 1}, {3, 2, 3});
-            AddMesh(Engine::MeshShapes::Cube(1), at + glm::vec3(0, 2.4f, 0), {0.55f, 0.2f, 0.15f, 1}, {3.4f, 0.8f, 3.4f});
+            AddMesh(Engine::MeshShapes::Cube(1), at + glm::vec3(0, 2.4f, 0), {0.55f, 0.2f, 0.15f, 1},
+                    {3.4f, 0.8f, 3.4f});
         }
         farHouse = glm::vec3(20, 1, 58.5f);
         // A survivor stand-in: legs, body, head.
@@ -116,7 +117,8 @@ TEST_F(DayNightScene, NightIsDarkButLampAndNightVisionShow)
     const auto lum = [](const glm::vec4& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; };
     EXPECT_LT(lum(dark.Average(0, 0, 320, 240)), 0.5f * lum(day.Average(0, 0, 320, 240)));
     EXPECT_LT(lum(dark.At(160, 230)), 0.15f) << "a dark sky";
-    EXPECT_GT(lum(At(dark, {0.5f, 0, 0.5f})), 3.0f * lum(At(dark, {-4, 0, 4}))) << "the lamp lights the ground under it";
+    EXPECT_GT(lum(At(dark, {0.5f, 0, 0.5f})), 3.0f * lum(At(dark, {-4, 0, 4})))
+        << "the lamp lights the ground under it";
 
     night->weight = 1.0f;
     const Engine::Image vision = Draw("village_night_vision");
@@ -126,4 +128,4 @@ TEST_F(DayNightScene, NightIsDarkButLampAndNightVisionShow)
     EXPECT_LT(lum(vision.Average(0, 0, 10, 10)), 0.5f * lum(middle)) << "with dark corners";
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

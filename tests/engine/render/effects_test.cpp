@@ -125,16 +125,19 @@ TEST_F(Effects, SpriteFlipsMirrorTheTexture)
     sprite->sprite.pixelsPerUnit = 0.5f;  // 4 by 2 units
     // Every quality level: multisampling and anisotropy must leave a point-sampled picture sharp.
     for (int level = 0; level < 3; ++level)
-    for (const bool flip : {false, true}) {
-        renderer->Settings().SetQualityLevel(level);
-        sprite->flipX = flip;
-        const Engine::Image image = Draw(fmt::format("sprite{}_{}", flip ? "_flipped" : "", level));
-        const glm::vec3 left = camera->WorldToScreenPoint({-1, 0, 0});
-        const glm::vec3 right = camera->WorldToScreenPoint({1, 0, 0});
-        EXPECT_TRUE(Near(image.At(int(left.x), int(left.y)), flip ? glm::vec4(0, 0, 1, 1) : glm::vec4(1, 0, 0, 1), 0.02f)) << "level " << level;
-        EXPECT_TRUE(Near(image.At(int(right.x), int(right.y)), flip ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1), 0.02f))
-            << "level " << level;
-    }
+        for (const bool flip : {false, true}) {
+            renderer->Settings().SetQualityLevel(level);
+            sprite->flipX = flip;
+            const Engine::Image image = Draw(fmt::format("sprite{}_{}", flip ? "_flipped" : "", level));
+            const glm::vec3 left = camera->WorldToScreenPoint({-1, 0, 0});
+            const glm::vec3 right = camera->WorldToScreenPoint({1, 0, 0});
+            EXPECT_TRUE(
+                Near(image.At(int(left.x), int(left.y)), flip ? glm::vec4(0, 0, 1, 1) : glm::vec4(1, 0, 0, 1), 0.02f))
+                << "level " << level;
+            EXPECT_TRUE(
+                Near(image.At(int(right.x), int(right.y)), flip ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1), 0.02f))
+                << "level " << level;
+        }
 }
 
 TEST_F(Effects, TransparentThingsBlendBackToFront)
@@ -157,4 +160,32 @@ TEST_F(Effects, TransparentThingsBlendBackToFront)
     EXPECT_TRUE(Near(c, glm::vec4(0.5f, 0.25f, 0.25f, 1), 0.03f)) << "red over (blue over opaque green)";
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest
+
+namespace RenderTest {
+
+TEST_F(Effects, SoftParticlesFadeWhereTheyMeetSurfaces)
+{
+    auto camera = AddCamera({0, 0, -10}, {0, 0, 0});
+    AddMesh(Engine::MeshShapes::Quad(8), {0, 0, 0.5f}, glm::vec4(1))->SetSharedMaterial(Unlit(glm::vec4(1)));
+    auto puff = world->CreateParticleSystem();
+    keep.push_back(puff);
+    puff->position = {0, 0, 0.3f};
+    puff->settings.shapeRadius = 0;
+    puff->settings.startSpeed = {0, 0};
+    puff->settings.startSize = {4, 4};
+    puff->settings.startColor = glm::vec4(1, 0, 0, 1);
+    puff->Emit(1);
+    for (const bool soft : {false, true}) {
+        renderer->Settings().SetSoftParticles(soft);
+        const glm::vec4 c = Draw(soft ? "soft_particles" : "hard_particles").At(160, 120);
+        if (soft)
+            EXPECT_GT(c.y, 0.6f) << "a fifth of a unit before the wall, mostly faded";
+        else
+            EXPECT_TRUE(Near(c, glm::vec4(1, 0, 0, 1), 0.05f));
+    }
+    renderer->Settings().Pipeline().msaaSampleCount = 4;
+    EXPECT_GT(Draw("soft_particles_msaa").At(160, 120).y, 0.6f) << "also through a multisampled target";
+}
+
+}  // namespace RenderTest

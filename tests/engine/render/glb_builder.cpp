@@ -27,8 +27,8 @@ int GlbBuilder::AddFloats(const std::vector<float>& values, const std::string& t
 {
     const size_t components = type == "SCALAR" ? 1 : type == "VEC2" ? 2 : type == "VEC3" ? 3 : type == "VEC4" ? 4 : 16;
     const int view = AddView(values.data(), values.size() * sizeof(float));
-    nlohmann::ordered_json accessor = {{"bufferView", view}, {"componentType", 5126},
-                                       {"count", values.size() / components}, {"type", type}};
+    nlohmann::ordered_json accessor = {
+        {"bufferView", view}, {"componentType", 5126}, {"count", values.size() / components}, {"type", type}};
     if (type == "VEC3" && !values.empty()) {
         std::vector<float> lo(3, values[0]), hi(3, values[0]);
         for (size_t i = 0; i < values.size(); ++i) {
@@ -45,14 +45,16 @@ int GlbBuilder::AddFloats(const std::vector<float>& values, const std::string& t
 int GlbBuilder::AddIndices(const std::vector<std::uint16_t>& indices)
 {
     const int view = AddView(indices.data(), indices.size() * sizeof(std::uint16_t));
-    json["accessors"].push_back({{"bufferView", view}, {"componentType", 5123}, {"count", indices.size()}, {"type", "SCALAR"}});
+    json["accessors"].push_back(
+        {{"bufferView", view}, {"componentType", 5123}, {"count", indices.size()}, {"type", "SCALAR"}});
     return static_cast<int>(json["accessors"].size()) - 1;
 }
 
 int GlbBuilder::AddJoints(const std::vector<std::uint8_t>& joints)
 {
     const int view = AddView(joints.data(), joints.size());
-    json["accessors"].push_back({{"bufferView", view}, {"componentType", 5121}, {"count", joints.size() / 4}, {"type", "VEC4"}});
+    json["accessors"].push_back(
+        {{"bufferView", view}, {"componentType", 5121}, {"count", joints.size() / 4}, {"type", "VEC4"}});
     return static_cast<int>(json["accessors"].size()) - 1;
 }
 
@@ -90,7 +92,7 @@ void GlbBuilder::Save(const std::string& path) const
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest
 
 namespace RenderTest {
 
@@ -103,4 +105,4 @@ void GlbBuilder::SaveText(const std::string& gltfPath, const std::string& binPat
     bin.write(reinterpret_cast<const char*>(_bin.data()), static_cast<std::streamsize>(_bin.size()));
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

@@ -29,4 +29,4 @@ private:
     std::vector<std::uint8_t> _bin;
 };
 
-} // namespace RenderTest
+}  // namespace RenderTest

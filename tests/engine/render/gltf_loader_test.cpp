@@ -14,7 +14,10 @@ namespace RenderTest {
 
 namespace gltf_loader_test {
 
-glm::vec3 Mirror(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
+glm::vec3 Mirror(const glm::vec3& v)
+{
+    return {v.x, v.y, -v.z};
+}
 
 bool Close(const glm::mat4& a, const glm::mat4& b, float eps = 1e-4f)
 {
@@ -34,9 +37,10 @@ GlbBuilder Triangle()
     const int idx = b.AddIndices({0, 1, 2});
     const int smile = b.AddFloats({0, 0, 0, 0, 0, 0.5f, 0, 0, 0}, "VEC3");
     b.json["meshes"] = {{{"name", "Tri"},
-                         {"primitives", {{{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}}},
-                                          {"indices", idx},
-                                          {"targets", {{{"POSITION", smile}}}}}}},
+                         {"primitives",
+                          {{{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}}},
+                            {"indices", idx},
+                            {"targets", {{{"POSITION", smile}}}}}}},
                          {"extras", {{"targetNames", {"Smile"}}}}}};
     b.json["nodes"] = {{{"name", "Tri"}, {"mesh", 0}}};
     b.json["scenes"] = {{{"nodes", {0}}}};
@@ -44,7 +48,7 @@ GlbBuilder Triangle()
     return b;
 }
 
-} // namespace gltf_loader_test
+}  // namespace gltf_loader_test
 
 TEST(GltfLoader, MirrorsNodesConsistentlyWithTheirMeshes)
 {
@@ -54,8 +58,11 @@ TEST(GltfLoader, MirrorsNodesConsistentlyWithTheirMeshes)
     glm::mat4 childMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, -1, 2)) *
                             glm::mat4_cast(glm::angleAxis(glm::radians(-70.0f), glm::vec3(0, 0, 1)));
     std::vector<double> flat(glm::value_ptr(childMatrix), glm::value_ptr(childMatrix) + 16);
-    b.json["nodes"] = {{{"name", "Parent"}, {"translation", {1, 2, 3}}, {"rotation", {r.x, r.y, r.z, r.w}},
-                        {"scale", {1, 2, 0.5}}, {"children", {1}}},
+    b.json["nodes"] = {{{"name", "Parent"},
+                        {"translation", {1, 2, 3}},
+                        {"rotation", {r.x, r.y, r.z, r.w}},
+                        {"scale", {1, 2, 0.5}},
+                        {"children", {1}}},
                        {{"name", "Child"}, {"matrix", flat}, {"mesh", 0}}};
     const auto bytes = b.Build();
     const Engine::ModelDescription model = Engine::LoadModelFromMemory(bytes, "nodes.glb");
@@ -70,8 +77,10 @@ TEST(GltfLoader, MirrorsNodesConsistentlyWithTheirMeshes)
     const auto& mesh = *model.meshes[0].mesh;
     const glm::vec3 gltfVertices[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     for (int i = 0; i < 3; ++i) {
-        const glm::vec3 expected = gltf_loader_test::Mirror(glm::vec3(parentGltf * childMatrix * glm::vec4(gltfVertices[i], 1)));
-        const glm::vec3 actual = glm::vec3(model.NodeToModel(child) * glm::vec4(mesh.Vertices()[static_cast<size_t>(i)], 1));
+        const glm::vec3 expected =
+            gltf_loader_test::Mirror(glm::vec3(parentGltf * childMatrix * glm::vec4(gltfVertices[i], 1)));
+        const glm::vec3 actual =
+            glm::vec3(model.NodeToModel(child) * glm::vec4(mesh.Vertices()[static_cast<size_t>(i)], 1));
         EXPECT_NEAR(glm::length(actual - expected), 0.0f, 1e-4f) << "vertex " << i;
     }
 }
@@ -107,18 +116,21 @@ TEST(GltfLoader, SkinBindPosesMatchTheMirroredJoints)
     const int weights = b.AddFloats({0.5f, 0.5f, 0, 0, 1, 0, 0, 0, 0.25f, 0.75f, 0, 0}, "VEC4");
     b.json["meshes"][0]["primitives"][0]["attributes"]["JOINTS_0"] = joints;
     b.json["meshes"][0]["primitives"][0]["attributes"]["WEIGHTS_0"] = weights;
-    b.json["nodes"] = {{{"name", "Body"}, {"mesh", 0}, {"skin", 0}},
-                       {{"name", "Hips"}, {"translation", {0, 1, 0.5}}, {"children", {2}}},
-                       {{"name", "Spine"}, {"translation", {0, 0.5, 0.2}}, {"rotation", {spin.x, spin.y, spin.z, spin.w}}}};
+    b.json["nodes"] = {
+        {{"name", "Body"}, {"mesh", 0}, {"skin", 0}},
+        {{"name", "Hips"}, {"translation", {0, 1, 0.5}}, {"children", {2}}},
+        {{"name", "Spine"}, {"translation", {0, 0.5, 0.2}}, {"rotation", {spin.x, spin.y, spin.z, spin.w}}}};
     b.json["skins"] = {{{"joints", {1, 2}}, {"inverseBindMatrices", ibmAccessor}, {"skeleton", 1}}};
     const int times = b.AddFloats({0, 1}, "SCALAR");
     const int moves = b.AddFloats({0, 1, 0.5f, 0, 1, 2}, "VEC3");
     const glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
     const int turns = b.AddFloats({0, 0, 0, 1, turn.x, turn.y, turn.z, turn.w}, "VEC4");
-    b.json["animations"] = {{{"name", "Walk"},
-                             {"samplers", {{{"input", times}, {"output", moves}}, {{"input", times}, {"output", turns}}}},
-                             {"channels", {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}},
-                                           {{"sampler", 1}, {"target", {{"node", 2}, {"path", "rotation"}}}}}}}};
+    b.json["animations"] = {
+        {{"name", "Walk"},
+         {"samplers", {{{"input", times}, {"output", moves}}, {{"input", times}, {"output", turns}}}},
+         {"channels",
+          {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}},
+           {{"sampler", 1}, {"target", {{"node", 2}, {"path", "rotation"}}}}}}}};
     b.json["scenes"] = {{{"nodes", {0, 1}}}};
     const auto bytes = b.Build();
     const Engine::ModelDescription model = Engine::LoadModelFromMemory(bytes, "skin.glb");
@@ -126,9 +138,14 @@ TEST(GltfLoader, SkinBindPosesMatchTheMirroredJoints)
     ASSERT_EQ(model.skins.size(), 1u);
     const Engine::ModelSkin& skin = model.skins[0];
     for (size_t j = 0; j < 2; ++j)
-        EXPECT_TRUE(gltf_loader_test::Close(skin.inverseBindMatrices[j] * model.NodeToModel(skin.joints[j]), glm::mat4(1.0f)))
+        EXPECT_TRUE(
+            gltf_loader_test::Close(skin.inverseBindMatrices[j] * model.NodeToModel(skin.joints[j]), glm::mat4(1.0f)))
             << "joint " << j;
     EXPECT_TRUE(model.meshes[0].mesh->IsSkinned());
+    const glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(5, 0, 0));
+    for (const glm::mat4& m : model.RestPose(0, place))
+        EXPECT_TRUE(gltf_loader_test::Close(m, place)) << "the rest pose leaves the mesh where it was modelled";
+    EXPECT_TRUE(model.RestPose(3, place).empty());
     EXPECT_EQ(model.meshes[0].mesh->BoneWeights()[2], glm::vec4(0.25f, 0.75f, 0, 0));
 
     ASSERT_EQ(model.FindClip("Walk"), 0);
@@ -177,7 +194,8 @@ TEST(GltfLoader, DamagedFilesNameTheFile)
         const std::string path = (dir / fmt::format("damaged{}.glb", i)).string();
         {
             std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(damaged[i].data()), static_cast<std::streamsize>(damaged[i].size()));
+            out.write(reinterpret_cast<const char*>(damaged[i].data()),
+                      static_cast<std::streamsize>(damaged[i].size()));
         }
         try {
             Engine::LoadModel(path);
@@ -192,6 +210,34 @@ TEST(GltfLoader, DamagedFilesNameTheFile)
     EXPECT_THROW(Engine::LoadModel((dir / "missing.glb").string()), Engine::AssetLoadError);
 }
 
+TEST(GltfLoader, MutatedFilesLoadOrThrowButNeverCrash)
+{
+    GlbBuilder b = gltf_loader_test::Triangle();
+    const std::vector<std::uint8_t> good = b.Build();
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int thrown = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::uint8_t> bytes = good;
+        const int flips = 1 + static_cast<int>(next() % 6);
+        for (int f = 0; f < flips; ++f)
+            bytes[next() % bytes.size()] = static_cast<std::uint8_t>(next());
+        try {
+            const Engine::ModelDescription model = Engine::LoadModelFromMemory(bytes, "mutated.glb");
+            for (const auto& mesh : model.meshes)
+                for (std::uint32_t i : mesh.mesh->Triangles(0))
+                    ASSERT_LT(i, mesh.mesh->Vertices().size());
+        } catch (const Engine::AssetLoadError& error) {
+            ++thrown;
+            ASSERT_EQ(error.Path(), "mutated.glb");
+        }
+    }
+    EXPECT_GT(thrown, 0);
+}
+
 TEST(GltfLoader, TextFilesReadBuffersBesideThemButNotBeyond)
 {
     const auto dir = std::filesystem::temp_directory_path() / "dravel-render" / "text";
@@ -203,7 +249,8 @@ TEST(GltfLoader, TextFilesReadBuffersBesideThemButNotBeyond)
 
     b.SaveText((dir / "inner" / "escape.gltf").string(), (dir / "outside.bin").string(), "../outside.bin");
     EXPECT_THROW(Engine::LoadModel((dir / "inner" / "escape.gltf").string()), Engine::AssetLoadError);
-    EXPECT_THROW(Engine::LoadModelFromMemory(std::vector<std::uint8_t>{'{', '}'}, "empty.gltf"), Engine::AssetLoadError);
+    EXPECT_THROW(Engine::LoadModelFromMemory(std::vector<std::uint8_t>{'{', '}'}, "empty.gltf"),
+                 Engine::AssetLoadError);
 }
 
 TEST(ImageFiles, DamagedPicturesNameTheFile)
@@ -221,9 +268,10 @@ TEST(ImageFiles, DamagedPicturesNameTheFile)
 
     std::ifstream in(goodPath, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::vector<char>> damaged = {
-        {}, std::vector<char>(bytes.begin(), bytes.begin() + 8), std::vector<char>(bytes.begin(), bytes.begin() + 40),
-        std::vector<char>(200, 'x')};
+    const std::vector<std::vector<char>> damaged = {{},
+                                                    std::vector<char>(bytes.begin(), bytes.begin() + 8),
+                                                    std::vector<char>(bytes.begin(), bytes.begin() + 40),
+                                                    std::vector<char>(200, 'x')};
     for (size_t i = 0; i < damaged.size(); ++i) {
         const std::string path = (dir / fmt::format("damaged{}.png", i)).string();
         {
@@ -239,7 +287,7 @@ TEST(ImageFiles, DamagedPicturesNameTheFile)
     }
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest
 
 namespace RenderTest {
 
@@ -274,4 +322,4 @@ TEST_F(GltfRender, LoadedFrontFacesShowAndBackFacesHide)
     EXPECT_TRUE(Near(Draw("gltf_two_sided").At(int(behind.x), int(behind.y)), glm::vec4(1, 0.5f, 0, 1), 0.02f));
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

@@ -114,6 +114,46 @@ TEST_F(GraphicsSettingsRender, ShadowSwitchesScaleAndSamplesChangeThePicture)
     EXPECT_GT(smooth, hard + 20);
 }
 
+TEST_F(GraphicsSettingsRender, CascadesSharpenNearShadowsAndKeepFarOnes)
+{
+    // Looking down from close by at the edge of a wall's shadow, which falls towards the camera; another
+    // wall stands far off.
+    auto camera = AddCamera({0, 1.5f, -2.5f}, {0, 0, -0.8f});
+    camera->farClipPlane = 200;
+    auto sun = AddSun({0, -1, -1});
+    sun->shadows = Engine::LightShadows::Hard;
+    AddMesh(Engine::MeshShapes::Plane(300.0f), {0, 0, 0}, glm::vec4(0.9f, 0.9f, 0.9f, 1));
+    AddMesh(Engine::MeshShapes::Cube(1.0f), {0, 1, 1}, glm::vec4(0.2f, 0.2f, 0.9f, 1), {20, 2, 0.2f});
+    AddMesh(Engine::MeshShapes::Cube(1.0f), {0, 1, 30}, glm::vec4(0.2f, 0.2f, 0.9f, 1), {0.2f, 2, 4});
+    renderer->Settings().SetShadowDistance(60);
+    renderer->Settings().Pipeline().shadowDistance = 60;
+    const auto penumbra = [&](int cascades) {
+        renderer->Settings().Pipeline().shadowCascadeCount = cascades;
+        const Engine::Image image = Draw(fmt::format("cascades_{}", cascades));
+        int soft = 0;
+        for (int y = 0; y < 240; ++y) {
+            const float l = image.Luminance(160, y);
+            soft += l > 0.3f && l < 0.7f ? 1 : 0;
+        }
+        return soft;
+    };
+    const int one = penumbra(1);
+    const int four = penumbra(4);
+    EXPECT_LT(four * 2, one) << "one cascade " << one << " rows, four " << four;
+    EXPECT_GT(one, 0) << "the shadow edge is on the picture";
+
+    // Looking out to the far wall: its shadow, beyond the first cascades, is still there.
+    camera->position = {0, 4, -2};
+    camera->LookAt({0, 0, 30});
+    sun->rotation = glm::quatLookAtLH(glm::normalize(glm::vec3(1, -1, 0)), glm::vec3(0, 1, 0));
+    const glm::vec3 shadowed = {1, 0, 30};
+    const glm::vec3 open = {-1.5f, 0, 30};
+    const glm::vec3 a = camera->WorldToScreenPoint(shadowed);
+    const glm::vec3 b = camera->WorldToScreenPoint(open);
+    const Engine::Image image = Draw("cascades_far");
+    EXPECT_LT(image.Luminance(int(a.x), int(a.y)), 0.6f * image.Luminance(int(b.x), int(b.y)));
+}
+
 TEST_F(GraphicsSettingsRender, MipLimitLeavesOutTheSharpestLevels)
 {
     auto camera = AddCamera({0, 0, -2}, {0, 0, 0});
@@ -162,4 +202,4 @@ TEST_F(GraphicsSettingsRender, ScreenSettingsReachTheDevice)
     EXPECT_EQ(Engine::Image::LoadPng(shot).width, 400);
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

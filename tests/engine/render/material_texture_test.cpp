@@ -81,7 +81,8 @@ TEST_F(TextureRender, CompressedAndEditedTexturesDrawWhatTheyHold)
     EXPECT_TRUE(Near(Draw("texture_edited").At(int(lowerLeft.x), int(lowerLeft.y)), glm::vec4(1, 0, 0, 1), 0.02f))
         << "pixel (0, 0) is the lower left";
     texture->Compress();
-    EXPECT_TRUE(Near(Draw("texture_compressed").At(int(lowerLeft.x), int(lowerLeft.y)), texture->GetPixel(0, 0), 0.02f));
+    EXPECT_TRUE(
+        Near(Draw("texture_compressed").At(int(lowerLeft.x), int(lowerLeft.y)), texture->GetPixel(0, 0), 0.02f));
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

@@ -16,7 +16,7 @@ float CornerOverCentre(const Engine::Image& image)
     return (corner.x + corner.y + corner.z) / std::max(centre.x + centre.y + centre.z, 1e-3f);
 }
 
-} // namespace post_test
+}  // namespace post_test
 
 TEST_F(PostPass, VignetteDarkensCornersAndExposureBrightens)
 {
@@ -82,4 +82,4 @@ TEST(PostVolumes, BlendByWeightInPriorityOrder)
     EXPECT_TRUE(Engine::PostVolume::Blend({&off}).IsNeutral());
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

@@ -1,7 +1,7 @@
 #include "render_fixture.h"
 
-#include <filesystem>
 #include <fmt/core.h>
+#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace RenderTest {
@@ -26,8 +26,6 @@ void RenderFixture::SetUpTestSuite()
         render_fixture::skipReason = error.what();
     }
 }
-
-void RenderFixture::TearDownTestSuite() {}
 
 void RenderFixture::SetUp()
 {
@@ -119,10 +117,10 @@ testing::AssertionResult Near(const glm::vec4& actual, const glm::vec4& expected
     const glm::vec4 d = glm::abs(actual - expected);
     if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance && d.w <= tolerance)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << fmt::format("({:.3f}, {:.3f}, {:.3f}, {:.3f}) is not within {} of "
-                                                      "({:.3f}, {:.3f}, {:.3f}, {:.3f})",
-                                                      actual.x, actual.y, actual.z, actual.w, tolerance, expected.x,
-                                                      expected.y, expected.z, expected.w);
+    return testing::AssertionFailure() << fmt::format(
+               "({:.3f}, {:.3f}, {:.3f}, {:.3f}) is not within {} of "
+               "({:.3f}, {:.3f}, {:.3f}, {:.3f})",
+               actual.x, actual.y, actual.z, actual.w, tolerance, expected.x, expected.y, expected.z, expected.w);
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

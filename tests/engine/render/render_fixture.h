@@ -21,7 +21,6 @@ namespace RenderTest {
 class RenderFixture : public testing::Test {
 protected:
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -45,4 +44,4 @@ protected:
 testing::AssertionResult Near(const glm::vec4& actual, const glm::vec4& expected, float tolerance);
 std::string OutputPath(const std::string& name);
 
-} // namespace RenderTest
+}  // namespace RenderTest

@@ -27,7 +27,7 @@ TEST_F(SceneLighting, ShadowIsDarkerThanLitGround)
     EXPECT_GT(shaded, 0.05f) << "ambient light still reaches the shadow";
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest
 
 namespace RenderTest {
 
@@ -49,8 +49,10 @@ TEST_F(SceneLighting, FogTurnsDistantThingsToTheFogColour)
         env.fogDensity = 0.08f;
         env.fogStartDistance = 2.0f;
         env.fogEndDistance = 60.0f;
-        AddMesh(Engine::MeshShapes::Cube(1), {-1.2f, 1, 0}, glm::vec4(0, 1, 0, 1))->SetSharedMaterial(Unlit({0, 1, 0, 1}));
-        AddMesh(Engine::MeshShapes::Cube(20), {14, 1, 150}, glm::vec4(0, 1, 0, 1))->SetSharedMaterial(Unlit({0, 1, 0, 1}));
+        AddMesh(Engine::MeshShapes::Cube(1), {-1.2f, 1, 0}, glm::vec4(0, 1, 0, 1))
+            ->SetSharedMaterial(Unlit({0, 1, 0, 1}));
+        AddMesh(Engine::MeshShapes::Cube(20), {14, 1, 150}, glm::vec4(0, 1, 0, 1))
+            ->SetSharedMaterial(Unlit({0, 1, 0, 1}));
         const Engine::Image image = Draw(std::string("fog_") + k.name);
         const glm::vec3 nearPoint = camera->WorldToScreenPoint({-1.2f, 1, -0.5f});
         const glm::vec3 farPoint = camera->WorldToScreenPoint({14, 1, 140});
@@ -93,4 +95,39 @@ TEST_F(SceneLighting, PointAndSpotLightsReachOnlyTheirRange)
     EXPECT_LT(at({2.5f, 0, 2.5f}).y, 0.1f) << "outside the cone";
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest
+
+namespace RenderTest {
+
+TEST_F(SceneLighting, SpotLightsCastShadowsWhenTheSettingsAllow)
+{
+    auto camera = AddCamera({0, 8, -0.01f}, {0, 0, 0});
+    world->GetEnvironment().ambientLight = glm::vec4(0.05f, 0.05f, 0.05f, 1);
+    AddMesh(Engine::MeshShapes::Plane(20), {0, 0, 0}, glm::vec4(1));
+    AddMesh(Engine::MeshShapes::Cube(0.6f), {0, 1.5f, 0}, glm::vec4(1));
+    auto torch = world->CreateLight();
+    keep.push_back(torch);
+    torch->type = Engine::LightType::Spot;
+    torch->position = {0, 3, 0};
+    torch->rotation = glm::quatLookAtLH(glm::vec3(0, -1, 0), glm::vec3(0, 0, 1));
+    torch->spotAngle = 80;
+    torch->innerSpotAngle = 70;
+    torch->range = 10;
+    torch->intensity = 2;
+    torch->shadows = Engine::LightShadows::Hard;
+    const auto ratio = [&](const char* name) {
+        const Engine::Image image = Draw(name);
+        const glm::vec3 under = camera->WorldToScreenPoint({0.45f, 0, 0.45f});
+        const glm::vec3 beside = camera->WorldToScreenPoint({1.3f, 0, 1.3f});
+        return image.Luminance(int(under.x), int(under.y)) /
+               std::max(image.Luminance(int(beside.x), int(beside.y)), 1e-3f);
+    };
+    EXPECT_LT(ratio("spot_shadow"), 0.4f) << "the cube shades the ground under it";
+    renderer->Settings().Pipeline().additionalLightShadowsEnabled = false;
+    EXPECT_GT(ratio("spot_shadow_off"), 0.7f);
+    renderer->Settings().Pipeline().additionalLightShadowsEnabled = true;
+    torch->shadows = Engine::LightShadows::None;
+    EXPECT_GT(ratio("spot_no_shadow"), 0.7f);
+}
+
+}  // namespace RenderTest

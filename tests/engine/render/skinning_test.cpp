@@ -16,14 +16,15 @@ std::shared_ptr<Engine::Mesh> TwoBoneQuad()
     mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {0, 1, 0}, {0, -1, 0}, {1, 1, 0}, {1, -1, 0}});
     mesh->SetTriangles({0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5});
     mesh->RecalculateNormals();
-    mesh->SetBoneWeights({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}},
-                         {{1, 0, 0, 0}, {1, 0, 0, 0}, {0.5f, 0.5f, 0, 0}, {0.5f, 0.5f, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}});
+    mesh->SetBoneWeights(
+        {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}},
+        {{1, 0, 0, 0}, {1, 0, 0, 0}, {0.5f, 0.5f, 0, 0}, {0.5f, 0.5f, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}});
     mesh->SetBindPoses({glm::mat4(1.0f), glm::mat4(1.0f)});
     mesh->AddBlendShape({"Lift", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 1.5f, 0}, {0, 1.5f, 0}}, {}});
     return mesh;
 }
 
-} // namespace skinning_test
+}  // namespace skinning_test
 
 TEST_F(Skinning, JointsAndBlendShapesMoveTheVertices)
 {
@@ -72,4 +73,4 @@ TEST(MeshData, ShapesNormalsAndChecks)
     EXPECT_EQ(cube->GetBlendShapeIndex("Missing"), -1);
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

@@ -86,4 +86,4 @@ TEST_F(Sky, RimLightAddsAScrollingReflection)
     EXPECT_LT(first.At(160, 120).y, 0.1f) << "no rim facing the camera";
 }
 
-} // namespace RenderTest
+}  // namespace RenderTest

@@ -19,8 +19,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Strings = std::vector<std::string>;
 
-class ComponentCallbacks : public SceneTest
-{
+class ComponentCallbacks : public SceneTest {
 protected:
     void SetUp() override
     {
@@ -88,15 +87,13 @@ TEST_F(ComponentCallbacks, DisabledComponentWakesButStartsWhenFirstEnabled)
 }
 
 // What an object does to itself inside its wake, and what it gets afterwards (until the end of the next frame).
-struct InsideWake
-{
+struct InsideWake {
     const char* name;
     std::function<void(Recorder&)> act;
     Strings expected;
 };
 
-class ComponentCallbacksInsideWake : public ComponentCallbacks, public ::testing::WithParamInterface<InsideWake>
-{};
+class ComponentCallbacksInsideWake : public ComponentCallbacks, public ::testing::WithParamInterface<InsideWake> {};
 
 TEST_P(ComponentCallbacksInsideWake, GetsDestroyButNoStart)
 {
@@ -142,8 +139,7 @@ TEST_F(ComponentCallbacks, ErrorInACallbackIsLoggedAndEndsOnlyThatCall)
 }
 
 template <int Order>
-class Ordered : public Recorder
-{
+class Ordered : public Recorder {
 protected:
     std::int32_t ExecutionOrder() const override { return Order; }
 };
@@ -188,8 +184,7 @@ TEST_F(ComponentCallbacks, ComponentAddedDuringUpdateStartsNextFrame)
                                     "n.LateUpdate"));
 }
 
-class NeedsQuiet : public Component
-{
+class NeedsQuiet : public Component {
 protected:
     void AddRequiredComponents() override { RequireComponent<Quiet>(); }
     void Awake() override { sawQuiet = static_cast<bool>(GetComponent<Quiet>()); }

@@ -12,8 +12,7 @@
 
 namespace Engine::Testing {
 
-class Undescribed : public Component
-{};
+class Undescribed : public Component {};
 
 }  // namespace Engine::Testing
 
@@ -22,8 +21,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class InstantiateTest : public SceneTest
-{
+class InstantiateTest : public SceneTest {
 protected:
     void SetUp() override
     {

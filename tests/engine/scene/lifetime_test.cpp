@@ -16,8 +16,7 @@ namespace {
 using ::testing::ElementsAre;
 
 /// Walks a step every 0.1 s of scaled time; the tests step frames of 0.15 s, so one step a frame.
-class Walker : public Component
-{
+class Walker : public Component {
 public:
     int steps = 0;
     int afterWait = 0;
@@ -40,8 +39,7 @@ public:
     void Listen() { scratch.assign(64, 2); }
 };
 
-class Lifetime : public SceneTest
-{
+class Lifetime : public SceneTest {
 protected:
     void SetUp() override
     {

@@ -11,24 +11,20 @@
 namespace Engine::Testing {
 namespace {
 
-struct IDamageable
-{
+struct IDamageable {
     virtual ~IDamageable() = default;
     virtual int Health() const = 0;
 };
 
-class Unit : public Component, public IDamageable
-{
+class Unit : public Component, public IDamageable {
 public:
     int hp = 10;
     int Health() const override { return hp; }
 };
 
-class Boss final : public Unit
-{};
+class Boss final : public Unit {};
 
-class Wall : public Component, public IDamageable
-{
+class Wall : public Component, public IDamageable {
 public:
     int Health() const override { return 99; }
 };

@@ -17,8 +17,7 @@ std::vector<std::string>& Journal();
 std::string TakePendingLabel();
 
 /// Records every callback with its label; a test may hook any callback to act inside it.
-class Recorder : public Component
-{
+class Recorder : public Component {
 public:
     Recorder() : label(TakePendingLabel()) {}
 
@@ -50,15 +49,13 @@ private:
 Recorder& AddRecorder(SceneObject& object, std::string label);
 
 /// A component that overrides no frame callback at all.
-class Quiet : public Component
-{
+class Quiet : public Component {
 public:
     int value = 0;
 };
 
 /// References of every kind, for copying and loading.
-class Holder : public Component
-{
+class Holder : public Component {
 public:
     Ref<Quiet> target;
     Ref<SceneObject> root;

@@ -1,6 +1,10 @@
 #include "recorder.h"
 
+#include "engine/assets/asset_catalog.h"
+#include "engine/assets/data_asset.h"
+#include "engine/base/describe.h"
 #include "engine/base/object_io.h"
+#include "engine/base/task.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
@@ -18,12 +22,27 @@
 
 namespace Engine::Testing {
 
+class Fuel : public DataAsset {
+public:
+    int amount = 0;
+};
+
+class Tank : public Component {
+public:
+    Ref<Fuel> fuel;
+};
+
+}  // namespace Engine::Testing
+
+DESCRIBE(Engine::Testing::Fuel, Engine::DataAsset, FIELDS(amount));
+DESCRIBE(Engine::Testing::Tank, Engine::Component, FIELDS(fuel));
+
+namespace Engine::Testing {
 namespace {
 
 using ::testing::ElementsAre;
 
-class SceneFiles : public SceneTest
-{
+class SceneFiles : public SceneTest {
 protected:
     void SetUp() override
     {
@@ -65,6 +84,8 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(_folder, ignored);
     }
+
+    const std::filesystem::path& Folder() const { return _folder; }
 
     void Write(const std::string& path, const std::string& text) { std::ofstream(_folder / path) << text; }
 
@@ -165,6 +186,21 @@ TEST_F(SceneFiles, OverlappingAsyncLoadsActivateInOrder)
     EXPECT_TRUE(FindObject("Tree"));
 }
 
+Task<> AwaitLoad(Ref<SceneOperation> operation, std::vector<std::string>* seen)
+{
+    co_await *operation;
+    seen->push_back(operation->GetScene()->Name());
+}
+
+TEST_F(SceneFiles, ARoutineCanAwaitALoad)
+{
+    std::vector<std::string> seen;
+    Task<> waiting = AwaitLoad(SceneManager::LoadSceneAsync("field", LoadSceneMode::Additive), &seen);
+    StepFrames(3);
+    EXPECT_THAT(seen, ElementsAre("Field"));
+    EXPECT_TRUE(waiting.IsDone());
+}
+
 TEST_F(SceneFiles, BadContentFailsWithTheFileAndFieldAndLeavesTheScenes)
 {
     Write("scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"$type": "Engine.Testing.Quiet",
@@ -192,6 +228,27 @@ TEST_F(SceneFiles, BadContentFailsWithTheFileAndFieldAndLeavesTheScenes)
     Write("templates/loop.json", R"({"children": [{"template": "templates/loop.json"}]})");
     EXPECT_THROW(SceneManager::LoadScene("loop"), ContentError);
     EXPECT_EQ(SceneManager::SceneCount(), 1u);
+}
+
+TEST_F(SceneFiles, AssetReferencesAreHeldByTheSceneUntilItUnloads)
+{
+    std::filesystem::create_directories(Folder() / "data");
+    Write("data/fuel.json", R"({"$type": "Engine.Testing.Fuel", "amount": 5})");
+    Write("scenes/depot.json", R"({"objects": [{"name": "Tank", "components": [
+        {"$type": "Engine.Testing.Tank", "fuel": "data/fuel.json"}]}]})");
+    Write("scenes/typo.json", R"({"objects": [{"components": [
+        {"$type": "Engine.Testing.Tank", "fuel": "data/fuul.json"}]}]})");
+    AssetCatalog catalog({Folder()});
+    SceneManager::UseAssetCatalog(&catalog);
+
+    SceneManager::LoadScene("depot");
+    EXPECT_EQ(FindObjectOfType<Tank>()->fuel->amount, 5);
+    EXPECT_EQ(catalog.LoadCount("data/fuel.json"), 1);
+    EXPECT_THROW(SceneManager::LoadScene("typo", LoadSceneMode::Additive), ContentError);
+
+    SceneManager::LoadScene("field");
+    EXPECT_EQ(catalog.LoadCount("data/fuel.json"), 0);
+    EXPECT_FALSE(catalog.IsLoaded("data/fuel.json"));
 }
 
 TEST_F(SceneFiles, UnloadingTheLastSceneIsRefused)

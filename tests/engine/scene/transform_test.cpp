@@ -93,14 +93,40 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalPose)
     EXPECT_EQ(local.Parent(), &parent);
 }
 
+TEST_F(TransformTest, ReparentingAcrossScenesAndIntoTemplatesMovesTheObject)
+{
+    Transform& home = CreateObject("home").GetTransform();
+    Scene& first = SceneManager::ActiveScene();
+    Scene& second = SceneManager::CreateScene("second");
+    SceneManager::SetActiveScene(second);
+    SceneObject& mover = CreateObject("mover");
+    CreateObject("child", mover.GetTransform());
+    ASSERT_TRUE(mover.GetTransform().SetParent(nullptr));  // already a root: nothing changes
+    EXPECT_EQ(&mover.GetScene(), &second);
+
+    ASSERT_TRUE(mover.GetTransform().SetParent(&home));
+    EXPECT_EQ(&mover.GetScene(), &first);
+    EXPECT_EQ(&mover.GetTransform().GetChild(0).Owner().GetScene(), &first);
+    EXPECT_EQ(second.RootCount(), 0u);
+
+    Transform& prefab = CreateTemplate("prefab").GetTransform();
+    mover.GetTransform().SetParent(&prefab);
+    EXPECT_TRUE(mover.IsTemplate());
+    EXPECT_FALSE(mover.ActiveInHierarchy());
+    mover.GetTransform().SetParent(nullptr);  // out of the template: a template of its own
+    EXPECT_TRUE(mover.IsTemplate());
+    mover.GetTransform().SetParent(&home);
+    EXPECT_TRUE(mover.ActiveInHierarchy());
+    EXPECT_EQ(home.ChildCount(), 1u);
+}
+
 TEST_F(TransformTest, SiblingIndexesClamp)
 {
     Transform& parent = CreateObject("p").GetTransform();
     SceneObject& a = CreateObject("a", parent);
     SceneObject& b = CreateObject("b", parent);
     SceneObject& c = CreateObject("c", parent);
-    struct Move
-    {
+    struct Move {
         SceneObject* object;
         int to;
         const char* order;
