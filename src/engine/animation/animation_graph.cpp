@@ -76,7 +76,7 @@ int GraphNode::InputCount() const
     return data != nullptr ? static_cast<int>(data->inputs.size()) : 0;
 }
 
-void GraphNode::SetInputCount(int count)
+void GraphNode::SetInputCount(int count) const
 {
     if (NodeData* data = Find(); data != nullptr && count >= 0)
         data->inputs.resize(static_cast<std::size_t>(count));
@@ -101,14 +101,14 @@ float GraphNode::InputWeight(int port) const
     return data->inputs[static_cast<std::size_t>(port)].weight;
 }
 
-void GraphNode::SetInputWeight(int port, float weight)
+void GraphNode::SetInputWeight(int port, float weight) const
 {
     NodeData* data = Find();
     if (data != nullptr && port >= 0 && port < static_cast<int>(data->inputs.size()) && std::isfinite(weight))
         data->inputs[static_cast<std::size_t>(port)].weight = weight;
 }
 
-bool GraphNode::ConnectInput(int port, GraphNode source, float weight)
+bool GraphNode::ConnectInput(int port, const GraphNode& source, float weight) const
 {
     NodeData* data = Find();
     if (data == nullptr || port < 0 || !source.IsValid() || source._graph != _graph)
@@ -124,7 +124,7 @@ bool GraphNode::ConnectInput(int port, GraphNode source, float weight)
     return true;
 }
 
-int GraphNode::AddInput(GraphNode source, float weight)
+int GraphNode::AddInput(const GraphNode& source, float weight) const
 {
     const int port = InputCount();
     if (!ConnectInput(port, source, weight))
@@ -132,7 +132,7 @@ int GraphNode::AddInput(GraphNode source, float weight)
     return port;
 }
 
-void GraphNode::DisconnectInput(int port)
+void GraphNode::DisconnectInput(int port) const
 {
     NodeData* data = Find();
     if (data != nullptr && port >= 0 && port < static_cast<int>(data->inputs.size())) {
@@ -148,7 +148,7 @@ double GraphNode::Time() const
     return data != nullptr ? data->time : 0.0;
 }
 
-void GraphNode::SetTime(double seconds)
+void GraphNode::SetTime(double seconds) const
 {
     if (NodeData* data = Find(); data != nullptr && std::isfinite(seconds))
         data->time = seconds;
@@ -160,7 +160,7 @@ float GraphNode::Speed() const
     return data != nullptr ? data->speed : 0.0f;
 }
 
-void GraphNode::SetSpeed(float speed)
+void GraphNode::SetSpeed(float speed) const
 {
     if (NodeData* data = Find(); data != nullptr && std::isfinite(speed))
         data->speed = speed;
@@ -176,7 +176,7 @@ double GraphNode::Duration() const
     return data->clip ? static_cast<double>(data->clip->length) : 0.0;
 }
 
-void GraphNode::SetDuration(double seconds)
+void GraphNode::SetDuration(double seconds) const
 {
     if (NodeData* data = Find(); data != nullptr && std::isfinite(seconds))
         data->duration = seconds;
@@ -187,13 +187,13 @@ bool GraphNode::IsDone() const
     return IsValid() && Time() >= Duration();
 }
 
-void GraphNode::Play()
+void GraphNode::Play() const
 {
     if (NodeData* data = Find())
         data->playing = true;
 }
 
-void GraphNode::Pause()
+void GraphNode::Pause() const
 {
     if (NodeData* data = Find())
         data->playing = false;
@@ -217,7 +217,7 @@ bool GraphNode::ApplyFootIk() const
     return data != nullptr && data->footIk;
 }
 
-void GraphNode::SetApplyFootIk(bool apply)
+void GraphNode::SetApplyFootIk(bool apply) const
 {
     if (NodeData* data = Find())
         data->footIk = apply;
@@ -229,13 +229,13 @@ bool GraphNode::ApplyNodeIk() const
     return data != nullptr && data->nodeIk;
 }
 
-void GraphNode::SetApplyNodeIk(bool apply)
+void GraphNode::SetApplyNodeIk(bool apply) const
 {
     if (NodeData* data = Find())
         data->nodeIk = apply;
 }
 
-void GraphNode::SetLayerMask(int layer, BodyMask mask)
+void GraphNode::SetLayerMask(int layer, BodyMask mask) const
 {
     NodeData* data = Find();
     if (data == nullptr || layer < 0)
@@ -253,7 +253,7 @@ BodyMask GraphNode::LayerMask(int layer) const
     return data->inputs[static_cast<std::size_t>(layer)].mask;
 }
 
-void GraphNode::SetLayerAdditive(int layer, bool additive)
+void GraphNode::SetLayerAdditive(int layer, bool additive) const
 {
     NodeData* data = Find();
     if (data == nullptr || layer < 0)
@@ -270,21 +270,21 @@ bool GraphNode::IsLayerAdditive(int layer) const
            data->inputs[static_cast<std::size_t>(layer)].additive;
 }
 
-void GraphNode::SetThreshold(int port, float threshold)
+void GraphNode::SetThreshold(int port, float threshold) const
 {
     NodeData* data = Find();
     if (data != nullptr && port >= 0 && port < static_cast<int>(data->inputs.size()))
         data->inputs[static_cast<std::size_t>(port)].threshold = threshold;
 }
 
-void GraphNode::SetPosition(int port, glm::vec2 position)
+void GraphNode::SetPosition(int port, glm::vec2 position) const
 {
     NodeData* data = Find();
     if (data != nullptr && port >= 0 && port < static_cast<int>(data->inputs.size()))
         data->inputs[static_cast<std::size_t>(port)].position = position;
 }
 
-void GraphNode::SetParameter(float x, float y)
+void GraphNode::SetParameter(float x, float y) const
 {
     NodeData* data = Find();
     if (data == nullptr || (data->kind != GraphNodeKind::LinearMixer && data->kind != GraphNodeKind::PlanarMixer))
@@ -435,7 +435,7 @@ GraphNode AnimationGraph::CreateScript(const GraphScript& script, int inputCount
     return node;
 }
 
-void AnimationGraph::DestroyNode(GraphNode node)
+void AnimationGraph::DestroyNode(const GraphNode& node)
 {
     NodeData* data = node.Find();
     if (data == nullptr || node._graph.Get() != this)
@@ -457,7 +457,7 @@ int AnimationGraph::NodeCount() const
     return count;
 }
 
-int AnimationGraph::CreateOutput(std::string name, Ref<Animator> animator, GraphNode source)
+int AnimationGraph::CreateOutput(std::string name, Ref<Animator> animator, const GraphNode& source)
 {
     if (_destroyed)
         return -1;
@@ -475,7 +475,7 @@ int AnimationGraph::OutputCount() const noexcept
     return static_cast<int>(_outputs.size());
 }
 
-void AnimationGraph::SetOutputSource(int output, GraphNode source)
+void AnimationGraph::SetOutputSource(int output, const GraphNode& source)
 {
     if (output >= 0 && output < OutputCount())
         _outputs[static_cast<std::size_t>(output)].source = source;

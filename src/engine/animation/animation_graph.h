@@ -21,8 +21,9 @@ struct GraphNodeData;
 
 enum class GraphNodeKind : std::uint8_t { Clip, Mixer, LayerMixer, Script, LinearMixer, PlanarMixer };
 
-/// A handle to one node of a graph. It reads as invalid once the node or its graph is destroyed; operations on an
-/// invalid handle do nothing and read as zero. Copy it freely.
+/// A handle to one node of a graph, like a pointer: its operations change the node, not the handle, so they are
+/// const. It reads as invalid once the node or its graph is destroyed; operations on an invalid handle do nothing and
+/// read as zero. Copy it freely.
 class GraphNode {
 public:
     GraphNode() = default;
@@ -34,48 +35,48 @@ public:
     // Inputs: ports 0..count-1, each empty or holding a node with a weight.
     int InputCount() const;
     /// Grows with empty ports or drops the last ones (disconnecting them).
-    void SetInputCount(int count);
+    void SetInputCount(int count) const;
     GraphNode Input(int port) const;
     float InputWeight(int port) const;
-    void SetInputWeight(int port, float weight);
+    void SetInputWeight(int port, float weight) const;
     /// Puts `source` at `port` (growing the ports when needed), replacing what was there. Refused (false) for a
     /// source of another graph or one that would make a cycle.
-    bool ConnectInput(int port, GraphNode source, float weight = 1.0f);
+    bool ConnectInput(int port, const GraphNode& source, float weight = 1.0f) const;
     /// Adds `source` on a new last port; returns the port, or -1 when refused.
-    int AddInput(GraphNode source, float weight = 1.0f);
-    void DisconnectInput(int port);
+    int AddInput(const GraphNode& source, float weight = 1.0f) const;
+    void DisconnectInput(int port) const;
 
     // Time, in seconds. It advances by delta times speed while the node plays, and keeps running past the duration.
     double Time() const;
-    void SetTime(double seconds);
+    void SetTime(double seconds) const;
     float Speed() const;
-    void SetSpeed(float speed);
+    void SetSpeed(float speed) const;
     /// Clip nodes: the clip's length unless set.
     double Duration() const;
-    void SetDuration(double seconds);
+    void SetDuration(double seconds) const;
     /// Time has reached the duration.
     bool IsDone() const;
-    void Play();
-    void Pause();
+    void Play() const;
+    void Pause() const;
     bool IsPlaying() const;
 
     // Clip nodes
     Ref<AnimationClip> Clip() const;
     bool ApplyFootIk() const;
-    void SetApplyFootIk(bool apply);
+    void SetApplyFootIk(bool apply) const;
     bool ApplyNodeIk() const;
-    void SetApplyNodeIk(bool apply);
+    void SetApplyNodeIk(bool apply) const;
 
     // Layer mixers: input i is layer i; its weight is the layer weight.
-    void SetLayerMask(int layer, BodyMask mask);
+    void SetLayerMask(int layer, BodyMask mask) const;
     BodyMask LayerMask(int layer) const;
-    void SetLayerAdditive(int layer, bool additive);
+    void SetLayerAdditive(int layer, bool additive) const;
     bool IsLayerAdditive(int layer) const;
 
     // Linear and planar mixers: thresholds of their inputs, and the parameter that sets the input weights.
-    void SetThreshold(int port, float threshold);
-    void SetPosition(int port, glm::vec2 position);
-    void SetParameter(float x, float y = 0.0f);
+    void SetThreshold(int port, float threshold) const;
+    void SetPosition(int port, glm::vec2 position) const;
+    void SetParameter(float x, float y = 0.0f) const;
 
     /// Script nodes: the node's own copy of the script.
     GraphScript* Script() const;
@@ -104,8 +105,8 @@ private:
 class GraphScript {
 public:
     virtual ~GraphScript() = default;
-    virtual void OnNodeCreate(GraphNode self) {}
-    virtual void PrepareFrame(GraphNode self, float deltaTime) {}
+    virtual void OnNodeCreate(const GraphNode& self) {}
+    virtual void PrepareFrame(const GraphNode& self, float deltaTime) {}
 };
 
 /// A tree of animation nodes evaluated by hand: Evaluate(dt) runs the scripts, advances the playing nodes' times and
@@ -132,12 +133,12 @@ public:
     GraphNode CreateLinearMixer();
     GraphNode CreatePlanarMixer();
     /// Ends the node and takes it out of every input it was in.
-    void DestroyNode(GraphNode node);
+    void DestroyNode(const GraphNode& node);
     int NodeCount() const;
 
     /// Drives `animator` from `source` (settable later with SetOutputSource).
-    int CreateOutput(std::string name, Ref<Animator> animator, GraphNode source = {});
-    void SetOutputSource(int output, GraphNode source);
+    int CreateOutput(std::string name, Ref<Animator> animator, const GraphNode& source = {});
+    void SetOutputSource(int output, const GraphNode& source);
     GraphNode OutputSource(int output) const;
     int OutputCount() const noexcept;
     /// A named float curve's value in an output's last pose (0 when none played).

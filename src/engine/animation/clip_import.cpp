@@ -12,7 +12,7 @@ std::string NodePath(const ModelDescription& model, int node)
          at >= 0 && at < static_cast<int>(model.nodes.size()) && guard < static_cast<int>(model.nodes.size());
          at = model.nodes[static_cast<std::size_t>(at)].parent, ++guard) {
         const std::string& name = model.nodes[static_cast<std::size_t>(at)].name;
-        path = path.empty() ? name : name + "/" + path;
+        path = path.empty() ? name : std::string(name).append("/").append(path);
     }
     return path;
 }

@@ -51,7 +51,7 @@ std::string PathBelow(const Transform& root, const Transform& transform)
 {
     std::string path;
     for (const Transform* at = &transform; at != nullptr && at != &root; at = at->Parent())
-        path = path.empty() ? at->Owner().Name() : at->Owner().Name() + "/" + path;
+        path = path.empty() ? at->Owner().Name() : std::string(at->Owner().Name()).append("/").append(path);
     return path;
 }
 

@@ -14,12 +14,12 @@ public:
     int created = 0;
     std::vector<float> frames;
 
-    void OnNodeCreate(GraphNode self) override
+    void OnNodeCreate(const GraphNode& self) override
     {
         ++created;
         self.SetInputCount(1);
     }
-    void PrepareFrame(GraphNode self, float deltaTime) override { frames.push_back(deltaTime); }
+    void PrepareFrame(const GraphNode& self, float deltaTime) override { frames.push_back(deltaTime); }
 };
 
 namespace {
