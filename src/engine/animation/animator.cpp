@@ -123,8 +123,31 @@ void Animator::BuildRuntime()
             }
             layer->clips.push_back(std::move(clips));
         }
+        for (const ControllerState& state : authored.states) {
+            std::vector<CompiledTransition> compiled;
+            for (const StateTransition& transition : state.transitions)
+                compiled.push_back(Compile(*layer, transition));
+            layer->transitions.push_back(std::move(compiled));
+        }
+        for (const StateTransition& transition : authored.anyStateTransitions)
+            layer->anyStateTransitions.push_back(Compile(*layer, transition));
         _layers.push_back(std::move(layer));
     }
+}
+
+CompiledTransition Animator::Compile(const LayerRuntime& layer, const StateTransition& transition) const
+{
+    CompiledTransition compiled;
+    compiled.definition = &transition;
+    compiled.destination = FindState(layer, HashOf(transition.destination));
+    for (const TransitionCondition& condition : transition.conditions) {
+        int index = -1;
+        for (std::size_t i = 0; i < _parameters.size(); ++i)
+            if (_parameters[i].name == condition.parameter)
+                index = static_cast<int>(i);
+        compiled.parameters.push_back(index);
+    }
+    return compiled;
 }
 
 void Animator::ExitAll()

@@ -18,6 +18,7 @@
 namespace Engine {
 
 class AnimationGraph;
+struct CompiledTransition;
 
 /// A parameter as the animator holds it now.
 struct AnimatorParameter {
@@ -168,8 +169,9 @@ private:
 
     void StepLayer(LayerRuntime& layer, int layerIndex, float deltaTime);
     bool TryTransitions(LayerRuntime& layer, int layerIndex, float previousTime);
-    bool ConditionsHold(const std::vector<TransitionCondition>& conditions) const;
-    void ConsumeTriggers(const std::vector<TransitionCondition>& conditions);
+    bool ConditionsHold(const CompiledTransition& transition) const;
+    void ConsumeTriggers(const CompiledTransition& transition);
+    CompiledTransition Compile(const LayerRuntime& layer, const StateTransition& transition) const;
 
     float StateLength(const LayerRuntime& layer, int state) const;
     float StateSpeed(const LayerRuntime& layer, int state) const;

@@ -14,6 +14,13 @@ struct Animator::Playback {
     bool enteredThisStep = false;
 };
 
+/// A transition with its destination and condition parameters looked up once, at install.
+struct CompiledTransition {
+    const StateTransition* definition = nullptr;
+    int destination = -1;
+    std::vector<int> parameters;  ///< Per condition: the parameter index, or -1 (never holds).
+};
+
 struct Animator::LayerRuntime {
     const ControllerLayer* definition = nullptr;
     float weight = 1.0f;
@@ -26,6 +33,8 @@ struct Animator::LayerRuntime {
     std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours;  ///< This animator's copies, by state.
     /// By state: its clip, or its blend tree children's clips in order.
     std::vector<std::vector<Ref<AnimationClip>>> clips;
+    std::vector<std::vector<CompiledTransition>> transitions;  ///< By state.
+    std::vector<CompiledTransition> anyStateTransitions;
 };
 
 struct Animator::Motion {

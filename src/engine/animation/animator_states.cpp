@@ -315,21 +315,24 @@ void Animator::StartTransition(LayerRuntime& layer, int layerIndex, int destinat
     CallEnter(layer, layerIndex, layer.next);
 }
 
-bool Animator::ConditionsHold(const std::vector<TransitionCondition>& conditions) const
+bool Animator::ConditionsHold(const CompiledTransition& transition) const
 {
-    for (const TransitionCondition& condition : conditions) {
-        const AnimatorParameter* parameter = FindParameter(HashOf(condition.parameter));
-        if (parameter == nullptr)
+    const std::vector<TransitionCondition>& conditions = transition.definition->conditions;
+    for (std::size_t c = 0; c < conditions.size(); ++c) {
+        const TransitionCondition& condition = conditions[c];
+        const int index = transition.parameters[c];
+        if (index < 0)
             return false;
+        const AnimatorParameter& parameter = _parameters[static_cast<std::size_t>(index)];
         const float value =
-            parameter->type == ParameterType::Int ? static_cast<float>(parameter->intValue) : parameter->floatValue;
+            parameter.type == ParameterType::Int ? static_cast<float>(parameter.intValue) : parameter.floatValue;
         bool holds = false;
         switch (condition.mode) {
             case ConditionMode::If:
-                holds = parameter->boolValue;
+                holds = parameter.boolValue;
                 break;
             case ConditionMode::IfNot:
-                holds = !parameter->boolValue;
+                holds = !parameter.boolValue;
                 break;
             case ConditionMode::Greater:
                 holds = value > condition.threshold;
@@ -350,22 +353,20 @@ bool Animator::ConditionsHold(const std::vector<TransitionCondition>& conditions
     return true;
 }
 
-void Animator::ConsumeTriggers(const std::vector<TransitionCondition>& conditions)
+void Animator::ConsumeTriggers(const CompiledTransition& transition)
 {
-    for (const TransitionCondition& condition : conditions)
-        if (AnimatorParameter* parameter = FindParameter(HashOf(condition.parameter));
-            parameter != nullptr && parameter->type == ParameterType::Trigger)
-            parameter->boolValue = false;
+    for (const int index : transition.parameters)
+        if (index >= 0 && _parameters[static_cast<std::size_t>(index)].type == ParameterType::Trigger)
+            _parameters[static_cast<std::size_t>(index)].boolValue = false;
 }
 
 bool Animator::TryTransitions(LayerRuntime& layer, int layerIndex, float previousTime)
 {
-    const ControllerLayer& definition = *layer.definition;
-    const ControllerState& current = definition.states[static_cast<std::size_t>(layer.current.state)];
     const std::vector<Ref<AnimationClip>>& clips = layer.clips[static_cast<std::size_t>(layer.current.state)];
     const bool loop = !clips.empty() && clips[0] && clips[0]->loop;
-    auto attempt = [&](const StateTransition& transition, bool fromAnyState) {
-        const int destination = FindState(layer, HashOf(transition.destination));
+    auto attempt = [&](const CompiledTransition& compiled, bool fromAnyState) {
+        const StateTransition& transition = *compiled.definition;
+        const int destination = compiled.destination;
         if (destination < 0)
             return false;
         if (fromAnyState && destination == layer.current.state && !transition.canTransitionToSelf)
@@ -375,18 +376,18 @@ bool Animator::TryTransitions(LayerRuntime& layer, int layerIndex, float previou
         if (transition.hasExitTime &&
             !animator_states::ExitTimeReached(previousTime, layer.current.time, transition.exitTime, loop))
             return false;
-        if (!ConditionsHold(transition.conditions))
+        if (!ConditionsHold(compiled))
             return false;
-        ConsumeTriggers(transition.conditions);
+        ConsumeTriggers(compiled);
         const float seconds = transition.fixedDuration ? transition.duration
                                                        : transition.duration * StateLength(layer, layer.current.state);
         StartTransition(layer, layerIndex, destination, seconds, transition.offset);
         return true;
     };
-    for (const StateTransition& transition : definition.anyStateTransitions)
+    for (const CompiledTransition& transition : layer.anyStateTransitions)
         if (attempt(transition, true))
             return true;
-    for (const StateTransition& transition : current.transitions)
+    for (const CompiledTransition& transition : layer.transitions[static_cast<std::size_t>(layer.current.state)])
         if (attempt(transition, false))
             return true;
     return false;

@@ -174,6 +174,51 @@ TEST_F(ClipContent, AContentControllerPlaysArtClipsWithTheirTimingsAndBehaviours
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 6.0f);
 }
 
+TEST_F(ClipContent, ContentBlendTreesMasksAndAdditiveLayersReadAsAuthoredAndTyposNameTheField)
+{
+    Write("anim/move.json", R"({
+        "$type": "Engine.AnimationController",
+        "parameters": [{"name": "X", "type": "Float", "defaultFloat": 0.5}, {"name": "Y", "type": "Float"}],
+        "layers": [
+            {"name": "Base", "defaultState": "Move", "states": [
+                {"name": "Move", "blendTree": {"kind": "Planar", "parameter": "X", "parameterY": "Y", "children": [
+                    {"clip": "right", "position": [1, 0]}, {"clip": "left", "position": [-1, 0]},
+                    {"clip": "up", "position": [0, 1]}, {"clip": "down", "position": [0, -1]}]}}]},
+            {"name": "Arms", "weight": 0.5, "blending": "Additive", "mask": {"humanBones": [13], "transformPaths": ["Leg"]},
+             "states": [{"name": "Still", "clip": "right"}]}]
+    })");
+    Ref<AnimationController> loaded = catalog.Load<AnimationController>("anim/move.json");
+    ASSERT_EQ(loaded->layers.size(), 2u);
+    const ControllerLayer& arms = loaded->layers[1];
+    EXPECT_EQ(arms.blending, LayerBlending::Additive);
+    EXPECT_FLOAT_EQ(arms.weight, 0.5f);
+    EXPECT_TRUE(arms.mask.Allows(13, "Anything"));
+    EXPECT_TRUE(arms.mask.Allows(-1, "Leg/Foot"));
+    EXPECT_FALSE(arms.mask.Allows(-1, "Legs"));
+    const BlendTree& tree = loaded->layers[0].states[0].blendTree;
+    ASSERT_EQ(tree.children.size(), 4u);
+    EXPECT_EQ(tree.children[3].position, glm::vec2(0, -1));
+    for (auto [name, position] : {std::pair{"right", glm::vec2(1, 0)},
+                                  {"left", glm::vec2(-1, 0)},
+                                  {"up", glm::vec2(0, 1)},
+                                  {"down", glm::vec2(0, -1)}})
+        loaded->SetClip(name, MoveClip(name, "Arm", {position, 0}, {position, 0}, 1.0f, true));
+    Install();
+    animator->SetController(loaded);
+    EXPECT_FLOAT_EQ(animator->GetFloat("X"), 0.5f);
+    StepFrame(0.1);
+    EXPECT_NEAR(arm->LocalPosition().x, 1.0f / 3.0f, 1e-5f);
+
+    Write("anim/typo.json", R"({"$type": "Engine.AnimationController", "layers": [{"name": "Base", "wieght": 1}]})");
+    try {
+        catalog.Load<AnimationController>("anim/typo.json");
+        ADD_FAILURE() << "a misspelt field was read";
+    } catch (const std::exception& error) {
+        EXPECT_THAT(error.what(), HasSubstr("typo.json"));
+        EXPECT_THAT(error.what(), HasSubstr("wieght"));
+    }
+}
+
 TEST_F(ClipContent, ADamagedClipFileGivesAnErrorNamingTheFileAndNoCrash)
 {
     Write("models/broken.glb", "glTF\x02\x00\x00\x00 this is not a model");
