@@ -30,23 +30,28 @@ void AimChain::Solve()
     before.reserve(chain.size());
     for (const Ref<Transform>& bone : chain)
         before.push_back(bone ? bone->LocalRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    for (int iteration = 0; iteration < std::max(1, iterations); ++iteration)
-        for (auto bone = chain.rbegin(); bone != chain.rend(); ++bone)
-            if (Transform* joint = bone->Get())
-                aim_chain::TurnToward(*joint, aimed->TransformDirection(axis), goal - aimed->Position(), 1.0f);
-    if (w < 1.0f)
-        for (std::size_t i = 0; i < chain.size(); ++i)
-            if (Transform* joint = chain[i].Get())
-                joint->SetLocalRotation(glm::slerp(before[i], joint->LocalRotation(), w));
+    auto aimPass = [&] {
+        for (int iteration = 0; iteration < std::max(1, iterations); ++iteration)
+            for (auto bone = chain.rbegin(); bone != chain.rend(); ++bone)
+                if (Transform* joint = bone->Get())
+                    aim_chain::TurnToward(*joint, aimed->TransformDirection(axis), goal - aimed->Position(), 1.0f);
+    };
+    aimPass();
     if (Transform* poleTarget = pole.Get(); poleTarget != nullptr && poleWeight > 0.0f && !chain.empty())
         if (Transform* last = chain.back().Get()) {
+            // Twist about the aim, then aim again: the twist moves the aimed transform a little off its line.
             const glm::vec3 direction = glm::normalize(aimed->TransformDirection(axis));
             const glm::vec3 current = aimed->TransformDirection(poleAxis);
             const glm::vec3 wanted = poleTarget->Position() - aimed->Position();
             const glm::vec3 currentFlat = current - direction * glm::dot(current, direction);
             const glm::vec3 wantedFlat = wanted - direction * glm::dot(wanted, direction);
             aim_chain::TurnToward(*last, currentFlat, wantedFlat, std::clamp(poleWeight, 0.0f, 1.0f));
+            aimPass();
         }
+    if (w < 1.0f)
+        for (std::size_t i = 0; i < chain.size(); ++i)
+            if (Transform* joint = chain[i].Get())
+                joint->SetLocalRotation(glm::slerp(before[i], joint->LocalRotation(), w));
 }
 
 void AimChain::LateUpdate()

@@ -131,6 +131,17 @@ TEST_F(AimTest, TheAimedTransformPointsAtTheTargetAndTheWeightBlends)
     const glm::vec3 wanted = glm::normalize(aim.targetPosition - muzzle.Position());
     EXPECT_GT(glm::dot(muzzle.Forward(), wanted), 0.999f);
 
+    // A pole turns the aimed transform about its aim so its up axis leans toward the pole.
+    SceneObject& pole = CreateObject("Pole");
+    pole.GetTransform().SetPosition(muzzle.Position() + glm::vec3(5, 0, 0));
+    aim.pole = Ref<Transform>(pole.GetTransform());
+    aim.poleWeight = 1.0f;
+    aim.Solve();
+    EXPECT_GT(glm::dot(muzzle.Forward(), glm::normalize(aim.targetPosition - muzzle.Position())), 0.999f);
+    const glm::vec3 toPole = pole.GetTransform().Position() - muzzle.Position();
+    const glm::vec3 flat = glm::normalize(toPole - muzzle.Forward() * glm::dot(toPole, muzzle.Forward()));
+    EXPECT_GT(glm::dot(muzzle.Up(), flat), 0.99f);
+
     HeadLook& look = spine.Owner().AddComponent<HeadLook>();
     look.SetEnabled(false);
     Transform& head = CreateObject("Head", chest).GetTransform();
