@@ -4,9 +4,14 @@
 #include "engine/base/codec.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
+
+#include <fmt/core.h>
 #include "engine/base/object_copy.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
 #include <exception>
+#include <typeinfo>
 
 namespace Engine {
 namespace animation_controller {
@@ -34,6 +39,28 @@ Ref<AnimationClip> LoadEntry(const ClipEntry& entry, const DataAsset& owner)
 
 }  // namespace animation_controller
 
+std::string ReadableClassName(const std::type_info& type)
+{
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable != nullptr ? readable : type.name();
+    std::free(readable);
+    return name;
+}
+
+std::unique_ptr<StateBehaviour> CopyStateBehaviour(const StateBehaviour& behaviour)
+{
+    const TypeInfo* type = Types::Find(typeid(behaviour));
+    if (type == nullptr)
+        throw TypeError(fmt::format("state behaviour class {} is not described, so it cannot be copied",
+                                    ReadableClassName(typeid(behaviour))));
+    CopyContext context;
+    const Instance copy =
+        CopyNew(Instance{dynamic_cast<void*>(const_cast<StateBehaviour*>(&behaviour)), type}, context);
+    return std::unique_ptr<StateBehaviour>(
+        static_cast<StateBehaviour*>(copy.type->Upcast(copy.address, TypeOf<StateBehaviour>())));
+}
+
 ControllerState::ControllerState(const ControllerState& other)
     : name(other.name),
       tag(other.tag),
@@ -44,14 +71,9 @@ ControllerState::ControllerState(const ControllerState& other)
       cycleOffset(other.cycleOffset),
       transitions(other.transitions)
 {
-    const Codec& codec = CodecFor<std::unique_ptr<StateBehaviour>>();
-    for (const std::unique_ptr<StateBehaviour>& behaviour : other.behaviours) {
-        std::unique_ptr<StateBehaviour> copy;
-        CopyContext context;
-        codec.Copy(&copy, &behaviour, context);
-        if (copy)
-            behaviours.push_back(std::move(copy));
-    }
+    for (const std::unique_ptr<StateBehaviour>& behaviour : other.behaviours)
+        if (behaviour)
+            behaviours.push_back(CopyStateBehaviour(*behaviour));
 }
 
 ControllerState& ControllerState::operator=(const ControllerState& other)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -94,6 +95,12 @@ struct ControllerState {
         return added;
     }
 };
+
+/// A copy of a behaviour template through its described fields. Throws TypeError when its class is not described
+/// (a copy would lose the class).
+std::unique_ptr<StateBehaviour> CopyStateBehaviour(const StateBehaviour& behaviour);
+/// A C++ class's readable name, for messages about classes that are not described.
+std::string ReadableClassName(const std::type_info& type);
 
 enum class LayerBlending : std::uint8_t { Override, Additive };
 

@@ -1,5 +1,7 @@
 #include "engine/animation/animation_graph.h"
 
+#include "engine/animation/animation_controller.h"
+
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_runtime.h"
 #include "engine/base/codec.h"
@@ -420,7 +422,8 @@ GraphNode AnimationGraph::CreateScript(const GraphScript& script, int inputCount
     const TypeInfo* type = Types::Find(typeid(script));
     if (type == nullptr) {
         DestroyNode(node);
-        throw TypeError(fmt::format("script class {} is not described, so it cannot be copied", typeid(script).name()));
+        throw TypeError(
+            fmt::format("script class {} is not described, so it cannot be copied", ReadableClassName(typeid(script))));
     }
     CopyContext context;
     const Instance copy = CopyNew(Instance{dynamic_cast<void*>(const_cast<GraphScript*>(&script)), type}, context);

@@ -98,7 +98,6 @@ void Animator::BuildRuntime()
                 parameter.boolValue = old.boolValue;
             }
     }
-    const auto& behaviourCodec = CodecFor<std::unique_ptr<StateBehaviour>>();
     for (const ControllerLayer& authored : definition->layers) {
         auto layer = std::make_unique<LayerRuntime>();
         layer->definition = &authored;
@@ -107,11 +106,13 @@ void Animator::BuildRuntime()
             layer->stateHashes.push_back(HashOf(state.name));
             std::vector<std::unique_ptr<StateBehaviour>> copies;
             for (const std::unique_ptr<StateBehaviour>& behaviour : state.behaviours) {
-                std::unique_ptr<StateBehaviour> copy;
-                CopyContext context;
-                behaviourCodec.Copy(&copy, &behaviour, context);
-                if (copy)
-                    copies.push_back(std::move(copy));
+                if (!behaviour)
+                    continue;
+                try {
+                    copies.push_back(CopyStateBehaviour(*behaviour));
+                } catch (const std::exception& error) {
+                    Log::Error("Animation", "{}: state '{}': {}", DebugName(), state.name, error.what());
+                }
             }
             layer->behaviours.push_back(std::move(copies));
             std::vector<Ref<AnimationClip>> clips;

@@ -66,6 +66,12 @@ TEST_F(Graphs, AScriptNodeIsACopyCalledOnCreationAndBeforeEachEvaluation)
     EXPECT_THAT(copy->frames, ElementsAre(0.1f, 0.25f));
     EXPECT_EQ(script.created, 0);
     EXPECT_TRUE(script.frames.empty());
+
+    // A script class without a description cannot be copied, so no node is made for it.
+    struct Undescribed : GraphScript {};
+    const int nodes = graph->NodeCount();
+    EXPECT_THROW(graph->CreateScript(Undescribed{}), TypeError);
+    EXPECT_EQ(graph->NodeCount(), nodes);
 }
 
 TEST_F(Graphs, ClipNodesKeepTimePastTheirDurationAndAWeightedMixerBlendsTwoInputs)

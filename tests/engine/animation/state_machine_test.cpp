@@ -1,5 +1,6 @@
 #include "animation_fixture.h"
 #include "engine/base/describe.h"
+#include "support/logged_errors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -104,6 +105,18 @@ TEST_F(StateBehaviours, AControllerSwapAskedByABehaviourWaitsForTheEndOfTheStep)
     StepFrame(0.125);
     EXPECT_THAT(AnimationJournal(), ElementsAre("idle enter 0.000", "idle exit 0.125", "rest enter 0.000"));
     EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Rest");
+}
+
+/// Not described: the animator cannot make its own copy.
+class UndescribedBehaviour : public StateBehaviour {};
+
+TEST_F(StateBehaviours, ABehaviourClassThatCannotBeCopiedIsReportedAndTheRestPlays)
+{
+    controller->layers[0].states[0].AddBehaviour<UndescribedBehaviour>();
+    ExpectLoggedError("UndescribedBehaviour");
+    animator->SetController(controller);
+    StepFrame(0.125);
+    EXPECT_THAT(AnimationJournal(), ElementsAre("idle enter 0.000"));
 }
 
 class Transitions : public AnimationTest {
