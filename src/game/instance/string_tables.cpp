@@ -48,6 +48,9 @@ std::optional<ContentStringTables::Locale> ReadLocale(const std::filesystem::pat
         if (locale.code.empty())
             context.Fail("a locale needs a `code`");
         return locale;
+    } catch (const Engine::ContentError& fault) {
+        Engine::Log::Error("StringTables", "{}", fault.what());  // names the file and the field
+        return std::nullopt;
     } catch (const std::exception& fault) {
         Engine::Log::Error("StringTables", "Cannot read {}: {}", file.string(), fault.what());
         return std::nullopt;
