@@ -107,6 +107,9 @@ TEST(DefaultLocale, TextsAreTheStatedOnesExactly)
         {"UI_FORMAT_GENERATE_CAST_SHOP_ITEM_DESCRIPTION", "Buy {0} x {1}\n\n{2}"},
         {"UI_FORMAT_CHAT_WHISPER_WITH_GUILD_NAME", "<color=green>(WHISPER) {0}[{2}]: {1}</color>"},
         {"UI_FORMAT_LEVEL_UP", "Level is up to {0}!"},
+        {"UI_LABEL_BUFF_IS_HIDE", "Character will be hidden from other characters"},
+        {"UI_START_VENDING", "Confirmation"},
+        {"UI_FORMAT_CURRENT_EXP", "Exp: {0}"},
     };
     for (const auto& [key, text] : rows) {
         const auto found = DefaultLocale::Texts().find(key);
