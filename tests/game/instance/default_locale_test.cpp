@@ -1,5 +1,7 @@
 #include "game/instance/default_locale.h"
 
+#include "engine/base/format.h"
+
 #include "game/instance/ui_text_keys.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +211,21 @@ TEST(DefaultLocale, WrittenFormatsFitTheirCallersArguments)
         const auto used = Placeholders(found->second);
         ASSERT_TRUE(used && !used->empty()) << key;
         EXPECT_LT(*used->rbegin(), arguments) << key << ": " << found->second;
+    }
+}
+
+TEST(DefaultLocale, TextsFillThroughTheEnginePatterns)
+{
+    EXPECT_EQ(Engine::Strings::Format(DefaultLocale::Texts().at("UI_FORMAT_SKIP_TITLE_PERCENTAGE"), "Fire", 12.5),
+              "12.5%");
+    EXPECT_EQ(Engine::Strings::Format(DefaultLocale::Texts().at("UI_FORMAT_CHAT_PARTY_WITH_GUILD_NAME"), "Ann", "hi",
+                                      "Wolves"),
+              "<color=cyan>(PARTY) Ann[Wolves]: hi</color>");
+    // With five arguments every placeholder of every text is filled: none is malformed for the engine.
+    for (const auto& [key, text] : DefaultLocale::Texts()) {
+        const std::string filled = Engine::Strings::Format(text, "a", "b", "c", "d", "e");
+        EXPECT_EQ(filled.find('{'), std::string::npos) << key << ": " << filled;
+        EXPECT_EQ(filled.find('}'), std::string::npos) << key << ": " << filled;
     }
 }
 
