@@ -57,6 +57,16 @@ std::optional<std::string> FromDefaultsOrPrefix(std::string_view key)
     return std::nullopt;
 }
 
+/// A language's table from its entries in order; a repeated key is warned about and its first value kept.
+std::shared_ptr<const TextTable> BuildTable(std::string_view languageKey, const std::vector<LanguageData>& entries)
+{
+    auto table = std::make_shared<TextTable>();
+    for (const LanguageData& entry : entries)
+        if (!table->emplace(entry.key, entry.value).second)
+            Engine::Log::Warning(logTag, "[LanguageManager] Language {} already contains {}", languageKey, entry.key);
+    return table;
+}
+
 }  // namespace LanguageManagerFile
 
 std::string LanguageManager::GetText(std::string_view key, std::string_view defaultValue)
@@ -125,17 +135,6 @@ const std::optional<std::string>& LanguageManager::CurrentLanguageKey()
     return LanguageManagerFile::Shared().currentLanguageKey;
 }
 
-std::shared_ptr<TextTable> LanguageManager::BuildTable(std::string_view languageKey,
-                                                       const std::vector<LanguageData>& entries) const
-{
-    auto table = std::make_shared<TextTable>();
-    for (const LanguageData& entry : entries)
-        if (!table->emplace(entry.key, entry.value).second)
-            Engine::Log::Warning(LanguageManagerFile::logTag, "[LanguageManager] Language {} already contains {}",
-                                 languageKey, entry.key);
-    return table;
-}
-
 void LanguageManager::Awake()
 {
     LanguageManagerFile::State& state = LanguageManagerFile::Shared();
@@ -152,13 +151,14 @@ void LanguageManager::Awake()
                                      code);
                 continue;
             }
-            state.languages.insert_or_assign(code, BuildTable(code, *entries));
+            state.languages.insert_or_assign(code, LanguageManagerFile::BuildTable(code, *entries));
         }
     }
     for (const Language& language : languageList) {
         if (IsBlank(language.languageKey))
             continue;
-        state.languages.insert_or_assign(language.languageKey, BuildTable(language.languageKey, language.dataList));
+        state.languages.insert_or_assign(language.languageKey,
+                                         LanguageManagerFile::BuildTable(language.languageKey, language.dataList));
     }
     ChangeLanguage(*state.currentLanguageKey);
 }

@@ -57,9 +57,6 @@ public:
 
 protected:
     void Awake() override;
-
-private:
-    std::shared_ptr<TextTable> BuildTable(std::string_view languageKey, const std::vector<LanguageData>& entries) const;
 };
 
 }  // namespace Korvane
