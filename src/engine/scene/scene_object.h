@@ -193,7 +193,7 @@ Ref<T> SceneObject::GetComponent() const
 {
     for (Component* component : _components)
         if (void* cast = CastOf(*component, Detail::castTargetOf<T>))
-            return Ref<T>(*static_cast<T*>(cast));
+            return Ref<T>(*static_cast<T*>(cast), *component);
     return {};
 }
 
@@ -227,7 +227,7 @@ Ref<T> SceneObject::GetComponentInParent(bool includeInactive) const
     Ref<T> result;
     Walk(false, includeInactive, [&](Component& component) {
         if (void* cast = CastOf(component, Detail::castTargetOf<T>)) {
-            result = Ref<T>(*static_cast<T*>(cast));
+            result = Ref<T>(*static_cast<T*>(cast), component);
             return false;
         }
         return true;
@@ -253,7 +253,7 @@ Ref<T> SceneObject::GetComponentInChildren(bool includeInactive) const
     Ref<T> result;
     Walk(true, includeInactive, [&](Component& component) {
         if (void* cast = CastOf(component, Detail::castTargetOf<T>)) {
-            result = Ref<T>(*static_cast<T*>(cast));
+            result = Ref<T>(*static_cast<T*>(cast), component);
             return false;
         }
         return true;
