@@ -210,7 +210,7 @@ void SceneObject::GetComponents(std::vector<Ref<T>>& found) const
     found.clear();
     for (Component* component : _components)
         if (void* cast = CastOf(*component, Detail::castTargetOf<T>))
-            found.emplace_back(*static_cast<T*>(cast));
+            found.emplace_back(*static_cast<T*>(cast), *component);
 }
 
 template <class T>
@@ -241,7 +241,7 @@ std::vector<Ref<T>> SceneObject::GetComponentsInParent(bool includeInactive) con
     std::vector<Ref<T>> result;
     Walk(false, includeInactive, [&](Component& component) {
         if (void* cast = CastOf(component, Detail::castTargetOf<T>))
-            result.emplace_back(*static_cast<T*>(cast));
+            result.emplace_back(*static_cast<T*>(cast), component);
         return true;
     });
     return result;
@@ -267,7 +267,7 @@ std::vector<Ref<T>> SceneObject::GetComponentsInChildren(bool includeInactive) c
     std::vector<Ref<T>> result;
     Walk(true, includeInactive, [&](Component& component) {
         if (void* cast = CastOf(component, Detail::castTargetOf<T>))
-            result.emplace_back(*static_cast<T*>(cast));
+            result.emplace_back(*static_cast<T*>(cast), component);
         return true;
     });
     return result;
