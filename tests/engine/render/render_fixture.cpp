@@ -60,7 +60,7 @@ Engine::Image RenderFixture::Draw(const std::string& name)
     return image;
 }
 
-std::shared_ptr<Engine::Camera> RenderFixture::AddCamera(const glm::vec3& position, const glm::vec3& target)
+std::shared_ptr<Engine::RenderCamera> RenderFixture::AddCamera(const glm::vec3& position, const glm::vec3& target)
 {
     auto camera = world->CreateCamera();
     camera->position = position;
@@ -72,7 +72,7 @@ std::shared_ptr<Engine::Camera> RenderFixture::AddCamera(const glm::vec3& positi
     return camera;
 }
 
-std::shared_ptr<Engine::Light> RenderFixture::AddSun(const glm::vec3& direction, float intensity)
+std::shared_ptr<Engine::RenderLight> RenderFixture::AddSun(const glm::vec3& direction, float intensity)
 {
     auto sun = world->CreateLight();
     sun->type = Engine::LightType::Directional;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/render/camera.h"
+#include "engine/render/render_camera.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/image.h"
-#include "engine/render/light.h"
+#include "engine/render/render_light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance.h"
@@ -27,8 +27,8 @@ protected:
     /// The frame drawn, also written to <temp>/dravel-render/<name>.png for looking at.
     Engine::Image Draw(const std::string& name);
 
-    std::shared_ptr<Engine::Camera> AddCamera(const glm::vec3& position, const glm::vec3& target);
-    std::shared_ptr<Engine::Light> AddSun(const glm::vec3& direction, float intensity = 1.0f);
+    std::shared_ptr<Engine::RenderCamera> AddCamera(const glm::vec3& position, const glm::vec3& target);
+    std::shared_ptr<Engine::RenderLight> AddSun(const glm::vec3& direction, float intensity = 1.0f);
     std::shared_ptr<Engine::MeshInstance> AddMesh(const std::shared_ptr<Engine::Mesh>& mesh, const glm::vec3& position,
                                                   const glm::vec4& colour, const glm::vec3& scale = glm::vec3(1.0f));
     static std::shared_ptr<Engine::Material> Lit(const glm::vec4& colour);

@@ -62,7 +62,7 @@ struct Particle {
 
 /// CPU-simulated particles drawn as camera-facing squares. Simulate() is driven by the owner (or by
 /// RenderWorld::Simulate); nothing moves on its own. Emission happens along +z of the rotation.
-class ParticleSystem {
+class RenderParticles {
 public:
     ParticleSettings settings;
     std::shared_ptr<Material> material;

@@ -1,10 +1,10 @@
-#include "engine/render/line_renderer.h"
+#include "engine/render/render_line.h"
 
 #include <algorithm>
 
 namespace Engine {
 
-std::vector<glm::vec3> LineRenderer::WorldPositions() const
+std::vector<glm::vec3> RenderLine::WorldPositions() const
 {
     std::vector<glm::vec3> out = positions;
     if (!useWorldSpace)
@@ -15,7 +15,7 @@ std::vector<glm::vec3> LineRenderer::WorldPositions() const
     return out;
 }
 
-Bounds LineRenderer::WorldBounds() const
+Bounds RenderLine::WorldBounds() const
 {
     Bounds b = Bounds::Empty();
     for (const glm::vec3& p : WorldPositions())

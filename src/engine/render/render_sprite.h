@@ -26,7 +26,7 @@ struct Sprite {
 
 /// A sprite drawn in the local x-y plane of localToWorld, seen from both sides. A z scale of 0 is
 /// fine: nothing here needs the matrix inverted.
-class SpriteRenderer {
+class RenderSprite {
 public:
     Sprite sprite;
     glm::vec4 color{1.0f};

@@ -23,7 +23,7 @@ enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
 
 /// A view into the render world. The camera looks along +z of its rotation (left-handed: x right,
 /// y up). Screen points are pixels of its target with y up; a target size is never 0, also headless.
-class Camera {
+class RenderCamera {
 public:
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

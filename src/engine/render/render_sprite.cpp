@@ -1,4 +1,4 @@
-#include "engine/render/sprite_renderer.h"
+#include "engine/render/render_sprite.h"
 
 #include "engine/render/texture.h"
 
@@ -22,7 +22,7 @@ glm::vec2 Sprite::Size() const
     return glm::vec2(r.z, r.w) / ppu;
 }
 
-void SpriteRenderer::WorldCorners(glm::vec3 (&corners)[4]) const
+void RenderSprite::WorldCorners(glm::vec3 (&corners)[4]) const
 {
     const glm::vec2 size = sprite.Size();
     const glm::vec2 lo = -sprite.pivot * size;
@@ -32,7 +32,7 @@ void SpriteRenderer::WorldCorners(glm::vec3 (&corners)[4]) const
         corners[i] = glm::vec3(localToWorld * glm::vec4(local[i], 0.0f, 1.0f));
 }
 
-Bounds SpriteRenderer::WorldBounds() const
+Bounds RenderSprite::WorldBounds() const
 {
     glm::vec3 corners[4];
     WorldCorners(corners);

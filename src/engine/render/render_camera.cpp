@@ -1,4 +1,4 @@
-#include "engine/render/camera.h"
+#include "engine/render/render_camera.h"
 
 #include "engine/render/texture.h"
 
@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-void Camera::LookAt(const glm::vec3& target, const glm::vec3& up)
+void RenderCamera::LookAt(const glm::vec3& target, const glm::vec3& up)
 {
     const glm::vec3 f = target - position;
     if (glm::length(f) <= 0.0f)
@@ -21,19 +21,19 @@ void Camera::LookAt(const glm::vec3& target, const glm::vec3& up)
     rotation = glm::quatLookAtLH(forward, u);
 }
 
-void Camera::SetScreenSize(glm::ivec2 size)
+void RenderCamera::SetScreenSize(glm::ivec2 size)
 {
     _screenSize = glm::max(size, glm::ivec2(1));
 }
 
-glm::ivec2 Camera::TargetSize() const
+glm::ivec2 RenderCamera::TargetSize() const
 {
     if (targetTexture)
         return glm::max(glm::ivec2(targetTexture->Width(), targetTexture->Height()), glm::ivec2(1));
     return _screenSize;
 }
 
-ViewRect Camera::PixelRect() const
+ViewRect RenderCamera::PixelRect() const
 {
     const glm::vec2 size(TargetSize());
     const float x0 = std::clamp(viewport.x, 0.0f, 1.0f) * size.x;
@@ -43,17 +43,17 @@ ViewRect Camera::PixelRect() const
     return ViewRect{x0, y0, std::max(x1 - x0, 1.0f), std::max(y1 - y0, 1.0f)};
 }
 
-int Camera::PixelWidth() const
+int RenderCamera::PixelWidth() const
 {
     return std::max(static_cast<int>(std::lround(PixelRect().width)), 1);
 }
 
-int Camera::PixelHeight() const
+int RenderCamera::PixelHeight() const
 {
     return std::max(static_cast<int>(std::lround(PixelRect().height)), 1);
 }
 
-float Camera::Aspect() const
+float RenderCamera::Aspect() const
 {
     if (aspectOverride > 0.0f)
         return aspectOverride;
@@ -61,26 +61,26 @@ float Camera::Aspect() const
     return r.width / r.height;
 }
 
-float Camera::FocalLengthToFieldOfView(float focal, float sensorHeight)
+float RenderCamera::FocalLengthToFieldOfView(float focal, float sensorHeight)
 {
     if (!(focal > 0.0f))
         return 179.0f;
     return glm::degrees(2.0f * std::atan(sensorHeight / (2.0f * focal)));
 }
 
-float Camera::EffectiveFieldOfView() const
+float RenderCamera::EffectiveFieldOfView() const
 {
     const float fov = usePhysicalProperties ? FocalLengthToFieldOfView(focalLength, sensorSize.y) : fieldOfView;
     return std::clamp(fov, 0.01f, 179.0f);
 }
 
-glm::mat4 Camera::WorldToCameraMatrix() const
+glm::mat4 RenderCamera::WorldToCameraMatrix() const
 {
     const glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(glm::normalize(rotation));
     return glm::inverse(world);
 }
 
-glm::mat4 Camera::ProjectionMatrix() const
+glm::mat4 RenderCamera::ProjectionMatrix() const
 {
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
@@ -99,7 +99,7 @@ glm::mat4 Camera::ProjectionMatrix() const
     return p;
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const
+glm::vec3 RenderCamera::WorldToViewportPoint(const glm::vec3& world) const
 {
     const glm::vec4 clip = ViewProjection() * glm::vec4(world, 1.0f);
     const float distance = glm::dot(world - position, Forward());
@@ -107,14 +107,14 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const
     return glm::vec3(clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, distance);
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const
+glm::vec3 RenderCamera::WorldToScreenPoint(const glm::vec3& world) const
 {
     const glm::vec3 v = WorldToViewportPoint(world);
     const ViewRect r = PixelRect();
     return glm::vec3(r.x + v.x * r.width, r.y + v.y * r.height, v.z);
 }
 
-glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const
+glm::vec3 RenderCamera::ViewportToWorldPoint(const glm::vec3& v) const
 {
     const Ray ray = ViewportPointToRay(glm::vec2(v));
     const glm::vec3 forward = Forward();
@@ -124,13 +124,13 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const
     return position + ray.direction * (v.z / (along > 1e-6f ? along : 1e-6f));
 }
 
-glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const
+glm::vec3 RenderCamera::ScreenToWorldPoint(const glm::vec3& s) const
 {
     const ViewRect r = PixelRect();
     return ViewportToWorldPoint(glm::vec3((s.x - r.x) / r.width, (s.y - r.y) / r.height, s.z));
 }
 
-Ray Camera::ViewportPointToRay(const glm::vec2& v) const
+Ray RenderCamera::ViewportPointToRay(const glm::vec2& v) const
 {
     const glm::mat4 inverse = glm::inverse(ViewProjection());
     const glm::vec2 ndc = v * 2.0f - 1.0f;
@@ -143,7 +143,7 @@ Ray Camera::ViewportPointToRay(const glm::vec2& v) const
     return Ray{glm::vec3(nearPoint), len > 0.0f ? d / len : Forward()};
 }
 
-Ray Camera::ScreenPointToRay(const glm::vec2& s) const
+Ray RenderCamera::ScreenPointToRay(const glm::vec2& s) const
 {
     const ViewRect r = PixelRect();
     return ViewportPointToRay(glm::vec2((s.x - r.x) / r.width, (s.y - r.y) / r.height));

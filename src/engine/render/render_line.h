@@ -11,7 +11,7 @@ namespace Engine {
 class Material;
 
 /// A polyline drawn as a camera-facing ribbon, its width and colour running from start to end.
-class LineRenderer {
+class RenderLine {
 public:
     std::vector<glm::vec3> positions;
     /// Off: positions are local to localToWorld.

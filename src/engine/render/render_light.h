@@ -13,7 +13,7 @@ enum class LightShadows { None, Hard, Soft };
 /// (the brightest directional light, or the one the world names) and the two shadowed spot lights
 /// nearest the main camera cast shadows; point lights never do. Each object takes its four nearest
 /// point or spot lights.
-struct Light {
+struct RenderLight {
     bool enabled = true;
     LightType type = LightType::Directional;
     glm::vec3 position{0.0f};

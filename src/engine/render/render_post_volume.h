@@ -43,7 +43,7 @@ struct PostLook {
 
 /// A global post-processing volume. Each override it has pulls the look towards its values by
 /// weight; volumes apply in rising priority. An absent override leaves that part alone.
-class PostVolume {
+class RenderPostVolume {
 public:
     bool enabled = true;
     float weight = 1.0f;
@@ -52,7 +52,7 @@ public:
     std::optional<ColorAdjustSettings> colorAdjust;
     std::optional<OverlaySettings> overlay;
 
-    static PostLook Blend(const std::vector<const PostVolume*>& volumes);
+    static PostLook Blend(const std::vector<const RenderPostVolume*>& volumes);
 };
 
 }  // namespace Engine

@@ -1,4 +1,4 @@
-#include "engine/render/post_volume.h"
+#include "engine/render/render_post_volume.h"
 
 #include <algorithm>
 
@@ -11,16 +11,16 @@ bool PostLook::IsNeutral() const
            (overlay.strength <= 0.0f || !overlay.texture);
 }
 
-PostLook PostVolume::Blend(const std::vector<const PostVolume*>& volumes)
+PostLook RenderPostVolume::Blend(const std::vector<const RenderPostVolume*>& volumes)
 {
-    std::vector<const PostVolume*> order;
-    for (const PostVolume* v : volumes)
+    std::vector<const RenderPostVolume*> order;
+    for (const RenderPostVolume* v : volumes)
         if (v && v->enabled && v->weight > 0.0f)
             order.push_back(v);
     std::stable_sort(order.begin(), order.end(),
-                     [](const PostVolume* a, const PostVolume* b) { return a->priority < b->priority; });
+                     [](const RenderPostVolume* a, const RenderPostVolume* b) { return a->priority < b->priority; });
     PostLook look;
-    for (const PostVolume* v : order) {
+    for (const RenderPostVolume* v : order) {
         const float w = std::clamp(v->weight, 0.0f, 1.0f);
         if (v->vignette) {
             VignetteSettings& to = look.vignette;

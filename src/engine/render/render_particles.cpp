@@ -1,4 +1,4 @@
-#include "engine/render/particle_system.h"
+#include "engine/render/render_particles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-void ParticleSystem::Play()
+void RenderParticles::Play()
 {
     if (!_seeded) {
         _random.seed(settings.randomSeed != 0 ? settings.randomSeed : std::random_device{}());
@@ -30,7 +30,7 @@ void ParticleSystem::Play()
     }
 }
 
-void ParticleSystem::Stop(bool clear)
+void RenderParticles::Stop(bool clear)
 {
     _playing = false;
     _paused = false;
@@ -39,7 +39,7 @@ void ParticleSystem::Stop(bool clear)
         _particles.clear();
 }
 
-void ParticleSystem::Emit(int count)
+void RenderParticles::Emit(int count)
 {
     if (!_seeded) {
         _random.seed(settings.randomSeed != 0 ? settings.randomSeed : std::random_device{}());
@@ -49,7 +49,7 @@ void ParticleSystem::Emit(int count)
         Spawn();
 }
 
-float ParticleSystem::Pick(const glm::vec2& range)
+float RenderParticles::Pick(const glm::vec2& range)
 {
     if (range.x == range.y)
         return range.x;
@@ -57,12 +57,12 @@ float ParticleSystem::Pick(const glm::vec2& range)
     return d(_random);
 }
 
-glm::mat4 ParticleSystem::LocalToWorld() const
+glm::mat4 RenderParticles::LocalToWorld() const
 {
     return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
 }
 
-void ParticleSystem::Spawn()
+void RenderParticles::Spawn()
 {
     if (static_cast<int>(_particles.size()) >= std::max(settings.maxParticles, 0))
         return;
@@ -107,7 +107,7 @@ void ParticleSystem::Spawn()
     _particles.push_back(p);
 }
 
-void ParticleSystem::EmitFor(float from, float to)
+void RenderParticles::EmitFor(float from, float to)
 {
     _emitCarry += (to - from) * std::max(settings.emissionRate, 0.0f);
     while (_emitCarry >= 1.0f) {
@@ -120,7 +120,7 @@ void ParticleSystem::EmitFor(float from, float to)
                 Spawn();
 }
 
-void ParticleSystem::Simulate(float dt)
+void RenderParticles::Simulate(float dt)
 {
     if (!(dt > 0.0f) || _paused)
         return;
@@ -167,14 +167,14 @@ void ParticleSystem::Simulate(float dt)
     }
 }
 
-glm::vec3 ParticleSystem::WorldPosition(const Particle& particle) const
+glm::vec3 RenderParticles::WorldPosition(const Particle& particle) const
 {
     if (settings.simulationSpace == ParticleSpace::World)
         return particle.position;
     return glm::vec3(LocalToWorld() * glm::vec4(particle.position, 1.0f));
 }
 
-Bounds ParticleSystem::WorldBounds() const
+Bounds RenderParticles::WorldBounds() const
 {
     Bounds b = Bounds::Empty();
     float largest = 0.0f;
