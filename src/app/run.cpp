@@ -6,11 +6,18 @@
 #include "engine/base/object.h"
 #include "engine/base/time.h"
 #include "engine/device/data_folder.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/model_asset.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window_events.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -38,6 +45,7 @@ int RunGame(const Arguments& arguments)
     Engine::Log::OpenFiles((arguments.dataDir / "logs").string(), "dravel");
 
     Engine::AssetCatalog catalog(run_cpp::ContentRoots(arguments));
+    Engine::RenderAssets::RegisterLoaders(catalog);
     Engine::SceneManager::UseAssetCatalog(&catalog);
 
     // A quit signal is honoured at the start of a frame, so it takes the same orderly road as the window's close
@@ -51,13 +59,29 @@ int RunGame(const Arguments& arguments)
         catalog.Poll();
     });
 
-    if (arguments.headless)
+    // Headless runs on the null device: every render component exists and keeps its state, and nothing is drawn.
+    // A window that cannot be opened falls back to it too, with the reason in the log.
+    Engine::DeviceOptions deviceOptions;
+    deviceOptions.kind = arguments.headless ? Engine::DeviceKind::Null : Engine::DeviceKind::Window;
+    std::string deviceFailure;
+    std::unique_ptr<Engine::GraphicsDevice> device =
+        Engine::GraphicsDevice::CreateOrNull(deviceOptions, &deviceFailure);
+    if (!deviceFailure.empty())
+        Engine::Log::Warning("render", "no window: {}", deviceFailure);
+    auto renderer = std::make_unique<Engine::Renderer>(*device);
+    Engine::RenderSystem::SetRenderer(renderer.get());
+    if (device->HasGraphics())
+        Engine::WindowEvents::Start();
+    else
         Engine::Time::SetTargetFrameRate(run_cpp::serverFrameRate);
-    // TODO(engine/render): open the window, draw every frame and route its close button to Application::Quit.
     // TODO(game/instance): create the game instance, which loads the game data and opens the home scene.
 
     const int exitCode = Engine::FrameLoop::Run();
     Engine::FrameLoop::RemovePhaseHandlers(loop);
+    Engine::WindowEvents::Stop();
+    Engine::RenderSystem::SetRenderer(nullptr);
+    renderer.reset();
+    device.reset();
     Engine::SceneManager::UseAssetCatalog(nullptr);
     Engine::Log::CloseFiles();
     return exitCode;

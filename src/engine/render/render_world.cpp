@@ -1,9 +1,9 @@
 #include "engine/render/render_world.h"
 
+#include "engine/render/mesh_instance.h"
 #include "engine/render/render_camera.h"
 #include "engine/render/render_light.h"
 #include "engine/render/render_line.h"
-#include "engine/render/mesh_instance.h"
 #include "engine/render/render_particles.h"
 #include "engine/render/render_post_volume.h"
 #include "engine/render/render_sprite.h"

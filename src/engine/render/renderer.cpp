@@ -1,15 +1,15 @@
 #include "engine/render/renderer.h"
 
 #include "engine/render/graphics_device.h"
-#include "engine/render/render_line.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance.h"
+#include "engine/render/render_line.h"
 #include "engine/render/render_particles.h"
 #include "engine/render/render_post_volume.h"
+#include "engine/render/render_sprite.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer_gpu.h"
-#include "engine/render/render_sprite.h"
 #include "engine/render/texture.h"
 
 #include <GLES3/gl3.h>
@@ -28,7 +28,8 @@ bool InMask(std::uint32_t mask, int layer)
     return (mask & (1u << (static_cast<unsigned>(layer) & 31u))) != 0;
 }
 
-std::vector<const RenderLight*> LightsFor(const Bounds& bounds, int layer, const std::vector<const RenderLight*>& lights)
+std::vector<const RenderLight*> LightsFor(const Bounds& bounds, int layer,
+                                          const std::vector<const RenderLight*>& lights)
 {
     std::vector<std::pair<float, const RenderLight*>> near;
     for (const RenderLight* l : lights) {

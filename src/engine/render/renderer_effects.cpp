@@ -1,8 +1,8 @@
-#include "engine/render/render_line.h"
 #include "engine/render/material.h"
+#include "engine/render/render_line.h"
 #include "engine/render/render_particles.h"
-#include "engine/render/renderer_gpu.h"
 #include "engine/render/render_sprite.h"
+#include "engine/render/renderer_gpu.h"
 #include "engine/render/texture.h"
 
 #include <GLES3/gl3.h>

@@ -3,8 +3,8 @@
 // Internal to the renderer: the GPU side of a Renderer. No GL types appear here; handles are plain
 // unsigned numbers, and every function needs the device's context current.
 
-#include "engine/render/render_camera.h"
 #include "engine/render/environment.h"
+#include "engine/render/render_camera.h"
 #include "engine/render/render_light.h"
 #include "engine/render/render_programs.h"
 #include "engine/render/renderer.h"
@@ -179,7 +179,8 @@ struct Renderer::Gpu {
     void StreamGeometry(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
 
     // renderer_geometry.cpp
-    void DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const RenderLight& sun, const RenderCamera& view);
+    void DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const RenderLight& sun,
+                     const RenderCamera& view);
     void DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes,
                          const std::vector<const RenderLight*>& lights, const glm::vec3& viewer);
     void DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const RenderLight& sun,
