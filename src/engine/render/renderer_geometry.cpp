@@ -342,6 +342,9 @@ void Renderer::Gpu::DrawMeshPart(const PassContext& pass, const MeshInstance& in
 {
     const bool skinned = instance.IsSkinned() && instance.mesh->IsSkinned();
     std::uint32_t features = skinned ? RenderPrograms::Skinned : 0u;
+    // Vertex colours tint the base colour, as glTF's COLOR_0 does; meshes without them stay white underneath.
+    if (!instance.mesh->Colors().empty())
+        features |= RenderPrograms::VertexColor;
     if (shadow.active && instance.receiveShadows) {
         features |= RenderPrograms::ShadowsOn;
         if (shadow.soft)

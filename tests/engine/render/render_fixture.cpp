@@ -12,9 +12,22 @@ namespace render_fixture {
 std::string skipReason;
 }
 
+Engine::GraphicsDevice* SharedDevice(std::string* reason)
+{
+    RenderFixture::SetUpTestSuiteOnce();
+    if (reason != nullptr)
+        *reason = render_fixture::skipReason;
+    return RenderFixture::SharedDeviceOf();
+}
+
 void RenderFixture::SetUpTestSuite()
 {
-    if (device)
+    SetUpTestSuiteOnce();
+}
+
+void RenderFixture::SetUpTestSuiteOnce()
+{
+    if (device || !render_fixture::skipReason.empty())
         return;
     Engine::DeviceOptions options;
     options.kind = Engine::DeviceKind::Offscreen;

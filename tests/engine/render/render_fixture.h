@@ -19,6 +19,10 @@ namespace RenderTest {
 /// One offscreen device for the whole test program; each test gets a fresh renderer and world.
 /// Tests skip only when no GL context can be made at all.
 class RenderFixture : public testing::Test {
+public:
+    static void SetUpTestSuiteOnce();
+    static Engine::GraphicsDevice* SharedDeviceOf() { return device.get(); }
+
 protected:
     static void SetUpTestSuite();
     void SetUp() override;
@@ -39,6 +43,9 @@ protected:
     std::unique_ptr<Engine::RenderWorld> world;
     std::vector<std::shared_ptr<void>> keep;
 };
+
+/// The offscreen device that every render test of this program shares; null (with the reason) when none can be made.
+Engine::GraphicsDevice* SharedDevice(std::string* reason = nullptr);
 
 /// Colour channels within a tolerance of 0..1 units.
 testing::AssertionResult Near(const glm::vec4& actual, const glm::vec4& expected, float tolerance);
