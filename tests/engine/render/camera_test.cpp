@@ -1,5 +1,5 @@
-#include "engine/render/render_camera.h"
 #include "engine/render/graphics_device.h"
+#include "engine/render/render_camera.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"

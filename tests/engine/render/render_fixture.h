@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/render/render_camera.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/image.h"
-#include "engine/render/render_light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance.h"
+#include "engine/render/render_camera.h"
+#include "engine/render/render_light.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 

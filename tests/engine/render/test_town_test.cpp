@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_catalog.h"
 #include "engine/render/camera.h"
+#include "engine/render/environment_settings.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_asset.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/transform.h"
 #include "support/scene_test.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -94,9 +96,10 @@ protected:
         test_town_test::Pose(data, data.clips[static_cast<std::size_t>(data.FindClip("aim"))], 0.6f,
                              survivor->GetTransform());
         catalog->Release("models/survivor.glb");
-        Engine::Ref<Engine::Transform> grip = survivor->GetTransform().Find("Survivor/Hips/Spine/Chest/UpperChest/"
-                                                                           "RightShoulder/RightUpperArm/RightLowerArm/"
-                                                                           "RightHand/RightHandGrip");
+        Engine::Ref<Engine::Transform> grip = survivor->GetTransform().Find(
+            "Survivor/Hips/Spine/Chest/UpperChest/"
+            "RightShoulder/RightUpperArm/RightLowerArm/"
+            "RightHand/RightHandGrip");
         if (!grip)
             grip = FindBelow(survivor->GetTransform(), "RightHandGrip");
         ASSERT_TRUE(grip);
@@ -162,6 +165,15 @@ protected:
         return image.At(int(s.x), int(s.y));
     }
 
+    Engine::Bounds Bounds(const std::string& name)
+    {
+        Engine::Bounds all = Engine::Bounds::Empty();
+        for (const Engine::Ref<Engine::MeshRenderer>& part :
+             Find(name)->GetComponentsInChildren<Engine::MeshRenderer>())
+            all.Encapsulate(part->WorldBounds());
+        return all;
+    }
+
     void MakeNight()
     {
         Find("Day")->SetActive(false);
@@ -174,20 +186,56 @@ protected:
     Engine::SceneObject* survivor = nullptr;
 };
 
-TEST_F(TestTown, ByDay)
+TEST_F(TestTown, ByDayTheTownHasShadowsFogFireAndTheArmedSurvivor)
 {
+    using test_town_test::Lum;
     ASSERT_TRUE(Engine::Camera::Main());
     const Engine::Image day = Draw("test_town_day");
     EXPECT_GT(renderer->Stats().particlesDrawn, 10) << "the campfire burns";
-    EXPECT_GT(renderer->Stats().shadowCasters, 10);
+
+    EXPECT_GT(Lum(day.Average(0, 250, 480, 270)), 0.15f) << "a bright sky";
+
+    // The survivor and his rifle stand where the camera expects them: hiding them changes those pixels.
+    const glm::vec3 chest = survivor->GetTransform().Position() + glm::vec3(0, 1.3f, 0);
+    const glm::vec4 with = At(day, chest);
+    survivor->SetActive(false);
+    const Engine::Image without = Draw("test_town_day_empty");
+    EXPECT_FALSE(Near(with, At(without, chest), 0.08f)) << "the survivor is drawn";
+
+    survivor->SetActive(true);
+
+    // The big rock throws its shadow onto the ground beside it: without the sun's shadows that ground is lighter.
+    Find("Day")->GetTransform().Find("Sun")->Owner().GetComponent<Engine::Light>()->shadows =
+        Engine::LightShadows::None;
+    const Engine::Image unshadowed = Draw("test_town_day_no_shadows");
+    const Engine::Bounds rock = Bounds("Rock");
+    float darkest = 1.0f;
+    for (float x = rock.Min().x - 1.5f; x <= rock.Min().x + 0.5f; x += 0.25f)
+        for (float z = rock.center.z - 0.5f; z <= rock.center.z + 1.5f; z += 0.25f)
+            darkest = std::min(darkest, Lum(At(day, {x, 0, z})) / std::max(Lum(At(unshadowed, {x, 0, z})), 0.01f));
+    EXPECT_LT(darkest, 0.75f) << "the rock's shadow";
+
+    // Fog pulls the far house towards the fog colour; without it the house shows its own.
+    Find("Day")->GetComponent<Engine::EnvironmentSettings>()->fog = false;
+    const Engine::Image clear = Draw("test_town_day_no_fog");
+    const glm::vec4 fogColour = Find("Day")->GetComponent<Engine::EnvironmentSettings>()->fogColor;
+    const glm::vec3 farHouse = Bounds("Far House").center;
+    EXPECT_LT(glm::distance(glm::vec3(At(day, farHouse)), glm::vec3(fogColour)),
+              0.5f * glm::distance(glm::vec3(At(clear, farHouse)), glm::vec3(fogColour)))
+        << "the far house is lost in the fog";
 }
 
-TEST_F(TestTown, ByNight)
+TEST_F(TestTown, ByNightOnlyTheFireAndTheLampLightIt)
 {
+    using test_town_test::Lum;
     const Engine::Image day = Draw("test_town_day_reference");
     MakeNight();
     const Engine::Image night = Draw("test_town_night");
-    EXPECT_LT(test_town_test::Lum(night.Average(0, 0, 480, 270)), 0.4f * test_town_test::Lum(day.Average(0, 0, 480, 270)));
+    EXPECT_LT(Lum(night.Average(0, 0, 480, 270)), 0.4f * Lum(day.Average(0, 0, 480, 270)));
+    EXPECT_LT(Lum(night.Average(0, 250, 480, 270)), 0.1f) << "a dark sky";
+    const glm::vec3 fire = Find("Campfire")->GetTransform().Position();
+    EXPECT_GT(Lum(At(night, fire + glm::vec3(-0.9f, 0, -0.6f))), 3.0f * Lum(At(night, {-2.5f, 0, -4.5f})))
+        << "the fire lights the ground around it";
 }
 
 }  // namespace RenderTest
