@@ -401,6 +401,7 @@ void Transform::Invalidate() noexcept
 {
     _worldDirty = true;
     _hasChanged = true;
+    ++_poseVersion;
     for (Transform* child : _children)
         child->Invalidate();
 }
