@@ -1,21 +1,17 @@
 #include "engine/base/authored_event.h"
 
-#include <fmt/core.h>
+#include "engine/base/log.h"
 
-#include <cstdio>
-#include <exception>
+#include <fmt/core.h>
 
 namespace Engine {
 
 void AuthoredEventBase::Bind(EventBinding binding)
 {
     ReadContext context(ReadMode::Content);
-    try
-    {
+    try {
         Bind(std::move(binding), context);
-    }
-    catch (const ContentError& error)
-    {
+    } catch (const ContentError& error) {
         throw TypeError(error.Reason());
     }
 }
@@ -23,8 +19,7 @@ void AuthoredEventBase::Bind(EventBinding binding)
 void AuthoredEventBase::Bind(EventBinding binding, ReadContext& context)
 {
     Bound bound;
-    if (binding.target)
-    {
+    if (binding.target) {
         const Object& targetObject = *binding.target;
         const TypeInfo* type = Types::Find(typeid(targetObject));
         if (type == nullptr)
@@ -33,16 +28,13 @@ void AuthoredEventBase::Bind(EventBinding binding, ReadContext& context)
         if (bound.method == nullptr)
             context.Fail(fmt::format("no operation `{}` on {}", binding.operation, type->FullName()));
         const std::size_t count = bound.method->ArgumentCount();
-        if (binding.constant)
-        {
+        if (binding.constant) {
             if (count != 1)
-                context.Fail(fmt::format("operation `{}` takes {} arguments, not one constant", binding.operation,
-                                         count));
+                context.Fail(
+                    fmt::format("operation `{}` takes {} arguments, not one constant", binding.operation, count));
             ReadContext::Step step(context, "value");
             bound.constant.push_back(bound.method->BoxArgument(0, *binding.constant, context));
-        }
-        else if (count != 0)
-        {
+        } else if (count != 0) {
             if (count != ArgumentCount())
                 context.Fail(fmt::format("operation `{}` takes {} arguments, the event gives {}", binding.operation,
                                          count, ArgumentCount()));
@@ -54,6 +46,11 @@ void AuthoredEventBase::Bind(EventBinding binding, ReadContext& context)
     _bound.push_back(std::move(bound));
 }
 
+AuthoredEventBase::~AuthoredEventBase()
+{
+    *_alive = false;
+}
+
 void AuthoredEventBase::ClearBindings()
 {
     _bindings.clear();
@@ -62,56 +59,27 @@ void AuthoredEventBase::ClearBindings()
 
 void AuthoredEventBase::InvokeBindings(std::span<std::any> arguments)
 {
-    // Walk a copy: an operation may rebind this event.
+    // Walk a copy: an operation may rebind or destroy this event.
+    const std::shared_ptr<const bool> alive = _alive;
     const std::vector<EventBinding> bindings = _bindings;
     const std::vector<Bound> bound = _bound;
-    for (std::size_t i = 0; i < bindings.size(); ++i)
-    {
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
         Object* target = bindings[i].target.Get();
-        if (target == nullptr || bound[i].method == nullptr)
+        if (target == nullptr || bound[i].method == nullptr || !*alive)
             continue;
-        try
-        {
-            if (!bound[i].constant.empty())
-            {
+        try {
+            if (!bound[i].constant.empty()) {
                 std::vector<std::any> constant = bound[i].constant;
                 bound[i].method->Invoke(*target, constant);
-            }
-            else if (bound[i].passArguments)
+            } else if (bound[i].passArguments)
                 bound[i].method->Invoke(*target, arguments);
             else
                 bound[i].method->Invoke(*target, {});
-        }
-        catch (...)
-        {
-            ReportError(target);
+        } catch (...) {
+            // Read the target only now: the operation may have disposed it before throwing.
+            Log::Exception(bindings[i].target.Get(), "a bound operation of an authored event");
         }
     }
 }
 
-void AuthoredEventBase::ReportError(const Object* owner) noexcept
-{
-    // TODO(engine/base): log through Log once it lands
-    try
-    {
-        std::string reason = "unknown error";
-        try
-        {
-            throw;
-        }
-        catch (const std::exception& error)
-        {
-            reason = error.what();
-        }
-        catch (...)
-        {
-        }
-        const std::string who = owner != nullptr ? owner->DebugName() : std::string("a function");
-        std::fputs(fmt::format("error in a listener of {}: {}\n", who, reason).c_str(), stderr);
-    }
-    catch (...)
-    {
-    }
-}
-
-} // namespace Engine
+}  // namespace Engine

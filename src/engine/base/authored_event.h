@@ -7,6 +7,7 @@
 #include <any>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,8 +29,16 @@ public:
     AuthoredEventBase() = default;
     AuthoredEventBase(const AuthoredEventBase&) = delete;
     AuthoredEventBase& operator=(const AuthoredEventBase&) = delete;
-    AuthoredEventBase(AuthoredEventBase&&) noexcept = default;
-    AuthoredEventBase& operator=(AuthoredEventBase&&) noexcept = default;
+    /// Moves the bindings; each event keeps its own life token.
+    AuthoredEventBase(AuthoredEventBase&& other) noexcept
+        : _bindings(std::move(other._bindings)), _bound(std::move(other._bound))
+    {}
+    AuthoredEventBase& operator=(AuthoredEventBase&& other) noexcept
+    {
+        _bindings = std::move(other._bindings);
+        _bound = std::move(other._bound);
+        return *this;
+    }
 
     /// Checks that the operation exists on the target's class and takes what the binding gives; throws TypeError
     /// (or, with a read context, ContentError naming the field).
@@ -42,32 +51,31 @@ public:
     virtual std::size_t ArgumentCount() const noexcept = 0;
 
 protected:
-    virtual ~AuthoredEventBase() = default;
+    virtual ~AuthoredEventBase();
+    /// False once this event is destroyed (a listener may destroy the event's owner during a raise).
+    std::shared_ptr<const bool> AliveToken() const { return _alive; }
     /// Calls each bound operation; `arguments` are the event's own, boxed. A dead target is skipped.
     void InvokeBindings(std::span<std::any> arguments);
-    /// Logs an exception that escaped a listener, naming its owner.
-    static void ReportError(const Object* owner) noexcept;
 
 private:
     struct Bound {
         const MethodInfo* method = nullptr;
-        std::vector<std::any> constant; ///< The boxed constant argument, when the binding has one.
-        bool passArguments = false;     ///< False: the operation takes no argument.
+        std::vector<std::any> constant;  ///< The boxed constant argument, when the binding has one.
+        bool passArguments = false;      ///< False: the operation takes no argument.
     };
 
     std::vector<EventBinding> _bindings;
     std::vector<Bound> _bound;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
-/// An event that content can bind to. Code listeners run in the order added, then the content bindings in the order
-/// bound. Removing a code listener removes every registration equal to it. A listener bound to an Object is skipped
-/// and dropped once that object dies; a raise walks the list as it was when it began. An exception from a listener or
-/// a bound operation is logged with its owner and ends only that call.
+/// An event that content can bind to. Code listeners behave as with Event (they run first, in the order added),
+/// except that removing one removes every registration equal to it. Content bindings run after them, in the order
+/// bound; a binding whose target died is skipped. An exception from a listener or a bound operation is logged with
+/// its owner and ends only that call. A listener may destroy the event's owner: the raise stops there.
 template <class... Args>
 class AuthoredEvent : public AuthoredEventBase {
 public:
-    using Function = std::function<void(Args...)>;
-
     AuthoredEvent() = default;
     AuthoredEvent(AuthoredEvent&&) noexcept = default;
     AuthoredEvent& operator=(AuthoredEvent&&) noexcept = default;
@@ -77,100 +85,52 @@ public:
         requires std::is_base_of_v<Object, C> && std::is_member_function_pointer_v<M>
     void AddListener(C& owner, M method)
     {
-        C* self = &owner;
-        _entries.push_back(Entry{owner.AnchorOf(), &owner, Detail::KeyOf(method), true,
-                                 MakeCall([self, method](Args... args) { (self->*method)(args...); })});
+        _code.AddListener(owner, method);
     }
     /// Removes every registration of (owner, method).
     template <class C, class M>
         requires std::is_base_of_v<Object, C> && std::is_member_function_pointer_v<M>
     bool RemoveListener(C& owner, M method)
     {
-        return RemoveEvery(&owner, Detail::KeyOf(method));
+        bool removed = false;
+        while (_code.RemoveListener(owner, method))
+            removed = true;
+        return removed;
     }
     /// A function bound to an owner's life: removed with RemoveListeners(owner) or when the owner dies.
     template <class F>
         requires std::is_invocable_v<F&, Args...>
     void AddListener(const Object& owner, F&& function)
     {
-        _entries.push_back(Entry{owner.AnchorOf(), &owner, {}, false, MakeCall(std::forward<F>(function))});
+        _code.AddListener(owner, std::forward<F>(function));
     }
-    void AddListener(void (*function)(Args...))
+    void AddListener(void (*function)(Args...)) { _code.AddListener(function); }
+    bool RemoveListener(void (*function)(Args...))
     {
-        _entries.push_back(Entry{nullptr, nullptr, Detail::KeyOf(function), true, MakeCall(function)});
+        bool removed = false;
+        while (_code.RemoveListener(function))
+            removed = true;
+        return removed;
     }
-    bool RemoveListener(void (*function)(Args...)) { return RemoveEvery(nullptr, Detail::KeyOf(function)); }
-    void RemoveListeners(const Object& owner)
-    {
-        for (Entry& entry : _entries)
-            if (entry.target == &owner)
-                entry.removed = true;
-        Compact();
-    }
+    void RemoveListeners(const Object& owner) { _code.RemoveListeners(owner); }
     /// Code listeners only; content bindings stay.
-    void RemoveAllListeners()
-    {
-        for (Entry& entry : _entries)
-            entry.removed = true;
-        Compact();
-    }
-    std::size_t ListenerCount() const
-    {
-        std::size_t count = 0;
-        for (const Entry& entry : _entries)
-            count += entry.IsLive() ? 1 : 0;
-        return count;
-    }
+    void RemoveAllListeners() { _code.RemoveAllListeners(); }
+    std::size_t ListenerCount() const { return _code.ListenerCount(); }
 
     std::size_t ArgumentCount() const noexcept override { return sizeof...(Args); }
 
     void Invoke(Args... args)
     {
-        const std::size_t count = _entries.size();
-        ++_raising;
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            if (!_entries[i].IsLive())
-                continue;
-            std::shared_ptr<const Function> call = _entries[i].call; // a listener may grow the list
-            const Object* owner = _entries[i].anchor ? _entries[i].anchor->object : nullptr;
-            try
-            {
-                (*call)(args...);
-            }
-            catch (...)
-            {
-                ReportError(owner);
-            }
-        }
-        --_raising;
-        Compact();
-        if (HasBindings())
-        {
-            std::array<std::any, sizeof...(Args)> boxed{Box(args)...};
-            InvokeBindings(boxed);
-        }
+        const std::shared_ptr<const bool> alive = AliveToken();
+        _code.Invoke(args...);
+        if (!*alive || !HasBindings())
+            return;
+        std::array<std::any, sizeof...(Args)> boxed{Box(args)...};
+        InvokeBindings(boxed);
     }
     void operator()(Args... args) { Invoke(args...); }
 
 private:
-    struct Entry {
-        std::shared_ptr<Detail::Anchor> anchor;
-        const void* target = nullptr;
-        Detail::MethodKey key{};
-        bool hasKey = false;
-        std::shared_ptr<const Function> call;
-        bool removed = false;
-
-        bool IsLive() const noexcept { return !removed && (!anchor || anchor->object != nullptr); }
-    };
-
-    template <class F>
-    static std::shared_ptr<const Function> MakeCall(F&& function)
-    {
-        return std::make_shared<const Function>(std::forward<F>(function));
-    }
-
     template <class A>
     static std::any Box(A& argument)
     {
@@ -181,27 +141,7 @@ private:
             return std::any(std::ref(argument));
     }
 
-    bool RemoveEvery(const void* target, const Detail::MethodKey& key)
-    {
-        bool removed = false;
-        for (Entry& entry : _entries)
-            if (!entry.removed && entry.hasKey && entry.target == target && entry.key == key)
-            {
-                entry.removed = true;
-                removed = true;
-            }
-        Compact();
-        return removed;
-    }
-
-    void Compact()
-    {
-        if (_raising == 0)
-            std::erase_if(_entries, [](const Entry& entry) { return !entry.IsLive(); });
-    }
-
-    std::vector<Entry> _entries;
-    int _raising = 0;
+    Event<Args...> _code;
 };
 
-} // namespace Engine
+}  // namespace Engine

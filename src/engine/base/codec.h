@@ -2,9 +2,9 @@
 
 #include "engine/base/type.h"
 
+#include <tsl/ordered_map.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <tsl/ordered_map.h>
 
 #include <any>
 #include <map>
@@ -26,8 +26,7 @@ class Codec {
 public:
     Codec(FieldKind kind, std::type_index cppType, const Codec* element = nullptr, const Codec* key = nullptr)
         : _kind(kind), _cppType(cppType), _element(element), _key(key)
-    {
-    }
+    {}
     Codec(const Codec&) = delete;
     Codec& operator=(const Codec&) = delete;
     virtual ~Codec() = default;
@@ -72,10 +71,10 @@ const Codec& CodecFor()
     return CodecOf<std::remove_cv_t<T>>::Get();
 }
 
-#define DRAVEL_BUILTIN_CODEC(T)                                                                                        \
-    template <>                                                                                                        \
-    struct CodecOf<T> {                                                                                                \
-        static const Codec& Get();                                                                                     \
+#define DRAVEL_BUILTIN_CODEC(T)    \
+    template <>                    \
+    struct CodecOf<T> {            \
+        static const Codec& Get(); \
     }
 DRAVEL_BUILTIN_CODEC(bool);
 DRAVEL_BUILTIN_CODEC(char);
@@ -219,7 +218,10 @@ public:
     MapCodec() : MapCodecBase(FieldKind::Map, typeid(M), &CodecFor<V>(), &CodecFor<K>()) {}
     const TypeInfo* Type() const override { return Element()->Type(); }
     void Clear(void* map) const override { static_cast<M*>(map)->clear(); }
-    void* Slot(void* map, const void* key) const override { return &(*static_cast<M*>(map))[*static_cast<const K*>(key)]; }
+    void* Slot(void* map, const void* key) const override
+    {
+        return &(*static_cast<M*>(map))[*static_cast<const K*>(key)];
+    }
     void ForEach(const void* map, Visitor visitor, void* state) const override
     {
         for (const auto& [key, value] : *static_cast<const M*>(map))
@@ -317,8 +319,7 @@ class SubclassCodecBase : public Codec {
 public:
     SubclassCodecBase(std::type_index cppType, std::type_index baseType)
         : Codec(FieldKind::Subclass, cppType), _baseType(baseType)
-    {
-    }
+    {}
     const TypeInfo* Type() const override;
     /// Takes ownership of a new instance (an instance of T, seen as T).
     virtual void Adopt(void* holder, void* object) const = 0;
@@ -363,8 +364,7 @@ class ReferenceCodecBase : public Codec {
 public:
     ReferenceCodecBase(std::type_index cppType, std::type_index targetType)
         : Codec(FieldKind::Reference, cppType), _targetType(targetType)
-    {
-    }
+    {}
     const TypeInfo* Type() const override { return Types::Find(_targetType); }
     /// Stores `object` when it is a T; false (and leaves the field) when it is not.
     virtual bool Assign(void* target, const Ref<Object>& object) const = 0;
@@ -386,8 +386,7 @@ public:
     bool Assign(void* target, const Ref<Object>& object) const override
     {
         Ref<T> typed;
-        if (object)
-        {
+        if (object) {
             typed = object.template As<T>();
             if (!typed)
                 return false;
@@ -452,7 +451,7 @@ template <class T>
 inline constexpr bool IsContainerLike =
     requires { typename T::value_type; } || requires { typename T::element_type; } || IsRef<T>::value;
 
-} // namespace Detail
+}  // namespace Detail
 
 template <class E>
 struct CodecOf<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -467,13 +466,10 @@ template <class T>
 struct CodecOf<std::vector<T>> {
     static const Codec& Get()
     {
-        if constexpr (std::is_same_v<T, bool>)
-        {
+        if constexpr (std::is_same_v<T, bool>) {
             static const Detail::BoolListCodec codec;
             return codec;
-        }
-        else
-        {
+        } else {
             static const Detail::ListCodec<T> codec;
             return codec;
         }
@@ -525,15 +521,19 @@ struct CodecOf<Ref<T>> {
     }
 };
 
+namespace Detail {
+template <class T>
+inline constexpr bool IsHeldByValue = std::is_class_v<T> && !IsContainerLike<T> && !std::is_base_of_v<Object, T>;
+}  // namespace Detail
+
 /// Any other class: an authored event, or a described record held by value. (An Object is held through Ref<T>.)
 template <class T>
-struct CodecOf<T, std::enable_if_t<std::is_class_v<T> && !Detail::IsContainerLike<T> && !std::is_base_of_v<Object, T>>> {
+struct CodecOf<T, std::enable_if_t<Detail::IsHeldByValue<T>>> {
     static const Codec& Get()
     {
         if constexpr (std::is_base_of_v<AuthoredEventBase, T>)
             return Detail::AuthoredEventCodec(&Detail::ToAuthoredEventBase<T>, typeid(T));
-        else
-        {
+        else {
             static const Detail::RecordCodec<T> codec;
             return codec;
         }
@@ -546,11 +546,10 @@ const Codec& ParameterCodecFor()
 {
     if constexpr (requires { CodecOf<T>::Get(); })
         return CodecFor<T>();
-    else
-    {
+    else {
         static const Detail::OpaqueCodec<T> codec;
         return codec;
     }
 }
 
-} // namespace Engine
+}  // namespace Engine

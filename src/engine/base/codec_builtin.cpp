@@ -24,15 +24,12 @@ public:
     {
         if (!value.IsNumber())
             FailKind(context, "an integer", value);
-        if constexpr (std::is_signed_v<T>)
-        {
+        if constexpr (std::is_signed_v<T>) {
             const auto number = value.TryInt64();
             if (!number || *number < std::numeric_limits<T>::min() || *number > std::numeric_limits<T>::max())
                 context.Fail(fmt::format("{} is no {}-bit integer", Json(value), sizeof(T) * 8));
             *static_cast<T*>(target) = static_cast<T>(*number);
-        }
-        else
-        {
+        } else {
             const auto number = value.TryUInt64();
             if (!number || *number > std::numeric_limits<T>::max())
                 context.Fail(fmt::format("{} is no unsigned {}-bit integer", Json(value), sizeof(T) * 8));
@@ -179,26 +176,20 @@ public:
         using Scalar = typename V::value_type;
         static constexpr const char* names[] = {"x", "y", "z", "w"};
         V result{};
-        if (value.IsArray())
-        {
+        if (value.IsArray()) {
             if (value.Size() != static_cast<std::size_t>(N))
                 context.Fail(fmt::format("expected a list of {} numbers, got {}", N, value.Size()));
             for (int i = 0; i < N; ++i)
                 result[i] = Component<Scalar>(value[static_cast<std::size_t>(i)], context);
-        }
-        else if (value.IsObject())
-        {
-            for (int i = 0; i < N; ++i)
-            {
-                const Value* member =
-                    context.IsStrict() ? value.Find(names[i]) : value.FindIgnoreCase(names[i]);
+        } else if (value.IsObject()) {
+            for (int i = 0; i < N; ++i) {
+                const Value* member = context.IsStrict() ? value.Find(names[i]) : value.FindIgnoreCase(names[i]);
                 if (member != nullptr)
                     result[i] = Component<Scalar>(*member, context);
                 else if (context.IsStrict())
                     context.Fail(fmt::format("missing member `{}`", names[i]));
             }
-        }
-        else
+        } else
             FailKind(context, "a vector", value);
         *static_cast<V*>(target) = result;
     }
@@ -207,8 +198,7 @@ public:
         static constexpr const char* names[] = {"x", "y", "z", "w"};
         const V& vector = *static_cast<const V*>(source);
         Value record = Value::MakeObject();
-        for (int i = 0; i < N; ++i)
-        {
+        for (int i = 0; i < N; ++i) {
             if constexpr (std::is_same_v<typename V::value_type, float>)
                 record.Set(names[i], Value(FloatAsShortestDouble(vector[i])));
             else
@@ -225,16 +215,12 @@ private:
     template <class Scalar>
     static Scalar Component(const Value& value, ReadContext& context)
     {
-        if constexpr (std::is_integral_v<Scalar>)
-        {
+        if constexpr (std::is_integral_v<Scalar>) {
             const auto number = value.TryInt64();
-            if (!number || *number < std::numeric_limits<Scalar>::min() ||
-                *number > std::numeric_limits<Scalar>::max())
+            if (!number || *number < std::numeric_limits<Scalar>::min() || *number > std::numeric_limits<Scalar>::max())
                 FailKind(context, "an integer", value);
             return static_cast<Scalar>(*number);
-        }
-        else
-        {
+        } else {
             const auto number = value.TryDouble();
             if (!number)
                 FailKind(context, "a number", value);
@@ -250,13 +236,13 @@ using BuiltinIVec2Codec = BuiltinVectorCodec<glm::ivec2, 2>;
 using BuiltinIVec3Codec = BuiltinVectorCodec<glm::ivec3, 3>;
 using BuiltinQuatCodec = BuiltinVectorCodec<glm::quat, 4>;
 
-} // namespace
+}  // namespace
 
-#define DRAVEL_DEFINE_BUILTIN(T, CodecType)                                                                            \
-    const Codec& CodecOf<T>::Get()                                                                                     \
-    {                                                                                                                  \
-        static const CodecType codec;                                                                                  \
-        return codec;                                                                                                  \
+#define DRAVEL_DEFINE_BUILTIN(T, CodecType) \
+    const Codec& CodecOf<T>::Get()          \
+    {                                       \
+        static const CodecType codec;       \
+        return codec;                       \
     }
 
 DRAVEL_DEFINE_BUILTIN(bool, BuiltinBoolCodec)
@@ -284,4 +270,4 @@ DRAVEL_DEFINE_BUILTIN(glm::ivec3, BuiltinIVec3Codec)
 DRAVEL_DEFINE_BUILTIN(glm::quat, BuiltinQuatCodec)
 #undef DRAVEL_DEFINE_BUILTIN
 
-} // namespace Engine
+}  // namespace Engine

@@ -18,10 +18,9 @@ namespace {
 }
 
 // A map key as it appears in a record's member name.
-Value KeyFromText(const Codec& keyCodec, const std::string& text)
+Value MapKeyFromText(const Codec& keyCodec, const std::string& text)
 {
-    if (keyCodec.Kind() == FieldKind::Plain)
-    {
+    if (keyCodec.Kind() == FieldKind::Plain) {
         std::int64_t signedValue = 0;
         const char* end = text.data() + text.size();
         if (auto [ptr, error] = std::from_chars(text.data(), end, signedValue); error == std::errc() && ptr == end)
@@ -33,20 +32,25 @@ Value KeyFromText(const Codec& keyCodec, const std::string& text)
     return Value(text);
 }
 
-std::string KeyToText(const Value& key)
+std::string MapKeyToText(const Value& key)
 {
-    switch (key.Kind())
-    {
-    case ValueKind::String: return *key.TryString();
-    case ValueKind::Int: return fmt::format("{}", key.AsInt64());
-    case ValueKind::UInt: return fmt::format("{}", key.AsUInt64());
-    case ValueKind::Double: return fmt::format("{}", key.AsDouble());
-    case ValueKind::Bool: return key.AsBool() ? "true" : "false";
-    default: return {};
+    switch (key.Kind()) {
+        case ValueKind::String:
+            return *key.TryString();
+        case ValueKind::Int:
+            return fmt::format("{}", key.AsInt64());
+        case ValueKind::UInt:
+            return fmt::format("{}", key.AsUInt64());
+        case ValueKind::Double:
+            return fmt::format("{}", key.AsDouble());
+        case ValueKind::Bool:
+            return key.AsBool() ? "true" : "false";
+        default:
+            return {};
     }
 }
 
-Ref<Object> ResolveKey(const Value& value, ReadContext& context, bool& assign)
+Ref<Object> ResolveReferenceKey(const Value& value, ReadContext& context, bool& assign)
 {
     assign = true;
     if (value.IsNull())
@@ -57,8 +61,7 @@ Ref<Object> ResolveKey(const Value& value, ReadContext& context, bool& assign)
     if (key->empty())
         return nullptr;
     ReferenceResolver* resolver = context.Resolver();
-    if (resolver == nullptr)
-    {
+    if (resolver == nullptr) {
         if (context.IsStrict())
             context.Fail(fmt::format("cannot resolve '{}' here: no references can be read", *key));
         assign = false;
@@ -70,7 +73,7 @@ Ref<Object> ResolveKey(const Value& value, ReadContext& context, bool& assign)
     return found;
 }
 
-Value ReferenceKey(const Ref<Object>& target, WriteContext& context)
+Value WriteReferenceKey(const Ref<Object>& target, WriteContext& context)
 {
     if (!target || context.Resolver() == nullptr)
         return Value();
@@ -80,14 +83,13 @@ Value ReferenceKey(const Ref<Object>& target, WriteContext& context)
     return Value(std::move(key));
 }
 
-} // namespace
+}  // namespace
 
 namespace Detail {
 
 std::int64_t ReadEnumValue(const EnumInfo& info, const Value& value, ReadContext& context)
 {
-    if (const std::string* name = value.TryString())
-    {
+    if (const std::string* name = value.TryString()) {
         const auto found = context.IsStrict() ? info.ValueOf(*name) : info.ValueOfIgnoreCase(*name);
         if (found)
             return *found;
@@ -121,12 +123,11 @@ void ListCodecBase::Read(void* target, const Value& value, ReadContext& context)
     const Value::Array& elements = value.AsArray();
     Resize(target, 0);
     Resize(target, elements.size());
-    for (std::size_t i = 0; i < elements.size(); ++i)
-    {
+    for (std::size_t i = 0; i < elements.size(); ++i) {
         ReadContext::Step step(context, i);
         if (elements[i].IsNull() && !context.IsStrict() && Element()->Kind() != FieldKind::Subclass &&
             Element()->Kind() != FieldKind::Reference)
-            continue; // a null element keeps its default
+            continue;  // a null element keeps its default
         Element()->Read(At(target, i), elements[i], context);
     }
 }
@@ -138,8 +139,7 @@ Value ListCodecBase::Write(const void* source, WriteContext& context) const
     const std::size_t size = Size(source);
     elements.reserve(size);
     void* mutableSource = const_cast<void*>(source);
-    for (std::size_t i = 0; i < size; ++i)
-    {
+    for (std::size_t i = 0; i < size; ++i) {
         const void* element = At(mutableSource, i);
         elements.push_back(Element()->IsAbsent(element) ? Value() : Element()->Write(element, context));
     }
@@ -166,8 +166,7 @@ void BoolListCodec::Read(void* target, const Value& value, ReadContext& context)
         FailContainerKind(context, "a list", value);
     auto& list = *static_cast<std::vector<bool>*>(target);
     list.assign(value.Size(), false);
-    for (std::size_t i = 0; i < value.Size(); ++i)
-    {
+    for (std::size_t i = 0; i < value.Size(); ++i) {
         ReadContext::Step step(context, i);
         bool element = false;
         if (!value[i].IsNull() || context.IsStrict())
@@ -194,11 +193,10 @@ void MapCodecBase::Read(void* target, const Value& value, ReadContext& context) 
     if (!value.IsObject())
         FailContainerKind(context, "a record of entries", value);
     Clear(target);
-    for (const auto& [name, member] : value.AsObject())
-    {
+    for (const auto& [name, member] : value.AsObject()) {
         ReadContext::Step step(context, name);
         std::any key = MakeKey();
-        Key()->Read(KeyAddress(key), KeyFromText(*Key(), name), context);
+        Key()->Read(KeyAddress(key), MapKeyFromText(*Key(), name), context);
         if (member.IsNull() && !context.IsStrict())
             continue;
         Element()->Read(Slot(target, KeyAddress(key)), member, context);
@@ -216,9 +214,9 @@ Value MapCodecBase::Write(const void* source, WriteContext& context) const
         source,
         [](void* raw, const void* key, const void* value) {
             auto& s = *static_cast<State*>(raw);
-            const std::string name = KeyToText(s.codec->Key()->Write(key, *s.context));
-            s.record.Set(name, s.codec->Element()->IsAbsent(value) ? Value()
-                                                                   : s.codec->Element()->Write(value, *s.context));
+            const std::string name = MapKeyToText(s.codec->Key()->Write(key, *s.context));
+            s.record.Set(name,
+                         s.codec->Element()->IsAbsent(value) ? Value() : s.codec->Element()->Write(value, *s.context));
         },
         &state);
     return std::move(state.record);
@@ -247,8 +245,7 @@ void MapCodecBase::Copy(void* target, const void* source, CopyContext& context) 
 
 void OptionalCodecBase::Read(void* target, const Value& value, ReadContext& context) const
 {
-    if (value.IsNull())
-    {
+    if (value.IsNull()) {
         Reset(target);
         return;
     }
@@ -314,8 +311,7 @@ const TypeInfo* SubclassCodecBase::Type() const
 
 void SubclassCodecBase::Read(void* target, const Value& value, ReadContext& context) const
 {
-    if (value.IsNull())
-    {
+    if (value.IsNull()) {
         Reset(target);
         return;
     }
@@ -337,8 +333,7 @@ void SubclassCodecBase::Copy(void* target, const void* source, CopyContext& cont
     if (target == source)
         return;
     const Instance held = HeldInstance(source);
-    if (!held)
-    {
+    if (!held) {
         Reset(target);
         return;
     }
@@ -350,11 +345,10 @@ void SubclassCodecBase::Copy(void* target, const void* source, CopyContext& cont
 void ReferenceCodecBase::Read(void* target, const Value& value, ReadContext& context) const
 {
     bool assign = false;
-    const Ref<Object> found = ResolveKey(value, context, assign);
+    const Ref<Object> found = ResolveReferenceKey(value, context, assign);
     if (!assign)
         return;
-    if (!Assign(target, found))
-    {
+    if (!Assign(target, found)) {
         const TypeInfo* wanted = Type();
         context.Fail(fmt::format("'{}' is a {}, not a {}", value.AsString(), TypeOf(*found).FullName(),
                                  wanted != nullptr ? wanted->FullName() : std::string_view("fitting object")));
@@ -363,7 +357,7 @@ void ReferenceCodecBase::Read(void* target, const Value& value, ReadContext& con
 
 Value ReferenceCodecBase::Write(const void* source, WriteContext& context) const
 {
-    return ReferenceKey(Held(source), context);
+    return WriteReferenceKey(Held(source), context);
 }
 
 void ReferenceCodecBase::Copy(void* target, const void* source, CopyContext& context) const
@@ -385,8 +379,7 @@ class AuthoredEventCodecImpl final : public Codec {
 public:
     AuthoredEventCodecImpl(AuthoredEventBase* (*toBase)(void*), std::type_index cppType)
         : Codec(FieldKind::Event, cppType), _toBase(toBase)
-    {
-    }
+    {}
 
     void Read(void* target, const Value& value, ReadContext& context) const override
     {
@@ -394,34 +387,27 @@ public:
         if (!value.IsArray())
             FailContainerKind(context, "a list of bindings", value);
         event.ClearBindings();
-        for (std::size_t i = 0; i < value.Size(); ++i)
-        {
+        for (std::size_t i = 0; i < value.Size(); ++i) {
             ReadContext::Step step(context, i);
             const Value& entry = value[i];
             if (!entry.IsObject())
                 FailContainerKind(context, "a binding record", entry);
             EventBinding binding;
-            for (const auto& [name, member] : entry.AsObject())
-            {
+            for (const auto& [name, member] : entry.AsObject()) {
                 const auto is = [&](std::string_view wanted) {
                     return context.IsStrict() ? name == wanted : Detail::EqualsIgnoreAsciiCase(name, wanted);
                 };
-                if (is("target"))
-                {
+                if (is("target")) {
                     ReadContext::Step memberStep(context, name);
                     bool assign = false;
-                    binding.target = ResolveKey(member, context, assign);
-                }
-                else if (is("operation"))
-                {
-                    if (!member.IsString())
-                    {
+                    binding.target = ResolveReferenceKey(member, context, assign);
+                } else if (is("operation")) {
+                    if (!member.IsString()) {
                         ReadContext::Step memberStep(context, name);
                         FailContainerKind(context, "an operation name", member);
                     }
                     binding.operation = *member.TryString();
-                }
-                else if (is("value"))
+                } else if (is("value"))
                     binding.constant = member;
                 else if (context.IsStrict())
                     context.Fail(fmt::format("no member `{}` in an event binding", name));
@@ -436,10 +422,9 @@ public:
     {
         const AuthoredEventBase& event = *_toBase(const_cast<void*>(source));
         Value list = Value::MakeArray();
-        for (const EventBinding& binding : event.Bindings())
-        {
+        for (const EventBinding& binding : event.Bindings()) {
             Value entry = Value::MakeObject();
-            entry.Set("target", ReferenceKey(binding.target, context));
+            entry.Set("target", WriteReferenceKey(binding.target, context));
             entry.Set("operation", Value(binding.operation));
             if (binding.constant)
                 entry.Set("value", *binding.constant);
@@ -465,7 +450,7 @@ private:
     AuthoredEventBase* (*_toBase)(void*);
 };
 
-} // namespace
+}  // namespace
 
 const Codec& AuthoredEventCodec(AuthoredEventBase* (*toBase)(void*), std::type_index cppType)
 {
@@ -483,6 +468,6 @@ void FailOpaque(ReadContext& context, std::type_index type)
     context.Fail(fmt::format("a {} cannot be read from content", type.name()));
 }
 
-} // namespace Detail
+}  // namespace Detail
 
-} // namespace Engine
+}  // namespace Engine

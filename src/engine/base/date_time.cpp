@@ -9,7 +9,7 @@ namespace Engine {
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
-constexpr std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) noexcept
+constexpr std::int64_t DateDaysFromCivil(std::int64_t year, unsigned month, unsigned day) noexcept
 {
     year -= month <= 2 ? 1 : 0;
     const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
@@ -19,13 +19,13 @@ constexpr std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned
     return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
 }
 
-struct CivilDate {
+struct DateCivil {
     int year;
     int month;
     int day;
 };
 
-constexpr CivilDate CivilFromDays(std::int64_t days) noexcept
+constexpr DateCivil DateCivilFromDays(std::int64_t days) noexcept
 {
     days += 719468;
     const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
@@ -39,7 +39,7 @@ constexpr CivilDate CivilFromDays(std::int64_t days) noexcept
     return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
 }
 
-constexpr std::int64_t DaysBeforeYearOne = DaysFromCivil(1, 1, 1);
+constexpr std::int64_t DateDaysBeforeYearOne = DateDaysFromCivil(1, 1, 1);
 
 bool IsLeapYear(int year) noexcept
 {
@@ -52,9 +52,9 @@ int DaysInMonthOf(int year, int month) noexcept
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-CivilDate DateOfTicks(std::int64_t ticks) noexcept
+DateCivil DateOfTicks(std::int64_t ticks) noexcept
 {
-    return CivilFromDays(ticks / DateTime::TicksPerDay + DaysBeforeYearOne);
+    return DateCivilFromDays(ticks / DateTime::TicksPerDay + DateDaysBeforeYearOne);
 }
 
 // Reads exactly `count` digits at `at`.
@@ -63,8 +63,7 @@ bool ReadDateDigits(std::string_view text, std::size_t& at, std::size_t count, i
     if (at + count > text.size())
         return false;
     int value = 0;
-    for (std::size_t i = 0; i < count; ++i)
-    {
+    for (std::size_t i = 0; i < count; ++i) {
         const char c = text[at + i];
         if (c < '0' || c > '9')
             return false;
@@ -77,15 +76,14 @@ bool ReadDateDigits(std::string_view text, std::size_t& at, std::size_t count, i
 
 bool ExpectDateChar(std::string_view text, std::size_t& at, char c) noexcept
 {
-    if (at < text.size() && text[at] == c)
-    {
+    if (at < text.size() && text[at] == c) {
         ++at;
         return true;
     }
     return false;
 }
 
-} // namespace
+}  // namespace
 
 DateTime DateTime::FromUnixMilliseconds(std::int64_t milliseconds) noexcept
 {
@@ -100,12 +98,11 @@ DateTime DateTime::FromUnixMilliseconds(std::int64_t milliseconds) noexcept
 std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
                                             int millisecond) noexcept
 {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonthOf(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
-        millisecond > 999)
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonthOf(year, month) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 || millisecond > 999)
         return std::nullopt;
     const std::int64_t days =
-        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - DaysBeforeYearOne;
+        DateDaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - DateDaysBeforeYearOne;
     const std::int64_t seconds = days * 86400 + hour * 3600 + minute * 60 + second;
     return FromTicks(seconds * TicksPerSecond + millisecond * TicksPerMillisecond);
 }
@@ -170,12 +167,11 @@ DateTime DateTime::AddTicks(std::int64_t ticks) const noexcept
 
 std::string DateTime::ToIso8601() const
 {
-    const CivilDate date = DateOfTicks(_ticks);
-    std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", date.year, date.month, date.day, Hour(),
-                                   Minute(), Second());
+    const DateCivil date = DateOfTicks(_ticks);
+    std::string text =
+        fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", date.year, date.month, date.day, Hour(), Minute(), Second());
     const std::int64_t fraction = _ticks % TicksPerSecond;
-    if (fraction != 0)
-    {
+    if (fraction != 0) {
         std::string digits = fmt::format("{:07}", fraction);
         while (digits.back() == '0')
             digits.pop_back();
@@ -200,20 +196,17 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) noexcept
     int second = 0;
     std::int64_t fraction = 0;
     std::int64_t offsetMinutes = 0;
-    if (at < text.size() && (text[at] == 'T' || text[at] == 't' || text[at] == ' '))
-    {
+    if (at < text.size() && (text[at] == 'T' || text[at] == 't' || text[at] == ' ')) {
         ++at;
-        if (!ReadDateDigits(text, at, 2, hour) || !ExpectDateChar(text, at, ':') || !ReadDateDigits(text, at, 2, minute))
+        if (!ReadDateDigits(text, at, 2, hour) || !ExpectDateChar(text, at, ':') ||
+            !ReadDateDigits(text, at, 2, minute))
             return std::nullopt;
-        if (ExpectDateChar(text, at, ':'))
-        {
+        if (ExpectDateChar(text, at, ':')) {
             if (!ReadDateDigits(text, at, 2, second))
                 return std::nullopt;
-            if (ExpectDateChar(text, at, '.') || ExpectDateChar(text, at, ','))
-            {
+            if (ExpectDateChar(text, at, '.') || ExpectDateChar(text, at, ',')) {
                 std::size_t digits = 0;
-                while (at < text.size() && text[at] >= '0' && text[at] <= '9')
-                {
+                while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
                     if (digits < 7)
                         fraction = fraction * 10 + (text[at] - '0');
                     ++digits;
@@ -225,11 +218,8 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) noexcept
                     fraction *= 10;
             }
         }
-        if (ExpectDateChar(text, at, 'Z') || ExpectDateChar(text, at, 'z'))
-        {
-        }
-        else if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        {
+        if (ExpectDateChar(text, at, 'Z') || ExpectDateChar(text, at, 'z')) {
+        } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
             const bool negative = text[at] == '-';
             ++at;
             int offsetHours = 0;
@@ -253,4 +243,4 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) noexcept
     return FromTicks(ticks);
 }
 
-} // namespace Engine
+}  // namespace Engine

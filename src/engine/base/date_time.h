@@ -29,8 +29,8 @@ public:
     }
     static DateTime FromUnixMilliseconds(std::int64_t milliseconds) noexcept;
     /// Null when a part is out of range (month 13, February 30, ...).
-    static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
-                                             int second = 0, int millisecond = 0) noexcept;
+    static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                                             int millisecond = 0) noexcept;
     /// Now, from the system clock.
     static DateTime UtcNow() noexcept;
 
@@ -59,4 +59,4 @@ private:
     std::int64_t _ticks = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -6,8 +6,7 @@ std::vector<std::string> SplitNames(std::string_view list)
 {
     std::vector<std::string> names;
     std::size_t start = 0;
-    while (start <= list.size())
-    {
+    while (start <= list.size()) {
         std::size_t end = list.find(',', start);
         if (end == std::string_view::npos)
             end = list.size();
@@ -23,4 +22,4 @@ std::vector<std::string> SplitNames(std::string_view list)
     return names;
 }
 
-} // namespace Engine::Detail
+}  // namespace Engine::Detail

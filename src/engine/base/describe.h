@@ -4,6 +4,7 @@
 #include "engine/base/type.h"
 
 #include <any>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -68,28 +69,19 @@ template <class T, class Base>
 TypeInfo::Hooks HooksOf()
 {
     TypeInfo::Hooks hooks;
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-    {
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         hooks.make = &MakeInstance<T>;
         hooks.destroy = &DestroyInstance<T>;
     }
-    if constexpr (!std::is_void_v<Base>)
-    {
+    if constexpr (!std::is_void_v<Base>) {
         static_assert(std::is_base_of_v<Base, T>, "the described base must be a base of the class");
         hooks.toBase = &ToBase<T, Base>;
     }
-    if constexpr (std::is_base_of_v<Object, T>)
-    {
+    if constexpr (std::is_base_of_v<Object, T>) {
         hooks.fromObject = &FromObject<T>;
         hooks.toObject = &ToObject<T>;
     }
     return hooks;
-}
-
-template <auto Member, class C>
-void* MemberAddress(void* object)
-{
-    return &(static_cast<C*>(object)->*Member);
 }
 
 template <class P>
@@ -134,27 +126,28 @@ std::any BoxResult(R&& result)
 template <class F>
 struct MethodTraits;
 
-#define DRAVEL_METHOD_TRAITS(QUALIFIERS)                                                                               \
-    template <class C, class R, class... P>                                                                            \
-    struct MethodTraits<R (C::*)(P...) QUALIFIERS> {                                                                   \
-        using Class = C;                                                                                               \
-        using Result = R;                                                                                              \
-        static constexpr bool isStatic = false;                                                                        \
-        template <auto M, class Self, std::size_t... I>                                                                \
-        static std::any Call(void* self, std::span<std::any> arguments, const MethodInfo& method,                     \
-                             std::index_sequence<I...>)                                                                \
-        {                                                                                                              \
-            Self& object = *static_cast<Self*>(self);                                                                  \
-            if constexpr (std::is_void_v<R>)                                                                           \
-            {                                                                                                          \
-                (object.*M)(Argument<P>(arguments, I, method)...);                                                     \
-                return {};                                                                                             \
-            }                                                                                                          \
-            else                                                                                                       \
-                return BoxResult((object.*M)(Argument<P>(arguments, I, method)...));                                   \
-        }                                                                                                              \
-        static std::vector<const Codec*> Parameters() { return {&ParameterCodecFor<Stored<P>>()...}; }                \
-        static constexpr std::size_t count = sizeof...(P);                                                             \
+#define DRAVEL_METHOD_TRAITS(QUALIFIERS)                                                          \
+    template <class C, class R, class... P>                                                       \
+    struct MethodTraits<R (C::*)(P...) QUALIFIERS> {                                              \
+        using Class = C;                                                                          \
+        using Result = R;                                                                         \
+        static constexpr bool isStatic = false;                                                   \
+        template <auto M, class Self, std::size_t... I>                                           \
+        static std::any Call(void* self, std::span<std::any> arguments, const MethodInfo& method, \
+                             std::index_sequence<I...>)                                           \
+        {                                                                                         \
+            Self& object = *static_cast<Self*>(self);                                             \
+            if constexpr (std::is_void_v<R>) {                                                    \
+                (object.*M)(Argument<P>(arguments, I, method)...);                                \
+                return {};                                                                        \
+            } else                                                                                \
+                return BoxResult((object.*M)(Argument<P>(arguments, I, method)...));              \
+        }                                                                                         \
+        static std::vector<const Codec*> Parameters()                                             \
+        {                                                                                         \
+            return {&ParameterCodecFor<Stored<P>>()...};                                          \
+        }                                                                                         \
+        static constexpr std::size_t count = sizeof...(P);                                        \
     };
 DRAVEL_METHOD_TRAITS()
 DRAVEL_METHOD_TRAITS(const)
@@ -168,12 +161,10 @@ struct MethodTraits<R (*)(P...)> {
     template <auto M, class Self, std::size_t... I>
     static std::any Call(void*, std::span<std::any> arguments, const MethodInfo& method, std::index_sequence<I...>)
     {
-        if constexpr (std::is_void_v<R>)
-        {
+        if constexpr (std::is_void_v<R>) {
             M(Argument<P>(arguments, I, method)...);
             return {};
-        }
-        else
+        } else
             return BoxResult(M(Argument<P>(arguments, I, method)...));
     }
     static std::vector<const Codec*> Parameters() { return {&ParameterCodecFor<Stored<P>>()...}; }
@@ -194,18 +185,21 @@ template <class T, class Base>
 class Describer {
 public:
     Describer()
-        : _type(std::make_unique<TypeInfo>(DottedNameOf<T>(), typeid(T),
-                                           std::is_void_v<Base> ? std::optional<std::type_index>()
-                                                                : std::optional<std::type_index>(BaseIndex()),
-                                           HooksOf<T, Base>()))
-    {
-    }
+        : _type(std::make_unique<TypeInfo>(
+              DottedNameOf<T>(), typeid(T),
+              std::is_void_v<Base> ? std::optional<std::type_index>() : std::optional<std::type_index>(BaseIndex()),
+              HooksOf<T, Base>()))
+    {}
 
-    template <auto Member>
-    void Field(std::string_view name)
+    /// Instantiated once per field type, not per field: the member is kept as its offset.
+    template <class F, class C>
+    void Field(std::string_view name, F C::* member)
     {
-        using F = std::remove_cvref_t<decltype(std::declval<T&>().*Member)>;
-        _type->AddField(FieldInfo(std::string(name), CodecFor<F>(), &MemberAddress<Member, T>));
+        static_assert(std::is_same_v<C, T>, "list a field in the DESCRIBE of the class that declares it");
+        static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "a data member pointer is an offset");
+        std::ptrdiff_t offset;
+        std::memcpy(&offset, &member, sizeof offset);
+        _type->AddField(FieldInfo(name, CodecFor<std::remove_cv_t<F>>(), offset));
     }
 
     template <auto M>
@@ -243,9 +237,9 @@ const EnumInfo& DescribeEnum(std::vector<std::string> names, std::vector<std::in
 /// Splits "A, B, C" as the enum macro stringises its list.
 std::vector<std::string> SplitNames(std::string_view list);
 
-} // namespace Detail
+}  // namespace Detail
 
-} // namespace Engine
+}  // namespace Engine
 
 #define DRAVEL_CONCAT_INNER(a, b) a##b
 #define DRAVEL_CONCAT(a, b) DRAVEL_CONCAT_INNER(a, b)
@@ -261,7 +255,7 @@ std::vector<std::string> SplitNames(std::string_view list);
 #define DRAVEL_FOR_EACH_STEP(m, a, ...) m(a) __VA_OPT__(DRAVEL_FOR_EACH_AGAIN DRAVEL_PARENS(m, __VA_ARGS__))
 #define DRAVEL_FOR_EACH_AGAIN() DRAVEL_FOR_EACH_STEP
 
-#define DRAVEL_DESCRIBE_FIELD(name) describer.template Field<&DescribedSelf::name>(#name);
+#define DRAVEL_DESCRIBE_FIELD(name) describer.Field(#name, &DescribedSelf::name);
 #define DRAVEL_DESCRIBE_METHOD(name) describer.template Method<&DescribedSelf::name>(#name);
 #define DRAVEL_DESCRIBE_PART(part) part
 
@@ -272,13 +266,14 @@ std::vector<std::string> SplitNames(std::string_view list);
 
 /// Describes a class once, in its source: `DESCRIBE(Lantern, NetworkBehaviour, FIELDS(burnSeconds), METHODS(Kindle));`
 /// Base is the described base class, or void. Write it at namespace scope where the class's name is visible.
-#define DESCRIBE(Class, Base, ...)                                                                                     \
-    [[maybe_unused]] static const ::Engine::TypeInfo& DRAVEL_CONCAT(dravelDescribed, __COUNTER__) = []() -> const ::Engine::TypeInfo& { \
-        using DescribedSelf = Class;                                                                                   \
-        ::Engine::Detail::Describer<Class, Base> describer;                                                            \
-        DRAVEL_FOR_EACH(DRAVEL_DESCRIBE_PART, __VA_ARGS__)                                                            \
-        return describer.Finish();                                                                                     \
-    }()
+#define DESCRIBE(Class, Base, ...)                                                                       \
+    [[maybe_unused]] static const ::Engine::TypeInfo& DRAVEL_CONCAT(dravelDescribed, __COUNTER__) = []() \
+        -> const ::Engine::TypeInfo& {                                                                   \
+            using DescribedSelf [[maybe_unused]] = Class;                                                \
+            ::Engine::Detail::Describer<Class, Base> describer;                                          \
+            DRAVEL_FOR_EACH(DRAVEL_DESCRIBE_PART, __VA_ARGS__)                                           \
+            return describer.Finish();                                                                   \
+        }()
 
 /// A plain struct with no described base (a wire record, a nested data record).
 #define DESCRIBE_RECORD(Class, ...) DESCRIBE(Class, void, __VA_ARGS__)
@@ -286,9 +281,10 @@ std::vector<std::string> SplitNames(std::string_view list);
 #define DRAVEL_ENUM_VALUE(name) static_cast<std::int64_t>(DescribedEnum::name),
 
 /// Names an enum's values, both ways: `DESCRIBE_ENUM(BuffType, SkillBuff, SkillDebuff);`
-#define DESCRIBE_ENUM(Enum, ...)                                                                                       \
-    [[maybe_unused]] static const ::Engine::EnumInfo& DRAVEL_CONCAT(dravelDescribedEnum, __COUNTER__) = []() -> const ::Engine::EnumInfo& { \
-        using DescribedEnum = Enum;                                                                                    \
-        return ::Engine::Detail::DescribeEnum<Enum>(::Engine::Detail::SplitNames(#__VA_ARGS__),                       \
-                                                    {DRAVEL_FOR_EACH(DRAVEL_ENUM_VALUE, __VA_ARGS__)});                \
-    }()
+#define DESCRIBE_ENUM(Enum, ...)                                                                             \
+    [[maybe_unused]] static const ::Engine::EnumInfo& DRAVEL_CONCAT(dravelDescribedEnum, __COUNTER__) = []() \
+        -> const ::Engine::EnumInfo& {                                                                       \
+            using DescribedEnum [[maybe_unused]] = Enum;                                                     \
+            return ::Engine::Detail::DescribeEnum<Enum>(::Engine::Detail::SplitNames(#__VA_ARGS__),          \
+                                                        {DRAVEL_FOR_EACH(DRAVEL_ENUM_VALUE, __VA_ARGS__)});  \
+        }()

@@ -45,13 +45,12 @@ public:
 private:
     struct Open_ {
         Value value;
-        std::string key; ///< The member this record or list goes into, once closed.
+        std::string key;  ///< The member this record or list goes into, once closed.
     };
 
     bool Put(Value value)
     {
-        if (_stack.empty())
-        {
+        if (_stack.empty()) {
             _root = std::move(value);
             return true;
         }
@@ -64,8 +63,7 @@ private:
     }
     bool Open(Value container)
     {
-        if (_stack.size() >= _maxDepth)
-        {
+        if (_stack.size() >= _maxDepth) {
             _tooDeep = true;
             return false;
         }
@@ -94,14 +92,11 @@ std::pair<std::size_t, std::size_t> LineAndColumnAt(std::string_view text, std::
 {
     std::size_t line = 1;
     std::size_t column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
-    {
-        if (text[i] == '\n')
-        {
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
             ++line;
             column = 1;
-        }
-        else
+        } else
             ++column;
     }
     return {line, column};
@@ -117,45 +112,47 @@ std::string ParserReason(const std::string& message)
 
 nlohmann::ordered_json ToLibraryJson(const Value& value)
 {
-    switch (value.Kind())
-    {
-    case ValueKind::Null: return nullptr;
-    case ValueKind::Bool: return value.AsBool();
-    case ValueKind::Int: return value.AsInt64();
-    case ValueKind::UInt: return value.AsUInt64();
-    case ValueKind::Double:
-    {
-        const double number = value.AsDouble();
-        if (!std::isfinite(number))
+    switch (value.Kind()) {
+        case ValueKind::Null:
             return nullptr;
-        return number;
-    }
-    case ValueKind::String: return *value.TryString();
-    case ValueKind::Array:
-    {
-        nlohmann::ordered_json array = nlohmann::ordered_json::array();
-        for (const Value& element : value.AsArray())
-            array.push_back(ToLibraryJson(element));
-        return array;
-    }
-    case ValueKind::Object:
-    {
-        nlohmann::ordered_json object = nlohmann::ordered_json::object();
-        for (const auto& [key, member] : value.AsObject())
-            object[key] = ToLibraryJson(member);
-        return object;
-    }
+        case ValueKind::Bool:
+            return value.AsBool();
+        case ValueKind::Int:
+            return value.AsInt64();
+        case ValueKind::UInt:
+            return value.AsUInt64();
+        case ValueKind::Double: {
+            const double number = value.AsDouble();
+            if (!std::isfinite(number))
+                return nullptr;
+            return number;
+        }
+        case ValueKind::String:
+            return *value.TryString();
+        case ValueKind::Array: {
+            nlohmann::ordered_json array = nlohmann::ordered_json::array();
+            for (const Value& element : value.AsArray())
+                array.push_back(ToLibraryJson(element));
+            return array;
+        }
+        case ValueKind::Object: {
+            nlohmann::ordered_json object = nlohmann::ordered_json::object();
+            for (const auto& [key, member] : value.AsObject())
+                object[key] = ToLibraryJson(member);
+            return object;
+        }
     }
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 JsonError::JsonError(std::string reason, std::size_t line, std::size_t column)
-    : std::runtime_error(fmt::format("line {}, column {}: {}", line, column, reason)), _reason(std::move(reason)),
-      _line(line), _column(column)
-{
-}
+    : std::runtime_error(fmt::format("line {}, column {}: {}", line, column, reason)),
+      _reason(std::move(reason)),
+      _line(line),
+      _column(column)
+{}
 
 namespace Json {
 
@@ -164,42 +161,32 @@ Value Parse(std::string_view text, std::size_t maxDepth)
     ValueBuilder builder(maxDepth);
     bool finished = false;
     std::size_t depthErrorAt = 0;
-    try
-    {
+    try {
         finished = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
-    }
-    catch (const nlohmann::json::exception& error)
-    {
+    } catch (const nlohmann::json::exception& error) {
         throw JsonError(ParserReason(error.what()), 1, 1);
     }
     if (finished)
         return builder.Take();
-    if (builder.TooDeep())
-    {
+    if (builder.TooDeep()) {
         // Find where the refused list or record opened: the (maxDepth + 1)th unclosed bracket.
         std::size_t depth = 0;
         bool inString = false;
-        for (std::size_t i = 0; i < text.size(); ++i)
-        {
+        for (std::size_t i = 0; i < text.size(); ++i) {
             const char c = text[i];
-            if (inString)
-            {
+            if (inString) {
                 if (c == '\\')
                     ++i;
                 else if (c == '"')
                     inString = false;
-            }
-            else if (c == '"')
+            } else if (c == '"')
                 inString = true;
-            else if (c == '[' || c == '{')
-            {
-                if (++depth > maxDepth)
-                {
+            else if (c == '[' || c == '{') {
+                if (++depth > maxDepth) {
                     depthErrorAt = i;
                     break;
                 }
-            }
-            else if (c == ']' || c == '}')
+            } else if (c == ']' || c == '}')
                 --depth;
         }
         const auto [line, column] = LineAndColumnAt(text, depthErrorAt);
@@ -214,9 +201,9 @@ Value Parse(std::string_view text, std::size_t maxDepth)
 std::string Write(const Value& value, Style style)
 {
     return ToLibraryJson(value).dump(style == Style::Pretty ? 2 : -1, ' ', false,
-                                 nlohmann::ordered_json::error_handler_t::replace);
+                                     nlohmann::ordered_json::error_handler_t::replace);
 }
 
-} // namespace Json
+}  // namespace Json
 
-} // namespace Engine
+}  // namespace Engine

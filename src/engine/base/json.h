@@ -35,6 +35,6 @@ enum class Style : std::uint8_t { Compact, Pretty };
 /// Members in their order. Non-finite numbers, which JSON cannot hold, are written as null.
 std::string Write(const Value& value, Style style = Style::Compact);
 
-} // namespace Json
+}  // namespace Json
 
-} // namespace Engine
+}  // namespace Engine

@@ -25,16 +25,13 @@ void CopyFields(Instance target, Instance source, CopyContext& context)
 Instance CopyNew(Instance source, CopyContext& context)
 {
     const Instance copy = source.type->New();
-    try
-    {
+    try {
         CopyFields(copy, source, context);
-    }
-    catch (...)
-    {
+    } catch (...) {
         source.type->Delete(copy);
         throw;
     }
     return copy;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -27,4 +27,4 @@ void CopyFields(Instance target, Instance source, CopyContext& context);
 /// A new instance of source's own class with its fields copied (see CopyFields). The caller owns it.
 Instance CopyNew(Instance source, CopyContext& context);
 
-} // namespace Engine
+}  // namespace Engine

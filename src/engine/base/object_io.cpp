@@ -17,18 +17,18 @@ std::string ContentErrorText(const std::string& file, const std::string& fieldPa
     return text + reason;
 }
 
-} // namespace
+}  // namespace
 
 ContentError::ContentError(std::string file, std::string fieldPath, std::string reason)
-    : std::runtime_error(ContentErrorText(file, fieldPath, reason)), _file(std::move(file)),
-      _fieldPath(std::move(fieldPath)), _reason(std::move(reason))
-{
-}
+    : std::runtime_error(ContentErrorText(file, fieldPath, reason)),
+      _file(std::move(file)),
+      _fieldPath(std::move(fieldPath)),
+      _reason(std::move(reason))
+{}
 
 ReadContext::ReadContext(ReadMode mode, ReferenceResolver* resolver, std::string file)
     : _mode(mode), _resolver(resolver), _file(std::move(file))
-{
-}
+{}
 
 void ReadContext::Fail(std::string reason) const
 {
@@ -38,12 +38,10 @@ void ReadContext::Fail(std::string reason) const
 std::string ReadContext::FieldPath() const
 {
     std::string path;
-    for (const PathPart& part : _path)
-    {
+    for (const PathPart& part : _path) {
         if (part.isIndex)
             path += fmt::format("[{}]", part.index);
-        else
-        {
+        else {
             if (!path.empty())
                 path += '.';
             path += part.member;
@@ -70,16 +68,22 @@ ReadContext::Step::~Step()
 void ReadFields(Instance target, const Value& record, ReadContext& context)
 {
     if (!record.IsObject())
-        context.Fail(fmt::format("expected a record of {}, got {}", target.type->FullName(),
-                                 DescribeKind(record.Kind())));
-    for (const auto& [name, value] : record.AsObject())
-    {
-        if (name == TypeMember)
+        context.Fail(
+            fmt::format("expected a record of {}, got {}", target.type->FullName(), DescribeKind(record.Kind())));
+    for (const auto& [name, value] : record.AsObject()) {
+        if (name == TypeMember) {
+            // The object exists already: its class can only be confirmed here, not chosen.
+            const std::string* named = value.TryString();
+            if (context.IsStrict() && (named == nullptr || *named != target.type->FullName())) {
+                ReadContext::Step step(context, name);
+                context.Fail(fmt::format("this is a {}, not {}", target.type->FullName(),
+                                         named != nullptr ? *named : std::string(DescribeKind(value.Kind()))));
+            }
             continue;
+        }
         const FieldInfo* field =
             context.IsStrict() ? target.type->FindField(name) : target.type->FindFieldIgnoreCase(name);
-        if (field == nullptr)
-        {
+        if (field == nullptr) {
             if (!context.IsStrict())
                 continue;
             ReadContext::Step step(context, name);
@@ -94,8 +98,7 @@ void ReadFields(Instance target, const Value& record, ReadContext& context)
 Value WriteFields(Instance source, WriteContext& context)
 {
     Value record = Value::MakeObject();
-    for (const FieldInfo* field : source.type->Fields())
-    {
+    for (const FieldInfo* field : source.type->Fields()) {
         const void* address = field->Address(source);
         if (field->FieldCodec().IsAbsent(address))
             continue;
@@ -110,8 +113,7 @@ Instance ReadNew(const TypeInfo& expected, const Value& record, ReadContext& con
         context.Fail(fmt::format("expected a record of {}, got {}", expected.FullName(), DescribeKind(record.Kind())));
     const TypeInfo* type = &expected;
     const Value* named = context.IsStrict() ? record.Find(TypeMember) : record.FindIgnoreCase(TypeMember);
-    if (named != nullptr && !named->IsNull())
-    {
+    if (named != nullptr && !named->IsNull()) {
         ReadContext::Step step(context, TypeMember);
         const std::string* name = named->TryString();
         if (name == nullptr)
@@ -125,12 +127,9 @@ Instance ReadNew(const TypeInfo& expected, const Value& record, ReadContext& con
     if (type->IsAbstract())
         context.Fail(fmt::format("{} is abstract: name the class to make with \"{}\"", type->FullName(), TypeMember));
     const Instance made = type->New();
-    try
-    {
+    try {
         ReadFields(made, record, context);
-    }
-    catch (...)
-    {
+    } catch (...) {
         type->Delete(made);
         throw;
     }
@@ -157,4 +156,4 @@ void ReadObject(Object& target, const Value& record, ReadContext& context)
     ReadFields(InstanceOf(target), record, context);
 }
 
-} // namespace Engine
+}  // namespace Engine

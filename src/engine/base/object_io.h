@@ -86,8 +86,7 @@ class WriteContext {
 public:
     explicit WriteContext(ReadMode mode = ReadMode::Content, ReferenceResolver* resolver = nullptr)
         : _mode(mode), _resolver(resolver)
-    {
-    }
+    {}
     ReadMode Mode() const noexcept { return _mode; }
     ReferenceResolver* Resolver() const noexcept { return _resolver; }
 
@@ -124,4 +123,4 @@ Value WriteOf(const T& source, WriteContext& context)
 Value WriteObject(Object& source, WriteContext& context);
 void ReadObject(Object& target, const Value& record, ReadContext& context);
 
-} // namespace Engine
+}  // namespace Engine

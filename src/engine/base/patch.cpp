@@ -46,55 +46,51 @@ Value ExportHeld(const Codec& codec, const void* address, ReferenceResolver* res
 Value ExportElement(const Codec& codec, const void* address, ReferenceResolver* resolver, bool& keep)
 {
     keep = true;
-    switch (codec.Kind())
-    {
-    case FieldKind::Event:
-    case FieldKind::Opaque: keep = false; return Value();
-    case FieldKind::Reference:
-    {
-        Value record =
-            PatchReferenceRecord(static_cast<const Detail::ReferenceCodecBase&>(codec).Held(address), resolver);
-        keep = !record.IsNull();
-        return record;
-    }
-    case FieldKind::Record:
-    case FieldKind::Subclass: return ExportHeld(codec, address, resolver);
-    case FieldKind::List:
-    {
-        const auto* list = dynamic_cast<const Detail::ListCodecBase*>(&codec);
-        const Codec& element = *codec.Element();
-        const FieldKind kind = element.Kind();
-        if (list == nullptr || kind == FieldKind::Plain || kind == FieldKind::Text || kind == FieldKind::Enum)
-            break;
-        if (kind == FieldKind::Event || kind == FieldKind::Opaque)
-        {
+    switch (codec.Kind()) {
+        case FieldKind::Event:
+        case FieldKind::Opaque:
             keep = false;
             return Value();
+        case FieldKind::Reference: {
+            Value record =
+                PatchReferenceRecord(static_cast<const Detail::ReferenceCodecBase&>(codec).Held(address), resolver);
+            keep = !record.IsNull();
+            return record;
         }
-        Value records = Value::MakeArray();
-        void* mutableList = const_cast<void*>(address);
-        for (std::size_t i = 0; i < list->Size(address); ++i)
-        {
-            const void* item = list->At(mutableList, i);
-            if (kind == FieldKind::Reference)
-            {
-                // References that cannot be named are dropped, so the list may get shorter.
-                Value record =
-                    PatchReferenceRecord(static_cast<const Detail::ReferenceCodecBase&>(element).Held(item), resolver);
-                if (!record.IsNull())
-                    records.Push(std::move(record));
+        case FieldKind::Record:
+        case FieldKind::Subclass:
+            return ExportHeld(codec, address, resolver);
+        case FieldKind::List: {
+            const auto* list = dynamic_cast<const Detail::ListCodecBase*>(&codec);
+            const Codec& element = *codec.Element();
+            const FieldKind kind = element.Kind();
+            if (list == nullptr || kind == FieldKind::Plain || kind == FieldKind::Text || kind == FieldKind::Enum)
+                break;
+            if (kind == FieldKind::Event || kind == FieldKind::Opaque) {
+                keep = false;
+                return Value();
             }
-            else if (kind == FieldKind::Record || kind == FieldKind::Subclass)
-                records.Push(ExportHeld(element, item, resolver)); // an absent element stays in its place
-            else
-            {
-                bool keepItem = false;
-                records.Push(ExportElement(element, item, resolver, keepItem));
+            Value records = Value::MakeArray();
+            void* mutableList = const_cast<void*>(address);
+            for (std::size_t i = 0; i < list->Size(address); ++i) {
+                const void* item = list->At(mutableList, i);
+                if (kind == FieldKind::Reference) {
+                    // References that cannot be named are dropped, so the list may get shorter.
+                    Value record = PatchReferenceRecord(
+                        static_cast<const Detail::ReferenceCodecBase&>(element).Held(item), resolver);
+                    if (!record.IsNull())
+                        records.Push(std::move(record));
+                } else if (kind == FieldKind::Record || kind == FieldKind::Subclass)
+                    records.Push(ExportHeld(element, item, resolver));  // an absent element stays in its place
+                else {
+                    bool keepItem = false;
+                    records.Push(ExportElement(element, item, resolver, keepItem));
+                }
             }
+            return records;
         }
-        return records;
-    }
-    default: break;
+        default:
+            break;
     }
     WriteContext context(ReadMode::Lenient, resolver);
     return codec.Write(address, context);
@@ -127,8 +123,7 @@ void ApplyList(const Codec& codec, void* address, const Value& value, ReferenceR
     const auto* list = dynamic_cast<const Detail::ListCodecBase*>(&codec);
     const Codec& element = *codec.Element();
     const FieldKind kind = element.Kind();
-    if (list == nullptr || kind == FieldKind::Plain || kind == FieldKind::Text || kind == FieldKind::Enum)
-    {
+    if (list == nullptr || kind == FieldKind::Plain || kind == FieldKind::Text || kind == FieldKind::Enum) {
         ReadContext context(ReadMode::Lenient, resolver);
         codec.Read(address, value, context);
         return;
@@ -137,11 +132,10 @@ void ApplyList(const Codec& codec, void* address, const Value& value, ReferenceR
         return;
     for (const Value& item : value.AsArray())
         if (!item.IsObject() && !item.IsNull())
-            return; // not a list of records: skipped
-    if (kind == FieldKind::Reference)
-    {
+            return;  // not a list of records: skipped
+    if (kind == FieldKind::Reference) {
         if (resolver == nullptr)
-            return; // references are left as they are when nothing can resolve them
+            return;  // references are left as they are when nothing can resolve them
         const auto& reference = static_cast<const Detail::ReferenceCodecBase&>(element);
         list->Resize(address, 0);
         list->Resize(address, value.Size());
@@ -161,43 +155,44 @@ void ApplyList(const Codec& codec, void* address, const Value& value, ReferenceR
 
 void ApplyElement(const Codec& codec, void* address, const Value& value, ReferenceResolver* resolver)
 {
-    switch (codec.Kind())
-    {
-    case FieldKind::Event:
-    case FieldKind::Opaque: return;
-    case FieldKind::Reference:
-        if (resolver != nullptr && value.IsObject())
-            static_cast<const Detail::ReferenceCodecBase&>(codec).Assign(address,
-                                                                         ResolvePatchReference(value, *resolver));
-        return;
-    case FieldKind::Record:
-        if (codec.IsOptional() || codec.Type() == nullptr)
+    switch (codec.Kind()) {
+        case FieldKind::Event:
+        case FieldKind::Opaque:
+            return;
+        case FieldKind::Reference:
+            if (resolver != nullptr && value.IsObject())
+                static_cast<const Detail::ReferenceCodecBase&>(codec).Assign(address,
+                                                                             ResolvePatchReference(value, *resolver));
+            return;
+        case FieldKind::Record:
+            if (codec.IsOptional() || codec.Type() == nullptr)
+                break;
+            Patch::Apply(Instance{address, codec.Type()}, value, resolver);
+            return;
+        case FieldKind::Subclass: {
+            const Instance held = static_cast<const Detail::SubclassCodecBase&>(codec).HeldInstance(address);
+            if (held)
+                Patch::Apply(held, value, resolver);
+            return;
+        }
+        case FieldKind::List:
+            ApplyList(codec, address, value, resolver);
+            return;
+        default:
             break;
-        Patch::Apply(Instance{address, codec.Type()}, value, resolver);
-        return;
-    case FieldKind::Subclass:
-    {
-        const Instance held = static_cast<const Detail::SubclassCodecBase&>(codec).HeldInstance(address);
-        if (held)
-            Patch::Apply(held, value, resolver);
-        return;
-    }
-    case FieldKind::List: ApplyList(codec, address, value, resolver); return;
-    default: break;
     }
     ReadContext context(ReadMode::Lenient, resolver);
     codec.Read(address, value, context);
 }
 
-} // namespace
+}  // namespace
 
 namespace Patch {
 
 Value Export(Instance source, ReferenceResolver* resolver)
 {
     Value record = Value::MakeObject();
-    for (const FieldInfo* field : source.type->Fields())
-    {
+    for (const FieldInfo* field : source.type->Fields()) {
         bool keep = false;
         Value value = ExportElement(field->FieldCodec(), field->Address(source), resolver, keep);
         if (keep)
@@ -211,23 +206,19 @@ bool Apply(Instance target, const Value& record, ReferenceResolver* resolver)
 {
     if (!target || !record.IsObject() || !record.Contains(PatchingMember))
         return false;
-    for (const auto& [name, value] : record.AsObject())
-    {
+    for (const auto& [name, value] : record.AsObject()) {
         const FieldInfo* field = target.type->FindField(name);
         if (field == nullptr)
             continue;
-        try
-        {
+        try {
             ApplyElement(field->FieldCodec(), field->Address(target), value, resolver);
-        }
-        catch (const ContentError&)
-        {
+        } catch (const ContentError&) {
             // A value of the wrong shape for its field is skipped.
         }
     }
     return true;
 }
 
-} // namespace Patch
+}  // namespace Patch
 
-} // namespace Engine
+}  // namespace Engine

@@ -19,6 +19,6 @@ Value Export(Instance source, ReferenceResolver* resolver = nullptr);
 /// `resolver` by their "__ID"; without one they are left unchanged. A value of the wrong shape is skipped.
 bool Apply(Instance target, const Value& record, ReferenceResolver* resolver = nullptr);
 
-} // namespace Patch
+}  // namespace Patch
 
-} // namespace Engine
+}  // namespace Engine

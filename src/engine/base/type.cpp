@@ -1,6 +1,6 @@
+#include "engine/base/type.h"
 #include "engine/base/codec.h"
 #include "engine/base/object_io.h"
-#include "engine/base/type.h"
 
 #include <fmt/core.h>
 
@@ -21,7 +21,7 @@ struct TypeRegistry {
 };
 
 // Filled during static initialisation, from many sources: made on first use.
-TypeRegistry& Registry()
+TypeRegistry& TypeRegistryInstance()
 {
     static TypeRegistry registry;
     return registry;
@@ -33,22 +33,31 @@ std::string_view LastDottedPart(std::string_view fullName) noexcept
     return dot == std::string_view::npos ? fullName : fullName.substr(dot + 1);
 }
 
-} // namespace
+}  // namespace
 
 std::string_view FieldKindName(FieldKind kind) noexcept
 {
-    switch (kind)
-    {
-    case FieldKind::Plain: return "plain value";
-    case FieldKind::Text: return "text";
-    case FieldKind::Enum: return "enum";
-    case FieldKind::List: return "list";
-    case FieldKind::Map: return "map";
-    case FieldKind::Record: return "record";
-    case FieldKind::Subclass: return "subclass";
-    case FieldKind::Reference: return "reference";
-    case FieldKind::Event: return "event";
-    case FieldKind::Opaque: return "opaque";
+    switch (kind) {
+        case FieldKind::Plain:
+            return "plain value";
+        case FieldKind::Text:
+            return "text";
+        case FieldKind::Enum:
+            return "enum";
+        case FieldKind::List:
+            return "list";
+        case FieldKind::Map:
+            return "map";
+        case FieldKind::Record:
+            return "record";
+        case FieldKind::Subclass:
+            return "subclass";
+        case FieldKind::Reference:
+            return "reference";
+        case FieldKind::Event:
+            return "event";
+        case FieldKind::Opaque:
+            return "opaque";
     }
     return "unknown";
 }
@@ -92,10 +101,9 @@ std::optional<std::int64_t> EnumInfo::ValueOfIgnoreCase(std::string_view name) c
     return std::nullopt;
 }
 
-FieldInfo::FieldInfo(std::string name, const Codec& codec, AddressFunction address)
-    : _name(std::move(name)), _codec(&codec), _address(address)
-{
-}
+FieldInfo::FieldInfo(std::string_view name, const Codec& codec, std::ptrdiff_t offset)
+    : _name(name), _codec(&codec), _offset(offset)
+{}
 
 FieldKind FieldInfo::Kind() const noexcept
 {
@@ -104,12 +112,9 @@ FieldKind FieldInfo::Kind() const noexcept
 
 const TypeInfo* FieldInfo::ElementType() const noexcept
 {
-    try
-    {
+    try {
         return _codec->Type();
-    }
-    catch (const TypeError&)
-    {
+    } catch (const TypeError&) {
         return nullptr;
     }
 }
@@ -124,7 +129,7 @@ void* FieldInfo::Address(Instance instance) const
 {
     if (!instance)
         throw TypeError(fmt::format("field `{}`: no object", _name));
-    return _address(instance.type->Upcast(instance.address, *_declaring));
+    return static_cast<char*>(instance.type->Upcast(instance.address, *_declaring)) + _offset;
 }
 
 void FieldInfo::CheckType(std::type_index type) const
@@ -163,8 +168,7 @@ const Value& FieldInfo::Default() const
     // Made from a fresh object of the declaring class, or of the first concrete class derived from it.
     const TypeInfo* concrete = nullptr;
     std::vector<const TypeInfo*> pending{_declaring};
-    while (!pending.empty() && concrete == nullptr)
-    {
+    while (!pending.empty() && concrete == nullptr) {
         const TypeInfo* type = pending.front();
         pending.erase(pending.begin());
         if (!type->IsAbstract())
@@ -173,19 +177,15 @@ const Value& FieldInfo::Default() const
             for (const TypeInfo* derived : type->DerivedTypes())
                 pending.push_back(derived);
     }
-    if (concrete == nullptr)
-    {
+    if (concrete == nullptr) {
         _default = Value();
         return *_default;
     }
     const Instance fresh = concrete->New();
-    try
-    {
+    try {
         WriteContext context(ReadMode::Content);
         _default = Get(fresh, context);
-    }
-    catch (...)
-    {
+    } catch (...) {
         concrete->Delete(fresh);
         throw;
     }
@@ -195,8 +195,7 @@ const Value& FieldInfo::Default() const
 
 MethodInfo::MethodInfo(std::string name, bool isStatic, std::vector<const Codec*> parameters, Invoker invoker)
     : _name(std::move(name)), _isStatic(isStatic), _parameters(std::move(parameters)), _invoker(invoker)
-{
-}
+{}
 
 std::any MethodInfo::Invoke(Instance self, std::span<std::any> arguments) const
 {
@@ -239,12 +238,11 @@ void* ArgumentAddress(std::any& argument, std::type_index type, bool allowConst,
                                 method.Name(), index + 1, given, type.name()));
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 TypeInfo::TypeInfo(std::string fullName, std::type_index cppType, std::optional<std::type_index> base, Hooks hooks)
     : _fullName(std::move(fullName)), _cppType(cppType), _baseType(base), _hooks(hooks)
-{
-}
+{}
 
 std::string_view TypeInfo::Name() const noexcept
 {
@@ -342,8 +340,7 @@ Ref<Object> TypeInfo::NewShared() const
 void* TypeInfo::Upcast(void* address, const TypeInfo& base) const
 {
     const TypeInfo* type = this;
-    while (type != &base)
-    {
+    while (type != &base) {
         if (type->_hooks.toBase == nullptr || type->Base() == nullptr)
             throw TypeError(fmt::format("{} does not derive from {}", _fullName, base.FullName()));
         address = type->_hooks.toBase(address);
@@ -384,35 +381,29 @@ void TypeInfo::AddMethod(MethodInfo method)
 
 void TypeInfo::Finish() const
 {
-    if (_finished)
+    if (_finished.load(std::memory_order_acquire))
         return;
-    if (_baseType)
-    {
-        _base = Types::Find(*_baseType);
-        if (_base == nullptr)
-            throw TypeError(fmt::format("{}: its base {} is not described", _fullName, _baseType->name()));
-        _fields.assign(_base->Fields().begin(), _base->Fields().end());
-        _methods.assign(_base->Methods().begin(), _base->Methods().end());
-    }
-    auto& self = const_cast<TypeInfo&>(*this);
-    for (FieldInfo& field : self._ownFields)
-    {
-        field._declaring = this;
-        _fields.push_back(&field);
-    }
-    for (MethodInfo& method : self._ownMethods)
-    {
-        method._declaring = this;
-        _methods.push_back(&method);
-    }
-    _finished = true;
+    std::call_once(_finishOnce, [this] {
+        if (_baseType) {
+            _base = Types::Find(*_baseType);
+            if (_base == nullptr)
+                throw TypeError(fmt::format("{}: its base {} is not described", _fullName, _baseType->name()));
+            _fields.assign(_base->Fields().begin(), _base->Fields().end());
+            _methods.assign(_base->Methods().begin(), _base->Methods().end());
+        }
+        for (const FieldInfo& field : _ownFields)
+            _fields.push_back(&field);
+        for (const MethodInfo& method : _ownMethods)
+            _methods.push_back(&method);
+        _finished.store(true, std::memory_order_release);
+    });
 }
 
 namespace Types {
 
 TypeInfo& Register(std::unique_ptr<TypeInfo> type)
 {
-    TypeRegistry& registry = Registry();
+    TypeRegistry& registry = TypeRegistryInstance();
     const std::string name(type->FullName());
     if (registry.byName.contains(name))
         throw TypeError(fmt::format("{} is described twice", name));
@@ -427,7 +418,7 @@ TypeInfo& Register(std::unique_ptr<TypeInfo> type)
 
 EnumInfo& RegisterEnum(std::unique_ptr<EnumInfo> info)
 {
-    TypeRegistry& registry = Registry();
+    TypeRegistry& registry = TypeRegistryInstance();
     const std::string name(info->FullName());
     if (registry.enumsByName.contains(name))
         throw TypeError(fmt::format("enum {} is described twice", name));
@@ -440,28 +431,28 @@ EnumInfo& RegisterEnum(std::unique_ptr<EnumInfo> info)
 
 const TypeInfo* Find(std::string_view fullName) noexcept
 {
-    const TypeRegistry& registry = Registry();
+    const TypeRegistry& registry = TypeRegistryInstance();
     const auto found = registry.byName.find(std::string(fullName));
     return found == registry.byName.end() ? nullptr : found->second;
 }
 
 const TypeInfo* Find(std::type_index type) noexcept
 {
-    const TypeRegistry& registry = Registry();
+    const TypeRegistry& registry = TypeRegistryInstance();
     const auto found = registry.byType.find(type);
     return found == registry.byType.end() ? nullptr : found->second;
 }
 
 const EnumInfo* FindEnum(std::string_view fullName) noexcept
 {
-    const TypeRegistry& registry = Registry();
+    const TypeRegistry& registry = TypeRegistryInstance();
     const auto found = registry.enumsByName.find(std::string(fullName));
     return found == registry.enumsByName.end() ? nullptr : found->second;
 }
 
 const EnumInfo* FindEnum(std::type_index type) noexcept
 {
-    const TypeRegistry& registry = Registry();
+    const TypeRegistry& registry = TypeRegistryInstance();
     const auto found = registry.enumsByType.find(type);
     return found == registry.enumsByType.end() ? nullptr : found->second;
 }
@@ -482,7 +473,7 @@ const EnumInfo& GetEnum(std::type_index type)
 
 std::span<const TypeInfo* const> All() noexcept
 {
-    return Registry().order;
+    return TypeRegistryInstance().order;
 }
 
 std::string DottedName(std::string_view compilerName)
@@ -490,22 +481,19 @@ std::string DottedName(std::string_view compilerName)
     std::string name;
     name.reserve(compilerName.size());
     constexpr std::string_view anonymous = "(anonymous namespace)::";
-    for (std::size_t i = 0; i < compilerName.size();)
-    {
+    for (std::size_t i = 0; i < compilerName.size();) {
         if (compilerName.substr(i, anonymous.size()) == anonymous)
             i += anonymous.size();
-        else if (compilerName.substr(i, 2) == "::")
-        {
+        else if (compilerName.substr(i, 2) == "::") {
             name += '.';
             i += 2;
-        }
-        else
+        } else
             name += compilerName[i++];
     }
     return name;
 }
 
-} // namespace Types
+}  // namespace Types
 
 const TypeInfo& TypeOf(const Object& object)
 {
@@ -517,4 +505,4 @@ Instance InstanceOf(Object& object)
     return TypeOf(object).InstanceOf(object);
 }
 
-} // namespace Engine
+}  // namespace Engine

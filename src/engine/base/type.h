@@ -4,7 +4,9 @@
 #include "engine/base/value.h"
 
 #include <any>
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -22,16 +24,16 @@ class CopyContext;
 
 /// What a described field holds, as loading, copying and patching see it.
 enum class FieldKind : std::uint8_t {
-    Plain,     ///< Number, bool, date, vector: a single JSON scalar or small record.
-    Text,      ///< std::string.
-    Enum,      ///< A described enum: a name in content, a number on the web.
-    List,      ///< std::vector of any kind.
-    Map,       ///< Text, integer or enum keys to any kind, in insertion order.
-    Record,    ///< A described struct or class held by value.
-    Subclass,  ///< std::unique_ptr to a described class: the JSON names the actual class ("$type").
-    Reference, ///< Ref<T> to an Object, by the key that the reader's resolver understands.
-    Event,     ///< An AuthoredEvent: its bindings to (object, operation, argument).
-    Opaque,    ///< Only for operation arguments of other types: boxed and passed, never read or written.
+    Plain,      ///< Number, bool, date, vector: a single JSON scalar or small record.
+    Text,       ///< std::string.
+    Enum,       ///< A described enum: a name in content, a number on the web.
+    List,       ///< std::vector of any kind.
+    Map,        ///< Text, integer or enum keys to any kind, in insertion order.
+    Record,     ///< A described struct or class held by value.
+    Subclass,   ///< std::unique_ptr to a described class: the JSON names the actual class ("$type").
+    Reference,  ///< Ref<T> to an Object, by the key that the reader's resolver understands.
+    Event,      ///< An AuthoredEvent: its bindings to (object, operation, argument).
+    Opaque,     ///< Only for operation arguments of other types: boxed and passed, never read or written.
 };
 
 std::string_view FieldKindName(FieldKind kind) noexcept;
@@ -78,9 +80,8 @@ private:
 /// One described member of a class. Owned by the registry; lives for the process.
 class FieldInfo {
 public:
-    using AddressFunction = void* (*)(void* declaringObject);
-
-    FieldInfo(std::string name, const Codec& codec, AddressFunction address);
+    /// `offset`: where the member lies in an object of the declaring class.
+    FieldInfo(std::string_view name, const Codec& codec, std::ptrdiff_t offset);
 
     std::string_view Name() const noexcept { return _name; }
     /// The class that lists this field (a base of the instance's class for inherited fields).
@@ -117,7 +118,7 @@ private:
 
     std::string _name;
     const Codec* _codec;
-    AddressFunction _address;
+    std::ptrdiff_t _offset;
     const TypeInfo* _declaring = nullptr;
     mutable std::optional<Value> _default;
 };
@@ -155,16 +156,17 @@ private:
     const TypeInfo* _declaring = nullptr;
 };
 
-/// A described class or struct. Made once by DESCRIBE (describe.h), owned by the registry, never freed.
+/// A described class or struct. Made once by DESCRIBE (describe.h), owned by the registry, never freed. Its base and
+/// inherited members are joined on first use (safely from any thread); after that it is read-only.
 /// Fields and methods include the inherited ones, base first, each class's in the order its DESCRIBE lists them.
 class TypeInfo {
 public:
     struct Hooks {
-        void* (*make)() = nullptr;            ///< new T, or null for an abstract type.
-        void (*destroy)(void*) = nullptr;     ///< delete (T*)p, for objects that are no Object.
-        void* (*toBase)(void*) = nullptr;     ///< (Base*)(T*)p.
-        void* (*fromObject)(Object*) = nullptr; ///< (T*)object, for Objects.
-        Object* (*toObject)(void*) = nullptr;   ///< (Object*)(T*)p, for Objects.
+        void* (*make)() = nullptr;               ///< new T, or null for an abstract type.
+        void (*destroy)(void*) = nullptr;        ///< delete (T*)p, for objects that are no Object.
+        void* (*toBase)(void*) = nullptr;        ///< (Base*)(T*)p.
+        void* (*fromObject)(Object*) = nullptr;  ///< (T*)object, for Objects.
+        Object* (*toObject)(void*) = nullptr;    ///< (Object*)(T*)p, for Objects.
     };
 
     TypeInfo(std::string fullName, std::type_index cppType, std::optional<std::type_index> base, Hooks hooks);
@@ -212,8 +214,7 @@ public:
     void SetExtension(E value)
     {
         for (std::any& extension : _extensions)
-            if (extension.type() == typeid(E))
-            {
+            if (extension.type() == typeid(E)) {
                 extension = std::move(value);
                 return;
             }
@@ -243,7 +244,8 @@ private:
     std::vector<MethodInfo> _ownMethods;
     std::vector<std::any> _extensions;
 
-    mutable bool _finished = false;
+    mutable std::once_flag _finishOnce;
+    mutable std::atomic<bool> _finished{false};
     mutable const TypeInfo* _base = nullptr;
     mutable std::vector<const FieldInfo*> _fields;
     mutable std::vector<const MethodInfo*> _methods;
@@ -267,7 +269,7 @@ std::span<const TypeInfo* const> All() noexcept;
 /// The dotted name of a C++ type as the compiler spells it ("Korvane::WeaponItem" gives "Korvane.WeaponItem").
 std::string DottedName(std::string_view compilerName);
 
-} // namespace Types
+}  // namespace Types
 
 template <class T>
 const TypeInfo& TypeOf()
@@ -303,4 +305,4 @@ std::optional<E> EnumValue(std::string_view name)
     return std::nullopt;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -21,7 +21,7 @@ const Value::Object& EmptyValueObject() noexcept
 constexpr double ValueTwoTo63 = 9223372036854775808.0;
 constexpr double ValueTwoTo64 = 18446744073709551616.0;
 
-} // namespace
+}  // namespace
 
 namespace Detail {
 
@@ -29,8 +29,7 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) noexcept
 {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
+    for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i];
         char y = b[i];
         if (x >= 'A' && x <= 'Z')
@@ -43,104 +42,156 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) noexcept
     return true;
 }
 
-} // namespace Detail
+}  // namespace Detail
 
-Value::Value(Array value) : _data(Box<Array>{std::make_unique<Array>(std::move(value))}) {}
-
-Value::Value(Object value) : _data(Box<Object>{std::make_unique<Object>(std::move(value))}) {}
-
-Value::Value(const Value& other)
+Value::Value(std::string value) : _kind(ValueKind::String)
 {
-    switch (other.Kind())
-    {
-    case ValueKind::Array:
-        _data = Box<Array>{std::make_unique<Array>(*std::get<Box<Array>>(other._data).p)};
-        break;
-    case ValueKind::Object:
-        _data = Box<Object>{std::make_unique<Object>(*std::get<Box<Object>>(other._data).p)};
-        break;
-    case ValueKind::Null: break;
-    case ValueKind::Bool: _data = std::get<bool>(other._data); break;
-    case ValueKind::Int: _data = std::get<std::int64_t>(other._data); break;
-    case ValueKind::UInt: _data = std::get<std::uint64_t>(other._data); break;
-    case ValueKind::Double: _data = std::get<double>(other._data); break;
-    case ValueKind::String: _data = std::get<std::string>(other._data); break;
+    _data.text = new std::string(std::move(value));
+}
+
+Value::Value(std::string_view value) : _kind(ValueKind::String)
+{
+    _data.text = new std::string(value);
+}
+
+Value::Value(const char* value) : _kind(ValueKind::String)
+{
+    _data.text = new std::string(value);
+}
+
+template <class C>
+    requires std::is_same_v<C, Value::Array> || std::is_same_v<C, Value::Object>
+Value::Value(C container)
+{
+    if constexpr (std::is_same_v<C, Array>) {
+        _kind = ValueKind::Array;
+        _data.array = new Array(std::move(container));
+    } else {
+        _kind = ValueKind::Object;
+        _data.object = new Object(std::move(container));
+    }
+}
+
+template Value::Value(Value::Array);
+template Value::Value(Value::Object);
+
+Value Value::MakeArray()
+{
+    return Value(Array{});
+}
+
+Value Value::MakeObject()
+{
+    return Value(Object{});
+}
+
+Value::Value(const Value& other) : _kind(other._kind), _data(other._data)
+{
+    switch (_kind) {
+        case ValueKind::String:
+            _data.text = new std::string(*other._data.text);
+            break;
+        case ValueKind::Array:
+            _data.array = new Array(*other._data.array);
+            break;
+        case ValueKind::Object:
+            _data.object = new Object(*other._data.object);
+            break;
+        default:
+            break;
     }
 }
 
 Value& Value::operator=(const Value& other)
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         Value copy(other);
         *this = std::move(copy);
     }
     return *this;
 }
 
-Value::~Value() = default;
+void Value::Release() noexcept
+{
+    switch (_kind) {
+        case ValueKind::String:
+            delete _data.text;
+            break;
+        case ValueKind::Array:
+            delete _data.array;
+            break;
+        case ValueKind::Object:
+            delete _data.object;
+            break;
+        default:
+            break;
+    }
+}
 
 std::optional<bool> Value::TryBool() const noexcept
 {
-    if (const bool* value = std::get_if<bool>(&_data))
-        return *value;
+    if (_kind == ValueKind::Bool)
+        return _data.flag;
     return std::nullopt;
 }
 
 std::optional<std::int64_t> Value::TryInt64() const noexcept
 {
-    switch (Kind())
-    {
-    case ValueKind::Int: return std::get<std::int64_t>(_data);
-    case ValueKind::UInt: return std::nullopt; // UInt only holds values above the int64 range
-    case ValueKind::Double:
-    {
-        const double value = std::get<double>(_data);
-        if (std::isfinite(value) && value == std::trunc(value) && value >= -ValueTwoTo63 && value < ValueTwoTo63)
-            return static_cast<std::int64_t>(value);
-        return std::nullopt;
-    }
-    default: return std::nullopt;
+    switch (Kind()) {
+        case ValueKind::Int:
+            return _data.integer;
+        case ValueKind::UInt:
+            return std::nullopt;  // UInt only holds values above the int64 range
+        case ValueKind::Double: {
+            const double value = _data.real;
+            if (std::isfinite(value) && value == std::trunc(value) && value >= -ValueTwoTo63 && value < ValueTwoTo63)
+                return static_cast<std::int64_t>(value);
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<std::uint64_t> Value::TryUInt64() const noexcept
 {
-    switch (Kind())
-    {
-    case ValueKind::Int:
-    {
-        const std::int64_t value = std::get<std::int64_t>(_data);
-        if (value < 0)
-            return std::nullopt;
-        return static_cast<std::uint64_t>(value);
-    }
-    case ValueKind::UInt: return std::get<std::uint64_t>(_data);
-    case ValueKind::Double:
-    {
-        const double value = std::get<double>(_data);
-        if (std::isfinite(value) && value == std::trunc(value) && value >= 0 && value < ValueTwoTo64)
+    switch (Kind()) {
+        case ValueKind::Int: {
+            const std::int64_t value = _data.integer;
+            if (value < 0)
+                return std::nullopt;
             return static_cast<std::uint64_t>(value);
-        return std::nullopt;
-    }
-    default: return std::nullopt;
+        }
+        case ValueKind::UInt:
+            return _data.natural;
+        case ValueKind::Double: {
+            const double value = _data.real;
+            if (std::isfinite(value) && value == std::trunc(value) && value >= 0 && value < ValueTwoTo64)
+                return static_cast<std::uint64_t>(value);
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<double> Value::TryDouble() const noexcept
 {
-    switch (Kind())
-    {
-    case ValueKind::Int: return static_cast<double>(std::get<std::int64_t>(_data));
-    case ValueKind::UInt: return static_cast<double>(std::get<std::uint64_t>(_data));
-    case ValueKind::Double: return std::get<double>(_data);
-    default: return std::nullopt;
+    switch (Kind()) {
+        case ValueKind::Int:
+            return static_cast<double>(_data.integer);
+        case ValueKind::UInt:
+            return static_cast<double>(_data.natural);
+        case ValueKind::Double:
+            return _data.real;
+        default:
+            return std::nullopt;
     }
 }
 
 const std::string* Value::TryString() const noexcept
 {
-    return std::get_if<std::string>(&_data);
+    return _kind == ValueKind::String ? _data.text : nullptr;
 }
 
 std::string Value::AsString(std::string_view fallback) const
@@ -152,30 +203,30 @@ std::string Value::AsString(std::string_view fallback) const
 
 const Value::Array& Value::AsArray() const noexcept
 {
-    if (const auto* array = std::get_if<Box<Array>>(&_data))
-        return *array->p;
+    if (_kind == ValueKind::Array)
+        return *_data.array;
     return EmptyValueArray();
 }
 
 const Value::Object& Value::AsObject() const noexcept
 {
-    if (const auto* object = std::get_if<Box<Object>>(&_data))
-        return *object->p;
+    if (_kind == ValueKind::Object)
+        return *_data.object;
     return EmptyValueObject();
 }
 
 Value::Array& Value::MutableArray()
 {
     if (!IsArray())
-        _data = Box<Array>{std::make_unique<Array>()};
-    return *std::get<Box<Array>>(_data).p;
+        *this = Value(Array{});
+    return *_data.array;
 }
 
 Value::Object& Value::MutableObject()
 {
     if (!IsObject())
-        _data = Box<Object>{std::make_unique<Object>()};
-    return *std::get<Box<Object>>(_data).p;
+        *this = Value(Object{});
+    return *_data.object;
 }
 
 std::size_t Value::Size() const noexcept
@@ -240,50 +291,49 @@ Value& Value::Push(Value value)
 
 bool Value::operator==(const Value& other) const noexcept
 {
-    if (IsNumber() && other.IsNumber())
-    {
-        if (IsInteger() && other.IsInteger())
-        {
+    if (IsNumber() && other.IsNumber()) {
+        if (IsInteger() && other.IsInteger()) {
             if (Kind() != other.Kind())
-                return false; // UInt lies above every Int
-            return Kind() == ValueKind::Int ? std::get<std::int64_t>(_data) == std::get<std::int64_t>(other._data)
-                                            : std::get<std::uint64_t>(_data) == std::get<std::uint64_t>(other._data);
+                return false;  // UInt lies above every Int
+            return Kind() == ValueKind::Int ? _data.integer == other._data.integer
+                                            : _data.natural == other._data.natural;
         }
         const Value& whole = IsInteger() ? *this : other;
         const Value& real = IsInteger() ? other : *this;
         if (!whole.IsInteger())
-            return std::get<double>(_data) == std::get<double>(other._data);
-        if (whole.Kind() == ValueKind::Int)
-        {
+            return _data.real == other._data.real;
+        if (whole.Kind() == ValueKind::Int) {
             const auto exact = real.TryInt64();
-            return exact && *exact == std::get<std::int64_t>(whole._data);
+            return exact && *exact == whole._data.integer;
         }
         const auto exact = real.TryUInt64();
-        return exact && *exact == std::get<std::uint64_t>(whole._data);
+        return exact && *exact == whole._data.natural;
     }
     if (Kind() != other.Kind())
         return false;
-    switch (Kind())
-    {
-    case ValueKind::Null: return true;
-    case ValueKind::Bool: return std::get<bool>(_data) == std::get<bool>(other._data);
-    case ValueKind::String: return std::get<std::string>(_data) == std::get<std::string>(other._data);
-    case ValueKind::Array: return AsArray() == other.AsArray();
-    case ValueKind::Object:
-    {
-        const Object& mine = AsObject();
-        const Object& theirs = other.AsObject();
-        if (mine.size() != theirs.size())
-            return false;
-        for (const auto& [key, value] : mine)
-        {
-            const auto found = theirs.find(key);
-            if (found == theirs.end() || !(found->second == value))
+    switch (Kind()) {
+        case ValueKind::Null:
+            return true;
+        case ValueKind::Bool:
+            return _data.flag == other._data.flag;
+        case ValueKind::String:
+            return *_data.text == *other._data.text;
+        case ValueKind::Array:
+            return AsArray() == other.AsArray();
+        case ValueKind::Object: {
+            const Object& mine = AsObject();
+            const Object& theirs = other.AsObject();
+            if (mine.size() != theirs.size())
                 return false;
+            for (const auto& [key, value] : mine) {
+                const auto found = theirs.find(key);
+                if (found == theirs.end() || !(found->second == value))
+                    return false;
+            }
+            return true;
         }
-        return true;
-    }
-    default: return false;
+        default:
+            return false;
     }
 }
 
@@ -295,18 +345,24 @@ const Value& Value::Null() noexcept
 
 std::string_view DescribeKind(ValueKind kind) noexcept
 {
-    switch (kind)
-    {
-    case ValueKind::Null: return "null";
-    case ValueKind::Bool: return "a boolean";
-    case ValueKind::Int:
-    case ValueKind::UInt: return "an integer";
-    case ValueKind::Double: return "a number";
-    case ValueKind::String: return "a text";
-    case ValueKind::Array: return "a list";
-    case ValueKind::Object: return "a record";
+    switch (kind) {
+        case ValueKind::Null:
+            return "null";
+        case ValueKind::Bool:
+            return "a boolean";
+        case ValueKind::Int:
+        case ValueKind::UInt:
+            return "an integer";
+        case ValueKind::Double:
+            return "a number";
+        case ValueKind::String:
+            return "a text";
+        case ValueKind::Array:
+            return "a list";
+        case ValueKind::Object:
+            return "a record";
     }
     return "a value";
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 namespace Engine {
@@ -23,38 +22,49 @@ public:
     using Array = std::vector<Value>;
     using Object = tsl::ordered_map<std::string, Value>;
 
-    Value() noexcept = default;
-    Value(std::nullptr_t) noexcept {}
-    Value(bool value) noexcept : _data(value) {}
+    Value() noexcept { _data.integer = 0; }
+    Value(std::nullptr_t) noexcept : Value() {}
+    Value(bool value) noexcept : _kind(ValueKind::Bool) { _data.flag = value; }
     template <class I>
         requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
     Value(I value) noexcept
     {
         if constexpr (std::is_signed_v<I>)
-            _data = static_cast<std::int64_t>(value);
-        else if (static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(INT64_MAX))
-            _data = static_cast<std::int64_t>(value);
+            SetInt(static_cast<std::int64_t>(value));
         else
-            _data = static_cast<std::uint64_t>(value);
+            SetUInt(static_cast<std::uint64_t>(value));
     }
-    Value(double value) noexcept : _data(value) {}
-    Value(float value) noexcept : _data(static_cast<double>(value)) {}
-    Value(std::string value) noexcept : _data(std::move(value)) {}
-    Value(std::string_view value) : _data(std::string(value)) {}
-    Value(const char* value) : _data(std::string(value)) {}
-    Value(Array value);
-    Value(Object value);
+    Value(double value) noexcept : _kind(ValueKind::Double) { _data.real = value; }
+    Value(float value) noexcept : Value(static_cast<double>(value)) {}
+    Value(std::string value);
+    Value(std::string_view value);
+    Value(const char* value);
+    /// Other pointers would silently become booleans.
+    Value(const void*) = delete;
+    /// A list or a record (templates, so that other conversions never look into these two classes).
+    template <class C>
+        requires std::is_same_v<C, Array> || std::is_same_v<C, Object>
+    Value(C container);
 
     Value(const Value& other);
     Value& operator=(const Value& other);
-    Value(Value&&) noexcept = default;
-    Value& operator=(Value&&) noexcept = default;
-    ~Value();
+    Value(Value&& other) noexcept : _kind(other._kind), _data(other._data) { other._kind = ValueKind::Null; }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this != &other) {
+            Clear();
+            _kind = other._kind;
+            _data = other._data;
+            other._kind = ValueKind::Null;
+        }
+        return *this;
+    }
+    ~Value() { Clear(); }
 
-    static Value MakeArray() { return Value(Array{}); }
-    static Value MakeObject() { return Value(Object{}); }
+    static Value MakeArray();
+    static Value MakeObject();
 
-    ValueKind Kind() const noexcept { return static_cast<ValueKind>(_data.index()); }
+    ValueKind Kind() const noexcept { return _kind; }
     bool IsNull() const noexcept { return Kind() == ValueKind::Null; }
     bool IsBool() const noexcept { return Kind() == ValueKind::Bool; }
     /// Int or UInt.
@@ -108,18 +118,46 @@ public:
     static const Value& Null() noexcept;
 
 private:
-    template <class T>
-    struct Box {
-        std::unique_ptr<T> p;
-    };
-    std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Box<Array>, Box<Object>> _data;
+    void SetInt(std::int64_t value) noexcept
+    {
+        _kind = ValueKind::Int;
+        _data.integer = value;
+    }
+    void SetUInt(std::uint64_t value) noexcept
+    {
+        if (value <= static_cast<std::uint64_t>(INT64_MAX))
+            SetInt(static_cast<std::int64_t>(value));
+        else {
+            _kind = ValueKind::UInt;
+            _data.natural = value;
+        }
+    }
+    void Clear() noexcept
+    {
+        if (_kind >= ValueKind::String)
+            Release();
+        _kind = ValueKind::Null;
+    }
+    void Release() noexcept;
+
+    // Texts, lists and records live on the heap, so a Value is two words and moves by copying them.
+    ValueKind _kind = ValueKind::Null;
+    union Data {
+        bool flag;
+        std::int64_t integer;
+        std::uint64_t natural;
+        double real;
+        std::string* text;
+        Array* array;
+        Object* object;
+    } _data;
 };
 
 namespace Detail {
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) noexcept;
-} // namespace Detail
+}  // namespace Detail
 
 /// A readable name for a kind, for error messages ("a number", "a list").
 std::string_view DescribeKind(ValueKind kind) noexcept;
 
-} // namespace Engine
+}  // namespace Engine

@@ -36,7 +36,7 @@ void Reset()
 
 const ProcessReset::Registration resetRegistration{"application", &Reset, ProcessReset::SchedulerOrder - 100};
 
-} // namespace application
+}  // namespace application
 
 namespace Detail {
 
@@ -58,7 +58,7 @@ void RunQuitAndTeardown()
     runtime.ReleaseGraveyard();
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 namespace Application {
 
@@ -84,8 +84,7 @@ bool Quit(int exitCode)
         return true;
     bool allow = true;
     state.wantsToQuit.Invoke(allow);
-    if (!allow)
-    {
+    if (!allow) {
         Log::Info("scene", "quitting was vetoed");
         return false;
     }
@@ -111,5 +110,5 @@ int ExitCode()
     return application::Get().exitCode;
 }
 
-} // namespace Application
-} // namespace Engine
+}  // namespace Application
+}  // namespace Engine

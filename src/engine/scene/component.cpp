@@ -5,14 +5,22 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_runtime.h"
 
+#include "engine/base/describe.h"
+
 #include <fmt/core.h>
+
+// Described without fields, so that references to them can be read and copied.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-local-typedef"
+DESCRIBE(Engine::Component, void);
+#pragma clang diagnostic pop
 
 namespace Engine {
 namespace component {
 
 thread_local SceneObject* constructingOwner = nullptr;
 
-} // namespace component
+}  // namespace component
 
 namespace Detail {
 
@@ -21,7 +29,7 @@ void SetConstructingOwner(SceneObject* owner) noexcept
     component::constructingOwner = owner;
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 Component::Component() : _owner(std::exchange(component::constructingOwner, nullptr)) {}
 
@@ -56,15 +64,13 @@ RoutineHandle Component::StartRoutine(Task<void> routine)
 {
     if (!routine.IsValid())
         return {};
-    if (!_active)
-    {
-        Log::Error("scene", "{}: a routine cannot start on a component that is not active and enabled",
-                   DebugName());
+    if (!_active) {
+        Log::Error("scene", "{}: a routine cannot start on a component that is not active and enabled", DebugName());
         routine.Cancel();
         return {};
     }
     if (routine.IsDone())
-        return {}; // ran to its end at once; an error it ended with is logged as the Task goes
+        return {};  // ran to its end at once; an error it ended with is logged as the Task goes
     Detail::SceneRuntime& runtime = Detail::SceneRuntime::Get();
     const std::uint64_t id = runtime.nextRoutineId++;
     runtime.routines.push_back({AnchorOf(), this, id, std::move(routine)});
@@ -78,8 +84,7 @@ void Component::StopRoutine(const RoutineHandle& routine)
         return;
     auto& routines = Detail::SceneRuntime::Get().routines;
     for (auto it = routines.begin(); it != routines.end(); ++it)
-        if (it->id == routine._id && it->owner == this)
-        {
+        if (it->id == routine._id && it->owner == this) {
             Task<void> task = std::move(it->task);
             routines.erase(it);
             --_routineCount;
@@ -109,9 +114,9 @@ void Component::AddTimer(TimerKey key, std::function<void()> call, float delaySe
     if (_destroyed || !IsAlive())
         return;
     const double delay = delaySeconds > 0.0f ? delaySeconds : 0.0;
-    Detail::SceneRuntime::Get().timers.push_back(
-        {AnchorOf(), this, key, std::make_shared<const std::function<void()>>(std::move(call)), Time::Seconds() + delay,
-         intervalSeconds});
+    Detail::SceneRuntime::Get().timers.push_back({AnchorOf(), this, key,
+                                                  std::make_shared<const std::function<void()>>(std::move(call)),
+                                                  Time::Seconds() + delay, intervalSeconds});
     ++_timerCount;
 }
 
@@ -120,8 +125,7 @@ void Component::CancelTimers(const TimerKey& key, bool matchKey)
     if (_timerCount == 0)
         return;
     for (Detail::Timer& timer : Detail::SceneRuntime::Get().timers)
-        if (timer.owner == this && !timer.cancelled && (!matchKey || timer.key == key))
-        {
+        if (timer.owner == this && !timer.cancelled && (!matchKey || timer.key == key)) {
             timer.cancelled = true;
             --_timerCount;
         }
@@ -137,4 +141,4 @@ bool Component::HasTimers(const TimerKey& key, bool matchKey) const
     return false;
 }
 
-} // namespace Engine
+}  // namespace Engine

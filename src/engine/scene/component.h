@@ -19,6 +19,7 @@ class Collider;
 class Collider2D;
 class Collision;
 class Collision2D;
+class ContactEvents;
 
 namespace Detail {
 class SceneRuntime;
@@ -33,8 +34,7 @@ class UpdateList;
 /// Callbacks are protected and empty by default; an exception from one is logged with the object and ends only that
 /// call. Pitfall: an override must not call the empty base frame callback (FixedUpdate, Update, LateUpdate): the base
 /// body is how the scene learns that a class does not use one, and such a class would stop getting it.
-class Component : public Object
-{
+class Component : public Object {
 public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -78,7 +78,7 @@ public:
         requires std::is_invocable_v<F&>
     RoutineHandle StartRoutine(F&& makeRoutine)
     {
-        return StartRoutine(std::invoke(makeRoutine));
+        return StartRoutine(std::invoke(std::forward<F>(makeRoutine)));
     }
     void StopRoutine(const RoutineHandle& routine);
     void StopAllRoutines();
@@ -129,7 +129,7 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
 
-    /// Called by the physics module for contacts of this object's colliders, after its simulation step.
+    /// Raised by the physics module through ContactEvents for contacts of this object's colliders, after its step.
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerStay(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
@@ -155,6 +155,7 @@ protected:
 
 private:
     friend class SceneObject;
+    friend class ContactEvents;
     friend class Detail::SceneRuntime;
     friend class Detail::ComponentCallbacks;
     friend class Detail::ComponentClass;
@@ -179,8 +180,9 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _startQueued = false;
-    bool _active = false;     ///< Between OnEnable and OnDisable.
-    bool _destroyed = false;  ///< OnDestroy has run or is running.
+    bool _active = false;         ///< Between OnEnable and OnDisable.
+    bool _destroyed = false;      ///< OnDestroy has run or is running.
+    bool _destroyQueued = false;  ///< Destroy() was called for the end of the frame: it will not start.
     bool _listed[static_cast<int>(Detail::ComponentClass::Callback::Count)] = {};
     std::uint32_t _timerCount = 0;
     std::uint32_t _routineCount = 0;

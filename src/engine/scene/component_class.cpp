@@ -30,7 +30,7 @@ std::unordered_map<std::type_index, std::unique_ptr<ComponentClass>>& Registry()
     return registry;
 }
 
-} // namespace component_class
+}  // namespace component_class
 
 void MarkDefaultCallbackReached() noexcept
 {
@@ -44,8 +44,7 @@ bool TakeDefaultCallbackReached() noexcept
 
 ComponentClass::ComponentClass(std::string name, std::int32_t executionOrder)
     : _name(std::move(name)), _executionOrder(executionOrder)
-{
-}
+{}
 
 ComponentClass& ComponentClass::Of(const Component& component)
 {
@@ -54,10 +53,9 @@ ComponentClass& ComponentClass::Of(const Component& component)
     auto& registry = component_class::Registry();
     const std::type_info& type = typeid(component);
     auto found = registry.find(type);
-    if (found == registry.end())
-    {
-        auto record = std::unique_ptr<ComponentClass>(new ComponentClass(
-            component_class::ReadableName(type), ComponentCallbacks::ExecutionOrderOf(component)));
+    if (found == registry.end()) {
+        auto record = std::unique_ptr<ComponentClass>(
+            new ComponentClass(component_class::ReadableName(type), ComponentCallbacks::ExecutionOrderOf(component)));
         found = registry.emplace(type, std::move(record)).first;
     }
     return *found->second;
@@ -75,4 +73,4 @@ void* ComponentClass::Cast(Component& component, const CastTarget& target)
     return cast;
 }
 
-} // namespace Engine::Detail
+}  // namespace Engine::Detail

@@ -13,8 +13,7 @@ class Component;
 namespace Detail {
 
 /// One per lookup target type T (a component class, a base or an interface); its address is the cache key.
-struct CastTarget
-{
+struct CastTarget {
     void* (*cast)(Component& component);
 };
 
@@ -30,8 +29,7 @@ inline constexpr CastTarget castTargetOf{&DynamicCastTo<T>};
 /// What the scene knows about one concrete component class, made the first time an instance is attached.
 /// Casts to a target type are computed once per (class, target) with a dynamic_cast and kept as a pointer offset,
 /// which is fixed for a most-derived class; later look-ups are one table read.
-class ComponentClass
-{
+class ComponentClass {
 public:
     /// The record of `component`'s concrete class (created on first use; never freed while the process runs).
     static ComponentClass& Of(const Component& component);
@@ -53,8 +51,7 @@ private:
     ComponentClass(std::string name, std::int32_t executionOrder);
 
     static constexpr std::ptrdiff_t notConvertible = PTRDIFF_MIN;
-    struct CachedCast
-    {
+    struct CachedCast {
         const CastTarget* target;
         std::ptrdiff_t offset;
     };

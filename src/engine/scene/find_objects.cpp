@@ -20,7 +20,7 @@ bool VisitTree(SceneObject& object, bool includeInactive, const std::function<bo
     return true;
 }
 
-} // namespace find_objects
+}  // namespace find_objects
 
 namespace Detail {
 
@@ -33,25 +33,24 @@ bool VisitLoadedObjects(bool includeInactive, const std::function<bool(SceneObje
             scenes.emplace_back(*scene);
     if (runtime.keptScene != nullptr)
         scenes.emplace_back(*runtime.keptScene);
-    for (const Ref<Scene>& scene : scenes)
-    {
+    for (const Ref<Scene>& scene : scenes) {
         if (!scene)
             continue;
         for (const Ref<SceneObject>& root : scene->RootObjects())
-            if (SceneObject* object = root.Get(); object != nullptr && !find_objects::VisitTree(*object, includeInactive, visit))
+            if (SceneObject* object = root.Get();
+                object != nullptr && !find_objects::VisitTree(*object, includeInactive, visit))
                 return false;
     }
     return true;
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 Ref<SceneObject> FindObject(std::string_view nameOrPath)
 {
     Ref<SceneObject> found;
     const std::size_t slash = nameOrPath.find('/');
-    if (slash == std::string_view::npos)
-    {
+    if (slash == std::string_view::npos) {
         Detail::VisitLoadedObjects(false, [&](SceneObject& object) {
             if (object.Name() != nameOrPath)
                 return true;
@@ -65,8 +64,7 @@ Ref<SceneObject> FindObject(std::string_view nameOrPath)
     Detail::VisitLoadedObjects(false, [&](SceneObject& object) {
         if (object.GetTransform().Parent() != nullptr || object.Name() != rootName)
             return true;
-        if (Ref<Transform> below = object.GetTransform().Find(rest); below && below->Owner().ActiveInHierarchy())
-        {
+        if (Ref<Transform> below = object.GetTransform().Find(rest); below && below->Owner().ActiveInHierarchy()) {
             found = Ref<SceneObject>(below->Owner());
             return false;
         }
@@ -98,4 +96,4 @@ std::vector<Ref<SceneObject>> FindObjectsWithTag(std::string_view tag)
     return found;
 }
 
-} // namespace Engine
+}  // namespace Engine

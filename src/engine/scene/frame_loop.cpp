@@ -13,7 +13,7 @@
 namespace Engine {
 namespace Detail {
 void RunQuitAndTeardown();
-} // namespace Detail
+}  // namespace Detail
 
 namespace FrameLoop {
 
@@ -29,27 +29,24 @@ void EndPhase(SceneRuntime& runtime)
         runtime.ReleaseGraveyard();
 }
 
-} // namespace frame_loop
+}  // namespace frame_loop
 
 void Step()
 {
     SceneRuntime& runtime = SceneRuntime::Get();
-    if (runtime.inFrame)
-    {
+    if (runtime.inFrame) {
         Log::Error("scene", "a frame cannot be stepped from inside a frame");
         return;
     }
     runtime.inFrame = true;
-    if (!runtime.startedRaised)
-    {
+    if (!runtime.startedRaised) {
         runtime.startedRaised = true;
         Application::Started().Invoke();
     }
     const int steps = Time::Detail::BeginFrame();
     runtime.RunPhase(Phase::FrameStart);
     frame_loop::EndPhase(runtime);
-    for (int step = 0; step < steps; ++step)
-    {
+    for (int step = 0; step < steps; ++step) {
         Time::Detail::BeginPhysicsStep();
         runtime.RunStarts();
         runtime.updates[static_cast<int>(ComponentClass::Callback::FixedUpdate)].Dispatch(
@@ -63,9 +60,9 @@ void Step()
     runtime.RunStarts();
     runtime.updates[static_cast<int>(ComponentClass::Callback::Update)].Dispatch(ComponentClass::Callback::Update);
     frame_loop::EndPhase(runtime);
+    runtime.AdvanceLoads();  // before the routines, so that a routine awaiting a load resumes in the same frame
     Scheduler::RunUpdatePhase();
     runtime.RunTimers();
-    runtime.AdvanceLoads();
     frame_loop::EndPhase(runtime);
     runtime.RunPhase(Phase::Animation);
     runtime.updates[static_cast<int>(ComponentClass::Callback::LateUpdate)].Dispatch(
@@ -80,8 +77,7 @@ void Step()
 
 int Run()
 {
-    while (!Application::IsQuitting())
-    {
+    while (!Application::IsQuitting()) {
         Step();
         if (Application::IsQuitting())
             break;
@@ -111,5 +107,5 @@ bool InFrame()
     return SceneRuntime::Get().inFrame;
 }
 
-} // namespace FrameLoop
-} // namespace Engine
+}  // namespace FrameLoop
+}  // namespace Engine

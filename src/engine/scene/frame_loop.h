@@ -20,9 +20,11 @@ enum class Phase : std::uint8_t {
 
 /// One frame of the game is one Step():
 ///   FrameStart; physics steps (each: FixedUpdate, Physics handlers, physics-timed waits; Time's delta is the fixed
-///   step inside); Input; Start of new components; Update (by execution order, then order of enabling); routines and
-///   timers; Animation; LateUpdate; Draw; deferred and delayed destruction; FrameEnd.
-/// Time decides how many fixed steps are due (Time::FixedDeltaTime, MaximumDeltaTime). Handlers are bound to an owner's life; an exception from one is logged and the frame goes on.
+///   step inside); Input; Start of new components; Update (by execution order, then order of enabling); scene loads;
+///   routines and timers; Animation; LateUpdate; Draw; deferred and delayed destruction; FrameEnd.
+/// Memory of objects destroyed during a phase is freed when the phase ends.
+/// Time decides how many fixed steps are due (Time::FixedDeltaTime, MaximumDeltaTime). Handlers are bound to an owner's
+/// life; an exception from one is logged and the frame goes on.
 namespace FrameLoop {
 
 /// Runs one frame with the time since the previous one, read from the clock that Time uses.

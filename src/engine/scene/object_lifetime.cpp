@@ -32,4 +32,4 @@ void DestroyImmediate(Object& object)
     Detail::SceneRuntime::Get().DestroyNow(object);
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -9,8 +9,7 @@ class Task;
 
 /// Names one routine started by a component, so that it can be stopped. A default handle names none; a handle of a
 /// routine that has ended stays harmless to stop.
-class RoutineHandle
-{
+class RoutineHandle {
 public:
     RoutineHandle() = default;
 

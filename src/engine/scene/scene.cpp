@@ -30,4 +30,4 @@ std::string Scene::DebugName() const
     return fmt::format("scene {}", _name);
 }
 
-} // namespace Engine
+}  // namespace Engine

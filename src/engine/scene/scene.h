@@ -16,8 +16,7 @@ class SceneRuntime;
 
 /// A set of root objects, with everything below them. SceneManager owns every scene; unloading one destroys its
 /// objects and disposes it, so hold it as Ref<Scene>.
-class Scene final : public Object
-{
+class Scene final : public Object {
 public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -47,7 +46,8 @@ private:
     std::string _path;
     bool _loaded = false;
     bool _unloading = false;
-    std::vector<SceneObject*> _roots;  ///< Owned, in sibling order.
+    std::vector<SceneObject*> _roots;      ///< Owned, in sibling order.
+    std::vector<std::string> _heldAssets;  ///< Keys of catalog loads its objects refer to; released at unload.
 };
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -20,7 +21,8 @@ class SceneFileBuilder {
 public:
     virtual ~SceneFileBuilder() = default;
     virtual const std::string& Name() const = 0;
-    /// Builds a little more; returns the fraction done, 1 when every object is made and every field read.
+    /// Builds a little more; returns the fraction done, 1 when every object is made and every field read (the
+    /// scene then holds the asset loads its references took).
     virtual float Step(Scene& scene) = 0;
 };
 
@@ -33,5 +35,8 @@ std::unique_ptr<SceneFileBuilder> OpenSceneFile(const std::string& contentPath);
 /// The dormant object of a template file, read once and kept by the template store.
 SceneObject& LoadTemplate(const std::string& contentPath);
 
-} // namespace Detail
-} // namespace Engine
+/// Gives back catalog loads that a scene or template held (nothing when the catalog is gone) and clears the list.
+void ReleaseAssets(std::vector<std::string>& keys) noexcept;
+
+}  // namespace Detail
+}  // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_file.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+
+DESCRIBE_RECORD(Engine::SceneReference, FIELDS(path));
 
 namespace Engine {
 
@@ -26,10 +29,10 @@ struct SceneLoad {
     Stage stage = Stage::Open;
     std::unique_ptr<SceneFileBuilder> builder;
     Ref<Scene> scene;
-    Ref<Scene> unloading; ///< Set for an unload.
+    Ref<Scene> unloading;  ///< Set for an unload.
 };
 
-} // namespace Detail
+}  // namespace Detail
 
 namespace Detail {
 namespace scene_manager {
@@ -37,7 +40,7 @@ namespace scene_manager {
 constexpr float openedProgress = 0.1f;
 constexpr float builtProgress = 0.9f;
 
-} // namespace scene_manager
+}  // namespace scene_manager
 
 void SceneRuntime::CompleteOperation(SceneOperation& operation)
 {
@@ -61,70 +64,63 @@ void SceneRuntime::FailLoad(SceneLoad& load, const std::string& error)
 // Wakes a fully built scene: in single mode the others go first (objects kept across loads stay).
 void SceneRuntime::ActivateScene(Scene& scene, LoadSceneMode mode)
 {
-    SceneRuntime& runtime = *this;
-    if (mode == LoadSceneMode::Single)
-    {
-        const std::vector<Scene*> others = runtime.scenes;
-        for (Scene* other : others)
-            if (other != &scene && other->IsLoaded())
-                runtime.DisposeScene(*other);
-    }
     scene._loaded = true;
     const Ref<Scene> alive(scene);
-    for (const Ref<SceneObject>& root : scene.RootObjects())
-        if (SceneObject* object = root.Get())
-            runtime.Refresh(*object);
+    if (mode == LoadSceneMode::Single || activeScene == nullptr)
+        SetActiveScene(scene);
+    if (mode == LoadSceneMode::Single) {
+        const std::vector<Scene*> others = scenes;
+        for (Scene* other : others)
+            if (other != &scene && other->IsLoaded())
+                DisposeScene(*other);
+    }
     if (!alive)
         return;
-    if (mode == LoadSceneMode::Single || runtime.activeScene == nullptr)
-        SetActiveScene(scene);
-    runtime.sceneLoaded.Invoke(scene, mode);
+    for (const Ref<SceneObject>& root : scene.RootObjects())
+        if (SceneObject* object = root.Get())
+            Refresh(*object);
+    if (alive)
+        sceneLoaded.Invoke(scene, mode);
 }
 
 // Runs one load as far as it can go this frame. Returns false while it must wait.
 bool SceneRuntime::AdvanceLoad(SceneLoad& load, bool first)
 {
     SceneRuntime& runtime = *this;
-    try
-    {
-        if (load.stage == SceneLoad::Stage::Open)
-        {
+    try {
+        if (load.stage == SceneLoad::Stage::Open) {
             load.builder = Detail::OpenSceneFile(load.path);
             load.scene = Ref<Scene>(runtime.NewScene(load.builder->Name(), load.path));
+            load.operation->_scene = load.scene;
             load.stage = SceneLoad::Stage::Build;
             load.operation->_progress = scene_manager::openedProgress;
             return false;
         }
-        if (load.stage == SceneLoad::Stage::Build)
-        {
+        if (load.stage == SceneLoad::Stage::Build) {
             if (!load.scene)
                 throw std::runtime_error(fmt::format("{}: the scene was unloaded while it loaded", load.path));
             const float done = load.builder->Step(*load.scene);
-            load.operation->_progress = scene_manager::openedProgress + (scene_manager::builtProgress - scene_manager::openedProgress) * done;
+            load.operation->_progress =
+                scene_manager::openedProgress + (scene_manager::builtProgress - scene_manager::openedProgress) * done;
             if (done < 1.0f)
                 return false;
             load.builder.reset();
             load.stage = SceneLoad::Stage::Ready;
         }
-    }
-    catch (const std::exception& error)
-    {
+    } catch (const std::exception& error) {
         FailLoad(load, error.what());
         return true;
     }
-    if (load.stage == SceneLoad::Stage::Ready)
-    {
+    if (load.stage == SceneLoad::Stage::Ready) {
         // Loads activate in the order they were asked for.
         if (!first || !load.operation->AllowSceneActivation())
             return false;
         load.stage = SceneLoad::Stage::Done;
-        if (Scene* scene = load.scene.Get())
-        {
+        if (Scene* scene = load.scene.Get()) {
             ActivateScene(*scene, load.mode);
             load.operation->_progress = 1.0f;
             CompleteOperation(*load.operation);
-        }
-        else
+        } else
             FailLoad(load, fmt::format("{}: the scene was unloaded while it loaded", load.path));
         return true;
     }
@@ -136,8 +132,7 @@ bool SceneRuntime::AdvanceUnload(SceneLoad& load)
     SceneRuntime& runtime = *this;
     load.stage = SceneLoad::Stage::Done;
     Scene* scene = load.unloading.Get();
-    if (scene == nullptr)
-    {
+    if (scene == nullptr) {
         FailLoad(load, "the scene to unload is already gone");
         return true;
     }
@@ -149,15 +144,13 @@ bool SceneRuntime::AdvanceUnload(SceneLoad& load)
 
 std::size_t SceneRuntime::LoadedCount() const
 {
-    return static_cast<std::size_t>(std::count_if(scenes.begin(), scenes.end(), [](const Scene* scene) {
-        return scene->IsLoaded() && !scene->_unloading;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        scenes.begin(), scenes.end(), [](const Scene* scene) { return scene->IsLoaded() && !scene->_unloading; }));
 }
 
 Scene& SceneRuntime::EnsureActiveScene()
 {
-    if (activeScene == nullptr)
-    {
+    if (activeScene == nullptr) {
         Scene& scene = NewScene("Untitled", "");
         scene._loaded = true;
         SetActiveScene(scene);
@@ -178,9 +171,15 @@ void SceneRuntime::DisposeScene(Scene& scene)
         return;
     scene._unloading = true;
     const Ref<Scene> previous(scene);
-    const std::vector<SceneObject*> roots = scene._roots;
-    for (SceneObject* root : roots)
-        DestroyNow(*root);
+    // Taken out of the scene first, so that each root does not search the list; objects made by destroy
+    // callbacks land in the emptied list (never woken: the scene is unloading) and go in the next round.
+    while (!scene._roots.empty()) {
+        const std::vector<SceneObject*> roots = std::move(scene._roots);
+        scene._roots.clear();
+        for (SceneObject* root : roots)
+            DestroyNow(*root);
+    }
+    ReleaseAssets(scene._heldAssets);
     const bool wasLoaded = scene._loaded;
     scene._loaded = false;
     std::erase(scenes, &scene);
@@ -189,12 +188,10 @@ void SceneRuntime::DisposeScene(Scene& scene)
     if (wasLoaded)
         sceneUnloaded.Invoke(scene);
     const bool wasActive = activeScene == &scene;
-    if (wasActive)
-    {
+    if (wasActive) {
         activeScene = nullptr;
         for (Scene* other : scenes)
-            if (other->_loaded)
-            {
+            if (other->_loaded) {
                 activeScene = other;
                 break;
             }
@@ -204,11 +201,15 @@ void SceneRuntime::DisposeScene(Scene& scene)
         activeSceneChanged.Invoke(previous, activeScene != nullptr ? Ref<Scene>(*activeScene) : Ref<Scene>());
 }
 
+std::vector<std::string>& SceneRuntime::HeldAssetsOf(Scene& scene) noexcept
+{
+    return scene._heldAssets;
+}
+
 void SceneRuntime::AdvanceLoads()
 {
     bool first = true;
-    for (std::size_t i = 0; i < loads.size(); ++i)
-    {
+    for (std::size_t i = 0; i < loads.size(); ++i) {
         const std::shared_ptr<SceneLoad> load = loads[i];
         if (load->stage == SceneLoad::Stage::Done)
             continue;
@@ -230,8 +231,7 @@ void SceneRuntime::ResetLoads()
 bool SceneRuntime::SetActiveScene(Scene& scene)
 {
     SceneRuntime& runtime = *this;
-    if (!scene.IsLoaded() || scene._unloading || &scene == runtime.keptScene)
-    {
+    if (!scene.IsLoaded() || scene._unloading || &scene == runtime.keptScene) {
         Log::Error("scene", "{}: only a loaded scene can be made active", scene.DebugName());
         return false;
     }
@@ -262,14 +262,9 @@ Scene& SceneRuntime::LoadSceneNow(std::string_view nameOrPath, LoadSceneMode mod
     const std::string path = Detail::SceneContentPath(nameOrPath);
     std::unique_ptr<Detail::SceneFileBuilder> builder = Detail::OpenSceneFile(path);
     Scene& scene = runtime.NewScene(builder->Name(), path);
-    try
-    {
-        while (builder->Step(scene) < 1.0f)
-        {
-        }
-    }
-    catch (...)
-    {
+    try {
+        while (builder->Step(scene) < 1.0f) {}
+    } catch (...) {
         runtime.DisposeScene(scene);
         throw;
     }
@@ -286,11 +281,11 @@ Ref<SceneOperation> SceneRuntime::StartUnload(Scene& scene)
     auto load = std::make_shared<Detail::SceneLoad>();
     load->operation = MakeShared<SceneOperation>();
     load->operation->_scene = Ref<Scene>(scene);
-    if (!scene.IsLoaded() || scene._unloading || LoadedCount() <= 1)
-    {
+    if (!scene.IsLoaded() || scene._unloading || LoadedCount() <= 1) {
         load->stage = SceneLoad::Stage::Done;
-        load->operation->_error = scene.IsLoaded() ? fmt::format("{}: the last loaded scene cannot be unloaded", scene.Name())
-                                                   : fmt::format("{}: is not loaded", scene.Name());
+        load->operation->_error = scene.IsLoaded()
+                                      ? fmt::format("{}: the last loaded scene cannot be unloaded", scene.Name())
+                                      : fmt::format("{}: is not loaded", scene.Name());
         Log::Error("scene", "{}", load->operation->_error);
         CompleteOperation(*load->operation);
         return load->operation;
@@ -305,13 +300,11 @@ void SceneRuntime::KeepAcrossLoads(SceneObject& object)
 {
     SceneRuntime& runtime = *this;
     SceneObject& root = object.GetTransform().Root().Owner();
-    if (root.IsTemplate())
-    {
+    if (root.IsTemplate()) {
         Log::Error("scene", "{}: a template's object cannot be kept across loads", root.DebugName());
         return;
     }
-    if (runtime.keptScene == nullptr)
-    {
+    if (runtime.keptScene == nullptr) {
         runtime.keptScene = new Scene("KeptAcrossLoads", "");
         runtime.keptScene->_loaded = true;
     }
@@ -323,8 +316,7 @@ void SceneRuntime::KeepAcrossLoads(SceneObject& object)
     runtime.Refresh(root);
 }
 
-
-} // namespace Detail
+}  // namespace Detail
 
 namespace SceneManager {
 
@@ -416,5 +408,5 @@ Event<Ref<Scene>, Ref<Scene>>& ActiveSceneChanged()
     return SceneRuntime::Get().activeSceneChanged;
 }
 
-} // namespace SceneManager
-} // namespace Engine
+}  // namespace SceneManager
+}  // namespace Engine

@@ -3,35 +3,43 @@
 #include "engine/base/event.h"
 #include "engine/base/object.h"
 #include "engine/base/ref.h"
+#include "engine/base/wait.h"
 
 #include <string>
 #include <string_view>
 
 namespace Engine {
 
+class AssetCatalog;
 class Scene;
 class SceneObject;
 
+class SceneOperation;
+
 namespace Detail {
 class SceneRuntime;
-}
+/// What a routine awaiting an operation waits for; holds the operation so it outlives the wait.
+struct OperationDone {
+    Ref<SceneOperation> operation;
+    bool operator()() const;
+};
+}  // namespace Detail
 
 enum class LoadSceneMode : std::uint8_t {
     Single,    ///< The other scenes unload when this one is activated (objects kept across loads stay).
     Additive,  ///< Beside the scenes already loaded.
 };
 
-/// An authored reference to a scene file, by content path (e.g. "scenes/harbour.json").
-struct SceneReference
-{
+/// An authored reference to a scene file, by content path (e.g. "scenes/harbour.json"); in content
+/// `{"path": "scenes/harbour.json"}`.
+struct SceneReference {
     std::string path;
 };
 
 /// A scene load or unload in progress. Progress goes from 0 to 1; a load waits at 0.9 while scene activation is
 /// not allowed. `completed` is raised once, when it is done (also when it failed: then Error() says why and no
 /// scene was added). Loads activate in the order they were asked for, so two loads may overlap.
-class SceneOperation final : public Object
-{
+class SceneOperation final : public Object {
 public:
     float Progress() const noexcept { return _progress; }
     bool IsDone() const noexcept { return _done; }
@@ -43,6 +51,12 @@ public:
 
     Event<SceneOperation&> completed;
 
+    /// `co_await *operation` in a routine resumes at the first update phase after it is done (at once when it is).
+    Detail::UntilAwaiter<Detail::OperationDone> operator co_await()
+    {
+        return Detail::UntilAwaiter<Detail::OperationDone>(Detail::OperationDone{Ref<SceneOperation>(*this)});
+    }
+
 private:
     friend class Detail::SceneRuntime;
 
@@ -52,6 +66,11 @@ private:
     std::string _error;
     Ref<Scene> _scene;
 };
+
+inline bool Detail::OperationDone::operator()() const
+{
+    return !operation || operation->IsDone();
+}
 
 /// The loaded scenes of the process. There is always an active scene (an empty one is made when needed); new objects
 /// go there. Scene files are content JSON (see docs/content.md), found by name under "scenes/" or by content path.
@@ -64,7 +83,8 @@ bool SetActiveScene(Scene& scene);
 Scene& CreateScene(std::string name);
 
 std::size_t SceneCount();
-/// In load order; throws std::out_of_range.
+/// The scenes loaded or being loaded, in load order (the one kept across loads is not among them); throws
+/// std::out_of_range.
 Scene& SceneAt(std::size_t index);
 Ref<Scene> FindScene(std::string_view nameOrPath);
 
@@ -78,6 +98,14 @@ Ref<SceneOperation> LoadSceneAsync(const SceneReference& scene, LoadSceneMode mo
 /// Destroys the scene's objects (disable, then destroy callbacks) at the end of this frame; the last loaded scene
 /// cannot be unloaded (refused: the operation fails with an error).
 Ref<SceneOperation> UnloadSceneAsync(Scene& scene);
+
+/// The folder that scene and template files are read from when no asset catalog is in use; "content" until set.
+void SetContentDirectory(std::string directory);
+const std::string& ContentDirectory();
+/// Reads scene and template files from the catalog's content roots, and resolves the asset references in them
+/// (content paths) through it: each scene holds one counted load of every asset it refers to until it unloads.
+/// Not owned; null (or the catalog's end) goes back to the content folder, with no asset references.
+void UseAssetCatalog(AssetCatalog* catalog);
 
 /// Moves the object's root (with everything below it) to the scene that survives single loads.
 void KeepAcrossLoads(SceneObject& object);

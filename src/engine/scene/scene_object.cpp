@@ -7,10 +7,18 @@
 #include "engine/scene/scene_runtime.h"
 #include "engine/scene/transform.h"
 
+#include "engine/base/describe.h"
+
 #include <fmt/core.h>
 
 #include <algorithm>
 #include <stdexcept>
+
+// Described without fields, so that references to them can be read and copied.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-local-typedef"
+DESCRIBE(Engine::SceneObject, void);
+#pragma clang diagnostic pop
 
 namespace Engine {
 
@@ -26,8 +34,7 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayer(int layer)
 {
-    if (layer < 0 || layer > 31)
-    {
+    if (layer < 0 || layer > 31) {
         Log::Error("scene", "{}: layer {} is outside 0-31", DebugName(), layer);
         return;
     }
@@ -44,13 +51,11 @@ void SceneObject::SetActive(bool active)
 
 int SceneObject::SiblingIndex() const
 {
-    if (const Transform* parent = _transform->Parent())
-    {
+    if (const Transform* parent = _transform->Parent()) {
         const auto& siblings = parent->_children;
         return static_cast<int>(std::find(siblings.begin(), siblings.end(), _transform) - siblings.begin());
     }
-    if (_scene != nullptr)
-    {
+    if (_scene != nullptr) {
         const auto& roots = _scene->_roots;
         return static_cast<int>(std::find(roots.begin(), roots.end(), this) - roots.begin());
     }
@@ -86,28 +91,29 @@ Scene& SceneObject::GetScene() const
 
 Component& SceneObject::AddComponent(const TypeInfo& type)
 {
+    return AddComponentOf(type, true);
+}
+
+Component& SceneObject::AddComponentOf(const TypeInfo& type, bool runRequired)
+{
     if (type.IsAbstract() || !type.IsObject())
         throw std::invalid_argument(fmt::format("{} is not a component class that can be made", type.FullName()));
     Detail::SetConstructingOwner(this);
     Instance made;
-    try
-    {
+    try {
         made = type.New();
-    }
-    catch (...)
-    {
+    } catch (...) {
         Detail::SetConstructingOwner(nullptr);
         throw;
     }
     Detail::SetConstructingOwner(nullptr);
     Object* object = type.AsObject(made.address);
     auto* component = dynamic_cast<Component*>(object);
-    if (component == nullptr || dynamic_cast<Transform*>(component) != nullptr)
-    {
+    if (component == nullptr || dynamic_cast<Transform*>(component) != nullptr) {
         type.Delete(made);
         throw std::invalid_argument(fmt::format("{} is not a component class that can be added", type.FullName()));
     }
-    return Attach(*component, true);
+    return Attach(*component, runRequired);
 }
 
 Component& SceneObject::ComponentAt(std::size_t index) const
@@ -139,8 +145,7 @@ Component& SceneObject::Attach(Component& component, bool runRequired)
     component._owner = this;
     component._class = &Detail::ComponentClass::Of(component);
     _components.push_back(&component);
-    if (_destroying)
-    {
+    if (_destroying) {
         // Added to an object on its way out: it goes with it, unwoken.
         component._destroyed = true;
         return component;
@@ -177,4 +182,4 @@ const SceneObject& SceneObject::ChildAt(std::size_t index) const noexcept
     return *_transform->_children[index]->_owner;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -25,8 +25,7 @@ class SceneRuntime;
 /// is always its Transform. The scene owns it (through its parent, or as a root); a template owns its dormant objects.
 /// Made with CreateObject, Instantiate or by loading content; ended with Destroy. Hold it as Ref<SceneObject>.
 /// The component order is part of the wire protocol (hit boxes travel as indexes), so it must be the same on peers.
-class SceneObject final : public Object
-{
+class SceneObject final : public Object {
 public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -106,11 +105,12 @@ private:
     /// Visits the components of this object and (when `children`) its descendants in pre-order, or (when not) its
     /// parents; `visit` returns false to stop.
     template <class Visit>
-    void Walk(bool children, bool includeInactive, Visit&& visit) const;
+    void Walk(bool children, bool includeInactive, const Visit& visit) const;
     template <class Visit>
-    bool WalkDown(bool includeInactive, Visit& visit) const;
+    bool WalkDown(bool includeInactive, const Visit& visit) const;
     static void* CastOf(Component& component, const Detail::CastTarget& target);
     Component& Attach(Component& component, bool runRequired);
+    Component& AddComponentOf(const TypeInfo& type, bool runRequired);
     /// Active in hierarchy; for a template's object: active itself, as are all its parents.
     bool IsActiveForSearch() const noexcept;
     const SceneObject* ParentObject() const noexcept;
@@ -123,6 +123,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroying = false;
+    bool _destroyQueued = false;  ///< Destroy() was called for the end of the frame: its components will not start.
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<Component*> _components;  ///< Owned; _components[0] is the Transform.
@@ -156,7 +157,7 @@ T& SceneObject::AddComponent()
 }
 
 template <class Visit>
-bool SceneObject::WalkDown(bool includeInactive, Visit& visit) const
+bool SceneObject::WalkDown(bool includeInactive, const Visit& visit) const
 {
     for (Component* component : _components)
         if (!visit(*component))
@@ -171,7 +172,7 @@ bool SceneObject::WalkDown(bool includeInactive, Visit& visit) const
 }
 
 template <class Visit>
-void SceneObject::Walk(bool children, bool includeInactive, Visit&& visit) const
+void SceneObject::Walk(bool children, bool includeInactive, const Visit& visit) const
 {
     if (children) {
         if (includeInactive || IsActiveForSearch())

@@ -4,6 +4,7 @@
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -42,30 +43,26 @@ void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& all)
 
 const ProcessReset::Registration resetRegistration{"scene", &SceneRuntime::Reset, ProcessReset::SchedulerOrder - 100};
 
-} // namespace scene_runtime
+}  // namespace scene_runtime
 
 void ComponentCallbacks::Call(Component& component, Callback callback, std::string_view where)
 {
-    try
-    {
+    try {
         (component.*callback)();
-    }
-    catch (...)
-    {
+    } catch (...) {
         Log::Exception(&component, where);
     }
 }
 
 ComponentCallbacks::Callback ComponentCallbacks::FrameCallback(ComponentClass::Callback which)
 {
-    switch (which)
-    {
-    case ComponentClass::Callback::FixedUpdate:
-        return &Component::FixedUpdate;
-    case ComponentClass::Callback::Update:
-        return &Component::Update;
-    default:
-        return &Component::LateUpdate;
+    switch (which) {
+        case ComponentClass::Callback::FixedUpdate:
+            return &Component::FixedUpdate;
+        case ComponentClass::Callback::Update:
+            return &Component::Update;
+        default:
+            return &Component::LateUpdate;
     }
 }
 
@@ -74,8 +71,7 @@ ComponentCallbacks::Callback ComponentCallbacks::FrameCallback(ComponentClass::C
 void UpdateList::Add(Component& component, std::int32_t order, std::uint64_t serial)
 {
     const Entry entry{order, serial, &component};
-    if (_walking)
-    {
+    if (_walking) {
         _added.push_back(entry);
         return;
     }
@@ -91,8 +87,7 @@ void UpdateList::Remove(const Component& component, std::int32_t order, std::uin
     auto at = std::lower_bound(_entries.begin(), _entries.end(), key, [](const Entry& a, const Entry& b) {
         return a.order != b.order ? a.order < b.order : a.serial < b.serial;
     });
-    if (at != _entries.end() && at->component == &component)
-    {
+    if (at != _entries.end() && at->component == &component) {
         at->component = nullptr;
         _holes = true;
         return;
@@ -105,8 +100,7 @@ void UpdateList::Remove(const Component& component, std::int32_t order, std::uin
 void UpdateList::RemoveClass(const ComponentClass& componentClass, ComponentClass::Callback which) noexcept
 {
     auto drop = [&](Entry& entry) {
-        if (entry.component != nullptr && entry.component->_class == &componentClass)
-        {
+        if (entry.component != nullptr && entry.component->_class == &componentClass) {
             entry.component->_listed[static_cast<int>(which)] = false;
             entry.component = nullptr;
             _holes = true;
@@ -124,19 +118,18 @@ void UpdateList::Dispatch(ComponentClass::Callback which)
     static constexpr std::string_view names[] = {"FixedUpdate", "Update", "LateUpdate"};
     const std::string_view where = names[static_cast<int>(which)];
     _walking = true;
-    for (std::size_t i = 0; i < _entries.size(); ++i)
-    {
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
         Component* component = _entries[i].component;
         if (component == nullptr || !component->_started)
             continue;
         ComponentClass& componentClass = *component->_class;
-        if (componentClass.OverridesOf(which) == ComponentClass::Overrides::Unknown)
-        {
+        if (componentClass.OverridesOf(which) == ComponentClass::Overrides::Unknown) {
             // The first call for a class tells whether it has its own body: the default one marks that it ran.
             TakeDefaultCallbackReached();
             ComponentCallbacks::Call(*component, callback, where);
             const bool isDefault = TakeDefaultCallbackReached();
-            componentClass.SetOverrides(which, isDefault ? ComponentClass::Overrides::No : ComponentClass::Overrides::Yes);
+            componentClass.SetOverrides(which,
+                                        isDefault ? ComponentClass::Overrides::No : ComponentClass::Overrides::Yes);
             if (isDefault)
                 RemoveClass(componentClass, which);
             continue;
@@ -149,8 +142,7 @@ void UpdateList::Dispatch(ComponentClass::Callback which)
 
 void UpdateList::Merge()
 {
-    if (_holes)
-    {
+    if (_holes) {
         std::erase_if(_entries, [](const Entry& entry) { return entry.component == nullptr; });
         _holes = false;
     }
@@ -172,15 +164,20 @@ void UpdateList::Clear() noexcept
 
 SceneRuntime& SceneRuntime::Get()
 {
-    static SceneRuntime& runtime = *new SceneRuntime(); // outlives static destruction, which may still log
+    static SceneRuntime& runtime = *new SceneRuntime();  // outlives static destruction, which may still log
     return runtime;
 }
 
 void SceneRuntime::Reset()
 {
     SceneRuntime& runtime = Get();
-    for (Routine& routine : runtime.routines)
-    {
+    // Listeners first: the teardown below must not call back into a test that has ended.
+    for (Event<>& phase : runtime.phases)
+        phase.RemoveAllListeners();
+    runtime.sceneLoaded.RemoveAllListeners();
+    runtime.sceneUnloaded.RemoveAllListeners();
+    runtime.activeSceneChanged.RemoveAllListeners();
+    for (Routine& routine : runtime.routines) {
         routine.task.Cancel();
         routine.task.Forget();
     }
@@ -194,6 +191,8 @@ void SceneRuntime::Reset()
     for (SceneObject* object : templates)
         runtime.DestroyNow(*object);
     runtime.templates.clear();
+    runtime.templateFiles.clear();
+    ReleaseAssets(runtime.templateAssets);
     runtime.scenes.clear();
     runtime.activeScene = nullptr;
     runtime.keptScene = nullptr;
@@ -203,11 +202,6 @@ void SceneRuntime::Reset()
     runtime.destroys.clear();
     runtime.timers.clear();
     runtime.nextEnableSerial = 1;
-    for (Event<>& phase : runtime.phases)
-        phase.RemoveAllListeners();
-    runtime.sceneLoaded.RemoveAllListeners();
-    runtime.sceneUnloaded.RemoveAllListeners();
-    runtime.activeSceneChanged.RemoveAllListeners();
     runtime.inFrame = false;
     runtime.startedRaised = false;
     runtime.ReleaseGraveyard();
@@ -219,7 +213,7 @@ void SceneRuntime::ReleaseGraveyard() noexcept
     std::vector<Pin> released;
     released.swap(graveyard);
     released.clear();
-    graveyard.swap(released); // keep the capacity, so a steady frame does not allocate
+    graveyard.swap(released);  // keep the capacity, so a steady frame does not allocate
     graveyard.clear();
 }
 
@@ -228,12 +222,10 @@ void SceneRuntime::ReleaseGraveyard() noexcept
 SceneObject& SceneRuntime::NewObject(std::string name, Scene* scene, Transform* parent)
 {
     auto* object = new SceneObject(std::move(name), scene);
-    if (parent != nullptr)
-    {
+    if (parent != nullptr) {
         object->_scene = parent->Owner()._scene;
         parent->Adopt(*object->_transform, parent->ChildCount());
-    }
-    else if (scene != nullptr)
+    } else if (scene != nullptr)
         AddRoot(*scene, *object, scene->_roots.size());
     else
         templates.push_back(object);
@@ -267,8 +259,7 @@ void SceneRuntime::SetSceneOf(SceneObject& object, Scene* scene) noexcept
 void SceneRuntime::Refresh(SceneObject& object)
 {
     bool wanted = object._activeSelf && !object._destroying;
-    if (wanted)
-    {
+    if (wanted) {
         if (const Transform* parent = object._transform->Parent())
             wanted = parent->Owner()._activeInHierarchy;
         else
@@ -285,15 +276,13 @@ void SceneRuntime::Refresh(SceneObject& object)
 void SceneRuntime::Activate(SceneObject& object)
 {
     object._activeInHierarchy = true;
-    for (const Ref<Component>& each : scene_runtime::ComponentsOf(object))
-    {
+    for (const Ref<Component>& each : scene_runtime::ComponentsOf(object)) {
         if (!object._activeInHierarchy)
-            return; // deactivated or destroyed inside a callback: that call has done the rest
+            return;  // deactivated or destroyed inside a callback: that call has done the rest
         Component* component = each.Get();
         if (component == nullptr || component->_destroyed)
             continue;
-        if (!component->_awoken)
-        {
+        if (!component->_awoken) {
             component->_awoken = true;
             ComponentCallbacks::Awake(*component);
             if (!object._activeInHierarchy || !each)
@@ -302,8 +291,9 @@ void SceneRuntime::Activate(SceneObject& object)
         if (component->_enabled && !component->_active && !component->_destroyed)
             Enable(*component);
     }
-    for (const Ref<SceneObject>& each : scene_runtime::ChildrenOf(object))
-    {
+    if (!object._activeInHierarchy)
+        return;
+    for (const Ref<SceneObject>& each : scene_runtime::ChildrenOf(object)) {
         if (!object._activeInHierarchy)
             return;
         SceneObject* child = each.Get();
@@ -315,10 +305,9 @@ void SceneRuntime::Activate(SceneObject& object)
 void SceneRuntime::Deactivate(SceneObject& object)
 {
     object._activeInHierarchy = false;
-    for (const Ref<Component>& each : scene_runtime::ComponentsOf(object))
-    {
+    for (const Ref<Component>& each : scene_runtime::ComponentsOf(object)) {
         if (object._activeInHierarchy)
-            return; // activated again inside a callback
+            return;  // activated again inside a callback
         Component* component = each.Get();
         if (component == nullptr)
             continue;
@@ -326,8 +315,9 @@ void SceneRuntime::Deactivate(SceneObject& object)
         if (component->_active)
             Disable(*component);
     }
-    for (const Ref<SceneObject>& each : scene_runtime::ChildrenOf(object))
-    {
+    if (object._activeInHierarchy || object._transform == nullptr)
+        return;
+    for (const Ref<SceneObject>& each : scene_runtime::ChildrenOf(object)) {
         if (object._activeInHierarchy)
             return;
         SceneObject* child = each.Get();
@@ -343,16 +333,14 @@ void SceneRuntime::Enable(Component& component)
         return;
     component._enableSerial = nextEnableSerial++;
     ComponentClass& componentClass = *component._class;
-    for (int i = 0; i < static_cast<int>(ComponentClass::Callback::Count); ++i)
-    {
+    for (int i = 0; i < static_cast<int>(ComponentClass::Callback::Count); ++i) {
         const auto which = static_cast<ComponentClass::Callback>(i);
         if (componentClass.OverridesOf(which) == ComponentClass::Overrides::No)
             continue;
         updates[i].Add(component, componentClass.ExecutionOrder(), component._enableSerial);
         component._listed[i] = true;
     }
-    if (!component._started && !component._startQueued)
-    {
+    if (!component._started && !component._startQueued) {
         starts.push_back({component.AnchorOf(), &component});
         component._startQueued = true;
     }
@@ -365,8 +353,7 @@ void SceneRuntime::Disable(Component& component)
     if (component._owner != nullptr && &component == component._owner->_transform)
         return;
     for (int i = 0; i < static_cast<int>(ComponentClass::Callback::Count); ++i)
-        if (component._listed[i])
-        {
+        if (component._listed[i]) {
             updates[i].Remove(component, component._class->ExecutionOrder(), component._enableSerial);
             component._listed[i] = false;
         }
@@ -379,8 +366,7 @@ void SceneRuntime::ActivateAttached(Component& component)
     if (!owner._activeInHierarchy)
         return;
     const Ref<Component> alive(component);
-    if (!component._awoken)
-    {
+    if (!component._awoken) {
         component._awoken = true;
         ComponentCallbacks::Awake(component);
     }
@@ -415,19 +401,16 @@ void SceneRuntime::DestroyNow(Object& object)
 {
     if (!object.IsAlive())
         return;
-    if (auto* sceneObject = dynamic_cast<SceneObject*>(&object))
-    {
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
         DestroyObject(*sceneObject);
         return;
     }
     auto* component = dynamic_cast<Component*>(&object);
-    if (component == nullptr)
-    {
+    if (component == nullptr) {
         Log::Error("scene", "{}: only scene objects and components can be destroyed", object.DebugName());
         return;
     }
-    if (dynamic_cast<Transform*>(component) != nullptr)
-    {
+    if (dynamic_cast<Transform*>(component) != nullptr) {
         Log::Error("scene", "{}: a Transform cannot be destroyed alone; destroy its object", object.DebugName());
         return;
     }
@@ -440,6 +423,12 @@ void SceneRuntime::DestroyLater(Object& object, float delaySeconds)
         return;
     const double delay = delaySeconds > 0.0f ? delaySeconds : 0.0;
     destroys.push_back({object.AnchorOf(), &object, Time::Seconds() + delay});
+    if (delay > 0.0)
+        return;
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(&object))
+        sceneObject->_destroyQueued = true;
+    else if (auto* component = dynamic_cast<Component*>(&object))
+        component->_destroyQueued = true;
 }
 
 void SceneRuntime::DestroyComponent(Component& component)
@@ -470,14 +459,12 @@ void SceneRuntime::DestroyObject(SceneObject& object)
     if (object._activeInHierarchy)
         Deactivate(object);
     for (SceneObject* each : all)
-        for (Component* component : each->_components)
-        {
+        for (Component* component : each->_components) {
             StopRoutines(*component);
             CancelTimers(*component);
         }
     for (SceneObject* each : all)
-        for (const Ref<Component>& ref : scene_runtime::ComponentsOf(*each))
-        {
+        for (const Ref<Component>& ref : scene_runtime::ComponentsOf(*each)) {
             Component* component = ref.Get();
             if (component == nullptr || component->_destroyed)
                 continue;
@@ -494,13 +481,11 @@ void SceneRuntime::DestroyObject(SceneObject& object)
     // Objects made below it by the destroy callbacks go with it, never woken.
     all.clear();
     scene_runtime::CollectSubtree(object, all);
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-    {
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
         SceneObject& each = **it;
         each._destroying = true;
         each._activeInHierarchy = false;
-        for (auto c = each._components.rbegin(); c != each._components.rend(); ++c)
-        {
+        for (auto c = each._components.rbegin(); c != each._components.rend(); ++c) {
             Component& component = **c;
             StopRoutines(component);
             CancelTimers(component);
@@ -518,8 +503,7 @@ void SceneRuntime::DestroyObject(SceneObject& object)
 void SceneRuntime::RunDestroys()
 {
     const double now = Time::Seconds();
-    for (std::size_t i = 0; i < destroys.size(); ++i)
-    {
+    for (std::size_t i = 0; i < destroys.size(); ++i) {
         if (destroys[i].anchor->object == nullptr || destroys[i].due > now)
             continue;
         Object* object = destroys[i].object;
@@ -535,14 +519,19 @@ void SceneRuntime::RunDestroys()
 
 void SceneRuntime::RunStarts()
 {
-    for (std::size_t i = 0; i < starts.size(); ++i)
-    {
+    for (std::size_t i = 0; i < starts.size(); ++i) {
         const PendingStart pending = starts[i];
         if (pending.anchor->object == nullptr)
             continue;
         Component& component = *pending.component;
         component._startQueued = false;
-        if (!component._active || component._started)
+        if (!component._active || component._started || component._destroyQueued)
+            continue;
+        bool queued = false;
+        for (const SceneObject* object = component._owner; object != nullptr && !queued;
+             object = object->ParentObject())
+            queued = object->_destroyQueued;
+        if (queued)
             continue;
         component._started = true;
         ComponentCallbacks::Start(component);
@@ -563,26 +552,20 @@ void SceneRuntime::RunTimers()
 
     const double now = Time::Seconds();
     const std::size_t count = timers.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
+    for (std::size_t i = 0; i < count; ++i) {
         Timer& timer = timers[i];
         if (timer.cancelled || timer.anchor->object == nullptr || timer.due > now)
             continue;
         Component* owner = timer.owner;
         const std::shared_ptr<const std::function<void()>> call = timer.call;
-        if (timer.interval < 0.0f)
-        {
+        if (timer.interval < 0.0f) {
             timer.cancelled = true;
             --owner->_timerCount;
-        }
-        else
+        } else
             timer.due += timer.interval;
-        try
-        {
+        try {
             (*call)();
-        }
-        catch (...)
-        {
+        } catch (...) {
             Log::Exception(owner, "Invoke");
         }
     }
@@ -600,16 +583,13 @@ void SceneRuntime::StopRoutines(Component& component) noexcept
         return;
     std::vector<Task<void>> stopped;
     for (auto it = routines.begin(); it != routines.end();)
-        if (it->owner == &component)
-        {
+        if (it->owner == &component) {
             stopped.push_back(std::move(it->task));
             it = routines.erase(it);
-        }
-        else
+        } else
             ++it;
     component._routineCount = 0;
-    for (Task<void>& task : stopped)
-    {
+    for (Task<void>& task : stopped) {
         task.Cancel();
         task.Forget();
     }
@@ -632,8 +612,7 @@ void SceneRuntime::VisitAllComponents(const std::function<void(Component&)>& vis
         allScenes.push_back(keptScene);
     std::vector<Ref<Component>> all;
     for (Scene* scene : allScenes)
-        for (SceneObject* root : scene->_roots)
-        {
+        for (SceneObject* root : scene->_roots) {
             std::vector<SceneObject*> objects;
             scene_runtime::CollectSubtree(*root, objects);
             for (SceneObject* object : objects)
@@ -645,4 +624,4 @@ void SceneRuntime::VisitAllComponents(const std::function<void(Component&)>& vis
             visit(*component.Get());
 }
 
-} // namespace Engine::Detail
+}  // namespace Engine::Detail

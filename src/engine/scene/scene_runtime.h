@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
 
 #include <array>
 #include <cstdint>
@@ -21,6 +22,7 @@ namespace Engine {
 class Scene;
 class SceneObject;
 class Transform;
+class TypeInfo;
 
 namespace Detail {
 
@@ -57,7 +59,7 @@ private:
     struct Entry {
         std::int32_t order;
         std::uint64_t serial;
-        Component* component; ///< Null once removed.
+        Component* component;  ///< Null once removed.
     };
     void Merge();
 
@@ -73,7 +75,7 @@ struct Timer {
     MethodKey key;
     std::shared_ptr<const std::function<void()>> call;
     double due;
-    float interval; ///< Negative: once.
+    float interval;  ///< Negative: once.
     bool cancelled = false;
 };
 
@@ -87,7 +89,7 @@ struct Routine {
 struct PendingDestroy {
     std::shared_ptr<Anchor> anchor;
     Object* object;
-    double due; ///< Scaled time; end of the frame when it is not later than now.
+    double due;  ///< Scaled time; end of the frame when it is not later than now.
 };
 
 struct SceneLoad;
@@ -116,13 +118,24 @@ public:
     /// Moves `object` (with its subtree) to `scene` (null: dormant).
     void SetSceneOf(SceneObject& object, Scene* scene) noexcept;
 
-    // Templates made at run time.
+    /// A dormant copy of `original` and everything below it, fields copied and inner references remapped.
+    SceneObject& CopyDormant(const SceneObject& original);
+    /// Puts a dormant root into `scene` (under `parent` when given); it wakes when that makes it active.
+    void Place(SceneObject& root, Scene* scene, Transform* parent);
+    Component& AddFromContent(SceneObject& object, const TypeInfo& type) { return object.AddComponentOf(type, false); }
+    void SetEnabledFlag(Component& component, bool enabled) noexcept { component._enabled = enabled; }
+    std::vector<std::string>& HeldAssetsOf(Scene& scene) noexcept;
+    /// Catalog loads taken by references in template files; released at the reset.
+    std::vector<std::string> templateAssets;
+
+    // Templates made at run time or read from files (by content path).
+    std::vector<std::pair<std::string, Ref<SceneObject>>> templateFiles;
     std::vector<SceneObject*> templates;
 
     // Scenes
-    std::vector<Scene*> scenes; ///< Loaded and loading, in load order; owned.
+    std::vector<Scene*> scenes;  ///< Loaded and loading, in load order; owned.
     Scene* activeScene = nullptr;
-    Scene* keptScene = nullptr; ///< Objects kept across loads; made when first needed.
+    Scene* keptScene = nullptr;  ///< Objects kept across loads; made when first needed.
     Scene& EnsureActiveScene();
     Scene& NewScene(std::string name, std::string path);
     void DisposeScene(Scene& scene);
@@ -182,6 +195,5 @@ private:
     void Free(Object& object) noexcept;
 };
 
-
-} // namespace Detail
-} // namespace Engine
+}  // namespace Detail
+}  // namespace Engine

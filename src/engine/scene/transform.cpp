@@ -5,12 +5,20 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_runtime.h"
 
+#include "engine/base/describe.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+// Described without fields, so that references to them can be read and copied.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-local-typedef"
+DESCRIBE(Engine::Transform, Engine::Component);
+#pragma clang diagnostic pop
 
 namespace Engine {
 namespace transform {
@@ -37,18 +45,15 @@ glm::quat FromEuler(glm::vec3 degrees)
 
 glm::vec3 ToEuler(glm::quat rotation)
 {
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation)); // m[column][row]
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));  // m[column][row]
     const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
     float x = std::asin(sinX);
     float y;
     float z;
-    if (std::abs(sinX) < 0.99999f)
-    {
+    if (std::abs(sinX) < 0.99999f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
-    }
-    else
-    {
+    } else {
         // Looking straight up or down: z and y turn about the same axis; put it all in y.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
@@ -60,8 +65,7 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up)
 {
     const glm::vec3 f = glm::normalize(forward);
     glm::vec3 right = glm::cross(up, f);
-    if (glm::dot(right, right) < 1e-10f)
-    {
+    if (glm::dot(right, right) < 1e-10f) {
         // Up is parallel to the view: take the world axis that is least so.
         const glm::vec3 other = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, -f.y);
         right = glm::cross(other, f);
@@ -76,7 +80,7 @@ glm::vec3 SafeDivide(glm::vec3 a, glm::vec3 b)
     return {b.x != 0.0f ? a.x / b.x : 0.0f, b.y != 0.0f ? a.y / b.y : 0.0f, b.z != 0.0f ? a.z / b.z : 0.0f};
 }
 
-} // namespace transform
+}  // namespace transform
 
 void Transform::SetLocalPosition(glm::vec3 position)
 {
@@ -281,13 +285,15 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose)
     SceneObject& self = Owner();
     if (parent == _parent)
         return true;
-    if (parent == this || (parent != nullptr && parent->IsChildOf(*this)))
-    {
+    if (self._destroying) {
+        Log::Error("scene", "{}: cannot change its parent while it is being destroyed", self.DebugName());
+        return false;
+    }
+    if (parent == this || (parent != nullptr && parent->IsChildOf(*this))) {
         Log::Error("scene", "{}: cannot be put under itself or an object below it", self.DebugName());
         return false;
     }
-    if (parent != nullptr && parent->Owner()._destroying)
-    {
+    if (parent != nullptr && parent->Owner()._destroying) {
         Log::Error("scene", "{}: cannot be put under {}, which is being destroyed", self.DebugName(),
                    parent->Owner().DebugName());
         return false;
@@ -303,31 +309,25 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose)
         runtime.RemoveRoot(self);
 
     Scene* scene = self._scene;
-    if (parent != nullptr)
-    {
+    if (parent != nullptr) {
         parent->Adopt(*this, parent->_children.size());
         scene = parent->Owner()._scene;
     }
     if (scene != self._scene)
         runtime.SetSceneOf(self, scene);
-    if (parent == nullptr)
-    {
+    if (parent == nullptr) {
         if (scene != nullptr)
             runtime.AddRoot(*scene, self, scene->_roots.size());
         else
-            runtime.templates.push_back(&self); // a template's object taken out of it is a template of its own
+            runtime.templates.push_back(&self);  // a template's object taken out of it is a template of its own
     }
 
-    if (keepWorldPose)
-    {
-        if (parent == nullptr)
-        {
+    if (keepWorldPose) {
+        if (parent == nullptr) {
             _localPosition = worldPosition;
             _localRotation = worldRotation;
             _localScale = worldScale;
-        }
-        else
-        {
+        } else {
             _localPosition = parent->InverseTransformPoint(worldPosition);
             _localRotation = glm::normalize(glm::inverse(parent->Rotation()) * worldRotation);
             _localScale = transform::SafeDivide(worldScale, parent->LossyScale());
@@ -373,8 +373,7 @@ std::vector<Ref<Transform>> Transform::Children() const
 Ref<Transform> Transform::Find(std::string_view path) const
 {
     const Transform* at = this;
-    while (!path.empty())
-    {
+    while (!path.empty()) {
         const std::size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
@@ -382,8 +381,7 @@ Ref<Transform> Transform::Find(std::string_view path) const
             continue;
         const Transform* next = nullptr;
         for (const Transform* child : at->_children)
-            if (child->Owner().Name() == name)
-            {
+            if (child->Owner().Name() == name) {
                 next = child;
                 break;
             }
@@ -416,13 +414,10 @@ void Transform::UpdateWorld() const
         return;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                       glm::scale(glm::mat4(1.0f), _localScale);
-    if (_parent != nullptr)
-    {
+    if (_parent != nullptr) {
         _localToWorld = _parent->LocalToWorldMatrix() * local;
         _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
-    }
-    else
-    {
+    } else {
         _localToWorld = local;
         _worldRotation = _localRotation;
     }
@@ -441,4 +436,4 @@ void Transform::Release(Transform& child) noexcept
     child._parent = nullptr;
 }
 
-} // namespace Engine
+}  // namespace Engine

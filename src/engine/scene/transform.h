@@ -17,8 +17,7 @@ enum class Space : std::uint8_t { Self, World };
 /// hierarchy. Every SceneObject has exactly one, as its first component; it cannot be removed or disabled.
 /// x right, y up, z forward (left-handed); angles are degrees; Euler angles apply z, then x, then y.
 /// World values are computed on demand and cached; a change invalidates the subtree below it.
-class Transform final : public Component
-{
+class Transform final : public Component {
 public:
     glm::vec3 LocalPosition() const noexcept { return _localPosition; }
     void SetLocalPosition(glm::vec3 position);
@@ -75,7 +74,8 @@ public:
     Ref<Transform> ParentRef() const { return _parent != nullptr ? Ref<Transform>(*_parent) : Ref<Transform>(); }
     /// Moves this object under `parent` (null: to the root of its scene), at the end of its children. With
     /// `keepWorldPose` the world pose stays and the local pose is recomputed; else the local pose stays.
-    /// Refused (logged, returns false) for a parent that is this object or below it, or that is being destroyed.
+    /// Refused (logged, returns false) for a parent that is this object or below it, and while this object or the
+    /// parent is being destroyed.
     /// Under a parent in another scene the object moves to that scene; under a template's object it becomes dormant.
     bool SetParent(Transform* parent, bool keepWorldPose = true);
     bool SetParent(const Ref<Transform>& parent, bool keepWorldPose = true)
@@ -101,7 +101,7 @@ public:
     /// Visits the descendants in pre-order; subtrees of inactive objects are skipped unless `includeInactive`.
     /// `visit(const SceneObject&)` returns false to stop.
     template <class Visit>
-    bool VisitDescendants(bool includeInactive, Visit&& visit) const;
+    bool VisitDescendants(bool includeInactive, const Visit& visit) const;
 
 private:
     friend class SceneObject;
@@ -127,7 +127,7 @@ private:
 };
 
 template <class Visit>
-bool Transform::VisitDescendants(bool includeInactive, Visit&& visit) const
+bool Transform::VisitDescendants(bool includeInactive, const Visit& visit) const
 {
     for (const Transform* child : _children) {
         const SceneObject& object = child->Owner();

@@ -6,24 +6,21 @@
 namespace Engine::TransformJobs {
 
 TransformJobHandle Schedule(std::span<const Ref<Transform>> transforms,
-                            const std::function<void(std::size_t, Transform&)>& job, const TransformJobHandle& dependsOn)
+                            const std::function<void(std::size_t, Transform&)>& job,
+                            const TransformJobHandle& dependsOn)
 {
     dependsOn.Complete();
-    for (std::size_t i = 0; i < transforms.size(); ++i)
-    {
+    for (std::size_t i = 0; i < transforms.size(); ++i) {
         Transform* transform = transforms[i].Get();
         if (transform == nullptr)
             continue;
-        try
-        {
+        try {
             job(i, *transform);
-        }
-        catch (...)
-        {
+        } catch (...) {
             Log::Exception(transform, "transform job");
         }
     }
     return {};
 }
 
-} // namespace Engine::TransformJobs
+}  // namespace Engine::TransformJobs

@@ -12,8 +12,7 @@ class Transform;
 
 /// A job over many transforms. Ours run the loop inline at Schedule, on the main thread, so the handle is complete
 /// at once; callers still Complete() it before reading results, so a threaded version can replace this one.
-class TransformJobHandle
-{
+class TransformJobHandle {
 public:
     bool IsCompleted() const noexcept { return true; }
     void Complete() const noexcept {}

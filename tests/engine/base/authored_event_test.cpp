@@ -2,6 +2,7 @@
 #include "engine/base/json.h"
 #include "engine/base/object_io.h"
 
+#include "support/logged_errors.h"
 #include "type_fixture.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,7 @@ TEST(AuthoredEvent, BadBindingsAreContentErrors)
         R"({"onUsed": [{"target": "listener", "operation": "Sum"}]})",
         R"({"onUsed": [{"target": "listener"}]})",
     };
-    for (const char* json : cases)
-    {
+    for (const char* json : cases) {
         SCOPED_TRACE(json);
         Item source;
         Item listener;
@@ -85,6 +85,7 @@ TEST(AuthoredEvent, DeadTargetsAndFailingListenersEndOnlyTheirCall)
         event.AddListener(dying, &Item::Use);
         event.Bind({Engine::Ref<Engine::Object>(dying), "Use", std::nullopt});
     }
+    Engine::Testing::ExpectLoggedError("listener failed");
     event.AddListener(after, [](int) { throw std::runtime_error("listener failed"); });
     event.AddListener(after, &Counter::Add);
     event.Invoke(5);
@@ -92,4 +93,15 @@ TEST(AuthoredEvent, DeadTargetsAndFailingListenersEndOnlyTheirCall)
     EXPECT_EQ(event.ListenerCount(), 2u);
 }
 
-} // namespace
+TEST(AuthoredEvent, AListenerMayDestroyTheEvent)
+{
+    auto owner = std::make_unique<Item>();
+    Item listener;
+    owner->onUsed.AddListener(listener, [&owner](int) { owner.reset(); });
+    owner->onUsed.Bind({Engine::Ref<Engine::Object>(listener), "Use", std::nullopt});
+    owner->onUsed.Invoke(1);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_TRUE(listener.calls.empty()) << "the raise stopped with its event";
+}
+
+}  // namespace

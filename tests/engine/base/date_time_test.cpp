@@ -26,7 +26,7 @@ TEST(DateTime, Iso8601BothWays)
 {
     struct Case {
         const char* text;
-        const char* normal; // null: refused
+        const char* normal;  // null: refused
     };
     const Case cases[] = {
         {"2024-05-01T12:30:00Z", "2024-05-01T12:30:00Z"},
@@ -42,18 +42,16 @@ TEST(DateTime, Iso8601BothWays)
         {"0001-01-01T00:00:00+01:00", nullptr},
         {"", nullptr},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const auto parsed = Engine::DateTime::ParseIso8601(c.text);
         if (c.normal == nullptr)
             EXPECT_EQ(parsed, std::nullopt);
-        else
-        {
+        else {
             ASSERT_TRUE(parsed.has_value());
             EXPECT_EQ(parsed->ToIso8601(), c.normal);
         }
     }
 }
 
-} // namespace
+}  // namespace

@@ -45,9 +45,9 @@ TEST(Describe, NamesLookupsAndFamily)
 TEST(Describe, FieldsComeBaseFirstInDeclarationOrderWithTheirKinds)
 {
     const Engine::TypeInfo& weapon = Engine::TypeOf<Weapon>();
-    EXPECT_EQ(FieldNames(weapon), (std::vector<std::string>{"title", "price", "serial", "rarity", "stats", "counts",
-                                                            "part", "related", "onUsed", "damage", "ammo", "clip",
-                                                            "forged", "offset", "bonus"}));
+    EXPECT_EQ(FieldNames(weapon),
+              (std::vector<std::string>{"title", "price", "serial", "rarity", "stats", "counts", "part", "related",
+                                        "onUsed", "damage", "ammo", "clip", "forged", "offset", "bonus"}));
     struct Expected {
         const char* name;
         FieldKind kind;
@@ -68,8 +68,7 @@ TEST(Describe, FieldsComeBaseFirstInDeclarationOrderWithTheirKinds)
         {"clip", FieldKind::Plain, &weapon, nullptr},
         {"bonus", FieldKind::Map, &weapon, nullptr},
     };
-    for (const Expected& row : table)
-    {
+    for (const Expected& row : table) {
         SCOPED_TRACE(row.name);
         const Engine::FieldInfo* field = weapon.FindField(row.name);
         ASSERT_NE(field, nullptr);
@@ -153,6 +152,17 @@ TEST(Describe, OperationsByNameTakeBoxedArguments)
     EXPECT_EQ(weapon.FindMethod("Missing"), nullptr);
 }
 
+TEST(Describe, HigherModulesAttachDataWhileDescribing)
+{
+    const auto* weapon = Engine::TypeOf<Weapon>().Extension<ItemTypeData>();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->fullName, "TypesFixture.Weapon");
+    EXPECT_TRUE(weapon->isWeapon);
+    ASSERT_NE(Engine::TypeOf<Item>().Extension<ItemTypeData>(), nullptr);
+    EXPECT_FALSE(Engine::TypeOf<Item>().Extension<ItemTypeData>()->isWeapon);
+    EXPECT_EQ(Engine::TypeOf<Stat>().Extension<ItemTypeData>(), nullptr);
+}
+
 TEST(Describe, DottedNamesFromCompilerNames)
 {
     EXPECT_EQ(Engine::Types::DottedName("Korvane::WeaponItem"), "Korvane.WeaponItem");
@@ -160,4 +170,4 @@ TEST(Describe, DottedNamesFromCompilerNames)
     EXPECT_EQ(Engine::Types::DottedName("Lantern"), "Lantern");
 }
 
-} // namespace
+}  // namespace

@@ -28,22 +28,14 @@ TEST(Json, BadTextIsAnErrorWithLineAndColumn)
         std::size_t column;
     };
     const Case cases[] = {
-        {"{\n  \"a\": 1,\n  \"b\" 2\n}", 3, 7},
-        {"[1, 2", 1, 6},
-        {"", 1, 1},
-        {"{\"a\": tru}", 1, 10},
-        {"[1] 2", 1, 5},
+        {"{\n  \"a\": 1,\n  \"b\" 2\n}", 3, 7}, {"[1, 2", 1, 6}, {"", 1, 1}, {"{\"a\": tru}", 1, 10}, {"[1] 2", 1, 5},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        try
-        {
+        try {
             Engine::Json::Parse(c.text);
             ADD_FAILURE() << "parsed";
-        }
-        catch (const Engine::JsonError& error)
-        {
+        } catch (const Engine::JsonError& error) {
             EXPECT_EQ(error.Line(), c.line) << error.what();
             EXPECT_EQ(error.Column(), c.column) << error.what();
         }
@@ -54,13 +46,10 @@ TEST(Json, NestingBeyondTheLimitIsRefused)
 {
     const std::string deep = std::string(129, '[') + std::string(129, ']');
     EXPECT_NO_THROW(Engine::Json::Parse(std::string(128, '[') + std::string(128, ']')));
-    try
-    {
+    try {
         Engine::Json::Parse("\n" + deep);
         ADD_FAILURE() << "parsed";
-    }
-    catch (const Engine::JsonError& error)
-    {
+    } catch (const Engine::JsonError& error) {
         EXPECT_EQ(error.Line(), 2u);
         EXPECT_EQ(error.Column(), 129u);
     }
@@ -99,4 +88,4 @@ TEST(Value, TypedGettersFailSafely)
     EXPECT_EQ(moved["a"], Engine::Value(5));
 }
 
-} // namespace
+}  // namespace

@@ -156,4 +156,4 @@ TEST_F(PatchTest, ExportThenApplyRestoresAnObject)
     EXPECT_EQ(Engine::Patch::Export(Engine::InstanceOf(target), &resolver), record);
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
-#include "engine/base/json.h"
 #include "engine/base/object_io.h"
+#include "engine/base/json.h"
 
 #include "type_fixture.h"
 
@@ -130,19 +130,17 @@ TEST_F(ObjectIo, StrictErrorsNameTheFileAndTheFieldPath)
         {R"({"forged": "yesterday"})",
          "content/data/items/pistol.json: field `forged`: 'yesterday' is no ISO 8601 date"},
         {R"({"title": null})", "content/data/items/pistol.json: field `title`: expected a text, got null"},
+        {R"({"$type": "TypesFixture.Item"})",
+         "content/data/items/pistol.json: field `$type`: this is a TypesFixture.Weapon, not TypesFixture.Item"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         Weapon read;
         Engine::ReadContext reading(Engine::ReadMode::Content, &resolver, "content/data/items/pistol.json");
-        try
-        {
+        try {
             Engine::ReadObject(read, ReadJson(c.json), reading);
             ADD_FAILURE() << "no error";
-        }
-        catch (const Engine::ContentError& error)
-        {
+        } catch (const Engine::ContentError& error) {
             EXPECT_STREQ(error.what(), c.message);
             EXPECT_EQ(error.File(), "content/data/items/pistol.json");
         }
@@ -154,8 +152,7 @@ TEST_F(ObjectIo, LenientReadingSkipsUnknownAndNullAndIgnoresCase)
     Weapon read;
     read.title = "kept";
     Engine::ReadContext reading(Engine::ReadMode::Lenient, &resolver);
-    Engine::ReadObject(read,
-                       ReadJson(R"({"Title": null, "DAMAGE": 9, "unknown": {"deep": [1]}, "Rarity": 6,
+    Engine::ReadObject(read, ReadJson(R"({"Title": null, "DAMAGE": 9, "unknown": {"deep": [1]}, "Rarity": 6,
                                    "Stats": [{"NAME": "x", "Amount": 3, "extra": true}],
                                    "related": "data/items/missing.json", "Serial": 9007199254740993})"),
                        reading);
@@ -184,4 +181,4 @@ TEST_F(ObjectIo, PolymorphicObjectsAreMadeByTheirName)
     EXPECT_THROW(Engine::ReadNew(Engine::TypeOf<Effect>(), ReadJson(R"({"level": 2})"), reading), Engine::ContentError);
 }
 
-} // namespace
+}  // namespace

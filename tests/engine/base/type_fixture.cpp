@@ -14,4 +14,4 @@ DESCRIBE(Item, void, FIELDS(title, price, serial, rarity, stats, counts, part, r
 DESCRIBE(Weapon, Item, FIELDS(damage, ammo, clip, forged, offset, bonus));
 DESCRIBE(Effect, void, FIELDS(level));
 
-} // namespace TypesFixture
+}  // namespace TypesFixture

@@ -5,6 +5,7 @@
 
 #include "engine/base/authored_event.h"
 #include "engine/base/date_time.h"
+#include "engine/base/describe.h"
 #include "engine/base/object_io.h"
 
 #include <map>
@@ -48,7 +49,7 @@ public:
     Engine::Ref<Item> related;
     Engine::AuthoredEvent<int> onUsed;
 
-    std::vector<std::string> calls; ///< Not described: what the operations below saw.
+    std::vector<std::string> calls;  ///< Not described: what the operations below saw.
 
     void Use(int times) { calls.push_back("Use " + std::to_string(times)); }
     void Reset() { calls.push_back("Reset"); }
@@ -78,7 +79,10 @@ public:
 /// Resolves keys from a table, as the asset catalog or a scene loader would.
 class TableResolver : public Engine::ReferenceResolver {
 public:
-    void Add(std::string key, Engine::Object& object) { _entries.emplace_back(std::move(key), Engine::Ref<Engine::Object>(object)); }
+    void Add(std::string key, Engine::Object& object)
+    {
+        _entries.emplace_back(std::move(key), Engine::Ref<Engine::Object>(object));
+    }
     Engine::Ref<Engine::Object> Resolve(std::string_view key) override
     {
         for (auto& [name, object] : _entries)
@@ -99,4 +103,19 @@ private:
     std::vector<std::pair<std::string, Engine::Ref<Engine::Object>>> _entries;
 };
 
-} // namespace TypesFixture
+/// What a higher module might attach to each type of a family while it is described.
+struct ItemTypeData {
+    std::string_view fullName;
+    bool isWeapon = false;
+};
+
+}  // namespace TypesFixture
+
+template <class T>
+    requires std::derived_from<T, TypesFixture::Item>
+struct Engine::TypeExtension<T> {
+    static void Describe(Engine::TypeInfo& type)
+    {
+        type.SetExtension(TypesFixture::ItemTypeData{type.FullName(), std::is_base_of_v<TypesFixture::Weapon, T>});
+    }
+};
