@@ -357,10 +357,13 @@ bool NavMeshAgent::Warp(Vec3 position)
 
 void NavMeshAgent::WriteTransform()
 {
-    if (!_drivesPosition || !_world || _id == 0)
-        return;
-    const dtCrowdAgent* state = _world->World().Internals().AgentState(_id);
-    if (state == nullptr || state->state != DT_CROWDAGENT_STATE_WALKING)
+    if (_drivesPosition && _world && _id != 0)
+        WriteTransform(_world->World().Internals().AgentState(_id));
+}
+
+void NavMeshAgent::WriteTransform(const dtCrowdAgent* state)
+{
+    if (!_drivesPosition || state == nullptr || state->state != DT_CROWDAGENT_STATE_WALKING)
         return;
     Transform& transform = GetTransform();
     Vec3 position = FromDt(state->npos) + Vec3(0.0f, _baseOffset * transform.LossyScale().y, 0.0f);
@@ -427,7 +430,7 @@ void NavMeshAgent::AfterCrowd(float dt)
     const dtCrowdAgent* state = _world->World().Internals().AgentState(_id);
     if (state == nullptr)
         return;
-    WriteTransform();
+    WriteTransform(state);
     if (!_drivesRotation || dt <= 0.0f)
         return;
     Vec3 velocity = FromDt(state->vel);

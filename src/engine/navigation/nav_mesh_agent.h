@@ -91,6 +91,7 @@ private:
     void AfterBake();
     /// Writes the agent's place to the transform (when it drives it).
     void WriteTransform();
+    void WriteTransform(const dtCrowdAgent* state);
     Vec3 Foot() const;
     /// Speed the crowd may give the agent now: zero when stopped or arrived, less while braking for the end.
     float SpeedLimit(const dtCrowdAgent* state) const;
