@@ -144,6 +144,42 @@ TEST_F(NavMeshAgentTest, StopsAtTheStoppingDistanceAndFollowsHandWrittenPosition
     EXPECT_NEAR(agent.RemainingDistance(), left, 0.3f);
 }
 
+TEST_F(NavMeshAgentTest, FollowsAGivenPathAndLeavesTheTransformAloneWhenItDoesNotDriveIt)
+{
+    Floor();
+    Box("wall", Vec3(0.0f, 1.5f, 0.0f), Vec3(12.0f, 3.0f, 0.4f));
+    NavMeshAgent& agent = Agent(Vec3(0.0f, 0.0f, -6.0f));
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath(agent.NextPosition(), Vec3(0.0f, 0.0f, 6.0f), agent.AreaMask(), path));
+    ASSERT_TRUE(agent.SetPath(path));
+    EXPECT_TRUE(agent.HasPath()) << "at once, nothing to plan";
+    EXPECT_FALSE(agent.PathPending());
+    EXPECT_NEAR(agent.RemainingDistance(), path.Length(), 0.05f);
+    EXPECT_TRUE(WalkTo(agent, Vec3(0.0f, 0.0f, 6.0f), 15.0f));
+    EXPECT_GT(crossingX, 6.0f);
+    EXPECT_GT(agent.GetTransform().Forward().z, 0.5f) << "turned the way it walked";
+
+    // Not driving the transform: the agent moves on the mesh, the object stays.
+    agent.SetDrivesPosition(false);
+    agent.SetDrivesRotation(false);
+    Quat facing = agent.GetTransform().Rotation();
+    Vec3 standing = agent.GetTransform().Position();
+    ASSERT_TRUE(agent.SetDestination(Vec3(8.0f, 0.0f, 6.0f)));
+    Frames(60);
+    EXPECT_EQ(agent.GetTransform().Position(), standing);
+    EXPECT_EQ(agent.GetTransform().Rotation(), facing);
+    EXPECT_GT(agent.NextPosition().x, standing.x + 3.0f);
+
+    // Disabled, it leaves the crowd; enabled again, it joins where its object is.
+    agent.SetEnabled(false);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_FALSE(agent.SetDestination(Vec3(0.0f)));
+    agent.SetEnabled(true);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_NEAR(glm::distance(agent.NextPosition(), standing), 0.0f, 0.2f);
+    EXPECT_FALSE(agent.HasPath());
+}
+
 TEST_F(NavMeshAgentTest, CrowdAgentPlansEveryFrameAndFliesWithoutItsMeshBinding)
 {
     Floor();
