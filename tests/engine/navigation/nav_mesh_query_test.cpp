@@ -94,19 +94,15 @@ TEST_F(NavMeshQueryTest, AHeightFieldAndATriangleMeshBakeToo)
     heights->heights.assign(121, 0.0f);
     heights->size = Vec3(20.0f, 4.0f, 20.0f);
     SceneObject& terrain = CreateObject("terrain");
-    terrain.SetActive(false);  // a shape is given before the collider wakes
     terrain.GetTransform().SetPosition(Vec3(-30.0f, 0.0f, -10.0f));
     terrain.AddComponent<TerrainCollider>().SetHeights(heights);
-    terrain.SetActive(true);
 
     auto mesh = std::make_shared<TriangleMesh>();
     mesh->vertices = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {10.0f, 0.0f, 10.0f}, {10.0f, 0.0f, 0.0f}};
     mesh->indices = {0, 1, 2, 0, 2, 3};
     SceneObject& ground = CreateObject("mesh ground");
-    ground.SetActive(false);
     ground.GetTransform().SetPosition(Vec3(20.0f, 1.0f, 0.0f));
     ground.AddComponent<MeshCollider>().SetMesh(mesh);
-    ground.SetActive(true);
 
     NavMeshHit hit;
     ASSERT_TRUE(NavMesh::SamplePosition(Vec3(-20.0f, 3.0f, 0.0f), hit, 5.0f));
