@@ -79,13 +79,18 @@ TEST_F(NavMeshAgentTest, WalksRoundAnObstaclePlacedLater)
     // The box spans x from -4 to 4 and the post 4 to 6: round the left end or right of the post, bodies clear.
     EXPECT_TRUE(crossing < -4.4f || crossing > 6.4f) << crossing;
 
-    // Disabled, the obstacle no longer carves: the straight way is open again.
-    obstacle.SetEnabled(false);
+    // Moved, the box carves where it is now; disabled, the post no longer carves: the straight way is open.
+    block.GetTransform().SetPosition(Vec3(0.0f, 1.0f, 12.0f));
     capsule.SetEnabled(false);
     Frames(1);
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath(Vec3(0.0f, 0.0f, 8.0f), Vec3(0.0f, 0.0f, -8.0f), NavMesh::AllAreas, path));
     EXPECT_NEAR(path.Length(), 16.0f, 0.3f);
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition(Vec3(0.0f, 0.1f, 12.0f), hit, 0.2f)) << "carved at its new place";
+    obstacle.SetEnabled(false);
+    Frames(1);
+    EXPECT_TRUE(NavMesh::SamplePosition(Vec3(0.0f, 0.1f, 12.0f), hit, 0.2f));
 }
 
 TEST_F(NavMeshAgentTest, WarpPlacesAtOnceAndDropsThePath)

@@ -25,6 +25,10 @@ protected:
     void OnTriggerEnter2D(Collider2D& other) override { log.push_back("enter " + other.Owner().Name()); }
     void OnTriggerStay2D(Collider2D& other) override { ++stays; }
     void OnTriggerExit2D(Collider2D& other) override { log.push_back("exit " + other.Owner().Name()); }
+    void OnCollisionExit2D(const Collision2D& collision) override
+    {
+        log.push_back("left " + collision.collider->Owner().Name());
+    }
     void OnCollisionEnter2D(const Collision2D& collision) override
     {
         log.push_back("hit " + collision.collider->Owner().Name());
@@ -70,6 +74,9 @@ TEST_F(Physics2DTest, BodiesFallLandAndTakeImpulsesFreezesAndGravityScale)
     ASSERT_FALSE(recorder.log.empty());
     EXPECT_EQ(recorder.log.front(), "hit floor");
     EXPECT_GT(recorder.normal.y, 0.9f) << "the contact normal points at the receiver";
+    ball.AddForce(Vec2(0.0f, 10.0f), ForceMode2D::Impulse);
+    Frames(10, 0.02);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"hit floor", "left floor"}));
 
     floating.AddForce(Vec2(2.0f, 0.0f), ForceMode2D::Impulse);
     EXPECT_NEAR(floating.Velocity().x, 2.0f / floating.Mass(), 1e-4f) << "an impulse acts at once";
