@@ -45,7 +45,8 @@ void PhysicsWorld2D::Impl::Query(const b2AABB& box) const
 
 void PhysicsWorld2D::Impl::FindTriggerPairs()
 {
-    std::vector<Physics2DColliderRec*> triggers;
+    std::vector<Physics2DColliderRec*>& triggers = triggerScratch;
+    triggers.clear();
     for (auto& [id, rec] : colliders)
         if (rec->trigger && !rec->fixtures.empty())
             triggers.push_back(rec.get());
@@ -64,7 +65,8 @@ void PhysicsWorld2D::Impl::FindTriggerPairs()
                 first = false;
             }
         Query(box);
-        std::vector<b2Fixture*> candidates = found;
+        std::vector<b2Fixture*>& candidates = candidateScratch;
+        candidates.assign(found.begin(), found.end());
         for (b2Fixture* fixture : candidates) {
             Physics2DColliderRec* other = RecOf(fixture);
             if (other == nullptr || other == trigger || !PairAllowed(*trigger, *other))

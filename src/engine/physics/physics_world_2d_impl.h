@@ -80,6 +80,8 @@ struct PhysicsWorld2D::Impl {
     };
     std::vector<ContactEvent> events;
     mutable std::vector<b2Fixture*> found;  ///< Reused by queries.
+    std::vector<Physics2DColliderRec*> triggerScratch;
+    std::vector<b2Fixture*> candidateScratch;
 
     Impl();
 
