@@ -4,6 +4,7 @@
 #include "navigation_fixture.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Engine::Testing {
 namespace {
@@ -183,6 +184,25 @@ TEST_F(NavMeshAgentTest, FollowsAGivenPathAndLeavesTheTransformAloneWhenItDoesNo
     EXPECT_TRUE(agent.IsOnNavMesh());
     EXPECT_NEAR(glm::distance(agent.NextPosition(), standing), 0.0f, 0.2f);
     EXPECT_FALSE(agent.HasPath());
+}
+
+TEST_F(NavMeshAgentTest, TheCrowdGrowsWithoutLosingTheAgentsPaths)
+{
+    Floor();
+    NavMeshAgent& first = Agent(Vec3(-12.0f, 0.0f, -12.0f));
+    ASSERT_TRUE(first.SetDestination(Vec3(12.0f, 0.0f, -12.0f)));
+    Frames(3);
+    ASSERT_TRUE(first.HasPath());
+    std::vector<NavMeshAgent*> others;
+    for (int i = 0; i < 150; ++i)
+        others.push_back(
+            &Agent(Vec3(-10.0f + static_cast<float>(i % 15) * 1.4f, 0.0f, -6.0f + static_cast<float>(i / 15) * 1.4f)));
+    EXPECT_TRUE(first.HasPath()) << "carried into the larger crowd";
+    for (NavMeshAgent* agent : others)
+        ASSERT_TRUE(agent->IsOnNavMesh());
+    EXPECT_TRUE(WalkTo(first, Vec3(12.0f, 0.0f, -12.0f), 15.0f));
+    EXPECT_TRUE(others.back()->SetDestination(Vec3(0.0f, 0.0f, 12.0f)));
+    EXPECT_TRUE(WalkTo(*others.back(), Vec3(0.0f, 0.0f, 12.0f), 20.0f, 0.5f));
 }
 
 TEST_F(NavMeshAgentTest, CrowdAgentPlansEveryFrameAndFliesWithoutItsMeshBinding)
