@@ -1,14 +1,12 @@
 #include "engine/render/image.h"
 
+#include "engine/base/file_io.h"
 #include "engine/render/render_error.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -135,26 +133,10 @@ void Image::SavePng(const std::string& path) const
     if (!stbi_write_png_to_func(image_file::WriteChunk, &encoded, width, height, 4, flipped.data(),
                                 static_cast<int>(row)))
         throw AssetLoadError(path, "the picture cannot be encoded");
-    const std::filesystem::path target(path);
-    if (target.has_parent_path())
-        std::filesystem::create_directories(target.parent_path());
-    const std::string temporary = path + ".tmp";
-    {
-        std::FILE* file = std::fopen(temporary.c_str(), "wb");
-        if (!file)
-            throw AssetLoadError(path, "the file cannot be created");
-        const bool written = std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
-        const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-        std::fclose(file);
-        if (!written || !flushed) {
-            std::remove(temporary.c_str());
-            throw AssetLoadError(path, "the file cannot be written");
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error)
-        throw AssetLoadError(path, error.message());
+    const std::string_view bytes(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    const FileIo::FileResult written = FileIo::ReplaceFile(path, bytes);
+    if (!written)
+        throw AssetLoadError(path, written.error);
 }
 
 }  // namespace Engine

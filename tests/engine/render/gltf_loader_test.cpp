@@ -287,6 +287,29 @@ TEST(ImageFiles, DamagedPicturesNameTheFile)
     }
 }
 
+TEST(ImageFiles, SavingReplacesTheWholeFileOrReportsWhy)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "dravel-render-save";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shot.png").string();
+    Engine::Image(2, 2, glm::vec4(1, 0, 0, 1)).SavePng(path);
+    Engine::Image(3, 1, glm::vec4(0, 1, 0, 1)).SavePng(path);
+    EXPECT_EQ(Engine::Image::LoadPng(path).width, 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+        << "nothing is left beside the picture";
+
+    const std::string underAFile = (dir / "shot.png" / "inner.png").string();
+    try {
+        Engine::Image(1, 1, glm::vec4(1)).SavePng(underAFile);
+        ADD_FAILURE() << "saved under a file";
+    } catch (const Engine::AssetLoadError& error) {
+        EXPECT_NE(std::string(error.what()).find(underAFile), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Engine::Image::LoadPng(path).width, 3);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace RenderTest
 
 namespace RenderTest {
