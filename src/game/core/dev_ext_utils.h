@@ -58,9 +58,10 @@ HookId AddInstance(std::type_index owner, std::string name, DevExtAccess access,
 HookId AddStatic(std::string owner, std::string name, Call call);
 void Invoke(const Target& target, std::string_view name, std::span<std::any> arguments);
 void InvokeStatic(std::string_view owner, std::string_view name, std::span<std::any> arguments);
-/// Returns the current target's boxed self after the last hook that completed (`self` when none did).
+/// Returns the boxed object after the last hook that completed (`self` when none did). `next` points `target` at
+/// the object boxed in `current`, and throws when it holds none.
 std::any InvokeLoop(const Target& target, std::any self, std::string_view name, std::span<std::any> arguments,
-                    std::any (*next)(const std::any& result, Target& target));
+                    void (*next)(std::any& current, Target& target));
 
 [[noreturn]] void ThrowArgumentError(std::string_view what, std::size_t index);
 
@@ -235,17 +236,15 @@ Engine::Ref<T> InvokeInstanceDevExtMethodsLoopItself(const Engine::Ref<T>& objec
     if (!object)
         return object;
     std::array<std::any, sizeof...(A)> boxed{Detail::Box(std::forward<A>(arguments))...};
-    std::any result =
-        Detail::InvokeLoop(Detail::TargetOf(*object), std::any(object), name, boxed,
-                           [](const std::any& value, Detail::Target& target) -> std::any {
-                               const auto* next = std::any_cast<Engine::Ref<T>>(&value);
-                               if (next == nullptr || !*next)
-                                   throw DevExtArgumentError("a chained hook must return the next object");
-                               const Detail::Target found = Detail::TargetOf(**next);
-                               target.address = found.address;
-                               target.object = found.object;
-                               return value;
-                           });
+    std::any result = Detail::InvokeLoop(
+        Detail::TargetOf(*object), std::any(object), name, boxed, [](std::any& current, Detail::Target& target) {
+            const auto* next = std::any_cast<Engine::Ref<T>>(&current);
+            if (next == nullptr || !*next)
+                throw DevExtArgumentError("a chained hook must return the next object");
+            const Detail::Target found = Detail::TargetOf(**next);
+            target.address = found.address;
+            target.object = found.object;
+        });
     return std::any_cast<Engine::Ref<T>>(result);
 }
 /// For plain values: each hook takes the current value and returns the next.
@@ -254,14 +253,13 @@ template <class T, class... A>
 T InvokeInstanceDevExtMethodsLoopItself(T value, std::string_view name, A&&... arguments)
 {
     std::array<std::any, sizeof...(A)> boxed{Detail::Box(std::forward<A>(arguments))...};
-    std::any current(std::move(value));
-    Detail::Target target{std::any_cast<T>(&current), typeid(T), nullptr};
-    std::any result =
-        Detail::InvokeLoop(target, current, name, boxed, [](const std::any& next, Detail::Target&) -> std::any {
-            if (std::any_cast<T>(&next) == nullptr)
-                throw DevExtArgumentError("a chained hook must return the value");
-            return next;
-        });
+    std::any start(std::move(value));
+    Detail::Target target{std::any_cast<T>(&start), typeid(T), nullptr};
+    std::any result = Detail::InvokeLoop(target, start, name, boxed, [](std::any& current, Detail::Target& at) {
+        at.address = std::any_cast<T>(&current);
+        if (at.address == nullptr)
+            throw DevExtArgumentError("a chained hook must return the value");
+    });
     return std::any_cast<T>(result);
 }
 

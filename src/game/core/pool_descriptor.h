@@ -2,6 +2,7 @@
 
 #include "engine/base/authored_event.h"
 #include "engine/base/ref.h"
+#include "engine/base/task.h"
 #include "engine/scene/component.h"
 
 #include <cstdint>
