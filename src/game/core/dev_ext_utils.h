@@ -65,6 +65,11 @@ std::any InvokeLoop(const Target& target, std::any self, std::string_view name, 
 
 [[noreturn]] void ThrowArgumentError(std::string_view what, std::size_t index);
 
+template <class T>
+inline constexpr bool isRef = false;
+template <class T>
+inline constexpr bool isRef<Engine::Ref<T>> = true;
+
 template <class A>
 std::any Box(A&& argument)
 {
@@ -198,6 +203,7 @@ void RemoveHook(HookId id);
 /// Runs the instance hooks `name` of the object's own class with the arguments. Lvalue arguments reach the hooks
 /// by reference (a writer, a builder), temporaries by value.
 template <class T, class... A>
+    requires(!Detail::isRef<std::remove_cv_t<T>> && !std::is_pointer_v<T>)
 void InvokeInstanceDevExtMethods(T& object, std::string_view name, A&&... arguments)
 {
     std::array<std::any, sizeof...(A)> boxed{Detail::Box(std::forward<A>(arguments))...};
@@ -249,7 +255,7 @@ Engine::Ref<T> InvokeInstanceDevExtMethodsLoopItself(const Engine::Ref<T>& objec
 }
 /// For plain values: each hook takes the current value and returns the next.
 template <class T, class... A>
-    requires(!std::is_base_of_v<Engine::Object, T> && std::is_copy_constructible_v<T>)
+    requires(!std::is_base_of_v<Engine::Object, T> && !Detail::isRef<T> && std::is_copy_constructible_v<T>)
 T InvokeInstanceDevExtMethodsLoopItself(T value, std::string_view name, A&&... arguments)
 {
     std::array<std::any, sizeof...(A)> boxed{Detail::Box(std::forward<A>(arguments))...};
