@@ -207,9 +207,10 @@ bool ColliderIntersect(Engine::Collider& source, Engine::Collider& dest, float s
     GetActualSizeBoundsPoints(source, size, points);
     const Engine::Vec3 center = (points[0] + points[7]) * 0.5f;
     const Engine::Vec3 halfExtents = size * sourceSizeRate * 0.5f;
+    // The box is turned with the source, as its corners are: an unturned query box would test another space.
     static std::array<Engine::Ref<Engine::Collider>, 256> found;
     const int count = Engine::Physics::OverlapBoxNonAlloc(
-        center, halfExtents, found, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), Engine::LayerMask::Of(dest.Owner().Layer()),
+        center, halfExtents, found, source.GetTransform().Rotation(), Engine::LayerMask::Of(dest.Owner().Layer()),
         Engine::QueryTriggerInteraction::Collide);
     bool hit = false;
     for (int i = 0; i < count; ++i) {

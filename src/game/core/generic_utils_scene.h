@@ -237,8 +237,8 @@ bool IsPositionInFov3D(Engine::Vec3 origin, float fov, Engine::Vec3 position, En
 /// The collider's box as it would be unturned: its size, and its corners turned with the object (points[0] the
 /// minimum corner, points[7] the maximum). Turns the object for a moment and back.
 void GetActualSizeBoundsPoints(Engine::Collider& collider, Engine::Vec3& size, std::array<Engine::Vec3, 8>& points);
-/// Whether `dest` is among the colliders on its own layer that overlap the box of `source`, scaled by
-/// sourceSizeRate (triggers included).
+/// Whether `dest` is among the colliders on its own layer that overlap the box of `source` (turned with it), scaled
+/// by sourceSizeRate (triggers included).
 bool ColliderIntersect(Engine::Collider& source, Engine::Collider& dest, float sourceSizeRate = 1.0f);
 // TODO(engine/physics): 2D queries: GetActualSizeBoundsPoints and ColliderIntersect for 2D colliders.
 
