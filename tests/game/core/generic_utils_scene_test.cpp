@@ -1,8 +1,8 @@
+#include "game/core/generic_utils_scene.h"
 #include "engine/base/random.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object_lifetime.h"
-#include "game/core/generic_utils_scene.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>

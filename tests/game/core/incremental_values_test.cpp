@@ -1,5 +1,5 @@
-#include "game/core/graph_calculator.h"
 #include "game/core/incremental_values.h"
+#include "game/core/graph_calculator.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/base/random.h"
 #include "game/core/weighted_randomizer.h"
+#include "engine/base/random.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
