@@ -209,9 +209,9 @@ bool ColliderIntersect(Engine::Collider& source, Engine::Collider& dest, float s
     const Engine::Vec3 halfExtents = size * sourceSizeRate * 0.5f;
     // The box is turned with the source, as its corners are: an unturned query box would test another space.
     static std::array<Engine::Ref<Engine::Collider>, 256> found;
-    const int count = Engine::Physics::OverlapBoxNonAlloc(
-        center, halfExtents, found, source.GetTransform().Rotation(), Engine::LayerMask::Of(dest.Owner().Layer()),
-        Engine::QueryTriggerInteraction::Collide);
+    const int count = Engine::Physics::OverlapBoxNonAlloc(center, halfExtents, found, source.GetTransform().Rotation(),
+                                                          Engine::LayerMask::Of(dest.Owner().Layer()),
+                                                          Engine::QueryTriggerInteraction::Collide);
     bool hit = false;
     for (int i = 0; i < count; ++i) {
         if (found[static_cast<std::size_t>(i)] == Engine::Ref<Engine::Collider>(dest))

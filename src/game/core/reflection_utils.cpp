@@ -80,6 +80,42 @@ void WalkValue(void* address, const Engine::Codec& codec, Detail::FieldVisitor v
 
 }  // namespace reflection_utils
 
+std::vector<const Engine::FieldInfo*> GetAllFields(const Engine::TypeInfo& type)
+{
+    std::vector<const Engine::FieldInfo*> fields;
+    for (const Engine::TypeInfo* level = &type; level != nullptr; level = level->Base())
+        for (const Engine::FieldInfo& field : level->OwnFields())
+            fields.push_back(&field);
+    return fields;
+}
+
+void FindFieldsOfTypeRecursive(Engine::Instance instance, const Engine::TypeInfo& targetType,
+                               std::vector<FieldSourceInfo>& matchingFields, std::unordered_set<const void*>* visited)
+{
+    if (!instance)
+        return;
+    struct Search {
+        const Engine::TypeInfo* target;
+        std::vector<FieldSourceInfo>* found;
+    } search{&targetType, &matchingFields};
+    std::unordered_set<const void*> own;
+    Detail::Walk(
+        instance,
+        [](void* state, const Engine::FieldInfo& field, Engine::Instance source) {
+            auto& s = *static_cast<Search*>(state);
+            const Engine::FieldKind kind = field.Kind();
+            if (kind != Engine::FieldKind::Record && kind != Engine::FieldKind::Subclass &&
+                kind != Engine::FieldKind::Reference)
+                return false;
+            const Engine::TypeInfo* declared = field.ElementType();
+            if (declared == nullptr || declared == s.target || !declared->IsA(*s.target))
+                return false;
+            s.found->push_back({&field, source});
+            return true;
+        },
+        &search, visited != nullptr ? *visited : own);
+}
+
 void AddFieldAttribute(const Engine::TypeInfo& type, std::string_view fieldName,
                        std::shared_ptr<const Attribute> attribute)
 {
@@ -119,7 +155,7 @@ void Walk(Engine::Instance instance, FieldVisitor visit, void* state, std::unord
 {
     if (!instance || !visited.insert(instance.address).second)
         return;
-    for (const Engine::FieldInfo* field : instance.type->Fields()) {
+    for (const Engine::FieldInfo* field : GetAllFields(*instance.type)) {
         if (visit(state, *field, instance))
             continue;
         if (field->Kind() == Engine::FieldKind::Text)

@@ -16,6 +16,12 @@ public:
     virtual ~Attribute() = default;
 };
 
+/// One hit of the field search by type.
+struct FieldSourceInfo {
+    const Engine::FieldInfo* Field = nullptr;
+    Engine::Instance Source;
+};
+
 /// One hit of the field search by attribute.
 template <class T>
 struct FieldAttributeInfo {
@@ -25,6 +31,9 @@ struct FieldAttributeInfo {
 };
 
 namespace ReflectionUtils {
+
+/// The fields of the class and then of each base in turn, each level's in the order its DESCRIBE lists them.
+std::vector<const Engine::FieldInfo*> GetAllFields(const Engine::TypeInfo& type);
 
 void AddFieldAttribute(const Engine::TypeInfo& type, std::string_view fieldName,
                        std::shared_ptr<const Attribute> attribute);
@@ -65,7 +74,7 @@ bool HasInterface(const Engine::TypeInfo& type)
 namespace Detail {
 using FieldVisitor = bool (*)(void* state, const Engine::FieldInfo& field, Engine::Instance source);
 /// Walks the object graph below `instance`: each object once (by address), texts never entered. For every field,
-/// base fields first, `visit` says whether the field is a hit; hits are not entered, other fields are: records,
+/// in GetAllFields order, `visit` says whether the field is a hit; hits are not entered, other fields are: records,
 /// held subclasses, live references, and the elements of lists and map values.
 void Walk(Engine::Instance instance, FieldVisitor visit, void* state, std::unordered_set<const void*>& visited);
 }  // namespace Detail
@@ -98,8 +107,18 @@ std::vector<FieldAttributeInfo<T>> FindFieldsWithAttribute(Engine::Instance inst
     FindFieldsWithAttributeRecursive<T>(instance, found);
     return found;
 }
-// TODO(game/instance): FindFieldsOfType<T>(instance) over the recursive search by type, which lives with the game
-// instance's reflection helpers.
+/// Every field below `instance` whose declared type (a record, held subclass or reference) derives from
+/// `targetType`, the type itself excluded, with the object holding it; such fields are not entered.
+void FindFieldsOfTypeRecursive(Engine::Instance instance, const Engine::TypeInfo& targetType,
+                               std::vector<FieldSourceInfo>& matchingFields,
+                               std::unordered_set<const void*>* visited = nullptr);
+template <class T>
+std::vector<FieldSourceInfo> FindFieldsOfType(Engine::Instance instance)
+{
+    std::vector<FieldSourceInfo> found;
+    FindFieldsOfTypeRecursive(instance, Engine::TypeOf<T>(), found);
+    return found;
+}
 
 }  // namespace ReflectionUtils
 

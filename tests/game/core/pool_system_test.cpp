@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace Korvane {
+namespace Korvane::CoreTests {
 
 /// A poolable kind as the game's effects are: it extends the hooks and returns itself.
 class PooledSpark : public PoolDescriptor {
@@ -199,4 +199,4 @@ TEST_F(PoolSystemTest, InitPoolRunsOnce)
 }
 
 }  // namespace
-}  // namespace Korvane
+}  // namespace Korvane::CoreTests

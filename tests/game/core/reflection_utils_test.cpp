@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-namespace Korvane {
+namespace Korvane::CoreTests {
 
 /// Marks what a patch export would pick up.
 class PatchMark : public Attribute {
@@ -42,10 +42,27 @@ public:
     Engine::Ref<Chest> linked;
 };
 
+class Crate : public Engine::Object {
+public:
+    int32_t weight = 0;
+};
+class IronCrate final : public Crate {};
+
+class Holder : public Engine::Object {
+public:
+    Engine::Ref<IronCrate> iron;
+    Engine::Ref<Crate> plain;
+    std::vector<Engine::Ref<IronCrate>> stack;
+    Engine::Ref<Holder> inner;
+};
+
 enum class Surface : uint8_t { None = 0, Grass = 1, Stone = 2, Metal = 4 };
 
 DESCRIBE_RECORD(Reward, FIELDS(title, amount, range));
 DESCRIBE(Chest, void, FIELDS(name, gold, bonus, rewards, linked));
+DESCRIBE(Crate, void, FIELDS(weight));
+DESCRIBE(IronCrate, Crate);
+DESCRIBE(Holder, void, FIELDS(iron, plain, stack, inner));
 DESCRIBE_ENUM(Surface, None, Grass, Stone, Metal);
 
 namespace {
@@ -87,6 +104,24 @@ TEST_F(ReflectionUtilsTest, TheAttributeSearchWalksTheGraphOnce)
     EXPECT_FALSE(ReflectionUtils::HasAttribute<CategoryAttribute>(Engine::TypeOf<Chest>(), true));
     EXPECT_TRUE(ReflectionUtils::HasInterface<Engine::Object>(Engine::TypeOf<Chest>()));
     EXPECT_THROW(ReflectionUtils::AddFieldAttribute(Engine::TypeOf<Chest>(), "missing", nullptr), Engine::TypeError);
+}
+
+TEST_F(ReflectionUtilsTest, TheTypeSearchFindsFieldsOfDerivedTypes)
+{
+    Engine::Ref<Holder> outer = Engine::MakeShared<Holder>();
+    Engine::Ref<Holder> inner = Engine::MakeShared<Holder>();
+    Engine::Ref<IronCrate> crate = Engine::MakeShared<IronCrate>();
+    outer->iron = crate;
+    outer->stack = {crate};
+    outer->inner = inner;
+    const auto found = ReflectionUtils::FindFieldsOfType<Crate>(Engine::InstanceOf(*outer));
+    std::vector<std::string> names;
+    for (const FieldSourceInfo& hit : found)
+        names.emplace_back(hit.Field->Name());
+    // The type itself is excluded; list elements are walked, not matched; the inner holder is searched too.
+    EXPECT_EQ(names, (std::vector<std::string>{"iron", "iron"}));
+    EXPECT_EQ(found[1].Source.address, inner.Get());
+    EXPECT_EQ(ReflectionUtils::GetAllFields(Engine::TypeOf<IronCrate>()).size(), 1u);
 }
 
 TEST_F(ReflectionUtilsTest, EnumTextsParseLikeTheirNames)
@@ -181,4 +216,4 @@ TEST_F(ReflectionUtilsTest, AuthoredValuesReadFromContent)
 }
 
 }  // namespace
-}  // namespace Korvane
+}  // namespace Korvane::CoreTests
