@@ -35,8 +35,8 @@ std::optional<int64_t> Parse(const Engine::EnumInfo& info, std::string_view text
         return number;
     }
     int64_t combined = 0;
-    for (const std::string& piece : Engine::Strings::Split(text, ',')) {
-        const std::string_view name = enum_ext::Trim(piece);
+    for (const std::string& item : Engine::Strings::Split(text, ',')) {
+        const std::string_view name = enum_ext::Trim(item);
         const std::optional<int64_t> value = info.ValueOfIgnoreCase(name);
         if (!value)
             return std::nullopt;

@@ -10,7 +10,7 @@ namespace Korvane::EnumExt {
 
 namespace Detail {
 /// A described enum's value from a name in any case, a number, or names joined by commas (their values or'ed);
-/// blanks around each piece are ignored.
+/// blanks around each name are ignored.
 std::optional<int64_t> Parse(const Engine::EnumInfo& info, std::string_view text);
 }  // namespace Detail
 

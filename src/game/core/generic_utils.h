@@ -73,7 +73,8 @@ struct TimeSpan {
     double TotalDays() const;
 };
 
-/// "3 Minutes ago", "Yesterday", "2 Weeks"...; see the texts below.
+/// "a few seconds ago", "3 Minutes ago", "Yesterday", "2 Weeks ago"..., without " ago" (and "Tomorrow") for the
+/// future. Minutes, hours and weeks round up; a negative span, or one beyond 11 months, reads "Unknown".
 std::string GetPrettyDate(TimeSpan dateTimeDiff, bool future = false);
 std::string GetPrettyDate(int monthDiff, int dayDiff, int secDiff, std::string_view textNow,
                           std::string_view textAMinute, std::string_view textAHour, std::string_view textADay,

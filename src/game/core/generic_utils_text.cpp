@@ -147,12 +147,12 @@ std::string MinMaxSizeSuffix(int64_t min, int64_t max, int decimalPlaces)
 
 TimeSpan TimeSpan::FromSeconds(double seconds)
 {
-    return {static_cast<int64_t>(seconds * static_cast<double>(Engine::DateTime::TicksPerSecond))};
+    return {Engine::Numbers::ToLong(seconds * static_cast<double>(Engine::DateTime::TicksPerSecond))};
 }
 
 TimeSpan TimeSpan::FromDays(double days)
 {
-    return {static_cast<int64_t>(days * static_cast<double>(Engine::DateTime::TicksPerDay))};
+    return {Engine::Numbers::ToLong(days * static_cast<double>(Engine::DateTime::TicksPerDay))};
 }
 
 double TimeSpan::TotalSeconds() const

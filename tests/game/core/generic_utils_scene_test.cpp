@@ -17,6 +17,12 @@ class GenericUtilsSceneTest : public SceneTest {};
 
 class Marker : public Engine::Component {};
 
+class IMarked {
+public:
+    virtual ~IMarked() = default;
+};
+class MarkedMarker final : public Marker, public IMarked {};
+
 Engine::SceneObject& Child(Engine::SceneObject& parent, const std::string& name)
 {
     return Engine::CreateObject(name, parent.GetTransform());
@@ -86,6 +92,16 @@ TEST_F(GenericUtilsSceneTest, ComponentHelpers)
     GenericUtils::RemoveComponentsInChildren<Marker>(&object, true);
     EXPECT_FALSE(first);
     EXPECT_EQ(GenericUtils::GetComponentsFromAllLoadedScenes<Marker>(true).size(), 0u);
+
+    Engine::Ref<IMarked> marked = GenericUtils::GetOrAddComponent<IMarked, MarkedMarker>(&plain);
+    EXPECT_TRUE(marked);
+    EXPECT_EQ((GenericUtils::GetOrAddComponent<IMarked, MarkedMarker>(&plain)), marked) << "found by its interface";
+    std::vector<Engine::Ref<Marker>> doomed{plain.GetComponent<Marker>()};
+    GenericUtils::DestroyAndNulling(doomed);
+    EXPECT_TRUE(doomed[0].IsEmpty());
+    EXPECT_TRUE(marked) << "destroyed at the end of the frame";
+    StepFrame();
+    EXPECT_FALSE(marked);
 
     child.AddComponent<Marker>();
     Engine::Ref<Engine::SceneObject> childRef(child);
