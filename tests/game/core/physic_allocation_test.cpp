@@ -23,6 +23,19 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// Every form that frees with std::free must allocate with std::malloc, or a sanitizer sees a mismatch.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (countQueryAllocations.load(std::memory_order_relaxed))
+        queryAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
