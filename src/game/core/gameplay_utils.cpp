@@ -47,18 +47,18 @@ float SignedAngle(Engine::Vec3 from, Engine::Vec3 to, Engine::Vec3 axis)
     return glm::dot(axis, glm::cross(from, to)) >= 0.0f ? angle : -angle;
 }
 
-Engine::Vec3 CursorWorldPosition(const Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance)
+Engine::Vec3 CursorWorldPosition(Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance)
 {
     return CursorWorldPosition(camera, cursorPosition, distance, gameplay_utils::TargetLayerMask());
 }
 
-Engine::Vec3 CursorWorldPosition(const Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance,
+Engine::Vec3 CursorWorldPosition(Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance,
                                  uint32_t layerMask)
 {
     return CursorWorldPosition(camera, cursorPosition, distance, layerMask, gameplay_utils::CurrentDimension());
 }
 
-Engine::Vec3 CursorWorldPosition(const Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance,
+Engine::Vec3 CursorWorldPosition(Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance,
                                  uint32_t layerMask, DimensionType dimension)
 {
     if (dimension == DimensionType::Dimension3D) {

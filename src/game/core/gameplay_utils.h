@@ -22,10 +22,10 @@ namespace GameplayUtils {
 
 /// The world point under the cursor: the ray hit in a 3D game, else the camera's mapping of the screen point with
 /// its own z (depth in front of the camera). The first form uses the game's target layers.
-Engine::Vec3 CursorWorldPosition(const Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance = 100.0f);
-Engine::Vec3 CursorWorldPosition(const Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance,
+Engine::Vec3 CursorWorldPosition(Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance = 100.0f);
+Engine::Vec3 CursorWorldPosition(Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance,
                                  uint32_t layerMask);
-Engine::Vec3 CursorWorldPosition(const Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance,
+Engine::Vec3 CursorWorldPosition(Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance,
                                  uint32_t layerMask, DimensionType dimension);
 
 /// The position pulled back onto the sphere of radius `distance` around the centre when it lies outside.

@@ -1,8 +1,10 @@
 #include "game/core/generic_utils_scene.h"
 
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/render/render_camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,7 +181,10 @@ bool IsPositionInFov3D(Engine::Vec3 origin, float fov, Engine::Vec3 position, En
     return generic_utils_scene::AngleOf(GetXZ(forward), GetXZ(direction)) < fov * 0.5f;
 }
 
-void GetActualSizeBoundsPoints(Engine::Collider& collider, Engine::Vec3& size, std::array<Engine::Vec3, 8>& points)
+namespace generic_utils_scene {
+
+template <class C>
+void SizeAndCorners(C& collider, Engine::Vec3& size, std::array<Engine::Vec3, 8>& points)
 {
     Engine::Transform& transform = collider.GetTransform();
     const Engine::Quat rotation = transform.Rotation();
@@ -200,6 +205,18 @@ void GetActualSizeBoundsPoints(Engine::Collider& collider, Engine::Vec3& size, s
         point = transform.TransformPoint(point);
 }
 
+}  // namespace generic_utils_scene
+
+void GetActualSizeBoundsPoints(Engine::Collider& collider, Engine::Vec3& size, std::array<Engine::Vec3, 8>& points)
+{
+    generic_utils_scene::SizeAndCorners(collider, size, points);
+}
+
+void GetActualSizeBoundsPoints(Engine::Collider2D& collider, Engine::Vec3& size, std::array<Engine::Vec3, 8>& points)
+{
+    generic_utils_scene::SizeAndCorners(collider, size, points);
+}
+
 bool ColliderIntersect(Engine::Collider& source, Engine::Collider& dest, float sourceSizeRate)
 {
     Engine::Vec3 size;
@@ -215,6 +232,25 @@ bool ColliderIntersect(Engine::Collider& source, Engine::Collider& dest, float s
     bool hit = false;
     for (int i = 0; i < count; ++i) {
         if (found[static_cast<std::size_t>(i)] == Engine::Ref<Engine::Collider>(dest))
+            hit = true;
+        found[static_cast<std::size_t>(i)] = nullptr;
+    }
+    return hit;
+}
+
+bool ColliderIntersect(Engine::Collider2D& source, Engine::Collider2D& dest, float sourceSizeRate)
+{
+    Engine::Vec3 size;
+    std::array<Engine::Vec3, 8> points;
+    GetActualSizeBoundsPoints(source, size, points);
+    const Engine::Vec3 center = (points[0] + points[7]) * 0.5f;
+    static std::array<Engine::Ref<Engine::Collider2D>, 256> found;
+    const int count = Engine::Physics2D::OverlapBoxNonAlloc(
+        {center.x, center.y}, Engine::Vec2(size.x, size.y) * sourceSizeRate, source.GetTransform().EulerAngles().z,
+        found, Engine::LayerMask::Of(dest.Owner().Layer()));
+    bool hit = false;
+    for (int i = 0; i < count; ++i) {
+        if (found[static_cast<std::size_t>(i)] == Engine::Ref<Engine::Collider2D>(dest))
             hit = true;
         found[static_cast<std::size_t>(i)] = nullptr;
     }

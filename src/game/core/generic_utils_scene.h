@@ -19,6 +19,7 @@
 
 namespace Engine {
 class Collider;
+class Collider2D;
 struct ViewRect;
 }  // namespace Engine
 
@@ -240,6 +241,9 @@ void GetActualSizeBoundsPoints(Engine::Collider& collider, Engine::Vec3& size, s
 /// Whether `dest` is among the colliders on its own layer that overlap the box of `source` (turned with it), scaled
 /// by sourceSizeRate (triggers included).
 bool ColliderIntersect(Engine::Collider& source, Engine::Collider& dest, float sourceSizeRate = 1.0f);
-// TODO(engine/physics): 2D queries: GetActualSizeBoundsPoints and ColliderIntersect for 2D colliders.
+/// The same for a 2D collider (its box has no depth).
+void GetActualSizeBoundsPoints(Engine::Collider2D& collider, Engine::Vec3& size, std::array<Engine::Vec3, 8>& points);
+/// The 2D form: a box of the source's size times sourceSizeRate, turned by the source's z angle.
+bool ColliderIntersect(Engine::Collider2D& source, Engine::Collider2D& dest, float sourceSizeRate = 1.0f);
 
 }  // namespace Korvane::GenericUtils

@@ -73,7 +73,7 @@ int PhysicFunctions::Raycast(Engine::Vec3 origin, Engine::Vec3 direction, float 
                                                 queryTriggerInteraction);
 }
 
-int PhysicFunctions::RaycastPickObjects(const Engine::Camera& camera, Engine::Vec2 mousePosition, uint32_t layerMask,
+int PhysicFunctions::RaycastPickObjects(Engine::Camera& camera, Engine::Vec2 mousePosition, uint32_t layerMask,
                                         float distance, Engine::Vec3& raycastPosition,
                                         TriggerInteraction queryTriggerInteraction)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_2d.h"
 #include "game/core/physic_types.h"
 
 #include <vector>
@@ -30,7 +31,7 @@ public:
     virtual int Raycast(Engine::Vec3 origin, Engine::Vec3 direction, float distance, uint32_t layerMask,
                         TriggerInteraction queryTriggerInteraction) = 0;
     /// Through the screen point; raycastPosition receives where the query started.
-    virtual int RaycastPickObjects(const Engine::Camera& camera, Engine::Vec2 mousePosition, uint32_t layerMask,
+    virtual int RaycastPickObjects(Engine::Camera& camera, Engine::Vec2 mousePosition, uint32_t layerMask,
                                    float distance, Engine::Vec3& raycastPosition,
                                    TriggerInteraction queryTriggerInteraction) = 0;
     /// Straight down from half the distance above the position, sorted by distance to the position.
@@ -73,7 +74,7 @@ public:
                 TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
     int Raycast(Engine::Vec3 origin, Engine::Vec3 direction, float distance, uint32_t layerMask,
                 TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
-    int RaycastPickObjects(const Engine::Camera& camera, Engine::Vec2 mousePosition, uint32_t layerMask, float distance,
+    int RaycastPickObjects(Engine::Camera& camera, Engine::Vec2 mousePosition, uint32_t layerMask, float distance,
                            Engine::Vec3& raycastPosition,
                            TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
     int RaycastDown(Engine::Vec3 position, uint32_t layerMask, float distance = 100.0f,
@@ -102,7 +103,53 @@ private:
     std::vector<Engine::Ref<Engine::Collider>> _overlapColliders;
 };
 
-// TODO(engine/physics): 2D queries: PhysicFunctions2D, the same questions over the 2D physics (points and normals with
-// z = 0, trigger handling ignored).
+/// The 2D physics form: queries in the x-y plane, points and normals with z = 0, trigger handling ignored. Rays
+/// between two points take the x and y of the 3D direction and the 3D length, so a difference in z shortens the
+/// direction and lengthens the query. Picking and RaycastDown report what lies at the point itself.
+class PhysicFunctions2D final : public IPhysicFunctions {
+public:
+    explicit PhysicFunctions2D(int allocSize);
+
+    using IPhysicFunctions::Raycast;
+    using IPhysicFunctions::SingleRaycast;
+
+    bool SingleRaycast(Engine::Vec3 start, Engine::Vec3 end, PhysicRaycastResult& result, uint32_t layerMask,
+                       TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    bool SingleRaycast(Engine::Vec3 origin, Engine::Vec3 direction, PhysicRaycastResult& result, float distance,
+                       uint32_t layerMask,
+                       TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    int Raycast(Engine::Vec3 start, Engine::Vec3 end, uint32_t layerMask,
+                TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    int Raycast(Engine::Vec3 origin, Engine::Vec3 direction, float distance, uint32_t layerMask,
+                TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    int RaycastPickObjects(Engine::Camera& camera, Engine::Vec2 mousePosition, uint32_t layerMask, float distance,
+                           Engine::Vec3& raycastPosition,
+                           TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    int RaycastDown(Engine::Vec3 position, uint32_t layerMask, float distance = 100.0f,
+                    TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    bool GetRaycastIsTrigger(int index) const override;
+    Engine::Vec3 GetRaycastPoint(int index) const override;
+    Engine::Vec3 GetRaycastNormal(int index) const override;
+    Engine::Bounds GetRaycastColliderBounds(int index) const override;
+    float GetRaycastDistance(int index) const override;
+    Engine::Ref<Engine::Transform> GetRaycastTransform(int index) const override;
+    Engine::Ref<Engine::SceneObject> GetRaycastObject(int index) const override;
+    Engine::Vec3 GetRaycastColliderClosestPoint(int index, Engine::Vec3 position) const override;
+    int OverlapObjects(Engine::Vec3 position, float radius, uint32_t layerMask, bool sort = false,
+                       TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    Engine::Ref<Engine::SceneObject> GetOverlapObject(int index) const override;
+    Engine::Vec3 GetOverlapColliderClosestPoint(int index, Engine::Vec3 position) const override;
+    /// The 2D ray starts at the overlap collider's own position and leaves it along (direction.x, direction.y);
+    /// `origin` only places a miss.
+    bool GetOverlapColliderRaycast(int index, Engine::Vec3 origin, Engine::Vec3 direction, Engine::Vec3& point,
+                                   Engine::Vec3& normal, float& distance, Engine::Ref<Engine::Transform>& transform,
+                                   float maxDistance) override;
+
+    void Clean();
+
+private:
+    std::vector<Engine::RaycastHit2D> _raycasts2D;
+    std::vector<Engine::Ref<Engine::Collider2D>> _overlapColliders2D;
+};
 
 }  // namespace Korvane

@@ -9,13 +9,21 @@
 
 namespace Engine {
 class Collider;
+class Collider2D;
 class Transform;
 struct RaycastHit;
+struct RaycastHit2D;
 }  // namespace Engine
 
 namespace Korvane {
 
 using TriggerInteraction = Engine::QueryTriggerInteraction;
+
+/// A 2D ray: origin and direction in the x-y plane.
+struct Ray2D {
+    Engine::Vec2 origin{0.0f};
+    Engine::Vec2 direction{0.0f};
+};
 
 /// The one hit of a single-hit query. A query resets it before it runs.
 struct PhysicRaycastResult {
@@ -44,11 +52,14 @@ struct ColliderComparer {
     Engine::Vec3 position{0.0f};
 
     bool operator()(const Engine::Ref<Engine::Collider>& a, const Engine::Ref<Engine::Collider>& b) const;
+    /// 2D colliders by their transform's 3D position too.
+    bool operator()(const Engine::Ref<Engine::Collider2D>& a, const Engine::Ref<Engine::Collider2D>& b) const;
 };
 
 /// By the hit's own distance along the query.
 struct RaycastHitComparer {
     bool operator()(const Engine::RaycastHit& a, const Engine::RaycastHit& b) const;
+    bool operator()(const Engine::RaycastHit2D& a, const Engine::RaycastHit2D& b) const;
 };
 
 /// By the distance from customOrigin to each hit point.
@@ -56,6 +67,8 @@ struct RaycastHitComparerCustomOrigin {
     Engine::Vec3 customOrigin{0.0f};
 
     bool operator()(const Engine::RaycastHit& a, const Engine::RaycastHit& b) const;
+    /// A 2D hit point taken as (x, y, 0).
+    bool operator()(const Engine::RaycastHit2D& a, const Engine::RaycastHit2D& b) const;
 };
 
 }  // namespace Korvane

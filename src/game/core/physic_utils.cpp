@@ -1,6 +1,8 @@
 #include "game/core/physic_utils.h"
 
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/render/frustum.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -61,6 +63,58 @@ int SortedBoxCastNonAlloc3D(Engine::Vec3 origin, Engine::Vec3 halfExtents, Engin
 {
     const int count = Engine::Physics::BoxCastNonAlloc(origin, halfExtents, direction, hits, orientation, distance,
                                                        layerMask, queryTriggerInteraction);
+    physic_utils::SortReported(hits, count, RaycastHitComparer{});
+    return count;
+}
+
+int SortedRaycastNonAlloc3D(const Engine::Ray& ray, std::span<Engine::RaycastHit> hits, float distance,
+                            uint32_t layerMask, TriggerInteraction queryTriggerInteraction)
+{
+    return SortedRaycastNonAlloc3D(ray.origin, ray.direction, hits, distance, layerMask, queryTriggerInteraction);
+}
+
+int SortedOverlapCircleNonAlloc(Engine::Vec3 position, float distance,
+                                std::span<Engine::Ref<Engine::Collider2D>> colliders, uint32_t layerMask)
+{
+    const int count =
+        Engine::Physics2D::OverlapCircleNonAlloc(Engine::Vec2(position.x, position.y), distance, colliders, layerMask);
+    physic_utils::SortReported(colliders, count, ColliderComparer{position});
+    return count;
+}
+
+int SortedRaycastNonAlloc2D(const Ray2D& ray, std::span<Engine::RaycastHit2D> hits, float distance, uint32_t layerMask)
+{
+    return SortedRaycastNonAlloc2D(ray.origin, ray.direction, hits, distance, layerMask);
+}
+
+int SortedRaycastNonAlloc2D(Engine::Vec2 origin, Engine::Vec2 direction, std::span<Engine::RaycastHit2D> hits,
+                            float distance, uint32_t layerMask)
+{
+    const int count = Engine::Physics2D::RaycastNonAlloc(origin, direction, hits, distance, layerMask);
+    physic_utils::SortReported(hits, count, RaycastHitComparer{});
+    return count;
+}
+
+int SortedCastNonNonAlloc3D(Engine::Vec2 origin, float radius, Engine::Vec2 direction,
+                            std::span<Engine::RaycastHit2D> hits, float distance, uint32_t layerMask)
+{
+    const int count = Engine::Physics2D::CircleCastNonAlloc(origin, radius, direction, hits, distance, layerMask);
+    physic_utils::SortReported(hits, count, RaycastHitComparer{});
+    return count;
+}
+
+int SortedBoxCastNonAlloc3D(Engine::Vec2 origin, Engine::Vec2 size, float angle, Engine::Vec2 direction,
+                            std::span<Engine::RaycastHit2D> hits, float distance, uint32_t layerMask)
+{
+    const int count = Engine::Physics2D::BoxCastNonAlloc(origin, size, angle, direction, hits, distance, layerMask);
+    physic_utils::SortReported(hits, count, RaycastHitComparer{});
+    return count;
+}
+
+int SortedLinecastNonAlloc2D(Engine::Vec2 start, Engine::Vec2 end, std::span<Engine::RaycastHit2D> hits,
+                             uint32_t layerMask)
+{
+    const int count = Engine::Physics2D::LinecastNonAlloc(start, end, hits, layerMask);
     physic_utils::SortReported(hits, count, RaycastHitComparer{});
     return count;
 }

@@ -130,8 +130,9 @@ TEST_F(GameplayUtilsTest, TheCursorPointsIntoTheWorld)
     wall.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
     wall.AddComponent<Engine::BoxCollider>().SetSize({50.0f, 50.0f, 1.0f});
     StepFrame();
-    Engine::Camera camera;
-    const Engine::Vec3 centre{640.0f, 360.0f, 3.0f};
+    Engine::Camera& camera = Engine::CreateObject("camera").AddComponent<Engine::Camera>();
+    const Engine::Vec3 centre{static_cast<float>(camera.PixelWidth()) * 0.5f,
+                              static_cast<float>(camera.PixelHeight()) * 0.5f, 3.0f};
     EXPECT_NEAR(GameplayUtils::CursorWorldPosition(camera, centre, 100.0f, 0xFFFFFFFFu, DimensionType::Dimension3D).z,
                 9.5f, 1e-3f);
     EXPECT_NEAR(GameplayUtils::CursorWorldPosition(camera, centre, 100.0f, 0xFFFFFFFFu, DimensionType::Dimension2D).z,

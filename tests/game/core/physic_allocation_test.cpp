@@ -1,4 +1,5 @@
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/scene/object_lifetime.h"
 #include "game/core/physic_functions.h"
 #include "support/scene_test.h"
@@ -58,9 +59,11 @@ TEST_F(PhysicAllocationTest, QueryObjectsAllocateNothingOnceWarm)
         Engine::SceneObject& object = Engine::CreateObject("crate");
         object.GetTransform().SetPosition({static_cast<float>(i % 5), 0.0f, static_cast<float>(i / 5)});
         object.AddComponent<Engine::BoxCollider>().SetSize(Engine::Vec3(0.5f));
+        object.AddComponent<Engine::BoxCollider2D>().SetSize(Engine::Vec2(0.5f));
     }
     StepFrame();
     PhysicFunctions query(8);
+    PhysicFunctions2D flat(8);
     PhysicRaycastResult result;
     auto queries = [&] {
         query.SingleRaycast(Engine::Vec3(-1.0f, 0.0f, 2.0f), Engine::Vec3(6.0f, 0.0f, 2.0f), result, 0xFFFFFFFFu);
@@ -68,6 +71,10 @@ TEST_F(PhysicAllocationTest, QueryObjectsAllocateNothingOnceWarm)
         query.RaycastDown(Engine::Vec3(2.0f, 3.0f, 2.0f), 0xFFFFFFFFu, 10.0f);
         query.OverlapObjects(Engine::Vec3(2.0f, 0.0f, 2.0f), 3.0f, 0xFFFFFFFFu, true);
         query.OverlapObjects(Engine::Vec3(2.0f, 0.0f, 2.0f), 3.0f, 0xFFFFFFFFu, false);
+        flat.SingleRaycast(Engine::Vec3(-1.0f, 0.0f, 0.0f), Engine::Vec3(6.0f, 0.0f, 0.0f), result, 0xFFFFFFFFu);
+        flat.Raycast(Engine::Vec3(-1.0f, 0.0f, 0.0f), Engine::Vec3(6.0f, 0.0f, 0.0f), 0xFFFFFFFFu);
+        flat.RaycastDown(Engine::Vec3(2.0f, 0.0f, 0.0f), 0xFFFFFFFFu);
+        flat.OverlapObjects(Engine::Vec3(2.0f, 0.0f, 0.0f), 3.0f, 0xFFFFFFFFu, true);
     };
     queries();
     queryAllocations = 0;
