@@ -102,6 +102,14 @@ bool Collider2D::OverlapPoint(Vec2 point) const
     return _world->World().OverlapPoint(_id, point);
 }
 
+Vec2 Collider2D::ClosestPoint(Vec2 point) const
+{
+    if (_id == 0 || !_world)
+        return point;
+    const_cast<Collider2D*>(this)->SyncPose();
+    return _world->World().ClosestPoint(_id, point);
+}
+
 int Collider2D::Raycast(Vec2 direction, std::span<RaycastHit2D> hits, float distance, std::uint32_t mask) const
 {
     if (_id == 0 || !_world || hits.empty())

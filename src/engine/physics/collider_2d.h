@@ -34,6 +34,8 @@ public:
     /// World box as it stands now (z extent 0); zero while inactive.
     Bounds GetBounds() const;
     bool OverlapPoint(Vec2 point) const;
+    /// The point of the collider nearest to `point`; `point` when inside (or when inactive).
+    Vec2 ClosestPoint(Vec2 point) const;
     /// A ray from the collider's position that passes through the collider itself; into `hits`, returns the count.
     int Raycast(Vec2 direction, std::span<RaycastHit2D> hits, float distance = 1.0e30f,
                 std::uint32_t mask = LayerMask::defaultRaycastLayers) const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Engine {
 
@@ -425,6 +426,40 @@ bool PhysicsWorld2D::OverlapPoint(ColliderId id, Vec2 point) const
         return false;
     return std::any_of(rec->fixtures.begin(), rec->fixtures.end(),
                        [&](b2Fixture* fixture) { return fixture->TestPoint(ToB2(point)); });
+}
+
+Vec2 PhysicsWorld2D::ClosestPoint(ColliderId id, Vec2 point) const
+{
+    Physics2DColliderRec* rec = _impl->Find(id);
+    if (rec == nullptr || !Detail::AcceptFinite(point, "point", "Collider2D.ClosestPoint"))
+        return point;
+    b2CircleShape probe;
+    probe.m_radius = 0.0f;
+    b2DistanceInput input;
+    input.proxyB.Set(&probe, 0);
+    input.transformB.Set(ToB2(point), 0.0f);
+    float nearest = std::numeric_limits<float>::max();
+    Vec2 result = point;
+    for (b2Fixture* fixture : rec->fixtures) {
+        if (fixture->TestPoint(ToB2(point)))
+            return point;
+        const b2Shape* shape = fixture->GetShape();
+        for (int child = 0; child < shape->GetChildCount(); ++child) {
+            input.proxyA.Set(shape, child);
+            // A circle is a point and its radius; polygons carry only a thin contact skin, which is not surface.
+            input.useRadii = shape->GetType() == b2Shape::e_circle;
+            input.transformA = fixture->GetBody()->GetTransform();
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2DistanceOutput output;
+            b2Distance(&output, &cache, &input);
+            if (output.distance < nearest) {
+                nearest = output.distance;
+                result = Vec2(output.pointA.x, output.pointA.y);
+            }
+        }
+    }
+    return result;
 }
 
 BodyId PhysicsWorld2D::CreateBody(const BodySettings2D& settings)

@@ -101,6 +101,8 @@ public:
     void* User(ColliderId id) const;
     Bounds GetBounds(ColliderId id) const;
     bool OverlapPoint(ColliderId id, Vec2 point) const;
+    /// The point of the collider nearest to `point`; `point` itself when inside (or for an unknown id).
+    Vec2 ClosestPoint(ColliderId id, Vec2 point) const;
 
     BodyId CreateBody(const BodySettings2D& settings);
     void DestroyBody(BodyId id);

@@ -242,5 +242,24 @@ TEST_F(Physics2DTest, NonFiniteValuesAreRefusedAndNeverReachTheWorld)
     EXPECT_TRUE(std::isfinite(box.GetBounds().center.y));
 }
 
+TEST_F(Physics2DTest, TheNearestPointOfACollider)
+{
+    BoxCollider2D& box = Box2D("box", Vec2(0.0f), Vec2(2.0f, 2.0f), 45.0f);
+    SceneObject& ballObject = CreateObject("ball");
+    ballObject.GetTransform().SetPosition(Vec3(5.0f, 0.0f, 0.0f));
+    CircleCollider2D& ball = ballObject.AddComponent<CircleCollider2D>();
+    ball.SetRadius(1.0f);
+    Frame(0.02);
+    const Vec2 corner = box.ClosestPoint(Vec2(3.0f, 0.0f));
+    EXPECT_NEAR(corner.x, std::sqrt(2.0f), 1e-3f) << "the turned box's corner points along x";
+    EXPECT_NEAR(corner.y, 0.0f, 1e-3f);
+    EXPECT_EQ(box.ClosestPoint(Vec2(0.2f, 0.1f)), Vec2(0.2f, 0.1f)) << "a point inside is its own nearest";
+    const Vec2 rim = ball.ClosestPoint(Vec2(5.0f, 4.0f));
+    EXPECT_NEAR(rim.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(rim.y, 1.0f, 1e-3f);
+    ballObject.SetActive(false);
+    EXPECT_EQ(ball.ClosestPoint(Vec2(9.0f)), Vec2(9.0f));
+}
+
 }  // namespace
 }  // namespace Engine::Testing

@@ -1,0 +1,88 @@
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/scene/object_lifetime.h"
+#include "game/core/physic_functions.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> countQueryAllocations{false};
+std::atomic<int> queryAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (countQueryAllocations.load(std::memory_order_relaxed))
+        queryAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+// Every form that frees with std::free must allocate with std::malloc, or a sanitizer sees a mismatch.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (countQueryAllocations.load(std::memory_order_relaxed))
+        queryAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace Korvane {
+namespace {
+
+using Engine::Testing::SceneTest;
+class PhysicAllocationTest : public SceneTest {};
+
+TEST_F(PhysicAllocationTest, QueryObjectsAllocateNothingOnceWarm)
+{
+    for (int i = 0; i < 20; ++i) {
+        Engine::SceneObject& object = Engine::CreateObject("crate");
+        object.GetTransform().SetPosition({static_cast<float>(i % 5), 0.0f, static_cast<float>(i / 5)});
+        object.AddComponent<Engine::BoxCollider>().SetSize(Engine::Vec3(0.5f));
+        object.AddComponent<Engine::BoxCollider2D>().SetSize(Engine::Vec2(0.5f));
+    }
+    StepFrame();
+    PhysicFunctions query(8);
+    PhysicFunctions2D flat(8);
+    PhysicRaycastResult result;
+    auto queries = [&] {
+        query.SingleRaycast(Engine::Vec3(-1.0f, 0.0f, 2.0f), Engine::Vec3(6.0f, 0.0f, 2.0f), result, 0xFFFFFFFFu);
+        query.Raycast(Engine::Vec3(-1.0f, 0.0f, 2.0f), Engine::Vec3(6.0f, 0.0f, 2.0f), 0xFFFFFFFFu);
+        query.RaycastDown(Engine::Vec3(2.0f, 3.0f, 2.0f), 0xFFFFFFFFu, 10.0f);
+        query.OverlapObjects(Engine::Vec3(2.0f, 0.0f, 2.0f), 3.0f, 0xFFFFFFFFu, true);
+        query.OverlapObjects(Engine::Vec3(2.0f, 0.0f, 2.0f), 3.0f, 0xFFFFFFFFu, false);
+        flat.SingleRaycast(Engine::Vec3(-1.0f, 0.0f, 0.0f), Engine::Vec3(6.0f, 0.0f, 0.0f), result, 0xFFFFFFFFu);
+        flat.Raycast(Engine::Vec3(-1.0f, 0.0f, 0.0f), Engine::Vec3(6.0f, 0.0f, 0.0f), 0xFFFFFFFFu);
+        flat.RaycastDown(Engine::Vec3(2.0f, 0.0f, 0.0f), 0xFFFFFFFFu);
+        flat.OverlapObjects(Engine::Vec3(2.0f, 0.0f, 0.0f), 3.0f, 0xFFFFFFFFu, true);
+    };
+    queries();
+    queryAllocations = 0;
+    countQueryAllocations = true;
+    queries();
+    countQueryAllocations = false;
+    EXPECT_EQ(queryAllocations.load(), 0);
+}
+
+}  // namespace
+}  // namespace Korvane
