@@ -1,18 +1,11 @@
 #pragma once
 
 #include "engine/base/binary.h"
-#include "engine/base/ref.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Korvane {
-
-class Attribute;
-class BaseSkill;
-class Currency;
-struct CharacterItem;
-struct CharacterSkill;
 
 /// Points spent in one attribute. Refers to the attribute by data id; an unknown id is no error here.
 struct CharacterAttribute {
@@ -22,9 +15,7 @@ struct CharacterAttribute {
     static const CharacterAttribute Empty;
 
     static CharacterAttribute Create(int32_t dataId, int32_t amount);
-    static CharacterAttribute Create(const Attribute& attribute, int32_t amount);
-    /// The registered attribute, or an empty Ref when the id is unknown.
-    Engine::Ref<Attribute> GetAttribute() const;
+    // TODO(game/instance): registry lookup — Create(attribute, amount) and GetAttribute.
     CharacterAttribute Clone() const { return *this; }
 
     void Serialize(Engine::BinaryWriter& writer) const;
@@ -41,8 +32,7 @@ struct CharacterSkill {
     static const CharacterSkill Empty;
 
     static CharacterSkill Create(int32_t dataId, int32_t level);
-    static CharacterSkill Create(const BaseSkill& skill, int32_t level);
-    Engine::Ref<BaseSkill> GetSkill() const;
+    // TODO(game/instance): registry lookup — Create(skill, level) and GetSkill.
     CharacterSkill Clone() const { return *this; }
 
     void Serialize(Engine::BinaryWriter& writer) const;
@@ -59,8 +49,7 @@ struct CharacterCurrency {
     static const CharacterCurrency Empty;
 
     static CharacterCurrency Create(int32_t dataId, int32_t amount);
-    static CharacterCurrency Create(const Currency& currency, int32_t amount);
-    Engine::Ref<Currency> GetCurrency() const;
+    // TODO(game/instance): registry lookup — Create(currency, amount) and GetCurrency.
     CharacterCurrency Clone() const { return *this; }
 
     void Serialize(Engine::BinaryWriter& writer) const;
@@ -79,9 +68,8 @@ struct CharacterHotkey {
 
     static const CharacterHotkey Empty;
 
-    /// Equipment follows that one entry (its `id`); anything else names the item's string id, so stacks share it.
-    static CharacterHotkey Create(const std::string& hotkeyId, const CharacterItem& characterItem);
-    static CharacterHotkey Create(const std::string& hotkeyId, const CharacterSkill& characterSkill);
+    // TODO(game/instance): registry lookup — Create(hotkeyId, characterItem) relates equipment to the entry's own id
+    // and anything else to the item's string id; Create(hotkeyId, characterSkill) to the skill's string id.
     CharacterHotkey Clone() const { return *this; }
 
     void Serialize(Engine::BinaryWriter& writer) const;
