@@ -100,8 +100,8 @@ TEST(NotifiableList, HandlersRunInOrderAndAFailingOneStopsTheRaiseAfterTheChange
 
 TEST(CharacterDataLists, ASetterClearsThenAddsOneByOne)
 {
+    std::vector<Event> events;  // outlives the record, whose end clears its lists
     CharacterData character;
-    std::vector<Event> events;
     auto& attributes = dynamic_cast<NotifiableList<CharacterAttribute>&>(character.Attributes());
     attributes.Subscribe([&](A action, int index) { events.emplace_back(action, index); });
     character.SetAttributes(
