@@ -174,12 +174,7 @@ bool BaseItem::TryGetRepairPrice(float durability, float& maxDurability, const I
         gameMessage = UITextKeys::UI_ERROR_CANNOT_REPAIR_ITEM_NOT_BROKEN;
         return false;
     }
-    const std::vector<ItemRepairPrice>& bands = itemRefine->SortedRepairPrices();
-    for (std::size_t i = bands.size(); i-- > 0;) {
-        repairPrice = &bands[i];
-        if (bands[i].durabilityRate > ratio)
-            break;
-    }
+    repairPrice = itemRefine->FindRepairPrice(ratio);
     return true;
 }
 

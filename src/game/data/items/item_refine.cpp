@@ -146,11 +146,17 @@ bool ItemRepairPrice::CanRepair(const IPlayerCharacterData& character) const
     return CanRepair(character, gameMessage);
 }
 
-std::vector<ItemRepairPrice>& ItemRefine::SortedRepairPrices()
+const ItemRepairPrice* ItemRefine::FindRepairPrice(float durabilityRatio)
 {
     std::stable_sort(repairPrices.begin(), repairPrices.end(),
                      [](const ItemRepairPrice& a, const ItemRepairPrice& b) { return a.CompareTo(b) < 0; });
-    return repairPrices;
+    const ItemRepairPrice* found = nullptr;
+    for (std::size_t i = repairPrices.size(); i-- > 0;) {
+        found = &repairPrices[i];
+        if (repairPrices[i].durabilityRate > durabilityRatio)
+            break;
+    }
+    return found;
 }
 
 Engine::Color ItemRefine::GetTitleColor(std::int32_t level) const

@@ -99,8 +99,9 @@ public:
     Engine::Color TitleColor() const { return titleColor; }
     const std::vector<ItemRefineLevel>& Levels() const { return levels; }
     const std::vector<ItemRepairPrice>& RepairPrices() const { return repairPrices; }
-    /// The bands sorted in place by rate (the repair lookup does this on every call).
-    std::vector<ItemRepairPrice>& SortedRepairPrices();
+    /// Sorts the bands in place by rate, then picks the highest band whose rate is above `durabilityRatio`, or the
+    /// lowest band when none is; null without bands.
+    const ItemRepairPrice* FindRepairPrice(float durabilityRatio);
 
     /// The colour of the entry at index `level` (not level - 1) when it has an alpha, else `titleColor`.
     Engine::Color GetTitleColor(std::int32_t level) const;
