@@ -77,6 +77,16 @@ TEST_F(RegistryTest, TheFirstObjectOfADataIdWins)
     EXPECT_TRUE(GameInstance::Attributes().at(first->DataId()) == first);
 }
 
+TEST_F(RegistryTest, AnObjectEnteringTwoTablesIsValidatedOnceAndPreparedInEach)
+{
+    const auto strength = Make<CountedAttribute>("strength");
+    DataRegistry<Attribute> other;
+    GameInstance::AddGameData<Attribute>(GameInstance::Attributes(), strength);
+    GameInstance::AddGameData<Attribute>(other, strength);
+    EXPECT_EQ(strength->validated, 1);
+    EXPECT_EQ(strength->prepared, 2);
+}
+
 TEST_F(RegistryTest, ADestroyedEntryIsReplacedByTheNextOfItsId)
 {
     auto gone = Make<CountedAttribute>("strength");
