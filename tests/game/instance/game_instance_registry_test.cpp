@@ -1,4 +1,5 @@
 #include "engine/base/describe.h"
+#include "game/core/dev_ext_utils.h"
 #include "game/data/attribute.h"
 #include "game/data/currency.h"
 #include "game/data/items/base_item.h"
@@ -40,6 +41,13 @@ public:
     std::string TypeTitle() const override { return "Junk"; }
     Korvane::ItemType ItemType() const override { return ItemType::Junk; }
 };
+
+int currencyHookRuns = 0;
+
+void PrepareRelatesData_CountCurrency(Currency&)
+{
+    ++currencyHookRuns;
+}
 
 DESCRIBE(CountedAttribute, Attribute);
 DESCRIBE(SimpleItem, BaseItem);
@@ -85,6 +93,20 @@ TEST_F(RegistryTest, AnObjectEnteringTwoTablesIsValidatedOnceAndPreparedInEach)
     GameInstance::AddGameData<Attribute>(other, strength);
     EXPECT_EQ(strength->validated, 1);
     EXPECT_EQ(strength->prepared, 2);
+}
+
+TEST_F(RegistryTest, RegisteringRunsTheAddOnsJoinedToPreparingRelatedData)
+{
+    const auto hook =
+        DevExtUtils::RegisterInstanceHook<Currency>("PrepareRelatesData", &PrepareRelatesData_CountCurrency);
+    currencyHookRuns = 0;
+    const Engine::Ref<Currency> scrap = Make<Currency>("scrap");
+    const Engine::Ref<Currency> list[] = {scrap, scrap};
+    GameInstance::AddCurrencies(list);
+    const std::vector<AttributeAmount> attributes = {{Make<Attribute>("strength"), 1}};
+    GameInstance::AddAttributes(attributes);
+    DevExtUtils::RemoveHook(hook);
+    EXPECT_EQ(currencyHookRuns, 1);
 }
 
 TEST_F(RegistryTest, ADestroyedEntryIsReplacedByTheNextOfItsId)
