@@ -1,7 +1,10 @@
 #include "engine/base/describe.h"
+#include "game/core/dev_ext_utils.h"
 #include "game/data/attribute.h"
 #include "game/data/currency.h"
+#include "game/data/damage_element.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/item_refine.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
 #include "support/engine_test.h"
@@ -40,6 +43,13 @@ public:
     std::string TypeTitle() const override { return "Junk"; }
     Korvane::ItemType ItemType() const override { return ItemType::Junk; }
 };
+
+int currencyHookRuns = 0;
+
+void PrepareRelatesData_CountCurrency(Currency&)
+{
+    ++currencyHookRuns;
+}
 
 DESCRIBE(CountedAttribute, Attribute);
 DESCRIBE(SimpleItem, BaseItem);
@@ -87,6 +97,20 @@ TEST_F(RegistryTest, AnObjectEnteringTwoTablesIsValidatedOnceAndPreparedInEach)
     EXPECT_EQ(strength->prepared, 2);
 }
 
+TEST_F(RegistryTest, RegisteringRunsTheAddOnsJoinedToPreparingRelatedData)
+{
+    const auto hook =
+        DevExtUtils::RegisterInstanceHook<Currency>("PrepareRelatesData", &PrepareRelatesData_CountCurrency);
+    currencyHookRuns = 0;
+    const Engine::Ref<Currency> scrap = Make<Currency>("scrap");
+    const Engine::Ref<Currency> list[] = {scrap, scrap};
+    GameInstance::AddCurrencies(list);
+    const std::vector<AttributeAmount> attributes = {{Make<Attribute>("strength"), 1}};
+    GameInstance::AddAttributes(attributes);
+    DevExtUtils::RemoveHook(hook);
+    EXPECT_EQ(currencyHookRuns, 1);
+}
+
 TEST_F(RegistryTest, ADestroyedEntryIsReplacedByTheNextOfItsId)
 {
     auto gone = Make<CountedAttribute>("strength");
@@ -112,6 +136,7 @@ TEST_F(RegistryTest, ACycleOfReferencesRegistersBothOnce)
     EXPECT_EQ(GameInstance::Attributes().size(), 2u);
     EXPECT_EQ(a->prepared, 1);
     EXPECT_EQ(b->prepared, 1);
+    a->partner = nullptr;  // run-time records in a cycle of Refs would never be freed
 }
 
 TEST_F(RegistryTest, AmountEntriesRegisterTheirDataAndSkipEmptyOnes)
@@ -161,6 +186,34 @@ TEST_F(RegistryTest, AnAuthoredIdLeavesTheBoundCopyUnregistered)
     EXPECT_EQ(GameInstance::Items().size(), 1u);
     EXPECT_FALSE(GameInstance::Items().contains(BaseGameData::MakeDataId("lead_pipe_BOUND")));
     EXPECT_TRUE(GameInstance::Items().at(pipe->DataId()) == pipe);
+}
+
+TEST_F(RegistryTest, RegisteringAnItemRegistersWhatItsTablesAndEffectsName)
+{
+    const auto scrap = Make<Currency>("scrap");
+    const auto nails = Make<SimpleItem>("nails");
+    const auto refine = Make<ItemRefine>("gunsmithing");
+    refine->levels.resize(1);
+    refine->levels[0].requireCurrencies = {{scrap, 10}};
+    refine->repairPrices = {ItemRepairPrice(1, {{nails, 0, 2}}, {}, 0)};
+    const auto pistol = Make<SimpleItem>("pistol");
+    pistol->itemRefine = refine;
+    const auto bleeding = Make<StatusEffect>("bleeding");
+    const auto infection = Make<DamageElement>("infection");
+    bleeding->buff.damageOverTimes = {{infection, {}}};
+    bleeding->buff.increaseResistances = {{infection, {}}};
+    pistol->dismantleReturnItems = {{Make<SimpleItem>("spring"), 1, 1}};
+
+    const Engine::Ref<BaseItem> items[] = {pistol};
+    GameInstance::AddItems(items);
+    const Engine::Ref<StatusEffect> effects[] = {bleeding};
+    GameInstance::AddStatusEffects(effects);
+    EXPECT_TRUE(GameInstance::Currencies().contains(scrap->DataId()));
+    EXPECT_TRUE(GameInstance::Items().contains(nails->DataId()));
+    EXPECT_TRUE(GameInstance::Items().contains(BaseGameData::MakeDataId("nails_BOUND")));
+    EXPECT_TRUE(GameInstance::Items().contains(BaseGameData::MakeDataId("spring")));
+    EXPECT_TRUE(GameInstance::DamageElements().contains(infection->DataId()));
+    EXPECT_EQ(GameInstance::Items().size(), 6u);
 }
 
 TEST_F(RegistryTest, ClearingEmptiesEveryTable)
