@@ -21,7 +21,7 @@ class ISkillUser;
 class WeaponType;
 class ArmorType;
 class VehicleType;
-class ItemCraft;
+struct ItemCraft;
 struct Buff;
 struct CharacterItem;
 struct SkillSummon;
@@ -88,8 +88,10 @@ public:
     bool IsAvailable(const ISkillUser& character) const;
     /// The active title for Active, the passive title otherwise.
     virtual std::string TypeTitle() const;
-    // TODO(game/data): AvailableWeaponsText, AvailableArmorsText and AvailableVehiclesText (the type titles joined
-    // with "/", built once) with the weapon, armour and vehicle type classes.
+    /// The titles of the allowed types joined with "/", empty titles skipped; built on first read and kept.
+    const std::string& AvailableWeaponsText();
+    const std::string& AvailableArmorsText();
+    const std::string& AvailableVehiclesText();
     const std::vector<Engine::Ref<WeaponType>>& CacheAvailableWeapons();
     const std::vector<Engine::Ref<ArmorType>>& CacheAvailableArmors();
     const std::vector<Engine::Ref<VehicleType>>& CacheAvailableVehicles();
@@ -206,6 +208,9 @@ private:
     bool _weaponsCached = false;
     bool _armorsCached = false;
     bool _vehiclesCached = false;
+    std::optional<std::string> _weaponsText;
+    std::optional<std::string> _armorsText;
+    std::optional<std::string> _vehiclesText;
 };
 
 }  // namespace Korvane
