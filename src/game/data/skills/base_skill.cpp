@@ -326,8 +326,9 @@ DESCRIBE_ENUM(SkillType, Active, Passive, CraftItem);
 DESCRIBE_ENUM(RequireAmmoType, None, BasedOnWeapon, BasedOnSkill);
 DESCRIBE_ENUM(HarvestType, None, BasedOnWeapon, BasedOnSkill);
 DESCRIBE(BaseSkill, BaseGameData,
-         FIELDS(maxLevel, battlePointScore, cannotReset, moveSpeedRateWhileUsingSkill, consumeHp, consumeMp,
-                consumeStamina, consumeHpRate, consumeMpRate, consumeStaminaRate, coolDownDuration, castDuration,
+         FIELDS(maxLevel, battlePointScore, cannotReset, moveSpeedRateWhileUsingSkill,
+                movementRestrictionWhileUsingSkill, useSkillRestriction, consumeHp, consumeMp, consumeStamina,
+                consumeHpRate, consumeMpRate, consumeStaminaRate, coolDownDuration, castDuration,
                 canBeInterruptedWhileCasting, requirement, requirementEachLevels, requireShield, availableWeapons,
                 availableArmors, availableVehicles, requireItems, requireAmmoType, requireAmmoAmount, requireAmmos));
 DESCRIBE_RECORD(SkillLevel, FIELDS(skill, level));
