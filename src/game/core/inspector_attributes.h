@@ -12,7 +12,7 @@
 namespace Korvane {
 
 /// A note shown above a field.
-class InspectorHelpBox : public Attribute {
+class InspectorHelpBox : public ReflectionAttribute {
 public:
     enum class Type : uint8_t { None = 0, Info = 1, Warning = 2, Error = 3 };
 
@@ -24,7 +24,7 @@ public:
 
 /// Titles each element of a list by the member `variableName`. A running build keeps only the name: both colours
 /// are then black.
-class ArrayElementTitleAttribute : public Attribute {
+class ArrayElementTitleAttribute : public ReflectionAttribute {
 public:
     explicit ArrayElementTitleAttribute(std::string variableName);
     ArrayElementTitleAttribute(std::string variableName, std::span<const float> nullColorValue,
@@ -42,7 +42,7 @@ public:
 };
 
 /// Shows the field only while another field has a given value.
-class BaseShowConditionalAttribute : public Attribute {
+class BaseShowConditionalAttribute : public ReflectionAttribute {
 public:
     explicit BaseShowConditionalAttribute(std::string conditionFieldName)
         : conditionFieldName(std::move(conditionFieldName))
@@ -85,7 +85,7 @@ public:
 };
 
 /// Groups fields under a foldable heading.
-class CategoryAttribute : public Attribute {
+class CategoryAttribute : public ReflectionAttribute {
 public:
     CategoryAttribute(std::string category, bool isFoldoutByDefault = true)
         : CategoryAttribute(0, std::move(category), isFoldoutByDefault)
@@ -100,7 +100,7 @@ public:
 };
 
 /// A button labelled labelText that calls the named operation in authoring.
-class InspectorButtonAttribute : public Attribute {
+class InspectorButtonAttribute : public ReflectionAttribute {
 public:
     InspectorButtonAttribute(std::string methodName, std::string labelText)
         : methodName(std::move(methodName)), labelText(std::move(labelText))
@@ -110,13 +110,13 @@ public:
     std::string labelText;
 };
 
-class PreviewSpriteAttribute : public Attribute {
+class PreviewSpriteAttribute : public ReflectionAttribute {
 public:
     explicit PreviewSpriteAttribute(float height) : height(height) {}
 
     float height;
 };
 
-class ReadOnlyFieldAttribute : public Attribute {};
+class ReadOnlyFieldAttribute : public ReflectionAttribute {};
 
 }  // namespace Korvane

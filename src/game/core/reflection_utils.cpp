@@ -9,8 +9,8 @@ namespace Korvane::ReflectionUtils {
 namespace reflection_utils {
 
 struct Attributes {
-    std::unordered_map<const Engine::FieldInfo*, std::vector<std::shared_ptr<const Attribute>>> fields;
-    std::unordered_map<const Engine::TypeInfo*, std::vector<std::shared_ptr<const Attribute>>> types;
+    std::unordered_map<const Engine::FieldInfo*, std::vector<std::shared_ptr<const ReflectionAttribute>>> fields;
+    std::unordered_map<const Engine::TypeInfo*, std::vector<std::shared_ptr<const ReflectionAttribute>>> types;
 };
 
 Attributes& TheAttributes()
@@ -117,7 +117,7 @@ void FindFieldsOfTypeRecursive(Engine::Instance instance, const Engine::TypeInfo
 }
 
 void AddFieldAttribute(const Engine::TypeInfo& type, std::string_view fieldName,
-                       std::shared_ptr<const Attribute> attribute)
+                       std::shared_ptr<const ReflectionAttribute> attribute)
 {
     const Engine::FieldInfo* field = type.FindField(fieldName);
     if (field == nullptr)
@@ -125,12 +125,12 @@ void AddFieldAttribute(const Engine::TypeInfo& type, std::string_view fieldName,
     reflection_utils::TheAttributes().fields[field].push_back(std::move(attribute));
 }
 
-void AddTypeAttribute(const Engine::TypeInfo& type, std::shared_ptr<const Attribute> attribute)
+void AddTypeAttribute(const Engine::TypeInfo& type, std::shared_ptr<const ReflectionAttribute> attribute)
 {
     reflection_utils::TheAttributes().types[&type].push_back(std::move(attribute));
 }
 
-std::span<const std::shared_ptr<const Attribute>> FieldAttributes(const Engine::FieldInfo& field)
+std::span<const std::shared_ptr<const ReflectionAttribute>> FieldAttributes(const Engine::FieldInfo& field)
 {
     const auto& fields = reflection_utils::TheAttributes().fields;
     const auto found = fields.find(&field);
@@ -139,9 +139,9 @@ std::span<const std::shared_ptr<const Attribute>> FieldAttributes(const Engine::
     return found->second;
 }
 
-std::vector<std::shared_ptr<const Attribute>> TypeAttributes(const Engine::TypeInfo& type, bool inherit)
+std::vector<std::shared_ptr<const ReflectionAttribute>> TypeAttributes(const Engine::TypeInfo& type, bool inherit)
 {
-    std::vector<std::shared_ptr<const Attribute>> result;
+    std::vector<std::shared_ptr<const ReflectionAttribute>> result;
     const auto& types = reflection_utils::TheAttributes().types;
     for (const Engine::TypeInfo* level = &type; level != nullptr; level = inherit ? level->Base() : nullptr)
         if (const auto found = types.find(level); found != types.end())

@@ -9,11 +9,12 @@
 
 namespace Korvane {
 
-/// The base of every attribute that marks a described field or type. Attributes are attached at start-up beside the
-/// class's DESCRIBE with ReflectionUtils::AddFieldAttribute / AddTypeAttribute, and only read afterwards.
-class Attribute {
+/// The base of every marker attached to a described field or type (named apart from the character attribute data,
+/// Korvane::Attribute). Markers are attached at start-up beside the class's DESCRIBE with
+/// ReflectionUtils::AddFieldAttribute / AddTypeAttribute, and only read afterwards.
+class ReflectionAttribute {
 public:
-    virtual ~Attribute() = default;
+    virtual ~ReflectionAttribute() = default;
 };
 
 /// One hit of the field search by type.
@@ -36,17 +37,17 @@ namespace ReflectionUtils {
 std::vector<const Engine::FieldInfo*> GetAllFields(const Engine::TypeInfo& type);
 
 void AddFieldAttribute(const Engine::TypeInfo& type, std::string_view fieldName,
-                       std::shared_ptr<const Attribute> attribute);
-void AddTypeAttribute(const Engine::TypeInfo& type, std::shared_ptr<const Attribute> attribute);
+                       std::shared_ptr<const ReflectionAttribute> attribute);
+void AddTypeAttribute(const Engine::TypeInfo& type, std::shared_ptr<const ReflectionAttribute> attribute);
 /// The attributes declared on the field itself, in the order added.
-std::span<const std::shared_ptr<const Attribute>> FieldAttributes(const Engine::FieldInfo& field);
+std::span<const std::shared_ptr<const ReflectionAttribute>> FieldAttributes(const Engine::FieldInfo& field);
 /// The type's own attributes, and with `inherit` those of its bases after them.
-std::vector<std::shared_ptr<const Attribute>> TypeAttributes(const Engine::TypeInfo& type, bool inherit);
+std::vector<std::shared_ptr<const ReflectionAttribute>> TypeAttributes(const Engine::TypeInfo& type, bool inherit);
 
 template <class T>
 bool HasAttribute(const Engine::FieldInfo& field, bool /*inherit: fields carry their own only*/ = false)
 {
-    for (const std::shared_ptr<const Attribute>& attribute : FieldAttributes(field))
+    for (const std::shared_ptr<const ReflectionAttribute>& attribute : FieldAttributes(field))
         if (dynamic_cast<const T*>(attribute.get()) != nullptr)
             return true;
     return false;
@@ -54,7 +55,7 @@ bool HasAttribute(const Engine::FieldInfo& field, bool /*inherit: fields carry t
 template <class T>
 bool HasAttribute(const Engine::TypeInfo& type, bool inherit)
 {
-    for (const std::shared_ptr<const Attribute>& attribute : TypeAttributes(type, inherit))
+    for (const std::shared_ptr<const ReflectionAttribute>& attribute : TypeAttributes(type, inherit))
         if (dynamic_cast<const T*>(attribute.get()) != nullptr)
             return true;
     return false;
@@ -91,7 +92,7 @@ void FindFieldsWithAttributeRecursive(Engine::Instance instance, std::vector<Fie
     Detail::Walk(
         instance,
         [](void* state, const Engine::FieldInfo& field, Engine::Instance source) {
-            for (const std::shared_ptr<const Attribute>& attribute : FieldAttributes(field))
+            for (const std::shared_ptr<const ReflectionAttribute>& attribute : FieldAttributes(field))
                 if (auto cast = std::dynamic_pointer_cast<const T>(attribute)) {
                     static_cast<std::vector<FieldAttributeInfo<T>>*>(state)->push_back({&field, source, cast});
                     return true;

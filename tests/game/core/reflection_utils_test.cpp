@@ -21,7 +21,7 @@
 namespace Korvane::CoreTests {
 
 /// Marks what a patch export would pick up.
-class PatchMark : public Attribute {
+class PatchMark : public ReflectionAttribute {
 public:
     explicit PatchMark(std::string label) : label(std::move(label)) {}
     std::string label;
@@ -100,7 +100,7 @@ TEST_F(ReflectionUtilsTest, TheAttributeSearchWalksTheGraphOnce)
     EXPECT_TRUE(ReflectionUtils::HasAttribute<ReadOnlyFieldAttribute>(title));
     EXPECT_FALSE(ReflectionUtils::HasAttribute<PatchMark>(title));
     EXPECT_TRUE(ReflectionUtils::HasAttribute<CategoryAttribute>(Engine::TypeOf<Reward>(), false));
-    EXPECT_TRUE(ReflectionUtils::HasAttribute<Attribute>(Engine::TypeOf<Reward>(), true)) << "base attribute classes";
+    EXPECT_TRUE(ReflectionUtils::HasAttribute<ReflectionAttribute>(Engine::TypeOf<Reward>(), true)) << "base attribute classes";
     EXPECT_FALSE(ReflectionUtils::HasAttribute<CategoryAttribute>(Engine::TypeOf<Chest>(), true));
     EXPECT_TRUE(ReflectionUtils::HasInterface<Engine::Object>(Engine::TypeOf<Chest>()));
     EXPECT_THROW(ReflectionUtils::AddFieldAttribute(Engine::TypeOf<Chest>(), "missing", nullptr), Engine::TypeError);

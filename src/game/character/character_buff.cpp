@@ -1,0 +1,72 @@
+#include "game/character/character_buff.h"
+
+#include "game/character/record_ids.h"
+
+#include <fmt/format.h>
+
+namespace Korvane {
+
+const CharacterBuff CharacterBuff::Empty{};
+const CharacterSkillUsage CharacterSkillUsage::Empty{};
+
+CharacterBuff CharacterBuff::Create(BuffType type, int32_t dataId, int32_t level)
+{
+    CharacterBuff buff;
+    buff.id = RecordIds::NewUniqueId();
+    buff.type = type;
+    buff.dataId = dataId;
+    buff.level = level;
+    return buff;
+}
+
+CharacterBuff CharacterBuff::Clone(bool generateNewId) const
+{
+    CharacterBuff copy = *this;
+    if (generateNewId || RecordIds::IsBlank(id))
+        copy.id = RecordIds::NewUniqueId();
+    return copy;
+}
+
+std::string CharacterBuff::GetKey() const
+{
+    return fmt::format("{}_{}", static_cast<int>(type), dataId);
+}
+
+void CharacterBuff::Serialize(Engine::BinaryWriter& writer) const
+{
+    writer.PutString(id);
+    writer.PutByte(static_cast<uint8_t>(type));
+    writer.PutPackedInt(dataId);
+    writer.PutPackedInt(level);
+    writer.PutFloat(buffRemainsDuration);
+}
+
+void CharacterBuff::Deserialize(Engine::BinaryReader& reader)
+{
+    id = reader.GetString();
+    type = static_cast<BuffType>(reader.GetByte());
+    dataId = reader.GetPackedInt();
+    level = reader.GetPackedInt();
+    buffRemainsDuration = reader.GetFloat();
+}
+
+CharacterSkillUsage CharacterSkillUsage::Create(SkillUsageType type, int32_t dataId)
+{
+    return {type, dataId, 0};
+}
+
+void CharacterSkillUsage::Serialize(Engine::BinaryWriter& writer) const
+{
+    writer.PutByte(static_cast<uint8_t>(type));
+    writer.PutPackedInt(dataId);
+    writer.PutFloat(coolDownRemainsDuration);
+}
+
+void CharacterSkillUsage::Deserialize(Engine::BinaryReader& reader)
+{
+    type = static_cast<SkillUsageType>(reader.GetByte());
+    dataId = reader.GetPackedInt();
+    coolDownRemainsDuration = reader.GetFloat();
+}
+
+}  // namespace Korvane

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/base/binary.h"
+#include "game/data/buff_type.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Korvane {
+
+/// One buff or debuff on a character, with the seconds it has left. Who applied it is kept by the buff cache under
+/// `id`, never in the record, so it does not travel.
+struct CharacterBuff {
+    std::string id;
+    BuffType type = BuffType::SkillBuff;
+    int32_t dataId = 0;
+    int32_t level = 0;
+    float buffRemainsDuration = 0;
+
+    static const CharacterBuff Empty;
+
+    /// A fresh unique id, no time left.
+    static CharacterBuff Create(BuffType type, int32_t dataId, int32_t level);
+    /// A fresh id when asked or when the source's id is blank.
+    CharacterBuff Clone(bool generateNewId = false) const;
+
+    /// The buff kind: type number, "_", data id (two buffs of one skill share it).
+    std::string GetKey() const;
+
+    void Update(float deltaTime) { buffRemainsDuration -= deltaTime; }
+    bool ShouldRemove() const { return buffRemainsDuration <= 0; }
+
+    void Serialize(Engine::BinaryWriter& writer) const;
+    void Deserialize(Engine::BinaryReader& reader);
+
+    bool operator==(const CharacterBuff&) const = default;
+
+    // TODO(game/rules): the buff cache — GetBuff, GetSkill, GetItem, GetGuildSkill, GetStatusEffect, BuffApplier,
+    // BuffApplierWeapon, SetApplier and Apply keep and read their state under `id` in the process-wide buff cache.
+};
+
+enum class SkillUsageType : uint8_t { Skill = 0, GuildSkill = 1, UsableItem = 2 };
+
+/// One running cool-down of a skill, guild skill or usable item.
+struct CharacterSkillUsage {
+    SkillUsageType type = SkillUsageType::Skill;
+    int32_t dataId = 0;
+    float coolDownRemainsDuration = 0;
+
+    static const CharacterSkillUsage Empty;
+
+    static CharacterSkillUsage Create(SkillUsageType type, int32_t dataId);
+    CharacterSkillUsage Clone() const { return *this; }
+
+    void Update(float deltaTime) { coolDownRemainsDuration -= deltaTime; }
+    bool ShouldRemove() const { return coolDownRemainsDuration <= 0; }
+
+    void Serialize(Engine::BinaryWriter& writer) const;
+    void Deserialize(Engine::BinaryReader& reader);
+
+    bool operator==(const CharacterSkillUsage&) const = default;
+
+    // TODO(game/instance): registry lookup — GetSkill, GetGuildSkill, GetUsableItem and Use(character, level),
+    // which reads the cool-down and the costs from the skill, guild skill or item data.
+};
+
+}  // namespace Korvane

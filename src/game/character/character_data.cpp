@@ -1,0 +1,143 @@
+#include "game/character/character_data.h"
+
+namespace Korvane {
+
+template <class T>
+void CharacterData::Watch(NotifiableList<T>& list)
+{
+    list.Subscribe([this](NotifiableListAction action, int index) { List_ListChanged(action, index); });
+}
+
+CharacterData::CharacterData()
+{
+    Watch(_selectableWeaponSets);
+    Watch(_attributes);
+    Watch(_skills);
+    Watch(_buffs);
+    Watch(_equipItems);
+    Watch(_nonEquipItems);
+    Watch(_summons);
+}
+
+CharacterData::~CharacterData()
+{
+    _selectableWeaponSets.Clear();
+    _attributes.Clear();
+    _skills.Clear();
+    _skillUsages.Clear();
+    _buffs.Clear();
+    _equipItems.Clear();
+    _nonEquipItems.Clear();
+    _summons.Clear();
+    // TODO(game/rules): drop the character's stat caches.
+}
+
+void CharacterData::List_ListChanged(NotifiableListAction, int)
+{
+    MarkToMakeCaches();
+}
+
+void CharacterData::MarkToMakeCaches()
+{
+    // TODO(game/rules): mark the character's cache (CharacterDataCacheManager) for recomputation.
+}
+
+void CharacterData::SetDataId(int32_t value)
+{
+    _dataId = value;
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetEntityId(int32_t value)
+{
+    _entityId = value;
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetLevel(int32_t value)
+{
+    _level = value;
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetTitleDataId(int32_t value)
+{
+    _titleDataId = value;
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetFactionId(int32_t value)
+{
+    _factionId = value;
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetEquipWeaponSet(uint8_t value)
+{
+    _equipWeaponSet = value;
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetSelectableWeaponSets(std::vector<Korvane::EquipWeapons> values)
+{
+    _selectableWeaponSets.Assign(std::move(values));
+    MarkToMakeCaches();
+}
+
+Korvane::EquipWeapons CharacterData::EquipWeapons() const
+{
+    if (_equipWeaponSet < _selectableWeaponSets.Count())
+        return _selectableWeaponSets.Get(_equipWeaponSet);
+    return {};
+}
+
+void CharacterData::SetEquipWeapons(const Korvane::EquipWeapons& value)
+{
+    while (_selectableWeaponSets.Count() <= _equipWeaponSet)
+        _selectableWeaponSets.Add({});
+    _selectableWeaponSets.Set(_equipWeaponSet, value);
+}
+
+void CharacterData::SetAttributes(std::vector<CharacterAttribute> values)
+{
+    _attributes.Assign(std::move(values));
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetSkills(std::vector<CharacterSkill> values)
+{
+    _skills.Assign(std::move(values));
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetSkillUsages(std::vector<CharacterSkillUsage> values)
+{
+    _skillUsages.Assign(std::move(values));
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetBuffs(std::vector<CharacterBuff> values)
+{
+    _buffs.Assign(std::move(values));
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetEquipItems(std::vector<CharacterItem> values)
+{
+    _equipItems.Assign(std::move(values));
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetNonEquipItems(std::vector<CharacterItem> values)
+{
+    _nonEquipItems.Assign(std::move(values));
+    MarkToMakeCaches();
+}
+
+void CharacterData::SetSummons(std::vector<CharacterSummon> values)
+{
+    _summons.Assign(std::move(values));
+    MarkToMakeCaches();
+}
+
+}  // namespace Korvane

@@ -1,0 +1,203 @@
+#include "game/character/character_item.h"
+
+#include "game/character/character_text_forms.h"
+#include "game/character/record_ids.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace Korvane {
+
+namespace character_item {
+
+/// The wire groups of the entry's item kind, or nothing when the item cannot be resolved.
+std::optional<CharacterItemSyncState> ResolvedItemGroups(const CharacterItem& item)
+{
+    if (RecordIds::IsBlank(item.id))
+        return std::nullopt;
+    // TODO(game/instance): registry lookup — a registered item gives IsEquipment for equipment, plus IsWeapon for a
+    // weapon, plus IsPet for a pet item, and None for a plain item. Until the registry answers, every item counts as
+    // unknown to this writer, which sends every group so that nothing is lost.
+    return std::nullopt;
+}
+
+CharacterItem CreateEntry(int32_t dataId, int32_t level, int32_t amount, std::optional<int32_t> randomSeed)
+{
+    CharacterItem item;
+    item.id = RecordIds::NewUniqueId();
+    item.version = CharacterItem::CURRENT_VERSION;
+    item.dataId = dataId;
+    item.amount = amount;
+    item.level = std::max(level, 1);
+    // TODO(game/instance): registry lookup — equipment takes its maximum durability, lock duration and a random
+    // seed (the given one, else a draw); a weapon is fully loaded; an item with an expiry duration gets
+    // ItemExpireTime(now, expireDuration, expireDurationUnit).
+    static_cast<void>(randomSeed);
+    return item;
+}
+
+}  // namespace character_item
+
+const CharacterItem CharacterItem::Empty{};
+
+bool CharacterItemSyncStateExtensions::Has(CharacterItemSyncState state, CharacterItemSyncState flag)
+{
+    auto bits = static_cast<uint8_t>(flag);
+    return (static_cast<uint8_t>(state) & bits) == bits;
+}
+
+int64_t ItemExpireTime(int64_t now, int32_t duration, ETimeUnits unit)
+{
+    if (duration < 1)
+        return 0;
+    int64_t unitSeconds = 0;
+    switch (unit) {
+        case ETimeUnits::Seconds:
+            unitSeconds = 1;
+            break;
+        case ETimeUnits::Minutes:
+            unitSeconds = 60;
+            break;
+        case ETimeUnits::Hours:
+            unitSeconds = 3600;
+            break;
+        case ETimeUnits::Days:
+            unitSeconds = 86400;
+            break;
+    }
+    return now + static_cast<int64_t>(duration) * unitSeconds;
+}
+
+CharacterItem CharacterItem::Create(int32_t dataId, int32_t level, int32_t amount)
+{
+    return character_item::CreateEntry(dataId, level, amount, std::nullopt);
+}
+
+CharacterItem CharacterItem::Create(int32_t dataId, int32_t level, int32_t amount, int32_t randomSeed)
+{
+    return character_item::CreateEntry(dataId, level, amount, randomSeed);
+}
+
+CharacterItem CharacterItem::CreateEmptySlot()
+{
+    return Create(0, 1, 0);
+}
+
+CharacterItem CharacterItem::Clone(bool generateNewId) const
+{
+    CharacterItem copy = *this;
+    if (generateNewId || RecordIds::IsBlank(id))
+        copy.id = RecordIds::NewUniqueId();
+    return copy;
+}
+
+bool CharacterItem::TryGetSocketEnhancerItemDataId(int index, int32_t& socketDataId) const
+{
+    socketDataId = 0;
+    if (index < 0 || static_cast<std::size_t>(index) >= sockets.size())
+        return false;
+    socketDataId = sockets[static_cast<std::size_t>(index)];
+    return socketDataId != 0;
+}
+
+const std::vector<int32_t>& CharacterItem::ReadSockets(std::string_view text, char separator)
+{
+    sockets = CharacterDataExtensions::ReadCharacterItemSockets(text, separator);
+    return sockets;
+}
+
+std::string CharacterItem::WriteSockets(char separator) const
+{
+    return CharacterDataExtensions::WriteCharacterItemSockets(sockets, separator);
+}
+
+CharacterItemSyncState CharacterItem::GetSyncState() const
+{
+    if (amount < 1 || dataId == 0)
+        return CharacterItemSyncState::IsEmpty;
+    auto groups = character_item::ResolvedItemGroups(*this);
+    if (!groups)
+        return static_cast<CharacterItemSyncState>(static_cast<uint8_t>(CharacterItemSyncState::IsEquipment) |
+                                                   static_cast<uint8_t>(CharacterItemSyncState::IsWeapon) |
+                                                   static_cast<uint8_t>(CharacterItemSyncState::IsPet));
+    return *groups;
+}
+
+void CharacterItem::Serialize(Engine::BinaryWriter& writer) const
+{
+    using CharacterItemSyncStateExtensions::Has;
+    CharacterItemSyncState state = GetSyncState();
+    writer.PutByte(static_cast<uint8_t>(state));
+    writer.PutString(id);
+    if (state == CharacterItemSyncState::IsEmpty)
+        return;
+    writer.PutPackedLong(expireTime);
+    writer.PutPackedInt(dataId);
+    writer.PutPackedInt(level);
+    writer.PutPackedInt(amount);
+    writer.PutByte(equipSlotIndex);
+    writer.PutFloat(lockRemainsDuration);
+    if (Has(state, CharacterItemSyncState::IsEquipment)) {
+        writer.PutFloat(durability);
+        writer.PutPackedInt(exp);
+        // The count travels in one byte: at most 255 sockets are written, so the stream stays readable.
+        std::size_t count = std::min<std::size_t>(sockets.size(), 255);
+        writer.PutByte(static_cast<uint8_t>(count));
+        for (std::size_t i = 0; i < count; ++i)
+            writer.PutPackedInt(sockets[i]);
+        writer.PutPackedInt(randomSeed);
+    }
+    if (Has(state, CharacterItemSyncState::IsWeapon)) {
+        writer.PutPackedInt(ammoDataId);
+        writer.PutPackedInt(ammo);
+    }
+    if (Has(state, CharacterItemSyncState::IsPet))
+        writer.PutPackedInt(exp);
+    writer.PutByte(version);
+}
+
+void CharacterItem::Deserialize(Engine::BinaryReader& reader)
+{
+    using CharacterItemSyncStateExtensions::Has;
+    auto state = static_cast<CharacterItemSyncState>(reader.GetByte());
+    id = reader.GetString();
+    if (state == CharacterItemSyncState::IsEmpty) {
+        dataId = 0;
+        level = 0;
+        amount = 0;
+        equipSlotIndex = 0;
+        durability = 0;
+        exp = 0;
+        lockRemainsDuration = 0;
+        expireTime = 0;
+        randomSeed = 0;
+        ammoDataId = 0;
+        ammo = 0;
+        sockets.clear();
+        return;
+    }
+    expireTime = reader.GetPackedLong();
+    dataId = reader.GetPackedInt();
+    level = reader.GetPackedInt();
+    amount = reader.GetPackedInt();
+    equipSlotIndex = reader.GetByte();
+    lockRemainsDuration = reader.GetFloat();
+    if (Has(state, CharacterItemSyncState::IsEquipment)) {
+        durability = reader.GetFloat();
+        exp = reader.GetPackedInt();
+        uint8_t count = reader.GetByte();
+        sockets.clear();
+        for (uint8_t i = 0; i < count; ++i)
+            sockets.push_back(reader.GetPackedInt());
+        randomSeed = reader.GetPackedInt();
+    }
+    if (Has(state, CharacterItemSyncState::IsWeapon)) {
+        ammoDataId = reader.GetPackedInt();
+        ammo = reader.GetPackedInt();
+    }
+    if (Has(state, CharacterItemSyncState::IsPet))
+        exp = reader.GetPackedInt();
+    version = reader.GetByte();
+}
+
+}  // namespace Korvane

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/base/binary.h"
+#include "game/data/items/item_type.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Korvane {
+
+/// Which field groups an item's wire form carries. A group is present when all of its bits are set.
+enum class CharacterItemSyncState : uint8_t {
+    None = 0,
+    IsEquipment = 2,
+    IsWeapon = 4,
+    IsPet = 8,
+    IsEmpty = 16,
+};
+
+namespace CharacterItemSyncStateExtensions {
+/// True when every bit of `flag` is set in `state`; a flag of 0 is always present.
+bool Has(CharacterItemSyncState state, CharacterItemSyncState flag);
+}  // namespace CharacterItemSyncStateExtensions
+
+/// One inventory or equipment entry: a stack of one item kind, an equipped piece, or an empty slot.
+/// A plain value: copies are independent, sockets included. Item data is found by `dataId`.
+struct CharacterItem {
+    static constexpr uint8_t CURRENT_VERSION = 2;
+    /// The id of default and monster weapons.
+    static constexpr const char* DEFAULT_WEAPON_ID = "<DEFAULT_WEAPON>";
+
+    std::string id;
+    int32_t dataId = 0;
+    int32_t level = 0;
+    int32_t amount = 0;
+    uint8_t equipSlotIndex = 0;
+    float durability = 0;
+    int32_t exp = 0;
+    float lockRemainsDuration = 0;
+    int64_t expireTime = 0;  ///< Unix seconds; 0 or below never expires.
+    int32_t randomSeed = 0;
+    int32_t ammoDataId = 0;
+    int32_t ammo = 0;
+    std::vector<int32_t> sockets;  ///< Enhancer data id per socket, 0 when empty; at most 255 travel.
+    uint8_t version = 0;
+
+    static const CharacterItem Empty;
+
+    /// A fresh entry with a new unique id, level at least 1 and version 2; fields that come from the item's data
+    /// (durability, lock, seed, ammunition, expiry) are filled when the item is registered.
+    static CharacterItem Create(int32_t dataId, int32_t level = 1, int32_t amount = 1);
+    static CharacterItem Create(int32_t dataId, int32_t level, int32_t amount, int32_t randomSeed);
+    /// An empty slot with its own id: data id 0, level 1, amount 0.
+    static CharacterItem CreateEmptySlot();
+
+    /// A copy with its own sockets; a fresh id when asked or when the source's id is blank.
+    CharacterItem Clone(bool generateNewId = false) const;
+
+    void Lock(float duration) { lockRemainsDuration = duration; }
+    bool IsLocked() const { return lockRemainsDuration > 0; }
+    /// Counts the lock down, without a floor.
+    void Update(float deltaTime) { lockRemainsDuration -= deltaTime; }
+    /// Expired strictly before `currentTime` (Unix seconds); an entry expiring exactly now stays.
+    bool ShouldRemove(int64_t currentTime) const { return expireTime > 0 && expireTime < currentTime; }
+
+    /// The enhancer data id in socket `index`; false (and 0) for a bad index or an empty socket.
+    bool TryGetSocketEnhancerItemDataId(int index, int32_t& dataId) const;
+    /// Replaces the sockets by those parsed from `text` and returns them.
+    const std::vector<int32_t>& ReadSockets(std::string_view text, char separator = '|');
+    std::string WriteSockets(char separator = '|') const;
+
+    /// The state byte this entry is written with, chosen from its emptiness and its item's kind.
+    CharacterItemSyncState GetSyncState() const;
+    void Serialize(Engine::BinaryWriter& writer) const;
+    /// Follows the state byte read; groups it leaves out keep the values this record held.
+    void Deserialize(Engine::BinaryReader& reader);
+
+    bool operator==(const CharacterItem&) const = default;
+
+    // TODO(game/instance): registry lookup — GetItem and its kind views (GetEquipmentItem ... GetSkillItem),
+    // GetBuff, GetMaxStack, IsFull, GetMaxDurability, GetDestroyIfBroken, IsBroken, IsRewardingItem,
+    // GetEquipmentStatsRate, GetArmorAmount, GetDamageAmount, GetWeaponDamageBattlePoints, TryGetSocketEnhancerItem,
+    // UpdateDurability, the ammunition rules (GetAmmoCapacity, IsAmmoEmpty, IsAmmoFull, HasAmmoToReload) and
+    // CreateDefaultWeapon / CreateMonsterWeapon read the item data of the registry.
+};
+
+/// The expiry of an entry made at `now` (Unix seconds) for an item that lasts `duration` units: 0 (never) when
+/// `duration` is below 1; an unknown unit counts 0 seconds. Multiplied in 64 bits, so a long duration cannot
+/// wrap into the past.
+int64_t ItemExpireTime(int64_t now, int32_t duration, ETimeUnits unit);
+
+}  // namespace Korvane

@@ -1,0 +1,71 @@
+#include "game/character/character_summon.h"
+
+#include "game/character/record_ids.h"
+
+namespace Korvane {
+
+const CharacterSummon CharacterSummon::Empty{};
+
+CharacterSummon CharacterSummon::Create(SummonType type, int32_t dataId)
+{
+    CharacterSummon summon;
+    summon.id = RecordIds::NewUniqueId();
+    summon.type = type;
+    summon.dataId = dataId;
+    return summon;
+}
+
+CharacterSummon CharacterSummon::Clone(bool generateNewId) const
+{
+    CharacterSummon copy = *this;
+    if (generateNewId)
+        copy.id = RecordIds::NewUniqueId();
+    return copy;
+}
+
+void CharacterSummon::Update(float deltaTime)
+{
+    if (type == SummonType::Skill)
+        summonRemainsDuration -= deltaTime;
+    // TODO(game/rules): the summon cache — copy level, exp, HP and MP from the live entity when it exists.
+}
+
+bool CharacterSummon::ShouldRemove() const
+{
+    // TODO(game/rules): the summon cache — a live entity whose HP is below 1 is removed too.
+    return type == SummonType::Skill && summonRemainsDuration <= 0 && !isLivePermanently;
+}
+
+void CharacterSummon::Serialize(Engine::BinaryWriter& writer) const
+{
+    writer.PutString(id);
+    writer.PutByte(static_cast<uint8_t>(type));
+    if (type == SummonType::None)
+        return;
+    writer.PutPackedInt(dataId);
+    if (type == SummonType::Skill)
+        writer.PutFloat(summonRemainsDuration);
+    writer.PutPackedUInt(objectId);
+    writer.PutPackedInt(level);
+    writer.PutPackedInt(exp);
+    writer.PutPackedInt(currentHp);
+    writer.PutPackedInt(currentMp);
+}
+
+void CharacterSummon::Deserialize(Engine::BinaryReader& reader)
+{
+    id = reader.GetString();
+    type = static_cast<SummonType>(reader.GetByte());
+    if (type == SummonType::None)
+        return;
+    dataId = reader.GetPackedInt();
+    if (type == SummonType::Skill)
+        summonRemainsDuration = reader.GetFloat();
+    objectId = reader.GetPackedUInt();
+    level = reader.GetPackedInt();
+    exp = reader.GetPackedInt();
+    currentHp = reader.GetPackedInt();
+    currentMp = reader.GetPackedInt();
+}
+
+}  // namespace Korvane

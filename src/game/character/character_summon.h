@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/base/binary.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Korvane {
+
+enum class SummonType : uint8_t { None = 0, Skill = 1, PetItem = 2, Custom = 254 };
+
+/// A creature a character has called: a skill's monster, a pet out of its item, or a custom kind. While the spawned
+/// entity lives it is the truth for level, exp, HP and MP; the record keeps copies so they outlive it. The entity is
+/// held by the summon cache under `id`, never by the record.
+struct CharacterSummon {
+    std::string id;
+    SummonType type = SummonType::None;
+    int32_t dataId = 0;  ///< The summoning skill, or the pet item.
+    float summonRemainsDuration = 0;
+    uint32_t objectId = 0;
+    int32_t level = 0;
+    int32_t exp = 0;
+    int32_t currentHp = 0;
+    int32_t currentMp = 0;
+    bool isLivePermanently = false;  ///< Never travels.
+
+    static const CharacterSummon Empty;
+
+    static CharacterSummon Create(SummonType type, int32_t dataId);
+    /// A fresh id only when asked; a blank id is copied as it is.
+    CharacterSummon Clone(bool generateNewId = false) const;
+
+    /// A skill summon loses time (without a floor), then every kind takes its values from the live entity.
+    void Update(float deltaTime);
+    /// The live entity has died, or a timed skill summon has run out.
+    bool ShouldRemove() const;
+
+    /// A `None` record is its id and type only; reading one leaves the other fields as they were.
+    void Serialize(Engine::BinaryWriter& writer) const;
+    void Deserialize(Engine::BinaryReader& reader);
+
+    bool operator==(const CharacterSummon&) const = default;
+
+    // TODO(game/rules): the summon cache — CacheEntity, the live Level/Exp/CurrentHp/CurrentMp, GetSkill,
+    // GetPetItem, GetBuff and GetPrefab (which gives false for a custom summon when no custom summon manager is
+    // set) need the cache of spawned entities; Update and ShouldRemove read the entity through it.
+    // TODO(game/network): Summon and UnSummon spawn and destroy the networked monster (UnSummon of a custom summon
+    // with no manager skips the manager and still removes the entity).
+};
+
+}  // namespace Korvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace Korvane::RecordText {
+
+/// Every piece between separators, empty ones included.
+std::vector<std::string_view> Split(std::string_view text, char separator);
+
+/// A decimal number with an optional sign, blanks around it allowed; nothing on anything else or on overflow.
+std::optional<int32_t> ParseInt32(std::string_view text);
+std::optional<int64_t> ParseInt64(std::string_view text);
+std::optional<uint8_t> ParseUInt8(std::string_view text);
+/// A decimal fraction with "." or "," as the decimal point.
+std::optional<float> ParseFloat(std::string_view text);
+/// "true" or "false" in any letter case.
+std::optional<bool> ParseBool(std::string_view text);
+
+}  // namespace Korvane::RecordText
+
+namespace Korvane::RecordText {
+
+/// The data id of a string id, for texts that name game data by string id: the game's data id hash over the
+/// text's UTF-16 code units (0 for an empty text).
+// TODO(game/core): use the shared data id hash (GenerateHashId) once it lands; the two must give the same value.
+int32_t DataIdOfText(std::string_view text);
+
+/// A data id written as a decimal number, or else as a string id.
+int32_t ReadDataId(std::string_view text);
+
+}  // namespace Korvane::RecordText
