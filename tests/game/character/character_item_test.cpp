@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace {
+namespace character_item_test {
 
 using Korvane::Testing::Bytes;
 using Korvane::Testing::Join;
@@ -212,4 +212,4 @@ TEST(ItemText, FieldsJoinedByColonsEntriesEndWithSemicolons)
     EXPECT_EQ(CharacterDataExtensions::WriteItems({}), "");
 }
 
-}  // namespace
+}  // namespace character_item_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace character_wire_format_test {
 
 using Korvane::Testing::Bytes;
 using Korvane::Testing::Differences;
@@ -190,4 +190,4 @@ TEST(PlayerCharacterDataLastUpdateComparer, AbsentRecordsComeFirstBothWays)
     EXPECT_EQ(comparer.Compare(nullptr, nullptr), 0);
 }
 
-}  // namespace
+}  // namespace character_wire_format_test

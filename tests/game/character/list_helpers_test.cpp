@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace list_helpers_test {
 
 using namespace Korvane;
 using namespace Korvane::CharacterRelatesDataExtensions;
@@ -101,4 +101,4 @@ TEST(RecordListHelpers, EmptinessIsFieldByField)
     EXPECT_TRUE(IsEmptySlot(none));
 }
 
-}  // namespace
+}  // namespace list_helpers_test

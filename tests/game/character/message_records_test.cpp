@@ -10,7 +10,7 @@
 
 #include <unordered_set>
 
-namespace {
+namespace message_records_test {
 
 using Korvane::Testing::Bytes;
 using Korvane::Testing::Join;
@@ -274,4 +274,4 @@ TEST(SyncRecordValues, PartialFormsReplaceOnlyTheTickingFields)
     EXPECT_FALSE(SyncFieldChangeTests::IsValueChanged(CharacterAppearances{}, CharacterAppearances{}));
 }
 
-}  // namespace
+}  // namespace message_records_test
