@@ -1,4 +1,6 @@
+#include "game/character/character_data.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/item_write_back.h"
 #include "game/character/record_list.h"
 
 #include <gtest/gtest.h>
@@ -102,3 +104,31 @@ TEST(RecordListHelpers, EmptinessIsFieldByField)
 }
 
 }  // namespace list_helpers_test
+
+namespace list_helpers_write_back_test {
+
+using namespace Korvane;
+
+TEST(ItemWriteBack, HandsGoBackIntoTheCurrentWeaponSet)
+{
+    CharacterData character;
+    character.SetEquipWeaponSet(1);
+    CharacterItem rifle;
+    rifle.id = "rifle";
+    rifle.dataId = 9;
+    rifle.amount = 1;
+    ItemWriteBack::RightHand(character, rifle);
+    EXPECT_EQ(character.SelectableWeaponSets().Count(), 2);
+    EXPECT_EQ(character.EquipWeapons().rightHand, rifle);
+    ItemWriteBack::LeftHand(character, rifle);
+    ItemWriteBack::ClearRightHand(character);
+    EXPECT_EQ(character.EquipWeapons().rightHand, CharacterItem::Empty);
+    EXPECT_EQ(character.EquipWeapons().leftHand, rifle);
+
+    character.SetNonEquipItems({CharacterItem::CreateEmptySlot(), CharacterItem::CreateEmptySlot()});
+    ItemWriteBack::AtIndex(character.NonEquipItems(), 1, rifle);
+    EXPECT_EQ(character.NonEquipItems().Get(1), rifle);
+    EXPECT_THROW(ItemWriteBack::AtIndex(character.NonEquipItems(), 2, rifle), std::out_of_range);
+}
+
+}  // namespace list_helpers_write_back_test
