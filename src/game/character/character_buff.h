@@ -1,14 +1,12 @@
 #pragma once
 
 #include "engine/base/binary.h"
+#include "game/data/buff_type.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Korvane {
-
-/// What a buff's `dataId` names: a skill (its buff or debuff), a potion item, a guild skill or a status effect.
-enum class BuffType : uint8_t { SkillBuff = 0, SkillDebuff = 1, PotionBuff = 2, GuildSkillBuff = 3, StatusEffect = 4 };
 
 /// One buff or debuff on a character, with the seconds it has left. Who applied it is kept by the buff cache under
 /// `id`, never in the record, so it does not travel.

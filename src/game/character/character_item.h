@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/binary.h"
+#include "game/data/items/item_type.h"
 
 #include <cstdint>
 #include <string>
@@ -21,9 +22,6 @@ namespace CharacterItemSyncStateExtensions {
 /// True when every bit of `flag` is set in `state`; a flag of 0 is always present.
 bool Has(CharacterItemSyncState state, CharacterItemSyncState flag);
 }  // namespace CharacterItemSyncStateExtensions
-
-/// The unit of an item's authored expiry duration.
-enum class ETimeUnits : uint8_t { Seconds = 0, Minutes = 1, Hours = 2, Days = 3 };
 
 /// One inventory or equipment entry: a stack of one item kind, an equipped piece, or an empty slot.
 /// A plain value: copies are independent, sockets included. Item data is found by `dataId`.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/data/base_game_data.h"
+
+namespace Korvane {
+
+/// A kind of damage that receivers resist and armour against separately. An empty element in damage, armour,
+/// resistance and infliction records means the game instance's default element.
+class DamageElement : public BaseGameData {
+public:
+    float resistanceBattlePointScore = 5;
+    float armorBattlePointScore = 5;
+    float damageBattlePointScore = 10;
+    float maxResistanceAmount = 1;  ///< Cap on a receiver's resistance to this element (1 = 100 %).
+    // TODO(game/assets): remoteDamageHitEffects, the hit effects played on a receiver damaged by this element.
+
+    float ResistanceBattlePointScore() const { return resistanceBattlePointScore; }
+    float ArmorBattlePointScore() const { return armorBattlePointScore; }
+    float DamageBattlePointScore() const { return damageBattlePointScore; }
+    float MaxResistanceAmount() const { return maxResistanceAmount; }
+
+    /// Makes this the stand-in element: id "<DEFAULT_DAMAGE>", title "Physical", resistance cap 1.
+    DamageElement& GenerateDefaultDamageElement();
+};
+
+}  // namespace Korvane
