@@ -84,10 +84,7 @@ bool IsEmpty(const CharacterSummon& data)
 
 bool IsEmptySlot(const CharacterItem& data)
 {
-    if (IsEmpty(data) || data.dataId == 0 || data.amount < 1 || RecordIds::IsBlank(data.id))
-        return true;
-    // TODO(game/instance): registry lookup — an item that the registry does not know is an empty slot too.
-    return false;
+    return IsEmpty(data) || data.dataId == 0 || data.amount < 1 || !data.GetItem();
 }
 
 bool NotEmptySlot(const CharacterItem& data)

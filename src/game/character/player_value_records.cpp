@@ -56,6 +56,7 @@ void CharacterAppearances::Deserialize(Engine::BinaryReader& reader)
 Engine::Ref<UserBenefits> UserBenefits::Clone() const
 {
     auto copy = Engine::MakeShared<UserBenefits>();
+    copy->increaseCharacterStats = increaseCharacterStats;
     copy->enablePremiumBattlePass = enablePremiumBattlePass;
     copy->enablePremiumDailyRewards = enablePremiumDailyRewards;
     copy->enablePremiumMonthlyRewards = enablePremiumMonthlyRewards;

@@ -2,6 +2,7 @@
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/item_write_back.h"
 #include "game/character/record_list.h"
+#include "registered_items.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@ CharacterItem Entry(const std::string& id, int32_t dataId, int32_t level)
     return item;
 }
 
-TEST(RecordListHelpers, ComparisonsOfEntriesAndWeaponSets)
+using RegisteredListTest = Korvane::Testing::RegisteredItemsTest;
+
+TEST_F(RegisteredListTest, ComparisonsOfEntriesAndWeaponSets)
 {
     EXPECT_FALSE(IsDiffer(Entry("a", 1, 1), Entry("a", 1, 2)));
     EXPECT_TRUE(IsDiffer(Entry("a", 1, 1), Entry("a", 1, 2), true));
@@ -40,7 +43,8 @@ TEST(RecordListHelpers, ComparisonsOfEntriesAndWeaponSets)
     other.sockets = {1};
     EXPECT_TRUE(IsDifferSockets(socketed, other));
     EXPECT_TRUE(IsEmptyRightHandSlot(EquipWeapons{}));
-    EXPECT_TRUE(NotEmptyRightHandSlot(EquipWeapons{Entry("a", 1, 1), {}}));
+    EXPECT_FALSE(NotEmptyRightHandSlot(EquipWeapons{Entry("a", 1, 1), {}}));  // item 1 is unknown
+    EXPECT_TRUE(NotEmptyRightHandSlot(EquipWeapons{Entry("a", beans->DataId(), 1), {}}));
 }
 
 TEST(RecordListHelpers, LookupsFindTheFirstMatch)

@@ -5,6 +5,7 @@
 #include "game/character/sync_record_values.h"
 #include "game/character/unlockable_content.h"
 #include "record_test_support.h"
+#include "registered_items.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,9 @@ TEST(GuildListWire, FlaggedFieldsOnlyInFlagOrder)
     EXPECT_EQ(ReadWhole<PartyMatchMakingInvitationMessage>(WireOf(invitation)), invitation);
 }
 
-TEST(MailRecords, AttachmentsTravelAsTextAndItemsGetNewIds)
+using MailTest = Korvane::Testing::RegisteredItemsTest;
+
+TEST_F(MailTest, AttachmentsTravelAsTextAndItemsGetNewIds)
 {
     Mail mail;
     EXPECT_FALSE(mail.HaveItemsToClaim());
@@ -123,7 +126,9 @@ TEST(MailRecords, AttachmentsTravelAsTextAndItemsGetNewIds)
     mail.Id = "m1";
     mail.Title = "Supplies";
     mail.ReadCurrencies("3:10;4:20;");
-    mail.ReadItems("5:2:3:10.126:4:1.5:99:-7:0|8;");
+    mail.ReadItems("canned_beans:2:3:10.126:4:1.5:99:-7:0|8;121:1;");
+    ASSERT_EQ(mail.Items().size(), 2u);
+    EXPECT_EQ(mail.Items()[0].dataId, beans->DataId());
     mail.ReadUnlockableContents("1:7:0:True;");
     mail.IsRead = true;
     mail.SentTimestamp = 1'700'000'000'000;
@@ -136,7 +141,7 @@ TEST(MailRecords, AttachmentsTravelAsTextAndItemsGetNewIds)
     ASSERT_EQ(back.Items().size(), 1u);
     const CharacterItem& item = back.Items()[0];
     EXPECT_NE(item.id, mail.Items()[0].id);
-    EXPECT_EQ(item.dataId, 5);
+    EXPECT_EQ(item.dataId, beans->DataId());  // the unknown item 121 is left out
     EXPECT_EQ(item.level, 3);
     EXPECT_EQ(item.randomSeed, -7);
     EXPECT_EQ(item.sockets, (std::vector<int32_t>{0, 8}));
