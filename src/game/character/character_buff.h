@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/base/binary.h"
+#include "engine/base/ref.h"
 #include "game/data/buff_type.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Korvane {
+
+class IUsableItem;
 
 /// One buff or debuff on a character, with the seconds it has left. Who applied it is kept by the buff cache under
 /// `id`, never in the record, so it does not travel.
@@ -60,8 +63,11 @@ struct CharacterSkillUsage {
 
     bool operator==(const CharacterSkillUsage&) const = default;
 
-    // TODO(game/instance): registry lookup — GetSkill, GetGuildSkill, GetUsableItem and Use(character, level),
-    // which reads the cool-down and the costs from the skill, guild skill or item data.
+    /// For a usable item's cool-down, the registered item when it is usable; nothing otherwise.
+    Engine::Ref<IUsableItem> GetUsableItem() const;
+
+    // TODO(game/data): GetSkill and GetGuildSkill, with the skill classes.
+    // TODO(game/entities): Use(character, level) starts the cool-down and charges a skill's costs to the entity.
 };
 
 }  // namespace Korvane

@@ -68,6 +68,9 @@ struct CharacterItem {
     /// (durability, lock, seed, ammunition, expiry) are filled when the item is registered.
     static CharacterItem Create(int32_t dataId, int32_t level = 1, int32_t amount = 1);
     static CharacterItem Create(int32_t dataId, int32_t level, int32_t amount, int32_t randomSeed);
+    /// The same for a data object: its data id.
+    static CharacterItem Create(const BaseItem& item, int32_t level = 1, int32_t amount = 1);
+    static CharacterItem Create(const BaseItem& item, int32_t level, int32_t amount, int32_t randomSeed);
     /// An empty slot with its own id: data id 0, level 1, amount 0.
     static CharacterItem CreateEmptySlot();
 

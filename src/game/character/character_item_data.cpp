@@ -23,6 +23,16 @@ Engine::Ref<View> ViewOf(const Engine::Ref<BaseItem>& item)
 
 }  // namespace character_item_data
 
+CharacterItem CharacterItem::Create(const BaseItem& item, int32_t level, int32_t amount)
+{
+    return Create(item.DataId(), level, amount);
+}
+
+CharacterItem CharacterItem::Create(const BaseItem& item, int32_t level, int32_t amount, int32_t randomSeed)
+{
+    return Create(item.DataId(), level, amount, randomSeed);
+}
+
 Engine::Ref<BaseItem> CharacterItem::GetItem() const
 {
     if (RecordIds::IsBlank(id))

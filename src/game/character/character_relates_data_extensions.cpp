@@ -1,6 +1,8 @@
 #include "game/character/character_relates_data_extensions.h"
 
 #include "game/character/record_ids.h"
+#include "game/data/items/base_item.h"
+#include "game/data/items/item_interfaces.h"
 
 namespace Korvane {
 
@@ -106,6 +108,42 @@ bool NotEmptyRightHandSlot(const EquipWeapons& equipWeapons)
 bool NotEmptyLeftHandSlot(const EquipWeapons& equipWeapons)
 {
     return !IsEmptyLeftHandSlot(equipWeapons);
+}
+
+Engine::Ref<BaseItem> GetRightHandItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyRightHandSlot(equipWeapons) ? Engine::Ref<BaseItem>{} : equipWeapons.rightHand.GetItem();
+}
+
+Engine::Ref<BaseItem> GetLeftHandItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyLeftHandSlot(equipWeapons) ? Engine::Ref<BaseItem>{} : equipWeapons.leftHand.GetItem();
+}
+
+Engine::Ref<IEquipmentItem> GetRightHandEquipmentItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyRightHandSlot(equipWeapons) ? Engine::Ref<IEquipmentItem>{}
+                                              : equipWeapons.rightHand.GetEquipmentItem();
+}
+
+Engine::Ref<IEquipmentItem> GetLeftHandEquipmentItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyLeftHandSlot(equipWeapons) ? Engine::Ref<IEquipmentItem>{} : equipWeapons.leftHand.GetEquipmentItem();
+}
+
+Engine::Ref<IWeaponItem> GetRightHandWeaponItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyRightHandSlot(equipWeapons) ? Engine::Ref<IWeaponItem>{} : equipWeapons.rightHand.GetWeaponItem();
+}
+
+Engine::Ref<IWeaponItem> GetLeftHandWeaponItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyLeftHandSlot(equipWeapons) ? Engine::Ref<IWeaponItem>{} : equipWeapons.leftHand.GetWeaponItem();
+}
+
+Engine::Ref<IShieldItem> GetLeftHandShieldItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyLeftHandSlot(equipWeapons) ? Engine::Ref<IShieldItem>{} : equipWeapons.leftHand.GetShieldItem();
 }
 
 bool IsDiffer(const CharacterItem& data, const CharacterItem& anotherData, bool checkLevel)

@@ -1,10 +1,16 @@
 #include "game/character/character_data.h"
+#include "game/character/character_item_sort.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/item_write_back.h"
 #include "game/character/record_list.h"
 #include "registered_items.h"
 
+#include "engine/assets/data_asset.h"
+#include "game/instance/game_instance.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace list_helpers_test {
 
@@ -136,3 +142,42 @@ TEST(ItemWriteBack, HandsGoBackIntoTheCurrentWeaponSet)
 }
 
 }  // namespace list_helpers_write_back_test
+
+namespace list_helpers_sort_test {
+
+using namespace Korvane;
+
+class ItemSortTest : public Korvane::Testing::RegisteredItemsTest {
+protected:
+    CharacterItem Stack(const Engine::Ref<Korvane::Testing::PlainItem>& item, int32_t level)
+    {
+        return CharacterItem::Create(item->DataId(), level, 1);
+    }
+};
+
+TEST_F(ItemSortTest, EmptySlotsFirstThenKindWeightThenIdThenLevel)
+{
+    auto scrap = Engine::DataAsset::Create<Korvane::Testing::PlainItem>("scrap_metal");
+    auto vest = Engine::DataAsset::Create<Korvane::Testing::PlainItem>("kevlar_vest");
+    vest->type = ItemType::Armor;
+    std::vector<Engine::Ref<BaseItem>> more{scrap, vest};
+    GameInstance::AddItems(more);
+
+    std::vector<CharacterItem> bag{Stack(vest, 1),  Stack(beans, 3), Stack(rounds, 1), CharacterItem::CreateEmptySlot(),
+                                   Stack(beans, 1), Stack(scrap, 1)};
+    std::stable_sort(bag.begin(), bag.end(), CharacterItemSort{});
+    std::vector<std::pair<int32_t, int32_t>> order;
+    for (const CharacterItem& entry : bag)
+        order.emplace_back(entry.dataId, entry.level);
+    EXPECT_EQ(order, (std::vector<std::pair<int32_t, int32_t>>{{0, 1},
+                                                               {scrap->DataId(), 1},
+                                                               {rounds->DataId(), 1},
+                                                               {beans->DataId(), 1},
+                                                               {beans->DataId(), 3},
+                                                               {vest->DataId(), 1}}));
+    EXPECT_EQ(CharacterItemSort{}.Compare(CharacterItem::CreateEmptySlot(), CharacterItem::Empty), 0);
+    EXPECT_EQ(CharacterItemSort::GetItemTypeWeight(static_cast<ItemType>(77)), 0);
+    EXPECT_EQ(CharacterItemSort::GetItemTypeWeight(ItemType::Shield), 8);
+}
+
+}  // namespace list_helpers_sort_test
