@@ -1,6 +1,9 @@
 #include "game/character/character_item.h"
+#include "game/character/character_buff.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/character_summon.h"
 #include "game/character/character_text_forms.h"
+#include "game/data/items/base_item.h"
 #include "record_test_support.h"
 #include "registered_items.h"
 
@@ -223,6 +226,20 @@ TEST_F(RegisteredItemTest, APlainRegisteredItemTravelsWithStateZero)
     stack.id = " ";
     EXPECT_FALSE(stack.GetItem());
     EXPECT_TRUE(CharacterRelatesDataExtensions::IsEmptySlot(stack));
+}
+
+TEST_F(RegisteredItemTest, ViewsOfHandsCoolDownsAndPets)
+{
+    using namespace CharacterRelatesDataExtensions;
+    EquipWeapons hands{CharacterItem::Create(*beans), CharacterItem::CreateEmptySlot()};
+    EXPECT_EQ(GetRightHandItem(hands), Engine::Ref<BaseItem>(beans));
+    EXPECT_FALSE(GetRightHandWeaponItem(hands));  // a plain item is no weapon
+    EXPECT_FALSE(GetLeftHandItem(hands));
+    EXPECT_FALSE(GetLeftHandShieldItem(hands));
+    // A plain item is not usable, and a skill cool-down names no item.
+    EXPECT_FALSE(CharacterSkillUsage::Create(SkillUsageType::UsableItem, beans->DataId()).GetUsableItem());
+    EXPECT_FALSE(CharacterSkillUsage::Create(SkillUsageType::Skill, beans->DataId()).GetUsableItem());
+    EXPECT_FALSE(CharacterSummon::Create(SummonType::PetItem, beans->DataId()).GetPetItem());
 }
 
 TEST_F(RegisteredItemTest, HotkeysOfStacksNameTheItem)
