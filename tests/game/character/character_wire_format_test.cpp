@@ -172,6 +172,29 @@ TEST(CharacterWireFormat, CountsBeyondTheBytesLeftAreReadErrors)
     EXPECT_EQ(target.Attributes().Count(), 0);
 }
 
+TEST(PlayerCharacterData, StartsEmptyAndHoldsCopiesOfWhatItIsGiven)
+{
+    PlayerCharacterData c;
+    EXPECT_EQ(c.Hotkeys().Count(), 0);
+    EXPECT_EQ(c.Quests().Count(), 0);
+    EXPECT_EQ(c.GuildSkills().Count(), 0);
+    EXPECT_FALSE(c.UserBenefits());
+    EXPECT_TRUE(c.UserCurrencies().NoCurrencies());
+    EXPECT_EQ(c.CharacterCurrencies().softCurrency, 0);
+    EXPECT_EQ(c.Id(), "");
+    EXPECT_EQ(c.UserId(), "");
+    EXPECT_EQ(c.CharacterName(), "");
+    EXPECT_EQ(c.CurrentMapName(), "");
+
+    std::vector<CharacterHotkey> given{{"slot-1", HotkeyType::Skill, "sprint"}};
+    c.SetHotkeys(given);
+    given[0].relateId = "changed";
+    EXPECT_EQ(c.Hotkeys().Get(0).relateId, "sprint");
+    CharacterHotkey read = c.Hotkeys().Get(0);
+    read.relateId = "not written back";
+    EXPECT_EQ(c.Hotkeys().Get(0).relateId, "sprint");
+}
+
 TEST(PlayerCharacterDataLastUpdateComparer, AbsentRecordsComeFirstBothWays)
 {
     PlayerCharacterData a;
