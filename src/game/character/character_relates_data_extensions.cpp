@@ -9,7 +9,7 @@ namespace Korvane {
 namespace character_relates_data_extensions {
 
 template <class T, class Match>
-int FirstIndex(const IRecordList<T>& list, Match&& match)
+int FirstIndex(const IRecordList<T>& list, const Match& match)
 {
     for (int i = 0; i < list.Count(); ++i)
         if (match(list.Get(i)))
@@ -18,7 +18,7 @@ int FirstIndex(const IRecordList<T>& list, Match&& match)
 }
 
 template <class T, class Copy>
-std::vector<T> CopyByIndex(const IRecordList<T>* src, Copy&& copy)
+std::vector<T> CopyByIndex(const IRecordList<T>* src, const Copy& copy)
 {
     std::vector<T> result;
     if (src == nullptr)
