@@ -1,101 +1,59 @@
 #pragma once
 
+#include "game/core/min_max.h"
+
 #include <cstdint>
 #include <vector>
 
+// Authored numbers read at a level. Without a table: base + increase * (level - 1). With a table the value takes one
+// increase per level from 1 up to and including `level` (so one more step than without a table: authored data
+// relies on it), each step using the increase of the last entry reached, or the own increase before the first.
 namespace Korvane {
 
-/// A float range; the operators act on min and max separately.
-struct MinMaxFloat {
-    float min = 0;
-    float max = 0;
-
-    /// In [min, max) from a fresh generator made from `seed`: the same on every peer.
-    float Random(std::int32_t seed) const;
-    /// The global uniform value between min and max, both ends included.
-    float Random() const;
-
-    friend MinMaxFloat operator+(MinMaxFloat a, MinMaxFloat b) { return {a.min + b.min, a.max + b.max}; }
-    friend MinMaxFloat operator-(MinMaxFloat a, MinMaxFloat b) { return {a.min - b.min, a.max - b.max}; }
-    friend MinMaxFloat operator*(MinMaxFloat a, MinMaxFloat b) { return {a.min * b.min, a.max * b.max}; }
-    friend MinMaxFloat operator/(MinMaxFloat a, MinMaxFloat b) { return {a.min / b.min, a.max / b.max}; }
-    friend MinMaxFloat operator+(MinMaxFloat a, float b) { return {a.min + b, a.max + b}; }
-    friend MinMaxFloat operator-(MinMaxFloat a, float b) { return {a.min - b, a.max - b}; }
-    friend MinMaxFloat operator*(MinMaxFloat a, float b) { return {a.min * b, a.max * b}; }
-    friend MinMaxFloat operator/(MinMaxFloat a, float b) { return {a.min / b, a.max / b}; }
-    friend bool operator==(const MinMaxFloat&, const MinMaxFloat&) = default;
-};
-
-/// An integer range. Multiplying truncates each end towards zero; dividing by 0 gives 0 for both ends.
-struct MinMaxInt {
-    std::int32_t min = 0;
-    std::int32_t max = 0;
-
-    /// In [min, max), max excluded, from a fresh generator made from `seed`.
-    std::int32_t Random(std::int32_t seed) const;
-    /// The global random integer in [min, max); min when they are equal.
-    std::int32_t Random() const;
-
-    friend MinMaxInt operator+(MinMaxInt a, MinMaxInt b) { return {a.min + b.min, a.max + b.max}; }
-    friend MinMaxInt operator-(MinMaxInt a, MinMaxInt b) { return {a.min - b.min, a.max - b.max}; }
-    friend MinMaxInt operator+(MinMaxInt a, std::int32_t b) { return {a.min + b, a.max + b}; }
-    friend MinMaxInt operator-(MinMaxInt a, std::int32_t b) { return {a.min - b, a.max - b}; }
-    friend MinMaxInt operator*(MinMaxInt a, float b);
-    friend MinMaxInt operator/(MinMaxInt a, std::int32_t b);
-    friend bool operator==(const MinMaxInt&, const MinMaxInt&) = default;
-};
-
 struct IncrementalFloatByLevel {
-    std::int32_t minLevel = 0;
-    float amountIncreaseEachLevel = 0;
+    int32_t minLevel = 0;
+    float amountIncreaseEachLevel = 0.0f;
+};
+
+struct IncrementalFloat {
+    float baseAmount = 0.0f;
+    float amountIncreaseEachLevel = 0.0f;
+    std::vector<IncrementalFloatByLevel> amountIncreaseEachLevelByLevels;
+
+    float GetAmount(int32_t level) const;
 };
 
 struct IncrementalIntByLevel {
-    std::int32_t minLevel = 0;
-    float amountIncreaseEachLevel = 0;
+    int32_t minLevel = 0;
+    float amountIncreaseEachLevel = 0.0f;
+};
+
+/// The float sum truncated towards zero.
+struct IncrementalInt {
+    int32_t baseAmount = 0;
+    float amountIncreaseEachLevel = 0.0f;
+    std::vector<IncrementalIntByLevel> amountIncreaseEachLevelByLevels;
+
+    int32_t GetAmount(int32_t level) const;
 };
 
 struct IncrementalShortByLevel {
-    std::int32_t minLevel = 0;
-    float amountIncreaseEachLevel = 0;
+    int32_t minLevel = 0;
+    float amountIncreaseEachLevel = 0.0f;
+};
+
+/// The float sum truncated towards zero and held to the 16-bit range.
+struct IncrementalShort {
+    int16_t baseAmount = 0;
+    float amountIncreaseEachLevel = 0.0f;
+    std::vector<IncrementalShortByLevel> amountIncreaseEachLevelByLevels;
+
+    int16_t GetAmount(int32_t level) const;
 };
 
 struct IncrementalMinMaxFloatByLevel {
-    std::int32_t minLevel = 0;
+    int32_t minLevel = 0;
     MinMaxFloat amountIncreaseEachLevel;
-};
-
-struct IncrementalMinMaxIntByLevel {
-    std::int32_t minLevel = 0;
-    MinMaxFloat amountIncreaseEachLevel;
-};
-
-// Values read at a level. Without a table: base + increase x (level - 1). With a table an increase is added for
-// every level from 1 up to the one asked, one more than without; authored tables are balanced on that, so keep it.
-// Sums are single precision; the integer kinds truncate the final sum towards zero.
-
-struct IncrementalFloat {
-    float baseAmount = 0;
-    float amountIncreaseEachLevel = 0;
-    std::vector<IncrementalFloatByLevel> amountIncreaseEachLevelByLevels;
-
-    float GetAmount(std::int32_t level) const;
-};
-
-struct IncrementalInt {
-    std::int32_t baseAmount = 0;
-    float amountIncreaseEachLevel = 0;
-    std::vector<IncrementalIntByLevel> amountIncreaseEachLevelByLevels;
-
-    std::int32_t GetAmount(std::int32_t level) const;
-};
-
-struct IncrementalShort {
-    std::int16_t baseAmount = 0;
-    float amountIncreaseEachLevel = 0;
-    std::vector<IncrementalShortByLevel> amountIncreaseEachLevelByLevels;
-
-    std::int16_t GetAmount(std::int32_t level) const;
 };
 
 struct IncrementalMinMaxFloat {
@@ -103,15 +61,21 @@ struct IncrementalMinMaxFloat {
     MinMaxFloat amountIncreaseEachLevel;
     std::vector<IncrementalMinMaxFloatByLevel> amountIncreaseEachLevelByLevels;
 
-    MinMaxFloat GetAmount(std::int32_t level) const;
+    MinMaxFloat GetAmount(int32_t level) const;
 };
 
+struct IncrementalMinMaxIntByLevel {
+    int32_t minLevel = 0;
+    MinMaxFloat amountIncreaseEachLevel;
+};
+
+/// Each end truncated towards zero.
 struct IncrementalMinMaxInt {
     MinMaxInt baseAmount;
     MinMaxFloat amountIncreaseEachLevel;
     std::vector<IncrementalMinMaxIntByLevel> amountIncreaseEachLevelByLevels;
 
-    MinMaxInt GetAmount(std::int32_t level) const;
+    MinMaxInt GetAmount(int32_t level) const;
 };
 
 }  // namespace Korvane

@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
+#include "game/core/dev_ext_utils.h"
 #include "game/core/generic_utils.h"
 #include "game/instance/language.h"
 
@@ -131,7 +132,7 @@ bool BaseGameData::ValidateHashAssetID()
 
 void BaseGameData::PrepareRelatesData()
 {
-    // TODO(game/core): run the extension hooks named "PrepareRelatesData" on this object, with no arguments.
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "PrepareRelatesData");
 }
 
 void BaseGameData::OnEnable()

@@ -123,7 +123,8 @@ public:
     static void ClearRegistry();
 
     /// Registers one data object: false for none; true, changing nothing, when a live object already serves
-    /// its data id; else validates it, stores it, prepares what it refers to and returns true.
+    /// its data id; else validates it (only the first time the object enters any table), stores it, prepares what
+    /// it refers to and returns true.
     template <class T>
     static bool AddGameData(DataRegistry<T>& registry, const Engine::Ref<T>& data);
     template <class T>
@@ -189,6 +190,8 @@ public:
 
 private:
     static Engine::Ref<GameInstance>& SingletonSlot();
+    /// True the first time an object is asked about since the registry was last cleared.
+    static bool TakeFirstValidation(std::int64_t instanceId);
 };
 
 template <class T>
@@ -199,7 +202,8 @@ bool GameInstance::AddGameData(DataRegistry<T>& registry, const Engine::Ref<T>& 
     const std::int32_t dataId = data->DataId();
     if (auto found = registry.find(dataId); found != registry.end() && found->second)
         return true;
-    data->Validate();
+    if (TakeFirstValidation(data.InstanceId()))
+        data->Validate();
     registry.insert_or_assign(dataId, data);
     data->PrepareRelatesData();
     return true;

@@ -14,6 +14,8 @@
 
 #include <fmt/core.h>
 
+#include <unordered_set>
+
 namespace Korvane {
 
 namespace GameInstanceRegistry {
@@ -50,6 +52,8 @@ struct Tables {
     DataRegistry<Faction> factions;
     DataRegistry<CashShopItem> cashShopItems;
     DataRegistry<CashPackage> cashPackages;
+    /// Objects validated already: a class that enters two tables is still validated once.
+    std::unordered_set<std::int64_t> validated;
 };
 
 Tables& TheTables()
@@ -247,6 +251,11 @@ DataRegistry<CashShopItem>& GameInstance::CashShopItems()
 DataRegistry<CashPackage>& GameInstance::CashPackages()
 {
     return Registry::TheTables().cashPackages;
+}
+
+bool GameInstance::TakeFirstValidation(std::int64_t instanceId)
+{
+    return Registry::TheTables().validated.insert(instanceId).second;
 }
 
 void GameInstance::ClearRegistry()

@@ -1,6 +1,7 @@
 #include "data_fixtures.h"
 
 #include "game/core/generic_utils.h"
+#include "game/data/audio_clip_with_volume_settings.h"
 #include "game/instance/language.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,17 @@ TEST_F(BaseGameDataTest, WithNoLanguageChosenTheDefaultTextsShow)
     strength->defaultDescription = "How hard you hit.";
     EXPECT_EQ(strength->Title(), "Strength");
     EXPECT_EQ(strength->Description(), "How hard you hit.");
+}
+
+TEST_F(BaseGameDataTest, ClipVolumesAreDrawnBetweenTheirEnds)
+{
+    EXPECT_EQ(AudioClipWithVolumeSettings{}.GetRandomedVolume(), 1);
+    const AudioClipWithVolumeSettings groan{0.4f, 0.8f};
+    for (int i = 0; i < 100; ++i) {
+        const float volume = groan.GetRandomedVolume();
+        EXPECT_GE(volume, 0.4f);
+        EXPECT_LE(volume, 0.8f);
+    }
 }
 
 }  // namespace

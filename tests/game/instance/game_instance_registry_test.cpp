@@ -1,7 +1,10 @@
 #include "engine/base/describe.h"
+#include "game/core/dev_ext_utils.h"
 #include "game/data/attribute.h"
 #include "game/data/currency.h"
+#include "game/data/damage_element.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/item_refine.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
 #include "support/engine_test.h"
@@ -41,6 +44,13 @@ public:
     Korvane::ItemType ItemType() const override { return ItemType::Junk; }
 };
 
+int currencyHookRuns = 0;
+
+void PrepareRelatesData_CountCurrency(Currency&)
+{
+    ++currencyHookRuns;
+}
+
 DESCRIBE(CountedAttribute, Attribute);
 DESCRIBE(SimpleItem, BaseItem);
 
@@ -75,6 +85,30 @@ TEST_F(RegistryTest, TheFirstObjectOfADataIdWins)
     EXPECT_EQ(second->validated, 0);
     EXPECT_EQ(second->prepared, 0);
     EXPECT_TRUE(GameInstance::Attributes().at(first->DataId()) == first);
+}
+
+TEST_F(RegistryTest, AnObjectEnteringTwoTablesIsValidatedOnceAndPreparedInEach)
+{
+    const auto strength = Make<CountedAttribute>("strength");
+    DataRegistry<Attribute> other;
+    GameInstance::AddGameData<Attribute>(GameInstance::Attributes(), strength);
+    GameInstance::AddGameData<Attribute>(other, strength);
+    EXPECT_EQ(strength->validated, 1);
+    EXPECT_EQ(strength->prepared, 2);
+}
+
+TEST_F(RegistryTest, RegisteringRunsTheAddOnsJoinedToPreparingRelatedData)
+{
+    const auto hook =
+        DevExtUtils::RegisterInstanceHook<Currency>("PrepareRelatesData", &PrepareRelatesData_CountCurrency);
+    currencyHookRuns = 0;
+    const Engine::Ref<Currency> scrap = Make<Currency>("scrap");
+    const Engine::Ref<Currency> list[] = {scrap, scrap};
+    GameInstance::AddCurrencies(list);
+    const std::vector<AttributeAmount> attributes = {{Make<Attribute>("strength"), 1}};
+    GameInstance::AddAttributes(attributes);
+    DevExtUtils::RemoveHook(hook);
+    EXPECT_EQ(currencyHookRuns, 1);
 }
 
 TEST_F(RegistryTest, ADestroyedEntryIsReplacedByTheNextOfItsId)
@@ -151,6 +185,34 @@ TEST_F(RegistryTest, AnAuthoredIdLeavesTheBoundCopyUnregistered)
     EXPECT_EQ(GameInstance::Items().size(), 1u);
     EXPECT_FALSE(GameInstance::Items().contains(BaseGameData::MakeDataId("lead_pipe_BOUND")));
     EXPECT_TRUE(GameInstance::Items().at(pipe->DataId()) == pipe);
+}
+
+TEST_F(RegistryTest, RegisteringAnItemRegistersWhatItsTablesAndEffectsName)
+{
+    const auto scrap = Make<Currency>("scrap");
+    const auto nails = Make<SimpleItem>("nails");
+    const auto refine = Make<ItemRefine>("gunsmithing");
+    refine->levels.resize(1);
+    refine->levels[0].requireCurrencies = {{scrap, 10}};
+    refine->repairPrices = {ItemRepairPrice(1, {{nails, 0, 2}}, {}, 0)};
+    const auto pistol = Make<SimpleItem>("pistol");
+    pistol->itemRefine = refine;
+    const auto bleeding = Make<StatusEffect>("bleeding");
+    const auto infection = Make<DamageElement>("infection");
+    bleeding->buff.damageOverTimes = {{infection, {}}};
+    bleeding->buff.increaseResistances = {{infection, {}}};
+    pistol->dismantleReturnItems = {{Make<SimpleItem>("spring"), 1, 1}};
+
+    const Engine::Ref<BaseItem> items[] = {pistol};
+    GameInstance::AddItems(items);
+    const Engine::Ref<StatusEffect> effects[] = {bleeding};
+    GameInstance::AddStatusEffects(effects);
+    EXPECT_TRUE(GameInstance::Currencies().contains(scrap->DataId()));
+    EXPECT_TRUE(GameInstance::Items().contains(nails->DataId()));
+    EXPECT_TRUE(GameInstance::Items().contains(BaseGameData::MakeDataId("nails_BOUND")));
+    EXPECT_TRUE(GameInstance::Items().contains(BaseGameData::MakeDataId("spring")));
+    EXPECT_TRUE(GameInstance::DamageElements().contains(infection->DataId()));
+    EXPECT_EQ(GameInstance::Items().size(), 6u);
 }
 
 TEST_F(RegistryTest, ClearingEmptiesEveryTable)

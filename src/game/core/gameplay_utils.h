@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/base/bounds.h"
+#include "engine/base/vector.h"
+#include "game/core/movement_state.h"
+
+#include <cstdint>
+
+namespace Engine {
+class Camera;
+class Transform;
+}  // namespace Engine
+
+namespace Korvane {
+
+/// Which physics the game runs on; the game instance holds the one in force.
+enum class DimensionType : uint8_t { Dimension3D = 0, Dimension2D = 1 };
+
+/// Small geometric decisions shared by controllers, aiming, building placement and 2D models. Pure functions of
+/// their arguments, except that the cursor and stick forms read the game's dimension type.
+namespace GameplayUtils {
+
+/// The world point under the cursor: the ray hit in a 3D game, else the camera's mapping of the screen point with
+/// its own z (depth in front of the camera). The first form uses the game's target layers.
+Engine::Vec3 CursorWorldPosition(const Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance = 100.0f);
+Engine::Vec3 CursorWorldPosition(const Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance,
+                                 uint32_t layerMask);
+Engine::Vec3 CursorWorldPosition(const Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance,
+                                 uint32_t layerMask, DimensionType dimension);
+
+/// The position pulled back onto the sphere of radius `distance` around the centre when it lies outside.
+Engine::Vec3 ClampPosition(Engine::Vec3 centerPosition, Engine::Vec3 validatingPosition, float distance);
+/// The same in the ground plane; the result keeps the centre's height.
+Engine::Vec3 ClampPositionXZ(Engine::Vec3 centerPosition, Engine::Vec3 validatingPosition, float distance);
+
+/// The world move direction for stick axes relative to the camera's flattened axes, at most unit length.
+Engine::Vec3 GetDirectionByAxes(const Engine::Transform& cameraTransform, float xAxis, float yAxis);
+Engine::Vec3 GetDirectionByAxes(const Engine::Transform& cameraTransform, float xAxis, float yAxis,
+                                DimensionType dimension);
+
+/// One of eight 45-degree sectors around down; a zero vector gives Down.
+DirectionType2D GetDirectionTypeByVector2(Engine::Vec2 direction);
+
+/// Up when the move points away from the ladder's face by more than 90 degrees, else Down.
+MovementState GetMovementStateByDirection(Engine::Vec3 moveDirection, Engine::Vec3 ladderForward,
+                                          Engine::Vec3 ladderUp);
+// TODO(game/world): GetMovementStateByDirection(moveDirection, ladder) reading the ladder's yaw-offset forward and
+// up, forwarding to the form above.
+/// One or two of Forward, Backward, Left, Right relative to the entity's forward; None for a NaN angle.
+MovementState GetMovementStateByDirection(Engine::Vec3 moveDirection, Engine::Vec3 entityForward);
+/// Exactly one of Forward, Backward, Left, Right, or None.
+MovementState GetStraightlyMovementStateByDirection(Engine::Vec3 moveDirection, Engine::Vec3 entityForward);
+
+/// Between the point of a nearest to b's centre and the point of b nearest to a's centre.
+float BoundsDistance(const Engine::Bounds& a, const Engine::Bounds& b);
+/// From b to the point of a nearest to it; 0 inside a.
+float BoundsDistance(const Engine::Bounds& a, Engine::Vec3 b);
+
+float GetPitchBetween(Engine::Vec3 origin, Engine::Vec3 target);
+/// atan2(y, x) in degrees; z takes no part.
+float GetPitchByDirection(Engine::Vec3 direction);
+
+/// The signed angle in degrees from `from` to `to` about `axis`; + when axis . (from x to) >= 0.
+float SignedAngle(Engine::Vec3 from, Engine::Vec3 to, Engine::Vec3 axis);
+
+}  // namespace GameplayUtils
+
+}  // namespace Korvane

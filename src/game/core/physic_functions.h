@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/physics/physics.h"
+#include "game/core/physic_types.h"
+
+#include <vector>
+
+namespace Engine {
+class Camera;
+class SceneObject;
+}  // namespace Engine
+
+namespace Korvane {
+
+/// A query object with its own hit and collider buffers, so that code for 3D and 2D games asks the same questions
+/// and reads the last results by index. Results stay valid until the next query of the same kind on this object;
+/// indexes must lie below the count that query returned (they are not checked). Queries allocate nothing.
+class IPhysicFunctions {
+public:
+    virtual ~IPhysicFunctions() = default;
+
+    /// The nearest hit between two points.
+    virtual bool SingleRaycast(Engine::Vec3 start, Engine::Vec3 end, PhysicRaycastResult& result, uint32_t layerMask,
+                               TriggerInteraction queryTriggerInteraction) = 0;
+    /// The nearest hit along `direction` (not normalised) up to distance.
+    virtual bool SingleRaycast(Engine::Vec3 origin, Engine::Vec3 direction, PhysicRaycastResult& result, float distance,
+                               uint32_t layerMask, TriggerInteraction queryTriggerInteraction) = 0;
+    virtual int Raycast(Engine::Vec3 start, Engine::Vec3 end, uint32_t layerMask,
+                        TriggerInteraction queryTriggerInteraction) = 0;
+    virtual int Raycast(Engine::Vec3 origin, Engine::Vec3 direction, float distance, uint32_t layerMask,
+                        TriggerInteraction queryTriggerInteraction) = 0;
+    /// Through the screen point; raycastPosition receives where the query started.
+    virtual int RaycastPickObjects(const Engine::Camera& camera, Engine::Vec2 mousePosition, uint32_t layerMask,
+                                   float distance, Engine::Vec3& raycastPosition,
+                                   TriggerInteraction queryTriggerInteraction) = 0;
+    /// Straight down from half the distance above the position, sorted by distance to the position.
+    virtual int RaycastDown(Engine::Vec3 position, uint32_t layerMask, float distance,
+                            TriggerInteraction queryTriggerInteraction) = 0;
+    virtual bool GetRaycastIsTrigger(int index) const = 0;
+    virtual Engine::Vec3 GetRaycastPoint(int index) const = 0;
+    virtual Engine::Vec3 GetRaycastNormal(int index) const = 0;
+    virtual Engine::Bounds GetRaycastColliderBounds(int index) const = 0;
+    virtual float GetRaycastDistance(int index) const = 0;
+    virtual Engine::Ref<Engine::Transform> GetRaycastTransform(int index) const = 0;
+    virtual Engine::Ref<Engine::SceneObject> GetRaycastObject(int index) const = 0;
+    virtual Engine::Vec3 GetRaycastColliderClosestPoint(int index, Engine::Vec3 position) const = 0;
+    /// Sorted by pivot distance when `sort`.
+    virtual int OverlapObjects(Engine::Vec3 position, float radius, uint32_t layerMask, bool sort,
+                               TriggerInteraction queryTriggerInteraction) = 0;
+    virtual Engine::Ref<Engine::SceneObject> GetOverlapObject(int index) const = 0;
+    virtual Engine::Vec3 GetOverlapColliderClosestPoint(int index, Engine::Vec3 position) const = 0;
+    /// A ray against overlap collider `index` alone. On a miss: point origin + direction * maxDistance, normal
+    /// -direction (both unnormalised), distance maxDistance, no transform; false.
+    virtual bool GetOverlapColliderRaycast(int index, Engine::Vec3 origin, Engine::Vec3 direction, Engine::Vec3& point,
+                                           Engine::Vec3& normal, float& distance,
+                                           Engine::Ref<Engine::Transform>& transform, float maxDistance) = 0;
+};
+
+/// The 3D physics form.
+class PhysicFunctions final : public IPhysicFunctions {
+public:
+    explicit PhysicFunctions(int allocSize);
+
+    using IPhysicFunctions::Raycast;
+    using IPhysicFunctions::SingleRaycast;
+
+    bool SingleRaycast(Engine::Vec3 start, Engine::Vec3 end, PhysicRaycastResult& result, uint32_t layerMask,
+                       TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    bool SingleRaycast(Engine::Vec3 origin, Engine::Vec3 direction, PhysicRaycastResult& result, float distance,
+                       uint32_t layerMask,
+                       TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    int Raycast(Engine::Vec3 start, Engine::Vec3 end, uint32_t layerMask,
+                TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    int Raycast(Engine::Vec3 origin, Engine::Vec3 direction, float distance, uint32_t layerMask,
+                TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    int RaycastPickObjects(const Engine::Camera& camera, Engine::Vec2 mousePosition, uint32_t layerMask, float distance,
+                           Engine::Vec3& raycastPosition,
+                           TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    int RaycastDown(Engine::Vec3 position, uint32_t layerMask, float distance = 100.0f,
+                    TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    bool GetRaycastIsTrigger(int index) const override;
+    Engine::Vec3 GetRaycastPoint(int index) const override;
+    Engine::Vec3 GetRaycastNormal(int index) const override;
+    Engine::Bounds GetRaycastColliderBounds(int index) const override;
+    float GetRaycastDistance(int index) const override;
+    Engine::Ref<Engine::Transform> GetRaycastTransform(int index) const override;
+    Engine::Ref<Engine::SceneObject> GetRaycastObject(int index) const override;
+    Engine::Vec3 GetRaycastColliderClosestPoint(int index, Engine::Vec3 position) const override;
+    int OverlapObjects(Engine::Vec3 position, float radius, uint32_t layerMask, bool sort = false,
+                       TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
+    Engine::Ref<Engine::SceneObject> GetOverlapObject(int index) const override;
+    Engine::Vec3 GetOverlapColliderClosestPoint(int index, Engine::Vec3 position) const override;
+    bool GetOverlapColliderRaycast(int index, Engine::Vec3 origin, Engine::Vec3 direction, Engine::Vec3& point,
+                                   Engine::Vec3& normal, float& distance, Engine::Ref<Engine::Transform>& transform,
+                                   float maxDistance) override;
+
+    /// Drops both buffers; a cleaned object is not queried again.
+    void Clean();
+
+private:
+    std::vector<Engine::RaycastHit> _raycasts;
+    std::vector<Engine::Ref<Engine::Collider>> _overlapColliders;
+};
+
+// TODO(engine/physics): 2D queries: PhysicFunctions2D, the same questions over the 2D physics (points and normals with
+// z = 0, trigger handling ignored).
+
+}  // namespace Korvane
