@@ -79,8 +79,8 @@ public:
     bool enablePremiumMonthlyRewards = false;
     bool enableSafeAreaGameEntering = false;
 
-    /// A new record carrying every field.
-    Engine::Ref<UserBenefits> Clone() const;
+    /// A new record carrying every field; then the "Clone" extension hooks of this record run with the copy.
+    Engine::Ref<UserBenefits> Clone();
 };
 
 /// One weapon set: an entry in each hand, empty entries when the hand holds nothing.

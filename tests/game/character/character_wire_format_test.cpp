@@ -1,5 +1,6 @@
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/core/dev_ext_utils.h"
 #include "loaded_character.h"
 #include "record_test_support.h"
 
@@ -170,6 +171,54 @@ TEST(CharacterWireFormat, CountsBeyondTheBytesLeftAreReadErrors)
     Engine::BinaryReader reader(negative);
     target.Deserialize(reader);
     EXPECT_EQ(target.Attributes().Count(), 0);
+}
+
+void WriteMarker(const IPlayerCharacterData& character, Engine::BinaryWriter& writer)
+{
+    writer.PutString("extra:" + character.CharacterName());
+}
+
+void ReadMarker(IPlayerCharacterData& character, Engine::BinaryReader& reader)
+{
+    character.SetTitle(reader.GetString());
+}
+
+void CopyTitle(const IPlayerCharacterData& from, IPlayerCharacterData& to)
+{
+    to.SetTitle(from.Title() + " (copy)");
+}
+
+TEST(CharacterExtensionHooks, AddOnsWriteReadAndCopyAfterTheFixedFields)
+{
+    using namespace DevExtUtils;
+    const std::string owner = "Korvane.PlayerCharacterDataExtensions";
+    HookId write = RegisterStaticHook(owner, "SerializeCharacterData", &WriteMarker);
+    HookId read = RegisterStaticHook(owner, "DeserializeCharacterData", &ReadMarker);
+    HookId copy = RegisterStaticHook(owner, "CloneTo", &CopyTitle);
+
+    PlayerCharacterData source;
+    source.SetCharacterName("Al");
+    PlayerCharacterData plain;
+    plain.SetCharacterName("Al");
+    Bytes withHook = WireOf(source);
+    Bytes tail(withHook.end() - 10, withHook.end());
+    EXPECT_EQ(tail, (Bytes{0x09, 0x00, 'e', 'x', 't', 'r', 'a', ':', 'A', 'l'}));
+    PlayerCharacterData target;
+    Engine::BinaryReader reader(withHook);
+    target.Deserialize(reader);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(target.Title(), "extra:Al");
+    PlayerCharacterData copied;
+    PlayerCharacterDataExtensions::CloneTo(target, copied);
+    EXPECT_EQ(copied.Title(), "extra:Al (copy)");
+
+    // Another helper set named as the hook owner: these hooks no longer run.
+    PlayerCharacterDataExtensions::SetClassType("Korvane.Testing.NoExtensions");
+    EXPECT_EQ(WireOf(source).size(), withHook.size() - 10);
+    PlayerCharacterDataExtensions::SetClassType(owner);
+    for (HookId id : {write, read, copy})
+        RemoveHook(id);
+    EXPECT_EQ(WireOf(plain).size(), withHook.size() - 10);
 }
 
 TEST(PlayerCharacterData, StartsEmptyAndHoldsCopiesOfWhatItIsGiven)

@@ -1,9 +1,11 @@
 #include "game/character/building_save_data.h"
 #include "game/character/mail.h"
+#include "game/character/player_value_records.h"
 #include "game/character/social_messages.h"
 #include "game/character/storage_ids.h"
 #include "game/character/sync_record_values.h"
 #include "game/character/unlockable_content.h"
+#include "game/core/dev_ext_utils.h"
 #include "record_test_support.h"
 #include "registered_items.h"
 
@@ -240,6 +242,51 @@ TEST(BuildingSaveDataWire, FixedWidthNumbersAndAllThirteenFields)
     EXPECT_EQ(copy.CurrentHp(), -20);
     EXPECT_EQ(copy.RemainsLifeTime(), -1.0f);
     EXPECT_EQ(copy.Position(), glm::vec3(1, 2, 3));
+}
+
+void WriteCampfire(const IBuildingSaveData& record, Engine::BinaryWriter& writer)
+{
+    writer.PutBool(record.ExtraData() == "lit");
+}
+
+void ReadCampfire(IBuildingSaveData& record, Engine::BinaryReader& reader)
+{
+    record.SetExtraData(reader.GetBool() ? "lit" : "out");
+}
+
+void CloneNote(UserBenefits& source, Engine::Ref<UserBenefits>& copy)
+{
+    copy->enablePremiumMonthlyRewards = !source.enablePremiumMonthlyRewards;
+}
+
+TEST(ExtensionHooks, BuildingAddOnsAndBenefitCopiesRunAfterTheFixedFields)
+{
+    using namespace DevExtUtils;
+    const std::string owner = "Korvane.BuildingSaveDataExtensions";
+    HookId write = RegisterStaticHook(owner, "SerializeBuildingSaveData", &WriteCampfire);
+    HookId read = RegisterStaticHook(owner, "DeserializeBuildingSaveData", &ReadCampfire);
+    BuildingSaveData fire;
+    fire.SetExtraData("lit");
+    Bytes wire = WireOf(fire);
+    EXPECT_EQ(wire.back(), 0x01);
+    BuildingSaveData readBack;
+    Engine::BinaryReader reader(wire);
+    readBack.Deserialize(reader);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(readBack.ExtraData(), "lit");
+    RemoveHook(write);
+    RemoveHook(read);
+    EXPECT_EQ(WireOf(fire).size(), wire.size() - 1);
+
+    HookId clone = RegisterInstanceHook<UserBenefits>("Clone", &CloneNote);
+    auto benefits = Engine::MakeShared<UserBenefits>();
+    benefits->increaseCharacterStats.hp = 50;
+    benefits->enableSafeAreaGameEntering = true;
+    Engine::Ref<UserBenefits> copy = benefits->Clone();
+    EXPECT_EQ(copy->increaseCharacterStats.hp, 50.0f);
+    EXPECT_TRUE(copy->enableSafeAreaGameEntering);
+    EXPECT_TRUE(copy->enablePremiumMonthlyRewards);  // set by the hook
+    RemoveHook(clone);
 }
 
 TEST(SyncRecordValues, PartialFormsReplaceOnlyTheTickingFields)
