@@ -1,5 +1,7 @@
 #include "engine/net/enet_transport.h"
 
+#include "engine/net/enet_library.h"
+
 #include <enet/enet.h>
 
 #include <cstdint>
@@ -16,22 +18,6 @@ constexpr std::uint8_t ControlRejected = 1;
 // Sent with a graceful disconnect, so that 0 can stand for a time-out.
 constexpr enet_uint32 GracefulDisconnect = 1;
 constexpr int SparePeers = 4;
-
-struct Library {
-    Library() { ok = enet_initialize() == 0; }
-    ~Library()
-    {
-        if (ok)
-            enet_deinitialize();
-    }
-    bool ok = false;
-};
-
-bool EnsureLibrary()
-{
-    static Library library;
-    return library.ok;
-}
 
 struct State {
     ENetHost* server = nullptr;
@@ -102,6 +88,21 @@ TransportEvent Disconnected(ConnectionId id, DisconnectReason reason)
 
 }  // namespace enet_transport
 
+bool EnsureEnetLibrary()
+{
+    struct Library {
+        Library() { ok = enet_initialize() == 0; }
+        ~Library()
+        {
+            if (ok)
+                enet_deinitialize();
+        }
+        bool ok = false;
+    };
+    static Library library;
+    return library.ok;
+}
+
 EnetTransport::EnetTransport() : _state(std::make_unique<enet_transport::State>()) {}
 
 EnetTransport::~EnetTransport()
@@ -113,7 +114,7 @@ EnetTransport::~EnetTransport()
 
 bool EnetTransport::OpenServer(const ServerOptions& options)
 {
-    if (!enet_transport::EnsureLibrary())
+    if (!EnsureEnetLibrary())
         return false;
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
@@ -144,7 +145,7 @@ void EnetTransport::CloseServer()
 
 bool EnetTransport::OpenClient(std::string_view address, std::uint16_t port, const ClientOptions& options)
 {
-    if (!enet_transport::EnsureLibrary())
+    if (!EnsureEnetLibrary())
         return false;
     ENetAddress target{};
     std::string host(address);
