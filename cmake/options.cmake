@@ -25,6 +25,8 @@ endif()
 add_library(dravel_flags INTERFACE)
 target_compile_options(dravel_flags INTERFACE
     -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
+    # clang 19 flags libstdc++ 12's own use of get_temporary_buffer inside std::stable_sort.
+    -Wno-deprecated-declarations
     -ffp-contract=off -fwrapv -fno-fast-math -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=
     $<$<CXX_COMPILER_ID:Clang>:-Xclang -fno-pch-timestamp>)
 target_compile_definitions(dravel_flags INTERFACE

@@ -45,8 +45,17 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    Event(Event&&) noexcept = default;
-    Event& operator=(Event&&) noexcept = default;
+    Event(Event&& other) noexcept : _state(std::move(other._state)) {}
+    Event& operator=(Event&& other) noexcept
+    {
+        if (this != &other) {
+            Abandon();
+            _state = std::move(other._state);
+        }
+        return *this;
+    }
+    /// Safe inside a raise of this event (a listener may destroy the event's owner): the raise stops there.
+    ~Event() { Abandon(); }
 
     /// (object, member): removable by the same pair; skipped once the object dies.
     template <class C, class M>
@@ -82,14 +91,18 @@ public:
     /// Every listener that this owner added, in any form.
     void RemoveListeners(const Object& owner)
     {
-        for (Entry& entry : _entries)
+        if (!_state)
+            return;
+        for (Entry& entry : _state->entries)
             if (entry.target == &owner)
                 entry.removed = true;
         Compact();
     }
     void RemoveAllListeners()
     {
-        for (Entry& entry : _entries)
+        if (!_state)
+            return;
+        for (Entry& entry : _state->entries)
             entry.removed = true;
         Compact();
     }
@@ -98,29 +111,36 @@ public:
     std::size_t ListenerCount() const
     {
         std::size_t count = 0;
-        for (const Entry& entry : _entries)
+        if (!_state)
+            return 0;
+        for (const Entry& entry : _state->entries)
             count += entry.IsLive() ? 1 : 0;
         return count;
     }
 
     void Invoke(Args... args)
     {
-        const std::size_t count = _entries.size();
-        ++_raising;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!_entries[i].IsLive())
+        if (!_state)
+            return;
+        // Held for the raise: a listener may destroy this event (with its owner) or add listeners and move the list.
+        const std::shared_ptr<State> state = _state;
+        const std::size_t count = state->entries.size();
+        ++state->raising;
+        for (std::size_t i = 0; i < count && !state->abandoned; ++i) {
+            if (!state->entries[i].IsLive())
                 continue;
-            // Hold the call: a listener may add listeners and so move the list.
-            std::shared_ptr<const Function> call = _entries[i].call;
-            const Object* owner = _entries[i].anchor ? _entries[i].anchor->object : nullptr;
+            const std::shared_ptr<const Function> call = state->entries[i].call;
+            const std::shared_ptr<Detail::Anchor> anchor = state->entries[i].anchor;
             try {
                 (*call)(args...);
             } catch (...) {
-                Detail::ReportListenerError(owner, "event");
+                // Read the owner only now: the listener may have disposed it before throwing.
+                Detail::ReportListenerError(anchor ? anchor->object : nullptr, "event");
             }
         }
-        --_raising;
-        Compact();
+        --state->raising;
+        if (!state->abandoned)
+            Compact();
     }
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
@@ -142,12 +162,32 @@ private:
         return std::make_shared<const Function>(std::forward<F>(function));
     }
 
-    void Add(Entry entry) { _entries.push_back(std::move(entry)); }
+    struct State {
+        std::vector<Entry> entries;
+        int raising = 0;
+        bool abandoned = false;
+    };
+
+    void Add(Entry entry)
+    {
+        if (!_state)
+            _state = std::make_shared<State>();
+        _state->entries.push_back(std::move(entry));
+    }
+
+    void Abandon() noexcept
+    {
+        if (_state)
+            _state->abandoned = true;
+        _state.reset();
+    }
 
     bool RemoveLast(const void* target, const Detail::MethodKey& key, bool hasKey)
     {
-        for (std::size_t i = _entries.size(); i-- > 0;) {
-            Entry& entry = _entries[i];
+        if (!_state)
+            return false;
+        for (std::size_t i = _state->entries.size(); i-- > 0;) {
+            Entry& entry = _state->entries[i];
             if (!entry.removed && entry.hasKey == hasKey && entry.target == target && entry.key == key) {
                 entry.removed = true;
                 Compact();
@@ -159,13 +199,12 @@ private:
 
     void Compact()
     {
-        if (_raising != 0)
+        if (!_state || _state->raising != 0)
             return;
-        std::erase_if(_entries, [](const Entry& entry) { return !entry.IsLive(); });
+        std::erase_if(_state->entries, [](const Entry& entry) { return !entry.IsLive(); });
     }
 
-    std::vector<Entry> _entries;
-    int _raising = 0;
+    std::shared_ptr<State> _state;  ///< Made with the first listener.
 };
 
 }  // namespace Engine

@@ -1,0 +1,282 @@
+#include "engine/base/log.h"
+
+#include "engine/base/clock.h"
+#include "engine/base/event.h"
+#include "engine/base/object.h"
+#include "engine/base/process_reset.h"
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Engine {
+namespace log_state {
+
+struct ListenerEntry {
+    Log::ListenerId id;
+    std::shared_ptr<const Log::Listener> listener;
+};
+
+struct State {
+    std::recursive_mutex mutex;
+    std::shared_ptr<spdlog::logger> console;
+    bool consoleEnabled = true;
+    std::shared_ptr<spdlog::logger> infoFile;
+    std::shared_ptr<spdlog::logger> warningFile;
+    std::shared_ptr<spdlog::logger> errorFile;
+    std::vector<ListenerEntry> listeners;
+    Log::ListenerId nextId = 1;
+};
+
+State& Get()
+{
+    static State* state = [] {
+        auto* made = new State;  // never freed: lines may be logged during static destruction
+        auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_st>();
+        made->console = std::make_shared<spdlog::logger>("dravel", sink);
+        made->console->set_pattern("%H:%M:%S.%e %^%-7l%$ %v");
+        made->console->set_level(spdlog::level::trace);
+        made->console->flush_on(spdlog::level::trace);
+        return made;
+    }();
+    return *state;
+}
+
+thread_local bool delivering = false;
+
+spdlog::level::level_enum LevelOf(LogLevel level)
+{
+    switch (level) {
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+        case LogLevel::Exception:
+            return spdlog::level::err;
+    }
+    return spdlog::level::err;
+}
+
+std::shared_ptr<spdlog::logger> MakeFileLogger(const std::filesystem::path& path)
+{
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path.string(), false);
+    auto logger = std::make_shared<spdlog::logger>(path.filename().string(), sink);
+    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %-7l %v");
+    logger->set_level(spdlog::level::trace);
+    logger->flush_on(spdlog::level::warn);
+    return logger;
+}
+
+void CloseFilesLocked(State& state)
+{
+    for (auto* file : {&state.infoFile, &state.warningFile, &state.errorFile}) {
+        if (*file)
+            (*file)->flush();
+        file->reset();
+    }
+}
+
+/// Listeners added to survive the reset (the test harness's) are kept; every other one goes.
+std::vector<Log::ListenerId>& Persistent()
+{
+    static std::vector<Log::ListenerId> ids;
+    return ids;
+}
+
+void Reset()
+{
+    State& state = Get();
+    std::lock_guard lock(state.mutex);
+    CloseFilesLocked(state);
+    state.consoleEnabled = true;
+    std::erase_if(state.listeners, [](const ListenerEntry& entry) {
+        return std::find(Persistent().begin(), Persistent().end(), entry.id) == Persistent().end();
+    });
+}
+
+const ProcessReset::Registration registration{"log", &Reset, ProcessReset::LateOrder};
+
+std::string ContextName(const Object* context)
+{
+    if (context == nullptr)
+        return "engine";
+    try {
+        if (context->IsAlive())
+            return context->DebugName();
+        return fmt::format("destroyed object #{}", context->InstanceId());
+    } catch (...) {
+        return fmt::format("object #{}", context->InstanceId());
+    }
+}
+
+}  // namespace log_state
+
+namespace Log {
+
+void Write(LogLevel level, std::string_view tag, std::string_view text)
+{
+    log_state::State& state = log_state::Get();
+    std::lock_guard lock(state.mutex);
+    try {
+        const spdlog::level::level_enum spdLevel = log_state::LevelOf(level);
+        if (state.consoleEnabled)
+            state.console->log(spdLevel, "[{}] {}", tag, text);
+        std::shared_ptr<spdlog::logger>& file = level == LogLevel::Info      ? state.infoFile
+                                                : level == LogLevel::Warning ? state.warningFile
+                                                                             : state.errorFile;
+        if (file)
+            file->log(spdLevel, "[{}] {}", tag, text);
+    } catch (...) {
+        // A full disk or a closed console must not take the caller down; the listeners still hear the line.
+    }
+    if (log_state::delivering || state.listeners.empty())
+        return;
+    log_state::delivering = true;
+    const std::vector<log_state::ListenerEntry> listeners = state.listeners;
+    for (const log_state::ListenerEntry& entry : listeners) {
+        const bool stillThere = std::any_of(state.listeners.begin(), state.listeners.end(),
+                                            [&](const log_state::ListenerEntry& e) { return e.id == entry.id; });
+        if (!stillThere)
+            continue;
+        try {
+            (*entry.listener)(level, tag, text);
+        } catch (...) {}
+    }
+    log_state::delivering = false;
+}
+
+std::string Describe(const std::exception_ptr& error)
+{
+    if (!error)
+        return "no exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "an exception of unknown type";
+    }
+}
+
+void Exception(const Object* context, std::string_view where) noexcept
+{
+    Exception(std::current_exception(), context, where);
+}
+
+void Exception(const std::exception_ptr& error, const Object* context, std::string_view where) noexcept
+{
+    try {
+        Write(LogLevel::Exception, log_state::ContextName(context),
+              fmt::format("exception in {}: {}", where, Describe(error)));
+    } catch (...) {}
+}
+
+ListenerId AddListener(Listener listener)
+{
+    log_state::State& state = log_state::Get();
+    std::lock_guard lock(state.mutex);
+    const ListenerId id = state.nextId++;
+    state.listeners.push_back({id, std::make_shared<const Listener>(std::move(listener))});
+    return id;
+}
+
+void RemoveListener(ListenerId id)
+{
+    log_state::State& state = log_state::Get();
+    std::lock_guard lock(state.mutex);
+    std::erase_if(state.listeners, [id](const log_state::ListenerEntry& entry) { return entry.id == id; });
+    std::erase(log_state::Persistent(), id);
+}
+
+ListenerId Detail::AddPersistentListener(Listener listener)
+{
+    const ListenerId id = AddListener(std::move(listener));
+    log_state::State& state = log_state::Get();
+    std::lock_guard lock(state.mutex);
+    log_state::Persistent().push_back(id);
+    return id;
+}
+
+bool OpenFiles(const std::string& folder, const std::string& name, const std::string& extension)
+{
+    log_state::State& state = log_state::Get();
+    std::shared_ptr<spdlog::logger> info, warning, error;
+    try {
+        const std::filesystem::path base(folder);
+        std::filesystem::create_directories(base);
+        info = log_state::MakeFileLogger(base / (name + ".info." + extension));
+        warning = log_state::MakeFileLogger(base / (name + ".warn." + extension));
+        error = log_state::MakeFileLogger(base / (name + ".err." + extension));
+    } catch (const std::exception& failure) {
+        Log::Error("log", "cannot open the log files in {}: {}", folder, failure.what());
+        return false;
+    }
+    std::lock_guard lock(state.mutex);
+    log_state::CloseFilesLocked(state);
+    state.infoFile = std::move(info);
+    state.warningFile = std::move(warning);
+    state.errorFile = std::move(error);
+    return true;
+}
+
+void CloseFiles()
+{
+    log_state::State& state = log_state::Get();
+    std::lock_guard lock(state.mutex);
+    log_state::CloseFilesLocked(state);
+}
+
+void SetConsoleEnabled(bool enabled)
+{
+    log_state::State& state = log_state::Get();
+    std::lock_guard lock(state.mutex);
+    state.consoleEnabled = enabled;
+}
+
+}  // namespace Log
+
+bool LogRateLimit::Allow(int& suppressed)
+{
+    const double now = CurrentClock().MonotonicSeconds();
+    std::lock_guard lock(_mutex);
+    if (_windowStart < 0 || now - _windowStart >= _period) {
+        _windowStart = now;
+        _inWindow = 0;
+    }
+    if (_inWindow >= _burst) {
+        ++_suppressed;
+        suppressed = 0;
+        return false;
+    }
+    ++_inWindow;
+    suppressed = _suppressed;
+    _suppressed = 0;
+    return true;
+}
+
+void LogRateLimit::Write(LogLevel level, std::string_view tag, std::string text)
+{
+    int suppressed = 0;
+    if (!Allow(suppressed))
+        return;
+    if (suppressed > 0)
+        text += fmt::format(" ({} similar lines suppressed)", suppressed);
+    Log::Write(level, tag, text);
+}
+
+namespace Detail {
+
+void ReportListenerError(const Object* owner, std::string_view eventName) noexcept
+{
+    Log::Exception(owner, eventName);
+}
+
+}  // namespace Detail
+
+}  // namespace Engine

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+// Where the program keeps what it writes: preferences, saves, caches. Main sets it from --data-dir;
+// otherwise it is the XDG data folder ($XDG_DATA_HOME, else ~/.local/share) plus the application
+// identifier. It is not created here; the file writers create it on first write.
+namespace Engine::DataFolder {
+
+std::filesystem::path Path();
+void SetPath(std::filesystem::path path);  ///< An empty path goes back to the default.
+std::filesystem::path DefaultPath();
+
+}  // namespace Engine::DataFolder

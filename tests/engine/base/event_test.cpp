@@ -1,0 +1,155 @@
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
+
+#include "support/engine_test.h"
+#include "support/logged_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EventTest : public Engine::Testing::EngineTest {};
+
+std::vector<std::string>* journal = nullptr;
+
+class Listener : public Engine::Object {
+public:
+    explicit Listener(std::string name) : name(std::move(name)) {}
+    void Hear(int value) { journal->push_back(name + std::to_string(value)); }
+    void Throw(int) { throw std::runtime_error("listener " + name + " broke"); }
+    std::string name;
+};
+
+void PlainListener(int value)
+{
+    journal->push_back("plain" + std::to_string(value));
+}
+
+class EventJournal : public EventTest {
+protected:
+    void SetUp() override
+    {
+        EventTest::SetUp();
+        journal = &lines;
+    }
+    void TearDown() override
+    {
+        journal = nullptr;
+        EventTest::TearDown();
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(EventJournal, RunsInOrderOfAddingAndTwiceAddedRunsTwice)
+{
+    Engine::Event<int> event;
+    Listener a("a"), b("b");
+    event.AddListener(a, &Listener::Hear);
+    event.AddListener(PlainListener);
+    event.AddListener(b, &Listener::Hear);
+    event.AddListener(a, &Listener::Hear);
+    event.AddListener(b, [](int value) { journal->push_back("lambda" + std::to_string(value)); });
+    event.Invoke(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a1", "plain1", "b1", "a1", "lambda1"}));
+}
+
+TEST_F(EventJournal, RemovingTakesTheLastEqualRegistration)
+{
+    Engine::Event<int> event;
+    Listener a("a"), b("b");
+    event.AddListener(a, &Listener::Hear);
+    event.AddListener(b, &Listener::Hear);
+    event.AddListener(a, &Listener::Hear);
+    event.AddListener(PlainListener);
+    event.AddListener(a, &Listener::Throw);
+    EXPECT_TRUE(event.RemoveListener(a, &Listener::Hear));
+    EXPECT_TRUE(event.RemoveListener(PlainListener));
+    EXPECT_TRUE(event.RemoveListener(a, &Listener::Throw));
+    EXPECT_FALSE(event.RemoveListener(PlainListener));
+    event.Invoke(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a2", "b2"}));
+
+    event.RemoveListeners(a);
+    event.Invoke(3);
+    EXPECT_EQ(lines.back(), "b3");
+    EXPECT_EQ(event.ListenerCount(), 1u);
+}
+
+TEST_F(EventJournal, ADeadOwnersListenersAreSkippedAndDropped)
+{
+    Engine::Event<int> event;
+    auto* doomed = new Listener("d");
+    Listener kept("k");
+    event.AddListener(*doomed, &Listener::Hear);
+    event.AddListener(*doomed, [](int) { journal->push_back("doomed lambda"); });
+    event.AddListener(kept, &Listener::Hear);
+    Engine::Dispose(*doomed);
+    EXPECT_EQ(event.ListenerCount(), 1u);
+    event.Invoke(4);
+    EXPECT_EQ(lines, (std::vector<std::string>{"k4"}));
+}
+
+TEST_F(EventJournal, ARaiseWalksTheListAsItWasWhenItBegan)
+{
+    Engine::Event<int> event;
+    Listener a("a"), b("b"), c("c");
+    event.AddListener(a, [&](int value) {
+        journal->push_back("a" + std::to_string(value));
+        event.RemoveListener(b, &Listener::Hear);  // not run yet: skipped
+        event.AddListener(c, &Listener::Hear);     // runs from the next raise
+    });
+    event.AddListener(b, &Listener::Hear);
+    event.Invoke(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a1"}));
+    lines.clear();
+    event.Invoke(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a2", "c2"}));
+}
+
+TEST_F(EventJournal, AListenerMayDisposeTheEventsOwnerOrItselfDuringTheRaise)
+{
+    struct Owner : Engine::Object {
+        Engine::Event<int> changed;
+    };
+    auto* owner = new Owner;
+    auto* self = new Listener("s");
+    Listener after("after");
+    owner->changed.AddListener(*self, [self](int) {
+        journal->push_back("self");
+        Engine::Dispose(*self);  // inside its own callback
+    });
+    owner->changed.AddListener(after, [owner](int) {
+        journal->push_back("disposing owner");
+        Engine::Dispose(*owner);
+    });
+    owner->changed.AddListener(after, &Listener::Hear);
+    owner->changed.Invoke(5);
+    EXPECT_EQ(lines, (std::vector<std::string>{"self", "disposing owner"}));
+}
+
+TEST_F(EventJournal, AnExceptionIsLoggedWithItsOwnerAndTheRestStillRun)
+{
+    Engine::Event<int> event;
+    Listener thrower("t"), after("z");
+    event.AddListener(thrower, &Listener::Throw);
+    event.AddListener(after, &Listener::Hear);
+    Engine::Testing::ExpectLoggedError("listener t broke");
+    event.Invoke(6);
+    EXPECT_EQ(lines, (std::vector<std::string>{"z6"}));
+
+    // Disposed by its own listener before it threw: logged without touching the object.
+    auto* gone = new Listener("g");
+    Engine::Event<int> other;
+    other.AddListener(*gone, [gone](int) {
+        Engine::Dispose(*gone);
+        throw std::runtime_error("after disposing");
+    });
+    Engine::Testing::ExpectLoggedError("after disposing");
+    other.Invoke(7);
+}
+
+}  // namespace
