@@ -6,6 +6,12 @@
 
 namespace Engine {
 
+namespace net_endpoint {
+// Keep-alives travel reliably: a transport may shed unreliable traffic on a poor link for as long as it
+// likes (reliable UDP throttles it), and a peer must not time out while its link still carries data.
+constexpr DeliveryMethod KeepAliveMethod = DeliveryMethod::ReliableUnordered;
+}  // namespace net_endpoint
+
 namespace net_detail {
 
 struct ResponderState {
@@ -44,6 +50,11 @@ NetEndpoint::~NetEndpoint() = default;
 
 std::int64_t NetEndpoint::RoundTripTime(ConnectionId id) const
 {
+    // The transport's own measure, where it has one, is free of the wait behind other reliable data.
+    std::int64_t measured =
+        id == ServerConnectionId ? _transport->ClientRoundTripTime() : _transport->RoundTripTime(id);
+    if (measured > 0)
+        return measured;
     auto found = _peers.find(id);
     return found == _peers.end() ? 0 : found->second.roundTripMs;
 }
@@ -112,7 +123,7 @@ void NetEndpoint::Flush()
 
 void NetEndpoint::LogDropped(std::string_view key, std::string_view text)
 {
-    _log.Write(Now(), key, NetLogLevel::Warning, text);
+    _log.Write(Now(), key, LogLevel::Warning, text);
 }
 
 void NetEndpoint::ReceiveDatagram(ConnectionId from, std::span<const std::uint8_t> data)
@@ -171,7 +182,7 @@ void NetEndpoint::DispatchFrame(ConnectionId from, NetProtocol::FrameKind kind, 
                 std::int64_t sent = reader.GetPackedLong();
                 BinaryWriter pong;
                 pong.PutPackedLong(sent);
-                QueueFrame(from, FrameKind::Pong, 0, DeliveryMethod::Unreliable, pong.Data());
+                QueueFrame(from, FrameKind::Pong, 0, net_endpoint::KeepAliveMethod, pong.Data());
                 return;
             }
             case FrameKind::Pong: {
@@ -213,7 +224,7 @@ void NetEndpoint::DispatchFrame(ConnectionId from, NetProtocol::FrameKind kind, 
     } catch (const ReadError& error) {
         LogDropped("unreadable", fmt::format("dropped an unreadable frame from {}: {}", from, error.what()));
     } catch (const std::exception& error) {
-        _log.Write(Now(), "handler", NetLogLevel::Error,
+        _log.Write(Now(), "handler", LogLevel::Error,
                    fmt::format("a handler failed on a frame from {}: {}", from, error.what()));
     }
 }
@@ -255,7 +266,7 @@ void NetEndpoint::HandleRequestFrame(ConnectionId from, std::span<const std::uin
         LogDropped("unreadable", fmt::format("request {} from {} could not be read: {}", id, from, error.what()));
         net_detail::Answer(state, ResponseCode::Error, {});
     } catch (const std::exception& error) {
-        _log.Write(Now(), "handler", NetLogLevel::Error,
+        _log.Write(Now(), "handler", LogLevel::Error,
                    fmt::format("the handler of request {} failed: {}", id, error.what()));
         net_detail::Answer(state, ResponseCode::Exception, {});
     }
@@ -319,10 +330,10 @@ void NetEndpoint::Complete(std::uint32_t serial, PendingRequest& pending, Respon
             try {
                 callback(empty, ResponseCode::Error);
             } catch (const std::exception& again) {
-                _log.Write(Now(), "handler", NetLogLevel::Error, again.what());
+                _log.Write(Now(), "handler", LogLevel::Error, again.what());
             }
         } catch (const std::exception& error) {
-            _log.Write(Now(), "handler", NetLogLevel::Error,
+            _log.Write(Now(), "handler", LogLevel::Error,
                        fmt::format("a response callback of request {} failed: {}", data.requestType, error.what()));
         }
         if (data.bytes)
@@ -421,7 +432,7 @@ void NetEndpoint::ServiceKeepAlive()
             times.lastPingMs = now;
             BinaryWriter ping;
             ping.PutPackedLong(now);
-            QueueFrame(id, NetProtocol::FrameKind::Ping, 0, DeliveryMethod::Unreliable, ping.Data());
+            QueueFrame(id, NetProtocol::FrameKind::Ping, 0, net_endpoint::KeepAliveMethod, ping.Data());
         }
     }
     for (ConnectionId id : silent)

@@ -90,6 +90,13 @@ public:
     std::map<std::uint8_t, std::vector<int>> calls;
     int noise = 0;
     int sent = 0;  // calls made on each channel
+    std::string ended;
+
+protected:
+    void OnDisconnected(Engine::DisconnectReason reason, int, std::span<const std::uint8_t>) override
+    {
+        ended = std::string(Engine::ToString(reason));
+    }
 };
 
 void SendCall(Engine::NetServer& server, ConnectionId to, std::uint8_t channel, int serial)
@@ -201,8 +208,9 @@ TEST(LossyLink, EveryClientEndsWithTheServerStateAndEveryReliableCallRunsOnceInO
     if (!settled) {
         std::string why = fmt::format("ready {} connections {}", server.ready.size(), server.ConnectionIds().size());
         for (auto& client : clients)
-            why += fmt::format("; client started {} entered {} cells {} calls {} sent {}", client->IsStarted(),
-                               client->HasEntered(), client->cells.size(), client->calls[3].size(), client->sent);
+            why += fmt::format("; client started {} ended '{}' entered {} cells {} calls {} sent {}",
+                               client->IsStarted(), client->ended, client->HasEntered(), client->cells.size(),
+                               client->calls[3].size(), client->sent);
         for (auto& [key, serials] : server.calls)
             why += fmt::format("; server got {} from {}", serials.size(), key.first);
         FAIL() << why;

@@ -3,6 +3,7 @@
 #include "engine/net/net_client.h"
 #include "engine/net/net_server.h"
 #include "engine/net/websocket_transport.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,7 @@ TEST_P(NetLayerTest, HandshakeThenMessagesToOneAllAndAList)
 
 TEST_P(NetLayerTest, RequestsAnswerWithEachCode)
 {
+    Engine::Testing::ExpectLoggedError("expected in this test");
     TestClient& client = Join();
     std::optional<Engine::RequestResponder<Number>> later;
     server->RegisterRequestHandler<Number, Number>(
