@@ -5,6 +5,8 @@
 #include "engine/net/net_protocol.h"
 #include "engine/net/transport.h"
 
+#include <tsl/ordered_map.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -135,7 +137,7 @@ protected:
     void PeerOpened(ConnectionId id);
     /// Forgets the peer; its outstanding requests are called back with Timeout.
     void PeerClosed(ConnectionId id);
-    void BeginUpdate() { _framesThisUpdate.clear(); }
+    void BeginUpdate();
     void LogDropped(std::string_view key, std::string_view text);
 
     // The two ends differ in these.
@@ -159,10 +161,19 @@ private:
         DeliveryMethod method = DeliveryMethod::ReliableOrdered;
         std::vector<std::uint8_t> bytes;
     };
-    struct PeerTimes {
+    /// What is known of one open peer. The queue bound counts what the transport held at the first frame
+    /// of this update, what was handed to it since, and what waits in the batches, so that the transport
+    /// is asked once per update rather than for every frame.
+    struct Peer {
         std::int64_t lastReceivedMs = 0;
         std::int64_t lastPingMs = 0;
         std::int64_t roundTripMs = 0;
+        int framesThisUpdate = 0;
+        std::vector<Batch> batches;
+        std::size_t batchedBytes = 0;
+        std::size_t sentSinceCheck = 0;
+        std::size_t transportPending = 0;
+        bool pendingKnown = false;
     };
     struct PendingRequest {
         ConnectionId to = 0;
@@ -182,7 +193,7 @@ private:
     void SendResponse(ConnectionId to, NetProtocol::RequestSpace space, std::uint16_t id, std::uint32_t serial,
                       ResponseCode code, const PayloadWriter& write);
     void Complete(std::uint32_t serial, PendingRequest& pending, ResponseHandlerData& data, ResponseCode code);
-    void SendBatch(ConnectionId to, Batch& batch);
+    void SendBatch(ConnectionId to, Peer& peer, Batch& batch);
 
     std::shared_ptr<Transport> _transport;
     NetClock _clock = SteadyClockMs;
@@ -194,9 +205,7 @@ private:
     std::unordered_map<std::uint16_t, RawResponseCallback> _responseHandlers;
     std::map<std::uint32_t, PendingRequest> _pending;  // by serial, so expiry runs in send order
     std::uint32_t _nextSerial = 1;
-    std::map<ConnectionId, std::vector<Batch>> _batches;
-    std::map<ConnectionId, PeerTimes> _peers;
-    std::unordered_map<ConnectionId, int> _framesThisUpdate;
+    tsl::ordered_map<ConnectionId, Peer> _peers;
     BinaryWriter _scratch;
 };
 
