@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/task.h"
+#include "engine/base/wait.h"
 #include "engine/net/net_log.h"
 #include "engine/net/net_messages.h"
 #include "engine/net/net_protocol.h"
@@ -25,6 +27,23 @@ struct NetSettings {
     int maxFramesPerUpdate = 20000;                 ///< A peer sending more in one update is dropped.
     std::string applicationVersion;                 ///< Must match between client and server.
 };
+
+namespace net_detail {
+
+template <class Response>
+struct PendingResult {
+    bool done = false;
+    RequestResult<Response> result;
+};
+
+template <class Response>
+Task<RequestResult<Response>> AwaitResult(std::shared_ptr<PendingResult<Response>> pending)
+{
+    co_await Wait::Until([&] { return pending->done; });
+    co_return std::move(pending->result);
+}
+
+}  // namespace net_detail
 
 /// Milliseconds from an arbitrary start; injected so that tests can move time by hand.
 using NetClock = std::function<std::int64_t()>;
@@ -83,6 +102,8 @@ public:
 
     std::int64_t RoundTripTime(ConnectionId id) const;
     std::int64_t SuppressedLogLines() const { return _log.SuppressedCount(); }
+    /// Requests sent and not yet called back.
+    std::size_t PendingRequestCount() const { return _pending.size(); }
 
     using RawRequestHandler = std::function<void(RequestHandlerData&, std::shared_ptr<net_detail::ResponderState>)>;
     using RawResponseCallback = std::function<void(ResponseHandlerData&, ResponseCode)>;
@@ -92,7 +113,6 @@ protected:
     /// time runs out or the connection closes first.
     bool SendRequestTo(ConnectionId to, NetProtocol::RequestSpace space, std::uint16_t id, const PayloadWriter& write,
                        RawResponseCallback callback, std::int64_t timeoutMs);
-    // TODO(engine/base): awaitable request once Task lands
     template <class Request, class Response>
     bool SendTypedRequest(ConnectionId to, std::uint16_t id, const Request& request, ResponseHandler<Response> callback,
                           std::int64_t timeoutMs, const PayloadWriter& extra)
@@ -113,6 +133,26 @@ protected:
                 callback(data, code, response);
             },
             timeoutMs);
+    }
+    /// The awaitable form: resumes on the main loop once the callback form would have run. A request
+    /// that cannot be sent ends at once with Timeout, as one whose connection dropped.
+    template <class Request, class Response>
+    Task<RequestResult<Response>> SendTypedRequestAsync(ConnectionId to, std::uint16_t id, const Request& request,
+                                                        std::int64_t timeoutMs, const PayloadWriter& extra)
+    {
+        auto pending = std::make_shared<net_detail::PendingResult<Response>>();
+        bool sent = SendTypedRequest<Request, Response>(
+            to, id, request,
+            [pending](ResponseHandlerData& data, ResponseCode code, const Response& response) {
+                pending->result.code = code;
+                pending->result.response = response;
+                pending->result.data = data;
+                pending->done = true;
+            },
+            timeoutMs, extra);
+        if (!sent)
+            pending->done = true;
+        return net_detail::AwaitResult(std::move(pending));
     }
     void RegisterRawRequestHandler(NetProtocol::RequestSpace space, std::uint16_t id, RawRequestHandler handler)
     {
