@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/task.h"
+#include "engine/base/task_source.h"
 #include "engine/base/time.h"
 
 #include <algorithm>
@@ -213,10 +214,11 @@ void Reset()
             for (const Entry& entry : *list)
                 if (entry.IsCurrent())
                     waiting.push_back(entry.promise);
-        if (waiting.empty() && state.ready.empty())
-            break;
         for (PromiseBase* promise : waiting)
             Detail::CancelRoutine(*promise);
+        Detail::CancelSourceWaits();
+        if (state.ready.empty())
+            break;
         Drain();
     }
     state.frames.clear();
@@ -331,7 +333,7 @@ void DrainReady()
 std::size_t WaitingCount()
 {
     auto& state = scheduler_state::Get();
-    std::size_t count = state.ready.size();
+    std::size_t count = state.ready.size() + Detail::SourceWaitCount();
     for (auto* list : {&state.frames, &state.updateTimes, &state.physicsTimes, &state.conditions})
         count += static_cast<std::size_t>(
             std::count_if(list->begin(), list->end(), [](const scheduler_state::Entry& e) { return e.IsCurrent(); }));

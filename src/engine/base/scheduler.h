@@ -15,7 +15,7 @@ void RunPhysicsPhase();
 /// Resumes what is in the ready queue now; both phases end with this.
 void DrainReady();
 
-/// Routines suspended at a scheduler wait or queued (diagnostics and tests).
+/// Routines suspended at a scheduler wait or on a task source, or queued (diagnostics and tests).
 std::size_t WaitingCount();
 
 }  // namespace Engine::Scheduler

@@ -25,15 +25,30 @@ void Use()
     noCaptures().Forget();
 }
 #elif CASE == 1
-Engine::Task<> Bad(const std::string& name) { co_return; }
+Engine::Task<> Bad(const std::string& name)
+{
+    co_return;
+}
 #elif CASE == 2
-Engine::Task<> Bad(std::string&& name) { co_return; }
+Engine::Task<> Bad(std::string&& name)
+{
+    co_return;
+}
 #elif CASE == 3
-Engine::Task<> Bad(int value, int& out) { co_return; }
+Engine::Task<> Bad(int value, int& out)
+{
+    co_return;
+}
 #elif CASE == 4
-Engine::Task<> Bad(std::string_view name) { co_return; }
+Engine::Task<> Bad(std::string_view name)
+{
+    co_return;
+}
 #elif CASE == 5
-Engine::Task<> Bad(std::span<const int> values) { co_return; }
+Engine::Task<> Bad(std::span<const int> values)
+{
+    co_return;
+}
 #elif CASE == 6
 void Bad()
 {
@@ -43,7 +58,10 @@ void Bad()
 }
 #elif CASE == 7
 template <class F>
-Engine::Task<> Bad(F callback) { co_return; }
+Engine::Task<> Bad(F callback)
+{
+    co_return;
+}
 void Use()
 {
     Bad([] {}).Forget();
@@ -51,6 +69,6 @@ void Use()
 #elif CASE == 8
 class Plain {
 public:
-    Engine::Task<> Bad() { co_return; } // `this` may be gone when it resumes: only Objects are pinned
+    Engine::Task<> Bad() { co_return; }  // `this` may be gone when it resumes: only Objects are pinned
 };
 #endif

@@ -1,0 +1,200 @@
+"""64 x 64 icons: items are drawn from their own models (same palette, same light), materials
+from small bundles built here, and the status icons as flat shapes. All get one dark outline."""
+
+import math
+import os
+
+import gltf
+import palette
+import pngfile
+import render
+from mesh import Builder
+import vmath
+
+SIZE = 64
+SUPER = 3
+
+# model name -> (yaw, pitch, roll) of the icon camera
+ITEM_VIEWS = {
+    "pistol": (-90, 8, 0), "rifle": (-90, 8, 35), "machete": (-90, 8, 40), "ammo_box": (35, 25, 0),
+    "crate": (35, 25, 0), "barrel": (35, 20, 0), "car_wreck": (50, 25, 0), "fence_wood": (25, 12, 0),
+    "fence_metal": (25, 12, 0), "street_lamp": (60, 10, 0), "campfire": (35, 30, 0), "med_kit": (30, 25, 0),
+    "food_can": (30, 25, 0), "water_bottle": (30, 20, -20), "tree_pine": (30, 10, 0),
+    "tree_broadleaf": (30, 10, 0), "bush": (30, 20, 0), "rock_large": (35, 20, 0), "rock_small": (35, 20, 0),
+    "house_cabin": (35, 22, 0), "house_brick": (35, 22, 0), "house_shed": (35, 22, 0),
+    "survivor": (25, 8, 0), "zombie": (25, 8, 0),
+}
+
+
+def _outline(canvas, radius=1.3):
+    """Puts a dark rim behind the picture so icons read on any background."""
+    w, h = canvas.w, canvas.h
+    rim = palette.linear("ui_outline")
+    offsets = [(dx, dy) for dy in range(-2, 3) for dx in range(-2, 3) if 0 < dx * dx + dy * dy <= radius * radius + 0.6]
+    out = []
+    for y in range(h):
+        for x in range(w):
+            c = canvas.color[y * w + x]
+            a = 0.0
+            for dx, dy in offsets:
+                xx, yy = x + dx, y + dy
+                if 0 <= xx < w and 0 <= yy < h:
+                    a = max(a, canvas.color[yy * w + xx][3])
+            base_a = a
+            fa = c[3]
+            alpha = fa + base_a * (1.0 - fa)
+            if alpha <= 0.0:
+                out.append((0.0, 0.0, 0.0, 0.0))
+                continue
+            col = tuple((c[k] * fa + rim[k] * base_a * (1.0 - fa)) / alpha for k in range(3))
+            out.append(col + (alpha,))
+    canvas.color = out
+    return canvas
+
+
+def render_model(model, view, path):
+    q = render.view_rotation(*view)
+    tris = model.triangles(model.clip_names()[0] if model.clip_names() else None, 0.0)
+    big = SIZE * SUPER
+    centre, scale = render.fit([tris], q, big, big, margin=0.06)
+    canvas = render.Canvas(big, big)
+    canvas.draw(tris, q, centre, scale, backface=None)
+    small = _outline(canvas.downsample(SUPER))
+    pngfile.write(path, SIZE, SIZE, small.rows())
+
+
+def _builder_model(name, builder):
+    doc = gltf.Document()
+    doc.root(doc.node(name, mesh=doc.mesh(name, builder)))
+    return render.Model(name, doc.to_bytes())
+
+
+def material_wood():
+    b = Builder()
+    for i, (y, yaw, col) in enumerate(((0.0, 0, "wood"), (0.0, 0, "wood_light"), (0.12, 8, "wood_dark"))):
+        x = (i - 0.5) * 0.24 if i < 2 else 0.0
+        with b.at((x, y, 0), vmath.qeuler(y=yaw)):
+            b.box((0, 0.05, 0), (0.22, 0.1, 1.0), col)
+            b.box((0, 0.101, 0.1), (0.05, 0.002, 0.6), "wood_dark")
+            b.prism((0, 0.05, 0.5), (0, 0.05, 0.501), (0.1, 0.04), (0.1, 0.04), "wood_light", sides=6)
+    return b
+
+
+def material_metal():
+    b = Builder()
+    b.box((0, 0.03, 0), (0.7, 0.06, 0.5), "metal", material="metal")
+    b.box((0.05, 0.09, -0.02), (0.5, 0.05, 0.36), "rust", rot=vmath.qeuler(y=20), material="metal")
+    for x, z in ((-0.28, -0.18), (0.28, -0.18), (-0.28, 0.18), (0.28, 0.18)):
+        b.prism((x, 0.06, z), (x, 0.075, z), 0.025, 0.02, "metal_dark", sides=6, material="metal")
+    b.prism((-0.35, 0.16, 0.12), (0.4, 0.18, 0.28), 0.05, 0.05, "steel", sides=8, material="metal")
+    return b
+
+
+def material_cloth():
+    b = Builder()
+    b.prism((-0.4, 0.14, 0), (0.4, 0.14, 0), 0.15, 0.15, "canvas", sides=8)
+    b.prism((-0.41, 0.14, 0), (-0.3, 0.14, 0), 0.1, 0.1, "canvas_dark", sides=8)
+    b.box((0.0, 0.02, 0.25), (0.7, 0.04, 0.3), "cloth_light", rot=vmath.qeuler(y=-10))
+    for x in (-0.18, 0.18):
+        b.prism((x, 0.14, 0), (x + 0.04, 0.14, 0), 0.16, 0.16, "leather_dark", sides=8)
+    return b
+
+
+MATERIALS = {"material_wood": material_wood, "material_metal": material_metal, "material_cloth": material_cloth}
+
+
+# --- flat status icons -----------------------------------------------------------------------------
+def _poly(points):
+    def inside(x, y):
+        c = False
+        n = len(points)
+        for i in range(n):
+            x0, y0 = points[i]
+            x1, y1 = points[(i + 1) % n]
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                c = not c
+        return c
+    return inside
+
+
+def _circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def _ellipse(cx, cy, rx, ry, angle=0.0):
+    ca, sa = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+
+    def inside(x, y):
+        dx, dy = x - cx, y - cy
+        u, v = dx * ca + dy * sa, -dx * sa + dy * ca
+        return (u / rx) ** 2 + (v / ry) ** 2 <= 1.0
+    return inside
+
+
+def _rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
+
+
+def _flat(shapes, path):
+    """shapes: list of (inside function in 0..64 units, palette colour name or linear tuple)."""
+    big = SIZE * SUPER
+    canvas = render.Canvas(big, big)
+    for inside, colour in shapes:
+        col = palette.linear(colour) if isinstance(colour, str) else colour
+        for py in range(big):
+            y = (py + 0.5) / SUPER
+            for px in range(big):
+                if inside((px + 0.5) / SUPER, y):
+                    canvas.color[py * big + px] = col + (1.0,)
+    small = _outline(canvas.downsample(SUPER), 1.6)
+    pngfile.write(path, SIZE, SIZE, small.rows())
+
+
+def _light(name, f=1.35):
+    return palette.shade(name, f)
+
+
+def ui_health():
+    return [(_rect(24, 10, 40, 54), "ui_health"), (_rect(10, 24, 54, 40), "ui_health"),
+            (_rect(26, 12, 30, 38), _light("ui_health")), (_rect(12, 26, 28, 30), _light("ui_health"))]
+
+
+def ui_stamina():
+    bolt = [(36, 5), (14, 36), (29, 36), (24, 59), (50, 26), (34, 26), (42, 5)]
+    return [(_poly(bolt), "ui_stamina"), (_poly([(36, 8), (20, 33), (26, 33), (38, 8)]), _light("ui_stamina"))]
+
+
+def ui_food():
+    bone = [(31, 37), (37, 31), (52, 46), (46, 52)]
+    return [(_poly(bone), "white_worn"), (_circle(51, 55, 5), "white_worn"), (_circle(55, 51, 5), "white_worn"),
+            (_ellipse(25, 25, 19, 14, 45), "ui_food"), (_ellipse(20, 21, 8, 4, 45), _light("ui_food"))]
+
+
+def ui_water():
+    drop = [(32, 5), (19, 32), (45, 32)]
+    return [(_poly(drop), "ui_water"), (_circle(32, 40, 15), "ui_water"),
+            (_ellipse(26, 40, 4, 7, 20), _light("ui_water", 1.5))]
+
+
+def ui_ammo():
+    shapes = []
+    for i, x in enumerate((14, 28, 42)):
+        y = 8 + (i % 2) * 4
+        shapes += [(_rect(x - 5, y + 14, x + 5, 56), "ui_ammo"), (_rect(x - 6, 52, x + 6, 57), _light("ui_ammo", 0.7)),
+                   (_ellipse(x, y + 14, 5, 11), "rust"), (_rect(x - 5, y + 14, x + 5, y + 18), "rust"),
+                   (_rect(x - 3, y + 20, x - 1, 50), _light("ui_ammo"))]
+    return shapes
+
+
+UI = {"ui_health": ui_health, "ui_stamina": ui_stamina, "ui_food": ui_food, "ui_water": ui_water, "ui_ammo": ui_ammo}
+
+
+def build(models_folder, folder):
+    os.makedirs(folder, exist_ok=True)
+    for name, view in ITEM_VIEWS.items():
+        model = render.Model(os.path.join(models_folder, name + ".glb"))
+        render_model(model, view, os.path.join(folder, name + ".png"))
+    for name, fn in MATERIALS.items():
+        render_model(_builder_model(name, fn()), (35, 30, 0), os.path.join(folder, name + ".png"))
+    for name, fn in UI.items():
+        _flat(fn(), os.path.join(folder, name + ".png"))
