@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/base/task.h"
-#include "engine/base/wait.h"
+#include "engine/base/task_source.h"
 #include "engine/net/net_log.h"
 #include "engine/net/net_messages.h"
 #include "engine/net/net_protocol.h"
@@ -27,23 +26,6 @@ struct NetSettings {
     int maxFramesPerUpdate = 20000;                 ///< A peer sending more in one update is dropped.
     std::string applicationVersion;                 ///< Must match between client and server.
 };
-
-namespace net_detail {
-
-template <class Response>
-struct PendingResult {
-    bool done = false;
-    RequestResult<Response> result;
-};
-
-template <class Response>
-Task<RequestResult<Response>> AwaitResult(std::shared_ptr<PendingResult<Response>> pending)
-{
-    co_await Wait::Until([&] { return pending->done; });
-    co_return std::move(pending->result);
-}
-
-}  // namespace net_detail
 
 /// Milliseconds from an arbitrary start; injected so that tests can move time by hand.
 using NetClock = std::function<std::int64_t()>;
@@ -140,19 +122,17 @@ protected:
     Task<RequestResult<Response>> SendTypedRequestAsync(ConnectionId to, std::uint16_t id, const Request& request,
                                                         std::int64_t timeoutMs, const PayloadWriter& extra)
     {
-        auto pending = std::make_shared<net_detail::PendingResult<Response>>();
+        auto source = std::make_shared<TaskSource<RequestResult<Response>>>();
+        Task<RequestResult<Response>> task = source->GetTask();
         bool sent = SendTypedRequest<Request, Response>(
             to, id, request,
-            [pending](ResponseHandlerData& data, ResponseCode code, const Response& response) {
-                pending->result.code = code;
-                pending->result.response = response;
-                pending->result.data = data;
-                pending->done = true;
+            [source](ResponseHandlerData& data, ResponseCode code, const Response& response) {
+                source->SetResult(RequestResult<Response>{code, response, data});
             },
             timeoutMs, extra);
         if (!sent)
-            pending->done = true;
-        return net_detail::AwaitResult(std::move(pending));
+            source->SetResult(RequestResult<Response>{});
+        return task;
     }
     void RegisterRawRequestHandler(NetProtocol::RequestSpace space, std::uint16_t id, RawRequestHandler handler)
     {
