@@ -4,6 +4,8 @@
 #include "engine/base/gradient.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
 namespace shapes_test {
@@ -34,6 +36,28 @@ TEST(Bounds, EncapsulateIntersectContainClosest)
     EXPECT_EQ(point.Size(), Vec3(2, 0, 0));
     point.Expand(2.0f);
     EXPECT_EQ(point.Size(), Vec3(4, 2, 2));
+}
+
+TEST(Bounds, EmptyHoldsNothingUntilTheFirstPointAndSurvivesTransforms)
+{
+    Bounds empty = Bounds::Empty();
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_FALSE(empty.Contains(Vec3(0.0f)));
+    EXPECT_FALSE(empty.Intersects(Bounds(Vec3(0.0f), Vec3(10.0f))));
+    EXPECT_TRUE(empty.Transformed(glm::translate(Mat4(1.0f), Vec3(5, 0, 0))).IsEmpty());
+
+    Bounds grown = Bounds::Empty();
+    grown.Encapsulate(Vec3(4, 5, 6));
+    grown.Encapsulate(Bounds::Empty());
+    EXPECT_EQ(grown.Min(), Vec3(4, 5, 6));  // the origin stays out
+    EXPECT_EQ(grown.Max(), Vec3(4, 5, 6));
+
+    // A unit box turned 45 degrees about y grows to sqrt(2) wide and moves with the translation.
+    Mat4 turn = glm::translate(Mat4(1.0f), Vec3(0, 2, 0)) * glm::rotate(Mat4(1.0f), glm::radians(45.0f), Vec3(0, 1, 0));
+    Bounds turned = Bounds(Vec3(0.0f), Vec3(1.0f)).Transformed(turn);
+    EXPECT_NEAR(turned.extents.x, std::sqrt(2.0f) * 0.5f, 1e-5f);
+    EXPECT_NEAR(turned.extents.y, 0.5f, 1e-5f);
+    EXPECT_EQ(turned.center, Vec3(0, 2, 0));
 }
 
 TEST(AnimationCurve, HermiteKeysStepsAndWrapping)

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/base/event.h"
+#include "engine/physics/capsule_mover.h"
+#include "engine/physics/collider.h"
+
+namespace Engine {
+
+class CharacterController;
+
+struct ControllerColliderHit {
+    Ref<Engine::Collider> collider;
+    Ref<Engine::Transform> transform;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    Vec3 moveDirection{0.0f};
+    float moveLength = 0.0f;
+};
+
+/// An upright capsule that moves only when told (Move), sliding along walls, climbing steps and walkable slopes and
+/// standing still on walkable ground under a downward push. It is a collider for queries and for triggers.
+/// Rotation of the object does not turn the capsule. Pitfall: other solid colliders on the same object block it.
+class CharacterController : public Collider {
+public:
+    Vec3 Center() const { return _body.center; }
+    void SetCenter(Vec3 center);
+    float Radius() const { return _body.radius; }
+    void SetRadius(float radius);
+    float Height() const { return _body.height; }
+    void SetHeight(float height);
+    float StepOffset() const { return _body.stepOffset; }
+    void SetStepOffset(float offset);
+    float SlopeLimit() const { return _body.slopeLimit; }
+    void SetSlopeLimit(float degrees);
+    float SkinWidth() const { return _body.skinWidth; }
+    void SetSkinWidth(float width);
+
+    /// Moves by `displacement` now, from the transform's position; returns the sides touched. Disabled: nothing.
+    std::uint32_t Move(Vec3 displacement);
+    /// Whether the last move touched ground below.
+    bool IsGrounded() const { return _grounded; }
+    std::uint32_t Flags() const { return _flags; }
+    Vec3 Velocity() const { return _velocity; }
+
+    /// Raised for each surface touched during Move, with the point, normal and the touched object's transform.
+    Event<const ControllerColliderHit&> onColliderHit;
+
+protected:
+    ShapeDesc Describe() const override;
+    bool Moves() const override { return true; }
+
+private:
+    CapsuleBody WorldBody() const;
+
+    CapsuleBody _body;
+    bool _grounded = false;
+    std::uint32_t _flags = 0;
+    Vec3 _velocity{0.0f};
+};
+
+}  // namespace Engine

@@ -1,0 +1,238 @@
+#include "engine/physics/collider.h"
+
+#include "engine/physics/finite_input.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+namespace Engine {
+
+namespace Detail {
+bool ObjectListensForContacts(const SceneObject& object);
+}
+
+namespace collider {
+Pose PoseOf(const Transform& transform)
+{
+    return {transform.Position(), transform.Rotation(), transform.LossyScale()};
+}
+}  // namespace collider
+
+void Collider::SetIsTrigger(bool trigger)
+{
+    _isTrigger = trigger;
+    if (_id != 0 && _world)
+        _world->World().SetTrigger(_id, trigger);
+}
+
+bool Collider::Moves() const
+{
+    return GetComponentInParent<Rigidbody>(true).Get() != nullptr;
+}
+
+void Collider::OnEnable()
+{
+    PhysicsScene& world = PhysicsScene::Of(Owner().GetScene());
+    ColliderSettings settings;
+    settings.shape = Describe();
+    settings.pose = collider::PoseOf(GetTransform());
+    settings.layer = Owner().Layer();
+    settings.trigger = _isTrigger;
+    settings.listens = Detail::ObjectListensForContacts(Owner());
+    settings.moving = Moves();
+    settings.user = this;
+    _id = world.World().CreateCollider(settings);
+    if (_id == 0)
+        return;
+    _world = Ref<PhysicsScene>(world);
+    _layer = settings.layer;
+    _componentCount = Owner().ComponentCount();
+    world.Add(*this);
+    if (Ref<Rigidbody> body = GetComponent<Rigidbody>(); body && body->Id() != 0)
+        world.World().AttachCollider(body->Id(), _id, Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void Collider::OnDisable()
+{
+    if (_world) {
+        _world->Remove(*this);
+        if (_id != 0)
+            _world->World().DestroyCollider(_id);
+    }
+    _id = 0;
+    _world = nullptr;
+}
+
+void Collider::ShapeChanged()
+{
+    if (_id != 0 && _world)
+        _world->World().SetShape(_id, Describe());
+}
+
+void Collider::SyncPose()
+{
+    if (_id != 0 && _world)
+        _world->World().SetPose(_id, collider::PoseOf(GetTransform()));
+}
+
+Bounds Collider::GetBounds() const
+{
+    if (_id == 0 || !_world)
+        return {};
+    const_cast<Collider*>(this)->SyncPose();
+    return _world->World().GetBounds(_id);
+}
+
+Vec3 Collider::ClosestPoint(Vec3 position) const
+{
+    if (_id == 0 || !_world)
+        return position;
+    const_cast<Collider*>(this)->SyncPose();
+    return _world->World().ClosestPoint(_id, position);
+}
+
+bool Collider::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) const
+{
+    if (_id == 0 || !_world)
+        return false;
+    WorldHit found;
+    if (!_world->World().RaycastCollider(_id, origin, direction, maxDistance, found))
+        return false;
+    hit = Physics::Detail::ToHit(found);
+    return true;
+}
+
+Ref<Rigidbody> Collider::AttachedRigidbody() const
+{
+    return GetComponentInParent<Rigidbody>(true);
+}
+
+void BoxCollider::SetCenter(Vec3 center)
+{
+    if (Engine::Detail::AcceptFinite(center, "centre", "BoxCollider")) {
+        _center = center;
+        ShapeChanged();
+    }
+}
+
+void BoxCollider::SetSize(Vec3 size)
+{
+    if (Engine::Detail::AcceptFinite(size, "size", "BoxCollider")) {
+        _size = size;
+        ShapeChanged();
+    }
+}
+
+ShapeDesc BoxCollider::Describe() const
+{
+    ShapeDesc shape;
+    shape.type = ShapeType::Box;
+    shape.center = _center;
+    shape.size = _size;
+    return shape;
+}
+
+void SphereCollider::SetCenter(Vec3 center)
+{
+    if (Engine::Detail::AcceptFinite(center, "centre", "SphereCollider")) {
+        _center = center;
+        ShapeChanged();
+    }
+}
+
+void SphereCollider::SetRadius(float radius)
+{
+    if (Engine::Detail::AcceptFinite(radius, "radius", "SphereCollider")) {
+        _radius = radius;
+        ShapeChanged();
+    }
+}
+
+ShapeDesc SphereCollider::Describe() const
+{
+    ShapeDesc shape;
+    shape.type = ShapeType::Sphere;
+    shape.center = _center;
+    shape.radius = _radius;
+    return shape;
+}
+
+void CapsuleCollider::SetCenter(Vec3 center)
+{
+    if (Engine::Detail::AcceptFinite(center, "centre", "CapsuleCollider")) {
+        _center = center;
+        ShapeChanged();
+    }
+}
+
+void CapsuleCollider::SetRadius(float radius)
+{
+    if (Engine::Detail::AcceptFinite(radius, "radius", "CapsuleCollider")) {
+        _radius = radius;
+        ShapeChanged();
+    }
+}
+
+void CapsuleCollider::SetHeight(float height)
+{
+    if (Engine::Detail::AcceptFinite(height, "height", "CapsuleCollider")) {
+        _height = height;
+        ShapeChanged();
+    }
+}
+
+void CapsuleCollider::SetDirection(int direction)
+{
+    _direction = direction < 0 ? 0 : direction > 2 ? 2 : direction;
+    ShapeChanged();
+}
+
+ShapeDesc CapsuleCollider::Describe() const
+{
+    ShapeDesc shape;
+    shape.type = ShapeType::Capsule;
+    shape.center = _center;
+    shape.radius = _radius;
+    shape.height = _height;
+    shape.direction = _direction;
+    return shape;
+}
+
+void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> mesh)
+{
+    _mesh = std::move(mesh);
+    ShapeChanged();
+}
+
+void MeshCollider::SetConvex(bool convex)
+{
+    _convex = convex;
+    ShapeChanged();
+}
+
+ShapeDesc MeshCollider::Describe() const
+{
+    ShapeDesc shape;
+    shape.type = ShapeType::Mesh;
+    shape.mesh = _mesh;
+    shape.convex = _convex;
+    return shape;
+}
+
+void TerrainCollider::SetHeights(std::shared_ptr<const HeightField> heights)
+{
+    _heights = std::move(heights);
+    ShapeChanged();
+}
+
+ShapeDesc TerrainCollider::Describe() const
+{
+    ShapeDesc shape;
+    shape.type = ShapeType::HeightField;
+    shape.heightField = _heights;
+    return shape;
+}
+
+}  // namespace Engine

@@ -1,0 +1,833 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/base/log.h"
+#include "engine/physics/finite_input.h"
+#include "engine/physics/physics_world_impl.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace physics_world {
+
+bool AcceptPose(const Pose& pose, std::string_view where)
+{
+    return Detail::AcceptFinite(pose.position, "position", where) &&
+           Detail::AcceptFinite(pose.rotation, "rotation", where) && Detail::AcceptFinite(pose.scale, "scale", where);
+}
+
+bool AcceptShape(const ShapeDesc& shape, std::string_view where)
+{
+    return Detail::AcceptFinite(shape.center, "centre", where) && Detail::AcceptFinite(shape.size, "size", where) &&
+           Detail::AcceptFinite(shape.radius, "radius", where) && Detail::AcceptFinite(shape.height, "height", where);
+}
+
+Quat SafeRotation(Quat rotation)
+{
+    float length = glm::length(rotation);
+    return length > 1e-6f ? rotation / length : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+/// Bullet's capsules are built along one axis; `direction` picks it.
+std::unique_ptr<btCollisionShape> MakeCapsule(int direction, float radius, float height)
+{
+    float cylinder = std::max(height - 2.0f * radius, 0.0f);
+    switch (direction) {
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(radius, cylinder);
+    }
+}
+
+}  // namespace physics_world
+
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const
+{
+    auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    const PhysicsColliderRec* recA = impl->ColliderOf(objectA, 0);
+    const PhysicsColliderRec* recB = impl->ColliderOf(objectB, 0);
+    auto* bodyA = static_cast<PhysicsBodyRec*>(objectA->getUserIndex() < 0 ? objectA->getUserPointer() : nullptr);
+    auto* bodyB = static_cast<PhysicsBodyRec*>(objectB->getUserIndex() < 0 ? objectB->getUserPointer() : nullptr);
+    if (recA == nullptr || recB == nullptr)
+        return false;
+    if (bodyA != nullptr && bodyA == bodyB)
+        return false;
+    int layerA = bodyA != nullptr ? bodyA->layer : recA->layer;
+    int layerB = bodyB != nullptr ? bodyB->layer : recB->layer;
+    if ((impl->layerIgnore[layerA] & LayerMask::Of(layerB)) != 0)
+        return false;
+    bool movingA = bodyA != nullptr || recA->moving || recA->body != nullptr;
+    bool movingB = bodyB != nullptr || recB->moving || recB->body != nullptr;
+    if (!movingA && !movingB)
+        return false;
+    bool trigger =
+        (bodyA == nullptr && recA->trigger) || (bodyB == nullptr && recB->trigger) ||
+        (bodyA != nullptr && (bodyA->body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) ||
+        (bodyB != nullptr && (bodyB->body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE));
+    bool dynamic = (bodyA != nullptr && !bodyA->settings.kinematic) || (bodyB != nullptr && !bodyB->settings.kinematic);
+    if (!trigger && !dynamic)
+        return false;  // two kinematic or hand-moved solids: no response and nobody to tell
+    if (trigger) {
+        bool listens = recA->listens || recB->listens;
+        if (bodyA != nullptr)
+            listens = listens || std::any_of(bodyA->byChild.begin(), bodyA->byChild.end(),
+                                             [](const PhysicsColliderRec* c) { return c->listens; });
+        if (bodyB != nullptr)
+            listens = listens || std::any_of(bodyB->byChild.begin(), bodyB->byChild.end(),
+                                             [](const PhysicsColliderRec* c) { return c->listens; });
+        if (!listens)
+            return false;
+    }
+    if (bodyA == nullptr && bodyB == nullptr && impl->ignoredPairs.contains(PairKey(recA->id, recB->id)))
+        return false;
+    return true;
+}
+
+PhysicsWorld::Impl::Impl()
+{
+    filter.impl = this;
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+}
+
+std::uint64_t PhysicsWorld::Impl::PairKey(ColliderId a, ColliderId b)
+{
+    if (a > b)
+        std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+PhysicsColliderRec* PhysicsWorld::Impl::Find(ColliderId id) const
+{
+    auto found = colliders.find(id);
+    return found != colliders.end() ? found->second.get() : nullptr;
+}
+
+PhysicsBodyRec* PhysicsWorld::Impl::FindBody(BodyId id) const
+{
+    auto found = bodies.find(id);
+    return found != bodies.end() ? found->second.get() : nullptr;
+}
+
+PhysicsColliderRec* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int childIndex) const
+{
+    if (object == nullptr)
+        return nullptr;
+    if (object->getUserIndex() < 0) {
+        auto* body = static_cast<PhysicsBodyRec*>(object->getUserPointer());
+        if (body->byChild.empty())
+            return nullptr;
+        std::size_t index = childIndex >= 0 && static_cast<std::size_t>(childIndex) < body->byChild.size()
+                                ? static_cast<std::size_t>(childIndex)
+                                : 0;
+        return body->byChild[index];
+    }
+    return static_cast<PhysicsColliderRec*>(object->getUserPointer());
+}
+
+bool PhysicsWorld::Impl::BuildShape(PhysicsColliderRec& rec)
+{
+    const ShapeDesc& desc = rec.desc;
+    Vec3 scale = glm::abs(rec.pose.scale);
+    rec.offset.setIdentity();
+    rec.offset.setOrigin(ToBt(desc.center * rec.pose.scale));
+    rec.mesh.reset();
+    switch (desc.type) {
+        case ShapeType::Box: {
+            Vec3 half = glm::max(glm::abs(desc.size) * scale * 0.5f, Vec3(1e-4f));
+            rec.shape = std::make_unique<btBoxShape>(ToBt(half));
+            break;
+        }
+        case ShapeType::Sphere: {
+            float radius = std::max(std::abs(desc.radius) * std::max({scale.x, scale.y, scale.z}), 1e-4f);
+            rec.shape = std::make_unique<btSphereShape>(radius);
+            break;
+        }
+        case ShapeType::Capsule: {
+            int axis = std::clamp(desc.direction, 0, 2);
+            int other1 = (axis + 1) % 3, other2 = (axis + 2) % 3;
+            float radius = std::max(std::abs(desc.radius) * std::max(scale[other1], scale[other2]), 1e-4f);
+            float height = std::abs(desc.height) * scale[axis];
+            rec.shape = physics_world::MakeCapsule(axis, radius, height);
+            break;
+        }
+        case ShapeType::Mesh: {
+            if (!desc.mesh || desc.mesh->indices.size() < 3 || desc.mesh->vertices.empty()) {
+                Log::Error("physics", "a mesh collider needs at least one triangle");
+                return false;
+            }
+            for (std::uint32_t index : desc.mesh->indices)
+                if (index >= desc.mesh->vertices.size()) {
+                    Log::Error("physics", "a mesh collider's triangle names vertex {} of {}", index,
+                               desc.mesh->vertices.size());
+                    return false;
+                }
+            for (const Vec3& vertex : desc.mesh->vertices)
+                if (!Detail::AcceptFinite(vertex, "mesh vertex", "MeshCollider"))
+                    return false;
+            if (desc.convex || rec.trigger) {
+                auto hull = std::make_unique<btConvexHullShape>();
+                for (const Vec3& vertex : desc.mesh->vertices)
+                    hull->addPoint(ToBt(vertex), false);
+                hull->recalcLocalAabb();
+                hull->setLocalScaling(ToBt(rec.pose.scale));
+                rec.shape = std::move(hull);
+                break;
+            }
+            std::shared_ptr<PhysicsMeshData> data = meshes[desc.mesh.get()].lock();
+            if (!data) {
+                data = std::make_shared<PhysicsMeshData>();
+                data->source = desc.mesh;
+                const TriangleMesh& mesh = *desc.mesh;
+                btIndexedMesh part;
+                part.m_numTriangles = static_cast<int>(mesh.indices.size() / 3);
+                part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh.indices.data());
+                part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+                part.m_numVertices = static_cast<int>(mesh.vertices.size());
+                part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh.vertices.data());
+                part.m_vertexStride = sizeof(Vec3);
+                part.m_indexType = PHY_INTEGER;
+                part.m_vertexType = PHY_FLOAT;
+                data->triangles = std::make_unique<btTriangleIndexVertexArray>();
+                data->triangles->addIndexedMesh(part, PHY_INTEGER);
+                data->tree = std::make_unique<btBvhTriangleMeshShape>(data->triangles.get(), true);
+                meshes[desc.mesh.get()] = data;
+            }
+            rec.mesh = data;
+            rec.shape = std::make_unique<btScaledBvhTriangleMeshShape>(data->tree.get(), ToBt(rec.pose.scale));
+            break;
+        }
+        case ShapeType::HeightField: {
+            const HeightField* field = desc.heightField.get();
+            if (field == nullptr || field->columns < 2 || field->rows < 2 ||
+                field->heights.size() != static_cast<std::size_t>(field->columns) * field->rows) {
+                Log::Error("physics", "a height field needs at least 2 x 2 samples, as many as its grid");
+                return false;
+            }
+            rec.heights = field->heights;
+            float low = 0.0f, high = 0.0f;
+            for (float& h : rec.heights) {
+                if (!Detail::AcceptFinite(h, "height", "TerrainCollider"))
+                    return false;
+                h *= field->size.y;
+                low = std::min(low, h);
+                high = std::max(high, h);
+            }
+            auto terrain = std::make_unique<btHeightfieldTerrainShape>(field->columns, field->rows, rec.heights.data(),
+                                                                       1.0f, low, high, 1, PHY_FLOAT, false);
+            Vec3 cell{field->size.x / static_cast<float>(field->columns - 1), 1.0f,
+                      field->size.z / static_cast<float>(field->rows - 1)};
+            terrain->setLocalScaling(ToBt(cell * scale));
+            Vec3 middle{field->size.x * 0.5f, (low + high) * 0.5f, field->size.z * 0.5f};
+            rec.offset.setOrigin(ToBt((desc.center + middle) * rec.pose.scale));
+            rec.shape = std::move(terrain);
+            break;
+        }
+    }
+    rec.shape->setUserIndex(static_cast<int>(rec.id));
+    return true;
+}
+
+btTransform PhysicsWorld::Impl::WorldTransformOf(const PhysicsColliderRec& rec) const
+{
+    btTransform pose(ToBt(physics_world::SafeRotation(rec.pose.rotation)), ToBt(rec.pose.position));
+    return pose * rec.offset;
+}
+
+void PhysicsWorld::Impl::AddObject(PhysicsColliderRec& rec)
+{
+    rec.object = std::make_unique<btCollisionObject>();
+    rec.object->setCollisionShape(rec.shape.get());
+    rec.object->setUserPointer(&rec);
+    rec.object->setUserIndex(static_cast<int>(rec.id));
+    rec.object->setWorldTransform(WorldTransformOf(rec));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (rec.trigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (rec.moving)
+        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    rec.object->setCollisionFlags(flags);
+    rec.object->forceActivationState(DISABLE_DEACTIVATION);
+    if (rec.enabled)
+        world.addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::Impl::RemoveObject(PhysicsColliderRec& rec)
+{
+    if (rec.object) {
+        if (rec.object->getBroadphaseHandle() != nullptr)
+            world.removeCollisionObject(rec.object.get());
+        rec.object.reset();
+    }
+}
+
+void PhysicsWorld::Impl::PlaceObject(PhysicsColliderRec& rec)
+{
+    if (!rec.object)
+        return;
+    rec.object->setWorldTransform(WorldTransformOf(rec));
+    if (rec.object->getBroadphaseHandle() != nullptr)
+        world.updateSingleAabb(rec.object.get());
+}
+
+void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
+{
+    if (body.inWorld) {
+        world.removeRigidBody(body.body.get());
+        body.inWorld = false;
+    }
+    while (body.compound->getNumChildShapes() > 0)
+        body.compound->removeChildShapeByIndex(body.compound->getNumChildShapes() - 1);
+    body.byChild.clear();
+    bool anySolid = std::any_of(body.children.begin(), body.children.end(),
+                                [](const PhysicsColliderRec* c) { return !c->trigger && c->enabled; });
+    for (PhysicsColliderRec* child : body.children) {
+        bool inCompound = child->enabled && child->trigger != anySolid;
+        if (inCompound) {
+            RemoveObject(*child);
+            child->child = static_cast<int>(body.byChild.size());
+            body.compound->addChildShape(child->local * child->offset, child->shape.get());
+            body.byChild.push_back(child);
+        } else {
+            child->child = -1;
+            if (!child->object) {
+                bool moving = child->moving;
+                child->moving = true;
+                AddObject(*child);
+                child->moving = moving;
+            }
+        }
+    }
+    if (!body.byChild.empty())
+        body.layer = body.byChild.front()->layer;
+    btRigidBody& rigid = *body.body;
+    int flags =
+        rigid.getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (!anySolid)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (body.settings.kinematic)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
+    float mass = body.settings.kinematic ? 0.0f : std::max(body.settings.mass, 1e-4f);
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (mass > 0.0f && body.compound->getNumChildShapes() > 0)
+        body.compound->calculateLocalInertia(mass, inertia);
+    rigid.setMassProps(mass, inertia);
+    rigid.updateInertiaTensor();
+    rigid.setRestitution(body.settings.bounciness);
+    rigid.setFriction(body.settings.friction);
+    std::uint32_t c = body.constraints;
+    rigid.setLinearFactor(btVector3((c & FreezePositionX) ? 0.0f : 1.0f, (c & FreezePositionY) ? 0.0f : 1.0f,
+                                    (c & FreezePositionZ) ? 0.0f : 1.0f));
+    rigid.setAngularFactor(btVector3((c & FreezeRotationX) ? 0.0f : 1.0f, (c & FreezeRotationY) ? 0.0f : 1.0f,
+                                     (c & FreezeRotationZ) ? 0.0f : 1.0f));
+    if (body.settings.kinematic)
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+    else
+        rigid.forceActivationState(ACTIVE_TAG);
+    if (body.compound->getNumChildShapes() > 0) {
+        world.addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        rigid.setGravity(body.settings.useGravity && !body.settings.kinematic ? world.getGravity()
+                                                                              : btVector3(0.0f, 0.0f, 0.0f));
+        body.inWorld = true;
+    }
+    PlaceFollowers(body);
+}
+
+void PhysicsWorld::Impl::PlaceFollowers(PhysicsBodyRec& body)
+{
+    const btTransform& pose = body.body->getWorldTransform();
+    for (PhysicsColliderRec* child : body.children) {
+        if (!child->object)
+            continue;
+        child->object->setWorldTransform(pose * child->local * child->offset);
+        if (child->object->getBroadphaseHandle() != nullptr)
+            world.updateSingleAabb(child->object.get());
+    }
+}
+
+bool PhysicsWorld::Impl::Accepts(const PhysicsColliderRec& rec, std::uint32_t mask, bool hitTriggers) const
+{
+    return rec.enabled && (mask & LayerMask::Of(rec.layer)) != 0 && (hitTriggers || !rec.trigger);
+}
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    for (auto& [id, body] : _impl->bodies)
+        if (body->inWorld)
+            _impl->world.removeRigidBody(body->body.get());
+    for (auto& [id, rec] : _impl->colliders)
+        _impl->RemoveObject(*rec);
+}
+
+Vec3 PhysicsWorld::Gravity() const
+{
+    return FromBt(_impl->world.getGravity());
+}
+
+void PhysicsWorld::SetGravity(Vec3 gravity)
+{
+    if (!Detail::AcceptFinite(gravity, "gravity", "Physics.gravity"))
+        return;
+    _impl->world.setGravity(ToBt(gravity));
+    for (auto& [id, body] : _impl->bodies)
+        if (body->inWorld && body->settings.useGravity && !body->settings.kinematic)
+            body->body->setGravity(ToBt(gravity));
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
+{
+    if (layerA < 0 || layerA >= LayerMask::layerCount || layerB < 0 || layerB >= LayerMask::layerCount) {
+        Log::Error("physics", "IgnoreLayerCollision: layers are 0 to 31, not {} and {}", layerA, layerB);
+        return;
+    }
+    if (ignore) {
+        _impl->layerIgnore[layerA] |= LayerMask::Of(layerB);
+        _impl->layerIgnore[layerB] |= LayerMask::Of(layerA);
+    } else {
+        _impl->layerIgnore[layerA] &= ~LayerMask::Of(layerB);
+        _impl->layerIgnore[layerB] &= ~LayerMask::Of(layerA);
+    }
+    // Rare (a project sets its table once): every proxy is made again, so that pairs are found anew.
+    btCollisionObjectArray& objects = _impl->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        _impl->world.refreshBroadphaseProxy(objects[i]);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const
+{
+    if (layerA < 0 || layerA >= LayerMask::layerCount || layerB < 0 || layerB >= LayerMask::layerCount)
+        return false;
+    return (_impl->layerIgnore[layerA] & LayerMask::Of(layerB)) != 0;
+}
+
+void PhysicsWorld::IgnoreCollision(ColliderId a, ColliderId b, bool ignore)
+{
+    PhysicsColliderRec* recA = _impl->Find(a);
+    PhysicsColliderRec* recB = _impl->Find(b);
+    if (recA == nullptr || recB == nullptr || a == b)
+        return;
+    if (ignore)
+        _impl->ignoredPairs.insert(Impl::PairKey(a, b));
+    else
+        _impl->ignoredPairs.erase(Impl::PairKey(a, b));
+    auto objectOf = [](PhysicsColliderRec& rec) -> btCollisionObject* {
+        return rec.object ? rec.object.get() : rec.body != nullptr ? rec.body->body.get() : nullptr;
+    };
+    btCollisionObject* objectA = objectOf(*recA);
+    btCollisionObject* objectB = objectOf(*recB);
+    if (objectA != nullptr && objectB != nullptr && objectA != objectB) {
+        objectA->setIgnoreCollisionCheck(objectB, ignore);
+        objectB->setIgnoreCollisionCheck(objectA, ignore);
+        if (ignore && objectA->getBroadphaseHandle() != nullptr && objectB->getBroadphaseHandle() != nullptr)
+            _impl->world.getPairCache()->removeOverlappingPair(objectA->getBroadphaseHandle(),
+                                                               objectB->getBroadphaseHandle(), &_impl->dispatcher);
+    }
+}
+
+bool PhysicsWorld::GetIgnoreCollision(ColliderId a, ColliderId b) const
+{
+    return _impl->ignoredPairs.contains(Impl::PairKey(a, b));
+}
+
+ColliderId PhysicsWorld::CreateCollider(const ColliderSettings& settings)
+{
+    if (!physics_world::AcceptPose(settings.pose, "CreateCollider") ||
+        !physics_world::AcceptShape(settings.shape, "CreateCollider"))
+        return 0;
+    auto rec = std::make_unique<PhysicsColliderRec>();
+    rec->id = _impl->nextCollider;
+    rec->user = settings.user;
+    rec->desc = settings.shape;
+    rec->pose = settings.pose;
+    rec->pose.rotation = physics_world::SafeRotation(rec->pose.rotation);
+    rec->layer = std::clamp(settings.layer, 0, LayerMask::layerCount - 1);
+    rec->trigger = settings.trigger;
+    rec->listens = settings.listens;
+    rec->moving = settings.moving;
+    if (!_impl->BuildShape(*rec))
+        return 0;
+    ++_impl->nextCollider;
+    _impl->AddObject(*rec);
+    ColliderId id = rec->id;
+    _impl->colliders.emplace(id, std::move(rec));
+    return id;
+}
+
+void PhysicsWorld::DestroyCollider(ColliderId id)
+{
+    PhysicsColliderRec* rec = _impl->Find(id);
+    if (rec == nullptr)
+        return;
+    DetachCollider(id);
+    _impl->RemoveObject(*rec);
+    for (auto it = _impl->ignoredPairs.begin(); it != _impl->ignoredPairs.end();)
+        it = ((*it >> 32) == id || (*it & 0xFFFFFFFFu) == id) ? _impl->ignoredPairs.erase(it) : std::next(it);
+    _impl->colliders.erase(id);
+}
+
+bool PhysicsWorld::Exists(ColliderId id) const
+{
+    return _impl->Find(id) != nullptr;
+}
+
+bool PhysicsWorld::SetShape(ColliderId id, const ShapeDesc& shape)
+{
+    PhysicsColliderRec* rec = _impl->Find(id);
+    if (rec == nullptr || !physics_world::AcceptShape(shape, "Collider shape"))
+        return false;
+    ShapeDesc previous = rec->desc;
+    rec->desc = shape;
+    bool inObject = rec->object != nullptr;
+    _impl->RemoveObject(*rec);
+    std::unique_ptr<btCollisionShape> old = std::move(rec->shape);
+    std::shared_ptr<PhysicsMeshData> oldMesh = rec->mesh;
+    if (!_impl->BuildShape(*rec)) {
+        rec->desc = previous;
+        rec->shape = std::move(old);
+        rec->mesh = oldMesh;
+        if (inObject)
+            _impl->AddObject(*rec);
+        return false;
+    }
+    if (rec->body != nullptr)
+        _impl->RebuildBody(*rec->body);
+    else
+        _impl->AddObject(*rec);
+    return true;
+}
+
+const ShapeDesc* PhysicsWorld::Shape(ColliderId id) const
+{
+    PhysicsColliderRec* rec = _impl->Find(id);
+    return rec != nullptr ? &rec->desc : nullptr;
+}
+
+void PhysicsWorld::SetTrigger(ColliderId id, bool trigger)
+{
+    PhysicsColliderRec* rec = _impl->Find(id);
+    if (rec == nullptr || rec->trigger == trigger)
+        return;
+    rec->trigger = trigger;
+    if (rec->desc.type == ShapeType::Mesh && !rec->desc.convex) {
+        SetShape(id, rec->desc);  // a trigger mesh is its hull
+        return;
+    }
+    if (rec->body != nullptr) {
+        _impl->RebuildBody(*rec->body);
+    } else {
+        _impl->RemoveObject(*rec);
+        _impl->AddObject(*rec);
+    }
+}
+
+bool PhysicsWorld::IsTrigger(ColliderId id) const
+{
+    PhysicsColliderRec* rec = _impl->Find(id);
+    return rec != nullptr && rec->trigger;
+}
+
+void PhysicsWorld::SetLayer(ColliderId id, int layer)
+{
+    PhysicsColliderRec* rec = _impl->Find(id);
+    if (rec == nullptr || layer < 0 || layer >= LayerMask::layerCount || rec->layer == layer)
+        return;
+    rec->layer = layer;
+    if (rec->body != nullptr) {
+        _impl->RebuildBody(*rec->body);
+    } else if (rec->object) {
+        _impl->RemoveObject(*rec);
+        _impl->AddObject(*rec);
+    }
+}
+
+void PhysicsWorld::SetListens(ColliderId id, bool listens)
+{
+    if (PhysicsColliderRec* rec = _impl->Find(id); rec != nullptr && rec->listens != listens) {
+        rec->listens = listens;
+        if (rec->object) {
+            _impl->RemoveObject(*rec);
+            _impl->AddObject(*rec);
+        }
+    }
+}
+
+void PhysicsWorld::SetMoving(ColliderId id, bool moving)
+{
+    if (PhysicsColliderRec* rec = _impl->Find(id); rec != nullptr && rec->moving != moving) {
+        rec->moving = moving;
+        if (rec->object) {
+            _impl->RemoveObject(*rec);
+            _impl->AddObject(*rec);
+        }
+    }
+}
+
+void PhysicsWorld::SetColliderEnabled(ColliderId id, bool enabled)
+{
+    PhysicsColliderRec* rec = _impl->Find(id);
+    if (rec == nullptr || rec->enabled == enabled)
+        return;
+    rec->enabled = enabled;
+    if (rec->body != nullptr) {
+        _impl->RebuildBody(*rec->body);
+        return;
+    }
+    _impl->RemoveObject(*rec);
+    _impl->AddObject(*rec);
+}
+
+bool PhysicsWorld::SetPose(ColliderId id, const Pose& pose)
+{
+    PhysicsColliderRec* rec = _impl->Find(id);
+    if (rec == nullptr || !physics_world::AcceptPose(pose, "Collider pose"))
+        return false;
+    bool rescale = pose.scale != rec->pose.scale;
+    rec->pose = pose;
+    rec->pose.rotation = physics_world::SafeRotation(pose.rotation);
+    if (rescale)
+        return SetShape(id, rec->desc);
+    if (rec->body == nullptr)
+        _impl->PlaceObject(*rec);
+    return true;
+}
+
+Pose PhysicsWorld::GetPose(ColliderId id) const
+{
+    PhysicsColliderRec* rec = _impl->Find(id);
+    return rec != nullptr ? rec->pose : Pose{};
+}
+
+void* PhysicsWorld::User(ColliderId id) const
+{
+    PhysicsColliderRec* rec = _impl->Find(id);
+    return rec != nullptr ? rec->user : nullptr;
+}
+
+BodyId PhysicsWorld::CreateBody(const BodySettings& settings)
+{
+    if (!physics_world::AcceptPose(settings.pose, "CreateBody") ||
+        !Detail::AcceptFinite(settings.mass, "mass", "CreateBody"))
+        return 0;
+    auto body = std::make_unique<PhysicsBodyRec>();
+    body->id = _impl->nextBody++;
+    body->settings = settings;
+    body->compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->compound.get());
+    body->body = std::make_unique<btRigidBody>(info);
+    body->body->setUserPointer(body.get());
+    body->body->setUserIndex(-static_cast<int>(body->id));
+    body->body->setWorldTransform(
+        btTransform(ToBt(physics_world::SafeRotation(settings.pose.rotation)), ToBt(settings.pose.position)));
+    body->body->setInterpolationWorldTransform(body->body->getWorldTransform());
+    BodyId id = body->id;
+    _impl->bodies.emplace(id, std::move(body));
+    return id;
+}
+
+void PhysicsWorld::DestroyBody(BodyId id)
+{
+    PhysicsBodyRec* body = _impl->FindBody(id);
+    if (body == nullptr)
+        return;
+    if (body->inWorld)
+        _impl->world.removeRigidBody(body->body.get());
+    body->inWorld = false;
+    std::vector<PhysicsColliderRec*> children = body->children;
+    body->children.clear();
+    body->byChild.clear();
+    for (PhysicsColliderRec* child : children) {
+        child->body = nullptr;
+        child->child = -1;
+        _impl->RemoveObject(*child);
+        _impl->AddObject(*child);
+    }
+    std::erase(_movedBodies, id);
+    _impl->bodies.erase(id);
+}
+
+void PhysicsWorld::AttachCollider(BodyId bodyId, ColliderId colliderId, Vec3 localPosition, Quat localRotation)
+{
+    PhysicsBodyRec* body = _impl->FindBody(bodyId);
+    PhysicsColliderRec* rec = _impl->Find(colliderId);
+    if (body == nullptr || rec == nullptr || !Detail::AcceptFinite(localPosition, "position", "AttachCollider") ||
+        !Detail::AcceptFinite(localRotation, "rotation", "AttachCollider"))
+        return;
+    if (rec->body != nullptr && rec->body != body)
+        DetachCollider(colliderId);
+    rec->local = btTransform(ToBt(physics_world::SafeRotation(localRotation)), ToBt(localPosition));
+    if (rec->body == nullptr) {
+        rec->body = body;
+        body->children.push_back(rec);
+    }
+    _impl->RemoveObject(*rec);
+    _impl->RebuildBody(*body);
+}
+
+void PhysicsWorld::DetachCollider(ColliderId colliderId)
+{
+    PhysicsColliderRec* rec = _impl->Find(colliderId);
+    if (rec == nullptr || rec->body == nullptr)
+        return;
+    PhysicsBodyRec* body = rec->body;
+    std::erase(body->children, rec);
+    rec->body = nullptr;
+    rec->child = -1;
+    _impl->RemoveObject(*rec);
+    _impl->RebuildBody(*body);
+    _impl->AddObject(*rec);
+}
+
+bool PhysicsWorld::SetBodyPose(BodyId id, Vec3 position, Quat rotation)
+{
+    PhysicsBodyRec* body = _impl->FindBody(id);
+    if (body == nullptr || !Detail::AcceptFinite(position, "position", "Rigidbody pose") ||
+        !Detail::AcceptFinite(rotation, "rotation", "Rigidbody pose"))
+        return false;
+    btTransform pose(ToBt(physics_world::SafeRotation(rotation)), ToBt(position));
+    body->body->setWorldTransform(pose);
+    if (!body->settings.kinematic)
+        body->body->setInterpolationWorldTransform(pose);
+    if (body->inWorld) {
+        _impl->world.updateSingleAabb(body->body.get());
+        body->body->activate(true);
+    }
+    _impl->PlaceFollowers(*body);
+    return true;
+}
+
+Vec3 PhysicsWorld::BodyPosition(BodyId id) const
+{
+    PhysicsBodyRec* body = _impl->FindBody(id);
+    return body != nullptr ? FromBt(body->body->getWorldTransform().getOrigin()) : Vec3(0.0f);
+}
+
+Quat PhysicsWorld::BodyRotation(BodyId id) const
+{
+    PhysicsBodyRec* body = _impl->FindBody(id);
+    return body != nullptr ? FromBt(body->body->getWorldTransform().getRotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void PhysicsWorld::SetKinematic(BodyId id, bool kinematic)
+{
+    if (PhysicsBodyRec* body = _impl->FindBody(id); body != nullptr && body->settings.kinematic != kinematic) {
+        body->settings.kinematic = kinematic;
+        if (kinematic) {
+            body->body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            body->body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        }
+        _impl->RebuildBody(*body);
+    }
+}
+
+void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity)
+{
+    if (PhysicsBodyRec* body = _impl->FindBody(id); body != nullptr) {
+        body->settings.useGravity = useGravity;
+        body->body->setGravity(useGravity && !body->settings.kinematic ? _impl->world.getGravity()
+                                                                       : btVector3(0.0f, 0.0f, 0.0f));
+        body->body->activate(true);
+    }
+}
+
+void PhysicsWorld::SetMass(BodyId id, float mass)
+{
+    PhysicsBodyRec* body = _impl->FindBody(id);
+    if (body == nullptr || !Detail::AcceptFinite(mass, "mass", "Rigidbody.mass"))
+        return;
+    if (mass <= 0.0f) {
+        Log::Error("physics", "Rigidbody.mass: {} is not a positive mass", mass);
+        return;
+    }
+    body->settings.mass = mass;
+    _impl->RebuildBody(*body);
+}
+
+float PhysicsWorld::Mass(BodyId id) const
+{
+    PhysicsBodyRec* body = _impl->FindBody(id);
+    return body != nullptr ? body->settings.mass : 0.0f;
+}
+
+void PhysicsWorld::SetBounciness(BodyId id, float bounciness)
+{
+    if (PhysicsBodyRec* body = _impl->FindBody(id);
+        body != nullptr && Detail::AcceptFinite(bounciness, "bounciness", "Rigidbody")) {
+        body->settings.bounciness = std::clamp(bounciness, 0.0f, 1.0f);
+        body->body->setRestitution(body->settings.bounciness);
+    }
+}
+
+void PhysicsWorld::SetConstraints(BodyId id, std::uint32_t constraints)
+{
+    if (PhysicsBodyRec* body = _impl->FindBody(id); body != nullptr) {
+        body->constraints = constraints;
+        _impl->RebuildBody(*body);
+    }
+}
+
+Vec3 PhysicsWorld::Velocity(BodyId id) const
+{
+    PhysicsBodyRec* body = _impl->FindBody(id);
+    return body != nullptr ? FromBt(body->body->getLinearVelocity()) : Vec3(0.0f);
+}
+
+void PhysicsWorld::SetVelocity(BodyId id, Vec3 velocity)
+{
+    if (PhysicsBodyRec* body = _impl->FindBody(id);
+        body != nullptr && Detail::AcceptFinite(velocity, "velocity", "Rigidbody.velocity")) {
+        body->body->setLinearVelocity(ToBt(velocity) * body->body->getLinearFactor());
+        body->body->activate(true);
+    }
+}
+
+Vec3 PhysicsWorld::AngularVelocity(BodyId id) const
+{
+    PhysicsBodyRec* body = _impl->FindBody(id);
+    return body != nullptr ? FromBt(body->body->getAngularVelocity()) : Vec3(0.0f);
+}
+
+void PhysicsWorld::SetAngularVelocity(BodyId id, Vec3 velocity)
+{
+    if (PhysicsBodyRec* body = _impl->FindBody(id);
+        body != nullptr && Detail::AcceptFinite(velocity, "angular velocity", "Rigidbody.angularVelocity")) {
+        body->body->setAngularVelocity(ToBt(velocity) * body->body->getAngularFactor());
+        body->body->activate(true);
+    }
+}
+
+void PhysicsWorld::AddForce(BodyId id, Vec3 force, ForceMode mode)
+{
+    PhysicsBodyRec* body = _impl->FindBody(id);
+    if (body == nullptr || body->settings.kinematic || !Detail::AcceptFinite(force, "force", "Rigidbody.AddForce"))
+        return;
+    btRigidBody& rigid = *body->body;
+    switch (mode) {
+        case ForceMode::Force:
+            rigid.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            rigid.applyCentralForce(ToBt(force) * (1.0f / std::max(rigid.getInvMass(), 1e-6f)));
+            break;
+        case ForceMode::Impulse:
+            rigid.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            rigid.setLinearVelocity(rigid.getLinearVelocity() + ToBt(force) * rigid.getLinearFactor());
+            break;
+    }
+    rigid.activate(true);
+}
+
+}  // namespace Engine

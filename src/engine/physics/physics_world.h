@@ -1,0 +1,181 @@
+#pragma once
+
+#include "engine/physics/physics_types.h"
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
+
+/// Receives the contacts of one step, after it. Triggers report any overlap; solid pairs report touching points
+/// with the impulse of the step. Only pairs in which at least one collider listens are tracked.
+class ContactListener {
+public:
+    virtual ~ContactListener() = default;
+    virtual void OnTrigger(ContactPhase phase, ColliderId a, void* userA, ColliderId b, void* userB) = 0;
+    virtual void OnCollision(ContactPhase phase, ColliderId a, void* userA, ColliderId b, void* userB,
+                             std::span<const WorldContactPoint> points, Vec3 impulse, Vec3 relativeVelocity) = 0;
+};
+
+struct ColliderSettings {
+    ShapeDesc shape;
+    Pose pose;
+    int layer = 0;
+    bool trigger = false;
+    /// Whether anyone on the collider's side wants its contact callbacks.
+    bool listens = false;
+    /// Moved by hand or by a kinematic body: pairs with static colliders are then tracked too.
+    bool moving = false;
+    void* user = nullptr;
+};
+
+struct BodySettings {
+    Pose pose;
+    float mass = 1.0f;
+    bool kinematic = false;
+    bool useGravity = true;
+    float bounciness = 0.0f;
+    float friction = 0.6f;
+};
+
+/// Axes a body may not move along or turn about, as bits.
+enum RigidbodyConstraints : std::uint32_t {
+    FreezeNone = 0,
+    FreezePositionX = 1u << 1,
+    FreezePositionY = 1u << 2,
+    FreezePositionZ = 1u << 3,
+    FreezeRotationX = 1u << 4,
+    FreezeRotationY = 1u << 5,
+    FreezeRotationZ = 1u << 6,
+    FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+    FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+    FreezeAll = FreezePosition | FreezeRotation,
+};
+
+enum class ForceMode : std::uint8_t { Force, Impulse, VelocityChange, Acceleration };
+
+/// One 3D simulation: colliders, bodies, the layer table and the queries. It owns everything made in it; ids of
+/// destroyed things are never reused, so a stale id is simply not found.
+/// Non-finite positions, rotations, sizes or directions are refused with a logged error and never reach the library.
+/// Queries allocate nothing; the forms taking a vector grow it (reuse one to stay allocation-free).
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vec3 Gravity() const;
+    void SetGravity(Vec3 gravity);
+    /// Advances bodies by `dt` and then reports contacts to the listener.
+    void Step(float dt);
+    void SetContactListener(ContactListener* listener) { _listener = listener; }
+
+    /// Global answer of queries asked with UseGlobal (default true).
+    bool QueriesHitTriggers() const { return _queriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    void IgnoreCollision(ColliderId a, ColliderId b, bool ignore = true);
+    bool GetIgnoreCollision(ColliderId a, ColliderId b) const;
+
+    /// 0 when refused (logged).
+    ColliderId CreateCollider(const ColliderSettings& settings);
+    void DestroyCollider(ColliderId id);
+    bool Exists(ColliderId id) const;
+    bool SetShape(ColliderId id, const ShapeDesc& shape);
+    const ShapeDesc* Shape(ColliderId id) const;
+    void SetTrigger(ColliderId id, bool trigger);
+    bool IsTrigger(ColliderId id) const;
+    void SetLayer(ColliderId id, int layer);
+    void SetListens(ColliderId id, bool listens);
+    void SetMoving(ColliderId id, bool moving);
+    /// A disabled collider takes no part in queries or contacts (its pairs end without an exit).
+    void SetColliderEnabled(ColliderId id, bool enabled);
+    /// Moves the collider at once: queries see it before the next step.
+    bool SetPose(ColliderId id, const Pose& pose);
+    Pose GetPose(ColliderId id) const;
+    void* User(ColliderId id) const;
+    /// World-space box around the collider as it stands now.
+    Bounds GetBounds(ColliderId id) const;
+    /// The point of the collider nearest to `point`; `point` itself when inside.
+    Vec3 ClosestPoint(ColliderId id, Vec3 point) const;
+    bool RaycastCollider(ColliderId id, Vec3 origin, Vec3 direction, float maxDistance, WorldHit& hit) const;
+
+    /// A rigid body moves its attached solid colliders; triggers and other colliders of its object are moved by
+    /// the caller from the body's pose. 0 when refused.
+    BodyId CreateBody(const BodySettings& settings);
+    void DestroyBody(BodyId id);
+    /// Attaches a collider with its pose relative to the body; it leaves the world's static set.
+    void AttachCollider(BodyId body, ColliderId collider, Vec3 localPosition, Quat localRotation);
+    void DetachCollider(ColliderId collider);
+    bool SetBodyPose(BodyId id, Vec3 position, Quat rotation);
+    Vec3 BodyPosition(BodyId id) const;
+    Quat BodyRotation(BodyId id) const;
+    void SetKinematic(BodyId id, bool kinematic);
+    void SetUseGravity(BodyId id, bool useGravity);
+    void SetMass(BodyId id, float mass);
+    float Mass(BodyId id) const;
+    void SetBounciness(BodyId id, float bounciness);
+    void SetConstraints(BodyId id, std::uint32_t constraints);
+    Vec3 Velocity(BodyId id) const;
+    void SetVelocity(BodyId id, Vec3 velocity);
+    Vec3 AngularVelocity(BodyId id) const;
+    void SetAngularVelocity(BodyId id, Vec3 velocity);
+    void AddForce(BodyId id, Vec3 force, ForceMode mode = ForceMode::Force);
+    /// Bodies that moved in the last step, to write back to their transforms.
+    template <class Visit>
+    void VisitMovedBodies(Visit&& visit) const
+    {
+        for (BodyId id : _movedBodies)
+            visit(id);
+    }
+
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, WorldHit& hit, std::uint32_t mask,
+                 QueryTriggerInteraction triggers) const;
+    /// Into `hits`, at most its size, keeping the nearest when more are found; unsorted. Returns the count.
+    int RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::span<WorldHit> hits, std::uint32_t mask,
+                   QueryTriggerInteraction triggers) const;
+    void RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<WorldHit>& hits, std::uint32_t mask,
+                    QueryTriggerInteraction triggers) const;
+
+    /// A swept convex shape. Capsule ends `pointA` and `pointB` are the centres of its caps.
+    struct CastShape {
+        ShapeType type = ShapeType::Sphere;
+        Vec3 center{0.0f};
+        Vec3 halfExtents{0.5f};
+        Quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
+        float radius = 0.5f;
+        Vec3 pointA{0.0f};
+        Vec3 pointB{0.0f};
+    };
+    bool Cast(const CastShape& shape, Vec3 direction, float maxDistance, WorldHit& hit, std::uint32_t mask,
+              QueryTriggerInteraction triggers, ColliderId ignore = 0) const;
+    int CastAll(const CastShape& shape, Vec3 direction, float maxDistance, std::span<WorldHit> hits, std::uint32_t mask,
+                QueryTriggerInteraction triggers) const;
+    void CastAll(const CastShape& shape, Vec3 direction, float maxDistance, std::vector<WorldHit>& hits,
+                 std::uint32_t mask, QueryTriggerInteraction triggers) const;
+    /// Colliders overlapping the shape (sphere, box or capsule of CastShape); one entry per collider, capped.
+    int Overlap(const CastShape& shape, std::span<ColliderId> found, std::uint32_t mask,
+                QueryTriggerInteraction triggers) const;
+    void Overlap(const CastShape& shape, std::vector<ColliderId>& found, std::uint32_t mask,
+                 QueryTriggerInteraction triggers) const;
+    bool CheckOverlap(const CastShape& shape, std::uint32_t mask, QueryTriggerInteraction triggers,
+                      ColliderId ignore = 0) const;
+    /// Penetration of a capsule with solid colliders (not triggers, not `ignore`): the summed push that separates it.
+    Vec3 CapsulePenetration(const CastShape& capsule, std::uint32_t mask, ColliderId ignore) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> _impl;
+    ContactListener* _listener = nullptr;
+    bool _queriesHitTriggers = true;
+    std::vector<BodyId> _movedBodies;
+};
+
+}  // namespace Engine

@@ -1,0 +1,138 @@
+#pragma once
+
+// Inside the physics module only: the Bullet side of PhysicsWorld.
+
+#include "engine/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace Engine {
+
+struct PhysicsBodyRec;
+
+/// A shared triangle mesh turned into Bullet's tree once, for every collider that uses it.
+struct PhysicsMeshData {
+    std::shared_ptr<const TriangleMesh> source;
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> tree;
+};
+
+struct PhysicsColliderRec {
+    ColliderId id = 0;
+    void* user = nullptr;
+    ShapeDesc desc;
+    Pose pose;
+    int layer = 0;
+    bool trigger = false;
+    bool listens = false;
+    bool moving = false;
+    bool enabled = true;
+    /// The shape at the current scale, centred (the centre offset is in `offset`).
+    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<PhysicsMeshData> mesh;
+    std::vector<float> heights;  ///< Bullet reads the height field from here.
+    btTransform offset = btTransform::getIdentity();
+    /// Own object when not part of a body.
+    std::unique_ptr<btCollisionObject> object;
+    PhysicsBodyRec* body = nullptr;
+    btTransform local = btTransform::getIdentity();  ///< Pose relative to the body.
+    int child = -1;
+};
+
+struct PhysicsBodyRec {
+    BodyId id = 0;
+    BodySettings settings;
+    std::uint32_t constraints = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<PhysicsColliderRec*> children;  ///< Every attached collider.
+    std::vector<PhysicsColliderRec*> byChild;   ///< The ones in the compound, by child index.
+    bool inWorld = false;
+    int layer = 0;
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    struct PairFilter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    } filter;
+
+    std::uint32_t layerIgnore[LayerMask::layerCount] = {};
+    std::unordered_set<std::uint64_t> ignoredPairs;
+    std::unordered_map<ColliderId, std::unique_ptr<PhysicsColliderRec>> colliders;
+    std::unordered_map<BodyId, std::unique_ptr<PhysicsBodyRec>> bodies;
+    std::unordered_map<const TriangleMesh*, std::weak_ptr<PhysicsMeshData>> meshes;
+    ColliderId nextCollider = 1;
+    BodyId nextBody = 1;
+
+    struct PairState {
+        ColliderId a = 0;
+        ColliderId b = 0;
+        bool trigger = false;
+        std::uint32_t seenStep = 0;
+    };
+    std::unordered_map<std::uint64_t, PairState> pairs;
+    std::vector<std::uint64_t> pairOrder;  ///< Keys in the order the pairs began.
+    std::uint32_t step = 0;
+
+    struct ContactEvent {
+        ContactPhase phase = ContactPhase::Enter;
+        ColliderId a = 0;
+        ColliderId b = 0;
+        bool trigger = false;
+        int pointCount = 0;
+        std::array<WorldContactPoint, 4> points;
+        Vec3 impulse{0.0f};
+        Vec3 relativeVelocity{0.0f};
+    };
+    std::vector<ContactEvent> events;  ///< Reused each step.
+
+    Impl();
+
+    PhysicsColliderRec* Find(ColliderId id) const;
+    PhysicsBodyRec* FindBody(BodyId id) const;
+    /// The collider behind a hit on `object` (child index for a body's compound).
+    PhysicsColliderRec* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    bool BuildShape(PhysicsColliderRec& rec);
+    void RebuildBody(PhysicsBodyRec& body);
+    void AddObject(PhysicsColliderRec& rec);
+    void RemoveObject(PhysicsColliderRec& rec);
+    void PlaceObject(PhysicsColliderRec& rec);
+    /// Moves the attached colliders that have their own objects (triggers beside solids) to the body's pose.
+    void PlaceFollowers(PhysicsBodyRec& body);
+    btTransform WorldTransformOf(const PhysicsColliderRec& rec) const;
+    bool Accepts(const PhysicsColliderRec& rec, std::uint32_t mask, bool hitTriggers) const;
+    static std::uint64_t PairKey(ColliderId a, ColliderId b);
+};
+
+inline btVector3 ToBt(Vec3 v)
+{
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quat q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 FromBt(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat FromBt(const btQuaternion& q)
+{
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+}  // namespace Engine

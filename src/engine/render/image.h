@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+/// RGBA8 pixels, rows stored bottom row first, as the GPU reads them back: At(x, y) has y up, like
+/// screen points. PNG files are top row first; Load and Save turn the rows over.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    Image() = default;
+    Image(int w, int h, const glm::vec4& fill = glm::vec4(0.0f));
+
+    /// Colour 0..1 of a pixel; x and y are clamped to the image.
+    glm::vec4 At(int x, int y) const;
+    void Set(int x, int y, const glm::vec4& colour);
+    /// Mean colour over a rectangle (inclusive lower corner, exclusive upper), clamped to the image.
+    glm::vec4 Average(int x0, int y0, int x1, int y1) const;
+    float Luminance(int x, int y) const;
+
+    /// Throws AssetLoadError naming the file when it is missing, truncated or not a picture.
+    static Image LoadPng(const std::string& path);
+    static Image DecodePng(std::span<const std::uint8_t> bytes, const std::string& name);
+    /// Writes through a temporary file and a rename; throws AssetLoadError on failure.
+    void SavePng(const std::string& path) const;
+};
+
+}  // namespace Engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+
+namespace Detail {
+
+/// One per lookup target type T (a component class, a base or an interface); its address is the cache key.
+struct CastTarget {
+    void* (*cast)(Component& component);
+};
+
+template <class T>
+void* DynamicCastTo(Component& component)
+{
+    return static_cast<void*>(dynamic_cast<T*>(&component));
+}
+
+template <class T>
+inline constexpr CastTarget castTargetOf{&DynamicCastTo<T>};
+
+/// What the scene knows about one concrete component class, made the first time an instance is attached.
+/// Casts to a target type are computed once per (class, target) with a dynamic_cast and kept as a pointer offset,
+/// which is fixed for a most-derived class; later look-ups are one table read.
+class ComponentClass {
+public:
+    /// The record of `component`'s concrete class (created on first use; never freed while the process runs).
+    static ComponentClass& Of(const Component& component);
+
+    const std::string& Name() const noexcept { return _name; }
+    /// Read once per class from the first instance.
+    std::int32_t ExecutionOrder() const noexcept { return _executionOrder; }
+
+    /// `component` (of this class) seen as the target type, or null when it is none.
+    void* Cast(Component& component, const CastTarget& target);
+
+    enum class Callback : std::uint8_t { FixedUpdate, Update, LateUpdate, Count };
+    /// Whether the class overrides a frame callback: unknown until its first dispatch, which tells.
+    enum class Overrides : std::uint8_t { Unknown, Yes, No };
+    Overrides OverridesOf(Callback callback) const noexcept { return _overrides[static_cast<int>(callback)]; }
+    void SetOverrides(Callback callback, Overrides value) noexcept { _overrides[static_cast<int>(callback)] = value; }
+
+private:
+    ComponentClass(std::string name, std::int32_t executionOrder);
+
+    static constexpr std::ptrdiff_t notConvertible = PTRDIFF_MIN;
+    struct CachedCast {
+        const CastTarget* target;
+        std::ptrdiff_t offset;
+    };
+
+    std::string _name;
+    std::int32_t _executionOrder = 0;
+    Overrides _overrides[static_cast<int>(Callback::Count)] = {};
+    std::vector<CachedCast> _casts;  ///< Small: one entry per target type ever asked of this class.
+};
+
+/// Set while a callback probe runs; the empty default frame callbacks of Component set it when reached.
+void MarkDefaultCallbackReached() noexcept;
+/// Whether it was set since the last call, clearing it.
+bool TakeDefaultCallbackReached() noexcept;
+
+}  // namespace Detail
+}  // namespace Engine

@@ -1,0 +1,111 @@
+#include "engine/scene/frame_loop.h"
+
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+#include "engine/base/scheduler.h"
+#include "engine/base/time.h"
+#include "engine/scene/application.h"
+#include "engine/scene/scene_runtime.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Engine {
+namespace Detail {
+void RunQuitAndTeardown();
+}  // namespace Detail
+
+namespace FrameLoop {
+
+using Detail::ComponentClass;
+using Detail::SceneRuntime;
+
+namespace frame_loop {
+
+// Memory of objects destroyed during a phase stays valid until the phase is over.
+void EndPhase(SceneRuntime& runtime)
+{
+    if (!runtime.graveyard.empty())
+        runtime.ReleaseGraveyard();
+}
+
+}  // namespace frame_loop
+
+void Step()
+{
+    SceneRuntime& runtime = SceneRuntime::Get();
+    if (runtime.inFrame) {
+        Log::Error("scene", "a frame cannot be stepped from inside a frame");
+        return;
+    }
+    runtime.inFrame = true;
+    if (!runtime.startedRaised) {
+        runtime.startedRaised = true;
+        Application::Started().Invoke();
+    }
+    const int steps = Time::Detail::BeginFrame();
+    runtime.RunPhase(Phase::FrameStart);
+    frame_loop::EndPhase(runtime);
+    for (int step = 0; step < steps; ++step) {
+        Time::Detail::BeginPhysicsStep();
+        runtime.RunStarts();
+        runtime.updates[static_cast<int>(ComponentClass::Callback::FixedUpdate)].Dispatch(
+            ComponentClass::Callback::FixedUpdate);
+        runtime.RunPhase(Phase::Physics);
+        Scheduler::RunPhysicsPhase();
+        Time::Detail::EndPhysicsStep();
+        frame_loop::EndPhase(runtime);
+    }
+    runtime.RunPhase(Phase::Input);
+    runtime.RunStarts();
+    runtime.updates[static_cast<int>(ComponentClass::Callback::Update)].Dispatch(ComponentClass::Callback::Update);
+    frame_loop::EndPhase(runtime);
+    runtime.AdvanceLoads();  // before the routines, so that a routine awaiting a load resumes in the same frame
+    Scheduler::RunUpdatePhase();
+    runtime.RunTimers();
+    frame_loop::EndPhase(runtime);
+    runtime.RunPhase(Phase::Animation);
+    runtime.updates[static_cast<int>(ComponentClass::Callback::LateUpdate)].Dispatch(
+        ComponentClass::Callback::LateUpdate);
+    runtime.RunPhase(Phase::Draw);
+    frame_loop::EndPhase(runtime);
+    runtime.RunDestroys();
+    runtime.RunPhase(Phase::FrameEnd);
+    frame_loop::EndPhase(runtime);
+    runtime.inFrame = false;
+}
+
+int Run()
+{
+    while (!Application::IsQuitting()) {
+        Step();
+        if (Application::IsQuitting())
+            break;
+        const double idle = Time::Detail::IdleSeconds();
+        if (idle > 0.0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(idle));
+    }
+    Detail::RunQuitAndTeardown();
+    return Application::ExitCode();
+}
+
+void AddPhaseHandler(Phase phase, const Object& owner, std::function<void()> handler)
+{
+    if (phase >= Phase::Count)
+        return;
+    SceneRuntime::Get().phases[static_cast<int>(phase)].AddListener(owner, std::move(handler));
+}
+
+void RemovePhaseHandlers(const Object& owner)
+{
+    for (Event<>& phase : SceneRuntime::Get().phases)
+        phase.RemoveListeners(owner);
+}
+
+bool InFrame()
+{
+    return SceneRuntime::Get().inFrame;
+}
+
+}  // namespace FrameLoop
+}  // namespace Engine

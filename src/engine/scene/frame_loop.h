@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/base/object.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace Engine {
+
+/// The places in a frame where other modules (which the scene cannot include) plug in.
+enum class Phase : std::uint8_t {
+    FrameStart,  ///< First thing in a frame: device events, network receive.
+    Physics,     ///< Once per fixed step, after FixedUpdate: simulate, then raise contact callbacks.
+    Input,       ///< After the physics steps: input and pointer events.
+    Animation,   ///< After routines and timers, before LateUpdate: animators.
+    Draw,        ///< After LateUpdate.
+    FrameEnd,    ///< After deferred destruction: network send.
+    Count,
+};
+
+/// One frame of the game is one Step():
+///   FrameStart; physics steps (each: FixedUpdate, Physics handlers, physics-timed waits; Time's delta is the fixed
+///   step inside); Input; Start of new components; Update (by execution order, then order of enabling); scene loads;
+///   routines and timers; Animation; LateUpdate; Draw; deferred and delayed destruction; FrameEnd.
+/// Memory of objects destroyed during a phase is freed when the phase ends.
+/// Time decides how many fixed steps are due (Time::FixedDeltaTime, MaximumDeltaTime). Handlers are bound to an owner's
+/// life; an exception from one is logged and the frame goes on.
+namespace FrameLoop {
+
+/// Runs one frame with the time since the previous one, read from the clock that Time uses.
+void Step();
+/// Steps until Application::Quit is accepted, sleeping to the target frame rate; then tears down and returns the
+/// exit code.
+int Run();
+
+void AddPhaseHandler(Phase phase, const Object& owner, std::function<void()> handler);
+void RemovePhaseHandlers(const Object& owner);
+
+/// True while inside Step().
+bool InFrame();
+
+}  // namespace FrameLoop
+}  // namespace Engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/base/object.h"
+#include "engine/base/ref.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class SceneObject;
+
+namespace Detail {
+class SceneRuntime;
+}
+
+/// A set of root objects, with everything below them. SceneManager owns every scene; unloading one destroys its
+/// objects and disposes it, so hold it as Ref<Scene>.
+class Scene final : public Object {
+public:
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene() override;
+
+    const std::string& Name() const noexcept { return _name; }
+    /// The content path it was loaded from; empty for a scene made at run time.
+    const std::string& Path() const noexcept { return _path; }
+    /// True once its objects are in place and woken, until it starts to unload.
+    bool IsLoaded() const noexcept { return _loaded; }
+
+    std::size_t RootCount() const noexcept { return _roots.size(); }
+    std::vector<Ref<SceneObject>> RootObjects() const;
+    /// Fills `roots` (cleared first), so that a caller can reuse one list.
+    void RootObjects(std::vector<Ref<SceneObject>>& roots) const;
+
+    std::string DebugName() const override;
+
+private:
+    friend class SceneObject;
+    friend class Transform;
+    friend class Detail::SceneRuntime;
+
+    Scene(std::string name, std::string path);
+
+    std::string _name;
+    std::string _path;
+    bool _loaded = false;
+    bool _unloading = false;
+    std::vector<SceneObject*> _roots;      ///< Owned, in sibling order.
+    std::vector<std::string> _heldAssets;  ///< Keys of catalog loads its objects refer to; released at unload.
+};
+
+}  // namespace Engine

@@ -1,0 +1,439 @@
+#include "engine/scene/transform.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scene_runtime.h"
+
+#include "engine/base/describe.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+// Described without fields, so that references to them can be read and copied.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-local-typedef"
+DESCRIBE(Engine::Transform, Engine::Component);
+#pragma clang diagnostic pop
+
+namespace Engine {
+namespace transform {
+
+constexpr float degreesPerRadian = 57.29578f;
+
+float WrapDegrees(float degrees)
+{
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f)
+        wrapped += 360.0f;
+    return wrapped >= 360.0f ? 0.0f : wrapped;
+}
+
+// Euler angles apply z, then x, then y: q = qy * qx * qz.
+glm::quat FromEuler(glm::vec3 degrees)
+{
+    const glm::vec3 radians = degrees / degreesPerRadian;
+    const glm::quat qx = glm::angleAxis(radians.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(radians.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 ToEuler(glm::quat rotation)
+{
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));  // m[column][row]
+    const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y;
+    float z;
+    if (std::abs(sinX) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Looking straight up or down: z and y turn about the same axis; put it all in y.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {WrapDegrees(x * degreesPerRadian), WrapDegrees(y * degreesPerRadian), WrapDegrees(z * degreesPerRadian)};
+}
+
+glm::quat LookRotation(glm::vec3 forward, glm::vec3 up)
+{
+    const glm::vec3 f = glm::normalize(forward);
+    glm::vec3 right = glm::cross(up, f);
+    if (glm::dot(right, right) < 1e-10f) {
+        // Up is parallel to the view: take the world axis that is least so.
+        const glm::vec3 other = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, -f.y);
+        right = glm::cross(other, f);
+    }
+    right = glm::normalize(right);
+    const glm::vec3 trueUp = glm::cross(f, right);
+    return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, f)));
+}
+
+glm::vec3 SafeDivide(glm::vec3 a, glm::vec3 b)
+{
+    return {b.x != 0.0f ? a.x / b.x : 0.0f, b.y != 0.0f ? a.y / b.y : 0.0f, b.z != 0.0f ? a.z / b.z : 0.0f};
+}
+
+}  // namespace transform
+
+void Transform::SetLocalPosition(glm::vec3 position)
+{
+    _localPosition = position;
+    Invalidate();
+}
+
+void Transform::SetLocalRotation(glm::quat rotation)
+{
+    const float length = glm::length(rotation);
+    _localRotation = length > 1e-12f ? rotation / length : glm::quat(1, 0, 0, 0);
+    Invalidate();
+}
+
+void Transform::SetLocalScale(glm::vec3 scale)
+{
+    _localScale = scale;
+    Invalidate();
+}
+
+glm::vec3 Transform::LocalEulerAngles() const
+{
+    return transform::ToEuler(_localRotation);
+}
+
+void Transform::SetLocalEulerAngles(glm::vec3 degrees)
+{
+    SetLocalRotation(transform::FromEuler(degrees));
+}
+
+void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation)
+{
+    _localPosition = position;
+    SetLocalRotation(rotation);
+}
+
+glm::vec3 Transform::Position() const
+{
+    return glm::vec3(LocalToWorldMatrix()[3]);
+}
+
+void Transform::SetPosition(glm::vec3 position)
+{
+    if (_parent == nullptr)
+        SetLocalPosition(position);
+    else
+        SetLocalPosition(_parent->InverseTransformPoint(position));
+}
+
+glm::quat Transform::Rotation() const
+{
+    UpdateWorld();
+    return _worldRotation;
+}
+
+void Transform::SetRotation(glm::quat rotation)
+{
+    if (_parent == nullptr)
+        SetLocalRotation(rotation);
+    else
+        SetLocalRotation(glm::inverse(_parent->Rotation()) * rotation);
+}
+
+glm::vec3 Transform::EulerAngles() const
+{
+    return transform::ToEuler(Rotation());
+}
+
+void Transform::SetEulerAngles(glm::vec3 degrees)
+{
+    SetRotation(transform::FromEuler(degrees));
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation)
+{
+    SetRotation(rotation);
+    SetPosition(position);
+}
+
+glm::vec3 Transform::LossyScale() const
+{
+    return _parent == nullptr ? _localScale : _parent->LossyScale() * _localScale;
+}
+
+glm::vec3 Transform::Forward() const
+{
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+
+glm::vec3 Transform::Right() const
+{
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+
+glm::vec3 Transform::Up() const
+{
+    return Rotation() * glm::vec3(0, 1, 0);
+}
+
+void Transform::SetForward(glm::vec3 forward)
+{
+    if (glm::dot(forward, forward) < 1e-10f)
+        return;
+    SetRotation(transform::LookRotation(forward, glm::vec3(0, 1, 0)));
+}
+
+const glm::mat4& Transform::LocalToWorldMatrix() const
+{
+    UpdateWorld();
+    return _localToWorld;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const
+{
+    return glm::inverse(LocalToWorldMatrix());
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 point) const
+{
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 point) const
+{
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(point, 1.0f));
+}
+
+glm::vec3 Transform::TransformDirection(glm::vec3 direction) const
+{
+    return Rotation() * direction;
+}
+
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 direction) const
+{
+    return glm::inverse(Rotation()) * direction;
+}
+
+glm::vec3 Transform::TransformVector(glm::vec3 vector) const
+{
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(vector, 0.0f));
+}
+
+glm::vec3 Transform::InverseTransformVector(glm::vec3 vector) const
+{
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(vector, 0.0f));
+}
+
+void Transform::Translate(glm::vec3 translation, Space relativeTo)
+{
+    if (relativeTo == Space::Self)
+        SetPosition(Position() + TransformDirection(translation));
+    else
+        SetPosition(Position() + translation);
+}
+
+void Transform::Rotate(glm::vec3 eulerDegrees, Space relativeTo)
+{
+    const glm::quat turn = transform::FromEuler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(_localRotation * turn);
+    else
+        SetRotation(turn * Rotation());
+}
+
+void Transform::Rotate(glm::vec3 axis, float degrees, Space relativeTo)
+{
+    if (glm::dot(axis, axis) < 1e-10f)
+        return;
+    const glm::quat turn = glm::angleAxis(degrees / transform::degreesPerRadian, glm::normalize(axis));
+    if (relativeTo == Space::Self)
+        SetLocalRotation(_localRotation * turn);
+    else
+        SetRotation(turn * Rotation());
+}
+
+void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees)
+{
+    if (glm::dot(axis, axis) < 1e-10f)
+        return;
+    const glm::quat turn = glm::angleAxis(degrees / transform::degreesPerRadian, glm::normalize(axis));
+    SetPosition(point + turn * (Position() - point));
+    SetRotation(turn * Rotation());
+}
+
+void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp)
+{
+    const glm::vec3 direction = target - Position();
+    if (glm::dot(direction, direction) < 1e-10f)
+        return;
+    if (glm::dot(worldUp, worldUp) < 1e-10f)
+        worldUp = glm::vec3(0, 1, 0);
+    SetRotation(transform::LookRotation(direction, worldUp));
+}
+
+void Transform::LookAt(const Transform& target, glm::vec3 worldUp)
+{
+    LookAt(target.Position(), worldUp);
+}
+
+bool Transform::SetParent(Transform* parent, bool keepWorldPose)
+{
+    SceneObject& self = Owner();
+    if (parent == _parent)
+        return true;
+    if (self._destroying) {
+        Log::Error("scene", "{}: cannot change its parent while it is being destroyed", self.DebugName());
+        return false;
+    }
+    if (parent == this || (parent != nullptr && parent->IsChildOf(*this))) {
+        Log::Error("scene", "{}: cannot be put under itself or an object below it", self.DebugName());
+        return false;
+    }
+    if (parent != nullptr && parent->Owner()._destroying) {
+        Log::Error("scene", "{}: cannot be put under {}, which is being destroyed", self.DebugName(),
+                   parent->Owner().DebugName());
+        return false;
+    }
+    const glm::vec3 worldPosition = Position();
+    const glm::quat worldRotation = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+
+    Detail::SceneRuntime& runtime = Detail::SceneRuntime::Get();
+    if (_parent != nullptr)
+        _parent->Release(*this);
+    else
+        runtime.RemoveRoot(self);
+
+    Scene* scene = self._scene;
+    if (parent != nullptr) {
+        parent->Adopt(*this, parent->_children.size());
+        scene = parent->Owner()._scene;
+    }
+    if (scene != self._scene)
+        runtime.SetSceneOf(self, scene);
+    if (parent == nullptr) {
+        if (scene != nullptr)
+            runtime.AddRoot(*scene, self, scene->_roots.size());
+        else
+            runtime.templates.push_back(&self);  // a template's object taken out of it is a template of its own
+    }
+
+    if (keepWorldPose) {
+        if (parent == nullptr) {
+            _localPosition = worldPosition;
+            _localRotation = worldRotation;
+            _localScale = worldScale;
+        } else {
+            _localPosition = parent->InverseTransformPoint(worldPosition);
+            _localRotation = glm::normalize(glm::inverse(parent->Rotation()) * worldRotation);
+            _localScale = transform::SafeDivide(worldScale, parent->LossyScale());
+        }
+    }
+    Invalidate();
+    runtime.Refresh(self);
+    return true;
+}
+
+Transform& Transform::Root()
+{
+    Transform* root = this;
+    while (root->_parent != nullptr)
+        root = root->_parent;
+    return *root;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const noexcept
+{
+    for (const Transform* at = this; at != nullptr; at = at->_parent)
+        if (at == &ancestor)
+            return true;
+    return false;
+}
+
+Transform& Transform::GetChild(std::size_t index) const
+{
+    if (index >= _children.size())
+        throw std::out_of_range("no child at that index");
+    return *_children[index];
+}
+
+std::vector<Ref<Transform>> Transform::Children() const
+{
+    std::vector<Ref<Transform>> children;
+    children.reserve(_children.size());
+    for (Transform* child : _children)
+        children.emplace_back(*child);
+    return children;
+}
+
+Ref<Transform> Transform::Find(std::string_view path) const
+{
+    const Transform* at = this;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (name.empty())
+            continue;
+        const Transform* next = nullptr;
+        for (const Transform* child : at->_children)
+            if (child->Owner().Name() == name) {
+                next = child;
+                break;
+            }
+        if (next == nullptr)
+            return {};
+        at = next;
+    }
+    if (at == this)
+        return {};
+    return Ref<Transform>(const_cast<Transform&>(*at));
+}
+
+void Transform::DetachChildren()
+{
+    while (!_children.empty())
+        _children.back()->SetParent(nullptr, true);
+}
+
+void Transform::Invalidate() noexcept
+{
+    _worldDirty = true;
+    _hasChanged = true;
+    for (Transform* child : _children)
+        child->Invalidate();
+}
+
+void Transform::UpdateWorld() const
+{
+    if (!_worldDirty)
+        return;
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                      glm::scale(glm::mat4(1.0f), _localScale);
+    if (_parent != nullptr) {
+        _localToWorld = _parent->LocalToWorldMatrix() * local;
+        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+    } else {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
+    }
+    _worldDirty = false;
+}
+
+void Transform::Adopt(Transform& child, std::size_t index)
+{
+    child._parent = this;
+    _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, _children.size())), &child);
+}
+
+void Transform::Release(Transform& child) noexcept
+{
+    std::erase(_children, &child);
+    child._parent = nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class Space : std::uint8_t { Self, World };
+
+/// Where an object is: a local pose (position, rotation, scale) relative to its parent, and its place in the
+/// hierarchy. Every SceneObject has exactly one, as its first component; it cannot be removed or disabled.
+/// x right, y up, z forward (left-handed); angles are degrees; Euler angles apply z, then x, then y.
+/// World values are computed on demand and cached; a change invalidates the subtree below it.
+class Transform final : public Component {
+public:
+    glm::vec3 LocalPosition() const noexcept { return _localPosition; }
+    void SetLocalPosition(glm::vec3 position);
+    glm::quat LocalRotation() const noexcept { return _localRotation; }
+    /// Normalised on the way in.
+    void SetLocalRotation(glm::quat rotation);
+    glm::vec3 LocalScale() const noexcept { return _localScale; }
+    void SetLocalScale(glm::vec3 scale);
+    /// In [0, 360) per axis.
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+    void SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation);
+
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 position);
+    glm::quat Rotation() const;
+    void SetRotation(glm::quat rotation);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
+    /// The world scale as far as a vector can tell it (a skewed hierarchy has none).
+    glm::vec3 LossyScale() const;
+
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    /// Turns the object so that Forward() is `forward` (Up stays as close to world up as it can).
+    void SetForward(glm::vec3 forward);
+
+    const glm::mat4& LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+
+    /// Local point to world point (position, rotation and scale).
+    glm::vec3 TransformPoint(glm::vec3 point) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 point) const;
+    /// Rotation only.
+    glm::vec3 TransformDirection(glm::vec3 direction) const;
+    glm::vec3 InverseTransformDirection(glm::vec3 direction) const;
+    /// Rotation and scale, no position.
+    glm::vec3 TransformVector(glm::vec3 vector) const;
+    glm::vec3 InverseTransformVector(glm::vec3 vector) const;
+
+    void Translate(glm::vec3 translation, Space relativeTo = Space::Self);
+    void Rotate(glm::vec3 eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(glm::vec3 axis, float degrees, Space relativeTo = Space::Self);
+    void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
+    /// Faces `target`; nothing happens when it is at the object's position. A `worldUp` parallel to the view is
+    /// replaced by another axis.
+    void LookAt(glm::vec3 target, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f});
+    void LookAt(const Transform& target, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f});
+
+    /// Null for a root.
+    Transform* Parent() const noexcept { return _parent; }
+    Ref<Transform> ParentRef() const { return _parent != nullptr ? Ref<Transform>(*_parent) : Ref<Transform>(); }
+    /// Moves this object under `parent` (null: to the root of its scene), at the end of its children. With
+    /// `keepWorldPose` the world pose stays and the local pose is recomputed; else the local pose stays.
+    /// Refused (logged, returns false) for a parent that is this object or below it, and while this object or the
+    /// parent is being destroyed.
+    /// Under a parent in another scene the object moves to that scene; under a template's object it becomes dormant.
+    bool SetParent(Transform* parent, bool keepWorldPose = true);
+    bool SetParent(const Ref<Transform>& parent, bool keepWorldPose = true)
+    {
+        return SetParent(parent.Get(), keepWorldPose);
+    }
+    Transform& Root();
+    bool IsChildOf(const Transform& ancestor) const noexcept;
+
+    std::size_t ChildCount() const noexcept { return _children.size(); }
+    /// Throws std::out_of_range.
+    Transform& GetChild(std::size_t index) const;
+    std::vector<Ref<Transform>> Children() const;
+    /// A child by name, or a path of names below this one ("arm/hand"); the first match in sibling order.
+    Ref<Transform> Find(std::string_view path) const;
+    void DetachChildren();
+
+    /// True once the world pose has changed (through this transform or a parent) since SetHasChanged(false).
+    /// Cleared by whoever synchronises from it (physics); costs nothing for transforms that do not move.
+    bool HasChanged() const noexcept { return _hasChanged; }
+    void SetHasChanged(bool changed) noexcept { _hasChanged = changed; }
+
+    /// Visits the descendants in pre-order; subtrees of inactive objects are skipped unless `includeInactive`.
+    /// `visit(const SceneObject&)` returns false to stop.
+    template <class Visit>
+    bool VisitDescendants(bool includeInactive, const Visit& visit) const;
+
+private:
+    friend class SceneObject;
+    friend class Detail::SceneRuntime;
+
+    Transform() = default;
+
+    void Invalidate() noexcept;
+    void UpdateWorld() const;
+    void Adopt(Transform& child, std::size_t index);
+    void Release(Transform& child) noexcept;
+
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;  ///< In sibling order; their objects are owned through this list.
+
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool _worldDirty = true;
+    bool _hasChanged = true;
+};
+
+template <class Visit>
+bool Transform::VisitDescendants(bool includeInactive, const Visit& visit) const
+{
+    for (const Transform* child : _children) {
+        const SceneObject& object = child->Owner();
+        if (!includeInactive && !object.ActiveSelf())
+            continue;
+        if (!visit(object) || !child->VisitDescendants(includeInactive, visit))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace Engine

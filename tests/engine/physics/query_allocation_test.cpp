@@ -1,0 +1,66 @@
+#include "engine/physics/physics.h"
+#include "physics_fixture.h"
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> countAllocations{false};
+std::atomic<int> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (countAllocations.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace Engine::Testing {
+namespace {
+
+class QueryAllocationTest : public PhysicsTest {};
+
+TEST_F(QueryAllocationTest, BufferQueriesAllocateNothingOnceWarm)
+{
+    for (int i = 0; i < 50; ++i)
+        Box("crate", Vec3(static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10)), Vec3(0.5f));
+    Box("zone", Vec3(3.0f, 0.0f, 3.0f), Vec3(2.0f)).SetIsTrigger(true);
+    Frame(0.02);
+    std::array<RaycastHit, 8> hits;
+    std::array<Ref<Collider>, 8> found;
+    auto queries = [&] {
+        RaycastHit hit;
+        Physics::Raycast(Vec3(-1.0f, 0.0f, 2.0f), Vec3(1.0f, 0.0f, 0.0f), hit);
+        Physics::RaycastNonAlloc(Vec3(-1.0f, 0.0f, 2.0f), Vec3(1.0f, 0.0f, 0.0f), hits);
+        Physics::SphereCastNonAlloc(Vec3(-1.0f, 0.0f, 2.0f), 0.3f, Vec3(1.0f, 0.0f, 0.0f), hits);
+        Physics::BoxCastNonAlloc(Vec3(-1.0f, 0.0f, 2.0f), Vec3(0.2f), Vec3(1.0f, 0.0f, 0.0f), hits,
+                                 Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        Physics::OverlapSphereNonAlloc(Vec3(3.0f, 0.0f, 3.0f), 2.0f, found);
+        Physics::OverlapBoxNonAlloc(Vec3(3.0f, 0.0f, 3.0f), Vec3(1.0f), found, Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        Physics::CheckSphere(Vec3(3.0f, 0.0f, 3.0f), 1.0f);
+    };
+    queries();  // warm: the world's pools and scratch buffers
+    allocations = 0;
+    countAllocations = true;
+    queries();
+    countAllocations = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+}  // namespace
+}  // namespace Engine::Testing

@@ -1,0 +1,170 @@
+#include "engine/physics/physics.h"
+#include "physics_fixture.h"
+#include "support/logged_errors.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace Engine::Testing {
+namespace {
+
+class QueryTest : public PhysicsTest {
+protected:
+    void SetUp() override
+    {
+        PhysicsTest::SetUp();
+        // A row of walls along +x at 2, 4, 6, 8; the one at 4 is a trigger, the one at 6 on layer 5.
+        for (int i = 1; i <= 4; ++i) {
+            BoxCollider& wall = Box("wall" + std::to_string(i), Vec3(2.0f * i, 0.0f, 0.0f), Vec3(0.2f, 4.0f, 4.0f));
+            walls[i - 1] = &wall;
+        }
+        walls[1]->SetIsTrigger(true);
+        walls[2]->Owner().SetLayer(5);
+        Frame(0.02);
+    }
+
+    std::array<BoxCollider*, 4> walls{};
+};
+
+TEST_F(QueryTest, RayFindsTheNearestAndHonoursMaskAndTriggerRule)
+{
+    struct Case {
+        std::uint32_t mask;
+        QueryTriggerInteraction triggers;
+        bool hitTriggersGlobally;
+        int expectedWall;  // 1-based
+    };
+    const Case cases[] = {
+        {LayerMask::everything, QueryTriggerInteraction::UseGlobal, true, 1},
+        {~LayerMask::Of(0), QueryTriggerInteraction::UseGlobal, true, 3},
+        {LayerMask::everything, QueryTriggerInteraction::Collide, false, 1},
+    };
+    for (const Case& c : cases) {
+        Physics::SetQueriesHitTriggers(c.hitTriggersGlobally);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), Vec3(3.0f, 0.0f, 0.0f), hit, 100.0f, c.mask, c.triggers));
+        EXPECT_EQ(hit.collider.Get(), walls[c.expectedWall - 1]);
+        EXPECT_EQ(hit.transform.Get(), &walls[c.expectedWall - 1]->GetTransform());
+    }
+    // From between the first and second wall: the trigger answers to the rule.
+    Vec3 origin(3.0f, 0.0f, 0.0f);
+    RaycastHit hit;
+    Physics::SetQueriesHitTriggers(true);
+    ASSERT_TRUE(Physics::Raycast(origin, Vec3(1.0f, 0.0f, 0.0f), hit));
+    EXPECT_EQ(hit.collider.Get(), walls[1]);
+    EXPECT_NEAR(hit.distance, 0.9f, 1e-3f);
+    EXPECT_NEAR(hit.point.x, 3.9f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast(origin, Vec3(1.0f, 0.0f, 0.0f), hit, 100.0f, Physics::defaultMask,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider.Get(), walls[2]);
+    Physics::SetQueriesHitTriggers(false);
+    ASSERT_TRUE(Physics::Raycast(origin, Vec3(1.0f, 0.0f, 0.0f), hit));
+    EXPECT_EQ(hit.collider.Get(), walls[2]);
+    // Too short.
+    EXPECT_FALSE(Physics::Raycast(origin, Vec3(1.0f, 0.0f, 0.0f), 0.5f));
+}
+
+TEST_F(QueryTest, IgnoreRaycastLayerIsFoundOnlyWhenTheMaskNamesIt)
+{
+    walls[0]->Owner().SetLayer(2);
+    Frame(0.02);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), hit));
+    EXPECT_EQ(hit.collider.Get(), walls[1]);
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), hit, 100.0f, LayerMask::Of(2)));
+    EXPECT_EQ(hit.collider.Get(), walls[0]);
+}
+
+TEST_F(QueryTest, CappedBuffersKeepTheNearestAndVectorsGetAll)
+{
+    std::array<RaycastHit, 2> two;
+    int count = Physics::RaycastNonAlloc(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), two, 100.0f, LayerMask::everything,
+                                         QueryTriggerInteraction::Collide);
+    ASSERT_EQ(count, 2);
+    std::set<const Collider*> found{two[0].collider.Get(), two[1].collider.Get()};
+    EXPECT_EQ(found, (std::set<const Collider*>{walls[0], walls[1]}));
+
+    count = Physics::SphereCastNonAlloc(Vec3(0.0f), 0.5f, Vec3(1.0f, 0.0f, 0.0f), two, 100.0f, LayerMask::everything,
+                                        QueryTriggerInteraction::Collide);
+    ASSERT_EQ(count, 2);
+    found = {two[0].collider.Get(), two[1].collider.Get()};
+    EXPECT_EQ(found, (std::set<const Collider*>{walls[0], walls[1]}));
+
+    EXPECT_EQ(Physics::RaycastAll(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 100.0f, LayerMask::everything,
+                                  QueryTriggerInteraction::Collide)
+                  .size(),
+              4u);
+    EXPECT_EQ(Physics::RaycastAll(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 100.0f, LayerMask::everything,
+                                  QueryTriggerInteraction::Ignore)
+                  .size(),
+              3u);
+
+    std::array<Ref<Collider>, 8> overlaps;
+    count = Physics::OverlapSphereNonAlloc(Vec3(3.0f, 0.0f, 0.0f), 1.2f, overlaps);
+    EXPECT_EQ(count, 2);
+    count = Physics::OverlapBoxNonAlloc(Vec3(3.0f, 0.0f, 0.0f), Vec3(0.5f), overlaps,
+                                        glm::angleAxis(glm::radians(45.0f), Vec3(0.0f, 1.0f, 0.0f)));
+    EXPECT_EQ(count, 0);
+    count = Physics::OverlapBoxNonAlloc(Vec3(3.0f, 0.0f, 0.0f), Vec3(0.5f, 0.5f, 1.5f), overlaps,
+                                        glm::angleAxis(glm::radians(90.0f), Vec3(0.0f, 1.0f, 0.0f)));
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(Physics::CheckSphere(Vec3(2.0f, 0.0f, 0.0f), 0.2f));
+    EXPECT_FALSE(Physics::CheckSphere(Vec3(3.0f, 0.0f, 0.0f), 0.2f));
+}
+
+TEST_F(QueryTest, ZeroLengthAndNonUnitDirections)
+{
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), Vec3(0.0f), hit, 100.0f));
+    EXPECT_FALSE(Physics::SphereCast(Vec3(0.0f), 0.5f, Vec3(1.0f, 0.0f, 0.0f), hit, 0.0f));
+    EXPECT_FALSE(Physics::BoxCast(Vec3(0.0f), Vec3(0.5f), Vec3(0.0f), hit, Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0.0f), 0.5f, Vec3(10.0f, 0.0f, 0.0f), hit, 100.0f));
+    EXPECT_NEAR(hit.distance, 1.4f, 2e-2f);
+    ASSERT_TRUE(Physics::BoxCast(Vec3(0.0f), Vec3(0.5f), Vec3(0.1f, 0.0f, 0.0f), hit,
+                                 glm::angleAxis(glm::radians(45.0f), Vec3(0.0f, 1.0f, 0.0f)), 100.0f));
+    EXPECT_NEAR(hit.distance, 1.9f - std::sqrt(0.5f), 2e-2f);
+    ASSERT_TRUE(Physics::CapsuleCast(Vec3(0.0f, -0.5f, 0.0f), Vec3(0.0f, 0.5f, 0.0f), 0.3f, Vec3(2.0f, 0.0f, 0.0f), hit,
+                                     100.0f));
+    EXPECT_EQ(hit.collider.Get(), walls[0]);
+}
+
+TEST_F(QueryTest, HandMovedCollidersAreSeenAfterSyncAndBoundsFollowTurns)
+{
+    Physics::SetAutoSyncTransforms(false);
+    walls[0]->GetTransform().SetPosition(Vec3(2.0f, 10.0f, 0.0f));
+    EXPECT_TRUE(Physics::CheckSphere(Vec3(2.0f, 0.0f, 0.0f), 0.2f));
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::CheckSphere(Vec3(2.0f, 0.0f, 0.0f), 0.2f));
+    EXPECT_TRUE(Physics::CheckSphere(Vec3(2.0f, 10.0f, 0.0f), 0.2f));
+
+    walls[1]->GetTransform().SetEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
+    Bounds bounds = walls[1]->GetBounds();
+    EXPECT_NEAR(bounds.Size().x, 4.0f, 1e-3f);
+    EXPECT_NEAR(bounds.Size().z, 0.2f, 1e-3f);
+    Vec3 closest = walls[2]->ClosestPoint(Vec3(0.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(closest.x, 5.9f, 1e-3f);
+    RaycastHit hit;
+    EXPECT_TRUE(walls[3]->Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 100.0f, hit));
+    EXPECT_NEAR(hit.distance, 7.9f, 1e-3f);
+}
+
+TEST_F(QueryTest, NonFiniteInputIsRefusedAndLogged)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    ExpectLoggedError("non-finite");
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vec3(nan, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f), hit));
+    EXPECT_FALSE(Physics::SphereCast(Vec3(0.0f), inf, Vec3(1.0f, 0.0f, 0.0f), hit));
+    walls[0]->SetSize(Vec3(nan));
+    EXPECT_EQ(walls[0]->Size(), Vec3(0.2f, 4.0f, 4.0f));
+    walls[0]->GetTransform().SetPosition(Vec3(inf, 0.0f, 0.0f));
+    Frame(0.02);  // the sync refuses the pose; the wall stays where it was
+    EXPECT_TRUE(Physics::CheckSphere(Vec3(2.0f, 0.0f, 0.0f), 0.2f));
+}
+
+}  // namespace
+}  // namespace Engine::Testing

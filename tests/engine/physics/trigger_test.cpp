@@ -1,0 +1,133 @@
+#include "engine/base/time.h"
+#include "engine/physics/character_controller.h"
+#include "physics_fixture.h"
+
+namespace Engine::Testing {
+namespace {
+
+/// Counts the trigger callbacks its object receives.
+class TriggerCounter : public Component {
+public:
+    int enters = 0;
+    int stays = 0;
+    int exits = 0;
+
+protected:
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+};
+
+/// Moves its object along +x at 4 units/s each fixed step; with a controller, through Move.
+class Mover : public Component {
+public:
+    float growth = 0.0f;
+
+protected:
+    void FixedUpdate() override
+    {
+        Vec3 step(4.0f * Time::FixedDeltaTime(), 0.0f, 0.0f);
+        if (Ref<CharacterController> controller = GetComponent<CharacterController>())
+            controller->Move(step);
+        else
+            GetTransform().SetPosition(GetTransform().Position() + step);
+        if (growth != 0.0f)
+            if (Ref<SphereCollider> sphere = GetComponent<SphereCollider>())
+                sphere->SetRadius(sphere->Radius() + growth);
+    }
+};
+
+enum class Mover3 { Controller, KinematicTrigger, DynamicTrigger };
+
+struct PairCase {
+    const char* name;
+    Mover3 mover;
+    bool targetIsTrigger;  ///< Else static solid geometry.
+};
+
+class TriggerPairTest : public PhysicsTest {};
+
+TEST_F(TriggerPairTest, EachPairReportsEnterAndExitOnce)
+{
+    const PairCase cases[] = {
+        {"trigger and controller", Mover3::Controller, true},
+        {"trigger and kinematic trigger", Mover3::KinematicTrigger, true},
+        {"trigger and dynamic trigger", Mover3::DynamicTrigger, true},
+        {"kinematic trigger and static geometry", Mover3::KinematicTrigger, false},
+        {"dynamic trigger and static geometry", Mover3::DynamicTrigger, false},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider& target = Box("target", Vec3(3.0f, 0.0f, 0.0f), Vec3(1.0f, 4.0f, 4.0f));
+        target.SetIsTrigger(c.targetIsTrigger);
+        TriggerCounter& targetCounter = target.Owner().AddComponent<TriggerCounter>();
+
+        SceneObject& moving = CreateObject("moving");
+        moving.GetTransform().SetPosition(Vec3(0.0f, 0.0f, 0.0f));
+        if (c.mover == Mover3::Controller) {
+            CharacterController& controller = moving.AddComponent<CharacterController>();
+            controller.SetCenter(Vec3(0.0f));
+            controller.SetHeight(1.0f);
+            controller.SetRadius(0.3f);
+            moving.AddComponent<Mover>();
+        } else {
+            moving.AddComponent<SphereCollider>().SetIsTrigger(true);
+            Rigidbody& body = moving.AddComponent<Rigidbody>();
+            if (c.mover == Mover3::KinematicTrigger) {
+                body.SetIsKinematic(true);
+                moving.AddComponent<Mover>();
+            } else {
+                body.SetUseGravity(false);
+                body.SetVelocity(Vec3(4.0f, 0.0f, 0.0f));
+            }
+        }
+        TriggerCounter& movingCounter = moving.AddComponent<TriggerCounter>();
+        Frames(100, 0.02);  // two seconds: from x 0 to 8, through the target at 3
+
+        EXPECT_EQ(targetCounter.enters, 1);
+        EXPECT_EQ(targetCounter.exits, 1);
+        EXPECT_GT(targetCounter.stays, 0);
+        EXPECT_EQ(movingCounter.enters, 1);
+        EXPECT_EQ(movingCounter.exits, 1);
+        DestroyImmediate(target.Owner());
+        DestroyImmediate(moving);
+    }
+}
+
+TEST_F(TriggerPairTest, OverlapsAtSpawnAndBodiesAtRestCountAndDestroyEndsWithoutExit)
+{
+    BoxCollider& zone = Box("zone", Vec3(0.0f), Vec3(4.0f));
+    zone.SetIsTrigger(true);
+    TriggerCounter& counter = zone.Owner().AddComponent<TriggerCounter>();
+    Box("floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(10.0f, 1.0f, 10.0f));
+    SceneObject& crate = CreateObject("crate");
+    crate.GetTransform().SetPosition(Vec3(0.0f, 0.5f, 0.0f));
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    Frames(200, 0.02);  // long enough for the crate to come to rest
+    EXPECT_EQ(counter.enters, 1);
+    int stays = counter.stays;
+    Frames(10, 0.02);
+    EXPECT_EQ(counter.stays, stays + 10);
+    DestroyImmediate(crate);
+    Frames(5, 0.02);
+    EXPECT_EQ(counter.exits, 0);
+}
+
+TEST_F(TriggerPairTest, AGrowingKinematicSphereMeetsEveryCollider)
+{
+    // Off the sphere's path: only its growth lets it reach the later ones.
+    for (int i = 0; i < 4; ++i)
+        Box("static", Vec3(2.0f + 2.0f * static_cast<float>(i), 0.0f, i == 0 ? 0.5f : 1.0f), Vec3(0.5f));
+    SceneObject& probe = CreateObject("probe");
+    probe.AddComponent<SphereCollider>().SetIsTrigger(true);
+    probe.AddComponent<Rigidbody>().SetIsKinematic(true);
+    probe.AddComponent<Mover>().growth = 0.01f;
+    TriggerCounter& counter = probe.AddComponent<TriggerCounter>();
+    Frames(150, 0.02);  // to x 12 with a radius of 2: each box is met and left behind
+    EXPECT_EQ(counter.enters, 4);
+    EXPECT_EQ(counter.exits, 4);
+}
+
+}  // namespace
+}  // namespace Engine::Testing

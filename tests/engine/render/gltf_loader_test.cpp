@@ -1,0 +1,325 @@
+#include "glb_builder.h"
+#include "render_fixture.h"
+
+#include "engine/render/model.h"
+#include "engine/render/render_error.h"
+#include "engine/render/texture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace RenderTest {
+
+namespace gltf_loader_test {
+
+glm::vec3 Mirror(const glm::vec3& v)
+{
+    return {v.x, v.y, -v.z};
+}
+
+bool Close(const glm::mat4& a, const glm::mat4& b, float eps = 1e-4f)
+{
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::abs(a[c][r] - b[c][r]) > eps)
+                return false;
+    return true;
+}
+
+// A triangle facing glTF's +z (towards a glTF viewer in front), with a blend shape named "Smile".
+GlbBuilder Triangle()
+{
+    GlbBuilder b;
+    const int pos = b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+    const int nrm = b.AddFloats({0, 0, 1, 0, 0, 1, 0, 0, 1}, "VEC3");
+    const int idx = b.AddIndices({0, 1, 2});
+    const int smile = b.AddFloats({0, 0, 0, 0, 0, 0.5f, 0, 0, 0}, "VEC3");
+    b.json["meshes"] = {{{"name", "Tri"},
+                         {"primitives",
+                          {{{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}}},
+                            {"indices", idx},
+                            {"targets", {{{"POSITION", smile}}}}}}},
+                         {"extras", {{"targetNames", {"Smile"}}}}}};
+    b.json["nodes"] = {{{"name", "Tri"}, {"mesh", 0}}};
+    b.json["scenes"] = {{{"nodes", {0}}}};
+    b.json["scene"] = 0;
+    return b;
+}
+
+}  // namespace gltf_loader_test
+
+TEST(GltfLoader, MirrorsNodesConsistentlyWithTheirMeshes)
+{
+    GlbBuilder b = gltf_loader_test::Triangle();
+    // A parent with translation, rotation and scale, and a child given as a matrix.
+    const glm::quat r = glm::angleAxis(glm::radians(40.0f), glm::normalize(glm::vec3(1, 1, 0)));
+    glm::mat4 childMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, -1, 2)) *
+                            glm::mat4_cast(glm::angleAxis(glm::radians(-70.0f), glm::vec3(0, 0, 1)));
+    std::vector<double> flat(glm::value_ptr(childMatrix), glm::value_ptr(childMatrix) + 16);
+    b.json["nodes"] = {{{"name", "Parent"},
+                        {"translation", {1, 2, 3}},
+                        {"rotation", {r.x, r.y, r.z, r.w}},
+                        {"scale", {1, 2, 0.5}},
+                        {"children", {1}}},
+                       {{"name", "Child"}, {"matrix", flat}, {"mesh", 0}}};
+    const auto bytes = b.Build();
+    const Engine::ModelDescription model = Engine::LoadModelFromMemory(bytes, "nodes.glb");
+
+    const glm::mat4 parentGltf = glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3)) * glm::mat4_cast(r) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(1, 2, 0.5f));
+    const int child = model.FindNode("Child");
+    ASSERT_EQ(child, 1);
+    EXPECT_EQ(model.nodes[static_cast<size_t>(child)].parent, 0);
+    EXPECT_EQ(model.roots, std::vector<int>{0});
+    EXPECT_EQ(model.nodes[0].position, glm::vec3(1, 2, -3));
+    const auto& mesh = *model.meshes[0].mesh;
+    const glm::vec3 gltfVertices[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 expected =
+            gltf_loader_test::Mirror(glm::vec3(parentGltf * childMatrix * glm::vec4(gltfVertices[i], 1)));
+        const glm::vec3 actual =
+            glm::vec3(model.NodeToModel(child) * glm::vec4(mesh.Vertices()[static_cast<size_t>(i)], 1));
+        EXPECT_NEAR(glm::length(actual - expected), 0.0f, 1e-4f) << "vertex " << i;
+    }
+}
+
+TEST(GltfLoader, TurnsWindingSoFrontsFaceTheirNormals)
+{
+    const auto bytes = gltf_loader_test::Triangle().Build();
+    const Engine::ModelDescription model = Engine::LoadModelFromMemory(bytes, "tri.glb");
+    const auto& mesh = *model.meshes[0].mesh;
+    const auto& t = mesh.Triangles(0);
+    ASSERT_EQ(t.size(), 3u);
+    const auto& p = mesh.Vertices();
+    // Clockwise fronts: (b - a) x (c - a) points out of the front in our frame.
+    const glm::vec3 face = glm::cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
+    EXPECT_EQ(mesh.Normals()[0], glm::vec3(0, 0, -1));
+    EXPECT_GT(glm::dot(face, mesh.Normals()[0]), 0.0f);
+    EXPECT_EQ(mesh.GetBlendShapeIndex("Smile"), 0);
+    EXPECT_EQ(mesh.GetBlendShapeIndex("Frown"), -1);
+    EXPECT_EQ(mesh.GetBlendShape(0).deltaPositions[1], glm::vec3(0, 0, -0.5f));
+}
+
+TEST(GltfLoader, SkinBindPosesMatchTheMirroredJoints)
+{
+    GlbBuilder b = gltf_loader_test::Triangle();
+    const glm::quat spin = glm::angleAxis(glm::radians(30.0f), glm::normalize(glm::vec3(0.3f, 1, 0.2f)));
+    const glm::mat4 hips = glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0.5f));
+    const glm::mat4 spine = hips * glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.5f, 0.2f)) * glm::mat4_cast(spin);
+    std::vector<float> ibm;
+    for (const glm::mat4& m : {glm::inverse(hips), glm::inverse(spine)})
+        ibm.insert(ibm.end(), glm::value_ptr(m), glm::value_ptr(m) + 16);
+    const int ibmAccessor = b.AddFloats(ibm, "MAT4");
+    const int joints = b.AddJoints({0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0});
+    const int weights = b.AddFloats({0.5f, 0.5f, 0, 0, 1, 0, 0, 0, 0.25f, 0.75f, 0, 0}, "VEC4");
+    b.json["meshes"][0]["primitives"][0]["attributes"]["JOINTS_0"] = joints;
+    b.json["meshes"][0]["primitives"][0]["attributes"]["WEIGHTS_0"] = weights;
+    b.json["nodes"] = {
+        {{"name", "Body"}, {"mesh", 0}, {"skin", 0}},
+        {{"name", "Hips"}, {"translation", {0, 1, 0.5}}, {"children", {2}}},
+        {{"name", "Spine"}, {"translation", {0, 0.5, 0.2}}, {"rotation", {spin.x, spin.y, spin.z, spin.w}}}};
+    b.json["skins"] = {{{"joints", {1, 2}}, {"inverseBindMatrices", ibmAccessor}, {"skeleton", 1}}};
+    const int times = b.AddFloats({0, 1}, "SCALAR");
+    const int moves = b.AddFloats({0, 1, 0.5f, 0, 1, 2}, "VEC3");
+    const glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    const int turns = b.AddFloats({0, 0, 0, 1, turn.x, turn.y, turn.z, turn.w}, "VEC4");
+    b.json["animations"] = {
+        {{"name", "Walk"},
+         {"samplers", {{{"input", times}, {"output", moves}}, {{"input", times}, {"output", turns}}}},
+         {"channels",
+          {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}},
+           {{"sampler", 1}, {"target", {{"node", 2}, {"path", "rotation"}}}}}}}};
+    b.json["scenes"] = {{{"nodes", {0, 1}}}};
+    const auto bytes = b.Build();
+    const Engine::ModelDescription model = Engine::LoadModelFromMemory(bytes, "skin.glb");
+
+    ASSERT_EQ(model.skins.size(), 1u);
+    const Engine::ModelSkin& skin = model.skins[0];
+    for (size_t j = 0; j < 2; ++j)
+        EXPECT_TRUE(
+            gltf_loader_test::Close(skin.inverseBindMatrices[j] * model.NodeToModel(skin.joints[j]), glm::mat4(1.0f)))
+            << "joint " << j;
+    EXPECT_TRUE(model.meshes[0].mesh->IsSkinned());
+    const glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(5, 0, 0));
+    for (const glm::mat4& m : model.RestPose(0, place))
+        EXPECT_TRUE(gltf_loader_test::Close(m, place)) << "the rest pose leaves the mesh where it was modelled";
+    EXPECT_TRUE(model.RestPose(3, place).empty());
+    EXPECT_EQ(model.meshes[0].mesh->BoneWeights()[2], glm::vec4(0.25f, 0.75f, 0, 0));
+
+    ASSERT_EQ(model.FindClip("Walk"), 0);
+    const Engine::AnimationClipData& clip = model.clips[0];
+    EXPECT_FLOAT_EQ(clip.duration, 1.0f);
+    ASSERT_EQ(clip.channels.size(), 2u);
+    EXPECT_EQ(clip.channels[0].path, Engine::AnimationPath::Translation);
+    EXPECT_EQ(clip.samplers[0].components, 3);
+    EXPECT_FLOAT_EQ(clip.samplers[0].values[2], -0.5f);
+    EXPECT_FLOAT_EQ(clip.samplers[0].values[5], -2.0f);
+    // A quarter turn to the left about y in glTF turns +x to -z there, which is +z here.
+    const std::vector<float>& q = clip.samplers[1].values;
+    const glm::quat ours(q[7], q[4], q[5], q[6]);
+    const glm::vec3 turned = ours * glm::vec3(1, 0, 0);
+    EXPECT_NEAR(glm::length(turned - glm::vec3(0, 0, 1)), 0.0f, 1e-5f);
+}
+
+TEST(GltfLoader, DamagedFilesNameTheFile)
+{
+    const std::vector<std::uint8_t> good = gltf_loader_test::Triangle().Build();
+    std::vector<std::vector<std::uint8_t>> damaged;
+    for (size_t cut : {size_t{0}, size_t{3}, size_t{12}, size_t{20}, good.size() / 2, good.size() - 4})
+        damaged.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+    damaged.push_back(std::vector<std::uint8_t>(300, 0xAB));
+    std::vector<std::uint8_t> header = good;
+    header[4] = 7;  // An unknown container version.
+    damaged.push_back(header);
+
+    GlbBuilder pastBuffer = gltf_loader_test::Triangle();
+    pastBuffer.json["accessors"][0]["count"] = 1000;
+    damaged.push_back(pastBuffer.Build());
+    GlbBuilder badIndex = gltf_loader_test::Triangle();
+    badIndex.json["meshes"][0]["primitives"][0]["indices"] = 77;
+    damaged.push_back(badIndex.Build());
+    GlbBuilder loop = gltf_loader_test::Triangle();
+    loop.json["nodes"] = {{{"name", "A"}, {"children", {1}}}, {{"name", "B"}, {"children", {0}}}};
+    damaged.push_back(loop.Build());
+    GlbBuilder escape = gltf_loader_test::Triangle();
+    escape.json["images"] = {{{"uri", "../../../../etc/passwd"}}};
+    escape.json["textures"] = {{{"source", 0}}};
+    damaged.push_back(escape.Build());
+
+    const auto dir = std::filesystem::temp_directory_path() / "dravel-render";
+    std::filesystem::create_directories(dir);
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        const std::string path = (dir / fmt::format("damaged{}.glb", i)).string();
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(damaged[i].data()),
+                      static_cast<std::streamsize>(damaged[i].size()));
+        }
+        try {
+            Engine::LoadModel(path);
+            ADD_FAILURE() << "case " << i << " loaded";
+        } catch (const Engine::AssetLoadError& error) {
+            EXPECT_EQ(error.Path(), path);
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+            if (i + 1 == damaged.size())
+                EXPECT_NE(error.Reason().find("outside its folder"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_THROW(Engine::LoadModel((dir / "missing.glb").string()), Engine::AssetLoadError);
+}
+
+TEST(GltfLoader, MutatedFilesLoadOrThrowButNeverCrash)
+{
+    GlbBuilder b = gltf_loader_test::Triangle();
+    const std::vector<std::uint8_t> good = b.Build();
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int thrown = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::uint8_t> bytes = good;
+        const int flips = 1 + static_cast<int>(next() % 6);
+        for (int f = 0; f < flips; ++f)
+            bytes[next() % bytes.size()] = static_cast<std::uint8_t>(next());
+        try {
+            const Engine::ModelDescription model = Engine::LoadModelFromMemory(bytes, "mutated.glb");
+            for (const auto& mesh : model.meshes)
+                for (std::uint32_t i : mesh.mesh->Triangles(0))
+                    ASSERT_LT(i, mesh.mesh->Vertices().size());
+        } catch (const Engine::AssetLoadError& error) {
+            ++thrown;
+            ASSERT_EQ(error.Path(), "mutated.glb");
+        }
+    }
+    EXPECT_GT(thrown, 0);
+}
+
+TEST(GltfLoader, TextFilesReadBuffersBesideThemButNotBeyond)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "dravel-render" / "text";
+    std::filesystem::create_directories(dir / "inner");
+    const GlbBuilder b = gltf_loader_test::Triangle();
+    b.SaveText((dir / "inner" / "tri.gltf").string(), (dir / "inner" / "tri.bin").string(), "tri.bin");
+    const Engine::ModelDescription model = Engine::LoadModel((dir / "inner" / "tri.gltf").string());
+    EXPECT_EQ(model.meshes[0].mesh->Vertices().size(), 3u);
+
+    b.SaveText((dir / "inner" / "escape.gltf").string(), (dir / "outside.bin").string(), "../outside.bin");
+    EXPECT_THROW(Engine::LoadModel((dir / "inner" / "escape.gltf").string()), Engine::AssetLoadError);
+    EXPECT_THROW(Engine::LoadModelFromMemory(std::vector<std::uint8_t>{'{', '}'}, "empty.gltf"),
+                 Engine::AssetLoadError);
+}
+
+TEST(ImageFiles, DamagedPicturesNameTheFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "dravel-render";
+    std::filesystem::create_directories(dir);
+    const std::string goodPath = (dir / "good.png").string();
+    Engine::Image picture(4, 3, glm::vec4(1, 0, 0, 1));
+    picture.Set(0, 0, glm::vec4(0, 0, 1, 1));
+    picture.SavePng(goodPath);
+    const Engine::Image back = Engine::Image::LoadPng(goodPath);
+    ASSERT_EQ(back.width, 4);
+    EXPECT_TRUE(Near(back.At(0, 0), glm::vec4(0, 0, 1, 1), 0.01f)) << "rows keep their order through a file";
+    EXPECT_TRUE(Near(back.At(3, 2), glm::vec4(1, 0, 0, 1), 0.01f));
+
+    std::ifstream in(goodPath, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::vector<char>> damaged = {{},
+                                                    std::vector<char>(bytes.begin(), bytes.begin() + 8),
+                                                    std::vector<char>(bytes.begin(), bytes.begin() + 40),
+                                                    std::vector<char>(200, 'x')};
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        const std::string path = (dir / fmt::format("damaged{}.png", i)).string();
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(damaged[i].data(), static_cast<std::streamsize>(damaged[i].size()));
+        }
+        try {
+            Engine::Texture::LoadPng(path);
+            ADD_FAILURE() << "case " << i << " loaded";
+        } catch (const Engine::AssetLoadError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+}
+
+}  // namespace RenderTest
+
+namespace RenderTest {
+
+using GltfRender = RenderFixture;
+
+TEST_F(GltfRender, LoadedFrontFacesShowAndBackFacesHide)
+{
+    GlbBuilder b = gltf_loader_test::Triangle();
+    b.json["materials"] = {{{"pbrMetallicRoughness", {{"baseColorFactor", {1, 0.5, 0, 1}}}},
+                            {"extensions", {{"KHR_materials_unlit", nlohmann::ordered_json::object()}}}}};
+    b.json["meshes"][0]["primitives"][0]["material"] = 0;
+    const auto bytes = b.Build();
+    const Engine::ModelDescription model = Engine::LoadModelFromMemory(bytes, "tri.glb");
+    auto tri = world->CreateMeshInstance();
+    keep.push_back(tri);
+    tri->mesh = model.meshes[0].mesh;
+    tri->SetSharedMaterials(model.meshes[0].materials);
+    tri->localToWorld = glm::scale(glm::mat4(1.0f), glm::vec3(3));
+    // glTF's front is its +z, which is our -z: a camera at -z looking forward sees it.
+    auto front = AddCamera({1, 1, -6}, {1, 1, 0});
+    const glm::vec3 inside = front->WorldToScreenPoint({0.8f, 0.8f, 0});
+    EXPECT_TRUE(Near(Draw("gltf_front").At(int(inside.x), int(inside.y)), glm::vec4(1, 0.5f, 0, 1), 0.02f));
+    // Its corner at glTF +x stays at our +x, so it shows on the right of the origin.
+    EXPECT_GT(front->WorldToScreenPoint({3, 0, 0}).x, front->WorldToScreenPoint({0, 0, 0}).x);
+
+    front->position = {1, 1, 6};
+    front->LookAt({1, 1, 0});
+    const glm::vec3 behind = front->WorldToScreenPoint({0.8f, 0.8f, 0});
+    EXPECT_TRUE(Near(Draw("gltf_back").At(int(behind.x), int(behind.y)), glm::vec4(0.2f, 0.3f, 0.5f, 1), 0.02f))
+        << "the back face is culled";
+    tri->InstanceMaterial()->SetInt("_Cull", 0);
+    EXPECT_TRUE(Near(Draw("gltf_two_sided").At(int(behind.x), int(behind.y)), glm::vec4(1, 0.5f, 0, 1), 0.02f));
+}
+
+}  // namespace RenderTest

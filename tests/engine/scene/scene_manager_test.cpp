@@ -1,0 +1,281 @@
+#include "recorder.h"
+
+#include "engine/assets/asset_catalog.h"
+#include "engine/assets/data_asset.h"
+#include "engine/base/describe.h"
+#include "engine/base/object_io.h"
+#include "engine/base/task.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
+#include "support/logged_errors.h"
+#include "support/scene_test.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace Engine::Testing {
+
+class Fuel : public DataAsset {
+public:
+    int amount = 0;
+};
+
+class Tank : public Component {
+public:
+    Ref<Fuel> fuel;
+};
+
+}  // namespace Engine::Testing
+
+DESCRIBE(Engine::Testing::Fuel, Engine::DataAsset, FIELDS(amount));
+DESCRIBE(Engine::Testing::Tank, Engine::Component, FIELDS(fuel));
+
+namespace Engine::Testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class SceneFiles : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        Journal().clear();
+        _folder = std::filesystem::temp_directory_path() /
+                  ("dravel-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(_folder / "scenes");
+        std::filesystem::create_directories(_folder / "templates");
+        SceneManager::SetContentDirectory(_folder.string());
+        Write("templates/crate.json", R"({
+            "name": "Crate", "tag": "Loot",
+            "components": [{"$type": "Engine.Testing.Recorder", "label": "crate"}],
+            "children": [{"name": "lid", "components": [{"$type": "Engine.Testing.Quiet", "value": 1}]}]
+        })");
+        Write("scenes/town.json", R"({
+            "objects": [
+                {"id": "hall", "name": "Hall", "position": [1, 2, 3], "rotation": [0, 90, 0], "layer": 4,
+                 "components": [
+                    {"$type": "Engine.Testing.Holder", "id": "holder", "count": 2,
+                     "target": "#box:Engine.Testing.Quiet", "root": "#hall", "outside": "#box:Engine.Transform",
+                     "list": ["#holder", "#quiet"]},
+                    {"$type": "Engine.Testing.Recorder", "label": "hall"}],
+                 "children": [{"id": "box", "name": "Box",
+                               "components": [{"$type": "Engine.Testing.Quiet", "id": "quiet", "value": 9}]}]},
+                {"template": "templates/crate.json", "name": "Crate 1", "position": [5, 0, 0],
+                 "overrides": [{"object": "lid", "component": "Engine.Testing.Quiet", "fields": {"value": 7}}]},
+                {"name": "Off", "active": false, "components": [{"$type": "Engine.Testing.Recorder", "label": "off",
+                                                                  "enabled": false}]}
+            ]
+        })");
+        Write("scenes/field.json", R"({"name": "Field", "objects": [{"name": "Tree"}]})");
+    }
+
+    void TearDown() override
+    {
+        SceneTest::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(_folder, ignored);
+    }
+
+    const std::filesystem::path& Folder() const { return _folder; }
+
+    void Write(const std::string& path, const std::string& text) { std::ofstream(_folder / path) << text; }
+
+private:
+    std::filesystem::path _folder;
+};
+
+TEST_F(SceneFiles, LoadsObjectsComponentsReferencesAndTemplateInstances)
+{
+    std::vector<std::string> loaded;
+    Object listener;
+    SceneManager::SceneLoaded().AddListener(listener, [&](Scene& scene, LoadSceneMode mode) {
+        loaded.push_back(scene.Name() + (mode == LoadSceneMode::Single ? " single" : " additive"));
+    });
+    Scene& town = SceneManager::LoadScene("town");
+    EXPECT_THAT(loaded, ElementsAre("town single"));
+    EXPECT_EQ(&SceneManager::ActiveScene(), &town);
+    EXPECT_EQ(town.Path(), "scenes/town.json");
+    ASSERT_EQ(town.RootCount(), 3u);
+
+    Ref<SceneObject> hall = FindObject("Hall");
+    ASSERT_TRUE(hall);
+    EXPECT_EQ(hall->Layer(), 4);
+    EXPECT_NEAR(hall->GetTransform().Position().z, 3.0f, 1e-5f);
+    EXPECT_NEAR(hall->GetTransform().Forward().x, 1.0f, 1e-5f);
+    Ref<Holder> holder = hall->GetComponent<Holder>();
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->count, 2);
+    EXPECT_EQ(holder->target->value, 9);
+    EXPECT_EQ(holder->root.Get(), hall.Get());
+    EXPECT_EQ(holder->outside->Owner().Name(), "Box");
+    ASSERT_EQ(holder->list.size(), 2u);
+    EXPECT_EQ(holder->list[0].Get(), holder.Get());
+
+    Ref<SceneObject> crate = FindObject("Crate 1");
+    ASSERT_TRUE(crate);
+    EXPECT_TRUE(crate->CompareTag("Loot"));
+    EXPECT_EQ(crate->GetTransform().Find("lid")->Owner().GetComponent<Quiet>()->value, 7);
+    // Every object wakes once the scene is in place; the inactive one and the disabled component do not.
+    EXPECT_THAT(Journal(), ElementsAre("hall.Awake", "hall.OnEnable", "crate.Awake", "crate.OnEnable"));
+}
+
+TEST_F(SceneFiles, SingleLoadReplacesScenesButKeepsObjectsKeptAcrossLoads)
+{
+    SceneManager::LoadScene("field");
+    SceneObject& player = CreateObject("player");
+    CreateObject("hand", player.GetTransform());
+    SceneManager::KeepAcrossLoads(*FindObject("player/hand"));
+    Ref<SceneObject> tree = FindObject("Tree");
+
+    std::vector<std::string> changes;
+    SceneManager::ActiveSceneChanged().AddListener(player, [&](Ref<Scene> before, Ref<Scene> now) {
+        changes.push_back((before ? before->Name() : "-") + ">" + (now ? now->Name() : "-"));
+    });
+    SceneManager::LoadScene("town", LoadSceneMode::Additive);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "Field");
+    EXPECT_TRUE(tree);
+    EXPECT_EQ(SceneManager::SceneCount(), 2u);
+
+    SceneManager::LoadScene("field");
+    EXPECT_FALSE(tree);
+    EXPECT_FALSE(FindObject("Hall"));
+    EXPECT_TRUE(FindObject("player/hand"));
+    EXPECT_TRUE(FindObject("Tree"));
+    EXPECT_EQ(SceneManager::SceneCount(), 1u);
+    EXPECT_THAT(changes, ElementsAre("Field>Field"));  // the old scene is still there when the new one takes over
+}
+
+TEST_F(SceneFiles, OverlappingAsyncLoadsActivateInOrder)
+{
+    Ref<SceneOperation> first = SceneManager::LoadSceneAsync("town", LoadSceneMode::Additive);
+    Ref<SceneOperation> second =
+        SceneManager::LoadSceneAsync(SceneReference{"scenes/field.json"}, LoadSceneMode::Additive);
+    first->SetAllowSceneActivation(false);
+    std::vector<std::string> order;
+    first->completed.AddListener(*first, [&](SceneOperation&) { order.push_back("town"); });
+    second->completed.AddListener(*second, [&](SceneOperation&) { order.push_back("field"); });
+
+    float last = 0;
+    for (int i = 0; i < 5; ++i) {
+        StepFrame();
+        EXPECT_GE(first->Progress(), last);
+        last = first->Progress();
+    }
+    EXPECT_FLOAT_EQ(first->Progress(), 0.9f);
+    EXPECT_FALSE(first->IsDone());
+    EXPECT_FALSE(second->IsDone());    // ready, but after the first
+    EXPECT_FALSE(FindObject("Hall"));  // built, not yet woken
+    EXPECT_TRUE(Journal().empty());
+
+    first->SetAllowSceneActivation(true);
+    StepFrame();
+    EXPECT_THAT(order, ElementsAre("town", "field"));
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_FLOAT_EQ(second->Progress(), 1.0f);
+    EXPECT_EQ(second->GetScene()->Name(), "Field");
+    EXPECT_TRUE(FindObject("Hall"));
+    EXPECT_TRUE(FindObject("Tree"));
+}
+
+Task<> AwaitLoad(Ref<SceneOperation> operation, std::vector<std::string>* seen)
+{
+    co_await *operation;
+    seen->push_back(operation->GetScene()->Name());
+}
+
+TEST_F(SceneFiles, ARoutineCanAwaitALoad)
+{
+    std::vector<std::string> seen;
+    Task<> waiting = AwaitLoad(SceneManager::LoadSceneAsync("field", LoadSceneMode::Additive), &seen);
+    StepFrames(3);
+    EXPECT_THAT(seen, ElementsAre("Field"));
+    EXPECT_TRUE(waiting.IsDone());
+}
+
+TEST_F(SceneFiles, BadContentFailsWithTheFileAndFieldAndLeavesTheScenes)
+{
+    Write("scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"$type": "Engine.Testing.Quiet",
+                                  "valu": 3}]}]})");
+    Scene& before = SceneManager::ActiveScene();
+    try {
+        SceneManager::LoadScene("bad");
+        ADD_FAILURE() << "loaded bad content";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(error.File(), "scenes/bad.json");
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("valu"));
+    }
+    EXPECT_EQ(SceneManager::SceneCount(), 1u);
+    EXPECT_EQ(&SceneManager::ActiveScene(), &before);
+
+    ExpectLoggedError("scenes/missing.json");
+    Ref<SceneOperation> missing = SceneManager::LoadSceneAsync("missing");
+    StepFrame();
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_FALSE(missing->Error().empty());
+    EXPECT_FALSE(missing->GetScene());
+
+    EXPECT_THROW(SceneManager::LoadScene("../outside.json"), ContentError);
+    Write("scenes/loop.json", R"({"objects": [{"template": "templates/loop.json"}]})");
+    Write("templates/loop.json", R"({"children": [{"template": "templates/loop.json"}]})");
+    EXPECT_THROW(SceneManager::LoadScene("loop"), ContentError);
+    EXPECT_EQ(SceneManager::SceneCount(), 1u);
+}
+
+TEST_F(SceneFiles, AssetReferencesAreHeldByTheSceneUntilItUnloads)
+{
+    std::filesystem::create_directories(Folder() / "data");
+    Write("data/fuel.json", R"({"$type": "Engine.Testing.Fuel", "amount": 5})");
+    Write("scenes/depot.json", R"({"objects": [{"name": "Tank", "components": [
+        {"$type": "Engine.Testing.Tank", "fuel": "data/fuel.json"}]}]})");
+    Write("scenes/typo.json", R"({"objects": [{"components": [
+        {"$type": "Engine.Testing.Tank", "fuel": "data/fuul.json"}]}]})");
+    AssetCatalog catalog({Folder()});
+    SceneManager::UseAssetCatalog(&catalog);
+
+    SceneManager::LoadScene("depot");
+    EXPECT_EQ(FindObjectOfType<Tank>()->fuel->amount, 5);
+    EXPECT_EQ(catalog.LoadCount("data/fuel.json"), 1);
+    EXPECT_THROW(SceneManager::LoadScene("typo", LoadSceneMode::Additive), ContentError);
+
+    SceneManager::LoadScene("field");
+    EXPECT_EQ(catalog.LoadCount("data/fuel.json"), 0);
+    EXPECT_FALSE(catalog.IsLoaded("data/fuel.json"));
+}
+
+TEST_F(SceneFiles, UnloadingTheLastSceneIsRefused)
+{
+    Scene& only = SceneManager::ActiveScene();
+    ExpectLoggedError("the last loaded scene cannot be unloaded");
+    Ref<SceneOperation> refused = SceneManager::UnloadSceneAsync(only);
+    EXPECT_TRUE(refused->IsDone());
+    EXPECT_FALSE(refused->Error().empty());
+
+    Scene& town = SceneManager::LoadScene("town", LoadSceneMode::Additive);
+    Ref<SceneOperation> unload = SceneManager::UnloadSceneAsync(town);
+    StepFrame();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_FALSE(unload->GetScene());
+    EXPECT_FALSE(FindObject("Hall"));
+}
+
+TEST_F(SceneFiles, TheExampleSceneLoads)
+{
+    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+    if (source == nullptr)
+        GTEST_SKIP() << "needs DRAVEL_SOURCE_DIR, which ctest sets";
+    SceneManager::SetContentDirectory(std::string(source) + "/content");
+    Scene& example = SceneManager::LoadScene("example");
+    EXPECT_GT(example.RootCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Engine::Testing

@@ -1,0 +1,210 @@
+#include "engine/scene/transform.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/transform_jobs.h"
+#include "support/logged_errors.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Engine::Testing {
+namespace {
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+glm::quat Yaw(float degrees)
+{
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
+
+using TransformTest = SceneTest;
+
+TEST_F(TransformTest, AxesFollowTheConventions)
+{
+    Transform& t = CreateObject("o").GetTransform();
+    ExpectNear(t.Forward(), {0, 0, 1});
+    ExpectNear(glm::cross(t.Up(), t.Forward()), {1, 0, 0});
+    t.SetEulerAngles({0, 90, 0});
+    ExpectNear(t.Forward(), {1, 0, 0});  // yaw 90 faces +x
+    t.SetEulerAngles({30, 0, 0});
+    EXPECT_LT(t.Forward().y, 0.0f);  // positive pitch looks down
+    t.SetLocalEulerAngles({-10, 370, 45});
+    ExpectNear(t.LocalEulerAngles(), {350, 10, 45});  // read back in [0, 360)
+    t.SetLocalEulerAngles({10, 20, 30});
+    ExpectNear(t.LocalEulerAngles(), {10, 20, 30});
+}
+
+TEST_F(TransformTest, WorldPoseAndPointConversionsThroughTheHierarchy)
+{
+    Transform& parent = CreateObject("p").GetTransform();
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(Yaw(90));
+    parent.SetLocalScale({2, 2, 2});
+    Transform& child = CreateObject("c", parent).GetTransform();
+    child.SetLocalPosition({0, 0, 1});
+
+    ExpectNear(child.Position(), {12, 0, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+    ExpectNear(parent.TransformPoint({0, 0, 1}), {12, 0, 0});
+    ExpectNear(parent.InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+    ExpectNear(parent.TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(parent.TransformVector({0, 0, 1}), {2, 0, 0});
+    ExpectNear(parent.InverseTransformVector({2, 0, 0}), {0, 0, 1});
+
+    child.SetPosition({10, 5, 0});
+    ExpectNear(child.LocalPosition(), {0, 2.5f, 0});
+    parent.Translate({0, 0, 1});  // along its own forward, +x
+    ExpectNear(parent.Position(), {11, 0, 0});
+    ExpectNear(child.Position(), {11, 5, 0});  // cached world pose was invalidated
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalPose)
+{
+    Transform& parent = CreateObject("p").GetTransform();
+    parent.SetPositionAndRotation({5, 0, 0}, Yaw(90));
+    Transform& kept = CreateObject("kept").GetTransform();
+    kept.SetLocalPosition({1, 2, 3});
+    Transform& local = CreateObject("local").GetTransform();
+    local.SetLocalPosition({1, 2, 3});
+
+    ASSERT_TRUE(kept.SetParent(&parent, true));
+    ExpectNear(kept.Position(), {1, 2, 3});
+    ExpectNear(kept.Forward(), {0, 0, 1});
+    ASSERT_TRUE(local.SetParent(&parent, false));
+    ExpectNear(local.LocalPosition(), {1, 2, 3});
+    ExpectNear(local.Position(), {5 + 3, 2, -1});
+    EXPECT_EQ(parent.ChildCount(), 2u);
+    EXPECT_EQ(&kept.Root(), &parent);
+
+    ASSERT_TRUE(kept.SetParent(nullptr));
+    ExpectNear(kept.LocalPosition(), {1, 2, 3});
+    EXPECT_EQ(kept.Owner().GetScene().RootCount(), 2u);
+
+    ExpectLoggedError("cannot be put under itself or an object below it");
+    EXPECT_FALSE(parent.SetParent(&local));
+    EXPECT_EQ(local.Parent(), &parent);
+}
+
+TEST_F(TransformTest, ReparentingAcrossScenesAndIntoTemplatesMovesTheObject)
+{
+    Transform& home = CreateObject("home").GetTransform();
+    Scene& first = SceneManager::ActiveScene();
+    Scene& second = SceneManager::CreateScene("second");
+    SceneManager::SetActiveScene(second);
+    SceneObject& mover = CreateObject("mover");
+    CreateObject("child", mover.GetTransform());
+    ASSERT_TRUE(mover.GetTransform().SetParent(nullptr));  // already a root: nothing changes
+    EXPECT_EQ(&mover.GetScene(), &second);
+
+    ASSERT_TRUE(mover.GetTransform().SetParent(&home));
+    EXPECT_EQ(&mover.GetScene(), &first);
+    EXPECT_EQ(&mover.GetTransform().GetChild(0).Owner().GetScene(), &first);
+    EXPECT_EQ(second.RootCount(), 0u);
+
+    Transform& prefab = CreateTemplate("prefab").GetTransform();
+    mover.GetTransform().SetParent(&prefab);
+    EXPECT_TRUE(mover.IsTemplate());
+    EXPECT_FALSE(mover.ActiveInHierarchy());
+    mover.GetTransform().SetParent(nullptr);  // out of the template: a template of its own
+    EXPECT_TRUE(mover.IsTemplate());
+    mover.GetTransform().SetParent(&home);
+    EXPECT_TRUE(mover.ActiveInHierarchy());
+    EXPECT_EQ(home.ChildCount(), 1u);
+}
+
+TEST_F(TransformTest, SiblingIndexesClamp)
+{
+    Transform& parent = CreateObject("p").GetTransform();
+    SceneObject& a = CreateObject("a", parent);
+    SceneObject& b = CreateObject("b", parent);
+    SceneObject& c = CreateObject("c", parent);
+    struct Move {
+        SceneObject* object;
+        int to;
+        const char* order;
+    };
+    for (const Move& move : {Move{&a, 99, "bca"}, Move{&a, -5, "abc"}, Move{&c, 1, "acb"}, Move{&a, 2, "cba"}}) {
+        move.object->SetSiblingIndex(move.to);
+        std::string order;
+        for (const Ref<Transform>& child : parent.Children())
+            order += child->Owner().Name();
+        EXPECT_EQ(order, move.order) << "moving " << move.object->Name() << " to " << move.to;
+    }
+    EXPECT_EQ(b.SiblingIndex(), 1);
+    EXPECT_EQ(parent.Find("b").Get(), &b.GetTransform());
+
+    SceneObject& r1 = CreateObject("r1");
+    r1.SetSiblingIndex(0);
+    EXPECT_EQ(r1.SiblingIndex(), 0);
+    EXPECT_EQ(parent.Owner().SiblingIndex(), 1);
+}
+
+TEST_F(TransformTest, FindWalksAPathOfNames)
+{
+    Transform& root = CreateObject("root").GetTransform();
+    Transform& arm = CreateObject("arm", root).GetTransform();
+    Transform& hand = CreateObject("hand", arm).GetTransform();
+    EXPECT_EQ(root.Find("arm/hand").Get(), &hand);
+    EXPECT_FALSE(root.Find("arm/foot"));
+    EXPECT_FALSE(root.Find(""));
+}
+
+TEST_F(TransformTest, LookAtAndRotateSurviveDegenerateInput)
+{
+    Transform& t = CreateObject("o").GetTransform();
+    t.LookAt({0, 0, 0});  // at its own position: nothing
+    ExpectNear(t.Forward(), {0, 0, 1});
+    t.LookAt({0, 10, 0});  // straight up, parallel to world up
+    ExpectNear(t.Forward(), {0, 1, 0});
+    t.LookAt({-3, 0, 0});
+    ExpectNear(t.Forward(), {-1, 0, 0});
+    ExpectNear(t.Up(), {0, 1, 0});
+    t.SetRotation(glm::quat(1, 0, 0, 0));
+    t.Rotate({0, 1, 0}, 90);
+    ExpectNear(t.Forward(), {1, 0, 0});
+    t.Rotate({0, 0, 0}, 90);  // no axis: nothing
+    ExpectNear(t.Forward(), {1, 0, 0});
+    t.RotateAround({0, 0, 0}, {0, 1, 0}, 90);
+    ExpectNear(t.Forward(), {0, 0, -1});
+}
+
+TEST_F(TransformTest, ChangedFlagSeesMovesOfParentsUntilCleared)
+{
+    Transform& parent = CreateObject("p").GetTransform();
+    Transform& child = CreateObject("c", parent).GetTransform();
+    child.SetHasChanged(false);
+    parent.SetHasChanged(false);
+    (void)child.Position();
+    EXPECT_FALSE(child.HasChanged());
+    parent.SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(child.HasChanged());
+    child.SetHasChanged(false);
+    parent.SetLocalPosition({2, 0, 0});  // the cached world pose was not read in between
+    EXPECT_TRUE(child.HasChanged());
+    ExpectNear(child.Position(), {2, 0, 0});
+}
+
+TEST_F(TransformTest, TransformJobsRunOverLiveTransforms)
+{
+    std::vector<Ref<Transform>> list;
+    for (int i = 0; i < 3; ++i)
+        list.emplace_back(CreateObject("o").GetTransform());
+    DestroyImmediate(list[1]->Owner());
+    TransformJobHandle handle = TransformJobs::Schedule(list, [](std::size_t index, Transform& transform) {
+        transform.SetLocalPosition({static_cast<float>(index), 0, 0});
+    });
+    handle.Complete();
+    EXPECT_TRUE(handle.IsCompleted());
+    ExpectNear(list[2]->Position(), {2, 0, 0});
+}
+
+}  // namespace
+}  // namespace Engine::Testing
