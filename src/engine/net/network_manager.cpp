@@ -1,0 +1,544 @@
+#include "engine/net/network_manager.h"
+
+#include "engine/base/clock.h"
+#include "engine/base/describe.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/net/enet_transport.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/network_manager_state.h"
+#include "engine/net/websocket_transport.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+
+#include <fmt/core.h>
+
+namespace Engine {
+
+namespace network_manager {
+
+std::int64_t EngineClockMs()
+{
+    return static_cast<std::int64_t>(CurrentClock().MonotonicSeconds() * 1000.0);
+}
+
+void ServerEnd::OnPeerConnected(ConnectionId id)
+{
+    _manager.OnPeerConnected(id);
+    _manager.onPeerConnected.Invoke(id);
+}
+
+void ServerEnd::OnPeerDisconnected(ConnectionId id, DisconnectReason reason, int socketError)
+{
+    _manager.OnPeerDisconnected(id, reason, socketError);
+    _manager.onPeerDisconnected.Invoke(id, reason);
+}
+
+void ServerEnd::ReadEnterGame(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept)
+{
+    accept(_manager.DeserializeEnterGameData(id, reader));
+}
+
+void ServerEnd::ReadClientReady(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept)
+{
+    std::vector<std::uint8_t> data(reader.RemainingData().begin(), reader.RemainingData().end());
+    _manager.AcceptClientReady(id, std::move(data), std::move(accept)).Forget();
+}
+
+void ServerEnd::OnClientReady(ConnectionId id)
+{
+    _manager.OnServerClientReady(id);
+}
+
+void ServerEnd::OnClientNotReady(ConnectionId id)
+{
+    _manager.ForgetObserver(id);
+}
+
+void ClientEnd::OnConnected()
+{
+    _manager.OnClientConnected();
+    _manager.onClientConnected.Invoke();
+}
+
+void ClientEnd::OnDisconnected(DisconnectReason reason, int socketError, std::span<const std::uint8_t> data)
+{
+    _manager.ClientLost();
+    _manager.OnClientDisconnected(reason, socketError, data);
+    _manager.onClientDisconnected.Invoke(reason, socketError);
+}
+
+void ClientEnd::OnConnectionRefused()
+{
+    _manager.OnClientConnectionRefused();
+}
+
+void ClientEnd::WriteEnterGame(BinaryWriter& writer)
+{
+    _manager.SerializeEnterGameData(writer);
+}
+
+void ClientEnd::OnServerSceneChange(const std::string& sceneName)
+{
+    _manager.HandleServerSceneChange(sceneName);
+}
+
+void ClientEnd::WriteClientReady(BinaryWriter& writer)
+{
+    _manager.SerializeClientReadyData(writer);
+}
+
+}  // namespace network_manager
+
+NetworkManager::NetworkManager() : _state(std::make_unique<State>()) {}
+
+NetworkManager::~NetworkManager() = default;
+
+void NetworkManager::Awake()
+{
+    for (auto& spawnable : spawnablePrefabs)
+        if (spawnable)
+            RegisterSpawnable(*spawnable);
+    if (playerPrefab)
+        RegisterSpawnable(*playerPrefab);
+}
+
+void NetworkManager::OnDestroy()
+{
+    StopHost();
+}
+
+std::shared_ptr<Transport> NetworkManager::MakeTransport(bool offline)
+{
+    if (offline)
+        return std::make_shared<LocalTransport>();
+    if (useWebSocket)
+        return std::make_shared<WebSocketTransport>();
+    return std::make_shared<EnetTransport>();
+}
+
+void NetworkManager::RegisterMessages()
+{
+    auto& s = *_state;
+    if (s.server) {
+        s.server->RegisterMessageHandler(ObjectMessages::FieldValue,
+                                         [this](MessageContext& context) { ReceiveFieldAtServer(context); });
+        s.server->RegisterMessageHandler(ObjectMessages::Call,
+                                         [this](MessageContext& context) { ReceiveCallAtServer(context); });
+    }
+    if (s.client && !s.hostClient) {
+        s.client->RegisterMessageHandler(ObjectMessages::Spawn,
+                                         [this](MessageContext& context) { ReceiveSpawn(context.reader); });
+        s.client->RegisterMessageHandler(ObjectMessages::Destroy,
+                                         [this](MessageContext& context) { ReceiveDestroy(context.reader); });
+        s.client->RegisterMessageHandler(ObjectMessages::OwnerChanged,
+                                         [this](MessageContext& context) { ReceiveOwnerChanged(context.reader); });
+        s.client->RegisterMessageHandler(ObjectMessages::FieldValue,
+                                         [this](MessageContext& context) { ReceiveChangeAtClient(context.reader); });
+        s.client->RegisterMessageHandler(ObjectMessages::ListOperations,
+                                         [this](MessageContext& context) { ReceiveChangeAtClient(context.reader); });
+        s.client->RegisterMessageHandler(ObjectMessages::Call,
+                                         [this](MessageContext& context) { ReceiveCallAtClient(context.reader); });
+        s.client->RegisterMessageHandler(ObjectMessages::ServerTime, [this](MessageContext& context) {
+            std::int64_t serverMs = context.reader.GetPackedLong();
+            std::int64_t estimate = serverMs + ClientRoundTripTime() / 2;
+            _state->serverTimeOffset = estimate - CurrentClock().UnixMilliseconds();
+            _state->hasServerTime = true;
+        });
+    }
+}
+
+bool NetworkManager::StartServer()
+{
+    auto& s = *_state;
+    if (s.server)
+        return false;
+    return StartServerOn(MakeTransport(false));
+}
+
+bool NetworkManager::StartServerOn(std::shared_ptr<Transport> transport)
+{
+    auto& s = *_state;
+    s.server = std::make_unique<network_manager::ServerEnd>(*this, std::move(transport));
+    s.server->SetClock(network_manager::EngineClockMs);
+    s.server->Settings().applicationVersion = applicationVersion;
+    ServerOptions options;
+    options.port = networkPort;
+    options.maxConnections = maxConnections;
+    options.secure = webSocketSecure;
+    options.certificatePath = certificatePath;
+    options.certificatePassword = certificatePassword;
+    if (!s.server->Start(options)) {
+        Log::Warning("net", "the server could not start on port {}", networkPort);
+        s.server.reset();
+        return false;
+    }
+    RegisterMessages();
+    if (!GetComponent<InterestManager>().IsEmpty() && !s.interest)
+        SetInterestManager(GetComponent<InterestManager>().Get());
+    s.tickAccumulator = 0;
+    OnStartServer();
+    if (!onlineScene.empty())
+        ServerSceneChange(onlineScene);
+    else
+        SpawnSceneObjects();
+    return true;
+}
+
+bool NetworkManager::StartClient(const std::string& address, std::uint16_t port)
+{
+    auto& s = *_state;
+    if (s.client)
+        return false;
+    bool host = s.server != nullptr;
+    auto transport = host ? s.server->SharedTransport() : MakeTransport(false);
+    s.client = std::make_unique<network_manager::ClientEnd>(*this, transport);
+    s.client->SetClock(network_manager::EngineClockMs);
+    s.client->Settings().applicationVersion = applicationVersion;
+    s.client->enterGameOnConnect = !doNotEnterGameOnConnect;
+    s.client->doNotSendReadyOnSceneLoad = doNotReadyOnSceneLoaded;
+    s.hostClient = host;
+    ClientOptions options;
+    options.secure = webSocketSecure;
+    if (!s.client->Start(address, port, options)) {
+        s.client.reset();
+        s.hostClient = false;
+        return false;
+    }
+    s.hasServerTime = false;
+    RegisterMessages();
+    if (host)
+        MarkHostClient(true);
+    OnStartClient();
+    return true;
+}
+
+bool NetworkManager::StartHost(bool offline)
+{
+    auto& s = *_state;
+    if (s.server || s.client)
+        return false;
+    bool started = offline ? StartServerOn(MakeTransport(true)) : StartServer();
+    if (!started)
+        return false;
+    if (!StartClient(networkAddress, networkPort)) {
+        StopServer();
+        return false;
+    }
+    return true;
+}
+
+void NetworkManager::StopServer()
+{
+    auto& s = *_state;
+    if (!s.server)
+        return;
+    if (s.client && s.hostClient)
+        StopClient();
+    for (auto& identity : SpawnedObjects())
+        if (identity)
+            UnspawnAtServer(*identity, DestroyReason::RequestedToDestroy, false);
+    s.spawned.clear();
+    s.observedBy.clear();
+    s.interestOf.clear();
+    s.serverChanges.clear();
+    s.server->Stop();
+    OnStopServer();
+    s.server.reset();
+}
+
+void NetworkManager::StopClient()
+{
+    auto& s = *_state;
+    if (!s.client)
+        return;
+    OnStopClient();
+    if (s.hostClient) {
+        MarkHostClient(false);
+    } else {
+        ClientLost();
+    }
+    s.client->Stop();
+    s.client.reset();
+    s.clientChanges.clear();
+    s.hostClient = false;
+    if (loadOfflineSceneWhenClientStopped && !offlineScene.empty()) {
+        try {
+            SceneManager::LoadScene(offlineScene);
+        } catch (const std::exception& error) {
+            Log::Error("net", "the offline scene could not be loaded: {}", error.what());
+        }
+    }
+}
+
+void NetworkManager::StopHost()
+{
+    bool host = _state->server != nullptr;
+    if (host)
+        OnStopHost();
+    StopClient();
+    StopServer();
+}
+
+bool NetworkManager::IsServer() const
+{
+    return _state->server && _state->server->IsStarted();
+}
+
+bool NetworkManager::IsClient() const
+{
+    return _state->client && _state->client->IsStarted();
+}
+
+bool NetworkManager::IsClientConnected() const
+{
+    return _state->client && _state->client->IsConnected();
+}
+
+ConnectionId NetworkManager::LocalClientConnectionId() const
+{
+    return _state->server && _state->hostClient ? _state->server->GetTransport().LocalClientConnectionId()
+                                                : ServerConnectionId;
+}
+
+std::vector<ConnectionId> NetworkManager::ConnectionIds() const
+{
+    return _state->server ? _state->server->ConnectionIds() : std::vector<ConnectionId>{};
+}
+
+bool NetworkManager::IsReady(ConnectionId id) const
+{
+    return _state->server && _state->server->IsReady(id);
+}
+
+std::int64_t NetworkManager::RoundTripTime(ConnectionId id) const
+{
+    return _state->server ? _state->server->RoundTripTime(id) : 0;
+}
+
+std::int64_t NetworkManager::ClientRoundTripTime() const
+{
+    return _state->client ? _state->client->RoundTripTime() : 0;
+}
+
+std::int64_t NetworkManager::ServerTimestamp() const
+{
+    if (IsServer())
+        return CurrentClock().UnixMilliseconds();
+    if (!_state->hasServerTime)
+        return 0;
+    return CurrentClock().UnixMilliseconds() + _state->serverTimeOffset;
+}
+
+NetServer* NetworkManager::Server() const
+{
+    return _state->server.get();
+}
+
+NetClient* NetworkManager::Client() const
+{
+    return _state->client.get();
+}
+
+void NetworkManager::RegisterServerMessage(std::uint16_t id, MessageHandler handler)
+{
+    if (_state->server)
+        _state->server->RegisterMessageHandler(id, std::move(handler));
+}
+
+void NetworkManager::RegisterClientMessage(std::uint16_t id, MessageHandler handler)
+{
+    if (_state->client)
+        _state->client->RegisterMessageHandler(id, std::move(handler));
+}
+
+bool NetworkManager::ServerSendMessage(ConnectionId to, std::uint16_t id, std::uint8_t channel, DeliveryMethod method,
+                                       const PayloadWriter& write)
+{
+    return _state->server && _state->server->SendMessage(to, id, channel, method, write);
+}
+
+void NetworkManager::ServerSendMessageToAll(std::uint16_t id, std::uint8_t channel, DeliveryMethod method,
+                                            const PayloadWriter& write)
+{
+    if (_state->server)
+        _state->server->SendMessageToAll(id, channel, method, write);
+}
+
+void NetworkManager::ServerSendMessageToSubscribers(const NetworkIdentity& object, std::uint16_t id,
+                                                    std::uint8_t channel, DeliveryMethod method,
+                                                    const PayloadWriter& write)
+{
+    if (_state->server)
+        _state->server->SendMessageToList(object.Subscribers(), id, channel, method, write);
+}
+
+bool NetworkManager::ClientSendMessage(std::uint16_t id, std::uint8_t channel, DeliveryMethod method,
+                                       const PayloadWriter& write)
+{
+    return _state->client && _state->client->SendMessage(id, channel, method, write);
+}
+
+void NetworkManager::Update()
+{
+    auto& s = *_state;
+    if (s.server)
+        s.server->Update();
+    if (s.client)
+        s.client->Update();
+    if (!s.server && !s.client)
+        return;
+    double tick = 1.0 / std::max(1, updateFps);
+    s.tickAccumulator += Time::UnscaledDeltaTime();
+    // A long frame runs a few ticks, not all that were missed.
+    for (int ticks = 0; s.tickAccumulator >= tick && ticks < 5; ++ticks) {
+        s.tickAccumulator -= tick;
+        if (s.server)
+            OnServerUpdate();
+        if (s.client)
+            OnClientUpdate();
+    }
+    s.tickAccumulator = std::min(s.tickAccumulator, tick);
+    if (s.server)
+        s.server->Update();
+    if (s.client)
+        s.client->Update();
+}
+
+void NetworkManager::OnServerUpdate()
+{
+    auto& s = *_state;
+    RunDelayedDestroys();
+    if (s.interest)
+        s.interest->UpdateInterestManagement(1.0f / static_cast<float>(std::max(1, updateFps)));
+    FlushServerChanges();
+    double now = CurrentClock().MonotonicSeconds();
+    if (now - s.lastServerTimeSent >= 1.0) {
+        s.lastServerTimeSent = now;
+        std::int64_t unixMs = CurrentClock().UnixMilliseconds();
+        std::vector<ConnectionId> remote;
+        for (ConnectionId id : ConnectionIds())
+            if (!s.server->IsLocalConnection(id))
+                remote.push_back(id);
+        s.server->SendMessageToList(remote, ObjectMessages::ServerTime, 0, DeliveryMethod::Sequenced,
+                                    [&](BinaryWriter& w) { w.PutPackedLong(unixMs); });
+    }
+}
+
+void NetworkManager::OnClientUpdate()
+{
+    FlushClientChanges();
+}
+
+void NetworkManager::OnPeerDisconnected(ConnectionId id, DisconnectReason reason, int socketError)
+{
+    ForgetObserver(id);
+    for (auto& identity : OwnedObjects(id)) {
+        if (!identity)
+            continue;
+        if (identity->doNotDestroyWhenOwnerDisconnect)
+            ChangeOwner(*identity, ServerConnectionId);
+        else
+            NetworkDestroy(*identity);
+    }
+}
+
+Task<bool> NetworkManager::DeserializeClientReadyData(Ref<NetworkIdentity> playerIdentity, ConnectionId id,
+                                                      std::vector<std::uint8_t> data)
+{
+    co_return true;
+}
+
+Task<> NetworkManager::AcceptClientReady(ConnectionId id, std::vector<std::uint8_t> data,
+                                         std::function<void(bool)> accept)
+{
+    bool accepted = false;
+    try {
+        accepted = co_await DeserializeClientReadyData(Ref<NetworkIdentity>(), id, std::move(data));
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        Log::Exception(this, "reading client-ready data");
+    }
+    accept(accepted);
+}
+
+void NetworkManager::OnServerClientReady(ConnectionId id)
+{
+    RefreshObserver(id);
+    if (playerPrefab) {
+        auto& transform = playerPrefab->GetTransform();
+        auto player = InstantiateSpawnable(HashOf(*playerPrefab), transform.Position(), transform.Rotation());
+        if (player)
+            Spawn(*player, 0, id);
+    }
+}
+
+void NetworkManager::ServerSceneChange(const std::string& sceneName)
+{
+    auto& s = *_state;
+    if (!s.server)
+        return;
+    FlushServerChanges();
+    for (auto& identity : SpawnedObjects())
+        if (identity)
+            UnspawnAtServer(*identity, DestroyReason::RequestedToDestroy, true);
+    s.spawned.clear();
+    s.observedBy.clear();
+    s.interestOf.clear();
+    if (!sceneName.empty() && SceneManager::ActiveScene().Name() != sceneName) {
+        try {
+            LoadServerScene(sceneName);
+        } catch (const std::exception& error) {
+            Log::Error("net", "the scene \"{}\" could not be loaded: {}", sceneName, error.what());
+        }
+    }
+    SpawnSceneObjects();
+    OnServerOnlineSceneLoaded();
+    s.server->ChangeScene(sceneName);
+}
+
+void NetworkManager::LoadServerScene(const std::string& sceneName)
+{
+    if (Ref<Scene> loaded = SceneManager::FindScene(sceneName))
+        SceneManager::SetActiveScene(*loaded);
+    else
+        SceneManager::LoadScene(sceneName);
+}
+
+const std::string& NetworkManager::ServerSceneName() const
+{
+    static const std::string none;
+    return _state->server ? _state->server->SceneName() : none;
+}
+
+void NetworkManager::HandleServerSceneChange(const std::string& sceneName)
+{
+    auto& s = *_state;
+    if (!s.hostClient) {
+        ClientLost();
+        if (!sceneName.empty() && SceneManager::ActiveScene().Name() != sceneName) {
+            try {
+                LoadServerScene(sceneName);
+            } catch (const std::exception& error) {
+                Log::Error("net", "the scene \"{}\" could not be loaded: {}", sceneName, error.what());
+            }
+        }
+        OnClientOnlineSceneLoaded();
+    }
+    ClientSceneLoaded();
+}
+
+void NetworkManager::ClientSceneLoaded()
+{
+    if (_state->client)
+        _state->client->ClientSceneLoaded();
+}
+
+}  // namespace Engine
+
+DESCRIBE(Engine::NetworkManager, Engine::Component,
+         FIELDS(networkAddress, networkPort, maxConnections, updateFps, onlineScene, offlineScene,
+                loadOfflineSceneWhenClientStopped, doNotEnterGameOnConnect, doNotReadyOnSceneLoaded,
+                doNotDestroyOnSceneChanges, useWebSocket, webSocketSecure, certificatePath, objectPooling,
+                applicationVersion, spawnablePrefabs, playerPrefab));
