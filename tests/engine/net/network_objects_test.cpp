@@ -1,0 +1,339 @@
+#include "engine/net/interest_manager.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/network_behaviour.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/net/sync_field.h"
+#include "engine/net/sync_list.h"
+#include "engine/base/describe.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/transform.h"
+#include "support/logged_errors.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace Engine::Testing {
+
+// A crate: hit points and a label that travel, a list of contents, and a call of each kind.
+class Crate : public NetworkBehaviour {
+public:
+    SyncField<int> hp{*this, 10};
+    SyncField<std::string> label{*this};  // the owner may write it
+    SyncList<int> contents{*this};
+    SyncField<int> secret{*this};  // only the owner receives it
+
+    std::vector<std::string> journal;
+    std::vector<int> pushes, flashes;
+    std::vector<std::string> notes;
+    std::vector<bool> ownerFlags;
+    std::vector<DestroyReason> destroyed;
+
+    Crate()
+    {
+        RegisterCall(CallKind::Command, &Crate::Push);
+        RegisterCall(CallKind::ToOwner, &Crate::Notify);
+        RegisterCall(CallKind::Broadcast, &Crate::Flash, 3);
+    }
+
+    void Push(int amount) { pushes.push_back(amount); }
+    void Notify(std::string text) { notes.push_back(text); }
+    void Flash(int times) { flashes.push_back(times); }
+
+    void OnSetup() override
+    {
+        label.settings.syncMode = SyncMode::ClientMulticast;
+        secret.settings.syncMode = SyncMode::ServerToOwnerClient;
+        hp.onChange.AddListener(*this, [this](bool initial, const int& value) {
+            journal.push_back(fmt::format("hp {} {}", initial ? "initial" : "change", value));
+        });
+        contents.onOperation.AddListener(*this, [this](ListOperation operation, int index) {
+            journal.push_back(fmt::format("list {} {}", static_cast<int>(operation), index));
+        });
+    }
+    void OnSetOwnerClient(bool isOwner) override { ownerFlags.push_back(isOwner); }
+    void OnNetworkDestroy(DestroyReason reason) override { destroyed.push_back(reason); }
+};
+
+// Sees what lies within range of the player objects, refreshed on every server update.
+class NearbyInterest : public InterestManager {
+public:
+    void UpdateInterestManagement(float) override
+    {
+        auto manager = Manager();
+        for (auto& subscriber : manager->SpawnedObjects()) {
+            if (subscriber->OwnerConnectionId() == ServerConnectionId)
+                continue;
+            std::vector<ObjectId> seen;
+            for (auto& target : manager->SpawnedObjects())
+                if (ShouldSubscribe(*subscriber, *target, true))
+                    seen.push_back(target->GetObjectId());
+            manager->SetSubscriptions(*subscriber, seen);
+        }
+    }
+};
+
+class LocalManager : public NetworkManager {
+protected:
+    std::shared_ptr<Transport> MakeTransport(bool) override { return std::make_shared<LocalTransport>(); }
+};
+
+constexpr std::int32_t CrateAsset = 501;
+
+class NetworkObjectsTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        crateTemplate = &CreateTemplate("crate");
+        auto& identity = crateTemplate->AddComponent<NetworkIdentity>();
+        identity.hashAssetId = CrateAsset;
+        identity.assetId = "crate";
+        crateTemplate->AddComponent<Crate>();
+        server = MakeManager("server");
+        ASSERT_TRUE(server->StartServer());
+    }
+
+    LocalManager* MakeManager(const std::string& name)
+    {
+        auto& manager = CreateObject(name).AddComponent<LocalManager>();
+        manager.networkPort = 4242;
+        manager.RegisterSpawnable(*crateTemplate);
+        return &manager;
+    }
+
+    LocalManager* Join()
+    {
+        LocalManager* client = MakeManager("client");
+        EXPECT_TRUE(client->StartClient("local", 4242));
+        std::size_t before = readyCount();
+        EXPECT_TRUE(StepUntil([&] { return readyCount() == before + 1; }));
+        return client;
+    }
+
+    std::size_t readyCount()
+    {
+        std::size_t count = 0;
+        for (ConnectionId id : server->ConnectionIds())
+            count += server->IsReady(id) ? 1 : 0;
+        return count;
+    }
+
+    bool StepUntil(const std::function<bool()>& done, int frames = 200)
+    {
+        for (int i = 0; i < frames; ++i) {
+            StepFrame(1.0 / 30);
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    static Ref<Crate> CrateOf(NetworkManager& manager, ObjectId id)
+    {
+        Ref<NetworkIdentity> identity = manager.FindSpawned(id);
+        return identity ? identity->GetComponent<Crate>() : Ref<Crate>();
+    }
+
+    Ref<Crate> SpawnCrate(glm::vec3 position, ConnectionId owner = ServerConnectionId,
+                          const std::function<void(Crate&)>& fill = {})
+    {
+        Ref<NetworkIdentity> identity = server->InstantiateSpawnable(CrateAsset, position, glm::quat(1, 0, 0, 0));
+        EXPECT_TRUE(identity);
+        Ref<Crate> crate = identity->GetComponent<Crate>();
+        if (fill)
+            fill(*crate);
+        EXPECT_TRUE(server->Spawn(*identity, 0, owner));
+        return crate;
+    }
+
+    SceneObject* crateTemplate = nullptr;
+    LocalManager* server = nullptr;
+};
+
+TEST_F(NetworkObjectsTest, SpawnCarriesValuesSetBeforeItAndLateObserversGetTheWholeState)
+{
+    LocalManager* first = Join();
+    Ref<Crate> crate = SpawnCrate({1, 0, 2}, ServerConnectionId, [](Crate& c) {
+        c.hp = 25;  // before the spawn: travels with it
+        c.contents.Add(7);
+    });
+    ObjectId id = crate->GetObjectId();
+    ASSERT_NE(id, 0u);
+    // Handlers join at set-up, so the server hears of its values before the spawn as initial ones.
+    EXPECT_EQ(crate->journal, (std::vector<std::string>{"hp initial 25", "list 8 0"}));
+
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(CrateOf(*first, id)); }));
+    Ref<Crate> mirror = CrateOf(*first, id);
+    EXPECT_EQ(mirror->hp.Value(), 25);
+    EXPECT_EQ(mirror->contents.Items(), std::vector<int>{7});
+    EXPECT_EQ(mirror->journal, (std::vector<std::string>{"hp initial 25", "list 8 0"}));
+    EXPECT_EQ(mirror->GetTransform().Position(), glm::vec3(1, 0, 2));
+    EXPECT_FALSE(mirror->IsServer());
+    EXPECT_TRUE(mirror->IsClient());
+
+    // Changes travel; no change costs nothing.
+    crate->hp = 20;
+    crate->contents.Add(8);
+    crate->contents.Insert(0, 6);
+    crate->contents.Set(1, 70);
+    crate->contents.RemoveLast();
+    ASSERT_TRUE(StepUntil([&] { return mirror->hp.Value() == 20 && mirror->contents.Count() == 2; }));
+    EXPECT_EQ(mirror->contents.Items(), (std::vector<int>{6, 70}));
+    EXPECT_EQ(mirror->contents.Items(), crate->contents.Items());
+
+    // A late observer gets the whole list as initial entries.
+    LocalManager* late = Join();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(CrateOf(*late, id)); }));
+    Ref<Crate> lateMirror = CrateOf(*late, id);
+    EXPECT_EQ(lateMirror->contents.Items(), (std::vector<int>{6, 70}));
+    EXPECT_EQ(lateMirror->journal, (std::vector<std::string>{"hp initial 20", "list 8 0", "list 8 1"}));
+
+    // A client may write a server field locally; the next server value wins.
+    lateMirror->hp = 99;
+    crate->hp = 5;
+    ASSERT_TRUE(StepUntil([&] { return lateMirror->hp.Value() == 5; }));
+}
+
+TEST_F(NetworkObjectsTest, CallsGoEachWayAndCommandsOnlyFromTheOwner)
+{
+    LocalManager* owner = Join();
+    LocalManager* other = Join();
+    ConnectionId ownerId = server->ConnectionIds()[0];
+    Ref<Crate> crate = SpawnCrate({0, 0, 0}, ownerId);
+    ObjectId id = crate->GetObjectId();
+    ASSERT_TRUE(StepUntil([&] { return CrateOf(*owner, id) && CrateOf(*other, id); }));
+    Ref<Crate> mine = CrateOf(*owner, id), theirs = CrateOf(*other, id);
+    EXPECT_EQ(mine->ownerFlags, std::vector<bool>{true});
+    EXPECT_EQ(theirs->ownerFlags, std::vector<bool>{false});
+    EXPECT_EQ(mine->secret.Value(), 0);
+
+    int amount = 3;
+    EXPECT_TRUE(mine->Call(&Crate::Push, amount));
+    amount = 100;                                 // the argument was copied at the call
+    EXPECT_FALSE(theirs->Call(&Crate::Push, 4));  // not the owner: not even sent
+    EXPECT_TRUE(crate->Call(&Crate::Notify, std::string("hello owner")));
+    EXPECT_TRUE(crate->Call(&Crate::Flash, 2));
+    EXPECT_EQ(crate->flashes, std::vector<int>{2});  // at once on the server
+    EXPECT_TRUE(mine->Call(&Crate::Flash, 5));       // the owner starts one: here at once, relayed by the server
+    EXPECT_EQ(mine->flashes, std::vector<int>{5});
+    mine->label = "mine";
+    ASSERT_TRUE(StepUntil([&] {
+        return crate->pushes.size() == 1 && mine->notes.size() == 1 && theirs->flashes.size() == 2 &&
+               theirs->label.Value() == "mine";
+    }));
+    EXPECT_EQ(crate->pushes, std::vector<int>{3});
+    EXPECT_EQ(crate->flashes, (std::vector<int>{2, 5}));
+    EXPECT_EQ(mine->flashes, (std::vector<int>{5, 2}));
+    EXPECT_EQ(theirs->flashes, (std::vector<int>{2, 5}));
+    EXPECT_TRUE(theirs->notes.empty());
+    EXPECT_EQ(crate->label.Value(), "mine");
+
+    // A non-owner's value for the owner's field is refused by the server.
+    theirs->label = "theirs";  // stays local: not its to write
+    crate->secret = 42;
+    StepUntil([&] { return mine->secret.Value() == 42; });
+    EXPECT_EQ(mine->secret.Value(), 42);
+    EXPECT_EQ(theirs->secret.Value(), 0);
+    EXPECT_EQ(crate->label.Value(), "mine");
+
+    // Ownership moves: each peer hears of it once.
+    ConnectionId otherId = server->ConnectionIds()[1];
+    ASSERT_TRUE(server->ChangeOwner(*crate->Identity(), otherId));
+    ASSERT_TRUE(StepUntil([&] { return theirs->ownerFlags.size() == 2 && mine->ownerFlags.size() == 2; }));
+    EXPECT_EQ(theirs->ownerFlags, (std::vector<bool>{false, true}));
+    EXPECT_EQ(mine->ownerFlags, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(theirs->Call(&Crate::Push, 9));
+    ASSERT_TRUE(StepUntil([&] { return crate->pushes.size() == 2; }));
+}
+
+TEST_F(NetworkObjectsTest, NetworkDestroyNowLaterAndWhenTheOwnerLeaves)
+{
+    LocalManager* client = Join();
+    Ref<Crate> now = SpawnCrate({0, 0, 0});
+    Ref<Crate> later = SpawnCrate({1, 0, 0});
+    ConnectionId clientId = server->ConnectionIds()[0];
+    Ref<Crate> owned = SpawnCrate({2, 0, 0}, clientId);
+    Ref<Crate> kept = SpawnCrate({3, 0, 0}, clientId);
+    kept->Identity()->doNotDestroyWhenOwnerDisconnect = true;
+    ObjectId nowId = now->GetObjectId(), laterId = later->GetObjectId();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(CrateOf(*client, laterId)); }));
+    Ref<Crate> nowMirror = CrateOf(*client, nowId);
+
+    server->NetworkDestroy(*now->Identity());
+    EXPECT_FALSE(now->IsSpawned());
+    EXPECT_EQ(now->destroyed, std::vector<DestroyReason>{DestroyReason::RequestedToDestroy});
+    server->NetworkDestroy(*later->Identity(), 2.0f);
+    server->NetworkDestroy(*later->Identity(), 5.0f);   // the earliest wins
+    server->NetworkDestroy(*later->Identity(), -1.0f);  // never: changes nothing
+    ASSERT_TRUE(StepUntil([&] { return !nowMirror; }));
+    EXPECT_TRUE(CrateOf(*client, laterId));
+    ASSERT_TRUE(StepUntil([&] { return !server->FindSpawned(laterId); }, 70));
+    ASSERT_TRUE(StepUntil([&] { return !CrateOf(*client, laterId); }));
+
+    client->StopClient();
+    ASSERT_TRUE(StepUntil([&] { return server->ConnectionIds().empty(); }));
+    StepFrame();
+    EXPECT_FALSE(owned);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->IsSpawned());
+    EXPECT_EQ(kept->ConnectionId(), ServerConnectionId);
+}
+
+TEST_F(NetworkObjectsTest, InterestIsGainedAndLostWithDistance)
+{
+    server->StopServer();
+    server->Owner().AddComponent<NearbyInterest>();
+    ASSERT_TRUE(server->StartServer());
+    LocalManager* client = Join();
+    ConnectionId clientId = server->ConnectionIds()[0];
+    Ref<Crate> player = SpawnCrate({0, 0, 0}, clientId);
+    Ref<Crate> near = SpawnCrate({10, 0, 0});
+    Ref<Crate> far = SpawnCrate({500, 0, 0});
+    ObjectId playerId = player->GetObjectId(), nearId = near->GetObjectId(), farId = far->GetObjectId();
+    // The owner sees its own object at once, before any refresh.
+    EXPECT_TRUE(player->Identity()->IsSubscribedBy(clientId));
+    ASSERT_TRUE(StepUntil([&] { return CrateOf(*client, playerId) && CrateOf(*client, nearId); }));
+    EXPECT_FALSE(CrateOf(*client, farId));
+
+    player->GetTransform().SetPosition({490, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return CrateOf(*client, farId) && !CrateOf(*client, nearId); }));
+    EXPECT_TRUE(CrateOf(*client, playerId));
+
+    // A force-hide predicate overrules distance.
+    NetworkManager::ForceHidePredicates().push_back(
+        [farId](const NetworkIdentity& target, const NetworkIdentity&) { return target.GetObjectId() == farId; });
+    ASSERT_TRUE(StepUntil([&] { return !CrateOf(*client, farId); }));
+    NetworkManager::ForceHidePredicates().clear();
+}
+
+TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
+{
+    server->StopServer();
+    ASSERT_TRUE(server->StartHost(true));
+    ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
+    ConnectionId own = server->LocalClientConnectionId();
+    ASSERT_NE(own, ServerConnectionId);
+    Ref<Crate> crate = SpawnCrate({0, 0, 0}, own);
+    EXPECT_TRUE(crate->IsServer());
+    EXPECT_TRUE(crate->IsClient());
+    EXPECT_TRUE(crate->IsOwnerClient());
+    EXPECT_TRUE(crate->Call(&Crate::Flash, 1));
+    EXPECT_TRUE(crate->Call(&Crate::Notify, std::string("own")));
+    EXPECT_TRUE(crate->Call(&Crate::Push, 2));
+    StepUntil([] { return false; }, 10);
+    EXPECT_EQ(crate->flashes, std::vector<int>{1});
+    EXPECT_EQ(crate->notes, std::vector<std::string>{"own"});
+    EXPECT_EQ(crate->pushes, std::vector<int>{2});
+    EXPECT_EQ(crate->ownerFlags, std::vector<bool>{true});
+    server->StopHost();
+    EXPECT_FALSE(server->IsNetworkActive());
+}
+
+}  // namespace Engine::Testing
+
+DESCRIBE(Engine::Testing::Crate, Engine::NetworkBehaviour);
+DESCRIBE(Engine::Testing::NearbyInterest, Engine::InterestManager);
+DESCRIBE(Engine::Testing::LocalManager, Engine::NetworkManager);
