@@ -256,7 +256,7 @@ void NetworkManager::ReceiveSpawn(BinaryReader& reader)
     if (sceneObject) {
         for (auto& candidate : FindObjectsOfType<NetworkIdentity>(true))
             if (candidate && candidate->isSceneObject && candidate->sceneObjectId == objectId &&
-                !candidate->Owner().IsTemplate())
+                !candidate->Owner().IsTemplate() && !candidate->IsSpawned())
                 identity = candidate;
         if (identity) {
             identity->Owner().SetActive(true);

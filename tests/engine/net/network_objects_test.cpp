@@ -309,6 +309,37 @@ TEST_F(NetworkObjectsTest, InterestIsGainedAndLostWithDistance)
     NetworkManager::ForceHidePredicates().clear();
 }
 
+TEST_F(NetworkObjectsTest, SceneObjectsKeepTheirIdsAndAreOnlyHiddenByADestroy)
+{
+    server->StopServer();
+    SceneObject& placed = CreateObject("storage");
+    auto& identity = placed.AddComponent<NetworkIdentity>();
+    identity.isSceneObject = true;
+    identity.sceneObjectId = 77;
+    Crate& crate = placed.AddComponent<Crate>();
+    ASSERT_TRUE(server->StartServer());
+    ASSERT_TRUE(identity.IsSpawned());
+    EXPECT_EQ(identity.GetObjectId(), 77u);
+    EXPECT_EQ(server->FindSpawned(77).Get(), &identity);
+    Ref<Crate> dynamic = SpawnCrate({0, 0, 0});
+    EXPECT_NE(dynamic->GetObjectId(), 77u);
+
+    server->NetworkDestroy(identity);
+    StepFrame();
+    ASSERT_TRUE(Ref<NetworkIdentity>(identity));  // hidden, not destroyed
+    EXPECT_FALSE(placed.ActiveSelf());
+    EXPECT_FALSE(identity.IsSpawned());
+    EXPECT_FALSE(server->FindSpawned(77));
+
+    placed.GetTransform().SetPosition({4, 0, 4});
+    ASSERT_TRUE(server->Spawn(identity));
+    EXPECT_TRUE(placed.ActiveSelf());
+    EXPECT_EQ(identity.GetObjectId(), 77u);
+    EXPECT_EQ(crate.ownerFlags.size(), 2u);  // set up again
+    LocalManager* client = Join();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(client->FindSpawned(dynamic->GetObjectId())); }));
+}
+
 TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
 {
     server->StopServer();
