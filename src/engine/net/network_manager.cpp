@@ -488,7 +488,7 @@ void NetworkManager::ServerSceneChange(const std::string& sceneName)
     s.interestOf.clear();
     if (!sceneName.empty() && SceneManager::ActiveScene().Name() != sceneName) {
         try {
-            LoadServerScene(sceneName);
+            LoadOnlineScene(sceneName);
         } catch (const std::exception& error) {
             Log::Error("net", "the scene \"{}\" could not be loaded: {}", sceneName, error.what());
         }
@@ -498,7 +498,7 @@ void NetworkManager::ServerSceneChange(const std::string& sceneName)
     s.server->ChangeScene(sceneName);
 }
 
-void NetworkManager::LoadServerScene(const std::string& sceneName)
+void NetworkManager::LoadOnlineScene(const std::string& sceneName)
 {
     if (Ref<Scene> loaded = SceneManager::FindScene(sceneName))
         SceneManager::SetActiveScene(*loaded);
@@ -519,7 +519,7 @@ void NetworkManager::HandleServerSceneChange(const std::string& sceneName)
         ClientLost();
         if (!sceneName.empty() && SceneManager::ActiveScene().Name() != sceneName) {
             try {
-                LoadServerScene(sceneName);
+                LoadOnlineScene(sceneName);
             } catch (const std::exception& error) {
                 Log::Error("net", "the scene \"{}\" could not be loaded: {}", sceneName, error.what());
             }

@@ -170,6 +170,9 @@ protected:
     /// The client was told to follow a scene. The default loads it when it is not the active one, then
     /// reports it loaded; a lobby override may load nothing.
     virtual void HandleServerSceneChange(const std::string& sceneName);
+    /// Makes the named scene the active one, on both ends; the default activates a loaded scene of that
+    /// name or loads it from content. Throws when it cannot.
+    virtual void LoadOnlineScene(const std::string& sceneName);
     virtual void OnServerOnlineSceneLoaded() {}
     virtual void OnClientOnlineSceneLoaded() {}
     virtual void SerializeEnterGameData(BinaryWriter& writer) {}
@@ -185,7 +188,6 @@ protected:
 private:
     bool StartServerOn(std::shared_ptr<Transport> transport);
     Task<> AcceptClientReady(ConnectionId id, std::vector<std::uint8_t> data, std::function<void(bool)> accept);
-    void LoadServerScene(const std::string& sceneName);
     void MarkHostClient(bool running);
     /// A pure client lost its objects' server: they are taken away.
     void ClientLost();

@@ -1,7 +1,13 @@
+#include "engine/base/describe.h"
+#include "engine/base/process_reset.h"
 #include "engine/net/enet_transport.h"
+#include "engine/net/interest_manager.h"
 #include "engine/net/lan_discovery.h"
 #include "engine/net/net_server.h"
 #include "engine/net/peer/net_test_peer.h"
+#include "engine/net/peer/peer_objects.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/transform.h"
 #include "support/logged_errors.h"
 #include "support/process/child_process.h"
 
@@ -94,6 +100,8 @@ struct SeparateProcesses : testing::Test {
         while (std::chrono::steady_clock::now() < until) {
             if (server)
                 server->Update();
+            if (tick)
+                tick();
             for (auto* child : children)
                 child->TakeLines();
             if (done())
@@ -112,6 +120,7 @@ struct SeparateProcesses : testing::Test {
     }
 
     std::unique_ptr<PeerServer> server;
+    std::function<void()> tick;
     std::vector<ChildProcess*> children;
 };
 
@@ -203,4 +212,119 @@ TEST_F(SeparateProcesses, LanDiscoveryReachesListenersInOtherProcesses)
     EXPECT_TRUE(HasLine(*second, "found 127.0.0.1 hosted game"));
 }
 
+// Each player object sees what lies within range of it.
+class RangeInterest : public Engine::InterestManager {
+public:
+    void UpdateInterestManagement(float) override
+    {
+        auto manager = Manager();
+        for (auto& subscriber : manager->SpawnedObjects()) {
+            if (subscriber->OwnerConnectionId() == Engine::ServerConnectionId)
+                continue;
+            std::vector<Engine::ObjectId> seen;
+            for (auto& target : manager->SpawnedObjects())
+                if (ShouldSubscribe(*subscriber, *target, true))
+                    seen.push_back(target->GetObjectId());
+            manager->SetSubscriptions(*subscriber, seen);
+        }
+    }
+};
+
+struct ObjectsBetweenProcesses : SeparateProcesses {
+    void SetUp() override { Engine::ProcessReset::ResetAll(); }
+    void TearDown() override { Engine::ProcessReset::ResetAll(); }
+};
+
+TEST_F(ObjectsBetweenProcesses, SceneSpawnLateJoinStateCallsAndInterest)
+{
+    using NetTestPeer::PeerCrate;
+    std::uint16_t port = NextPort();
+    Engine::SceneObject& crateTemplate = NetTestPeer::MakeCrateTemplate();
+    Engine::SceneObject& hub = Engine::CreateObject("hub");
+    hub.AddComponent<RangeInterest>().defaultVisibleRange = 50;
+    auto& manager = hub.AddComponent<NetTestPeer::PeerManager>();
+    manager.networkPort = port;
+    manager.applicationVersion = "test";
+    manager.onlineScene = "arena";
+    manager.playerPrefab = Engine::Ref<Engine::SceneObject>(crateTemplate);
+    manager.RegisterSpawnable(crateTemplate);
+    ASSERT_TRUE(manager.StartServer());
+    tick = [] { Engine::FrameLoop::Step(); };
+    EXPECT_EQ(Engine::SceneManager::ActiveScene().Name(), "arena");
+
+    auto spawnCrate = [&](const std::string& name, glm::vec3 at) {
+        auto identity = manager.InstantiateSpawnable(NetTestPeer::CrateAsset, at, glm::quat(1, 0, 0, 0));
+        auto crate = identity->GetComponent<PeerCrate>();
+        crate->name = name;
+        crate->contents.Add(1);
+        EXPECT_TRUE(manager.Spawn(*identity));
+        return crate;
+    };
+    auto box = spawnCrate("box", {5, 0, 0});
+    auto far = spawnCrate("far", {500, 0, 0});
+
+    auto first = Start({"objects", std::to_string(port)});
+    ASSERT_TRUE(PumpUntil([&] { return CountPrefix(*first, "spawn box ") == 1; }));
+    EXPECT_TRUE(HasLine(*first, "scene arena"));
+    EXPECT_EQ(CountPrefix(*first, "spawn far "), 0u);
+    // Its own player object, owned by it.
+    ConnectionId firstId = manager.ConnectionIds().at(0);
+    auto owned = manager.OwnedObjects(firstId);
+    ASSERT_EQ(owned.size(), 1u);
+    auto player = owned[0]->GetComponent<PeerCrate>();
+    player->name = "p1";  // name it after the spawn: the change travels
+    ASSERT_TRUE(PumpUntil([&] { return CountPrefix(*first, "spawn  id ") == 1; }));  // spawned with no name yet
+
+    // Fields and lists.
+    box->hp = 7;
+    box->contents.Add(2);
+    ASSERT_TRUE(PumpUntil([&] { return HasLine(*first, "hp box 7") && HasLine(*first, "list box 0 1 = 1,2"); }));
+
+    // A late client gets the state as it is.
+    auto second = Start({"objects", std::to_string(port)});
+    ASSERT_TRUE(PumpUntil([&] { return CountPrefix(*second, "spawn box id ") == 1; }));
+    EXPECT_EQ(CountPrefix(*second, "spawn box id " + std::to_string(box->GetObjectId()) + " hp 7 list 1,2 owner 0"),
+              1u);
+
+    // Calls: to the owner, to every observer, and from the owner (a non-owner's is refused before it goes).
+    ASSERT_TRUE(player->Call(&PeerCrate::Notify, std::string("welcome")));
+    ASSERT_TRUE(box->Call(&PeerCrate::Flash, 3));
+    auto command = [&](const std::string& verb, Engine::ObjectId id, int amount) {
+        manager.ServerSendMessage(firstId, NetTestPeer::CommandMessage, 0, Engine::DeliveryMethod::ReliableOrdered,
+                                  [&](Engine::BinaryWriter& w) {
+                                      w.PutString(verb);
+                                      w.PutPackedUInt(id);
+                                      w.PutPackedInt(amount);
+                                  });
+    };
+    command("push", player->GetObjectId(), 5);
+    command("push", box->GetObjectId(), 6);
+    ASSERT_TRUE(PumpUntil([&] {
+        return HasLine(*first, "notify p1 welcome") && HasLine(*first, "flash box 3") &&
+               HasLine(*second, "flash box 3") && player->pushes.size() == 1 &&
+               HasLine(*first, "called push box refused");
+    }));
+    EXPECT_EQ(player->pushes, std::vector<int>{5});
+    EXPECT_TRUE(box->pushes.empty());
+    EXPECT_EQ(CountPrefix(*second, "notify "), 0u);
+
+    // Interest: the far crate comes into range, and goes out again.
+    far->GetTransform().SetPosition({10, 0, 0});
+    ASSERT_TRUE(
+        PumpUntil([&] { return CountPrefix(*first, "spawn far ") == 1 && CountPrefix(*second, "spawn far ") == 1; }));
+    far->GetTransform().SetPosition({900, 0, 0});
+    ASSERT_TRUE(PumpUntil([&] { return HasLine(*first, "gone far 1") && HasLine(*second, "gone far 1"); }));
+
+    // The second client's player came into the first one's range too.
+    EXPECT_TRUE(HasLine(*second, "spawn p1 id " + std::to_string(player->GetObjectId()) + " hp 10 list - owner 0"));
+    manager.StopHost();
+    ASSERT_TRUE(PumpUntil([&] { return first->ExitCode().has_value() && second->ExitCode().has_value(); }));
+    EXPECT_EQ(*first->ExitCode(), 0);
+    EXPECT_EQ(*second->ExitCode(), 0);
+}
+
 }  // namespace
+
+DESCRIBE(RangeInterest, Engine::InterestManager);
+DESCRIBE(NetTestPeer::PeerCrate, Engine::NetworkBehaviour);
+DESCRIBE(NetTestPeer::PeerManager, Engine::NetworkManager);

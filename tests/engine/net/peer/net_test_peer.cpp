@@ -1,9 +1,14 @@
 // Runs as `client <port> <name>`, `listen <port> <count>` or `announce <port> <text> <seconds>`, prints
 // what happens on standard output one line at a time, and ends by itself within a bounded time.
 #include "net_test_peer.h"
+#include "peer_objects.h"
+
+#include "engine/base/describe.h"
 #include "engine/net/enet_transport.h"
 #include "engine/net/lan_discovery.h"
 #include "engine/net/net_client.h"
+#include "engine/net/network_manager.h"
+#include "engine/scene/frame_loop.h"
 
 #include <fmt/core.h>
 
@@ -167,7 +172,53 @@ int RunAnnouncer(std::uint16_t port, const std::string& text, int seconds)
     return 0;
 }
 
+// A client with the object layer: it prints what its objects do and runs the server's commands
+// ("push <id> <n>", "flash <id> <n>", "label ..."), until it is disconnected.
+int RunObjectsClient(std::uint16_t port)
+{
+    NetTestPeer::PeerCrate::Say() = [](const std::string& line) { Say(line); };
+    Engine::SceneObject& crate = NetTestPeer::MakeCrateTemplate();
+    auto& manager = Engine::CreateObject("manager").AddComponent<NetTestPeer::PeerManager>();
+    manager.applicationVersion = "test";
+    manager.RegisterSpawnable(crate);
+    bool ended = false;
+    Engine::Object owner;
+    manager.onClientDisconnected.AddListener(owner, [&](Engine::DisconnectReason reason, int) {
+        Say(fmt::format("disconnected {}", static_cast<int>(reason)));
+        ended = true;
+    });
+    if (!manager.StartClient("127.0.0.1", port)) {
+        Say("cannot start");
+        return 1;
+    }
+    manager.RegisterClientMessage(NetTestPeer::CommandMessage, [&](Engine::MessageContext& context) {
+        std::string verb = context.reader.GetString();
+        auto id = static_cast<Engine::ObjectId>(context.reader.GetPackedUInt());
+        int amount = context.reader.GetPackedInt();
+        Engine::Ref<Engine::NetworkIdentity> target = manager.FindSpawned(id);
+        if (!target)
+            return;
+        auto crateOf = target->GetComponent<NetTestPeer::PeerCrate>();
+        bool sent = false;
+        if (verb == "push")
+            sent = crateOf->Call(&NetTestPeer::PeerCrate::Push, amount);
+        else if (verb == "flash")
+            sent = crateOf->Call(&NetTestPeer::PeerCrate::Flash, amount);
+        Say(fmt::format("called {} {} {}", verb, crateOf->name.Value(), sent ? "sent" : "refused"));
+    });
+    Say("started");
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (!ended && std::chrono::steady_clock::now() < until) {
+        Engine::FrameLoop::Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return ended ? 0 : 2;
+}
+
 }  // namespace
+
+DESCRIBE(NetTestPeer::PeerCrate, Engine::NetworkBehaviour);
+DESCRIBE(NetTestPeer::PeerManager, Engine::NetworkManager);
 
 int main(int argc, char** argv)
 {
@@ -175,6 +226,8 @@ int main(int argc, char** argv)
     try {
         if (args.size() == 3 && args[0] == "client")
             return RunClient(static_cast<std::uint16_t>(std::stoi(args[1])), args[2]);
+        if (args.size() == 2 && args[0] == "objects")
+            return RunObjectsClient(static_cast<std::uint16_t>(std::stoi(args[1])));
         if (args.size() == 3 && args[0] == "listen")
             return RunListener(static_cast<std::uint16_t>(std::stoi(args[1])), std::stoi(args[2]));
         if (args.size() == 4 && args[0] == "announce")
