@@ -27,6 +27,16 @@ struct NetSettings {
     std::string applicationVersion;                 ///< Must match between client and server.
 };
 
+/// An awaited request that never went: it ends at once with Timeout and a default record.
+template <class Response>
+Task<RequestResult<Response>> UnsentRequest()
+{
+    TaskSource<RequestResult<Response>> source;
+    Task<RequestResult<Response>> task = source.GetTask();
+    source.SetResult(RequestResult<Response>{});
+    return task;
+}
+
 /// Milliseconds from an arbitrary start; injected so that tests can move time by hand.
 using NetClock = std::function<std::int64_t()>;
 std::int64_t SteadyClockMs();

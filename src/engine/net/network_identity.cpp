@@ -75,4 +75,3 @@ bool NetworkIdentity::RemoveSubscriber(ConnectionId id)
 
 DESCRIBE(Engine::NetworkIdentity, Engine::Component,
          FIELDS(hashAssetId, assetId, isSceneObject, sceneObjectId, visibleRange, doNotDestroyWhenOwnerDisconnect));
-

@@ -120,6 +120,13 @@ std::shared_ptr<Transport> NetworkManager::MakeTransport(bool offline)
 void NetworkManager::RegisterMessages()
 {
     auto& s = *_state;
+    // The game's handlers carry over from one start to the next.
+    if (s.server)
+        for (auto& [key, bind] : s.serverBindings)
+            bind(*s.server);
+    if (s.client)
+        for (auto& [key, bind] : s.clientBindings)
+            bind(*s.client);
     if (s.server) {
         s.server->RegisterMessageHandler(ObjectMessages::FieldValue,
                                          [this](MessageContext& context) { ReceiveFieldAtServer(context); });
@@ -170,7 +177,7 @@ bool NetworkManager::StartServerOn(std::shared_ptr<Transport> transport)
     options.certificatePassword = certificatePassword;
     if (!s.server->Start(options)) {
         Log::Warning("net", "the server could not start on port {}", networkPort);
-        s.server.reset();
+        s.retiredServers.push_back(std::move(s.server));
         return false;
     }
     RegisterMessages();
@@ -188,8 +195,10 @@ bool NetworkManager::StartServerOn(std::shared_ptr<Transport> transport)
 bool NetworkManager::StartClient(const std::string& address, std::uint16_t port)
 {
     auto& s = *_state;
-    if (s.client)
+    if (s.client && s.client->IsStarted())
         return false;
+    if (s.client)
+        s.retiredClients.push_back(std::move(s.client));  // ended by its server; it may be on the stack
     bool host = s.server != nullptr;
     auto transport = host ? s.server->SharedTransport() : MakeTransport(false);
     s.client = std::make_unique<network_manager::ClientEnd>(*this, transport);
@@ -201,7 +210,7 @@ bool NetworkManager::StartClient(const std::string& address, std::uint16_t port)
     ClientOptions options;
     options.secure = webSocketSecure;
     if (!s.client->Start(address, port, options)) {
-        s.client.reset();
+        s.retiredClients.push_back(std::move(s.client));
         s.hostClient = false;
         return false;
     }
@@ -216,7 +225,7 @@ bool NetworkManager::StartClient(const std::string& address, std::uint16_t port)
 bool NetworkManager::StartHost(bool offline)
 {
     auto& s = *_state;
-    if (s.server || s.client)
+    if (s.server || (s.client && s.client->IsStarted()))
         return false;
     bool started = offline ? StartServerOn(MakeTransport(true)) : StartServer();
     if (!started)
@@ -244,7 +253,8 @@ void NetworkManager::StopServer()
     s.serverChanges.clear();
     s.server->Stop();
     OnStopServer();
-    s.server.reset();
+    // Kept until the next frame: this may run inside one of its own handlers.
+    s.retiredServers.push_back(std::move(s.server));
 }
 
 void NetworkManager::StopClient()
@@ -259,7 +269,7 @@ void NetworkManager::StopClient()
         ClientLost();
     }
     s.client->Stop();
-    s.client.reset();
+    s.retiredClients.push_back(std::move(s.client));
     s.clientChanges.clear();
     s.hostClient = false;
     if (loadOfflineSceneWhenClientStopped && !offlineScene.empty()) {
@@ -342,14 +352,40 @@ NetClient* NetworkManager::Client() const
 
 void NetworkManager::RegisterServerMessage(std::uint16_t id, MessageHandler handler)
 {
-    if (_state->server)
-        _state->server->RegisterMessageHandler(id, std::move(handler));
+    BindServer(id, [handler = std::move(handler), id](NetEndpoint& end) { end.RegisterMessageHandler(id, handler); });
 }
 
 void NetworkManager::RegisterClientMessage(std::uint16_t id, MessageHandler handler)
 {
+    BindClient(id, [handler = std::move(handler), id](NetEndpoint& end) { end.RegisterMessageHandler(id, handler); });
+}
+
+void NetworkManager::UnregisterServerMessage(std::uint16_t id)
+{
+    _state->serverBindings.erase(MessageKey(id));
+    if (_state->server)
+        _state->server->UnregisterMessageHandler(id);
+}
+
+void NetworkManager::UnregisterClientMessage(std::uint16_t id)
+{
+    _state->clientBindings.erase(MessageKey(id));
     if (_state->client)
-        _state->client->RegisterMessageHandler(id, std::move(handler));
+        _state->client->UnregisterMessageHandler(id);
+}
+
+void NetworkManager::BindServer(std::uint32_t key, std::function<void(NetEndpoint&)> bind)
+{
+    if (_state->server)
+        bind(*_state->server);
+    _state->serverBindings.insert_or_assign(key, std::move(bind));
+}
+
+void NetworkManager::BindClient(std::uint32_t key, std::function<void(NetEndpoint&)> bind)
+{
+    if (_state->client)
+        bind(*_state->client);
+    _state->clientBindings.insert_or_assign(key, std::move(bind));
 }
 
 bool NetworkManager::ServerSendMessage(ConnectionId to, std::uint16_t id, std::uint8_t channel, DeliveryMethod method,
@@ -382,6 +418,8 @@ bool NetworkManager::ClientSendMessage(std::uint16_t id, std::uint8_t channel, D
 void NetworkManager::Update()
 {
     auto& s = *_state;
+    s.retiredServers.clear();
+    s.retiredClients.clear();
     if (s.server)
         s.server->Update();
     if (s.client)

@@ -3,7 +3,9 @@
 #include "engine/base/event.h"
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
+#include "engine/net/net_client.h"
 #include "engine/net/net_messages.h"
+#include "engine/net/net_server.h"
 #include "engine/net/network_types.h"
 #include "engine/net/transport.h"
 #include "engine/scene/component.h"
@@ -21,8 +23,6 @@
 namespace Engine {
 
 class InterestManager;
-class NetClient;
-class NetServer;
 class NetworkBehaviour;
 class NetworkIdentity;
 class SceneObject;
@@ -96,9 +96,61 @@ public:
     NetServer* Server() const;
     NetClient* Client() const;
 
-    // Messages of the game (ids 100 and up), on whichever end runs.
+    // Messages and requests of the game (ids 100 and up). Registered handlers carry over from one start
+    // to the next and may be registered before either end runs.
     void RegisterServerMessage(std::uint16_t id, MessageHandler handler);
     void RegisterClientMessage(std::uint16_t id, MessageHandler handler);
+    void UnregisterServerMessage(std::uint16_t id);
+    void UnregisterClientMessage(std::uint16_t id);
+    /// Served by the server.
+    template <class Request, class Response>
+    void RegisterServerRequest(std::uint16_t id, RequestHandler<Request, Response> handler)
+    {
+        BindServer(RequestKey(id), [id, handler = std::move(handler)](NetEndpoint& end) {
+            end.RegisterRequestHandler<Request, Response>(id, handler);
+        });
+    }
+    /// Served by clients (the server asks).
+    template <class Request, class Response>
+    void RegisterClientRequest(std::uint16_t id, RequestHandler<Request, Response> handler)
+    {
+        BindClient(RequestKey(id), [id, handler = std::move(handler)](NetEndpoint& end) {
+            end.RegisterRequestHandler<Request, Response>(id, handler);
+        });
+    }
+    /// Runs for every response the client gets to request `id`, before the per-call callback.
+    template <class Response>
+    void RegisterClientResponse(std::uint16_t id, ResponseHandler<Response> handler)
+    {
+        BindClient(ResponseKey(id), [id, handler = std::move(handler)](NetEndpoint& end) {
+            end.RegisterResponseHandler<Response>(id, handler);
+        });
+    }
+    /// False when it could not be sent (the client has not entered).
+    template <class Request, class Response>
+    bool ClientSendRequest(std::uint16_t id, const Request& request, ResponseHandler<Response> callback = {},
+                           std::int64_t timeoutMs = 30000, const PayloadWriter& extra = {})
+    {
+        return Client() &&
+               Client()->template SendRequest<Request, Response>(id, request, std::move(callback), timeoutMs, extra);
+    }
+    template <class Request, class Response>
+    Task<RequestResult<Response>> ClientSendRequestAsync(std::uint16_t id, const Request& request,
+                                                         std::int64_t timeoutMs = 30000,
+                                                         const PayloadWriter& extra = {})
+    {
+        if (!Client())
+            return UnsentRequest<Response>();
+        return Client()->template SendRequestAsync<Request, Response>(id, request, timeoutMs, extra);
+    }
+    template <class Request, class Response>
+    bool ServerSendRequest(ConnectionId to, std::uint16_t id, const Request& request,
+                           ResponseHandler<Response> callback = {}, std::int64_t timeoutMs = 30000,
+                           const PayloadWriter& extra = {})
+    {
+        return Server() && Server()->template SendRequest<Request, Response>(to, id, request, std::move(callback),
+                                                                             timeoutMs, extra);
+    }
     bool ServerSendMessage(ConnectionId to, std::uint16_t id, std::uint8_t channel, DeliveryMethod method,
                            const PayloadWriter& write);
     void ServerSendMessageToAll(std::uint16_t id, std::uint8_t channel, DeliveryMethod method,
@@ -186,6 +238,11 @@ protected:
     virtual std::shared_ptr<Transport> MakeTransport(bool offline);
 
 private:
+    static std::uint32_t MessageKey(std::uint16_t id) { return id; }
+    static std::uint32_t RequestKey(std::uint16_t id) { return 0x10000u | id; }
+    static std::uint32_t ResponseKey(std::uint16_t id) { return 0x20000u | id; }
+    void BindServer(std::uint32_t key, std::function<void(NetEndpoint&)> bind);
+    void BindClient(std::uint32_t key, std::function<void(NetEndpoint&)> bind);
     bool StartServerOn(std::shared_ptr<Transport> transport);
     Task<> AcceptClientReady(ConnectionId id, std::vector<std::uint8_t> data, std::function<void(bool)> accept);
     void MarkHostClient(bool running);

@@ -68,6 +68,10 @@ struct NetworkManager::State {
     std::unique_ptr<network_manager::ServerEnd> server;
     std::unique_ptr<network_manager::ClientEnd> client;
     bool hostClient = false;  // the client runs in-process with the server
+    std::vector<std::unique_ptr<network_manager::ServerEnd>> retiredServers;
+    std::vector<std::unique_ptr<network_manager::ClientEnd>> retiredClients;
+    tsl::ordered_map<std::uint32_t, std::function<void(NetEndpoint&)>> serverBindings;
+    tsl::ordered_map<std::uint32_t, std::function<void(NetEndpoint&)>> clientBindings;
 
     tsl::ordered_map<std::int32_t, Ref<SceneObject>> templates;
     tsl::ordered_map<ObjectId, Ref<NetworkIdentity>> spawned;  // the server's, or a pure client's copies

@@ -340,6 +340,31 @@ TEST_F(NetworkObjectsTest, SceneObjectsKeepTheirIdsAndAreOnlyHiddenByADestroy)
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(client->FindSpawned(dynamic->GetObjectId())); }));
 }
 
+TEST_F(NetworkObjectsTest, AClientRestartsFromInsideAHandlerAndKeepsItsHandlers)
+{
+    LocalManager* client = MakeManager("client");
+    int heard = 0;
+    client->RegisterClientMessage(120, [&](MessageContext&) {
+        if (++heard == 1) {
+            client->StopClient();  // inside its own handler: stop and start again in one call stack
+            EXPECT_TRUE(client->StartClient("local", 4242));
+        }
+    });
+    ASSERT_TRUE(client->StartClient("local", 4242));
+    ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
+    server->ServerSendMessageToAll(120, 0, DeliveryMethod::ReliableOrdered, {});
+    ASSERT_TRUE(StepUntil([&] { return heard == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return readyCount() == 1 && client->IsClientConnected(); }));
+    server->ServerSendMessageToAll(120, 0, DeliveryMethod::ReliableOrdered, {});
+    ASSERT_TRUE(StepUntil([&] { return heard == 2; }));
+
+    // Kicked, it can start again too.
+    server->Server()->Kick(server->ConnectionIds().front());
+    ASSERT_TRUE(StepUntil([&] { return !client->IsClient(); }));
+    ASSERT_TRUE(client->StartClient("local", 4242));
+    ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
+}
+
 TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
 {
     server->StopServer();
