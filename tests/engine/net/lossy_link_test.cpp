@@ -1,6 +1,10 @@
+#include "engine/base/describe.h"
+#include "engine/base/process_reset.h"
 #include "engine/net/enet_transport.h"
 #include "engine/net/net_client.h"
 #include "engine/net/net_server.h"
+#include "engine/net/peer/peer_objects.h"
+#include "engine/scene/frame_loop.h"
 #include "support/net/udp_relay.h"
 
 #include <fmt/core.h>
@@ -244,3 +248,138 @@ TEST(LossyLink, EveryClientEndsWithTheServerStateAndEveryReliableCallRunsOnceInO
 }
 
 }  // namespace
+
+namespace {
+
+using NetTestPeer::PeerCrate;
+
+class RelayManager : public NetTestPeer::PeerManager {
+public:
+    std::uint16_t relayPort = 0;
+
+protected:
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override
+    {
+        return std::make_shared<Engine::EnetTransport>();
+    }
+};
+
+struct LossyObjects : testing::Test {
+    void SetUp() override { Engine::ProcessReset::ResetAll(); }
+    void TearDown() override { Engine::ProcessReset::ResetAll(); }
+};
+
+TEST_F(LossyObjects, ObserversEndWithTheServersObjectsAndEveryReliableCallRunsOnceInOrder)
+{
+    std::uint16_t port = NextPort();
+    Engine::SceneObject& crateTemplate = NetTestPeer::MakeCrateTemplate();
+    auto& server = Engine::CreateObject("server").AddComponent<RelayManager>();
+    server.networkPort = port;
+    server.RegisterSpawnable(crateTemplate);
+    ASSERT_TRUE(server.StartServer());
+
+    Engine::Testing::RelayConditions conditions;
+    conditions.delayMs = 150;
+    conditions.jitterMs = 60;
+    conditions.lossRate = 0.2;
+    conditions.duplicateRate = 0.1;
+    Engine::Testing::UdpRelay relay(port, conditions);
+    ASSERT_NE(relay.Port(), 0);
+
+    std::vector<RelayManager*> clients;
+    for (int i = 0; i < 2; ++i) {
+        auto& client = Engine::CreateObject("client").AddComponent<RelayManager>();
+        client.RegisterSpawnable(crateTemplate);
+        ASSERT_TRUE(client.StartClient("127.0.0.1", relay.Port()));
+        clients.push_back(&client);
+    }
+    auto stepUntil = [&](const std::function<bool()>& done, int seconds) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            Engine::FrameLoop::Step();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    auto readyCount = [&] {
+        int ready = 0;
+        for (auto id : server.ConnectionIds())
+            ready += server.IsReady(id) ? 1 : 0;
+        return ready;
+    };
+    ASSERT_TRUE(stepUntil([&] { return readyCount() == 2; }, 20));
+
+    // Crates of the server's, and one owned by each client, which sends commands on it.
+    std::vector<Engine::Ref<PeerCrate>> crates;
+    for (int i = 0; i < 4; ++i) {
+        auto identity = server.InstantiateSpawnable(NetTestPeer::CrateAsset, {float(i), 0, 0}, glm::quat(1, 0, 0, 0));
+        auto crate = identity->GetComponent<PeerCrate>();
+        crate->name = "crate" + std::to_string(i);
+        ASSERT_TRUE(server.Spawn(*identity, 0, i < 2 ? server.ConnectionIds()[i] : Engine::ServerConnectionId));
+        crates.push_back(crate);
+    }
+    constexpr int Rounds = 60;
+    int commands[2] = {0, 0};
+    auto mirrorOf = [&](RelayManager& client, const Engine::Ref<PeerCrate>& crate) {
+        auto identity = client.FindSpawned(crate->GetObjectId());
+        return identity ? identity->GetComponent<PeerCrate>() : Engine::Ref<PeerCrate>();
+    };
+    for (int round = 0; round < Rounds; ++round) {
+        for (auto& crate : crates) {
+            crate->hp = round;
+            if (round % 3 == 0)
+                crate->contents.Add(round);
+            else if (round % 3 == 1 && crate->contents.Count() > 0)
+                crate->contents.Set(0, round);
+            else if (crate->contents.Count() > 2)
+                crate->contents.RemoveAt(1);
+            crate->Call(&PeerCrate::Flash, round);
+        }
+        for (int i = 0; i < 2; ++i)
+            if (auto mine = mirrorOf(*clients[i], crates[i]))
+                if (mine->Call(&PeerCrate::Push, commands[i]))
+                    ++commands[i];
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(33);
+        while (std::chrono::steady_clock::now() < until) {
+            Engine::FrameLoop::Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    bool settled = stepUntil(
+        [&] {
+            for (auto* client : clients)
+                for (auto& crate : crates) {
+                    auto mirror = mirrorOf(*client, crate);
+                    if (!mirror || mirror->hp.Value() != crate->hp.Value() ||
+                        mirror->contents.Items() != crate->contents.Items() ||
+                        mirror->flashes.size() < crate->flashes.size())
+                        return false;
+                }
+            return crates[0]->pushes.size() == std::size_t(commands[0]) &&
+                   crates[1]->pushes.size() == std::size_t(commands[1]);
+        },
+        30);
+    ASSERT_TRUE(settled);
+    EXPECT_GT(relay.Dropped(), 0u);
+    EXPECT_GT(commands[0], 0);
+    for (auto* client : clients)
+        for (auto& crate : crates) {
+            auto mirror = mirrorOf(*client, crate);
+            EXPECT_EQ(mirror->name.Value(), crate->name.Value());
+            // A broadcast made before this client saw the crate is not for it; the rest came once, in order.
+            auto& seen = mirror->flashes;
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.back(), Rounds - 1);
+            for (std::size_t i = 1; i < seen.size(); ++i)
+                EXPECT_EQ(seen[i], seen[i - 1] + 1);
+        }
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < commands[i]; ++k)
+            EXPECT_EQ(crates[i]->pushes[k], k);
+}
+
+}  // namespace
+
+DESCRIBE(RelayManager, NetTestPeer::PeerManager);

@@ -326,5 +326,3 @@ TEST_F(ObjectsBetweenProcesses, SceneSpawnLateJoinStateCallsAndInterest)
 }  // namespace
 
 DESCRIBE(RangeInterest, Engine::InterestManager);
-DESCRIBE(NetTestPeer::PeerCrate, Engine::NetworkBehaviour);
-DESCRIBE(NetTestPeer::PeerManager, Engine::NetworkManager);

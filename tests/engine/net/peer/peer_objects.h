@@ -29,6 +29,7 @@ public:
     Engine::SyncList<int> contents{*this};
 
     std::vector<int> pushes;
+    std::vector<int> flashes;
     static std::function<void(const std::string&)>& Say()
     {
         static std::function<void(const std::string&)> say;
@@ -48,7 +49,11 @@ public:
         Tell(fmt::format("push {} {}", name.Value(), amount));
     }
     void Notify(std::string text) { Tell(fmt::format("notify {} {}", name.Value(), text)); }
-    void Flash(int times) { Tell(fmt::format("flash {} {}", name.Value(), times)); }
+    void Flash(int times)
+    {
+        flashes.push_back(times);
+        Tell(fmt::format("flash {} {}", name.Value(), times));
+    }
 
     std::string Items() const
     {
