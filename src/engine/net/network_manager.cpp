@@ -524,16 +524,23 @@ void NetworkManager::ServerSceneChange(const std::string& sceneName)
     s.spawned.clear();
     s.observedBy.clear();
     s.interestOf.clear();
-    if (!sceneName.empty() && SceneManager::ActiveScene().Name() != sceneName) {
-        try {
-            LoadOnlineScene(sceneName);
-        } catch (const std::exception& error) {
-            Log::Error("net", "the scene \"{}\" could not be loaded: {}", sceneName, error.what());
-        }
-    }
+    LoadSceneWithEvents(sceneName);
     SpawnSceneObjects();
     OnServerOnlineSceneLoaded();
     s.server->ChangeScene(sceneName);
+}
+
+void NetworkManager::LoadSceneWithEvents(const std::string& sceneName)
+{
+    if (sceneName.empty() || SceneManager::ActiveScene().Name() == sceneName)
+        return;
+    onSceneLoadStarted.Invoke(sceneName, false, true, 0.0f);
+    try {
+        LoadOnlineScene(sceneName);
+    } catch (const std::exception& error) {
+        Log::Error("net", "the scene \"{}\" could not be loaded: {}", sceneName, error.what());
+    }
+    onSceneLoadFinished.Invoke(sceneName, false, true, 1.0f);
 }
 
 void NetworkManager::LoadOnlineScene(const std::string& sceneName)
@@ -555,13 +562,7 @@ void NetworkManager::HandleServerSceneChange(const std::string& sceneName)
     auto& s = *_state;
     if (!s.hostClient) {
         ClientLost();
-        if (!sceneName.empty() && SceneManager::ActiveScene().Name() != sceneName) {
-            try {
-                LoadOnlineScene(sceneName);
-            } catch (const std::exception& error) {
-                Log::Error("net", "the scene \"{}\" could not be loaded: {}", sceneName, error.what());
-            }
-        }
+        LoadSceneWithEvents(sceneName);
         OnClientOnlineSceneLoaded();
     }
     ClientSceneLoaded();

@@ -189,6 +189,9 @@ public:
     /// Tells the server that the client's scene is loaded (when the manager does not load scenes itself).
     void ClientSceneLoaded();
 
+    /// (scene name, additive, online, progress 0..1) around each online scene load of either end.
+    Event<const std::string&, bool, bool, float> onSceneLoadStarted;
+    Event<const std::string&, bool, bool, float> onSceneLoadFinished;
     Event<ConnectionId> onPeerConnected;
     Event<ConnectionId, DisconnectReason> onPeerDisconnected;
     Event<> onClientConnected;
@@ -244,6 +247,7 @@ private:
     void BindServer(std::uint32_t key, std::function<void(NetEndpoint&)> bind);
     void BindClient(std::uint32_t key, std::function<void(NetEndpoint&)> bind);
     bool StartServerOn(std::shared_ptr<Transport> transport);
+    void LoadSceneWithEvents(const std::string& sceneName);
     Task<> AcceptClientReady(ConnectionId id, std::vector<std::uint8_t> data, std::function<void(bool)> accept);
     void MarkHostClient(bool running);
     /// A pure client lost its objects' server: they are taken away.

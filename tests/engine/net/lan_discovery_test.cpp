@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace lan_discovery_test {
 
 struct Heard {
     std::string address;
@@ -126,4 +126,4 @@ TEST_F(LanDiscoveryTest, ForeignDatagramsAndOversizedTextsAreIgnored)
         EXPECT_EQ(heard.text, "ok");
 }
 
-}  // namespace
+}  // namespace lan_discovery_test

@@ -17,7 +17,7 @@
 #include <set>
 #include <thread>
 
-namespace {
+namespace lossy_link_test {
 
 using Engine::ConnectionId;
 using Engine::DeliveryMethod;
@@ -247,9 +247,9 @@ TEST(LossyLink, EveryClientEndsWithTheServerStateAndEveryReliableCallRunsOnceInO
     }
 }
 
-}  // namespace
+}  // namespace lossy_link_test
 
-namespace {
+namespace lossy_link_test {
 
 using NetTestPeer::PeerCrate;
 
@@ -380,6 +380,6 @@ TEST_F(LossyObjects, ObserversEndWithTheServersObjectsAndEveryReliableCallRunsOn
             EXPECT_EQ(crates[i]->pushes[k], k);
 }
 
-}  // namespace
+}  // namespace lossy_link_test
 
-DESCRIBE(RelayManager, NetTestPeer::PeerManager);
+DESCRIBE(lossy_link_test::RelayManager, NetTestPeer::PeerManager);

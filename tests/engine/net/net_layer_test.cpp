@@ -14,7 +14,7 @@
 #include <memory>
 #include <thread>
 
-namespace {
+namespace net_layer_test {
 
 using Engine::ConnectionId;
 using Engine::DeliveryMethod;
@@ -366,4 +366,4 @@ INSTANTIATE_TEST_SUITE_P(Each, NetLayerTest,
                                               [] { return std::make_shared<Engine::WebSocketTransport>(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace net_layer_test

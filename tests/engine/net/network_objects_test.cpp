@@ -15,7 +15,7 @@
 
 #include <functional>
 
-namespace Engine::Testing {
+namespace Engine::Testing::network_objects_test {
 
 // A crate: hit points and a label that travel, a list of contents, and a call of each kind.
 class Crate : public NetworkBehaviour {
@@ -345,6 +345,7 @@ TEST_F(NetworkObjectsTest, AClientRestartsFromInsideAHandlerAndKeepsItsHandlers)
     LocalManager* client = MakeManager("client");
     int heard = 0;
     client->RegisterClientMessage(120, [&](MessageContext&) {
+        fprintf(stderr, "DBG heard %d\n", heard);
         if (++heard == 1) {
             client->StopClient();  // inside its own handler: stop and start again in one call stack
             EXPECT_TRUE(client->StartClient("local", 4242));
@@ -353,6 +354,7 @@ TEST_F(NetworkObjectsTest, AClientRestartsFromInsideAHandlerAndKeepsItsHandlers)
     ASSERT_TRUE(client->StartClient("local", 4242));
     ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
     server->ServerSendMessageToAll(120, 0, DeliveryMethod::ReliableOrdered, {});
+    fprintf(stderr, "DBG conns %zu entered %d connected %d\n", server->ConnectionIds().size(), client->Client()->HasEntered(), client->IsClientConnected());
     ASSERT_TRUE(StepUntil([&] { return heard == 1; }));
     ASSERT_TRUE(StepUntil([&] { return readyCount() == 1 && client->IsClientConnected(); }));
     server->ServerSendMessageToAll(120, 0, DeliveryMethod::ReliableOrdered, {});
@@ -388,8 +390,8 @@ TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
     EXPECT_FALSE(server->IsNetworkActive());
 }
 
-}  // namespace Engine::Testing
+}  // namespace Engine::Testing::network_objects_test
 
-DESCRIBE(Engine::Testing::Crate, Engine::NetworkBehaviour);
-DESCRIBE(Engine::Testing::NearbyInterest, Engine::InterestManager);
-DESCRIBE(Engine::Testing::LocalManager, Engine::NetworkManager);
+DESCRIBE(Engine::Testing::network_objects_test::Crate, Engine::NetworkBehaviour);
+DESCRIBE(Engine::Testing::network_objects_test::NearbyInterest, Engine::InterestManager);
+DESCRIBE(Engine::Testing::network_objects_test::LocalManager, Engine::NetworkManager);

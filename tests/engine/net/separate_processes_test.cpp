@@ -21,7 +21,7 @@
 #include <functional>
 #include <thread>
 
-namespace {
+namespace separate_processes_test {
 
 using Engine::ConnectionId;
 using Engine::ResponseCode;
@@ -323,6 +323,6 @@ TEST_F(ObjectsBetweenProcesses, SceneSpawnLateJoinStateCallsAndInterest)
     EXPECT_EQ(*second->ExitCode(), 0);
 }
 
-}  // namespace
+}  // namespace separate_processes_test
 
-DESCRIBE(RangeInterest, Engine::InterestManager);
+DESCRIBE(separate_processes_test::RangeInterest, Engine::InterestManager);
