@@ -1,11 +1,13 @@
+#include "engine/base/describe.h"
 #include "engine/net/interest_manager.h"
+#include "engine/net/lan_discovery_component.h"
 #include "engine/net/local_transport.h"
 #include "engine/net/network_behaviour.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
+#include "engine/net/network_transform.h"
 #include "engine/net/sync_field.h"
 #include "engine/net/sync_list.h"
-#include "engine/base/describe.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/transform.h"
 #include "support/logged_errors.h"
@@ -13,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace Engine::Testing::network_objects_test {
 
@@ -345,7 +350,6 @@ TEST_F(NetworkObjectsTest, AClientRestartsFromInsideAHandlerAndKeepsItsHandlers)
     LocalManager* client = MakeManager("client");
     int heard = 0;
     client->RegisterClientMessage(120, [&](MessageContext&) {
-        fprintf(stderr, "DBG heard %d\n", heard);
         if (++heard == 1) {
             client->StopClient();  // inside its own handler: stop and start again in one call stack
             EXPECT_TRUE(client->StartClient("local", 4242));
@@ -354,7 +358,7 @@ TEST_F(NetworkObjectsTest, AClientRestartsFromInsideAHandlerAndKeepsItsHandlers)
     ASSERT_TRUE(client->StartClient("local", 4242));
     ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
     server->ServerSendMessageToAll(120, 0, DeliveryMethod::ReliableOrdered, {});
-    fprintf(stderr, "DBG conns %zu entered %d connected %d\n", server->ConnectionIds().size(), client->Client()->HasEntered(), client->IsClientConnected());
+            client->Client()->HasEntered(), client->IsClientConnected());
     ASSERT_TRUE(StepUntil([&] { return heard == 1; }));
     ASSERT_TRUE(StepUntil([&] { return readyCount() == 1 && client->IsClientConnected(); }));
     server->ServerSendMessageToAll(120, 0, DeliveryMethod::ReliableOrdered, {});
@@ -365,6 +369,54 @@ TEST_F(NetworkObjectsTest, AClientRestartsFromInsideAHandlerAndKeepsItsHandlers)
     ASSERT_TRUE(StepUntil([&] { return !client->IsClient(); }));
     ASSERT_TRUE(client->StartClient("local", 4242));
     ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
+}
+
+TEST_F(NetworkObjectsTest, TheTransformComponentCarriesThePoseUntilDisabled)
+{
+    SceneObject& mover = CreateTemplate("mover");
+    mover.AddComponent<NetworkIdentity>().hashAssetId = 502;
+    mover.AddComponent<NetworkTransform>();
+    server->RegisterSpawnable(mover);
+    LocalManager* client = Join();
+    client->RegisterSpawnable(mover);
+    auto identity = server->InstantiateSpawnable(502, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(server->Spawn(*identity));
+    ObjectId id = identity->GetObjectId();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(client->FindSpawned(id)); }));
+    Ref<NetworkIdentity> copy = client->FindSpawned(id);
+    EXPECT_EQ(copy->GetTransform().Position(), glm::vec3(1, 2, 3));
+    identity->GetTransform().SetPosition({4, 5, 6});
+    ASSERT_TRUE(StepUntil([&] { return copy->GetTransform().Position() == glm::vec3(4, 5, 6); }));
+
+    copy->GetComponent<NetworkTransform>()->SetEnabled(false);  // found and switched off by the game
+    identity->GetTransform().SetPosition({7, 8, 9});
+    StepUntil([] { return false; }, 20);
+    EXPECT_EQ(copy->GetTransform().Position(), glm::vec3(4, 5, 6));
+}
+
+TEST_F(NetworkObjectsTest, TheDiscoveryComponentRaisesOnTheMainLoop)
+{
+    SceneObject& object = CreateObject("discovery");
+    auto& host = object.AddComponent<LanDiscoveryComponent>();
+    auto& listener = CreateObject("listener").AddComponent<LanDiscoveryComponent>();
+    for (auto* discovery : {&host, &listener}) {
+        discovery->port = static_cast<std::uint16_t>(59000 + ::getpid() % 500);
+        discovery->broadcastAddress = "127.255.255.255";
+        discovery->intervalSeconds = 0.1f;
+    }
+    std::vector<std::string> heard;
+    listener.onHostFound.AddListener(
+        listener, [&](const std::string&, std::uint16_t, const std::string& text) { heard.push_back(text); });
+    listener.StopListening();  // harmless when idle
+    ASSERT_TRUE(listener.StartListening());
+    host.SetAnnouncementText("lobby");
+    ASSERT_TRUE(host.StartAnnouncing());
+    for (int i = 0; i < 200 && heard.size() < 3; ++i) {
+        StepFrame(0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(heard.front(), "lobby");
 }
 
 TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
