@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that includes under src/ point down the floors, and that headers see only the few outside
-libraries that are cheap to compile. Prints one line per breach and exits 1 when there is any."""
+libraries that are cheap to compile. A private header, named *_impl.h, may include any library but may itself be
+included only by sources. Prints one line per breach and exits 1 when there is any."""
 
 import argparse
 import pathlib
@@ -44,6 +45,7 @@ def breaches_in(file: pathlib.Path, src: pathlib.Path):
     relative = pathlib.PurePosixPath(file.relative_to(src).as_posix())
     own_floor = floor_of(relative)
     is_header = file.suffix in HEADER_SUFFIXES
+    is_private = file.name.endswith("_impl.h")
     shown = f"src/{relative}"
     try:
         lines = file.read_text(encoding="utf-8", errors="replace").splitlines()
@@ -65,13 +67,15 @@ def breaches_in(file: pathlib.Path, src: pathlib.Path):
                 target_floor, ours = floor_of(target), True
             except ValueError:
                 ours = False
+        if is_header and name.endswith("_impl.h"):
+            yield f"{shown}:{number}: a header includes the private header {name}; only sources may"
         if ours or (target_floor is not None and quoted):
             if own_floor and target_floor and FLOORS.index(target_floor) < FLOORS.index(own_floor):
                 yield (
                     f"{shown}:{number}: {own_floor} includes {name}, but {target_floor} is above {own_floor}"
                 )
             continue
-        if is_header and name not in STANDARD_HEADERS and not any(p.fullmatch(name) for p in HEADER_LIBRARIES):
+        if is_header and not is_private and name not in STANDARD_HEADERS and not any(p.fullmatch(name) for p in HEADER_LIBRARIES):
             yield (
                 f"{shown}:{number}: header includes outside library header {name}; "
                 "only glm, fmt/core.h and tsl/ordered_map.h may appear in headers"

@@ -6,6 +6,7 @@
 #include "app/arguments.h"
 #include "app/quit_request.h"
 #include "app/run.h"
+#include "engine/device/command_line.h"
 
 namespace main_cpp {
 
@@ -34,6 +35,7 @@ int Main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", problem->c_str());
         return badContent;
     }
+    Engine::CommandLine::Set(argc, argv);
     Dravel::InstallQuitSignals();
     return Dravel::RunGame(arguments);
 }

@@ -1,12 +1,78 @@
 #include "app/run.h"
 
-namespace Dravel {
+#include "app/quit_request.h"
+#include "engine/assets/asset_catalog.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/base/log.h"
+#include "engine/base/object.h"
+#include "engine/base/time.h"
+#include "engine/device/data_folder.h"
+#include "engine/input/input.h"
+#include "engine/scene/application.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_manager.h"
 
-// Engine start-up and the frame loop are plugged in here once the scene module provides them; until
-// then there is nothing to run after the arguments and content have been checked.
-int RunGame(const Arguments&)
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace Dravel {
+namespace run_cpp {
+
+constexpr int serverFrameRate = 30;
+
+/// The art made at build time lies in art/ beside the program.
+std::vector<std::filesystem::path> ContentRoots(const Arguments& arguments)
 {
-    return 0;
+    std::vector<std::filesystem::path> roots{*arguments.contentDir};
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && std::filesystem::is_directory(program.parent_path() / "art"))
+        roots.push_back(program.parent_path() / "art");
+    return roots;
+}
+
+}  // namespace run_cpp
+
+int RunGame(const Arguments& arguments)
+{
+    Engine::DataFolder::SetPath(arguments.dataDir);
+    Engine::Log::OpenFiles((arguments.dataDir / "logs").string(), "dravel");
+
+    Engine::AssetCatalog catalog(run_cpp::ContentRoots(arguments));
+    catalog.RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+
+    // A server plays nothing and reads no devices; a player's machine may still lack a sound card: then it is silent.
+    if (!arguments.headless) {
+        Engine::Input::Install();
+        Engine::Audio::Open();
+    }
+
+    // A quit signal is honoured at the start of a frame, so it takes the same orderly road as the window's close
+    // button: the listeners may veto, then every component hears of it and the scenes are torn down.
+    Engine::Object loop;
+    Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameStart, loop, [&catalog] {
+        if (QuitRequested()) {
+            ResetQuitRequest();
+            Engine::Application::Quit();
+        }
+        catalog.Poll();
+    });
+
+    if (arguments.headless)
+        Engine::Time::SetTargetFrameRate(run_cpp::serverFrameRate);
+    // TODO(engine/render): open the window and draw every frame (input routes its close button to Application::Quit).
+    // TODO(game/instance): create the game instance, which loads the game data and opens the home scene.
+
+    const int exitCode = Engine::FrameLoop::Run();
+    Engine::FrameLoop::RemovePhaseHandlers(loop);
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+    Engine::Audio::Close();
+    Engine::Log::CloseFiles();
+    return exitCode;
 }
 
 }  // namespace Dravel

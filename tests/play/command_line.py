@@ -1,5 +1,9 @@
 """The program's command line, as a player or a script meets it."""
 
+import resource
+import signal
+import time
+
 import _play
 
 
@@ -29,16 +33,33 @@ class CommandLine(_play.Scenario):
         self.assertIn("nowhere", missing.stderr)
 
         (self.folder / "content").mkdir()
-        found = self.run_dravel("--headless", "--content", "content", "-seed", "7")
-        self.assertEqual(found.returncode, 0, found.stderr)
-        self.assertEqual(found.stderr, "")
+        found = self.start_dravel("--headless", "--content", "content", "-seed", "7")
+        self.assert_runs_then_quits(found, signal.SIGINT)
 
         # Started from anywhere, the program finds its own checkout's content folder.
-        default = self.run_dravel("--headless", cwd=self.folder / "content")
         if (_play.SOURCE_DIR / "content").is_dir():
-            self.assertEqual(default.returncode, 0, default.stderr)
+            self.assert_runs_then_quits(self.start_dravel("--headless", cwd=self.folder / "content"), signal.SIGTERM)
         else:
-            self.assertEqual(default.returncode, 1, default.stderr)
+            self.assertEqual(self.run_dravel("--headless", cwd=self.folder / "content").returncode, 1)
+
+    def test_headless_game_idles_and_quits_in_order_on_each_signal(self):
+        for stop in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=stop.name):
+                process = self.start_dravel("--headless", "--data-dir", str(self.data_dir))
+                started = resource.getrusage(resource.RUSAGE_CHILDREN)
+                self.assert_runs_then_quits(process, stop, seconds=2.0)
+                used = resource.getrusage(resource.RUSAGE_CHILDREN)
+                busy = (used.ru_utime - started.ru_utime) + (used.ru_stime - started.ru_stime)
+                self.assertLess(busy, 1.0, "a headless game should idle at its frame rate, not spin")
+                self.assertTrue((self.data_dir / "logs" / "dravel.info.log").exists())
+
+    def assert_runs_then_quits(self, process, stop, seconds=1.0):
+        time.sleep(seconds)
+        self.assertIsNone(process.poll(), "the game ended before it was asked to")
+        process.send_signal(stop)
+        out, err = process.communicate(timeout=15)
+        self.assertEqual(process.returncode, 0, err)
+        self.assertNotIn("[error]", err.lower())
 
 
 if __name__ == "__main__":

@@ -78,6 +78,14 @@ class FloorsTest(unittest.TestCase):
                 # The same include from a source is fine.
                 self.assertEqual(run({"engine/base/sibling.h": "", "engine/base/a.cpp": include + "\n"})[0], 0)
 
+    def test_private_headers_may_see_libraries_but_only_sources_see_them(self):
+        library = "#include <btBulletDynamicsCommon.h>\n"
+        self.assertEqual(run({"engine/physics/world_impl.h": library})[0], 0)
+        self.assertEqual(run({"engine/physics/world_impl.h": "", "engine/physics/world.cpp": '#include "engine/physics/world_impl.h"\n'})[0], 0)
+        code, lines = run({"engine/physics/world_impl.h": "", "engine/physics/world.h": '#include "engine/physics/world_impl.h"\n'})
+        self.assertEqual(code, 1)
+        self.assertEqual(len(lines), 1, lines)
+
     def test_one_line_per_breach(self):
         code, lines = run(
             {

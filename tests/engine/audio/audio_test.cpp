@@ -1,0 +1,403 @@
+#include "engine/audio/audio.h"
+#include "engine/assets/asset_catalog.h"
+#include "engine/assets/data_asset.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/describe.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace Engine::Testing {
+namespace {
+
+std::vector<std::uint8_t> WavBytes(int channels, int bits, int rate, const std::vector<int>& samples)
+{
+    std::vector<std::uint8_t> bytes;
+    const auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const auto put16 = [&](std::uint32_t v) {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const std::uint32_t dataSize = static_cast<std::uint32_t>(samples.size() * static_cast<std::size_t>(bits / 8));
+    bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
+    put32(36 + dataSize);
+    bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(16);
+    put16(1);
+    put16(static_cast<std::uint32_t>(channels));
+    put32(static_cast<std::uint32_t>(rate));
+    put32(static_cast<std::uint32_t>(rate * channels * bits / 8));
+    put16(static_cast<std::uint32_t>(channels * bits / 8));
+    put16(static_cast<std::uint32_t>(bits));
+    bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
+    put32(dataSize);
+    for (int s : samples) {
+        if (bits == 8)
+            bytes.push_back(static_cast<std::uint8_t>(s));
+        else
+            put16(static_cast<std::uint32_t>(s) & 0xFFFFu);
+    }
+    return bytes;
+}
+
+/// A mono tone, `seconds` long; `step` (radians per sample) sets its pitch, so that tones heard together do not cancel.
+Ref<AudioClip> Tone(float seconds, int rate = 8000, double step = 0.3)
+{
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * static_cast<float>(rate)));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(12000.0 * std::sin(static_cast<double>(i) * step));
+    return AudioClip::Create("tone", 1, rate, std::move(samples));
+}
+
+TEST(WavFiles, PcmEightAndSixteenBitMonoAndStereo)
+{
+    const auto mono8 = Wav::Parse(WavBytes(1, 8, 11025, {128, 255, 0, 128}), "a.wav");
+    EXPECT_EQ(mono8.channels, 1);
+    EXPECT_EQ(mono8.frequency, 11025);
+    EXPECT_EQ(mono8.samples, (std::vector<std::int16_t>{0, 127 * 256, -128 * 256, 0}));
+    const auto stereo16 = Wav::Parse(WavBytes(2, 16, 44100, {1000, -1000, 32767, -32768, 5}), "b.wav");
+    EXPECT_EQ(stereo16.channels, 2);
+    EXPECT_EQ(stereo16.samples, (std::vector<std::int16_t>{1000, -1000, 32767, -32768})) << "a half frame is dropped";
+}
+
+TEST(WavFiles, DamagedFilesNameTheFile)
+{
+    std::vector<std::uint8_t> truncated = WavBytes(1, 16, 8000, {1, 2, 3, 4});
+    truncated.resize(truncated.size() - 3);
+    std::vector<std::uint8_t> noData = WavBytes(1, 16, 8000, {});
+    noData.resize(36);
+    const std::pair<std::vector<std::uint8_t>, std::string> cases[] = {
+        {{}, "not a WAV file"},
+        {std::vector<std::uint8_t>(44, 0), "not a WAV file"},
+        {truncated, "runs past the end"},
+        {WavBytes(1, 24, 8000, {1, 2, 3}), "24-bit"},
+        {WavBytes(6, 16, 8000, {1, 2, 3}), "6 channels"},
+        {noData, "no sound data"},
+    };
+    for (const auto& [bytes, why] : cases) {
+        try {
+            Wav::Parse(bytes, "sounds/broken.wav");
+            ADD_FAILURE() << why;
+        } catch (const AudioError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("sounds/broken.wav: ", 0), 0u) << error.what();
+            EXPECT_NE(std::string(error.what()).find(why), std::string::npos) << error.what();
+        }
+    }
+}
+
+class Audio : public SceneTest {
+protected:
+    void TearDown() override
+    {
+        catalog.reset();
+        SceneTest::TearDown();
+    }
+    AudioSource& MakeSource(glm::vec3 position = {})
+    {
+        SceneObject& object = CreateObject("speaker");
+        object.GetTransform().SetPosition(position);
+        return object.AddComponent<AudioSource>();
+    }
+    std::unique_ptr<AssetCatalog> catalog;
+};
+
+TEST_F(Audio, CatalogLoadsWavAndNamesADamagedFile)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "dravel-audio-test";
+    std::filesystem::create_directories(folder / "sounds");
+    const auto good = WavBytes(1, 16, 8000, std::vector<int>(4000, 100));
+    std::ofstream(folder / "sounds" / "step.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    std::ofstream(folder / "sounds" / "bad.wav", std::ios::binary) << "RIFF....WAVEjunk";
+    catalog = std::make_unique<AssetCatalog>(std::vector<std::filesystem::path>{folder});
+    catalog->RegisterLoader(".wav", std::make_shared<WavLoader>());
+    Ref<AudioClip> clip = catalog->Load<AudioClip>("sounds/step.wav");
+    EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+    EXPECT_EQ(clip->Name(), "step");
+    try {
+        catalog->Load("sounds/bad.wav");
+        ADD_FAILURE();
+    } catch (const AssetError& error) {
+        EXPECT_NE(std::string(error.what()).find("bad.wav"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(Audio, WithoutADeviceSourcesKeepTimeAndPlayNothing)
+{
+    ASSERT_FALSE(Engine::Audio::HasDevice());
+    AudioSource& source = MakeSource();
+    source.clip = Tone(0.3f);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    StepFrames(2, 0.1);
+    EXPECT_NEAR(source.Time(), 0.1f, 1e-5) << "a sound counts from the frame after it started";
+    StepFrame(0.1);
+    EXPECT_TRUE(source.IsPlaying());
+    StepFrame(0.1);
+    EXPECT_FALSE(source.IsPlaying()) << "a 0.3 s clip ends after 0.3 s";
+
+    source.clip = nullptr;
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying()) << "no clip is silent and ends at once";
+    source.PlayOneShot(nullptr);
+    EXPECT_FALSE(source.IsPlaying());
+
+    source.clip = Tone(0.25f);
+    source.loop = true;
+    source.pitch = 2.0f;
+    source.Play();
+    StepFrames(4, 0.1);
+    EXPECT_TRUE(source.IsPlaying()) << "loops run on";
+    EXPECT_NEAR(source.Time(), 0.1f, 1e-4);  // 0.6 s of clip at pitch 2, wrapped at 0.25
+    source.Pause();
+    EXPECT_FALSE(source.IsPlaying());
+    source.UnPause();
+    EXPECT_TRUE(source.IsPlaying());
+    source.loop = false;  // the loop that plays now is the last
+    source.pitch = 1.0f;
+    StepFrame(0.1);
+    EXPECT_TRUE(source.IsPlaying());
+    StepFrame(0.1);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(Audio, OneShotsOverlapAndCountAsPlayingForTheirLength)
+{
+    AudioSource& source = MakeSource();
+    const Ref<AudioClip> shot = Tone(0.25f);
+    source.PlayOneShot(shot, 0.5f);
+    StepFrame(0.1);
+    source.PlayOneShot(shot, 0.5f);
+    source.clip = Tone(0.05f);
+    source.Play();  // a new main clip does not stop one-shots
+    const bool expected[] = {true, true, true, false};
+    for (bool playing : expected) {
+        StepFrame(0.1);
+        EXPECT_EQ(source.IsPlaying(), playing);
+    }
+}
+
+TEST_F(Audio, GlobalPauseHoldsEverySourceAndClipAtPointCleansUp)
+{
+    AudioSource& source = MakeSource();
+    source.clip = Tone(1.0f);
+    source.Play();
+    StepFrames(2, 0.1);
+    AudioListener::SetPause(true);
+    StepFrames(5, 0.1);
+    EXPECT_NEAR(source.Time(), 0.1f, 1e-5);
+    AudioListener::SetPause(false);
+    StepFrame(0.1);
+    EXPECT_NEAR(source.Time(), 0.2f, 1e-5);
+
+    AudioSource::PlayClipAtPoint(Tone(0.15f), {3, 0, 0});
+    ASSERT_EQ(FindObjectsOfType<AudioSource>().size(), 2u);
+    StepFrames(4, 0.1);
+    EXPECT_EQ(FindObjectsOfType<AudioSource>().size(), 1u) << "the temporary object goes when its sound ends";
+
+    AudioListener::SetVolume(3.0f);
+    EXPECT_EQ(AudioListener::Volume(), 1.0f);
+}
+
+TEST_F(Audio, LinearRolloffBetweenMinAndMaxDistance)
+{
+    AudioSource& source = MakeSource({0, 0, 6});
+    source.spatialBlend = 1.0f;
+    source.minDistance = 2.0f;
+    source.maxDistance = 10.0f;
+    source.volume = 0.8f;
+    EXPECT_NEAR(source.EffectiveGain(), 0.4f, 1e-5);
+    source.spatialBlend = 0.5f;
+    EXPECT_NEAR(source.EffectiveGain(), 0.6f, 1e-5);
+    source.GetTransform().SetPosition({0, 0, 1});
+    EXPECT_NEAR(source.EffectiveGain(), 0.8f, 1e-5);
+    source.GetTransform().SetPosition({0, 0, 20});
+    source.spatialBlend = 1.0f;
+    EXPECT_EQ(source.EffectiveGain(), 0.0f);
+    source.mute = true;
+    source.GetTransform().SetPosition({});
+    EXPECT_EQ(source.EffectiveGain(), 0.0f);
+}
+
+class Loopback : public Audio {
+protected:
+    void SetUp() override
+    {
+        Audio::SetUp();
+        if (!Engine::Audio::OpenLoopback(44100))
+            GTEST_SKIP() << "OpenAL has no loopback device";
+        SceneObject& ears = CreateObject("ears");
+        ears.AddComponent<AudioListener>();
+    }
+    /// Root mean square of left and right over `frames`.
+    static std::pair<double, double> Loudness(int frames)
+    {
+        const std::vector<float> samples = Engine::Audio::RenderLoopback(frames);
+        double left = 0;
+        double right = 0;
+        for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+            left += double(samples[i]) * samples[i];
+            right += double(samples[i + 1]) * samples[i + 1];
+        }
+        return {std::sqrt(left / frames), std::sqrt(right / frames)};
+    }
+};
+
+TEST_F(Loopback, ASourceToTheLeftIsLouderOnTheLeft)
+{
+    AudioSource& source = MakeSource({-4, 0, 1});
+    source.clip = Tone(1.0f, 44100);
+    source.spatialBlend = 1.0f;
+    source.minDistance = 1.0f;
+    source.maxDistance = 50.0f;
+    source.Play();
+    StepFrame(0.02);
+    const auto [left, right] = Loudness(4410);
+    EXPECT_GT(left, 0.01);
+    EXPECT_GT(left, right * 2.0) << left << " vs " << right;
+
+    source.GetTransform().SetPosition({4, 0, 1});
+    StepFrame(0.02);
+    const auto [left2, right2] = Loudness(4410);
+    EXPECT_GT(right2, left2 * 2.0) << left2 << " vs " << right2;
+}
+
+TEST_F(Loopback, FlatPanMuteAndMasterVolume)
+{
+    AudioSource& source = MakeSource({10, 0, 0});  // far right, but fully flat
+    source.clip = Tone(2.0f, 44100);
+    source.panStereo = -1.0f;
+    source.Play();
+    StepFrame(0.02);
+    const auto [left, right] = Loudness(4410);
+    EXPECT_GT(left, right * 2.0) << left << " vs " << right;
+
+    source.mute = true;
+    StepFrame(0.02);
+    Loudness(2048);  // let the gain change settle
+    EXPECT_LT(Loudness(2048).first, 1e-4);
+    source.mute = false;
+    AudioListener::SetVolume(0.0f);
+    StepFrame(0.02);
+    Loudness(2048);
+    EXPECT_LT(Loudness(2048).first, 1e-4);
+}
+
+TEST_F(Loopback, AOneShotCountsAsPlayingForItsLengthAndIsHeard)
+{
+    AudioSource& source = MakeSource();
+    source.PlayOneShot(Tone(0.1f, 44100), 1.0f);
+    StepFrame(0.05);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_GT(Loudness(2205).first, 0.01);
+    StepFrame(0.05);
+    StepFrame(0.05);
+    EXPECT_FALSE(source.IsPlaying());
+    Loudness(4410);
+    EXPECT_LT(Loudness(2205).first, 1e-4) << "its voice is gone";
+}
+
+}  // namespace
+}  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+class FewVoices : public Loopback {
+protected:
+    void SetUp() override
+    {
+        Audio::SetUp();
+        if (!Engine::Audio::OpenLoopback(44100))
+            GTEST_SKIP() << "OpenAL has no loopback device";
+        Engine::Audio::SetMaxVoices(2);
+        CreateObject("ears").AddComponent<AudioListener>();
+    }
+};
+
+TEST_F(FewVoices, TheLeastImportantSoundGivesWayAndKeepsItsTime)
+{
+    AudioSource& unimportant = MakeSource({-5, 0, 0});
+    unimportant.priority = 250;
+    AudioSource& middle = MakeSource({0, 0, 5});
+    middle.priority = 128;
+    unimportant.clip = Tone(2.0f, 44100, 0.3);
+    middle.clip = Tone(2.0f, 44100, 0.11);
+    for (AudioSource* source : {&unimportant, &middle}) {
+        source->spatialBlend = 1.0f;
+        source->maxDistance = 100.0f;
+        source->Play();
+    }
+    StepFrame(0.02);
+    const auto [leftBefore, rightBefore] = Loudness(4410);
+    EXPECT_GT(leftBefore - rightBefore, 0.1) << "the left source is heard";
+
+    AudioSource& important = MakeSource({5, 0, 0});
+    important.priority = 10;
+    important.clip = Tone(2.0f, 44100, 0.47);
+    important.spatialBlend = 1.0f;
+    important.maxDistance = 100.0f;
+    important.Play();
+    StepFrame(0.02);
+    const auto [left, right] = Loudness(4410);
+    EXPECT_GT(right - left, 0.1) << "the right one took the left one's voice: " << left << " vs " << right;
+    EXPECT_TRUE(unimportant.IsPlaying()) << "it goes on silently";
+    StepFrame(0.1);
+    EXPECT_NEAR(unimportant.Time(), 0.12f, 1e-4);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
+
+namespace Engine::Testing {
+
+/// Authored data that names a sound by its file.
+class SoundSet : public DataAsset {
+public:
+    Ref<AudioClip> footstep;
+    Ref<AudioClip> none;
+};
+
+}  // namespace Engine::Testing
+
+DESCRIBE(Engine::Testing::SoundSet, Engine::DataAsset, FIELDS(footstep, none));
+
+namespace Engine::Testing {
+namespace {
+
+TEST_F(Audio, ContentNamesClipsByPath)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "dravel-audio-content";
+    std::filesystem::create_directories(folder / "sounds");
+    const auto good = WavBytes(2, 8, 22050, std::vector<int>(2205 * 2, 128));
+    std::ofstream(folder / "sounds" / "step.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    std::ofstream(folder / "sounds.json")
+        << R"({"$type": "Engine.Testing.SoundSet", "footstep": "sounds/step.wav", "none": null})";
+    catalog = std::make_unique<AssetCatalog>(std::vector<std::filesystem::path>{folder});
+    catalog->RegisterLoader(".wav", std::make_shared<WavLoader>());
+    Ref<SoundSet> set = catalog->Load<SoundSet>("sounds.json");
+    ASSERT_TRUE(set->footstep);
+    EXPECT_FLOAT_EQ(set->footstep->Length(), 0.1f);
+    EXPECT_EQ(set->footstep->Channels(), 2);
+    EXPECT_FALSE(set->none);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
