@@ -358,7 +358,6 @@ TEST_F(NetworkObjectsTest, AClientRestartsFromInsideAHandlerAndKeepsItsHandlers)
     ASSERT_TRUE(client->StartClient("local", 4242));
     ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
     server->ServerSendMessageToAll(120, 0, DeliveryMethod::ReliableOrdered, {});
-            client->Client()->HasEntered(), client->IsClientConnected());
     ASSERT_TRUE(StepUntil([&] { return heard == 1; }));
     ASSERT_TRUE(StepUntil([&] { return readyCount() == 1 && client->IsClientConnected(); }));
     server->ServerSendMessageToAll(120, 0, DeliveryMethod::ReliableOrdered, {});
