@@ -18,6 +18,10 @@ constexpr std::uint8_t ControlRejected = 1;
 // Sent with a graceful disconnect, so that 0 can stand for a time-out.
 constexpr enet_uint32 GracefulDisconnect = 1;
 constexpr int SparePeers = 4;
+// Caps the backoff of a resent reliable packet at four times its first wait. The library's default lets
+// the wait double until a packet lost a few times in a row on a poor link waits longer than the peer
+// time-out, and the connection is dropped although the link still carries data.
+constexpr enet_uint32 RetransmitLimit = 4;
 
 struct State {
     ENetHost* server = nullptr;
@@ -163,7 +167,7 @@ bool EnetTransport::OpenClient(std::string_view address, std::uint16_t port, con
         _state->client = nullptr;
         return false;
     }
-    enet_peer_timeout(_state->serverPeer, 0, _peerTimeoutMs, _peerTimeoutMs);
+    enet_peer_timeout(_state->serverPeer, enet_transport::RetransmitLimit, _peerTimeoutMs, _peerTimeoutMs);
     _state->clientConnected = false;
     _state->clientRejected = false;
     _state->clientDisconnectData.clear();
@@ -236,7 +240,7 @@ void EnetTransport::PollServer()
                 }
                 ConnectionId id = NewConnectionId();
                 enet_transport::SetId(event.peer, id);
-                enet_peer_timeout(event.peer, 0, _peerTimeoutMs, _peerTimeoutMs);
+                enet_peer_timeout(event.peer, enet_transport::RetransmitLimit, _peerTimeoutMs, _peerTimeoutMs);
                 _state->peers.emplace(id, event.peer);
                 TransportEvent connected;
                 connected.kind = TransportEvent::Kind::Connected;
