@@ -36,7 +36,13 @@ void ServerEnd::OnPeerDisconnected(ConnectionId id, DisconnectReason reason, int
 
 void ServerEnd::ReadEnterGame(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept)
 {
-    accept(_manager.DeserializeEnterGameData(id, reader));
+    std::vector<std::uint8_t> data(reader.RemainingData().begin(), reader.RemainingData().end());
+    _manager.AcceptEnterGame(id, std::move(data), std::move(accept)).Forget();
+}
+
+void ServerEnd::WriteEnterGameResponse(ConnectionId id, BinaryWriter& writer)
+{
+    _manager.SerializeEnterGameResponse(id, writer);
 }
 
 void ServerEnd::ReadClientReady(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept)
@@ -76,6 +82,21 @@ void ClientEnd::OnConnectionRefused()
 void ClientEnd::WriteEnterGame(BinaryWriter& writer)
 {
     _manager.SerializeEnterGameData(writer);
+}
+
+void ClientEnd::ReadEnterGameResponse(BinaryReader& reader)
+{
+    _manager.DeserializeEnterGameResponse(reader);
+}
+
+void ClientEnd::OnEnterGameResponse(ResponseCode code)
+{
+    _manager.OnEnterGameResponse(code);
+}
+
+void ClientEnd::OnClientReadyResponse(ResponseCode code)
+{
+    _manager.OnClientReadyResponse(code);
 }
 
 void ClientEnd::OnServerSceneChange(const std::string& sceneName)
@@ -431,6 +452,7 @@ void NetworkManager::Update()
     // A long frame runs a few ticks, not all that were missed.
     for (int ticks = 0; s.tickAccumulator >= tick && ticks < 5; ++ticks) {
         s.tickAccumulator -= tick;
+        s.tickTimestamp = ServerTimestamp();
         if (s.server)
             OnServerUpdate();
         if (s.client)
@@ -485,6 +507,25 @@ Task<bool> NetworkManager::DeserializeClientReadyData(Ref<NetworkIdentity> playe
                                                       std::vector<std::uint8_t> data)
 {
     co_return true;
+}
+
+Task<bool> NetworkManager::DeserializeEnterGameData(ConnectionId id, std::vector<std::uint8_t> data)
+{
+    co_return true;
+}
+
+Task<> NetworkManager::AcceptEnterGame(ConnectionId id, std::vector<std::uint8_t> data,
+                                       std::function<void(bool)> accept)
+{
+    bool accepted = false;
+    try {
+        accepted = co_await DeserializeEnterGameData(id, std::move(data));
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        Log::Exception(this, "reading enter-game data");
+    }
+    accept(accepted);
 }
 
 Task<> NetworkManager::AcceptClientReady(ConnectionId id, std::vector<std::uint8_t> data,
@@ -549,6 +590,11 @@ void NetworkManager::LoadOnlineScene(const std::string& sceneName)
         SceneManager::SetActiveScene(*loaded);
     else
         SceneManager::LoadScene(sceneName);
+}
+
+std::int64_t NetworkManager::TickTimestamp() const
+{
+    return _state->tickTimestamp;
 }
 
 const std::string& NetworkManager::ServerSceneName() const

@@ -175,6 +175,13 @@ public:
     std::vector<Ref<NetworkIdentity>> SpawnedObjects() const;
     /// Objects owned by a connection (server) or by this client.
     std::vector<Ref<NetworkIdentity>> OwnedObjects(ConnectionId owner) const;
+    /// The objects a connection observes (server).
+    std::vector<ObjectId> SubscribedObjects(ConnectionId id) const;
+    /// The server's Unix ms at the current logic tick.
+    std::int64_t TickTimestamp() const;
+    /// An instance was taken from a template; an object was spawned (on either end).
+    Event<Ref<NetworkIdentity>> onInstanceTaken;
+    Event<Ref<NetworkIdentity>> onObjectSpawned;
 
     // Interest, on the server.
     void SetInterestManager(InterestManager* manager);
@@ -230,8 +237,15 @@ protected:
     virtual void LoadOnlineScene(const std::string& sceneName);
     virtual void OnServerOnlineSceneLoaded() {}
     virtual void OnClientOnlineSceneLoaded() {}
+    /// Extra data of the enter-game request, written when it is sent; the server's reader accepts by
+    /// default and may finish later.
     virtual void SerializeEnterGameData(BinaryWriter& writer) {}
-    virtual bool DeserializeEnterGameData(ConnectionId id, BinaryReader& reader) { return true; }
+    virtual Task<bool> DeserializeEnterGameData(ConnectionId id, std::vector<std::uint8_t> data);
+    /// Extra data of the enter-game answer.
+    virtual void SerializeEnterGameResponse(ConnectionId id, BinaryWriter& writer) {}
+    virtual void DeserializeEnterGameResponse(BinaryReader& reader) {}
+    virtual void OnEnterGameResponse(ResponseCode code) {}
+    virtual void OnClientReadyResponse(ResponseCode code) {}
     virtual void SerializeClientReadyData(BinaryWriter& writer) {}
     /// May finish later; false refuses the client.
     virtual Task<bool> DeserializeClientReadyData(Ref<NetworkIdentity> playerIdentity, ConnectionId id,
@@ -249,6 +263,7 @@ private:
     bool StartServerOn(std::shared_ptr<Transport> transport);
     void LoadSceneWithEvents(const std::string& sceneName);
     Task<> AcceptClientReady(ConnectionId id, std::vector<std::uint8_t> data, std::function<void(bool)> accept);
+    Task<> AcceptEnterGame(ConnectionId id, std::vector<std::uint8_t> data, std::function<void(bool)> accept);
     void MarkHostClient(bool running);
     /// A pure client lost its objects' server: they are taken away.
     void ClientLost();

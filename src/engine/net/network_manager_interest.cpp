@@ -73,6 +73,14 @@ std::set<ObjectId> NetworkManager::WantedBy(ConnectionId id) const
     return wanted;
 }
 
+std::vector<ObjectId> NetworkManager::SubscribedObjects(ConnectionId id) const
+{
+    auto found = _state->observedBy.find(id);
+    if (found == _state->observedBy.end())
+        return {};
+    return {found->second.begin(), found->second.end()};
+}
+
 void NetworkManager::RefreshObserver(ConnectionId id)
 {
     auto& s = *_state;

@@ -31,7 +31,9 @@ Ref<NetworkIdentity> NetworkManager::InstantiateSpawnable(std::int32_t hashAsset
     if (found == _state->templates.end() || !found->second)
         return {};
     SceneObject& copy = Instantiate(*found->second, position, rotation);
-    return copy.GetComponent<NetworkIdentity>();
+    Ref<NetworkIdentity> identity = copy.GetComponent<NetworkIdentity>();
+    onInstanceTaken.Invoke(identity);
+    return identity;
 }
 
 void NetworkManager::Discard(NetworkIdentity& identity)
@@ -77,6 +79,9 @@ bool NetworkManager::Spawn(NetworkIdentity& identity, ObjectId objectId, Connect
     identity.onSetOwnerClient.Invoke(identity.IsOwnerClient());
     if (!identity.IsSpawned())
         return true;  // a set-up callback took it away again
+    onObjectSpawned.Invoke(Ref<NetworkIdentity>(identity));
+    if (!identity.IsSpawned())
+        return true;
     if (owner != ServerConnectionId && IsReady(owner))
         Subscribe(owner, identity);
     if (!s.interest)
@@ -296,6 +301,7 @@ void NetworkManager::ReceiveSpawn(BinaryReader& reader)
         if (behaviour)
             behaviour->OnSetOwnerClient(isOwner);
     identity->onSetOwnerClient.Invoke(isOwner);
+    onObjectSpawned.Invoke(identity);
 }
 
 void NetworkManager::TakeAwayAtClient(NetworkIdentity& identity, DestroyReason reason)

@@ -27,6 +27,7 @@ protected:
     void OnPeerConnected(ConnectionId id) override;
     void OnPeerDisconnected(ConnectionId id, DisconnectReason reason, int socketError) override;
     void ReadEnterGame(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept) override;
+    void WriteEnterGameResponse(ConnectionId id, BinaryWriter& writer) override;
     void ReadClientReady(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept) override;
     void OnClientReady(ConnectionId id) override;
     void OnClientNotReady(ConnectionId id) override;
@@ -46,6 +47,9 @@ protected:
     void OnDisconnected(DisconnectReason reason, int socketError, std::span<const std::uint8_t> data) override;
     void OnConnectionRefused() override;
     void WriteEnterGame(BinaryWriter& writer) override;
+    void ReadEnterGameResponse(BinaryReader& reader) override;
+    void OnEnterGameResponse(ResponseCode code) override;
+    void OnClientReadyResponse(ResponseCode code) override;
     void OnServerSceneChange(const std::string& sceneName) override;
     void WriteClientReady(BinaryWriter& writer) override;
 
@@ -86,6 +90,7 @@ struct NetworkManager::State {
     tsl::ordered_map<ConnectionId, std::set<ObjectId>> observedBy;  // per ready connection
 
     double tickAccumulator = 0;
+    std::int64_t tickTimestamp = 0;
     double lastServerTimeSent = -1e30;
     std::int64_t serverTimeOffset = 0;
     bool hasServerTime = false;

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -60,6 +61,26 @@ public:
     }
     void OnSetOwnerClient(bool isOwner) override { ownerFlags.push_back(isOwner); }
     void OnNetworkDestroy(DestroyReason reason) override { destroyed.push_back(reason); }
+};
+
+// A second behaviour on the crate, added at wake: it carries an owner-only list.
+class Bag : public NetworkBehaviour {
+public:
+    SyncList<std::string> items{*this};
+    std::vector<std::string> notes;
+    Bag() { RegisterCall(CallKind::ToOwner, &Bag::Note); }
+    void Note(std::string text) { notes.push_back(text); }
+    void OnSetup() override { items.settings.syncMode = SyncMode::ServerToOwnerClient; }
+};
+
+class BaggedCrate : public Crate {
+protected:
+    void Awake() override
+    {
+        Crate::Awake();
+        if (!GetComponent<Bag>())
+            Owner().AddComponent<Bag>();
+    }
 };
 
 // Sees what lies within range of the player objects, refreshed on every server update.
@@ -418,6 +439,52 @@ TEST_F(NetworkObjectsTest, TheDiscoveryComponentRaisesOnTheMainLoop)
     EXPECT_EQ(heard.front(), "lobby");
 }
 
+TEST_F(NetworkObjectsTest, SeveralBehavioursOwnerOnlyListsNamedTargetsEventsAndServerTime)
+{
+    SceneObject& bagged = CreateTemplate("bagged");
+    bagged.AddComponent<NetworkIdentity>().hashAssetId = 503;
+    bagged.AddComponent<BaggedCrate>();
+    server->RegisterSpawnable(bagged);
+    LocalManager* owner = Join();
+    LocalManager* other = Join();
+    owner->RegisterSpawnable(bagged);
+    other->RegisterSpawnable(bagged);
+    std::vector<ObjectId> spawnedAtOther;
+    other->onObjectSpawned.AddListener(
+        *other, [&](Ref<NetworkIdentity> identity) { spawnedAtOther.push_back(identity->GetObjectId()); });
+    int taken = 0;
+    server->onInstanceTaken.AddListener(*server, [&](Ref<NetworkIdentity>) { ++taken; });
+
+    ConnectionId ownerId = server->ConnectionIds()[0], otherId = server->ConnectionIds()[1];
+    auto identity = server->InstantiateSpawnable(503, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(taken, 1);
+    ASSERT_EQ(identity->Owner().GetComponents<NetworkBehaviour>().size(), 2u);  // the bag joined at wake
+    Ref<Bag> bag = identity->GetComponent<Bag>();
+    bag->items.Add("key");
+    ASSERT_TRUE(server->Spawn(*identity, 0, ownerId));
+    ObjectId id = identity->GetObjectId();
+    bag->items.Add("map");
+    auto bagAt = [&](LocalManager& manager) {
+        auto copy = manager.FindSpawned(id);
+        return copy ? copy->GetComponent<Bag>() : Ref<Bag>();
+    };
+    ASSERT_TRUE(StepUntil([&] { return bagAt(*owner) && bagAt(*owner)->items.Count() == 2 && bagAt(*other); }));
+    EXPECT_EQ(bagAt(*owner)->items.Items(), (std::vector<std::string>{"key", "map"}));
+    EXPECT_TRUE(bagAt(*other)->items.Empty());  // not the owner's business of the other
+    EXPECT_EQ(spawnedAtOther, std::vector<ObjectId>{id});
+    EXPECT_EQ(server->SubscribedObjects(otherId), std::vector<ObjectId>{id});
+
+    // A call to one named connection instead of the owner.
+    ASSERT_TRUE(bag->CallTo(otherId, &Bag::Note, std::string("for you")));
+    ASSERT_TRUE(StepUntil([&] { return bagAt(*other)->notes.size() == 1; }));
+    EXPECT_TRUE(bagAt(*owner)->notes.empty());
+
+    // The clients estimate the server's clock from its time messages.
+    ASSERT_TRUE(StepUntil([&] { return owner->ServerTimestamp() != 0; }, 60));
+    EXPECT_LE(std::abs(owner->ServerTimestamp() - server->ServerTimestamp()), 100);
+    EXPECT_GT(server->TickTimestamp(), 0);
+}
+
 TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
 {
     server->StopServer();
@@ -444,5 +511,7 @@ TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
 }  // namespace Engine::Testing::network_objects_test
 
 DESCRIBE(Engine::Testing::network_objects_test::Crate, Engine::NetworkBehaviour);
+DESCRIBE(Engine::Testing::network_objects_test::Bag, Engine::NetworkBehaviour);
+DESCRIBE(Engine::Testing::network_objects_test::BaggedCrate, Engine::Testing::network_objects_test::Crate);
 DESCRIBE(Engine::Testing::network_objects_test::NearbyInterest, Engine::InterestManager);
 DESCRIBE(Engine::Testing::network_objects_test::LocalManager, Engine::NetworkManager);
