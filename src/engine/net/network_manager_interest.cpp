@@ -1,9 +1,21 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
+#include "engine/base/process_reset.h"
 #include "engine/net/network_manager_state.h"
 #include "engine/scene/transform.h"
 
 namespace Engine {
+
+namespace network_manager_interest {
+
+void ClearForceHidePredicates()
+{
+    NetworkManager::ForceHidePredicates().clear();
+}
+
+const ProcessReset::Registration reset{"net force-hide predicates", &ClearForceHidePredicates};
+
+}  // namespace network_manager_interest
 
 std::vector<ForceHidePredicate>& NetworkManager::ForceHidePredicates()
 {
