@@ -2,6 +2,7 @@
 #include "engine/net/interest_manager.h"
 #include "engine/net/lan_discovery_component.h"
 #include "engine/net/local_transport.h"
+#include "engine/net/net_client.h"
 #include "engine/net/network_behaviour.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
@@ -80,6 +81,61 @@ protected:
         Crate::Awake();
         if (!GetComponent<Bag>())
             Owner().AddComponent<Bag>();
+    }
+};
+
+// Only changes of more than half a unit count.
+class CoarseField : public SyncField<float> {
+public:
+    using SyncField<float>::SyncField;
+    using SyncField<float>::operator=;
+
+protected:
+    bool IsValueChanged(const float& newValue) const override { return std::abs(newValue - Value()) > 0.5f; }
+};
+
+struct Stack {
+    int id = 0;
+    int count = 0;
+    bool operator==(const Stack&) const = default;
+    void Serialize(BinaryWriter& w) const
+    {
+        w.PutPackedInt(id);
+        w.PutPackedInt(count);
+    }
+    void Deserialize(BinaryReader& r)
+    {
+        id = r.GetPackedInt();
+        count = r.GetPackedInt();
+    }
+};
+
+// A set or dirty entry carries only its count: the receiver keeps the id it has.
+class StackList : public SyncList<Stack> {
+public:
+    using SyncList<Stack>::SyncList;
+
+protected:
+    void SerializeValueForSetOrDirty(std::size_t, BinaryWriter& writer, const Stack& value) const override
+    {
+        writer.PutPackedInt(value.count);
+    }
+    void DeserializeValueForSetOrDirty(std::size_t index, BinaryReader& reader) override
+    {
+        EntryForRead(index).count = reader.GetPackedInt();
+    }
+};
+
+class Gauge : public NetworkBehaviour {
+public:
+    CoarseField level{*this};
+    SyncField<int> ticks{*this};
+    StackList stacks{*this};
+    std::vector<int> seenTicks;
+    void OnSetup() override
+    {
+        ticks.settings.sendInterval = 0.5f;
+        ticks.onChange.AddListener(*this, [this](bool, const int& value) { seenTicks.push_back(value); });
     }
 };
 
@@ -485,6 +541,80 @@ TEST_F(NetworkObjectsTest, SeveralBehavioursOwnerOnlyListsNamedTargetsEventsAndS
     EXPECT_GT(server->TickTimestamp(), 0);
 }
 
+TEST_F(NetworkObjectsTest, ChangeTestsSendIntervalsAndPartialEntries)
+{
+    SceneObject& gaugeTemplate = CreateTemplate("gauge");
+    gaugeTemplate.AddComponent<NetworkIdentity>().hashAssetId = 504;
+    gaugeTemplate.AddComponent<Gauge>();
+    server->RegisterSpawnable(gaugeTemplate);
+    LocalManager* client = Join();
+    client->RegisterSpawnable(gaugeTemplate);
+    auto identity = server->InstantiateSpawnable(504, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    Ref<Gauge> gauge = identity->GetComponent<Gauge>();
+    gauge->stacks.Add(Stack{7, 1});
+    ASSERT_TRUE(server->Spawn(*identity));
+    ObjectId id = identity->GetObjectId();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(client->FindSpawned(id)); }));
+    Ref<Gauge> mirror = client->FindSpawned(id)->GetComponent<Gauge>();
+
+    gauge->level = 0.3f;  // not a change by its own test: stays, sends nothing
+    EXPECT_EQ(gauge->level.Value(), 0.0f);
+    gauge->level = 2.0f;
+    ASSERT_TRUE(StepUntil([&] { return mirror->level.Value() == 2.0f; }));
+
+    // The client's copy has a different id in its entry: a set carries only the count.
+    Stack changed = gauge->stacks[0];
+    changed.count = 5;
+    changed.id = 8;
+    gauge->stacks.Set(0, changed);
+    ASSERT_TRUE(StepUntil([&] { return mirror->stacks[0].count == 5; }));
+    EXPECT_EQ(mirror->stacks[0].id, 7);
+
+    // A field with a send interval goes at most every half second, with its latest value.
+    for (int i = 1; i <= 30; ++i) {
+        gauge->ticks = i;
+        StepFrame(1.0 / 30);
+    }
+    ASSERT_TRUE(StepUntil([&] { return mirror->ticks.Value() == 30; }));
+    EXPECT_LE(mirror->seenTicks.size(), 4u);
+    EXPECT_EQ(mirror->seenTicks.back(), 30);
+}
+
+TEST_F(NetworkObjectsTest, AHostileClientCannotWriteOrCallWhatItDoesNotOwn)
+{
+    Ref<Crate> crate = SpawnCrate({0, 0, 0});
+    NetClient raw(std::make_shared<LocalTransport>());
+    ASSERT_TRUE(raw.Start("", 4242));
+    for (int i = 0; i < 50 && !raw.IsReady(); ++i) {
+        raw.Update();
+        StepFrame(1.0 / 30);
+    }
+    ASSERT_TRUE(raw.IsReady());
+    auto forge = [&](std::uint16_t message, std::uint8_t index, const std::function<void(BinaryWriter&)>& body) {
+        raw.SendMessage(message, 0, DeliveryMethod::ReliableOrdered, [&](BinaryWriter& w) {
+            w.PutPackedUInt(crate->GetObjectId());
+            w.PutByte(crate->BehaviourIndex());
+            w.PutByte(index);
+            body(w);
+        });
+    };
+    forge(ObjectMessages::FieldValue, 1, [](BinaryWriter& w) { w.PutString("forged"); });  // the owner's field
+    forge(ObjectMessages::FieldValue, 0, [](BinaryWriter& w) { w.PutPackedInt(0); });      // a server field
+    forge(ObjectMessages::Call, 0, [](BinaryWriter& w) { w.PutPackedInt(9); });            // a command
+    forge(ObjectMessages::Call, 2, [](BinaryWriter& w) { w.PutPackedInt(9); });            // a broadcast
+    forge(ObjectMessages::ListOperations, 2, [](BinaryWriter& w) { w.PutPackedUInt(1), w.PutByte(1), w.PutByte(0); });
+    for (int i = 0; i < 10; ++i) {
+        raw.Update();
+        StepFrame(1.0 / 30);
+    }
+    EXPECT_EQ(crate->label.Value(), "");
+    EXPECT_EQ(crate->hp.Value(), 10);
+    EXPECT_TRUE(crate->pushes.empty());
+    EXPECT_TRUE(crate->flashes.empty());
+    EXPECT_TRUE(crate->contents.Empty());
+    EXPECT_EQ(server->ConnectionIds().size(), 1u);  // refused, not dropped
+}
+
 TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
 {
     server->StopServer();
@@ -513,5 +643,6 @@ TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
 DESCRIBE(Engine::Testing::network_objects_test::Crate, Engine::NetworkBehaviour);
 DESCRIBE(Engine::Testing::network_objects_test::Bag, Engine::NetworkBehaviour);
 DESCRIBE(Engine::Testing::network_objects_test::BaggedCrate, Engine::Testing::network_objects_test::Crate);
+DESCRIBE(Engine::Testing::network_objects_test::Gauge, Engine::NetworkBehaviour);
 DESCRIBE(Engine::Testing::network_objects_test::NearbyInterest, Engine::InterestManager);
 DESCRIBE(Engine::Testing::network_objects_test::LocalManager, Engine::NetworkManager);
