@@ -117,6 +117,8 @@ NetworkManager::~NetworkManager() = default;
 
 void NetworkManager::Awake()
 {
+    if (doNotDestroyOnSceneChanges)
+        SceneManager::KeepAcrossLoads(Owner());
     for (auto& spawnable : spawnablePrefabs)
         if (spawnable)
             RegisterSpawnable(*spawnable);
