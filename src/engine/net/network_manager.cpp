@@ -65,6 +65,8 @@ void ClientEnd::OnConnected()
 {
     _manager.OnClientConnected();
     _manager.onClientConnected.Invoke();
+    if (!_manager.doNotEnterGameOnConnect && IsConnected())
+        _manager.SendClientEnterGame();
 }
 
 void ClientEnd::OnDisconnected(DisconnectReason reason, int socketError, std::span<const std::uint8_t> data)
@@ -227,8 +229,9 @@ bool NetworkManager::StartClient(const std::string& address, std::uint16_t port)
     s.client = std::make_unique<network_manager::ClientEnd>(*this, transport);
     s.client->SetClock(network_manager::EngineClockMs);
     s.client->Settings().applicationVersion = applicationVersion;
-    s.client->enterGameOnConnect = !doNotEnterGameOnConnect;
-    s.client->doNotSendReadyOnSceneLoad = doNotReadyOnSceneLoaded;
+    // The manager sends these itself, through its overridable senders.
+    s.client->enterGameOnConnect = false;
+    s.client->doNotSendReadyOnSceneLoad = true;
     s.hostClient = host;
     ClientOptions options;
     options.secure = webSocketSecure;
@@ -618,8 +621,26 @@ void NetworkManager::HandleServerSceneChange(const std::string& sceneName)
 
 void NetworkManager::ClientSceneLoaded()
 {
+    if (_state->client && !doNotReadyOnSceneLoaded)
+        SendClientReady();
+}
+
+void NetworkManager::SendClientEnterGame()
+{
     if (_state->client)
-        _state->client->ClientSceneLoaded();
+        _state->client->SendEnterGame();
+}
+
+void NetworkManager::SendClientReady()
+{
+    if (_state->client)
+        _state->client->SendClientReady();
+}
+
+void NetworkManager::SendClientNotReady()
+{
+    if (_state->client)
+        _state->client->SendClientNotReady();
 }
 
 }  // namespace Engine

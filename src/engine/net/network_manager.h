@@ -193,8 +193,13 @@ public:
     /// Changes the server's scene; connections stay and every client follows.
     virtual void ServerSceneChange(const std::string& sceneName);
     const std::string& ServerSceneName() const;
-    /// Tells the server that the client's scene is loaded (when the manager does not load scenes itself).
+    /// The client's scene is loaded: sends client-ready unless doNotReadyOnSceneLoaded.
     void ClientSceneLoaded();
+    /// The client's handshake senders; the layer calls the first on connect and the second when a scene
+    /// has loaded, unless told not to.
+    virtual void SendClientEnterGame();
+    virtual void SendClientReady();
+    virtual void SendClientNotReady();
 
     /// (scene name, additive, online, progress 0..1) around each online scene load of either end.
     Event<const std::string&, bool, bool, float> onSceneLoadStarted;

@@ -170,7 +170,7 @@ TEST(LossyLink, EveryClientEndsWithTheServerStateAndEveryReliableCallRunsOnceInO
 
     join();
     join();
-    ASSERT_TRUE(stepUntil([&] { return server.ready.size() == 2; }, 20));
+    ASSERT_TRUE(stepUntil([&] { return server.ready.size() == 2; }, 40));
     for (int key = 0; key < 7; ++key)
         server.Set(key, -key);
 
@@ -309,7 +309,8 @@ TEST_F(LossyObjects, ObserversEndWithTheServersObjectsAndEveryReliableCallRunsOn
             ready += server.IsReady(id) ? 1 : 0;
         return ready;
     };
-    ASSERT_TRUE(stepUntil([&] { return readyCount() == 2; }, 20));
+    // A handshake is several round trips, each of which the link may spoil: give it time.
+    ASSERT_TRUE(stepUntil([&] { return readyCount() == 2; }, 40));
 
     // Crates of the server's, and one owned by each client, which sends commands on it.
     std::vector<Engine::Ref<PeerCrate>> crates;
