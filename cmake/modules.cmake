@@ -68,7 +68,8 @@ function(dravel_module_tests path target extra_libs)
     target_link_libraries(${test_target} PRIVATE ${target} dravel_test_support ${extra_libs})
     dravel_link_whole(${test_target} ${target})
     target_precompile_headers(${test_target} PRIVATE ${DRAVEL_PCH_HEADERS} <gtest/gtest.h>)
-    set_target_properties(${test_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Test files are many small programs with file-local helpers of the same names; they are not jumbo-built.
+    set_target_properties(${test_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests UNITY_BUILD OFF)
     include(GoogleTest)
     gtest_discover_tests(${test_target} DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}

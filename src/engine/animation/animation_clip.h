@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/base/ref.h"
+#include "engine/render/model.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// What a curve drives on the transform its path names.
+enum class CurveTarget : std::uint8_t { Position, Rotation, Scale, BlendShapes, Float };
+
+/// One animated property over time. `path` names a transform below the animated root by child names
+/// ("Survivor/Hips/Spine"); empty is the root itself. Float curves carry a `name` and no transform.
+/// Values hold `components` floats per key (rotations x, y, z, w; blend shapes one per shape); cubic splines
+/// hold in-tangent, value, out-tangent per key, as glTF does.
+struct ClipCurve {
+    std::string path;
+    CurveTarget target = CurveTarget::Position;
+    std::string name;
+    std::vector<float> times;
+    std::vector<float> values;
+    int components = 3;
+    Interpolation interpolation = Interpolation::Linear;
+
+    /// Writes `components` floats; holds the first and last keys outside the key range. Rotations come out
+    /// normalised. Nothing is written for a curve without keys.
+    void Evaluate(float time, float* out) const;
+};
+
+/// A call the clip asks for when its playback crosses `time` (seconds from the clip's start).
+struct ClipEvent {
+    float time = 0.0f;
+    std::string function;
+    std::string text;
+    float number = 0.0f;
+    int integer = 0;
+};
+
+/// A clip: curves, a length, looping, and events. Shared by the animators and graphs that play it; hold it as
+/// Ref<AnimationClip> (made by Create, so the Refs own it). Read-only once playing starts: animators cache how
+/// its curves bind to their transforms by the clip's identity.
+class AnimationClip : public Object {
+public:
+    std::string name;
+    float length = 0.0f;  ///< Seconds; curves past it are not sampled.
+    bool loop = false;
+    float frameRate = 30.0f;
+    std::vector<ClipCurve> curves;
+    std::vector<ClipEvent> events;  ///< In rising time.
+
+    static Ref<AnimationClip> Create(std::string name, float length = 0.0f, bool loop = false);
+    /// One clip with no curves and no length, made on first use and shared.
+    static Ref<AnimationClip> Blank();
+
+    /// Adds a curve of `target` with keys at `times`; values as in ClipCurve. Returns it for further setup.
+    ClipCurve& AddCurve(std::string path, CurveTarget target, std::vector<float> times, std::vector<float> values);
+    ClipCurve& AddFloatCurve(std::string floatName, std::vector<float> times, std::vector<float> values);
+    /// Sorted in by time.
+    void AddEvent(ClipEvent event);
+    /// The curve of `target` at `path`, or null.
+    const ClipCurve* FindCurve(std::string_view path, CurveTarget target) const;
+    /// The value of a named float curve at `time`, or `fallback` when the clip has none of that name.
+    float SampleFloat(std::string_view floatName, float time, float fallback = 0.0f) const;
+    bool IsEmpty() const noexcept { return curves.empty(); }
+
+    std::string DebugName() const override;
+};
+
+/// Where `clipTime` (seconds, may run past the end) lands inside a clip of `length`: wrapped for loops, held at the
+/// end otherwise.
+float ClipLocalTime(float clipTime, float length, bool loop);
+
+}  // namespace Engine

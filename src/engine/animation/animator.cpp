@@ -1,0 +1,335 @@
+#include "engine/animation/animator.h"
+
+#include "engine/animation/animator_runtime.h"
+#include "engine/base/codec.h"
+#include "engine/base/describe.h"
+#include "engine/base/log.h"
+#include "engine/base/object_copy.h"
+#include "engine/base/time.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/transform.h"
+
+#include <bit>
+#include <cmath>
+
+namespace Engine {
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+int Animator::HashOf(std::string_view name) noexcept
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        hash ^= static_cast<std::uint8_t>(c);
+        hash *= 16777619u;
+    }
+    return std::bit_cast<int>(hash);
+}
+
+void Animator::Awake()
+{
+    _awoken = true;
+    _binder.SetRoot(GetTransform());
+    if (!_installed && controller)
+        Install(controller);
+}
+
+void Animator::OnEnable()
+{
+    FrameLoop::AddPhaseHandler(Phase::Animation, *this, [this] { FrameStep(); });
+}
+
+void Animator::OnDisable()
+{
+    FrameLoop::RemovePhaseHandlers(*this);
+    ExitAll();
+}
+
+void Animator::OnDestroy()
+{
+    ExitAll();
+}
+
+void Animator::FrameStep()
+{
+    Update(Time::DeltaTime());
+}
+
+void Animator::SetController(Ref<ControllerAsset> newController)
+{
+    controller = newController;
+    if (_stepping > 0) {
+        _pendingController = std::move(newController);
+        _swapPending = true;
+        return;
+    }
+    Install(std::move(newController));
+}
+
+void Animator::Install(Ref<ControllerAsset> newController)
+{
+    ExitAll();
+    _installed = std::move(newController);
+    BuildRuntime();
+}
+
+void Animator::BuildRuntime()
+{
+    std::vector<AnimatorParameter> previous = std::move(_parameters);
+    _parameters.clear();
+    _layers.clear();
+    const AnimationController* definition = _installed ? _installed->Definition() : nullptr;
+    _installedVersion = _installed ? _installed->Version() : 0;
+    if (definition == nullptr)
+        return;
+    for (const ControllerParameter& authored : definition->parameters) {
+        AnimatorParameter& parameter = _parameters.emplace_back();
+        parameter.name = authored.name;
+        parameter.nameHash = HashOf(authored.name);
+        parameter.type = authored.type;
+        parameter.floatValue = authored.defaultFloat;
+        parameter.intValue = authored.defaultInt;
+        parameter.boolValue = authored.type == ParameterType::Bool && authored.defaultBool;
+        for (const AnimatorParameter& old : previous)
+            if (old.nameHash == parameter.nameHash && old.type == parameter.type) {
+                parameter.floatValue = old.floatValue;
+                parameter.intValue = old.intValue;
+                parameter.boolValue = old.boolValue;
+            }
+    }
+    for (const ControllerLayer& authored : definition->layers) {
+        auto layer = std::make_unique<LayerRuntime>();
+        layer->definition = &authored;
+        layer->weight = authored.weight;
+        for (const ControllerState& state : authored.states) {
+            layer->stateHashes.push_back(HashOf(state.name));
+            std::vector<std::unique_ptr<StateBehaviour>> copies;
+            for (const std::unique_ptr<StateBehaviour>& behaviour : state.behaviours) {
+                if (!behaviour)
+                    continue;
+                try {
+                    copies.push_back(CopyStateBehaviour(*behaviour));
+                } catch (const std::exception& error) {
+                    Log::Error("Animation", "{}: state '{}': {}", DebugName(), state.name, error.what());
+                }
+            }
+            layer->behaviours.push_back(std::move(copies));
+            std::vector<Ref<AnimationClip>> clips;
+            if (state.blendTree.kind == BlendTreeKind::None) {
+                clips.push_back(_installed->Clip(state.clip));
+            } else {
+                for (const BlendChild& child : state.blendTree.children)
+                    clips.push_back(_installed->Clip(child.clip));
+            }
+            layer->clips.push_back(std::move(clips));
+        }
+        for (const ControllerState& state : authored.states) {
+            std::vector<CompiledTransition> compiled;
+            for (const StateTransition& transition : state.transitions)
+                compiled.push_back(Compile(*layer, transition));
+            layer->transitions.push_back(std::move(compiled));
+        }
+        for (const StateTransition& transition : authored.anyStateTransitions)
+            layer->anyStateTransitions.push_back(Compile(*layer, transition));
+        _layers.push_back(std::move(layer));
+    }
+}
+
+CompiledTransition Animator::Compile(const LayerRuntime& layer, const StateTransition& transition) const
+{
+    CompiledTransition compiled;
+    compiled.definition = &transition;
+    compiled.destination = FindState(layer, HashOf(transition.destination));
+    for (const TransitionCondition& condition : transition.conditions) {
+        int index = -1;
+        for (std::size_t i = 0; i < _parameters.size(); ++i)
+            if (_parameters[i].name == condition.parameter)
+                index = static_cast<int>(i);
+        compiled.parameters.push_back(index);
+    }
+    return compiled;
+}
+
+void Animator::ExitAll()
+{
+    // A behaviour that swaps controllers while leaving its state gets the swap at the end of the next step.
+    ++_stepping;
+    for (std::size_t i = 0; i < _layers.size(); ++i) {
+        LayerRuntime& layer = *_layers[i];
+        if (layer.inTransition)
+            CallExit(layer, static_cast<int>(i), layer.next);
+        CallExit(layer, static_cast<int>(i), layer.current);
+        layer.inTransition = false;
+        layer.next = Playback();
+    }
+    --_stepping;
+}
+
+AnimatorParameter* Animator::FindParameter(int nameHash)
+{
+    for (AnimatorParameter& parameter : _parameters)
+        if (parameter.nameHash == nameHash)
+            return &parameter;
+    return nullptr;
+}
+
+const AnimatorParameter* Animator::FindParameter(int nameHash) const
+{
+    return const_cast<Animator*>(this)->FindParameter(nameHash);
+}
+
+float Animator::GetFloat(int nameHash) const
+{
+    const AnimatorParameter* parameter = FindParameter(nameHash);
+    if (parameter == nullptr)
+        return 0.0f;
+    return parameter->type == ParameterType::Int ? static_cast<float>(parameter->intValue) : parameter->floatValue;
+}
+
+void Animator::SetFloat(int nameHash, float value)
+{
+    if (AnimatorParameter* parameter = FindParameter(nameHash); parameter != nullptr && std::isfinite(value)) {
+        parameter->floatValue = value;
+        parameter->dampVelocity = 0.0f;
+    }
+}
+
+void Animator::SetFloat(int nameHash, float value, float dampTime, float deltaTime)
+{
+    AnimatorParameter* parameter = FindParameter(nameHash);
+    if (parameter == nullptr || !std::isfinite(value))
+        return;
+    if (!(dampTime > 0.0f) || !(deltaTime > 0.0f)) {
+        if (!(dampTime > 0.0f))
+            SetFloat(nameHash, value);
+        return;
+    }
+    const float omega = 2.0f / dampTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = parameter->floatValue - value;
+    const float temp = (parameter->dampVelocity + omega * change) * deltaTime;
+    parameter->dampVelocity = (parameter->dampVelocity - omega * temp) * decay;
+    parameter->floatValue = value + (change + temp) * decay;
+}
+
+int Animator::GetInteger(int nameHash) const
+{
+    const AnimatorParameter* parameter = FindParameter(nameHash);
+    if (parameter == nullptr)
+        return 0;
+    return parameter->type == ParameterType::Float ? static_cast<int>(parameter->floatValue) : parameter->intValue;
+}
+
+void Animator::SetInteger(int nameHash, int value)
+{
+    if (AnimatorParameter* parameter = FindParameter(nameHash))
+        parameter->intValue = value;
+}
+
+bool Animator::GetBool(int nameHash) const
+{
+    const AnimatorParameter* parameter = FindParameter(nameHash);
+    return parameter != nullptr && parameter->boolValue;
+}
+
+void Animator::SetBool(int nameHash, bool value)
+{
+    if (AnimatorParameter* parameter = FindParameter(nameHash); parameter != nullptr)
+        parameter->boolValue = value;
+}
+
+void Animator::SetTrigger(int nameHash)
+{
+    if (AnimatorParameter* parameter = FindParameter(nameHash);
+        parameter != nullptr && parameter->type == ParameterType::Trigger)
+        parameter->boolValue = true;
+}
+
+void Animator::ResetTrigger(int nameHash)
+{
+    if (AnimatorParameter* parameter = FindParameter(nameHash);
+        parameter != nullptr && parameter->type == ParameterType::Trigger)
+        parameter->boolValue = false;
+}
+
+std::string Animator::LayerName(int layer) const
+{
+    if (layer < 0 || layer >= LayerCount())
+        return {};
+    return _layers[static_cast<std::size_t>(layer)]->definition->name;
+}
+
+int Animator::GetLayerIndex(std::string_view name) const
+{
+    for (std::size_t i = 0; i < _layers.size(); ++i)
+        if (_layers[i]->definition->name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+float Animator::GetLayerWeight(int layer) const
+{
+    if (layer < 0 || layer >= LayerCount())
+        return 0.0f;
+    return _layers[static_cast<std::size_t>(layer)]->weight;
+}
+
+void Animator::SetLayerWeight(int layer, float weight)
+{
+    if (layer >= 0 && layer < LayerCount() && std::isfinite(weight))
+        _layers[static_cast<std::size_t>(layer)]->weight = weight;
+}
+
+Ref<Transform> Animator::GetBoneTransform(int id) const
+{
+    return Humanoid().Bone(id);
+}
+
+const HumanoidMap& Animator::Humanoid() const
+{
+    auto& self = const_cast<Animator&>(*this);
+    if (!_awoken)
+        self._binder.SetRoot(self.GetTransform());
+    return _binder.Humanoid();
+}
+
+PoseBinder& Animator::Binder()
+{
+    _binder.SetRoot(GetTransform());
+    return _binder;
+}
+
+void Animator::Rebind()
+{
+    _binder.SetRoot(GetTransform());
+    _binder.Clear();
+}
+
+float Animator::GetAnimatedFloat(std::string_view name) const
+{
+    for (const auto& [floatName, value] : _animatedFloats)
+        if (floatName == name)
+            return value;
+    return 0.0f;
+}
+
+void Animator::StoreAnimatedFloats(const ComposedPose& pose)
+{
+    _animatedFloats.clear();
+    for (std::size_t i = 0; i < pose.floats.size() && i < _binder.FloatCount(); ++i)
+        if (pose.floatWritten[i] != 0)
+            _animatedFloats.emplace_back(_binder.FloatName(i), pose.floats[i]);
+}
+
+void Animator::ApplyRootMotion()
+{
+    Transform& transform = GetTransform();
+    transform.SetPositionAndRotation(transform.Position() + transform.Rotation() * _deltaPosition,
+                                     glm::normalize(transform.Rotation() * _deltaRotation));
+}
+
+DESCRIBE(Animator, Component, FIELDS(controller, applyRootMotion, rootBone));
+
+}  // namespace Engine

@@ -1,0 +1,242 @@
+#include "engine/animation/animator.h"
+
+#include "engine/animation/animator_runtime.h"
+#include "engine/scene/transform.h"
+
+#include <cmath>
+
+namespace Engine {
+namespace animator_pose {
+
+glm::quat Yaw(const glm::quat& q)
+{
+    const float length = std::sqrt(q.w * q.w + q.y * q.y);
+    if (!(length > 1e-8f))
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::quat(q.w / length, 0.0f, q.y / length, 0.0f);
+}
+
+glm::vec3 PositionAt(const ClipCurve& curve, float time)
+{
+    float v[3] = {0.0f, 0.0f, 0.0f};
+    curve.Evaluate(time, v);
+    return {v[0], v[1], v[2]};
+}
+
+glm::quat YawAt(const ClipCurve& curve, float time)
+{
+    float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    curve.Evaluate(time, v);
+    return Yaw(glm::quat(v[3], v[0], v[1], v[2]));
+}
+
+/// The travel of a position curve from `from` to `to` (unwrapped seconds), counting whole loops.
+glm::vec3 Travel(const ClipCurve& curve, float from, float to, float length, bool loop)
+{
+    if (!loop || !(length > 0.0f))
+        return PositionAt(curve, std::clamp(to, 0.0f, length)) - PositionAt(curve, std::clamp(from, 0.0f, length));
+    const float loopsFrom = std::floor(from / length);
+    const float loopsTo = std::floor(to / length);
+    const float localFrom = from - loopsFrom * length;
+    const float localTo = to - loopsTo * length;
+    if (loopsFrom == loopsTo)
+        return PositionAt(curve, localTo) - PositionAt(curve, localFrom);
+    const glm::vec3 whole = PositionAt(curve, length) - PositionAt(curve, 0.0f);
+    return (PositionAt(curve, length) - PositionAt(curve, localFrom)) + (loopsTo - loopsFrom - 1.0f) * whole +
+           (PositionAt(curve, localTo) - PositionAt(curve, 0.0f));
+}
+
+glm::quat Turn(const ClipCurve& curve, float from, float to, float length, bool loop)
+{
+    if (!loop || !(length > 0.0f))
+        return YawAt(curve, std::clamp(to, 0.0f, length)) * glm::inverse(YawAt(curve, std::clamp(from, 0.0f, length)));
+    const float localFrom = from - std::floor(from / length) * length;
+    const float localTo = to - std::floor(to / length) * length;
+    if (std::floor(from / length) == std::floor(to / length))
+        return YawAt(curve, localTo) * glm::inverse(YawAt(curve, localFrom));
+    return YawAt(curve, localTo) * glm::inverse(YawAt(curve, 0.0f)) * YawAt(curve, length) *
+           glm::inverse(YawAt(curve, localFrom));
+}
+
+}  // namespace animator_pose
+
+void Animator::Update(float deltaTime)
+{
+    if (!std::isfinite(deltaTime) || deltaTime < 0.0f)
+        deltaTime = 0.0f;
+    if (!_installed && controller)
+        Install(controller);
+    if (_installed && _installed->Version() != _installedVersion) {
+        const AnimationController* definition = _installed->Definition();
+        bool sameShape = definition != nullptr && definition->layers.size() == _layers.size();
+        for (std::size_t i = 0; sameShape && i < _layers.size(); ++i)
+            sameShape = &definition->layers[i] == _layers[i]->definition &&
+                        definition->layers[i].states.size() == _layers[i]->clips.size();
+        if (sameShape) {
+            _installedVersion = _installed->Version();
+            for (auto& layer : _layers)
+                for (std::size_t s = 0; s < layer->clips.size(); ++s) {
+                    const ControllerState& state = layer->definition->states[s];
+                    auto& clips = layer->clips[s];
+                    if (state.blendTree.kind == BlendTreeKind::None) {
+                        clips.assign(1, _installed->Clip(state.clip));
+                    } else {
+                        clips.clear();
+                        for (const BlendChild& child : state.blendTree.children)
+                            clips.push_back(_installed->Clip(child.clip));
+                    }
+                }
+        } else {
+            Install(_installed);
+        }
+    }
+    ++_stepping;
+    try {
+        for (std::size_t i = 0; i < _layers.size(); ++i)
+            StepLayer(*_layers[i], static_cast<int>(i), deltaTime);
+    } catch (...) {
+        --_stepping;
+        throw;
+    }
+    --_stepping;
+    if (_swapPending) {
+        _swapPending = false;
+        Install(std::move(_pendingController));
+        _pendingController = nullptr;
+    }
+    if (!_drivenByGraph)
+        Evaluate(deltaTime);
+}
+
+void Animator::CollectMotions(const LayerRuntime& layer, const Playback& playback, float weight,
+                              std::vector<Motion>& out) const
+{
+    if (playback.state < 0 || !(weight > 0.0f))
+        return;
+    const ControllerState& state = layer.definition->states[static_cast<std::size_t>(playback.state)];
+    const std::vector<Ref<AnimationClip>>& clips = layer.clips[static_cast<std::size_t>(playback.state)];
+    if (state.blendTree.kind == BlendTreeKind::None) {
+        if (!clips.empty() && clips[0])
+            out.push_back(
+                {clips[0], playback.time * clips[0]->length, playback.previousTime * clips[0]->length, weight});
+        return;
+    }
+    const std::vector<float> weights = AnimatorBlend::Weights(state.blendTree, GetFloat(state.blendTree.parameter),
+                                                              GetFloat(state.blendTree.parameterY));
+    for (std::size_t i = 0; i < weights.size() && i < clips.size(); ++i)
+        if (weights[i] > 0.0f && clips[i])
+            out.push_back({clips[i], playback.time * clips[i]->length, playback.previousTime * clips[i]->length,
+                           weight * weights[i]});
+}
+
+void Animator::RaiseClipEvents(const Motion& motion)
+{
+    const AnimationClip& clip = *motion.clip;
+    if (clip.events.empty() || !(motion.time > motion.previousTime))
+        return;
+    const float length = clip.length;
+    if (!clip.loop || !(length > 0.0f)) {
+        for (const ClipEvent& event : clip.events)
+            if (motion.previousTime < event.time && event.time <= motion.time)
+                onClipEvent.Invoke(event);
+        return;
+    }
+    const float first = std::floor(motion.previousTime / length);
+    const float last = std::min(std::floor(motion.time / length), first + 8.0f);
+    for (float loop = first; loop <= last; loop += 1.0f)
+        for (const ClipEvent& event : clip.events) {
+            const float at = loop * length + event.time;
+            if (motion.previousTime < at && at <= motion.time)
+                onClipEvent.Invoke(event);
+        }
+}
+
+void Animator::Evaluate(float deltaTime)
+{
+    _binder.SetRoot(GetTransform());
+    _deltaPosition = glm::vec3(0.0f);
+    _deltaRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (_layers.empty())
+        return;
+    if (_buffers.size() != _layers.size())
+        _buffers.resize(_layers.size());
+    std::vector<Motion> rootMotions;
+    std::vector<Motion> motions;
+    for (std::size_t i = 0; i < _layers.size(); ++i) {
+        const LayerRuntime& layer = *_layers[i];
+        PoseBuffer& buffer = _buffers[i];
+        buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
+        buffer.additive = i > 0 && layer.definition->blending == LayerBlending::Additive;
+        motions.clear();
+        const float fade = layer.inTransition && layer.transitionDuration > 0.0f
+                               ? std::clamp(layer.transitionElapsed / layer.transitionDuration, 0.0f, 1.0f)
+                               : 0.0f;
+        CollectMotions(layer, layer.current, layer.inTransition ? 1.0f - fade : 1.0f, motions);
+        if (layer.inTransition)
+            CollectMotions(layer, layer.next, fade, motions);
+        for (const Motion& motion : motions) {
+            _binder.Sample(buffer, *motion.clip, motion.time, motion.weight);
+            RaiseClipEvents(motion);
+        }
+        if (i == 0)
+            rootMotions = motions;
+    }
+    ComposedPose pose = _binder.StartPose();
+    for (std::size_t i = 0; i < _layers.size(); ++i)
+        _binder.Compose(pose, _buffers[i], i == 0 ? 1.0f : _layers[i]->weight,
+                        i == 0 ? BodyMask::Blank() : _layers[i]->definition->mask);
+
+    const bool wantsRootMotion = applyRootMotion || onAnimatorMove.ListenerCount() > 0;
+    if (wantsRootMotion) {
+        std::string rootPath = rootBone;
+        if (rootPath.empty())
+            if (Ref<Transform> hips = _binder.Humanoid().Bone(HumanBone::Hips))
+                rootPath = _binder.BindingAt(static_cast<std::size_t>(_binder.BindingOf(hips->Owner().Name()))).path;
+        const int root = rootPath.empty() ? -1 : _binder.BindingOf(rootPath);
+        if (root >= 0 && static_cast<std::size_t>(root) < pose.position.size()) {
+            const PoseBinder::Binding& binding = _binder.BindingAt(static_cast<std::size_t>(root));
+            glm::vec3 travel(0.0f);
+            glm::vec4 turn(0.0f);
+            float total = 0.0f;
+            for (const Motion& motion : rootMotions) {
+                const AnimationClip& clip = *motion.clip;
+                total += motion.weight;
+                glm::quat yaw(1.0f, 0.0f, 0.0f, 0.0f);
+                for (const ClipCurve& curve : clip.curves) {
+                    if (curve.path != binding.path &&
+                        curve.path.substr(curve.path.rfind('/') + 1) != binding.transform->Owner().Name())
+                        continue;
+                    if (curve.target == CurveTarget::Position)
+                        travel += motion.weight * animator_pose::Travel(curve, motion.previousTime, motion.time,
+                                                                        clip.length, clip.loop);
+                    else if (curve.target == CurveTarget::Rotation)
+                        yaw = animator_pose::Turn(curve, motion.previousTime, motion.time, clip.length, clip.loop);
+                }
+                turn += motion.weight * glm::vec4(yaw.x, yaw.y, yaw.z, yaw.w);
+            }
+            travel.y = 0.0f;
+            // The bone's parent space seen from the animator.
+            const Transform* parent = binding.transform->Parent();
+            const glm::quat parentRotation = parent != nullptr
+                                                 ? glm::inverse(GetTransform().Rotation()) * parent->Rotation()
+                                                 : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+            _deltaPosition = parentRotation * travel;
+            if (total > 0.0f && glm::length(turn) > 1e-8f)
+                _deltaRotation = glm::normalize(glm::quat(turn.w, turn.x, turn.y, turn.z));
+            const auto r = static_cast<std::size_t>(root);
+            pose.position[r].x = binding.restPosition.x;
+            pose.position[r].z = binding.restPosition.z;
+            pose.rotation[r] = glm::normalize(glm::inverse(animator_pose::Yaw(pose.rotation[r])) *
+                                              animator_pose::Yaw(binding.restRotation) * pose.rotation[r]);
+        }
+    }
+    _binder.Write(pose);
+    StoreAnimatedFloats(pose);
+    if (onAnimatorMove.ListenerCount() > 0)
+        onAnimatorMove.Invoke();
+    else if (applyRootMotion)
+        ApplyRootMotion();
+    (void)deltaTime;
+}
+
+}  // namespace Engine

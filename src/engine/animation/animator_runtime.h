@@ -1,0 +1,52 @@
+#pragma once
+
+// Internal to the animator: the playing state of its layers.
+
+#include "engine/animation/animator.h"
+
+namespace Engine {
+
+struct Animator::Playback {
+    int state = -1;
+    float time = 0.0f;          ///< Normalized, unbounded (loops count up).
+    float previousTime = 0.0f;  ///< Before this step's advance.
+    bool entered = false;
+    bool enteredThisStep = false;
+};
+
+/// A transition with its destination and condition parameters looked up once, at install.
+struct CompiledTransition {
+    const StateTransition* definition = nullptr;
+    int destination = -1;
+    std::vector<int> parameters;  ///< Per condition: the parameter index, or -1 (never holds).
+};
+
+struct Animator::LayerRuntime {
+    const ControllerLayer* definition = nullptr;
+    float weight = 1.0f;
+    Playback current;
+    Playback next;
+    bool inTransition = false;
+    float transitionElapsed = 0.0f;
+    float transitionDuration = 0.0f;
+    std::vector<int> stateHashes;
+    std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours;  ///< This animator's copies, by state.
+    /// By state: its clip, or its blend tree children's clips in order.
+    std::vector<std::vector<Ref<AnimationClip>>> clips;
+    std::vector<std::vector<CompiledTransition>> transitions;  ///< By state.
+    std::vector<CompiledTransition> anyStateTransitions;
+};
+
+struct Animator::Motion {
+    Ref<AnimationClip> clip;
+    float time = 0.0f;          ///< Seconds into the clip, unwrapped.
+    float previousTime = 0.0f;  ///< Before this step.
+    float weight = 0.0f;
+};
+
+namespace AnimatorBlend {
+/// Child weights of a blend tree for its parameter values; they sum to 1 (all 0 without children).
+std::vector<float> Weights(const BlendTree& tree, float x, float y);
+}  // namespace AnimatorBlend
+
+}  // namespace Engine

@@ -1,0 +1,353 @@
+#include "engine/animation/pose.h"
+
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace pose {
+
+constexpr std::uint8_t writtenPosition = 1;
+constexpr std::uint8_t writtenRotation = 2;
+constexpr std::uint8_t writtenScale = 4;
+constexpr std::uint8_t writtenShapes = 8;
+
+/// Float curves are stored as -(index + 2); -1 binds nothing.
+int EncodeFloat(int index)
+{
+    return -(index + 2);
+}
+int DecodeFloat(int code)
+{
+    return -code - 2;
+}
+
+glm::vec4 AsVec4(const glm::quat& q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat AsQuat(const glm::vec4& v)
+{
+    const float length = glm::length(v);
+    if (!(length > 1e-8f))
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::quat(v.w / length, v.x / length, v.y / length, v.z / length);
+}
+
+Ref<Transform> FindFirstNamed(const Transform& under, std::string_view name)
+{
+    for (std::size_t i = 0; i < under.ChildCount(); ++i) {
+        Transform& child = under.GetChild(i);
+        if (child.Owner().Name() == name)
+            return Ref<Transform>(child);
+        if (Ref<Transform> found = FindFirstNamed(child, name))
+            return found;
+    }
+    return {};
+}
+
+std::string PathBelow(const Transform& root, const Transform& transform)
+{
+    std::string path;
+    for (const Transform* at = &transform; at != nullptr && at != &root; at = at->Parent())
+        path = path.empty() ? at->Owner().Name() : std::string(at->Owner().Name()).append("/").append(path);
+    return path;
+}
+
+}  // namespace pose
+
+void PoseBuffer::Clear(std::size_t bindings, std::size_t floatCount)
+{
+    position.assign(bindings, glm::vec3(0.0f));
+    rotation.assign(bindings, glm::vec4(0.0f));
+    scale.assign(bindings, glm::vec3(0.0f));
+    positionWeight.assign(bindings, 0.0f);
+    rotationWeight.assign(bindings, 0.0f);
+    scaleWeight.assign(bindings, 0.0f);
+    shapes.assign(bindings, {});
+    shapeWeight.assign(bindings, 0.0f);
+    floats.assign(floatCount, 0.0f);
+    floatWeight.assign(floatCount, 0.0f);
+    totalWeight = 0.0f;
+}
+
+void PoseBinder::SetRoot(Transform& root)
+{
+    if (_root.Get() != &root) {
+        _root = Ref<Transform>(root);
+        Clear();
+    }
+}
+
+void PoseBinder::Clear()
+{
+    _bindings.clear();
+    _byPath.clear();
+    _clipBindings.clear();
+    _humanoid = _root ? HumanoidMap::Find(*_root) : HumanoidMap();
+}
+
+int PoseBinder::BindingOf(std::string_view path)
+{
+    const std::string key(path);
+    if (auto found = _byPath.find(key); found != _byPath.end())
+        return found->second;
+    int index = -1;
+    if (_root) {
+        Ref<Transform> transform = path.empty() ? _root : _root->Find(path);
+        if (!transform) {
+            const std::size_t slash = path.rfind('/');
+            transform = pose::FindFirstNamed(*_root, slash == std::string_view::npos ? path : path.substr(slash + 1));
+        }
+        if (transform) {
+            for (std::size_t i = 0; i < _bindings.size(); ++i)
+                if (_bindings[i].transform == transform)
+                    index = static_cast<int>(i);
+            if (index < 0) {
+                Binding& binding = _bindings.emplace_back();
+                binding.transform = transform;
+                binding.path = pose::PathBelow(*_root, *transform);
+                binding.humanBone = _humanoid.IdOf(*transform).value_or(-1);
+                binding.restPosition = transform->LocalPosition();
+                binding.restRotation = transform->LocalRotation();
+                binding.restScale = transform->LocalScale();
+                index = static_cast<int>(_bindings.size() - 1);
+            }
+        }
+    }
+    _byPath.emplace(key, index);
+    return index;
+}
+
+int PoseBinder::FloatIndex(std::string_view name) const
+{
+    for (std::size_t i = 0; i < _floatNames.size(); ++i)
+        if (_floatNames[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const std::vector<int>& PoseBinder::CurveBindings(const AnimationClip& clip)
+{
+    auto found = _clipBindings.find(clip.InstanceId());
+    if (found != _clipBindings.end() && found->second.size() == clip.curves.size())
+        return found->second;
+    std::vector<int> bindings;
+    bindings.reserve(clip.curves.size());
+    for (const ClipCurve& curve : clip.curves) {
+        if (curve.target == CurveTarget::Float) {
+            int index = FloatIndex(curve.name);
+            if (index < 0) {
+                _floatNames.push_back(curve.name);
+                index = static_cast<int>(_floatNames.size() - 1);
+            }
+            bindings.push_back(pose::EncodeFloat(index));
+        } else {
+            bindings.push_back(BindingOf(curve.path));
+        }
+    }
+    return _clipBindings[clip.InstanceId()] = std::move(bindings);
+}
+
+void PoseBinder::EnsureSizes(PoseBuffer& buffer) const
+{
+    const std::size_t n = _bindings.size();
+    if (buffer.position.size() < n) {
+        buffer.position.resize(n, glm::vec3(0.0f));
+        buffer.rotation.resize(n, glm::vec4(0.0f));
+        buffer.scale.resize(n, glm::vec3(0.0f));
+        buffer.positionWeight.resize(n, 0.0f);
+        buffer.rotationWeight.resize(n, 0.0f);
+        buffer.scaleWeight.resize(n, 0.0f);
+        buffer.shapes.resize(n);
+        buffer.shapeWeight.resize(n, 0.0f);
+    }
+    if (buffer.floats.size() < _floatNames.size()) {
+        buffer.floats.resize(_floatNames.size(), 0.0f);
+        buffer.floatWeight.resize(_floatNames.size(), 0.0f);
+    }
+}
+
+void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float time, float weight)
+{
+    buffer.totalWeight += weight;
+    if (!(weight > 0.0f))
+        return;
+    const std::vector<int>& bindings = CurveBindings(clip);
+    EnsureSizes(buffer);
+    const float local = ClipLocalTime(time, clip.length, clip.loop);
+    float value[64];
+    float first[64];
+    for (std::size_t c = 0; c < clip.curves.size(); ++c) {
+        const ClipCurve& curve = clip.curves[c];
+        const int bound = bindings[c];
+        if (bound == -1 || curve.components <= 0 || curve.components > 64 || curve.times.empty())
+            continue;
+        curve.Evaluate(local, value);
+        if (buffer.additive)
+            curve.Evaluate(curve.times.front(), first);
+        if (bound < -1) {
+            const auto index = static_cast<std::size_t>(pose::DecodeFloat(bound));
+            buffer.floats[index] += weight * (buffer.additive ? value[0] - first[0] : value[0]);
+            buffer.floatWeight[index] += weight;
+            continue;
+        }
+        const auto b = static_cast<std::size_t>(bound);
+        switch (curve.target) {
+            case CurveTarget::Position: {
+                glm::vec3 v(value[0], value[1], value[2]);
+                if (buffer.additive)
+                    v -= glm::vec3(first[0], first[1], first[2]);
+                buffer.position[b] += weight * v;
+                buffer.positionWeight[b] += weight;
+                break;
+            }
+            case CurveTarget::Rotation: {
+                glm::quat q(value[3], value[0], value[1], value[2]);
+                if (buffer.additive)
+                    q = glm::inverse(glm::quat(first[3], first[0], first[1], first[2])) * q;
+                // Keep every addend in the hemisphere of the reference, so the weighted sum does not cancel.
+                const glm::quat reference =
+                    buffer.additive ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : _bindings[b].restRotation;
+                glm::vec4 v = pose::AsVec4(q);
+                if (glm::dot(q, reference) < 0.0f)
+                    v = -v;
+                buffer.rotation[b] += weight * v;
+                buffer.rotationWeight[b] += weight;
+                break;
+            }
+            case CurveTarget::Scale: {
+                glm::vec3 v(value[0], value[1], value[2]);
+                if (buffer.additive)
+                    for (int i = 0; i < 3; ++i)
+                        v[i] = std::abs(first[i]) > 1e-6f ? v[i] / first[i] : 1.0f;
+                buffer.scale[b] += weight * v;
+                buffer.scaleWeight[b] += weight;
+                break;
+            }
+            case CurveTarget::BlendShapes: {
+                std::vector<float>& shapes = buffer.shapes[b];
+                if (shapes.size() < static_cast<std::size_t>(curve.components))
+                    shapes.resize(static_cast<std::size_t>(curve.components), 0.0f);
+                for (int i = 0; i < curve.components; ++i)
+                    shapes[static_cast<std::size_t>(i)] += weight * (buffer.additive ? value[i] - first[i] : value[i]);
+                buffer.shapeWeight[b] += weight;
+                break;
+            }
+            case CurveTarget::Float:
+                break;
+        }
+    }
+}
+
+ComposedPose PoseBinder::StartPose()
+{
+    ComposedPose pose;
+    const std::size_t n = _bindings.size();
+    pose.position.resize(n);
+    pose.rotation.resize(n);
+    pose.scale.resize(n);
+    pose.written.assign(n, 0);
+    pose.shapes.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        pose.position[i] = _bindings[i].restPosition;
+        pose.rotation[i] = _bindings[i].restRotation;
+        pose.scale[i] = _bindings[i].restScale;
+    }
+    pose.floats.assign(_floatNames.size(), 0.0f);
+    pose.floatWritten.assign(_floatNames.size(), 0);
+    return pose;
+}
+
+void PoseBinder::Compose(ComposedPose& pose, const PoseBuffer& layer, float weight, const BodyMask& mask)
+{
+    const float total = layer.totalWeight;
+    if (!(weight > 0.0f) || !(total > 0.0f))
+        return;
+    weight = std::min(weight, 1.0f);
+    const std::size_t n = std::min({pose.position.size(), layer.position.size(), _bindings.size()});
+    for (std::size_t b = 0; b < n; ++b) {
+        const Binding& binding = _bindings[b];
+        if (!mask.Allows(binding.humanBone, binding.path))
+            continue;
+        if (layer.positionWeight[b] > 0.0f) {
+            if (layer.additive) {
+                pose.position[b] += weight * (layer.position[b] / total);
+            } else {
+                const glm::vec3 value =
+                    (layer.position[b] + (total - layer.positionWeight[b]) * binding.restPosition) / total;
+                pose.position[b] = glm::mix(pose.position[b], value, weight);
+            }
+            pose.written[b] |= pose::writtenPosition;
+        }
+        if (layer.rotationWeight[b] > 0.0f) {
+            const float missing = std::max(0.0f, total - layer.rotationWeight[b]);
+            if (layer.additive) {
+                const glm::quat delta = pose::AsQuat(layer.rotation[b] + missing * glm::vec4(0, 0, 0, 1));
+                pose.rotation[b] =
+                    glm::normalize(pose.rotation[b] * glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), delta, weight));
+            } else {
+                glm::vec4 rest = pose::AsVec4(binding.restRotation);
+                const glm::quat value = pose::AsQuat(layer.rotation[b] + missing * rest);
+                pose.rotation[b] = glm::normalize(glm::slerp(pose.rotation[b], value, weight));
+            }
+            pose.written[b] |= pose::writtenRotation;
+        }
+        if (layer.scaleWeight[b] > 0.0f) {
+            const float missing = std::max(0.0f, total - layer.scaleWeight[b]);
+            if (layer.additive) {
+                const glm::vec3 ratio = (layer.scale[b] + missing * glm::vec3(1.0f)) / total;
+                pose.scale[b] *= glm::mix(glm::vec3(1.0f), ratio, weight);
+            } else {
+                const glm::vec3 value = (layer.scale[b] + missing * binding.restScale) / total;
+                pose.scale[b] = glm::mix(pose.scale[b], value, weight);
+            }
+            pose.written[b] |= pose::writtenScale;
+        }
+        if (layer.shapeWeight[b] > 0.0f) {
+            std::vector<float>& shapes = pose.shapes[b];
+            const std::vector<float>& added = layer.shapes[b];
+            if (shapes.size() < added.size())
+                shapes.resize(added.size(), 0.0f);
+            for (std::size_t i = 0; i < added.size(); ++i) {
+                const float value = added[i] / total;
+                shapes[i] = layer.additive ? shapes[i] + weight * value : glm::mix(shapes[i], value, weight);
+            }
+            pose.written[b] |= pose::writtenShapes;
+        }
+    }
+    const std::size_t floats = std::min(pose.floats.size(), layer.floats.size());
+    for (std::size_t f = 0; f < floats; ++f) {
+        if (!(layer.floatWeight[f] > 0.0f))
+            continue;
+        const float value = layer.floats[f] / total;
+        pose.floats[f] = layer.additive ? pose.floats[f] + weight * value : glm::mix(pose.floats[f], value, weight);
+        pose.floatWritten[f] = 1;
+    }
+}
+
+void PoseBinder::Write(const ComposedPose& pose)
+{
+    const std::size_t n = std::min(pose.written.size(), _bindings.size());
+    for (std::size_t b = 0; b < n; ++b) {
+        const std::uint8_t written = pose.written[b];
+        if (written == 0)
+            continue;
+        Transform* transform = _bindings[b].transform.Get();
+        if (transform == nullptr)
+            continue;
+        if ((written & pose::writtenPosition) != 0)
+            transform->SetLocalPosition(pose.position[b]);
+        if ((written & pose::writtenRotation) != 0)
+            transform->SetLocalRotation(pose.rotation[b]);
+        if ((written & pose::writtenScale) != 0)
+            transform->SetLocalScale(pose.scale[b]);
+        if ((written & pose::writtenShapes) != 0)
+            for (const Ref<BlendShapeTarget>& target : transform->Owner().GetComponents<BlendShapeTarget>())
+                for (std::size_t i = 0; i < pose.shapes[b].size(); ++i)
+                    target->SetBlendShapeWeight(static_cast<int>(i), pose.shapes[b][i]);
+    }
+}
+
+}  // namespace Engine

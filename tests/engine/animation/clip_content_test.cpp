@@ -1,0 +1,247 @@
+#include "animation_fixture.h"
+#include "engine/animation/clip_import.h"
+#include "engine/animation/clip_library.h"
+#include "engine/animation/humanoid.h"
+#include "engine/animation/skeleton.h"
+#include "engine/assets/asset_catalog.h"
+#include "engine/render/model.h"
+#include "engine/render/render_error.h"
+#include "support/logged_errors.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace Engine::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+/// The art scripts write beside the test programs: <build>/art.
+std::filesystem::path ArtFolder()
+{
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art";
+}
+
+class ClipContent : public AnimationTest {
+protected:
+    void SetUp() override
+    {
+        AnimationTest::SetUp();
+        root = std::filesystem::temp_directory_path() /
+               ("dravel-animation-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "models");
+        std::filesystem::create_directories(root / "anim");
+        ClipLibrary::AddRoot(root);
+        ClipLibrary::AddRoot(ArtFolder());
+        catalog.AddRoot(root);
+    }
+    void TearDown() override
+    {
+        AnimationTest::TearDown();
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& key, const std::string& text) { std::ofstream(root / key, std::ios::binary) << text; }
+    /// The survivor's skeleton under the rig.
+    std::vector<Ref<Transform>> BuildSurvivor()
+    {
+        const ModelDescription model = LoadModel((ArtFolder() / "models/survivor.glb").string());
+        return Skeleton::Build(model, rig->GetTransform());
+    }
+
+    std::filesystem::path root;
+    AssetCatalog catalog;
+};
+
+TEST_F(ClipContent, TheHumanoidMapFindsTheArtHumanoidsBonesAndNoneForAbsentOnes)
+{
+    BuildSurvivor();
+    const HumanoidMap map = HumanoidMap::Find(rig->GetTransform());
+    EXPECT_TRUE(map.IsValid());
+    for (int id = 0; id <= 23; ++id)
+        ASSERT_TRUE(map.Bone(id)) << Humanoid::BoneName(id);
+    EXPECT_EQ(map.Bone(HumanBone::UpperChest)->Owner().Name(), "UpperChest");
+    EXPECT_EQ(map.Bone(21)->Owner().Name(), "LeftEye");
+    EXPECT_EQ(map.Bone(22)->Owner().Name(), "RightEye");
+    EXPECT_FALSE(map.Bone(HumanBone::LeftThumbProximal));  // mitten hands
+    EXPECT_FALSE(map.Bone(-1));
+    EXPECT_FALSE(map.Bone(55));
+    Install();
+    EXPECT_EQ(animator->GetBoneTransform(HumanBone::Head)->Owner().Name(), "Head");
+    EXPECT_EQ(animator->GetBoneTransform(HumanBone::LeftLowerLeg)->Owner().Name(), "LeftLowerLeg");
+}
+
+TEST_F(ClipContent, TheFirstPersonArmsHaveEveryFingerAndTheArmsAboveTheElbowAreAbsent)
+{
+    const ModelDescription model = LoadModel((ArtFolder() / "models/fp_hands.glb").string());
+    Skeleton::Build(model, rig->GetTransform());
+    const HumanoidMap map = HumanoidMap::Find(rig->GetTransform());
+    for (int id = static_cast<int>(HumanBone::LeftThumbProximal); id <= static_cast<int>(HumanBone::RightLittleDistal);
+         ++id)
+        EXPECT_EQ(map.Bone(id)->Owner().Name(), Humanoid::BoneName(id));
+    EXPECT_TRUE(map.Bone(HumanBone::RightLowerArm));
+    EXPECT_FALSE(map.Bone(HumanBone::RightUpperArm));
+    EXPECT_FALSE(map.IsValid());
+}
+
+TEST_F(ClipContent, BoneTransformsHandTheSkinToTheRendererAndAWalkMovesThem)
+{
+    const ModelDescription model = LoadModel((ArtFolder() / "models/survivor.glb").string());
+    const std::vector<Ref<Transform>> nodes = Skeleton::Build(model, rig->GetTransform());
+    ASSERT_FALSE(model.skins.empty());
+    const ModelSkin& skin = model.skins[0];
+    std::vector<Ref<Transform>> bones = Skeleton::BonesOf(skin, nodes);
+    // At the rest pose every joint sits where its inverse bind undoes it.
+    for (const glm::mat4& matrix : Skeleton::SkinMatrices(bones, skin.inverseBindMatrices, glm::mat4(1.0f)))
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row)
+                ASSERT_NEAR(matrix[column][row], column == row ? 1.0f : 0.0f, 1e-4f);
+
+    controller->AddLayer("Base");
+    AddState(controller->layers[0], "Walk", ClipLibrary::Find("models/survivor.glb#walk"));
+    Install();
+    StepFrame(0.25);
+    const std::vector<glm::mat4> walking = Skeleton::SkinMatrices(bones, skin.inverseBindMatrices, glm::mat4(1.0f));
+    const int leg = model.FindNode("LeftUpperLeg");
+    std::size_t joint = 0;
+    while (joint < skin.joints.size() && skin.joints[joint] != leg)
+        ++joint;
+    ASSERT_LT(joint, walking.size());
+    EXPECT_GT(glm::length(glm::vec3(walking[joint][2]) - glm::vec3(0, 0, 1)), 0.01f);
+
+    // A bone that is gone reads as the fallback, never as a stale matrix.
+    const glm::mat4 fallback = glm::translate(glm::mat4(1.0f), glm::vec3(0, 5, 0));
+    Destroy(bones[joint]->Owner());
+    StepFrame(0.1);
+    EXPECT_EQ(Skeleton::SkinMatrices(bones, skin.inverseBindMatrices, fallback)[joint], fallback);
+}
+
+TEST_F(ClipContent, AContentControllerPlaysArtClipsWithTheirTimingsAndBehaviours)
+{
+    std::vector<Ref<Transform>> nodes = BuildSurvivor();
+    Write("anim/survivor.json", R"({
+        "$type": "Engine.AnimationController",
+        "parameters": [{"name": "Reload", "type": "Trigger"}],
+        "layers": [{"name": "Base", "states": [
+            {"name": "Idle", "clip": "A_IDLE",
+             "transitions": [{"destination": "Reload", "duration": 0,
+                              "conditions": [{"parameter": "Reload", "mode": "If"}]}]},
+            {"name": "Reload", "clip": "A_RELOAD",
+             "behaviours": [{"$type": "Engine.Testing.JournalBehaviour", "label": "reload"}]}]}],
+        "clips": [{"name": "A_IDLE", "source": "models/survivor.glb#idle", "loop": true},
+                  {"name": "A_RELOAD", "source": "models/survivor.glb#reload",
+                   "events": [{"time": 0.6, "function": "MagazineOut"}]}]
+    })");
+    Write("anim/rifle.json", R"({
+        "$type": "Engine.OverrideController", "controller": "anim/survivor.json",
+        "overrides": [{"name": "A_IDLE", "source": "models/survivor.glb#aim", "loop": true}]
+    })");
+    Ref<AnimationController> loaded = catalog.Load<AnimationController>("anim/survivor.json");
+    Install();
+    animator->SetController(loaded);
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 6.0f);
+    EXPECT_TRUE(animator->GetCurrentStateInfo(0).loop);
+
+    std::vector<std::string> events;
+    animator->onClipEvent.AddListener(*rig, [&](const ClipEvent& event) { events.push_back(event.function); });
+    animator->SetTrigger("Reload");
+    StepFrame(0.1);
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Reload");
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 2.4f);
+    StepFrames(7, 0.1);
+    EXPECT_THAT(events, ::testing::ElementsAre("MagazineOut"));
+    EXPECT_THAT(AnimationJournal().front(), HasSubstr("reload enter"));
+
+    Ref<OverrideController> rifle = catalog.Load<OverrideController>("anim/rifle.json");
+    EXPECT_TRUE(rifle->HasOverride("A_IDLE"));
+    EXPECT_FALSE(rifle->HasOverride("A_RELOAD"));
+    EXPECT_EQ(rifle->GetClip("A_IDLE")->name, "aim");
+    EXPECT_EQ(rifle->GetClip("A_RELOAD")->name, "reload");
+    ASSERT_EQ(rifle->Overrides().size(), 1u);
+    animator->SetController(rifle);
+    EXPECT_THAT(AnimationJournal().back(), HasSubstr("reload exit"));
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 2.0f);  // the aim clip
+    // Swapped at run time: the placeholder now plays the idle clip again.
+    rifle->SetClip("A_IDLE", ClipLibrary::Find("models/survivor.glb#idle"));
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 6.0f);
+}
+
+TEST_F(ClipContent, ContentBlendTreesMasksAndAdditiveLayersReadAsAuthoredAndTyposNameTheField)
+{
+    Write("anim/move.json", R"({
+        "$type": "Engine.AnimationController",
+        "parameters": [{"name": "X", "type": "Float", "defaultFloat": 0.5}, {"name": "Y", "type": "Float"}],
+        "layers": [
+            {"name": "Base", "defaultState": "Move", "states": [
+                {"name": "Move", "blendTree": {"kind": "Planar", "parameter": "X", "parameterY": "Y", "children": [
+                    {"clip": "right", "position": [1, 0]}, {"clip": "left", "position": [-1, 0]},
+                    {"clip": "up", "position": [0, 1]}, {"clip": "down", "position": [0, -1]}]}}]},
+            {"name": "Arms", "weight": 0.5, "blending": "Additive", "mask": {"humanBones": [13], "transformPaths": ["Leg"]},
+             "states": [{"name": "Still", "clip": "right"}]}]
+    })");
+    Ref<AnimationController> loaded = catalog.Load<AnimationController>("anim/move.json");
+    ASSERT_EQ(loaded->layers.size(), 2u);
+    const ControllerLayer& arms = loaded->layers[1];
+    EXPECT_EQ(arms.blending, LayerBlending::Additive);
+    EXPECT_FLOAT_EQ(arms.weight, 0.5f);
+    EXPECT_TRUE(arms.mask.Allows(13, "Anything"));
+    EXPECT_TRUE(arms.mask.Allows(-1, "Leg/Foot"));
+    EXPECT_FALSE(arms.mask.Allows(-1, "Legs"));
+    const BlendTree& tree = loaded->layers[0].states[0].blendTree;
+    ASSERT_EQ(tree.children.size(), 4u);
+    EXPECT_EQ(tree.children[3].position, glm::vec2(0, -1));
+    for (auto [name, position] : {std::pair{"right", glm::vec2(1, 0)},
+                                  {"left", glm::vec2(-1, 0)},
+                                  {"up", glm::vec2(0, 1)},
+                                  {"down", glm::vec2(0, -1)}})
+        loaded->SetClip(name, MoveClip(name, "Arm", {position, 0}, {position, 0}, 1.0f, true));
+    Install();
+    animator->SetController(loaded);
+    EXPECT_FLOAT_EQ(animator->GetFloat("X"), 0.5f);
+    StepFrame(0.1);
+    EXPECT_NEAR(arm->LocalPosition().x, 1.0f / 3.0f, 1e-5f);
+
+    Write("anim/typo.json", R"({"$type": "Engine.AnimationController", "layers": [{"name": "Base", "wieght": 1}]})");
+    try {
+        catalog.Load<AnimationController>("anim/typo.json");
+        ADD_FAILURE() << "a misspelt field was read";
+    } catch (const std::exception& error) {
+        EXPECT_THAT(error.what(), HasSubstr("typo.json"));
+        EXPECT_THAT(error.what(), HasSubstr("wieght"));
+    }
+}
+
+TEST_F(ClipContent, ADamagedClipFileGivesAnErrorNamingTheFileAndNoCrash)
+{
+    Write("models/broken.glb", "glTF\x02\x00\x00\x00 this is not a model");
+    try {
+        ClipImport::FromFile((root / "models/broken.glb").string());
+        ADD_FAILURE() << "a damaged file was read";
+    } catch (const AssetLoadError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("broken.glb"));
+    }
+    EXPECT_THROW(ClipImport::FromFile((root / "models/missing.glb").string()), AssetLoadError);
+
+    Write("anim/broken.json", R"({"$type": "Engine.AnimationController",
+        "layers": [{"name": "Base", "states": [{"name": "Idle", "clip": "idle"}]}],
+        "clips": [{"name": "idle", "source": "models/broken.glb#idle"}]})");
+    ExpectLoggedError("broken.glb");
+    Ref<AnimationController> loaded = catalog.Load<AnimationController>("anim/broken.json");
+    Install();
+    animator->SetController(loaded);
+    StepFrame(0.1);
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Idle");
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 1.0f);  // the placeholder
+    EXPECT_THROW(ClipLibrary::Find("../outside.glb#idle"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Engine::Testing

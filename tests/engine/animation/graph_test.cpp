@@ -1,0 +1,195 @@
+#include "animation_fixture.h"
+#include "engine/animation/animation_graph.h"
+#include "engine/base/describe.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Engine::Testing {
+
+/// Counts its calls; the graph plays a copy of it.
+class CountingScript : public GraphScript {
+public:
+    std::string label;
+    int created = 0;
+    std::vector<float> frames;
+
+    void OnNodeCreate(const GraphNode& self) override
+    {
+        ++created;
+        self.SetInputCount(1);
+    }
+    void PrepareFrame(const GraphNode& self, float deltaTime) override { frames.push_back(deltaTime); }
+};
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class Graphs : public AnimationTest {
+protected:
+    void SetUp() override
+    {
+        AnimationTest::SetUp();
+        graph = AnimationGraph::Create("Rig.Graph");
+        Install();
+        output = graph->CreateOutput("Output", Ref<Animator>(*animator));
+        graph->Play();
+    }
+    void TearDown() override
+    {
+        graph->Destroy();
+        AnimationTest::TearDown();
+    }
+
+    Ref<AnimationGraph> graph;
+    int output = -1;
+};
+
+TEST_F(Graphs, AScriptNodeIsACopyCalledOnCreationAndBeforeEachEvaluation)
+{
+    CountingScript script;
+    script.label = "root";
+    GraphNode node = graph->CreateScript(script);
+    graph->SetOutputSource(output, node);
+    ASSERT_TRUE(node.IsValid());
+    auto* copy = node.ScriptAs<CountingScript>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &script);
+    EXPECT_EQ(copy->label, "root");
+    EXPECT_EQ(copy->created, 1);
+    EXPECT_EQ(node.InputCount(), 1);
+    graph->Evaluate(0.1f);
+    graph->Evaluate(0.25f);
+    graph->Stop();
+    graph->Evaluate(0.5f);  // a stopped graph does nothing
+    EXPECT_THAT(copy->frames, ElementsAre(0.1f, 0.25f));
+    EXPECT_EQ(script.created, 0);
+    EXPECT_TRUE(script.frames.empty());
+
+    // A script class without a description cannot be copied, so no node is made for it.
+    struct Undescribed : GraphScript {};
+    const int nodes = graph->NodeCount();
+    EXPECT_THROW(graph->CreateScript(Undescribed{}), TypeError);
+    EXPECT_EQ(graph->NodeCount(), nodes);
+}
+
+TEST_F(Graphs, ClipNodesKeepTimePastTheirDurationAndAWeightedMixerBlendsTwoInputs)
+{
+    GraphNode still = graph->CreateClip(MoveClip("still", "Arm", {0, 0, 0}, {0, 0, 0}, 1.0f, false));
+    GraphNode far = graph->CreateClip(MoveClip("far", "Arm", {2, 0, 0}, {2, 0, 0}, 1.0f, false));
+    GraphNode mixer = graph->CreateMixer(2);
+    EXPECT_TRUE(mixer.ConnectInput(0, still, 0.75f));
+    EXPECT_TRUE(mixer.ConnectInput(1, far, 0.25f));
+    graph->SetOutputSource(output, mixer);
+
+    far.SetSpeed(2.0f);
+    EXPECT_DOUBLE_EQ(far.Duration(), 1.0);
+    graph->Evaluate(0.3f);
+    EXPECT_NEAR(arm->LocalPosition().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(far.Time(), 0.6, 1e-6);
+    EXPECT_FALSE(far.IsDone());
+    graph->Evaluate(0.3f);
+    EXPECT_TRUE(far.IsDone());
+    EXPECT_NEAR(far.Time(), 1.2, 1e-6);  // runs on past the duration
+    far.SetDuration(5.0);
+    EXPECT_FALSE(far.IsDone());
+    far.Pause();
+    graph->Evaluate(0.3f);
+    EXPECT_NEAR(far.Time(), 1.2, 1e-6);
+    EXPECT_NEAR(still.Time(), 0.9, 1e-6);
+    still.SetApplyFootIk(true);
+    still.SetApplyNodeIk(true);
+    EXPECT_TRUE(still.ApplyFootIk());
+    EXPECT_TRUE(still.ApplyNodeIk());
+    EXPECT_FALSE(far.ApplyFootIk());
+
+    // The graph drives the animator: its own controller does not pose while the graph lives.
+    EXPECT_TRUE(animator->IsDrivenByGraph());
+    graph->Destroy();
+    EXPECT_FALSE(graph->IsValid());
+    EXPECT_FALSE(mixer.IsValid());
+    EXPECT_FALSE(animator->IsDrivenByGraph());
+}
+
+TEST_F(Graphs, LayerMixersMaskAndAddAndMixersResizeAndReconnect)
+{
+    GraphNode layers = graph->CreateLayerMixer(2);
+    graph->SetOutputSource(output, layers);
+    GraphNode base = graph->CreateMixer();
+    base.SetInputCount(1);
+    GraphNode stand = graph->CreateClip(MoveClip("stand", "Leg", {1, 0, 0}, {1, 0, 0}, 1.0f, false));
+    base.ConnectInput(0, stand);
+    layers.ConnectInput(0, base, 1.0f);
+    Ref<AnimationClip> raise = AnimationClip::Create("raise", 1.0f);
+    raise->AddCurve("Arm", CurveTarget::Position, {0}, {0, 3, 0});
+    raise->AddCurve("Leg", CurveTarget::Position, {0}, {0, 3, 0});
+    GraphNode upper = graph->CreateClip(raise);
+    layers.ConnectInput(1, upper, 0.5f);
+    layers.SetLayerMask(1, BodyMask{{}, {"Arm"}});
+    graph->Evaluate(0.1f);
+    EXPECT_NEAR(arm->LocalPosition().y, 1.5f, 1e-5f);
+    EXPECT_NEAR(leg->LocalPosition().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(leg->LocalPosition().y, 0.0f, 1e-5f);
+
+    // Additive: the lean adds its difference from its first frame.
+    GraphNode lean = graph->CreateClip(MoveClip("lean", "Leg", {0, 0, 0}, {0, 0, 1}, 1.0f, false));
+    layers.SetInputCount(3);
+    layers.ConnectInput(2, lean, 1.0f);
+    layers.SetLayerAdditive(2, true);
+    EXPECT_TRUE(layers.IsLayerAdditive(2));
+    lean.SetTime(0.0);
+    graph->Evaluate(0.5f);
+    EXPECT_NEAR(leg->LocalPosition().z, 0.5f, 1e-5f);
+    EXPECT_NEAR(leg->LocalPosition().x, 1.0f, 1e-5f);
+
+    // Resized and reconnected: the last input moves to port 0 and the rest go.
+    GraphNode sit = graph->CreateClip(MoveClip("sit", "Leg", {4, 0, 0}, {4, 0, 0}, 1.0f, false));
+    base.SetInputCount(2);
+    base.ConnectInput(1, sit, 1.0f);
+    base.SetInputWeight(0, 0.0f);
+    base.DisconnectInput(0);
+    graph->DestroyNode(stand);
+    EXPECT_FALSE(stand.IsValid());
+    base.DisconnectInput(1);
+    base.ConnectInput(0, sit, 1.0f);
+    base.SetInputCount(1);
+    EXPECT_EQ(base.Input(0), sit);
+    graph->Evaluate(0.1f);
+    EXPECT_NEAR(leg->LocalPosition().x, 4.0f, 1e-5f);
+
+    // A loop is refused; a node of a dead slot never revives through an old handle.
+    EXPECT_FALSE(sit.ConnectInput(0, layers));
+    GraphNode reused = graph->CreateMixer();
+    EXPECT_TRUE(reused.IsValid());
+    EXPECT_FALSE(stand.IsValid());
+}
+
+TEST_F(Graphs, NamedAnimatedFloatsAreReadFromTheOutputAndTheThresholdMixersAreMade)
+{
+    Ref<AnimationClip> clip = AnimationClip::Create("weights", 1.0f);
+    clip->AddFloatCurve("HandWeight", {0.0f, 1.0f}, {0.0f, 1.0f});
+    GraphNode node = graph->CreateClip(clip);
+    graph->SetOutputSource(output, node);
+    node.SetTime(0.25);
+    graph->Evaluate(0.5f);
+    EXPECT_NEAR(graph->GetAnimatedFloat(output, "HandWeight"), 0.75f, 1e-5f);
+    EXPECT_NEAR(animator->GetAnimatedFloat("HandWeight"), 0.75f, 1e-5f);
+    EXPECT_FLOAT_EQ(graph->GetAnimatedFloat(output, "Missing"), 0.0f);
+
+    GraphNode linear = graph->CreateLinearMixer();
+    linear.AddInput(graph->CreateClip(AnimationClip::Blank()));
+    linear.AddInput(graph->CreateClip(AnimationClip::Blank()));
+    linear.SetThreshold(0, 0.0f);
+    linear.SetThreshold(1, 1.0f);
+    linear.SetParameter(0.25f);
+    EXPECT_FLOAT_EQ(linear.InputWeight(0), 0.75f);
+    EXPECT_EQ(graph->CreatePlanarMixer().Kind(), GraphNodeKind::PlanarMixer);
+    EXPECT_TRUE(BodyMask::Blank().IsEmpty());
+    EXPECT_FLOAT_EQ(AnimationClip::Blank()->length, 0.0f);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
+
+DESCRIBE(Engine::Testing::CountingScript, Engine::GraphScript, FIELDS(label));

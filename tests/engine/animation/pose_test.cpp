@@ -1,0 +1,185 @@
+#include "animation_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Engine::Testing {
+namespace {
+
+/// Holds `path` at `at` for a second.
+Ref<AnimationClip> HoldClip(std::string name, std::string path, glm::vec3 at)
+{
+    return MoveClip(std::move(name), std::move(path), at, at, 1.0f, true);
+}
+
+class BlendTrees : public AnimationTest {
+protected:
+    void SetUp() override
+    {
+        AnimationTest::SetUp();
+        controller->AddParameter("X", ParameterType::Float);
+        controller->AddParameter("Y", ParameterType::Float);
+        ControllerLayer& layer = controller->AddLayer("Base");
+        ControllerState& linear = AddState(layer, "Linear", nullptr);
+        linear.blendTree.kind = BlendTreeKind::Linear;
+        linear.blendTree.parameter = "X";
+        for (auto [name, threshold, x] :
+             {std::tuple{"still", 0.0f, 0.0f}, {"far", 1.0f, 2.0f}, {"back", -1.0f, -4.0f}}) {
+            controller->SetClip(name, HoldClip(name, "Arm", {x, 0, 0}));
+            linear.blendTree.children.push_back({name, threshold, {}, 1.0f});
+        }
+        ControllerState& planar = AddState(layer, "Planar", nullptr);
+        planar.blendTree.kind = BlendTreeKind::Planar;
+        planar.blendTree.parameter = "X";
+        planar.blendTree.parameterY = "Y";
+        for (auto [name, position] : {std::pair{"right", glm::vec2(1, 0)},
+                                      {"left", glm::vec2(-1, 0)},
+                                      {"up", glm::vec2(0, 1)},
+                                      {"down", glm::vec2(0, -1)}}) {
+            controller->SetClip(name, HoldClip(name, "Arm", {position.x, position.y, 0}));
+            planar.blendTree.children.push_back({name, 0.0f, position, 1.0f});
+        }
+        Install();
+    }
+};
+
+TEST_F(BlendTrees, ALinearTreeBlendsTheNeighboursOfItsParameterAndClampsOutside)
+{
+    for (auto [x, expected] : {std::pair{0.25f, 0.5f}, {-0.5f, -2.0f}, {1.0f, 2.0f}, {3.0f, 2.0f}, {-9.0f, -4.0f}}) {
+        animator->SetFloat("X", x);
+        StepFrame(0.1);
+        EXPECT_NEAR(arm->LocalPosition().x, expected, 1e-5f) << "X " << x;
+    }
+}
+
+TEST_F(BlendTrees, APlanarTreeWeighsChildrenByGradientBands)
+{
+    animator->Play("Planar", 0, 0.0f);
+    struct Case {
+        glm::vec2 parameter;
+        glm::vec2 expected;
+    };
+    for (const Case& c :
+         {Case{{1, 0}, {1, 0}}, Case{{0, -1}, {0, -1}}, Case{{0, 0}, {0, 0}}, Case{{0.5f, 0}, {1.0f / 3.0f, 0}}}) {
+        animator->SetFloat("X", c.parameter.x);
+        animator->SetFloat("Y", c.parameter.y);
+        StepFrame(0.1);
+        EXPECT_NEAR(arm->LocalPosition().x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(arm->LocalPosition().y, c.expected.y, 1e-5f);
+    }
+}
+
+class Layers : public AnimationTest {
+protected:
+    void SetUp() override
+    {
+        AnimationTest::SetUp();
+        arm->Owner().SetName("LeftUpperArm");
+        ControllerLayer& base = controller->AddLayer("Base");
+        Ref<AnimationClip> stand = AnimationClip::Create("stand", 1.0f, true);
+        stand->AddCurve("LeftUpperArm", CurveTarget::Position, {0}, {1, 0, 0});
+        stand->AddCurve("Leg", CurveTarget::Position, {0}, {1, 0, 0});
+        AddState(base, "Stand", stand);
+
+        ControllerLayer& upper = controller->AddLayer("Upper");
+        upper.mask.humanBones = {static_cast<int>(HumanBone::LeftUpperArm)};
+        Ref<AnimationClip> wave = AnimationClip::Create("wave", 1.0f, true);
+        wave->AddCurve("LeftUpperArm", CurveTarget::Position, {0}, {3, 0, 0});
+        wave->AddCurve("Leg", CurveTarget::Position, {0}, {3, 0, 0});
+        AddState(upper, "Wave", wave);
+
+        ControllerLayer& lean = controller->AddLayer("Lean");
+        lean.blending = LayerBlending::Additive;
+        lean.weight = 0.0f;
+        lean.mask.transformPaths = {"Leg"};
+        AddState(lean, "Lean", MoveClip("lean", "Leg", {5, 0, 0}, {6, 0, 0}, 1.0f, false));
+        Install();
+    }
+};
+
+TEST_F(Layers, AnOverrideLayerMovesOnlyItsMaskAtItsWeightAndAnAdditiveLayerAdds)
+{
+    StepFrame(0.5);
+    EXPECT_FLOAT_EQ(arm->LocalPosition().x, 3.0f);
+    EXPECT_FLOAT_EQ(leg->LocalPosition().x, 1.0f);
+
+    const int upper = animator->GetLayerIndex("Upper");
+    ASSERT_EQ(upper, 1);
+    EXPECT_EQ(animator->GetLayerIndex("Missing"), -1);
+    animator->SetLayerWeight(upper, 0.5f);
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(upper), 0.5f);
+    StepFrame(0.5);
+    EXPECT_FLOAT_EQ(arm->LocalPosition().x, 2.0f);
+
+    // The additive clip adds its difference from its first frame: at 0.5 s (weight 1) that is 0.5.
+    animator->SetLayerWeight(animator->GetLayerIndex("Lean"), 1.0f);
+    animator->Play("Lean", 2, 0.0f);
+    StepFrames(2, 0.25);
+    EXPECT_FLOAT_EQ(leg->LocalPosition().x, 1.5f);
+    EXPECT_FLOAT_EQ(arm->LocalPosition().x, 2.0f);
+}
+
+TEST_F(Layers, BonesMayBeOverwrittenInLateUpdateAfterThePose)
+{
+    struct Overrider : Component {
+        Transform* bone = nullptr;
+        void LateUpdate() override { bone->SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0))); }
+    };
+    Overrider& overrider = rig->AddComponent<Overrider>();
+    overrider.bone = leg;
+    Ref<AnimationClip> turn = AnimationClip::Create("turn", 1.0f, true);
+    turn->AddCurve("Leg", CurveTarget::Rotation, {0}, {0, 0, 0, 1});
+    controller->SetClip("stand", turn);
+    StepFrame(0.1);
+    EXPECT_NEAR(glm::angle(leg->LocalRotation()), 1.0f, 1e-5f);
+}
+
+TEST_F(Layers, RootMotionIsReportedToAListenerOrAppliedWhenAsked)
+{
+    Ref<AnimationClip> walk = MoveClip("walk", "Leg", {0, 0, 0}, {0, 0, 2}, 1.0f, true);
+    controller->SetClip("stand", walk);
+    animator->rootBone = "Leg";
+    int moves = 0;
+    animator->onAnimatorMove.AddListener(*rig, [&] {
+        ++moves;
+        animator->ApplyRootMotion();
+    });
+    StepFrames(5, 0.25);  // a loop and a quarter: 2.5 m forward
+    EXPECT_EQ(moves, 5);
+    EXPECT_NEAR(rig->GetTransform().Position().z, 2.5f, 1e-4f);
+    EXPECT_NEAR(leg->LocalPosition().z, 0.0f, 1e-5f);
+}
+
+/// Stands in for a skinned mesh renderer: keeps the weights it is given.
+class ShapeRecorder : public Component, public BlendShapeTarget {
+public:
+    std::vector<float> weights;
+    void SetBlendShapeWeight(int index, float weight) override
+    {
+        if (index >= static_cast<int>(weights.size()))
+            weights.resize(static_cast<std::size_t>(index) + 1, 0.0f);
+        weights[static_cast<std::size_t>(index)] = weight;
+    }
+};
+
+TEST_F(Layers, BlendShapeCurvesReachTheMeshAndRotationsBlendTheShortWay)
+{
+    ShapeRecorder& mesh = leg->Owner().AddComponent<ShapeRecorder>();
+    Ref<AnimationClip> blink = AnimationClip::Create("blink", 1.0f, true);
+    blink->AddCurve("Leg", CurveTarget::BlendShapes, {0.0f, 1.0f}, {0.0f, 1.0f, 1.0f, 0.0f});
+    // Two quarter turns either side of zero about y, stored in opposite hemispheres: the blend must be no turn.
+    const glm::quat left = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    const glm::quat right = -glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0));
+    blink->AddCurve("LeftUpperArm", CurveTarget::Rotation, {0.0f, 1.0f},
+                    {left.x, left.y, left.z, left.w, right.x, right.y, right.z, right.w});
+    controller->SetClip("stand", blink);
+    animator->SetLayerWeight(1, 0.0f);
+    StepFrame(0.25);
+    ASSERT_EQ(mesh.weights.size(), 2u);
+    EXPECT_NEAR(mesh.weights[0], 0.25f, 1e-5f);
+    EXPECT_NEAR(mesh.weights[1], 0.75f, 1e-5f);
+    StepFrame(0.25);
+    EXPECT_NEAR(glm::angle(arm->LocalRotation()), 0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
