@@ -136,6 +136,7 @@ TEST_F(RegistryTest, ACycleOfReferencesRegistersBothOnce)
     EXPECT_EQ(GameInstance::Attributes().size(), 2u);
     EXPECT_EQ(a->prepared, 1);
     EXPECT_EQ(b->prepared, 1);
+    a->partner = nullptr;  // run-time records in a cycle of Refs would never be freed
 }
 
 TEST_F(RegistryTest, AmountEntriesRegisterTheirDataAndSkipEmptyOnes)

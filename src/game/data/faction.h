@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/data/base_game_data.h"
+#include "game/data/buff.h"
+
+namespace Korvane {
+
+/// A side that a character chooses at creation; its buff is worn by every member for as long as it belongs.
+/// A locked faction is not offered at creation.
+class Faction : public BaseGameData {
+public:
+    bool isLocked = false;
+    Korvane::Buff buff;  ///< At level 1, added to every member's stats.
+
+    bool IsLocked() const { return isLocked; }
+    void SetIsLocked(bool value) { isLocked = value; }
+    const Korvane::Buff& Buff() const { return buff; }
+    void SetBuff(Korvane::Buff value) { buff = std::move(value); }
+    // TODO(game/rules): CacheBuff, the CalculatedBuff of `buff` at level 1 made on first read and kept (a later
+    // SetBuff does not rebuild it), which the stat aggregation reads for the character's faction.
+};
+
+/// An icon that a guild picks; its title, description and icon are the choice shown.
+class GuildIcon : public BaseGameData {};
+
+}  // namespace Korvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game/data/base_game_data.h"
+#include "game/data/buff.h"
+
+namespace Korvane {
+
+/// What the portrait icon, frame and title share: they are unlockable. The server refuses to set one whose
+/// requirement is locked, and lists only the unlocked ones.
+class UnlockablePlayerCosmetic : public BaseGameData, public IUnlockableGameData {
+public:
+    Korvane::UnlockRequirement unlockRequirement;
+    // TODO(game/assets): remoteUnlockableContentIcon (RemoteUnlockableContentIcon, read and write), the picture of
+    // the unlock lists, and GetUnlockableContentIcon(), which loads it through the remote asset cache.
+
+    std::int32_t HashedDataId() const override { return BaseGameData::HashedDataId(); }
+    std::string UnHashedDataId() const override { return BaseGameData::UnHashedDataId(); }
+    std::string Title() const override { return BaseGameData::Title(); }
+    const Korvane::UnlockRequirement& UnlockRequirement() const override { return unlockRequirement; }
+};
+
+/// A portrait icon that a player picks for a character.
+class PlayerIcon : public UnlockablePlayerCosmetic {};
+
+/// A portrait frame around the icon.
+class PlayerFrame : public UnlockablePlayerCosmetic {};
+
+/// A title shown with the character's name; its buff is worn with it.
+class PlayerTitle : public UnlockablePlayerCosmetic {
+public:
+    Korvane::Buff buff;
+
+    const Korvane::Buff& Buff() const { return buff; }
+    void SetBuff(Korvane::Buff value) { buff = std::move(value); }
+    // TODO(game/rules): CacheBuff, the CalculatedBuff of `buff` at level 1, built on first read and kept.
+};
+
+}  // namespace Korvane
