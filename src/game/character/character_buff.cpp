@@ -3,6 +3,8 @@
 #include "game/character/record_ids.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/data/skills/base_skill.h"
+#include "game/data/skills/guild_skill.h"
 #include "game/instance/game_instance.h"
 
 #include <fmt/format.h>
@@ -56,6 +58,22 @@ void CharacterBuff::Deserialize(Engine::BinaryReader& reader)
 CharacterSkillUsage CharacterSkillUsage::Create(SkillUsageType type, int32_t dataId)
 {
     return {type, dataId, 0};
+}
+
+Engine::Ref<BaseSkill> CharacterSkillUsage::GetSkill() const
+{
+    if (type != SkillUsageType::Skill)
+        return {};
+    auto it = GameInstance::Skills().find(dataId);
+    return it == GameInstance::Skills().end() ? Engine::Ref<BaseSkill>{} : it->second;
+}
+
+Engine::Ref<GuildSkill> CharacterSkillUsage::GetGuildSkill() const
+{
+    if (type != SkillUsageType::GuildSkill)
+        return {};
+    auto it = GameInstance::GuildSkills().find(dataId);
+    return it == GameInstance::GuildSkills().end() ? Engine::Ref<GuildSkill>{} : it->second;
 }
 
 Engine::Ref<IUsableItem> CharacterSkillUsage::GetUsableItem() const

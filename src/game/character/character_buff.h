@@ -9,6 +9,8 @@
 
 namespace Korvane {
 
+class BaseSkill;
+class GuildSkill;
 class IUsableItem;
 
 /// One buff or debuff on a character, with the seconds it has left. Who applied it is kept by the buff cache under
@@ -66,7 +68,9 @@ struct CharacterSkillUsage {
     /// For a usable item's cool-down, the registered item when it is usable; nothing otherwise.
     Engine::Ref<IUsableItem> GetUsableItem() const;
 
-    // TODO(game/data): GetSkill and GetGuildSkill, with the skill classes.
+    /// For a skill's (a guild skill's) cool-down, the registered skill (guild skill); nothing otherwise.
+    Engine::Ref<BaseSkill> GetSkill() const;
+    Engine::Ref<GuildSkill> GetGuildSkill() const;
     // TODO(game/entities): Use(character, level) starts the cool-down and charges a skill's costs to the entity.
 };
 

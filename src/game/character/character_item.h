@@ -137,8 +137,8 @@ struct CharacterItem {
 
     // TODO(game/rules): GetBuff (the calculated item buff), GetEquipmentStatsRate, GetArmorAmount, GetDamageAmount
     // and GetWeaponDamageBattlePoints read the gameplay rule and the item cache.
-    // TODO(game/data): IsRewardingItem needs the random-rewarding item class; HasAmmoToReload the weapon type's ammo
-    // type and the character's ammunition count.
+    // TODO(game/data): IsRewardingItem needs the random-rewarding item class.
+    // TODO(game/character): HasAmmoToReload needs the character's ammunition count of the inventory rules.
     // TODO(game/instance): CreateDefaultWeapon and CreateMonsterWeapon need the game instance's default and monster
     // weapon items.
 };

@@ -4,6 +4,7 @@
 #include "game/character/character_relates_data_extensions.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/equipment_types.h"
 #include "game/data/items/item_interfaces.h"
 
 #include "engine/base/text.h"
@@ -51,9 +52,16 @@ int CharacterItemSort::Compare(const CharacterItem& x, const CharacterItem& y) c
     int yWeight = GetItemTypeWeight(yItem->ItemType());
     if (xWeight != yWeight)
         return xWeight < yWeight ? -1 : 1;
+    // Each later test overwrites the result of an earlier one, as the kinds are tested in turn.
     int typeOrder = 0;
-    // TODO(game/data): before the ammo types, two armour items compare their armour types' ids, then two weapons
-    // their weapon types' ids, once those type classes exist.
+    Engine::Ref<IArmorItem> xArmor = x.GetArmorItem();
+    Engine::Ref<IArmorItem> yArmor = y.GetArmorItem();
+    if (xArmor && yArmor && xArmor->ArmorType() && yArmor->ArmorType())
+        typeOrder = Engine::Strings::Compare(xArmor->ArmorType()->Id(), yArmor->ArmorType()->Id());
+    Engine::Ref<IWeaponItem> xWeapon = x.GetWeaponItem();
+    Engine::Ref<IWeaponItem> yWeapon = y.GetWeaponItem();
+    if (xWeapon && yWeapon && xWeapon->WeaponType() && yWeapon->WeaponType())
+        typeOrder = Engine::Strings::Compare(xWeapon->WeaponType()->Id(), yWeapon->WeaponType()->Id());
     Engine::Ref<IAmmoItem> xAmmo = x.GetAmmoItem();
     Engine::Ref<IAmmoItem> yAmmo = y.GetAmmoItem();
     if (xAmmo && yAmmo && xAmmo->AmmoType() && yAmmo->AmmoType())

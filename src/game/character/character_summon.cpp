@@ -3,6 +3,7 @@
 #include "game/character/record_ids.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/data/skills/base_skill.h"
 #include "game/instance/game_instance.h"
 
 namespace Korvane {
@@ -24,6 +25,16 @@ CharacterSummon CharacterSummon::Clone(bool generateNewId) const
     if (generateNewId)
         copy.id = RecordIds::NewUniqueId();
     return copy;
+}
+
+Engine::Ref<BaseSkill> CharacterSummon::GetSkill() const
+{
+    if (type != SummonType::Skill)
+        return {};
+    auto it = GameInstance::Skills().find(dataId);
+    if (it == GameInstance::Skills().end() || !it->second || it->second->TryGetSummon() == nullptr)
+        return {};
+    return it->second;
 }
 
 Engine::Ref<IPetItem> CharacterSummon::GetPetItem() const

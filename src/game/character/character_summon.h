@@ -8,6 +8,7 @@
 
 namespace Korvane {
 
+class BaseSkill;
 class IPetItem;
 
 enum class SummonType : uint8_t { None = 0, Skill = 1, PetItem = 2, Custom = 254 };
@@ -44,10 +45,12 @@ struct CharacterSummon {
 
     bool operator==(const CharacterSummon&) const = default;
 
+    /// For a skill summon, the registered skill when it summons; nothing otherwise.
+    Engine::Ref<BaseSkill> GetSkill() const;
     /// For a pet summon, the registered item when it is a pet item; nothing otherwise.
     Engine::Ref<IPetItem> GetPetItem() const;
 
-    // TODO(game/rules): the summon cache — CacheEntity, the live Level/Exp/CurrentHp/CurrentMp, GetSkill, GetBuff and
+    // TODO(game/rules): the summon cache — CacheEntity, the live Level/Exp/CurrentHp/CurrentMp, GetBuff and
     // GetPrefab (which gives false for a custom summon when no custom summon manager is set) need the cache of spawned
     // entities; Update and ShouldRemove read the entity through it.
     // TODO(game/network): Summon and UnSummon spawn and destroy the networked monster (UnSummon of a custom summon

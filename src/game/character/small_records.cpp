@@ -4,6 +4,7 @@
 #include "game/data/attribute.h"
 #include "game/data/currency.h"
 #include "game/data/items/base_item.h"
+#include "game/data/skills/base_skill.h"
 #include "game/instance/game_instance.h"
 
 #include <stdexcept>
@@ -58,6 +59,16 @@ CharacterSkill CharacterSkill::Create(int32_t dataId, int32_t level)
     return {dataId, level};
 }
 
+CharacterSkill CharacterSkill::Create(const BaseSkill& skill, int32_t level)
+{
+    return {skill.DataId(), level};
+}
+
+Engine::Ref<BaseSkill> CharacterSkill::GetSkill() const
+{
+    return small_records::Registered(GameInstance::Skills(), dataId);
+}
+
 void CharacterSkill::Serialize(Engine::BinaryWriter& writer) const
 {
     writer.PutPackedInt(dataId);
@@ -104,6 +115,14 @@ CharacterHotkey CharacterHotkey::Create(const std::string& hotkeyId, const Chara
         throw std::invalid_argument("a hotkey needs an entry of a registered item");
     std::string relateId = characterItem.GetEquipmentItem() ? characterItem.id : item->Id();
     return {hotkeyId, HotkeyType::Item, std::move(relateId)};
+}
+
+CharacterHotkey CharacterHotkey::Create(const std::string& hotkeyId, const CharacterSkill& characterSkill)
+{
+    Engine::Ref<BaseSkill> skill = characterSkill.GetSkill();
+    if (!skill)
+        throw std::invalid_argument("a hotkey needs a registered skill");
+    return {hotkeyId, HotkeyType::Skill, skill->Id()};
 }
 
 void CharacterHotkey::Serialize(Engine::BinaryWriter& writer) const

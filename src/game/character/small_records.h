@@ -9,8 +9,10 @@
 namespace Korvane {
 
 class Attribute;
+class BaseSkill;
 class Currency;
 struct CharacterItem;
+struct CharacterSkill;
 
 /// Points spent in one attribute. Refers to the attribute by data id; an unknown id is no error here.
 struct CharacterAttribute {
@@ -39,7 +41,9 @@ struct CharacterSkill {
     static const CharacterSkill Empty;
 
     static CharacterSkill Create(int32_t dataId, int32_t level);
-    // TODO(game/data): Create(skill, level) and GetSkill, with the skill class.
+    static CharacterSkill Create(const BaseSkill& skill, int32_t level);
+    /// The registered skill, or an empty Ref when the id is unknown.
+    Engine::Ref<BaseSkill> GetSkill() const;
     CharacterSkill Clone() const { return *this; }
 
     void Serialize(Engine::BinaryWriter& writer) const;
@@ -79,7 +83,8 @@ struct CharacterHotkey {
     /// Equipment follows that one entry (its `id`); any other item names the item's string id, so its stacks share
     /// the hotkey. The entry's item must be registered.
     static CharacterHotkey Create(const std::string& hotkeyId, const CharacterItem& characterItem);
-    // TODO(game/data): Create(hotkeyId, characterSkill) relates to the skill's string id, with the skill class.
+    /// Relates to the skill's string id; the skill must be registered.
+    static CharacterHotkey Create(const std::string& hotkeyId, const CharacterSkill& characterSkill);
     CharacterHotkey Clone() const { return *this; }
 
     void Serialize(Engine::BinaryWriter& writer) const;

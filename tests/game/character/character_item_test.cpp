@@ -4,9 +4,12 @@
 #include "game/character/character_summon.h"
 #include "game/character/character_text_forms.h"
 #include "game/data/items/base_item.h"
+#include "game/data/skills/guild_skill.h"
+#include "game/data/skills/skill.h"
 #include "record_test_support.h"
 #include "registered_items.h"
 
+#include "engine/assets/data_asset.h"
 #include "engine/base/time.h"
 #include "game/instance/game_instance.h"
 
@@ -297,3 +300,35 @@ TEST_F(RegisteredItemTest, ItemTextFieldsJoinedByColonsEntriesEndWithSemicolons)
 }
 
 }  // namespace character_item_test
+
+namespace character_skill_lookup_test {
+
+using namespace Korvane;
+
+using SkillLookupTest = Korvane::Testing::RegisteredItemsTest;
+
+TEST_F(SkillLookupTest, SkillsAndGuildSkillsAreFoundByDataId)
+{
+    auto sprint = Engine::DataAsset::Create<Skill>("sprint");
+    auto rally = Engine::DataAsset::Create<GuildSkill>("rally");
+    GameInstance::AddGameData(GameInstance::Skills(), Engine::Ref<BaseSkill>(sprint));
+    GameInstance::AddGameData(GameInstance::GuildSkills(), Engine::Ref<GuildSkill>(rally));
+
+    CharacterSkill learned = CharacterSkill::Create(*sprint, 3);
+    EXPECT_EQ(learned.dataId, sprint->DataId());
+    EXPECT_EQ(learned.GetSkill(), Engine::Ref<BaseSkill>(sprint));
+    EXPECT_FALSE(CharacterSkill::Create(121, 1).GetSkill());
+    CharacterHotkey hotkey = CharacterHotkey::Create("slot-3", learned);
+    EXPECT_EQ(hotkey.type, HotkeyType::Skill);
+    EXPECT_EQ(hotkey.relateId, "sprint");
+
+    EXPECT_EQ(CharacterSkillUsage::Create(SkillUsageType::Skill, sprint->DataId()).GetSkill(),
+              Engine::Ref<BaseSkill>(sprint));
+    EXPECT_FALSE(CharacterSkillUsage::Create(SkillUsageType::GuildSkill, sprint->DataId()).GetSkill());
+    EXPECT_EQ(CharacterSkillUsage::Create(SkillUsageType::GuildSkill, rally->DataId()).GetGuildSkill(),
+              Engine::Ref<GuildSkill>(rally));
+    // A skill that summons nothing gives a skill summon no skill.
+    EXPECT_FALSE(CharacterSummon::Create(SummonType::Skill, sprint->DataId()).GetSkill());
+}
+
+}  // namespace character_skill_lookup_test
