@@ -1,5 +1,7 @@
 #include "engine/net/enet_transport.h"
 
+#include "engine/net/enet_library.h"
+
 #include <enet/enet.h>
 
 #include <cstdint>
@@ -16,22 +18,10 @@ constexpr std::uint8_t ControlRejected = 1;
 // Sent with a graceful disconnect, so that 0 can stand for a time-out.
 constexpr enet_uint32 GracefulDisconnect = 1;
 constexpr int SparePeers = 4;
-
-struct Library {
-    Library() { ok = enet_initialize() == 0; }
-    ~Library()
-    {
-        if (ok)
-            enet_deinitialize();
-    }
-    bool ok = false;
-};
-
-bool EnsureLibrary()
-{
-    static Library library;
-    return library.ok;
-}
+// Caps the backoff of a resent reliable packet at four times its first wait. The library's default lets
+// the wait double until a packet lost a few times in a row on a poor link waits longer than the peer
+// time-out, and the connection is dropped although the link still carries data.
+constexpr enet_uint32 RetransmitLimit = 4;
 
 struct State {
     ENetHost* server = nullptr;
@@ -102,6 +92,21 @@ TransportEvent Disconnected(ConnectionId id, DisconnectReason reason)
 
 }  // namespace enet_transport
 
+bool EnsureEnetLibrary()
+{
+    struct Library {
+        Library() { ok = enet_initialize() == 0; }
+        ~Library()
+        {
+            if (ok)
+                enet_deinitialize();
+        }
+        bool ok = false;
+    };
+    static Library library;
+    return library.ok;
+}
+
 EnetTransport::EnetTransport() : _state(std::make_unique<enet_transport::State>()) {}
 
 EnetTransport::~EnetTransport()
@@ -113,7 +118,7 @@ EnetTransport::~EnetTransport()
 
 bool EnetTransport::OpenServer(const ServerOptions& options)
 {
-    if (!enet_transport::EnsureLibrary())
+    if (!EnsureEnetLibrary())
         return false;
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
@@ -144,7 +149,7 @@ void EnetTransport::CloseServer()
 
 bool EnetTransport::OpenClient(std::string_view address, std::uint16_t port, const ClientOptions& options)
 {
-    if (!enet_transport::EnsureLibrary())
+    if (!EnsureEnetLibrary())
         return false;
     ENetAddress target{};
     std::string host(address);
@@ -162,7 +167,7 @@ bool EnetTransport::OpenClient(std::string_view address, std::uint16_t port, con
         _state->client = nullptr;
         return false;
     }
-    enet_peer_timeout(_state->serverPeer, 0, _peerTimeoutMs, _peerTimeoutMs);
+    enet_peer_timeout(_state->serverPeer, enet_transport::RetransmitLimit, _peerTimeoutMs, _peerTimeoutMs);
     _state->clientConnected = false;
     _state->clientRejected = false;
     _state->clientDisconnectData.clear();
@@ -235,7 +240,7 @@ void EnetTransport::PollServer()
                 }
                 ConnectionId id = NewConnectionId();
                 enet_transport::SetId(event.peer, id);
-                enet_peer_timeout(event.peer, 0, _peerTimeoutMs, _peerTimeoutMs);
+                enet_peer_timeout(event.peer, enet_transport::RetransmitLimit, _peerTimeoutMs, _peerTimeoutMs);
                 _state->peers.emplace(id, event.peer);
                 TransportEvent connected;
                 connected.kind = TransportEvent::Kind::Connected;

@@ -52,7 +52,7 @@ void NetClient::End(DisconnectReason reason, int socketError, std::span<const st
                 BinaryReader reader(data.subspan(1));
                 std::string text = reader.GetString();
                 payload.assign(text.begin(), text.end());
-                Log().Write(Now(), "refused", NetLogLevel::Warning, fmt::format("the server refused us: {}", text));
+                Log().Write(Now(), "refused", LogLevel::Warning, fmt::format("the server refused us: {}", text));
             } catch (const ReadError&) {}
         } else {
             payload.assign(data.begin() + 1, data.end());
@@ -222,7 +222,7 @@ void NetClient::HandleControlFrame(ConnectionId from, NetProtocol::FrameKind kin
 
 void NetClient::OnPeerMisbehaved(ConnectionId id, std::string_view why)
 {
-    Log().Write(Now(), "misbehaved", NetLogLevel::Warning, fmt::format("leaving the server: it {}", why));
+    Log().Write(Now(), "misbehaved", LogLevel::Warning, fmt::format("leaving the server: it {}", why));
     End(DisconnectReason::InvalidProtocol, 0, {});
 }
 

@@ -44,6 +44,15 @@ public:
                                                    extra);
     }
 
+    /// The awaitable form of SendRequest; see SendTypedRequestAsync.
+    template <class Request, class Response>
+    Task<RequestResult<Response>> SendRequestAsync(std::uint16_t id, const Request& request,
+                                                   std::int64_t timeoutMs = 30000, const PayloadWriter& extra = {})
+    {
+        return SendTypedRequestAsync<Request, Response>(HasEntered() ? ServerConnectionId : NoConnection, id, request,
+                                                        timeoutMs, extra);
+    }
+
     void SendEnterGame();
     void SendClientReady();
     void SendClientNotReady();

@@ -6,6 +6,12 @@
 
 namespace Engine {
 
+namespace net_endpoint {
+// Keep-alives travel reliably: a transport may shed unreliable traffic on a poor link for as long as it
+// likes (reliable UDP throttles it), and a peer must not time out while its link still carries data.
+constexpr DeliveryMethod KeepAliveMethod = DeliveryMethod::ReliableUnordered;
+}  // namespace net_endpoint
+
 namespace net_detail {
 
 struct ResponderState {
@@ -44,6 +50,11 @@ NetEndpoint::~NetEndpoint() = default;
 
 std::int64_t NetEndpoint::RoundTripTime(ConnectionId id) const
 {
+    // The transport's own measure, where it has one, is free of the wait behind other reliable data.
+    std::int64_t measured =
+        id == ServerConnectionId ? _transport->ClientRoundTripTime() : _transport->RoundTripTime(id);
+    if (measured > 0)
+        return measured;
     auto found = _peers.find(id);
     return found == _peers.end() ? 0 : found->second.roundTripMs;
 }
@@ -67,58 +78,76 @@ bool NetEndpoint::QueueFrame(ConnectionId to, NetProtocol::FrameKind kind, std::
 bool NetEndpoint::QueueBuiltFrame(ConnectionId to, std::uint8_t channel, DeliveryMethod method,
                                   std::span<const std::uint8_t> frame)
 {
-    if (channel >= ChannelCount || !_peers.contains(to))
+    if (channel >= ChannelCount)
         return false;
-    auto& batches = _batches[to];
-    std::size_t batched = 0;
-    for (auto& batch : batches)
-        batched += batch.bytes.size();
-    if (_transport->PendingBytes(to) + batched + frame.size() > _settings.maxPendingBytes) {
+    auto found = _peers.find(to);
+    if (found == _peers.end())
+        return false;
+    Peer& peer = found.value();
+    if (!peer.pendingKnown) {
+        peer.transportPending = _transport->PendingBytes(to);
+        peer.sentSinceCheck = 0;
+        peer.pendingKnown = true;
+    }
+    if (peer.transportPending + peer.sentSinceCheck + peer.batchedBytes + frame.size() > _settings.maxPendingBytes) {
         OnPeerMisbehaved(to, "too much data waits for it");
         return false;
     }
     Batch* batch = nullptr;
-    for (auto& candidate : batches)
+    for (auto& candidate : peer.batches)
         if (candidate.channel == channel && candidate.method == method)
             batch = &candidate;
     if (!batch) {
-        batches.push_back(Batch{channel, method, {}});
-        batch = &batches.back();
+        peer.batches.push_back(Batch{channel, method, {}});
+        batch = &peer.batches.back();
     }
     if (!batch->bytes.empty() && batch->bytes.size() + frame.size() > _settings.batchSize)
-        SendBatch(to, *batch);
-    if (batch->bytes.empty())
+        SendBatch(to, peer, *batch);
+    if (batch->bytes.empty()) {
         batch->bytes.push_back(NetProtocol::DatagramMark);
+        ++peer.batchedBytes;
+    }
     batch->bytes.insert(batch->bytes.end(), frame.begin(), frame.end());
+    peer.batchedBytes += frame.size();
     if (batch->bytes.size() >= _settings.batchSize)
-        SendBatch(to, *batch);
+        SendBatch(to, peer, *batch);
     return true;
 }
 
-void NetEndpoint::SendBatch(ConnectionId to, Batch& batch)
+void NetEndpoint::SendBatch(ConnectionId to, Peer& peer, Batch& batch)
 {
     if (batch.bytes.size() > 1)
         SendDatagram(to, batch.channel, batch.method, batch.bytes);
+    peer.batchedBytes -= batch.bytes.size();
+    peer.sentSinceCheck += batch.bytes.size();
     batch.bytes.clear();
 }
 
 void NetEndpoint::Flush()
 {
-    for (auto& [to, batches] : _batches)
-        for (auto& batch : batches)
-            SendBatch(to, batch);
-    std::erase_if(_batches, [&](const auto& entry) { return !_peers.contains(entry.first); });
+    for (auto it = _peers.begin(); it != _peers.end(); ++it) {
+        Peer& peer = it.value();
+        for (auto& batch : peer.batches)
+            SendBatch(it->first, peer, batch);
+    }
+}
+
+void NetEndpoint::BeginUpdate()
+{
+    for (auto it = _peers.begin(); it != _peers.end(); ++it) {
+        it.value().framesThisUpdate = 0;
+        it.value().pendingKnown = false;
+    }
 }
 
 void NetEndpoint::LogDropped(std::string_view key, std::string_view text)
 {
-    _log.Write(Now(), key, NetLogLevel::Warning, text);
+    _log.Write(Now(), key, LogLevel::Warning, text);
 }
 
 void NetEndpoint::ReceiveDatagram(ConnectionId from, std::span<const std::uint8_t> data)
 {
-    auto times = _peers.find(from);
-    if (times == _peers.end())
+    if (!_peers.contains(from))
         return;
     if (data.size() > _settings.maxMessageSize) {
         LogDropped("oversized",
@@ -147,10 +176,10 @@ void NetEndpoint::ReceiveDatagram(ConnectionId from, std::span<const std::uint8_
         LogDropped("malformed", fmt::format("dropped a malformed datagram from {}: {}", from, error.what()));
         return;
     }
-    times->second.lastReceivedMs = Now();
-    int& count = _framesThisUpdate[from];
-    count += static_cast<int>(frames.size());
-    if (count > _settings.maxFramesPerUpdate) {
+    Peer& peer = _peers.find(from).value();
+    peer.lastReceivedMs = Now();
+    peer.framesThisUpdate += static_cast<int>(frames.size());
+    if (peer.framesThisUpdate > _settings.maxFramesPerUpdate) {
         OnPeerMisbehaved(from, "floods");
         return;
     }
@@ -171,14 +200,15 @@ void NetEndpoint::DispatchFrame(ConnectionId from, NetProtocol::FrameKind kind, 
                 std::int64_t sent = reader.GetPackedLong();
                 BinaryWriter pong;
                 pong.PutPackedLong(sent);
-                QueueFrame(from, FrameKind::Pong, 0, DeliveryMethod::Unreliable, pong.Data());
+                QueueFrame(from, FrameKind::Pong, 0, net_endpoint::KeepAliveMethod, pong.Data());
                 return;
             }
             case FrameKind::Pong: {
                 std::int64_t sent = reader.GetPackedLong();
                 std::int64_t elapsed = Now() - sent;
-                if (elapsed >= 0 && elapsed < 600000)
-                    _peers[from].roundTripMs = elapsed;
+                auto peer = _peers.find(from);
+                if (elapsed >= 0 && elapsed < 600000 && peer != _peers.end())
+                    peer.value().roundTripMs = elapsed;
                 return;
             }
             case FrameKind::Message: {
@@ -213,7 +243,7 @@ void NetEndpoint::DispatchFrame(ConnectionId from, NetProtocol::FrameKind kind, 
     } catch (const ReadError& error) {
         LogDropped("unreadable", fmt::format("dropped an unreadable frame from {}: {}", from, error.what()));
     } catch (const std::exception& error) {
-        _log.Write(Now(), "handler", NetLogLevel::Error,
+        _log.Write(Now(), "handler", LogLevel::Error,
                    fmt::format("a handler failed on a frame from {}: {}", from, error.what()));
     }
 }
@@ -255,7 +285,7 @@ void NetEndpoint::HandleRequestFrame(ConnectionId from, std::span<const std::uin
         LogDropped("unreadable", fmt::format("request {} from {} could not be read: {}", id, from, error.what()));
         net_detail::Answer(state, ResponseCode::Error, {});
     } catch (const std::exception& error) {
-        _log.Write(Now(), "handler", NetLogLevel::Error,
+        _log.Write(Now(), "handler", LogLevel::Error,
                    fmt::format("the handler of request {} failed: {}", id, error.what()));
         net_detail::Answer(state, ResponseCode::Exception, {});
     }
@@ -319,10 +349,10 @@ void NetEndpoint::Complete(std::uint32_t serial, PendingRequest& pending, Respon
             try {
                 callback(empty, ResponseCode::Error);
             } catch (const std::exception& again) {
-                _log.Write(Now(), "handler", NetLogLevel::Error, again.what());
+                _log.Write(Now(), "handler", LogLevel::Error, again.what());
             }
         } catch (const std::exception& error) {
-            _log.Write(Now(), "handler", NetLogLevel::Error,
+            _log.Write(Now(), "handler", LogLevel::Error,
                        fmt::format("a response callback of request {} failed: {}", data.requestType, error.what()));
         }
         if (data.bytes)
@@ -382,14 +412,15 @@ void NetEndpoint::ExpireRequests()
 void NetEndpoint::PeerOpened(ConnectionId id)
 {
     std::int64_t now = Now();
-    _peers[id] = PeerTimes{now, now, 0};
+    Peer peer;
+    peer.lastReceivedMs = now;
+    peer.lastPingMs = now;
+    _peers.insert_or_assign(id, std::move(peer));
 }
 
 void NetEndpoint::PeerClosed(ConnectionId id)
 {
     _peers.erase(id);
-    _batches.erase(id);
-    _framesThisUpdate.erase(id);
     std::vector<std::uint32_t> orphaned;
     for (auto& [serial, pending] : _pending)
         if (pending.to == id)
@@ -412,18 +443,21 @@ void NetEndpoint::ServiceKeepAlive()
 {
     std::int64_t now = Now();
     std::vector<ConnectionId> silent;
-    for (auto& [id, times] : _peers) {
-        if (now - times.lastReceivedMs > _settings.timeoutMs) {
-            silent.push_back(id);
-            continue;
-        }
-        if (now - times.lastPingMs >= _settings.pingIntervalMs) {
-            times.lastPingMs = now;
-            BinaryWriter ping;
-            ping.PutPackedLong(now);
-            QueueFrame(id, NetProtocol::FrameKind::Ping, 0, DeliveryMethod::Unreliable, ping.Data());
+    std::vector<ConnectionId> due;
+    for (auto it = _peers.begin(); it != _peers.end(); ++it) {
+        Peer& peer = it.value();
+        if (now - peer.lastReceivedMs > _settings.timeoutMs) {
+            silent.push_back(it->first);
+        } else if (now - peer.lastPingMs >= _settings.pingIntervalMs) {
+            peer.lastPingMs = now;
+            due.push_back(it->first);
         }
     }
+    // Queueing may drop a peer, so the pings go out after the walk.
+    BinaryWriter ping;
+    ping.PutPackedLong(now);
+    for (ConnectionId id : due)
+        QueueFrame(id, NetProtocol::FrameKind::Ping, 0, net_endpoint::KeepAliveMethod, ping.Data());
     for (ConnectionId id : silent)
         OnPeerTimedOut(id);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/base/task_source.h"
 #include "engine/net/net_log.h"
 #include "engine/net/net_messages.h"
 #include "engine/net/net_protocol.h"
 #include "engine/net/transport.h"
+
+#include <tsl/ordered_map.h>
 
 #include <functional>
 #include <map>
@@ -23,6 +26,16 @@ struct NetSettings {
     int maxFramesPerUpdate = 20000;                 ///< A peer sending more in one update is dropped.
     std::string applicationVersion;                 ///< Must match between client and server.
 };
+
+/// An awaited request that never went: it ends at once with Timeout and a default record.
+template <class Response>
+Task<RequestResult<Response>> UnsentRequest()
+{
+    TaskSource<RequestResult<Response>> source;
+    Task<RequestResult<Response>> task = source.GetTask();
+    source.SetResult(RequestResult<Response>{});
+    return task;
+}
 
 /// Milliseconds from an arbitrary start; injected so that tests can move time by hand.
 using NetClock = std::function<std::int64_t()>;
@@ -81,6 +94,8 @@ public:
 
     std::int64_t RoundTripTime(ConnectionId id) const;
     std::int64_t SuppressedLogLines() const { return _log.SuppressedCount(); }
+    /// Requests sent and not yet called back.
+    std::size_t PendingRequestCount() const { return _pending.size(); }
 
     using RawRequestHandler = std::function<void(RequestHandlerData&, std::shared_ptr<net_detail::ResponderState>)>;
     using RawResponseCallback = std::function<void(ResponseHandlerData&, ResponseCode)>;
@@ -90,7 +105,6 @@ protected:
     /// time runs out or the connection closes first.
     bool SendRequestTo(ConnectionId to, NetProtocol::RequestSpace space, std::uint16_t id, const PayloadWriter& write,
                        RawResponseCallback callback, std::int64_t timeoutMs);
-    // TODO(engine/base): awaitable request once Task lands
     template <class Request, class Response>
     bool SendTypedRequest(ConnectionId to, std::uint16_t id, const Request& request, ResponseHandler<Response> callback,
                           std::int64_t timeoutMs, const PayloadWriter& extra)
@@ -111,6 +125,24 @@ protected:
                 callback(data, code, response);
             },
             timeoutMs);
+    }
+    /// The awaitable form: resumes on the main loop once the callback form would have run. A request
+    /// that cannot be sent ends at once with Timeout, as one whose connection dropped.
+    template <class Request, class Response>
+    Task<RequestResult<Response>> SendTypedRequestAsync(ConnectionId to, std::uint16_t id, const Request& request,
+                                                        std::int64_t timeoutMs, const PayloadWriter& extra)
+    {
+        auto source = std::make_shared<TaskSource<RequestResult<Response>>>();
+        Task<RequestResult<Response>> task = source->GetTask();
+        bool sent = SendTypedRequest<Request, Response>(
+            to, id, request,
+            [source](ResponseHandlerData& data, ResponseCode code, const Response& response) {
+                source->SetResult(RequestResult<Response>{code, response, data});
+            },
+            timeoutMs, extra);
+        if (!sent)
+            source->SetResult(RequestResult<Response>{});
+        return task;
     }
     void RegisterRawRequestHandler(NetProtocol::RequestSpace space, std::uint16_t id, RawRequestHandler handler)
     {
@@ -135,7 +167,7 @@ protected:
     void PeerOpened(ConnectionId id);
     /// Forgets the peer; its outstanding requests are called back with Timeout.
     void PeerClosed(ConnectionId id);
-    void BeginUpdate() { _framesThisUpdate.clear(); }
+    void BeginUpdate();
     void LogDropped(std::string_view key, std::string_view text);
 
     // The two ends differ in these.
@@ -159,10 +191,19 @@ private:
         DeliveryMethod method = DeliveryMethod::ReliableOrdered;
         std::vector<std::uint8_t> bytes;
     };
-    struct PeerTimes {
+    /// What is known of one open peer. The queue bound counts what the transport held at the first frame
+    /// of this update, what was handed to it since, and what waits in the batches, so that the transport
+    /// is asked once per update rather than for every frame.
+    struct Peer {
         std::int64_t lastReceivedMs = 0;
         std::int64_t lastPingMs = 0;
         std::int64_t roundTripMs = 0;
+        int framesThisUpdate = 0;
+        std::vector<Batch> batches;
+        std::size_t batchedBytes = 0;
+        std::size_t sentSinceCheck = 0;
+        std::size_t transportPending = 0;
+        bool pendingKnown = false;
     };
     struct PendingRequest {
         ConnectionId to = 0;
@@ -182,7 +223,7 @@ private:
     void SendResponse(ConnectionId to, NetProtocol::RequestSpace space, std::uint16_t id, std::uint32_t serial,
                       ResponseCode code, const PayloadWriter& write);
     void Complete(std::uint32_t serial, PendingRequest& pending, ResponseHandlerData& data, ResponseCode code);
-    void SendBatch(ConnectionId to, Batch& batch);
+    void SendBatch(ConnectionId to, Peer& peer, Batch& batch);
 
     std::shared_ptr<Transport> _transport;
     NetClock _clock = SteadyClockMs;
@@ -194,9 +235,7 @@ private:
     std::unordered_map<std::uint16_t, RawResponseCallback> _responseHandlers;
     std::map<std::uint32_t, PendingRequest> _pending;  // by serial, so expiry runs in send order
     std::uint32_t _nextSerial = 1;
-    std::map<ConnectionId, std::vector<Batch>> _batches;
-    std::map<ConnectionId, PeerTimes> _peers;
-    std::unordered_map<ConnectionId, int> _framesThisUpdate;
+    tsl::ordered_map<ConnectionId, Peer> _peers;
     BinaryWriter _scratch;
 };
 

@@ -1,26 +1,15 @@
 #include "engine/net/net_log.h"
 
 #include <fmt/core.h>
-#include <spdlog/spdlog.h>
 
 namespace Engine {
 
-void NetLog(NetLogLevel level, std::string_view text)
+void NetLog(LogLevel level, std::string_view text)
 {
-    switch (level) {
-        case NetLogLevel::Info:
-            spdlog::info("net: {}", text);
-            break;
-        case NetLogLevel::Warning:
-            spdlog::warn("net: {}", text);
-            break;
-        case NetLogLevel::Error:
-            spdlog::error("net: {}", text);
-            break;
-    }
+    Log::Write(level, "net", text);
 }
 
-void RateLimitedLog::Write(std::int64_t nowMs, std::string_view key, NetLogLevel level, std::string_view text)
+void RateLimitedLog::Write(std::int64_t nowMs, std::string_view key, LogLevel level, std::string_view text)
 {
     auto& window = _windows[std::string(key)];
     if (nowMs - window.startMs >= _windowMs) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/log.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,9 +9,8 @@
 
 namespace Engine {
 
-enum class NetLogLevel : std::uint8_t { Info, Warning, Error };
-
-void NetLog(NetLogLevel level, std::string_view text);
+/// Writes one line through the engine log, tagged "net".
+void NetLog(LogLevel level, std::string_view text);
 
 /// Lets through a few lines per key and window, then counts the rest and reports the count once the
 /// window has passed, so that a hostile peer cannot flood the log.
@@ -19,7 +20,7 @@ public:
         : _linesPerWindow(linesPerWindow), _windowMs(windowMs)
     {}
 
-    void Write(std::int64_t nowMs, std::string_view key, NetLogLevel level, std::string_view text);
+    void Write(std::int64_t nowMs, std::string_view key, LogLevel level, std::string_view text);
     std::int64_t SuppressedCount() const { return _suppressedTotal; }
 
 private:

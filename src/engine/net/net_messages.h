@@ -86,6 +86,15 @@ private:
     std::shared_ptr<net_detail::ResponderState> _state;
 };
 
+/// What an awaited request gives: the code, the response record (default-filled unless the answer
+/// carried one), and the handler data with a reader after the record.
+template <class Response>
+struct RequestResult {
+    ResponseCode code = ResponseCode::Timeout;
+    Response response{};
+    ResponseHandlerData data;
+};
+
 template <class Request, class Response>
 using RequestHandler = std::function<void(RequestHandlerData&, const Request&, RequestResponder<Response>)>;
 template <class Response>

@@ -278,7 +278,7 @@ void NetServer::RegisterHandshake()
                     net_detail::Answer(state, ResponseCode::Success,
                                        [this, id](BinaryWriter& writer) { WriteEnterGameResponse(id, writer); });
                     OnClientEntered(id);
-                    if (!_sceneName.empty() && _connections.contains(id))
+                    if (_connections.contains(id))
                         SendSceneName(id);
                 }
             };

@@ -45,6 +45,13 @@ public:
         return SendTypedRequest<Request, Response>(to, id, request, std::move(callback), timeoutMs, extra);
     }
 
+    template <class Request, class Response>
+    Task<RequestResult<Response>> SendRequestAsync(ConnectionId to, std::uint16_t id, const Request& request,
+                                                   std::int64_t timeoutMs = 30000, const PayloadWriter& extra = {})
+    {
+        return SendTypedRequestAsync<Request, Response>(to, id, request, timeoutMs, extra);
+    }
+
     /// Closes the connection once what was queued has gone; `data` reaches the client's disconnect hook.
     bool Kick(ConnectionId id, std::span<const std::uint8_t> data = {});
 

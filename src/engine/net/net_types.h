@@ -8,6 +8,8 @@ namespace Engine {
 /// A peer's id on one server. Ids of remote peers are >= 0; the server itself is ServerConnectionId.
 using ConnectionId = std::int64_t;
 inline constexpr ConnectionId ServerConnectionId = -1;
+/// Names no peer at all; sends to it fail.
+inline constexpr ConnectionId NoConnection = -2;
 
 /// How a message travels. Sequenced traffic drops packets older than one already delivered on the
 /// same channel; Unreliable may arrive in any order or not at all.

@@ -1,5 +1,7 @@
 #include "game/character/building_save_data.h"
 
+#include "game/core/dev_ext_utils.h"
+
 namespace Korvane {
 
 void BuildingSaveData::Serialize(Engine::BinaryWriter& writer) const
@@ -13,6 +15,10 @@ void BuildingSaveData::Deserialize(Engine::BinaryReader& reader)
 }
 
 namespace BuildingSaveDataExtensions {
+
+namespace building_save_data {
+constexpr std::string_view ClassType = "Korvane.BuildingSaveDataExtensions";
+}  // namespace building_save_data
 
 IBuildingSaveData& CloneTo(const IBuildingSaveData& from, IBuildingSaveData& to)
 {
@@ -29,7 +35,7 @@ IBuildingSaveData& CloneTo(const IBuildingSaveData& from, IBuildingSaveData& to)
     to.SetCreatorName(from.CreatorName());
     to.SetExtraData(from.ExtraData());
     to.SetIsSceneObject(from.IsSceneObject());
-    // TODO(game/core): run the "CloneTo" extension hooks with (from, to).
+    DevExtUtils::InvokeStaticDevExtMethods(building_save_data::ClassType, "CloneTo", from, to);
     return to;
 }
 
@@ -48,7 +54,7 @@ void SerializeBuildingSaveData(const IBuildingSaveData& record, Engine::BinaryWr
     writer.PutString(record.CreatorName());
     writer.PutString(record.ExtraData());
     writer.PutBool(record.IsSceneObject());
-    // TODO(game/core): run the "SerializeBuildingSaveData" extension hooks with (record, writer).
+    DevExtUtils::InvokeStaticDevExtMethods(building_save_data::ClassType, "SerializeBuildingSaveData", record, writer);
 }
 
 IBuildingSaveData& DeserializeBuildingSaveData(IBuildingSaveData& record, Engine::BinaryReader& reader)
@@ -66,7 +72,8 @@ IBuildingSaveData& DeserializeBuildingSaveData(IBuildingSaveData& record, Engine
     record.SetCreatorName(reader.GetString());
     record.SetExtraData(reader.GetString());
     record.SetIsSceneObject(reader.GetBool());
-    // TODO(game/core): run the "DeserializeBuildingSaveData" extension hooks with (record, reader).
+    DevExtUtils::InvokeStaticDevExtMethods(building_save_data::ClassType, "DeserializeBuildingSaveData", record,
+                                           reader);
     return record;
 }
 

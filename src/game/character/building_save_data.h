@@ -91,6 +91,8 @@ private:
     bool _isSceneObject = false;
 };
 
+/// Runs the static extension hooks "CloneTo", "SerializeBuildingSaveData" and "DeserializeBuildingSaveData" of
+/// "Korvane.BuildingSaveDataExtensions" after its own fields, so an add-on may copy, write and read more.
 namespace BuildingSaveDataExtensions {
 
 /// Copies the thirteen properties in order and returns `to`.

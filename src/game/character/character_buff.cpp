@@ -1,6 +1,11 @@
 #include "game/character/character_buff.h"
 
 #include "game/character/record_ids.h"
+#include "game/data/items/base_item.h"
+#include "game/data/items/item_interfaces.h"
+#include "game/data/skills/base_skill.h"
+#include "game/data/skills/guild_skill.h"
+#include "game/instance/game_instance.h"
 
 #include <fmt/format.h>
 
@@ -53,6 +58,35 @@ void CharacterBuff::Deserialize(Engine::BinaryReader& reader)
 CharacterSkillUsage CharacterSkillUsage::Create(SkillUsageType type, int32_t dataId)
 {
     return {type, dataId, 0};
+}
+
+Engine::Ref<BaseSkill> CharacterSkillUsage::GetSkill() const
+{
+    if (type != SkillUsageType::Skill)
+        return {};
+    auto it = GameInstance::Skills().find(dataId);
+    return it == GameInstance::Skills().end() ? Engine::Ref<BaseSkill>{} : it->second;
+}
+
+Engine::Ref<GuildSkill> CharacterSkillUsage::GetGuildSkill() const
+{
+    if (type != SkillUsageType::GuildSkill)
+        return {};
+    auto it = GameInstance::GuildSkills().find(dataId);
+    return it == GameInstance::GuildSkills().end() ? Engine::Ref<GuildSkill>{} : it->second;
+}
+
+Engine::Ref<IUsableItem> CharacterSkillUsage::GetUsableItem() const
+{
+    if (type != SkillUsageType::UsableItem)
+        return {};
+    const auto& items = GameInstance::Items();
+    auto it = items.find(dataId);
+    if (it == items.end() || !it->second)
+        return {};
+    if (auto* usable = dynamic_cast<IUsableItem*>(it->second.Get()))
+        return Engine::Ref<IUsableItem>(*usable);
+    return {};
 }
 
 void CharacterSkillUsage::Serialize(Engine::BinaryWriter& writer) const

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "engine/base/binary.h"
+#include "engine/base/ref.h"
 #include "game/data/buff_type.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Korvane {
+
+class BaseSkill;
+class GuildSkill;
+class IUsableItem;
 
 /// One buff or debuff on a character, with the seconds it has left. Who applied it is kept by the buff cache under
 /// `id`, never in the record, so it does not travel.
@@ -60,8 +65,13 @@ struct CharacterSkillUsage {
 
     bool operator==(const CharacterSkillUsage&) const = default;
 
-    // TODO(game/instance): registry lookup — GetSkill, GetGuildSkill, GetUsableItem and Use(character, level),
-    // which reads the cool-down and the costs from the skill, guild skill or item data.
+    /// For a usable item's cool-down, the registered item when it is usable; nothing otherwise.
+    Engine::Ref<IUsableItem> GetUsableItem() const;
+
+    /// For a skill's (a guild skill's) cool-down, the registered skill (guild skill); nothing otherwise.
+    Engine::Ref<BaseSkill> GetSkill() const;
+    Engine::Ref<GuildSkill> GetGuildSkill() const;
+    // TODO(game/entities): Use(character, level) starts the cool-down and charges a skill's costs to the entity.
 };
 
 }  // namespace Korvane

@@ -1,6 +1,7 @@
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/core/dev_ext_utils.h"
 
 namespace Korvane {
 
@@ -96,7 +97,7 @@ IPlayerCharacterData& PlayerCharacterDataExtensions::CloneTo(const IPlayerCharac
     to.SetGuildSkills(Clone(&from.GuildSkills()));
     if (Engine::Ref<UserBenefits> benefits = from.UserBenefits())
         to.SetUserBenefits(benefits->Clone());
-    // TODO(game/core): run the "CloneTo" extension hooks with (from, to).
+    DevExtUtils::InvokeStaticDevExtMethods(ClassType(), "CloneTo", from, to);
     return to;
 }
 

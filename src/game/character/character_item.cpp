@@ -2,8 +2,15 @@
 
 #include "game/character/character_text_forms.h"
 #include "game/character/record_ids.h"
+#include "game/data/items/base_item.h"
+#include "game/data/items/item_interfaces.h"
+#include "game/instance/game_instance.h"
+
+#include "engine/base/random.h"
+#include "engine/base/time.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace Korvane {
@@ -13,12 +20,38 @@ namespace character_item {
 /// The wire groups of the entry's item kind, or nothing when the item cannot be resolved.
 std::optional<CharacterItemSyncState> ResolvedItemGroups(const CharacterItem& item)
 {
-    if (RecordIds::IsBlank(item.id))
+    Engine::Ref<BaseItem> data = item.GetItem();
+    if (!data)
         return std::nullopt;
-    // TODO(game/instance): registry lookup — a registered item gives IsEquipment for equipment, plus IsWeapon for a
-    // weapon, plus IsPet for a pet item, and None for a plain item. Until the registry answers, every item counts as
-    // unknown to this writer, which sends every group so that nothing is lost.
-    return std::nullopt;
+    auto groups = static_cast<uint8_t>(CharacterItemSyncState::None);
+    if (item.GetEquipmentItem()) {
+        groups |= static_cast<uint8_t>(CharacterItemSyncState::IsEquipment);
+        if (item.GetWeaponItem())
+            groups |= static_cast<uint8_t>(CharacterItemSyncState::IsWeapon);
+    }
+    if (item.GetPetItem())
+        groups |= static_cast<uint8_t>(CharacterItemSyncState::IsPet);
+    return static_cast<CharacterItemSyncState>(groups);
+}
+
+/// A weapon's full magazine: its first accepted ammunition (none when it lists none), loaded to the capacity.
+void LoadWeapon(CharacterItem& item, IWeaponItem& weapon)
+{
+    const std::vector<int32_t>& ammoItemIds = weapon.AmmoItemIds();
+    if (ammoItemIds.empty()) {
+        item.ammoDataId = 0;
+        item.ammo = weapon.AmmoCapacity();
+        return;
+    }
+    item.ammoDataId = ammoItemIds.front();
+    const auto& items = GameInstance::Items();
+    auto it = items.find(item.ammoDataId);
+    if (it == items.end() || !it->second) {
+        item.ammo = 0;
+        return;
+    }
+    int32_t overrideCapacity = it->second->OverrideAmmoCapacity();
+    item.ammo = !weapon.NoAmmoCapacityOverriding() && overrideCapacity > 0 ? overrideCapacity : weapon.AmmoCapacity();
 }
 
 CharacterItem CreateEntry(int32_t dataId, int32_t level, int32_t amount, std::optional<int32_t> randomSeed)
@@ -29,10 +62,19 @@ CharacterItem CreateEntry(int32_t dataId, int32_t level, int32_t amount, std::op
     item.dataId = dataId;
     item.amount = amount;
     item.level = std::max(level, 1);
-    // TODO(game/instance): registry lookup — equipment takes its maximum durability, lock duration and a random
-    // seed (the given one, else a draw); a weapon is fully loaded; an item with an expiry duration gets
-    // ItemExpireTime(now, expireDuration, expireDurationUnit).
-    static_cast<void>(randomSeed);
+    Engine::Ref<BaseItem> data = item.GetItem();
+    if (!data)
+        return item;
+    if (Engine::Ref<IEquipmentItem> equipment = item.GetEquipmentItem()) {
+        item.durability = equipment->MaxDurability();
+        item.lockRemainsDuration = data->LockDuration();
+        item.randomSeed = randomSeed ? *randomSeed
+                                     : Engine::Random::Range(std::numeric_limits<int32_t>::min(),
+                                                             std::numeric_limits<int32_t>::max());
+    }
+    if (Engine::Ref<IWeaponItem> weapon = item.GetWeaponItem())
+        LoadWeapon(item, *weapon);
+    item.expireTime = ItemExpireTime(Engine::Time::UnixSeconds(), data->ExpireDuration(), data->ExpireDurationUnit());
     return item;
 }
 

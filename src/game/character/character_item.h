@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/binary.h"
+#include "engine/base/ref.h"
 #include "game/data/items/item_type.h"
 
 #include <cstdint>
@@ -8,6 +9,22 @@
 #include <vector>
 
 namespace Korvane {
+
+class BaseItem;
+class IEquipmentItem;
+class IUsableItem;
+class IDefendEquipmentItem;
+class IArmorItem;
+class IWeaponItem;
+class IShieldItem;
+class IPotionItem;
+class IAmmoItem;
+class IBuildingItem;
+class IPetItem;
+class ISocketEnhancerItem;
+class IMountItem;
+class ISkillItem;
+class ICharacterData;
 
 /// Which field groups an item's wire form carries. A group is present when all of its bits are set.
 enum class CharacterItemSyncState : uint8_t {
@@ -51,6 +68,9 @@ struct CharacterItem {
     /// (durability, lock, seed, ammunition, expiry) are filled when the item is registered.
     static CharacterItem Create(int32_t dataId, int32_t level = 1, int32_t amount = 1);
     static CharacterItem Create(int32_t dataId, int32_t level, int32_t amount, int32_t randomSeed);
+    /// The same for a data object: its data id.
+    static CharacterItem Create(const BaseItem& item, int32_t level = 1, int32_t amount = 1);
+    static CharacterItem Create(const BaseItem& item, int32_t level, int32_t amount, int32_t randomSeed);
     /// An empty slot with its own id: data id 0, level 1, amount 0.
     static CharacterItem CreateEmptySlot();
 
@@ -70,6 +90,43 @@ struct CharacterItem {
     const std::vector<int32_t>& ReadSockets(std::string_view text, char separator = '|');
     std::string WriteSockets(char separator = '|') const;
 
+    /// The registered item of `dataId` in the view named, or an empty Ref when the item is unknown, not of that kind,
+    /// or the entry's id is blank (such an entry resolves nothing and counts as an empty slot).
+    Engine::Ref<BaseItem> GetItem() const;
+    Engine::Ref<IEquipmentItem> GetEquipmentItem() const;
+    Engine::Ref<IUsableItem> GetUsableItem() const;
+    Engine::Ref<IDefendEquipmentItem> GetDefendItem() const;
+    Engine::Ref<IArmorItem> GetArmorItem() const;
+    Engine::Ref<IWeaponItem> GetWeaponItem() const;
+    Engine::Ref<IShieldItem> GetShieldItem() const;
+    Engine::Ref<IPotionItem> GetPotionItem() const;
+    Engine::Ref<IAmmoItem> GetAmmoItem() const;
+    Engine::Ref<IBuildingItem> GetBuildingItem() const;
+    Engine::Ref<IPetItem> GetPetItem() const;
+    Engine::Ref<ISocketEnhancerItem> GetSocketEnhancerItem() const;
+    Engine::Ref<IMountItem> GetMountItem() const;
+    Engine::Ref<ISkillItem> GetSkillItem() const;
+
+    /// The item's maxStack, 0 when unknown; full when `amount` is exactly that.
+    int32_t GetMaxStack() const;
+    bool IsFull() const { return amount == GetMaxStack(); }
+    /// 0 and false for anything that is no equipment.
+    float GetMaxDurability() const;
+    bool GetDestroyIfBroken() const;
+    bool IsBroken() const;
+    /// Adds `amount` (capped at the maximum); at 0 or below the durability is 0. True when that destroys the entry
+    /// (its item is destroy-if-broken).
+    bool UpdateDurability(const ICharacterData& character, float amount);
+    /// As TryGetSocketEnhancerItemDataId, and the socket's enhancer must be a registered item.
+    bool TryGetSocketEnhancerItem(int index, Engine::Ref<BaseItem>& item) const;
+
+    /// 0 for no weapon; the loaded ammunition's override when the weapon allows one, else the weapon's capacity.
+    int32_t GetAmmoCapacity() const;
+    /// A weapon that takes ammunition and has none loaded.
+    bool IsAmmoEmpty() const;
+    /// True for no weapon and for a weapon that takes no ammunition.
+    bool IsAmmoFull() const;
+
     /// The state byte this entry is written with, chosen from its emptiness and its item's kind.
     CharacterItemSyncState GetSyncState() const;
     void Serialize(Engine::BinaryWriter& writer) const;
@@ -78,11 +135,12 @@ struct CharacterItem {
 
     bool operator==(const CharacterItem&) const = default;
 
-    // TODO(game/instance): registry lookup — GetItem and its kind views (GetEquipmentItem ... GetSkillItem),
-    // GetBuff, GetMaxStack, IsFull, GetMaxDurability, GetDestroyIfBroken, IsBroken, IsRewardingItem,
-    // GetEquipmentStatsRate, GetArmorAmount, GetDamageAmount, GetWeaponDamageBattlePoints, TryGetSocketEnhancerItem,
-    // UpdateDurability, the ammunition rules (GetAmmoCapacity, IsAmmoEmpty, IsAmmoFull, HasAmmoToReload) and
-    // CreateDefaultWeapon / CreateMonsterWeapon read the item data of the registry.
+    // TODO(game/rules): GetBuff (the calculated item buff), GetEquipmentStatsRate, GetArmorAmount, GetDamageAmount
+    // and GetWeaponDamageBattlePoints read the gameplay rule and the item cache.
+    // TODO(game/data): IsRewardingItem needs the random-rewarding item class.
+    // TODO(game/character): HasAmmoToReload needs the character's ammunition count of the inventory rules.
+    // TODO(game/instance): CreateDefaultWeapon and CreateMonsterWeapon need the game instance's default and monster
+    // weapon items.
 };
 
 /// The expiry of an entry made at `now` (Unix seconds) for an item that lasts `duration` units: 0 (never) when

@@ -1,13 +1,15 @@
 #include "game/character/character_relates_data_extensions.h"
 
 #include "game/character/record_ids.h"
+#include "game/data/items/base_item.h"
+#include "game/data/items/item_interfaces.h"
 
 namespace Korvane {
 
 namespace character_relates_data_extensions {
 
 template <class T, class Match>
-int FirstIndex(const IRecordList<T>& list, Match&& match)
+int FirstIndex(const IRecordList<T>& list, const Match& match)
 {
     for (int i = 0; i < list.Count(); ++i)
         if (match(list.Get(i)))
@@ -16,7 +18,7 @@ int FirstIndex(const IRecordList<T>& list, Match&& match)
 }
 
 template <class T, class Copy>
-std::vector<T> CopyByIndex(const IRecordList<T>* src, Copy&& copy)
+std::vector<T> CopyByIndex(const IRecordList<T>* src, const Copy& copy)
 {
     std::vector<T> result;
     if (src == nullptr)
@@ -84,10 +86,7 @@ bool IsEmpty(const CharacterSummon& data)
 
 bool IsEmptySlot(const CharacterItem& data)
 {
-    if (IsEmpty(data) || data.dataId == 0 || data.amount < 1 || RecordIds::IsBlank(data.id))
-        return true;
-    // TODO(game/instance): registry lookup — an item that the registry does not know is an empty slot too.
-    return false;
+    return IsEmpty(data) || data.dataId == 0 || data.amount < 1 || !data.GetItem();
 }
 
 bool NotEmptySlot(const CharacterItem& data)
@@ -109,6 +108,42 @@ bool NotEmptyRightHandSlot(const EquipWeapons& equipWeapons)
 bool NotEmptyLeftHandSlot(const EquipWeapons& equipWeapons)
 {
     return !IsEmptyLeftHandSlot(equipWeapons);
+}
+
+Engine::Ref<BaseItem> GetRightHandItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyRightHandSlot(equipWeapons) ? Engine::Ref<BaseItem>{} : equipWeapons.rightHand.GetItem();
+}
+
+Engine::Ref<BaseItem> GetLeftHandItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyLeftHandSlot(equipWeapons) ? Engine::Ref<BaseItem>{} : equipWeapons.leftHand.GetItem();
+}
+
+Engine::Ref<IEquipmentItem> GetRightHandEquipmentItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyRightHandSlot(equipWeapons) ? Engine::Ref<IEquipmentItem>{}
+                                              : equipWeapons.rightHand.GetEquipmentItem();
+}
+
+Engine::Ref<IEquipmentItem> GetLeftHandEquipmentItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyLeftHandSlot(equipWeapons) ? Engine::Ref<IEquipmentItem>{} : equipWeapons.leftHand.GetEquipmentItem();
+}
+
+Engine::Ref<IWeaponItem> GetRightHandWeaponItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyRightHandSlot(equipWeapons) ? Engine::Ref<IWeaponItem>{} : equipWeapons.rightHand.GetWeaponItem();
+}
+
+Engine::Ref<IWeaponItem> GetLeftHandWeaponItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyLeftHandSlot(equipWeapons) ? Engine::Ref<IWeaponItem>{} : equipWeapons.leftHand.GetWeaponItem();
+}
+
+Engine::Ref<IShieldItem> GetLeftHandShieldItem(const EquipWeapons& equipWeapons)
+{
+    return IsEmptyLeftHandSlot(equipWeapons) ? Engine::Ref<IShieldItem>{} : equipWeapons.leftHand.GetShieldItem();
 }
 
 bool IsDiffer(const CharacterItem& data, const CharacterItem& anotherData, bool checkLevel)

@@ -33,8 +33,14 @@ bool IsEmptyRightHandSlot(const EquipWeapons& equipWeapons);
 bool IsEmptyLeftHandSlot(const EquipWeapons& equipWeapons);
 bool NotEmptyRightHandSlot(const EquipWeapons& equipWeapons);
 bool NotEmptyLeftHandSlot(const EquipWeapons& equipWeapons);
-// TODO(game/instance): registry lookup — GetRightHandItem, GetLeftHandItem and their equipment, weapon and shield
-// views give the hands' item data.
+/// The hand's item data in the view named; nothing when the hand is an empty slot.
+Engine::Ref<BaseItem> GetRightHandItem(const EquipWeapons& equipWeapons);
+Engine::Ref<BaseItem> GetLeftHandItem(const EquipWeapons& equipWeapons);
+Engine::Ref<IEquipmentItem> GetRightHandEquipmentItem(const EquipWeapons& equipWeapons);
+Engine::Ref<IEquipmentItem> GetLeftHandEquipmentItem(const EquipWeapons& equipWeapons);
+Engine::Ref<IWeaponItem> GetRightHandWeaponItem(const EquipWeapons& equipWeapons);
+Engine::Ref<IWeaponItem> GetLeftHandWeaponItem(const EquipWeapons& equipWeapons);
+Engine::Ref<IShieldItem> GetLeftHandShieldItem(const EquipWeapons& equipWeapons);
 
 /// The ids or data ids differ, or (with `checkLevel`) the levels.
 bool IsDiffer(const CharacterItem& data, const CharacterItem& anotherData, bool checkLevel = false);

@@ -1,6 +1,10 @@
 #include "game/character/character_summon.h"
 
 #include "game/character/record_ids.h"
+#include "game/data/items/base_item.h"
+#include "game/data/items/item_interfaces.h"
+#include "game/data/skills/base_skill.h"
+#include "game/instance/game_instance.h"
 
 namespace Korvane {
 
@@ -21,6 +25,29 @@ CharacterSummon CharacterSummon::Clone(bool generateNewId) const
     if (generateNewId)
         copy.id = RecordIds::NewUniqueId();
     return copy;
+}
+
+Engine::Ref<BaseSkill> CharacterSummon::GetSkill() const
+{
+    if (type != SummonType::Skill)
+        return {};
+    auto it = GameInstance::Skills().find(dataId);
+    if (it == GameInstance::Skills().end() || !it->second || it->second->TryGetSummon() == nullptr)
+        return {};
+    return it->second;
+}
+
+Engine::Ref<IPetItem> CharacterSummon::GetPetItem() const
+{
+    if (type != SummonType::PetItem)
+        return {};
+    const auto& items = GameInstance::Items();
+    auto it = items.find(dataId);
+    if (it == items.end() || !it->second)
+        return {};
+    if (auto* pet = dynamic_cast<IPetItem*>(it->second.Get()))
+        return Engine::Ref<IPetItem>(*pet);
+    return {};
 }
 
 void CharacterSummon::Update(float deltaTime)

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "engine/base/binary.h"
+#include "engine/base/ref.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Korvane {
+
+class BaseSkill;
+class IPetItem;
 
 enum class SummonType : uint8_t { None = 0, Skill = 1, PetItem = 2, Custom = 254 };
 
@@ -41,9 +45,14 @@ struct CharacterSummon {
 
     bool operator==(const CharacterSummon&) const = default;
 
-    // TODO(game/rules): the summon cache — CacheEntity, the live Level/Exp/CurrentHp/CurrentMp, GetSkill,
-    // GetPetItem, GetBuff and GetPrefab (which gives false for a custom summon when no custom summon manager is
-    // set) need the cache of spawned entities; Update and ShouldRemove read the entity through it.
+    /// For a skill summon, the registered skill when it summons; nothing otherwise.
+    Engine::Ref<BaseSkill> GetSkill() const;
+    /// For a pet summon, the registered item when it is a pet item; nothing otherwise.
+    Engine::Ref<IPetItem> GetPetItem() const;
+
+    // TODO(game/rules): the summon cache — CacheEntity, the live Level/Exp/CurrentHp/CurrentMp, GetBuff and
+    // GetPrefab (which gives false for a custom summon when no custom summon manager is set) need the cache of spawned
+    // entities; Update and ShouldRemove read the entity through it.
     // TODO(game/network): Summon and UnSummon spawn and destroy the networked monster (UnSummon of a custom summon
     // with no manager skips the manager and still removes the entity).
 };

@@ -1,5 +1,6 @@
 #include "game/character/character_text_forms.h"
 
+#include "game/character/character_relates_data_extensions.h"
 #include "game/character/record_ids.h"
 #include "game/character/record_text.h"
 
@@ -59,8 +60,7 @@ std::string WriteItems(const std::vector<CharacterItem>& list)
 {
     std::string text;
     for (const CharacterItem& entry : list) {
-        // TODO(game/instance): registry lookup — an entry whose item is unknown is an empty slot and is left out too.
-        if (entry.dataId == 0 || entry.amount < 1 || RecordIds::IsBlank(entry.id))
+        if (CharacterRelatesDataExtensions::IsEmptySlot(entry))
             continue;
         text += fmt::format("{}:{}:{}:{:.2f}:{}:{:.2f}:{}:{}:{};", entry.dataId, entry.amount, entry.level,
                             entry.durability, entry.exp, entry.lockRemainsDuration, entry.expireTime, entry.randomSeed,

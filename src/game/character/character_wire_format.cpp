@@ -1,5 +1,6 @@
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/core/dev_ext_utils.h"
 
 #include <fmt/format.h>
 
@@ -52,6 +53,26 @@ constexpr std::size_t kQuestBytes = 8;
 constexpr std::size_t kWeaponSetBytes = 2 * kItemBytes;
 
 }  // namespace character_wire_format
+
+namespace character_wire_format {
+
+std::string& HookOwner()
+{
+    static std::string owner = "Korvane.PlayerCharacterDataExtensions";
+    return owner;
+}
+
+}  // namespace character_wire_format
+
+const std::string& PlayerCharacterDataExtensions::ClassType()
+{
+    return character_wire_format::HookOwner();
+}
+
+void PlayerCharacterDataExtensions::SetClassType(std::string owner)
+{
+    character_wire_format::HookOwner() = std::move(owner);
+}
 
 CharacterWireGroups CharacterWireGroups::LobbyList()
 {
@@ -132,7 +153,7 @@ void PlayerCharacterDataExtensions::SerializeCharacterData(const IPlayerCharacte
     writer.PutByte(characterData.EquipWeaponSet());
     if (groups.withEquipWeapons)
         WriteGroup(characterData.SelectableWeaponSets(), writer);
-    // TODO(game/core): run the "SerializeCharacterData" extension hooks with (characterData, writer).
+    DevExtUtils::InvokeStaticDevExtMethods(ClassType(), "SerializeCharacterData", characterData, writer);
 }
 
 IPlayerCharacterData& PlayerCharacterDataExtensions::DeserializeCharacterData(IPlayerCharacterData& characterData,
@@ -204,7 +225,7 @@ IPlayerCharacterData& PlayerCharacterDataExtensions::DeserializeCharacterData(IP
     characterData.SetEquipWeaponSet(reader.GetByte());
     if (groups.withEquipWeapons)
         wire::ReadGroup(characterData.SelectableWeaponSets(), reader, wire::kWeaponSetBytes);
-    // TODO(game/core): run the "DeserializeCharacterData" extension hooks with (characterData, reader).
+    DevExtUtils::InvokeStaticDevExtMethods(ClassType(), "DeserializeCharacterData", characterData, reader);
     return characterData;
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/base/binary.h"
 
+#include <string>
+
 namespace Korvane {
 
 class IPlayerCharacterData;
@@ -61,6 +63,11 @@ struct CharacterCopyGroups {
 };
 
 namespace PlayerCharacterDataExtensions {
+
+/// The helper set whose static extension hooks ("SerializeCharacterData", "DeserializeCharacterData", "CloneTo") the
+/// operations below run after their own work, by full name: "Korvane.PlayerCharacterDataExtensions" unless set.
+const std::string& ClassType();
+void SetClassType(std::string owner);
 
 /// Appends the whole character. Every list of the record must exist (the record's lists always do).
 void SerializeCharacterData(const IPlayerCharacterData& characterData, Engine::BinaryWriter& writer,

@@ -1,5 +1,7 @@
 #include "game/character/player_value_records.h"
 
+#include "game/core/dev_ext_utils.h"
+
 #include <fmt/format.h>
 
 namespace Korvane {
@@ -53,14 +55,15 @@ void CharacterAppearances::Deserialize(Engine::BinaryReader& reader)
         *part = reader.GetPackedInt();
 }
 
-Engine::Ref<UserBenefits> UserBenefits::Clone() const
+Engine::Ref<UserBenefits> UserBenefits::Clone()
 {
     auto copy = Engine::MakeShared<UserBenefits>();
+    copy->increaseCharacterStats = increaseCharacterStats;
     copy->enablePremiumBattlePass = enablePremiumBattlePass;
     copy->enablePremiumDailyRewards = enablePremiumDailyRewards;
     copy->enablePremiumMonthlyRewards = enablePremiumMonthlyRewards;
     copy->enableSafeAreaGameEntering = enableSafeAreaGameEntering;
-    // TODO(game/core): run the "Clone" extension hook on this record with the copy.
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "Clone", copy);
     return copy;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/character/character_item.h"
+#include "game/data/character_stats.h"
 
 #include "engine/base/binary.h"
 #include "engine/base/ref.h"
@@ -72,15 +73,14 @@ struct CharacterAppearances {
 /// reference from the player record, so copies of a character share it unless it is cloned.
 class UserBenefits : public Engine::Object {
 public:
-    // TODO(game/data): increaseCharacterStats (CharacterStats), the stats added to the user's characters; Clone
-    // copies it whole.
+    CharacterStats increaseCharacterStats;  ///< Added to the user's characters.
     bool enablePremiumBattlePass = false;
     bool enablePremiumDailyRewards = false;
     bool enablePremiumMonthlyRewards = false;
     bool enableSafeAreaGameEntering = false;
 
-    /// A new record carrying every field.
-    Engine::Ref<UserBenefits> Clone() const;
+    /// A new record carrying every field; then the "Clone" extension hooks of this record run with the copy.
+    Engine::Ref<UserBenefits> Clone();
 };
 
 /// One weapon set: an entry in each hand, empty entries when the hand holds nothing.

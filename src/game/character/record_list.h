@@ -55,8 +55,8 @@ public:
         for (const T& value : values)
             Add(value);
     }
-    /// Replaces the content: one Clear, then one Add per entry.
-    void Assign(std::vector<T> values)
+    /// Replaces the content: one Clear, then one Add per entry. Takes a copy, so the list's own content may be given.
+    void Assign(std::vector<T> values)  // NOLINT(performance-unnecessary-value-param)
     {
         Clear();
         for (const T& value : values)

@@ -1,5 +1,7 @@
 #include "game/character/record_text.h"
 
+#include "game/core/generic_utils.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -98,79 +100,11 @@ std::optional<bool> ParseBool(std::string_view text)
 
 namespace Korvane::RecordText {
 
-namespace record_text {
-
-/// The UTF-16 code units of UTF-8 text; a malformed byte stands for U+FFFD.
-std::vector<uint16_t> Utf16Units(std::string_view text)
-{
-    std::vector<uint16_t> units;
-    std::size_t i = 0;
-    auto byte = [&](std::size_t at) { return static_cast<uint8_t>(text[at]); };
-    while (i < text.size()) {
-        uint8_t lead = byte(i);
-        uint32_t code = 0xFFFD;
-        std::size_t length = 1;
-        if (lead < 0x80) {
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-        }
-        if (length > 1) {
-            bool valid = i + length <= text.size();
-            uint32_t value = lead & (0x7Fu >> length);
-            for (std::size_t k = 1; valid && k < length; ++k) {
-                if ((byte(i + k) & 0xC0) != 0x80)
-                    valid = false;
-                else
-                    value = (value << 6) | (byte(i + k) & 0x3Fu);
-            }
-            if (valid) {
-                code = value;
-            } else {
-                length = 1;
-            }
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            units.push_back(static_cast<uint16_t>(0xD800 + (code >> 10)));
-            units.push_back(static_cast<uint16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            units.push_back(static_cast<uint16_t>(code));
-        }
-        i += length;
-    }
-    return units;
-}
-
-}  // namespace record_text
-
-int32_t DataIdOfText(std::string_view text)
-{
-    std::vector<uint16_t> units = record_text::Utf16Units(text);
-    if (units.empty())
-        return 0;
-    uint32_t even = 5381;
-    uint32_t odd = 5381;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        if (units[i] == 0)
-            break;
-        if (i % 2 == 0)
-            even = (even * 33u) ^ units[i];
-        else
-            odd = (odd * 33u) ^ units[i];
-    }
-    return static_cast<int32_t>(even + odd * 1566083941u);
-}
-
 int32_t ReadDataId(std::string_view text)
 {
     if (auto number = ParseInt32(text))
         return *number;
-    return DataIdOfText(text);
+    return GenericUtils::GenerateHashId(text);
 }
 
 }  // namespace Korvane::RecordText

@@ -23,12 +23,7 @@ std::optional<bool> ParseBool(std::string_view text);
 
 namespace Korvane::RecordText {
 
-/// The data id of a string id, for texts that name game data by string id: the game's data id hash over the
-/// text's UTF-16 code units (0 for an empty text).
-// TODO(game/core): use the shared data id hash (GenerateHashId) once it lands; the two must give the same value.
-int32_t DataIdOfText(std::string_view text);
-
-/// A data id written as a decimal number, or else as a string id.
+/// A data id written as a decimal number, or else as a string id (the data id hash of the text).
 int32_t ReadDataId(std::string_view text);
 
 }  // namespace Korvane::RecordText

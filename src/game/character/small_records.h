@@ -1,11 +1,18 @@
 #pragma once
 
 #include "engine/base/binary.h"
+#include "engine/base/ref.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Korvane {
+
+class Attribute;
+class BaseSkill;
+class Currency;
+struct CharacterItem;
+struct CharacterSkill;
 
 /// Points spent in one attribute. Refers to the attribute by data id; an unknown id is no error here.
 struct CharacterAttribute {
@@ -15,7 +22,9 @@ struct CharacterAttribute {
     static const CharacterAttribute Empty;
 
     static CharacterAttribute Create(int32_t dataId, int32_t amount);
-    // TODO(game/instance): registry lookup — Create(attribute, amount) and GetAttribute.
+    static CharacterAttribute Create(const Attribute& attribute, int32_t amount);
+    /// The registered attribute, or an empty Ref when the id is unknown.
+    Engine::Ref<Attribute> GetAttribute() const;
     CharacterAttribute Clone() const { return *this; }
 
     void Serialize(Engine::BinaryWriter& writer) const;
@@ -32,7 +41,9 @@ struct CharacterSkill {
     static const CharacterSkill Empty;
 
     static CharacterSkill Create(int32_t dataId, int32_t level);
-    // TODO(game/instance): registry lookup — Create(skill, level) and GetSkill.
+    static CharacterSkill Create(const BaseSkill& skill, int32_t level);
+    /// The registered skill, or an empty Ref when the id is unknown.
+    Engine::Ref<BaseSkill> GetSkill() const;
     CharacterSkill Clone() const { return *this; }
 
     void Serialize(Engine::BinaryWriter& writer) const;
@@ -49,7 +60,8 @@ struct CharacterCurrency {
     static const CharacterCurrency Empty;
 
     static CharacterCurrency Create(int32_t dataId, int32_t amount);
-    // TODO(game/instance): registry lookup — Create(currency, amount) and GetCurrency.
+    static CharacterCurrency Create(const Currency& currency, int32_t amount);
+    Engine::Ref<Currency> GetCurrency() const;
     CharacterCurrency Clone() const { return *this; }
 
     void Serialize(Engine::BinaryWriter& writer) const;
@@ -68,8 +80,11 @@ struct CharacterHotkey {
 
     static const CharacterHotkey Empty;
 
-    // TODO(game/instance): registry lookup — Create(hotkeyId, characterItem) relates equipment to the entry's own id
-    // and anything else to the item's string id; Create(hotkeyId, characterSkill) to the skill's string id.
+    /// Equipment follows that one entry (its `id`); any other item names the item's string id, so its stacks share
+    /// the hotkey. The entry's item must be registered.
+    static CharacterHotkey Create(const std::string& hotkeyId, const CharacterItem& characterItem);
+    /// Relates to the skill's string id; the skill must be registered.
+    static CharacterHotkey Create(const std::string& hotkeyId, const CharacterSkill& characterSkill);
     CharacterHotkey Clone() const { return *this; }
 
     void Serialize(Engine::BinaryWriter& writer) const;

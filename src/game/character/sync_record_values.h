@@ -11,9 +11,7 @@ namespace Korvane {
 /// The value forms that the character's synchronised lists send for a set or dirty operation. Buffs, skill usages
 /// and summons send only what the server's per-tick count-down changes; the reader takes the receiving list's
 /// current entry and replaces just those fields, so any other change must be sent as a removal and an addition.
-/// Every other list sends the whole record.
-// TODO(engine/net): SyncList — SyncListCharacterBuff, SyncListCharacterSkillUsage, SyncListCharacterSummon and the
-// full-record lists wrap these forms as the list's set/dirty value form and implement IRecordList.
+/// Every other list sends the whole record. The synchronised lists of sync_record_lists.h use these.
 namespace SyncRecordValues {
 
 void SerializeBuffForSetOrDirty(const CharacterBuff& value, Engine::BinaryWriter& writer);
@@ -28,8 +26,6 @@ CharacterSummon DeserializeSummonForSetOrDirty(const CharacterSummon& current, E
 }  // namespace SyncRecordValues
 
 /// The change tests of the character's synchronised fields: whether assigning `newValue` over `current` is sent.
-// TODO(engine/net): SyncField — SyncFieldCharacterAppearances, SyncFieldCharacterCurrencies, SyncFieldUserCurrencies
-// and SyncFieldEquipWeapons use these as their IsValueChanged.
 namespace SyncFieldChangeTests {
 
 /// Any of the six parts differs.

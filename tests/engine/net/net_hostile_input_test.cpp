@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace net_hostile_input_test {
 
 using Bytes = std::vector<std::uint8_t>;
 using Engine::NetProtocol::FrameKind;
@@ -118,4 +118,4 @@ TEST_F(HostileInput, OversizedDatagramsAreDropped)
     EXPECT_EQ(server.Stage(id), Engine::ConnectionStage::AwaitingHello);
 }
 
-}  // namespace
+}  // namespace net_hostile_input_test

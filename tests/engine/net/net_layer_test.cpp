@@ -1,8 +1,10 @@
+#include "engine/base/scheduler.h"
 #include "engine/net/enet_transport.h"
 #include "engine/net/local_transport.h"
 #include "engine/net/net_client.h"
 #include "engine/net/net_server.h"
 #include "engine/net/websocket_transport.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,7 @@
 #include <memory>
 #include <thread>
 
-namespace {
+namespace net_layer_test {
 
 using Engine::ConnectionId;
 using Engine::DeliveryMethod;
@@ -115,6 +117,7 @@ protected:
         server->Update();
         for (auto* c : clients)
             c->Update();
+        Engine::Scheduler::RunUpdatePhase();
     }
     TestClient& Join()
     {
@@ -173,6 +176,7 @@ TEST_P(NetLayerTest, HandshakeThenMessagesToOneAllAndAList)
 
 TEST_P(NetLayerTest, RequestsAnswerWithEachCode)
 {
+    Engine::Testing::ExpectLoggedError("expected in this test");
     TestClient& client = Join();
     std::optional<Engine::RequestResponder<Number>> later;
     server->RegisterRequestHandler<Number, Number>(
@@ -227,6 +231,47 @@ TEST_P(NetLayerTest, RequestsAnswerWithEachCode)
     for (int i = 0; i < 20; ++i)
         Step();
     EXPECT_EQ(results.size(), 5u);
+}
+
+using Outcome = std::pair<ResponseCode, std::int32_t>;
+
+Engine::Task<std::vector<Outcome>> AskInTurn(TestClient* client)
+{
+    std::vector<Outcome> outcomes;
+    auto answered = co_await client->SendRequestAsync<Number, Number>(400, Number{1});
+    outcomes.emplace_back(answered.code, answered.response.value);
+    outcomes.emplace_back(ResponseCode::Success, answered.data.reader.GetPackedInt());  // the extra after the record
+    auto ignored = co_await client->SendRequestAsync<Number, Number>(400, Number{2}, 500);
+    outcomes.emplace_back(ignored.code, ignored.response.value);
+    co_return outcomes;
+}
+
+TEST_P(NetLayerTest, AwaitedRequestsResumeWithCodeAndRecord)
+{
+    TestClient& client = Join();
+    std::vector<std::int32_t> asked;
+    server->RegisterRequestHandler<Number, Number>(
+        400, [&](Engine::RequestHandlerData&, const Number& req, Engine::RequestResponder<Number> respond) {
+            asked.push_back(req.value);
+            if (req.value == 1)
+                respond(ResponseCode::Success, Number{101}, [](Engine::BinaryWriter& w) { w.PutPackedInt(55); });
+        });
+    auto asking = AskInTurn(&client);
+    // The second request is never answered: it ends with Timeout once its time has run out.
+    ASSERT_TRUE(StepUntil([&] { return asked.size() == 2; }));
+    EXPECT_EQ(client.PendingRequestCount(), 1u);
+    now += 501;
+    ASSERT_TRUE(StepUntil([&] { return asking.IsDone(); }));
+    EXPECT_EQ(
+        asking.GetResult(),
+        (std::vector<Outcome>{{ResponseCode::Success, 101}, {ResponseCode::Success, 55}, {ResponseCode::Timeout, -7}}));
+
+    // Not entered: it ends at once with Timeout and a default record.
+    client.Stop();
+    auto unsent = client.SendRequestAsync<Number, Number>(400, Number{1});
+    Step();
+    ASSERT_TRUE(unsent.IsDone());
+    EXPECT_EQ(unsent.GetResult().code, ResponseCode::Timeout);
 }
 
 TEST_P(NetLayerTest, OutstandingRequestsAreCalledBackWhenTheConnectionDrops)
@@ -321,4 +366,4 @@ INSTANTIATE_TEST_SUITE_P(Each, NetLayerTest,
                                               [] { return std::make_shared<Engine::WebSocketTransport>(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace net_layer_test

@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-namespace {
+namespace transport_test {
 
 using Engine::TransportEvent;
 
@@ -230,4 +230,4 @@ INSTANTIATE_TEST_SUITE_P(
                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace transport_test

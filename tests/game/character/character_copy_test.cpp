@@ -7,7 +7,7 @@
 
 #include <set>
 
-namespace {
+namespace character_copy_test {
 
 using Korvane::Testing::Differences;
 using Korvane::Testing::LoadCharacter;
@@ -145,4 +145,4 @@ TEST(RecordListCopy, AMissingSourceGivesAnEmptyListAndCopiesStaySeparate)
     EXPECT_EQ(copied[0].rightHand.dataId, 0);
 }
 
-}  // namespace
+}  // namespace character_copy_test

@@ -1,13 +1,23 @@
 #include "game/character/character_item.h"
+#include "game/character/character_buff.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/character_summon.h"
 #include "game/character/character_text_forms.h"
+#include "game/data/items/base_item.h"
+#include "game/data/skills/guild_skill.h"
+#include "game/data/skills/skill.h"
 #include "record_test_support.h"
+#include "registered_items.h"
+
+#include "engine/assets/data_asset.h"
+#include "engine/base/time.h"
+#include "game/instance/game_instance.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-namespace {
+namespace character_item_test {
 
 using Korvane::Testing::Bytes;
 using Korvane::Testing::Join;
@@ -184,14 +194,91 @@ TEST(ItemClone, OwnsItsSocketsAndRenewsTheIdWhenAskedOrBlank)
     EXPECT_EQ(item.Clone(false).id.size(), 32u);
 }
 
-TEST(ItemText, FieldsJoinedByColonsEntriesEndWithSemicolons)
+using RegisteredItemTest = Korvane::Testing::RegisteredItemsTest;
+
+TEST_F(RegisteredItemTest, APlainRegisteredItemTravelsWithStateZero)
+{
+    CharacterItem stack = CharacterItem::Create(beans->DataId(), 1, 3);
+    EXPECT_EQ(stack.GetSyncState(), CharacterItemSyncState::None);
+    stack.id = "b";
+    stack.dataId = 121;
+    EXPECT_EQ(stack.GetSyncState(), static_cast<CharacterItemSyncState>(14));  // unknown here
+    stack.dataId = beans->DataId();
+    Engine::BinaryWriter dataId;
+    dataId.PutPackedInt(beans->DataId());
+    Bytes expected = Join({{0x00, 0x02, 0x00, 'b'},
+                           {0x00, 0x00},
+                           Bytes(dataId.Data().begin(), dataId.Data().end()),
+                           {0x02, 0x06, 0x00},
+                           {0, 0, 0, 0},
+                           {0x02}});
+    EXPECT_EQ(WireOf(stack), expected);
+
+    EXPECT_FALSE(CharacterRelatesDataExtensions::IsEmptySlot(stack));
+    EXPECT_EQ(stack.GetMaxStack(), 20);
+    EXPECT_FALSE(stack.IsFull());
+    stack.amount = 20;
+    EXPECT_TRUE(stack.IsFull());
+    EXPECT_FALSE(stack.GetEquipmentItem());
+    EXPECT_EQ(stack.GetMaxDurability(), 0.0f);
+    EXPECT_FALSE(stack.IsBroken());
+    EXPECT_TRUE(stack.IsAmmoFull());
+    EXPECT_FALSE(stack.IsAmmoEmpty());
+    EXPECT_EQ(stack.GetAmmoCapacity(), 0);
+
+    stack.id = " ";
+    EXPECT_FALSE(stack.GetItem());
+    EXPECT_TRUE(CharacterRelatesDataExtensions::IsEmptySlot(stack));
+}
+
+TEST_F(RegisteredItemTest, ViewsOfHandsCoolDownsAndPets)
+{
+    using namespace CharacterRelatesDataExtensions;
+    EquipWeapons hands{CharacterItem::Create(*beans), CharacterItem::CreateEmptySlot()};
+    EXPECT_EQ(GetRightHandItem(hands), Engine::Ref<BaseItem>(beans));
+    EXPECT_FALSE(GetRightHandWeaponItem(hands));  // a plain item is no weapon
+    EXPECT_FALSE(GetLeftHandItem(hands));
+    EXPECT_FALSE(GetLeftHandShieldItem(hands));
+    // A plain item is not usable, and a skill cool-down names no item.
+    EXPECT_FALSE(CharacterSkillUsage::Create(SkillUsageType::UsableItem, beans->DataId()).GetUsableItem());
+    EXPECT_FALSE(CharacterSkillUsage::Create(SkillUsageType::Skill, beans->DataId()).GetUsableItem());
+    EXPECT_FALSE(CharacterSummon::Create(SummonType::PetItem, beans->DataId()).GetPetItem());
+}
+
+TEST_F(RegisteredItemTest, HotkeysOfStacksNameTheItem)
+{
+    CharacterHotkey first = CharacterHotkey::Create("slot-1", CharacterItem::Create(beans->DataId(), 1, 2));
+    CharacterHotkey second = CharacterHotkey::Create("slot-1", CharacterItem::Create(beans->DataId(), 1, 5));
+    EXPECT_EQ(first.type, HotkeyType::Item);
+    EXPECT_EQ(first.relateId, "canned_beans");
+    EXPECT_EQ(first, second);
+    EXPECT_THROW(CharacterHotkey::Create("slot-2", CharacterItem::Create(121, 1, 1)), std::invalid_argument);
+}
+
+TEST_F(RegisteredItemTest, CreateSetsTheExpiryInSixtyFourBits)
+{
+    beans->expireDuration = 30000;
+    beans->expireDurationUnit = ETimeUnits::Days;
+    const int64_t before = Engine::Time::UnixSeconds();
+    CharacterItem item = CharacterItem::Create(beans->DataId(), 1, 1);
+    EXPECT_GE(item.expireTime, before + int64_t{30000} * 86400);
+    EXPECT_LE(item.expireTime, Engine::Time::UnixSeconds() + int64_t{30000} * 86400);
+    EXPECT_EQ(item.durability, 0.0f);  // no equipment: no durability, lock or seed
+    EXPECT_EQ(item.randomSeed, 0);
+    beans->expireDuration = 0;
+    EXPECT_EQ(CharacterItem::Create(beans->DataId(), 1, 1).expireTime, 0);
+}
+
+TEST_F(RegisteredItemTest, ItemTextFieldsJoinedByColonsEntriesEndWithSemicolons)
 {
     CharacterItem item = Weapon();
+    item.dataId = beans->DataId();
     item.durability = 12.345f;
     item.lockRemainsDuration = 0.5f;
     item.expireTime = 1700000000;
-    EXPECT_EQ(CharacterDataExtensions::WriteItems({item, CharacterItem::CreateEmptySlot()}),
-              "5:1:2:12.35:3:0.50:1700000000:-1:0|1234;");
+    CharacterItem unknown = Weapon();
+    EXPECT_EQ(CharacterDataExtensions::WriteItems({item, CharacterItem::CreateEmptySlot(), unknown}),
+              std::to_string(beans->DataId()) + ":1:2:12.35:3:0.50:1700000000:-1:0|1234;");
 
     auto read = CharacterDataExtensions::ReadItems("5:1:2:12,35:3:0.50:1700000000:-1:0|1234;;9;x:2:z");
     ASSERT_EQ(read.size(), 3u);
@@ -212,4 +299,36 @@ TEST(ItemText, FieldsJoinedByColonsEntriesEndWithSemicolons)
     EXPECT_EQ(CharacterDataExtensions::WriteItems({}), "");
 }
 
-}  // namespace
+}  // namespace character_item_test
+
+namespace character_skill_lookup_test {
+
+using namespace Korvane;
+
+using SkillLookupTest = Korvane::Testing::RegisteredItemsTest;
+
+TEST_F(SkillLookupTest, SkillsAndGuildSkillsAreFoundByDataId)
+{
+    auto sprint = Engine::DataAsset::Create<Skill>("sprint");
+    auto rally = Engine::DataAsset::Create<GuildSkill>("rally");
+    GameInstance::AddGameData(GameInstance::Skills(), Engine::Ref<BaseSkill>(sprint));
+    GameInstance::AddGameData(GameInstance::GuildSkills(), Engine::Ref<GuildSkill>(rally));
+
+    CharacterSkill learned = CharacterSkill::Create(*sprint, 3);
+    EXPECT_EQ(learned.dataId, sprint->DataId());
+    EXPECT_EQ(learned.GetSkill(), Engine::Ref<BaseSkill>(sprint));
+    EXPECT_FALSE(CharacterSkill::Create(121, 1).GetSkill());
+    CharacterHotkey hotkey = CharacterHotkey::Create("slot-3", learned);
+    EXPECT_EQ(hotkey.type, HotkeyType::Skill);
+    EXPECT_EQ(hotkey.relateId, "sprint");
+
+    EXPECT_EQ(CharacterSkillUsage::Create(SkillUsageType::Skill, sprint->DataId()).GetSkill(),
+              Engine::Ref<BaseSkill>(sprint));
+    EXPECT_FALSE(CharacterSkillUsage::Create(SkillUsageType::GuildSkill, sprint->DataId()).GetSkill());
+    EXPECT_EQ(CharacterSkillUsage::Create(SkillUsageType::GuildSkill, rally->DataId()).GetGuildSkill(),
+              Engine::Ref<GuildSkill>(rally));
+    // A skill that summons nothing gives a skill summon no skill.
+    EXPECT_FALSE(CharacterSummon::Create(SummonType::Skill, sprint->DataId()).GetSkill());
+}
+
+}  // namespace character_skill_lookup_test

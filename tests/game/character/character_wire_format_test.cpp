@@ -1,11 +1,12 @@
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/core/dev_ext_utils.h"
 #include "loaded_character.h"
 #include "record_test_support.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace character_wire_format_test {
 
 using Korvane::Testing::Bytes;
 using Korvane::Testing::Differences;
@@ -172,6 +173,77 @@ TEST(CharacterWireFormat, CountsBeyondTheBytesLeftAreReadErrors)
     EXPECT_EQ(target.Attributes().Count(), 0);
 }
 
+void WriteMarker(const IPlayerCharacterData& character, Engine::BinaryWriter& writer)
+{
+    writer.PutString("extra:" + character.CharacterName());
+}
+
+void ReadMarker(IPlayerCharacterData& character, Engine::BinaryReader& reader)
+{
+    character.SetTitle(reader.GetString());
+}
+
+void CopyTitle(const IPlayerCharacterData& from, IPlayerCharacterData& to)
+{
+    to.SetTitle(from.Title() + " (copy)");
+}
+
+TEST(CharacterExtensionHooks, AddOnsWriteReadAndCopyAfterTheFixedFields)
+{
+    using namespace DevExtUtils;
+    const std::string owner = "Korvane.PlayerCharacterDataExtensions";
+    HookId write = RegisterStaticHook(owner, "SerializeCharacterData", &WriteMarker);
+    HookId read = RegisterStaticHook(owner, "DeserializeCharacterData", &ReadMarker);
+    HookId copy = RegisterStaticHook(owner, "CloneTo", &CopyTitle);
+
+    PlayerCharacterData source;
+    source.SetCharacterName("Al");
+    PlayerCharacterData plain;
+    plain.SetCharacterName("Al");
+    Bytes withHook = WireOf(source);
+    Bytes tail(withHook.end() - 10, withHook.end());
+    EXPECT_EQ(tail, (Bytes{0x09, 0x00, 'e', 'x', 't', 'r', 'a', ':', 'A', 'l'}));
+    PlayerCharacterData target;
+    Engine::BinaryReader reader(withHook);
+    target.Deserialize(reader);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(target.Title(), "extra:Al");
+    PlayerCharacterData copied;
+    PlayerCharacterDataExtensions::CloneTo(target, copied);
+    EXPECT_EQ(copied.Title(), "extra:Al (copy)");
+
+    // Another helper set named as the hook owner: these hooks no longer run.
+    PlayerCharacterDataExtensions::SetClassType("Korvane.Testing.NoExtensions");
+    EXPECT_EQ(WireOf(source).size(), withHook.size() - 10);
+    PlayerCharacterDataExtensions::SetClassType(owner);
+    for (HookId id : {write, read, copy})
+        RemoveHook(id);
+    EXPECT_EQ(WireOf(plain).size(), withHook.size() - 10);
+}
+
+TEST(PlayerCharacterData, StartsEmptyAndHoldsCopiesOfWhatItIsGiven)
+{
+    PlayerCharacterData c;
+    EXPECT_EQ(c.Hotkeys().Count(), 0);
+    EXPECT_EQ(c.Quests().Count(), 0);
+    EXPECT_EQ(c.GuildSkills().Count(), 0);
+    EXPECT_FALSE(c.UserBenefits());
+    EXPECT_TRUE(c.UserCurrencies().NoCurrencies());
+    EXPECT_EQ(c.CharacterCurrencies().softCurrency, 0);
+    EXPECT_EQ(c.Id(), "");
+    EXPECT_EQ(c.UserId(), "");
+    EXPECT_EQ(c.CharacterName(), "");
+    EXPECT_EQ(c.CurrentMapName(), "");
+
+    std::vector<CharacterHotkey> given{{"slot-1", HotkeyType::Skill, "sprint"}};
+    c.SetHotkeys(given);
+    given[0].relateId = "changed";
+    EXPECT_EQ(c.Hotkeys().Get(0).relateId, "sprint");
+    CharacterHotkey read = c.Hotkeys().Get(0);
+    read.relateId = "not written back";
+    EXPECT_EQ(c.Hotkeys().Get(0).relateId, "sprint");
+}
+
 TEST(PlayerCharacterDataLastUpdateComparer, AbsentRecordsComeFirstBothWays)
 {
     PlayerCharacterData a;
@@ -190,4 +262,4 @@ TEST(PlayerCharacterDataLastUpdateComparer, AbsentRecordsComeFirstBothWays)
     EXPECT_EQ(comparer.Compare(nullptr, nullptr), 0);
 }
 
-}  // namespace
+}  // namespace character_wire_format_test

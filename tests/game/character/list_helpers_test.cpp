@@ -1,9 +1,18 @@
+#include "game/character/character_data.h"
+#include "game/character/character_item_sort.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/item_write_back.h"
 #include "game/character/record_list.h"
+#include "registered_items.h"
+
+#include "engine/assets/data_asset.h"
+#include "game/instance/game_instance.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <algorithm>
+
+namespace list_helpers_test {
 
 using namespace Korvane;
 using namespace Korvane::CharacterRelatesDataExtensions;
@@ -18,7 +27,9 @@ CharacterItem Entry(const std::string& id, int32_t dataId, int32_t level)
     return item;
 }
 
-TEST(RecordListHelpers, ComparisonsOfEntriesAndWeaponSets)
+using RegisteredListTest = Korvane::Testing::RegisteredItemsTest;
+
+TEST_F(RegisteredListTest, ComparisonsOfEntriesAndWeaponSets)
 {
     EXPECT_FALSE(IsDiffer(Entry("a", 1, 1), Entry("a", 1, 2)));
     EXPECT_TRUE(IsDiffer(Entry("a", 1, 1), Entry("a", 1, 2), true));
@@ -38,7 +49,8 @@ TEST(RecordListHelpers, ComparisonsOfEntriesAndWeaponSets)
     other.sockets = {1};
     EXPECT_TRUE(IsDifferSockets(socketed, other));
     EXPECT_TRUE(IsEmptyRightHandSlot(EquipWeapons{}));
-    EXPECT_TRUE(NotEmptyRightHandSlot(EquipWeapons{Entry("a", 1, 1), {}}));
+    EXPECT_FALSE(NotEmptyRightHandSlot(EquipWeapons{Entry("a", 1, 1), {}}));  // item 1 is unknown
+    EXPECT_TRUE(NotEmptyRightHandSlot(EquipWeapons{Entry("a", beans->DataId(), 1), {}}));
 }
 
 TEST(RecordListHelpers, LookupsFindTheFirstMatch)
@@ -101,4 +113,71 @@ TEST(RecordListHelpers, EmptinessIsFieldByField)
     EXPECT_TRUE(IsEmptySlot(none));
 }
 
-}  // namespace
+}  // namespace list_helpers_test
+
+namespace list_helpers_write_back_test {
+
+using namespace Korvane;
+
+TEST(ItemWriteBack, HandsGoBackIntoTheCurrentWeaponSet)
+{
+    CharacterData character;
+    character.SetEquipWeaponSet(1);
+    CharacterItem rifle;
+    rifle.id = "rifle";
+    rifle.dataId = 9;
+    rifle.amount = 1;
+    ItemWriteBack::RightHand(character, rifle);
+    EXPECT_EQ(character.SelectableWeaponSets().Count(), 2);
+    EXPECT_EQ(character.EquipWeapons().rightHand, rifle);
+    ItemWriteBack::LeftHand(character, rifle);
+    ItemWriteBack::ClearRightHand(character);
+    EXPECT_EQ(character.EquipWeapons().rightHand, CharacterItem::Empty);
+    EXPECT_EQ(character.EquipWeapons().leftHand, rifle);
+
+    character.SetNonEquipItems({CharacterItem::CreateEmptySlot(), CharacterItem::CreateEmptySlot()});
+    ItemWriteBack::AtIndex(character.NonEquipItems(), 1, rifle);
+    EXPECT_EQ(character.NonEquipItems().Get(1), rifle);
+    EXPECT_THROW(ItemWriteBack::AtIndex(character.NonEquipItems(), 2, rifle), std::out_of_range);
+}
+
+}  // namespace list_helpers_write_back_test
+
+namespace list_helpers_sort_test {
+
+using namespace Korvane;
+
+class ItemSortTest : public Korvane::Testing::RegisteredItemsTest {
+protected:
+    CharacterItem Stack(const Engine::Ref<Korvane::Testing::PlainItem>& item, int32_t level)
+    {
+        return CharacterItem::Create(item->DataId(), level, 1);
+    }
+};
+
+TEST_F(ItemSortTest, EmptySlotsFirstThenKindWeightThenIdThenLevel)
+{
+    auto scrap = Engine::DataAsset::Create<Korvane::Testing::PlainItem>("scrap_metal");
+    auto vest = Engine::DataAsset::Create<Korvane::Testing::PlainItem>("kevlar_vest");
+    vest->type = ItemType::Armor;
+    std::vector<Engine::Ref<BaseItem>> more{scrap, vest};
+    GameInstance::AddItems(more);
+
+    std::vector<CharacterItem> bag{Stack(vest, 1),  Stack(beans, 3), Stack(rounds, 1), CharacterItem::CreateEmptySlot(),
+                                   Stack(beans, 1), Stack(scrap, 1)};
+    std::stable_sort(bag.begin(), bag.end(), CharacterItemSort{});
+    std::vector<std::pair<int32_t, int32_t>> order;
+    for (const CharacterItem& entry : bag)
+        order.emplace_back(entry.dataId, entry.level);
+    EXPECT_EQ(order, (std::vector<std::pair<int32_t, int32_t>>{{0, 1},
+                                                               {scrap->DataId(), 1},
+                                                               {rounds->DataId(), 1},
+                                                               {beans->DataId(), 1},
+                                                               {beans->DataId(), 3},
+                                                               {vest->DataId(), 1}}));
+    EXPECT_EQ(CharacterItemSort{}.Compare(CharacterItem::CreateEmptySlot(), CharacterItem::Empty), 0);
+    EXPECT_EQ(CharacterItemSort::GetItemTypeWeight(static_cast<ItemType>(77)), 0);
+    EXPECT_EQ(CharacterItemSort::GetItemTypeWeight(ItemType::Shield), 8);
+}
+
+}  // namespace list_helpers_sort_test

@@ -1,16 +1,19 @@
 #include "game/character/building_save_data.h"
 #include "game/character/mail.h"
+#include "game/character/player_value_records.h"
 #include "game/character/social_messages.h"
 #include "game/character/storage_ids.h"
 #include "game/character/sync_record_values.h"
 #include "game/character/unlockable_content.h"
+#include "game/core/dev_ext_utils.h"
 #include "record_test_support.h"
+#include "registered_items.h"
 
 #include <gtest/gtest.h>
 
 #include <unordered_set>
 
-namespace {
+namespace message_records_test {
 
 using Korvane::Testing::Bytes;
 using Korvane::Testing::Join;
@@ -113,7 +116,9 @@ TEST(GuildListWire, FlaggedFieldsOnlyInFlagOrder)
     EXPECT_EQ(ReadWhole<PartyMatchMakingInvitationMessage>(WireOf(invitation)), invitation);
 }
 
-TEST(MailRecords, AttachmentsTravelAsTextAndItemsGetNewIds)
+using MailTest = Korvane::Testing::RegisteredItemsTest;
+
+TEST_F(MailTest, AttachmentsTravelAsTextAndItemsGetNewIds)
 {
     Mail mail;
     EXPECT_FALSE(mail.HaveItemsToClaim());
@@ -123,7 +128,9 @@ TEST(MailRecords, AttachmentsTravelAsTextAndItemsGetNewIds)
     mail.Id = "m1";
     mail.Title = "Supplies";
     mail.ReadCurrencies("3:10;4:20;");
-    mail.ReadItems("5:2:3:10.126:4:1.5:99:-7:0|8;");
+    mail.ReadItems("canned_beans:2:3:10.126:4:1.5:99:-7:0|8;121:1;");
+    ASSERT_EQ(mail.Items().size(), 2u);
+    EXPECT_EQ(mail.Items()[0].dataId, beans->DataId());
     mail.ReadUnlockableContents("1:7:0:True;");
     mail.IsRead = true;
     mail.SentTimestamp = 1'700'000'000'000;
@@ -136,7 +143,7 @@ TEST(MailRecords, AttachmentsTravelAsTextAndItemsGetNewIds)
     ASSERT_EQ(back.Items().size(), 1u);
     const CharacterItem& item = back.Items()[0];
     EXPECT_NE(item.id, mail.Items()[0].id);
-    EXPECT_EQ(item.dataId, 5);
+    EXPECT_EQ(item.dataId, beans->DataId());  // the unknown item 121 is left out
     EXPECT_EQ(item.level, 3);
     EXPECT_EQ(item.randomSeed, -7);
     EXPECT_EQ(item.sockets, (std::vector<int32_t>{0, 8}));
@@ -237,6 +244,51 @@ TEST(BuildingSaveDataWire, FixedWidthNumbersAndAllThirteenFields)
     EXPECT_EQ(copy.Position(), glm::vec3(1, 2, 3));
 }
 
+void WriteCampfire(const IBuildingSaveData& record, Engine::BinaryWriter& writer)
+{
+    writer.PutBool(record.ExtraData() == "lit");
+}
+
+void ReadCampfire(IBuildingSaveData& record, Engine::BinaryReader& reader)
+{
+    record.SetExtraData(reader.GetBool() ? "lit" : "out");
+}
+
+void CloneNote(UserBenefits& source, Engine::Ref<UserBenefits>& copy)
+{
+    copy->enablePremiumMonthlyRewards = !source.enablePremiumMonthlyRewards;
+}
+
+TEST(ExtensionHooks, BuildingAddOnsAndBenefitCopiesRunAfterTheFixedFields)
+{
+    using namespace DevExtUtils;
+    const std::string owner = "Korvane.BuildingSaveDataExtensions";
+    HookId write = RegisterStaticHook(owner, "SerializeBuildingSaveData", &WriteCampfire);
+    HookId read = RegisterStaticHook(owner, "DeserializeBuildingSaveData", &ReadCampfire);
+    BuildingSaveData fire;
+    fire.SetExtraData("lit");
+    Bytes wire = WireOf(fire);
+    EXPECT_EQ(wire.back(), 0x01);
+    BuildingSaveData readBack;
+    Engine::BinaryReader reader(wire);
+    readBack.Deserialize(reader);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(readBack.ExtraData(), "lit");
+    RemoveHook(write);
+    RemoveHook(read);
+    EXPECT_EQ(WireOf(fire).size(), wire.size() - 1);
+
+    HookId clone = RegisterInstanceHook<UserBenefits>("Clone", &CloneNote);
+    auto benefits = Engine::MakeShared<UserBenefits>();
+    benefits->increaseCharacterStats.hp = 50;
+    benefits->enableSafeAreaGameEntering = true;
+    Engine::Ref<UserBenefits> copy = benefits->Clone();
+    EXPECT_EQ(copy->increaseCharacterStats.hp, 50.0f);
+    EXPECT_TRUE(copy->enableSafeAreaGameEntering);
+    EXPECT_TRUE(copy->enablePremiumMonthlyRewards);  // set by the hook
+    RemoveHook(clone);
+}
+
 TEST(SyncRecordValues, PartialFormsReplaceOnlyTheTickingFields)
 {
     CharacterBuff current{"b", BuffType::SkillBuff, 3, 1, 1.0f};
@@ -274,4 +326,4 @@ TEST(SyncRecordValues, PartialFormsReplaceOnlyTheTickingFields)
     EXPECT_FALSE(SyncFieldChangeTests::IsValueChanged(CharacterAppearances{}, CharacterAppearances{}));
 }
 
-}  // namespace
+}  // namespace message_records_test

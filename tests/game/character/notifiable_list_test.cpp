@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace notifiable_list_test {
 
 using namespace Korvane;
 using Event = std::pair<NotifiableListAction, int>;
@@ -126,4 +126,4 @@ TEST(CharacterDataLists, TheCurrentWeaponSetFillsUpToItsIndex)
     EXPECT_EQ(character.SelectableWeaponSets().Get(0), EquipWeapons{});
 }
 
-}  // namespace
+}  // namespace notifiable_list_test

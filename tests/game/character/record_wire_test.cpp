@@ -11,7 +11,7 @@
 
 #include <limits>
 
-namespace {
+namespace record_wire_test {
 
 using Korvane::Testing::Bytes;
 using Korvane::Testing::Join;
@@ -199,4 +199,4 @@ TEST(QuestClone, OwnsItsMapAndList)
     EXPECT_EQ(quest.completedTasks.size(), 1u);
 }
 
-}  // namespace
+}  // namespace record_wire_test

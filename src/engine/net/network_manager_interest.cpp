@@ -1,0 +1,181 @@
+#include "engine/base/describe.h"
+#include "engine/base/log.h"
+#include "engine/base/process_reset.h"
+#include "engine/net/network_manager_state.h"
+#include "engine/scene/transform.h"
+
+namespace Engine {
+
+namespace network_manager_interest {
+
+void ClearForceHidePredicates()
+{
+    NetworkManager::ForceHidePredicates().clear();
+}
+
+const ProcessReset::Registration reset{"net force-hide predicates", &ClearForceHidePredicates};
+
+}  // namespace network_manager_interest
+
+std::vector<ForceHidePredicate>& NetworkManager::ForceHidePredicates()
+{
+    static std::vector<ForceHidePredicate> predicates;
+    return predicates;
+}
+
+bool NetworkManager::IsForceHidden(const NetworkIdentity& target, const NetworkIdentity& watcher)
+{
+    for (auto& predicate : ForceHidePredicates())
+        if (predicate && predicate(target, watcher))
+            return true;
+    return false;
+}
+
+void NetworkManager::SetInterestManager(InterestManager* manager)
+{
+    auto& s = *_state;
+    s.interest = manager ? Ref<InterestManager>(*manager) : Ref<InterestManager>();
+    s.interestOf.clear();
+    if (manager && s.server)
+        manager->Setup(*this);
+}
+
+void NetworkManager::SetSubscriptions(NetworkIdentity& subscriber, const std::vector<ObjectId>& ids)
+{
+    auto& s = *_state;
+    if (!s.server || !subscriber.IsSpawned())
+        return;
+    s.interestOf.insert_or_assign(subscriber.GetObjectId(), ids);
+    ConnectionId owner = subscriber.OwnerConnectionId();
+    if (owner != ServerConnectionId && s.observedBy.contains(owner))
+        RefreshObserver(owner);
+}
+
+std::set<ObjectId> NetworkManager::WantedBy(ConnectionId id) const
+{
+    auto& s = *_state;
+    std::set<ObjectId> wanted;
+    for (auto& [objectId, identity] : s.spawned) {
+        if (!identity)
+            continue;
+        if (identity->OwnerConnectionId() == id) {
+            wanted.insert(objectId);  // own objects, always
+            if (auto found = s.interestOf.find(objectId); found != s.interestOf.end())
+                for (ObjectId seen : found->second)
+                    if (s.spawned.contains(seen))
+                        wanted.insert(seen);
+        } else if (!s.interest) {
+            wanted.insert(objectId);
+        }
+    }
+    if (!s.interest) {
+        // Without an interest manager everyone sees everything that is not hidden from one of its objects.
+        std::vector<Ref<NetworkIdentity>> watchers = OwnedObjects(id);
+        if (!watchers.empty() && !ForceHidePredicates().empty())
+            std::erase_if(wanted, [&](ObjectId objectId) {
+                Ref<NetworkIdentity> target = FindSpawned(objectId);
+                if (!target || target->OwnerConnectionId() == id)
+                    return false;
+                for (auto& watcher : watchers)
+                    if (watcher && IsForceHidden(*target, *watcher))
+                        return true;
+                return false;
+            });
+    }
+    return wanted;
+}
+
+std::vector<ObjectId> NetworkManager::SubscribedObjects(ConnectionId id) const
+{
+    auto found = _state->observedBy.find(id);
+    if (found == _state->observedBy.end())
+        return {};
+    return {found->second.begin(), found->second.end()};
+}
+
+void NetworkManager::RefreshObserver(ConnectionId id)
+{
+    auto& s = *_state;
+    if (!s.server || !s.server->IsReady(id))
+        return;
+    std::set<ObjectId> wanted = WantedBy(id);
+    std::set<ObjectId> current = s.observedBy[id];
+    for (ObjectId objectId : current)
+        if (!wanted.contains(objectId))
+            if (Ref<NetworkIdentity> identity = FindSpawned(objectId))
+                Unsubscribe(id, *identity, DestroyReason::RemovedFromSubscribing);
+    for (ObjectId objectId : wanted)
+        if (!current.contains(objectId))
+            if (Ref<NetworkIdentity> identity = FindSpawned(objectId))
+                Subscribe(id, *identity);
+}
+
+void NetworkManager::ForgetObserver(ConnectionId id)
+{
+    auto& s = *_state;
+    auto found = s.observedBy.find(id);
+    if (found == s.observedBy.end())
+        return;
+    std::set<ObjectId> observed = found->second;
+    for (ObjectId objectId : observed)
+        if (Ref<NetworkIdentity> identity = FindSpawned(objectId))
+            identity->RemoveSubscriber(id);
+    s.observedBy.erase(id);
+}
+
+void NetworkManager::Subscribe(ConnectionId id, NetworkIdentity& identity)
+{
+    auto& s = *_state;
+    if (!s.server || !identity.IsSpawned() || !s.server->IsReady(id) || identity.IsSubscribedBy(id))
+        return;
+    // What changed before this observer came goes to the others first; the new one gets the state.
+    FlushObject(identity);
+    identity.AddSubscriber(id);
+    s.observedBy[id].insert(identity.GetObjectId());
+    if (s.server->IsLocalConnection(id))
+        return;  // the host's client shares the server's objects
+    s.server->SendMessage(id, ObjectMessages::Spawn, 0, DeliveryMethod::ReliableOrdered,
+                          [&](BinaryWriter& w) { WriteSpawn(w, identity, id); });
+}
+
+void NetworkManager::Unsubscribe(ConnectionId id, NetworkIdentity& identity, DestroyReason reason)
+{
+    auto& s = *_state;
+    if (!identity.RemoveSubscriber(id))
+        return;
+    if (auto found = s.observedBy.find(id); found != s.observedBy.end())
+        found.value().erase(identity.GetObjectId());
+    if (!s.server || s.server->IsLocalConnection(id))
+        return;
+    s.server->SendMessage(id, ObjectMessages::Destroy, 0, DeliveryMethod::ReliableOrdered, [&](BinaryWriter& w) {
+        w.PutPackedUInt(identity.GetObjectId());
+        w.PutByte(static_cast<std::uint8_t>(reason));
+    });
+}
+
+float InterestManager::VisibleRangeOf(const NetworkIdentity& target) const
+{
+    return target.visibleRange > 0 ? target.visibleRange : defaultVisibleRange;
+}
+
+bool InterestManager::ShouldSubscribe(const NetworkIdentity& subscriber, const NetworkIdentity& target,
+                                      bool checkDistance) const
+{
+    if (!subscriber.IsSpawned() || !target.IsSpawned())
+        return false;
+    if (NetworkManager::IsForceHidden(target, subscriber))
+        return false;
+    if (subscriber.OwnerConnectionId() == ServerConnectionId)
+        return false;
+    if (target.OwnerConnectionId() == subscriber.OwnerConnectionId())
+        return true;
+    if (!checkDistance)
+        return true;
+    float range = VisibleRangeOf(target);
+    return glm::distance(subscriber.GetTransform().Position(), target.GetTransform().Position()) <= range;
+}
+
+}  // namespace Engine
+
+DESCRIBE(Engine::InterestManager, Engine::Component, FIELDS(defaultVisibleRange));
+DESCRIBE(Engine::VisibleChecker, Engine::Component);

@@ -1,0 +1,191 @@
+#include "game/character/character_data.h"
+#include "game/character/character_item.h"
+#include "game/character/record_ids.h"
+#include "game/data/items/base_item.h"
+#include "game/data/items/item_interfaces.h"
+#include "game/instance/game_instance.h"
+
+#include <algorithm>
+
+namespace Korvane {
+
+namespace character_item_data {
+
+template <class View>
+Engine::Ref<View> ViewOf(const Engine::Ref<BaseItem>& item)
+{
+    if (!item)
+        return {};
+    if (auto* view = dynamic_cast<View*>(item.Get()))
+        return Engine::Ref<View>(*view);
+    return {};
+}
+
+}  // namespace character_item_data
+
+CharacterItem CharacterItem::Create(const BaseItem& item, int32_t level, int32_t amount)
+{
+    return Create(item.DataId(), level, amount);
+}
+
+CharacterItem CharacterItem::Create(const BaseItem& item, int32_t level, int32_t amount, int32_t randomSeed)
+{
+    return Create(item.DataId(), level, amount, randomSeed);
+}
+
+Engine::Ref<BaseItem> CharacterItem::GetItem() const
+{
+    if (RecordIds::IsBlank(id))
+        return {};
+    const auto& items = GameInstance::Items();
+    auto it = items.find(dataId);
+    if (it == items.end() || !it->second)
+        return {};
+    return it->second;
+}
+
+Engine::Ref<IEquipmentItem> CharacterItem::GetEquipmentItem() const
+{
+    return character_item_data::ViewOf<IEquipmentItem>(GetItem());
+}
+
+Engine::Ref<IUsableItem> CharacterItem::GetUsableItem() const
+{
+    return character_item_data::ViewOf<IUsableItem>(GetItem());
+}
+
+Engine::Ref<IDefendEquipmentItem> CharacterItem::GetDefendItem() const
+{
+    return character_item_data::ViewOf<IDefendEquipmentItem>(GetItem());
+}
+
+Engine::Ref<IArmorItem> CharacterItem::GetArmorItem() const
+{
+    return character_item_data::ViewOf<IArmorItem>(GetItem());
+}
+
+Engine::Ref<IWeaponItem> CharacterItem::GetWeaponItem() const
+{
+    return character_item_data::ViewOf<IWeaponItem>(GetItem());
+}
+
+Engine::Ref<IShieldItem> CharacterItem::GetShieldItem() const
+{
+    return character_item_data::ViewOf<IShieldItem>(GetItem());
+}
+
+Engine::Ref<IPotionItem> CharacterItem::GetPotionItem() const
+{
+    return character_item_data::ViewOf<IPotionItem>(GetItem());
+}
+
+Engine::Ref<IAmmoItem> CharacterItem::GetAmmoItem() const
+{
+    return character_item_data::ViewOf<IAmmoItem>(GetItem());
+}
+
+Engine::Ref<IBuildingItem> CharacterItem::GetBuildingItem() const
+{
+    return character_item_data::ViewOf<IBuildingItem>(GetItem());
+}
+
+Engine::Ref<IPetItem> CharacterItem::GetPetItem() const
+{
+    return character_item_data::ViewOf<IPetItem>(GetItem());
+}
+
+Engine::Ref<ISocketEnhancerItem> CharacterItem::GetSocketEnhancerItem() const
+{
+    return character_item_data::ViewOf<ISocketEnhancerItem>(GetItem());
+}
+
+Engine::Ref<IMountItem> CharacterItem::GetMountItem() const
+{
+    return character_item_data::ViewOf<IMountItem>(GetItem());
+}
+
+Engine::Ref<ISkillItem> CharacterItem::GetSkillItem() const
+{
+    return character_item_data::ViewOf<ISkillItem>(GetItem());
+}
+
+int32_t CharacterItem::GetMaxStack() const
+{
+    Engine::Ref<BaseItem> item = GetItem();
+    return item ? item->MaxStack() : 0;
+}
+
+float CharacterItem::GetMaxDurability() const
+{
+    Engine::Ref<IEquipmentItem> equipment = GetEquipmentItem();
+    return equipment ? equipment->MaxDurability() : 0.0f;
+}
+
+bool CharacterItem::GetDestroyIfBroken() const
+{
+    Engine::Ref<IEquipmentItem> equipment = GetEquipmentItem();
+    return equipment && equipment->DestroyIfBroken();
+}
+
+bool CharacterItem::IsBroken() const
+{
+    return GetMaxDurability() > 0 && durability <= 0;
+}
+
+bool CharacterItem::UpdateDurability(const ICharacterData& character, float amount)
+{
+    static_cast<void>(character);
+    durability = std::min(GetMaxDurability(), durability + amount);
+    bool destroying = false;
+    if (durability <= 0) {
+        durability = 0;
+        destroying = GetDestroyIfBroken();
+    }
+    // TODO(game/instance): when `character` is a player character, report the change (the entry, old and new
+    // durability, destroying) to the game instance's server log handler.
+    return destroying;
+}
+
+bool CharacterItem::TryGetSocketEnhancerItem(int index, Engine::Ref<BaseItem>& item) const
+{
+    item = {};
+    int32_t socketDataId = 0;
+    if (!TryGetSocketEnhancerItemDataId(index, socketDataId))
+        return false;
+    const auto& items = GameInstance::Items();
+    auto it = items.find(socketDataId);
+    if (it == items.end() || !it->second)
+        return false;
+    item = it->second;
+    return true;
+}
+
+int32_t CharacterItem::GetAmmoCapacity() const
+{
+    Engine::Ref<IWeaponItem> weapon = GetWeaponItem();
+    if (!weapon)
+        return 0;
+    if (ammoDataId != 0 && !weapon->NoAmmoCapacityOverriding()) {
+        const auto& items = GameInstance::Items();
+        auto it = items.find(ammoDataId);
+        if (it != items.end() && it->second && it->second->OverrideAmmoCapacity() > 0)
+            return it->second->OverrideAmmoCapacity();
+    }
+    return weapon->AmmoCapacity();
+}
+
+bool CharacterItem::IsAmmoEmpty() const
+{
+    Engine::Ref<IWeaponItem> weapon = GetWeaponItem();
+    return weapon && weapon->AmmoCapacity() >= 1 && ammo < 1;
+}
+
+bool CharacterItem::IsAmmoFull() const
+{
+    Engine::Ref<IWeaponItem> weapon = GetWeaponItem();
+    if (!weapon || weapon->AmmoCapacity() < 1)
+        return true;
+    return ammo >= GetAmmoCapacity();
+}
+
+}  // namespace Korvane

@@ -1,0 +1,129 @@
+#include "engine/net/lan_discovery.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <chrono>
+#include <thread>
+
+namespace lan_discovery_test {
+
+struct Heard {
+    std::string address;
+    std::uint16_t port = 0;
+    std::string text;
+};
+
+std::uint16_t NextPort()
+{
+    static std::uint16_t port = static_cast<std::uint16_t>(58000 + (::getpid() % 1000) * 5);
+    return ++port;
+}
+
+// Tests stay on this machine: announcements go to the loopback broadcast only.
+void Configure(Engine::LanDiscovery& discovery, std::uint16_t port, std::int64_t& now)
+{
+    discovery.SetPort(port);
+    discovery.SetBroadcastAddress("127.255.255.255");
+    discovery.SetIntervalMs(100);
+    discovery.SetClock([&now] { return now; });
+}
+
+struct LanDiscoveryTest : testing::Test {
+    void SetUp() override
+    {
+        port = NextPort();
+        for (auto* discovery : {&host, &first, &second})
+            Configure(*discovery, port, now);
+        first.onHostFound.AddListener(owner, [this](const std::string& a, std::uint16_t p, const std::string& t) {
+            heardByFirst.push_back({a, p, t});
+        });
+        second.onHostFound.AddListener(owner, [this](const std::string& a, std::uint16_t p, const std::string& t) {
+            heardBySecond.push_back({a, p, t});
+        });
+    }
+
+    // Moves the hand clock on by one interval at a time, with a little wall time for the datagrams.
+    void Run(int intervals)
+    {
+        for (int i = 0; i < intervals; ++i) {
+            now += 100;
+            host.Update();
+            for (int spin = 0; spin < 20; ++spin) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                first.Update();
+                second.Update();
+            }
+        }
+    }
+
+    std::int64_t now = 1000;
+    std::uint16_t port = 0;
+    Engine::Object owner;
+    Engine::LanDiscovery host, first, second;
+    std::vector<Heard> heardByFirst, heardBySecond;
+};
+
+TEST_F(LanDiscoveryTest, EveryListenerHearsTheHostRepeatedlyUntilItStops)
+{
+    ASSERT_TRUE(first.StartListening());
+    ASSERT_TRUE(second.StartListening());  // same port: both hear every broadcast
+    host.SetAnnouncementText(R"({"id":"lobby-1","characterName":"LOBBY","level":1})");
+    ASSERT_TRUE(host.StartAnnouncing());
+    Run(5);
+    ASSERT_GE(heardByFirst.size(), 3u);
+    ASSERT_GE(heardBySecond.size(), 3u);
+    EXPECT_EQ(heardByFirst[0].address, "127.0.0.1");
+    EXPECT_NE(heardByFirst[0].port, 0);
+    EXPECT_EQ(heardByFirst[0].text, host.AnnouncementText());
+    EXPECT_EQ(heardBySecond.back().text, host.AnnouncementText());
+
+    // A new text goes out from the next announcement on.
+    host.SetAnnouncementText("second");
+    Run(2);
+    EXPECT_EQ(heardByFirst.back().text, "second");
+
+    host.StopAnnouncing();
+    EXPECT_FALSE(host.IsAnnouncing());
+    Run(1);  // what was on its way
+    std::size_t heard = heardByFirst.size();
+    Run(4);
+    EXPECT_EQ(heardByFirst.size(), heard);
+}
+
+TEST_F(LanDiscoveryTest, StoppingIsHarmlessWhenIdleAndListeningCanRestart)
+{
+    first.StopListening();
+    first.StopListening();
+    host.StopAnnouncing();
+    EXPECT_FALSE(first.IsListening());
+    ASSERT_TRUE(first.StartListening());
+    EXPECT_TRUE(first.StartListening());  // already listening
+    first.StopListening();
+    host.SetAnnouncementText("back");
+    ASSERT_TRUE(host.StartAnnouncing());
+    Run(2);
+    EXPECT_TRUE(heardByFirst.empty());
+    ASSERT_TRUE(first.StartListening());
+    Run(2);
+    ASSERT_FALSE(heardByFirst.empty());
+    EXPECT_EQ(heardByFirst.back().text, "back");
+}
+
+TEST_F(LanDiscoveryTest, ForeignDatagramsAndOversizedTextsAreIgnored)
+{
+    ASSERT_TRUE(first.StartListening());
+    // Something else on the port: not our mark, then our mark with a broken string.
+    Engine::LanDiscovery stranger;
+    Configure(stranger, port, now);
+    stranger.SetAnnouncementText(std::string(Engine::LanDiscovery::MaxTextBytes + 1, 'x'));
+    EXPECT_FALSE(stranger.StartAnnouncing());
+    host.SetAnnouncementText("ok");
+    ASSERT_TRUE(host.StartAnnouncing());
+    Run(2);
+    ASSERT_FALSE(heardByFirst.empty());
+    for (auto& heard : heardByFirst)
+        EXPECT_EQ(heard.text, "ok");
+}
+
+}  // namespace lan_discovery_test

@@ -1,0 +1,648 @@
+#include "engine/base/describe.h"
+#include "engine/net/interest_manager.h"
+#include "engine/net/lan_discovery_component.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/net_client.h"
+#include "engine/net/network_behaviour.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/net/network_transform.h"
+#include "engine/net/sync_field.h"
+#include "engine/net/sync_list.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/transform.h"
+#include "support/logged_errors.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace Engine::Testing::network_objects_test {
+
+// A crate: hit points and a label that travel, a list of contents, and a call of each kind.
+class Crate : public NetworkBehaviour {
+public:
+    SyncField<int> hp{*this, 10};
+    SyncField<std::string> label{*this};  // the owner may write it
+    SyncList<int> contents{*this};
+    SyncField<int> secret{*this};  // only the owner receives it
+
+    std::vector<std::string> journal;
+    std::vector<int> pushes, flashes;
+    std::vector<std::string> notes;
+    std::vector<bool> ownerFlags;
+    std::vector<DestroyReason> destroyed;
+
+    Crate()
+    {
+        RegisterCall(CallKind::Command, &Crate::Push);
+        RegisterCall(CallKind::ToOwner, &Crate::Notify);
+        RegisterCall(CallKind::Broadcast, &Crate::Flash, 3);
+    }
+
+    void Push(int amount) { pushes.push_back(amount); }
+    void Notify(std::string text) { notes.push_back(text); }
+    void Flash(int times) { flashes.push_back(times); }
+
+    void OnSetup() override
+    {
+        label.settings.syncMode = SyncMode::ClientMulticast;
+        secret.settings.syncMode = SyncMode::ServerToOwnerClient;
+        hp.onChange.AddListener(*this, [this](bool initial, const int& value) {
+            journal.push_back(fmt::format("hp {} {}", initial ? "initial" : "change", value));
+        });
+        contents.onOperation.AddListener(*this, [this](ListOperation operation, int index) {
+            journal.push_back(fmt::format("list {} {}", static_cast<int>(operation), index));
+        });
+    }
+    void OnSetOwnerClient(bool isOwner) override { ownerFlags.push_back(isOwner); }
+    void OnNetworkDestroy(DestroyReason reason) override { destroyed.push_back(reason); }
+};
+
+// A second behaviour on the crate, added at wake: it carries an owner-only list.
+class Bag : public NetworkBehaviour {
+public:
+    SyncList<std::string> items{*this};
+    std::vector<std::string> notes;
+    Bag() { RegisterCall(CallKind::ToOwner, &Bag::Note); }
+    void Note(std::string text) { notes.push_back(text); }
+    void OnSetup() override { items.settings.syncMode = SyncMode::ServerToOwnerClient; }
+};
+
+class BaggedCrate : public Crate {
+protected:
+    void Awake() override
+    {
+        Crate::Awake();
+        if (!GetComponent<Bag>())
+            Owner().AddComponent<Bag>();
+    }
+};
+
+// Only changes of more than half a unit count.
+class CoarseField : public SyncField<float> {
+public:
+    using SyncField<float>::SyncField;
+    using SyncField<float>::operator=;
+
+protected:
+    bool IsValueChanged(const float& newValue) const override { return std::abs(newValue - Value()) > 0.5f; }
+};
+
+struct Stack {
+    int id = 0;
+    int count = 0;
+    bool operator==(const Stack&) const = default;
+    void Serialize(BinaryWriter& w) const
+    {
+        w.PutPackedInt(id);
+        w.PutPackedInt(count);
+    }
+    void Deserialize(BinaryReader& r)
+    {
+        id = r.GetPackedInt();
+        count = r.GetPackedInt();
+    }
+};
+
+// A set or dirty entry carries only its count: the receiver keeps the id it has.
+class StackList : public SyncList<Stack> {
+public:
+    using SyncList<Stack>::SyncList;
+
+protected:
+    void SerializeValueForSetOrDirty(std::size_t, BinaryWriter& writer, const Stack& value) const override
+    {
+        writer.PutPackedInt(value.count);
+    }
+    void DeserializeValueForSetOrDirty(std::size_t index, BinaryReader& reader) override
+    {
+        EntryForRead(index).count = reader.GetPackedInt();
+    }
+};
+
+class Gauge : public NetworkBehaviour {
+public:
+    CoarseField level{*this};
+    SyncField<int> ticks{*this};
+    StackList stacks{*this};
+    std::vector<int> seenTicks;
+    void OnSetup() override
+    {
+        ticks.settings.sendInterval = 0.5f;
+        ticks.onChange.AddListener(*this, [this](bool, const int& value) { seenTicks.push_back(value); });
+    }
+};
+
+// Sees what lies within range of the player objects, refreshed on every server update.
+class NearbyInterest : public InterestManager {
+public:
+    void UpdateInterestManagement(float) override
+    {
+        auto manager = Manager();
+        for (auto& subscriber : manager->SpawnedObjects()) {
+            if (subscriber->OwnerConnectionId() == ServerConnectionId)
+                continue;
+            std::vector<ObjectId> seen;
+            for (auto& target : manager->SpawnedObjects())
+                if (ShouldSubscribe(*subscriber, *target, true))
+                    seen.push_back(target->GetObjectId());
+            manager->SetSubscriptions(*subscriber, seen);
+        }
+    }
+};
+
+class LocalManager : public NetworkManager {
+protected:
+    std::shared_ptr<Transport> MakeTransport(bool) override { return std::make_shared<LocalTransport>(); }
+};
+
+constexpr std::int32_t CrateAsset = 501;
+
+class NetworkObjectsTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        crateTemplate = &CreateTemplate("crate");
+        auto& identity = crateTemplate->AddComponent<NetworkIdentity>();
+        identity.hashAssetId = CrateAsset;
+        identity.assetId = "crate";
+        crateTemplate->AddComponent<Crate>();
+        server = MakeManager("server");
+        ASSERT_TRUE(server->StartServer());
+    }
+
+    LocalManager* MakeManager(const std::string& name)
+    {
+        auto& manager = CreateObject(name).AddComponent<LocalManager>();
+        manager.networkPort = 4242;
+        manager.RegisterSpawnable(*crateTemplate);
+        return &manager;
+    }
+
+    LocalManager* Join()
+    {
+        LocalManager* client = MakeManager("client");
+        EXPECT_TRUE(client->StartClient("local", 4242));
+        std::size_t before = readyCount();
+        EXPECT_TRUE(StepUntil([&] { return readyCount() == before + 1; }));
+        return client;
+    }
+
+    std::size_t readyCount()
+    {
+        std::size_t count = 0;
+        for (ConnectionId id : server->ConnectionIds())
+            count += server->IsReady(id) ? 1 : 0;
+        return count;
+    }
+
+    bool StepUntil(const std::function<bool()>& done, int frames = 200)
+    {
+        for (int i = 0; i < frames; ++i) {
+            StepFrame(1.0 / 30);
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    static Ref<Crate> CrateOf(NetworkManager& manager, ObjectId id)
+    {
+        Ref<NetworkIdentity> identity = manager.FindSpawned(id);
+        return identity ? identity->GetComponent<Crate>() : Ref<Crate>();
+    }
+
+    Ref<Crate> SpawnCrate(glm::vec3 position, ConnectionId owner = ServerConnectionId,
+                          const std::function<void(Crate&)>& fill = {})
+    {
+        Ref<NetworkIdentity> identity = server->InstantiateSpawnable(CrateAsset, position, glm::quat(1, 0, 0, 0));
+        EXPECT_TRUE(identity);
+        Ref<Crate> crate = identity->GetComponent<Crate>();
+        if (fill)
+            fill(*crate);
+        EXPECT_TRUE(server->Spawn(*identity, 0, owner));
+        return crate;
+    }
+
+    SceneObject* crateTemplate = nullptr;
+    LocalManager* server = nullptr;
+};
+
+TEST_F(NetworkObjectsTest, SpawnCarriesValuesSetBeforeItAndLateObserversGetTheWholeState)
+{
+    LocalManager* first = Join();
+    Ref<Crate> crate = SpawnCrate({1, 0, 2}, ServerConnectionId, [](Crate& c) {
+        c.hp = 25;  // before the spawn: travels with it
+        c.contents.Add(7);
+    });
+    ObjectId id = crate->GetObjectId();
+    ASSERT_NE(id, 0u);
+    // Handlers join at set-up, so the server hears of its values before the spawn as initial ones.
+    EXPECT_EQ(crate->journal, (std::vector<std::string>{"hp initial 25", "list 8 0"}));
+
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(CrateOf(*first, id)); }));
+    Ref<Crate> mirror = CrateOf(*first, id);
+    EXPECT_EQ(mirror->hp.Value(), 25);
+    EXPECT_EQ(mirror->contents.Items(), std::vector<int>{7});
+    EXPECT_EQ(mirror->journal, (std::vector<std::string>{"hp initial 25", "list 8 0"}));
+    EXPECT_EQ(mirror->GetTransform().Position(), glm::vec3(1, 0, 2));
+    EXPECT_FALSE(mirror->IsServer());
+    EXPECT_TRUE(mirror->IsClient());
+
+    // Changes travel; no change costs nothing.
+    crate->hp = 20;
+    crate->contents.Add(8);
+    crate->contents.Insert(0, 6);
+    crate->contents.Set(1, 70);
+    crate->contents.RemoveLast();
+    ASSERT_TRUE(StepUntil([&] { return mirror->hp.Value() == 20 && mirror->contents.Count() == 2; }));
+    EXPECT_EQ(mirror->contents.Items(), (std::vector<int>{6, 70}));
+    EXPECT_EQ(mirror->contents.Items(), crate->contents.Items());
+
+    // A late observer gets the whole list as initial entries.
+    LocalManager* late = Join();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(CrateOf(*late, id)); }));
+    Ref<Crate> lateMirror = CrateOf(*late, id);
+    EXPECT_EQ(lateMirror->contents.Items(), (std::vector<int>{6, 70}));
+    EXPECT_EQ(lateMirror->journal, (std::vector<std::string>{"hp initial 20", "list 8 0", "list 8 1"}));
+
+    // A client may write a server field locally; the next server value wins.
+    lateMirror->hp = 99;
+    crate->hp = 5;
+    ASSERT_TRUE(StepUntil([&] { return lateMirror->hp.Value() == 5; }));
+}
+
+TEST_F(NetworkObjectsTest, CallsGoEachWayAndCommandsOnlyFromTheOwner)
+{
+    LocalManager* owner = Join();
+    LocalManager* other = Join();
+    ConnectionId ownerId = server->ConnectionIds()[0];
+    Ref<Crate> crate = SpawnCrate({0, 0, 0}, ownerId);
+    ObjectId id = crate->GetObjectId();
+    ASSERT_TRUE(StepUntil([&] { return CrateOf(*owner, id) && CrateOf(*other, id); }));
+    Ref<Crate> mine = CrateOf(*owner, id), theirs = CrateOf(*other, id);
+    EXPECT_EQ(mine->ownerFlags, std::vector<bool>{true});
+    EXPECT_EQ(theirs->ownerFlags, std::vector<bool>{false});
+    EXPECT_EQ(mine->secret.Value(), 0);
+
+    int amount = 3;
+    EXPECT_TRUE(mine->Call(&Crate::Push, amount));
+    amount = 100;                                 // the argument was copied at the call
+    EXPECT_FALSE(theirs->Call(&Crate::Push, 4));  // not the owner: not even sent
+    EXPECT_TRUE(crate->Call(&Crate::Notify, std::string("hello owner")));
+    EXPECT_TRUE(crate->Call(&Crate::Flash, 2));
+    EXPECT_EQ(crate->flashes, std::vector<int>{2});  // at once on the server
+    EXPECT_TRUE(mine->Call(&Crate::Flash, 5));       // the owner starts one: here at once, relayed by the server
+    EXPECT_EQ(mine->flashes, std::vector<int>{5});
+    mine->label = "mine";
+    ASSERT_TRUE(StepUntil([&] {
+        return crate->pushes.size() == 1 && mine->notes.size() == 1 && theirs->flashes.size() == 2 &&
+               theirs->label.Value() == "mine";
+    }));
+    EXPECT_EQ(crate->pushes, std::vector<int>{3});
+    EXPECT_EQ(crate->flashes, (std::vector<int>{2, 5}));
+    EXPECT_EQ(mine->flashes, (std::vector<int>{5, 2}));
+    EXPECT_EQ(theirs->flashes, (std::vector<int>{2, 5}));
+    EXPECT_TRUE(theirs->notes.empty());
+    EXPECT_EQ(crate->label.Value(), "mine");
+
+    // A non-owner's value for the owner's field is refused by the server.
+    theirs->label = "theirs";  // stays local: not its to write
+    crate->secret = 42;
+    StepUntil([&] { return mine->secret.Value() == 42; });
+    EXPECT_EQ(mine->secret.Value(), 42);
+    EXPECT_EQ(theirs->secret.Value(), 0);
+    EXPECT_EQ(crate->label.Value(), "mine");
+
+    // Ownership moves: each peer hears of it once.
+    ConnectionId otherId = server->ConnectionIds()[1];
+    ASSERT_TRUE(server->ChangeOwner(*crate->Identity(), otherId));
+    ASSERT_TRUE(StepUntil([&] { return theirs->ownerFlags.size() == 2 && mine->ownerFlags.size() == 2; }));
+    EXPECT_EQ(theirs->ownerFlags, (std::vector<bool>{false, true}));
+    EXPECT_EQ(mine->ownerFlags, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(theirs->Call(&Crate::Push, 9));
+    ASSERT_TRUE(StepUntil([&] { return crate->pushes.size() == 2; }));
+}
+
+TEST_F(NetworkObjectsTest, NetworkDestroyNowLaterAndWhenTheOwnerLeaves)
+{
+    LocalManager* client = Join();
+    Ref<Crate> now = SpawnCrate({0, 0, 0});
+    Ref<Crate> later = SpawnCrate({1, 0, 0});
+    ConnectionId clientId = server->ConnectionIds()[0];
+    Ref<Crate> owned = SpawnCrate({2, 0, 0}, clientId);
+    Ref<Crate> kept = SpawnCrate({3, 0, 0}, clientId);
+    kept->Identity()->doNotDestroyWhenOwnerDisconnect = true;
+    ObjectId nowId = now->GetObjectId(), laterId = later->GetObjectId();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(CrateOf(*client, laterId)); }));
+    Ref<Crate> nowMirror = CrateOf(*client, nowId);
+
+    server->NetworkDestroy(*now->Identity());
+    EXPECT_FALSE(now->IsSpawned());
+    EXPECT_EQ(now->destroyed, std::vector<DestroyReason>{DestroyReason::RequestedToDestroy});
+    server->NetworkDestroy(*later->Identity(), 2.0f);
+    server->NetworkDestroy(*later->Identity(), 5.0f);   // the earliest wins
+    server->NetworkDestroy(*later->Identity(), -1.0f);  // never: changes nothing
+    ASSERT_TRUE(StepUntil([&] { return !nowMirror; }));
+    EXPECT_TRUE(CrateOf(*client, laterId));
+    ASSERT_TRUE(StepUntil([&] { return !server->FindSpawned(laterId); }, 70));
+    ASSERT_TRUE(StepUntil([&] { return !CrateOf(*client, laterId); }));
+
+    client->StopClient();
+    ASSERT_TRUE(StepUntil([&] { return server->ConnectionIds().empty(); }));
+    StepFrame();
+    EXPECT_FALSE(owned);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->IsSpawned());
+    EXPECT_EQ(kept->ConnectionId(), ServerConnectionId);
+}
+
+TEST_F(NetworkObjectsTest, InterestIsGainedAndLostWithDistance)
+{
+    server->StopServer();
+    server->Owner().AddComponent<NearbyInterest>();
+    ASSERT_TRUE(server->StartServer());
+    LocalManager* client = Join();
+    ConnectionId clientId = server->ConnectionIds()[0];
+    Ref<Crate> player = SpawnCrate({0, 0, 0}, clientId);
+    Ref<Crate> near = SpawnCrate({10, 0, 0});
+    Ref<Crate> far = SpawnCrate({500, 0, 0});
+    ObjectId playerId = player->GetObjectId(), nearId = near->GetObjectId(), farId = far->GetObjectId();
+    // The owner sees its own object at once, before any refresh.
+    EXPECT_TRUE(player->Identity()->IsSubscribedBy(clientId));
+    ASSERT_TRUE(StepUntil([&] { return CrateOf(*client, playerId) && CrateOf(*client, nearId); }));
+    EXPECT_FALSE(CrateOf(*client, farId));
+
+    player->GetTransform().SetPosition({490, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return CrateOf(*client, farId) && !CrateOf(*client, nearId); }));
+    EXPECT_TRUE(CrateOf(*client, playerId));
+
+    // A force-hide predicate overrules distance.
+    NetworkManager::ForceHidePredicates().push_back(
+        [farId](const NetworkIdentity& target, const NetworkIdentity&) { return target.GetObjectId() == farId; });
+    ASSERT_TRUE(StepUntil([&] { return !CrateOf(*client, farId); }));
+    NetworkManager::ForceHidePredicates().clear();
+}
+
+TEST_F(NetworkObjectsTest, SceneObjectsKeepTheirIdsAndAreOnlyHiddenByADestroy)
+{
+    server->StopServer();
+    SceneObject& placed = CreateObject("storage");
+    auto& identity = placed.AddComponent<NetworkIdentity>();
+    identity.isSceneObject = true;
+    identity.sceneObjectId = 77;
+    Crate& crate = placed.AddComponent<Crate>();
+    ASSERT_TRUE(server->StartServer());
+    ASSERT_TRUE(identity.IsSpawned());
+    EXPECT_EQ(identity.GetObjectId(), 77u);
+    EXPECT_EQ(server->FindSpawned(77).Get(), &identity);
+    Ref<Crate> dynamic = SpawnCrate({0, 0, 0});
+    EXPECT_NE(dynamic->GetObjectId(), 77u);
+
+    server->NetworkDestroy(identity);
+    StepFrame();
+    ASSERT_TRUE(Ref<NetworkIdentity>(identity));  // hidden, not destroyed
+    EXPECT_FALSE(placed.ActiveSelf());
+    EXPECT_FALSE(identity.IsSpawned());
+    EXPECT_FALSE(server->FindSpawned(77));
+
+    placed.GetTransform().SetPosition({4, 0, 4});
+    ASSERT_TRUE(server->Spawn(identity));
+    EXPECT_TRUE(placed.ActiveSelf());
+    EXPECT_EQ(identity.GetObjectId(), 77u);
+    EXPECT_EQ(crate.ownerFlags.size(), 2u);  // set up again
+    LocalManager* client = Join();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(client->FindSpawned(dynamic->GetObjectId())); }));
+}
+
+TEST_F(NetworkObjectsTest, AClientRestartsFromInsideAHandlerAndKeepsItsHandlers)
+{
+    LocalManager* client = MakeManager("client");
+    int heard = 0;
+    client->RegisterClientMessage(120, [&](MessageContext&) {
+        if (++heard == 1) {
+            client->StopClient();  // inside its own handler: stop and start again in one call stack
+            EXPECT_TRUE(client->StartClient("local", 4242));
+        }
+    });
+    ASSERT_TRUE(client->StartClient("local", 4242));
+    ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
+    server->ServerSendMessageToAll(120, 0, DeliveryMethod::ReliableOrdered, {});
+    ASSERT_TRUE(StepUntil([&] { return heard == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return readyCount() == 1 && client->IsClientConnected(); }));
+    server->ServerSendMessageToAll(120, 0, DeliveryMethod::ReliableOrdered, {});
+    ASSERT_TRUE(StepUntil([&] { return heard == 2; }));
+
+    // Kicked, it can start again too.
+    server->Server()->Kick(server->ConnectionIds().front());
+    ASSERT_TRUE(StepUntil([&] { return !client->IsClient(); }));
+    ASSERT_TRUE(client->StartClient("local", 4242));
+    ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
+}
+
+TEST_F(NetworkObjectsTest, TheTransformComponentCarriesThePoseUntilDisabled)
+{
+    SceneObject& mover = CreateTemplate("mover");
+    mover.AddComponent<NetworkIdentity>().hashAssetId = 502;
+    mover.AddComponent<NetworkTransform>();
+    server->RegisterSpawnable(mover);
+    LocalManager* client = Join();
+    client->RegisterSpawnable(mover);
+    auto identity = server->InstantiateSpawnable(502, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(server->Spawn(*identity));
+    ObjectId id = identity->GetObjectId();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(client->FindSpawned(id)); }));
+    Ref<NetworkIdentity> copy = client->FindSpawned(id);
+    EXPECT_EQ(copy->GetTransform().Position(), glm::vec3(1, 2, 3));
+    identity->GetTransform().SetPosition({4, 5, 6});
+    ASSERT_TRUE(StepUntil([&] { return copy->GetTransform().Position() == glm::vec3(4, 5, 6); }));
+
+    copy->GetComponent<NetworkTransform>()->SetEnabled(false);  // found and switched off by the game
+    identity->GetTransform().SetPosition({7, 8, 9});
+    StepUntil([] { return false; }, 20);
+    EXPECT_EQ(copy->GetTransform().Position(), glm::vec3(4, 5, 6));
+}
+
+TEST_F(NetworkObjectsTest, TheDiscoveryComponentRaisesOnTheMainLoop)
+{
+    SceneObject& object = CreateObject("discovery");
+    auto& host = object.AddComponent<LanDiscoveryComponent>();
+    auto& listener = CreateObject("listener").AddComponent<LanDiscoveryComponent>();
+    for (auto* discovery : {&host, &listener}) {
+        discovery->port = static_cast<std::uint16_t>(59000 + ::getpid() % 500);
+        discovery->broadcastAddress = "127.255.255.255";
+        discovery->intervalSeconds = 0.1f;
+    }
+    std::vector<std::string> heard;
+    listener.onHostFound.AddListener(
+        listener, [&](const std::string&, std::uint16_t, const std::string& text) { heard.push_back(text); });
+    listener.StopListening();  // harmless when idle
+    ASSERT_TRUE(listener.StartListening());
+    host.SetAnnouncementText("lobby");
+    ASSERT_TRUE(host.StartAnnouncing());
+    for (int i = 0; i < 200 && heard.size() < 3; ++i) {
+        StepFrame(0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(heard.front(), "lobby");
+}
+
+TEST_F(NetworkObjectsTest, SeveralBehavioursOwnerOnlyListsNamedTargetsEventsAndServerTime)
+{
+    SceneObject& bagged = CreateTemplate("bagged");
+    bagged.AddComponent<NetworkIdentity>().hashAssetId = 503;
+    bagged.AddComponent<BaggedCrate>();
+    server->RegisterSpawnable(bagged);
+    LocalManager* owner = Join();
+    LocalManager* other = Join();
+    owner->RegisterSpawnable(bagged);
+    other->RegisterSpawnable(bagged);
+    std::vector<ObjectId> spawnedAtOther;
+    other->onObjectSpawned.AddListener(
+        *other, [&](Ref<NetworkIdentity> identity) { spawnedAtOther.push_back(identity->GetObjectId()); });
+    int taken = 0;
+    server->onInstanceTaken.AddListener(*server, [&](Ref<NetworkIdentity>) { ++taken; });
+
+    ConnectionId ownerId = server->ConnectionIds()[0], otherId = server->ConnectionIds()[1];
+    auto identity = server->InstantiateSpawnable(503, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(taken, 1);
+    ASSERT_EQ(identity->Owner().GetComponents<NetworkBehaviour>().size(), 2u);  // the bag joined at wake
+    Ref<Bag> bag = identity->GetComponent<Bag>();
+    bag->items.Add("key");
+    ASSERT_TRUE(server->Spawn(*identity, 0, ownerId));
+    ObjectId id = identity->GetObjectId();
+    bag->items.Add("map");
+    auto bagAt = [&](LocalManager& manager) {
+        auto copy = manager.FindSpawned(id);
+        return copy ? copy->GetComponent<Bag>() : Ref<Bag>();
+    };
+    ASSERT_TRUE(StepUntil([&] { return bagAt(*owner) && bagAt(*owner)->items.Count() == 2 && bagAt(*other); }));
+    EXPECT_EQ(bagAt(*owner)->items.Items(), (std::vector<std::string>{"key", "map"}));
+    EXPECT_TRUE(bagAt(*other)->items.Empty());  // not the owner's business of the other
+    EXPECT_EQ(spawnedAtOther, std::vector<ObjectId>{id});
+    EXPECT_EQ(server->SubscribedObjects(otherId), std::vector<ObjectId>{id});
+
+    // A call to one named connection instead of the owner.
+    ASSERT_TRUE(bag->CallTo(otherId, &Bag::Note, std::string("for you")));
+    ASSERT_TRUE(StepUntil([&] { return bagAt(*other)->notes.size() == 1; }));
+    EXPECT_TRUE(bagAt(*owner)->notes.empty());
+
+    // The clients estimate the server's clock from its time messages.
+    ASSERT_TRUE(StepUntil([&] { return owner->ServerTimestamp() != 0; }, 60));
+    EXPECT_LE(std::abs(owner->ServerTimestamp() - server->ServerTimestamp()), 100);
+    EXPECT_GT(server->TickTimestamp(), 0);
+}
+
+TEST_F(NetworkObjectsTest, ChangeTestsSendIntervalsAndPartialEntries)
+{
+    SceneObject& gaugeTemplate = CreateTemplate("gauge");
+    gaugeTemplate.AddComponent<NetworkIdentity>().hashAssetId = 504;
+    gaugeTemplate.AddComponent<Gauge>();
+    server->RegisterSpawnable(gaugeTemplate);
+    LocalManager* client = Join();
+    client->RegisterSpawnable(gaugeTemplate);
+    auto identity = server->InstantiateSpawnable(504, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    Ref<Gauge> gauge = identity->GetComponent<Gauge>();
+    gauge->stacks.Add(Stack{7, 1});
+    ASSERT_TRUE(server->Spawn(*identity));
+    ObjectId id = identity->GetObjectId();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(client->FindSpawned(id)); }));
+    Ref<Gauge> mirror = client->FindSpawned(id)->GetComponent<Gauge>();
+
+    gauge->level = 0.3f;  // not a change by its own test: stays, sends nothing
+    EXPECT_EQ(gauge->level.Value(), 0.0f);
+    gauge->level = 2.0f;
+    ASSERT_TRUE(StepUntil([&] { return mirror->level.Value() == 2.0f; }));
+
+    // The client's copy has a different id in its entry: a set carries only the count.
+    Stack changed = gauge->stacks[0];
+    changed.count = 5;
+    changed.id = 8;
+    gauge->stacks.Set(0, changed);
+    ASSERT_TRUE(StepUntil([&] { return mirror->stacks[0].count == 5; }));
+    EXPECT_EQ(mirror->stacks[0].id, 7);
+
+    // A field with a send interval goes at most every half second, with its latest value.
+    for (int i = 1; i <= 30; ++i) {
+        gauge->ticks = i;
+        StepFrame(1.0 / 30);
+    }
+    ASSERT_TRUE(StepUntil([&] { return mirror->ticks.Value() == 30; }));
+    EXPECT_LE(mirror->seenTicks.size(), 4u);
+    EXPECT_EQ(mirror->seenTicks.back(), 30);
+}
+
+TEST_F(NetworkObjectsTest, AHostileClientCannotWriteOrCallWhatItDoesNotOwn)
+{
+    Ref<Crate> crate = SpawnCrate({0, 0, 0});
+    NetClient raw(std::make_shared<LocalTransport>());
+    ASSERT_TRUE(raw.Start("", 4242));
+    for (int i = 0; i < 50 && !raw.IsReady(); ++i) {
+        raw.Update();
+        StepFrame(1.0 / 30);
+    }
+    ASSERT_TRUE(raw.IsReady());
+    auto forge = [&](std::uint16_t message, std::uint8_t index, const std::function<void(BinaryWriter&)>& body) {
+        raw.SendMessage(message, 0, DeliveryMethod::ReliableOrdered, [&](BinaryWriter& w) {
+            w.PutPackedUInt(crate->GetObjectId());
+            w.PutByte(crate->BehaviourIndex());
+            w.PutByte(index);
+            body(w);
+        });
+    };
+    forge(ObjectMessages::FieldValue, 1, [](BinaryWriter& w) { w.PutString("forged"); });  // the owner's field
+    forge(ObjectMessages::FieldValue, 0, [](BinaryWriter& w) { w.PutPackedInt(0); });      // a server field
+    forge(ObjectMessages::Call, 0, [](BinaryWriter& w) { w.PutPackedInt(9); });            // a command
+    forge(ObjectMessages::Call, 2, [](BinaryWriter& w) { w.PutPackedInt(9); });            // a broadcast
+    forge(ObjectMessages::ListOperations, 2, [](BinaryWriter& w) { w.PutPackedUInt(1), w.PutByte(1), w.PutByte(0); });
+    for (int i = 0; i < 10; ++i) {
+        raw.Update();
+        StepFrame(1.0 / 30);
+    }
+    EXPECT_EQ(crate->label.Value(), "");
+    EXPECT_EQ(crate->hp.Value(), 10);
+    EXPECT_TRUE(crate->pushes.empty());
+    EXPECT_TRUE(crate->flashes.empty());
+    EXPECT_TRUE(crate->contents.Empty());
+    EXPECT_EQ(server->ConnectionIds().size(), 1u);  // refused, not dropped
+}
+
+TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
+{
+    server->StopServer();
+    ASSERT_TRUE(server->StartHost(true));
+    ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
+    ConnectionId own = server->LocalClientConnectionId();
+    ASSERT_NE(own, ServerConnectionId);
+    Ref<Crate> crate = SpawnCrate({0, 0, 0}, own);
+    EXPECT_TRUE(crate->IsServer());
+    EXPECT_TRUE(crate->IsClient());
+    EXPECT_TRUE(crate->IsOwnerClient());
+    EXPECT_TRUE(crate->Call(&Crate::Flash, 1));
+    EXPECT_TRUE(crate->Call(&Crate::Notify, std::string("own")));
+    EXPECT_TRUE(crate->Call(&Crate::Push, 2));
+    StepUntil([] { return false; }, 10);
+    EXPECT_EQ(crate->flashes, std::vector<int>{1});
+    EXPECT_EQ(crate->notes, std::vector<std::string>{"own"});
+    EXPECT_EQ(crate->pushes, std::vector<int>{2});
+    EXPECT_EQ(crate->ownerFlags, std::vector<bool>{true});
+    server->StopHost();
+    EXPECT_FALSE(server->IsNetworkActive());
+}
+
+}  // namespace Engine::Testing::network_objects_test
+
+DESCRIBE(Engine::Testing::network_objects_test::Crate, Engine::NetworkBehaviour);
+DESCRIBE(Engine::Testing::network_objects_test::Bag, Engine::NetworkBehaviour);
+DESCRIBE(Engine::Testing::network_objects_test::BaggedCrate, Engine::Testing::network_objects_test::Crate);
+DESCRIBE(Engine::Testing::network_objects_test::Gauge, Engine::NetworkBehaviour);
+DESCRIBE(Engine::Testing::network_objects_test::NearbyInterest, Engine::InterestManager);
+DESCRIBE(Engine::Testing::network_objects_test::LocalManager, Engine::NetworkManager);

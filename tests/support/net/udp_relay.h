@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace Engine::Testing {
+
+/// How the relay spoils traffic; each datagram, in either direction, is judged on its own.
+struct RelayConditions {
+    int delayMs = 0;              ///< Every datagram waits this long...
+    int jitterMs = 0;             ///< ...plus up to this much more, so datagrams overtake each other.
+    double lossRate = 0;          ///< Share of datagrams dropped.
+    double duplicateRate = 0;     ///< Share of the delivered ones that arrive twice.
+    std::uint32_t seed = 0x5EED;  ///< The same seed spoils the same way.
+};
+
+/// A datagram proxy on 127.0.0.1: peers send to Port() and the relay forwards to the target port from a
+/// socket of its own per peer, and the answers back, under the conditions. Runs on its own thread from
+/// construction until destruction; Port() is 0 when no socket could be opened.
+class UdpRelay {
+public:
+    UdpRelay(std::uint16_t targetPort, RelayConditions conditions);
+    ~UdpRelay();
+    UdpRelay(const UdpRelay&) = delete;
+    UdpRelay& operator=(const UdpRelay&) = delete;
+
+    std::uint16_t Port() const;
+    std::uint64_t Forwarded() const;
+    std::uint64_t Dropped() const;
+    std::uint64_t Duplicated() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
+}  // namespace Engine::Testing
