@@ -225,6 +225,22 @@ TEST_F(SkillTest, AHandWithoutWeaponDamageCountsAsNothing)
     EXPECT_EQ(leftHandUse.at(ballistic), (MinMaxFloat{24, 36}));
 }
 
+TEST_F(SkillTest, ADebuffReachesWhatTheAttackHit)
+{
+    skill->isDebuff = true;
+    skill->OnSkillAttackHit(2, user, CharacterItem::Empty, stranger);
+    EXPECT_TRUE(stranger.buffsGiven.empty());  // not an attack: no debuff
+
+    skill->skillAttackType = Skill::SkillAttackType::Normal;
+    ASSERT_EQ(skill->TryGetDebuff(), &skill->debuff);
+    skill->OnSkillAttackHit(2, user, CharacterItem::Empty, stranger);
+    ASSERT_EQ(stranger.buffsGiven.size(), 1u);
+    EXPECT_EQ(stranger.buffsGiven[0].type, BuffType::SkillDebuff);
+    EXPECT_EQ(stranger.buffsGiven[0].level, 2);
+    EXPECT_EQ(stranger.buffsGiven[0].applier, &user);
+    EXPECT_TRUE(user.buffsGiven.empty());
+}
+
 TEST_F(SkillTest, ACraftingSkillAnswersWithItsRecipesReason)
 {
     Engine::Ref<FixtureItem> cloth = MakeItem("cloth");
