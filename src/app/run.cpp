@@ -9,12 +9,17 @@
 #include "engine/base/time.h"
 #include "engine/device/data_folder.h"
 #include "engine/input/input.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/model_asset.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -43,6 +48,7 @@ int RunGame(const Arguments& arguments)
 
     Engine::AssetCatalog catalog(run_cpp::ContentRoots(arguments));
     catalog.RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
+    Engine::RenderAssets::RegisterLoaders(catalog);
     Engine::SceneManager::UseAssetCatalog(&catalog);
 
     // A server plays nothing and reads no devices; a player's machine may still lack a sound card: then it is silent.
@@ -62,13 +68,26 @@ int RunGame(const Arguments& arguments)
         catalog.Poll();
     });
 
-    if (arguments.headless)
+    // Headless runs on the null device: every render component exists and keeps its state, and nothing is drawn.
+    // A window that cannot be opened falls back to it too, with the reason in the log.
+    Engine::DeviceOptions deviceOptions;
+    deviceOptions.kind = arguments.headless ? Engine::DeviceKind::Null : Engine::DeviceKind::Window;
+    std::string deviceFailure;
+    std::unique_ptr<Engine::GraphicsDevice> device =
+        Engine::GraphicsDevice::CreateOrNull(deviceOptions, &deviceFailure);
+    if (!deviceFailure.empty())
+        Engine::Log::Warning("render", "no window: {}", deviceFailure);
+    auto renderer = std::make_unique<Engine::Renderer>(*device);
+    Engine::RenderSystem::SetRenderer(renderer.get());
+    if (!device->HasGraphics())
         Engine::Time::SetTargetFrameRate(run_cpp::serverFrameRate);
-    // TODO(engine/render): open the window and draw every frame (input routes its close button to Application::Quit).
     // TODO(game/instance): create the game instance, which loads the game data and opens the home scene.
 
     const int exitCode = Engine::FrameLoop::Run();
     Engine::FrameLoop::RemovePhaseHandlers(loop);
+    Engine::RenderSystem::SetRenderer(nullptr);
+    renderer.reset();
+    device.reset();
     Engine::SceneManager::UseAssetCatalog(nullptr);
     Engine::Audio::Close();
     Engine::Log::CloseFiles();

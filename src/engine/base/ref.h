@@ -33,6 +33,10 @@ public:
         Hold();
     }
 
+    /// From a target and the object known to carry it (e.g. a component found through a cached cast): skips the
+    /// search for the object that `Ref(T&)` makes when T is an interface.
+    Ref(T& target, const Object& carrier) noexcept : _anchor(carrier.AnchorOf()), _ptr(&target) { Hold(); }
+
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) noexcept : _anchor(other._anchor), _ptr(other._ptr)

@@ -1,7 +1,7 @@
 #include "engine/device/open_url.h"
+#include "engine/base/log.h"
 
 #include <fcntl.h>
-#include <spdlog/spdlog.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -49,7 +49,7 @@ bool IsOpenable(std::string_view url)
 bool Open(std::string_view url)
 {
     if (!IsOpenable(url)) {
-        spdlog::warn("refused to open a link that is not http, https or mailto");
+        Engine::Log::Warning("Browser", "refused to open a link that is not http, https or mailto");
         return false;
     }
     // Everything the children need is prepared before fork: after it only async-signal-safe calls run.
@@ -96,7 +96,7 @@ bool Open(std::string_view url)
     } while (got < 0 && errno == EINTR);
     ::close(report[0]);
     if (got > 0) {
-        spdlog::warn("could not start xdg-open to open a link: {}", std::strerror(code));
+        Engine::Log::Warning("Browser", "could not start xdg-open to open a link: {}", std::strerror(code));
         return false;
     }
     return true;

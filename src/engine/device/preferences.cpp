@@ -1,8 +1,8 @@
 #include "engine/device/preferences.h"
+#include "engine/base/log.h"
 
 #include "engine/device/data_folder.h"
 
-#include <spdlog/spdlog.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -33,7 +33,7 @@ Preferences::~Preferences()
 {
     FileIo::FileResult result = Save();
     if (!result)
-        spdlog::error("preferences were not saved: {}", result.error);
+        Engine::Log::Error("Preferences", "preferences were not saved: {}", result.error);
 }
 
 Preferences& Preferences::Shared()
@@ -65,8 +65,9 @@ void Preferences::Load()
         std::filesystem::path broken = _file;
         broken += ".broken";
         std::filesystem::rename(_file, broken, code);
-        spdlog::warn("preferences in '{}' could not be read ({}); starting empty, the file is kept as '{}'",
-                     _file.string(), text ? "not a preferences file" : error, broken.string());
+        Engine::Log::Warning("Preferences",
+                             "preferences in '{}' could not be read ({}); starting empty, the file is kept as '{}'",
+                             _file.string(), text ? "not a preferences file" : error, broken.string());
         return;
     }
     for (auto& [key, value] : document.items()) {

@@ -1,4 +1,5 @@
 #include "engine/device/secret_store.h"
+#include "engine/base/log.h"
 
 #include "engine/base/file_io.h"
 #include "engine/device/application.h"
@@ -6,7 +7,6 @@
 #include "engine/device/environment.h"
 
 #include <libsecret/secret.h>
-#include <spdlog/spdlog.h>
 #include <memory>
 
 namespace Engine {
@@ -81,7 +81,8 @@ bool SecretStore::StoreInKeyring(std::string_view secret)
                                                  SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr,
                                                  &error, "key", _key.c_str(), nullptr);
     if (!stored) {
-        spdlog::warn("the keyring did not take the '{}' secret: {}", _key, secret_store::TakeMessage(error));
+        Engine::Log::Warning("SecretStore", "the keyring did not take the '{}' secret: {}", _key,
+                             secret_store::TakeMessage(error));
         return false;
     }
     return true;
@@ -93,7 +94,8 @@ std::optional<std::string> SecretStore::LoadFromKeyring(bool& failed)
     gchar* value = secret_password_lookup_sync(secret_store::SchemaFor(GetApplicationIdentity().identifier), nullptr,
                                                &error, "key", _key.c_str(), nullptr);
     if (error) {
-        spdlog::warn("the keyring could not be read for the '{}' secret: {}", _key, secret_store::TakeMessage(error));
+        Engine::Log::Warning("SecretStore", "the keyring could not be read for the '{}' secret: {}", _key,
+                             secret_store::TakeMessage(error));
         failed = true;
         return std::nullopt;
     }
@@ -111,7 +113,8 @@ bool SecretStore::ClearKeyring()
     secret_password_clear_sync(secret_store::SchemaFor(GetApplicationIdentity().identifier), nullptr, &error, "key",
                                _key.c_str(), nullptr);
     if (error) {
-        spdlog::warn("the keyring could not clear the '{}' secret: {}", _key, secret_store::TakeMessage(error));
+        Engine::Log::Warning("SecretStore", "the keyring could not clear the '{}' secret: {}", _key,
+                             secret_store::TakeMessage(error));
         return false;
     }
     return true;
@@ -121,7 +124,7 @@ bool SecretStore::StoreInFile(std::string_view secret)
 {
     FileIo::FileResult result = FileIo::ReplaceFile(_file, secret, FileIo::FileAccess::OwnerOnly);
     if (!result)
-        spdlog::error("the '{}' secret could not be stored: {}", _key, result.error);
+        Engine::Log::Error("SecretStore", "the '{}' secret could not be stored: {}", _key, result.error);
     return result.ok;
 }
 
@@ -157,7 +160,7 @@ std::optional<std::string> SecretStore::Load()
     std::string error;
     std::optional<std::string> secret = FileIo::ReadWholeFile(_file, &error, 1024 * 1024);
     if (!secret)
-        spdlog::error("the '{}' secret could not be read: {}", _key, error);
+        Engine::Log::Error("SecretStore", "the '{}' secret could not be read: {}", _key, error);
     return secret;
 }
 
@@ -174,7 +177,7 @@ bool SecretStore::Clear()
         std::error_code code;
         std::filesystem::remove(_file, code);
         if (code) {
-            spdlog::error("the '{}' secret file could not be removed: {}", _key, code.message());
+            Engine::Log::Error("SecretStore", "the '{}' secret file could not be removed: {}", _key, code.message());
             cleared = false;
         }
     }

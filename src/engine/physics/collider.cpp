@@ -34,9 +34,18 @@ bool Collider::Moves() const
 
 void Collider::OnEnable()
 {
-    PhysicsScene& world = PhysicsScene::Of(Owner().GetScene());
+    Join();
+}
+
+void Collider::Join()
+{
     ColliderSettings settings;
     settings.shape = Describe();
+    // A mesh or terrain collider given no geometry yet has nothing to add; it joins when it gets some.
+    if ((settings.shape.type == ShapeType::Mesh && !settings.shape.mesh) ||
+        (settings.shape.type == ShapeType::HeightField && !settings.shape.heightField))
+        return;
+    PhysicsScene& world = PhysicsScene::Of(Owner().GetScene());
     settings.pose = collider::PoseOf(GetTransform());
     settings.layer = Owner().Layer();
     settings.trigger = _isTrigger;
@@ -69,6 +78,8 @@ void Collider::ShapeChanged()
 {
     if (_id != 0 && _world)
         _world->World().SetShape(_id, Describe());
+    else if (_id == 0 && IsActiveAndEnabled())
+        Join();  // it had no usable shape when it woke
 }
 
 void Collider::SyncPose()

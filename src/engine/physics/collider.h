@@ -42,12 +42,15 @@ protected:
     virtual ShapeDesc Describe() const = 0;
     /// Whether the collider is moved by something other than level editing (a body, a controller).
     virtual bool Moves() const;
-    /// Call after a shape field changed.
+    /// Call after a shape field changed. An active collider that could not enter the world (no mesh yet, a shape
+    /// refused) tries again.
     void ShapeChanged();
 
 private:
     friend class PhysicsScene;
     friend class Rigidbody;
+
+    void Join();
 
     bool _isTrigger = false;
     std::string _materialName;

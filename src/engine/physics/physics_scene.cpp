@@ -5,8 +5,10 @@
 #include "engine/base/time.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -116,7 +118,8 @@ bool Detail::ObjectListensForContacts(const SceneObject& object)
 {
     for (std::size_t i = 1; i < object.ComponentCount(); ++i) {
         Component& component = object.ComponentAt(i);
-        if (dynamic_cast<Collider*>(&component) == nullptr && dynamic_cast<Rigidbody*>(&component) == nullptr)
+        if (dynamic_cast<Collider*>(&component) == nullptr && dynamic_cast<Rigidbody*>(&component) == nullptr &&
+            dynamic_cast<Collider2D*>(&component) == nullptr && dynamic_cast<Rigidbody2D*>(&component) == nullptr)
             return true;
     }
     return false;

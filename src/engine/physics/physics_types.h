@@ -27,7 +27,8 @@ inline constexpr std::uint32_t everything = 0xFFFFFFFFu;
 inline constexpr std::uint32_t defaultRaycastLayers = ~Of(2);
 }  // namespace LayerMask
 
-/// Triangles for a mesh collider, shared by every collider made from them (indices three per triangle).
+/// Triangles for a mesh collider, shared by every collider made from them (indices three per triangle). Front faces
+/// wind so that cross(b - a, c - a) points out of the surface; navigation baking walks on the front of floors.
 struct TriangleMesh {
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> indices;

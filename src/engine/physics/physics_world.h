@@ -169,6 +169,18 @@ public:
     /// Penetration of a capsule with solid colliders (not triggers, not `ignore`): the summed push that separates it.
     Vec3 CapsulePenetration(const CastShape& capsule, std::uint32_t mask, ColliderId ignore) const;
 
+    /// A convex collider among collected geometry: its vertices are [firstVertex, firstVertex + vertexCount).
+    struct SolidRange {
+        std::uint32_t firstVertex = 0;
+        std::uint32_t vertexCount = 0;
+    };
+    /// Appends the world-space surface of every enabled solid collider that nothing moves (no body, not moved by
+    /// hand, not a trigger) on a layer in `mask`, as triangles (three indices each, into `vertices`), and names the
+    /// convex ones in `solids` (their insides are solid, not only their surfaces). Round shapes come out as their
+    /// hulls. For baking level geometry; allocates.
+    void CollectStaticTriangles(std::vector<Vec3>& vertices, std::vector<std::uint32_t>& indices,
+                                std::vector<SolidRange>& solids, std::uint32_t mask = LayerMask::everything) const;
+
     struct Impl;
 
 private:

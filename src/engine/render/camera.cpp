@@ -1,152 +1,144 @@
 #include "engine/render/camera.h"
 
+#include "engine/base/describe.h"
+#include "engine/render/render_world.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 #include <algorithm>
-#include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
+
+DESCRIBE(Engine::Camera, Engine::Component,
+         FIELDS(fieldOfView, nearClipPlane, farClipPlane, orthographic, orthographicSize, aspect, rect, cullingMask,
+                depth, clearFlags, backgroundColor, targetTexture, postProcessing, usePhysicalProperties, focalLength,
+                sensorSize, lensShift));
 
 namespace Engine {
+namespace camera {
 
-void Camera::LookAt(const glm::vec3& target, const glm::vec3& up)
+std::vector<Ref<Camera>>& Active()
 {
-    const glm::vec3 f = target - position;
-    if (glm::length(f) <= 0.0f)
-        return;
-    const glm::vec3 forward = glm::normalize(f);
-    // Looking straight along the up vector leaves the roll open; take +z (or +y) as up then.
-    glm::vec3 u = glm::length(up) > 0.0f ? glm::normalize(up) : glm::vec3(0, 1, 0);
-    if (std::abs(glm::dot(forward, u)) > 0.9999f)
-        u = std::abs(forward.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    rotation = glm::quatLookAtLH(forward, u);
+    static std::vector<Ref<Camera>> cameras;
+    return cameras;
 }
 
-void Camera::SetScreenSize(glm::ivec2 size)
+}  // namespace camera
+
+Camera::Camera() : _camera(RenderSystem::World().CreateCamera())
 {
-    _screenSize = glm::max(size, glm::ivec2(1));
+    _camera->enabled = false;
 }
 
-glm::ivec2 Camera::TargetSize() const
+Ref<Camera> Camera::Main()
 {
-    if (targetTexture)
-        return glm::max(glm::ivec2(targetTexture->Width(), targetTexture->Height()), glm::ivec2(1));
-    return _screenSize;
+    Ref<Camera> best;
+    for (const Ref<Camera>& camera : camera::Active())
+        if (camera && camera->Owner().CompareTag("MainCamera") && (!best || camera->depth < best->depth))
+            best = camera;
+    RenderSystem::World().SetMainCamera(best ? best->_camera : nullptr);
+    return best;
 }
 
-ViewRect Camera::PixelRect() const
+std::vector<Ref<Camera>> Camera::AllCameras()
 {
-    const glm::vec2 size(TargetSize());
-    const float x0 = std::clamp(viewport.x, 0.0f, 1.0f) * size.x;
-    const float y0 = std::clamp(viewport.y, 0.0f, 1.0f) * size.y;
-    const float x1 = std::clamp(viewport.x + viewport.width, 0.0f, 1.0f) * size.x;
-    const float y1 = std::clamp(viewport.y + viewport.height, 0.0f, 1.0f) * size.y;
-    return ViewRect{x0, y0, std::max(x1 - x0, 1.0f), std::max(y1 - y0, 1.0f)};
+    std::vector<Ref<Camera>> out;
+    for (const Ref<Camera>& camera : camera::Active())
+        if (camera)
+            out.push_back(camera);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth < b->depth; });
+    return out;
 }
 
-int Camera::PixelWidth() const
+void Camera::SetItemEnabled(bool enabled)
 {
-    return std::max(static_cast<int>(std::lround(PixelRect().width)), 1);
+    _camera->enabled = enabled;
+    std::vector<Ref<Camera>>& active = camera::Active();
+    std::erase_if(active, [this](const Ref<Camera>& entry) { return !entry || entry.Get() == this; });
+    if (enabled)
+        active.emplace_back(*this);
+    Main();
 }
 
-int Camera::PixelHeight() const
+void Camera::SyncItem(bool moved)
 {
-    return std::max(static_cast<int>(std::lround(PixelRect().height)), 1);
-}
-
-float Camera::Aspect() const
-{
-    if (aspectOverride > 0.0f)
-        return aspectOverride;
-    const ViewRect r = PixelRect();
-    return r.width / r.height;
-}
-
-float Camera::FocalLengthToFieldOfView(float focal, float sensorHeight)
-{
-    if (!(focal > 0.0f))
-        return 179.0f;
-    return glm::degrees(2.0f * std::atan(sensorHeight / (2.0f * focal)));
-}
-
-float Camera::EffectiveFieldOfView() const
-{
-    const float fov = usePhysicalProperties ? FocalLengthToFieldOfView(focalLength, sensorSize.y) : fieldOfView;
-    return std::clamp(fov, 0.01f, 179.0f);
-}
-
-glm::mat4 Camera::WorldToCameraMatrix() const
-{
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(glm::normalize(rotation));
-    return glm::inverse(world);
-}
-
-glm::mat4 Camera::ProjectionMatrix() const
-{
-    const float nearPlane = std::max(nearClipPlane, 1e-4f);
-    const float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
-    glm::mat4 p;
-    if (orthographic) {
-        const float h = std::max(orthographicSize, 1e-4f);
-        const float w = h * Aspect();
-        p = glm::orthoLH_NO(-w, w, -h, h, nearPlane, farPlane);
-    } else {
-        p = glm::perspectiveLH_NO(glm::radians(EffectiveFieldOfView()), Aspect(), nearPlane, farPlane);
+    RenderCamera& view = *_camera;
+    if (moved) {
+        view.position = GetTransform().Position();
+        view.rotation = GetTransform().Rotation();
     }
-    if (usePhysicalProperties && !orthographic) {
-        p[2][0] += lensShift.x * 2.0f;
-        p[2][1] += lensShift.y * 2.0f;
-    }
-    return p;
+    view.fieldOfView = fieldOfView;
+    view.nearClipPlane = nearClipPlane;
+    view.farClipPlane = farClipPlane;
+    view.orthographic = orthographic;
+    view.orthographicSize = orthographicSize;
+    view.aspectOverride = aspect;
+    view.viewport = rect;
+    view.cullingMask = cullingMask;
+    view.depth = depth;
+    view.clearFlags = clearFlags;
+    view.backgroundColor = backgroundColor;
+    view.targetTexture = targetTexture ? targetTexture->AsRenderTexture() : nullptr;
+    view.postProcessing = postProcessing;
+    view.usePhysicalProperties = usePhysicalProperties;
+    view.focalLength = focalLength;
+    view.sensorSize = sensorSize;
+    view.lensShift = lensShift;
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const
+RenderCamera& Camera::Synced()
 {
-    const glm::vec4 clip = ViewProjection() * glm::vec4(world, 1.0f);
-    const float distance = glm::dot(world - position, Forward());
-    const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
-    return glm::vec3(clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, distance);
+    SyncNow();
+    return *_camera;
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const
+float Camera::Aspect()
 {
-    const glm::vec3 v = WorldToViewportPoint(world);
-    const ViewRect r = PixelRect();
-    return glm::vec3(r.x + v.x * r.width, r.y + v.y * r.height, v.z);
+    return Synced().Aspect();
 }
-
-glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const
+int Camera::PixelWidth()
 {
-    const Ray ray = ViewportPointToRay(glm::vec2(v));
-    const glm::vec3 forward = Forward();
-    if (orthographic)
-        return ray.origin - forward * glm::dot(ray.origin - position, forward) + forward * v.z;
-    const float along = glm::dot(ray.direction, forward);
-    return position + ray.direction * (v.z / (along > 1e-6f ? along : 1e-6f));
+    return Synced().PixelWidth();
 }
-
-glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const
+int Camera::PixelHeight()
 {
-    const ViewRect r = PixelRect();
-    return ViewportToWorldPoint(glm::vec3((s.x - r.x) / r.width, (s.y - r.y) / r.height, s.z));
+    return Synced().PixelHeight();
 }
-
-Ray Camera::ViewportPointToRay(const glm::vec2& v) const
+float Camera::EffectiveFieldOfView()
 {
-    const glm::mat4 inverse = glm::inverse(ViewProjection());
-    const glm::vec2 ndc = v * 2.0f - 1.0f;
-    glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
-    glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
-    nearPoint /= nearPoint.w;
-    farPoint /= farPoint.w;
-    const glm::vec3 d = glm::vec3(farPoint - nearPoint);
-    const float len = glm::length(d);
-    return Ray{glm::vec3(nearPoint), len > 0.0f ? d / len : Forward()};
+    return Synced().EffectiveFieldOfView();
 }
-
-Ray Camera::ScreenPointToRay(const glm::vec2& s) const
+glm::mat4 Camera::ProjectionMatrix()
 {
-    const ViewRect r = PixelRect();
-    return ViewportPointToRay(glm::vec2((s.x - r.x) / r.width, (s.y - r.y) / r.height));
+    return Synced().ProjectionMatrix();
+}
+glm::mat4 Camera::WorldToCameraMatrix()
+{
+    return Synced().WorldToCameraMatrix();
+}
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world)
+{
+    return Synced().WorldToScreenPoint(world);
+}
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world)
+{
+    return Synced().WorldToViewportPoint(world);
+}
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen)
+{
+    return Synced().ScreenToWorldPoint(screen);
+}
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport)
+{
+    return Synced().ViewportToWorldPoint(viewport);
+}
+Ray Camera::ScreenPointToRay(const glm::vec2& screen)
+{
+    return Synced().ScreenPointToRay(screen);
+}
+Ray Camera::ViewportPointToRay(const glm::vec2& viewport)
+{
+    return Synced().ViewportPointToRay(viewport);
 }
 
 }  // namespace Engine

@@ -1,36 +1,21 @@
 #pragma once
 
-#include "engine/render/frustum.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/render_camera.h"
+#include "engine/render/render_component.h"
 
 #include <cstdint>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <vector>
 
 namespace Engine {
 
-class RenderTexture;
-
-/// A rectangle; for viewports in 0..1 of the target, for pixels in pixels. Origin bottom left.
-struct ViewRect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 1.0f;
-    float height = 1.0f;
-};
-
-enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
-
-/// A view into the render world. The camera looks along +z of its rotation (left-handed: x right,
-/// y up). Screen points are pixels of its target with y up; a target size is never 0, also headless.
-class Camera {
+/// A view of the scene from its object, looking along the object's forward (+z). Screen points are pixels of its
+/// target with y up (the screen, or `targetTexture`); viewport points are 0..1 of its rectangle. The sizes are
+/// never 0, also without graphics, so every query answers on a server too. Cameras draw in rising `depth`; a
+/// camera tagged "MainCamera" is the main one.
+class Camera final : public RenderComponent {
 public:
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-
-    bool enabled = true;
-    /// Cameras draw in rising depth; a later one draws over an earlier one.
-    float depth = 0.0f;
     /// Vertical, in degrees.
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
@@ -39,56 +24,55 @@ public:
     /// Half the view height in world units.
     float orthographicSize = 5.0f;
     /// 0 or less: from the pixel rectangle.
-    float aspectOverride = 0.0f;
-    ViewRect viewport;
+    float aspect = 0.0f;
+    ViewRect rect;
     std::uint32_t cullingMask = 0xFFFFFFFFu;
+    float depth = 0.0f;
     CameraClear clearFlags = CameraClear::Skybox;
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
-    /// Draw into this texture instead of the screen.
-    std::shared_ptr<RenderTexture> targetTexture;
-    /// Whether post volumes apply to this camera.
+    /// A render texture to draw into instead of the screen.
+    Ref<TextureAsset> targetTexture;
+    /// Whether post volumes apply.
     bool postProcessing = false;
-
-    /// Physical lens: when on, the field of view follows the focal length and sensor height.
     bool usePhysicalProperties = false;
     float focalLength = 50.0f;           ///< Millimetres.
     glm::vec2 sensorSize{36.0f, 24.0f};  ///< Millimetres.
     glm::vec2 lensShift{0.0f};
 
-    glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }
-    glm::vec3 Up() const { return rotation * glm::vec3(0, 1, 0); }
-    glm::vec3 Right() const { return rotation * glm::vec3(1, 0, 0); }
-    void LookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0, 1, 0));
+    Camera();
 
-    /// The size of the screen when no target texture is set; the renderer keeps it current.
-    void SetScreenSize(glm::ivec2 size);
-    glm::ivec2 TargetSize() const;
-    /// The viewport in pixels of the target, at least 1 by 1.
-    ViewRect PixelRect() const;
-    int PixelWidth() const;
-    int PixelHeight() const;
-    float Aspect() const;
-    /// The vertical field of view in force, from the lens when physical properties are on.
-    float EffectiveFieldOfView() const;
-    static float FocalLengthToFieldOfView(float focalLength, float sensorHeight);
+    /// The enabled camera tagged "MainCamera" of lowest depth, or none.
+    static Ref<Camera> Main();
+    /// Every active camera, in rising depth.
+    static std::vector<Ref<Camera>> AllCameras();
 
-    glm::mat4 WorldToCameraMatrix() const;
-    glm::mat4 ProjectionMatrix() const;
-    glm::mat4 ViewProjection() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
+    float Aspect();
+    int PixelWidth();
+    int PixelHeight();
+    /// In force: from the lens when physical properties are on.
+    float EffectiveFieldOfView();
+    glm::mat4 ProjectionMatrix();
+    glm::mat4 WorldToCameraMatrix();
 
-    /// Pixels with y up; z is the distance in front of the camera in world units (negative behind).
-    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
-    /// 0..1 across the viewport; z as above.
-    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    /// Pixels with y up; z is the distance in front of the camera in world units.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world);
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world);
     /// z is the distance in front of the camera.
-    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
-    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
-    /// From the near plane through the point.
-    Ray ScreenPointToRay(const glm::vec2& screen) const;
-    Ray ViewportPointToRay(const glm::vec2& viewport) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen);
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport);
+    Ray ScreenPointToRay(const glm::vec2& screen);
+    Ray ViewportPointToRay(const glm::vec2& viewport);
+
+    const RenderCamera& View() const { return *_camera; }
+
+protected:
+    void SyncItem(bool moved) override;
+    void SetItemEnabled(bool enabled) override;
 
 private:
-    glm::ivec2 _screenSize{1280, 720};
+    RenderCamera& Synced();
+
+    std::shared_ptr<RenderCamera> _camera;
 };
 
 }  // namespace Engine

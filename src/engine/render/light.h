@@ -1,27 +1,21 @@
 #pragma once
 
-#include <cstdint>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include "engine/render/render_component.h"
+#include "engine/render/render_light.h"
+
+#include <memory>
 
 namespace Engine {
 
-enum class LightType { Directional, Point, Spot };
-enum class LightShadows { None, Hard, Soft };
-
-/// A light of the render world. Directional and spot lights shine along +z of their rotation. The sun
-/// (the brightest directional light, or the one the world names) and the two shadowed spot lights
-/// nearest the main camera cast shadows; point lights never do. Each object takes its four nearest
-/// point or spot lights.
-struct Light {
-    bool enabled = true;
+/// A light at its object: directional and spot lights shine along the object's forward (+z). The brightest
+/// directional light is the sun, which casts the shadow map; spot lights may cast shadows too, point lights never.
+class Light final : public RenderComponent {
+public:
     LightType type = LightType::Directional;
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec4 color{1.0f};
     float intensity = 1.0f;
     float range = 10.0f;
-    /// Full cone angles in degrees; light fades from the inner to the outer one.
+    /// Full cone angles in degrees.
     float spotAngle = 30.0f;
     float innerSpotAngle = 21.0f;
     LightShadows shadows = LightShadows::None;
@@ -29,7 +23,16 @@ struct Light {
     float shadowBias = 0.05f;
     std::uint32_t cullingMask = 0xFFFFFFFFu;
 
-    glm::vec3 Direction() const { return rotation * glm::vec3(0, 0, 1); }
+    Light();
+
+    const RenderLight& Item() const { return *_light; }
+
+protected:
+    void SyncItem(bool moved) override;
+    void SetItemEnabled(bool enabled) override { _light->enabled = enabled; }
+
+private:
+    std::shared_ptr<RenderLight> _light;
 };
 
 }  // namespace Engine

@@ -1,35 +1,44 @@
 #pragma once
 
-#include "engine/render/frustum.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/render_component.h"
+#include "engine/render/render_line.h"
 
-#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
 
 namespace Engine {
 
-class Material;
-
-/// A polyline drawn as a camera-facing ribbon, its width and colour running from start to end.
-class LineRenderer {
+/// A polyline drawn as a camera-facing ribbon, its width and colour running from start to end. With
+/// `useWorldSpace` off the points are local to the object and follow it.
+class LineRenderer final : public RenderComponent {
 public:
     std::vector<glm::vec3> positions;
-    /// Off: positions are local to localToWorld.
     bool useWorldSpace = true;
     bool loop = false;
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f};
-    glm::mat4 localToWorld{1.0f};
-    std::shared_ptr<Material> material;
-    bool enabled = true;
-    int layer = 0;
+    Ref<MaterialAsset> material;
     int sortingOrder = 0;
 
+    LineRenderer();
+
     int PositionCount() const { return static_cast<int>(positions.size()); }
-    std::vector<glm::vec3> WorldPositions() const;
-    Bounds WorldBounds() const;
+    /// Grows with copies of the last point, or shrinks.
+    void SetPositionCount(int count);
+    /// Out-of-range indices are ignored.
+    void SetPosition(int index, const glm::vec3& position);
+    glm::vec3 GetPosition(int index) const;
+    Bounds WorldBounds();
+
+protected:
+    void SyncItem(bool moved) override;
+    void SetItemEnabled(bool enabled) override { _line->enabled = enabled; }
+
+private:
+    std::shared_ptr<RenderLine> _line;
 };
 
 }  // namespace Engine

@@ -1,51 +1,30 @@
 #include "engine/render/post_volume.h"
 
-#include <algorithm>
+#include "engine/base/describe.h"
+#include "engine/render/render_world.h"
+
+DESCRIBE_RECORD(Engine::PostOverlay, FIELDS(texture, color, strength, scroll));
+DESCRIBE(Engine::PostVolume, Engine::Component, FIELDS(weight, priority, vignette, colorAdjust, overlay));
 
 namespace Engine {
 
-bool PostLook::IsNeutral() const
+PostVolume::PostVolume() : _volume(RenderSystem::World().CreatePostVolume())
 {
-    return vignette.intensity <= 0.0f && colorAdjust.postExposure == 0.0f && colorAdjust.contrast == 0.0f &&
-           colorAdjust.saturation == 0.0f && colorAdjust.colorFilter == glm::vec4(1.0f) &&
-           (overlay.strength <= 0.0f || !overlay.texture);
+    _volume->enabled = false;
 }
 
-PostLook PostVolume::Blend(const std::vector<const PostVolume*>& volumes)
+void PostVolume::SyncItem(bool)
 {
-    std::vector<const PostVolume*> order;
-    for (const PostVolume* v : volumes)
-        if (v && v->enabled && v->weight > 0.0f)
-            order.push_back(v);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const PostVolume* a, const PostVolume* b) { return a->priority < b->priority; });
-    PostLook look;
-    for (const PostVolume* v : order) {
-        const float w = std::clamp(v->weight, 0.0f, 1.0f);
-        if (v->vignette) {
-            VignetteSettings& to = look.vignette;
-            const VignetteSettings& from = *v->vignette;
-            to.intensity = glm::mix(to.intensity, from.intensity, w);
-            to.smoothness = glm::mix(to.smoothness, from.smoothness, w);
-            to.color = glm::mix(to.color, from.color, w);
-            to.center = glm::mix(to.center, from.center, w);
-        }
-        if (v->colorAdjust) {
-            ColorAdjustSettings& to = look.colorAdjust;
-            const ColorAdjustSettings& from = *v->colorAdjust;
-            to.postExposure = glm::mix(to.postExposure, from.postExposure, w);
-            to.contrast = glm::mix(to.contrast, from.contrast, w);
-            to.saturation = glm::mix(to.saturation, from.saturation, w);
-            to.colorFilter = glm::mix(to.colorFilter, from.colorFilter, w);
-        }
-        if (v->overlay) {
-            look.overlay.texture = v->overlay->texture;
-            look.overlay.color = v->overlay->color;
-            look.overlay.scroll = v->overlay->scroll;
-            look.overlay.strength = glm::mix(look.overlay.strength, v->overlay->strength, w);
-        }
-    }
-    return look;
+    RenderPostVolume& item = *_volume;
+    item.weight = weight;
+    item.priority = priority;
+    item.vignette = vignette;
+    item.colorAdjust = colorAdjust;
+    if (overlay)
+        item.overlay = OverlaySettings{overlay->texture ? overlay->texture->Texture() : nullptr, overlay->color,
+                                       overlay->strength, overlay->scroll};
+    else
+        item.overlay.reset();
 }
 
 }  // namespace Engine

@@ -1,12 +1,12 @@
 #include "engine/render/render_world.h"
 
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/line_renderer.h"
 #include "engine/render/mesh_instance.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/post_volume.h"
-#include "engine/render/sprite_renderer.h"
+#include "engine/render/render_camera.h"
+#include "engine/render/render_light.h"
+#include "engine/render/render_line.h"
+#include "engine/render/render_particles.h"
+#include "engine/render/render_post_volume.h"
+#include "engine/render/render_sprite.h"
 
 #include <algorithm>
 
@@ -40,27 +40,27 @@ std::shared_ptr<MeshInstance> RenderWorld::CreateMeshInstance()
 {
     return render_world::Add(_meshes);
 }
-std::shared_ptr<Light> RenderWorld::CreateLight()
+std::shared_ptr<RenderLight> RenderWorld::CreateLight()
 {
     return render_world::Add(_lights);
 }
-std::shared_ptr<Camera> RenderWorld::CreateCamera()
+std::shared_ptr<RenderCamera> RenderWorld::CreateCamera()
 {
     return render_world::Add(_cameras);
 }
-std::shared_ptr<ParticleSystem> RenderWorld::CreateParticleSystem()
+std::shared_ptr<RenderParticles> RenderWorld::CreateParticleSystem()
 {
     return render_world::Add(_particles);
 }
-std::shared_ptr<LineRenderer> RenderWorld::CreateLineRenderer()
+std::shared_ptr<RenderLine> RenderWorld::CreateLineRenderer()
 {
     return render_world::Add(_lines);
 }
-std::shared_ptr<SpriteRenderer> RenderWorld::CreateSpriteRenderer()
+std::shared_ptr<RenderSprite> RenderWorld::CreateSpriteRenderer()
 {
     return render_world::Add(_sprites);
 }
-std::shared_ptr<PostVolume> RenderWorld::CreatePostVolume()
+std::shared_ptr<RenderPostVolume> RenderWorld::CreatePostVolume()
 {
     return render_world::Add(_volumes);
 }
@@ -69,39 +69,39 @@ std::vector<std::shared_ptr<MeshInstance>> RenderWorld::MeshInstances()
 {
     return render_world::Living(_meshes);
 }
-std::vector<std::shared_ptr<Light>> RenderWorld::Lights()
+std::vector<std::shared_ptr<RenderLight>> RenderWorld::Lights()
 {
     return render_world::Living(_lights);
 }
-std::vector<std::shared_ptr<ParticleSystem>> RenderWorld::ParticleSystems()
+std::vector<std::shared_ptr<RenderParticles>> RenderWorld::ParticleSystems()
 {
     return render_world::Living(_particles);
 }
-std::vector<std::shared_ptr<LineRenderer>> RenderWorld::LineRenderers()
+std::vector<std::shared_ptr<RenderLine>> RenderWorld::LineRenderers()
 {
     return render_world::Living(_lines);
 }
-std::vector<std::shared_ptr<SpriteRenderer>> RenderWorld::SpriteRenderers()
+std::vector<std::shared_ptr<RenderSprite>> RenderWorld::SpriteRenderers()
 {
     return render_world::Living(_sprites);
 }
-std::vector<std::shared_ptr<PostVolume>> RenderWorld::PostVolumes()
+std::vector<std::shared_ptr<RenderPostVolume>> RenderWorld::PostVolumes()
 {
     return render_world::Living(_volumes);
 }
 
-std::vector<std::shared_ptr<Camera>> RenderWorld::Cameras()
+std::vector<std::shared_ptr<RenderCamera>> RenderWorld::Cameras()
 {
     auto cameras = render_world::Living(_cameras);
     std::stable_sort(cameras.begin(), cameras.end(), [](const auto& a, const auto& b) { return a->depth < b->depth; });
     return cameras;
 }
 
-std::shared_ptr<Light> RenderWorld::Sun() const
+std::shared_ptr<RenderLight> RenderWorld::Sun() const
 {
     if (auto sun = _sun.lock())
         return sun;
-    std::shared_ptr<Light> best;
+    std::shared_ptr<RenderLight> best;
     for (const auto& w : _lights) {
         auto light = w.lock();
         if (!light || !light->enabled || light->type != LightType::Directional)
@@ -112,11 +112,11 @@ std::shared_ptr<Light> RenderWorld::Sun() const
     return best;
 }
 
-std::shared_ptr<Camera> RenderWorld::MainCamera() const
+std::shared_ptr<RenderCamera> RenderWorld::MainCamera() const
 {
     if (auto main = _main.lock())
         return main;
-    std::shared_ptr<Camera> best;
+    std::shared_ptr<RenderCamera> best;
     for (const auto& w : _cameras) {
         auto camera = w.lock();
         if (!camera || !camera->enabled || camera->targetTexture)

@@ -7,44 +7,44 @@
 
 namespace Engine {
 
-class Camera;
-struct Light;
-class LineRenderer;
+class RenderCamera;
+struct RenderLight;
+class RenderLine;
 class MeshInstance;
-class ParticleSystem;
-class PostVolume;
-class SpriteRenderer;
+class RenderParticles;
+class RenderPostVolume;
+class RenderSprite;
 
 /// Everything one renderer draws. Create* hands out the only strong handle: the owner (a scene
 /// component, a test) keeps it, and dropping it removes the item. The world holds weak handles only.
 class RenderWorld {
 public:
     std::shared_ptr<MeshInstance> CreateMeshInstance();
-    std::shared_ptr<Light> CreateLight();
-    std::shared_ptr<Camera> CreateCamera();
-    std::shared_ptr<ParticleSystem> CreateParticleSystem();
-    std::shared_ptr<LineRenderer> CreateLineRenderer();
-    std::shared_ptr<SpriteRenderer> CreateSpriteRenderer();
-    std::shared_ptr<PostVolume> CreatePostVolume();
+    std::shared_ptr<RenderLight> CreateLight();
+    std::shared_ptr<RenderCamera> CreateCamera();
+    std::shared_ptr<RenderParticles> CreateParticleSystem();
+    std::shared_ptr<RenderLine> CreateLineRenderer();
+    std::shared_ptr<RenderSprite> CreateSpriteRenderer();
+    std::shared_ptr<RenderPostVolume> CreatePostVolume();
 
     Environment& GetEnvironment() { return _environment; }
     const Environment& GetEnvironment() const { return _environment; }
 
     /// The sun casts the shadow map. Unset: the brightest enabled directional light.
-    void SetSun(std::shared_ptr<Light> sun) { _sun = sun; }
-    std::shared_ptr<Light> Sun() const;
+    void SetSun(std::shared_ptr<RenderLight> sun) { _sun = sun; }
+    std::shared_ptr<RenderLight> Sun() const;
     /// The camera that screen queries use. Unset: the enabled screen camera of lowest depth.
-    void SetMainCamera(std::shared_ptr<Camera> camera) { _main = camera; }
-    std::shared_ptr<Camera> MainCamera() const;
+    void SetMainCamera(std::shared_ptr<RenderCamera> camera) { _main = camera; }
+    std::shared_ptr<RenderCamera> MainCamera() const;
 
     /// Living items, expired handles dropped; cameras in rising depth (stable).
     std::vector<std::shared_ptr<MeshInstance>> MeshInstances();
-    std::vector<std::shared_ptr<Light>> Lights();
-    std::vector<std::shared_ptr<Camera>> Cameras();
-    std::vector<std::shared_ptr<ParticleSystem>> ParticleSystems();
-    std::vector<std::shared_ptr<LineRenderer>> LineRenderers();
-    std::vector<std::shared_ptr<SpriteRenderer>> SpriteRenderers();
-    std::vector<std::shared_ptr<PostVolume>> PostVolumes();
+    std::vector<std::shared_ptr<RenderLight>> Lights();
+    std::vector<std::shared_ptr<RenderCamera>> Cameras();
+    std::vector<std::shared_ptr<RenderParticles>> ParticleSystems();
+    std::vector<std::shared_ptr<RenderLine>> LineRenderers();
+    std::vector<std::shared_ptr<RenderSprite>> SpriteRenderers();
+    std::vector<std::shared_ptr<RenderPostVolume>> PostVolumes();
 
     /// Seconds since start; scrolling textures read it. Simulate advances it.
     float Time() const { return _time; }
@@ -55,14 +55,14 @@ public:
 private:
     Environment _environment;
     std::vector<std::weak_ptr<MeshInstance>> _meshes;
-    std::vector<std::weak_ptr<Light>> _lights;
-    std::vector<std::weak_ptr<Camera>> _cameras;
-    std::vector<std::weak_ptr<ParticleSystem>> _particles;
-    std::vector<std::weak_ptr<LineRenderer>> _lines;
-    std::vector<std::weak_ptr<SpriteRenderer>> _sprites;
-    std::vector<std::weak_ptr<PostVolume>> _volumes;
-    std::weak_ptr<Light> _sun;
-    std::weak_ptr<Camera> _main;
+    std::vector<std::weak_ptr<RenderLight>> _lights;
+    std::vector<std::weak_ptr<RenderCamera>> _cameras;
+    std::vector<std::weak_ptr<RenderParticles>> _particles;
+    std::vector<std::weak_ptr<RenderLine>> _lines;
+    std::vector<std::weak_ptr<RenderSprite>> _sprites;
+    std::vector<std::weak_ptr<RenderPostVolume>> _volumes;
+    std::weak_ptr<RenderLight> _sun;
+    std::weak_ptr<RenderCamera> _main;
     float _time = 0.0f;
 };
 

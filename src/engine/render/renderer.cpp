@@ -1,15 +1,15 @@
 #include "engine/render/renderer.h"
 
 #include "engine/render/graphics_device.h"
-#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/post_volume.h"
+#include "engine/render/render_line.h"
+#include "engine/render/render_particles.h"
+#include "engine/render/render_post_volume.h"
+#include "engine/render/render_sprite.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer_gpu.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 
 #include <GLES3/gl3.h>
@@ -28,10 +28,11 @@ bool InMask(std::uint32_t mask, int layer)
     return (mask & (1u << (static_cast<unsigned>(layer) & 31u))) != 0;
 }
 
-std::vector<const Light*> LightsFor(const Bounds& bounds, int layer, const std::vector<const Light*>& lights)
+std::vector<const RenderLight*> LightsFor(const Bounds& bounds, int layer,
+                                          const std::vector<const RenderLight*>& lights)
 {
-    std::vector<std::pair<float, const Light*>> near;
-    for (const Light* l : lights) {
+    std::vector<std::pair<float, const RenderLight*>> near;
+    for (const RenderLight* l : lights) {
         if (!InMask(l->cullingMask, layer))
             continue;
         const glm::vec3 closest = glm::clamp(l->position, bounds.Min(), bounds.Max());
@@ -40,7 +41,7 @@ std::vector<const Light*> LightsFor(const Bounds& bounds, int layer, const std::
             near.emplace_back(d, l);
     }
     std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<const Light*> out;
+    std::vector<const RenderLight*> out;
     for (const auto& [d, l] : near)
         if (out.size() < static_cast<size_t>(RenderPrograms::MaxLights))
             out.push_back(l);
@@ -55,12 +56,12 @@ double Now()
 
 struct FrameItems {
     std::vector<std::shared_ptr<MeshInstance>> meshes;
-    std::vector<std::shared_ptr<ParticleSystem>> particles;
-    std::vector<std::shared_ptr<LineRenderer>> lines;
-    std::vector<std::shared_ptr<SpriteRenderer>> sprites;
-    std::vector<const Light*> lights;
-    std::vector<std::shared_ptr<Light>> lightHandles;
-    std::shared_ptr<Light> sun;
+    std::vector<std::shared_ptr<RenderParticles>> particles;
+    std::vector<std::shared_ptr<RenderLine>> lines;
+    std::vector<std::shared_ptr<RenderSprite>> sprites;
+    std::vector<const RenderLight*> lights;
+    std::vector<std::shared_ptr<RenderLight>> lightHandles;
+    std::shared_ptr<RenderLight> sun;
     PostLook look;
 };
 
@@ -88,7 +89,7 @@ Renderer::~Renderer()
 
 namespace renderer_frame {
 
-void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettings& settings, Camera& camera,
+void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettings& settings, RenderCamera& camera,
                 RenderWorld& world, const FrameItems& items, RenderStats& stats)
 {
     // Where the picture ends up.
@@ -247,13 +248,13 @@ void DrawCamera(Renderer::Gpu& gpu, GraphicsDevice& device, const GraphicsSettin
                 drawMesh(item);
                 break;
             case DrawKind::Particles:
-                gpu.DrawParticles(pass, *static_cast<const ParticleSystem*>(item.item));
+                gpu.DrawParticles(pass, *static_cast<const RenderParticles*>(item.item));
                 break;
             case DrawKind::Line:
-                gpu.DrawLine(pass, *static_cast<const LineRenderer*>(item.item));
+                gpu.DrawLine(pass, *static_cast<const RenderLine*>(item.item));
                 break;
             case DrawKind::Sprite:
-                gpu.DrawSprite(pass, *static_cast<const SpriteRenderer*>(item.item));
+                gpu.DrawSprite(pass, *static_cast<const RenderSprite*>(item.item));
                 break;
         }
     }
@@ -340,18 +341,18 @@ void Renderer::Render(RenderWorld& world)
         if (l->enabled && l->type != LightType::Directional && l->intensity > 0.0f)
             items.lights.push_back(l.get());
     items.sun = world.Sun();
-    std::vector<const PostVolume*> volumes;
+    std::vector<const RenderPostVolume*> volumes;
     const auto volumeHandles = world.PostVolumes();
     for (const auto& v : volumeHandles)
         volumes.push_back(v.get());
-    items.look = PostVolume::Blend(volumes);
+    items.look = RenderPostVolume::Blend(volumes);
 
     // Targets first so that the screen cameras can show them in the same frame.
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const auto& a, const auto& b) { return a->targetTexture && !b->targetTexture; });
     std::erase_if(cameras, [](const auto& c) { return !c->enabled; });
 
-    std::shared_ptr<Camera> shadowView = world.MainCamera();
+    std::shared_ptr<RenderCamera> shadowView = world.MainCamera();
     if (!shadowView && !cameras.empty())
         shadowView = cameras.front();
     _gpu->shadow.active = false;

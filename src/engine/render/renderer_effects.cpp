@@ -1,8 +1,8 @@
-#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/render_line.h"
+#include "engine/render/render_particles.h"
+#include "engine/render/render_sprite.h"
 #include "engine/render/renderer_gpu.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 
 #include <GLES3/gl3.h>
@@ -115,7 +115,7 @@ void Renderer::Gpu::DrawSky(const PassContext& pass)
     ++stats->drawCalls;
 }
 
-void Renderer::Gpu::DrawParticles(const PassContext& pass, const ParticleSystem& system)
+void Renderer::Gpu::DrawParticles(const PassContext& pass, const RenderParticles& system)
 {
     const Material& material = system.material ? *system.material : *defaultParticle;
     std::vector<const Particle*> order;
@@ -150,7 +150,7 @@ void Renderer::Gpu::DrawParticles(const PassContext& pass, const ParticleSystem&
     stats->particlesDrawn += static_cast<int>(order.size());
 }
 
-void Renderer::Gpu::DrawLine(const PassContext& pass, const LineRenderer& line)
+void Renderer::Gpu::DrawLine(const PassContext& pass, const RenderLine& line)
 {
     const std::vector<glm::vec3> points = line.WorldPositions();
     if (points.size() < 2)
@@ -187,7 +187,7 @@ void Renderer::Gpu::DrawLine(const PassContext& pass, const LineRenderer& line)
     ++stats->linesDrawn;
 }
 
-void Renderer::Gpu::DrawSprite(const PassContext& pass, const SpriteRenderer& sprite)
+void Renderer::Gpu::DrawSprite(const PassContext& pass, const RenderSprite& sprite)
 {
     glm::vec3 corners[4];
     sprite.WorldCorners(corners);

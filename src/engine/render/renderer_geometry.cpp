@@ -60,10 +60,10 @@ std::vector<float> CascadeEnds(float nearPlane, float farPlane, int count)
 
 // An orthographic light view around the part of the camera's frustum between two depths, snapped
 // to whole texels so that shadow edges do not crawl as the camera moves.
-glm::mat4 FitLight(const Camera& view, float from, float to, const glm::vec3& dir, int texels, float& radius,
+glm::mat4 FitLight(const RenderCamera& view, float from, float to, const glm::vec3& dir, int texels, float& radius,
                    float& depth)
 {
-    Camera slice = view;
+    RenderCamera slice = view;
     slice.nearClipPlane = from;
     slice.farClipPlane = to;
     const glm::mat4 inverse = glm::inverse(slice.ViewProjection());
@@ -92,8 +92,8 @@ glm::mat4 FitLight(const Camera& view, float from, float to, const glm::vec3& di
 
 }  // namespace renderer_geometry
 
-void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
-                                const Camera& view)
+void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const RenderLight& sun,
+                                const RenderCamera& view)
 {
     shadow.active = false;
     const int size = settings->EffectiveShadowMapSize();
@@ -147,19 +147,19 @@ void Renderer::Gpu::DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>
 }
 
 void Renderer::Gpu::DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes,
-                                    const std::vector<const Light*>& lights, const glm::vec3& viewer)
+                                    const std::vector<const RenderLight*>& lights, const glm::vec3& viewer)
 {
     spotShadow.count = 0;
     const PipelineSettings& pipeline = settings->Pipeline();
     if (settings->Shadows() <= 0 || !pipeline.additionalLightShadowsEnabled)
         return;
-    std::vector<const Light*> casters;
-    for (const Light* l : lights)
+    std::vector<const RenderLight*> casters;
+    for (const RenderLight* l : lights)
         if (l->type == LightType::Spot && l->shadows != LightShadows::None && l->range > 0.0f)
             casters.push_back(l);
     if (casters.empty())
         return;
-    std::stable_sort(casters.begin(), casters.end(), [&](const Light* a, const Light* b) {
+    std::stable_sort(casters.begin(), casters.end(), [&](const RenderLight* a, const RenderLight* b) {
         return glm::length(a->position - viewer) < glm::length(b->position - viewer);
     });
     const int tile = std::clamp(pipeline.additionalLightsShadowmapResolution, 128, 2048);
@@ -176,7 +176,7 @@ void Renderer::Gpu::DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstan
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 4.0f);
     const float span = 1.0f / SpotShadowMap::MaxLights;
-    for (const Light* light : casters) {
+    for (const RenderLight* light : casters) {
         if (spotShadow.count >= SpotShadowMap::MaxLights)
             break;
         const int slot = spotShadow.count++;
@@ -201,7 +201,7 @@ void Renderer::Gpu::DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstan
     glBindVertexArray(0);
 }
 
-void Renderer::Gpu::DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
+void Renderer::Gpu::DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const RenderLight& sun,
                                 const glm::mat4& lightViewProj)
 {
     const Frustum frustum(lightViewProj);
@@ -291,7 +291,7 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
     if (soft) {
         glActiveTexture(GL_TEXTURE5);
         glBindTexture(GL_TEXTURE_2D, scene.depthCopy);
-        const Camera& c = *pass.camera;
+        const RenderCamera& c = *pass.camera;
         const float nearPlane = std::max(c.nearClipPlane, 1e-4f);
         glUniform4f(p.Location("u_depthParams"), nearPlane, std::max(c.farClipPlane, nearPlane + 1e-3f),
                     c.orthographic ? 1.0f : 0.0f, std::max(material.GetFloat("_InvFade", 1.0f), 1e-3f));
@@ -338,10 +338,13 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
 }
 
 void Renderer::Gpu::DrawMeshPart(const PassContext& pass, const MeshInstance& instance, const GpuMesh& gpu, int subMesh,
-                                 const Material& material, const std::vector<const Light*>& lights)
+                                 const Material& material, const std::vector<const RenderLight*>& lights)
 {
     const bool skinned = instance.IsSkinned() && instance.mesh->IsSkinned();
     std::uint32_t features = skinned ? RenderPrograms::Skinned : 0u;
+    // Vertex colours tint the base colour, as glTF's COLOR_0 does; meshes without them stay white underneath.
+    if (!instance.mesh->Colors().empty())
+        features |= RenderPrograms::VertexColor;
     if (shadow.active && instance.receiveShadows) {
         features |= RenderPrograms::ShadowsOn;
         if (shadow.soft)
@@ -364,7 +367,7 @@ void Renderer::Gpu::DrawMeshPart(const PassContext& pass, const MeshInstance& in
         glm::vec4 pos[RenderPrograms::MaxLights], color[RenderPrograms::MaxLights], dir[RenderPrograms::MaxLights];
         glm::vec2 cone[RenderPrograms::MaxLights];
         for (int i = 0; i < count; ++i) {
-            const Light& l = *lights[static_cast<size_t>(i)];
+            const RenderLight& l = *lights[static_cast<size_t>(i)];
             pos[i] = glm::vec4(l.position, std::max(l.range, 1e-3f));
             color[i] = glm::vec4(glm::vec3(l.color) * l.intensity, 1.0f);
             dir[i] = glm::vec4(glm::normalize(l.Direction()), l.type == LightType::Spot ? 1.0f : 0.0f);

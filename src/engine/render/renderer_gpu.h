@@ -3,9 +3,9 @@
 // Internal to the renderer: the GPU side of a Renderer. No GL types appear here; handles are plain
 // unsigned numbers, and every function needs the device's context current.
 
-#include "engine/render/camera.h"
 #include "engine/render/environment.h"
-#include "engine/render/light.h"
+#include "engine/render/render_camera.h"
+#include "engine/render/render_light.h"
 #include "engine/render/render_programs.h"
 #include "engine/render/renderer.h"
 
@@ -17,12 +17,12 @@
 
 namespace Engine {
 
-class LineRenderer;
+class RenderLine;
 class Material;
 class Mesh;
 class MeshInstance;
-class ParticleSystem;
-class SpriteRenderer;
+class RenderParticles;
+class RenderSprite;
 class Texture;
 
 struct GpuTexture {
@@ -92,12 +92,12 @@ struct SpotShadowMap {
     std::uint32_t depth = 0;
     int tile = 0;
     int count = 0;
-    const Light* lights[MaxLights] = {};
+    const RenderLight* lights[MaxLights] = {};
     glm::mat4 shadowMatrix[MaxLights];
     glm::vec4 tileRect[MaxLights];
 
     /// Which slot a light has, or -1.
-    int IndexOf(const Light* light) const
+    int IndexOf(const RenderLight* light) const
     {
         for (int i = 0; i < count; ++i)
             if (lights[i] == light)
@@ -108,7 +108,7 @@ struct SpotShadowMap {
 
 /// What one camera pass shares with every draw in it.
 struct PassContext {
-    const Camera* camera = nullptr;
+    const RenderCamera* camera = nullptr;
     glm::mat4 view{1.0f};
     glm::mat4 viewProj{1.0f};
     glm::vec3 cameraPos{0.0f};
@@ -119,7 +119,7 @@ struct PassContext {
     glm::vec3 ambient{0.0f};
     glm::vec3 sunDir{0, -1, 0};
     glm::vec3 sunColor{0.0f};
-    std::vector<const Light*> lights;
+    std::vector<const RenderLight*> lights;
     float time = 0.0f;
     bool softParticles = false;
     glm::vec2 targetSize{1.0f};
@@ -179,13 +179,14 @@ struct Renderer::Gpu {
     void StreamGeometry(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
 
     // renderer_geometry.cpp
-    void DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun, const Camera& view);
+    void DrawShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const RenderLight& sun,
+                     const RenderCamera& view);
     void DrawSpotShadows(const std::vector<std::shared_ptr<MeshInstance>>& meshes,
-                         const std::vector<const Light*>& lights, const glm::vec3& viewer);
-    void DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const Light& sun,
+                         const std::vector<const RenderLight*>& lights, const glm::vec3& viewer);
+    void DrawCasters(const std::vector<std::shared_ptr<MeshInstance>>& meshes, const RenderLight& sun,
                      const glm::mat4& lightViewProj);
     void DrawMeshPart(const PassContext& pass, const MeshInstance& instance, const GpuMesh& mesh, int subMesh,
-                      const Material& material, const std::vector<const Light*>& lights);
+                      const Material& material, const std::vector<const RenderLight*>& lights);
     /// mainTexture, when given, stands in for the material's own (a sprite's picture).
     RenderPrograms::Program& UseSurface(const PassContext& pass, const Material& material, std::uint32_t features,
                                         const std::shared_ptr<Texture>& mainTexture = nullptr);
@@ -193,9 +194,9 @@ struct Renderer::Gpu {
 
     // renderer_effects.cpp
     void DrawSky(const PassContext& pass);
-    void DrawParticles(const PassContext& pass, const ParticleSystem& system);
-    void DrawLine(const PassContext& pass, const LineRenderer& line);
-    void DrawSprite(const PassContext& pass, const SpriteRenderer& sprite);
+    void DrawParticles(const PassContext& pass, const RenderParticles& system);
+    void DrawLine(const PassContext& pass, const RenderLine& line);
+    void DrawSprite(const PassContext& pass, const RenderSprite& sprite);
     glm::vec3 SkyAmbient(const Environment& environment) const;
 };
 

@@ -1,47 +1,47 @@
 #include "engine/render/sprite_renderer.h"
 
-#include "engine/render/texture.h"
+#include "engine/base/describe.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
-#include <algorithm>
+DESCRIBE(Engine::SpriteRenderer, Engine::Component,
+         FIELDS(texture, rect, pivot, pixelsPerUnit, color, flipX, flipY, material, sortingOrder));
 
 namespace Engine {
 
-glm::vec4 Sprite::PixelRect() const
+SpriteRenderer::SpriteRenderer() : _sprite(RenderSystem::World().CreateSpriteRenderer())
 {
-    if (rect.z > 0.0f && rect.w > 0.0f)
-        return rect;
-    if (!texture)
-        return glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
-    return glm::vec4(0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+    _sprite->enabled = false;
 }
 
-glm::vec2 Sprite::Size() const
+glm::vec2 SpriteRenderer::Size()
 {
-    const glm::vec4 r = PixelRect();
-    const float ppu = pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;
-    return glm::vec2(r.z, r.w) / ppu;
+    SyncNow();
+    return _sprite->sprite.Size();
 }
 
-void SpriteRenderer::WorldCorners(glm::vec3 (&corners)[4]) const
+Bounds SpriteRenderer::WorldBounds()
 {
-    const glm::vec2 size = sprite.Size();
-    const glm::vec2 lo = -sprite.pivot * size;
-    const glm::vec2 hi = lo + size;
-    const glm::vec2 local[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
-    for (int i = 0; i < 4; ++i)
-        corners[i] = glm::vec3(localToWorld * glm::vec4(local[i], 0.0f, 1.0f));
+    SyncNow();
+    return _sprite->WorldBounds();
 }
 
-Bounds SpriteRenderer::WorldBounds() const
+void SpriteRenderer::SyncItem(bool moved)
 {
-    glm::vec3 corners[4];
-    WorldCorners(corners);
-    Bounds b = Bounds::Empty();
-    for (const glm::vec3& c : corners)
-        b.Encapsulate(c);
-    // A sprite seen edge-on still has a sliver of volume, so it is not culled as empty.
-    b.extents = glm::max(b.extents, glm::vec3(1e-3f));
-    return b;
+    RenderSprite& item = *_sprite;
+    if (moved)
+        item.localToWorld = GetTransform().LocalToWorldMatrix();
+    item.sprite.texture = texture ? texture->Texture() : nullptr;
+    item.sprite.rect = rect;
+    item.sprite.pivot = pivot;
+    item.sprite.pixelsPerUnit = pixelsPerUnit;
+    item.color = color;
+    item.flipX = flipX;
+    item.flipY = flipY;
+    item.material = material ? material->Material() : nullptr;
+    item.layer = Owner().Layer();
+    item.sortingOrder = sortingOrder;
 }
 
 }  // namespace Engine

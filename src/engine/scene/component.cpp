@@ -10,10 +10,7 @@
 #include <fmt/core.h>
 
 // Described without fields, so that references to them can be read and copied.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-local-typedef"
 DESCRIBE(Engine::Component, void);
-#pragma clang diagnostic pop
 
 namespace Engine {
 namespace component {

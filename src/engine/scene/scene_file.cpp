@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_runtime.h"
+#include "engine/scene/template_source.h"
 #include "engine/scene/transform.h"
 
 #include <fmt/core.h>
@@ -129,6 +130,9 @@ public:
 
     std::string_view Noun() const override { return "object"; }
 
+    /// A content path loaded through the catalog and held like a reference; empty when there is no such file.
+    Ref<Object> LoadAsset(std::string_view key) { return ResolveAsset(key); }
+
     /// Catalog loads taken so far, which the scene or template now holds.
     std::vector<std::string> TakeHeld() { return std::exchange(_held, {}); }
     ~LocalResolver() override { Detail::ReleaseAssets(_held); }
@@ -192,7 +196,8 @@ public:
             if (path == nullptr)
                 _context.Fail("expected a content path");
             CheckContentPath(*path, _context.File());
-            SceneObject& copy = runtime.CopyDormant(Detail::LoadTemplate(*path));
+            SceneObject& copy =
+                runtime.CopyDormant(path->ends_with(".json") ? Detail::LoadTemplate(*path) : TemplateAsset(*path));
             runtime.Place(copy, scene, parent);
             object = &copy;
         } else
@@ -258,6 +263,18 @@ private:
         Value fields;
         std::string path;
     };
+
+    /// The dormant object of a catalog asset that is a template source (a model), held by this file.
+    const SceneObject& TemplateAsset(const std::string& key)
+    {
+        Ref<Object> asset = _resolver.LoadAsset(key);
+        if (!asset)
+            _context.Fail("no such file");
+        Ref<TemplateSource> source = asset.As<TemplateSource>();
+        if (!source)
+            _context.Fail("not a template");
+        return source->TemplateObject();
+    }
 
     static bool IsObjectMember(std::string_view member)
     {

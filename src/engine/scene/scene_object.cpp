@@ -15,10 +15,7 @@
 #include <stdexcept>
 
 // Described without fields, so that references to them can be read and copied.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-local-typedef"
 DESCRIBE(Engine::SceneObject, void);
-#pragma clang diagnostic pop
 
 namespace Engine {
 

@@ -193,7 +193,7 @@ Ref<T> SceneObject::GetComponent() const
 {
     for (Component* component : _components)
         if (void* cast = CastOf(*component, Detail::castTargetOf<T>))
-            return Ref<T>(*static_cast<T*>(cast));
+            return Ref<T>(*static_cast<T*>(cast), *component);
     return {};
 }
 
@@ -210,7 +210,7 @@ void SceneObject::GetComponents(std::vector<Ref<T>>& found) const
     found.clear();
     for (Component* component : _components)
         if (void* cast = CastOf(*component, Detail::castTargetOf<T>))
-            found.emplace_back(*static_cast<T*>(cast));
+            found.emplace_back(*static_cast<T*>(cast), *component);
 }
 
 template <class T>
@@ -227,7 +227,7 @@ Ref<T> SceneObject::GetComponentInParent(bool includeInactive) const
     Ref<T> result;
     Walk(false, includeInactive, [&](Component& component) {
         if (void* cast = CastOf(component, Detail::castTargetOf<T>)) {
-            result = Ref<T>(*static_cast<T*>(cast));
+            result = Ref<T>(*static_cast<T*>(cast), component);
             return false;
         }
         return true;
@@ -241,7 +241,7 @@ std::vector<Ref<T>> SceneObject::GetComponentsInParent(bool includeInactive) con
     std::vector<Ref<T>> result;
     Walk(false, includeInactive, [&](Component& component) {
         if (void* cast = CastOf(component, Detail::castTargetOf<T>))
-            result.emplace_back(*static_cast<T*>(cast));
+            result.emplace_back(*static_cast<T*>(cast), component);
         return true;
     });
     return result;
@@ -253,7 +253,7 @@ Ref<T> SceneObject::GetComponentInChildren(bool includeInactive) const
     Ref<T> result;
     Walk(true, includeInactive, [&](Component& component) {
         if (void* cast = CastOf(component, Detail::castTargetOf<T>)) {
-            result = Ref<T>(*static_cast<T*>(cast));
+            result = Ref<T>(*static_cast<T*>(cast), component);
             return false;
         }
         return true;
@@ -267,7 +267,7 @@ std::vector<Ref<T>> SceneObject::GetComponentsInChildren(bool includeInactive) c
     std::vector<Ref<T>> result;
     Walk(true, includeInactive, [&](Component& component) {
         if (void* cast = CastOf(component, Detail::castTargetOf<T>))
-            result.emplace_back(*static_cast<T*>(cast));
+            result.emplace_back(*static_cast<T*>(cast), component);
         return true;
     });
     return result;

@@ -15,10 +15,7 @@
 #include <stdexcept>
 
 // Described without fields, so that references to them can be read and copied.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-local-typedef"
 DESCRIBE(Engine::Transform, Engine::Component);
-#pragma clang diagnostic pop
 
 namespace Engine {
 namespace transform {
@@ -404,6 +401,7 @@ void Transform::Invalidate() noexcept
 {
     _worldDirty = true;
     _hasChanged = true;
+    ++_poseVersion;
     for (Transform* child : _children)
         child->Invalidate();
 }

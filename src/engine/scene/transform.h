@@ -97,6 +97,9 @@ public:
     /// Cleared by whoever synchronises from it (physics); costs nothing for transforms that do not move.
     bool HasChanged() const noexcept { return _hasChanged; }
     void SetHasChanged(bool changed) noexcept { _hasChanged = changed; }
+    /// Grows whenever HasChanged would be set. For readers besides the one that clears the flag (the renderer):
+    /// each keeps the value it last saw, so none of them hides a move from another.
+    std::uint32_t PoseVersion() const noexcept { return _poseVersion; }
 
     /// Visits the descendants in pre-order; subtrees of inactive objects are skipped unless `includeInactive`.
     /// `visit(const SceneObject&)` returns false to stop.
@@ -124,6 +127,7 @@ private:
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _worldDirty = true;
     bool _hasChanged = true;
+    std::uint32_t _poseVersion = 1;
 };
 
 template <class Visit>

@@ -1,9 +1,9 @@
 #include "engine/device/secret_store.h"
 #include "device_fixture.h"
+#include "engine/base/log.h"
 #include "engine/device/environment.h"
+#include "support/logged_errors.h"
 
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -17,19 +17,9 @@ namespace secret_store_test {
 using Engine::SecretBackend;
 using Engine::SecretStore;
 
-// Collects every formatted line the default logger writes, at every level.
-class CapturingSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
+// Collects every line the engine's logger writes, at every level.
+struct CapturedLines {
     std::string lines;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& message) override
-    {
-        spdlog::memory_buf_t formatted;
-        formatter_->format(message, formatted);
-        lines.append(formatted.data(), formatted.size());
-    }
-    void flush_() override {}
 };
 
 class SecretStoreTest : public device_test::TempFolderTest {
@@ -37,21 +27,20 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        _sink = std::make_shared<CapturingSink>();
-        spdlog::default_logger()->sinks().push_back(_sink);
-        _level = spdlog::get_level();
-        spdlog::set_level(spdlog::level::trace);
+        _sink = std::make_shared<CapturedLines>();
+        _listener =
+            Engine::Log::AddListener([sink = _sink](Engine::LogLevel, std::string_view tag, std::string_view text) {
+                sink->lines.append(tag).append(": ").append(text).append("\n");
+            });
     }
     void TearDown() override
     {
-        auto& sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), _sink), sinks.end());
-        spdlog::set_level(_level);
+        Engine::Log::RemoveListener(_listener);
         TempFolderTest::TearDown();
     }
 
-    std::shared_ptr<CapturingSink> _sink;
-    spdlog::level::level_enum _level = spdlog::level::info;
+    std::shared_ptr<CapturedLines> _sink;
+    Engine::Log::ListenerId _listener = 0;
 };
 
 TEST_F(SecretStoreTest, FileFallbackIsOwnerOnlyAndRoundTrips)
@@ -92,6 +81,7 @@ TEST_F(SecretStoreTest, SecretNeverAppearsInTheLog)
     {
         std::ofstream(blocked) << "x";
     }
+    Engine::Testing::ExpectLoggedError("could not be stored");
     SecretStore failing("login", blocked / "login.secret", SecretBackend::File);
     EXPECT_FALSE(failing.Store(secret));
     EXPECT_FALSE(failing.Load());

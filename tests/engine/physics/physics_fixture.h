@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/object_lifetime.h"

@@ -1,4 +1,5 @@
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_2d.h"
 #include "physics_fixture.h"
 
 #include <array>
@@ -55,6 +56,34 @@ TEST_F(QueryAllocationTest, BufferQueriesAllocateNothingOnceWarm)
         Physics::CheckSphere(Vec3(3.0f, 0.0f, 3.0f), 1.0f);
     };
     queries();  // warm: the world's pools and scratch buffers
+    allocations = 0;
+    countAllocations = true;
+    queries();
+    countAllocations = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+TEST_F(QueryAllocationTest, BufferQueriesIn2DAllocateNothingOnceWarm)
+{
+    for (int i = 0; i < 50; ++i) {
+        SceneObject& crate = CreateObject("crate");
+        crate.GetTransform().SetPosition(Vec3(static_cast<float>(i % 10), static_cast<float>(i / 10), 0.0f));
+        crate.AddComponent<BoxCollider2D>().SetSize(Vec2(0.5f));
+    }
+    Frame(0.02);
+    std::array<RaycastHit2D, 8> hits;
+    std::array<Ref<Collider2D>, 8> found;
+    auto queries = [&] {
+        RaycastHit2D hit;
+        Physics2D::Raycast(Vec2(-1.0f, 2.0f), Vec2(1.0f, 0.0f), hit);
+        Physics2D::RaycastNonAlloc(Vec2(-1.0f, 2.0f), Vec2(1.0f, 0.0f), hits);
+        Physics2D::LinecastNonAlloc(Vec2(3.0f, 3.0f), Vec2(3.0f, 3.0f), hits);
+        Physics2D::CircleCastNonAlloc(Vec2(-1.0f, 2.0f), 0.3f, Vec2(1.0f, 0.0f), hits);
+        Physics2D::BoxCastNonAlloc(Vec2(-1.0f, 2.0f), Vec2(0.4f), 30.0f, Vec2(1.0f, 0.0f), hits);
+        Physics2D::OverlapCircleNonAlloc(Vec2(3.0f, 3.0f), 2.0f, found);
+        Physics2D::OverlapBoxNonAlloc(Vec2(3.0f, 3.0f), Vec2(2.0f), 45.0f, found);
+    };
+    queries();
     allocations = 0;
     countAllocations = true;
     queries();

@@ -166,5 +166,21 @@ TEST_F(QueryTest, NonFiniteInputIsRefusedAndLogged)
     EXPECT_TRUE(Physics::CheckSphere(Vec3(2.0f, 0.0f, 0.0f), 0.2f));
 }
 
+TEST_F(QueryTest, AMeshColliderGivenItsMeshAfterWakingJoinsTheWorldThen)
+{
+    SceneObject& ground = CreateObject("ground");
+    ground.GetTransform().SetPosition(Vec3(0.0f, -5.0f, 0.0f));
+    MeshCollider& collider = ground.AddComponent<MeshCollider>();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vec3(1.0f, 0.0f, 1.0f), Vec3(0.0f, -1.0f, 0.0f), hit)) << "nothing yet, no error";
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->vertices = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {10.0f, 0.0f, 10.0f}};
+    mesh->indices = {0, 1, 2};
+    collider.SetMesh(mesh);
+    ASSERT_TRUE(Physics::Raycast(Vec3(1.0f, 0.0f, 5.0f), Vec3(0.0f, -1.0f, 0.0f), hit));
+    EXPECT_EQ(hit.collider.Get(), &collider);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace Engine::Testing

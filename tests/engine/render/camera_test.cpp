@@ -1,5 +1,5 @@
-#include "engine/render/camera.h"
 #include "engine/render/graphics_device.h"
+#include "engine/render/render_camera.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -10,9 +10,9 @@ namespace RenderTest {
 
 namespace camera_test {
 
-Engine::Camera Looking(const glm::vec3& from, const glm::vec3& at)
+Engine::RenderCamera Looking(const glm::vec3& from, const glm::vec3& at)
 {
-    Engine::Camera c;
+    Engine::RenderCamera c;
     c.position = from;
     c.LookAt(at);
     c.SetScreenSize({800, 600});
@@ -23,7 +23,7 @@ Engine::Camera Looking(const glm::vec3& from, const glm::vec3& at)
 
 TEST(CameraMaths, WorldToScreenIsLeftHandedWithYUp)
 {
-    const Engine::Camera c = camera_test::Looking({0, 0, -10}, {0, 0, 0});
+    const Engine::RenderCamera c = camera_test::Looking({0, 0, -10}, {0, 0, 0});
     const glm::vec3 centre = c.WorldToScreenPoint({0, 0, 0});
     EXPECT_NEAR(centre.x, 400.0f, 1e-3f);
     EXPECT_NEAR(centre.y, 300.0f, 1e-3f);
@@ -44,7 +44,7 @@ TEST(CameraMaths, ScreenPointsRayAndUnprojectBack)
                           {"orthographic", true, {0, 0, 1, 1}},
                           {"corner viewport", false, {0.5f, 0.25f, 0.5f, 0.5f}}};
     for (const Case& k : cases) {
-        Engine::Camera c = camera_test::Looking({3, 4, -6}, {0, 1, 2});
+        Engine::RenderCamera c = camera_test::Looking({3, 4, -6}, {0, 1, 2});
         c.orthographic = k.orthographic;
         c.viewport = k.viewport;
         const glm::vec3 world(0.7f, 1.3f, 1.1f);
@@ -64,7 +64,7 @@ TEST(CameraMaths, ScreenPointsRayAndUnprojectBack)
 
 TEST(CameraMaths, LensAndRectangles)
 {
-    Engine::Camera c;
+    Engine::RenderCamera c;
     c.SetScreenSize({0, 0});
     EXPECT_EQ(c.TargetSize(), glm::ivec2(1, 1)) << "never 0";
     c.SetScreenSize({1000, 500});

@@ -1,7 +1,7 @@
 #include "render_fixture.h"
 
-#include "engine/render/particle_system.h"
-#include "engine/render/post_volume.h"
+#include "engine/render/render_particles.h"
+#include "engine/render/render_post_volume.h"
 #include "engine/render/texture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -82,12 +82,12 @@ protected:
         return image.At(int(s.x), int(s.y));
     }
 
-    std::shared_ptr<Engine::Camera> camera;
+    std::shared_ptr<Engine::RenderCamera> camera;
     std::shared_ptr<Engine::Material> sky;
-    std::shared_ptr<Engine::Light> sun;
-    std::shared_ptr<Engine::Light> lamp;
-    std::shared_ptr<Engine::ParticleSystem> smoke;
-    std::shared_ptr<Engine::PostVolume> night;
+    std::shared_ptr<Engine::RenderLight> sun;
+    std::shared_ptr<Engine::RenderLight> lamp;
+    std::shared_ptr<Engine::RenderParticles> smoke;
+    std::shared_ptr<Engine::RenderPostVolume> night;
     glm::vec3 farHouse;
 };
 

@@ -1,8 +1,8 @@
 #include "render_fixture.h"
 
-#include "engine/render/line_renderer.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/sprite_renderer.h"
+#include "engine/render/render_line.h"
+#include "engine/render/render_particles.h"
+#include "engine/render/render_sprite.h"
 #include "engine/render/texture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,7 +13,7 @@ using Effects = RenderFixture;
 
 TEST(Particles, EmitBurstLoopAndStop)
 {
-    Engine::ParticleSystem system;
+    Engine::RenderParticles system;
     system.settings.randomSeed = 7;
     system.settings.emissionRate = 10;
     system.settings.duration = 1;
@@ -45,7 +45,7 @@ TEST(Particles, EmitBurstLoopAndStop)
 
 TEST(Particles, ColourAndSizeFollowTheLifetimeAndGravityPulls)
 {
-    Engine::ParticleSystem system;
+    Engine::RenderParticles system;
     system.settings.startSpeed = {0, 0};
     system.settings.shapeRadius = 0;
     system.settings.startLifetime = {2, 2};

@@ -1,6 +1,6 @@
 #include "render_fixture.h"
 
-#include "engine/render/post_volume.h"
+#include "engine/render/render_post_volume.h"
 #include "engine/render/texture.h"
 
 namespace RenderTest {
@@ -67,7 +67,7 @@ TEST_F(PostPass, OverlayCoversTheViewAndColourAdjustsDesaturate)
 
 TEST(PostVolumes, BlendByWeightInPriorityOrder)
 {
-    Engine::PostVolume low, high, off;
+    Engine::RenderPostVolume low, high, off;
     low.priority = 0;
     low.vignette = Engine::VignetteSettings{0.4f};
     high.priority = 1;
@@ -76,10 +76,10 @@ TEST(PostVolumes, BlendByWeightInPriorityOrder)
     high.colorAdjust = Engine::ColorAdjustSettings{2.0f};
     off.enabled = false;
     off.vignette = Engine::VignetteSettings{1.0f};
-    const Engine::PostLook look = Engine::PostVolume::Blend({&high, &off, &low});
+    const Engine::PostLook look = Engine::RenderPostVolume::Blend({&high, &off, &low});
     EXPECT_FLOAT_EQ(look.vignette.intensity, 0.6f);
     EXPECT_FLOAT_EQ(look.colorAdjust.postExposure, 1.0f);
-    EXPECT_TRUE(Engine::PostVolume::Blend({&off}).IsNeutral());
+    EXPECT_TRUE(Engine::RenderPostVolume::Blend({&off}).IsNeutral());
 }
 
 }  // namespace RenderTest

@@ -12,9 +12,22 @@ namespace render_fixture {
 std::string skipReason;
 }
 
+Engine::GraphicsDevice* SharedDevice(std::string* reason)
+{
+    RenderFixture::SetUpTestSuiteOnce();
+    if (reason != nullptr)
+        *reason = render_fixture::skipReason;
+    return RenderFixture::SharedDeviceOf();
+}
+
 void RenderFixture::SetUpTestSuite()
 {
-    if (device)
+    SetUpTestSuiteOnce();
+}
+
+void RenderFixture::SetUpTestSuiteOnce()
+{
+    if (device || !render_fixture::skipReason.empty())
         return;
     Engine::DeviceOptions options;
     options.kind = Engine::DeviceKind::Offscreen;
@@ -60,7 +73,7 @@ Engine::Image RenderFixture::Draw(const std::string& name)
     return image;
 }
 
-std::shared_ptr<Engine::Camera> RenderFixture::AddCamera(const glm::vec3& position, const glm::vec3& target)
+std::shared_ptr<Engine::RenderCamera> RenderFixture::AddCamera(const glm::vec3& position, const glm::vec3& target)
 {
     auto camera = world->CreateCamera();
     camera->position = position;
@@ -72,7 +85,7 @@ std::shared_ptr<Engine::Camera> RenderFixture::AddCamera(const glm::vec3& positi
     return camera;
 }
 
-std::shared_ptr<Engine::Light> RenderFixture::AddSun(const glm::vec3& direction, float intensity)
+std::shared_ptr<Engine::RenderLight> RenderFixture::AddSun(const glm::vec3& direction, float intensity)
 {
     auto sun = world->CreateLight();
     sun->type = Engine::LightType::Directional;

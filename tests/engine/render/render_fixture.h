@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/render/camera.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/image.h"
-#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance.h"
+#include "engine/render/render_camera.h"
+#include "engine/render/render_light.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 
@@ -19,6 +19,10 @@ namespace RenderTest {
 /// One offscreen device for the whole test program; each test gets a fresh renderer and world.
 /// Tests skip only when no GL context can be made at all.
 class RenderFixture : public testing::Test {
+public:
+    static void SetUpTestSuiteOnce();
+    static Engine::GraphicsDevice* SharedDeviceOf() { return device.get(); }
+
 protected:
     static void SetUpTestSuite();
     void SetUp() override;
@@ -27,8 +31,8 @@ protected:
     /// The frame drawn, also written to <temp>/dravel-render/<name>.png for looking at.
     Engine::Image Draw(const std::string& name);
 
-    std::shared_ptr<Engine::Camera> AddCamera(const glm::vec3& position, const glm::vec3& target);
-    std::shared_ptr<Engine::Light> AddSun(const glm::vec3& direction, float intensity = 1.0f);
+    std::shared_ptr<Engine::RenderCamera> AddCamera(const glm::vec3& position, const glm::vec3& target);
+    std::shared_ptr<Engine::RenderLight> AddSun(const glm::vec3& direction, float intensity = 1.0f);
     std::shared_ptr<Engine::MeshInstance> AddMesh(const std::shared_ptr<Engine::Mesh>& mesh, const glm::vec3& position,
                                                   const glm::vec4& colour, const glm::vec3& scale = glm::vec3(1.0f));
     static std::shared_ptr<Engine::Material> Lit(const glm::vec4& colour);
@@ -39,6 +43,9 @@ protected:
     std::unique_ptr<Engine::RenderWorld> world;
     std::vector<std::shared_ptr<void>> keep;
 };
+
+/// The offscreen device that every render test of this program shares; null (with the reason) when none can be made.
+Engine::GraphicsDevice* SharedDevice(std::string* reason = nullptr);
 
 /// Colour channels within a tolerance of 0..1 units.
 testing::AssertionResult Near(const glm::vec4& actual, const glm::vec4& expected, float tolerance);

@@ -1,0 +1,244 @@
+#include "engine/navigation/crowd_agent.h"
+
+#include "engine/base/log.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/navigation_scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace crowd_agent {
+bool Finite(float value, const char* what)
+{
+    if (std::isfinite(value))
+        return true;
+    Log::Error("navigation", "CrowdAgent: refused a non-finite {}", what);
+    return false;
+}
+bool Finite(Vec3 value, const char* what)
+{
+    return Finite(value.x, what) && Finite(value.y, what) && Finite(value.z, what);
+}
+}  // namespace crowd_agent
+
+void CrowdAgentCylinder::SetRadius(float radius)
+{
+    if (crowd_agent::Finite(radius, "radius"))
+        _radius = std::max(radius, 0.0f);
+}
+
+void CrowdAgentCylinder::SetHeight(float height)
+{
+    if (crowd_agent::Finite(height, "height"))
+        _height = std::max(height, 0.01f);
+}
+
+void AgentNav::SetAgentSpeed(CrowdAgent& agent, float speed)
+{
+    AgentLocomotion locomotion = agent.Locomotion();
+    locomotion.speed = speed;
+    agent.SetLocomotion(locomotion);
+}
+
+void CrowdAgent::SetLocomotion(const AgentLocomotion& locomotion)
+{
+    if (!crowd_agent::Finite(locomotion.speed, "speed") ||
+        !crowd_agent::Finite(locomotion.acceleration, "acceleration") ||
+        !crowd_agent::Finite(locomotion.angularSpeed, "angular speed") ||
+        !crowd_agent::Finite(locomotion.stoppingDistance, "stopping distance"))
+        return;
+    _locomotion = locomotion;
+    _locomotion.speed = std::max(_locomotion.speed, 0.0f);
+    _locomotion.acceleration = std::max(_locomotion.acceleration, 0.0f);
+    _locomotion.stoppingDistance = std::max(_locomotion.stoppingDistance, 0.0f);
+    _locomotionDirty = true;
+}
+
+void CrowdAgent::AddRequiredComponents()
+{
+    RequireComponent<CrowdAgentCylinder>();
+    RequireComponent<CrowdAgentNavMesh>();
+    RequireComponent<NavMeshAgent>();
+}
+
+void CrowdAgent::OnEnable()
+{
+    NavigationScene& world = NavigationScene::Of(Owner().GetScene());
+    _world = Ref<NavigationScene>(world);
+    world.Add(*this);
+    _locomotionDirty = true;
+}
+
+void CrowdAgent::OnDisable()
+{
+    if (_world)
+        _world->Remove(*this);
+    _world = nullptr;
+}
+
+bool CrowdAgent::OnMesh() const
+{
+    Ref<CrowdAgentNavMesh> binding = GetComponent<CrowdAgentNavMesh>();
+    return binding && binding->Enabled();
+}
+
+Vec3 CrowdAgent::Velocity() const
+{
+    Ref<NavMeshAgent> agent = GetComponent<NavMeshAgent>();
+    if (OnMesh() && agent && agent->IsActiveAndEnabled())
+        return agent->Velocity();
+    return _velocity;
+}
+
+void CrowdAgent::SetVelocity(Vec3 velocity)
+{
+    if (!crowd_agent::Finite(velocity, "velocity"))
+        return;
+    _velocity = velocity;
+    Ref<NavMeshAgent> agent = GetComponent<NavMeshAgent>();
+    if (OnMesh() && agent && agent->IsActiveAndEnabled())
+        agent->SetVelocity(velocity);
+}
+
+void CrowdAgent::SetDestination(Vec3 destination)
+{
+    if (!crowd_agent::Finite(destination, "destination"))
+        return;
+    _destination = destination;
+    _hasDestination = true;
+    _stopped = false;
+    _plan = true;
+}
+
+void CrowdAgent::Stop()
+{
+    _hasDestination = false;
+    _stopped = true;
+    _plan = false;
+    _velocity = Vec3(0.0f);
+    Ref<NavMeshAgent> agent = GetComponent<NavMeshAgent>();
+    if (agent && agent->IsActiveAndEnabled()) {
+        agent->ResetPath();
+        agent->SetVelocity(Vec3(0.0f));
+    }
+}
+
+bool CrowdAgent::HasPath() const
+{
+    if (!_hasDestination)
+        return false;
+    Ref<NavMeshAgent> agent = GetComponent<NavMeshAgent>();
+    if (OnMesh())
+        return _plan || (agent && (agent->HasPath() || agent->PathPending()));
+    return true;
+}
+
+void CrowdAgent::ApplyLocomotion(NavMeshAgent& agent) const
+{
+    agent.SetSpeed(_locomotion.speed);
+    agent.SetAcceleration(_locomotion.acceleration);
+    agent.SetAngularSpeed(_locomotion.angularSpeed);
+    agent.SetStoppingDistance(_locomotion.stoppingDistance);
+    agent.SetAutoBraking(_locomotion.autoBraking);
+}
+
+void CrowdAgent::BeforeCrowd(float)
+{
+    Ref<NavMeshAgent> agent = GetComponent<NavMeshAgent>();
+    if (!agent)
+        return;
+    bool onMesh = OnMesh();
+    if (agent->Enabled() != onMesh) {
+        agent->SetEnabled(onMesh);  // joins the crowd where the object is now, or leaves it
+        if (onMesh) {
+            _plan = _hasDestination;
+            _locomotionDirty = true;
+        } else {
+            _velocity = Vec3(0.0f);
+        }
+    }
+    if (!onMesh || !agent->IsActiveAndEnabled())
+        return;
+    if (Ref<CrowdAgentCylinder> cylinder = GetComponent<CrowdAgentCylinder>()) {
+        if (cylinder->Radius() != _cylinderRadius || cylinder->Height() != _cylinderHeight) {
+            _cylinderRadius = cylinder->Radius();
+            _cylinderHeight = cylinder->Height();
+            agent->SetRadius(_cylinderRadius);
+            agent->SetHeight(_cylinderHeight);
+        }
+    }
+    if (_locomotionDirty) {
+        _locomotionDirty = false;
+        ApplyLocomotion(*agent);
+    }
+    if (_stopped) {
+        if (agent->HasPath() || agent->PathPending())
+            agent->ResetPath();
+        return;
+    }
+    if (_plan) {
+        _plan = false;
+        NavMeshPath path;
+        if (NavMesh::CalculatePath(agent->NextPosition(), _destination, agent->AreaMask(), path, Owner().GetScene()))
+            agent->SetPath(path);
+        else
+            agent->ResetPath();
+    }
+}
+
+void CrowdAgent::AfterCrowd(float dt)
+{
+    if (!OnMesh())
+        Fly(dt);
+}
+
+void CrowdAgent::Fly(float dt)
+{
+    if (dt <= 0.0f)
+        return;
+    Transform& transform = GetTransform();
+    Vec3 position = transform.Position();
+    Vec3 wanted(0.0f);
+    float distance = 0.0f;
+    Vec3 direction(0.0f);
+    if (_hasDestination && !_stopped) {
+        Vec3 to = _destination - position;
+        distance = glm::length(to);
+        if (distance > 1e-5f)
+            direction = to / distance;
+        float ahead = distance - _locomotion.stoppingDistance;
+        float speed = ahead > 0.0f ? _locomotion.speed : 0.0f;
+        if (_locomotion.autoBraking && ahead > 0.0f)
+            speed = std::min(speed, std::sqrt(2.0f * _locomotion.acceleration * ahead));
+        wanted = direction * speed;
+    }
+    Vec3 change = wanted - _velocity;
+    float most = _locomotion.acceleration * dt;
+    if (glm::length(change) > most)
+        change *= most / glm::length(change);
+    _velocity += change;
+    Vec3 step = _velocity * dt;
+    if (_hasDestination && !_stopped && glm::length(step) >= distance && distance > 0.0f &&
+        glm::dot(step, direction) > 0.0f) {
+        step = _destination - position;  // never overshoot the destination while flying
+        _velocity = wanted;
+    }
+    if (glm::dot(step, step) <= 0.0f)
+        return;
+    transform.SetPosition(position + step);
+    Vec3 flat(_velocity.x, 0.0f, _velocity.z);
+    if (glm::dot(flat, flat) > 1e-4f) {
+        Vec3 forward = transform.Forward();
+        float current = std::atan2(forward.x, forward.z);
+        float turn = std::remainder(std::atan2(flat.x, flat.z) - current, 2.0f * glm::pi<float>());
+        float limit = glm::radians(_locomotion.angularSpeed) * dt;
+        transform.SetRotation(glm::angleAxis(current + std::clamp(turn, -limit, limit), Vec3(0.0f, 1.0f, 0.0f)));
+    }
+}
+
+}  // namespace Engine

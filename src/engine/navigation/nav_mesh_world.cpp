@@ -1,0 +1,290 @@
+#include "engine/navigation/nav_mesh_world.h"
+
+#include "engine/base/log.h"
+#include "engine/navigation/nav_mesh_world_impl.h"
+
+#include <DetourNavMeshBuilder.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Engine {
+
+namespace nav_mesh_world {
+
+constexpr int firstCrowdCapacity = 64;
+
+constexpr int maxPathPolygons = 512;
+constexpr int maxCorners = 256;
+
+bool Finite(Vec3 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Refuse(const char* what)
+{
+    Log::Error("navigation", "refused a non-finite {}", what);
+    return false;
+}
+
+}  // namespace nav_mesh_world
+
+float NavMeshPath::Length() const
+{
+    float length = 0.0f;
+    for (std::size_t i = 1; i < _corners.size(); ++i)
+        length += glm::distance(_corners[i - 1], _corners[i]);
+    return length;
+}
+
+dtStatus NavMeshWorld::Impl::Compressor::compress(const unsigned char* buffer, int bufferSize,
+                                                  unsigned char* compressed, int maxSize, int* compressedSize)
+{
+    if (bufferSize > maxSize)
+        return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
+    *compressedSize = bufferSize;
+    return DT_SUCCESS;
+}
+
+dtStatus NavMeshWorld::Impl::Compressor::decompress(const unsigned char* compressed, int compressedSize,
+                                                    unsigned char* buffer, int maxSize, int* bufferSize)
+{
+    if (compressedSize > maxSize)
+        return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, compressed, static_cast<std::size_t>(compressedSize));
+    *bufferSize = compressedSize;
+    return DT_SUCCESS;
+}
+
+void NavMeshWorld::Impl::MeshProcess::process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
+                                              unsigned short* polyFlags)
+{
+    for (int i = 0; i < params->polyCount; ++i) {
+        if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA)
+            polyAreas[i] = NavMeshAreas::walkable;
+        polyFlags[i] = polyAreas[i] < NavMeshAreas::areaCount ? static_cast<unsigned short>(1u << polyAreas[i]) : 0;
+    }
+}
+
+NavMeshWorld::Impl::Impl()
+{
+    filterMasks[0] = NavMeshAreas::allAreas;
+    filterCount = 1;
+}
+
+dtQueryFilter NavMeshWorld::Impl::FilterFor(int areaMask)
+{
+    dtQueryFilter filter;
+    filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xFFFFu));
+    filter.setExcludeFlags(0);
+    return filter;
+}
+
+Vec3 NavMeshWorld::Impl::PlacementExtents() const
+{
+    return {settings.agentRadius * 2.0f + 0.5f, settings.agentHeight, settings.agentRadius * 2.0f + 0.5f};
+}
+
+dtPolyRef NavMeshWorld::Impl::Nearest(Vec3 point, const dtQueryFilter& filter, Vec3& nearest) const
+{
+    if (!hasMesh)
+        return 0;
+    Vec3 extents = PlacementExtents();
+    dtPolyRef ref = 0;
+    query->findNearestPoly(ToDt(point), ToDt(extents), &filter, &ref, &nearest.x);
+    return ref;
+}
+
+NavMeshWorld::NavMeshWorld() : _impl(std::make_unique<Impl>()) {}
+NavMeshWorld::~NavMeshWorld() = default;
+
+bool NavMeshWorld::Bake(const NavMeshSource& source, const NavMeshBuildSettings& settings)
+{
+    bool built = _impl->Build(source, settings);
+    _impl->MakeCrowd(std::max(_impl->crowdCapacity, nav_mesh_world::firstCrowdCapacity), false);
+    return built;
+}
+
+bool NavMeshWorld::HasMesh() const
+{
+    return _impl->hasMesh;
+}
+
+const NavMeshBuildSettings& NavMeshWorld::Settings() const
+{
+    return _impl->settings;
+}
+
+std::uint32_t NavMeshWorld::Revision() const
+{
+    return _impl->revision;
+}
+
+bool NavMeshWorld::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask) const
+{
+    hit = {};
+    hit.position = source;
+    if (!nav_mesh_world::Finite(source) || !std::isfinite(maxDistance))
+        return nav_mesh_world::Refuse("sample position");
+    if (!_impl->hasMesh || maxDistance <= 0.0f)
+        return false;
+    dtQueryFilter filter = Impl::FilterFor(areaMask);
+    Vec3 extents(maxDistance);
+    dtPolyRef ref = 0;
+    Vec3 nearest(0.0f);
+    _impl->query->findNearestPoly(ToDt(source), ToDt(extents), &filter, &ref, &nearest.x);
+    if (ref == 0)
+        return false;
+    float distance = glm::distance(source, nearest);
+    if (distance > maxDistance)
+        return false;
+    unsigned char area = 0;
+    _impl->mesh->getPolyArea(ref, &area);
+    hit.position = nearest;
+    hit.distance = distance;
+    hit.mask = 1 << std::min<int>(area, 31);
+    hit.hit = true;
+    return true;
+}
+
+bool NavMeshWorld::CalculatePath(Vec3 source, Vec3 target, int areaMask, NavMeshPath& path) const
+{
+    path.ClearCorners();
+    if (!nav_mesh_world::Finite(source) || !nav_mesh_world::Finite(target))
+        return nav_mesh_world::Refuse("path end");
+    dtQueryFilter filter = Impl::FilterFor(areaMask);
+    Vec3 start(0.0f), end(0.0f);
+    dtPolyRef startRef = _impl->Nearest(source, filter, start);
+    dtPolyRef endRef = _impl->Nearest(target, filter, end);
+    if (startRef == 0 || endRef == 0)
+        return false;
+    std::vector<std::uint32_t>& polygons = path.EditPolygons();
+    polygons.resize(nav_mesh_world::maxPathPolygons);
+    int count = 0;
+    dtStatus status = _impl->query->findPath(startRef, endRef, ToDt(start), ToDt(end), &filter, polygons.data(), &count,
+                                             nav_mesh_world::maxPathPolygons);
+    if (dtStatusFailed(status) || count == 0) {
+        path.ClearCorners();
+        return false;
+    }
+    polygons.resize(static_cast<std::size_t>(count));
+    bool partial = polygons.back() != endRef || dtStatusDetail(status, DT_PARTIAL_RESULT);
+    Vec3 goal = end;
+    if (polygons.back() != endRef)
+        _impl->query->closestPointOnPoly(polygons.back(), ToDt(end), &goal.x, nullptr);
+    std::vector<Vec3>& corners = path.EditCorners();
+    corners.resize(nav_mesh_world::maxCorners);
+    int cornerCount = 0;
+    _impl->query->findStraightPath(ToDt(start), ToDt(goal), polygons.data(), count, &corners.front().x, nullptr,
+                                   nullptr, &cornerCount, nav_mesh_world::maxCorners);
+    corners.resize(static_cast<std::size_t>(cornerCount));
+    if (corners.empty())
+        corners.push_back(start);
+    path.SetStatus(partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete);
+    return true;
+}
+
+void NavMeshWorld::Impl::PlaceObstacle(Obstacle& obstacle)
+{
+    if (!cache || !mesh)
+        return;
+    // Grown by the agent radius, as the baked walls are, so that agents keep their bodies out of it, and by what the
+    // outline may lose when the cache simplifies it (a round hole comes back as an inscribed polygon).
+    float grow = settings.agentRadius + cache->getParams()->maxSimplificationError * cache->getParams()->cs;
+    Vec3 half = obstacle.halfExtents + Vec3(grow, 0.0f, grow);
+    dtStatus status =
+        obstacle.box
+            ? cache->addBoxObstacle(ToDt(obstacle.position), ToDt(half), obstacle.yaw, &obstacle.ref)
+            : cache->addObstacle(ToDt(obstacle.position), obstacle.radius + grow, obstacle.height, &obstacle.ref);
+    if (dtStatusFailed(status))
+        obstacle.ref = 0;
+    if (dtStatusDetail(status, DT_OUT_OF_MEMORY))
+        Log::Error("navigation", "more obstacles than the mesh has room for ({})", settings.maxObstacles);
+}
+
+void NavMeshWorld::Impl::RetryObstacles()
+{
+    std::vector<NavObstacleId> waiting;
+    waiting.swap(pendingObstacles);
+    for (NavObstacleId id : waiting) {
+        auto found = obstacles.find(id);
+        if (found == obstacles.end())
+            continue;
+        PlaceObstacle(found->second);
+        if (found->second.ref == 0 && cache)
+            pendingObstacles.push_back(id);
+    }
+}
+
+void NavMeshWorld::Impl::RebuildTiles()
+{
+    if (!cache || !mesh)
+        return;
+    // The cache takes a bounded number of requests per call; go on until every change is in the mesh.
+    for (int i = 0; i < 64; ++i) {
+        bool upToDate = false;
+        cache->update(0.0f, mesh.get(), &upToDate);
+        if (upToDate && pendingObstacles.empty())
+            break;
+        ++revision;
+        RetryObstacles();
+    }
+}
+
+NavObstacleId NavMeshWorld::AddCylinderObstacle(Vec3 bottom, float radius, float height)
+{
+    if (!nav_mesh_world::Finite(bottom) || !std::isfinite(radius) || !std::isfinite(height))
+        return nav_mesh_world::Refuse("obstacle"), 0;
+    Impl::Obstacle obstacle;
+    obstacle.position = bottom;
+    obstacle.radius = std::max(radius, 0.0f);
+    obstacle.height = std::max(height, 0.0f);
+    NavObstacleId id = _impl->nextObstacle++;
+    _impl->obstacles.emplace(id, obstacle);
+    _impl->pendingObstacles.push_back(id);
+    _impl->RetryObstacles();
+    return id;
+}
+
+NavObstacleId NavMeshWorld::AddBoxObstacle(Vec3 center, Vec3 halfExtents, float yawRadians)
+{
+    if (!nav_mesh_world::Finite(center) || !nav_mesh_world::Finite(halfExtents) || !std::isfinite(yawRadians))
+        return nav_mesh_world::Refuse("obstacle"), 0;
+    Impl::Obstacle obstacle;
+    obstacle.box = true;
+    obstacle.position = center;
+    obstacle.halfExtents = glm::abs(halfExtents);
+    obstacle.yaw = yawRadians;
+    NavObstacleId id = _impl->nextObstacle++;
+    _impl->obstacles.emplace(id, obstacle);
+    _impl->pendingObstacles.push_back(id);
+    _impl->RetryObstacles();
+    return id;
+}
+
+void NavMeshWorld::RemoveObstacle(NavObstacleId id)
+{
+    auto found = _impl->obstacles.find(id);
+    if (found == _impl->obstacles.end())
+        return;
+    if (found->second.ref != 0 && _impl->cache) {
+        // The cache queues the removal; when its queue is full, rebuild first so that there is room.
+        for (int i = 0; i < 8 && _impl->cache->removeObstacle(found->second.ref) == (DT_FAILURE | DT_BUFFER_TOO_SMALL);
+             ++i)
+            _impl->RebuildTiles();
+    }
+    std::erase(_impl->pendingObstacles, id);
+    _impl->obstacles.erase(found);
+}
+
+void NavMeshWorld::Update(float dt)
+{
+    _impl->RebuildTiles();
+    if (_impl->crowd && dt > 0.0f)
+        _impl->crowd->update(dt, nullptr);
+}
+
+}  // namespace Engine

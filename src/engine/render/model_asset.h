@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/base/ref.h"
+#include "engine/render/model.h"
+#include "engine/render/render_assets.h"
+#include "engine/scene/template_source.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class SceneObject;
+
+/// A loaded model as a template: a dormant root named after the model, with one object per node below it (named and
+/// posed as the nodes, in the file's tree), a MeshRenderer on each node with a mesh, or a SkinnedMeshRenderer whose
+/// bones are the joints' objects. Instantiate copies it, bones and all. The model owns the template and the mesh and
+/// material assets; clips stay as plain data for the animation module, whose curves name the objects by node path.
+class ModelAsset final : public Object, public TemplateSource {
+public:
+    /// Throws AssetLoadError naming the file.
+    static std::unique_ptr<ModelAsset> Load(const std::string& path, std::string name);
+    static std::unique_ptr<ModelAsset> FromDescription(ModelDescription description, std::string name);
+    ~ModelAsset() override;
+
+    const std::string& Name() const { return _name; }
+    const ModelDescription& Description() const { return _description; }
+    const SceneObject& TemplateObject() const override;
+    const std::vector<Ref<MeshAsset>>& Meshes() const { return _meshes; }
+    const std::vector<Ref<MaterialAsset>>& Materials() const { return _materials; }
+    std::string DebugName() const override;
+
+private:
+    void BuildTemplate();
+
+    std::string _name;
+    ModelDescription _description;
+    std::vector<Ref<MeshAsset>> _meshes;
+    std::vector<Ref<MaterialAsset>> _materials;
+    Ref<SceneObject> _template;
+};
+
+class AssetCatalog;
+
+namespace RenderAssets {
+/// Teaches the catalog models (.glb, .gltf) and pictures (.png).
+void RegisterLoaders(AssetCatalog& catalog);
+}  // namespace RenderAssets
+
+}  // namespace Engine

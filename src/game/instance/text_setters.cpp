@@ -1,0 +1,83 @@
+#include "game/instance/text_setters.h"
+
+#include "engine/base/describe.h"
+#include "game/instance/language_manager.h"
+
+DESCRIBE(Korvane::SimplerTextSetterByLocaleKey, Engine::Component, FIELDS(textWrapper, localeKey));
+DESCRIBE(Korvane::TextSetterByLocaleKey, Engine::Component,
+         FIELDS(defaultText, textByLanguageKeys, localeKeySetting, textWrapper),
+         METHODS(UpdateUI, SetAttachedTextWrapperComponentToField, SetCurrentTextValueAsDefaultText));
+DESCRIBE(Korvane::TextSetterByLanguageKeys, Korvane::TextSetterByLocaleKey);
+
+namespace Korvane {
+
+bool TextSetters::TakeLanguageChange(std::optional<std::string>& remembered)
+{
+    const std::optional<std::string>& current = LanguageManager::CurrentLanguageKey();
+    if (!current || current == remembered)
+        return false;
+    remembered = current;
+    return true;
+}
+
+std::string SimplerTextSetterByLocaleKey::Text() const
+{
+    return LanguageManager::GetText(localeKey, _defaultText);
+}
+
+void SimplerTextSetterByLocaleKey::Awake()
+{
+    if (!textWrapper)
+        textWrapper = GetComponent<ITextLabel>();
+}
+
+void SimplerTextSetterByLocaleKey::Start()
+{
+    if (textWrapper)
+        _defaultText = textWrapper->Text();
+}
+
+void SimplerTextSetterByLocaleKey::Update()
+{
+    if (textWrapper && TextSetters::TakeLanguageChange(_currentLanguageKey))
+        textWrapper->SetText(Text());
+}
+
+std::string TextSetterByLocaleKey::Text() const
+{
+    const std::string key = localeKeySetting.ToString();
+    if (!key.empty() && LanguageManager::Texts().contains(key))
+        return LanguageManager::GetText(key, defaultText);
+    return Language::GetText(textByLanguageKeys, defaultText);
+}
+
+void TextSetterByLocaleKey::UpdateUI()
+{
+    if (textWrapper)
+        textWrapper->SetText(defaultText);
+}
+
+void TextSetterByLocaleKey::SetAttachedTextWrapperComponentToField()
+{
+    textWrapper = GetComponent<ITextLabel>();
+}
+
+void TextSetterByLocaleKey::SetCurrentTextValueAsDefaultText()
+{
+    if (textWrapper)
+        defaultText = textWrapper->Text();
+}
+
+void TextSetterByLocaleKey::Awake()
+{
+    if (!textWrapper)
+        textWrapper = GetComponent<ITextLabel>();
+}
+
+void TextSetterByLocaleKey::Update()
+{
+    if (textWrapper && TextSetters::TakeLanguageChange(_currentLanguageKey))
+        textWrapper->SetText(Text());
+}
+
+}  // namespace Korvane

@@ -1,0 +1,115 @@
+#include "engine/navigation/nav_mesh.h"
+#include "navigation_fixture.h"
+#include "support/logged_errors.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Engine::Testing {
+namespace {
+
+using NavMeshQueryTest = NavigationTest;
+
+TEST_F(NavMeshQueryTest, SamplePositionFindsTheNearestWalkablePointWithinTheDistance)
+{
+    Floor();
+    Box("pillar", Vec3(5.0f, 2.0f, 5.0f), Vec3(2.0f, 4.0f, 2.0f));
+    struct Case {
+        const char* name;
+        Vec3 source;
+        float maxDistance;
+        bool found;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"above the floor", Vec3(-3.0f, 5.0f, 2.0f), 10.0f, true, Vec3(-3.0f, 0.0f, 2.0f)},
+        {"too far above", Vec3(-3.0f, 20.0f, 2.0f), 5.0f, false, {}},
+        {"beside the floor", Vec3(-22.0f, 0.0f, 0.0f), 100.0f, true, Vec3(-14.5f, 0.0f, 0.0f)},
+        {"inside the pillar: its edge", Vec3(5.0f, 0.0f, 5.0f), 5.0f, true, Vec3(5.0f, 0.0f, 3.5f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshHit hit;
+        ASSERT_EQ(NavMesh::SamplePosition(c.source, hit, c.maxDistance), c.found);
+        if (!c.found) {
+            EXPECT_FALSE(hit.hit);
+            continue;
+        }
+        EXPECT_TRUE(hit.hit);
+        EXPECT_NEAR(hit.position.y, c.expected.y, 0.3f);
+        EXPECT_NEAR(hit.distance, glm::distance(c.source, hit.position), 1e-3f);
+        EXPECT_LE(hit.distance, c.maxDistance);
+        if (std::string(c.name) == "inside the pillar: its edge") {
+            // Anywhere on the ring the agent radius keeps round the pillar, a step from its middle.
+            float out = std::max(std::abs(hit.position.x - 5.0f), std::abs(hit.position.z - 5.0f));
+            EXPECT_NEAR(out, 1.5f, 0.3f);
+        } else {
+            EXPECT_NEAR(hit.position.x, c.expected.x, 0.3f);
+            EXPECT_NEAR(hit.position.z, c.expected.z, 0.3f);
+        }
+    }
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition(Vec3(0.0f, 5.0f, 0.0f), hit, 10.0f, 1 << 3)) << "no ground of area 3";
+}
+
+TEST_F(NavMeshQueryTest, PathsStartAtTheStartAndTellCompletePartialAndInvalid)
+{
+    Floor();
+    // A wall across the floor with a gap at x > 10, and an island beyond a wide gap at z = 20.
+    Box("wall", Vec3(-3.0f, 1.5f, 0.0f), Vec3(24.0f, 3.0f, 0.4f));
+    Box("island", Vec3(0.0f, -0.5f, 30.0f), Vec3(6.0f, 1.0f, 6.0f));
+
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath(Vec3(0.0f, 0.0f, -5.0f), Vec3(0.0f, 0.0f, 5.0f), NavMesh::AllAreas, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.Corners().size(), 3u) << "goes round the wall's end";
+    EXPECT_NEAR(glm::distance(path.Corners().front(), Vec3(0.0f, 0.0f, -5.0f)), 0.0f, 0.2f);
+    EXPECT_NEAR(glm::distance(path.Corners().back(), Vec3(0.0f, 0.0f, 5.0f)), 0.0f, 0.2f);
+    bool roundTheEnd = false;
+    for (const Vec3& corner : path.Corners())
+        roundTheEnd = roundTheEnd || corner.x > 9.0f;
+    EXPECT_TRUE(roundTheEnd);
+    EXPECT_GT(path.Length(), 20.0f);
+
+    ASSERT_TRUE(NavMesh::CalculatePath(Vec3(0.0f, 0.0f, -5.0f), Vec3(0.0f, 0.0f, 30.0f), NavMesh::AllAreas, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+    EXPECT_NEAR(glm::distance(path.Corners().front(), Vec3(0.0f, 0.0f, -5.0f)), 0.0f, 0.2f);
+    EXPECT_GT(path.Corners().back().z, 13.5f) << "ends at the edge nearest the island";
+    EXPECT_LT(path.Corners().back().z, 15.0f);
+
+    EXPECT_FALSE(NavMesh::CalculatePath(Vec3(0.0f, 0.0f, -5.0f), Vec3(80.0f, 0.0f, 0.0f), NavMesh::AllAreas, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathInvalid);
+    EXPECT_TRUE(path.Corners().empty());
+
+    ExpectLoggedError("non-finite");
+    EXPECT_FALSE(
+        NavMesh::CalculatePath(Vec3(std::numeric_limits<float>::quiet_NaN()), Vec3(0.0f), NavMesh::AllAreas, path));
+}
+
+TEST_F(NavMeshQueryTest, AHeightFieldAndATriangleMeshBakeToo)
+{
+    auto heights = std::make_shared<HeightField>();
+    heights->columns = 11;
+    heights->rows = 11;
+    heights->heights.assign(121, 0.0f);
+    heights->size = Vec3(20.0f, 4.0f, 20.0f);
+    SceneObject& terrain = CreateObject("terrain");
+    terrain.GetTransform().SetPosition(Vec3(-30.0f, 0.0f, -10.0f));
+    terrain.AddComponent<TerrainCollider>().SetHeights(heights);
+
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->vertices = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {10.0f, 0.0f, 10.0f}, {10.0f, 0.0f, 0.0f}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    SceneObject& ground = CreateObject("mesh ground");
+    ground.GetTransform().SetPosition(Vec3(20.0f, 1.0f, 0.0f));
+    ground.AddComponent<MeshCollider>().SetMesh(mesh);
+
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(Vec3(-20.0f, 3.0f, 0.0f), hit, 5.0f));
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.3f);
+    ASSERT_TRUE(NavMesh::SamplePosition(Vec3(25.0f, 3.0f, 5.0f), hit, 5.0f));
+    EXPECT_NEAR(hit.position.y, 1.0f, 0.3f);
+}
+
+}  // namespace
+}  // namespace Engine::Testing

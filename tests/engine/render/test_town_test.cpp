@@ -1,0 +1,241 @@
+#include "render_fixture.h"
+
+#include "engine/assets/asset_catalog.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment_settings.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/model_asset.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
+#include "support/scene_test.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace RenderTest {
+namespace test_town_test {
+
+std::filesystem::path SourceDir()
+{
+    if (const char* dir = std::getenv("DRAVEL_SOURCE_DIR"))
+        return dir;
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path();
+}
+
+float Lum(const glm::vec4& c)
+{
+    return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
+}
+
+/// The clip's pose at `time`, written straight into the model's objects below `root` (node paths from the model's
+/// top, as the animation module names them). TODO(engine/animation): play the aim state through an Animator.
+void Pose(const Engine::ModelDescription& model, const Engine::AnimationClipData& clip, float time,
+          Engine::Transform& root)
+{
+    for (const Engine::AnimationChannel& channel : clip.channels) {
+        const Engine::AnimationSampler& sampler = clip.samplers[static_cast<std::size_t>(channel.sampler)];
+        std::string path;
+        for (int at = channel.node; at >= 0; at = model.nodes[static_cast<std::size_t>(at)].parent)
+            path = path.empty() ? model.nodes[static_cast<std::size_t>(at)].name
+                                : model.nodes[static_cast<std::size_t>(at)].name + "/" + path;
+        Engine::Ref<Engine::Transform> target = root.Find(path);
+        if (!target || sampler.times.empty() || sampler.interpolation == Engine::Interpolation::CubicSpline)
+            continue;
+        std::size_t key = 0;
+        while (key + 1 < sampler.times.size() && sampler.times[key + 1] <= time)
+            ++key;
+        const std::size_t next = std::min(key + 1, sampler.times.size() - 1);
+        const float span = sampler.times[next] - sampler.times[key];
+        const float t = span > 0.0f && sampler.interpolation == Engine::Interpolation::Linear
+                            ? glm::clamp((time - sampler.times[key]) / span, 0.0f, 1.0f)
+                            : 0.0f;
+        const auto at = [&](std::size_t k, int c) { return sampler.values[k * sampler.components + c]; };
+        if (channel.path == Engine::AnimationPath::Translation)
+            target->SetLocalPosition(glm::mix(glm::vec3(at(key, 0), at(key, 1), at(key, 2)),
+                                              glm::vec3(at(next, 0), at(next, 1), at(next, 2)), t));
+        else if (channel.path == Engine::AnimationPath::Rotation)
+            target->SetLocalRotation(glm::slerp(glm::quat(at(key, 3), at(key, 0), at(key, 1), at(key, 2)),
+                                                glm::quat(at(next, 3), at(next, 0), at(next, 1), at(next, 2)), t));
+    }
+}
+
+}  // namespace test_town_test
+
+/// The town that players see first, loaded from content and drawn offscreen through the scene components.
+class TestTown : public Engine::Testing::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        std::string reason;
+        device = SharedDevice(&reason);
+        if (device == nullptr)
+            GTEST_SKIP() << "no GL context can be made here: " << reason;
+        device->SetScreenSize({480, 270});
+        renderer = std::make_unique<Engine::Renderer>(*device);
+        renderer->Settings().SetTargetFrameRate(0);
+        Engine::RenderSystem::SetRenderer(renderer.get(), false);
+
+        const std::filesystem::path source = test_town_test::SourceDir();
+        catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{
+            source / "content", std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art"});
+        Engine::RenderAssets::RegisterLoaders(*catalog);
+        Engine::SceneManager::UseAssetCatalog(catalog.get());
+        Engine::SceneManager::LoadScene("test_town");
+
+        AddGround();
+        survivor = Find("Survivor");
+        Engine::Ref<Engine::ModelAsset> model = catalog->Load<Engine::ModelAsset>("models/survivor.glb");
+        const Engine::ModelDescription& data = model->Description();
+        test_town_test::Pose(data, data.clips[static_cast<std::size_t>(data.FindClip("aim"))], 0.6f,
+                             survivor->GetTransform());
+        catalog->Release("models/survivor.glb");
+        Engine::Ref<Engine::Transform> grip = survivor->GetTransform().Find(
+            "Survivor/Hips/Spine/Chest/UpperChest/"
+            "RightShoulder/RightUpperArm/RightLowerArm/"
+            "RightHand/RightHandGrip");
+        if (!grip)
+            grip = FindBelow(survivor->GetTransform(), "RightHandGrip");
+        ASSERT_TRUE(grip);
+        // The rifle's origin is its grip: held in the right hand, barrel forward.
+        Engine::Transform& rifle = Find("Rifle")->GetTransform();
+        rifle.SetParent(grip, false);
+        rifle.SetLocalPositionAndRotation(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        StepFrames(20, 0.05);
+    }
+
+    void TearDown() override
+    {
+        Engine::RenderSystem::SetRenderer(nullptr);
+        Engine::SceneManager::UseAssetCatalog(nullptr);
+        SceneTest::TearDown();
+        catalog.reset();
+        renderer.reset();
+    }
+
+    // The art has no ground yet: a field of dry grass made here.
+    void AddGround()
+    {
+        Engine::SceneObject& ground = Engine::CreateObject("Ground");
+        auto& renderer = ground.AddComponent<Engine::MeshRenderer>();
+        renderer.mesh = Engine::MeshAsset::Make(Engine::MeshShapes::Plane(400));
+        auto material = std::make_shared<Engine::Material>();
+        material->SetColor({0.36f, 0.37f, 0.22f, 1});
+        renderer.materials = {Engine::MaterialAsset::Wrap(material)};
+    }
+
+    static Engine::Ref<Engine::Transform> FindBelow(Engine::Transform& root, const std::string& name)
+    {
+        for (const Engine::Ref<Engine::Transform>& child : root.Children()) {
+            if (child->Owner().Name() == name)
+                return child;
+            if (Engine::Ref<Engine::Transform> found = FindBelow(*child, name))
+                return found;
+        }
+        return {};
+    }
+
+    Engine::SceneObject* Find(const std::string& name)
+    {
+        for (const Engine::Ref<Engine::SceneObject>& root : Engine::SceneManager::ActiveScene().RootObjects())
+            if (root->Name() == name)
+                return root.Get();
+        ADD_FAILURE() << "no object " << name;
+        return nullptr;
+    }
+
+    Engine::Image Draw(const std::string& name)
+    {
+        StepFrame(0.05);
+        EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
+        Engine::Image image = renderer->ReadScreen();
+        image.SavePng(OutputPath(name));
+        return image;
+    }
+
+    glm::vec4 At(const Engine::Image& image, const glm::vec3& world)
+    {
+        const glm::vec3 s = Engine::Camera::Main()->WorldToScreenPoint(world);
+        return image.At(int(s.x), int(s.y));
+    }
+
+    Engine::Bounds Bounds(const std::string& name)
+    {
+        Engine::Bounds all = Engine::Bounds::Empty();
+        for (const Engine::Ref<Engine::MeshRenderer>& part :
+             Find(name)->GetComponentsInChildren<Engine::MeshRenderer>())
+            all.Encapsulate(part->WorldBounds());
+        return all;
+    }
+
+    void MakeNight()
+    {
+        Find("Day")->SetActive(false);
+        Find("Night")->SetActive(true);
+    }
+
+    Engine::GraphicsDevice* device = nullptr;
+    std::unique_ptr<Engine::Renderer> renderer;
+    std::unique_ptr<Engine::AssetCatalog> catalog;
+    Engine::SceneObject* survivor = nullptr;
+};
+
+TEST_F(TestTown, ByDayTheTownHasShadowsFogFireAndTheArmedSurvivor)
+{
+    using test_town_test::Lum;
+    ASSERT_TRUE(Engine::Camera::Main());
+    const Engine::Image day = Draw("test_town_day");
+    EXPECT_GT(renderer->Stats().particlesDrawn, 10) << "the campfire burns";
+
+    EXPECT_GT(Lum(day.Average(0, 250, 480, 270)), 0.15f) << "a bright sky";
+
+    // The survivor and his rifle stand where the camera expects them: hiding them changes those pixels.
+    const glm::vec3 chest = survivor->GetTransform().Position() + glm::vec3(0, 1.3f, 0);
+    const glm::vec4 with = At(day, chest);
+    survivor->SetActive(false);
+    const Engine::Image without = Draw("test_town_day_empty");
+    EXPECT_FALSE(Near(with, At(without, chest), 0.08f)) << "the survivor is drawn";
+
+    survivor->SetActive(true);
+
+    // The big rock throws its shadow onto the ground beside it: without the sun's shadows that ground is lighter.
+    Find("Day")->GetTransform().Find("Sun")->Owner().GetComponent<Engine::Light>()->shadows =
+        Engine::LightShadows::None;
+    const Engine::Image unshadowed = Draw("test_town_day_no_shadows");
+    const Engine::Bounds rock = Bounds("Rock");
+    float darkest = 1.0f;
+    for (float x = rock.Min().x - 1.5f; x <= rock.Min().x + 0.5f; x += 0.25f)
+        for (float z = rock.center.z - 0.5f; z <= rock.center.z + 1.5f; z += 0.25f)
+            darkest = std::min(darkest, Lum(At(day, {x, 0, z})) / std::max(Lum(At(unshadowed, {x, 0, z})), 0.01f));
+    EXPECT_LT(darkest, 0.75f) << "the rock's shadow";
+
+    // Fog pulls the far house towards the fog colour; without it the house shows its own.
+    Find("Day")->GetComponent<Engine::EnvironmentSettings>()->fog = false;
+    const Engine::Image clear = Draw("test_town_day_no_fog");
+    const glm::vec4 fogColour = Find("Day")->GetComponent<Engine::EnvironmentSettings>()->fogColor;
+    const glm::vec3 farHouse = Bounds("Far House").center;
+    EXPECT_LT(glm::distance(glm::vec3(At(day, farHouse)), glm::vec3(fogColour)),
+              0.5f * glm::distance(glm::vec3(At(clear, farHouse)), glm::vec3(fogColour)))
+        << "the far house is lost in the fog";
+}
+
+TEST_F(TestTown, ByNightOnlyTheFireAndTheLampLightIt)
+{
+    using test_town_test::Lum;
+    const Engine::Image day = Draw("test_town_day_reference");
+    MakeNight();
+    const Engine::Image night = Draw("test_town_night");
+    EXPECT_LT(Lum(night.Average(0, 0, 480, 270)), 0.4f * Lum(day.Average(0, 0, 480, 270)));
+    EXPECT_LT(Lum(night.Average(0, 250, 480, 270)), 0.1f) << "a dark sky";
+    const glm::vec3 fire = Find("Campfire")->GetTransform().Position();
+    EXPECT_GT(Lum(At(night, fire + glm::vec3(-0.9f, 0, -0.6f))), 3.0f * Lum(At(night, {-2.5f, 0, -4.5f})))
+        << "the fire lights the ground around it";
+}
+
+}  // namespace RenderTest

@@ -1,0 +1,177 @@
+#include "game/instance/language.h"
+#include "game/instance/ui_locale_key_setting.h"
+
+#include "engine/base/file_io.h"
+#include "engine/base/json.h"
+#include "engine/base/object_io.h"
+#include "language_fixture.h"
+#include "support/logged_errors.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace language_test {
+
+using Korvane::Language;
+using Korvane::LanguageData;
+using Korvane::LanguageManager;
+using Korvane::LanguageTextSetting;
+using Korvane::UIFormatKeys;
+using Korvane::UILocaleKeySetting;
+using ::testing::ElementsAre;
+
+class LanguageTexts : public LanguageTest {
+protected:
+    void StartInThai()
+    {
+        StartManager([](LanguageManager& manager) {
+            manager.defaultLanguageKey = "TH";
+            manager.languageList = {
+                MakeLanguage("TH", {{"UI_LABEL_ERROR", "Phit"},
+                                    {"UI_FORMAT_LEVEL", "Radap: {0}"},
+                                    {"K->Hello", "Sawasdee"},
+                                    {"TITLE_KEY", "Thai title"}}),
+                MakeLanguage("EN", {}),
+            };
+        });
+    }
+};
+
+TEST_F(LanguageTexts, ObjectTextsPickTheCurrentLanguageEvenWhenEmpty)
+{
+    const std::vector<LanguageData> titles{{"", "no key"}, {"EN", "Pistol"}, {"TH", ""}, {"TH", "second"}};
+    EXPECT_EQ(Language::GetText(titles, "Default"), "Default");  // no current language yet
+    StartInThai();
+    EXPECT_EQ(Language::GetText(titles, "Default"), "");
+    EXPECT_EQ(Language::GetText({}, "Default"), "Default");
+    EXPECT_EQ(Language::GetTextByLanguageKey(titles, "EN", "Default"), "Pistol");
+    EXPECT_EQ(Language::GetTextByLanguageKey(titles, "en", "Default"), "Default");
+    EXPECT_EQ(Language::GetTextByLanguageKey(titles, "", "Default"), "Default");  // an empty key matches nothing
+
+    const Language language = MakeLanguage("TH", {{"", "x"}, {"A", "a"}});
+    EXPECT_TRUE(language.ContainKey("A"));
+    EXPECT_FALSE(language.ContainKey(""));
+    EXPECT_FALSE(language.ContainKey("a"));
+}
+
+TEST_F(LanguageTexts, LabelSettingUsesOnlyTheCurrentTableForItsKey)
+{
+    StartInThai();
+    LanguageTextSetting setting;
+    setting.defaultText = "Authored";
+    setting.languageSpecificTexts = {{"TH", "Own Thai"}, {"EN", "Own English"}};
+
+    setting.localeKeySetting = "UI_LABEL_ERROR";
+    EXPECT_EQ(setting.Text(), "Phit");
+    setting.localeKeySetting = "UI_LABEL_SUCCESS";  // only the default texts hold it
+    EXPECT_EQ(setting.Text(), "Own Thai");
+    setting.localeKeySetting.clear();
+    EXPECT_EQ(setting.Text(), "Own Thai");
+
+    LanguageManager::ChangeLanguage("EN");
+    EXPECT_EQ(setting.Text(), "Own English");
+    setting.languageSpecificTexts.clear();
+    EXPECT_EQ(setting.Text(), "Authored");
+}
+
+TEST_F(LanguageTexts, LocaleKeySettingNamesItsLookupKey)
+{
+    StartInThai();
+    const UILocaleKeySetting level(UIFormatKeys::UI_FORMAT_LEVEL);
+    EXPECT_FALSE(level.useCustomValue);
+    EXPECT_EQ(level.ToString(), "UI_FORMAT_LEVEL");
+    EXPECT_EQ(level.ToFormat(), "Radap: {0}");
+    LanguageManager::ChangeLanguage("EN");
+    EXPECT_EQ(level.ToFormat(), "Lv: {0}");
+    EXPECT_EQ(level.GetText(), "Lv: {0}");
+
+    UILocaleKeySetting custom(UIFormatKeys::UI_CUSTOM);
+    EXPECT_EQ(custom.ToString(), "");
+    EXPECT_EQ(custom.GetText(), "");
+    custom.customKey = "UI_LABEL_WARNING";
+    EXPECT_EQ(custom.ToString(), "UI_LABEL_WARNING");
+    EXPECT_EQ(custom.GetText(), "Warning");
+
+    EXPECT_EQ(UILocaleKeySetting(UIFormatKeys::UI_FORMAT_WEIGHT_RATE).GetText(), "UI_FORMAT_WEIGHT_RATE");
+    const UILocaleKeySetting unnamed(static_cast<UIFormatKeys>(3));
+    EXPECT_EQ(unnamed.ToString(), "3");
+    EXPECT_EQ(unnamed.GetText(), "3");
+}
+
+TEST_F(LanguageTexts, CustomValueSkipsTheLookupOnlyInToFormat)
+{
+    StartInThai();
+    UILocaleKeySetting setting(UIFormatKeys::UI_FORMAT_LEVEL);
+    setting.useCustomValue = true;
+    setting.customValue = "Hello";
+    EXPECT_EQ(setting.ToString(), "K->Hello");
+    EXPECT_EQ(setting.ToFormat(), "Hello");
+    EXPECT_EQ(setting.GetText(), "Sawasdee");  // the Thai table holds the whole prefixed key
+    LanguageManager::ChangeLanguage("EN");
+    EXPECT_EQ(setting.GetText(), "Hello");
+}
+
+TEST_F(LanguageTexts, RecordsReadFromAuthoredContent)
+{
+    const Engine::Value record = Engine::Json::Parse(R"({"useCustomValue": false, "localeKey": 9, "customKey": ""})");
+    UILocaleKeySetting setting;
+    Engine::ReadContext context(Engine::ReadMode::Content, nullptr, "ui/label.json");
+    Engine::ReadInto(setting, record, context);
+    EXPECT_EQ(setting.localeKey, UIFormatKeys::UI_FORMAT_LEVEL);
+
+    Korvane::Language language;
+    Engine::ReadInto(
+        language, Engine::Json::Parse(R"({"languageKey": "TH", "dataList": [{"key": "A", "value": "b"}]})"), context);
+    EXPECT_EQ(language.languageKey, "TH");
+    ASSERT_EQ(language.dataList.size(), 1u);
+    EXPECT_EQ(language.dataList[0].value, "b");
+}
+
+class ContentTables : public LanguageTest {
+protected:
+    void Write(const std::filesystem::path& file, std::string_view text)
+    {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+};
+
+TEST_F(ContentTables, ReadLocalesInFileOrderWithEarlierRootsWinning)
+{
+    const std::filesystem::path first = _folder / "content";
+    const std::filesystem::path second = _folder / "mods";
+    Write(
+        first / "languages/th.json",
+        R"({"code": "TH", "tables": [{"name": "String Table", "entries": [{"key": "A", "value": "1"}, {"key": "A", "value": "2"}]}]})");
+    Write(first / "languages/en.json", R"({"code": "EN", "tables": [{"name": "Other", "entries": []}]})");
+    Write(second / "languages/th.json", R"({"code": "XX", "tables": []})");
+    Write(second / "languages/de.json", R"({"code": "DE", "tables": [{"name": "String Table", "entries": []}]})");
+    Write(first / "languages/notes.txt", "not a locale");
+    Write(first / "languages/broken.json", R"({"code": "BR", "tables": [{"name": "String Table", "entrys": []}]})");
+    Engine::Testing::ExpectLoggedError("broken.json");
+
+    const Korvane::ContentStringTables tables({first, second});
+    EXPECT_THAT(tables.LocaleCodes(), ElementsAre("DE", "EN", "TH"));
+    const auto thai = tables.FindTable("String Table", "TH");
+    ASSERT_TRUE(thai);
+    ASSERT_EQ(thai->size(), 2u);  // duplicates are the reader's to judge
+    EXPECT_EQ((*thai)[1].value, "2");
+    EXPECT_FALSE(tables.FindTable("String Table", "EN"));
+    EXPECT_FALSE(tables.FindTable("String Table", "XX"));
+    EXPECT_FALSE(tables.FindTable("string table", "TH"));
+}
+
+TEST_F(ContentTables, FeedTheLanguageManager)
+{
+    Write(
+        _folder / "content/languages/th.json",
+        R"({"code": "TH", "tables": [{"name": "String Table", "entries": [{"key": "UI_LABEL_ERROR", "value": "Phit"}]}]})");
+    Korvane::StringTables::Install(std::make_shared<Korvane::ContentStringTables>(
+        std::vector<std::filesystem::path>{_folder / "content", _folder / "missing"}));
+    StartManager([](LanguageManager& manager) { manager.defaultLanguageKey = "TH"; });
+    EXPECT_EQ(LanguageManager::GetText("UI_LABEL_ERROR"), "Phit");
+}
+
+}  // namespace language_test
