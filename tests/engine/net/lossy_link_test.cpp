@@ -382,6 +382,8 @@ TEST_F(LossyObjects, ObserversEndWithTheServersObjectsAndEveryReliableCallRunsOn
                                             crate->contents.Count(), mirror->flashes.size(), crate->flashes.size())
                               : "; missing";
             }
+        for (auto id : server.ConnectionIds())
+            why += fmt::format("; pending for {}: {}", id, server.Server()->GetTransport().PendingBytes(id));
         FAIL() << fmt::format("pushes {}/{} {}/{}", crates[0]->pushes.size(), commands[0], crates[1]->pushes.size(),
                               commands[1])
                << why;
