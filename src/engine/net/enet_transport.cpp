@@ -81,6 +81,14 @@ void SendControl(ENetPeer* peer, std::uint8_t kind, std::span<const std::uint8_t
     Send(peer, ControlChannel, ENET_PACKET_FLAG_RELIABLE, bytes);
 }
 
+// Milliseconds since a time of the library's clock, which wraps; a time in the future counts as now.
+enet_uint32 Since(enet_uint32 then)
+{
+    enet_uint32 now = enet_time_get();
+    enet_uint32 elapsed = now - then;
+    return elapsed >= 86400000u ? 0 : elapsed;
+}
+
 TransportEvent Disconnected(ConnectionId id, DisconnectReason reason)
 {
     TransportEvent event;
@@ -348,6 +356,21 @@ std::int64_t EnetTransport::PeerRoundTripTime(ConnectionId id) const
 {
     auto found = _state->peers.find(id);
     return found == _state->peers.end() ? 0 : static_cast<std::int64_t>(found->second->roundTripTime);
+}
+
+std::int64_t EnetTransport::PeerSilenceMs(ConnectionId id) const
+{
+    auto found = _state->peers.find(id);
+    if (found == _state->peers.end())
+        return -1;
+    return static_cast<std::int64_t>(enet_transport::Since(found->second->lastReceiveTime));
+}
+
+std::int64_t EnetTransport::ServerSilenceMs() const
+{
+    if (!_state->serverPeer || !_state->clientConnected)
+        return -1;
+    return static_cast<std::int64_t>(enet_transport::Since(_state->serverPeer->lastReceiveTime));
 }
 
 std::int64_t EnetTransport::ServerRoundTripTime() const

@@ -17,7 +17,9 @@ public:
     EnetTransport();
     ~EnetTransport() override;
 
-    /// How long a silent peer is kept before it times out; applies to connections opened afterwards.
+    /// How long a reliable packet may go unacknowledged before the library gives the peer up; applies to
+    /// connections opened afterwards. It backs up the message layer's own time-out, which watches silence
+    /// and so should be the shorter.
     void SetPeerTimeoutMs(std::uint32_t ms) { _peerTimeoutMs = ms; }
 
 protected:
@@ -33,13 +35,15 @@ protected:
     std::size_t PeerPendingBytes(ConnectionId id) const override;
     std::int64_t PeerRoundTripTime(ConnectionId id) const override;
     std::int64_t ServerRoundTripTime() const override;
+    std::int64_t PeerSilenceMs(ConnectionId id) const override;
+    std::int64_t ServerSilenceMs() const override;
 
 private:
     void PollServer();
     void PollClient();
 
     std::unique_ptr<enet_transport::State> _state;
-    std::uint32_t _peerTimeoutMs = 10000;
+    std::uint32_t _peerTimeoutMs = 30000;
 };
 
 }  // namespace Engine

@@ -447,8 +447,16 @@ void NetEndpoint::ServiceKeepAlive()
     for (auto it = _peers.begin(); it != _peers.end(); ++it) {
         Peer& peer = it.value();
         if (now - peer.lastReceivedMs > _settings.timeoutMs) {
-            silent.push_back(it->first);
-        } else if (now - peer.lastPingMs >= _settings.pingIntervalMs) {
+            // A transport that still hears the peer (its own keep-alives, acknowledgements) keeps it:
+            // on a poor link our frames may wait behind a resent one while the link itself lives.
+            std::int64_t heard =
+                it->first == ServerConnectionId ? _transport->ClientSilenceMs() : _transport->SilenceMs(it->first);
+            if (heard < 0 || heard > _settings.timeoutMs) {
+                silent.push_back(it->first);
+                continue;
+            }
+        }
+        if (now - peer.lastPingMs >= _settings.pingIntervalMs) {
             peer.lastPingMs = now;
             due.push_back(it->first);
         }

@@ -8,6 +8,14 @@
 
 namespace Engine {
 
+std::int32_t NetworkIdentity::HashOfAssetId(std::string_view assetId)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : assetId)
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    return static_cast<std::int32_t>(hash);
+}
+
 bool NetworkIdentity::IsSubscribedBy(ConnectionId id) const
 {
     return std::find(_subscribers.begin(), _subscribers.end(), id) != _subscribers.end();

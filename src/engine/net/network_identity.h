@@ -21,8 +21,12 @@ class NetworkIdentity : public Component {
 public:
     NetworkIdentity() = default;
 
-    std::int32_t hashAssetId = 0;  ///< The template's key on every peer.
-    std::string assetId;           ///< The template's name as text.
+    /// The template's key on every peer; when 0 at registration, it is taken from the asset id text.
+    std::int32_t hashAssetId = 0;
+    std::string assetId;  ///< The template's name as text.
+
+    /// A hash of the text that is the same on every peer and platform (32-bit FNV-1a).
+    static std::int32_t HashOfAssetId(std::string_view assetId);
     bool isSceneObject = false;
     ObjectId sceneObjectId = 0;  ///< Stable id of a scene object; saved games name objects by it.
     float visibleRange = 0;      ///< How far it can be seen; 0 or less takes the interest manager's default.

@@ -21,6 +21,8 @@ void NetworkManager::RegisterSpawnable(SceneObject& templateObject)
         Log::Error("net", "{} cannot be spawned: it has no NetworkIdentity", templateObject.DebugName());
         return;
     }
+    if (identity->hashAssetId == 0 && !identity->assetId.empty())
+        identity->hashAssetId = NetworkIdentity::HashOfAssetId(identity->assetId);
     _state->templates.insert_or_assign(identity->hashAssetId, Ref<SceneObject>(templateObject));
 }
 

@@ -201,3 +201,19 @@ std::int64_t Transport::ClientRoundTripTime() const
 }
 
 }  // namespace Engine
+
+namespace Engine {
+
+std::int64_t Transport::SilenceMs(ConnectionId id) const
+{
+    if (_localClient && id == _localClientId)
+        return -1;
+    return _serverStarted ? PeerSilenceMs(id) : -1;
+}
+
+std::int64_t Transport::ClientSilenceMs() const
+{
+    return _clientStarted && !_localClient ? ServerSilenceMs() : -1;
+}
+
+}  // namespace Engine

@@ -80,6 +80,10 @@ public:
     /// Round trip in ms, 0 where not known.
     std::int64_t RoundTripTime(ConnectionId id) const;
     std::int64_t ClientRoundTripTime() const;
+    /// Milliseconds since the transport last heard anything at all from the peer (its own keep-alives and
+    /// acknowledgements included), or -1 where it cannot tell.
+    std::int64_t SilenceMs(ConnectionId id) const;
+    std::int64_t ClientSilenceMs() const;
 
 protected:
     virtual bool OpenServer(const ServerOptions& options) = 0;
@@ -95,6 +99,8 @@ protected:
     virtual std::size_t PeerPendingBytes(ConnectionId id) const { return 0; }
     virtual std::int64_t PeerRoundTripTime(ConnectionId id) const { return 0; }
     virtual std::int64_t ServerRoundTripTime() const { return 0; }
+    virtual std::int64_t PeerSilenceMs(ConnectionId id) const { return -1; }
+    virtual std::int64_t ServerSilenceMs() const { return -1; }
 
     void PushServerEvent(TransportEvent event) { _serverEvents.push_back(std::move(event)); }
     /// A remote client reports its end; after Disconnected the client half counts as stopped.

@@ -327,6 +327,16 @@ TEST_F(LossyObjects, ObserversEndWithTheServersObjectsAndEveryReliableCallRunsOn
         auto identity = client.FindSpawned(crate->GetObjectId());
         return identity ? identity->GetComponent<PeerCrate>() : Engine::Ref<PeerCrate>();
     };
+    // Every client sees every crate before the rounds, so that every call of a round is for it.
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            for (auto* client : clients)
+                for (auto& crate : crates)
+                    if (!mirrorOf(*client, crate))
+                        return false;
+            return true;
+        },
+        40));
     for (int round = 0; round < Rounds; ++round) {
         for (auto& crate : crates) {
             crate->hp = round;
@@ -362,19 +372,30 @@ TEST_F(LossyObjects, ObserversEndWithTheServersObjectsAndEveryReliableCallRunsOn
                    crates[1]->pushes.size() == std::size_t(commands[1]);
         },
         30);
-    ASSERT_TRUE(settled);
+    if (!settled) {
+        std::string why;
+        for (auto* client : clients)
+            for (auto& crate : crates) {
+                auto mirror = mirrorOf(*client, crate);
+                why += mirror ? fmt::format("; {} hp {}/{} items {}/{} flashes {}/{}", crate->name.Value(),
+                                            mirror->hp.Value(), crate->hp.Value(), mirror->contents.Count(),
+                                            crate->contents.Count(), mirror->flashes.size(), crate->flashes.size())
+                              : "; missing";
+            }
+        for (auto id : server.ConnectionIds())
+            why += fmt::format("; pending for {}: {}", id, server.Server()->GetTransport().PendingBytes(id));
+        FAIL() << fmt::format("pushes {}/{} {}/{}", crates[0]->pushes.size(), commands[0], crates[1]->pushes.size(),
+                              commands[1])
+               << why;
+    }
     EXPECT_GT(relay.Dropped(), 0u);
     EXPECT_GT(commands[0], 0);
     for (auto* client : clients)
         for (auto& crate : crates) {
             auto mirror = mirrorOf(*client, crate);
             EXPECT_EQ(mirror->name.Value(), crate->name.Value());
-            // A broadcast made before this client saw the crate is not for it; the rest came once, in order.
-            auto& seen = mirror->flashes;
-            ASSERT_FALSE(seen.empty());
-            EXPECT_EQ(seen.back(), Rounds - 1);
-            for (std::size_t i = 1; i < seen.size(); ++i)
-                EXPECT_EQ(seen[i], seen[i - 1] + 1);
+            // Every broadcast came once, in order.
+            EXPECT_EQ(mirror->flashes, Serials(Rounds));
         }
     for (int i = 0; i < 2; ++i)
         for (int k = 0; k < commands[i]; ++k)

@@ -324,7 +324,15 @@ TEST_P(NetLayerTest, VersionMismatchIsRefusedWithAReason)
 TEST_P(NetLayerTest, SilentPeersTimeOut)
 {
     TestClient& client = Join();
-    now += 20000;  // nobody heard from anybody in that time
+    // Nobody heard from anybody in that time. A transport that hears its peers by itself must also
+    // have heard nothing: the client is not serviced for longer than the (short) time-out.
+    server->Settings().timeoutMs = 300;
+    client.Settings().timeoutMs = 300;
+    for (int i = 0; i < 80; ++i) {
+        server->Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    now += 20000;
     server->Update();
     EXPECT_TRUE(server->ConnectionIds().empty());
     client.Update();

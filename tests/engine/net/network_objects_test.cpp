@@ -498,7 +498,7 @@ TEST_F(NetworkObjectsTest, TheDiscoveryComponentRaisesOnTheMainLoop)
 TEST_F(NetworkObjectsTest, SeveralBehavioursOwnerOnlyListsNamedTargetsEventsAndServerTime)
 {
     SceneObject& bagged = CreateTemplate("bagged");
-    bagged.AddComponent<NetworkIdentity>().hashAssetId = 503;
+    bagged.AddComponent<NetworkIdentity>().assetId = "bagged crate";  // its hash is taken from the text
     bagged.AddComponent<BaggedCrate>();
     server->RegisterSpawnable(bagged);
     LocalManager* owner = Join();
@@ -512,7 +512,10 @@ TEST_F(NetworkObjectsTest, SeveralBehavioursOwnerOnlyListsNamedTargetsEventsAndS
     server->onInstanceTaken.AddListener(*server, [&](Ref<NetworkIdentity>) { ++taken; });
 
     ConnectionId ownerId = server->ConnectionIds()[0], otherId = server->ConnectionIds()[1];
-    auto identity = server->InstantiateSpawnable(503, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    std::int32_t hash = NetworkIdentity::HashOfAssetId("bagged crate");
+    EXPECT_EQ(bagged.GetComponent<NetworkIdentity>()->hashAssetId, hash);
+    EXPECT_FALSE(server->InstantiateSpawnable(hash + 1, {0, 0, 0}, glm::quat(1, 0, 0, 0)));  // unknown: none
+    auto identity = server->InstantiateSpawnable(hash, {0, 0, 0}, glm::quat(1, 0, 0, 0));
     EXPECT_EQ(taken, 1);
     ASSERT_EQ(identity->Owner().GetComponents<NetworkBehaviour>().size(), 2u);  // the bag joined at wake
     Ref<Bag> bag = identity->GetComponent<Bag>();
