@@ -100,7 +100,8 @@ TEST_F(ReflectionUtilsTest, TheAttributeSearchWalksTheGraphOnce)
     EXPECT_TRUE(ReflectionUtils::HasAttribute<ReadOnlyFieldAttribute>(title));
     EXPECT_FALSE(ReflectionUtils::HasAttribute<PatchMark>(title));
     EXPECT_TRUE(ReflectionUtils::HasAttribute<CategoryAttribute>(Engine::TypeOf<Reward>(), false));
-    EXPECT_TRUE(ReflectionUtils::HasAttribute<ReflectionAttribute>(Engine::TypeOf<Reward>(), true)) << "base attribute classes";
+    EXPECT_TRUE(ReflectionUtils::HasAttribute<ReflectionAttribute>(Engine::TypeOf<Reward>(), true))
+        << "base attribute classes";
     EXPECT_FALSE(ReflectionUtils::HasAttribute<CategoryAttribute>(Engine::TypeOf<Chest>(), true));
     EXPECT_TRUE(ReflectionUtils::HasInterface<Engine::Object>(Engine::TypeOf<Chest>()));
     EXPECT_THROW(ReflectionUtils::AddFieldAttribute(Engine::TypeOf<Chest>(), "missing", nullptr), Engine::TypeError);
