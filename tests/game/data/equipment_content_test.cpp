@@ -18,7 +18,7 @@ namespace {
 using namespace Korvane;
 using Korvane::Testing::DataTest;
 
-std::filesystem::path ContentRoot()
+std::filesystem::path EquipmentContentRoot()
 {
     const char* source = std::getenv("DRAVEL_SOURCE_DIR");
     return std::filesystem::path(source != nullptr ? source : ".") / "content";
@@ -26,7 +26,7 @@ std::filesystem::path ContentRoot()
 
 class EquipmentContentTest : public DataTest {
 protected:
-    Engine::AssetCatalog catalog{{ContentRoot()}};
+    Engine::AssetCatalog catalog{{EquipmentContentRoot()}};
 };
 
 TEST_F(EquipmentContentTest, TheFirearmsTakeTheirTypesAmmunitionAndSight)
