@@ -7,6 +7,8 @@
 #include "game/core/generic_utils.h"
 #include "game/data/base_game_data.h"
 #include "game/data/items/base_item.h"
+#include "game/data/skills/base_skill.h"
+#include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
 #include "game/instance/language_manager.h"
 

@@ -5,6 +5,7 @@
 #include "game/data/damage_element.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
+#include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
 
@@ -134,6 +135,11 @@ BuffRemovalMap& CombineBuffRemovals(BuffRemovalMap& result, const std::pair<Buff
     return result;
 }
 
+SkillLevelMap& CombineSkills(SkillLevelMap& result, const GameDataPair<BaseSkill, std::int32_t>& entry)
+{
+    return Detail::AddPair(result, entry);
+}
+
 ItemAmountMap& CombineItems(ItemAmountMap& result, const GameDataPair<BaseItem, std::int32_t>& entry)
 {
     return Detail::AddPair(result, entry);
@@ -187,6 +193,11 @@ DamageElementMap& CombineResistances(DamageElementMap& result, const DamageEleme
 DamageElementMap& CombineArmors(DamageElementMap& result, const DamageElementMap* combine)
 {
     return Detail::Merge(result, combine, [](DamageElementMap& map, const auto& pair) { CombineArmors(map, pair); });
+}
+
+SkillLevelMap& CombineSkills(SkillLevelMap& result, const SkillLevelMap* combine)
+{
+    return Detail::Merge(result, combine, [](SkillLevelMap& map, const auto& pair) { CombineSkills(map, pair); });
 }
 
 StatusEffectMap& CombineStatusEffectResistances(StatusEffectMap& result, const StatusEffectMap* combine)
@@ -337,9 +348,7 @@ GameDataPair<AmmoType, std::int32_t> ToKeyValuePair(const AmmoTypeAmount& source
     return {source.ammoType, source.amount};
 }
 
-// TODO(game/data): the CombineSkills members (one pair, a map, SkillLevel, SkillIncremental, MonsterSkill and
-// PetSkill records) hash skills as keys and come with the skill classes; the MonsterSkill and PetSkill pairs with
-// the monster and pet data.
+// TODO(game/data): the MonsterSkill and PetSkill pairs and their CombineSkills come with the monster and pet data.
 
 DamageMap& CombineDamages(std::span<const DamageAmount> sources, DamageMap& result, float rate)
 {
@@ -428,6 +437,21 @@ StatusEffectMap& CombineStatusEffectResistances(std::span<const StatusEffectResi
 {
     for (const StatusEffectResistanceIncremental& source : sources)
         CombineStatusEffectResistances(result, ToKeyValuePair(source, level, rate));
+    return result;
+}
+
+SkillLevelMap& CombineSkills(std::span<const SkillLevel> sources, SkillLevelMap& result, float rate)
+{
+    for (const SkillLevel& source : sources)
+        CombineSkills(result, ToKeyValuePair(source, rate));
+    return result;
+}
+
+SkillLevelMap& CombineSkills(std::span<const SkillIncremental> sources, SkillLevelMap& result, std::int32_t level,
+                             float rate)
+{
+    for (const SkillIncremental& source : sources)
+        CombineSkills(result, ToKeyValuePair(source, level, rate));
     return result;
 }
 

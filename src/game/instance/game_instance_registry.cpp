@@ -6,10 +6,16 @@
 #include "game/data/character_appearance.h"
 #include "game/data/currency.h"
 #include "game/data/damage_element.h"
+#include "game/data/faction.h"
 #include "game/data/game_data_consts.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/equipment_types.h"
 #include "game/data/items/harvestable.h"
+#include "game/data/items/item_craft.h"
+#include "game/data/player_cosmetics.h"
+#include "game/data/skills/base_skill.h"
+#include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
 
 #include <fmt/core.h>
@@ -322,6 +328,21 @@ void GameInstance::AddBoundItems(std::span<const Engine::Ref<BaseItem>> items)
     AddManyGameData<BaseItem>(Items(), copies);
 }
 
+void GameInstance::AddItemCraftFormulas(std::int32_t sourceId, std::span<const Engine::Ref<ItemCraftFormula>> formulas)
+{
+    const std::vector<Engine::Ref<ItemCraftFormula>> copy(formulas.begin(), formulas.end());
+    // Every formula of the list learns where it can be crafted, also one that another of its id outranks.
+    for (const Engine::Ref<ItemCraftFormula>& formula : copy) {
+        if (!formula)
+            continue;
+        if (sourceId != 0)
+            formula->SourceIds().insert(sourceId);
+        if (formula->canBeCraftedWithoutSource)
+            formula->SourceIds().insert(0);
+    }
+    AddManyGameData<ItemCraftFormula>(ItemCraftFormulas(), copy);
+}
+
 void GameInstance::AddHarvestables(std::span<const Engine::Ref<Harvestable>> harvestables)
 {
     AddManyGameData(Harvestables(), harvestables);
@@ -330,6 +351,71 @@ void GameInstance::AddHarvestables(std::span<const Engine::Ref<Harvestable>> har
 void GameInstance::AddAmmoTypes(std::span<const Engine::Ref<AmmoType>> ammoTypes)
 {
     AddManyGameData(AmmoTypes(), ammoTypes);
+}
+
+void GameInstance::AddArmorTypes(std::span<const Engine::Ref<ArmorType>> armorTypes)
+{
+    AddManyGameData(ArmorTypes(), armorTypes);
+}
+
+void GameInstance::AddWeaponTypes(std::span<const Engine::Ref<WeaponType>> weaponTypes)
+{
+    AddManyGameData(WeaponTypes(), weaponTypes);
+}
+
+void GameInstance::AddSkills(std::span<const Engine::Ref<BaseSkill>> skills)
+{
+    AddManyGameData(Skills(), skills);
+}
+
+void GameInstance::AddSkills(std::span<const SkillLevel> skills)
+{
+    Registry::AddFirstFields(Skills(), skills, &SkillLevel::skill);
+}
+
+void GameInstance::AddSkills(std::span<const SkillIncremental> skills)
+{
+    Registry::AddFirstFields(Skills(), skills, &SkillIncremental::skill);
+}
+
+void GameInstance::AddSkills(std::span<const SkillRandomLevel> skills)
+{
+    Registry::AddFirstFields(Skills(), skills, &SkillRandomLevel::skill);
+}
+
+void GameInstance::AddPlayerIcons(std::span<const Engine::Ref<PlayerIcon>> playerIcons)
+{
+    AddManyGameData(PlayerIcons(), playerIcons);
+}
+
+void GameInstance::AddPlayerFrames(std::span<const Engine::Ref<PlayerFrame>> playerFrames)
+{
+    AddManyGameData(PlayerFrames(), playerFrames);
+}
+
+void GameInstance::AddPlayerTitles(std::span<const Engine::Ref<PlayerTitle>> playerTitles)
+{
+    AddManyGameData(PlayerTitles(), playerTitles);
+}
+
+void GameInstance::AddGuildSkills(std::span<const Engine::Ref<GuildSkill>> guildSkills)
+{
+    AddManyGameData(GuildSkills(), guildSkills);
+}
+
+void GameInstance::AddGuildIcons(std::span<const Engine::Ref<GuildIcon>> guildIcons)
+{
+    AddManyGameData(GuildIcons(), guildIcons);
+}
+
+void GameInstance::AddFactions(std::span<const Engine::Ref<Faction>> factions)
+{
+    AddManyGameData(Factions(), factions);
+}
+
+void GameInstance::AddEquipmentSets(std::span<const Engine::Ref<EquipmentSet>> equipmentSets)
+{
+    AddManyGameData(EquipmentSets(), equipmentSets);
 }
 
 void GameInstance::AddCharacterAppearances(std::span<const Engine::Ref<CharacterAppearance>> appearances)

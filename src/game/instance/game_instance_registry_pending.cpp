@@ -15,42 +15,6 @@ void GameInstance::AddItems(std::span<const ItemRandomByWeight>)
     // TODO(game/data): each entry's item through AddItems, with the reward boxes.
 }
 
-void GameInstance::AddItemCraftFormulas(std::int32_t, std::span<const Engine::Ref<ItemCraftFormula>>)
-{
-    // TODO(game/data): add the source id (and 0 for formulas craftable without a source) to each formula's
-    // SourceIds, then register them, with the craft formulas.
-}
-
-void GameInstance::AddArmorTypes(std::span<const Engine::Ref<ArmorType>>)
-{
-    // TODO(game/data): AddManyGameData(ArmorTypes(), ...), with the armour types.
-}
-
-void GameInstance::AddWeaponTypes(std::span<const Engine::Ref<WeaponType>>)
-{
-    // TODO(game/data): AddManyGameData(WeaponTypes(), ...), with the weapon types.
-}
-
-void GameInstance::AddSkills(std::span<const Engine::Ref<BaseSkill>>)
-{
-    // TODO(game/data): AddManyGameData(Skills(), ...), with the skills.
-}
-
-void GameInstance::AddSkills(std::span<const SkillLevel>)
-{
-    // TODO(game/data): each entry's skill into Skills(), with the skills.
-}
-
-void GameInstance::AddSkills(std::span<const SkillIncremental>)
-{
-    // TODO(game/data): each entry's skill into Skills(), with the skills.
-}
-
-void GameInstance::AddSkills(std::span<const SkillRandomLevel>)
-{
-    // TODO(game/data): each entry's skill into Skills(), with the skills.
-}
-
 void GameInstance::AddNpcDialogs(std::span<const Engine::Ref<BaseNpcDialog>>)
 {
     // TODO(game/data): AddManyGameData(NpcDialogs(), ...), with the NPC dialogs.
@@ -59,31 +23,6 @@ void GameInstance::AddNpcDialogs(std::span<const Engine::Ref<BaseNpcDialog>>)
 void GameInstance::AddQuests(std::span<const Engine::Ref<Quest>>)
 {
     // TODO(game/data): AddManyGameData(Quests(), ...), with the quests.
-}
-
-void GameInstance::AddPlayerIcons(std::span<const Engine::Ref<PlayerIcon>>)
-{
-    // TODO(game/data): AddManyGameData(PlayerIcons(), ...), with the player cosmetics.
-}
-
-void GameInstance::AddPlayerFrames(std::span<const Engine::Ref<PlayerFrame>>)
-{
-    // TODO(game/data): AddManyGameData(PlayerFrames(), ...), with the player cosmetics.
-}
-
-void GameInstance::AddPlayerTitles(std::span<const Engine::Ref<PlayerTitle>>)
-{
-    // TODO(game/data): AddManyGameData(PlayerTitles(), ...), with the player cosmetics.
-}
-
-void GameInstance::AddGuildSkills(std::span<const Engine::Ref<GuildSkill>>)
-{
-    // TODO(game/data): AddManyGameData(GuildSkills(), ...), with the guild skills.
-}
-
-void GameInstance::AddGuildIcons(std::span<const Engine::Ref<GuildIcon>>)
-{
-    // TODO(game/data): AddManyGameData(GuildIcons(), ...), with the player cosmetics.
 }
 
 void GameInstance::AddGachas(std::span<const Engine::Ref<Gacha>>)
@@ -117,16 +56,6 @@ void GameInstance::AddMapInfos(std::span<const Engine::Ref<BaseMapInfo>>)
 {
     // TODO(game/data): maps with a valid remote scene or scene name, keyed by Id, first wins; Validate, store,
     // then PrepareRelatesData, with the map info.
-}
-
-void GameInstance::AddFactions(std::span<const Engine::Ref<Faction>>)
-{
-    // TODO(game/data): AddManyGameData(Factions(), ...), with the factions.
-}
-
-void GameInstance::AddEquipmentSets(std::span<const Engine::Ref<EquipmentSet>>)
-{
-    // TODO(game/data): AddManyGameData(EquipmentSets(), ...), with the equipment sets.
 }
 
 }  // namespace Korvane

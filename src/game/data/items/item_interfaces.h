@@ -8,7 +8,9 @@
 
 #include <glm/vec2.hpp>
 
+#include <any>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Everything outside the item classes reads items through these interfaces. A member that returns a record of a
@@ -33,7 +35,7 @@ struct MovementRestriction;
 struct ActionRestriction;
 struct CrosshairSetting;
 struct SocketEnhanceEffect;
-struct AimControlData;
+struct AimPosition;
 class WeaponAbility;
 enum class FireType : std::uint8_t;
 
@@ -78,7 +80,8 @@ class ICustomAimController {
 public:
     virtual ~ICustomAimController() = default;
     virtual bool HasCustomAimControls() const = 0;
-    virtual const AimControlData& UpdateAimControls(glm::vec2 aimAxes, const AimControlData& data) = 0;
+    /// Where the use is aimed, from the aim axes and the extra arguments that the caller passes.
+    virtual AimPosition UpdateAimControls(glm::vec2 aimAxes, std::span<const std::any> data) = 0;
     virtual void FinishAimControls(bool isCancel) = 0;
     virtual bool IsChanneledAbility() const = 0;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/data/skills/base_skill.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace Korvane {
+
+/// A skill aimed at a point on the ground within its cast distance. A client's aim controller keeps the point in
+/// range; the server does not trust that and limits the point again before acting on it (LimitAimPoint).
+class BaseAreaSkill : public BaseSkill {
+public:
+    IncrementalFloat castDistance;
+    IncrementalFloat areaDuration;   ///< Seconds the spawned area lives.
+    IncrementalFloat applyDuration;  ///< Seconds between two applications of its effect.
+    bool overrideTargetDetectionLayerMask = false;
+    std::int32_t targetDetectionLayerMask = 0;
+    bool overrideGroundDetectionLayerMask = false;
+    std::int32_t groundDetectionLayerMask = 0;
+    // TODO(game/assets): remoteTargetObjectPrefab, the marker shown at the aimed point (RemoteTargetObjectPrefab).
+    // TODO(game/instance): TargetDetectionLayerMask and GroundDetectionLayerMask fall back to the game instance's
+    // GetTargetLayerMask and GetAreaSkillGroundDetectionLayerMask, once the instance has its layer settings.
+    // TODO(game/entities): UpdateAimControls and FinishAimControls through the area skill aim controller, passing
+    // the skill level given as the first extra argument; GetDefaultAttackAimPosition (the target's feet).
+
+    Korvane::SkillType SkillType() const override { return Korvane::SkillType::Active; }
+    bool HasCustomAimControls() const override { return true; }
+    float GetCastDistance(const ISkillUser& user, std::int32_t level, bool isLeftHand) const override;
+    float GetCastFov(const ISkillUser& user, std::int32_t level, bool isLeftHand) const override;
+
+    /// The point to act on. On the server, for a player user: none for a missing or non-finite point, and a point
+    /// farther than the cast distance + 1 from the user on the ground plane is pulled back to that distance, its
+    /// height kept. Everywhere else the point is used as sent.
+    std::optional<glm::vec3> LimitAimPoint(const ISkillUser& user, std::int32_t level,
+                                           const std::optional<glm::vec3>& aimPosition) const;
+
+protected:
+    /// Teleports the user to the point when there is one.
+    static void WarpUser(ISkillUser& user, const std::optional<glm::vec3>& point);
+};
+
+}  // namespace Korvane

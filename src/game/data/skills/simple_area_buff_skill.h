@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/data/buff.h"
+#include "game/data/skills/base_area_skill.h"
+
+namespace Korvane {
+
+/// Spawns an area buff entity at the aimed point (server), optionally warping the user there.
+class SimpleAreaBuffSkill : public BaseAreaSkill {
+public:
+    // TODO(game/assets): remoteAreaBuffEntity (AssetReferenceAreaBuffEntity), the area entity template.
+    Korvane::Buff buff;
+    bool applyBuffToEveryone = false;  ///< The area buffs every character, not only allies.
+    bool isWarpToAimPosition = false;
+
+    const Korvane::Buff* TryGetBuff() const override { return &buff; }
+    void ApplySkillImplement(ISkillUser& user, std::int32_t level, bool isLeftHand, const CharacterItem& weapon,
+                             std::int32_t simulateSeed, std::uint8_t triggerIndex, std::uint8_t spreadIndex,
+                             const std::vector<DamageMap>& damageAmounts, std::uint32_t targetObjectId,
+                             const std::optional<glm::vec3>& aimPosition) override;
+};
+}  // namespace Korvane
