@@ -12,7 +12,8 @@ class SeededRandom;
     X(HpRecovery, hpRecovery)                                                                                         \
     X(HpLeechRate, hpLeechRate)                                                                                       \
     X(Mp, mp)                                                                                                         \
-    X(MpRecovery, mpRecovery) X(MpLeechRate, mpLeechRate) X(Stamina, stamina) X(StaminaRecovery, staminaRecovery)     \
+    X(MpRecovery, mpRecovery)                                                                                         \
+    X(MpLeechRate, mpLeechRate) X(Stamina, stamina) X(StaminaRecovery, staminaRecovery)                               \
         X(StaminaLeechRate, staminaLeechRate) X(Food, food) X(Water, water) X(Accuracy, accuracy) X(Evasion, evasion) \
             X(CriRate, criRate) X(CriDmgRate, criDmgRate) X(BlockRate, blockRate) X(BlockDmgRate, blockDmgRate)       \
                 X(MoveSpeed, moveSpeed) X(AtkSpeed, atkSpeed) X(WeightLimit, weightLimit) X(SlotLimit, slotLimit)     \
