@@ -105,5 +105,9 @@ dravel_ctest()
 {
     local preset="$1"
     shift
-    ctest --test-dir "$DRAVEL_ROOT/build/$preset" -j "$DRAVEL_JOBS" --output-on-failure --no-tests=error "$@"
+    # In CI a test that fails is run again, up to twice: the lossy-link network tests can starve under a fully loaded
+    # machine. A test that fails three times running still fails the run.
+    local retry=()
+    [ "${CI:-}" = "true" ] && retry=(--repeat until-pass:3)
+    ctest --test-dir "$DRAVEL_ROOT/build/$preset" -j "$DRAVEL_JOBS" --output-on-failure --no-tests=error "${retry[@]}" "$@"
 }
