@@ -56,7 +56,18 @@ Tween& Tween::OnComplete(std::function<void()> callback)
 
 void Tween::Kill()
 {
+    if (_killed)
+        return;
     _killed = true;
+    OnKilled();
+}
+
+int Tween::KillTarget(std::int64_t targetId)
+{
+    if (!_hasTarget || _target.InstanceId() != targetId || !IsPlaying())
+        return 0;
+    Kill();
+    return 1;
 }
 
 float Tween::TotalDuration() const noexcept
@@ -170,6 +181,22 @@ void Sequence::Apply(float t)
         if (now >= entry.start || (t >= 1.0f && entry.start <= Duration()))
             entry.tween->Goto(t >= 1.0f ? entry.tween->TotalDuration() : now - entry.start);
     }
+}
+
+void Sequence::OnKilled()
+{
+    for (const Entry& entry : _entries)
+        entry.tween->Kill();
+}
+
+int Sequence::KillTarget(std::int64_t targetId)
+{
+    if (!IsPlaying())
+        return 0;
+    int killed = 0;
+    for (const Entry& entry : _entries)
+        killed += entry.tween->KillTarget(targetId);
+    return killed;
 }
 
 void Sequence::OnLoopStarted()

@@ -44,7 +44,8 @@ public:
     bool IsComplete() const noexcept { return _finished && !_killed; }
     const Ref<Object>& Target() const noexcept { return _target; }
 
-    /// Stops it where it is; it never completes. Safe to call more than once, also from its own callbacks.
+    /// Stops it where it is; it never completes. Safe to call more than once, also from its own callbacks. Killing a
+    /// sequence kills the tweens in it.
     void Kill();
     bool IsKilled() const noexcept { return _killed; }
 
@@ -62,6 +63,10 @@ protected:
     virtual void Apply(float t) = 0;
     /// Restarts its children's clocks (sequences), at each new loop.
     virtual void OnLoopStarted() {}
+    /// Kills its children (sequences).
+    virtual void OnKilled() {}
+    /// Kills this and, inside a sequence, every tween of `targetId`; returns how many were killed.
+    virtual int KillTarget(std::int64_t targetId);
     /// Runs a callback, logging (with the target) what it throws.
     void Call(const std::function<void()>& callback);
 
@@ -107,6 +112,8 @@ public:
 protected:
     void Apply(float t) override;
     void OnLoopStarted() override;
+    void OnKilled() override;
+    int KillTarget(std::int64_t targetId) override;
 
 private:
     struct Entry {

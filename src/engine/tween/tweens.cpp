@@ -124,12 +124,12 @@ void TweenSystem::Step()
 
 int TweenSystem::Kill(std::int64_t targetId)
 {
+    // A sequence's tweens left the running list on its first step; the sequence reaches them.
     int killed = 0;
-    for (const Ref<Tween>& tween : tweens::Hooked().running)
-        if (tween->_hasTarget && tween->_target.InstanceId() == targetId && !tween->_killed && !tween->_finished) {
-            tween->Kill();
-            ++killed;
-        }
+    const std::vector<Ref<Tween>> running = tweens::Hooked().running;
+    for (const Ref<Tween>& tween : running)
+        if (!tween->_inSequence)
+            killed += tween->KillTarget(targetId);
     return killed;
 }
 

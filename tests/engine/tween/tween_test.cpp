@@ -273,6 +273,47 @@ TEST_F(Tweening, KilledSequenceCompletesNothingMore)
     EXPECT_THAT(journal, ElementsAre("grow"));
 }
 
+TEST_F(Tweening, KillsReachTheTweensInsideASequence)
+{
+    // By target: the killed view's tween stops where it is; the others in the sequence play on and complete.
+    FakeView& closing = MakeView("closing");
+    FakeView& staying = MakeView("staying");
+    auto fade = Tweens::Alpha(closing, 0.0f, 0.4f);
+    fade->SetEase(Ease::Linear).OnComplete([&] { journal.push_back("fade"); });
+    auto fill = Tweens::Fill(staying, 1.0f, 0.4f);
+    fill->SetEase(Ease::Linear).OnComplete([&] { journal.push_back("fill"); });
+    auto sequence = Tweens::MakeSequence();
+    sequence->Append(fade).Join(fill);
+    sequence->OnComplete([&] { journal.push_back("sequence"); });
+    StepFrame(0.1);
+    StepFrame(0.1);
+    EXPECT_EQ(Tweens::KillTarget(closing), 1);
+    EXPECT_EQ(Tweens::KillTarget(closing), 0);
+    const float alphaWhenKilled = closing.alpha;
+    EXPECT_FALSE(fade->IsPlaying());
+    StepFrames(10, 0.1);
+    EXPECT_EQ(closing.alpha, alphaWhenKilled);
+    EXPECT_EQ(staying.fill, 1.0f);
+    EXPECT_THAT(journal, ElementsAre("fill", "sequence"));
+
+    // A killed sequence (by handle or all at once) takes its tweens with it.
+    for (const bool all : {false, true}) {
+        auto grow = Tweens::Size(staying, {300, 20}, 1.0f);
+        auto slide = Tweens::AnchorPos(staying, {40, 0}, 1.0f);
+        auto inner = Tweens::MakeSequence();
+        inner->Append(slide);
+        auto outer = Tweens::MakeSequence();
+        outer->Append(grow).Append(inner);
+        StepFrame(0.1);
+        EXPECT_EQ(all ? Tweens::KillAll() : Tweens::Kill(outer), 1);
+        EXPECT_FALSE(grow->IsPlaying());
+        EXPECT_FALSE(inner->IsPlaying());
+        EXPECT_FALSE(slide->IsPlaying());
+        EXPECT_EQ(Tweens::KillTarget(staying), 0);
+        EXPECT_EQ(Tweens::ActiveCount(), 0);
+    }
+}
+
 TEST_F(Tweening, ScaledTimeByDefaultUnscaledOnRequest)
 {
     FakeView& view = MakeView();
