@@ -4,21 +4,58 @@
 #include "engine/base/process_reset.h"
 
 // The float fields, in declaration order; the two flags are handled apart.
-#define KORVANE_CHARACTER_STATS_FLOATS(X)                                                                             \
-    X(hp)                                                                                                             \
-    X(hpRecovery)                                                                                                     \
-    X(hpLeechRate)                                                                                                    \
-    X(mp)                                                                                                             \
-    X(mpRecovery)                                                                                                     \
-    X(mpLeechRate) X(stamina) X(staminaRecovery) X(staminaLeechRate) X(food) X(water) X(accuracy) X(evasion)          \
-        X(criRate) X(criDmgRate) X(blockRate) X(blockDmgRate) X(moveSpeed) X(atkSpeed) X(weightLimit) X(slotLimit)    \
-            X(softCurrencyRate) X(expRate) X(itemDropRate) X(jumpHeight) X(headDamageAbsorbs) X(bodyDamageAbsorbs)    \
-                X(fallDamageAbsorbs) X(gravityRate) X(protectedSlotLimit) X(ammoCapacity) X(recoilRate) X(rateOfFire) \
-                    X(reloadDuration) X(fireSpreadRangeRate) X(fireSpread) X(decreaseFoodDecreation)                  \
-                        X(decreaseWaterDecreation) X(decreaseStaminaDecreation) X(increaseDamageType1)                \
-                            X(increaseDamageType2) X(increaseDamageType3) X(increaseDamageType4) X(atkSpeedType1)     \
-                                X(atkSpeedType2) X(atkSpeedType3) X(atkSpeedType4) X(buyItemPriceRate)                \
-                                    X(sellItemPriceRate)
+// clang-format off
+#define KORVANE_CHARACTER_STATS_FLOATS(X) \
+    X(hp) \
+    X(hpRecovery) \
+    X(hpLeechRate) \
+    X(mp) \
+    X(mpRecovery) \
+    X(mpLeechRate) \
+    X(stamina) \
+    X(staminaRecovery) \
+    X(staminaLeechRate) \
+    X(food) \
+    X(water) \
+    X(accuracy) \
+    X(evasion) \
+    X(criRate) \
+    X(criDmgRate) \
+    X(blockRate) \
+    X(blockDmgRate) \
+    X(moveSpeed) \
+    X(atkSpeed) \
+    X(weightLimit) \
+    X(slotLimit) \
+    X(softCurrencyRate) \
+    X(expRate) \
+    X(itemDropRate) \
+    X(jumpHeight) \
+    X(headDamageAbsorbs) \
+    X(bodyDamageAbsorbs) \
+    X(fallDamageAbsorbs) \
+    X(gravityRate) \
+    X(protectedSlotLimit) \
+    X(ammoCapacity) \
+    X(recoilRate) \
+    X(rateOfFire) \
+    X(reloadDuration) \
+    X(fireSpreadRangeRate) \
+    X(fireSpread) \
+    X(decreaseFoodDecreation) \
+    X(decreaseWaterDecreation) \
+    X(decreaseStaminaDecreation) \
+    X(increaseDamageType1) \
+    X(increaseDamageType2) \
+    X(increaseDamageType3) \
+    X(increaseDamageType4) \
+    X(atkSpeedType1) \
+    X(atkSpeedType2) \
+    X(atkSpeedType3) \
+    X(atkSpeedType4) \
+    X(buyItemPriceRate) \
+    X(sellItemPriceRate)
+// clang-format on
 
 namespace Korvane {
 

@@ -7,20 +7,38 @@ class SeededRandom;
 }
 
 // The 29 stats that can be rolled, as (Name, field stem), in the order of CharacterStats.
-#define KORVANE_RANDOM_CHARACTER_STATS(X)                                                                             \
-    X(Hp, hp)                                                                                                         \
-    X(HpRecovery, hpRecovery)                                                                                         \
-    X(HpLeechRate, hpLeechRate)                                                                                       \
-    X(Mp, mp)                                                                                                         \
-    X(MpRecovery, mpRecovery)                                                                                         \
-    X(MpLeechRate, mpLeechRate) X(Stamina, stamina) X(StaminaRecovery, staminaRecovery)                               \
-        X(StaminaLeechRate, staminaLeechRate) X(Food, food) X(Water, water) X(Accuracy, accuracy) X(Evasion, evasion) \
-            X(CriRate, criRate) X(CriDmgRate, criDmgRate) X(BlockRate, blockRate) X(BlockDmgRate, blockDmgRate)       \
-                X(MoveSpeed, moveSpeed) X(AtkSpeed, atkSpeed) X(WeightLimit, weightLimit) X(SlotLimit, slotLimit)     \
-                    X(SoftCurrencyRate, softCurrencyRate) X(ExpRate, expRate) X(ItemDropRate, itemDropRate)           \
-                        X(JumpHeight, jumpHeight) X(HeadDamageAbsorbs, headDamageAbsorbs)                             \
-                            X(BodyDamageAbsorbs, bodyDamageAbsorbs) X(FallDamageAbsorbs, fallDamageAbsorbs)           \
-                                X(GravityRate, gravityRate)
+// clang-format off
+#define KORVANE_RANDOM_CHARACTER_STATS(X) \
+    X(Hp, hp) \
+    X(HpRecovery, hpRecovery) \
+    X(HpLeechRate, hpLeechRate) \
+    X(Mp, mp) \
+    X(MpRecovery, mpRecovery) \
+    X(MpLeechRate, mpLeechRate) \
+    X(Stamina, stamina) \
+    X(StaminaRecovery, staminaRecovery) \
+    X(StaminaLeechRate, staminaLeechRate) \
+    X(Food, food) \
+    X(Water, water) \
+    X(Accuracy, accuracy) \
+    X(Evasion, evasion) \
+    X(CriRate, criRate) \
+    X(CriDmgRate, criDmgRate) \
+    X(BlockRate, blockRate) \
+    X(BlockDmgRate, blockDmgRate) \
+    X(MoveSpeed, moveSpeed) \
+    X(AtkSpeed, atkSpeed) \
+    X(WeightLimit, weightLimit) \
+    X(SlotLimit, slotLimit) \
+    X(SoftCurrencyRate, softCurrencyRate) \
+    X(ExpRate, expRate) \
+    X(ItemDropRate, itemDropRate) \
+    X(JumpHeight, jumpHeight) \
+    X(HeadDamageAbsorbs, headDamageAbsorbs) \
+    X(BodyDamageAbsorbs, bodyDamageAbsorbs) \
+    X(FallDamageAbsorbs, fallDamageAbsorbs) \
+    X(GravityRate, gravityRate)
+// clang-format on
 
 namespace Korvane {
 
