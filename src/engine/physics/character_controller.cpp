@@ -124,4 +124,21 @@ std::uint32_t CharacterController::Move(Vec3 displacement)
     return _flags;
 }
 
+bool CharacterController::SimpleMove(Vec3 speed)
+{
+    if (!IsActiveAndEnabled() || Id() == 0)
+        return false;
+    if (!Detail::AcceptFinite(speed, "speed", "CharacterController.SimpleMove"))
+        return false;
+    PhysicsScene* world = PhysicsScene::Find(&Owner().GetScene());
+    if (world == nullptr)
+        return false;
+    float dt = Time::DeltaTime();
+    if (_grounded)
+        _fallVelocity = Vec3(0.0f);
+    _fallVelocity += world->World().Gravity() * dt;
+    Move((Vec3(speed.x, 0.0f, speed.z) + _fallVelocity) * dt);
+    return _grounded;
+}
+
 }  // namespace Engine

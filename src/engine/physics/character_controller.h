@@ -37,6 +37,9 @@ public:
 
     /// Moves by `displacement` now, from the transform's position; returns the sides touched. Disabled: nothing.
     std::uint32_t Move(Vec3 displacement);
+    /// Walks at `speed` units a second for this frame (its y is ignored) under the world's gravity, which the
+    /// controller gathers itself while it is in the air; returns whether it stands on ground afterwards.
+    bool SimpleMove(Vec3 speed);
     /// Whether the last move touched ground below.
     bool IsGrounded() const { return _grounded; }
     std::uint32_t Flags() const { return _flags; }
@@ -56,6 +59,7 @@ private:
     bool _grounded = false;
     std::uint32_t _flags = 0;
     Vec3 _velocity{0.0f};
+    Vec3 _fallVelocity{0.0f};  ///< Gathered by SimpleMove while in the air.
 };
 
 }  // namespace Engine

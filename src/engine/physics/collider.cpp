@@ -108,6 +108,7 @@ bool Collider::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHi
 {
     if (_id == 0 || !_world)
         return false;
+    const_cast<Collider*>(this)->SyncPose();
     WorldHit found;
     if (!_world->World().RaycastCollider(_id, origin, direction, maxDistance, found))
         return false;

@@ -249,6 +249,8 @@ void PhysicsWorld::Impl::AddObject(PhysicsColliderRec& rec)
     rec.object->setUserPointer(&rec);
     rec.object->setUserIndex(static_cast<int>(rec.id));
     rec.object->setWorldTransform(WorldTransformOf(rec));
+    // The library multiplies the two sides' restitution; colliders without a body pass a body's bounce on whole.
+    rec.object->setRestitution(1.0f);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (rec.trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;

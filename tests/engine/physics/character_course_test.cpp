@@ -178,6 +178,39 @@ TEST_P(CharacterCourseTest, StandsStillOnAWalkableSlopeUnderTheDownwardPushAndLe
     EXPECT_GT(glm::length(body.GetTransform().Position() - cornered), 1.5f);
 }
 
+/// Calls the controller's simple move each frame with a fixed speed.
+class SimpleWalker : public Component {
+public:
+    Vec3 speed{0.0f};
+    bool grounded = false;
+
+protected:
+    void Update() override { grounded = GetComponent<CharacterController>()->SimpleMove(speed); }
+};
+
+TEST_P(CharacterCourseTest, SimpleMoveWalksAtItsSpeedIgnoresUpAndFallsUnderGravity)
+{
+    const double frameSeconds = 1.0 / GetParam();
+    BuildLevel();
+    Frame(frameSeconds);
+    // Dropped from 3 m above the floor at x = 25 while walking along +z at 2 units a second, with an upward part
+    // that must not lift it: after two seconds it has landed and walked about 4 m.
+    SceneObject& body = CreateObject("simple walker");
+    body.GetTransform().SetPosition(Vec3(25.0f, 3.0f, 0.0f));
+    body.AddComponent<CharacterController>();
+    SimpleWalker& walker = body.AddComponent<SimpleWalker>();
+    walker.speed = Vec3(0.0f, 50.0f, 2.0f);
+    Frames(static_cast<int>(0.3 * GetParam()), frameSeconds);
+    EXPECT_FALSE(walker.grounded);
+    EXPECT_LT(body.GetTransform().Position().y, 3.0f);  // falling, not climbing
+    Frames(static_cast<int>(1.7 * GetParam()), frameSeconds);
+    Vec3 end = body.GetTransform().Position();
+    EXPECT_TRUE(walker.grounded);
+    EXPECT_NEAR(end.y, 0.0f, 0.05f);
+    EXPECT_NEAR(end.z, 4.0f, 0.15f);
+    EXPECT_NEAR(end.x, 25.0f, 1e-3f);
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameRates, CharacterCourseTest, ::testing::Values(20, 30, 144));
 
 }  // namespace

@@ -149,6 +149,10 @@ TEST_F(QueryTest, HandMovedCollidersAreSeenAfterSyncAndBoundsFollowTurns)
     RaycastHit hit;
     EXPECT_TRUE(walls[3]->Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 100.0f, hit));
     EXPECT_NEAR(hit.distance, 7.9f, 1e-3f);
+    // A collider's own ray sees where it stands now, as its bounds and closest point do.
+    walls[3]->GetTransform().SetPosition(Vec3(9.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(walls[3]->Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 100.0f, hit));
+    EXPECT_NEAR(hit.distance, 8.9f, 1e-3f);
 }
 
 TEST_F(QueryTest, NonFiniteInputIsRefusedAndLogged)
