@@ -37,7 +37,7 @@ std::optional<CharacterItemSyncState> ResolvedItemGroups(const CharacterItem& it
 /// A weapon's full magazine: its first accepted ammunition (none when it lists none), loaded to the capacity.
 void LoadWeapon(CharacterItem& item, IWeaponItem& weapon)
 {
-    const std::vector<int32_t>& ammoItemIds = weapon.AmmoItemIds();
+    const ItemIdSet& ammoItemIds = weapon.AmmoItemIds();
     if (ammoItemIds.empty()) {
         item.ammoDataId = 0;
         item.ammo = weapon.AmmoCapacity();

@@ -159,7 +159,12 @@ TEST_F(EquipmentTest, MemosAreBuiltOnceFromWhatIsSet)
     auto hollowPoint = MakeItem("9mm_hp", ItemType::Ammo);
     auto pistol = Make<WeaponItem>("pistol");
     pistol->ammoItems = {nineMil, nullptr, hollowPoint, nineMil};
-    EXPECT_EQ(pistol->AmmoItemIds(), (std::set<std::int32_t>{nineMil->DataId(), hollowPoint->DataId()}));
+    EXPECT_EQ(pistol->AmmoItemIds(), (ItemIdSet{nineMil->DataId(), hollowPoint->DataId()}));
+    auto revolver = Make<WeaponItem>("revolver");
+    revolver->ammoItems = {hollowPoint, nineMil};
+    EXPECT_EQ(revolver->AmmoItemIds(), (ItemIdSet{hollowPoint->DataId(), nineMil->DataId()})) << "authored order";
+    pistol->ammoItems.clear();
+    EXPECT_EQ(pistol->AmmoItemIds().size(), 2u);
 
     auto blades = Make<WeaponType>("blades");
     blades->effectivenessAttributes = {DamageEffectivenessAttribute{strength, 0.5f}};

@@ -4,6 +4,7 @@
 #include "game/data/amounts.h"
 #include "game/data/character_stats.h"
 #include "game/data/game_data_helpers.h"
+#include "game/data/items/item_id_set.h"
 #include "game/data/items/item_type.h"
 
 #include <glm/vec2.hpp>
@@ -31,12 +32,13 @@ struct CharacterItem;
 struct ItemRequirement;
 struct ItemRandomBonus;
 struct EquipmentModel;
+struct EquipmentBonus;
+struct AudioClipWithVolumeSettings;
 struct MovementRestriction;
 struct ActionRestriction;
 struct CrosshairSetting;
-struct SocketEnhanceEffect;
 struct AimPosition;
-class WeaponAbility;
+class BaseWeaponAbility;
 enum class FireType : std::uint8_t;
 
 class IItem {
@@ -128,7 +130,8 @@ public:
 
 class IWeaponItem : public virtual IEquipmentItem {
 public:
-    virtual const Engine::Ref<Korvane::WeaponType>& WeaponType() const = 0;
+    /// A weapon without a type takes the registry's default weapon type on first read, hence not const.
+    virtual const Engine::Ref<Korvane::WeaponType>& WeaponType() = 0;
     virtual const std::vector<EquipmentModel>& OffHandEquipmentModels() const = 0;
     virtual const std::vector<EquipmentModel>& SheathModels() const = 0;
     virtual const std::vector<EquipmentModel>& OffHandSheathModels() const = 0;
@@ -144,19 +147,26 @@ public:
     virtual const MovementRestriction& MovementRestrictionWhileAttacking() const = 0;
     virtual const ActionRestriction& AttackRestriction() const = 0;
     virtual const ActionRestriction& ReloadRestriction() const = 0;
-    virtual const std::vector<std::int32_t>& AmmoItemIds() = 0;
+    /// The data ids of the weapon's own ammo items in authored order, collected on first read.
+    virtual const ItemIdSet& AmmoItemIds() = 0;
     virtual std::int32_t AmmoCapacity() const = 0;
     virtual bool NoAmmoCapacityOverriding() const = 0;
     virtual bool NoAmmoDataIdChange() const = 0;
-    virtual const std::vector<Engine::Ref<WeaponAbility>>& WeaponAbilities() const = 0;
+    virtual const std::vector<Engine::Ref<BaseWeaponAbility>>& WeaponAbilities() const = 0;
     virtual const Korvane::CrosshairSetting& CrosshairSetting() const = 0;
-    // TODO(game/assets): RemoteWeaponIcon and the launch, reload, reloaded and empty clips.
+    // TODO(game/assets): RemoteWeaponIcon, the kill notice icon.
+    /// A clip drawn from the authored list; null for an empty list. Points into the item.
+    virtual const AudioClipWithVolumeSettings* LaunchClip() const = 0;
+    virtual const AudioClipWithVolumeSettings* ReloadClip() const = 0;
+    virtual const AudioClipWithVolumeSettings* ReloadedClip() const = 0;
+    virtual const AudioClipWithVolumeSettings* EmptyClip() const = 0;
     virtual Korvane::FireType FireType() const = 0;
     virtual float RateOfFire() const = 0;
     virtual float ReloadDuration() const = 0;
     virtual std::int32_t MaxAmmoEachReload() const = 0;
-    virtual float FireSpreadRange() const = 0;
-    virtual float FireSpreadAmount() const = 0;
+    virtual glm::vec2 FireSpreadRange() const = 0;
+    /// Extra shots (pellets) per attack.
+    virtual std::uint8_t FireSpreadAmount() const = 0;
     virtual float Recoil() const = 0;
     virtual float ChargeDuration() const = 0;
     virtual bool DestroyImmediatelyAfterFired() const = 0;
@@ -172,8 +182,9 @@ public:
 class ISocketEnhancerItem : public virtual IItem, public virtual IItemWithStatusEffectApplyings {
 public:
     virtual Korvane::SocketEnhancerType SocketEnhancerType() const = 0;
-    virtual const Korvane::SocketEnhanceEffect& SocketEnhanceEffect() const = 0;
-    virtual const std::vector<Engine::Ref<WeaponAbility>>& WeaponAbilities() const = 0;
+    /// The bonus that the enhancer adds to the equipment it is socketed in.
+    virtual const EquipmentBonus& SocketEnhanceEffect() const = 0;
+    virtual const std::vector<Engine::Ref<BaseWeaponAbility>>& WeaponAbilities() const = 0;
     // TODO(game/assets): GetSocketEnhancerAttachModel().
 };
 

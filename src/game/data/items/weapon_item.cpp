@@ -32,13 +32,13 @@ const Engine::Ref<Korvane::WeaponType>& WeaponItem::WeaponType()
     return weaponType;
 }
 
-const std::set<std::int32_t>& WeaponItem::AmmoItemIds()
+const ItemIdSet& WeaponItem::AmmoItemIds()
 {
     if (!_cacheAmmoItemIds) {
-        std::set<std::int32_t> ids;
+        ItemIdSet ids;
         for (const Engine::Ref<BaseItem>& item : ammoItems) {
             if (item)
-                ids.insert(item->DataId());
+                ids.Add(item->DataId());
         }
         _cacheAmmoItemIds = std::move(ids);
     }

@@ -2,12 +2,12 @@
 
 #include "game/data/audio_clip_with_volume_settings.h"
 #include "game/data/items/base_equipment_item.h"
+#include "game/data/items/item_id_set.h"
 #include "game/data/items/weapon_settings.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
 namespace Korvane {
@@ -16,7 +16,7 @@ class BaseWeaponAbility;
 
 /// A weapon: its type, damage by level, magazine and reload, fire mode and pace, spread and recoil, the movement
 /// it allows while attacking, reloading or charging, its abilities and its sounds.
-class WeaponItem : public BaseEquipmentItem {
+class WeaponItem : public BaseEquipmentItem, public virtual IWeaponItem {
 public:
     std::vector<EquipmentModel> offHandEquipmentModels;
     std::vector<EquipmentModel> sheathModels;
@@ -62,49 +62,58 @@ public:
     std::string TypeTitle() const override;
 
     /// The weapon type; one that has none takes the game instance's default weapon type on first read.
-    const Engine::Ref<Korvane::WeaponType>& WeaponType();
+    const Engine::Ref<Korvane::WeaponType>& WeaponType() override;
     void SetWeaponType(Engine::Ref<Korvane::WeaponType> value) { weaponType = std::move(value); }
-    const std::vector<EquipmentModel>& OffHandEquipmentModels() const { return offHandEquipmentModels; }
+    const std::vector<EquipmentModel>& OffHandEquipmentModels() const override { return offHandEquipmentModels; }
     void SetOffHandEquipmentModels(std::vector<EquipmentModel> value) { offHandEquipmentModels = std::move(value); }
-    const std::vector<EquipmentModel>& SheathModels() const { return sheathModels; }
+    const std::vector<EquipmentModel>& SheathModels() const override { return sheathModels; }
     void SetSheathModels(std::vector<EquipmentModel> value) { sheathModels = std::move(value); }
-    const std::vector<EquipmentModel>& OffHandSheathModels() const { return offHandSheathModels; }
+    const std::vector<EquipmentModel>& OffHandSheathModels() const override { return offHandSheathModels; }
     void SetOffHandSheathModels(std::vector<EquipmentModel> value) { offHandSheathModels = std::move(value); }
-    bool DoRecoilingAsAttackAnimation() const { return doRecoilingAsAttackAnimation; }
+    bool DoRecoilingAsAttackAnimation() const override { return doRecoilingAsAttackAnimation; }
     void SetDoRecoilingAsAttackAnimation(bool value) { doRecoilingAsAttackAnimation = value; }
-    const DamageIncremental& DamageAmount() const { return damageAmount; }
-    const IncrementalMinMaxFloat& HarvestDamageAmount() const { return harvestDamageAmount; }
-    float MoveSpeedRateWhileEquipped() const { return moveSpeedRateWhileEquipped; }
-    float MoveSpeedRateWhileReloading() const { return moveSpeedRateWhileReloading; }
-    float MoveSpeedRateWhileCharging() const { return moveSpeedRateWhileCharging; }
-    float MoveSpeedRateWhileAttacking() const { return moveSpeedRateWhileAttacking; }
-    const MovementRestriction& MovementRestrictionWhileReloading() const { return movementRestrictionWhileReloading; }
-    const MovementRestriction& MovementRestrictionWhileCharging() const { return movementRestrictionWhileCharging; }
-    const MovementRestriction& MovementRestrictionWhileAttacking() const { return movementRestrictionWhileAttacking; }
-    const ActionRestriction& AttackRestriction() const { return attackRestriction; }
-    const ActionRestriction& ReloadRestriction() const { return reloadRestriction; }
-    /// The data ids of the set ammo items, collected once and kept.
-    const std::set<std::int32_t>& AmmoItemIds();
-    std::int32_t AmmoCapacity() const { return ammoCapacity; }
-    bool NoAmmoCapacityOverriding() const { return noAmmoCapacityOverriding; }
-    bool NoAmmoDataIdChange() const { return noAmmoDataIdChange; }
-    const std::vector<Engine::Ref<BaseWeaponAbility>>& WeaponAbilities() const { return weaponAbilities; }
-    const Korvane::CrosshairSetting& CrosshairSetting() const { return crosshairSetting; }
+    const DamageIncremental& DamageAmount() const override { return damageAmount; }
+    const IncrementalMinMaxFloat& HarvestDamageAmount() const override { return harvestDamageAmount; }
+    float MoveSpeedRateWhileEquipped() const override { return moveSpeedRateWhileEquipped; }
+    float MoveSpeedRateWhileReloading() const override { return moveSpeedRateWhileReloading; }
+    float MoveSpeedRateWhileCharging() const override { return moveSpeedRateWhileCharging; }
+    float MoveSpeedRateWhileAttacking() const override { return moveSpeedRateWhileAttacking; }
+    const MovementRestriction& MovementRestrictionWhileReloading() const override
+    {
+        return movementRestrictionWhileReloading;
+    }
+    const MovementRestriction& MovementRestrictionWhileCharging() const override
+    {
+        return movementRestrictionWhileCharging;
+    }
+    const MovementRestriction& MovementRestrictionWhileAttacking() const override
+    {
+        return movementRestrictionWhileAttacking;
+    }
+    const ActionRestriction& AttackRestriction() const override { return attackRestriction; }
+    const ActionRestriction& ReloadRestriction() const override { return reloadRestriction; }
+    /// The data ids of the set ammo items in authored order, collected once and kept.
+    const ItemIdSet& AmmoItemIds() override;
+    std::int32_t AmmoCapacity() const override { return ammoCapacity; }
+    bool NoAmmoCapacityOverriding() const override { return noAmmoCapacityOverriding; }
+    bool NoAmmoDataIdChange() const override { return noAmmoDataIdChange; }
+    const std::vector<Engine::Ref<BaseWeaponAbility>>& WeaponAbilities() const override { return weaponAbilities; }
+    const Korvane::CrosshairSetting& CrosshairSetting() const override { return crosshairSetting; }
     /// A clip drawn from the list, none for an empty list. The draw runs from 0 to count - 1 with the upper end
     /// excluded, so the last of several clips is never played: kept, as authored sound sets expect it.
-    const AudioClipWithVolumeSettings* LaunchClip() const;
-    const AudioClipWithVolumeSettings* ReloadClip() const;
-    const AudioClipWithVolumeSettings* ReloadedClip() const;
-    const AudioClipWithVolumeSettings* EmptyClip() const;
-    Korvane::FireType FireType() const { return fireType; }
-    float RateOfFire() const { return rateOfFire; }
-    float ReloadDuration() const { return reloadDuration; }
-    std::int32_t MaxAmmoEachReload() const { return maxAmmoEachReload; }
-    glm::vec2 FireSpreadRange() const { return fireSpreadRange; }
-    std::uint8_t FireSpreadAmount() const { return fireSpreadAmount; }
-    float Recoil() const { return recoil; }
-    float ChargeDuration() const { return chargeDuration; }
-    bool DestroyImmediatelyAfterFired() const { return destroyImmediatelyAfterFired; }
+    const AudioClipWithVolumeSettings* LaunchClip() const override;
+    const AudioClipWithVolumeSettings* ReloadClip() const override;
+    const AudioClipWithVolumeSettings* ReloadedClip() const override;
+    const AudioClipWithVolumeSettings* EmptyClip() const override;
+    Korvane::FireType FireType() const override { return fireType; }
+    float RateOfFire() const override { return rateOfFire; }
+    float ReloadDuration() const override { return reloadDuration; }
+    std::int32_t MaxAmmoEachReload() const override { return maxAmmoEachReload; }
+    glm::vec2 FireSpreadRange() const override { return fireSpreadRange; }
+    std::uint8_t FireSpreadAmount() const override { return fireSpreadAmount; }
+    float Recoil() const override { return recoil; }
+    float ChargeDuration() const override { return chargeDuration; }
+    bool DestroyImmediatelyAfterFired() const override { return destroyImmediatelyAfterFired; }
 
     /// A superseded single ability becomes the one-entry list and reports a change; the equipment validation
     /// then waits for the next call.
@@ -112,7 +121,7 @@ public:
     void PrepareRelatesData() override;
 
 private:
-    std::optional<std::set<std::int32_t>> _cacheAmmoItemIds;
+    std::optional<ItemIdSet> _cacheAmmoItemIds;
 };
 
 }  // namespace Korvane

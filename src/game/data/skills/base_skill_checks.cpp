@@ -4,12 +4,10 @@
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/player_character_data.h"
 #include "game/data/base_character.h"
-#include "game/data/items/base_equipment_item.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/item_craft.h"
 #include "game/data/items/item_interfaces.h"
-#include "game/data/items/weapon_item.h"
 #include "game/data/settings/vehicle_type.h"
 #include "game/data/skills/skill_user.h"
 #include "game/instance/game_instance.h"
@@ -35,17 +33,13 @@ const Kind* ItemAs(const CharacterItem& entry)
     return item ? dynamic_cast<const Kind*>(item.Get()) : nullptr;
 }
 
-/// The weapon type of a weapon entry, read through the weapon interface or the weapon item class.
+/// The weapon type of a weapon entry; nothing when the entry holds no weapon.
 std::optional<Engine::Ref<WeaponType>> WeaponTypeOf(const CharacterItem& entry)
 {
-    const Engine::Ref<BaseItem> item = RegisteredItem(entry);
-    if (!item)
+    const Engine::Ref<IWeaponItem> weapon = RegisteredItem(entry).As<IWeaponItem>();
+    if (!weapon)
         return std::nullopt;
-    if (const auto* weapon = dynamic_cast<const IWeaponItem*>(item.Get()))
-        return weapon->WeaponType();
-    if (auto* weapon = dynamic_cast<WeaponItem*>(item.Get()))
-        return weapon->WeaponType();
-    return std::nullopt;
+    return weapon->WeaponType();
 }
 
 template <class T>
