@@ -1,0 +1,103 @@
+"""The test town's ground: a 120 x 120 m tile of patchy grass with a dirt road, flat where the town stands and
+rising into low hills toward its edges.
+
+Origin at the tile's centre, on the flat ground (y = 0). The town's street runs along x at z = STREET_Z, and a lane
+branches off it along z at x = LANE_X toward the far end; both are 6 m wide and lie on grid lines, so their edges
+are straight. Everything within FLAT_RADIUS of the town's middle, and a strip beside the roads, stays at y = 0 so
+that houses and props stand on it.
+"""
+
+import math
+import os
+
+import rigid
+from mesh import Builder, Rng
+
+SIZE = 120.0
+CELL = 3.0
+STREET_Z = -18.0
+LANE_X = 15.0
+ROAD_HALF = 3.0
+TOWN = (0.0, -17.0)
+FLAT_RADIUS = 34.0
+HILL_HEIGHT = 3.2
+
+
+def _noise(x, z, seed):
+    """Smooth value noise from a few summed waves: deterministic and free of hash ordering."""
+    rng = Rng(seed)
+    total = 0.0
+    for octave in range(4):
+        fx, fz = rng.range(0.03, 0.08) * (1.7 ** octave), rng.range(0.03, 0.08) * (1.7 ** octave)
+        px, pz = rng.range(0.0, 6.28), rng.range(0.0, 6.28)
+        total += math.sin(x * fx + px) * math.cos(z * fz + pz) / (1.8 ** octave)
+    return total
+
+
+def _on_street(x, z):
+    return abs(z - STREET_Z) < ROAD_HALF - 1e-6
+
+
+def _on_lane(x, z):
+    return abs(x - LANE_X) < ROAD_HALF - 1e-6 and z > STREET_Z
+
+
+def _flat_weight(x, z):
+    """0 where the ground must stay flat, rising to 1 in the hills."""
+    d = math.hypot(x - TOWN[0], z - TOWN[1])
+    town = min(1.0, max(0.0, (d - FLAT_RADIUS) / 16.0))
+    road = min(abs(z - STREET_Z), abs(x - LANE_X) if z > STREET_Z - ROAD_HALF else 1e9)
+    road = min(1.0, max(0.0, (road - ROAD_HALF - 3.0) / 10.0))
+    edge = max(abs(x), abs(z)) / (SIZE / 2)
+    return min(town, road) * (0.4 + 0.6 * edge)
+
+
+def height(x, z):
+    w = _flat_weight(x, z)
+    if w <= 0.0:
+        return 0.0
+    h = (0.55 + 0.45 * _noise(x, z, 7)) * HILL_HEIGHT * w
+    return round(max(0.0, h), 4)
+
+
+def ground_town():
+    b = Builder()
+    n = int(SIZE / CELL)
+    half = SIZE / 2
+    rng = Rng(311)
+    grass = ["grass", "grass_dry", "grass_dark"]
+    for i in range(n):
+        for k in range(n):
+            x0, z0 = -half + i * CELL, -half + k * CELL
+            x1, z1 = x0 + CELL, z0 + CELL
+            cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+            corners = [(x0, height(x0, z0), z0), (x1, height(x1, z0), z0), (x1, height(x1, z1), z1),
+                       (x0, height(x0, z1), z1)]
+            below = (cx, -10.0, cz)
+            if _on_street(cx, cz) or _on_lane(cx, cz):
+                colours = ("dirt", "dirt")
+            else:
+                # Broad patches of greener and drier grass; now and then one facet of a cell differs.
+                patch = _noise(cx * 0.9, cz * 0.9, 19) + (rng.uniform() - 0.5) * 0.5
+                pick = "grass_dark" if patch < -0.45 else "grass_dry" if patch > 0.55 else "grass"
+                other = pick
+                if rng.uniform() < 0.12:
+                    other = grass[rng.index(len(grass))]
+                colours = (pick, other)
+            # Split each cell along alternating diagonals so the hills read as facets, not stripes.
+            if (i + k) % 2 == 0:
+                b.tri(corners[0], corners[1], corners[2], colours[0], outward=below)
+                b.tri(corners[0], corners[2], corners[3], colours[1], outward=below)
+            else:
+                b.tri(corners[0], corners[1], corners[3], colours[0], outward=below)
+                b.tri(corners[1], corners[2], corners[3], colours[1], outward=below)
+    return b, []
+
+
+GROUND = {"ground_town": ground_town}
+
+
+def build(folder):
+    for name, fn in GROUND.items():
+        builder, markers = fn()
+        rigid.write(os.path.join(folder, name + ".glb"), name, builder, markers)
