@@ -1,9 +1,10 @@
 """The test town's ground: a 120 x 120 m tile of patchy grass with a dirt road, flat where the town stands and
 rising into low hills toward its edges.
 
-Origin at the tile's centre, on the flat ground (y = 0). The town's street runs along x at z = STREET_Z, and a lane
-branches off it along z at x = LANE_X toward the far end; both are 6 m wide and lie on grid lines, so their edges
-are straight. Everything within FLAT_RADIUS of the town's middle, and a strip beside the roads, stays at y = 0 so
+Origin at the tile's centre, on the flat ground (y = 0). Places here are as the game sees the tile, whose z is the
+file's -z (the game mirrors z when it loads a model); they are mirrored when written. The town's street runs along x
+at z = STREET_Z, and a lane branches off it along +z at x = LANE_X toward the far end; both are 6 m wide and lie on
+grid lines, so their edges are straight. Everything within FLAT_RADIUS of the town's middle, and a strip beside the roads, stays at y = 0 so
 that houses and props stand on it.
 """
 
@@ -16,7 +17,7 @@ from mesh import Builder, Rng
 SIZE = 120.0
 CELL = 3.0
 STREET_Z = -18.0
-LANE_X = 15.0
+LANE_X = 10.0
 ROAD_HALF = 3.0
 TOWN = (0.0, -17.0)
 FLAT_RADIUS = 34.0
@@ -71,9 +72,9 @@ def ground_town():
             x0, z0 = -half + i * CELL, -half + k * CELL
             x1, z1 = x0 + CELL, z0 + CELL
             cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-            corners = [(x0, height(x0, z0), z0), (x1, height(x1, z0), z0), (x1, height(x1, z1), z1),
-                       (x0, height(x0, z1), z1)]
-            below = (cx, -10.0, cz)
+            corners = [(x0, height(x0, z0), -z0), (x1, height(x1, z0), -z0), (x1, height(x1, z1), -z1),
+                       (x0, height(x0, z1), -z1)]
+            below = (cx, -10.0, -cz)
             if _on_street(cx, cz) or _on_lane(cx, cz):
                 colours = ("dirt", "dirt")
             else:

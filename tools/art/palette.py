@@ -72,9 +72,9 @@ COLOURS = {
     "rock": (120, 116, 106),
     "rock_dark": (92, 88, 80),
     "dirt": (112, 92, 66),
-    "grass": (96, 102, 58),        # dusty, half-dry field grass
-    "grass_dry": (124, 118, 72),
-    "grass_dark": (74, 84, 48),
+    "grass": (110, 114, 68),       # dusty, half-dry field grass
+    "grass_dry": (138, 130, 82),
+    "grass_dark": (86, 94, 56),
     "ash": (70, 66, 62),
     # light
     "flame": (236, 150, 52),
