@@ -184,13 +184,24 @@ TEST_F(AuthoredPhysics, CopiesKeepAuthoredShapesAndBadValuesNameTheField)
 {
     Write("scenes/copies.json", R"({"objects": [
         {"name": "Post", "position": [0, 0, 0], "components": [
-            {"$type": "Engine.BoxCollider", "center": [0, 1, 0], "size": [0.5, 2, 0.5]}]}
+            {"$type": "Engine.BoxCollider", "center": [0, 1, 0], "size": [0.5, 2, 0.5]}]},
+        {"name": "Mound", "position": [10, 0, 0], "components": [
+            {"$type": "Engine.TerrainCollider", "heights": {"columns": 2, "rows": 2, "size": [4, 1, 4], "heights": [0, 1, 0, 1]}}]}
     ]})");
     SceneManager::LoadScene("copies");
     SceneObject& copy = Instantiate(*FindObject("Post"), {4, 0, 0}, Quat(1, 0, 0, 0));
     Frame(0.02);
     EXPECT_EQ(copy.GetComponent<BoxCollider>()->Size(), Vec3(0.5f, 2, 0.5f));
     EXPECT_NEAR(DownTo({4, 10, 0}), 2.0f, 0.01f) << "the copy joined the world with its shape";
+
+    // Heights are read once and shared by copies; written back they are the authored record.
+    TerrainCollider& mound = *FindObject("Mound")->GetComponent<TerrainCollider>();
+    SceneObject& moundCopy = Instantiate(mound.Owner(), {20, 0, 0}, Quat(1, 0, 0, 0));
+    EXPECT_EQ(moundCopy.GetComponent<TerrainCollider>()->Heights().get(), mound.Heights().get());
+    WriteContext writing(ReadMode::Content);
+    const Value written = WriteObject(mound, writing);
+    EXPECT_EQ(written.Find("heights")->Find("heights")->AsArray().size(), 4u);
+    EXPECT_EQ(written.Find("heights")->Find("columns")->AsInt64(), 2);
 
     Write("scenes/bad.json", R"({"objects": [{"name": "Log", "components": [
         {"$type": "Engine.CapsuleCollider2D", "direction": "Sideways"}]}]})");
