@@ -97,6 +97,8 @@ TEST_F(AuthoredPhysics, ASceneFileSetsEvery3DColliderAndBody)
             {"$type": "Engine.BoxCollider", "center": [0, 2, 0], "size": [4, 2, 0.5]}]},
         {"name": "Sensor", "position": [0, 0, -5], "components": [
             {"$type": "Engine.BoxCollider", "isTrigger": true, "center": [0, 2, 0], "size": [2, 2, 2]}]},
+        {"name": "Pond", "tag": "Water", "layer": 4, "position": [-5, 0.5, -5], "components": [
+            {"$type": "Engine.BoxCollider", "isTrigger": true, "size": [3, 1, 3]}]},
         {"name": "Pole", "position": [5, 3, -5], "components": [
             {"$type": "Engine.CapsuleCollider", "direction": 0, "radius": 0.5, "height": 4}]},
         {"name": "Ramp", "id": "ramp", "position": [-6, 1, 0], "components": [
@@ -132,6 +134,14 @@ TEST_F(AuthoredPhysics, ASceneFileSetsEvery3DColliderAndBody)
     EXPECT_NEAR(DownTo({6.8f, 10, -5}), 3.4f, 0.01f) << "on its cap";
     EXPECT_NEAR(DownTo({-6, 10, 2}), 2.0f, 0.02f) << "half way up the ramp";
     EXPECT_EQ(On<TerrainCollider>("Ground").MaterialName(), "grass");
+    // The pond is water: layer 4, which a mask can leave out.
+    EXPECT_TRUE(FindObject("Pond")->CompareTag("Water"));
+    ASSERT_TRUE(
+        Physics::Raycast({-5, 10, -5}, {0, -1, 0}, hit, 20.0f, Physics::defaultMask, Physics::Triggers::Collide));
+    EXPECT_EQ(hit.transform->Owner().Name(), "Pond");
+    ASSERT_TRUE(Physics::Raycast({-5, 10, -5}, {0, -1, 0}, hit, 20.0f, Physics::defaultMask & ~LayerMask::Of(4),
+                                 Physics::Triggers::Collide));
+    EXPECT_EQ(hit.transform->Owner().Name(), "Ground");
 
     Frames(100, 0.02);
     EXPECT_NEAR(FindObject("Ball")->GetTransform().Position().y, 1.25f, 0.05f) << "the ball fell onto the ground";
