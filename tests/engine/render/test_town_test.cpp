@@ -244,6 +244,19 @@ TEST_F(TestTown, FromAboveTheStreetRunsBetweenHousesThroughTheGrass)
         EXPECT_GT(redness({x, 0, 4}), redness({x, 0, -6}) + 0.05f);
         EXPECT_GT(redness({x, 0, 4}), redness({x, 0, 17}) + 0.05f);
     }
+    // Down the street at eye height, the road leads on between the houses.
+    camera.SetPosition({-34, 1.7f, 3});
+    camera.SetEulerAngles({4, 90, 0});
+    const Engine::Image street = Draw("test_town_street");
+    const auto streetRedness = [&](glm::vec3 at) {
+        const glm::vec4 c = At(street, at);
+        return c.x / std::max(c.y, 0.01f);
+    };
+    EXPECT_GT(streetRedness({-28, 0, 4}), streetRedness({-28, 0, 9}) + 0.03f);
+    EXPECT_GT(streetRedness({-28, 0, 4}), streetRedness({-28, 0, -2}) + 0.03f);
+    camera.SetPosition({5, 70, -22});
+    camera.SetEulerAngles({62, 0, 0});
+
     // Houses stand beside it: hiding one changes what is seen where it stands.
     const glm::vec3 house = Bounds("East House").center;
     const glm::vec4 with = At(above, house);
