@@ -88,6 +88,16 @@ TEST_F(TestTownWalk, LoadsQuietlyBakesItsGroundAndAnAgentWalksTheStreetRoundTheS
     EXPECT_NEAR(hit.point.z, 6.93f, 0.02f);
     EXPECT_FALSE(Physics::Raycast({-3.45f, 1.2f, 4}, {0, 0, 1}, 4.9f)) << "through the cabin's open door";
 
+    // The pond is water on layer 4 over a dip in the ground.
+    ASSERT_TRUE(
+        Physics::Raycast({-12, 5, -14}, {0, -1, 0}, hit, 20.0f, Physics::defaultMask, Physics::Triggers::Collide));
+    EXPECT_EQ(hit.transform->Owner().Name(), "Pond");
+    EXPECT_EQ(hit.transform->Owner().Layer(), 4);
+    EXPECT_TRUE(hit.transform->Owner().CompareTag("Water"));
+    ASSERT_TRUE(Physics::Raycast({-12, 5, -14}, {0, -1, 0}, hit, 20.0f, Physics::defaultMask & ~LayerMask::Of(4),
+                                 Physics::Triggers::Collide));
+    EXPECT_LT(hit.point.y, -0.5f) << "the pond's bed";
+
     // The navigation mesh baked from all of it when the scene loaded.
     NavMeshHit onMesh;
     const Vec3 west(-48, 0, 4), east(58, 0, 4);
