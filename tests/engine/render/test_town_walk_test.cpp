@@ -98,6 +98,21 @@ TEST_F(TestTownWalk, LoadsQuietlyBakesItsGroundAndAnAgentWalksTheStreetRoundTheS
                                  Physics::Triggers::Collide));
     EXPECT_LT(hit.point.y, -0.5f) << "the pond's bed";
 
+    // A ladder leans on the brick house's back wall and reaches its flat roof.
+    const Ref<Transform> ladder = FindObject("Brick House")->GetTransform().Find("Ladder");
+    ASSERT_TRUE(ladder);
+    EXPECT_TRUE(ladder->Owner().CompareTag("Ladder"));
+    ASSERT_TRUE(ladder->Owner().GetComponent<BoxCollider>());
+    EXPECT_TRUE(ladder->Owner().GetComponent<BoxCollider>()->IsTrigger());
+    const Vec3 ladderTop = ladder->TransformPoint({0, 3.6f, 0});
+    const Vec3 roofBehindTop = FindObject("Brick House")->GetTransform().TransformPoint({2.5f, 6, 2.6f});
+    ASSERT_TRUE(
+        Physics::Raycast(roofBehindTop, {0, -1, 0}, hit, 5.0f, Physics::defaultMask, Physics::Triggers::Ignore));
+    EXPECT_NEAR(hit.point.y, 3.4f, 0.01f) << "the flat roof just behind the ladder's top";
+    EXPECT_NEAR(ladderTop.y, 3.5f, 0.1f);
+    EXPECT_NEAR(FindObject("Brick House")->GetTransform().InverseTransformPoint(ladderTop).z, 3.1f, 0.15f)
+        << "its top rests on the wall";
+
     // The navigation mesh baked from all of it when the scene loaded.
     NavMeshHit onMesh;
     const Vec3 west(-48, 0, 4), east(58, 0, 4);
