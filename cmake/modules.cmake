@@ -67,7 +67,8 @@ function(dravel_module_tests path target extra_libs extra_environment)
     set(test_target test_${target})
     add_executable(${test_target} ${tests})
     target_link_libraries(${test_target} PRIVATE ${target} dravel_test_support ${extra_libs})
-    dravel_link_whole(${test_target} ${target})
+    # Modules named among the extra libraries are taken whole too, so that their described classes exist by name.
+    dravel_link_whole(${test_target} ${target} ${extra_libs})
     target_precompile_headers(${test_target} PRIVATE ${DRAVEL_PCH_HEADERS} <gtest/gtest.h>)
     # Test files are many small programs with file-local helpers of the same names; they are not jumbo-built.
     set_target_properties(${test_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests UNITY_BUILD OFF)

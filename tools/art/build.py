@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import fp_hands  # noqa: E402
+import ground  # noqa: E402
 import houses  # noqa: E402
 import humanoid  # noqa: E402
 import icons  # noqa: E402
@@ -28,7 +29,7 @@ def build_models(out):
     humanoid.write(os.path.join(folder, "survivor.glb"), "survivor", survivor_clips.CLIPS, "Survivor")
     humanoid.write(os.path.join(folder, "zombie.glb"), "zombie", zombie_clips.CLIPS, "Zombie")
     fp_hands.write(os.path.join(folder, "fp_hands.glb"))
-    for module in (weapons, props, nature, houses):
+    for module in (weapons, props, nature, houses, ground):
         module.build(folder)
 
 

@@ -23,6 +23,8 @@ MATERIALS = {
                                         "roughnessFactor": 0.5}},
     "glass": {"pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 0.55], "metallicFactor": 0.0,
                                         "roughnessFactor": 0.2}, "alphaMode": "BLEND"},
+    "water": {"pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 0.78], "metallicFactor": 0.0,
+                                        "roughnessFactor": 0.08}, "alphaMode": "BLEND"},
 }
 
 

@@ -72,6 +72,11 @@ COLOURS = {
     "rock": (120, 116, 106),
     "rock_dark": (92, 88, 80),
     "dirt": (112, 92, 66),
+    "grass": (110, 114, 68),       # dusty, half-dry field grass
+    "grass_dry": (138, 130, 82),
+    "grass_dark": (86, 94, 56),
+    "mud": (78, 68, 52),           # a pond's bed and banks
+    "water": (58, 74, 72),         # murky pond water
     "ash": (70, 66, 62),
     # light
     "flame": (236, 150, 52),

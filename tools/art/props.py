@@ -219,9 +219,23 @@ def _lin(name):
     return palette.linear(name)
 
 
+def ladder():
+    """A wooden ladder 3.6 m long, standing upright on its origin; lean it in the scene. Rungs every 0.3 m."""
+    b = Builder()
+    length, half = 3.6, 0.24
+    for x in (-half, half):
+        b.box((x, length / 2, 0), (0.06, length, 0.08), "wood")
+    rng = Rng(29)
+    for k in range(11):
+        y = 0.3 + k * 0.3
+        colour = "wood_dark" if k % 3 == 1 else "wood_light"
+        b.box((0, y, 0), (2 * half, 0.05, 0.05), colour, rot=vmath.qeuler(z=rng.range(-1.5, 1.5)))
+    return b, []
+
+
 PROPS = {"crate": crate, "barrel": barrel, "car_wreck": car_wreck, "fence_wood": fence_wood,
          "fence_metal": fence_metal, "street_lamp": street_lamp, "campfire": campfire, "med_kit": med_kit,
-         "food_can": food_can, "water_bottle": water_bottle}
+         "food_can": food_can, "water_bottle": water_bottle, "ladder": ladder}
 
 
 def build(folder):

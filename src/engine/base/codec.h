@@ -406,6 +406,39 @@ public:
     void* BoxedAddress(std::any& box) const override { return std::any_cast<Ref<T>>(&box); }
 };
 
+/// std::shared_ptr<const T> to a described record: read-only data that its holders share (a terrain's heights). Reading
+/// makes a new record (null reads as none), a copy shares the same one, and none is left out when written.
+template <class T>
+class SharedRecordCodec final : public Codec {
+public:
+    SharedRecordCodec() : Codec(FieldKind::Plain, typeid(std::shared_ptr<const T>), &CodecFor<T>()) {}
+    const TypeInfo* Type() const override { return Element()->Type(); }
+    void Read(void* target, const Value& value, ReadContext& context) const override
+    {
+        auto& holder = *static_cast<std::shared_ptr<const T>*>(target);
+        if (value.IsNull()) {
+            holder.reset();
+            return;
+        }
+        auto fresh = std::make_shared<T>();
+        Element()->Read(fresh.get(), value, context);
+        holder = std::move(fresh);
+    }
+    Value Write(const void* source, WriteContext& context) const override
+    {
+        const auto& holder = *static_cast<const std::shared_ptr<const T>*>(source);
+        return holder ? Element()->Write(holder.get(), context) : Value();
+    }
+    void Copy(void* target, const void* source, CopyContext&) const override
+    {
+        *static_cast<std::shared_ptr<const T>*>(target) = *static_cast<const std::shared_ptr<const T>*>(source);
+    }
+    bool IsAbsent(const void* source) const override
+    {
+        return *static_cast<const std::shared_ptr<const T>*>(source) == nullptr;
+    }
+};
+
 /// Every AuthoredEvent shares one codec: its bindings do not depend on the event's arguments.
 const Codec& AuthoredEventCodec(AuthoredEventBase* (*toBase)(void*), std::type_index cppType);
 
@@ -508,6 +541,15 @@ struct CodecOf<std::unique_ptr<T>> {
     static const Codec& Get()
     {
         static const Detail::SubclassCodec<T> codec;
+        return codec;
+    }
+};
+
+template <class T>
+struct CodecOf<std::shared_ptr<const T>> {
+    static const Codec& Get()
+    {
+        static const Detail::SharedRecordCodec<T> codec;
         return codec;
     }
 };

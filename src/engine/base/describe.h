@@ -65,6 +65,27 @@ Object* ToObject(void* address)
     return static_cast<Object*>(static_cast<T*>(address));
 }
 
+template <class V>
+void* MakeValue()
+{
+    return new V();
+}
+template <class V>
+void DestroyValue(void* value)
+{
+    delete static_cast<V*>(value);
+}
+template <class T, class V, auto Getter>
+void LoadProperty(const void* self, void* value)
+{
+    *static_cast<V*>(value) = std::invoke(Getter, *static_cast<const T*>(self));
+}
+template <class T, class V, auto Setter>
+void StoreProperty(void* self, void* value)
+{
+    std::invoke(Setter, *static_cast<T*>(self), std::move(*static_cast<V*>(value)));
+}
+
 template <class T, class Base>
 TypeInfo::Hooks HooksOf()
 {
@@ -202,6 +223,29 @@ public:
         _type->AddField(FieldInfo(name, CodecFor<std::remove_cv_t<F>>(), offset));
     }
 
+    /// A value reached through a const getter and a setter that takes it (by value or reference), written as
+    /// `PropertyWith<&T::Center>().template WithSetter<&T::SetCenter>("center")` (no comma, for the list macros).
+    /// Instantiated once per property for four small functions.
+    template <auto Getter>
+    struct PropertyBuilder {
+        Describer& describer;
+
+        template <auto Setter>
+        void WithSetter(std::string_view name)
+        {
+            using V = std::remove_cvref_t<std::invoke_result_t<decltype(Getter), const T&>>;
+            static_assert(std::is_default_constructible_v<V>, "a property's value must be default-constructible");
+            static constexpr PropertyAccess access{&MakeValue<V>, &DestroyValue<V>, &LoadProperty<T, V, Getter>,
+                                                   &StoreProperty<T, V, Setter>};
+            describer._type->AddField(FieldInfo(name, CodecFor<V>(), access));
+        }
+    };
+    template <auto Getter>
+    PropertyBuilder<Getter> PropertyWith()
+    {
+        return PropertyBuilder<Getter>{*this};
+    }
+
     template <auto M>
     void Method(std::string_view name)
     {
@@ -257,10 +301,17 @@ std::vector<std::string> SplitNames(std::string_view list);
 
 #define DRAVEL_DESCRIBE_FIELD(name) describer.Field(#name, &DescribedSelf::name);
 #define DRAVEL_DESCRIBE_METHOD(name) describer.template Method<&DescribedSelf::name>(#name);
+#define DRAVEL_DESCRIBE_PROPERTY(field, getter, setter) \
+    describer.template PropertyWith<&DescribedSelf::getter>().template WithSetter<&DescribedSelf::setter>(#field);
+#define DRAVEL_DESCRIBE_PROPERTY_ENTRY(entry) DRAVEL_DESCRIBE_PROPERTY entry
 #define DRAVEL_DESCRIBE_PART(part) part
 
 /// The fields a class lists, in order (public data members).
 #define FIELDS(...) DRAVEL_FOR_EACH(DRAVEL_DESCRIBE_FIELD, __VA_ARGS__)
+/// Fields kept behind a getter and a setter, as (name in content, Getter, Setter):
+/// `PROPERTIES((center, Center, SetCenter), (size, Size, SetSize))`. They read, write, copy and patch like FIELDS, in
+/// the order listed among them; the setter runs for every value read, so it must accept any value a file can hold.
+#define PROPERTIES(...) DRAVEL_FOR_EACH(DRAVEL_DESCRIBE_PROPERTY_ENTRY, __VA_ARGS__)
 /// The operations callable by name (member or static functions, not overloaded).
 #define METHODS(...) DRAVEL_FOR_EACH(DRAVEL_DESCRIBE_METHOD, __VA_ARGS__)
 

@@ -18,8 +18,12 @@ void CopyFields(Instance target, Instance source, CopyContext& context)
 {
     if (target.type != source.type)
         throw TypeError(fmt::format("cannot copy a {} into a {}", source.type->FullName(), target.type->FullName()));
-    for (const FieldInfo* field : source.type->Fields())
-        field->FieldCodec().Copy(field->Address(target), field->Address(source), context);
+    for (const FieldInfo* field : source.type->Fields()) {
+        const FieldValue from(*field, source);
+        const FieldValue to(*field, target);
+        field->FieldCodec().Copy(to.Address(), from.Address(), context);
+        to.Commit();
+    }
 }
 
 Instance CopyNew(Instance source, CopyContext& context)

@@ -99,10 +99,10 @@ Value WriteFields(Instance source, WriteContext& context)
 {
     Value record = Value::MakeObject();
     for (const FieldInfo* field : source.type->Fields()) {
-        const void* address = field->Address(source);
-        if (field->FieldCodec().IsAbsent(address))
+        const FieldValue value(*field, source);
+        if (field->FieldCodec().IsAbsent(value.Address()))
             continue;
-        record.Set(field->Name(), field->FieldCodec().Write(address, context));
+        record.Set(field->Name(), field->FieldCodec().Write(value.Address(), context));
     }
     return record;
 }

@@ -194,7 +194,8 @@ Value Export(Instance source, ReferenceResolver* resolver)
     Value record = Value::MakeObject();
     for (const FieldInfo* field : source.type->Fields()) {
         bool keep = false;
-        Value value = ExportElement(field->FieldCodec(), field->Address(source), resolver, keep);
+        const FieldValue held(*field, source);
+        Value value = ExportElement(field->FieldCodec(), held.Address(), resolver, keep);
         if (keep)
             record.Set(field->Name(), std::move(value));
     }
@@ -211,7 +212,9 @@ bool Apply(Instance target, const Value& record, ReferenceResolver* resolver)
         if (field == nullptr)
             continue;
         try {
-            ApplyElement(field->FieldCodec(), field->Address(target), value, resolver);
+            const FieldValue held(*field, target);
+            ApplyElement(field->FieldCodec(), held.Address(), value, resolver);
+            held.Commit();
         } catch (const ContentError&) {
             // A value of the wrong shape for its field is skipped.
         }

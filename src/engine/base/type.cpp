@@ -105,6 +105,10 @@ FieldInfo::FieldInfo(std::string_view name, const Codec& codec, std::ptrdiff_t o
     : _name(name), _codec(&codec), _offset(offset)
 {}
 
+FieldInfo::FieldInfo(std::string_view name, const Codec& codec, const PropertyAccess& property)
+    : _name(name), _codec(&codec), _offset(0), _property(&property)
+{}
+
 FieldKind FieldInfo::Kind() const noexcept
 {
     return _codec->Kind();
@@ -129,7 +133,40 @@ void* FieldInfo::Address(Instance instance) const
 {
     if (!instance)
         throw TypeError(fmt::format("field `{}`: no object", _name));
+    if (_property != nullptr)
+        throw TypeError(fmt::format("field `{}` of {} is a property: it has no storage to point at", _name,
+                                    _declaring->FullName()));
     return static_cast<char*>(instance.type->Upcast(instance.address, *_declaring)) + _offset;
+}
+
+FieldValue::FieldValue(const FieldInfo& field, Instance instance) : _field(field), _self(nullptr), _address(nullptr)
+{
+    if (field._property == nullptr) {
+        _address = field.Address(instance);
+        return;
+    }
+    if (!instance)
+        throw TypeError(fmt::format("field `{}`: no object", field._name));
+    _self = instance.type->Upcast(instance.address, *field._declaring);
+    _address = field._property->make();
+    try {
+        field._property->load(_self, _address);
+    } catch (...) {
+        field._property->destroy(_address);
+        throw;
+    }
+}
+
+FieldValue::~FieldValue()
+{
+    if (_field._property != nullptr)
+        _field._property->destroy(_address);
+}
+
+void FieldValue::Commit() const
+{
+    if (_field._property != nullptr)
+        _field._property->store(_self, _address);
 }
 
 void FieldInfo::CheckType(std::type_index type) const
@@ -140,7 +177,8 @@ void FieldInfo::CheckType(std::type_index type) const
 
 Value FieldInfo::Get(Instance instance, WriteContext& context) const
 {
-    return _codec->Write(Address(instance), context);
+    const FieldValue value(*this, instance);
+    return _codec->Write(value.Address(), context);
 }
 
 Value FieldInfo::Get(Instance instance) const
@@ -152,7 +190,9 @@ Value FieldInfo::Get(Instance instance) const
 void FieldInfo::Set(Instance instance, const Value& value, ReadContext& context) const
 {
     ReadContext::Step step(context, _name);
-    _codec->Read(Address(instance), value, context);
+    const FieldValue held(*this, instance);
+    _codec->Read(held.Address(), value, context);
+    held.Commit();
 }
 
 void FieldInfo::Set(Instance instance, const Value& value) const

@@ -77,11 +77,22 @@ private:
     std::vector<std::int64_t> _values;
 };
 
-/// One described member of a class. Owned by the registry; lives for the process.
+/// How a property is reached: a scratch value of its type, filled from the getter and handed to the setter.
+/// `self` is an object of the declaring class. Made once per property by describe.h; lives for the process.
+struct PropertyAccess {
+    void* (*make)() = nullptr;
+    void (*destroy)(void* value) = nullptr;
+    void (*load)(const void* self, void* value) = nullptr;
+    void (*store)(void* self, void* value) = nullptr;
+};
+
+/// One described member of a class: a data member, or a property reached through a getter and a setter (for state
+/// that must reach a library when it changes). Both read, write, copy and patch alike. Owned by the registry.
 class FieldInfo {
 public:
     /// `offset`: where the member lies in an object of the declaring class.
     FieldInfo(std::string_view name, const Codec& codec, std::ptrdiff_t offset);
+    FieldInfo(std::string_view name, const Codec& codec, const PropertyAccess& property);
 
     std::string_view Name() const noexcept { return _name; }
     /// The class that lists this field (a base of the instance's class for inherited fields).
@@ -93,9 +104,11 @@ public:
     /// The codec of a list's or map's elements; null for other kinds.
     const Codec* ElementCodec() const noexcept;
 
-    /// The field's storage in `instance`, whose type must be the declaring type or derive from it.
+    bool IsProperty() const noexcept { return _property != nullptr; }
+    /// The field's storage in `instance`, whose type must be the declaring type or derive from it. A property has
+    /// none (TypeError): reach it through FieldValue.
     void* Address(Instance instance) const;
-    /// Typed access; throws TypeError when T is not the field's C++ type.
+    /// Typed access to a data member; throws TypeError when T is not the field's C++ type or it is a property.
     template <class T>
     T& As(Instance instance) const
     {
@@ -116,11 +129,33 @@ private:
     friend class TypeInfo;
     void CheckType(std::type_index type) const;
 
+    friend class FieldValue;
+
     std::string _name;
     const Codec* _codec;
     std::ptrdiff_t _offset;
+    const PropertyAccess* _property = nullptr;
     const TypeInfo* _declaring = nullptr;
     mutable std::optional<Value> _default;
+};
+
+/// A field's value in one object, to read or to change in place: a data member's own storage, or for a property a
+/// copy taken from its getter. Changes to a property's copy reach the object only through Commit.
+class FieldValue {
+public:
+    FieldValue(const FieldInfo& field, Instance instance);
+    FieldValue(const FieldValue&) = delete;
+    FieldValue& operator=(const FieldValue&) = delete;
+    ~FieldValue();
+
+    void* Address() const noexcept { return _address; }
+    /// Hands a property's copy to its setter; nothing to do for a data member.
+    void Commit() const;
+
+private:
+    const FieldInfo& _field;
+    void* _self;
+    void* _address;
 };
 
 /// One operation callable by name. Arguments are boxed: each std::any holds the parameter's type by value, or a

@@ -1,5 +1,6 @@
 #include "engine/navigation/crowd_agent.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -9,6 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+
+DESCRIBE_RECORD(Engine::AgentLocomotion, FIELDS(speed, acceleration, angularSpeed, stoppingDistance, autoBraking));
+DESCRIBE(Engine::CrowdAgentCylinder, Engine::Component,
+         PROPERTIES((radius, Radius, SetRadius), (height, Height, SetHeight)));
+DESCRIBE(Engine::CrowdAgentNavMesh, Engine::Component);
+DESCRIBE(Engine::CrowdAgent, Engine::Component, PROPERTIES((locomotion, Locomotion, SetLocomotion)));
 
 namespace Engine {
 

@@ -1,5 +1,6 @@
 #include "engine/navigation/nav_mesh_agent.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/navigation/nav_mesh_world_impl.h"
 #include "engine/navigation/navigation_scene.h"
@@ -9,6 +10,17 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+DESCRIBE_ENUM(Engine::AvoidanceQuality, None, Low, Medium, Good, High);
+DESCRIBE(Engine::NavMeshAgent, Engine::Component,
+         PROPERTIES((speed, Speed, SetSpeed), (acceleration, Acceleration, SetAcceleration),
+                    (angularSpeed, AngularSpeed, SetAngularSpeed),
+                    (stoppingDistance, StoppingDistance, SetStoppingDistance),
+                    (autoBraking, AutoBraking, SetAutoBraking), (radius, Radius, SetRadius),
+                    (height, Height, SetHeight), (baseOffset, BaseOffset, SetBaseOffset),
+                    (areaMask, AreaMask, SetAreaMask), (obstacleAvoidance, ObstacleAvoidance, SetObstacleAvoidance),
+                    (drivesPosition, DrivesPosition, SetDrivesPosition),
+                    (drivesRotation, DrivesRotation, SetDrivesRotation)));
 
 namespace Engine {
 

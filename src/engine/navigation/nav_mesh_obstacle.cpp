@@ -1,11 +1,18 @@
 #include "engine/navigation/nav_mesh_obstacle.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/navigation/navigation_scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 #include <cmath>
+
+DESCRIBE_ENUM(Engine::NavMeshObstacleShape, Capsule, Box);
+DESCRIBE(Engine::NavMeshObstacle, Engine::Component,
+         PROPERTIES((shape, Shape, SetShape), (center, Center, SetCenter), (size, Size, SetSize),
+                    (radius, Radius, SetRadius), (height, Height, SetHeight),
+                    (carveMoveThreshold, CarveMoveThreshold, SetCarveMoveThreshold)));
 
 namespace Engine {
 

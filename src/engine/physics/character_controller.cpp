@@ -1,5 +1,6 @@
 #include "engine/physics/character_controller.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/time.h"
 #include "engine/physics/finite_input.h"
 #include "engine/physics/physics_scene.h"
@@ -7,6 +8,11 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+
+DESCRIBE(Engine::CharacterController, Engine::Collider,
+         PROPERTIES((center, Center, SetCenter), (radius, Radius, SetRadius), (height, Height, SetHeight),
+                    (stepOffset, StepOffset, SetStepOffset), (slopeLimit, SlopeLimit, SetSlopeLimit),
+                    (skinWidth, SkinWidth, SetSkinWidth)));
 
 namespace Engine {
 

@@ -1,11 +1,25 @@
 #include "engine/physics/collider.h"
 
+#include "engine/base/describe.h"
 #include "engine/physics/finite_input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+
+DESCRIBE(Engine::Collider, Engine::Component,
+         PROPERTIES((isTrigger, IsTrigger, SetIsTrigger), (materialName, MaterialName, SetMaterialName)));
+DESCRIBE(Engine::BoxCollider, Engine::Collider, PROPERTIES((center, Center, SetCenter), (size, Size, SetSize)));
+DESCRIBE(Engine::SphereCollider, Engine::Collider,
+         PROPERTIES((center, Center, SetCenter), (radius, Radius, SetRadius)));
+DESCRIBE(Engine::CapsuleCollider, Engine::Collider,
+         PROPERTIES((center, Center, SetCenter), (radius, Radius, SetRadius), (height, Height, SetHeight),
+                    (direction, Direction, SetDirection)));
+DESCRIBE(Engine::MeshCollider, Engine::Collider,
+         PROPERTIES((mesh, MeshSource, SetMeshSource), (convex, Convex, SetConvex)));
+DESCRIBE_RECORD(Engine::HeightField, FIELDS(columns, rows, heights, size));
+DESCRIBE(Engine::TerrainCollider, Engine::Collider, PROPERTIES((heights, Heights, SetHeights)));
 
 namespace Engine {
 
@@ -214,7 +228,16 @@ ShapeDesc CapsuleCollider::Describe() const
 
 void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> mesh)
 {
+    _source = nullptr;
     _mesh = std::move(mesh);
+    ShapeChanged();
+}
+
+void MeshCollider::SetMeshSource(Ref<TriangleSource> source)
+{
+    std::shared_ptr<const TriangleMesh> triangles = source ? source->Triangles() : nullptr;
+    _mesh = triangles && !triangles->indices.empty() ? std::move(triangles) : nullptr;
+    _source = std::move(source);
     ShapeChanged();
 }
 

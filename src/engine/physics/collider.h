@@ -112,11 +112,16 @@ private:
     int _direction = 1;
 };
 
-/// Triangles as they are, or their convex hull (`Convex`), which is what a trigger or a moving body needs.
+/// Triangles as they are, or their convex hull (`Convex`), which is what a trigger or a moving body needs. Content
+/// gives them as a source (a model: all its unskinned meshes, in the model's space); code may give them directly.
 class MeshCollider : public Collider {
 public:
     const std::shared_ptr<const TriangleMesh>& Mesh() const { return _mesh; }
+    /// Forgets the source.
     void SetMesh(std::shared_ptr<const TriangleMesh> mesh);
+    Ref<TriangleSource> MeshSource() const { return _source; }
+    /// Takes the source's triangles now (none for an empty Ref).
+    void SetMeshSource(Ref<TriangleSource> source);
     bool Convex() const { return _convex; }
     void SetConvex(bool convex);
 
@@ -125,6 +130,7 @@ protected:
 
 private:
     std::shared_ptr<const TriangleMesh> _mesh;
+    Ref<TriangleSource> _source;
     bool _convex = false;
 };
 

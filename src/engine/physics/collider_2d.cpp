@@ -1,5 +1,6 @@
 #include "engine/physics/collider_2d.h"
 
+#include "engine/base/describe.h"
 #include "engine/physics/finite_input.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/physics_scene_2d.h"
@@ -9,6 +10,16 @@
 
 #include <algorithm>
 #include <map>
+
+DESCRIBE(Engine::Collider2D, Engine::Component,
+         PROPERTIES((isTrigger, IsTrigger, SetIsTrigger), (offset, Offset, SetOffset)));
+DESCRIBE(Engine::BoxCollider2D, Engine::Collider2D, PROPERTIES((size, Size, SetSize)));
+DESCRIBE(Engine::CircleCollider2D, Engine::Collider2D, PROPERTIES((radius, Radius, SetRadius)));
+DESCRIBE_ENUM(Engine::CapsuleDirection2D, Vertical, Horizontal);
+DESCRIBE(Engine::CapsuleCollider2D, Engine::Collider2D,
+         PROPERTIES((size, Size, SetSize), (direction, Direction, SetDirection)));
+DESCRIBE_RECORD(Engine::Tilemap2D, FIELDS(origin, cellSize, cells));
+DESCRIBE(Engine::TilemapCollider2D, Engine::Collider2D, PROPERTIES((tiles, Tiles, SetTiles)));
 
 namespace Engine {
 

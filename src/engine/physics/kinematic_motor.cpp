@@ -1,5 +1,6 @@
 #include "engine/physics/kinematic_motor.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/physics/collider.h"
@@ -11,6 +12,15 @@
 
 #include <algorithm>
 #include <cmath>
+
+DESCRIBE(Engine::KinematicMotor, Engine::Component,
+         PROPERTIES((controller, Controller, SetController), (capsuleRadius, CapsuleRadius, SetCapsuleRadius),
+                    (capsuleHeight, CapsuleHeight, SetCapsuleHeight),
+                    (capsuleYOffset, CapsuleYOffset, SetCapsuleYOffset),
+                    (maxStepHeight, MaxStepHeight, SetMaxStepHeight),
+                    (maxStableSlopeAngle, MaxStableSlopeAngle, SetMaxStableSlopeAngle),
+                    (groundSnapping, GroundSnapping, SetGroundSnapping),
+                    (snapDistance, SnapDistance, SetSnapDistance)));
 
 namespace Engine {
 
@@ -49,13 +59,13 @@ void KinematicMotor::Awake()
     ApplyCapsule();
 }
 
-void KinematicMotor::SetController(Component& controller)
+void KinematicMotor::SetController(Ref<Component> controller)
 {
-    if (dynamic_cast<KinematicMotorController*>(&controller) == nullptr) {
-        Log::Error("physics", "{} is no motor controller", controller.DebugName());
+    if (controller && dynamic_cast<KinematicMotorController*>(controller.Get()) == nullptr) {
+        Log::Error("physics", "{} is no motor controller", controller->DebugName());
         return;
     }
-    _controller = Ref<Component>(controller);
+    _controller = std::move(controller);
 }
 
 void KinematicMotor::SetPosition(Vec3 position)

@@ -39,8 +39,9 @@ struct MotorGroundingReport {
 /// Pitfall: the controller must be a component that implements KinematicMotorController; it is held by Ref.
 class KinematicMotor : public Component {
 public:
-    /// Refused (logged) when `controller` does not implement KinematicMotorController.
-    void SetController(Component& controller);
+    Ref<Component> Controller() const { return _controller; }
+    /// Refused (logged) when `controller` does not implement KinematicMotorController; none clears it.
+    void SetController(Ref<Component> controller);
     void ClearController() { _controller = nullptr; }
 
     /// Places the body now, without going through the world (a teleport).
@@ -51,6 +52,9 @@ public:
     float CapsuleRadius() const { return _body.radius; }
     float CapsuleHeight() const { return _body.height; }
     float CapsuleYOffset() const { return _body.center.y; }
+    void SetCapsuleRadius(float radius) { SetCapsuleDimensions(radius, CapsuleHeight(), CapsuleYOffset()); }
+    void SetCapsuleHeight(float height) { SetCapsuleDimensions(CapsuleRadius(), height, CapsuleYOffset()); }
+    void SetCapsuleYOffset(float yOffset) { SetCapsuleDimensions(CapsuleRadius(), CapsuleHeight(), yOffset); }
     /// Not stable on the ground, and not snapped to it, for `seconds` (after a jump).
     void ForceUnground(float seconds = 0.1f);
 

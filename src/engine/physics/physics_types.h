@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/bounds.h"
+#include "engine/base/triangle_mesh.h"
 #include "engine/base/vector.h"
 
 #include <cstdint>
@@ -26,13 +27,6 @@ inline constexpr std::uint32_t everything = 0xFFFFFFFFu;
 /// Every layer but "ignore raycast" (layer 2), the default mask of rays and casts.
 inline constexpr std::uint32_t defaultRaycastLayers = ~Of(2);
 }  // namespace LayerMask
-
-/// Triangles for a mesh collider, shared by every collider made from them (indices three per triangle). Front faces
-/// wind so that cross(b - a, c - a) points out of the surface; navigation baking walks on the front of floors.
-struct TriangleMesh {
-    std::vector<Vec3> vertices;
-    std::vector<std::uint32_t> indices;
-};
 
 /// Heights of a terrain on a grid: `columns` samples along x, `rows` along z, row-major (heights[row * columns +
 /// column]); `size` is the world extent, its y the height that a sample of 1 reaches. The grid starts at the

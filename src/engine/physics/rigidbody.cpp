@@ -1,10 +1,16 @@
 #include "engine/physics/rigidbody.h"
 
+#include "engine/base/describe.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/finite_input.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+
+DESCRIBE(Engine::Rigidbody, Engine::Component,
+         PROPERTIES((isKinematic, IsKinematic, SetIsKinematic), (useGravity, UseGravity, SetUseGravity),
+                    (mass, Mass, SetMass), (bounciness, Bounciness, SetBounciness),
+                    (constraints, Constraints, SetConstraints)));
 
 namespace Engine {
 

@@ -1,10 +1,15 @@
 #include "engine/physics/rigidbody_2d.h"
 
+#include "engine/base/describe.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/finite_input.h"
 #include "engine/physics/physics_scene_2d.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+
+DESCRIBE(Engine::Rigidbody2D, Engine::Component,
+         PROPERTIES((isKinematic, IsKinematic, SetIsKinematic), (gravityScale, GravityScale, SetGravityScale),
+                    (mass, Mass, SetMass), (constraints, Constraints, SetConstraints)));
 
 namespace Engine {
 

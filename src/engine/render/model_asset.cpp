@@ -77,6 +77,38 @@ std::string ModelAsset::DebugName() const
     return fmt::format("model {}", _name);
 }
 
+std::shared_ptr<const TriangleMesh> ModelAsset::Triangles() const
+{
+    if (_triangles)
+        return _triangles;
+    auto merged = std::make_shared<TriangleMesh>();
+    const ModelDescription& model = _description;
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const ModelNode& node = model.nodes[i];
+        if (node.mesh < 0 || static_cast<std::size_t>(node.mesh) >= model.meshes.size() || node.skin >= 0)
+            continue;
+        const std::shared_ptr<Engine::Mesh>& mesh = model.meshes[static_cast<std::size_t>(node.mesh)].mesh;
+        if (!mesh)
+            continue;
+        const glm::mat4 toModel = model.NodeToModel(static_cast<int>(i));
+        const auto first = static_cast<std::uint32_t>(merged->vertices.size());
+        for (const glm::vec3& vertex : mesh->Vertices())
+            merged->vertices.push_back(glm::vec3(toModel * glm::vec4(vertex, 1.0f)));
+        // A mirroring node turns its triangles inside out; swap two corners to keep the fronts outside.
+        const bool mirrored = glm::determinant(glm::mat3(toModel)) < 0.0f;
+        for (int subMesh = 0; subMesh < mesh->SubMeshCount(); ++subMesh) {
+            const std::vector<std::uint32_t>& indices = mesh->Triangles(subMesh);
+            for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
+                merged->indices.push_back(first + indices[k]);
+                merged->indices.push_back(first + indices[mirrored ? k + 2 : k + 1]);
+                merged->indices.push_back(first + indices[mirrored ? k + 1 : k + 2]);
+            }
+        }
+    }
+    _triangles = std::move(merged);
+    return _triangles;
+}
+
 void ModelAsset::BuildTemplate()
 {
     const ModelDescription& model = _description;

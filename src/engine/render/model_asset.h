@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/ref.h"
+#include "engine/base/triangle_mesh.h"
 #include "engine/render/model.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/template_source.h"
@@ -17,7 +18,8 @@ class SceneObject;
 /// posed as the nodes, in the file's tree), a MeshRenderer on each node with a mesh, or a SkinnedMeshRenderer whose
 /// bones are the joints' objects. Instantiate copies it, bones and all. The model owns the template and the mesh and
 /// material assets; clips stay as plain data for the animation module, whose curves name the objects by node path.
-class ModelAsset final : public Object, public TemplateSource {
+/// As a triangle source (for a mesh collider) it gives the triangles of its unskinned meshes in the root's space.
+class ModelAsset final : public Object, public TemplateSource, public TriangleSource {
 public:
     /// Throws AssetLoadError naming the file.
     static std::unique_ptr<ModelAsset> Load(const std::string& path, std::string name);
@@ -29,6 +31,8 @@ public:
     const SceneObject& TemplateObject() const override;
     const std::vector<Ref<MeshAsset>>& Meshes() const { return _meshes; }
     const std::vector<Ref<MaterialAsset>>& Materials() const { return _materials; }
+    /// Made on first use and kept.
+    std::shared_ptr<const TriangleMesh> Triangles() const override;
     std::string DebugName() const override;
 
 private:
@@ -39,6 +43,7 @@ private:
     std::vector<Ref<MeshAsset>> _meshes;
     std::vector<Ref<MaterialAsset>> _materials;
     Ref<SceneObject> _template;
+    mutable std::shared_ptr<const TriangleMesh> _triangles;
 };
 
 class AssetCatalog;

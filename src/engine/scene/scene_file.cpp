@@ -89,7 +89,8 @@ std::string KeyText(const Value& id, const ReadContext& context)
 }
 
 /// Local ids of one file: "#id" names the object or component with that id; "#id:Type.Name" the first component of
-/// that described type (or one derived from it) on the object with that id. Other keys go to the asset resolver.
+/// that described type (or one derived from it) on the object with that id; "#id/Child/Grandchild" (and with
+/// ":Type.Name") an object below it by names, as inside a template instance. Other keys go to the asset resolver.
 class LocalResolver final : public ReferenceResolver {
 public:
     void Add(const std::string& id, Object& object, const ReadContext& context)
@@ -104,11 +105,14 @@ public:
             return ResolveAsset(key);
         key.remove_prefix(1);
         const std::size_t colon = key.find(':');
-        auto found = _ids.find(std::string(key.substr(0, colon)));
-        if (found == _ids.end() || colon == std::string_view::npos)
-            return found == _ids.end() ? Ref<Object>() : found->second;
+        const std::string_view named = key.substr(0, colon);
+        Ref<Object> found = FindById(named);
+        if (!found)
+            return {};
+        if (colon == std::string_view::npos)
+            return found;
         const TypeInfo* wanted = Types::Find(key.substr(colon + 1));
-        Ref<SceneObject> object = found->second.As<SceneObject>();
+        Ref<SceneObject> object = found.As<SceneObject>();
         if (wanted == nullptr || !object)
             return {};
         for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
@@ -148,6 +152,24 @@ private:
         Ref<Object> asset = catalog->Load(key);
         _held.emplace_back(key);
         return asset;
+    }
+
+    /// The id itself first (an id may hold a '/'), else the id before the first '/' and the path below it.
+    Ref<Object> FindById(std::string_view named) const
+    {
+        if (auto found = _ids.find(std::string(named)); found != _ids.end())
+            return found->second;
+        const std::size_t slash = named.find('/');
+        if (slash == std::string_view::npos)
+            return {};
+        auto found = _ids.find(std::string(named.substr(0, slash)));
+        if (found == _ids.end())
+            return {};
+        Ref<SceneObject> root = found->second.As<SceneObject>();
+        if (!root)
+            return {};
+        Ref<Transform> below = root->GetTransform().Find(named.substr(slash + 1));
+        return below ? Ref<Object>(below->Owner()) : Ref<Object>();
     }
 
     std::unordered_map<std::string, Ref<Object>> _ids;

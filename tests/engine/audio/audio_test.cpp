@@ -7,6 +7,7 @@
 #include "engine/base/describe.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "support/scene_test.h"
@@ -397,6 +398,36 @@ TEST_F(Audio, ContentNamesClipsByPath)
     EXPECT_FLOAT_EQ(set->footstep->Length(), 0.1f);
     EXPECT_EQ(set->footstep->Channels(), 2);
     EXPECT_FALSE(set->none);
+}
+
+TEST_F(Audio, ASceneFileNamesTheClipAndSetsTheSourceAndTheListener)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "dravel-audio-scene";
+    std::filesystem::create_directories(folder / "sounds");
+    std::filesystem::create_directories(folder / "scenes");
+    const auto good = WavBytes(1, 16, 8000, std::vector<int>(8000, 100));
+    std::ofstream(folder / "sounds" / "wind.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    std::ofstream(folder / "scenes" / "field.json") << R"({"objects": [
+        {"name": "Ears", "components": [{"$type": "Engine.AudioListener"}]},
+        {"name": "Wind", "position": [6, 0, 0], "components": [
+            {"$type": "Engine.AudioSource", "clip": "sounds/wind.wav", "volume": 0.5, "loop": true, "playOnAwake": true,
+             "spatialBlend": 1, "minDistance": 2, "maxDistance": 10, "priority": 10}]}
+    ]})";
+    catalog = std::make_unique<AssetCatalog>(std::vector<std::filesystem::path>{folder});
+    catalog->RegisterLoader(".wav", std::make_shared<WavLoader>());
+    SceneManager::UseAssetCatalog(catalog.get());
+    SceneManager::LoadScene("scenes/field.json");
+    StepFrames(3, 0.5);
+
+    Ref<AudioSource> wind = FindObject("Wind")->GetComponent<AudioSource>();
+    ASSERT_TRUE(wind->clip);
+    EXPECT_FLOAT_EQ(wind->clip->Length(), 1.0f);
+    EXPECT_TRUE(wind->IsPlaying()) << "it played on waking and loops past the clip's end";
+    EXPECT_EQ(wind->priority, 10);
+    EXPECT_NEAR(wind->EffectiveGain(), 0.25f, 1e-5) << "half the volume, half way from 2 m to 10 m";
+    EXPECT_TRUE(FindObject("Ears")->GetComponent<AudioListener>());
+    SceneManager::UseAssetCatalog(nullptr);
 }
 
 }  // namespace

@@ -89,7 +89,6 @@ protected:
         Engine::SceneManager::UseAssetCatalog(catalog.get());
         Engine::SceneManager::LoadScene("test_town");
 
-        AddGround();
         survivor = Find("Survivor");
         Engine::Ref<Engine::ModelAsset> model = catalog->Load<Engine::ModelAsset>("models/survivor.glb");
         const Engine::ModelDescription& data = model->Description();
@@ -117,17 +116,6 @@ protected:
         SceneTest::TearDown();
         catalog.reset();
         renderer.reset();
-    }
-
-    // The art has no ground yet: a field of dry grass made here.
-    void AddGround()
-    {
-        Engine::SceneObject& ground = Engine::CreateObject("Ground");
-        auto& renderer = ground.AddComponent<Engine::MeshRenderer>();
-        renderer.mesh = Engine::MeshAsset::Make(Engine::MeshShapes::Plane(400));
-        auto material = std::make_shared<Engine::Material>();
-        material->SetColor({0.36f, 0.37f, 0.22f, 1});
-        renderer.materials = {Engine::MaterialAsset::Wrap(material)};
     }
 
     static Engine::Ref<Engine::Transform> FindBelow(Engine::Transform& root, const std::string& name)
@@ -236,6 +224,44 @@ TEST_F(TestTown, ByNightOnlyTheFireAndTheLampLightIt)
     const glm::vec3 fire = Find("Campfire")->GetTransform().Position();
     EXPECT_GT(Lum(At(night, fire + glm::vec3(-0.9f, 0, -0.6f))), 3.0f * Lum(At(night, {-2.5f, 0, -4.5f})))
         << "the fire lights the ground around it";
+}
+
+TEST_F(TestTown, FromAboveTheStreetRunsBetweenHousesThroughTheGrass)
+{
+    Engine::Transform& camera = Engine::Camera::Main()->GetTransform();
+    camera.SetPosition({5, 70, -22});
+    camera.SetEulerAngles({62, 0, 0});
+    Find("Day")->GetComponent<Engine::EnvironmentSettings>()->fog = false;
+    const Engine::Image above = Draw("test_town_above");
+
+    // The dirt street is redder than the grass a few metres off it, on both sides.
+    const auto redness = [&](glm::vec3 at) {
+        const glm::vec4 c = At(above, at);
+        return c.x / std::max(c.y, 0.01f);
+    };
+    for (float x : {-30.0f, -18.0f, 22.0f, 40.0f}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(redness({x, 0, 4}), redness({x, 0, -6}) + 0.05f);
+        EXPECT_GT(redness({x, 0, 4}), redness({x, 0, 17}) + 0.05f);
+    }
+    // Down the street at eye height, the road leads on between the houses.
+    camera.SetPosition({-34, 1.7f, 3});
+    camera.SetEulerAngles({4, 90, 0});
+    const Engine::Image street = Draw("test_town_street");
+    const auto streetRedness = [&](glm::vec3 at) {
+        const glm::vec4 c = At(street, at);
+        return c.x / std::max(c.y, 0.01f);
+    };
+    EXPECT_GT(streetRedness({-28, 0, 4}), streetRedness({-28, 0, 9}) + 0.03f);
+    EXPECT_GT(streetRedness({-28, 0, 4}), streetRedness({-28, 0, -2}) + 0.03f);
+    camera.SetPosition({5, 70, -22});
+    camera.SetEulerAngles({62, 0, 0});
+
+    // Houses stand beside it: hiding one changes what is seen where it stands.
+    const glm::vec3 house = Bounds("East House").center;
+    const glm::vec4 with = At(above, house);
+    Find("East House")->SetActive(false);
+    EXPECT_FALSE(Near(with, At(Draw("test_town_above_no_house"), house), 0.05f));
 }
 
 }  // namespace RenderTest

@@ -1,0 +1,150 @@
+#include "engine/assets/asset_catalog.h"
+#include "engine/base/log.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/model_asset.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace Engine::Testing {
+namespace {
+
+std::filesystem::path SourceDirectory()
+{
+    if (const char* dir = std::getenv("DRAVEL_SOURCE_DIR"))
+        return dir;
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path();
+}
+
+/// The test town as players get it: everything from content, with no screen. The street runs along x at z = 4; the
+/// shed stands in it.
+class TestTownWalk : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        _catalog = std::make_unique<AssetCatalog>(std::vector<std::filesystem::path>{
+            SourceDirectory() / "content",
+            std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art"});
+        RenderAssets::RegisterLoaders(*_catalog);
+        SceneManager::UseAssetCatalog(_catalog.get());
+        _listener = Log::AddListener([this](LogLevel level, std::string_view tag, std::string_view text) {
+            if (level == LogLevel::Info)
+                return;
+            const std::lock_guard lock(_mutex);
+            _complaints.push_back(std::string(tag) + ": " + std::string(text));
+        });
+    }
+
+    void TearDown() override
+    {
+        Log::RemoveListener(_listener);
+        SceneManager::UseAssetCatalog(nullptr);
+        SceneTest::TearDown();
+        _catalog.reset();
+    }
+
+    std::vector<std::string> Complaints()
+    {
+        const std::lock_guard lock(_mutex);
+        return _complaints;
+    }
+
+private:
+    std::unique_ptr<AssetCatalog> _catalog;
+    Log::ListenerId _listener = 0;
+    std::mutex _mutex;
+    std::vector<std::string> _complaints;
+};
+
+TEST_F(TestTownWalk, LoadsQuietlyBakesItsGroundAndAnAgentWalksTheStreetRoundTheShed)
+{
+    SceneManager::LoadScene("test_town");
+    StepFrame(1.0 / 30.0);
+    EXPECT_TRUE(Complaints().empty()) << Complaints().front();
+
+    // The ground is solid, flat in the town and hilly toward its edges; the houses' walls stand on it.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-20, 20, 4}, {0, -1, 0}, hit, 40.0f));
+    EXPECT_EQ(hit.transform->Owner().Name(), "Ground");
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({-46, 20, 73}, {0, -1, 0}, hit, 40.0f));
+    EXPECT_GT(hit.point.y, 3.0f) << "a hill in the far corner";
+    ASSERT_TRUE(Physics::Raycast({-2.5f, 1.2f, 4}, {0, 0, 1}, hit, 20.0f));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Collision") << "the cabin's front wall";
+    EXPECT_NEAR(hit.point.z, 6.93f, 0.02f);
+    EXPECT_FALSE(Physics::Raycast({-3.45f, 1.2f, 4}, {0, 0, 1}, 4.9f)) << "through the cabin's open door";
+
+    // The pond is water on layer 4 over a dip in the ground.
+    ASSERT_TRUE(
+        Physics::Raycast({-12, 5, -14}, {0, -1, 0}, hit, 20.0f, Physics::defaultMask, Physics::Triggers::Collide));
+    EXPECT_EQ(hit.transform->Owner().Name(), "Pond");
+    EXPECT_EQ(hit.transform->Owner().Layer(), 4);
+    EXPECT_TRUE(hit.transform->Owner().CompareTag("Water"));
+    ASSERT_TRUE(Physics::Raycast({-12, 5, -14}, {0, -1, 0}, hit, 20.0f, Physics::defaultMask & ~LayerMask::Of(4),
+                                 Physics::Triggers::Collide));
+    EXPECT_LT(hit.point.y, -0.5f) << "the pond's bed";
+
+    // A ladder leans on the brick house's back wall and reaches its flat roof.
+    const Ref<Transform> ladder = FindObject("Brick House")->GetTransform().Find("Ladder");
+    ASSERT_TRUE(ladder);
+    EXPECT_TRUE(ladder->Owner().CompareTag("Ladder"));
+    ASSERT_TRUE(ladder->Owner().GetComponent<BoxCollider>());
+    EXPECT_TRUE(ladder->Owner().GetComponent<BoxCollider>()->IsTrigger());
+    const Vec3 ladderTop = ladder->TransformPoint({0, 3.6f, 0});
+    const Vec3 roofBehindTop = FindObject("Brick House")->GetTransform().TransformPoint({2.5f, 6, 2.6f});
+    ASSERT_TRUE(
+        Physics::Raycast(roofBehindTop, {0, -1, 0}, hit, 5.0f, Physics::defaultMask, Physics::Triggers::Ignore));
+    EXPECT_NEAR(hit.point.y, 3.4f, 0.01f) << "the flat roof just behind the ladder's top";
+    EXPECT_NEAR(ladderTop.y, 3.5f, 0.1f);
+    EXPECT_NEAR(FindObject("Brick House")->GetTransform().InverseTransformPoint(ladderTop).z, 3.1f, 0.15f)
+        << "its top rests on the wall";
+
+    // The navigation mesh baked from all of it when the scene loaded.
+    NavMeshHit onMesh;
+    const Vec3 west(-48, 0, 4), east(58, 0, 4);
+    ASSERT_TRUE(NavMesh::SamplePosition(west, onMesh, 1.0f));
+    EXPECT_NEAR(onMesh.position.y, 0.0f, 0.2f);
+    ASSERT_TRUE(NavMesh::SamplePosition(east, onMesh, 1.0f));
+    ASSERT_TRUE(NavMesh::SamplePosition({-46, 10, 73}, onMesh, 12.0f));
+    EXPECT_GT(onMesh.position.y, 2.5f) << "the hills are walkable too";
+    EXPECT_FALSE(NavMesh::SamplePosition({-2.5f, 0.2f, 11}, onMesh, 0.3f)) << "no walking in the cabin's back wall";
+
+    SceneObject& walker = CreateObject("Walker");
+    walker.GetTransform().SetPosition(west);
+    NavMeshAgent& agent = walker.AddComponent<NavMeshAgent>();
+    agent.SetSpeed(8.0f);
+    agent.SetAcceleration(30.0f);
+    ASSERT_TRUE(agent.SetDestination(east));
+
+    const Transform& shed = FindObject("Shed")->GetTransform();
+    float nearestToShed = 1e9f;
+    bool arrived = false;
+    for (int frame = 0; frame < 30 * 40 && !arrived; ++frame) {
+        StepFrame(1.0 / 30.0);
+        const Vec3 at = walker.GetTransform().Position();
+        const Vec3 local = shed.InverseTransformPoint(at);
+        nearestToShed = std::min(nearestToShed, std::max(std::abs(local.x) - 1.5f, std::abs(local.z) - 1.25f));
+        arrived = glm::distance(Vec3(at.x, 0, at.z), east) < 0.5f;
+    }
+    EXPECT_TRUE(arrived) << "ended at " << walker.GetTransform().Position().x << ", "
+                         << walker.GetTransform().Position().z;
+    EXPECT_GT(nearestToShed, 0.3f) << "went round the shed, never through its walls";
+    EXPECT_TRUE(Complaints().empty()) << Complaints().front();
+}
+
+}  // namespace
+}  // namespace Engine::Testing
