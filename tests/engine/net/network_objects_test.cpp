@@ -618,6 +618,82 @@ TEST_F(NetworkObjectsTest, AHostileClientCannotWriteOrCallWhatItDoesNotOwn)
     EXPECT_EQ(server->ConnectionIds().size(), 1u);  // refused, not dropped
 }
 
+TEST_F(NetworkObjectsTest, AMalformedListChangeFromTheServerLeavesTheMirrorAsItWas)
+{
+    Ref<Crate> crate = SpawnCrate({0, 0, 0}, ServerConnectionId, [](Crate& c) { c.contents.AddRange({1, 2, 3}); });
+    LocalManager* client = Join();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(CrateOf(*client, crate->GetObjectId())); }));
+    Ref<Crate> mirror = CrateOf(*client, crate->GetObjectId());
+    const std::vector<int> before{1, 2, 3};
+    ASSERT_EQ(mirror->contents.Items(), before);
+
+    using Op = ListOperation;
+    auto op = [](BinaryWriter& w, Op operation, std::uint32_t index) {
+        w.PutByte(static_cast<std::uint8_t>(operation));
+        w.PutPackedUInt(index);
+    };
+    // Each change starts with operations that are fine on their own and ends with a bad one.
+    struct Case {
+        const char* name;
+        std::function<void(BinaryWriter&)> write;
+    };
+    const Case cases[] = {
+        {"index out of range",
+         [&](BinaryWriter& w) {
+             w.PutPackedUInt(3);
+             op(w, Op::Add, 0), w.PutPackedInt(4);
+             op(w, Op::RemoveAt, 0);
+             op(w, Op::RemoveAt, 9);
+         }},
+        {"unknown operation",
+         [&](BinaryWriter& w) {
+             w.PutPackedUInt(2);
+             op(w, Op::Clear, 0);
+             op(w, static_cast<Op>(42), 0);
+         }},
+        {"short data",
+         [&](BinaryWriter& w) {
+             w.PutPackedUInt(2);
+             op(w, Op::Set, 1), w.PutPackedInt(7);
+             op(w, Op::Insert, 0);
+         }},
+        {"count beyond the operations",
+         [&](BinaryWriter& w) {
+             w.PutPackedUInt(5);
+             op(w, Op::RemoveLast, 2);
+         }},
+        {"remove from a list the change emptied",
+         [&](BinaryWriter& w) {
+             w.PutPackedUInt(2);
+             op(w, Op::Clear, 0);
+             op(w, Op::RemoveFirst, 0);
+         }},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        mirror->journal.clear();
+        BinaryWriter writer;
+        bad.write(writer);
+        BinaryReader reader(writer.Data());
+        EXPECT_THROW(mirror->contents.ReadChange(reader), ReadError);
+        EXPECT_EQ(mirror->contents.Items(), before);
+        EXPECT_TRUE(mirror->journal.empty());
+    }
+
+    // A sound change of several operations applies them all, each raising its handler after it.
+    BinaryWriter good;
+    good.PutPackedUInt(3);
+    op(good, Op::Add, 3), good.PutPackedInt(4);
+    op(good, Op::RemoveAt, 0);
+    op(good, Op::Set, 1), good.PutPackedInt(9);
+    BinaryReader reader(good.Data());
+    mirror->journal.clear();
+    mirror->contents.ReadChange(reader);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(mirror->contents.Items(), (std::vector<int>{2, 9, 4}));
+    EXPECT_EQ(mirror->journal, (std::vector<std::string>{"list 0 3", "list 3 0", "list 4 1"}));
+}
+
 TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
 {
     server->StopServer();
