@@ -214,7 +214,9 @@ void NetEndpoint::DispatchFrame(ConnectionId from, NetProtocol::FrameKind kind, 
             case FrameKind::Message: {
                 std::uint16_t id = reader.GetUShort();
                 if (!AcceptsFrame(from, kind, NetProtocol::RequestSpace::Game, id)) {
-                    LogDropped("stage", fmt::format("dropped message {} from {}: not valid in its stage", id, from));
+                    if (!HoldFrame(from, kind, body))
+                        LogDropped("stage",
+                                   fmt::format("dropped message {} from {}: not valid in its stage", id, from));
                     return;
                 }
                 auto handler = _messageHandlers.find(id);
@@ -257,7 +259,8 @@ void NetEndpoint::HandleRequestFrame(ConnectionId from, std::span<const std::uin
     if (space != NetProtocol::RequestSpace::Game && space != NetProtocol::RequestSpace::BuiltIn)
         throw ReadError("unknown request space");
     if (!AcceptsFrame(from, NetProtocol::FrameKind::Request, space, id)) {
-        LogDropped("stage", fmt::format("dropped request {} from {}: not valid in its stage", id, from));
+        if (space != NetProtocol::RequestSpace::Game || !HoldFrame(from, NetProtocol::FrameKind::Request, body))
+            LogDropped("stage", fmt::format("dropped request {} from {}: not valid in its stage", id, from));
         return;
     }
     auto state = std::make_shared<net_detail::ResponderState>();
