@@ -9,6 +9,7 @@
 #include "engine/net/network_transform.h"
 #include "engine/net/sync_field.h"
 #include "engine/net/sync_list.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/transform.h"
 #include "support/logged_errors.h"
@@ -692,6 +693,54 @@ TEST_F(NetworkObjectsTest, AMalformedListChangeFromTheServerLeavesTheMirrorAsItW
     EXPECT_TRUE(reader.AtEnd());
     EXPECT_EQ(mirror->contents.Items(), (std::vector<int>{2, 9, 4}));
     EXPECT_EQ(mirror->journal, (std::vector<std::string>{"list 0 3", "list 3 0", "list 4 1"}));
+}
+
+TEST_F(NetworkObjectsTest, PoolsHandOutFreshInstancesOnlyWhenPoolingIsOn)
+{
+    SceneObject& barrelTemplate = CreateTemplate("barrel");
+    auto& barrelIdentity = barrelTemplate.AddComponent<NetworkIdentity>();
+    barrelIdentity.assetId = "barrel";
+    barrelIdentity.poolSize = 2;
+    barrelTemplate.AddComponent<Crate>();
+
+    // Registered by the awaitable set-up from the manager's list.
+    LocalManager* pooled = MakeManager("pooled");
+    pooled->spawnablePrefabs.push_back(Ref<SceneObject>(barrelTemplate));
+    Task<> initialising = pooled->InitializeAssets();
+    std::int32_t barrel = NetworkIdentity::HashOfAssetId("barrel");
+    EXPECT_EQ(barrelIdentity.hashAssetId, barrel);
+
+    pooled->CreatePools();
+    EXPECT_EQ(pooled->PooledCount(barrel), 0u);  // pooling is off
+    pooled->objectPooling = true;
+    pooled->CreatePools();
+    pooled->CreatePools();
+    ASSERT_EQ(pooled->PooledCount(barrel), 2u);
+    for (auto& idle : FindObjectsOfType<NetworkIdentity>(true))
+        if (idle->hashAssetId == barrel && !idle->Owner().IsTemplate())
+            EXPECT_FALSE(idle->Owner().ActiveSelf());
+
+    int taken = 0;
+    pooled->onInstanceTaken.AddListener(*pooled, [&](Ref<NetworkIdentity>) { ++taken; });
+    std::vector<Ref<NetworkIdentity>> out;
+    for (int i = 0; i < 3; ++i) {  // two from the pool, then a copy made on the spot
+        out.push_back(pooled->InstantiateSpawnable(barrel, {float(i), 2, 0}, glm::quat(1, 0, 0, 0)));
+        ASSERT_TRUE(out.back());
+        EXPECT_TRUE(out.back()->Owner().ActiveSelf());
+        EXPECT_FALSE(out.back()->IsSpawned());
+        EXPECT_EQ(out.back()->GetTransform().Position(), glm::vec3(float(i), 2, 0));
+        EXPECT_EQ(pooled->PooledCount(barrel), std::size_t(i < 2 ? 1 - i : 0));
+    }
+    EXPECT_EQ(taken, 3);
+    EXPECT_NE(out[0].Get(), out[1].Get());
+
+    // What was handed out is never pooled again: throwing it away ends it, and the pool is refilled fresh.
+    pooled->Discard(*out[0]);
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(out[0]);
+    pooled->CreatePools();
+    EXPECT_EQ(pooled->PooledCount(barrel), 2u);
+    EXPECT_FALSE(pooled->InstantiateSpawnable(999, {}, glm::quat(1, 0, 0, 0)));
 }
 
 TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
