@@ -585,6 +585,7 @@ void NetworkManager::LoadSceneWithEvents(const std::string& sceneName)
     } catch (const std::exception& error) {
         Log::Error("net", "the scene \"{}\" could not be loaded: {}", sceneName, error.what());
     }
+    onSceneLoadProgress.Invoke(sceneName, false, true, 1.0f);
     onSceneLoadFinished.Invoke(sceneName, false, true, 1.0f);
 }
 

@@ -213,8 +213,10 @@ public:
     virtual void SendClientReady();
     virtual void SendClientNotReady();
 
-    /// (scene name, additive, online, progress 0..1) around each online scene load of either end.
+    /// (scene name, additive, online, progress 0..1) around each online scene load of either end: started at 0,
+    /// progress as the load goes (a load done in one step reports 1 once), finished at 1.
     Event<const std::string&, bool, bool, float> onSceneLoadStarted;
+    Event<const std::string&, bool, bool, float> onSceneLoadProgress;
     Event<const std::string&, bool, bool, float> onSceneLoadFinished;
     Event<ConnectionId> onPeerConnected;
     Event<ConnectionId, DisconnectReason> onPeerDisconnected;

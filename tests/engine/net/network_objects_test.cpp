@@ -11,6 +11,7 @@
 #include "engine/net/sync_list.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
@@ -741,6 +742,33 @@ TEST_F(NetworkObjectsTest, PoolsHandOutFreshInstancesOnlyWhenPoolingIsOn)
     pooled->CreatePools();
     EXPECT_EQ(pooled->PooledCount(barrel), 2u);
     EXPECT_FALSE(pooled->InstantiateSpawnable(999, {}, glm::quat(1, 0, 0, 0)));
+}
+
+TEST_F(NetworkObjectsTest, ASceneLoadRaisesStartProgressAndFinishOnce)
+{
+    LocalManager* client = Join();
+    std::vector<std::string> seen;
+    auto watch = [&](NetworkManager& manager, const char* end) {
+        auto record = [&seen, end](const char* what) {
+            return [&seen, end, what](const std::string& name, bool additive, bool online, float progress) {
+                seen.push_back(fmt::format("{} {} {} {} {} {}", end, what, name, additive, online, progress));
+            };
+        };
+        manager.onSceneLoadStarted.AddListener(manager, record("start"));
+        manager.onSceneLoadProgress.AddListener(manager, record("progress"));
+        manager.onSceneLoadFinished.AddListener(manager, record("finish"));
+    };
+    watch(*server, "server");
+    watch(*client, "client");
+    SceneManager::CreateScene("arena");
+    server->ServerSceneChange("arena");
+    EXPECT_EQ(seen, (std::vector<std::string>{"server start arena false true 0", "server progress arena false true 1",
+                                              "server finish arena false true 1"}));
+    // The client is in the same process, where that scene is the active one already: it loads nothing.
+    ASSERT_TRUE(StepUntil([&] { return client->Client()->SceneName() == "arena"; }));
+    EXPECT_EQ(seen.size(), 3u);
+    server->ServerSceneChange("arena");
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
