@@ -178,6 +178,7 @@ void NetEndpoint::ReceiveDatagram(ConnectionId from, std::span<const std::uint8_
     }
     Peer& peer = _peers.find(from).value();
     peer.lastReceivedMs = Now();
+    peer.stallReported = false;
     peer.framesThisUpdate += static_cast<int>(frames.size());
     if (peer.framesThisUpdate > _settings.maxFramesPerUpdate) {
         OnPeerMisbehaved(from, "floods");
@@ -457,6 +458,13 @@ void NetEndpoint::ServiceKeepAlive()
             if (heard < 0 || heard > _settings.timeoutMs) {
                 silent.push_back(it->first);
                 continue;
+            }
+            if (!peer.stallReported) {
+                peer.stallReported = true;
+                _log.Write(now, "stalled", LogLevel::Warning,
+                           fmt::format("nothing has arrived from {} for {} ms although its link lives ({} bytes "
+                                       "wait for it)",
+                                       it->first, now - peer.lastReceivedMs, _transport->PendingBytes(it->first)));
             }
         }
         if (now - peer.lastPingMs >= _settings.pingIntervalMs) {

@@ -214,6 +214,7 @@ private:
         std::size_t sentSinceCheck = 0;
         std::size_t transportPending = 0;
         bool pendingKnown = false;
+        bool stallReported = false;  ///< Said once per silence that the link lives but nothing of ours came.
     };
     struct PendingRequest {
         ConnectionId to = 0;

@@ -1,3 +1,4 @@
+#include "engine/base/log.h"
 #include "engine/net/local_transport.h"
 #include "engine/net/net_client.h"
 #include "engine/net/net_server.h"
@@ -7,7 +8,7 @@
 #include <deque>
 #include <memory>
 
-namespace overtaking_channels_test {
+namespace client_link_test {
 
 using Engine::ConnectionId;
 using Engine::DeliveryMethod;
@@ -17,6 +18,7 @@ using Engine::DeliveryMethod;
 class LaggingChannelZero final : public Engine::Transport {
 public:
     int lagPolls = 3;
+    bool holdAll = false;  ///< Nothing of the server's arrives, though the link itself still answers.
 
 protected:
     bool OpenServer(const Engine::ServerOptions&) override { return false; }
@@ -35,8 +37,11 @@ protected:
         return _inner.ClientSend(channel, method, data);
     }
     bool DisconnectPeer(ConnectionId, std::span<const std::uint8_t>) override { return false; }
+    std::int64_t ServerSilenceMs() const override { return 0; }
     void PollSockets() override
     {
+        if (holdAll)
+            return;
         _inner.Poll();
         Engine::TransportEvent event;
         while (_inner.ClientReceive(event)) {
@@ -77,7 +82,7 @@ protected:
     }
 };
 
-TEST(OvertakingChannels, AMessageThatOvertakesTheEnterAnswerIsHandledOnceAfterIt)
+TEST(ClientLink, AMessageThatOvertakesTheEnterAnswerIsHandledOnceAfterIt)
 {
     GreetingServer server(std::make_shared<Engine::LocalTransport>());
     Engine::ServerOptions options;
@@ -103,4 +108,38 @@ TEST(OvertakingChannels, AMessageThatOvertakesTheEnterAnswerIsHandledOnceAfterIt
     EXPECT_EQ(client.SuppressedLogLines(), 0);
 }
 
-}  // namespace overtaking_channels_test
+TEST(ClientLink, ALinkThatLivesWhileNothingOfOursArrivesIsReportedOnce)
+{
+    Engine::NetServer server(std::make_shared<Engine::LocalTransport>());
+    Engine::ServerOptions options;
+    options.port = 4618;
+    ASSERT_TRUE(server.Start(options));
+    server.ChangeScene("field");
+    auto transport = std::make_shared<LaggingChannelZero>();
+    Engine::NetClient client(transport);
+    std::int64_t now = 1000;
+    client.SetClock([&] { return now; });
+    client.Settings().timeoutMs = 300;
+    ASSERT_TRUE(client.Start("", 4618));
+    for (int i = 0; i < 40 && !client.IsReady(); ++i) {
+        server.Update();
+        client.Update();
+    }
+    ASSERT_TRUE(client.IsReady());
+
+    std::vector<std::string> warnings;
+    auto listener = Engine::Log::AddListener([&](Engine::LogLevel level, std::string_view, std::string_view text) {
+        if (level == Engine::LogLevel::Warning && text.find("although its link lives") != std::string_view::npos)
+            warnings.emplace_back(text);
+    });
+    transport->holdAll = true;
+    for (int i = 0; i < 5; ++i) {
+        now += 400;
+        client.Update();
+    }
+    Engine::Log::RemoveListener(listener);
+    EXPECT_TRUE(client.IsReady());  // the transport still hears the server: no time-out
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+}  // namespace client_link_test
