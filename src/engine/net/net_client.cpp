@@ -23,6 +23,8 @@ bool NetClient::Start(std::string_view address, std::uint16_t port, const Client
     ++_session;
     _started = true;
     _linked = _accepted = _entered = _ready = _enterPending = false;
+    _early.clear();
+    _earlyBytes = 0;
     _sceneName.clear();
     OnStarted();
     return true;
@@ -36,6 +38,8 @@ void NetClient::Stop()
     GetTransport().StopClient();
     _started = false;
     _linked = _accepted = _entered = _ready = _enterPending = false;
+    _early.clear();
+    _earlyBytes = 0;
     ++_session;
     PeerClosed(ServerConnectionId);
     OnStopped();
@@ -61,6 +65,8 @@ void NetClient::End(DisconnectReason reason, int socketError, std::span<const st
     bool wasStarted = _started;
     _started = false;
     _linked = _accepted = _entered = _ready = _enterPending = false;
+    _early.clear();
+    _earlyBytes = 0;
     ++_session;
     GetTransport().StopClient();
     PeerClosed(ServerConnectionId);
@@ -134,6 +140,9 @@ void NetClient::SendEnterGame()
             if (session != _session)
                 return;
             _enterPending = false;
+            auto early = std::move(_early);
+            _early.clear();
+            _earlyBytes = 0;
             if (code == ResponseCode::Success) {
                 _entered = true;
                 ReadEnterGameResponse(data.reader);
@@ -141,6 +150,9 @@ void NetClient::SendEnterGame()
             OnEnterGameResponse(code);
             if (code != ResponseCode::Success && session == _session)
                 OnConnectionRefused();
+            for (auto& [kind, body] : early)
+                if (session == _session && HasEntered())
+                    DispatchHeldFrame(ServerConnectionId, kind, body);
         },
         30000);
 }
@@ -224,6 +236,20 @@ void NetClient::OnPeerMisbehaved(ConnectionId id, std::string_view why)
 {
     Log().Write(Now(), "misbehaved", LogLevel::Warning, fmt::format("leaving the server: it {}", why));
     End(DisconnectReason::InvalidProtocol, 0, {});
+}
+
+bool NetClient::HoldFrame(ConnectionId from, NetProtocol::FrameKind kind, std::span<const std::uint8_t> body)
+{
+    using NetProtocol::FrameKind;
+    if (!_enterPending || !_accepted || (kind != FrameKind::Message && kind != FrameKind::Request))
+        return false;
+    if (_earlyBytes + body.size() > Settings().maxPendingBytes) {
+        OnPeerMisbehaved(from, "sends too much before it lets us in");
+        return true;
+    }
+    _earlyBytes += body.size();
+    _early.emplace_back(kind, std::vector<std::uint8_t>(body.begin(), body.end()));
+    return true;
 }
 
 void NetClient::OnPeerTimedOut(ConnectionId id)

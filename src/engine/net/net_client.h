@@ -3,6 +3,8 @@
 #include "engine/net/net_endpoint.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -81,6 +83,7 @@ protected:
     void HandleControlFrame(ConnectionId from, NetProtocol::FrameKind kind, BinaryReader& reader) override;
     void OnPeerMisbehaved(ConnectionId id, std::string_view why) override;
     void OnPeerTimedOut(ConnectionId id) override;
+    bool HoldFrame(ConnectionId from, NetProtocol::FrameKind kind, std::span<const std::uint8_t> body) override;
 
 private:
     void End(DisconnectReason reason, int socketError, std::span<const std::uint8_t> data);
@@ -92,6 +95,10 @@ private:
     bool _ready = false;
     bool _enterPending = false;
     std::string _sceneName;
+    /// Messages and requests of the game that the server sent after entering us but that arrived, on
+    /// another channel, before its answer; handled once the answer is, in arrival order.
+    std::vector<std::pair<NetProtocol::FrameKind, std::vector<std::uint8_t>>> _early;
+    std::size_t _earlyBytes = 0;
     std::uint64_t _session = 0;  ///< Moves on with every start, so that answers to an old one are ignored.
 };
 

@@ -178,6 +178,7 @@ void NetEndpoint::ReceiveDatagram(ConnectionId from, std::span<const std::uint8_
     }
     Peer& peer = _peers.find(from).value();
     peer.lastReceivedMs = Now();
+    peer.stallReported = false;
     peer.framesThisUpdate += static_cast<int>(frames.size());
     if (peer.framesThisUpdate > _settings.maxFramesPerUpdate) {
         OnPeerMisbehaved(from, "floods");
@@ -214,7 +215,9 @@ void NetEndpoint::DispatchFrame(ConnectionId from, NetProtocol::FrameKind kind, 
             case FrameKind::Message: {
                 std::uint16_t id = reader.GetUShort();
                 if (!AcceptsFrame(from, kind, NetProtocol::RequestSpace::Game, id)) {
-                    LogDropped("stage", fmt::format("dropped message {} from {}: not valid in its stage", id, from));
+                    if (!HoldFrame(from, kind, body))
+                        LogDropped("stage",
+                                   fmt::format("dropped message {} from {}: not valid in its stage", id, from));
                     return;
                 }
                 auto handler = _messageHandlers.find(id);
@@ -257,7 +260,8 @@ void NetEndpoint::HandleRequestFrame(ConnectionId from, std::span<const std::uin
     if (space != NetProtocol::RequestSpace::Game && space != NetProtocol::RequestSpace::BuiltIn)
         throw ReadError("unknown request space");
     if (!AcceptsFrame(from, NetProtocol::FrameKind::Request, space, id)) {
-        LogDropped("stage", fmt::format("dropped request {} from {}: not valid in its stage", id, from));
+        if (space != NetProtocol::RequestSpace::Game || !HoldFrame(from, NetProtocol::FrameKind::Request, body))
+            LogDropped("stage", fmt::format("dropped request {} from {}: not valid in its stage", id, from));
         return;
     }
     auto state = std::make_shared<net_detail::ResponderState>();
@@ -454,6 +458,13 @@ void NetEndpoint::ServiceKeepAlive()
             if (heard < 0 || heard > _settings.timeoutMs) {
                 silent.push_back(it->first);
                 continue;
+            }
+            if (!peer.stallReported) {
+                peer.stallReported = true;
+                _log.Write(now, "stalled", LogLevel::Warning,
+                           fmt::format("nothing has arrived from {} for {} ms although its link lives ({} bytes "
+                                       "wait for it)",
+                                       it->first, now - peer.lastReceivedMs, _transport->PendingBytes(it->first)));
             }
         }
         if (now - peer.lastPingMs >= _settings.pingIntervalMs) {

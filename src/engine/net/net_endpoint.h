@@ -179,6 +179,16 @@ protected:
     virtual void HandleControlFrame(ConnectionId from, NetProtocol::FrameKind kind, BinaryReader& reader) = 0;
     virtual void OnPeerMisbehaved(ConnectionId id, std::string_view why) = 0;
     virtual void OnPeerTimedOut(ConnectionId id) = 0;
+    /// Offered a message or request that is not valid yet; true when the end keeps it to hand back
+    /// through DispatchHeldFrame later (reliable traffic on another channel may overtake a stage's answer).
+    virtual bool HoldFrame(ConnectionId from, NetProtocol::FrameKind kind, std::span<const std::uint8_t> body)
+    {
+        return false;
+    }
+    void DispatchHeldFrame(ConnectionId from, NetProtocol::FrameKind kind, std::span<const std::uint8_t> body)
+    {
+        DispatchFrame(from, kind, body);
+    }
 
     RateLimitedLog& Log() { return _log; }
 
@@ -204,6 +214,7 @@ private:
         std::size_t sentSinceCheck = 0;
         std::size_t transportPending = 0;
         bool pendingKnown = false;
+        bool stallReported = false;  ///< Said once per silence that the link lives but nothing of ours came.
     };
     struct PendingRequest {
         ConnectionId to = 0;

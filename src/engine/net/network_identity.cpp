@@ -82,4 +82,5 @@ bool NetworkIdentity::RemoveSubscriber(ConnectionId id)
 }  // namespace Engine
 
 DESCRIBE(Engine::NetworkIdentity, Engine::Component,
-         FIELDS(hashAssetId, assetId, isSceneObject, sceneObjectId, visibleRange, doNotDestroyWhenOwnerDisconnect));
+         FIELDS(hashAssetId, assetId, isSceneObject, sceneObjectId, visibleRange, poolSize,
+                doNotDestroyWhenOwnerDisconnect));

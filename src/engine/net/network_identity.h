@@ -30,6 +30,8 @@ public:
     bool isSceneObject = false;
     ObjectId sceneObjectId = 0;  ///< Stable id of a scene object; saved games name objects by it.
     float visibleRange = 0;      ///< How far it can be seen; 0 or less takes the interest manager's default.
+    /// On a template: how many fresh, idle instances the manager keeps ready when its objectPooling is on.
+    int poolSize = 0;
     /// Stays spawned, owned by the server, when its owner disconnects.
     bool doNotDestroyWhenOwnerDisconnect = false;
 

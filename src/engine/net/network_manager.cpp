@@ -121,11 +121,7 @@ void NetworkManager::Awake()
 {
     if (doNotDestroyOnSceneChanges)
         SceneManager::KeepAcrossLoads(Owner());
-    for (auto& spawnable : spawnablePrefabs)
-        if (spawnable)
-            RegisterSpawnable(*spawnable);
-    if (playerPrefab)
-        RegisterSpawnable(*playerPrefab);
+    InitializeAssets().Forget();
 }
 
 void NetworkManager::OnDestroy()
@@ -210,10 +206,12 @@ bool NetworkManager::StartServerOn(std::shared_ptr<Transport> transport)
         SetInterestManager(GetComponent<InterestManager>().Get());
     s.tickAccumulator = 0;
     OnStartServer();
-    if (!onlineScene.empty())
+    if (!onlineScene.empty()) {
         ServerSceneChange(onlineScene);
-    else
+    } else {
         SpawnSceneObjects();
+        CreatePools();
+    }
     return true;
 }
 
@@ -572,6 +570,7 @@ void NetworkManager::ServerSceneChange(const std::string& sceneName)
     s.interestOf.clear();
     LoadSceneWithEvents(sceneName);
     SpawnSceneObjects();
+    CreatePools();
     OnServerOnlineSceneLoaded();
     s.server->ChangeScene(sceneName);
 }
@@ -586,6 +585,7 @@ void NetworkManager::LoadSceneWithEvents(const std::string& sceneName)
     } catch (const std::exception& error) {
         Log::Error("net", "the scene \"{}\" could not be loaded: {}", sceneName, error.what());
     }
+    onSceneLoadProgress.Invoke(sceneName, false, true, 1.0f);
     onSceneLoadFinished.Invoke(sceneName, false, true, 1.0f);
 }
 
@@ -611,11 +611,24 @@ const std::string& NetworkManager::ServerSceneName() const
 void NetworkManager::HandleServerSceneChange(const std::string& sceneName)
 {
     auto& s = *_state;
-    if (!s.hostClient) {
-        ClientLost();
-        LoadSceneWithEvents(sceneName);
-        OnClientOnlineSceneLoaded();
+    if (s.hostClient) {
+        ClientSceneLoaded();
+        return;
     }
+    ClientLost();
+    LoadSceneWithEvents(sceneName);
+    FinishClientSceneChange().Forget();
+}
+
+Task<> NetworkManager::FinishClientSceneChange()
+{
+    // A lobby names no scene: the client stays in the one it has, with its assets and pools set up.
+    const NetClient* client = _state->client.get();
+    co_await InitializeAssets();
+    if (_state->client.get() != client || !client)
+        co_return;  // stopped or started anew meanwhile
+    CreatePools();
+    OnClientOnlineSceneLoaded();
     ClientSceneLoaded();
 }
 

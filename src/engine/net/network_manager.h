@@ -63,6 +63,7 @@ public:
     bool webSocketSecure = false;
     std::string certificatePath;
     std::string certificatePassword;
+    /// Keeps fresh instances of each template ready (its identity's poolSize) to hand out when one is asked for.
     bool objectPooling = false;
     std::string applicationVersion;
     std::vector<Ref<SceneObject>> spawnablePrefabs;  ///< Templates with a NetworkIdentity.
@@ -162,7 +163,18 @@ public:
 
     // Spawning, on the server.
     void RegisterSpawnable(SceneObject& templateObject);
-    /// An awake, unspawned copy of the template at a pose; empty when the hash is unknown.
+    /// Registers spawnablePrefabs and playerPrefab (also done at wake; running it again is harmless). A game's
+    /// override may fetch more templates first, and awaits the base.
+    virtual Task<> InitializeAssets();
+    /// With objectPooling, makes fresh inactive instances in the active scene until each template has its
+    /// identity's poolSize waiting; without it, does nothing. Runs after each online scene load; a scene change
+    /// takes the old scene's instances with it. An instance handed out is never taken back: a network destroy
+    /// or Discard ends it, so that no state of an earlier life leaks into the next.
+    void CreatePools();
+    /// How many idle instances of a template wait in its pool.
+    std::size_t PooledCount(std::int32_t hashAssetId) const;
+    /// An awake, unspawned copy of the template at a pose (from its pool when there is one); empty when the
+    /// hash is unknown.
     Ref<NetworkIdentity> InstantiateSpawnable(std::int32_t hashAssetId, glm::vec3 position, glm::quat rotation);
     /// Spawns an instance (or a scene object again); id 0 takes a new one. Owner -1 is the server.
     virtual bool Spawn(NetworkIdentity& identity, ObjectId objectId = 0, ConnectionId owner = ServerConnectionId);
@@ -201,8 +213,10 @@ public:
     virtual void SendClientReady();
     virtual void SendClientNotReady();
 
-    /// (scene name, additive, online, progress 0..1) around each online scene load of either end.
+    /// (scene name, additive, online, progress 0..1) around each online scene load of either end: started at 0,
+    /// progress as the load goes (a load done in one step reports 1 once), finished at 1.
     Event<const std::string&, bool, bool, float> onSceneLoadStarted;
+    Event<const std::string&, bool, bool, float> onSceneLoadProgress;
     Event<const std::string&, bool, bool, float> onSceneLoadFinished;
     Event<ConnectionId> onPeerConnected;
     Event<ConnectionId, DisconnectReason> onPeerDisconnected;
@@ -267,6 +281,7 @@ private:
     void BindClient(std::uint32_t key, std::function<void(NetEndpoint&)> bind);
     bool StartServerOn(std::shared_ptr<Transport> transport);
     void LoadSceneWithEvents(const std::string& sceneName);
+    Task<> FinishClientSceneChange();
     Task<> AcceptClientReady(ConnectionId id, std::vector<std::uint8_t> data, std::function<void(bool)> accept);
     Task<> AcceptEnterGame(ConnectionId id, std::vector<std::uint8_t> data, std::function<void(bool)> accept);
     void MarkHostClient(bool running);

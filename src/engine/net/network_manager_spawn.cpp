@@ -6,6 +6,8 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 std::int32_t NetworkManager::HashOf(const SceneObject& templateObject)
@@ -26,14 +28,66 @@ void NetworkManager::RegisterSpawnable(SceneObject& templateObject)
     _state->templates.insert_or_assign(identity->hashAssetId, Ref<SceneObject>(templateObject));
 }
 
+Task<> NetworkManager::InitializeAssets()
+{
+    for (auto& spawnable : spawnablePrefabs)
+        if (spawnable)
+            RegisterSpawnable(*spawnable);
+    if (playerPrefab)
+        RegisterSpawnable(*playerPrefab);
+    co_return;
+}
+
+void NetworkManager::CreatePools()
+{
+    auto& s = *_state;
+    if (!objectPooling)
+        return;
+    for (auto& [hash, templateObject] : s.templates) {
+        Ref<NetworkIdentity> model = templateObject ? templateObject->GetComponent<NetworkIdentity>() : nullptr;
+        if (!model)
+            continue;
+        auto& pool = s.pools[hash];
+        std::erase_if(pool, [](const Ref<NetworkIdentity>& idle) { return !idle; });
+        while (static_cast<int>(pool.size()) < model->poolSize) {
+            SceneObject& copy = Instantiate(*templateObject);
+            copy.SetActive(false);
+            pool.push_back(copy.GetComponent<NetworkIdentity>());
+        }
+    }
+}
+
+std::size_t NetworkManager::PooledCount(std::int32_t hashAssetId) const
+{
+    auto found = _state->pools.find(hashAssetId);
+    if (found == _state->pools.end())
+        return 0;
+    return static_cast<std::size_t>(
+        std::count_if(found->second.begin(), found->second.end(), [](const auto& idle) { return bool(idle); }));
+}
+
 Ref<NetworkIdentity> NetworkManager::InstantiateSpawnable(std::int32_t hashAssetId, glm::vec3 position,
                                                           glm::quat rotation)
 {
     auto found = _state->templates.find(hashAssetId);
     if (found == _state->templates.end() || !found->second)
         return {};
-    SceneObject& copy = Instantiate(*found->second, position, rotation);
-    Ref<NetworkIdentity> identity = copy.GetComponent<NetworkIdentity>();
+    Ref<NetworkIdentity> identity;
+    auto pool = _state->pools.find(hashAssetId);
+    if (objectPooling && pool != _state->pools.end()) {
+        auto& idle = pool.value();
+        while (!identity && !idle.empty()) {
+            identity = idle.back();
+            idle.pop_back();
+        }
+    }
+    if (identity) {
+        identity->GetTransform().SetPositionAndRotation(position, rotation);
+        identity->Owner().SetActive(true);
+    } else {
+        SceneObject& copy = Instantiate(*found->second, position, rotation);
+        identity = copy.GetComponent<NetworkIdentity>();
+    }
     onInstanceTaken.Invoke(identity);
     return identity;
 }

@@ -78,7 +78,8 @@ struct NetworkManager::State {
     tsl::ordered_map<std::uint32_t, std::function<void(NetEndpoint&)>> clientBindings;
 
     tsl::ordered_map<std::int32_t, Ref<SceneObject>> templates;
-    tsl::ordered_map<ObjectId, Ref<NetworkIdentity>> spawned;  // the server's, or a pure client's copies
+    tsl::ordered_map<std::int32_t, std::vector<Ref<NetworkIdentity>>> pools;  // fresh idle instances
+    tsl::ordered_map<ObjectId, Ref<NetworkIdentity>> spawned;                 // the server's, or a pure client's copies
     ObjectId nextObjectId = 1;
 
     std::vector<network_manager::Change> serverChanges;

@@ -140,13 +140,24 @@ public:
         _pending.Reset();
         _pendingCount = 0;
     }
-    /// Every operation is checked against the list before it is applied, so a bad index from a peer
-    /// throws ReadError and leaves the rest of that change unapplied.
+    /// A change from the server is all or nothing: its operations are first run on the list quietly,
+    /// which is then put back, so that a bad index or short data throws ReadError with the list and its
+    /// handlers untouched; only then are they applied for real, each raising its handlers.
     void ReadChange(BinaryReader& reader) override
     {
-        std::uint32_t count = reader.GetPackedUInt();
-        for (std::uint32_t i = 0; i < count; ++i)
-            ApplyOne(reader);
+        BinaryReader trial = reader;
+        std::vector<T> kept = _items;
+        _quiet = true;
+        try {
+            ApplyAll(trial);
+        } catch (...) {
+            _items = std::move(kept);
+            _quiet = false;
+            throw;
+        }
+        _items = std::move(kept);
+        _quiet = false;
+        ApplyAll(reader);
     }
 
 protected:
@@ -175,6 +186,13 @@ private:
             MarkChanged();
         }
         onOperation.Invoke(operation, static_cast<int>(index));
+    }
+
+    void ApplyAll(BinaryReader& reader)
+    {
+        std::uint32_t count = reader.GetPackedUInt();
+        for (std::uint32_t i = 0; i < count; ++i)
+            ApplyOne(reader);
     }
 
     void ApplyOne(BinaryReader& reader)
@@ -226,10 +244,12 @@ private:
             default:
                 throw ReadError("unknown list operation");
         }
-        onOperation.Invoke(operation, static_cast<int>(index));
+        if (!_quiet)
+            onOperation.Invoke(operation, static_cast<int>(index));
     }
 
     std::vector<T> _items;
+    bool _quiet = false;
     BinaryWriter _pending;
     std::uint32_t _pendingCount = 0;
 };

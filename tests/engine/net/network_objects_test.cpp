@@ -9,7 +9,9 @@
 #include "engine/net/network_transform.h"
 #include "engine/net/sync_field.h"
 #include "engine/net/sync_list.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
@@ -616,6 +618,157 @@ TEST_F(NetworkObjectsTest, AHostileClientCannotWriteOrCallWhatItDoesNotOwn)
     EXPECT_TRUE(crate->flashes.empty());
     EXPECT_TRUE(crate->contents.Empty());
     EXPECT_EQ(server->ConnectionIds().size(), 1u);  // refused, not dropped
+}
+
+TEST_F(NetworkObjectsTest, AMalformedListChangeFromTheServerLeavesTheMirrorAsItWas)
+{
+    Ref<Crate> crate = SpawnCrate({0, 0, 0}, ServerConnectionId, [](Crate& c) { c.contents.AddRange({1, 2, 3}); });
+    LocalManager* client = Join();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(CrateOf(*client, crate->GetObjectId())); }));
+    Ref<Crate> mirror = CrateOf(*client, crate->GetObjectId());
+    const std::vector<int> before{1, 2, 3};
+    ASSERT_EQ(mirror->contents.Items(), before);
+
+    using Op = ListOperation;
+    auto op = [](BinaryWriter& w, Op operation, std::uint32_t index) {
+        w.PutByte(static_cast<std::uint8_t>(operation));
+        w.PutPackedUInt(index);
+    };
+    // Each change starts with operations that are fine on their own and ends with a bad one.
+    struct Case {
+        const char* name;
+        std::function<void(BinaryWriter&)> write;
+    };
+    const Case cases[] = {
+        {"index out of range",
+         [&](BinaryWriter& w) {
+             w.PutPackedUInt(3);
+             op(w, Op::Add, 0), w.PutPackedInt(4);
+             op(w, Op::RemoveAt, 0);
+             op(w, Op::RemoveAt, 9);
+         }},
+        {"unknown operation",
+         [&](BinaryWriter& w) {
+             w.PutPackedUInt(2);
+             op(w, Op::Clear, 0);
+             op(w, static_cast<Op>(42), 0);
+         }},
+        {"short data",
+         [&](BinaryWriter& w) {
+             w.PutPackedUInt(2);
+             op(w, Op::Set, 1), w.PutPackedInt(7);
+             op(w, Op::Insert, 0);
+         }},
+        {"count beyond the operations",
+         [&](BinaryWriter& w) {
+             w.PutPackedUInt(5);
+             op(w, Op::RemoveLast, 2);
+         }},
+        {"remove from a list the change emptied",
+         [&](BinaryWriter& w) {
+             w.PutPackedUInt(2);
+             op(w, Op::Clear, 0);
+             op(w, Op::RemoveFirst, 0);
+         }},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        mirror->journal.clear();
+        BinaryWriter writer;
+        bad.write(writer);
+        BinaryReader reader(writer.Data());
+        EXPECT_THROW(mirror->contents.ReadChange(reader), ReadError);
+        EXPECT_EQ(mirror->contents.Items(), before);
+        EXPECT_TRUE(mirror->journal.empty());
+    }
+
+    // A sound change of several operations applies them all, each raising its handler after it.
+    BinaryWriter good;
+    good.PutPackedUInt(3);
+    op(good, Op::Add, 3), good.PutPackedInt(4);
+    op(good, Op::RemoveAt, 0);
+    op(good, Op::Set, 1), good.PutPackedInt(9);
+    BinaryReader reader(good.Data());
+    mirror->journal.clear();
+    mirror->contents.ReadChange(reader);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(mirror->contents.Items(), (std::vector<int>{2, 9, 4}));
+    EXPECT_EQ(mirror->journal, (std::vector<std::string>{"list 0 3", "list 3 0", "list 4 1"}));
+}
+
+TEST_F(NetworkObjectsTest, PoolsHandOutFreshInstancesOnlyWhenPoolingIsOn)
+{
+    SceneObject& barrelTemplate = CreateTemplate("barrel");
+    auto& barrelIdentity = barrelTemplate.AddComponent<NetworkIdentity>();
+    barrelIdentity.assetId = "barrel";
+    barrelIdentity.poolSize = 2;
+    barrelTemplate.AddComponent<Crate>();
+
+    // Registered by the awaitable set-up from the manager's list.
+    LocalManager* pooled = MakeManager("pooled");
+    pooled->spawnablePrefabs.push_back(Ref<SceneObject>(barrelTemplate));
+    Task<> initialising = pooled->InitializeAssets();
+    std::int32_t barrel = NetworkIdentity::HashOfAssetId("barrel");
+    EXPECT_EQ(barrelIdentity.hashAssetId, barrel);
+
+    pooled->CreatePools();
+    EXPECT_EQ(pooled->PooledCount(barrel), 0u);  // pooling is off
+    pooled->objectPooling = true;
+    pooled->CreatePools();
+    pooled->CreatePools();
+    ASSERT_EQ(pooled->PooledCount(barrel), 2u);
+    for (auto& idle : FindObjectsOfType<NetworkIdentity>(true))
+        if (idle->hashAssetId == barrel && !idle->Owner().IsTemplate())
+            EXPECT_FALSE(idle->Owner().ActiveSelf());
+
+    int taken = 0;
+    pooled->onInstanceTaken.AddListener(*pooled, [&](Ref<NetworkIdentity>) { ++taken; });
+    std::vector<Ref<NetworkIdentity>> out;
+    for (int i = 0; i < 3; ++i) {  // two from the pool, then a copy made on the spot
+        out.push_back(pooled->InstantiateSpawnable(barrel, {float(i), 2, 0}, glm::quat(1, 0, 0, 0)));
+        ASSERT_TRUE(out.back());
+        EXPECT_TRUE(out.back()->Owner().ActiveSelf());
+        EXPECT_FALSE(out.back()->IsSpawned());
+        EXPECT_EQ(out.back()->GetTransform().Position(), glm::vec3(float(i), 2, 0));
+        EXPECT_EQ(pooled->PooledCount(barrel), std::size_t(i < 2 ? 1 - i : 0));
+    }
+    EXPECT_EQ(taken, 3);
+    EXPECT_NE(out[0].Get(), out[1].Get());
+
+    // What was handed out is never pooled again: throwing it away ends it, and the pool is refilled fresh.
+    pooled->Discard(*out[0]);
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(out[0]);
+    pooled->CreatePools();
+    EXPECT_EQ(pooled->PooledCount(barrel), 2u);
+    EXPECT_FALSE(pooled->InstantiateSpawnable(999, {}, glm::quat(1, 0, 0, 0)));
+}
+
+TEST_F(NetworkObjectsTest, ASceneLoadRaisesStartProgressAndFinishOnce)
+{
+    LocalManager* client = Join();
+    std::vector<std::string> seen;
+    auto watch = [&](NetworkManager& manager, const char* end) {
+        auto record = [&seen, end](const char* what) {
+            return [&seen, end, what](const std::string& name, bool additive, bool online, float progress) {
+                seen.push_back(fmt::format("{} {} {} {} {} {}", end, what, name, additive, online, progress));
+            };
+        };
+        manager.onSceneLoadStarted.AddListener(manager, record("start"));
+        manager.onSceneLoadProgress.AddListener(manager, record("progress"));
+        manager.onSceneLoadFinished.AddListener(manager, record("finish"));
+    };
+    watch(*server, "server");
+    watch(*client, "client");
+    SceneManager::CreateScene("arena");
+    server->ServerSceneChange("arena");
+    EXPECT_EQ(seen, (std::vector<std::string>{"server start arena false true 0", "server progress arena false true 1",
+                                              "server finish arena false true 1"}));
+    // The client is in the same process, where that scene is the active one already: it loads nothing.
+    ASSERT_TRUE(StepUntil([&] { return client->Client()->SceneName() == "arena"; }));
+    EXPECT_EQ(seen.size(), 3u);
+    server->ServerSceneChange("arena");
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
