@@ -5,6 +5,8 @@
 #include "game/data/damage_element.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/item_refine.h"
+#include "game/data/skills/base_skill.h"
+#include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
 #include "support/engine_test.h"
@@ -86,6 +88,8 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
                                 RegisterAs<DamageElement>(asset, &GameInstance::AddDamageElements) ||
                                 RegisterAs<StatusEffect>(asset, &GameInstance::AddStatusEffects) ||
                                 RegisterAs<AmmoType>(asset, &GameInstance::AddAmmoTypes) ||
+                                RegisterAs<BaseSkill>(asset, &GameInstance::AddSkills) ||
+                                RegisterAs<GuildSkill>(asset, &GameInstance::AddGuildSkills) ||
                                 static_cast<bool>(asset.As<ItemRefine>());
         EXPECT_TRUE(registered) << "no registry takes " << key;
     }
