@@ -7,7 +7,10 @@
 #include "game/data/faction.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/base_equipment_item.h"
 #include "game/data/items/equipment_types.h"
+#include "game/data/items/usable_items.h"
+#include "game/data/items/weapon_item.h"
 #include "game/data/world/map_relation_entity.h"
 #include "game/data/world/monster_character.h"
 #include "game/instance/game_instance.h"
@@ -116,18 +119,18 @@ bool BaseMapInfo::ExcludeItemFromDropping(const Engine::Ref<BaseItem>& item) con
         return true;
     const ItemType type = item->ItemType();
     if (!excludeAmmoTypes.empty() && type == ItemType::Ammo) {
-        if (const auto* ammo = dynamic_cast<const IAmmoItem*>(item.Get());
+        if (const auto* ammo = dynamic_cast<const AmmoItem*>(item.Get());
             ammo != nullptr && MapInfoDetail::Holds(excludeAmmoTypes, ammo->AmmoType()))
             return true;
     }
     if (!excludeArmorTypes.empty() && type == ItemType::Armor) {
-        if (const auto* armor = dynamic_cast<const IArmorItem*>(item.Get());
+        if (const auto* armor = dynamic_cast<const ArmorItem*>(item.Get());
             armor != nullptr && MapInfoDetail::Holds(excludeArmorTypes, armor->ArmorType()))
             return true;
     }
     if (!excludeWeaponTypes.empty() && type == ItemType::Weapon) {
-        if (const auto* weapon = dynamic_cast<const IWeaponItem*>(item.Get());
-            weapon != nullptr && MapInfoDetail::Holds(excludeWeaponTypes, weapon->WeaponType()))
+        if (const auto* weapon = dynamic_cast<const WeaponItem*>(item.Get());
+            weapon != nullptr && MapInfoDetail::Holds(excludeWeaponTypes, weapon->weaponType))
             return true;
     }
     const std::pair<bool, ItemType> kinds[] = {

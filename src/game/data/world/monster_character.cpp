@@ -285,6 +285,7 @@ void MonsterCharacter::ProceedDropTest()
 
 DESCRIBE_ENUM(MonsterCharacteristic, Normal, Aggressive, Assist, NoHarm);
 DESCRIBE_RECORD(MonsterSkill, FIELDS(skill, level, useRate, useWhenHpRate));
+DESCRIBE_RECORD(MonsterCharacterAmount, FIELDS(monster, amount));
 DESCRIBE(MonsterCharacter, BaseCharacter,
          FIELDS(defaultLevel, characteristic, allyId, wanderMoveSpeed, visualRange, summonedVisualRange, skills,
                 summonerBuff, isHeadshotInstantDeathProtected, damageAmount, moveSpeedRateWhileAttacking, randomExp,
