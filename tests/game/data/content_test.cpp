@@ -8,6 +8,12 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
+#include "game/data/base_character.h"
+#include "game/data/items/base_item.h"
+#include "game/data/items/item_drop.h"
+#include "game/data/world/map_info.h"
+#include "game/data/world/npc_dialog_base.h"
+#include "game/data/world/quest.h"
 #include "game/instance/game_instance.h"
 #include "support/engine_test.h"
 
@@ -66,6 +72,14 @@ bool RegisterAs(const Engine::Ref<Engine::Object>& asset, void (*add)(std::span<
     return true;
 }
 
+bool RegisterNpcs(const Engine::Ref<Engine::Object>& asset)
+{
+    const Engine::Ref<NpcDatabase> database = asset.As<NpcDatabase>();
+    if (database)
+        GameInstance::AddMapNpcs(database->maps);
+    return static_cast<bool>(database);
+}
+
 using GameContentTest = Engine::Testing::EngineTest;
 
 TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
@@ -90,7 +104,14 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
                                 RegisterAs<AmmoType>(asset, &GameInstance::AddAmmoTypes) ||
                                 RegisterAs<BaseSkill>(asset, &GameInstance::AddSkills) ||
                                 RegisterAs<GuildSkill>(asset, &GameInstance::AddGuildSkills) ||
-                                static_cast<bool>(asset.As<ItemRefine>());
+                                RegisterAs<BaseItem>(asset, &GameInstance::AddItems) ||
+                                RegisterAs<BaseCharacter>(asset, &GameInstance::AddCharacters) ||
+                                RegisterAs<BaseMapInfo>(asset, &GameInstance::AddMapInfos) ||
+                                RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
+                                RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) ||
+                                RegisterNpcs(asset) || static_cast<bool>(asset.As<ItemRefine>()) ||
+                                static_cast<bool>(asset.As<ItemDropTable>()) ||
+                                static_cast<bool>(asset.As<ItemRandomByWeightTable>());
         EXPECT_TRUE(registered) << "no registry takes " << key;
     }
     EXPECT_EQ(log.Lines(), std::vector<std::string>());
