@@ -1,16 +1,16 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/base/log.h"
 #include "game/data/attribute.h"
+#include "game/data/base_character.h"
 #include "game/data/currency.h"
 #include "game/data/damage_element.h"
 #include "game/data/items/ammo_type.h"
+#include "game/data/items/base_item.h"
+#include "game/data/items/item_drop.h"
 #include "game/data/items/item_refine.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
-#include "game/data/base_character.h"
-#include "game/data/items/base_item.h"
-#include "game/data/items/item_drop.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/npc_dialog_base.h"
 #include "game/data/world/quest.h"
@@ -108,8 +108,8 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
                                 RegisterAs<BaseCharacter>(asset, &GameInstance::AddCharacters) ||
                                 RegisterAs<BaseMapInfo>(asset, &GameInstance::AddMapInfos) ||
                                 RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
-                                RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) ||
-                                RegisterNpcs(asset) || static_cast<bool>(asset.As<ItemRefine>()) ||
+                                RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) || RegisterNpcs(asset) ||
+                                static_cast<bool>(asset.As<ItemRefine>()) ||
                                 static_cast<bool>(asset.As<ItemDropTable>()) ||
                                 static_cast<bool>(asset.As<ItemRandomByWeightTable>());
         EXPECT_TRUE(registered) << "no registry takes " << key;

@@ -1,7 +1,7 @@
+#include "game/data/items/item_drop.h"
 #include "engine/base/binary.h"
 #include "engine/base/random.h"
 #include "game/character/character_item.h"
-#include "game/data/items/item_drop.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/world/map_info.h"
 #include "world_fixtures.h"

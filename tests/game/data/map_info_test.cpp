@@ -1,6 +1,6 @@
+#include "game/data/world/map_info.h"
 #include "engine/base/binary.h"
 #include "game/data/faction.h"
-#include "game/data/world/map_info.h"
 #include "game/data/world/map_relation_entity.h"
 #include "game/data/world/monster_character.h"
 #include "world_fixtures.h"
@@ -66,9 +66,9 @@ TEST_F(MapInfoTest, PvpModesDecideBetweenPlayers)
         bool ally, enemy;
     };
     const Case cases[] = {
-        {PvpMode::None, 0, 0, 0, 0, true, false},     {PvpMode::Pvp, 0, 0, 0, 0, false, true},
+        {PvpMode::None, 0, 0, 0, 0, true, false},       {PvpMode::Pvp, 0, 0, 0, 0, false, true},
         {PvpMode::FactionPvp, 0, 0, 0, 0, false, true}, {PvpMode::FactionPvp, 3, 3, 0, 0, true, false},
-        {PvpMode::GuildPvp, 0, 0, 7, 7, true, false},  {PvpMode::GuildPvp, 0, 0, 7, 8, false, true},
+        {PvpMode::GuildPvp, 0, 0, 7, 7, true, false},   {PvpMode::GuildPvp, 0, 0, 7, 8, false, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(static_cast<int>(test.mode));

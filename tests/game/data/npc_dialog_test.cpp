@@ -1,7 +1,7 @@
+#include "game/data/world/npc_dialog.h"
 #include "game/core/generic_utils.h"
 #include "game/data/currency.h"
 #include "game/data/faction.h"
-#include "game/data/world/npc_dialog.h"
 #include "game/data/world/quest.h"
 #include "world_fixtures.h"
 

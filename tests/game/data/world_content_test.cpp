@@ -61,8 +61,7 @@ TEST_F(WorldContentTest, TheTownSurvivorsConversationRegistersFromItsPlacement)
     ASSERT_EQ(user.calls.size(), 1u);
     EXPECT_EQ(user.currentDialog->Id(), "marta_thanks");
 
-    const Engine::Ref<MonsterCharacter> brute =
-        GameInstance::MonsterCharacters().at(BaseGameData::MakeDataId("brute"));
+    const Engine::Ref<MonsterCharacter> brute = GameInstance::MonsterCharacters().at(BaseGameData::MakeDataId("brute"));
     EXPECT_FALSE(brute->Validate()) << "the boss's per-level increases hold down to level 1";
     std::vector<std::string> drops;
     brute->itemDropManager.RandomItems(

@@ -95,7 +95,7 @@ bool FakeDialogUser::CompleteQuest(std::int32_t questDataId, std::uint8_t select
 }
 
 void FakeDialogUser::SetServerDialogAfterSelectRewardItem(Engine::Ref<Engine::Object>,
-                                                         Engine::Ref<BaseNpcDialog> dialog)
+                                                          Engine::Ref<BaseNpcDialog> dialog)
 {
     calls.push_back("after reward " + (dialog ? dialog->Name() : std::string("none")));
 }

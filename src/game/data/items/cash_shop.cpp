@@ -46,8 +46,8 @@ CashShopItem& CashShopItem::GenerateByItem(BaseItem& item, const CashShopItemGen
     static constexpr std::string_view descriptionKey = "UI_FORMAT_GENERATE_CAST_SHOP_ITEM_DESCRIPTION";
     const std::int32_t amount = generatingData.amount;
     defaultTitle = Engine::Strings::Format(LanguageManager::GetText(titleKey), item.defaultTitle, amount);
-    defaultDescription =
-        Engine::Strings::Format(LanguageManager::GetText(descriptionKey), item.defaultTitle, amount, item.defaultDescription);
+    defaultDescription = Engine::Strings::Format(LanguageManager::GetText(descriptionKey), item.defaultTitle, amount,
+                                                 item.defaultDescription);
     std::vector<LanguageData> titles;
     std::vector<LanguageData> descriptions;
     for (const auto& [languageKey, table] : LanguageManager::Languages()) {
@@ -56,10 +56,11 @@ CashShopItem& CashShopItem::GenerateByItem(BaseItem& item, const CashShopItemGen
         const std::string itemDescription =
             Language::GetTextByLanguageKey(item.languageSpecificDescriptions, languageKey, item.defaultDescription);
         titles.push_back(LanguageData{
-            languageKey, Engine::Strings::Format(LanguageManager::GetTextByLanguage(languageKey, titleKey), itemTitle, amount)});
+            languageKey,
+            Engine::Strings::Format(LanguageManager::GetTextByLanguage(languageKey, titleKey), itemTitle, amount)});
         descriptions.push_back(LanguageData{
-            languageKey, Engine::Strings::Format(LanguageManager::GetTextByLanguage(languageKey, descriptionKey), itemTitle,
-                                        amount, itemDescription)});
+            languageKey, Engine::Strings::Format(LanguageManager::GetTextByLanguage(languageKey, descriptionKey),
+                                                 itemTitle, amount, itemDescription)});
     }
     languageSpecificTitles = std::move(titles);
     languageSpecificDescriptions = std::move(descriptions);
@@ -113,8 +114,8 @@ std::vector<RewardedItem> Gacha::GetRandomedItems(std::int32_t count)
         reward.item = entry.item;
         reward.level = entry.GetRandomedLevel();
         reward.amount = entry.GetRandomedAmount();
-        reward.randomSeed = Engine::Random::Range(std::numeric_limits<std::int32_t>::min(),
-                                                  std::numeric_limits<std::int32_t>::max());
+        reward.randomSeed =
+            Engine::Random::Range(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
         result.push_back(reward);
     }
     return result;

@@ -23,8 +23,8 @@ class BaseItem;
 class BaseMapInfo;
 
 /// Receives one drop: the item, its level and its amount.
-using OnDropItemDelegate = std::function<void(const Engine::Ref<BaseItem>& item, std::int32_t level,
-                                              std::int32_t amount)>;
+using OnDropItemDelegate =
+    std::function<void(const Engine::Ref<BaseItem>& item, std::int32_t level, std::int32_t amount)>;
 
 /// An entry that drops with a chance. Both bounds are inclusive; a minimum of 0 or less means the maximum.
 struct ItemDrop {

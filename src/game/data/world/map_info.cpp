@@ -6,8 +6,8 @@
 #include "game/character/player_character_data.h"
 #include "game/data/faction.h"
 #include "game/data/items/ammo_type.h"
-#include "game/data/items/base_item.h"
 #include "game/data/items/base_equipment_item.h"
+#include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/items/weapon_item.h"
@@ -134,11 +134,16 @@ bool BaseMapInfo::ExcludeItemFromDropping(const Engine::Ref<BaseItem>& item) con
             return true;
     }
     const std::pair<bool, ItemType> kinds[] = {
-        {excludeJunk, ItemType::Junk},     {excludeArmor, ItemType::Armor},
-        {excludeShield, ItemType::Shield}, {excludeWeapon, ItemType::Weapon},
-        {excludePotion, ItemType::Potion}, {excludeAmmo, ItemType::Ammo},
-        {excludeBuilding, ItemType::Building}, {excludePet, ItemType::Pet},
-        {excludeSocketEnhancer, ItemType::SocketEnhancer}, {excludeMount, ItemType::Mount},
+        {excludeJunk, ItemType::Junk},
+        {excludeArmor, ItemType::Armor},
+        {excludeShield, ItemType::Shield},
+        {excludeWeapon, ItemType::Weapon},
+        {excludePotion, ItemType::Potion},
+        {excludeAmmo, ItemType::Ammo},
+        {excludeBuilding, ItemType::Building},
+        {excludePet, ItemType::Pet},
+        {excludeSocketEnhancer, ItemType::SocketEnhancer},
+        {excludeMount, ItemType::Mount},
         {excludeSkill, ItemType::Skill},
     };
     for (const auto& [flag, kind] : kinds) {
@@ -153,12 +158,12 @@ bool BaseMapInfo::IsAlly(const IMapRelationEntity* entity, const IMapRelationEnt
     if (entity == nullptr)
         return false;
     switch (entity->EntityKind()) {
-    case IMapRelationEntity::Kind::Player:
-        return entity->Id() == target.Id() || IsPlayerAlly(*entity, target);
-    case IMapRelationEntity::Kind::Monster:
-        return entity->Id() == target.Id() || IsMonsterAlly(*entity, target);
-    default:
-        return false;
+        case IMapRelationEntity::Kind::Player:
+            return entity->Id() == target.Id() || IsPlayerAlly(*entity, target);
+        case IMapRelationEntity::Kind::Monster:
+            return entity->Id() == target.Id() || IsMonsterAlly(*entity, target);
+        default:
+            return false;
     }
 }
 
@@ -167,12 +172,12 @@ bool BaseMapInfo::IsEnemy(const IMapRelationEntity* entity, const IMapRelationEn
     if (entity == nullptr || entity->Id() == target.Id())
         return false;
     switch (entity->EntityKind()) {
-    case IMapRelationEntity::Kind::Player:
-        return IsPlayerEnemy(*entity, target);
-    case IMapRelationEntity::Kind::Monster:
-        return IsMonsterEnemy(*entity, target);
-    default:
-        return false;
+        case IMapRelationEntity::Kind::Player:
+            return IsPlayerEnemy(*entity, target);
+        case IMapRelationEntity::Kind::Monster:
+            return IsMonsterEnemy(*entity, target);
+        default:
+            return false;
     }
 }
 
@@ -237,14 +242,14 @@ bool MapInfo::IsPlayerAlly(const IMapRelationEntity& player, const IMapRelationE
         if (MapInfoDetail::SameNonZero(target.PartyId(), player.PartyId()))
             return true;
         switch (pvpMode) {
-        case Korvane::PvpMode::GuildPvp:
-            return MapInfoDetail::SameNonZero(target.GuildId(), player.GuildId());
-        case Korvane::PvpMode::FactionPvp:
-            return MapInfoDetail::SameNonZero(target.FactionId(), player.FactionId());
-        case Korvane::PvpMode::Pvp:
-            return false;
-        default:
-            return true;
+            case Korvane::PvpMode::GuildPvp:
+                return MapInfoDetail::SameNonZero(target.GuildId(), player.GuildId());
+            case Korvane::PvpMode::FactionPvp:
+                return MapInfoDetail::SameNonZero(target.FactionId(), player.FactionId());
+            case Korvane::PvpMode::Pvp:
+                return false;
+            default:
+                return true;
         }
     }
     if (target.EntityKind() == Kind::Monster) {
@@ -274,14 +279,14 @@ bool MapInfo::IsPlayerEnemy(const IMapRelationEntity& player, const IMapRelation
         if (MapInfoDetail::SameNonZero(target.PartyId(), player.PartyId()))
             return false;
         switch (pvpMode) {
-        case Korvane::PvpMode::GuildPvp:
-            return !MapInfoDetail::SameNonZero(target.GuildId(), player.GuildId());
-        case Korvane::PvpMode::FactionPvp:
-            return !MapInfoDetail::SameNonZero(target.FactionId(), player.FactionId());
-        case Korvane::PvpMode::Pvp:
-            return true;
-        default:
-            return false;
+            case Korvane::PvpMode::GuildPvp:
+                return !MapInfoDetail::SameNonZero(target.GuildId(), player.GuildId());
+            case Korvane::PvpMode::FactionPvp:
+                return !MapInfoDetail::SameNonZero(target.FactionId(), player.FactionId());
+            case Korvane::PvpMode::Pvp:
+                return true;
+            default:
+                return false;
         }
     }
     if (target.EntityKind() == Kind::Monster) {

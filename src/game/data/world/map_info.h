@@ -4,8 +4,8 @@
 #include "game/data/base_game_data.h"
 #include "game/data/settings/warp_portal_database.h"
 
-#include <glm/vec3.hpp>
 #include <tsl/ordered_map.h>
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <optional>

@@ -145,8 +145,8 @@ std::vector<CurrencyAmount> MonsterCharacter::RandomCurrencies()
     return result;
 }
 
-bool MonsterCharacter::RandomSkill(bool canUseSkill, float hpRate, Engine::Ref<BaseSkill>& skill,
-                                   std::int32_t& level, const std::vector<Engine::Ref<BaseSkill>>& excludeSkills)
+bool MonsterCharacter::RandomSkill(bool canUseSkill, float hpRate, Engine::Ref<BaseSkill>& skill, std::int32_t& level,
+                                   const std::vector<Engine::Ref<BaseSkill>>& excludeSkills)
 {
     skill = {};
     level = 1;
@@ -212,8 +212,8 @@ bool MonsterCharacter::ValidateIncreases()
     for (const auto& stat : MonsterCharacterDetail::CheckedStats) {
         float& increase = adjustedStats.statsIncreaseEachLevel.*stat.field;
         if (AdjustIncrease(adjustedStats.baseStats.*stat.field, increase, levels, stat.minimum)) {
-            Engine::Log::Warning(tag, "Invalid {} stats's increase each level setting for {} adjusted to {}",
-                                 stat.name, id, increase);
+            Engine::Log::Warning(tag, "Invalid {} stats's increase each level setting for {} adjusted to {}", stat.name,
+                                 id, increase);
             statsChanged = true;
         }
     }
@@ -246,13 +246,13 @@ bool MonsterCharacter::ValidateIncreases()
 
     const auto adjustRange = [&](IncrementalMinMaxInt& range, const char* what) {
         if (AdjustIncrease(static_cast<float>(range.baseAmount.min), range.amountIncreaseEachLevel.min, levels, 1)) {
-            Engine::Log::Warning(tag, "Invalid min random {}'s increase each level setting for {} adjusted to {}",
-                                 what, id, range.amountIncreaseEachLevel.min);
+            Engine::Log::Warning(tag, "Invalid min random {}'s increase each level setting for {} adjusted to {}", what,
+                                 id, range.amountIncreaseEachLevel.min);
             changed = true;
         }
         if (AdjustIncrease(static_cast<float>(range.baseAmount.max), range.amountIncreaseEachLevel.max, levels, 1)) {
-            Engine::Log::Warning(tag, "Invalid max random {}'s increase each level setting for {} adjusted to {}",
-                                 what, id, range.amountIncreaseEachLevel.max);
+            Engine::Log::Warning(tag, "Invalid max random {}'s increase each level setting for {} adjusted to {}", what,
+                                 id, range.amountIncreaseEachLevel.max);
             changed = true;
         }
     };
@@ -289,7 +289,7 @@ DESCRIBE_RECORD(MonsterCharacterAmount, FIELDS(monster, amount));
 DESCRIBE(MonsterCharacter, BaseCharacter,
          FIELDS(defaultLevel, characteristic, allyId, wanderMoveSpeed, visualRange, summonedVisualRange, skills,
                 summonerBuff, isHeadshotInstantDeathProtected, damageAmount, moveSpeedRateWhileAttacking, randomExp,
-                randomSoftCurrency, chanceToNotDropSoftCurrency, chanceToNotDropItem, randomCurrencies,
-                itemDropManager, dropTestRound, btnProceedDropTest));
+                randomSoftCurrency, chanceToNotDropSoftCurrency, chanceToNotDropItem, randomCurrencies, itemDropManager,
+                dropTestRound, btnProceedDropTest));
 
 }  // namespace Korvane

@@ -116,24 +116,24 @@ bool NpcDialog::ValidateDialog(INpcDialogUser&)
 {
     const char* warning = nullptr;
     switch (type) {
-    case NpcDialogType::Quest:
-        if (!quest)
-            warning = "Quest dialog's quest is empty";
-        break;
-    case NpcDialogType::CraftItem:
-        if (!itemCraft.craftingItem)
-            warning = "Item craft dialog's crafting item is empty";
-        break;
-    case NpcDialogType::SaveRespawnPoint:
-        if (!saveRespawnMap)
-            warning = "Save respawn point dialog's save respawn map is empty";
-        break;
-    case NpcDialogType::Warp:
-        if (!warpMap)
-            warning = "Warp dialog's warp map is empty";
-        break;
-    default:
-        break;
+        case NpcDialogType::Quest:
+            if (!quest)
+                warning = "Quest dialog's quest is empty";
+            break;
+        case NpcDialogType::CraftItem:
+            if (!itemCraft.craftingItem)
+                warning = "Item craft dialog's crafting item is empty";
+            break;
+        case NpcDialogType::SaveRespawnPoint:
+            if (!saveRespawnMap)
+                warning = "Save respawn point dialog's save respawn map is empty";
+            break;
+        case NpcDialogType::Warp:
+            if (!warpMap)
+                warning = "Warp dialog's warp map is empty";
+            break;
+        default:
+            break;
     }
     if (warning == nullptr)
         return true;
@@ -152,17 +152,17 @@ void NpcDialog::GoToNextDialog(INpcDialogUser& user, std::uint8_t menuIndex)
     const Engine::Ref<Engine::Object> npc = user.CurrentNpc();
     user.ClearNpcDialogData();
     switch (type) {
-    case NpcDialogType::Normal:
-        GoToNextNormalDialog(user, npc, menuIndex);
-        break;
-    case NpcDialogType::Quest:
-        GoToNextQuestDialog(user, npc, menuIndex);
-        break;
-    case NpcDialogType::Shop:
-        break;
-    default:
-        GoToNextServiceDialog(user, npc, menuIndex);
-        break;
+        case NpcDialogType::Normal:
+            GoToNextNormalDialog(user, npc, menuIndex);
+            break;
+        case NpcDialogType::Quest:
+            GoToNextQuestDialog(user, npc, menuIndex);
+            break;
+        case NpcDialogType::Shop:
+            break;
+        default:
+            GoToNextServiceDialog(user, npc, menuIndex);
+            break;
     }
 }
 
@@ -188,39 +188,39 @@ void NpcDialog::GoToNextQuestDialog(INpcDialogUser& user, const Engine::Ref<Engi
         return;
     const std::int32_t questDataId = quest->DataId();
     switch (menuIndex) {
-    case QUEST_ACCEPT_MENU_INDEX: {
-        // The server decides whether the quest may be taken: a client could otherwise restart a finished quest
-        // or take one whose requirements it fails.
-        const int index = NpcDialogDetail::IndexOfQuest(user.Character(), questDataId);
-        const bool hasUnfinishedRecord = index >= 0 && !user.Character().Quests().Get(index).isComplete;
-        if (hasUnfinishedRecord || !quest->CanReceiveQuest(user.Character()))
-            return;
-        user.AcceptQuest(questDataId);
-        ShowDialog(user, npc, questAcceptedDialog);
-        return;
-    }
-    case QUEST_DECLINE_MENU_INDEX:
-        ShowDialog(user, npc, questDeclinedDialog);
-        return;
-    case QUEST_ABANDON_MENU_INDEX:
-        if (!quest->canAbandon)
-            return;
-        user.AbandonQuest(questDataId);
-        ShowDialog(user, npc, questAbandonedDialog);
-        return;
-    case QUEST_COMPLETE_MENU_INDEX:
-        if (!quest->selectableRewardItems.empty()) {
-            user.CallOwnerShowQuestRewardItemSelection(questDataId);
-            user.SetServerDialogAfterSelectRewardItem(npc, GetValidatedDialogOrNull(questCompletedDialog, user));
-            user.SetCompletingQuest(quest);
+        case QUEST_ACCEPT_MENU_INDEX: {
+            // The server decides whether the quest may be taken: a client could otherwise restart a finished quest
+            // or take one whose requirements it fails.
+            const int index = NpcDialogDetail::IndexOfQuest(user.Character(), questDataId);
+            const bool hasUnfinishedRecord = index >= 0 && !user.Character().Quests().Get(index).isComplete;
+            if (hasUnfinishedRecord || !quest->CanReceiveQuest(user.Character()))
+                return;
+            user.AcceptQuest(questDataId);
+            ShowDialog(user, npc, questAcceptedDialog);
             return;
         }
-        if (!user.CompleteQuest(questDataId, 0))
+        case QUEST_DECLINE_MENU_INDEX:
+            ShowDialog(user, npc, questDeclinedDialog);
             return;
-        ShowDialog(user, npc, questCompletedDialog);
-        return;
-    default:
-        return;
+        case QUEST_ABANDON_MENU_INDEX:
+            if (!quest->canAbandon)
+                return;
+            user.AbandonQuest(questDataId);
+            ShowDialog(user, npc, questAbandonedDialog);
+            return;
+        case QUEST_COMPLETE_MENU_INDEX:
+            if (!quest->selectableRewardItems.empty()) {
+                user.CallOwnerShowQuestRewardItemSelection(questDataId);
+                user.SetServerDialogAfterSelectRewardItem(npc, GetValidatedDialogOrNull(questCompletedDialog, user));
+                user.SetCompletingQuest(quest);
+                return;
+            }
+            if (!user.CompleteQuest(questDataId, 0))
+                return;
+            ShowDialog(user, npc, questCompletedDialog);
+            return;
+        default:
+            return;
     }
 }
 
@@ -240,61 +240,61 @@ void NpcDialog::GoToNextServiceDialog(INpcDialogUser& user, const Engine::Ref<En
     };
     UITextKeys message = UITextKeys::NONE;
     switch (type) {
-    case NpcDialogType::CraftItem:
-        if (!confirm)
-            ShowDialog(user, npc, craftCancelDialog);
-        else if (itemCraft.CanCraft(user.Character(), message)) {
-            itemCraft.CraftItem(user.Character());
-            ShowDialog(user, npc, craftDoneDialog);
-        } else if (message == UITextKeys::UI_ERROR_WILL_OVERWHELMING)
-            ShowDialog(user, npc, craftItemWillOverwhelmingDialog);
-        else
-            ShowDialog(user, npc, craftNotMeetRequirementsDialog);
-        return;
-    case NpcDialogType::SaveRespawnPoint:
-        if (!confirm)
-            ShowDialog(user, npc, saveRespawnCancelDialog);
-        else if (PassConfirmConditions(user, message))
-            ShowDialog(user, npc, saveRespawnConfirmDialog);
-        else
-            user.SendGameMessage(message);
-        return;
-    case NpcDialogType::Warp:
-        if (!confirm)
-            ShowDialog(user, npc, warpCancelDialog);
-        else if (PassConfirmConditions(user, message))
-            user.WarpCharacter(warpPortalType, warpMap ? warpMap->Id() : std::string(), warpPosition,
-                               warpOverrideRotation, warpRotation);
-        else
-            user.SendGameMessage(message);
-        return;
-    case NpcDialogType::RefineItem:
-        if (confirm)
-            user.CallOwnerShowNpcRefineItem();
-        else
-            ShowDialog(user, npc, refineItemCancelDialog);
-        return;
-    case NpcDialogType::PlayerStorage:
-    case NpcDialogType::GuildStorage:
-        if (confirm)
-            openStorage(type == NpcDialogType::PlayerStorage ? StorageType::Player : StorageType::Guild);
-        else
-            ShowDialog(user, npc, storageCancelDialog);
-        return;
-    case NpcDialogType::DismantleItem:
-        if (confirm)
-            user.CallOwnerShowNpcDismantleItem();
-        else
-            ShowDialog(user, npc, dismantleItemCancelDialog);
-        return;
-    case NpcDialogType::RepairItem:
-        if (confirm)
-            user.CallOwnerShowNpcRepairItem();
-        else
-            ShowDialog(user, npc, repairItemCancelDialog);
-        return;
-    default:
-        return;
+        case NpcDialogType::CraftItem:
+            if (!confirm)
+                ShowDialog(user, npc, craftCancelDialog);
+            else if (itemCraft.CanCraft(user.Character(), message)) {
+                itemCraft.CraftItem(user.Character());
+                ShowDialog(user, npc, craftDoneDialog);
+            } else if (message == UITextKeys::UI_ERROR_WILL_OVERWHELMING)
+                ShowDialog(user, npc, craftItemWillOverwhelmingDialog);
+            else
+                ShowDialog(user, npc, craftNotMeetRequirementsDialog);
+            return;
+        case NpcDialogType::SaveRespawnPoint:
+            if (!confirm)
+                ShowDialog(user, npc, saveRespawnCancelDialog);
+            else if (PassConfirmConditions(user, message))
+                ShowDialog(user, npc, saveRespawnConfirmDialog);
+            else
+                user.SendGameMessage(message);
+            return;
+        case NpcDialogType::Warp:
+            if (!confirm)
+                ShowDialog(user, npc, warpCancelDialog);
+            else if (PassConfirmConditions(user, message))
+                user.WarpCharacter(warpPortalType, warpMap ? warpMap->Id() : std::string(), warpPosition,
+                                   warpOverrideRotation, warpRotation);
+            else
+                user.SendGameMessage(message);
+            return;
+        case NpcDialogType::RefineItem:
+            if (confirm)
+                user.CallOwnerShowNpcRefineItem();
+            else
+                ShowDialog(user, npc, refineItemCancelDialog);
+            return;
+        case NpcDialogType::PlayerStorage:
+        case NpcDialogType::GuildStorage:
+            if (confirm)
+                openStorage(type == NpcDialogType::PlayerStorage ? StorageType::Player : StorageType::Guild);
+            else
+                ShowDialog(user, npc, storageCancelDialog);
+            return;
+        case NpcDialogType::DismantleItem:
+            if (confirm)
+                user.CallOwnerShowNpcDismantleItem();
+            else
+                ShowDialog(user, npc, dismantleItemCancelDialog);
+            return;
+        case NpcDialogType::RepairItem:
+            if (confirm)
+                user.CallOwnerShowNpcRepairItem();
+            else
+                ShowDialog(user, npc, repairItemCancelDialog);
+            return;
+        default:
+            return;
     }
 }
 
@@ -354,41 +354,41 @@ std::vector<std::int32_t> NpcDialog::GetMenuIndices(INpcDialogUser& user) const
 {
     std::vector<std::int32_t> indices;
     switch (type) {
-    case NpcDialogType::Normal:
-        for (std::size_t i = 0; i < menus.size(); ++i) {
-            if (menus[i].IsPassConditions(user))
-                indices.push_back(static_cast<std::int32_t>(i));
-        }
-        break;
-    case NpcDialogType::Quest: {
-        if (!quest)
+        case NpcDialogType::Normal:
+            for (std::size_t i = 0; i < menus.size(); ++i) {
+                if (menus[i].IsPassConditions(user))
+                    indices.push_back(static_cast<std::int32_t>(i));
+            }
             break;
-        const int index = NpcDialogDetail::IndexOfQuest(user.Character(), quest->DataId());
-        if (index < 0) {
-            indices = {QUEST_ACCEPT_MENU_INDEX, QUEST_DECLINE_MENU_INDEX};
-            break;
-        }
-        const CharacterQuest record = user.Character().Quests().Get(index);
-        if (record.isComplete) {
-            if (quest->CanReceiveQuest(user.Character()))
+        case NpcDialogType::Quest: {
+            if (!quest)
+                break;
+            const int index = NpcDialogDetail::IndexOfQuest(user.Character(), quest->DataId());
+            if (index < 0) {
                 indices = {QUEST_ACCEPT_MENU_INDEX, QUEST_DECLINE_MENU_INDEX};
-        } else if (user.IsAllQuestTasksDoneAndIsCompletingTarget(record)) {
-            indices = {QUEST_COMPLETE_MENU_INDEX};
-        } else if (quest->canAbandon) {
-            indices = {QUEST_ABANDON_MENU_INDEX};
+                break;
+            }
+            const CharacterQuest record = user.Character().Quests().Get(index);
+            if (record.isComplete) {
+                if (quest->CanReceiveQuest(user.Character()))
+                    indices = {QUEST_ACCEPT_MENU_INDEX, QUEST_DECLINE_MENU_INDEX};
+            } else if (user.IsAllQuestTasksDoneAndIsCompletingTarget(record)) {
+                indices = {QUEST_COMPLETE_MENU_INDEX};
+            } else if (quest->canAbandon) {
+                indices = {QUEST_ABANDON_MENU_INDEX};
+            }
+            break;
         }
-        break;
-    }
-    case NpcDialogType::Shop:
-        break;
-    case NpcDialogType::CraftItem:
-        if (itemCraft.craftingItem)
-            indices = {CONFIRM_MENU_INDEX, CANCEL_MENU_INDEX};
-        break;
-    default:
-        if (type <= NpcDialogType::RepairItem)
-            indices = {CONFIRM_MENU_INDEX, CANCEL_MENU_INDEX};
-        break;
+        case NpcDialogType::Shop:
+            break;
+        case NpcDialogType::CraftItem:
+            if (itemCraft.craftingItem)
+                indices = {CONFIRM_MENU_INDEX, CANCEL_MENU_INDEX};
+            break;
+        default:
+            if (type <= NpcDialogType::RepairItem)
+                indices = {CONFIRM_MENU_INDEX, CANCEL_MENU_INDEX};
+            break;
     }
     return indices;
 }
@@ -399,11 +399,11 @@ DESCRIBE_RECORD(NpcDialogMenu, FIELDS(title, titles, showConditions, isCloseMenu
 DESCRIBE_RECORD(NpcDialogConfirmRequirement, FIELDS(softCurrency, currencyAmounts, itemAmounts));
 DESCRIBE_RECORD(NpcSellItem, FIELDS(item, level, amount, sellPrice, sellPrices));
 DESCRIBE(NpcDialog, BaseNpcDialog,
-         FIELDS(type, menus, confirmRequirement, quest, questAcceptedDialog, questDeclinedDialog,
-                questAbandonedDialog, questCompletedDialog, sellItems, itemCraft, craftDoneDialog,
-                craftItemWillOverwhelmingDialog, craftNotMeetRequirementsDialog, craftCancelDialog, saveRespawnMap,
-                saveRespawnPosition, saveRespawnConfirmDialog, saveRespawnCancelDialog, warpPortalType, warpMap,
-                warpPosition, warpOverrideRotation, warpRotation, warpCancelDialog, refineItemCancelDialog,
-                dismantleItemCancelDialog, storageCancelDialog, repairItemCancelDialog));
+         FIELDS(type, menus, confirmRequirement, quest, questAcceptedDialog, questDeclinedDialog, questAbandonedDialog,
+                questCompletedDialog, sellItems, itemCraft, craftDoneDialog, craftItemWillOverwhelmingDialog,
+                craftNotMeetRequirementsDialog, craftCancelDialog, saveRespawnMap, saveRespawnPosition,
+                saveRespawnConfirmDialog, saveRespawnCancelDialog, warpPortalType, warpMap, warpPosition,
+                warpOverrideRotation, warpRotation, warpCancelDialog, refineItemCancelDialog, dismantleItemCancelDialog,
+                storageCancelDialog, repairItemCancelDialog));
 
 }  // namespace Korvane

@@ -125,34 +125,34 @@ bool NpcDialogCondition::IsPass(INpcDialogUser& user) const
         }
     }
     switch (conditionType) {
-    case NpcDialogConditionType::LevelMoreThanOrEqual:
-        return character.Level() >= level;
-    case NpcDialogConditionType::LevelLessThanOrEqual:
-        return character.Level() <= level;
-    case NpcDialogConditionType::QuestNotStarted:
-        return !hasRecord;
-    case NpcDialogConditionType::QuestOngoing:
-        return hasRecord && !isComplete;
-    case NpcDialogConditionType::QuestTasksCompleted:
-        return hasRecord && !isComplete && allTasksDone;
-    case NpcDialogConditionType::QuestCompleted:
-        return hasRecord && isComplete;
-    case NpcDialogConditionType::FactionIs:
-        if (!faction)
-            throw std::logic_error("the FactionIs condition has no faction");
-        return character.FactionId() == faction->DataId();
-    case NpcDialogConditionType::PlayerCharacterIs:
-        if (!playerCharacter)
-            throw std::logic_error("the PlayerCharacterIs condition has no playerCharacter");
-        return character.DataId() == playerCharacter->DataId();
-    case NpcDialogConditionType::CustomByDataObject:
-        if (!customConditionDataObject)
-            throw std::logic_error("the CustomByDataObject condition has no customConditionDataObject");
-        return customConditionDataObject->IsPass(character);
-    case NpcDialogConditionType::CustomByCallback:
-        return customConditionCallback.Invoke(character.Id());
-    default:
-        return true;
+        case NpcDialogConditionType::LevelMoreThanOrEqual:
+            return character.Level() >= level;
+        case NpcDialogConditionType::LevelLessThanOrEqual:
+            return character.Level() <= level;
+        case NpcDialogConditionType::QuestNotStarted:
+            return !hasRecord;
+        case NpcDialogConditionType::QuestOngoing:
+            return hasRecord && !isComplete;
+        case NpcDialogConditionType::QuestTasksCompleted:
+            return hasRecord && !isComplete && allTasksDone;
+        case NpcDialogConditionType::QuestCompleted:
+            return hasRecord && isComplete;
+        case NpcDialogConditionType::FactionIs:
+            if (!faction)
+                throw std::logic_error("the FactionIs condition has no faction");
+            return character.FactionId() == faction->DataId();
+        case NpcDialogConditionType::PlayerCharacterIs:
+            if (!playerCharacter)
+                throw std::logic_error("the PlayerCharacterIs condition has no playerCharacter");
+            return character.DataId() == playerCharacter->DataId();
+        case NpcDialogConditionType::CustomByDataObject:
+            if (!customConditionDataObject)
+                throw std::logic_error("the CustomByDataObject condition has no customConditionDataObject");
+            return customConditionDataObject->IsPass(character);
+        case NpcDialogConditionType::CustomByCallback:
+            return customConditionCallback.Invoke(character.Id());
+        default:
+            return true;
     }
 }
 
@@ -274,8 +274,7 @@ DESCRIBE(DecreaseItemDialogAction, BaseNpcDialogAction, FIELDS(itemAmounts));
 DESCRIBE(BaseCustomNpcDialogCondition, Engine::DataAsset);
 DESCRIBE_RECORD(NpcDialogConditionData, FIELDS(target, operation));
 DESCRIBE_ENUM(NpcDialogConditionType, LevelMoreThanOrEqual, LevelLessThanOrEqual, QuestNotStarted, QuestOngoing,
-              QuestTasksCompleted, QuestCompleted, FactionIs, PlayerCharacterIs, CustomByDataObject,
-              CustomByCallback);
+              QuestTasksCompleted, QuestCompleted, FactionIs, PlayerCharacterIs, CustomByDataObject, CustomByCallback);
 DESCRIBE_RECORD(NpcDialogCondition, FIELDS(conditionType, playerCharacter, faction, quest, level,
                                            customConditionDataObject, customConditionCallback));
 DESCRIBE(BaseNpcDialog, Engine::DataAsset,

@@ -3,8 +3,8 @@
 #include "game/data/base_character.h"
 #include "game/data/character_appearance.h"
 
-#include <glm/vec3.hpp>
 #include <tsl/ordered_map.h>
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <optional>

@@ -128,18 +128,18 @@ bool Quest::CanReceiveQuest(const IPlayerCharacterData& character, std::int64_t 
             const std::int64_t completeDay = QuestDetail::LocalDayNumber(record.completeTime);
             const std::int64_t today = QuestDetail::LocalDayNumber(nowUnixSeconds);
             switch (repeatType) {
-            case QuestRepeatType::AnyTime:
-                break;
-            case QuestRepeatType::Daily:
-                if (today - completeDay <= 0)
+                case QuestRepeatType::AnyTime:
+                    break;
+                case QuestRepeatType::Daily:
+                    if (today - completeDay <= 0)
+                        return false;
+                    break;
+                case QuestRepeatType::Weekly:
+                    if (QuestDetail::StartOfWeekDay(today) - QuestDetail::StartOfWeekDay(completeDay) <= 0)
+                        return false;
+                    break;
+                default:
                     return false;
-                break;
-            case QuestRepeatType::Weekly:
-                if (QuestDetail::StartOfWeekDay(today) - QuestDetail::StartOfWeekDay(completeDay) <= 0)
-                    return false;
-                break;
-            default:
-                return false;
             }
         }
     }
@@ -236,12 +236,11 @@ void Quest::PrepareRelatesData()
 DESCRIBE_ENUM(QuestTaskType, KillMonster, CollectItem, TalkToNpc, Custom);
 DESCRIBE_ENUM(QuestRepeatType, None, AnyTime, Daily, Weekly);
 DESCRIBE(BaseCustomQuestTask, Engine::DataAsset);
-DESCRIBE_RECORD(QuestTask,
-                FIELDS(taskType, monsterCharacterAmount, itemAmount, doNotDecreaseItemsOnQuestComplete, npcEntityId,
-                       npcEntityTitle, npcEntityTitles, talkToNpcDialog, completeAfterTalked, customQuestTask,
-                       useCustomDescription, defaultDescription, languageSpecificDescriptions,
-                       useCustomCompletedDescription, defaultCompletedDescription,
-                       languageSpecificCompletedDescriptions));
+DESCRIBE_RECORD(QuestTask, FIELDS(taskType, monsterCharacterAmount, itemAmount, doNotDecreaseItemsOnQuestComplete,
+                                  npcEntityId, npcEntityTitle, npcEntityTitles, talkToNpcDialog, completeAfterTalked,
+                                  customQuestTask, useCustomDescription, defaultDescription,
+                                  languageSpecificDescriptions, useCustomCompletedDescription,
+                                  defaultCompletedDescription, languageSpecificCompletedDescriptions));
 DESCRIBE_RECORD(QuestTasks, FIELDS(tasks));
 DESCRIBE_RECORD(QuestRequirement, FIELDS(character, faction, level, completedQuests));
 DESCRIBE(Quest, BaseGameData,

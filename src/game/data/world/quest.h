@@ -30,8 +30,8 @@ public:
     virtual std::string GetTaskDescription(const IPlayerCharacterData& character, std::int32_t progress) = 0;
     /// The current progress; the outs give the target's title, the target count and whether the task is done.
     virtual std::int32_t GetTaskProgress(const IPlayerCharacterData& character, const Quest& quest,
-                                         std::int32_t taskIndex, std::string& targetTitle,
-                                         std::int32_t& targetProgress, bool& isComplete) = 0;
+                                         std::int32_t taskIndex, std::string& targetTitle, std::int32_t& targetProgress,
+                                         bool& isComplete) = 0;
 };
 
 struct QuestTask {
@@ -110,9 +110,8 @@ public:
     bool CanReceiveQuest(const IPlayerCharacterData& character) const;
     bool CanReceiveQuest(const IPlayerCharacterData& character, std::int64_t nowUnixSeconds) const;
     /// The first talk task to that NPC entity id of the character's unfinished record of this quest, done or not.
-    bool HaveToTalkToNpc(const IPlayerCharacterData& character, std::int32_t npcEntityId,
-                         std::int32_t randomTasksIndex, std::int32_t& taskIndex, Engine::Ref<BaseNpcDialog>& dialog,
-                         bool& completeAfterTalked) const;
+    bool HaveToTalkToNpc(const IPlayerCharacterData& character, std::int32_t npcEntityId, std::int32_t randomTasksIndex,
+                         std::int32_t& taskIndex, Engine::Ref<BaseNpcDialog>& dialog, bool& completeAfterTalked) const;
 
     bool Validate() override;
     void PrepareRelatesData() override;
