@@ -5,7 +5,22 @@
 #include "game/data/world/quest.h"
 #include "world_fixtures.h"
 
+#include "engine/base/describe.h"
+
 #include <gtest/gtest.h>
+
+namespace Korvane::Testing {
+
+/// Answers the bound condition callback: only the listed character passes.
+class Gatekeeper : public Engine::DataAsset {
+public:
+    std::string allowed;
+    bool IsAllowed(std::string characterId) { return characterId == allowed; }
+};
+
+DESCRIBE(Gatekeeper, Engine::DataAsset, FIELDS(allowed), METHODS(IsAllowed));
+
+}  // namespace Korvane::Testing
 
 namespace {
 
@@ -105,6 +120,17 @@ TEST_F(NpcDialogTest, ConditionsAnswerByTypeAndQuestRecord)
     EXPECT_TRUE(faction.IsPass(user));
     faction.faction = {};
     EXPECT_THROW(faction.IsPass(user), std::logic_error);
+
+    const Engine::Ref<Testing::Gatekeeper> gatekeeper = Engine::DataAsset::Create<Testing::Gatekeeper>("gate");
+    gatekeeper->allowed = "survivor-1";
+    NpcDialogCondition callback;
+    callback.conditionType = NpcDialogConditionType::CustomByCallback;
+    callback.customConditionCallback = {gatekeeper, "IsAllowed"};
+    EXPECT_TRUE(callback.IsPass(user));
+    gatekeeper->allowed = "someone else";
+    EXPECT_FALSE(callback.IsPass(user));
+    callback.customConditionCallback.operation = "IsMissing";
+    EXPECT_THROW(callback.IsPass(user), std::logic_error);
 }
 
 TEST_F(NpcDialogTest, EnterChecksAskEveryActionAndRunNothingOnARefusal)

@@ -338,6 +338,46 @@ TEST_F(WorldDataTest, CashShopItemsRepairAmountsAndAreGeneratedFromItems)
     EXPECT_EQ(generated->sellPriceSoftCurrency, 500);
 }
 
+TEST_F(WorldDataTest, CashPackagesAreKnownByProductAndItemsGenerateTheirOffers)
+{
+    WarningCapture warnings;
+    const Engine::Ref<CashPackage> package = Make<CashPackage>("pack", "pack");
+    package->productId = "cash.small";
+    EXPECT_EQ(package->Id(), "cash.small");
+    EXPECT_EQ(package->DataId(), BaseGameData::MakeDataId("cash.small"));
+    EXPECT_EQ(package->GetDescription(), "");
+    EXPECT_EQ(warnings.Lines(),
+              std::vector<std::string>{"Cannot get IAP product description, store purchasing is not enabled."});
+
+    const Engine::Ref<Testing::FixtureItem> beans = MakeItem("beans", ItemType::Potion);
+    beans->defaultTitle = "Beans";
+    beans->cashShopItemGeneratingList = {CashShopItemGeneratingData{5, 2, 0}, CashShopItemGeneratingData{20, 6, 0}};
+    beans->GenerateCashShopItems();
+    ASSERT_EQ(GameInstance::CashShopItems().size(), 2u);
+    const Engine::Ref<CashShopItem> second =
+        GameInstance::CashShopItems().at(BaseGameData::MakeDataId("<CASHSHOPITEM_beans_1>"));
+    EXPECT_EQ(second->defaultTitle, "Beans x 20");
+    EXPECT_EQ(second->sellPriceHardCurrency, 6);
+}
+
+TEST_F(WorldDataTest, QuestCachesListKilledMonstersAndRewardCurrencies)
+{
+    const Engine::Ref<Quest> quest = Make<Quest>("hunt", "hunt");
+    const Engine::Ref<MonsterCharacter> walker = Make<MonsterCharacter>("walker", "walker");
+    const Engine::Ref<MonsterCharacter> runner = Make<MonsterCharacter>("runner", "runner");
+    QuestTask killWalkers, killNone, collect;
+    killWalkers.monsterCharacterAmount = {walker, 3};
+    killNone.monsterCharacterAmount = {runner, 0};
+    collect.taskType = QuestTaskType::CollectItem;
+    collect.monsterCharacterAmount = {runner, 2};
+    quest->randomTasks = {QuestTasks{{killWalkers}}, QuestTasks{{killNone, collect}}};
+    EXPECT_EQ(quest->CacheKillMonsterIds(), std::set<std::int32_t>{walker->DataId()});
+    const Engine::Ref<Currency> scrap = Make<Currency>("scrap", "scrap");
+    quest->rewardCurrencies = {CurrencyAmount{scrap, 2}, CurrencyAmount{scrap, 3}};
+    ASSERT_EQ(quest->CacheRewardCurrencies().size(), 1u);
+    EXPECT_EQ(quest->CacheRewardCurrencies().begin()->second, 5);
+}
+
 TEST_F(WorldDataTest, AGachaDrawsOnlyUsableEntries)
 {
     const Engine::Ref<Gacha> gacha = Make<Gacha>("crate", "crate");
