@@ -12,7 +12,7 @@ namespace {
 using namespace Korvane;
 
 /// A character as a map test sees it.
-struct Relation : IMapRelationEntity {
+struct MapRelation : IMapRelationEntity {
     std::string id;
     Kind kind = Kind::Player;
     bool spawned = true;
@@ -36,17 +36,17 @@ struct Relation : IMapRelationEntity {
     const IMapRelationEntity* Summoner() const override { return summoner; }
 };
 
-Relation Player(std::string id, std::uint32_t objectId)
+MapRelation RelationPlayer(std::string id, std::uint32_t objectId)
 {
-    Relation relation;
+    MapRelation relation;
     relation.id = std::move(id);
     relation.objectId = objectId;
     return relation;
 }
 
-Relation Monster(std::string id, std::int32_t dataId)
+MapRelation RelationMonster(std::string id, std::int32_t dataId)
 {
-    Relation relation;
+    MapRelation relation;
     relation.id = std::move(id);
     relation.kind = IMapRelationEntity::Kind::Monster;
     relation.dataId = dataId;
@@ -58,8 +58,8 @@ using MapInfoTest = Korvane::Testing::DataTest;
 TEST_F(MapInfoTest, PvpModesDecideBetweenPlayers)
 {
     const Engine::Ref<MapInfo> map = Make<MapInfo>("town", "town");
-    Relation a = Player("a", 1);
-    Relation b = Player("b", 2);
+    MapRelation a = RelationPlayer("a", 1);
+    MapRelation b = RelationPlayer("b", 2);
     struct Case {
         PvpMode mode;
         std::int32_t factionA, factionB, guildA, guildB;
@@ -92,8 +92,8 @@ TEST_F(MapInfoTest, PvpModesDecideBetweenPlayers)
 TEST_F(MapInfoTest, DuelOpponentsAreAlliesUntilTheDuelStarts)
 {
     const Engine::Ref<MapInfo> map = Make<MapInfo>("town", "town");
-    Relation a = Player("a", 1);
-    Relation b = Player("b", 2);
+    MapRelation a = RelationPlayer("a", 1);
+    MapRelation b = RelationPlayer("b", 2);
     a.duelPartner = 2;
     a.duelStarting = true;
     EXPECT_TRUE(map->IsAlly(&a, b));
@@ -104,7 +104,7 @@ TEST_F(MapInfoTest, DuelOpponentsAreAlliesUntilTheDuelStarts)
     EXPECT_TRUE(map->IsEnemy(&a, b));
 
     map->duelersCanAttackEachOtherOnly = true;
-    Relation c = Player("c", 3);
+    MapRelation c = RelationPlayer("c", 3);
     EXPECT_TRUE(map->IsAlly(&c, a)) << "others leave a dueller alone";
     EXPECT_FALSE(map->IsEnemy(&c, a));
 }
@@ -119,19 +119,19 @@ TEST_F(MapInfoTest, WildMonstersAreNeverEnemiesAndShareAllyGroups)
     dog->allyId = 2;
     const Engine::Ref<BaseCharacter> list[] = {walker, runner, dog};
     GameInstance::AddCharacters(list);
-    Relation w = Monster("w", walker->DataId());
-    Relation r = Monster("r", runner->DataId());
-    Relation d = Monster("d", dog->DataId());
+    MapRelation w = RelationMonster("w", walker->DataId());
+    MapRelation r = RelationMonster("r", runner->DataId());
+    MapRelation d = RelationMonster("d", dog->DataId());
     EXPECT_TRUE(map->IsAlly(&w, r));
     EXPECT_FALSE(map->IsAlly(&w, d));
     EXPECT_FALSE(map->IsEnemy(&w, d));
     d.factionId = w.factionId = 5;
     EXPECT_TRUE(map->IsAlly(&w, d));
 
-    Relation owner = Player("owner", 9);
-    Relation pet = Monster("pet", dog->DataId());
+    MapRelation owner = RelationPlayer("owner", 9);
+    MapRelation pet = RelationMonster("pet", dog->DataId());
     pet.summoner = &owner;
-    Relation stranger = Player("stranger", 10);
+    MapRelation stranger = RelationPlayer("stranger", 10);
     EXPECT_TRUE(map->IsAlly(&pet, owner));
     EXPECT_TRUE(map->IsEnemy(&w, pet) == map->IsEnemy(&w, owner)) << "a summon is judged by its summoner";
     EXPECT_TRUE(map->IsAlly(&owner, pet));

@@ -18,7 +18,7 @@ namespace {
 
 using namespace Korvane;
 
-std::filesystem::path ContentRoot()
+std::filesystem::path WorldContentRoot()
 {
     const char* source = std::getenv("DRAVEL_SOURCE_DIR");
     return std::filesystem::path(source != nullptr ? source : ".") / "content";
@@ -29,7 +29,7 @@ using WorldContentTest = Korvane::Testing::DataTest;
 TEST_F(WorldContentTest, TheTownSurvivorsConversationRegistersFromItsPlacement)
 {
     Testing::WarningCapture warnings;
-    Engine::AssetCatalog catalog({ContentRoot()});
+    Engine::AssetCatalog catalog({WorldContentRoot()});
     const Engine::Ref<BaseMapInfo> maps[] = {catalog.Load<BaseMapInfo>("data/maps/abandoned_town.json"),
                                              catalog.Load<BaseMapInfo>("data/maps/town_outskirts.json")};
     GameInstance::AddMapInfos(maps);

@@ -21,7 +21,7 @@ class ISkillUser;
 class WeaponType;
 class ArmorType;
 class VehicleType;
-class ItemCraft;
+struct ItemCraft;
 struct Buff;
 struct CharacterItem;
 struct SkillSummon;
