@@ -12,6 +12,7 @@
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/harvestable.h"
+#include "game/data/items/item_craft.h"
 #include "game/data/player_cosmetics.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
@@ -332,6 +333,21 @@ void GameInstance::AddBoundItems(std::span<const Engine::Ref<BaseItem>> items)
             copies.push_back(Registry::MakeBoundCopy(*item));
     }
     AddManyGameData<BaseItem>(Items(), copies);
+}
+
+void GameInstance::AddItemCraftFormulas(std::int32_t sourceId, std::span<const Engine::Ref<ItemCraftFormula>> formulas)
+{
+    const std::vector<Engine::Ref<ItemCraftFormula>> copy(formulas.begin(), formulas.end());
+    // Every formula of the list learns where it can be crafted, also one that another of its id outranks.
+    for (const Engine::Ref<ItemCraftFormula>& formula : copy) {
+        if (!formula)
+            continue;
+        if (sourceId != 0)
+            formula->SourceIds().insert(sourceId);
+        if (formula->canBeCraftedWithoutSource)
+            formula->SourceIds().insert(0);
+    }
+    AddManyGameData<ItemCraftFormula>(ItemCraftFormulas(), copy);
 }
 
 void GameInstance::AddHarvestables(std::span<const Engine::Ref<Harvestable>> harvestables)

@@ -40,12 +40,6 @@ void GameInstance::AddItems(std::span<const ItemRandomByWeight> items)
     GameInstanceRegistryWorld::AddItemsOf(items);
 }
 
-void GameInstance::AddItemCraftFormulas(std::int32_t, std::span<const Engine::Ref<ItemCraftFormula>>)
-{
-    // TODO(game/data): add the source id (and 0 for formulas craftable without a source) to each formula's
-    // SourceIds, then register them, with the craft formulas.
-}
-
 void GameInstance::AddNpcDialogs(std::span<const Engine::Ref<BaseNpcDialog>> npcDialogs)
 {
     AddManyGameData(NpcDialogs(), npcDialogs);

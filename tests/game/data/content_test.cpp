@@ -4,10 +4,15 @@
 #include "game/data/base_character.h"
 #include "game/data/currency.h"
 #include "game/data/damage_element.h"
+#include "game/data/faction.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/item_craft.h"
 #include "game/data/items/item_drop.h"
 #include "game/data/items/item_refine.h"
+#include "game/data/items/weapon_ability.h"
+#include "game/data/player_cosmetics.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
@@ -97,21 +102,31 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
         SCOPED_TRACE(key);
         Engine::Ref<Engine::Object> asset;
         ASSERT_NO_THROW(asset = catalog.Load(key));
-        const bool registered = RegisterAs<Attribute>(asset, &GameInstance::AddAttributes) ||
-                                RegisterAs<Currency>(asset, &GameInstance::AddCurrencies) ||
-                                RegisterAs<DamageElement>(asset, &GameInstance::AddDamageElements) ||
-                                RegisterAs<StatusEffect>(asset, &GameInstance::AddStatusEffects) ||
-                                RegisterAs<AmmoType>(asset, &GameInstance::AddAmmoTypes) ||
-                                RegisterAs<BaseSkill>(asset, &GameInstance::AddSkills) ||
-                                RegisterAs<GuildSkill>(asset, &GameInstance::AddGuildSkills) ||
-                                RegisterAs<BaseItem>(asset, &GameInstance::AddItems) ||
-                                RegisterAs<BaseCharacter>(asset, &GameInstance::AddCharacters) ||
-                                RegisterAs<BaseMapInfo>(asset, &GameInstance::AddMapInfos) ||
-                                RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
-                                RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) || RegisterNpcs(asset) ||
-                                static_cast<bool>(asset.As<ItemRefine>()) ||
-                                static_cast<bool>(asset.As<ItemDropTable>()) ||
-                                static_cast<bool>(asset.As<ItemRandomByWeightTable>());
+        const bool registered =
+            RegisterAs<Attribute>(asset, &GameInstance::AddAttributes) ||
+            RegisterAs<Currency>(asset, &GameInstance::AddCurrencies) ||
+            RegisterAs<DamageElement>(asset, &GameInstance::AddDamageElements) ||
+            RegisterAs<StatusEffect>(asset, &GameInstance::AddStatusEffects) ||
+            RegisterAs<AmmoType>(asset, &GameInstance::AddAmmoTypes) ||
+            RegisterAs<BaseItem>(asset, &GameInstance::AddItems) ||
+            RegisterAs<WeaponType>(asset, &GameInstance::AddWeaponTypes) ||
+            RegisterAs<ArmorType>(asset, &GameInstance::AddArmorTypes) ||
+            RegisterAs<EquipmentSet>(asset, &GameInstance::AddEquipmentSets) ||
+            RegisterAs<Faction>(asset, &GameInstance::AddFactions) ||
+            RegisterAs<PlayerTitle>(asset, &GameInstance::AddPlayerTitles) ||
+            RegisterAs<PlayerIcon>(asset, &GameInstance::AddPlayerIcons) ||
+            RegisterAs<BaseSkill>(asset, &GameInstance::AddSkills) ||
+            RegisterAs<GuildSkill>(asset, &GameInstance::AddGuildSkills) ||
+            RegisterAs<ItemCraftFormula>(asset,
+                                         [](std::span<const Engine::Ref<ItemCraftFormula>> formulas) {
+                                             GameInstance::AddItemCraftFormulas(0, formulas);
+                                         }) ||
+            RegisterAs<BaseCharacter>(asset, &GameInstance::AddCharacters) ||
+            RegisterAs<BaseMapInfo>(asset, &GameInstance::AddMapInfos) ||
+            RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
+            RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) || RegisterNpcs(asset) ||
+            static_cast<bool>(asset.As<ItemRefine>()) || static_cast<bool>(asset.As<BaseWeaponAbility>()) ||
+            static_cast<bool>(asset.As<ItemDropTable>()) || static_cast<bool>(asset.As<ItemRandomByWeightTable>());
         EXPECT_TRUE(registered) << "no registry takes " << key;
     }
     EXPECT_EQ(log.Lines(), std::vector<std::string>());

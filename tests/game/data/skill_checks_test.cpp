@@ -1,6 +1,9 @@
 #include "skill_fixtures.h"
 
 #include "game/data/items/ammo_type.h"
+#include "game/data/items/base_equipment_item.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/weapon_item.h"
 #include "game/instance/language_manager.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +122,69 @@ TEST_F(SkillChecksTest, EquipmentAndInventoryTestsAreForPlayersOnly)
     zombie.data.SetCurrentHp(10);
     UITextKeys message = UITextKeys::NONE;
     EXPECT_TRUE(skill->CanUse(zombie, 1, false, 0, message));
+}
+
+TEST_F(SkillChecksTest, WeaponShieldAndArmourTestsReadTheEquippedItems)
+{
+    const auto registered = [](const Engine::Ref<BaseItem>& item) {
+        GameInstance::AddGameData(GameInstance::Items(), item);
+        return CharacterItem::Create(item->DataId());
+    };
+    Engine::Ref<WeaponType> pistols = Make<WeaponType>("pistols");
+    pistols->defaultTitle = "Pistols";
+    Engine::Ref<WeaponType> blades = Make<WeaponType>("blades");
+    blades->defaultTitle = "Blades";
+    Engine::Ref<WeaponItem> pistol = Make<WeaponItem>("pistol");
+    pistol->SetWeaponType(pistols);
+    Engine::Ref<WeaponItem> machete = Make<WeaponItem>("machete");
+    machete->SetWeaponType(blades);
+    const CharacterItem pistolEntry = registered(pistol);
+    const CharacterItem macheteEntry = registered(machete);
+
+    skill->availableWeapons = {pistols, {}, pistols};
+    EXPECT_EQ(skill->AvailableWeaponsText(), "Pistols");
+    struct Case {
+        CharacterItem right;
+        CharacterItem left;
+        UITextKeys expected;
+    };
+    const UITextKeys wrongWeapon = UITextKeys::UI_ERROR_CANNOT_USE_SKILL_BY_CURRENT_WEAPON;
+    for (const Case& entry : {Case{pistolEntry, {}, UITextKeys::NONE}, Case{{}, pistolEntry, UITextKeys::NONE},
+                              Case{macheteEntry, {}, wrongWeapon}, Case{macheteEntry, pistolEntry, UITextKeys::NONE},
+                              Case{pistolEntry, macheteEntry, UITextKeys::NONE}, Case{{}, macheteEntry, wrongWeapon}}) {
+        SCOPED_TRACE(entry.right.dataId * 3 + entry.left.dataId);
+        user.data.SetEquipWeapons({entry.right, entry.left});
+        EXPECT_EQ(Use(), entry.expected);
+    }
+
+    // A monster is never asked about its weapons.
+    TestSkillUser zombie;
+    zombie.isPlayer = false;
+    zombie.data.SetEquipWeapons({macheteEntry, {}});
+    EXPECT_TRUE(skill->CanUse(zombie, 1, false, 0));
+
+    user.data.SetEquipWeapons({pistolEntry, {}});
+    Engine::Ref<ShieldItem> riotShield = Make<ShieldItem>("riot_shield");
+    const CharacterItem shieldEntry = registered(riotShield);
+    skill->requireShield = true;
+    EXPECT_EQ(Use(), UITextKeys::UI_ERROR_CANNOT_USE_SKILL_WITHOUT_SHIELD);
+    user.data.SetEquipWeapons({pistolEntry, shieldEntry});
+    EXPECT_EQ(Use(), UITextKeys::NONE);
+
+    // The allowed sets are read once: a set changed after the first use stays as it was.
+    Engine::Ref<ArmorType> body = Make<ArmorType>("body");
+    body->defaultTitle = "Body armour";
+    Engine::Ref<ArmorItem> vest = Make<ArmorItem>("vest");
+    vest->SetArmorType(body);
+    skill->availableArmors = {body};
+    EXPECT_EQ(Use(), UITextKeys::NONE);
+    skill = Make<FixtureSkill>("armoured_charge");
+    user.skillLevels[skill.Get()] = 1;
+    skill->availableArmors = {body};
+    EXPECT_EQ(skill->AvailableArmorsText(), "Body armour");
+    EXPECT_EQ(Use(), UITextKeys::UI_ERROR_CANNOT_USE_SKILL_BY_CURRENT_ARMOR);
+    user.data.EquipItems().Add(registered(vest));
+    EXPECT_EQ(Use(), UITextKeys::NONE);
 }
 
 TEST_F(SkillChecksTest, TheFirstRequiredItemHeldInFullIsTaken)

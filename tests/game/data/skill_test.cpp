@@ -10,6 +10,7 @@ namespace {
 
 using namespace Korvane;
 using Korvane::Testing::DataTest;
+using Korvane::Testing::FixtureItem;
 using Korvane::Testing::TestSkillUser;
 using BuffType_ = Skill::SkillBuffType;
 
@@ -212,6 +213,30 @@ TEST_F(SkillTest, AHandWithoutWeaponDamageCountsAsNothing)
     const DamageMap leftHandUse = skill->GetAttackDamages(user, 1, true);
     ASSERT_EQ(leftHandUse.size(), 1u);
     EXPECT_EQ(leftHandUse.at(ballistic), (MinMaxFloat{24, 36}));
+}
+
+TEST_F(SkillTest, ACraftingSkillAnswersWithItsRecipesReason)
+{
+    Engine::Ref<FixtureItem> cloth = MakeItem("cloth");
+    Engine::Ref<FixtureItem> bandage = MakeItem("bandage");
+    GameInstance::AddGameData<BaseItem>(GameInstance::Items(), cloth);
+    skill->itemCraft.craftingItem = bandage;
+    skill->itemCraft.requireItems = {{cloth, 1, 2}};
+    ASSERT_EQ(skill->TryGetItemCraft(), &skill->itemCraft);
+    user.data.NonEquipItems().Add(CharacterItem::Create(cloth->DataId(), 1, 1));
+    // The use check answers with the recipe's own reason.
+    UITextKeys craftMessage = UITextKeys::NONE;
+    EXPECT_FALSE(skill->itemCraft.CanCraft(user.data, craftMessage));
+    EXPECT_EQ(Use(0), craftMessage);
+    TestSkillUser zombie;
+    zombie.isPlayer = false;
+    EXPECT_TRUE(skill->CanUse(zombie, 1, false, 0));
+
+    // Registering the skill registers what it crafts and from what.
+    GameInstance::AddGameData<BaseSkill>(GameInstance::Skills(), skill);
+    EXPECT_TRUE(GameInstance::Items().contains(bandage->DataId()));
+    skill->itemCraft.craftingItem = {};
+    EXPECT_EQ(skill->TryGetItemCraft(), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/data/currency.h"
 #include "game/data/damage_element.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/item_craft.h"
 #include "game/data/items/item_refine.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace RegistryFixture {
@@ -214,6 +216,25 @@ TEST_F(RegistryTest, RegisteringAnItemRegistersWhatItsTablesAndEffectsName)
     EXPECT_TRUE(GameInstance::Items().contains(BaseGameData::MakeDataId("spring")));
     EXPECT_TRUE(GameInstance::DamageElements().contains(infection->DataId()));
     EXPECT_EQ(GameInstance::Items().size(), 6u);
+}
+
+TEST_F(RegistryTest, CraftFormulasLearnTheirSourcesBeforeTheyAreRegistered)
+{
+    const auto plain = Make<ItemCraftFormula>("plank_barricade");
+    const auto anywhere = Make<ItemCraftFormula>("bandage");
+    anywhere->canBeCraftedWithoutSource = true;
+    const auto outranked = Make<ItemCraftFormula>("other bandage", "bandage");
+    const Engine::Ref<ItemCraftFormula> atStart[] = {plain, anywhere};
+    GameInstance::AddItemCraftFormulas(0, atStart);
+    EXPECT_TRUE(plain->SourceIds().empty());
+    EXPECT_EQ(anywhere->SourceIds(), (std::set<std::int32_t>{0}));
+
+    const Engine::Ref<ItemCraftFormula> atWorkbench[] = {plain, outranked};
+    GameInstance::AddItemCraftFormulas(4242, atWorkbench);
+    EXPECT_EQ(plain->SourceIds(), (std::set<std::int32_t>{4242}));
+    EXPECT_EQ(outranked->SourceIds(), (std::set<std::int32_t>{4242}));
+    EXPECT_EQ(GameInstance::ItemCraftFormulas().size(), 2u);
+    EXPECT_TRUE(GameInstance::ItemCraftFormulas().at(anywhere->DataId()) == anywhere);
 }
 
 TEST_F(RegistryTest, ClearingEmptiesEveryTable)
