@@ -47,6 +47,7 @@ TEST_F(WorldContentTest, TheTownSurvivorsConversationRegistersFromItsPlacement)
     EXPECT_TRUE(GameInstance::PlayerCharacters().contains(BaseGameData::MakeDataId("survivor")));
     const Engine::Ref<PlayerCharacter> player = survivor[0].As<PlayerCharacter>();
     EXPECT_TRUE(player->StartMap() == maps[0]);
+    EXPECT_TRUE(player->RightHandEquipItem()) << "the starting pistol is a weapon the class can hold";
 
     // A new character walks up to Marta: the brute's offer is hidden until the pharmacy is cleared.
     Testing::FakeDialogUser user;
