@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -62,6 +63,20 @@ TEST_F(CraftingTest, AFormulaRegistersWhatItMakesAndTakes)
     EXPECT_TRUE(GameInstance::Items().contains(BaseGameData::MakeDataId("cloth")));
     EXPECT_TRUE(GameInstance::Currencies().contains(scrap->DataId()));
     EXPECT_TRUE(formula->SourceIds().empty()) << "only the registry fills the source ids";
+}
+
+TEST_F(CraftingTest, TheRegistryRecordsWhereAFormulaIsOffered)
+{
+    auto anywhere = Make<ItemCraftFormula>("craft_bandage");
+    anywhere->canBeCraftedWithoutSource = true;
+    auto workbenchOnly = Make<ItemCraftFormula>("craft_9mm");
+    const Engine::Ref<ItemCraftFormula> fromBench[] = {anywhere};
+    GameInstance::AddItemCraftFormulas(5, fromBench);
+    EXPECT_EQ(anywhere->SourceIds(), (std::set<std::int32_t>{5, 0}));
+    const Engine::Ref<ItemCraftFormula> noSource[] = {workbenchOnly};
+    GameInstance::AddItemCraftFormulas(0, noSource);
+    EXPECT_TRUE(workbenchOnly->SourceIds().empty());
+    EXPECT_TRUE(GameInstance::ItemCraftFormulas().contains(workbenchOnly->DataId()));
 }
 
 using SettingsTest = DataTest;

@@ -18,7 +18,7 @@ namespace {
 using namespace Korvane;
 using Korvane::Testing::DataTest;
 
-std::filesystem::path ContentRoot()
+std::filesystem::path EquipmentContentRoot()
 {
     const char* source = std::getenv("DRAVEL_SOURCE_DIR");
     return std::filesystem::path(source != nullptr ? source : ".") / "content";
@@ -26,7 +26,7 @@ std::filesystem::path ContentRoot()
 
 class EquipmentContentTest : public DataTest {
 protected:
-    Engine::AssetCatalog catalog{{ContentRoot()}};
+    Engine::AssetCatalog catalog{{EquipmentContentRoot()}};
 };
 
 TEST_F(EquipmentContentTest, TheFirearmsTakeTheirTypesAmmunitionAndSight)
@@ -75,6 +75,9 @@ TEST_F(EquipmentContentTest, TheRiotPiecesShareASetAndTheirPositions)
     }
     EXPECT_EQ(catalog.Load<ArmorItem>("data/armor/riot_vest.json")->ArmorType()->EquipPosition(), "BODY");
     EXPECT_EQ(catalog.Load<ArmorItem>("data/armor/riot_helmet.json")->TypeTitle(), "Headgear");
+    const auto shield = catalog.Load<ShieldItem>("data/armor/riot_shield.json");
+    EXPECT_EQ(shield->ItemType(), ItemType::Shield);
+    EXPECT_EQ(shield->SheathModels().at(0).equipSocket, "back");
     const auto scrapVest = catalog.Load<ArmorItem>("data/armor/scrap_plate_vest.json");
     EXPECT_EQ(scrapVest->RandomBonus().maxRandomStatsAmount, 1);
     EXPECT_EQ(scrapVest->RandomBonus().randomCharacterStats.maxHp, 20);

@@ -2,11 +2,13 @@
 #include "engine/base/random.h"
 #include "game/data/character_appearance.h"
 #include "game/data/faction.h"
+#include "game/data/items/ammo_type.h"
 #include "game/data/items/base_equipment_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/weapon_ability.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/items/zoom_weapon_ability.h"
+#include "game/data/skills/skill.h"
 #include "game/instance/language_manager.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +39,17 @@ TEST_F(EquipmentTest, ASupersededAbilityBecomesTheListBeforeTheEquipmentRulesRun
 
 TEST_F(EquipmentTest, SupersededSkillLevelsAndSocketCountsMoveWithoutTheItemRule)
 {
+    auto sprint = Make<Skill>("sprint");
     auto helmet = Make<ArmorItem>("helmet");
-    helmet->increaseSkillLevels = {SkillLevel{nullptr, 5}};
-    helmet->increaseSkills = {SkillIncremental{}};
+    helmet->increaseSkillLevels = {SkillLevel{sprint, 3}, SkillLevel{nullptr, 5}};
+    helmet->increaseSkills = {SkillIncremental{}, SkillIncremental{}};
     helmet->maxStack = 10;
     EXPECT_TRUE(helmet->Validate());
-    EXPECT_TRUE(helmet->increaseSkills.empty()) << "entries without a skill are dropped and the old list replaced";
+    ASSERT_EQ(helmet->increaseSkills.size(), 1u) << "entries without a skill are dropped and the old list replaced";
+    EXPECT_TRUE(helmet->increaseSkills[0].skill == sprint);
+    EXPECT_EQ(helmet->increaseSkills[0].level.baseAmount, 3);
+    EXPECT_EQ(helmet->increaseSkills[0].level.amountIncreaseEachLevel, 0);
+    EXPECT_EQ(helmet->increaseSkills[0].level.GetAmount(9), 3);
     EXPECT_TRUE(helmet->increaseSkillLevels.empty());
     EXPECT_EQ(helmet->maxStack, 10);
 
@@ -183,6 +190,30 @@ TEST_F(EquipmentTest, RegisteringAWeaponRegistersWhatItNames)
     EXPECT_TRUE(GameInstance::DamageElements().contains(ballistic->DataId()));
     EXPECT_TRUE(GameInstance::DamageElements().contains(fire->DataId()));
     EXPECT_TRUE(GameInstance::StatusEffects().contains(bleeding->DataId()));
+}
+
+TEST_F(EquipmentTest, RegisteringEquipmentRegistersItsTypesAndSet)
+{
+    auto nineMil = Make<AmmoType>("pistol_9mm");
+    auto handgun = Make<WeaponType>("handgun");
+    handgun->ammoType = nineMil;
+    auto pistol = Make<WeaponItem>("pistol");
+    pistol->weaponType = handgun;
+    auto riot = Make<EquipmentSet>("riot_gear");
+    auto stunned = Make<StatusEffect>("stunned");
+    riot->effects.resize(2);
+    riot->effects[1].statusEffectResistances = {StatusEffectResistanceAmount{stunned, 0.2f}};
+    auto body = Make<ArmorType>("body");
+    auto vest = Make<ArmorItem>("vest");
+    vest->armorType = body;
+    vest->equipmentSet = riot;
+    const Engine::Ref<BaseItem> items[] = {pistol, vest};
+    GameInstance::AddItems(items);
+    EXPECT_TRUE(GameInstance::WeaponTypes().contains(handgun->DataId()));
+    EXPECT_TRUE(GameInstance::AmmoTypes().contains(nineMil->DataId()));
+    EXPECT_TRUE(GameInstance::ArmorTypes().contains(body->DataId()));
+    EXPECT_TRUE(GameInstance::EquipmentSets().contains(riot->DataId()));
+    EXPECT_TRUE(GameInstance::StatusEffects().contains(stunned->DataId()));
 }
 
 TEST_F(EquipmentTest, AModelCloneKeepsEverythingButTheExcludedParts)

@@ -1,6 +1,7 @@
 #include "data_fixtures.h"
 #include "engine/base/json.h"
 #include "engine/base/object.h"
+#include "game/core/dev_ext_utils.h"
 #include "game/data/character_stats_text.h"
 #include "game/data/game_data_json_converter.h"
 
@@ -92,6 +93,21 @@ TEST_F(StatsTextTest, BonusesGetSignsAndColours)
     EXPECT_EQ(hpLabel->color, green);
     EXPECT_EQ(speedLabel->color, red);
     EXPECT_EQ(speedLabel->text, "Speed -5");
+}
+
+void AppendSurvivalNote(CharacterStatsTextGenerateData& generator, std::string& text)
+{
+    text += generator.isBonus ? "\n(bonus)" : "\n(base)";
+}
+
+TEST_F(StatsTextTest, AddOnsJoinedToTheTextMayAppendToIt)
+{
+    const DevExtUtils::HookId hook =
+        DevExtUtils::RegisterInstanceHook<CharacterStatsTextGenerateData>("GetText", &AppendSurvivalNote);
+    generator.data.hp = 10;
+    EXPECT_EQ(Text(), "HP 10\n(base)");
+    DevExtUtils::RemoveHook(hook);
+    EXPECT_EQ(Text(), "HP 10");
 }
 
 using GameDataJsonTest = DataTest;

@@ -1,9 +1,13 @@
 #include "data_fixtures.h"
 #include "engine/base/object.h"
+#include "engine/device/data_folder.h"
+#include "engine/device/preferences.h"
 #include "game/data/items/launch_sfx_weapon_ability.h"
 #include "game/data/items/zoom_weapon_ability.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -23,6 +27,7 @@ public:
     float cameraFov = 60;
     float currentCameraFov = 60;
     float rotationSpeedScale = 1;
+    float gyroscopeSpeedScale = 1;
     bool hideCrosshair = false;
     bool isZoom = false;
     bool showZoomCrosshair = false;
@@ -37,7 +42,7 @@ public:
     float CurrentCameraFov() const override { return currentCameraFov; }
     void SetCurrentCameraFov(float value) override { currentCameraFov = value; }
     void SetCameraRotationSpeedScale(float value) override { rotationSpeedScale = value; }
-    void SetCameraRotationGyroscopeSpeedScale(float) override {}
+    void SetCameraRotationGyroscopeSpeedScale(float value) override { gyroscopeSpeedScale = value; }
     void SetHideCrosshair(bool value) override { hideCrosshair = value; }
     void SetIsZoom(bool value) override { isZoom = value; }
     void UpdateCameraSettings() override { ++cameraUpdates; }
@@ -51,6 +56,12 @@ protected:
     void SetUp() override
     {
         DataTest::SetUp();
+        // The player's stored settings are read: keep them in a folder of this test's own.
+        folder = std::filesystem::temp_directory_path() /
+                 ("dravel-zoom-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(folder);
+        Engine::DataFolder::SetPath(folder);
+        Engine::Preferences::ResetShared();
         controller = Engine::MakeShared<FakeShooterController>();
         zoom = Make<ZoomWeaponAbility>("rifle_scope");
     }
@@ -65,6 +76,15 @@ protected:
         return state;
     }
 
+    void TearDown() override
+    {
+        Engine::Preferences::ResetShared();
+        Engine::DataFolder::SetPath({});
+        std::filesystem::remove_all(folder);
+        DataTest::TearDown();
+    }
+
+    std::filesystem::path folder;
     Engine::Ref<FakeShooterController> controller;
     Engine::Ref<ZoomWeaponAbility> zoom;
 };
@@ -95,6 +115,26 @@ TEST_F(WeaponAbilityTest, ZoomingInTakesFourFifthsOfASecond)
     state = zoom->UpdateActivation(state, 0.4f);
     EXPECT_EQ(state, State::Deactivated);
     EXPECT_FLOAT_EQ(controller->currentCameraFov, 60);
+}
+
+TEST_F(WeaponAbilityTest, TheTurnSpeedIsThePlayersOwnForThisScopeWhenStored)
+{
+    zoom->cameraRotationSpeedScaleSaveKey = "ZOOM_SPEED_RED_DOT";
+    zoom->gyroscopeCameraRotationSpeedScaleSaveKey = "GYRO_ZOOM_SPEED_RED_DOT";
+    EXPECT_FLOAT_EQ(zoom->CameraRotationSpeedScale(), 0.5f);
+    Engine::Preferences::Shared().SetFloat("ZOOM_SPEED_RED_DOT", 0.3f);
+    Engine::Preferences::Shared().SetFloat("GYRO_ZOOM_SPEED_RED_DOT", 0.8f);
+    zoom->Setup(controller, CharacterItem::Create(1));
+    zoom->UpdateActivation(Activate(State::Deactivated), 0.1f);
+    EXPECT_FLOAT_EQ(controller->rotationSpeedScale, 0.3f);
+    EXPECT_FLOAT_EQ(controller->gyroscopeSpeedScale, 1) << "the gyroscope is not limited to scopes";
+
+    Engine::Preferences::Shared().SetInt("GYROSCOPE_ENABLE", 1);
+    EXPECT_TRUE(ZoomWeaponAbility::EnableGyroscopeScopeOnly());
+    controller->rotationSpeedScale = 1;
+    zoom->UpdateActivation(State::Activating, 0.1f);
+    EXPECT_FLOAT_EQ(controller->gyroscopeSpeedScale, 0.8f);
+    EXPECT_FLOAT_EQ(controller->rotationSpeedScale, 1);
 }
 
 TEST_F(WeaponAbilityTest, AScopePictureSwitchesToFirstPersonAndShowsOnceActivating)

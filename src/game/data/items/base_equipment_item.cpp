@@ -2,6 +2,7 @@
 
 #include "engine/base/describe.h"
 #include "game/data/items/equipment_types.h"
+#include "game/data/skills/base_skill.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
 
@@ -82,14 +83,13 @@ std::string ShieldItem::TypeTitle() const
     return LanguageManager::GetText("UI_ITEM_TYPE_SHIELD");
 }
 
-// TODO(game/data): increaseSkillLevels and increaseSkills are listed once the skill records are described.
 DESCRIBE(BaseEquipmentItem, BaseItem,
          FIELDS(equipmentModels, requirement, equipmentSet, maxDurability, destroyIfBroken,
                 availableSocketEnhancerTypes, maxSocket, increaseStats, increaseStatsRate, increaseAttributes,
                 increaseAttributesRate, increaseResistances, increaseArmors, increaseArmorsRate, increaseDamages,
-                increaseDamagesRate, increaseStatusEffectResistances, selfStatusEffectsWhenAttacking,
-                enemyStatusEffectsWhenAttacking, selfStatusEffectsWhenAttacked, enemyStatusEffectsWhenAttacked,
-                randomBonus));
+                increaseDamagesRate, increaseSkillLevels, increaseSkills, increaseStatusEffectResistances,
+                selfStatusEffectsWhenAttacking, enemyStatusEffectsWhenAttacking, selfStatusEffectsWhenAttacked,
+                enemyStatusEffectsWhenAttacked, randomBonus));
 DESCRIBE(BaseDefendEquipmentItem, BaseEquipmentItem, FIELDS(armorAmount));
 DESCRIBE(ArmorItem, BaseDefendEquipmentItem, FIELDS(armorType));
 DESCRIBE(ShieldItem, BaseDefendEquipmentItem, FIELDS(sheathModels));

@@ -38,23 +38,7 @@ public:
     std::vector<StatusEffectApplying> enemyStatusEffectsWhenAttacked;
     ItemRandomBonus randomBonus;
 
-    std::int32_t DataId() const override { return BaseItem::DataId(); }
     Korvane::ItemType ItemType() const override = 0;
-    std::int32_t SellPrice() const override { return BaseItem::SellPrice(); }
-    float Weight() const override { return BaseItem::Weight(); }
-    bool NoSlotUsage() const override { return BaseItem::NoSlotUsage(); }
-    std::int32_t MaxStack() const override { return BaseItem::MaxStack(); }
-    const Engine::Ref<Korvane::ItemRefine>& ItemRefine() const override { return BaseItem::ItemRefine(); }
-    std::int32_t MaxLevel() const override { return BaseItem::MaxLevel(); }
-    float LockDuration() const override { return BaseItem::LockDuration(); }
-    ETimeUnits ExpireDurationUnit() const override { return BaseItem::ExpireDurationUnit(); }
-    std::int32_t ExpireDuration() const override { return BaseItem::ExpireDuration(); }
-    std::int64_t DismantleReturnSoftCurrency() const override { return BaseItem::DismantleReturnSoftCurrency(); }
-    const std::vector<ItemAmount>& DismantleReturnItems() const override { return BaseItem::DismantleReturnItems(); }
-    const std::vector<CurrencyAmount>& DismantleReturnCurrencies() const override
-    {
-        return BaseItem::DismantleReturnCurrencies();
-    }
 
     const ItemRequirement& Requirement() const override { return requirement; }
     /// The requirement's attribute amounts combined once and kept.

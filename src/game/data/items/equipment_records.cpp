@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "game/data/character_appearance.h"
 #include "game/data/faction.h"
+#include "game/data/skills/base_skill.h"
 #include "game/instance/game_instance.h"
 
 namespace Korvane {
@@ -79,15 +80,14 @@ EquipmentModel EquipmentModel::Clone() const
     return clone;
 }
 
-// TODO(game/data): `skills`, `randomSkillLevels` and the two class fields of the requirement are listed once the
-// skill and player class records are described.
+// TODO(game/data): the requirement's two class fields are listed once the player class is described.
 DESCRIBE_RECORD(EquipmentBonus, FIELDS(stats, statsRate, attributes, attributesRate, resistances, armors, armorsRate,
-                                       damages, damagesRate, statusEffectResistances));
+                                       damages, damagesRate, skills, statusEffectResistances));
 DESCRIBE_RECORD(ItemRequirement, FIELDS(availableFactions, level, attributeAmounts));
 DESCRIBE_RECORD(ItemRandomBonus,
                 FIELDS(maxRandomStatsAmount, randomCharacterStats, randomCharacterStatsRate, randomAttributeAmounts,
                        randomAttributeAmountRates, randomResistanceAmounts, randomArmorAmounts, randomArmorAmountRates,
-                       randomDamageAmounts, randomDamageAmountRates));
+                       randomDamageAmounts, randomDamageAmountRates, randomSkillLevels));
 DESCRIBE_RECORD(EquipmentModel, FIELDS(equipSocket, useInstantiatedObject, excludedModels, instantiatedObjectIndex,
                                        priority, doNotSetupBones, localPosition, localEulerAngles, doNotChangeScale,
                                        localScale, useSpecificSheathEquipWeaponSet, specificSheathEquipWeaponSet));
