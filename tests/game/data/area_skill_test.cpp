@@ -95,6 +95,24 @@ TEST_F(AreaSkillTest, AnAreaWithoutItsEntityTemplateLogsAndDoesNotWarp)
     EXPECT_EQ(smoke->TryGetBuff(), &smoke->buff);
 }
 
+TEST_F(AreaSkillTest, AnAreaAttackOnAnEmptyHandDealsNothingOfTheDefaultElement)
+{
+    Engine::Ref<SimpleAreaAttackSkill> grenade = Make<SimpleAreaAttackSkill>("grenade");
+    grenade->skillAttackType = SimpleAreaAttackSkill::SkillAttackType::BasedOnWeapon;
+    grenade->weaponDamageMultiplicator = {0.5f, 0, {}};
+    TestSkillUser thrower;
+    const DamageMap none = grenade->GetAttackDamages(thrower, 1, true);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none.at(physical), (MinMaxFloat{0, 0}));
+
+    thrower.rightHandDamage = GameDataPair<DamageElement, MinMaxFloat>(physical, {10, 20});
+    EXPECT_EQ(grenade->GetAttackDamages(thrower, 1, true).at(physical), (MinMaxFloat{15, 30}));
+
+    grenade->skillAttackType = SimpleAreaAttackSkill::SkillAttackType::Normal;
+    grenade->damageAmount = {physical, {{40, 60}, {10, 10}, {}}};
+    EXPECT_EQ(grenade->GetAttackDamages(thrower, 2, false).at(physical), (MinMaxFloat{55, 80}));
+}
+
 TEST_F(AreaSkillTest, AResurrectionRevivesADeadPlayerAtItsRates)
 {
     Engine::Ref<SimpleResurrectionSkill> revive = Make<SimpleResurrectionSkill>("revive");

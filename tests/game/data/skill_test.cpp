@@ -1,5 +1,6 @@
 #include "skill_fixtures.h"
 
+#include "engine/base/log.h"
 #include "game/data/attribute.h"
 #include "game/data/skills/skill.h"
 #include "game/instance/language_manager.h"
@@ -161,7 +162,16 @@ TEST_F(SkillTest, ACraftItemSkillValidatesToActiveAndTitlesAsPassive)
     EXPECT_EQ(skill->TypeTitle(), LanguageManager::GetText("UI_SKILL_TYPE_PASSIVE"));
     EXPECT_FALSE(skill->IsActive());
     EXPECT_FALSE(skill->IsPassive());
+    std::vector<std::string> warnings;
+    const Engine::Log::ListenerId listener =
+        Engine::Log::AddListener([&warnings](Engine::LogLevel level, std::string_view, std::string_view text) {
+            if (level == Engine::LogLevel::Warning)
+                warnings.emplace_back(text);
+        });
     EXPECT_TRUE(skill->Validate());
+    Engine::Log::RemoveListener(listener);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("skillType"), std::string::npos);
     EXPECT_EQ(skill->skillType, SkillType::Active);
     EXPECT_EQ(skill->TypeTitle(), LanguageManager::GetText("UI_SKILL_TYPE_ACTIVE"));
     EXPECT_FALSE(skill->Validate());
@@ -213,6 +223,22 @@ TEST_F(SkillTest, AHandWithoutWeaponDamageCountsAsNothing)
     const DamageMap leftHandUse = skill->GetAttackDamages(user, 1, true);
     ASSERT_EQ(leftHandUse.size(), 1u);
     EXPECT_EQ(leftHandUse.at(ballistic), (MinMaxFloat{24, 36}));
+}
+
+TEST_F(SkillTest, ADebuffReachesWhatTheAttackHit)
+{
+    skill->isDebuff = true;
+    skill->OnSkillAttackHit(2, user, CharacterItem::Empty, stranger);
+    EXPECT_TRUE(stranger.buffsGiven.empty());  // not an attack: no debuff
+
+    skill->skillAttackType = Skill::SkillAttackType::Normal;
+    ASSERT_EQ(skill->TryGetDebuff(), &skill->debuff);
+    skill->OnSkillAttackHit(2, user, CharacterItem::Empty, stranger);
+    ASSERT_EQ(stranger.buffsGiven.size(), 1u);
+    EXPECT_EQ(stranger.buffsGiven[0].type, BuffType::SkillDebuff);
+    EXPECT_EQ(stranger.buffsGiven[0].level, 2);
+    EXPECT_EQ(stranger.buffsGiven[0].applier, &user);
+    EXPECT_TRUE(user.buffsGiven.empty());
 }
 
 TEST_F(SkillTest, ACraftingSkillAnswersWithItsRecipesReason)

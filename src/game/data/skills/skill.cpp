@@ -1,6 +1,7 @@
 #include "game/data/skills/skill.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/log.h"
 #include "game/character/character_data.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/data/skills/skill_user.h"
@@ -12,6 +13,7 @@ bool Skill::Validate()
 {
     if (skillType == Korvane::SkillType::CraftItem) {
         skillType = Korvane::SkillType::Active;
+        Engine::Log::Warning(ClassName(), "{}: skillType CraftItem set to Active, the craft is its itemCraft", Id());
         return true;
     }
     return BaseSkill::Validate();
