@@ -154,6 +154,27 @@ TEST_F(ItemDropTest, AWeightedTableOfOneEntryIgnoresItsExclusions)
     EXPECT_EQ(drops.size(), 1u);
 }
 
+TEST_F(ItemDropTest, TheDropTestLogsEveryRoundAndTheTotals)
+{
+    std::vector<std::string> lines;
+    const Engine::Log::ListenerId listener =
+        Engine::Log::AddListener([&lines](Engine::LogLevel level, std::string_view, std::string_view text) {
+            if (level == Engine::LogLevel::Info)
+                lines.emplace_back(text);
+        });
+    ItemDropManager manager;
+    ItemDrop can = Entry(MakeItem("can"), 1, 2);
+    can.minAmount = 2;
+    manager.randomItems = {can};
+    manager.minDropItems = manager.maxDropItems = 1;
+    manager.ProceedDropTest(2);
+    Engine::Log::RemoveListener(listener);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "== Start Drop Test == ", "=== Drop Test Round 1 ===", "==== Drop #0 - can, Lv.1, Amt.2 ====",
+                         "=== Drop Test Round 2 ===", "==== Drop #0 - can, Lv.1, Amt.2 ====",
+                         "== End Drop Test, Summary ==", "=== Total Drop can, Amt.4 ==="}));
+}
+
 TEST_F(ItemDropTest, ARewardedItemTravelsByDataId)
 {
     const Engine::Ref<Testing::FixtureItem> can = MakeItem("can");

@@ -158,6 +158,19 @@ TEST_F(NpcDialogTest, EnterChecksAskEveryActionAndRunNothingOnARefusal)
 
     const Engine::Ref<NpcDialog> plain = Dialog("plain");
     EXPECT_TRUE(plain->IsPassEnterDialogActionConditionsOnServer(user));
+
+    const Engine::Ref<NpcDialog> gift = Dialog("gift");
+    auto present = std::make_unique<IncreaseItemDialogAction>();
+    present->itemAmounts = {ItemAmount{bandage, 1, 3}};
+    gift->enterDialogActionsOnServer.push_back(std::move(present));
+    user.messages.clear();
+    user.inventoryFull = true;
+    BaseNpcDialog::SetServerCurrentDialog(user, user.npc, gift);
+    EXPECT_FALSE(user.currentDialog);
+    EXPECT_EQ(user.messages, std::vector<UITextKeys>{UITextKeys::UI_ERROR_WILL_OVERWHELMING});
+    user.inventoryFull = false;
+    BaseNpcDialog::SetServerCurrentDialog(user, user.npc, gift);
+    EXPECT_EQ(user.items[bandage->DataId()], 3);
 }
 
 TEST_F(NpcDialogTest, ValidateMovesTheOlderSingleActionsOnce)
