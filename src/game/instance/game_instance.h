@@ -52,6 +52,7 @@ struct ItemRandomByWeight;
 struct ItemDropForHarvestable;
 struct WarpPortals;
 struct Npcs;
+struct Npc;
 
 /// A registry of one kind of data: data id to data object, in registration order.
 template <class T>
@@ -107,8 +108,10 @@ public:
     static DataRegistry<StatusEffect>& StatusEffects();
     static DataRegistry<DamageElement>& DamageElements();
     static DataRegistry<EquipmentSet>& EquipmentSets();
-    // TODO(game/data): MapWarpPortals and MapNpcs, the per-map placements merged over every registration of a
-    // map (map id to a list of WarpPortal, of Npc), with those records.
+    // TODO(game/data): MapWarpPortals, the per-map portals merged over every registration of a map (map id to a
+    // list of WarpPortal), with those records.
+    /// NPC placements by map id, merged over every registration of a map.
+    static tsl::ordered_map<std::string, std::vector<Npc>>& MapNpcs();
     /// Maps by map id; the first entry is the default start map of new characters.
     static tsl::ordered_map<std::string, Engine::Ref<BaseMapInfo>>& MapInfos();
     static DataRegistry<Faction>& Factions();

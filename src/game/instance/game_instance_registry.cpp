@@ -17,6 +17,7 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
+#include "game/data/world/npc_dialog_base.h"
 
 #include <fmt/core.h>
 
@@ -55,6 +56,7 @@ struct Tables {
     DataRegistry<DamageElement> damageElements;
     DataRegistry<EquipmentSet> equipmentSets;
     tsl::ordered_map<std::string, Engine::Ref<BaseMapInfo>> mapInfos;
+    tsl::ordered_map<std::string, std::vector<Npc>> mapNpcs;
     DataRegistry<Faction> factions;
     DataRegistry<CashShopItem> cashShopItems;
     DataRegistry<CashPackage> cashPackages;
@@ -245,6 +247,11 @@ DataRegistry<EquipmentSet>& GameInstance::EquipmentSets()
 tsl::ordered_map<std::string, Engine::Ref<BaseMapInfo>>& GameInstance::MapInfos()
 {
     return Registry::TheTables().mapInfos;
+}
+
+tsl::ordered_map<std::string, std::vector<Npc>>& GameInstance::MapNpcs()
+{
+    return Registry::TheTables().mapNpcs;
 }
 DataRegistry<Faction>& GameInstance::Factions()
 {

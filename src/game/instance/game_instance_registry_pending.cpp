@@ -1,44 +1,82 @@
 #include "game/instance/game_instance.h"
 
+#include "game/data/items/base_item.h"
+#include "game/data/items/cash_shop.h"
+#include "game/data/items/item_drop.h"
+#include "game/data/world/map_info.h"
+#include "game/data/world/monster_character.h"
+#include "game/data/world/npc_dialog_base.h"
+#include "game/data/world/player_character.h"
+#include "game/data/world/quest.h"
+
+#include <vector>
+
 // Typed registrations of data kinds whose classes are still being written. Each becomes AddManyGameData on its
 // table (or the per-kind rule noted) once its class's header can be included here.
 
 namespace Korvane {
 
-void GameInstance::AddItems(std::span<const ItemDrop>)
+namespace GameInstanceRegistryWorld {
+
+template <class Entry>
+void AddItemsOf(std::span<const Entry> entries)
 {
-    // TODO(game/data): each entry's item through AddItems, with the drop tables.
+    const std::vector<Entry> copy(entries.begin(), entries.end());
+    for (const Entry& entry : copy) {
+        const Engine::Ref<BaseItem> item[] = {entry.item};
+        GameInstance::AddItems(item);
+    }
 }
 
-void GameInstance::AddItems(std::span<const ItemRandomByWeight>)
+}  // namespace GameInstanceRegistryWorld
+
+void GameInstance::AddItems(std::span<const ItemDrop> items)
 {
-    // TODO(game/data): each entry's item through AddItems, with the reward boxes.
+    GameInstanceRegistryWorld::AddItemsOf(items);
 }
 
-void GameInstance::AddNpcDialogs(std::span<const Engine::Ref<BaseNpcDialog>>)
+void GameInstance::AddItems(std::span<const ItemRandomByWeight> items)
 {
-    // TODO(game/data): AddManyGameData(NpcDialogs(), ...), with the NPC dialogs.
+    GameInstanceRegistryWorld::AddItemsOf(items);
 }
 
-void GameInstance::AddQuests(std::span<const Engine::Ref<Quest>>)
+void GameInstance::AddNpcDialogs(std::span<const Engine::Ref<BaseNpcDialog>> npcDialogs)
 {
-    // TODO(game/data): AddManyGameData(Quests(), ...), with the quests.
+    AddManyGameData(NpcDialogs(), npcDialogs);
 }
 
-void GameInstance::AddGachas(std::span<const Engine::Ref<Gacha>>)
+void GameInstance::AddQuests(std::span<const Engine::Ref<Quest>> quests)
 {
-    // TODO(game/data): AddManyGameData(Gachas(), ...), with the gacha data.
+    AddManyGameData(Quests(), quests);
 }
 
-void GameInstance::AddCharacters(std::span<const Engine::Ref<BaseCharacter>>)
+void GameInstance::AddGachas(std::span<const Engine::Ref<Gacha>> gachas)
 {
-    // TODO(game/data): AddGameData(Characters(), c); when that is true and c is a PlayerCharacter also into
-    // PlayerCharacters(), else a MonsterCharacter into MonsterCharacters(), with those classes.
+    AddManyGameData(Gachas(), gachas);
 }
 
-void GameInstance::AddPlayerCharacterEntityMetaDataList(std::span<const Engine::Ref<PlayerCharacterEntityMetaData>>)
+void GameInstance::AddCharacters(std::span<const Engine::Ref<BaseCharacter>> characters)
 {
-    // TODO(game/data): AddManyGameData(PlayerCharacterEntityMetaDataList(), ...), with the entity metadata.
+    const std::vector<Engine::Ref<BaseCharacter>> copy(characters.begin(), characters.end());
+    for (const Engine::Ref<BaseCharacter>& character : copy) {
+        if (!character)
+            continue;
+        const std::int32_t dataId = character->DataId();
+        const auto found = Characters().find(dataId);
+        const bool isNew = found == Characters().end() || !found->second;
+        if (!AddGameData(Characters(), character) || !isNew)
+            continue;
+        if (const Engine::Ref<PlayerCharacter> player = character.As<PlayerCharacter>())
+            PlayerCharacters().insert_or_assign(dataId, player);
+        else if (const Engine::Ref<MonsterCharacter> monster = character.As<MonsterCharacter>())
+            MonsterCharacters().insert_or_assign(dataId, monster);
+    }
+}
+
+void GameInstance::AddPlayerCharacterEntityMetaDataList(
+    std::span<const Engine::Ref<PlayerCharacterEntityMetaData>> list)
+{
+    AddManyGameData(PlayerCharacterEntityMetaDataList(), list);
 }
 
 void GameInstance::AddMapWarpPortals(std::span<const WarpPortals>)
@@ -46,16 +84,38 @@ void GameInstance::AddMapWarpPortals(std::span<const WarpPortals>)
     // TODO(game/data): merge each entry's portals under its map's Id and register their remote templates.
 }
 
-void GameInstance::AddMapNpcs(std::span<const Npcs>)
+void GameInstance::AddMapNpcs(std::span<const Npcs> mapNpcs)
 {
-    // TODO(game/data): merge each entry's NPCs under its map's Id; register their templates, start dialogs and
-    // dialog graphs.
+    const std::vector<Npcs> copy(mapNpcs.begin(), mapNpcs.end());
+    for (const Npcs& entry : copy) {
+        if (!entry.mapInfo)
+            continue;
+        std::vector<Npc>& list = MapNpcs()[entry.mapInfo->Id()];
+        list.insert(list.end(), entry.npcs.begin(), entry.npcs.end());
+        for (const Npc& npc : entry.npcs) {
+            // TODO(game/assets): register the placement's remote NPC entity template.
+            if (npc.startDialog)
+                AddGameData(NpcDialogs(), npc.startDialog);
+            if (npc.graph)
+                AddNpcDialogs(npc.graph->GetDialogs());
+        }
+    }
 }
 
-void GameInstance::AddMapInfos(std::span<const Engine::Ref<BaseMapInfo>>)
+void GameInstance::AddMapInfos(std::span<const Engine::Ref<BaseMapInfo>> mapInfos)
 {
-    // TODO(game/data): maps with a valid remote scene or scene name, keyed by Id, first wins; Validate, store,
-    // then PrepareRelatesData, with the map info.
+    const std::vector<Engine::Ref<BaseMapInfo>> copy(mapInfos.begin(), mapInfos.end());
+    for (const Engine::Ref<BaseMapInfo>& map : copy) {
+        if (!map || (!MapInfoExtensions::IsRemoteSceneValid(map.Get()) && !MapInfoExtensions::IsSceneValid(map.Get())))
+            continue;
+        const std::string id = map->Id();
+        if (auto found = MapInfos().find(id); found != MapInfos().end() && found->second)
+            continue;
+        if (TakeFirstValidation(map.InstanceId()))
+            map->Validate();
+        MapInfos().insert_or_assign(id, map);
+        map->PrepareRelatesData();
+    }
 }
 
 }  // namespace Korvane

@@ -1,6 +1,7 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/base/log.h"
 #include "game/data/attribute.h"
+#include "game/data/base_character.h"
 #include "game/data/currency.h"
 #include "game/data/damage_element.h"
 #include "game/data/faction.h"
@@ -8,12 +9,16 @@
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/item_craft.h"
+#include "game/data/items/item_drop.h"
 #include "game/data/items/item_refine.h"
 #include "game/data/items/weapon_ability.h"
 #include "game/data/player_cosmetics.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
+#include "game/data/world/map_info.h"
+#include "game/data/world/npc_dialog_base.h"
+#include "game/data/world/quest.h"
 #include "game/instance/game_instance.h"
 #include "support/engine_test.h"
 
@@ -72,6 +77,14 @@ bool RegisterAs(const Engine::Ref<Engine::Object>& asset, void (*add)(std::span<
     return true;
 }
 
+bool RegisterNpcs(const Engine::Ref<Engine::Object>& asset)
+{
+    const Engine::Ref<NpcDatabase> database = asset.As<NpcDatabase>();
+    if (database)
+        GameInstance::AddMapNpcs(database->maps);
+    return static_cast<bool>(database);
+}
+
 using GameContentTest = Engine::Testing::EngineTest;
 
 TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
@@ -108,7 +121,12 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
                                          [](std::span<const Engine::Ref<ItemCraftFormula>> formulas) {
                                              GameInstance::AddItemCraftFormulas(0, formulas);
                                          }) ||
-            static_cast<bool>(asset.As<ItemRefine>()) || static_cast<bool>(asset.As<BaseWeaponAbility>());
+            RegisterAs<BaseCharacter>(asset, &GameInstance::AddCharacters) ||
+            RegisterAs<BaseMapInfo>(asset, &GameInstance::AddMapInfos) ||
+            RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
+            RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) || RegisterNpcs(asset) ||
+            static_cast<bool>(asset.As<ItemRefine>()) || static_cast<bool>(asset.As<BaseWeaponAbility>()) ||
+            static_cast<bool>(asset.As<ItemDropTable>()) || static_cast<bool>(asset.As<ItemRandomByWeightTable>());
         EXPECT_TRUE(registered) << "no registry takes " << key;
     }
     EXPECT_EQ(log.Lines(), std::vector<std::string>());

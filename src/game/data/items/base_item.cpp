@@ -4,6 +4,7 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "game/data/currency.h"
+#include "game/data/items/cash_shop.h"
 #include "game/data/items/item_refine.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
@@ -96,9 +97,12 @@ void BaseItem::PrepareRelatesData()
 
 void BaseItem::GenerateCashShopItems()
 {
-    // TODO(game/data): for each generating entry i, a new CashShopItem named "<CASHSHOPITEM_{asset name}_{i}>",
-    // filled by CashShopItem::GenerateByItem(*this, entry) and stored in GameInstance::CashShopItems() under its
-    // data id, replacing one of the same id.
+    for (std::size_t i = 0; i < cashShopItemGeneratingList.size(); ++i) {
+        Engine::Ref<CashShopItem> cashShopItem =
+            Engine::DataAsset::Create<CashShopItem>("<CASHSHOPITEM_" + Name() + "_" + std::to_string(i) + ">");
+        cashShopItem->GenerateByItem(*this, cashShopItemGeneratingList[i]);
+        GameInstance::CashShopItems().insert_or_assign(cashShopItem->DataId(), cashShopItem);
+    }
 }
 
 bool BaseItem::TryGetItemRefineLevel(std::int32_t level, const ItemRefineLevel*& refineLevel,

@@ -2,16 +2,16 @@
 
 #include "engine/base/describe.h"
 #include "game/data/faction.h"
+#include "game/data/world/map_info.h"
 
 namespace Korvane {
 
 DESCRIBE_ENUM(WarpPortalType, Default, EnterInstance);
-// TODO(game/data): the map references (mapInfo, warpToMapInfo) are listed once the map info class is described.
-DESCRIBE_RECORD(WarpPointByCondition,
-                FIELDS(forFaction, warpPortalType, warpToPosition, warpOverrideRotation, warpToRotation));
-DESCRIBE_RECORD(WarpPortal, FIELDS(position, rotation, warpPortalType, warpToPosition, warpOverrideRotation,
-                                   warpToRotation, warpPointsByCondition));
-DESCRIBE_RECORD(WarpPortals, FIELDS(warpPortals));
+DESCRIBE_RECORD(WarpPointByCondition, FIELDS(forFaction, warpPortalType, warpToMapInfo, warpToPosition,
+                                             warpOverrideRotation, warpToRotation));
+DESCRIBE_RECORD(WarpPortal, FIELDS(position, rotation, warpPortalType, warpToMapInfo, warpToPosition,
+                                   warpOverrideRotation, warpToRotation, warpPointsByCondition));
+DESCRIBE_RECORD(WarpPortals, FIELDS(mapInfo, warpPortals));
 DESCRIBE(WarpPortalDatabase, Engine::DataAsset, FIELDS(maps));
 
 }  // namespace Korvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace Korvane {
+
+enum class AimPositionType : std::uint8_t { None = 0, Position = 1, Direction = 2 };
+
+/// Where an aimed use points: nowhere, at a position, or along a direction.
+struct AimPosition {
+    AimPositionType type = AimPositionType::None;
+    glm::vec3 position{0, 0, 0};
+    glm::vec3 direction{0, 0, 0};
+};
+
+}  // namespace Korvane

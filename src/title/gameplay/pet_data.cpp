@@ -1,0 +1,73 @@
+#include "title/gameplay/pet_data.h"
+
+#include "engine/base/describe.h"
+#include "game/data/game_data_helpers.h"
+#include "game/data/skills/base_skill.h"
+
+namespace Dravel {
+
+const Korvane::SkillLevelMap& PetCharacter::CacheSkillLevels()
+{
+    if (!_cacheSkillLevels) {
+        _cacheSkillLevels.emplace();
+        for (const PetSkill& entry : skills)
+            Korvane::GameDataHelpers::CombineSkills(
+                *_cacheSkillLevels, Korvane::GameDataPair<Korvane::BaseSkill, std::int32_t>(entry.skill, entry.level));
+    }
+    return *_cacheSkillLevels;
+}
+
+void PetCharacterData::SetEmpty()
+{
+    *this = PetCharacterData{};
+}
+
+namespace PetExpLevels {
+
+std::int32_t GetLevelByCurrentExp(std::span<const std::int32_t> thresholds, std::int32_t exp)
+{
+    const std::int32_t count = static_cast<std::int32_t>(thresholds.size());
+    std::int32_t level = 0;
+    while (level < count && exp >= thresholds[static_cast<std::size_t>(level)])
+        ++level;
+    return level;
+}
+
+std::int32_t GetMaxExpByCurrentExp(std::span<const std::int32_t> thresholds, std::int32_t exp)
+{
+    if (thresholds.empty())
+        return 0;
+    const std::int32_t level = GetLevelByCurrentExp(thresholds, exp);
+    const std::size_t index =
+        static_cast<std::size_t>(level) < thresholds.size() ? static_cast<std::size_t>(level) : thresholds.size() - 1;
+    return thresholds[index];
+}
+
+PetEXPData MakeExpData(std::span<const std::int32_t> thresholds, std::int32_t exp)
+{
+    const std::int32_t level = GetLevelByCurrentExp(thresholds, exp);
+    if (!thresholds.empty() && static_cast<std::size_t>(level) >= thresholds.size())
+        return PetEXPData{level, thresholds.back(), thresholds.back()};
+    return PetEXPData{level, exp, GetMaxExpByCurrentExp(thresholds, exp)};
+}
+
+bool IsAffinityUnlocked(const PetAffinity& affinity, std::int32_t affinityLevel)
+{
+    return affinityLevel >= affinity.level;
+}
+
+}  // namespace PetExpLevels
+
+DESCRIBE_ENUM(PetItemUpgradeTier, Tier1, Tier2, Tier3);
+DESCRIBE_ENUM(PetAttributeType, Ability, Affinity);
+DESCRIBE_ENUM(BaseAnimState, Null, Idle, Moving, Turning, CustomPose);
+DESCRIBE_RECORD(PetSkill, FIELDS(skill, level));
+DESCRIBE_RECORD(CustomAnimState, FIELDS(stateChangeInDuration));
+DESCRIBE_RECORD(PetAffinity, FIELDS(affinityName, level, actionState));
+DESCRIBE_RECORD(PetSkin, FIELDS(skinName, isLocked, dataId));
+DESCRIBE(PetCharacter, Korvane::BaseCharacter, FIELDS(skills, affinities, defaultSkin, skins));
+DESCRIBE(BaseNonGameplayItem, Korvane::BaseGameData);
+DESCRIBE(BasePetEXPItem, BaseNonGameplayItem, FIELDS(itemTier, attributeType, exp));
+// TODO(game/instance): PetSkill.expTable and affinityExpTable are listed once the experience table is described.
+
+}  // namespace Dravel

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "engine/assets/data_asset.h"
+#include "engine/base/ref.h"
+#include "game/data/base_character.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Korvane {
+class BaseSkill;
+class ExpTable;
+}  // namespace Korvane
+
+namespace Dravel {
+
+enum class PetItemUpgradeTier : std::uint8_t { Tier1 = 0, Tier2 = 1, Tier3 = 2 };
+enum class PetAttributeType : std::uint8_t { Ability = 0, Affinity = 1 };
+enum class BaseAnimState : std::uint8_t { Null = 0, Idle = 1, Moving = 2, Turning = 3, CustomPose = 4 };
+
+/// One skill of a pet class with the cumulative thresholds of its levels.
+struct PetSkill {
+    Engine::Ref<Korvane::ExpTable> expTable;
+    Engine::Ref<Korvane::BaseSkill> skill;
+    std::int32_t level = 0;  ///< The class level of the skill; read only by CacheSkillLevels.
+};
+
+/// A pet's emote animations: the cross-fade time and the clips, the first being the emote.
+struct CustomAnimState {
+    float stateChangeInDuration = 0;
+    // TODO(game/models): actionState, the list of action states (clip, speed rate, transition duration and IK flags)
+    // that the simple playable animator plays.
+};
+
+/// An affinity stage: unlocked, with its emote, once the pet's affinity level reaches `level`.
+struct PetAffinity {
+    // TODO(game/assets): RemoteIcon and GetIcon().
+    std::string affinityName;
+    std::int32_t level = 0;
+    CustomAnimState actionState;
+};
+
+/// A look of a pet; skin id 0 selects the class's default skin.
+struct PetSkin {
+    std::string skinName;
+    bool isLocked = false;
+    std::int32_t dataId = 0;
+    // TODO(game/assets): RemoteIcon and RemoteModel with GetIcon(), GetModel() and TryGetModel().
+};
+
+/// A companion class: a character class with skills, affinity stages and skins.
+class PetCharacter : public Korvane::BaseCharacter {
+public:
+    std::vector<PetSkill> skills;  ///< Entry i pairs with entry i of a record's skillExpData.
+    std::vector<PetAffinity> affinities;
+    Engine::Ref<Korvane::ExpTable> affinityExpTable;
+    PetSkin defaultSkin;
+    std::vector<PetSkin> skins;
+
+    /// Skill to level, entries of one skill added up; built on first read and kept.
+    const Korvane::SkillLevelMap& CacheSkillLevels() override;
+
+private:
+    std::optional<Korvane::SkillLevelMap> _cacheSkillLevels;
+};
+
+/// A level, the total exp gathered since level 0, and the threshold of the next level.
+struct PetEXPData {
+    std::int32_t level = 0;
+    std::int32_t currentExp = 0;
+    std::int32_t nextExp = 0;
+};
+
+struct PetSkillEXPData {
+    PetSkill petSkill;
+    PetEXPData expData;
+};
+
+struct PetShardData {
+    std::int32_t currentShard = 0;
+    std::int32_t maxShard = 0;
+
+    /// Enough shards to unlock the pet (0 of 0 counts as enough).
+    bool IsHasEnoughShard() const { return currentShard >= maxShard; }
+};
+
+/// One pet of the player, as the pet screens show and change it. Pitfall: `skillExpData` is shared by the copies
+/// of a record, and the leveling screens change its entries in place.
+struct PetCharacterData {
+    // TODO(title/gameplay): petEntity, the pet's entity template, whose network identity's hash asset id is the
+    // record's DataId (0 without one) and whose PetDatabase is the pet's class.
+    std::string petName;
+    std::int32_t skinId = 0;
+    PetEXPData affinityExpData;
+    std::shared_ptr<std::vector<PetEXPData>> skillExpData;
+    PetShardData shard;
+    bool isLocked = false;
+    bool isEquiped = false;
+
+    /// Clears every field: no name, zero numbers, no list, both flags off.
+    void SetEmpty();
+};
+
+/// Items that are never inventory items.
+class BaseNonGameplayItem : public Korvane::BaseGameData {};
+
+/// An item that raises a pet's ability or affinity exp from an upgrade slot.
+class BasePetEXPItem : public BaseNonGameplayItem {
+public:
+    PetItemUpgradeTier itemTier = PetItemUpgradeTier::Tier1;
+    PetAttributeType attributeType = PetAttributeType::Ability;
+    std::int32_t exp = 0;
+    // TODO(engine/render): icon, the sprite shown in the upgrade slot.
+};
+
+/// Pet levels from a total exp and ascending cumulative thresholds t[0..n-1]: level 0 below t[0] (a skill at 0 is
+/// locked), n at or above the last, else i + 1 for t[i] <= exp < t[i + 1].
+namespace PetExpLevels {
+std::int32_t GetLevelByCurrentExp(std::span<const std::int32_t> thresholds, std::int32_t exp);
+/// The threshold of the next level; the last one at the maximum.
+std::int32_t GetMaxExpByCurrentExp(std::span<const std::int32_t> thresholds, std::int32_t exp);
+/// The record a screen writes: the level reached, the exp, t[level], or n, t[n-1], t[n-1] at the maximum.
+PetEXPData MakeExpData(std::span<const std::int32_t> thresholds, std::int32_t exp);
+/// An affinity stage is unlocked once the affinity level reaches its level.
+bool IsAffinityUnlocked(const PetAffinity& affinity, std::int32_t affinityLevel);
+}  // namespace PetExpLevels
+
+}  // namespace Dravel
