@@ -74,17 +74,17 @@ bool ParsePlaceholder(std::string_view pattern, size_t open, Placeholder& out)
         if (left)
             alignment = -alignment;
     }
-    std::string_view spec;
+    std::string_view specifier;
     if (i < n && pattern[i] == ':') {
         size_t close = pattern.find('}', i + 1);
         if (close == std::string_view::npos)
             return false;
-        spec = pattern.substr(i + 1, close - i - 1);
+        specifier = pattern.substr(i + 1, close - i - 1);
         i = close;
     }
     if (i >= n || pattern[i] != '}')
         return false;
-    out = {index, alignment, spec, i + 1};
+    out = {index, alignment, specifier, i + 1};
     return true;
 }
 

@@ -25,7 +25,7 @@ public:
     std::int32_t age = 0;
     std::int32_t height = 0;
     std::int32_t weight = 0;
-    // TODO(engine/render): nameSprite, onSprite, offSprite, lockedSprite, backgroundSprite and
+    // TODO(engine/ui): nameSprite, onSprite, offSprite, lockedSprite, backgroundSprite and
     // backgroundVideoClip, the images of the character selection screens.
     std::string defaultStory;
     std::vector<LanguageData> languageSpecificStories;

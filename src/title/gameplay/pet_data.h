@@ -114,7 +114,7 @@ public:
     PetItemUpgradeTier itemTier = PetItemUpgradeTier::Tier1;
     PetAttributeType attributeType = PetAttributeType::Ability;
     std::int32_t exp = 0;
-    // TODO(engine/render): icon, the sprite shown in the upgrade slot.
+    // TODO(engine/ui): icon, the sprite shown in the upgrade slot.
 };
 
 /// Pet levels from a total exp and ascending cumulative thresholds t[0..n-1]: level 0 below t[0] (a skill at 0 is

@@ -33,7 +33,7 @@ enum class NpcDialogType : std::uint8_t {
 struct NpcDialogMenu {
     std::string title;
     std::vector<LanguageData> titles;
-    // TODO(engine/render): icon, the sprite shown on the entry.
+    // TODO(engine/ui): icon, the sprite shown on the entry.
     std::vector<NpcDialogCondition> showConditions;
     bool isCloseMenu = false;
     Engine::Ref<BaseNpcDialog> dialog;  ///< The dialog that follows; also an output port.
