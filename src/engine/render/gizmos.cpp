@@ -1,11 +1,13 @@
 #include "engine/render/gizmos.h"
 
 #include "engine/base/process_reset.h"
+#include "engine/render/graphics_device.h"
 #include "engine/render/material.h"
 #include "engine/render/render_camera.h"
 #include "engine/render/render_line.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
+#include "engine/render/renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +155,9 @@ void Present(RenderWorld& world)
     if (state.shapes.empty() && state.lines.empty())
         return;
     const std::shared_ptr<RenderCamera> camera = world.MainCamera();
+    // The renderer sizes its cameras when it draws; widths need the size of this frame's screen now.
+    if (camera && RenderSystem::CurrentRenderer() != nullptr)
+        camera->SetScreenSize(RenderSystem::CurrentRenderer()->Device().ScreenSize());
     while (state.lines.size() < state.shapes.size())
         state.lines.push_back(world.CreateLineRenderer());
     for (std::size_t i = 0; i < state.lines.size(); ++i) {

@@ -1,0 +1,205 @@
+#include "engine/base/rotation.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_brain.h"
+#include "engine/render/virtual_camera.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "support/scene_test.h"
+
+#include <string>
+
+namespace RenderTest {
+namespace {
+
+// Moves its object in LateUpdate, as an animated or physics-driven target would, before the brain looks.
+class LateMover : public Engine::Component {
+public:
+    glm::vec3 step{0.0f};
+
+protected:
+    void LateUpdate() override { GetTransform().SetPosition(GetTransform().Position() + step); }
+};
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance, const std::string& what)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+}  // namespace
+
+/// The rig without graphics: the real camera's object takes the pose and lens of the live virtual camera.
+class CameraRig : public Engine::Testing::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        Engine::SceneObject& eye = Engine::CreateObject("Main Camera");
+        eye.SetTag("MainCamera");
+        camera = &eye.AddComponent<Engine::Camera>();
+        brain = &eye.AddComponent<Engine::CameraBrain>();
+        target = &Engine::CreateObject("Target").GetTransform();
+    }
+
+    Engine::VirtualCamera& AddVirtual(const std::string& name, int priority)
+    {
+        Engine::SceneObject& object = Engine::CreateObject(name);
+        auto& rig = object.AddComponent<Engine::VirtualCamera>();
+        rig.priority = priority;
+        return rig;
+    }
+
+    Engine::VirtualCamera& AddFollower(float distance)
+    {
+        Engine::VirtualCamera& rig = AddVirtual("Follow", 10);
+        rig.follow = *target;
+        rig.body.shoulderOffset = {1.0f, 0.5f, 0.0f};
+        rig.body.verticalArmLength = 0.5f;
+        rig.body.cameraDistance = distance;
+        rig.body.damping = glm::vec3(0.0f);
+        return rig;
+    }
+
+    Engine::Transform& Eye() { return camera->GetTransform(); }
+
+    Engine::Camera* camera = nullptr;
+    Engine::CameraBrain* brain = nullptr;
+    Engine::Transform* target = nullptr;
+};
+
+TEST_F(CameraRig, FollowsTheTargetBehindItsShoulder)
+{
+    Engine::VirtualCamera& rig = AddFollower(4.0f);
+    rig.lens.fieldOfView = 40.0f;
+    rig.lens.nearClipPlane = 0.1f;
+    rig.lens.farClipPlane = 300.0f;
+    struct Case {
+        glm::vec3 euler;
+        float side;
+        glm::vec3 expected;
+    };
+    // Shoulder (±1, 0.5, 0) in the heading, the arm 0.5 up, then 4 back along the full rotation.
+    const Case cases[] = {
+        {{0, 0, 0}, 1.0f, {1.0f, 1.0f, -4.0f}},
+        {{0, 0, 0}, 0.0f, {-1.0f, 1.0f, -4.0f}},
+        {{0, 0, 0}, 0.5f, {0.0f, 1.0f, -4.0f}},
+        {{0, 90, 0}, 1.0f, {-4.0f, 1.0f, -1.0f}},
+        {{30, 0, 0}, 1.0f, {1.0f, 0.5f + 0.5f * 0.8660254f + 2.0f, 0.25f - 4.0f * 0.8660254f}},
+    };
+    for (const Case& c : cases) {
+        rig.body.cameraSide = c.side;
+        target->SetPositionAndRotation({0, 0, 0}, Engine::Rotation::Euler(c.euler));
+        StepFrame();
+        const std::string what =
+            "turn " + std::to_string(c.euler.x) + "/" + std::to_string(c.euler.y) + " side " + std::to_string(c.side);
+        ExpectNear(Eye().Position(), c.expected, 1e-3f, what);
+        ExpectNear(Eye().Forward(), target->Forward(), 1e-4f, what + ": looks where the target looks");
+    }
+    EXPECT_EQ(brain->ActiveVirtualCamera().Get(), &rig);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 40.0f);
+    EXPECT_FLOAT_EQ(camera->nearClipPlane, 0.1f);
+    EXPECT_FLOAT_EQ(camera->farClipPlane, 300.0f);
+
+    // A target moved in a late update is followed in the same frame, not one behind.
+    target->SetPositionAndRotation({0, 0, 0}, glm::quat(1, 0, 0, 0));
+    rig.body.cameraSide = 1.0f;
+    target->Owner().AddComponent<LateMover>().step = {0.0f, 0.0f, 2.0f};
+    StepFrame();
+    ExpectNear(Eye().Position(), target->Position() + glm::vec3(1.0f, 1.0f, -4.0f), 1e-3f, "same frame");
+}
+
+TEST_F(CameraRig, DampingLagsBehindAndThenCatchesUp)
+{
+    Engine::VirtualCamera& rig = AddFollower(4.0f);
+    rig.body.damping = {0.5f, 0.5f, 0.5f};
+    StepFrame();
+    ExpectNear(Eye().Position(), {1.0f, 1.0f, -4.0f}, 1e-3f, "the first frame snaps");
+    target->SetPosition({10.0f, 0.0f, 0.0f});
+    StepFrame(0.05);
+    EXPECT_GT(Eye().Position().x, 1.5f) << "moves toward the target";
+    EXPECT_LT(Eye().Position().x, 8.0f) << "but lags";
+    StepFrames(100, 0.02);
+    ExpectNear(Eye().Position(), {11.0f, 1.0f, -4.0f}, 1e-2f, "caught up");
+}
+
+TEST_F(CameraRig, TheHighestPriorityIsLiveAndASwitchBlends)
+{
+    Engine::VirtualCamera& a = AddVirtual("A", 10);
+    a.bodyKind = Engine::CameraBody::None;
+    a.lens.fieldOfView = 50.0f;
+    Engine::VirtualCamera& b = AddVirtual("B", 5);
+    b.bodyKind = Engine::CameraBody::None;
+    b.lens.fieldOfView = 70.0f;
+    b.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    brain->defaultBlend = 0.5f;
+    StepFrame();
+    EXPECT_EQ(brain->ActiveVirtualCamera().Get(), &a);
+    ExpectNear(Eye().Position(), {0, 0, 0}, 1e-5f, "the first live camera is cut to");
+    EXPECT_FALSE(brain->IsBlending());
+
+    b.priority = 20;
+    StepFrames(13, 0.02);
+    EXPECT_EQ(brain->ActiveVirtualCamera().Get(), &b);
+    EXPECT_TRUE(brain->IsBlending());
+    EXPECT_GT(Eye().Position().x, 2.0f) << "half way through the blend";
+    EXPECT_LT(Eye().Position().x, 8.0f);
+    EXPECT_GT(camera->fieldOfView, 52.0f) << "the lens blends too";
+    EXPECT_LT(camera->fieldOfView, 68.0f);
+    StepFrames(15, 0.02);
+    EXPECT_FALSE(brain->IsBlending());
+    ExpectNear(Eye().Position(), {10, 0, 0}, 1e-4f, "blended over");
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 70.0f);
+
+    // Disabling the live one hands back to the other; with no blend time it cuts.
+    brain->defaultBlend = 0.0f;
+    b.SetEnabled(false);
+    StepFrame();
+    EXPECT_EQ(brain->ActiveVirtualCamera().Get(), &a);
+    ExpectNear(Eye().Position(), {0, 0, 0}, 1e-5f, "cut back");
+    // On equal priority the one enabled last wins.
+    b.priority = 10;
+    b.SetEnabled(true);
+    StepFrame();
+    EXPECT_EQ(brain->ActiveVirtualCamera().Get(), &b);
+    Engine::Destroy(b.Owner());
+    StepFrames(2, 0.02);
+    EXPECT_EQ(brain->ActiveVirtualCamera().Get(), &a) << "a destroyed camera leaves";
+}
+
+TEST_F(CameraRig, ObstaclesOnTheFilterPullTheCameraIn)
+{
+    // A wall across the arm, 3 behind the target, on layer 3.
+    Engine::SceneObject& wall = Engine::CreateObject("Wall");
+    wall.SetLayer(3);
+    wall.GetTransform().SetPosition({1.0f, 1.0f, -3.0f});
+    wall.AddComponent<Engine::BoxCollider>().SetSize({6.0f, 6.0f, 0.2f});
+    Engine::VirtualCamera& rig = AddFollower(6.0f);
+    rig.body.cameraRadius = 0.25f;
+    struct Case {
+        std::uint32_t filter;
+        float expectedZ;
+    };
+    const Case cases[] = {
+        {Engine::LayerMask::Of(3), -3.0f + 0.1f + 0.25f},
+        {Engine::LayerMask::Of(3) | Engine::LayerMask::Of(0), -3.0f + 0.1f + 0.25f},
+        {Engine::LayerMask::Of(4), -6.0f},
+        {0u, -6.0f},
+    };
+    for (const Case& c : cases) {
+        rig.body.cameraCollisionFilter = c.filter;
+        StepFrame();
+        EXPECT_NEAR(Eye().Position().z, c.expectedZ, 2e-2f) << "filter " << c.filter;
+        EXPECT_NEAR(Eye().Position().x, 1.0f, 1e-3f) << "pulled in along the arm";
+    }
+    // Once the wall is gone the camera goes back out.
+    rig.body.cameraCollisionFilter = Engine::LayerMask::Of(3);
+    Engine::Destroy(wall);
+    StepFrames(2, 0.02);
+    EXPECT_NEAR(Eye().Position().z, -6.0f, 1e-3f);
+}
+
+}  // namespace RenderTest
