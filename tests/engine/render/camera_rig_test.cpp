@@ -1,14 +1,20 @@
+#include "drawn_scene.h"
 #include "engine/base/rotation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "support/scene_test.h"
 
+#include <cmath>
 #include <string>
 
 namespace RenderTest {
@@ -200,6 +206,33 @@ TEST_F(CameraRig, ObstaclesOnTheFilterPullTheCameraIn)
     Engine::Destroy(wall);
     StepFrames(2, 0.02);
     EXPECT_NEAR(Eye().Position().z, -6.0f, 1e-3f);
+}
+
+class CameraRigDrawing : public DrawnScene {};
+
+TEST_F(CameraRigDrawing, TheViewLooksOverTheShoulderAtTheTarget)
+{
+    auto& brain = camera->Owner().AddComponent<Engine::CameraBrain>();
+    Engine::SceneObject& player = Engine::CreateObject("Player");
+    auto& body = player.AddComponent<Engine::MeshRenderer>();
+    body.mesh = Engine::MeshAsset::Make(Engine::MeshShapes::Cube(1));
+    auto red = std::make_shared<Engine::Material>(Engine::Shaders::Unlit);
+    red->SetColor({1, 0, 0, 1});
+    body.materials = {Engine::MaterialAsset::Wrap(red)};
+    player.GetTransform().SetEulerAngles({0, 30, 0});
+
+    auto& rig = Engine::CreateObject("Rig").AddComponent<Engine::VirtualCamera>();
+    rig.follow = player.GetTransform();
+    rig.body.shoulderOffset = {1, 0, 0};
+    rig.body.verticalArmLength = 0;
+    rig.body.cameraDistance = 5;
+    rig.lens.fieldOfView = 60;
+    const Engine::Image drawn = Frame("camera_rig_shoulder");
+    EXPECT_EQ(brain.ActiveVirtualCamera().Get(), &rig);
+    // The target sits one unit left of the view's axis, 5 ahead: 120 / (5 tan 30) pixels to a unit.
+    const int left = 160 - static_cast<int>(std::lround(120.0f / (5.0f * std::tan(glm::radians(30.0f)))));
+    EXPECT_TRUE(Shows(drawn, left, 120, {1, 0, 0, 1}, 0));
+    EXPECT_TRUE(Shows(drawn, 160 + 40, 120, {0, 0, 0, 1}, 0)) << "the right of the view is clear";
 }
 
 }  // namespace RenderTest
