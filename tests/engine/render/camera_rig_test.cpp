@@ -9,16 +9,20 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/virtual_camera.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "support/scene_test.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace RenderTest {
-namespace {
+namespace camera_rig_test {
 
 // Moves its object in LateUpdate, as an animated or physics-driven target would, before the brain looks.
 class LateMover : public Engine::Component {
@@ -36,7 +40,7 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
     EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
 }
 
-}  // namespace
+}  // namespace camera_rig_test
 
 /// The rig without graphics: the real camera's object takes the pose and lens of the live virtual camera.
 class CameraRig : public Engine::Testing::SceneTest {
@@ -102,8 +106,8 @@ TEST_F(CameraRig, FollowsTheTargetBehindItsShoulder)
         StepFrame();
         const std::string what =
             "turn " + std::to_string(c.euler.x) + "/" + std::to_string(c.euler.y) + " side " + std::to_string(c.side);
-        ExpectNear(Eye().Position(), c.expected, 1e-3f, what);
-        ExpectNear(Eye().Forward(), target->Forward(), 1e-4f, what + ": looks where the target looks");
+        camera_rig_test::ExpectNear(Eye().Position(), c.expected, 1e-3f, what);
+        camera_rig_test::ExpectNear(Eye().Forward(), target->Forward(), 1e-4f, what + ": looks where the target looks");
     }
     EXPECT_EQ(brain->ActiveVirtualCamera().Get(), &rig);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 40.0f);
@@ -113,9 +117,10 @@ TEST_F(CameraRig, FollowsTheTargetBehindItsShoulder)
     // A target moved in a late update is followed in the same frame, not one behind.
     target->SetPositionAndRotation({0, 0, 0}, glm::quat(1, 0, 0, 0));
     rig.body.cameraSide = 1.0f;
-    target->Owner().AddComponent<LateMover>().step = {0.0f, 0.0f, 2.0f};
+    target->Owner().AddComponent<camera_rig_test::LateMover>().step = {0.0f, 0.0f, 2.0f};
     StepFrame();
-    ExpectNear(Eye().Position(), target->Position() + glm::vec3(1.0f, 1.0f, -4.0f), 1e-3f, "same frame");
+    camera_rig_test::ExpectNear(Eye().Position(), target->Position() + glm::vec3(1.0f, 1.0f, -4.0f), 1e-3f,
+                                "same frame");
 }
 
 TEST_F(CameraRig, DampingLagsBehindAndThenCatchesUp)
@@ -123,13 +128,13 @@ TEST_F(CameraRig, DampingLagsBehindAndThenCatchesUp)
     Engine::VirtualCamera& rig = AddFollower(4.0f);
     rig.body.damping = {0.5f, 0.5f, 0.5f};
     StepFrame();
-    ExpectNear(Eye().Position(), {1.0f, 1.0f, -4.0f}, 1e-3f, "the first frame snaps");
+    camera_rig_test::ExpectNear(Eye().Position(), {1.0f, 1.0f, -4.0f}, 1e-3f, "the first frame snaps");
     target->SetPosition({10.0f, 0.0f, 0.0f});
     StepFrame(0.05);
     EXPECT_GT(Eye().Position().x, 1.5f) << "moves toward the target";
     EXPECT_LT(Eye().Position().x, 8.0f) << "but lags";
     StepFrames(100, 0.02);
-    ExpectNear(Eye().Position(), {11.0f, 1.0f, -4.0f}, 1e-2f, "caught up");
+    camera_rig_test::ExpectNear(Eye().Position(), {11.0f, 1.0f, -4.0f}, 1e-2f, "caught up");
 }
 
 TEST_F(CameraRig, TheHighestPriorityIsLiveAndASwitchBlends)
@@ -144,7 +149,7 @@ TEST_F(CameraRig, TheHighestPriorityIsLiveAndASwitchBlends)
     brain->defaultBlend = 0.5f;
     StepFrame();
     EXPECT_EQ(brain->ActiveVirtualCamera().Get(), &a);
-    ExpectNear(Eye().Position(), {0, 0, 0}, 1e-5f, "the first live camera is cut to");
+    camera_rig_test::ExpectNear(Eye().Position(), {0, 0, 0}, 1e-5f, "the first live camera is cut to");
     EXPECT_FALSE(brain->IsBlending());
 
     b.priority = 20;
@@ -157,7 +162,7 @@ TEST_F(CameraRig, TheHighestPriorityIsLiveAndASwitchBlends)
     EXPECT_LT(camera->fieldOfView, 68.0f);
     StepFrames(15, 0.02);
     EXPECT_FALSE(brain->IsBlending());
-    ExpectNear(Eye().Position(), {10, 0, 0}, 1e-4f, "blended over");
+    camera_rig_test::ExpectNear(Eye().Position(), {10, 0, 0}, 1e-4f, "blended over");
     EXPECT_FLOAT_EQ(camera->fieldOfView, 70.0f);
 
     // Disabling the live one hands back to the other; with no blend time it cuts.
@@ -165,7 +170,7 @@ TEST_F(CameraRig, TheHighestPriorityIsLiveAndASwitchBlends)
     b.SetEnabled(false);
     StepFrame();
     EXPECT_EQ(brain->ActiveVirtualCamera().Get(), &a);
-    ExpectNear(Eye().Position(), {0, 0, 0}, 1e-5f, "cut back");
+    camera_rig_test::ExpectNear(Eye().Position(), {0, 0, 0}, 1e-5f, "cut back");
     // On equal priority the one enabled last wins.
     b.priority = 10;
     b.SetEnabled(true);
@@ -206,6 +211,35 @@ TEST_F(CameraRig, ObstaclesOnTheFilterPullTheCameraIn)
     Engine::Destroy(wall);
     StepFrames(2, 0.02);
     EXPECT_NEAR(Eye().Position().z, -6.0f, 1e-3f);
+}
+
+TEST_F(CameraRig, IsAuthoredInAScene)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("dravel-rig-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder / "scenes");
+    std::ofstream(folder / "scenes" / "rig.json") << R"({"objects": [
+        {"id": "player", "name": "Player", "position": [0, 0, 5]},
+        {"name": "Eye", "tag": "MainCamera", "components": [
+            {"$type": "Engine.Camera"}, {"$type": "Engine.CameraBrain", "defaultBlend": 0.25}]},
+        {"name": "Rig", "components": [{"$type": "Engine.VirtualCamera", "priority": 3,
+            "follow": "#player:Engine.Transform", "bodyKind": "ThirdPersonFollow",
+            "lens": {"fieldOfView": 45, "nearClipPlane": 0.2, "farClipPlane": 500, "orthographicSize": 4},
+            "body": {"shoulderOffset": [0, 0, 0], "verticalArmLength": 1, "cameraSide": 1, "cameraDistance": 3,
+                     "damping": [0, 0, 0], "cameraCollisionFilter": 8, "cameraRadius": 0.1}}]}]})";
+    Engine::SceneManager::SetContentDirectory(folder.string());
+    Engine::SceneManager::LoadScene("rig");
+    StepFrame();
+    const Engine::Ref<Engine::SceneObject> eye = Engine::FindObject("Eye");
+    ASSERT_TRUE(eye);
+    camera_rig_test::ExpectNear(eye->GetTransform().Position(), {0, 1, 2}, 1e-4f, "authored rig");
+    EXPECT_FLOAT_EQ(eye->GetComponent<Engine::Camera>()->fieldOfView, 45.0f);
+    const Engine::Ref<Engine::VirtualCamera> rig = Engine::FindObject("Rig")->GetComponent<Engine::VirtualCamera>();
+    EXPECT_EQ(rig->body.cameraCollisionFilter, 8u);
+    EXPECT_EQ(rig->priority, 3);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 class CameraRigDrawing : public DrawnScene {};

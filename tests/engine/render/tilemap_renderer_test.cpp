@@ -10,7 +10,7 @@
 #include "engine/scene/transform.h"
 
 namespace RenderTest {
-namespace {
+namespace tilemap_renderer_test {
 
 // A picture whose left half is one colour and right half another, so a stretched or flipped tile shows.
 Engine::Ref<Engine::TextureAsset> Halves(const glm::vec4& left, const glm::vec4& right)
@@ -24,7 +24,7 @@ Engine::Ref<Engine::TextureAsset> Halves(const glm::vec4& left, const glm::vec4&
     return Engine::TextureAsset::Make(texture);
 }
 
-}  // namespace
+}  // namespace tilemap_renderer_test
 
 class TilemapDrawing : public DrawnScene {};
 
@@ -37,8 +37,8 @@ TEST_F(TilemapDrawing, TilesFillTheirCellsTintedByTheMapAndTileColours)
     auto& tiles = map.AddComponent<Engine::TilemapRenderer>();
     tiles.origin = {-2.0f, -1.0f};
     tiles.cellSize = {1.0f, 1.0f};
-    const auto white = Halves({1, 1, 1, 1}, {1, 1, 1, 1});
-    const auto split = Halves({1, 1, 1, 1}, {0, 0, 1, 1});
+    const auto white = tilemap_renderer_test::Halves({1, 1, 1, 1}, {1, 1, 1, 1});
+    const auto split = tilemap_renderer_test::Halves({1, 1, 1, 1}, {0, 0, 1, 1});
     tiles.SetTile({0, 0}, white);
     tiles.SetTile({1, 0}, split);
     tiles.SetTile({3, 1}, white);
@@ -89,8 +89,8 @@ TEST_F(TilemapDrawing, KeepsOneTileToACellAndSharesItsCellsWithTheCollider)
     auto& tiles = map.AddComponent<Engine::TilemapRenderer>();
     tiles.origin = {-2.0f, -1.0f};
     tiles.cellSize = {0.5f, 2.0f};
-    const auto a = Halves({1, 0, 0, 1}, {1, 0, 0, 1});
-    const auto b = Halves({0, 1, 0, 1}, {0, 1, 0, 1});
+    const auto a = tilemap_renderer_test::Halves({1, 0, 0, 1}, {1, 0, 0, 1});
+    const auto b = tilemap_renderer_test::Halves({0, 1, 0, 1}, {0, 1, 0, 1});
     tiles.SetTile({0, 0}, a);
     tiles.SetTile({2, 0}, a);
     tiles.SetTile({0, 0}, b);
