@@ -35,14 +35,14 @@ float EaseInOut(float t)
 
 void CameraBrain::LateUpdate()
 {
-    ManualUpdate(Time::DeltaTime());
+    Step(Time::DeltaTime(), true);
 }
 
-void CameraBrain::ManualUpdate(float dt)
+void CameraBrain::Step(float dt, bool oncePerFrame)
 {
     const std::vector<Ref<VirtualCamera>> cameras = VirtualCamera::ActiveCameras();
     for (const Ref<VirtualCamera>& camera : cameras)
-        if (camera)
+        if (camera && (!oncePerFrame || camera->LastUpdateFrame() != Time::FrameCount()))
             camera->UpdateCameraState(dt);
     const Ref<VirtualCamera> live = cameras.empty() ? Ref<VirtualCamera>() : cameras.front();
     if (!live) {

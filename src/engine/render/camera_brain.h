@@ -20,14 +20,16 @@ public:
     bool IsBlending() const { return _blendDuration > 0.0f && _blendElapsed < _blendDuration; }
     /// The state last put on the camera.
     const CameraState& CurrentState() const { return _output; }
-    /// The update that LateUpdate runs, with `dt` seconds; for stepping by hand.
-    void ManualUpdate(float dt);
+    /// The update that LateUpdate runs, with `dt` seconds, for stepping by hand; it also steps the virtual cameras
+    /// that another brain already moved this frame.
+    void ManualUpdate(float dt) { Step(dt, false); }
 
 protected:
     void LateUpdate() override;
     std::int32_t ExecutionOrder() const override { return 10000; }
 
 private:
+    void Step(float dt, bool oncePerFrame);
     void Apply(const CameraState& state);
 
     Ref<VirtualCamera> _live;

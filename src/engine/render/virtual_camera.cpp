@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/rotation.h"
+#include "engine/base/time.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/transform.h"
 
@@ -106,6 +107,7 @@ void VirtualCamera::UpdateCameraState(float dt)
     _state.rotation = rotation;
     _state.lens = lens;
     _hasState = true;
+    _lastUpdateFrame = Time::FrameCount();
 }
 
 glm::vec3 VirtualCamera::PlaceThirdPerson(const Transform& target, float dt, glm::quat& rotation)

@@ -69,6 +69,8 @@ public:
 
     /// Moves the camera by `dt` seconds toward where its body wants it; a negative `dt` snaps (no damping).
     void UpdateCameraState(float dt);
+    /// The frame of the last update; several brains update a camera once a frame.
+    std::int64_t LastUpdateFrame() const { return _lastUpdateFrame; }
     /// As last computed; before the first update, this object's transform and lens.
     CameraState State() const;
 
@@ -85,6 +87,7 @@ private:
     bool _hasState = false;
     bool _hasHistory = false;
     std::uint64_t _enableSerial = 0;
+    std::int64_t _lastUpdateFrame = -1;
 };
 
 }  // namespace Engine

@@ -129,10 +129,12 @@ TEST_F(CameraRig, DampingLagsBehindAndThenCatchesUp)
     rig.body.damping = {0.5f, 0.5f, 0.5f};
     StepFrame();
     camera_rig_test::ExpectNear(Eye().Position(), {1.0f, 1.0f, -4.0f}, 1e-3f, "the first frame snaps");
+    // A second brain (a minimap's) sees the same cameras; they still move once a frame.
+    Engine::CreateObject("Map Eye").AddComponent<Engine::CameraBrain>();
     target->SetPosition({10.0f, 0.0f, 0.0f});
     StepFrame(0.05);
-    EXPECT_GT(Eye().Position().x, 1.5f) << "moves toward the target";
-    EXPECT_LT(Eye().Position().x, 8.0f) << "but lags";
+    // Half a second closes all but a thousandth of the lag: after 0.05 s, 1 - 1000^-0.1 of it.
+    EXPECT_NEAR(Eye().Position().x, 1.0f + 10.0f * (1.0f - std::pow(1000.0f, -0.1f)), 1e-3f) << "lags behind";
     StepFrames(100, 0.02);
     camera_rig_test::ExpectNear(Eye().Position(), {11.0f, 1.0f, -4.0f}, 1e-2f, "caught up");
 }
