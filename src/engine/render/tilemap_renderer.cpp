@@ -18,13 +18,19 @@ namespace Engine {
 TilemapRenderer::TilemapRenderer() = default;
 TilemapRenderer::~TilemapRenderer() = default;
 
-Tile* TilemapRenderer::Find(glm::ivec2 cell)
+std::ptrdiff_t TilemapRenderer::IndexOf(glm::ivec2 cell) const
 {
     // The last entry for a cell is the one on top.
-    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it)
-        if (it->cell == cell)
-            return &*it;
-    return nullptr;
+    for (std::size_t i = tiles.size(); i-- > 0;)
+        if (tiles[i].cell == cell)
+            return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
+Tile* TilemapRenderer::Find(glm::ivec2 cell)
+{
+    const std::ptrdiff_t index = IndexOf(cell);
+    return index < 0 ? nullptr : &tiles[static_cast<std::size_t>(index)];
 }
 
 void TilemapRenderer::SetTile(glm::ivec2 cell, Ref<TextureAsset> texture, glm::vec4 rect)
@@ -49,13 +55,14 @@ void TilemapRenderer::SetTileColor(glm::ivec2 cell, const glm::vec4& tint)
 
 bool TilemapRenderer::HasTile(glm::ivec2 cell) const
 {
-    return std::any_of(tiles.begin(), tiles.end(), [&](const Tile& tile) { return tile.cell == cell; });
+    return IndexOf(cell) >= 0;
 }
 
 Tile TilemapRenderer::GetTile(glm::ivec2 cell) const
 {
-    if (Tile* tile = const_cast<TilemapRenderer*>(this)->Find(cell))
-        return *tile;
+    const std::ptrdiff_t index = IndexOf(cell);
+    if (index >= 0)
+        return tiles[static_cast<std::size_t>(index)];
     Tile none;
     none.cell = cell;
     return none;

@@ -4,6 +4,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/render_component.h"
 
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -62,6 +63,8 @@ protected:
     void SetItemEnabled(bool enabled) override;
 
 private:
+    /// -1 when the cell is empty.
+    std::ptrdiff_t IndexOf(glm::ivec2 cell) const;
     Tile* Find(glm::ivec2 cell);
 
     std::vector<std::shared_ptr<RenderSprite>> _items;

@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 DESCRIBE_RECORD(Engine::LensSettings, FIELDS(fieldOfView, nearClipPlane, farClipPlane, orthographicSize));
@@ -110,7 +111,7 @@ void VirtualCamera::UpdateCameraState(float dt)
     _lastUpdateFrame = Time::FrameCount();
 }
 
-glm::vec3 VirtualCamera::PlaceThirdPerson(const Transform& target, float dt, glm::quat& rotation)
+glm::vec3 VirtualCamera::PlaceThirdPerson(Transform& target, float dt, glm::quat& rotation)
 {
     const glm::vec3 targetPosition = target.Position();
     const glm::quat targetRotation = target.Rotation();
@@ -132,24 +133,32 @@ glm::vec3 VirtualCamera::PlaceThirdPerson(const Transform& target, float dt, glm
     offset.x = glm::mix(-offset.x, offset.x, std::clamp(body.cameraSide, 0.0f, 1.0f));
     const glm::vec3 root = _dampedRoot;
     const glm::vec3 shoulder = root + heading * offset;
-    const glm::vec3 hand = PullInFront(root, shoulder + targetRotation * glm::vec3(0.0f, body.verticalArmLength, 0.0f));
+    const glm::vec3 hand =
+        PullInFront(root, shoulder + targetRotation * glm::vec3(0.0f, body.verticalArmLength, 0.0f), target);
     const glm::vec3 wanted = hand - targetRotation * glm::vec3(0.0f, 0.0f, std::max(body.cameraDistance, 0.0f));
     rotation = targetRotation;
-    return PullInFront(hand, wanted);
+    return PullInFront(hand, wanted, target);
 }
 
-glm::vec3 VirtualCamera::PullInFront(glm::vec3 from, glm::vec3 to) const
+glm::vec3 VirtualCamera::PullInFront(glm::vec3 from, glm::vec3 to, Transform& target) const
 {
     const glm::vec3 path = to - from;
     const float length = glm::length(path);
     if (body.cameraCollisionFilter == 0 || length <= 1e-5f)
         return to;
-    RaycastHit hit;
     const glm::vec3 direction = path / length;
-    if (!Physics::SphereCast(from, std::max(body.cameraRadius, 0.0f), direction, hit, length,
-                             body.cameraCollisionFilter, QueryTriggerInteraction::Ignore))
-        return to;
-    return from + direction * std::clamp(hit.distance, 0.0f, length);
+    std::array<RaycastHit, 8> hits;
+    const int count = Physics::SphereCastNonAlloc(from, std::max(body.cameraRadius, 0.0f), direction, hits, length,
+                                                  body.cameraCollisionFilter, QueryTriggerInteraction::Ignore);
+    const Transform& own = target.Root();
+    float nearest = length;
+    for (int i = 0; i < count; ++i) {
+        const RaycastHit& hit = hits[static_cast<std::size_t>(i)];
+        if (hit.transform && (hit.transform.Get() == &own || hit.transform->IsChildOf(own)))
+            continue;
+        nearest = std::min(nearest, std::max(hit.distance, 0.0f));
+    }
+    return from + direction * nearest;
 }
 
 }  // namespace Engine

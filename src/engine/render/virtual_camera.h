@@ -35,7 +35,8 @@ enum class CameraBody : std::uint8_t { None, ThirdPersonFollow };
 
 /// A camera arm behind a target: from the target (the root) to the shoulder (offset in the target's heading), up the
 /// vertical arm, then `cameraDistance` back along the target's full rotation (pitch included). Obstacles on
-/// `cameraCollisionFilter` pull the camera in front of them, keeping `cameraRadius` clear.
+/// `cameraCollisionFilter` pull the camera in front of them, keeping `cameraRadius` clear; the colliders of the
+/// target's own hierarchy (the player's body) are never obstacles.
 struct ThirdPersonFollow {
     /// In the target's heading; x is mirrored for the left side.
     glm::vec3 shoulderOffset{0.5f, -0.4f, 0.0f};
@@ -79,8 +80,8 @@ protected:
     void OnDisable() override;
 
 private:
-    glm::vec3 PlaceThirdPerson(const Transform& target, float dt, glm::quat& rotation);
-    glm::vec3 PullInFront(glm::vec3 from, glm::vec3 to) const;
+    glm::vec3 PlaceThirdPerson(Transform& target, float dt, glm::quat& rotation);
+    glm::vec3 PullInFront(glm::vec3 from, glm::vec3 to, Transform& target) const;
 
     glm::vec3 _dampedRoot{0.0f};
     CameraState _state;

@@ -192,6 +192,13 @@ TEST_F(CameraRig, ObstaclesOnTheFilterPullTheCameraIn)
     wall.AddComponent<Engine::BoxCollider>().SetSize({6.0f, 6.0f, 0.2f});
     Engine::VirtualCamera& rig = AddFollower(6.0f);
     rig.body.cameraRadius = 0.25f;
+    // The target's own body (a pack on its back, in the arm's path, on the same layer) is not in the way.
+    target->Owner().SetLayer(3);
+    Engine::SceneObject& pack = Engine::CreateObject("Pack");
+    pack.GetTransform().SetParent(target, false);
+    pack.GetTransform().SetLocalPosition({1.0f, 1.0f, -1.0f});
+    pack.SetLayer(3);
+    pack.AddComponent<Engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
     struct Case {
         std::uint32_t filter;
         float expectedZ;
