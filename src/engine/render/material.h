@@ -34,8 +34,9 @@ inline constexpr const char* Line = "Line";
 /// A shader name with named values. Property names are what shaders read ("_Color", "_MainTex",
 /// "_Glossiness", "_Cutoff", "_EmissionColor", "_RimColor", "_RimPower", "_ReflectionTex",
 /// "_ReflectionScroll", "_Skybox1", "_Skybox2", "_Transition", "_Tint", "_Exposure", "_InvFade",
-/// "_Cull" (0 both sides, 1 hide fronts, 2 hide backs), "_MainTex_ST" (tiling, offset), ...); unknown ones
-/// are kept and ignored. Keywords switch features: "_ALPHATEST_ON", "_EMISSION", "_RIM", "_ADDITIVE",
+/// "_Cull" (0 both sides, 1 hide fronts, 2 hide backs), "_ZTest" (0 draws over everything), "_MainTex_ST" (tiling,
+/// offset), ...); unknown ones are kept and ignored. Keywords switch features: "_ALPHATEST_ON", "_EMISSION", "_RIM",
+/// "_ADDITIVE",
 /// "_FOG_OFF". Copying makes an independent instance; a renderer's shared material is one object
 /// used by many renderers, so edit an instance unless all should change.
 class Material {

@@ -5,6 +5,7 @@
 #include "engine/base/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment_settings.h"
+#include "engine/render/gizmos.h"
 #include "engine/render/render_component.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
@@ -38,9 +39,13 @@ void DrawFrame()
     State& state = Get();
     Synchronise();
     state.world.Simulate(Time::DeltaTime());
-    if (state.renderer == nullptr)
+    if (state.renderer == nullptr) {
+        Gizmos::Detail::EndFrame();
         return;
+    }
+    Gizmos::Detail::Present(state.world);
     state.renderer->Render(state.world);
+    Gizmos::Detail::EndFrame();
     if (state.present)
         state.renderer->Present();
 }

@@ -244,6 +244,8 @@ void Renderer::Gpu::ApplyBlend(const Material& material)
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
+    // "_ZTest" 0 draws over everything (overlays); anything else tests depth as usual.
+    glDepthFunc(material.GetInt("_ZTest", 1) == 0 ? GL_ALWAYS : GL_LEQUAL);
     // "_Cull": 0 draws both sides, 1 hides front faces, 2 (the default) hides back faces.
     const int cull = material.GetInt("_Cull", 2);
     if (cull == 0) {
