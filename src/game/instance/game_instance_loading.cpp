@@ -1,5 +1,6 @@
 #include "game/instance/game_instance.h"
 
+#include "engine/base/log.h"
 #include "game/core/dev_ext_utils.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
@@ -47,6 +48,11 @@ void GameInstance::LoadedGameData()
 
     if (IsPlaying())
         InitializePurchasing();
+    Engine::Log::Info(LogTag,
+                      "Game data loaded: {} attributes, {} currencies, {} damage elements, {} items, {} skills, {} "
+                      "status effects, {} factions",
+                      Attributes().size(), Currencies().size(), DamageElements().size(), Items().size(),
+                      Skills().size(), StatusEffects().size(), Factions().size());
     OnGameDataLoaded();
 }
 

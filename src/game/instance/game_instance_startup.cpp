@@ -103,8 +103,10 @@ void GameInstance::Awake()
 {
     // A server has no graphics device, so there is no vertical sync to turn off; the engine keeps running while
     // the window is in the background.
-    if (Engine::Platform::IsServer())
+    if (Engine::Platform::IsServer()) {
         Engine::Time::SetTargetFrameRate(serverTargetFrameRate);
+        Engine::Log::Info(LogTag, "No graphics device: frames run at {} a second", serverTargetFrameRate);
+    }
 
     if (Singleton()) {
         Engine::Log::Info(LogTag, "A game instance runs already; this one removes itself");
