@@ -17,6 +17,7 @@
 #include "game/instance/game_database.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Korvane {
 
@@ -26,6 +27,7 @@ struct StartupState {
     tsl::ordered_map<std::string, bool> loadHomeScenePreventions;
     Engine::Event<> onGameDataLoaded;
     bool playing = true;
+    bool extensionsInitialised = false;
 };
 
 StartupState& State()
@@ -39,6 +41,7 @@ void Reset()
     State().loadHomeScenePreventions.clear();
     State().onGameDataLoaded.RemoveAllListeners();
     State().playing = true;
+    State().extensionsInitialised = false;
 }
 
 const Engine::ProcessReset::Registration reset{"Korvane.GameInstance start-up", &Reset};
@@ -101,6 +104,9 @@ std::int32_t GameInstance::ExecutionOrder() const
 
 void GameInstance::Awake()
 {
+    // Extensions set the stats and buff delegates from this hook, once, before any game instance does its work.
+    if (!std::exchange(game_instance_startup_cpp::State().extensionsInitialised, true))
+        DevExtUtils::InvokeStaticDevExtMethods("Korvane.GameExtensionInstance", "Init");
     // A server has no graphics device, so there is no vertical sync to turn off; the engine keeps running while
     // the window is in the background.
     if (Engine::Platform::IsServer()) {

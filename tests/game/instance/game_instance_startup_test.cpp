@@ -51,6 +51,12 @@ void LoadedGameData_Record(Korvane::GameInstance&)
     hookRuns.push_back("LoadedGameData:" + std::to_string(Korvane::GameInstance::Items().size()));
 }
 
+void Init_Record()
+{
+    hookRuns.push_back("Init");
+}
+
+DEV_EXT_STATIC_HOOK("Korvane.GameExtensionInstance", "Init", &Init_Record);
 DEV_EXT_INSTANCE_HOOK(Korvane::GameInstance, "Awake", &Awake_Record);
 DEV_EXT_INSTANCE_HOOK(Korvane::GameInstance, "OnDestroy", &OnDestroy_Record);
 DEV_EXT_INSTANCE_HOOK(Korvane::GameDatabase, "LoadDataImplement", &LoadDataImplement_Record);
@@ -164,7 +170,7 @@ TEST_F(GameInstanceStartupTest, AwakeMakesTheStockObjectsAndClearsTheRegistry)
     EXPECT_EQ(instance.IgnoreRaycastLayersValues(), std::vector<std::int32_t>{11});
     EXPECT_EQ(instance.homeMobileScene.SceneName(), "home");
     EXPECT_EQ(instance.lobbyConsoleScene.SceneName(), "");
-    EXPECT_EQ(Fixture::hookRuns, std::vector<std::string>{"Awake"});
+    EXPECT_EQ(Fixture::hookRuns, (std::vector<std::string>{"Init", "Awake"}));
 
     // No database: an error, and nothing loads.
     Engine::Testing::ExpectLoggedError("No game database");
@@ -249,7 +255,8 @@ TEST_F(GameInstanceStartupTest, LoadingRegistersInOrderRunsTheHooksAndOpensTheHo
     StepFrame();
 
     EXPECT_EQ(GameInstance::DamageElements().at(listedFire->DataId()), listedFire);
-    ASSERT_EQ(Fixture::hookRuns.size(), 3u);
+    ASSERT_EQ(Fixture::hookRuns.size(), 4u);
+    Fixture::hookRuns.erase(Fixture::hookRuns.begin());  // the extensions' Init
     EXPECT_EQ(Fixture::hookRuns[0], "Awake");
     // The database hook sees its own lists registered (two items, each with its bound copy) and nothing of the
     // second phase.
