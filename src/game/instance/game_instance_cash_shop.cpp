@@ -43,7 +43,6 @@ void GameInstance::InitializePurchasing()
 void GameInstance::Purchase(const std::string& productId)
 {
     Engine::Log::Warning(LogTag, "Cannot purchase product, Engine Purchasing is not enabled.");
-    static_cast<void>(productId);
 }
 
 GameInstance::PurchaseCallbackType& GameInstance::PurchaseCallback()

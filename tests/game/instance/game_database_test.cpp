@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,18 @@ public:
     Engine::Ref<SearchRoot> loop;
 };
 
+/// Registers its lists, then fails as a broken download would.
+class FailingDatabase : public Korvane::GameDatabase {
+protected:
+    Engine::Task<void> LoadDataImplement(Engine::Ref<Korvane::GameInstance> gameInstance) override
+    {
+        co_await GameDatabase::LoadDataImplement(gameInstance);
+        throw std::runtime_error("the data pack is damaged");
+    }
+};
+
 DESCRIBE(SearchRoot, Korvane::Currency, FIELDS(direct, items, loop));
+DESCRIBE(FailingDatabase, Korvane::GameDatabase);
 
 }  // namespace DatabaseFixture
 
@@ -63,6 +75,26 @@ TEST_F(GameDatabaseTest, AnEmptyDatabaseStillCompletesWithTheStockWeapons)
     EXPECT_EQ(raised, 1) << "raised once per loading";
     // With no home scene authored, the empty name goes to the scene loader, which finds nothing.
     Engine::Testing::ExpectLoggedError("scenes/.json");
+}
+
+TEST_F(GameDatabaseTest, AFailedLoadKeepsWhatItRegisteredAndOpensNothing)
+{
+    const auto scrap = Make<Korvane::Currency>("scrap");
+    const auto database = Engine::DataAsset::Create<DatabaseFixture::FailingDatabase>();
+    database->currencies = {scrap};
+    int raised = 0;
+    Engine::SceneObject& object = Engine::CreateObject("Game");
+    object.SetActive(false);
+    GameInstance& instance = object.AddComponent<GameInstance>();
+    instance.gameDatabase = database;
+    instance.homeScene.SetSceneName("nowhere");
+    GameInstance::OnGameDataLoadedEvent().AddListener(object, [&] { ++raised; });
+    Engine::Testing::ExpectLoggedError("the data pack is damaged");
+    object.SetActive(true);
+    StepFrames(3);
+    EXPECT_EQ(raised, 0);
+    EXPECT_TRUE(GameInstance::Currencies().contains(scrap->DataId()));
+    EXPECT_FALSE(GameInstance::Items().contains(instance.defaultWeaponItem->DataId())) << "no second phase";
 }
 
 TEST_F(GameDatabaseTest, LoadReferredDataWritesBackWhatTheReferencesReached)
