@@ -105,7 +105,7 @@ DESCRIBE_RECORD(StatusEffectResistanceAmount, FIELDS(statusEffect, amount));
 DESCRIBE_RECORD(StatusEffectResistanceIncremental, FIELDS(statusEffect, amount));
 DESCRIBE_RECORD(ItemAmount, FIELDS(item, level, amount));
 DESCRIBE_RECORD(AmmoTypeAmount, FIELDS(ammoType, amount));
-// TODO(game/data): SkillLevel, SkillIncremental, SkillRandomLevel and MonsterCharacterAmount are described once
-// the skill and monster classes that they name are.
+// The skill records are described with the skills.
+// TODO(game/data): MonsterCharacterAmount is described once the monster class is.
 
 }  // namespace Korvane

@@ -11,6 +11,8 @@
 #include "game/data/items/item_refine.h"
 #include "game/data/items/weapon_ability.h"
 #include "game/data/player_cosmetics.h"
+#include "game/data/skills/base_skill.h"
+#include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
 #include "support/engine_test.h"
@@ -100,6 +102,8 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             RegisterAs<Faction>(asset, &GameInstance::AddFactions) ||
             RegisterAs<PlayerTitle>(asset, &GameInstance::AddPlayerTitles) ||
             RegisterAs<PlayerIcon>(asset, &GameInstance::AddPlayerIcons) ||
+            RegisterAs<BaseSkill>(asset, &GameInstance::AddSkills) ||
+            RegisterAs<GuildSkill>(asset, &GameInstance::AddGuildSkills) ||
             RegisterAs<ItemCraftFormula>(asset,
                                          [](std::span<const Engine::Ref<ItemCraftFormula>> formulas) {
                                              GameInstance::AddItemCraftFormulas(0, formulas);

@@ -3,7 +3,11 @@
 #include "engine/base/describe.h"
 #include "game/character/character_data.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/player_character_data.h"
 #include "game/data/buff.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/item_craft.h"
+#include "game/data/settings/vehicle_type.h"
 #include "game/data/skills/skill.h"
 #include "game/data/skills/skill_user.h"
 #include "game/instance/game_instance.h"
@@ -26,6 +30,23 @@ std::vector<Engine::Ref<T>> DistinctSet(const std::vector<Engine::Ref<T>>& autho
             result.push_back(entry);
     }
     return result;
+}
+
+template <class T>
+std::string JoinTitles(const std::vector<Engine::Ref<T>>& types)
+{
+    std::string text;
+    for (const Engine::Ref<T>& type : types) {
+        if (!type)
+            continue;
+        const std::string title = type->Title();
+        if (title.empty())
+            continue;
+        if (!text.empty())
+            text += "/";
+        text += title;
+    }
+    return text;
 }
 
 std::int32_t TruncatedProduct(float rate, std::int32_t maximum)
@@ -103,6 +124,27 @@ const std::vector<Engine::Ref<VehicleType>>& BaseSkill::CacheAvailableVehicles()
         _vehiclesCached = true;
     }
     return _cacheAvailableVehicles;
+}
+
+const std::string& BaseSkill::AvailableWeaponsText()
+{
+    if (!_weaponsText)
+        _weaponsText = BaseSkillFile::JoinTitles(CacheAvailableWeapons());
+    return *_weaponsText;
+}
+
+const std::string& BaseSkill::AvailableArmorsText()
+{
+    if (!_armorsText)
+        _armorsText = BaseSkillFile::JoinTitles(availableArmors);
+    return *_armorsText;
+}
+
+const std::string& BaseSkill::AvailableVehiclesText()
+{
+    if (!_vehiclesText)
+        _vehiclesText = BaseSkillFile::JoinTitles(availableVehicles);
+    return *_vehiclesText;
 }
 
 bool BaseSkill::IsIncreaseAttackDamageAmountsWithBuffs(const ISkillUser&, std::int32_t) const
@@ -190,10 +232,13 @@ void BaseSkill::ApplySkill(ISkillUser& user, std::int32_t level, bool isLeftHand
 
 void BaseSkill::ApplySkillItemCraft(ISkillUser& user)
 {
-    if (!user.IsServer() || !user.IsPlayerCharacter() || TryGetItemCraft() == nullptr)
+    const ItemCraft* craft = TryGetItemCraft();
+    if (!user.IsServer() || !user.IsPlayerCharacter() || craft == nullptr || !craft->craftingItem)
         return;
-    // TODO(game/data): with the craft recipe class: crafts only when ItemCraft::CanCraft(player) passes right
-    // before ItemCraft::CraftItem(player), so materials spent or dropped since the cast yield nothing.
+    auto* player = dynamic_cast<IPlayerCharacterData*>(&user.Character());
+    // The check before the cast may be stale: materials spent or dropped since then must not still yield the item.
+    if (player != nullptr && craft->CanCraft(*player))
+        craft->CraftItem(*player);
 }
 
 void BaseSkill::ApplySkillSummon(ISkillUser& user, std::int32_t level)
@@ -265,7 +310,12 @@ void BaseSkill::PrepareRelatesData()
         debuff->PrepareRelatesData();
     // TODO(game/assets): register the summon's monster template and the mount's vehicle template
     // (AddAssetReferenceMonsterCharacterEntities, AddAssetReferenceVehicleEntities).
-    // TODO(game/data): for an item craft, its crafting item (AddItems), required items and required currencies.
+    if (const ItemCraft* craft = TryGetItemCraft()) {
+        const Engine::Ref<BaseItem> craftingItem[] = {craft->craftingItem};
+        GameInstance::AddItems(craftingItem);
+        GameInstance::AddItems(craft->requireItems);
+        GameInstance::AddCurrencies(craft->requireCurrencies);
+    }
     if (const std::vector<StatusEffectApplying>* effects = TryGetAttackStatusEffectApplyings())
         GameInstance::AddStatusEffects(*effects);
     if (requirementEachLevels.empty())
@@ -276,12 +326,11 @@ DESCRIBE_ENUM(SkillType, Active, Passive, CraftItem);
 DESCRIBE_ENUM(RequireAmmoType, None, BasedOnWeapon, BasedOnSkill);
 DESCRIBE_ENUM(HarvestType, None, BasedOnWeapon, BasedOnSkill);
 DESCRIBE(BaseSkill, BaseGameData,
-         FIELDS(maxLevel, battlePointScore, cannotReset, moveSpeedRateWhileUsingSkill, consumeHp, consumeMp,
-                consumeStamina, consumeHpRate, consumeMpRate, consumeStaminaRate, coolDownDuration, castDuration,
-                canBeInterruptedWhileCasting, requirement, requirementEachLevels, requireShield, requireItems,
-                requireAmmoType, requireAmmoAmount, requireAmmos));
-// TODO(game/data): availableWeapons, availableArmors and availableVehicles are listed once the weapon, armour and
-// vehicle type classes are described.
+         FIELDS(maxLevel, battlePointScore, cannotReset, moveSpeedRateWhileUsingSkill,
+                movementRestrictionWhileUsingSkill, useSkillRestriction, consumeHp, consumeMp, consumeStamina,
+                consumeHpRate, consumeMpRate, consumeStaminaRate, coolDownDuration, castDuration,
+                canBeInterruptedWhileCasting, requirement, requirementEachLevels, requireShield, availableWeapons,
+                availableArmors, availableVehicles, requireItems, requireAmmoType, requireAmmoAmount, requireAmmos));
 DESCRIBE_RECORD(SkillLevel, FIELDS(skill, level));
 DESCRIBE_RECORD(SkillIncremental, FIELDS(skill, level));
 DESCRIBE_RECORD(SkillRandomLevel, FIELDS(skill, minLevel, maxLevel, applyRate));

@@ -4,6 +4,7 @@
 #include "game/data/amounts.h"
 #include "game/data/base_game_data.h"
 #include "game/data/game_data_helpers.h"
+#include "game/data/items/weapon_settings.h"
 #include "game/data/skills/skill_enums.h"
 #include "game/data/skills/skill_requirement.h"
 #include "game/instance/ui_text_keys.h"
@@ -38,8 +39,8 @@ public:
     float battlePointScore = 0;
     bool cannotReset = false;
     float moveSpeedRateWhileUsingSkill = 0;
-    // TODO(game/entities): movementRestrictionWhileUsingSkill (MovementRestriction) and useSkillRestriction
-    // (ActionRestriction), read by the use-skill routine, once those records exist.
+    MovementRestriction movementRestrictionWhileUsingSkill;
+    ActionRestriction useSkillRestriction;  ///< States in which the character entity refuses the skill.
     IncrementalInt consumeHp;
     IncrementalInt consumeMp;
     IncrementalInt consumeStamina;
@@ -88,8 +89,10 @@ public:
     bool IsAvailable(const ISkillUser& character) const;
     /// The active title for Active, the passive title otherwise.
     virtual std::string TypeTitle() const;
-    // TODO(game/data): AvailableWeaponsText, AvailableArmorsText and AvailableVehiclesText (the type titles joined
-    // with "/", built once) with the weapon, armour and vehicle type classes.
+    /// The titles of the allowed types joined with "/", empty titles skipped; built on first read and kept.
+    const std::string& AvailableWeaponsText();
+    const std::string& AvailableArmorsText();
+    const std::string& AvailableVehiclesText();
     const std::vector<Engine::Ref<WeaponType>>& CacheAvailableWeapons();
     const std::vector<Engine::Ref<ArmorType>>& CacheAvailableArmors();
     const std::vector<Engine::Ref<VehicleType>>& CacheAvailableVehicles();
@@ -146,6 +149,7 @@ public:
                                   ISkillUser& target);
     // TODO(game/entities): TryGetDamageInfo, GetDamageInfo, GetApplyTransform, GetDefaultAttackAimPosition and
     // RemoteDamageHitEffects, with DamageInfo, the damage transforms and the hit effects.
+    // TODO(game/network): HitRegistrationManager, the running network manager's hit registration.
 
     // Requirement lookups; `level` is the level the character has now, the entry is for the next one.
     bool IsDisallowToLevelUp(std::int32_t level);
@@ -206,6 +210,9 @@ private:
     bool _weaponsCached = false;
     bool _armorsCached = false;
     bool _vehiclesCached = false;
+    std::optional<std::string> _weaponsText;
+    std::optional<std::string> _armorsText;
+    std::optional<std::string> _vehiclesText;
 };
 
 }  // namespace Korvane

@@ -2,9 +2,15 @@
 
 #include "game/character/character_data.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/player_character_data.h"
 #include "game/data/base_character.h"
+#include "game/data/items/base_equipment_item.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/item_craft.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/data/items/weapon_item.h"
+#include "game/data/settings/vehicle_type.h"
 #include "game/data/skills/skill_user.h"
 #include "game/instance/game_instance.h"
 
@@ -27,6 +33,19 @@ const Kind* ItemAs(const CharacterItem& entry)
 {
     const Engine::Ref<BaseItem> item = RegisteredItem(entry);
     return item ? dynamic_cast<const Kind*>(item.Get()) : nullptr;
+}
+
+/// The weapon type of a weapon entry, read through the weapon interface or the weapon item class.
+std::optional<Engine::Ref<WeaponType>> WeaponTypeOf(const CharacterItem& entry)
+{
+    const Engine::Ref<BaseItem> item = RegisteredItem(entry);
+    if (!item)
+        return std::nullopt;
+    if (const auto* weapon = dynamic_cast<const IWeaponItem*>(item.Get()))
+        return weapon->WeaponType();
+    if (auto* weapon = dynamic_cast<WeaponItem*>(item.Get()))
+        return weapon->WeaponType();
+    return std::nullopt;
 }
 
 template <class T>
@@ -104,13 +123,13 @@ bool BaseSkill::PassesWeaponTest(const ISkillUser& character)
     using BaseSkillChecksFile::Contains;
     const std::vector<Engine::Ref<WeaponType>>& allowed = CacheAvailableWeapons();
     const EquipWeapons equipWeapons = character.Character().EquipWeapons();
-    const auto* rightHand = BaseSkillChecksFile::ItemAs<IWeaponItem>(equipWeapons.rightHand);
-    const auto* leftHand = BaseSkillChecksFile::ItemAs<IWeaponItem>(equipWeapons.leftHand);
-    if (rightHand != nullptr && Contains(allowed, rightHand->WeaponType()))
+    const std::optional<Engine::Ref<WeaponType>> rightHand = BaseSkillChecksFile::WeaponTypeOf(equipWeapons.rightHand);
+    const std::optional<Engine::Ref<WeaponType>> leftHand = BaseSkillChecksFile::WeaponTypeOf(equipWeapons.leftHand);
+    if (rightHand && Contains(allowed, *rightHand))
         return true;
-    if (leftHand != nullptr)
-        return Contains(allowed, leftHand->WeaponType());
-    if (rightHand != nullptr)
+    if (leftHand)
+        return Contains(allowed, *leftHand);
+    if (rightHand)
         return false;
     // TODO(game/instance): no weapon at all: passes exactly when the weapon type of GameInstance::DefaultWeaponItem
     // is allowed; until the instance holds that setting there is no default weapon, so the test fails.
@@ -142,8 +161,14 @@ bool BaseSkill::CanUse(ISkillUser& character, std::int32_t level, bool isLeftHan
             gameMessage = UITextKeys::UI_ERROR_SKILL_IS_NOT_LEARNED;
             return false;
         }
-        if (TryGetItemCraft() != nullptr) {
-            // TODO(game/data): fail with the key of ItemCraft::CanCraft(player, gameMessage), with the craft class.
+        if (const ItemCraft* craft = TryGetItemCraft()) {
+            const auto* player = dynamic_cast<const IPlayerCharacterData*>(&character.Character());
+            if (player == nullptr) {
+                gameMessage = UITextKeys::UI_ERROR_INVALID_CHARACTER_DATA;
+                return false;
+            }
+            if (!craft->CanCraft(*player, gameMessage))
+                return false;
         }
         if (requireShield &&
             BaseSkillChecksFile::ItemAs<IShieldItem>(character.Character().EquipWeapons().leftHand) == nullptr) {

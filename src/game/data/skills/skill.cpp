@@ -129,6 +129,11 @@ const SkillMount* Skill::TryGetMount() const
     return nullptr;
 }
 
+const ItemCraft* Skill::TryGetItemCraft() const
+{
+    return itemCraft.craftingItem ? &itemCraft : nullptr;
+}
+
 const std::vector<StatusEffectApplying>* Skill::TryGetAttackStatusEffectApplyings() const
 {
     return IsAttack() ? &attackStatusEffects : nullptr;
@@ -279,6 +284,6 @@ DESCRIBE(Skill, BaseSkill,
          FIELDS(skillType, skillAttackType, damageAmount, effectivenessAttributes, weaponDamageInflictions,
                 weaponDamageMultiplicator, additionalDamageAmounts, increaseDamageAmountsWithBuffs, isDebuff, debuff,
                 attackStatusEffects, harvestType, harvestDamageAmount, skillBuffType, buffDistance,
-                buffToUserIfNoTarget, buff, summon, mount));
+                buffToUserIfNoTarget, buff, summon, mount, itemCraft));
 
 }  // namespace Korvane

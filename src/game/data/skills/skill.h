@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/buff.h"
+#include "game/data/items/item_craft.h"
 #include "game/data/skills/base_skill.h"
 
 #include <cstdint>
@@ -71,7 +72,7 @@ public:
     Korvane::Buff buff;
     SkillSummon summon;
     SkillMount mount;
-    // TODO(game/data): itemCraft (ItemCraft), the item the skill crafts, with the craft recipe class.
+    Korvane::ItemCraft itemCraft;  ///< Crafted on the server by each trigger when its crafting item is set.
 
     /// A skill saved as CraftItem becomes Active (crafting is carried by its item craft).
     bool Validate() override;
@@ -96,6 +97,7 @@ public:
     const Korvane::Buff* TryGetDebuff() const override;
     const SkillSummon* TryGetSummon() const override;
     const SkillMount* TryGetMount() const override;
+    const Korvane::ItemCraft* TryGetItemCraft() const override;
     const std::vector<StatusEffectApplying>* TryGetAttackStatusEffectApplyings() const override;
     float GetCastDistance(const ISkillUser& user, std::int32_t level, bool isLeftHand) const override;
     float GetCastFov(const ISkillUser& user, std::int32_t level, bool isLeftHand) const override;

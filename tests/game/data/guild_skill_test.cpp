@@ -1,0 +1,66 @@
+#include "data_fixtures.h"
+
+#include "game/character/player_character_data.h"
+#include "game/data/skills/guild_skill.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Korvane;
+using Korvane::Testing::DataTest;
+
+using GuildSkillTest = DataTest;
+
+TEST_F(GuildSkillTest, LevellingNeedsAGuildPointAndRoomBelowTheMaximum)
+{
+    Engine::Ref<GuildSkill> skill = Make<GuildSkill>("supply_runs");
+    PlayerCharacterData member;
+    EXPECT_FALSE(skill->CanLevelUp(&member, 0, 0));
+    EXPECT_TRUE(skill->CanLevelUp(&member, 0, 1));
+    EXPECT_FALSE(skill->CanLevelUp(&member, 1, 1));
+    EXPECT_FALSE(skill->CanLevelUp(&member, 0, std::nullopt));
+    EXPECT_FALSE(skill->CanLevelUp(nullptr, 0, 5));
+}
+
+TEST_F(GuildSkillTest, UseWaitsForItsOwnCoolDown)
+{
+    Engine::Ref<GuildSkill> skill = Make<GuildSkill>("rally");
+    PlayerCharacterData member;
+    EXPECT_TRUE(skill->CanUse(&member, 1));
+    EXPECT_FALSE(skill->CanUse(&member, 0));
+    EXPECT_FALSE(skill->CanUse(nullptr, 1));
+
+    CharacterSkillUsage usage = CharacterSkillUsage::Create(SkillUsageType::GuildSkill, skill->DataId());
+    usage.coolDownRemainsDuration = 0.5f;
+    member.SkillUsages().Add(usage);
+    EXPECT_FALSE(skill->CanUse(&member, 1));
+    usage.coolDownRemainsDuration = 0;
+    member.SkillUsages().Set(0, usage);
+    EXPECT_TRUE(skill->CanUse(&member, 1));
+
+    // A character skill's usage under the same data id is another record.
+    usage.type = SkillUsageType::Skill;
+    usage.coolDownRemainsDuration = 9;
+    member.SkillUsages().Set(0, usage);
+    EXPECT_TRUE(skill->CanUse(&member, 1));
+}
+
+TEST_F(GuildSkillTest, ValuesAreReadAtTheLevel)
+{
+    Engine::Ref<GuildSkill> skill = Make<GuildSkill>("recruiting");
+    skill->increaseMaxMember = {2, 1, {}};
+    skill->increaseExpGainPercentage = {5, 2.5f, {}};
+    skill->decreaseExpLostPercentage = {10, 0, {}};
+    skill->coolDownDuration = {-5, 1, {}};
+    EXPECT_EQ(skill->GetIncreaseMaxMember(3), 4);
+    EXPECT_FLOAT_EQ(skill->GetIncreaseExpGainPercentage(3), 10);
+    EXPECT_FLOAT_EQ(skill->GetDecreaseExpLostPercentage(3), 10);
+    EXPECT_EQ(skill->GetCoolDownDuration(1), 0);
+    EXPECT_FLOAT_EQ(skill->GetCoolDownDuration(9), 3);
+    EXPECT_TRUE(skill->IsActive());
+    skill->skillType = GuildSkillType::Passive;
+    EXPECT_TRUE(skill->IsPassive());
+}
+
+}  // namespace
