@@ -72,6 +72,35 @@ struct ItemRandomByWeight;
 struct ItemDropForHarvestable;
 struct WarpPortals;
 struct Npcs;
+class IClientCashShopHandlers;
+class IClientMailHandlers;
+class IClientCharacterHandlers;
+class IClientInventoryHandlers;
+class IClientStorageHandlers;
+class IClientPartyHandlers;
+class IClientGuildHandlers;
+class IClientGachaHandlers;
+class IClientFriendHandlers;
+class IClientBankHandlers;
+class IClientOnlinePlayerHandlers;
+class IClientLobbyHandlers;
+class IClientUserContentHandlers;
+class IClientChatHandlers;
+class IServerMailHandlers;
+class IServerUserHandlers;
+class IServerBuildingHandlers;
+class IServerGameMessageHandlers;
+class IServerPlayerHandlers;
+class IServerStorageHandlers;
+class IServerPartyHandlers;
+class IServerGuildHandlers;
+class IServerChatHandlers;
+class IServerLogHandlers;
+class IItemUIVisibilityManager;
+class IItemsContainerUIVisibilityManager;
+class ICustomSummonManager;
+class PartyData;
+class GuildData;
 
 /// A registry of one kind of data: data id to data object, in registration order.
 template <class T>
@@ -329,11 +358,69 @@ public:
     // TODO(game/entities): PlayingCharacterEntity, the playing character when it is a player character entity.
     /// The playing character's id, empty without one.
     static std::string SelectedCharacterId();
-    // TODO(game/rules): JoinedParty and JoinedGuild, the local player's party and guild data.
+    /// The local player's party and guild as last received; none outside them.
+    static const std::shared_ptr<PartyData>& JoinedParty();
+    static void SetJoinedParty(std::shared_ptr<PartyData> value);
+    static const std::shared_ptr<GuildData>& JoinedGuild();
+    static void SetJoinedGuild(std::shared_ptr<GuildData> value);
     static tsl::ordered_map<std::string, std::pair<StorageId, std::vector<CharacterItem>>>& OpenedStorages();
-    // TODO(game/network): the fourteen client and ten server handler properties, set by the network manager.
-    // TODO(client/ui/scenes): ItemUIVisibilityManager and ItemsContainerUIVisibilityManager.
-    // TODO(game/rules): CustomSummonManager, the handler of custom summons.
+    // Handlers that the network manager installs (the client ones when it starts as a client, the server ones when
+    // it starts as a server), the item screens' visibility managers that the gameplay screen installs, and the
+    // handler of custom summons that an extension installs. None until set; setters only store.
+    static const Engine::Ref<IClientCashShopHandlers>& ClientCashShopHandlers();
+    static void SetClientCashShopHandlers(Engine::Ref<IClientCashShopHandlers> value);
+    static const Engine::Ref<IClientMailHandlers>& ClientMailHandlers();
+    static void SetClientMailHandlers(Engine::Ref<IClientMailHandlers> value);
+    static const Engine::Ref<IClientCharacterHandlers>& ClientCharacterHandlers();
+    static void SetClientCharacterHandlers(Engine::Ref<IClientCharacterHandlers> value);
+    static const Engine::Ref<IClientInventoryHandlers>& ClientInventoryHandlers();
+    static void SetClientInventoryHandlers(Engine::Ref<IClientInventoryHandlers> value);
+    static const Engine::Ref<IClientStorageHandlers>& ClientStorageHandlers();
+    static void SetClientStorageHandlers(Engine::Ref<IClientStorageHandlers> value);
+    static const Engine::Ref<IClientPartyHandlers>& ClientPartyHandlers();
+    static void SetClientPartyHandlers(Engine::Ref<IClientPartyHandlers> value);
+    static const Engine::Ref<IClientGuildHandlers>& ClientGuildHandlers();
+    static void SetClientGuildHandlers(Engine::Ref<IClientGuildHandlers> value);
+    static const Engine::Ref<IClientGachaHandlers>& ClientGachaHandlers();
+    static void SetClientGachaHandlers(Engine::Ref<IClientGachaHandlers> value);
+    static const Engine::Ref<IClientFriendHandlers>& ClientFriendHandlers();
+    static void SetClientFriendHandlers(Engine::Ref<IClientFriendHandlers> value);
+    static const Engine::Ref<IClientBankHandlers>& ClientBankHandlers();
+    static void SetClientBankHandlers(Engine::Ref<IClientBankHandlers> value);
+    static const Engine::Ref<IClientOnlinePlayerHandlers>& ClientOnlinePlayerHandlers();
+    static void SetClientOnlinePlayerHandlers(Engine::Ref<IClientOnlinePlayerHandlers> value);
+    static const Engine::Ref<IClientLobbyHandlers>& ClientLobbyHandlers();
+    static void SetClientLobbyHandlers(Engine::Ref<IClientLobbyHandlers> value);
+    static const Engine::Ref<IClientUserContentHandlers>& ClientUserContentHandlers();
+    static void SetClientUserContentHandlers(Engine::Ref<IClientUserContentHandlers> value);
+    static const Engine::Ref<IClientChatHandlers>& ClientChatHandlers();
+    static void SetClientChatHandlers(Engine::Ref<IClientChatHandlers> value);
+    static const Engine::Ref<IServerMailHandlers>& ServerMailHandlers();
+    static void SetServerMailHandlers(Engine::Ref<IServerMailHandlers> value);
+    static const Engine::Ref<IServerUserHandlers>& ServerUserHandlers();
+    static void SetServerUserHandlers(Engine::Ref<IServerUserHandlers> value);
+    static const Engine::Ref<IServerBuildingHandlers>& ServerBuildingHandlers();
+    static void SetServerBuildingHandlers(Engine::Ref<IServerBuildingHandlers> value);
+    static const Engine::Ref<IServerGameMessageHandlers>& ServerGameMessageHandlers();
+    static void SetServerGameMessageHandlers(Engine::Ref<IServerGameMessageHandlers> value);
+    static const Engine::Ref<IServerPlayerHandlers>& ServerPlayerHandlers();
+    static void SetServerPlayerHandlers(Engine::Ref<IServerPlayerHandlers> value);
+    static const Engine::Ref<IServerStorageHandlers>& ServerStorageHandlers();
+    static void SetServerStorageHandlers(Engine::Ref<IServerStorageHandlers> value);
+    static const Engine::Ref<IServerPartyHandlers>& ServerPartyHandlers();
+    static void SetServerPartyHandlers(Engine::Ref<IServerPartyHandlers> value);
+    static const Engine::Ref<IServerGuildHandlers>& ServerGuildHandlers();
+    static void SetServerGuildHandlers(Engine::Ref<IServerGuildHandlers> value);
+    static const Engine::Ref<IServerChatHandlers>& ServerChatHandlers();
+    static void SetServerChatHandlers(Engine::Ref<IServerChatHandlers> value);
+    static const Engine::Ref<IServerLogHandlers>& ServerLogHandlers();
+    static void SetServerLogHandlers(Engine::Ref<IServerLogHandlers> value);
+    static const Engine::Ref<IItemUIVisibilityManager>& ItemUIVisibilityManager();
+    static void SetItemUIVisibilityManager(Engine::Ref<IItemUIVisibilityManager> value);
+    static const Engine::Ref<IItemsContainerUIVisibilityManager>& ItemsContainerUIVisibilityManager();
+    static void SetItemsContainerUIVisibilityManager(Engine::Ref<IItemsContainerUIVisibilityManager> value);
+    static const Engine::Ref<ICustomSummonManager>& CustomSummonManager();
+    static void SetCustomSummonManager(Engine::Ref<ICustomSummonManager> value);
 
     // Unlockable content.
     static const IUnlockableGameData* GetUnlockableGameData(UnlockableContentType type, std::int32_t dataId);

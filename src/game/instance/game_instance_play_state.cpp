@@ -21,6 +21,8 @@ struct PlayState {
     std::string selectedChannelId;
     std::string enteringChannelPassword;
     std::shared_ptr<IPlayerCharacterData> playingCharacter;
+    std::shared_ptr<PartyData> joinedParty;
+    std::shared_ptr<GuildData> joinedGuild;
     Engine::Event<const std::shared_ptr<IPlayerCharacterData>&> onSetPlayingCharacter;
     tsl::ordered_map<std::string, std::pair<StorageId, std::vector<CharacterItem>>> openedStorages;
 };
@@ -41,6 +43,8 @@ void Reset()
     State().selectedChannelId.clear();
     State().enteringChannelPassword.clear();
     State().playingCharacter.reset();
+    State().joinedParty.reset();
+    State().joinedGuild.reset();
     State().openedStorages.clear();
 }
 
@@ -59,7 +63,8 @@ void GameInstance::ResetPlayState()
     auto& state = game_instance_play_state_cpp::State();
     state.userHandle = UserHandleData();
     state.playingCharacter.reset();
-    // TODO(game/rules): JoinedParty and JoinedGuild to none.
+    state.joinedParty.reset();
+    state.joinedGuild.reset();
     state.openedStorages.clear();
     state.userId.reset();
     state.accessToken.reset();
@@ -160,6 +165,26 @@ std::string GameInstance::SelectedCharacterId()
 {
     const auto& character = PlayingCharacter();
     return character ? character->Id() : std::string();
+}
+
+const std::shared_ptr<PartyData>& GameInstance::JoinedParty()
+{
+    return game_instance_play_state_cpp::State().joinedParty;
+}
+
+void GameInstance::SetJoinedParty(std::shared_ptr<PartyData> value)
+{
+    game_instance_play_state_cpp::State().joinedParty = std::move(value);
+}
+
+const std::shared_ptr<GuildData>& GameInstance::JoinedGuild()
+{
+    return game_instance_play_state_cpp::State().joinedGuild;
+}
+
+void GameInstance::SetJoinedGuild(std::shared_ptr<GuildData> value)
+{
+    game_instance_play_state_cpp::State().joinedGuild = std::move(value);
 }
 
 tsl::ordered_map<std::string, std::pair<StorageId, std::vector<CharacterItem>>>& GameInstance::OpenedStorages()
