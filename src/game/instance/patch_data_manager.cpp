@@ -89,6 +89,26 @@ Engine::Value GetGameDataPatchData(const BaseGameData* data)
     return record;
 }
 
+void StoreGameDataPatchData(Engine::Value& list, const BaseGameData* data)
+{
+    Engine::Value record = GetGameDataPatchData(data);
+    if (record.IsNull())
+        return;
+    if (!list.IsArray())
+        list = Engine::Value::MakeArray();
+    list.Push(std::move(record));
+}
+
+void StoreGameDataPatchData(Engine::Value& record, std::string_view fieldName, const BaseGameData* data)
+{
+    Engine::Value reference = GetGameDataPatchData(data);
+    if (reference.IsNull())
+        return;
+    if (!record.IsObject())
+        record = Engine::Value::MakeObject();
+    record.Set(fieldName, std::move(reference));
+}
+
 tsl::ordered_map<std::string, Engine::Ref<BaseGameData>>& PatchableData()
 {
     return patch_data_manager_cpp::TheMaps().patchable;

@@ -34,6 +34,11 @@ Engine::Value GetExportData(Engine::Object* target);
 Engine::Object* ApplyPatch(Engine::Object* target, const Engine::Value& patchingData);
 /// A game data reference record, or null for no object or an empty id.
 Engine::Value GetGameDataPatchData(const BaseGameData* data);
+/// Appends (or stores under `fieldName`) the reference record of `data`; nothing for no object or an empty id.
+void StoreGameDataPatchData(Engine::Value& list, const BaseGameData* data);
+void StoreGameDataPatchData(Engine::Value& record, std::string_view fieldName, const BaseGameData* data);
+// TODO(game/assets): the remote asset reference records ("__KEY"): GetRemotePatchData, StoreRemotePatchData and
+// applying a key to a held reference or to a list of new references.
 
 /// The registered objects by patch key; the objects are not owned.
 tsl::ordered_map<std::string, Engine::Ref<BaseGameData>>& PatchableData();

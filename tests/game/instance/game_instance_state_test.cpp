@@ -235,6 +235,18 @@ TEST_F(GameInstanceStateTest, PatchExportAndApply)
     EXPECT_EQ(data->nested.count, 5);
     EXPECT_EQ(data->nested.label, "two");
     EXPECT_EQ(data->partner, partner) << "game data references stay as they are";
+
+    Engine::Value list = Engine::Value::MakeArray();
+    PatchDataManager::StoreGameDataPatchData(list, partner.Get());
+    PatchDataManager::StoreGameDataPatchData(list, nameless.Get());
+    PatchDataManager::StoreGameDataPatchData(list, nullptr);
+    ASSERT_EQ(list.Size(), 1u);
+    EXPECT_EQ(list[0], record["partner"]);
+    Engine::Value fields = Engine::Value::MakeObject();
+    PatchDataManager::StoreGameDataPatchData(fields, "partner", partner.Get());
+    PatchDataManager::StoreGameDataPatchData(fields, "nobody", nullptr);
+    EXPECT_EQ(fields.Size(), 1u);
+    EXPECT_TRUE(PatchDataManager::GetExportData(nullptr).IsNull());
 }
 
 TEST_F(GameInstanceStateTest, EnabledDataGetsItsPendingPatchOnlyWhenItHoldsTheKey)
