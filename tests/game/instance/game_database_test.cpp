@@ -1,10 +1,21 @@
 #include "game/instance/game_database.h"
 #include "engine/base/describe.h"
 #include "engine/scene/object_lifetime.h"
+#include "game/core/dev_ext_utils.h"
+#include "game/data/attribute.h"
+#include "game/data/character_appearance.h"
 #include "game/data/currency.h"
+#include "game/data/damage_element.h"
 #include "game/data/faction.h"
+#include "game/data/items/ammo_type.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/harvestable.h"
 #include "game/data/items/item_craft.h"
 #include "game/data/items/weapon_item.h"
+#include "game/data/player_cosmetics.h"
+#include "game/data/skills/guild_skill.h"
+#include "game/data/skills/skill.h"
+#include "game/data/status_effect.h"
 #include "game/instance/field_search.h"
 #include "game/instance/game_instance.h"
 #include "support/logged_errors.h"
@@ -35,6 +46,18 @@ protected:
         throw std::runtime_error("the data pack is damaged");
     }
 };
+
+/// The ids of the data objects as they are prepared, while `recording` is on.
+std::vector<std::string> prepared;
+bool recording = false;
+
+void PrepareRelatesData_Record(Korvane::BaseGameData& data)
+{
+    if (recording)
+        prepared.push_back(data.Id());
+}
+
+DEV_EXT_INSTANCE_HOOK(Korvane::BaseGameData, "PrepareRelatesData", &PrepareRelatesData_Record);
 
 DESCRIBE(SearchRoot, Korvane::Currency, FIELDS(direct, items, loop));
 DESCRIBE(FailingDatabase, Korvane::GameDatabase);
@@ -75,6 +98,65 @@ TEST_F(GameDatabaseTest, AnEmptyDatabaseStillCompletesWithTheStockWeapons)
     EXPECT_EQ(raised, 1) << "raised once per loading";
     // With no home scene authored, the empty name goes to the scene loader, which finds nothing.
     Engine::Testing::ExpectLoggedError("scenes/.json");
+}
+
+TEST_F(GameDatabaseTest, TheListsRegisterInTheirFixedOrder)
+{
+    const auto database = Engine::DataAsset::Create<GameDatabase>();
+    // Listed against the order, so only the database's own order can sort them.
+    database->factions = {Make<Korvane::Faction>("faction")};
+    database->harvestables = {Make<Korvane::Harvestable>("harvestable")};
+    database->characterAppearances = {Make<Korvane::CharacterAppearance>("appearance")};
+    database->statusEffects = {Make<Korvane::StatusEffect>("status")};
+    database->guildSkills = {Make<Korvane::GuildSkill>("guild-skill")};
+    database->playerTitles = {Make<Korvane::PlayerTitle>("title")};
+    database->playerFrames = {Make<Korvane::PlayerFrame>("frame")};
+    database->playerIcons = {Make<Korvane::PlayerIcon>("icon")};
+    database->skills = {Make<Korvane::Skill>("skill")};
+    database->ammoTypes = {Make<Korvane::AmmoType>("ammo-type")};
+    database->weaponTypes = {Make<Korvane::WeaponType>("weapon-type")};
+    database->armorTypes = {Make<Korvane::ArmorType>("armor-type")};
+    database->itemCraftFormulas = {Make<Korvane::ItemCraftFormula>("formula")};
+    database->items = {Make<Korvane::WeaponItem>("item")};
+    database->damageElements = {Make<Korvane::DamageElement>("element")};
+    database->currencies = {Make<Korvane::Currency>("currency")};
+    database->attributes = {Make<Korvane::Attribute>("attribute")};
+
+    Engine::SceneObject& object = Engine::CreateObject("Game");
+    object.SetActive(false);
+    GameInstance& instance = object.AddComponent<GameInstance>();
+    instance.gameDatabase = database;
+    instance.homeScene.SetSceneName("nowhere");
+    DatabaseFixture::prepared.clear();
+    DatabaseFixture::recording = true;
+    object.SetActive(true);
+    StepFrame();
+    DatabaseFixture::recording = false;
+
+    // Each item is followed by its bound copy; after the lists come the stock weapon with its weapon type, then its
+    // copy.
+    EXPECT_EQ(DatabaseFixture::prepared, (std::vector<std::string>{"attribute",
+                                                                   "currency",
+                                                                   "element",
+                                                                   "item",
+                                                                   "item_BOUND",
+                                                                   "formula",
+                                                                   "armor-type",
+                                                                   "weapon-type",
+                                                                   "ammo-type",
+                                                                   "skill",
+                                                                   "icon",
+                                                                   "frame",
+                                                                   "title",
+                                                                   "guild-skill",
+                                                                   "status",
+                                                                   "appearance",
+                                                                   "harvestable",
+                                                                   "faction",
+                                                                   "<DEFAULT_WEAPON>",
+                                                                   "<DEFAULT_WEAPON>_BOUND"}));
+    Engine::Testing::ExpectLoggedError("scenes/nowhere.json");
+    StepFrames(2);
 }
 
 TEST_F(GameDatabaseTest, AFailedLoadKeepsWhatItRegisteredAndOpensNothing)
