@@ -154,6 +154,7 @@ TEST_F(GameDatabaseTest, TheListsRegisterInTheirFixedOrder)
                                                                    "harvestable",
                                                                    "faction",
                                                                    "<DEFAULT_WEAPON>",
+                                                                   "<UNKNOW_WEAPON>",
                                                                    "<DEFAULT_WEAPON>_BOUND"}));
     Engine::Testing::ExpectLoggedError("scenes/nowhere.json");
     StepFrames(2);
