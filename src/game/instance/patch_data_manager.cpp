@@ -23,8 +23,17 @@ public:
     std::string_view Noun() const override { return "game data"; }
 };
 
+/// The registered object, without holding it: the anchor reads null once the object is gone.
+struct Registered {
+    std::shared_ptr<Engine::Detail::Anchor> anchor;
+    BaseGameData* Object() const
+    {
+        return anchor && anchor->object != nullptr ? dynamic_cast<BaseGameData*>(anchor->object) : nullptr;
+    }
+};
+
 struct Maps {
-    tsl::ordered_map<std::string, Engine::Ref<BaseGameData>> patchable;
+    tsl::ordered_map<std::string, Registered> patchable;
     tsl::ordered_map<std::string, Engine::Value> patching;
 };
 
@@ -109,9 +118,13 @@ void StoreGameDataPatchData(Engine::Value& record, std::string_view fieldName, c
     record.Set(fieldName, std::move(reference));
 }
 
-tsl::ordered_map<std::string, Engine::Ref<BaseGameData>>& PatchableData()
+tsl::ordered_map<std::string, Engine::Ref<BaseGameData>> PatchableData()
 {
-    return patch_data_manager_cpp::TheMaps().patchable;
+    tsl::ordered_map<std::string, Engine::Ref<BaseGameData>> live;
+    for (const auto& [key, registered] : patch_data_manager_cpp::TheMaps().patchable)
+        if (BaseGameData* data = registered.Object())
+            live.insert_or_assign(key, Engine::Ref<BaseGameData>(*data));
+    return live;
 }
 
 tsl::ordered_map<std::string, Engine::Value>& PatchingData()
@@ -122,10 +135,10 @@ tsl::ordered_map<std::string, Engine::Value>& PatchingData()
 void Register(BaseGameData& data)
 {
     const std::string key = GetPatchKey(data);
-    auto& patchable = PatchableData();
-    if (auto found = patchable.find(key); found != patchable.end() && found->second)
+    auto& patchable = patch_data_manager_cpp::TheMaps().patchable;
+    if (auto found = patchable.find(key); found != patchable.end() && found->second.Object() != nullptr)
         return;
-    patchable.insert_or_assign(key, Engine::Ref<BaseGameData>(data));
+    patchable.insert_or_assign(key, patch_data_manager_cpp::Registered{data.AnchorOf()});
     if (auto pending = PatchingData().find(key); pending != PatchingData().end())
         ApplyPatch(&data, pending->second);
 }
@@ -133,9 +146,9 @@ void Register(BaseGameData& data)
 void Unregister(BaseGameData& data)
 {
     const std::string key = GetPatchKey(data);
-    auto& patchable = PatchableData();
+    auto& patchable = patch_data_manager_cpp::TheMaps().patchable;
     // Only the object that holds the key gives it up.
-    if (auto found = patchable.find(key); found != patchable.end() && found->second.Get() == &data)
+    if (auto found = patchable.find(key); found != patchable.end() && found->second.anchor == data.AnchorOf())
         patchable.erase(found);
 }
 

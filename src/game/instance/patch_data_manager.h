@@ -40,8 +40,9 @@ void StoreGameDataPatchData(Engine::Value& record, std::string_view fieldName, c
 // TODO(game/assets): the remote asset reference records ("__KEY"): GetRemotePatchData, StoreRemotePatchData and
 // applying a key to a held reference or to a list of new references.
 
-/// The registered objects by patch key; the objects are not owned.
-tsl::ordered_map<std::string, Engine::Ref<BaseGameData>>& PatchableData();
+/// A copy of the registered objects by patch key. The manager itself does not hold them, so registering never keeps
+/// a run-time object alive; a destroyed one gives up its key.
+tsl::ordered_map<std::string, Engine::Ref<BaseGameData>> PatchableData();
 /// Pending patches by patch key.
 tsl::ordered_map<std::string, Engine::Value>& PatchingData();
 

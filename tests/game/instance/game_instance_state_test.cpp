@@ -265,6 +265,14 @@ TEST_F(GameInstanceStateTest, EnabledDataGetsItsPendingPatchOnlyWhenItHoldsTheKe
     const auto third = Engine::DataAsset::Create<StateFixture::PatchedData>("vigour");
     EXPECT_EQ(third->power, 42) << "the pending patch stays for the next one";
     EXPECT_TRUE(PatchDataManager::PatchingData().contains("StateFixture.PatchedData_vigour"));
+
+    // Registering holds nothing: an object freed by its last Ref, without being destroyed first, leaves its key.
+    PatchDataManager::PatchingData()["StateFixture.PatchedData_agility"] = patch;
+    Engine::Ref<StateFixture::PatchedData> fifth = Engine::DataAsset::Create<StateFixture::PatchedData>("agility");
+    EXPECT_TRUE(PatchDataManager::PatchableData().contains("StateFixture.PatchedData_agility"));
+    fifth = nullptr;
+    EXPECT_FALSE(PatchDataManager::PatchableData().contains("StateFixture.PatchedData_agility"));
+    EXPECT_EQ(Engine::DataAsset::Create<StateFixture::PatchedData>("agility")->power, 42);
 }
 
 }  // namespace
