@@ -237,6 +237,7 @@ TEST_F(GameDatabaseTest, TheFieldSearchFindsDerivedFieldsAndExactListElements)
     for (const Korvane::FieldSourceInfo& info : found)
         listHits += info.Field->Name() == "items" ? 1 : 0;
     EXPECT_EQ(listHits, 2u);
+    inner->loop = nullptr;  // shared records in a cycle would keep each other
 }
 
 }  // namespace
