@@ -8,6 +8,7 @@
 #include "engine/base/object.h"
 #include "engine/base/time.h"
 #include "engine/device/data_folder.h"
+#include "engine/device/platform.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/model_asset.h"
@@ -17,9 +18,11 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +30,7 @@ namespace Dravel {
 namespace run_cpp {
 
 constexpr int serverFrameRate = 30;
+constexpr std::string_view firstScene = "init";
 
 /// The art made at build time lies in art/ beside the program.
 std::vector<std::filesystem::path> ContentRoots(const Arguments& arguments)
@@ -37,6 +41,18 @@ std::vector<std::filesystem::path> ContentRoots(const Arguments& arguments)
     if (!error && std::filesystem::is_directory(program.parent_path() / "art"))
         roots.push_back(program.parent_path() / "art");
     return roots;
+}
+
+/// The first scene holds the game instance, which loads the game data and then opens the home scene.
+/// TODO(client/ui/scenes): the home screen; until it exists the home scene holds only a camera.
+void OpenFirstScene()
+{
+    try {
+        Engine::SceneManager::LoadScene(firstScene);
+    } catch (const std::exception& error) {
+        // The program still idles and quits in order, so a broken content folder can be looked at.
+        Engine::Log::Error("Dravel", "The first scene did not open: {}", error.what());
+    }
 }
 
 }  // namespace run_cpp
@@ -81,7 +97,9 @@ int RunGame(const Arguments& arguments)
     Engine::RenderSystem::SetRenderer(renderer.get());
     if (!device->HasGraphics())
         Engine::Time::SetTargetFrameRate(run_cpp::serverFrameRate);
-    // TODO(game/instance): create the game instance, which loads the game data and opens the home scene.
+    if (arguments.headless)
+        Engine::Platform::SetKind(Engine::PlatformKind::Server);
+    run_cpp::OpenFirstScene();
 
     const int exitCode = Engine::FrameLoop::Run();
     Engine::FrameLoop::RemovePhaseHandlers(loop);

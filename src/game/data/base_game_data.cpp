@@ -1,11 +1,13 @@
 #include "game/data/base_game_data.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
 #include "game/core/dev_ext_utils.h"
 #include "game/core/generic_utils.h"
 #include "game/instance/language.h"
+#include "game/instance/patch_data_manager.h"
 
 #include <tsl/ordered_map.h>
 
@@ -137,18 +139,18 @@ void BaseGameData::PrepareRelatesData()
 
 void BaseGameData::OnEnable()
 {
-    // TODO(game/instance): register with the patch data manager under "<class name>_<Id>" when no object holds
-    // that key yet, and only then apply the patch pending under it.
+    PatchDataManager::Register(*this);
 }
 
 void BaseGameData::OnDisable()
 {
-    // TODO(game/instance): remove this object's key from the patch data manager's patchable objects.
+    PatchDataManager::Unregister(*this);
 }
 
 void BaseGameData::TestExportData()
 {
-    // TODO(game/instance): log "Exporting data is:\n" and the JSON of the patch data manager's export of this object.
+    Engine::Log::Info(ClassName(), "Exporting data is:\n{}",
+                      Engine::Json::Write(PatchDataManager::GetExportData(this)));
 }
 
 void BaseGameData::DebugDataId()

@@ -1,14 +1,26 @@
 #pragma once
 
-#include "engine/base/object.h"
+#include "engine/base/event.h"
 #include "engine/base/ref.h"
+#include "engine/base/task.h"
+#include "engine/scene/component.h"
+#include "game/character/storage_ids.h"
+#include "game/character/unlockable_content.h"
+#include "game/core/gameplay_utils.h"
+#include "game/core/inspector_fields.h"
 #include "game/data/amounts.h"
+#include "game/data/game_data.h"
 #include "game/data/items/enhancer_removal.h"
 #include "game/data/items/item_type_filter.h"
+#include "game/data/settings/network_setting.h"
+#include "game/instance/game_instance_settings.h"
 
 #include <tsl/ordered_map.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +51,7 @@ class GuildSkill;
 class GuildIcon;
 class Gacha;
 class StatusEffect;
+class WeaponItem;
 class DamageElement;
 class EquipmentSet;
 class BaseMapInfo;
@@ -47,37 +60,377 @@ class CashShopItem;
 class CashPackage;
 class ExpTable;
 class BaseGameplayRule;
+class BaseGameDatabase;
+class BaseMessageManager;
+class NetworkSetting;
+class NewCharacterSetting;
+class WarpPortalDatabase;
+class IPlayerCharacterData;
+struct CharacterItem;
 struct ItemDrop;
 struct ItemRandomByWeight;
 struct ItemDropForHarvestable;
 struct WarpPortals;
 struct Npcs;
 struct Npc;
+class IClientCashShopHandlers;
+class IClientMailHandlers;
+class IClientCharacterHandlers;
+class IClientInventoryHandlers;
+class IClientStorageHandlers;
+class IClientPartyHandlers;
+class IClientGuildHandlers;
+class IClientGachaHandlers;
+class IClientFriendHandlers;
+class IClientBankHandlers;
+class IClientOnlinePlayerHandlers;
+class IClientLobbyHandlers;
+class IClientUserContentHandlers;
+class IClientChatHandlers;
+class IServerMailHandlers;
+class IServerUserHandlers;
+class IServerBuildingHandlers;
+class IServerGameMessageHandlers;
+class IServerPlayerHandlers;
+class IServerStorageHandlers;
+class IServerPartyHandlers;
+class IServerGuildHandlers;
+class IServerChatHandlers;
+class IServerLogHandlers;
+class IItemUIVisibilityManager;
+class IItemsContainerUIVisibilityManager;
+class ICustomSummonManager;
+class PartyData;
+class GuildData;
 
 /// A registry of one kind of data: data id to data object, in registration order.
 template <class T>
 using DataRegistry = tsl::ordered_map<std::int32_t, Engine::Ref<T>>;
 
-/// The process-wide game instance. This part holds the data registry: static tables of every data object by data
-/// id and of every map by map id, filled by registration. The first object registered under an id wins; a new
-/// object is validated, stored, then asked to register what it refers to, so registration is transitive and
-/// re-entrant (hold no iterator of a table across a registration). The tables refer to objects that the asset
-/// catalog owns, except the bound item copies, which the registry makes and keeps. Main thread only.
-class GameInstance : public Engine::Object {
+/// The process-wide game instance: the first component of the first scene, kept across scene loads. Awake paces the
+/// frames of a server, makes the stock rule objects that the settings leave empty and clears the registry (a second
+/// instance destroys its own object instead); Start loads the game database; when loading ends the game-data-loaded
+/// event is raised and the home scene opened unless a listener holds it back.
+/// It also holds the data registry: static tables of every data object by data id and of every map by map id, filled
+/// by registration. The first object registered under an id wins; a new object is validated, stored, then asked to
+/// register what it refers to, so registration is transitive and re-entrant (hold no iterator of a table across a
+/// registration). The tables refer to objects that the asset catalog owns, except the bound item copies, which the
+/// registry makes and keeps. The sign-in and play state are static too. Main thread only.
+class GameInstance : public Engine::Component {
 public:
-    // Settings that data objects read. Start-up, the other settings and loading live in further sources.
-    Engine::Ref<Korvane::ExpTable> expTable;    ///< The default experience table of classes without one.
-    std::int32_t refineEnhancerItemsLimit = 0;  ///< 0 or less: no limit on enhancers per refine.
-    Korvane::EnhancerRemoval enhancerRemoval;
-    ItemTypeFilter dismantleFilter;
-    Engine::Ref<DamageElement> defaultDamageElement;
-    Engine::Ref<BaseGameplayRule> gameplayRule;
+    static constexpr std::string_view LogTag = "GameInstance";
 
-    /// The one game instance of the process, empty before it starts.
+    // Rule objects; the empty ones are made at Awake.
+    Korvane::DimensionType dimensionType = Korvane::DimensionType::Dimension3D;
+    Engine::Ref<BaseMessageManager> messageManager;
+    // TODO(services/lanhost): saveSystem, the local save system (a new DefaultGameSaveSystem when empty).
+    Engine::Ref<BaseGameplayRule> gameplayRule;
+    // TODO(game/rules): inventoryManager, dayNightTimeUpdater and gmCommands, each a new stock one when empty.
+    // TODO(game/models): equipmentModelBonesSetupManager, a new human-body-bones set-up when empty.
+    Engine::Ref<Korvane::NetworkSetting> networkSetting;
+    // TODO(game/assets): the remote templates of drops, the default warp portal, corpses, the gameplay screens and
+    // the default controller, with their eleven on-demand loading operations and RemoteUISceneGameplayPrefab.
+    // TODO(client/ui): serverCharacterPrefab, the owning, non-owning, monster and NPC objects and minimap objects,
+    // the floating entity UIs and the NPC quest indicator.
+    // TODO(game/assets): the level-up, stun, mute and freeze effects and the default damage hit effects.
+    std::vector<std::int32_t> expTree;        ///< The table of the stock experience table.
+    Engine::Ref<Korvane::ExpTable> expTable;  ///< The default experience table of classes without one.
+    Engine::Ref<Korvane::ExpTable> userHandleExpTable;
+    Engine::Ref<BaseGameDatabase> gameDatabase;  ///< Required: the data to load.
+    // TODO(game/data): npcDatabase, the NPCs of each map, registered after the warp portals.
+    Engine::Ref<Korvane::WarpPortalDatabase> warpPortalDatabase;
+    // TODO(game/rules): socialSystemSetting (a new one when empty, migrated at Awake).
+    Engine::Ref<BaseItem> defaultWeaponItem;
+    Engine::Ref<DamageElement> defaultDamageElement;
+
+    TagField playerTag{"PlayerTag"};
+    TagField monsterTag{"MonsterTag"};
+    TagField npcTag{"NpcTag"};
+    TagField vehicleTag{"VehicleTag"};
+    TagField itemDropTag{"ItemDropTag"};
+    TagField buildingTag{"BuildingTag"};
+    TagField harvestableTag{"HarvestableTag"};
+    LayerField playerLayer{17};
+    LayerField playingLayer{17};
+    LayerField monsterLayer{18};
+    LayerField npcLayer{19};
+    LayerField vehicleLayer{20};
+    LayerField itemDropLayer{9};
+    LayerField buildingLayer{13};
+    LayerField harvestableLayer{14};
+    LayerField waterLayer{15};
+    LayerField groundLayer{16};
+    std::vector<LayerField> attackObstacleLayers{LayerField(0)};
+    std::vector<LayerField> ignoreRaycastLayers{LayerField(11)};
+
+    float itemAppearDuration = 60;
+    float itemLootLockDuration = 5;
+    bool itemLootRandomPartyMember = false;
+    bool canPickupItemsWhichDropsByPlayersImmediately = false;
+    float dealingRequestDuration = 5;
+    std::int32_t dealingItemsLimit = 16;
+    bool disableDealing = false;
+    std::int32_t vendingItemsLimit = 16;
+    bool disableVending = false;
+    float duelingRequestDuration = 5;
+    float duelingCountDownDuration = 3;
+    float duelingDuration = 180;
+    bool disableDueling = false;
+    float pickUpItemDistance = 1;
+    float dropDistance = 1;
+    float conversationDistance = 1;
+    float localChatDistance = 10;
+    float combatTextDistance = 20;
+    float partyShareExpDistance = 0;   ///< 0 or less: no range limit.
+    float partyShareItemDistance = 0;  ///< 0 or less: no range limit.
+    std::uint8_t maxEquipWeaponSet = 2;
+    Korvane::CurrentPositionSaveMode currentPositionSaveMode = Korvane::CurrentPositionSaveMode::UseCurrentPosition;
+    Korvane::PlayerDropItemMode playerDropItemMode = Korvane::PlayerDropItemMode::DropOnGround;
+    Korvane::DeadDropItemMode playerDeadDropItemMode = Korvane::DeadDropItemMode::DropOnGround;
+    float playerCorpseAppearDuration = 60;
+    Korvane::RewardingItemMode monsterDeadDropItemMode = Korvane::RewardingItemMode::DropOnGround;
+    Korvane::RewardingMode monsterExpRewardingMode = Korvane::RewardingMode::Immediately;
+    Korvane::RewardingMode monsterSoftCurrencyRewardingMode = Korvane::RewardingMode::Immediately;
+    Korvane::RewardingMode monsterCurrencyRewardingMode = Korvane::RewardingMode::Immediately;
+    float monsterCorpseAppearDuration = 60;
+    float returnMoveSpeedDelayAfterAction = 0.1f;
+    float mountDelay = 1;
+    float useItemDelay = 0.25f;
+    bool clearSkillCooldownOnDead = true;
+    Korvane::SoftCurrencyStoreMode softCurrencyStoreMode = Korvane::SoftCurrencyStoreMode::Default;
+    ItemTypeFilter dismantleFilter;
+    bool canRefineItemByPlayer = false;
+    std::int32_t refineEnhancerItemsLimit = 16;  ///< 0 or less: no limit on enhancers per refine.
+    bool canDismantleItemByPlayer = false;
+    bool canRepairItemByPlayer = false;
+    Korvane::InventorySystem inventorySystem = Korvane::InventorySystem::Simple;
+    bool noInventoryWeightLimit = false;
+    bool doNotFillEmptySlots = false;
+    std::int32_t baseSlotLimit = 0;
+    Storage playerStorage;
+    Storage guildStorage;
+    Korvane::EnhancerRemoval enhancerRemoval;
+    float minSummonDistance = 2;
+    float maxSummonDistance = 3;
+    float minFollowSummonerDistance = 5;
+    float maxFollowSummonerDistance = 10;
+    float petDeadLockDuration = 60;
+    float petUnSummonLockDuration = 30;
+    float joinInstanceMapDistance = 20;
+    Engine::Ref<Korvane::NewCharacterSetting> newCharacterSetting;
+    std::int32_t startSoftCurrency = 0;
+    std::vector<ItemAmount> startItems;
+    Engine::Ref<Korvane::NewCharacterSetting> testingNewCharacterSetting;  ///< Authoring only; the game ignores it.
+    bool updateAnimationAtServer = true;
+    std::uint8_t characterPresetsEachPage = 5;
+    std::uint8_t characterPresetPages = 3;
+    std::vector<UnlockRequirement> characterPresetUnlockRequirements;
+    std::int32_t respawnDuration = 60;
+    std::int32_t respawnAllowDelay = 3;
+    std::int32_t respawnPrice = 0;
+    std::int32_t serverTargetFrameRate = 30;
+    // TODO(game/data): cashShopDatabase, the cash shop entries read by InitializePurchasing.
+
+    // Scenes by platform; the phone and console ones fall back to the plain ones at Awake.
+    // TODO(game/assets): the remote (catalog) home and lobby scenes, preferred over these when valid.
+    SceneAssetField homeScene;
+    SceneAssetField homeMobileScene;
+    SceneAssetField homeConsoleScene;
+    SceneAssetField lobbyScene;
+    SceneAssetField lobbyMobileScene;
+    SceneAssetField lobbyConsoleScene;
+    Engine::Ref<StatusEffect> noRegenStatusEffect;
+
+    /// The live instance, empty before the first one wakes.
     static Engine::Ref<GameInstance> Singleton();
     static void SetSingleton(Engine::Ref<GameInstance> instance);
     /// The stand-in for an empty damage element, read at each call; empty without a game instance.
     static Engine::Ref<DamageElement> DefaultDamageElement();
+
+    // Settings as the rest of the game reads them.
+    Korvane::DimensionType DimensionType() const { return dimensionType; }
+    const Engine::Ref<BaseMessageManager>& MessageManager() const { return messageManager; }
+    const Engine::Ref<BaseGameplayRule>& GameplayRule() const { return gameplayRule; }
+    const Engine::Ref<Korvane::NetworkSetting>& NetworkSetting() const { return networkSetting; }
+    const Engine::Ref<BaseGameDatabase>& GameDatabase() const { return gameDatabase; }
+    const Engine::Ref<Korvane::ExpTable>& ExpTable() const { return expTable; }
+    const Engine::Ref<Korvane::ExpTable>& UserHandleExpTable() const { return userHandleExpTable; }
+    /// `defaultWeaponItem` when it is a weapon, else empty.
+    Engine::Ref<WeaponItem> DefaultWeaponItem() const;
+    const Engine::Ref<Korvane::NewCharacterSetting>& NewCharacterSetting() const { return newCharacterSetting; }
+    std::int32_t RespawnDuration() const { return respawnDuration; }
+    std::int32_t RespawnAllowDelay() const { return respawnAllowDelay; }
+    std::int32_t RespawnPrice() const { return respawnPrice; }
+    bool IsLimitInventorySlot() const { return inventorySystem == Korvane::InventorySystem::LimitSlots; }
+    bool IsLimitInventoryWeight() const { return !noInventoryWeightLimit; }
+    bool HasNewCharacterSetting() const { return static_cast<bool>(newCharacterSetting); }
+
+    // Made at Awake.
+    const Engine::Ref<ArmorType>& DefaultArmorType() const { return _defaultArmorType; }
+    void SetDefaultArmorType(Engine::Ref<ArmorType> value) { _defaultArmorType = std::move(value); }
+    const Engine::Ref<WeaponType>& DefaultWeaponType() const { return _defaultWeaponType; }
+    void SetDefaultWeaponType(Engine::Ref<WeaponType> value) { _defaultWeaponType = std::move(value); }
+    const Engine::Ref<BaseItem>& MonsterWeaponItem() const { return _monsterWeaponItem; }
+    void SetMonsterWeaponItem(Engine::Ref<BaseItem> value) { _monsterWeaponItem = std::move(value); }
+    const std::vector<std::int32_t>& IgnoreRaycastLayersValues() const { return _ignoreRaycastLayersValues; }
+    void SetIgnoreRaycastLayersValues(std::vector<std::int32_t> value)
+    {
+        _ignoreRaycastLayersValues = std::move(value);
+    }
+    // TODO(client/ui/framework): EventSystemManager, the input event system kept on this object.
+
+    // Layer masks, recomputed from the settings at every call.
+    std::uint32_t GetAttackObstacleLayerMask() const;
+    std::uint32_t MixWithAttackObstacleLayers(std::uint32_t layerMask) const;
+    /// Layer 2 is always in it.
+    std::uint32_t GetIgnoreRaycastLayerMask() const;
+    std::uint32_t MixWithIgnoreRaycastLayers(std::uint32_t layerMask) const;
+    bool IsDamageableLayer(std::int32_t layer) const;
+    std::uint32_t GetDamageableLayerMask() const;
+    std::uint32_t GetDamageEntityHitLayerMask() const;
+    /// Never holds layers 1, 2 and 4.
+    std::uint32_t GetBuildLayerMask() const;
+    std::uint32_t GetItemDropGroundDetectionLayerMask() const;
+    std::uint32_t GetGameEntityGroundDetectionLayerMask() const;
+    std::uint32_t GetHarvestableSpawnGroundDetectionLayerMask() const;
+    std::uint32_t GetTargetLayerMask() const;
+    std::uint32_t GetAreaSkillGroundDetectionLayerMask() const;
+
+    // Start-up and scenes.
+    /// Named holds on opening the home scene after loading; a true value holds it.
+    static tsl::ordered_map<std::string, bool>& LoadHomeScenePreventions();
+    static bool DoNotLoadHomeScene();
+    /// Raised once loading has ended, before the home scene is opened.
+    static Engine::Event<>& OnGameDataLoadedEvent();
+    /// Empties every data table but the cash shop's.
+    static void ClearData();
+    /// The second loading phase, after the database registered its lists: derived tables, the stock and start
+    /// items, the per-map lists and the cash shop; then OnGameDataLoaded.
+    void LoadedGameData();
+    void OnGameDataLoaded();
+    void LoadHomeScene();
+    void LoadLobbyScene();
+    /// The scene for this platform; true when it is a remote scene (then `scene` is empty).
+    bool GetHomeScene(std::string& scene) const;
+    bool GetLobbyScene(std::string& scene) const;
+    static bool UseMobileInput();
+    static bool UseConsoleInput();
+    static bool IsMobileTestInEditor() { return false; }
+    static bool IsConsoleTestInEditor() { return false; }
+    /// Drives loading (Start does this); false while an authoring tool drives it: then no purchase set-up and no
+    /// home scene follow.
+    static bool IsPlaying();
+    static void SetPlaying(bool playing);
+
+    // Cash shop and map ids.
+    void InitializePurchasing();
+    static bool IsPurchasingInitialized() { return false; }
+    /// Real-money purchases are not offered: logs a warning and answers nothing.
+    void Purchase(const std::string& productId);
+    using PurchaseCallbackType = std::function<void(bool success, const std::string& errorMessage)>;
+    static PurchaseCallbackType& PurchaseCallback();
+    static PurchaseCallbackType& RestoreCallback();
+    static constexpr std::string_view TAG_INIT = "IAP_INIT";
+    static constexpr std::string_view TAG_PURCHASE = "IAP_PURCHASE";
+    /// Calls and clears a pending PurchaseCallback.
+    static void PurchaseResult(bool success, const std::string& errorMessage);
+    /// Each registered map id once, in registration order.
+    std::vector<std::string> GetGameMapIds() const;
+
+    // Sign-in, choice and play state; reset by the first instance's Awake without raising the events.
+    static const std::optional<std::string>& UserId();
+    static void SetUserId(std::optional<std::string> value);
+    static const std::optional<std::string>& AccessToken();
+    static void SetAccessToken(std::optional<std::string> value);
+    /// Kept in the protected secret store, so it survives restarts; empty when nothing is stored.
+    static std::string RefreshToken();
+    static void SetRefreshToken(const std::string& value);
+    static const UserHandleData& UserHandle();
+    static void SetUserHandle(UserHandleData value);
+    static Engine::Event<const UserHandleData&>& OnSetPlayingUserHandleEvent();
+    static const std::string& SelectedChannelId();
+    static void SetSelectedChannelId(std::string value);
+    static const std::string& EnteringChannelPassword();
+    static void SetEnteringChannelPassword(std::string value);
+    /// The local player's record; may be shared with whoever else holds it.
+    static const std::shared_ptr<IPlayerCharacterData>& PlayingCharacter();
+    static void SetPlayingCharacter(std::shared_ptr<IPlayerCharacterData> value);
+    static Engine::Event<const std::shared_ptr<IPlayerCharacterData>&>& OnSetPlayingCharacterEvent();
+    // TODO(game/entities): PlayingCharacterEntity, the playing character when it is a player character entity.
+    /// The playing character's id, empty without one.
+    static std::string SelectedCharacterId();
+    /// The local player's party and guild as last received; none outside them.
+    static const std::shared_ptr<PartyData>& JoinedParty();
+    static void SetJoinedParty(std::shared_ptr<PartyData> value);
+    static const std::shared_ptr<GuildData>& JoinedGuild();
+    static void SetJoinedGuild(std::shared_ptr<GuildData> value);
+    static tsl::ordered_map<std::string, std::pair<StorageId, std::vector<CharacterItem>>>& OpenedStorages();
+    // Handlers that the network manager installs (the client ones when it starts as a client, the server ones when
+    // it starts as a server), the item screens' visibility managers that the gameplay screen installs, and the
+    // handler of custom summons that an extension installs. None until set; setters only store.
+    static const Engine::Ref<IClientCashShopHandlers>& ClientCashShopHandlers();
+    static void SetClientCashShopHandlers(Engine::Ref<IClientCashShopHandlers> value);
+    static const Engine::Ref<IClientMailHandlers>& ClientMailHandlers();
+    static void SetClientMailHandlers(Engine::Ref<IClientMailHandlers> value);
+    static const Engine::Ref<IClientCharacterHandlers>& ClientCharacterHandlers();
+    static void SetClientCharacterHandlers(Engine::Ref<IClientCharacterHandlers> value);
+    static const Engine::Ref<IClientInventoryHandlers>& ClientInventoryHandlers();
+    static void SetClientInventoryHandlers(Engine::Ref<IClientInventoryHandlers> value);
+    static const Engine::Ref<IClientStorageHandlers>& ClientStorageHandlers();
+    static void SetClientStorageHandlers(Engine::Ref<IClientStorageHandlers> value);
+    static const Engine::Ref<IClientPartyHandlers>& ClientPartyHandlers();
+    static void SetClientPartyHandlers(Engine::Ref<IClientPartyHandlers> value);
+    static const Engine::Ref<IClientGuildHandlers>& ClientGuildHandlers();
+    static void SetClientGuildHandlers(Engine::Ref<IClientGuildHandlers> value);
+    static const Engine::Ref<IClientGachaHandlers>& ClientGachaHandlers();
+    static void SetClientGachaHandlers(Engine::Ref<IClientGachaHandlers> value);
+    static const Engine::Ref<IClientFriendHandlers>& ClientFriendHandlers();
+    static void SetClientFriendHandlers(Engine::Ref<IClientFriendHandlers> value);
+    static const Engine::Ref<IClientBankHandlers>& ClientBankHandlers();
+    static void SetClientBankHandlers(Engine::Ref<IClientBankHandlers> value);
+    static const Engine::Ref<IClientOnlinePlayerHandlers>& ClientOnlinePlayerHandlers();
+    static void SetClientOnlinePlayerHandlers(Engine::Ref<IClientOnlinePlayerHandlers> value);
+    static const Engine::Ref<IClientLobbyHandlers>& ClientLobbyHandlers();
+    static void SetClientLobbyHandlers(Engine::Ref<IClientLobbyHandlers> value);
+    static const Engine::Ref<IClientUserContentHandlers>& ClientUserContentHandlers();
+    static void SetClientUserContentHandlers(Engine::Ref<IClientUserContentHandlers> value);
+    static const Engine::Ref<IClientChatHandlers>& ClientChatHandlers();
+    static void SetClientChatHandlers(Engine::Ref<IClientChatHandlers> value);
+    static const Engine::Ref<IServerMailHandlers>& ServerMailHandlers();
+    static void SetServerMailHandlers(Engine::Ref<IServerMailHandlers> value);
+    static const Engine::Ref<IServerUserHandlers>& ServerUserHandlers();
+    static void SetServerUserHandlers(Engine::Ref<IServerUserHandlers> value);
+    static const Engine::Ref<IServerBuildingHandlers>& ServerBuildingHandlers();
+    static void SetServerBuildingHandlers(Engine::Ref<IServerBuildingHandlers> value);
+    static const Engine::Ref<IServerGameMessageHandlers>& ServerGameMessageHandlers();
+    static void SetServerGameMessageHandlers(Engine::Ref<IServerGameMessageHandlers> value);
+    static const Engine::Ref<IServerPlayerHandlers>& ServerPlayerHandlers();
+    static void SetServerPlayerHandlers(Engine::Ref<IServerPlayerHandlers> value);
+    static const Engine::Ref<IServerStorageHandlers>& ServerStorageHandlers();
+    static void SetServerStorageHandlers(Engine::Ref<IServerStorageHandlers> value);
+    static const Engine::Ref<IServerPartyHandlers>& ServerPartyHandlers();
+    static void SetServerPartyHandlers(Engine::Ref<IServerPartyHandlers> value);
+    static const Engine::Ref<IServerGuildHandlers>& ServerGuildHandlers();
+    static void SetServerGuildHandlers(Engine::Ref<IServerGuildHandlers> value);
+    static const Engine::Ref<IServerChatHandlers>& ServerChatHandlers();
+    static void SetServerChatHandlers(Engine::Ref<IServerChatHandlers> value);
+    static const Engine::Ref<IServerLogHandlers>& ServerLogHandlers();
+    static void SetServerLogHandlers(Engine::Ref<IServerLogHandlers> value);
+    static const Engine::Ref<IItemUIVisibilityManager>& ItemUIVisibilityManager();
+    static void SetItemUIVisibilityManager(Engine::Ref<IItemUIVisibilityManager> value);
+    static const Engine::Ref<IItemsContainerUIVisibilityManager>& ItemsContainerUIVisibilityManager();
+    static void SetItemsContainerUIVisibilityManager(Engine::Ref<IItemsContainerUIVisibilityManager> value);
+    static const Engine::Ref<ICustomSummonManager>& CustomSummonManager();
+    static void SetCustomSummonManager(Engine::Ref<ICustomSummonManager> value);
+
+    // Unlockable content.
+    static const IUnlockableGameData* GetUnlockableGameData(UnlockableContentType type, std::int32_t dataId);
+    static UnlockRequirement GetUnlockableContentRequirement(UnlockableContentType type, std::int32_t dataId);
+    static tsl::ordered_map<std::int32_t, UnlockRequirement> GetUnlockableContentRequirements(
+        UnlockableContentType type);
+    // TODO(game/assets): GetUnlockableContentIcon, the asynchronous icon of a content.
+    // TODO(game/entities): GetPlayerCharacterEntityHashAssetId and SetupByMetaData, with the player entity
+    // templates and their metadata.
 
     static DataRegistry<Attribute>& Attributes();
     static DataRegistry<Currency>& Currencies();
@@ -191,7 +544,24 @@ public:
     /// Kept for authored setups that still list equipment entities; there is nothing to migrate.
     static void MigrateEquipmentEntities();
 
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    std::int32_t ExecutionOrder() const override;
+
 private:
+    Engine::Task<void> LoadSceneRoutine(bool home);
+    void MakeRuleObjects();
+    void ApplySceneFallbacks();
+    /// Empties the sign-in and play state without raising its events.
+    static void ResetPlayState();
+
+    Engine::Ref<ArmorType> _defaultArmorType;
+    Engine::Ref<WeaponType> _defaultWeaponType;
+    Engine::Ref<BaseItem> _monsterWeaponItem;
+    std::vector<std::int32_t> _ignoreRaycastLayersValues;
+
     static Engine::Ref<GameInstance>& SingletonSlot();
     /// True the first time an object is asked about since the registry was last cleared.
     static bool TakeFirstValidation(std::int64_t instanceId);

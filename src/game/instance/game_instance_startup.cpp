@@ -1,0 +1,283 @@
+#include "game/instance/game_instance.h"
+
+#include "engine/base/log.h"
+#include "engine/base/process_reset.h"
+#include "engine/base/time.h"
+#include "engine/device/platform.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "game/core/dev_ext_utils.h"
+#include "game/data/damage_element.h"
+#include "game/data/game_data_consts.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/weapon_item.h"
+#include "game/data/message_manager.h"
+#include "game/instance/exp_table.h"
+#include "game/instance/game_database.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Korvane {
+
+namespace game_instance_startup_cpp {
+
+struct StartupState {
+    tsl::ordered_map<std::string, bool> loadHomeScenePreventions;
+    Engine::Event<> onGameDataLoaded;
+    bool playing = true;
+    bool extensionsInitialised = false;
+};
+
+StartupState& State()
+{
+    static StartupState state;
+    return state;
+}
+
+void Reset()
+{
+    State().loadHomeScenePreventions.clear();
+    State().onGameDataLoaded.RemoveAllListeners();
+    State().playing = true;
+    State().extensionsInitialised = false;
+}
+
+const Engine::ProcessReset::Registration reset{"Korvane.GameInstance start-up", &Reset};
+
+/// A new stock weapon of `weaponType`: the weapon a character without one fights with.
+Engine::Ref<WeaponItem> MakeDefaultWeapon(const Engine::Ref<WeaponType>& weaponType)
+{
+    Engine::Ref<WeaponItem> weapon =
+        Engine::DataAsset::Create<WeaponItem>(std::string(GameDataConst::DEFAULT_WEAPON_ID));
+    weapon->defaultTitle = GameDataConst::DEFAULT_WEAPON_TITLE;
+    weapon->weaponType = weaponType;
+    return weapon;
+}
+
+bool IsWeapon(const Engine::Ref<BaseItem>& item)
+{
+    return item && item->ItemType() == ItemType::Weapon;
+}
+
+void FallBack(SceneAssetField& own, const SceneAssetField& plain)
+{
+    if (!own.IsSet())
+        own = plain;
+}
+
+}  // namespace game_instance_startup_cpp
+
+tsl::ordered_map<std::string, bool>& GameInstance::LoadHomeScenePreventions()
+{
+    return game_instance_startup_cpp::State().loadHomeScenePreventions;
+}
+
+bool GameInstance::DoNotLoadHomeScene()
+{
+    for (const auto& [key, holds] : LoadHomeScenePreventions())
+        if (holds)
+            return true;
+    return false;
+}
+
+Engine::Event<>& GameInstance::OnGameDataLoadedEvent()
+{
+    return game_instance_startup_cpp::State().onGameDataLoaded;
+}
+
+bool GameInstance::IsPlaying()
+{
+    return game_instance_startup_cpp::State().playing;
+}
+
+void GameInstance::SetPlaying(bool playing)
+{
+    game_instance_startup_cpp::State().playing = playing;
+}
+
+std::int32_t GameInstance::ExecutionOrder() const
+{
+    return DefaultExecutionOrders::GAME_INSTANCE;
+}
+
+void GameInstance::Awake()
+{
+    // Extensions set the stats and buff delegates from this hook, once, before any game instance does its work.
+    if (!std::exchange(game_instance_startup_cpp::State().extensionsInitialised, true))
+        DevExtUtils::InvokeStaticDevExtMethods("Korvane.GameExtensionInstance", "Init");
+    // A server has no graphics device, so there is no vertical sync to turn off; the engine keeps running while
+    // the window is in the background.
+    if (Engine::Platform::IsServer()) {
+        Engine::Time::SetTargetFrameRate(serverTargetFrameRate);
+        Engine::Log::Info(LogTag, "No graphics device: frames run at {} a second", serverTargetFrameRate);
+    }
+
+    if (Singleton()) {
+        Engine::Log::Info(LogTag, "A game instance runs already; this one removes itself");
+        Engine::Destroy(Owner());
+        return;
+    }
+    Engine::SceneManager::KeepAcrossLoads(Owner());
+    SetSingleton(Engine::Ref<GameInstance>(*this));
+
+    ResetPlayState();
+    LoadHomeScenePreventions().clear();
+
+    _defaultArmorType = Engine::DataAsset::Create<ArmorType>();
+    _defaultArmorType->GenerateDefaultArmorType();
+    _defaultWeaponType = Engine::DataAsset::Create<WeaponType>();
+    _defaultWeaponType->GenerateDefaultWeaponType();
+
+    _monsterWeaponItem = nullptr;
+    if (!game_instance_startup_cpp::IsWeapon(defaultWeaponItem)) {
+        defaultWeaponItem = game_instance_startup_cpp::MakeDefaultWeapon(_defaultWeaponType);
+        _monsterWeaponItem = defaultWeaponItem;
+    }
+    if (!_monsterWeaponItem)
+        _monsterWeaponItem = game_instance_startup_cpp::MakeDefaultWeapon(_defaultWeaponType);
+
+    if (!defaultDamageElement) {
+        defaultDamageElement = Engine::DataAsset::Create<DamageElement>();
+        defaultDamageElement->GenerateDefaultDamageElement();
+    }
+
+    MakeRuleObjects();
+
+    _ignoreRaycastLayersValues.clear();
+    for (const LayerField& layer : ignoreRaycastLayers)
+        if (std::find(_ignoreRaycastLayersValues.begin(), _ignoreRaycastLayersValues.end(), layer.layerIndex) ==
+            _ignoreRaycastLayersValues.end())
+            _ignoreRaycastLayersValues.push_back(layer.layerIndex);
+
+    ApplySceneFallbacks();
+    ClearData();
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "Awake");
+}
+
+void GameInstance::MakeRuleObjects()
+{
+    if (!messageManager)
+        messageManager = Engine::DataAsset::Create<DefaultMessageManager>();
+    // TODO(services/lanhost): create the default save system when saveSystem is empty.
+    // TODO(game/rules): create the default gameplay rule when gameplayRule is empty, then set its
+    // SoftCurrencyRate and ExpRate to 1 whether it was authored or made.
+    // TODO(game/rules): create the default inventory manager, day/night time updater and GM commands.
+    // TODO(game/models): create the default equipment bones set-up manager.
+    if (!networkSetting)
+        networkSetting = Engine::DataAsset::Create<Korvane::NetworkSetting>();
+    if (!expTable) {
+        expTable = Engine::DataAsset::Create<Korvane::ExpTable>();
+        expTable->expTree = expTree;
+    }
+    if (!userHandleExpTable)
+        userHandleExpTable = expTable;
+    // TODO(game/rules): create the default social system setting when empty, then migrate it either way.
+}
+
+void GameInstance::ApplySceneFallbacks()
+{
+    // TODO(game/assets): the remote home and lobby scenes of phones and consoles fall back to the plain remote ones
+    // first.
+    game_instance_startup_cpp::FallBack(homeMobileScene, homeScene);
+    game_instance_startup_cpp::FallBack(homeConsoleScene, homeScene);
+    game_instance_startup_cpp::FallBack(lobbyMobileScene, lobbyScene);
+    game_instance_startup_cpp::FallBack(lobbyConsoleScene, lobbyScene);
+}
+
+void GameInstance::ClearData()
+{
+    // The cash shop survives: the purchase set-up fills it after loading, and nothing here refills the packages.
+    DataRegistry<CashShopItem> cashShopItems = std::move(CashShopItems());
+    DataRegistry<CashPackage> cashPackages = std::move(CashPackages());
+    ClearRegistry();
+    CashShopItems() = std::move(cashShopItems);
+    CashPackages() = std::move(cashPackages);
+}
+
+void GameInstance::Start()
+{
+    if (!gameDatabase) {
+        Engine::Log::Error(LogTag, "No game database is set, so no game data is loaded");
+        return;
+    }
+    gameDatabase->LoadData(Engine::Ref<GameInstance>(*this)).Forget();
+}
+
+void GameInstance::OnDestroy()
+{
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnDestroy");
+}
+
+void GameInstance::OnGameDataLoaded()
+{
+    OnGameDataLoadedEvent().Invoke();
+    if (IsPlaying() && !DoNotLoadHomeScene())
+        LoadHomeScene();
+}
+
+void GameInstance::LoadHomeScene()
+{
+    StartRoutine(LoadSceneRoutine(true));
+}
+
+void GameInstance::LoadLobbyScene()
+{
+    StartRoutine(LoadSceneRoutine(false));
+}
+
+Engine::Task<void> GameInstance::LoadSceneRoutine(bool home)
+{
+    std::string scene;
+    const bool remote = home ? GetHomeScene(scene) : GetLobbyScene(scene);
+    // TODO(client/ui/scenes): hand the scene to the loading screen when one exists.
+    // TODO(game/assets): load a remote scene through the remote asset catalog.
+    if (remote)
+        co_return;
+    Engine::Log::Info(LogTag, "Opening the {} scene '{}'", home ? "home" : "lobby", scene);
+    Engine::Ref<Engine::SceneOperation> operation = Engine::SceneManager::LoadSceneAsync(scene);
+    co_await *operation;
+    if (!operation->Error().empty())
+        Engine::Log::Error(LogTag, "The {} scene '{}' did not open: {}", home ? "home" : "lobby", scene,
+                           operation->Error());
+    else
+        Engine::Log::Info(LogTag, "The {} scene '{}' is open", home ? "home" : "lobby", scene);
+}
+
+bool GameInstance::GetHomeScene(std::string& scene) const
+{
+    scene.clear();
+    if (UseMobileInput())
+        scene = homeMobileScene.SceneName();
+    else if (UseConsoleInput())
+        scene = homeConsoleScene.SceneName();
+    else
+        scene = homeScene.SceneName();
+    return false;
+}
+
+bool GameInstance::GetLobbyScene(std::string& scene) const
+{
+    scene.clear();
+    if (UseMobileInput())
+        scene = lobbyMobileScene.SceneName();
+    else if (UseConsoleInput())
+        scene = lobbyConsoleScene.SceneName();
+    else
+        scene = lobbyScene.SceneName();
+    return false;
+}
+
+bool GameInstance::UseMobileInput()
+{
+    return Engine::Platform::IsPhone();
+}
+
+bool GameInstance::UseConsoleInput()
+{
+    // The platforms we ship on have no console kind.
+    return false;
+}
+
+}  // namespace Korvane

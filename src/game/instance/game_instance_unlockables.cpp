@@ -1,0 +1,106 @@
+#include "game/instance/game_instance.h"
+
+#include "game/data/character_appearance.h"
+#include "game/data/player_cosmetics.h"
+
+namespace Korvane {
+
+namespace game_instance_unlockables_cpp {
+
+template <class T>
+const IUnlockableGameData* Find(const DataRegistry<T>& registry, std::int32_t dataId)
+{
+    auto found = registry.find(dataId);
+    if (found == registry.end() || !found->second)
+        return nullptr;
+    return found->second.Get();
+}
+
+template <class T>
+void AddRequirements(const DataRegistry<T>& registry, tsl::ordered_map<std::int32_t, UnlockRequirement>& result)
+{
+    for (const auto& [dataId, data] : registry)
+        if (data)
+            result.insert_or_assign(dataId, data->UnlockRequirement());
+}
+
+}  // namespace game_instance_unlockables_cpp
+
+const IUnlockableGameData* GameInstance::GetUnlockableGameData(UnlockableContentType type, std::int32_t dataId)
+{
+    using game_instance_unlockables_cpp::Find;
+    switch (type) {
+        case UnlockableContentType::Icon:
+            return Find(PlayerIcons(), dataId);
+        case UnlockableContentType::Frame:
+            return Find(PlayerFrames(), dataId);
+        case UnlockableContentType::Title:
+            return Find(PlayerTitles(), dataId);
+        case UnlockableContentType::Skin:
+            return Find(CharacterAppearances(), dataId);
+        case UnlockableContentType::CharacterData:
+            // TODO(game/data): the player character class under dataId, from PlayerCharacters().
+            return nullptr;
+        case UnlockableContentType::CharacterEntity:
+            // TODO(game/entities): the entity metadata under dataId, else the loaded player character template.
+            return nullptr;
+        case UnlockableContentType::Pet:
+            // TODO(game/entities): the loaded pet entity template under dataId.
+            return nullptr;
+        case UnlockableContentType::CharacterPreset:
+            break;
+    }
+    return nullptr;
+}
+
+UnlockRequirement GameInstance::GetUnlockableContentRequirement(UnlockableContentType type, std::int32_t dataId)
+{
+    if (type == UnlockableContentType::CharacterPreset) {
+        const Engine::Ref<GameInstance> instance = Singleton();
+        if (!instance || dataId < 0 ||
+            static_cast<std::size_t>(dataId) >= instance->characterPresetUnlockRequirements.size())
+            return UnlockRequirement();
+        return instance->characterPresetUnlockRequirements[static_cast<std::size_t>(dataId)];
+    }
+    const IUnlockableGameData* data = GetUnlockableGameData(type, dataId);
+    return data != nullptr ? data->UnlockRequirement() : UnlockRequirement();
+}
+
+tsl::ordered_map<std::int32_t, UnlockRequirement> GameInstance::GetUnlockableContentRequirements(
+    UnlockableContentType type)
+{
+    using game_instance_unlockables_cpp::AddRequirements;
+    tsl::ordered_map<std::int32_t, UnlockRequirement> result;
+    switch (type) {
+        case UnlockableContentType::Icon:
+            AddRequirements(PlayerIcons(), result);
+            break;
+        case UnlockableContentType::Frame:
+            AddRequirements(PlayerFrames(), result);
+            break;
+        case UnlockableContentType::Title:
+            AddRequirements(PlayerTitles(), result);
+            break;
+        case UnlockableContentType::CharacterPreset:
+            if (const Engine::Ref<GameInstance> instance = Singleton()) {
+                const auto& requirements = instance->characterPresetUnlockRequirements;
+                for (std::size_t i = 0; i < requirements.size(); ++i)
+                    result.insert_or_assign(static_cast<std::int32_t>(i), requirements[i]);
+            }
+            break;
+        case UnlockableContentType::CharacterData:
+            // TODO(game/data): every player character class's requirement.
+            break;
+        case UnlockableContentType::CharacterEntity:
+            // TODO(game/entities): every loadable player character template's requirement, then every metadata's.
+            break;
+        case UnlockableContentType::Pet:
+            // TODO(game/entities): every loadable pet template's requirement.
+            break;
+        case UnlockableContentType::Skin:
+            break;
+    }
+    return result;
+}
+
+}  // namespace Korvane

@@ -1,0 +1,80 @@
+#include "engine/assets/asset_catalog.h"
+#include "engine/base/file_io.h"
+#include "engine/base/json.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
+#include "game/data/base_game_data.h"
+#include "game/data/items/base_item.h"
+#include "game/instance/game_database.h"
+#include "game/instance/game_instance.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+using Korvane::GameInstance;
+
+std::filesystem::path ContentRoot()
+{
+    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+    return std::filesystem::path(source != nullptr ? source : ".") / "content";
+}
+
+class ContentDatabaseTest : public Engine::Testing::SceneTest {
+protected:
+    void TearDown() override
+    {
+        Engine::SceneManager::UseAssetCatalog(nullptr);
+        SceneTest::TearDown();
+    }
+};
+
+TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
+{
+    Engine::AssetCatalog catalog({ContentRoot()});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    Engine::SceneManager::LoadScene("init");
+    StepFrame();
+
+    const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    ASSERT_TRUE(instance);
+    const auto database = instance->gameDatabase.As<Korvane::GameDatabase>();
+    ASSERT_TRUE(database);
+
+    // Every data object that a list of the database takes is listed, so nothing authored is left unloaded.
+    std::set<std::string> listed;
+    const Engine::Value record =
+        Engine::Json::Parse(*Engine::FileIo::ReadWholeFile(ContentRoot() / "settings" / "game_database.json"));
+    for (const auto& [name, list] : record.AsObject())
+        if (list.IsArray())
+            for (const Engine::Value& key : list.AsArray())
+                listed.insert(key.AsString());
+    const std::set<std::string> reachedOnly{"equipment_sets", "item_refines", "weapon_abilities"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ContentRoot() / "data")) {
+        const std::string key = std::filesystem::relative(entry.path(), ContentRoot()).generic_string();
+        if (!entry.is_regular_file() || reachedOnly.contains(entry.path().parent_path().filename().string()))
+            continue;
+        EXPECT_TRUE(listed.contains(key)) << key << " is not in the game database";
+        const auto data = catalog.Load(key).As<Korvane::BaseGameData>();
+        ASSERT_TRUE(data) << key;
+        catalog.Release(key);
+    }
+    EXPECT_EQ(GameInstance::Attributes().size(), database->attributes.size());
+    EXPECT_EQ(GameInstance::Factions().size(), database->factions.size());
+    for (const auto& item : database->items)
+        EXPECT_EQ(GameInstance::Items().at(item->DataId()), item) << item->Id();
+
+    StepFrames(3);
+    EXPECT_TRUE(Engine::SceneManager::FindScene("Home"));
+    EXPECT_FALSE(Engine::SceneManager::FindScene("Init")) << "the home scene replaces the first one";
+    EXPECT_EQ(GameInstance::Singleton(), instance) << "the game instance outlives its scene";
+}
+
+}  // namespace

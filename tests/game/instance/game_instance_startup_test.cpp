@@ -1,0 +1,331 @@
+#include "engine/base/describe.h"
+#include "engine/base/file_io.h"
+#include "engine/base/time.h"
+#include "engine/device/platform.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "game/core/dev_ext_utils.h"
+#include "game/data/attribute.h"
+#include "game/data/currency.h"
+#include "game/data/damage_element.h"
+#include "game/data/items/ammo_type.h"
+#include "game/data/items/base_item.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/weapon_item.h"
+#include "game/data/message_manager.h"
+#include "game/instance/exp_table.h"
+#include "game/instance/game_database.h"
+#include "game/instance/game_instance.h"
+#include "support/logged_errors.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace StartupFixture {
+
+/// What the named hooks saw, in order.
+std::vector<std::string> hookRuns;
+std::int64_t hookInstanceId = 0;
+
+void Awake_Record(Korvane::GameInstance&)
+{
+    hookRuns.push_back("Awake");
+}
+void OnDestroy_Record(Korvane::GameInstance&)
+{
+    hookRuns.push_back("OnDestroy");
+}
+void LoadDataImplement_Record(Korvane::GameDatabase&, Engine::Ref<Korvane::GameInstance> instance)
+{
+    hookRuns.push_back("LoadDataImplement:" + std::to_string(Korvane::GameInstance::Attributes().size()) + ":" +
+                       std::to_string(Korvane::GameInstance::Items().size()));
+    hookInstanceId = instance.InstanceId();
+}
+void LoadedGameData_Record(Korvane::GameInstance&)
+{
+    hookRuns.push_back("LoadedGameData:" + std::to_string(Korvane::GameInstance::Items().size()));
+}
+
+void Init_Record()
+{
+    hookRuns.push_back("Init");
+}
+
+DEV_EXT_STATIC_HOOK("Korvane.GameExtensionInstance", "Init", &Init_Record);
+DEV_EXT_INSTANCE_HOOK(Korvane::GameInstance, "Awake", &Awake_Record);
+DEV_EXT_INSTANCE_HOOK(Korvane::GameInstance, "OnDestroy", &OnDestroy_Record);
+DEV_EXT_INSTANCE_HOOK(Korvane::GameDatabase, "LoadDataImplement", &LoadDataImplement_Record);
+DEV_EXT_INSTANCE_HOOK(Korvane::GameInstance, "LoadedGameData", &LoadedGameData_Record);
+
+class TestAmmo : public Korvane::BaseItem, public Korvane::IAmmoItem {
+public:
+    Engine::Ref<Korvane::AmmoType> ammoType;
+    std::vector<Korvane::DamageIncremental> increaseDamages;
+
+    std::string TypeTitle() const override { return "Ammo"; }
+    Korvane::ItemType ItemType() const override { return Korvane::ItemType::Ammo; }
+    const Engine::Ref<Korvane::AmmoType>& AmmoType() const override { return ammoType; }
+    const std::vector<Korvane::DamageIncremental>& IncreaseDamages() const override { return increaseDamages; }
+};
+
+DESCRIBE(TestAmmo, Korvane::BaseItem);
+
+}  // namespace StartupFixture
+
+namespace {
+
+namespace Fixture = StartupFixture;
+using Korvane::GameDatabase;
+using Korvane::GameInstance;
+
+class GameInstanceStartupTest : public Engine::Testing::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        Fixture::hookRuns.clear();
+        Fixture::hookInstanceId = 0;
+        _content = std::filesystem::temp_directory_path() /
+                   ("dravel-instance-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(_content / "scenes");
+        Engine::FileIo::ReplaceFile(_content / "scenes" / "home.json",
+                                    R"({"name": "Home", "objects": [{"name": "Camera"}]})");
+        Engine::SceneManager::SetContentDirectory(_content.string());
+    }
+    void TearDown() override
+    {
+        Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
+        SceneTest::TearDown();
+        std::error_code error;
+        std::filesystem::remove_all(_content, error);
+    }
+
+    /// A game instance on a new object, configured before it wakes.
+    template <class Configure>
+    GameInstance& MakeInstance(Configure&& configure)
+    {
+        Engine::SceneObject& object = Engine::CreateObject("Game");
+        object.SetActive(false);
+        GameInstance& instance = object.AddComponent<GameInstance>();
+        instance.homeScene.SetSceneName("home");
+        configure(instance);
+        object.SetActive(true);
+        return instance;
+    }
+    GameInstance& MakeInstance()
+    {
+        return MakeInstance([](GameInstance&) {});
+    }
+
+    template <class T>
+    static Engine::Ref<T> Make(std::string name, std::string id = {})
+    {
+        Engine::Ref<T> data = Engine::DataAsset::Create<T>(std::move(name));
+        data->id = std::move(id);
+        return data;
+    }
+
+    std::filesystem::path _content;
+};
+
+TEST_F(GameInstanceStartupTest, AwakeMakesTheStockObjectsAndClearsTheRegistry)
+{
+    const auto stale = Make<Korvane::Attribute>("stale");
+    const Engine::Ref<Korvane::Attribute> stales[] = {stale};
+    GameInstance::AddAttributes(stales);
+    GameInstance::LoadHomeScenePreventions()["old"] = true;
+    GameInstance::SetUserId("someone");
+    GameInstance::SetSelectedChannelId("channel-2");
+
+    GameInstance& instance = MakeInstance([](GameInstance& game) { game.expTree = {10, 20}; });
+
+    EXPECT_EQ(GameInstance::Singleton().Get(), &instance);
+    EXPECT_TRUE(GameInstance::Attributes().empty());
+    EXPECT_TRUE(GameInstance::LoadHomeScenePreventions().empty());
+    EXPECT_FALSE(GameInstance::UserId().has_value());
+    EXPECT_EQ(GameInstance::SelectedChannelId(), "channel-2");
+    ASSERT_TRUE(instance.DefaultArmorType());
+    EXPECT_EQ(instance.DefaultArmorType()->Id(), "<UNKNOW_ARMOR>");
+    EXPECT_EQ(instance.DefaultWeaponType()->Id(), "<UNKNOW_WEAPON>");
+    ASSERT_TRUE(instance.DefaultWeaponItem());
+    EXPECT_EQ(instance.DefaultWeaponItem()->Id(), "<DEFAULT_WEAPON>");
+    EXPECT_EQ(instance.DefaultWeaponItem()->Title(), "Default Weapon");
+    EXPECT_EQ(instance.DefaultWeaponItem()->weaponType, instance.DefaultWeaponType());
+    // With no authored weapon the monster weapon is the same object.
+    EXPECT_EQ(instance.MonsterWeaponItem(), instance.defaultWeaponItem);
+    EXPECT_EQ(GameInstance::DefaultDamageElement()->Id(), "<DEFAULT_DAMAGE>");
+    EXPECT_EQ(GameInstance::DefaultDamageElement()->Title(), "Physical");
+    EXPECT_TRUE(instance.MessageManager().As<Korvane::DefaultMessageManager>());
+    ASSERT_TRUE(instance.NetworkSetting());
+    EXPECT_EQ(instance.NetworkSetting()->networkPort, 7770);
+    ASSERT_TRUE(instance.ExpTable());
+    EXPECT_EQ(instance.ExpTable()->expTree, (std::vector<std::int32_t>{10, 20}));
+    EXPECT_EQ(instance.UserHandleExpTable(), instance.ExpTable());
+    EXPECT_EQ(instance.IgnoreRaycastLayersValues(), std::vector<std::int32_t>{11});
+    EXPECT_EQ(instance.homeMobileScene.SceneName(), "home");
+    EXPECT_EQ(instance.lobbyConsoleScene.SceneName(), "");
+    EXPECT_EQ(Fixture::hookRuns, (std::vector<std::string>{"Init", "Awake"}));
+
+    // No database: an error, and nothing loads.
+    Engine::Testing::ExpectLoggedError("No game database");
+    StepFrame();
+}
+
+TEST_F(GameInstanceStartupTest, AnAuthoredWeaponIsKeptAndMonstersGetTheirOwn)
+{
+    const auto rifle = Make<Korvane::WeaponItem>("rifle");
+    GameInstance& instance = MakeInstance([&](GameInstance& game) { game.defaultWeaponItem = rifle; });
+    EXPECT_EQ(instance.defaultWeaponItem, rifle);
+    ASSERT_TRUE(instance.MonsterWeaponItem());
+    EXPECT_NE(instance.MonsterWeaponItem(), instance.defaultWeaponItem);
+    EXPECT_EQ(instance.MonsterWeaponItem()->Id(), "<DEFAULT_WEAPON>");
+    Engine::Testing::ExpectLoggedError("No game database");
+    StepFrame();
+}
+
+TEST_F(GameInstanceStartupTest, ASecondInstanceDestroysItself)
+{
+    const auto database = Engine::DataAsset::Create<GameDatabase>("database");
+    GameInstance& first = MakeInstance([&](GameInstance& game) { game.gameDatabase = database; });
+    StepFrame();
+    const auto kept = Make<Korvane::Attribute>("kept");
+    const Engine::Ref<Korvane::Attribute> kepts[] = {kept};
+    GameInstance::AddAttributes(kepts);
+    Fixture::hookRuns.clear();
+
+    GameInstance& second = MakeInstance([&](GameInstance& game) { game.gameDatabase = database; });
+    const Engine::Ref<Engine::SceneObject> secondObject(second.Owner());
+    StepFrame();
+    EXPECT_FALSE(secondObject);
+    EXPECT_EQ(GameInstance::Singleton().Get(), &first);
+    EXPECT_EQ(GameInstance::Attributes().size(), 1u);
+    // It neither woke the start-up hook nor loaded; its destruction still runs its hook.
+    EXPECT_EQ(Fixture::hookRuns, std::vector<std::string>{"OnDestroy"});
+}
+
+TEST_F(GameInstanceStartupTest, AServerIdlesAtItsTargetFrameRate)
+{
+    Engine::Time::SetTargetFrameRate(-1);
+    Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
+    MakeInstance([](GameInstance& game) { game.gameDatabase = Engine::DataAsset::Create<GameDatabase>(); });
+    EXPECT_EQ(Engine::Time::TargetFrameRate(), -1);
+    Engine::Destroy(GameInstance::Singleton()->Owner());
+    StepFrame();
+    GameInstance::SetSingleton(nullptr);
+
+    Engine::Platform::SetKind(Engine::PlatformKind::Server);
+    MakeInstance([](GameInstance& game) { game.gameDatabase = Engine::DataAsset::Create<GameDatabase>(); });
+    EXPECT_EQ(Engine::Time::TargetFrameRate(), 30);
+}
+
+TEST_F(GameInstanceStartupTest, LoadingRegistersInOrderRunsTheHooksAndOpensTheHome)
+{
+    // The element listed among the damage elements is registered before the items that refer to a namesake.
+    const auto listedFire = Make<Korvane::DamageElement>("fire");
+    const auto referredFire = Make<Korvane::DamageElement>("fire-copy", "fire");
+    const auto knife = Make<Korvane::WeaponItem>("knife");
+    knife->damageAmount.damageElement = referredFire;
+    const auto bullets = Make<Korvane::AmmoType>("bullets");
+    const auto rounds = Make<Fixture::TestAmmo>("rounds");
+    rounds->ammoType = bullets;
+    const auto startOnly = Make<Fixture::TestAmmo>("start-only");
+    startOnly->ammoType = bullets;
+    const auto strength = Make<Korvane::Attribute>("strength");
+
+    const auto database = Engine::DataAsset::Create<GameDatabase>("database");
+    database->attributes = {strength, nullptr};
+    database->items = {knife, rounds};
+    database->damageElements = {listedFire};
+
+    bool heldAtEvent = false;
+    GameInstance::OnGameDataLoadedEvent().AddListener(
+        *database, [&] { heldAtEvent = GameInstance::DamageElements().size() == 1 && !GameInstance::Items().empty(); });
+
+    GameInstance& instance = MakeInstance([&](GameInstance& game) {
+        game.gameDatabase = database;
+        game.startItems = {Korvane::ItemAmount{startOnly, 1, 1}};
+    });
+    EXPECT_TRUE(GameInstance::Items().empty());
+    StepFrame();
+
+    EXPECT_EQ(GameInstance::DamageElements().at(listedFire->DataId()), listedFire);
+    ASSERT_EQ(Fixture::hookRuns.size(), 4u);
+    Fixture::hookRuns.erase(Fixture::hookRuns.begin());  // the extensions' Init
+    EXPECT_EQ(Fixture::hookRuns[0], "Awake");
+    // The database hook sees its own lists registered (two items, each with its bound copy) and nothing of the
+    // second phase.
+    EXPECT_EQ(Fixture::hookRuns[1], "LoadDataImplement:1:4");
+    EXPECT_EQ(Fixture::hookInstanceId, instance.InstanceId());
+    EXPECT_EQ(Fixture::hookRuns[2], "LoadedGameData:4");
+    // Then the stock weapon and the start items joined the items, after the ammunition table was built.
+    EXPECT_TRUE(GameInstance::Items().contains(instance.defaultWeaponItem->DataId()));
+    EXPECT_TRUE(GameInstance::Items().contains(startOnly->DataId()));
+    const auto& byAmmo = GameInstance::ItemsByAmmoType().at(bullets->DataId());
+    EXPECT_EQ(byAmmo.size(), 1u);
+    EXPECT_TRUE(byAmmo.contains(rounds->DataId()));
+    EXPECT_TRUE(heldAtEvent);
+
+    StepFrames(3);
+    EXPECT_TRUE(Engine::SceneManager::FindScene("Home"));
+    EXPECT_EQ(GameInstance::Singleton().Get(), &instance);
+}
+
+TEST_F(GameInstanceStartupTest, AHoldKeepsTheHomeClosedUntilReleased)
+{
+    const auto database = Engine::DataAsset::Create<GameDatabase>("database");
+    GameInstance::OnGameDataLoadedEvent().AddListener(*database, [] {
+        GameInstance::LoadHomeScenePreventions()["video"] = true;
+        GameInstance::LoadHomeScenePreventions()["harmless"] = false;
+    });
+    GameInstance& instance = MakeInstance([&](GameInstance& game) { game.gameDatabase = database; });
+    StepFrames(4);
+    EXPECT_TRUE(GameInstance::DoNotLoadHomeScene());
+    EXPECT_FALSE(Engine::SceneManager::FindScene("Home"));
+
+    GameInstance::LoadHomeScenePreventions().erase("video");
+    EXPECT_FALSE(GameInstance::DoNotLoadHomeScene());
+    instance.LoadHomeScene();
+    StepFrames(4);
+    EXPECT_TRUE(Engine::SceneManager::FindScene("Home"));
+}
+
+TEST_F(GameInstanceStartupTest, APhoneUsesItsOwnSceneOrThePlainOne)
+{
+    Engine::Platform::SetKind(Engine::PlatformKind::Phone);
+    GameInstance& instance =
+        MakeInstance([](GameInstance& game) { game.lobbyMobileScene.SetSceneName("phone-lobby"); });
+    std::string scene;
+    EXPECT_FALSE(instance.GetHomeScene(scene));
+    EXPECT_EQ(scene, "home");
+    EXPECT_FALSE(instance.GetLobbyScene(scene));
+    EXPECT_EQ(scene, "phone-lobby");
+    EXPECT_TRUE(GameInstance::UseMobileInput());
+    Engine::Testing::ExpectLoggedError("No game database");
+    StepFrame();
+}
+
+TEST_F(GameInstanceStartupTest, AFailingHookIsLoggedAndLoadingGoesOn)
+{
+    const auto database = Engine::DataAsset::Create<GameDatabase>("database");
+    const auto broken = Make<Korvane::Attribute>("broken");
+    database->attributes = {broken};
+    const auto hook = Korvane::DevExtUtils::RegisterInstanceHook<GameDatabase>(
+        "LoadDataImplement", +[](GameDatabase&, Engine::Ref<GameInstance>) { throw std::runtime_error("disk gone"); });
+    int raised = 0;
+    GameInstance::OnGameDataLoadedEvent().AddListener(*database, [&] { ++raised; });
+    Engine::Testing::ExpectLoggedError("disk gone");
+    MakeInstance([&](GameInstance& game) { game.gameDatabase = database; });
+    StepFrames(2);
+    Korvane::DevExtUtils::RemoveHook(hook);
+    // A failing hook is logged and ends only the hooks; loading goes on.
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(GameInstance::Attributes().contains(broken->DataId()));
+}
+
+}  // namespace
