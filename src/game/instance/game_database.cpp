@@ -9,6 +9,7 @@
 #include "game/data/faction.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/cash_shop.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/harvestable.h"
 #include "game/data/items/item_craft.h"
@@ -16,6 +17,10 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
+#include "game/data/world/map_info.h"
+#include "game/data/world/monster_character.h"
+#include "game/data/world/player_character.h"
+#include "game/data/world/quest.h"
 #include "game/instance/game_instance.h"
 
 #include <algorithm>
@@ -75,10 +80,18 @@ void GameDatabase::RegisterDataLists()
     GameInstance::AddPlayerFrames(playerFrames);
     GameInstance::AddPlayerTitles(playerTitles);
     GameInstance::AddGuildSkills(guildSkills);
+    GameInstance::AddGuildIcons(guildIcons);
     GameInstance::AddStatusEffects(statusEffects);
+    GameInstance::AddCharacters(
+        std::vector<Engine::Ref<BaseCharacter>>(playerCharacters.begin(), playerCharacters.end()));
     GameInstance::AddCharacterAppearances(characterAppearances);
+    GameInstance::AddCharacters(
+        std::vector<Engine::Ref<BaseCharacter>>(monsterCharacters.begin(), monsterCharacters.end()));
     GameInstance::AddHarvestables(harvestables);
+    GameInstance::AddMapInfos(mapInfos);
+    GameInstance::AddQuests(quests);
     GameInstance::AddFactions(factions);
+    GameInstance::AddGachas(gachas);
 }
 
 Engine::Task<void> GameDatabase::LoadDataImplement(Engine::Ref<GameInstance> gameInstance)
@@ -109,6 +122,11 @@ void GameDatabase::LoadReferredData()
     playerFrames = SortedValues(GameInstance::PlayerFrames());
     playerTitles = SortedValues(GameInstance::PlayerTitles());
     guildSkills = SortedValues(GameInstance::GuildSkills());
+    guildIcons = SortedValues(GameInstance::GuildIcons());
+    playerCharacters = SortedValues(GameInstance::PlayerCharacters());
+    monsterCharacters = SortedValues(GameInstance::MonsterCharacters());
+    quests = SortedValues(GameInstance::Quests());
+    gachas = SortedValues(GameInstance::Gachas());
     statusEffects = SortedValues(GameInstance::StatusEffects());
     characterAppearances = SortedValues(GameInstance::CharacterAppearances());
     harvestables = SortedValues(GameInstance::Harvestables());
@@ -119,7 +137,8 @@ void GameDatabase::LoadReferredData()
 DESCRIBE(BaseGameDatabase, Engine::DataAsset);
 DESCRIBE(GameDatabase, BaseGameDatabase,
          FIELDS(attributes, currencies, damageElements, items, itemCraftFormulas, armorTypes, weaponTypes, ammoTypes,
-                skills, playerIcons, playerFrames, playerTitles, guildSkills, statusEffects, characterAppearances,
-                harvestables, factions));
+                skills, playerIcons, playerFrames, playerTitles, guildSkills, guildIcons, statusEffects,
+                playerCharacters, characterAppearances, monsterCharacters, harvestables, mapInfos, quests, factions,
+                gachas));
 
 }  // namespace Korvane

@@ -26,6 +26,12 @@ class StatusEffect;
 class CharacterAppearance;
 class Harvestable;
 class Faction;
+class GuildIcon;
+class PlayerCharacter;
+class MonsterCharacter;
+class BaseMapInfo;
+class Quest;
+class Gacha;
 
 /// The data asset that lists the game data to load. LoadData registers it through LoadDataImplement, then hands
 /// over to the game instance's second loading phase. A failure ends loading there: it is logged, what was
@@ -58,15 +64,17 @@ public:
     std::vector<Engine::Ref<PlayerFrame>> playerFrames;
     std::vector<Engine::Ref<PlayerTitle>> playerTitles;
     std::vector<Engine::Ref<GuildSkill>> guildSkills;
-    // TODO(game/data): guildIcons, after the guild skills.
+    std::vector<Engine::Ref<GuildIcon>> guildIcons;
     std::vector<Engine::Ref<StatusEffect>> statusEffects;
-    // TODO(game/data): playerCharacters and playerCharacterEntityMetaDataList, after the status effects.
+    std::vector<Engine::Ref<PlayerCharacter>> playerCharacters;
+    // TODO(game/entities): playerCharacterEntityMetaDataList, after the player characters.
     std::vector<Engine::Ref<CharacterAppearance>> characterAppearances;
-    // TODO(game/data): monsterCharacters, after the character appearances.
+    std::vector<Engine::Ref<MonsterCharacter>> monsterCharacters;
     std::vector<Engine::Ref<Harvestable>> harvestables;
-    // TODO(game/data): mapInfos and quests, after the harvestables.
+    std::vector<Engine::Ref<BaseMapInfo>> mapInfos;
+    std::vector<Engine::Ref<Quest>> quests;
     std::vector<Engine::Ref<Faction>> factions;
-    // TODO(game/data): gachas, last.
+    std::vector<Engine::Ref<Gacha>> gachas;
 
     /// Authoring: clears the registry, registers the lists, and writes back every list as what the registration
     /// reached, references included (sorted by id, but factions in registration order).
