@@ -220,6 +220,8 @@ TEST_F(PlayerCharacterTest, StartPlacesFollowTheFactionElseTheFirstMap)
     const std::vector<Engine::Ref<CharacterAppearance>> all = body->GetAllAppearances();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_TRUE(scarf->PlayerCharacterEntityMetaData() == body);
+    // Run-time assets that name each other are a cycle of shared records: end one, as the catalog does on unload.
+    Engine::DataAsset::Destroy(*body);
 }
 
 TEST_F(WorldDataTest, QuestValidationRepairsRewardsAndMovesTheOlderTaskList)
