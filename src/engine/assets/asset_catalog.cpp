@@ -418,12 +418,13 @@ Task<Ref<Object>> AssetCatalog::LoadAwaited(std::string key)
         outcome->error = std::move(error);
         outcome->done = true;
     });
+    // A load that is not cached finishes on a later frame, never inside this call: so a caller that cancels right
+    // away always cancels, however fast the file was read.
     try {
-        while (!outcome->done) {
+        do {
+            co_await Wait::NextFrame();
             Poll();
-            if (!outcome->done)
-                co_await Wait::NextFrame();
-        }
+        } while (!outcome->done);
     } catch (...) {
         outcome->abandoned = true;  // cancelled: a load that still finishes is given back
         throw;
