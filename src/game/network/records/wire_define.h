@@ -8,22 +8,22 @@
 #define DRAVEL_WIRE_FIELD_INNER(name, encoding) \
     ::Korvane::Wire::Detail::MakeField<::Korvane::Wire::Encoding::encoding>(&WiredSelf::name),
 
-#define DRAVEL_WIRE_DEFINE(Class, gated, ...)                                                                   \
-    static const ::Korvane::Wire::Layout& DRAVEL_CONCAT(WireLayoutOf, Class)()                                  \
-    {                                                                                                           \
-        using WiredSelf [[maybe_unused]] = Class;                                                               \
-        static const ::Korvane::Wire::Field fields[] = {DRAVEL_FOR_EACH(DRAVEL_WIRE_FIELD, __VA_ARGS__)};        \
-        static const ::Korvane::Wire::Layout layout{fields, gated};                                             \
-        return layout;                                                                                          \
-    }                                                                                                           \
-    void Class::Serialize(Engine::BinaryWriter& writer) const                                                   \
-    {                                                                                                           \
-        ::Korvane::Wire::Write(DRAVEL_CONCAT(WireLayoutOf, Class)(), this, writer);                             \
-    }                                                                                                           \
-    void Class::Deserialize(Engine::BinaryReader& reader)                                                       \
-    {                                                                                                           \
-        ::Korvane::Wire::Read(DRAVEL_CONCAT(WireLayoutOf, Class)(), this, reader);                              \
-    }                                                                                                           \
+#define DRAVEL_WIRE_DEFINE(Class, gated, ...)                                                             \
+    static const ::Korvane::Wire::Layout& DRAVEL_CONCAT(WireLayoutOf, Class)()                            \
+    {                                                                                                     \
+        using WiredSelf [[maybe_unused]] = Class;                                                         \
+        static const ::Korvane::Wire::Field fields[] = {DRAVEL_FOR_EACH(DRAVEL_WIRE_FIELD, __VA_ARGS__)}; \
+        static const ::Korvane::Wire::Layout layout{fields, gated};                                       \
+        return layout;                                                                                    \
+    }                                                                                                     \
+    void Class::Serialize(Engine::BinaryWriter& writer) const                                             \
+    {                                                                                                     \
+        ::Korvane::Wire::Write(DRAVEL_CONCAT(WireLayoutOf, Class)(), this, writer);                       \
+    }                                                                                                     \
+    void Class::Deserialize(Engine::BinaryReader& reader)                                                 \
+    {                                                                                                     \
+        ::Korvane::Wire::Read(DRAVEL_CONCAT(WireLayoutOf, Class)(), this, reader);                        \
+    }                                                                                                     \
     static_assert(true)
 
 /// In the record's source, inside namespace Korvane: `WIRE(RequestSellItemMessage, (index, PackedInt), (amount,

@@ -55,9 +55,8 @@ void CheckStrings(const Layout& layout, const void* record)
 void CheckString(const std::string& value)
 {
     if (value.size() > wire_record::kMaxStringBytes)
-        throw std::length_error(
-            fmt::format("a text of {} bytes is longer than the {} bytes a record can carry", value.size(),
-                        wire_record::kMaxStringBytes));
+        throw std::length_error(fmt::format("a text of {} bytes is longer than the {} bytes a record can carry",
+                                            value.size(), wire_record::kMaxStringBytes));
 }
 
 void PutString(Engine::BinaryWriter& writer, const std::string& value)

@@ -180,6 +180,6 @@ Field MakeField(F C::* member)
 }  // namespace Korvane
 
 /// Declares the two operations of a wire record inside its struct.
-#define WIRE_OPERATIONS                                     \
-    void Serialize(Engine::BinaryWriter& writer) const;     \
+#define WIRE_OPERATIONS                                 \
+    void Serialize(Engine::BinaryWriter& writer) const; \
     void Deserialize(Engine::BinaryReader& reader)
