@@ -43,20 +43,20 @@ glm::vec3 ToWorld(glm::vec2 plane)
     return {0, 0, 0};
 }
 
-// The configured side, made larger until the box needs no more than the bound of cells. An unusable side is left
-// for the grid to refuse.
+// The configured side, made larger until the box with one spare row and column needs no more than the bound of
+// cells. An unusable side is left for the grid to refuse.
 float BoundedCellSize(float cellSize, float width, float height)
 {
     if (!(cellSize > 0) || std::isinf(cellSize))
         return cellSize;
     auto cellsFor = [&](double side) {
-        return std::ceil(static_cast<double>(width) / side) * std::ceil(static_cast<double>(height) / side);
+        return std::ceil(static_cast<double>(width) / side + 1) * std::ceil(static_cast<double>(height) / side + 1);
     };
-    double side = cellSize;
-    if (cellsFor(side) <= static_cast<double>(GridManager::kMaxCells))
+    constexpr auto bound = static_cast<double>(GridManager::kMaxCells);
+    if (cellsFor(cellSize) <= bound)
         return cellSize;
-    side = std::max(side, std::sqrt(static_cast<double>(width) * height / GridManager::kMaxCells));
-    while (cellsFor(side) > static_cast<double>(GridManager::kMaxCells))
+    double side = std::max<double>(cellSize, std::sqrt(static_cast<double>(width) * height / bound));
+    while (cellsFor(side) > bound)
         side *= 2;
     return static_cast<float>(side);
 }
@@ -144,8 +144,11 @@ void GridManager::Refresh()
     if (!(width > 0))
         return;
 
-    StaticGrid2D<Engine::ObjectId> grid({minX, minY}, width, height,
-                                        grid_manager::BoundedCellSize(cellSize, width, height));
+    // One spare cell past the far edges: a position on the box's far edge, where rounding may put it at the very
+    // end of the last cell, still lies inside the cells its circle covers.
+    float side = grid_manager::BoundedCellSize(cellSize, width, height);
+    float spare = side > 0 && std::isfinite(side) ? side : 0;
+    StaticGrid2D<Engine::ObjectId> grid({minX, minY}, width + spare, height + spare, side);
     grid.Reserve(_cellObjects.size());
     for (const CellObject& cellObject : _cellObjects)
         grid.Add(cellObject.objectId, cellObject.shape);
