@@ -77,7 +77,6 @@ void GridManager::Setup(Engine::NetworkManager& manager)
 {
     InterestManager::Setup(manager);
     _updateCountDown = updateInterval;
-    _cellObjects.reserve(1024);
 }
 
 void GridManager::UpdateInterestManagement(float deltaTime)

@@ -43,6 +43,8 @@ public:
     /// The most cells a refresh's grid may have.
     static constexpr int64_t kMaxCells = 1 << 16;
 
+    GridManager() { _cellObjects.reserve(1024); }
+
     static EAxisMode AxisMode();
     static void SetAxisMode(EAxisMode mode);
 
