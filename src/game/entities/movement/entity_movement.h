@@ -35,11 +35,6 @@ enum class MovementSecure : int32_t {
     ServerAuthoritative = 1,
 };
 
-enum class DimensionType : int32_t {
-    Dimension3D = 0,
-    Dimension2D = 1,
-};
-
 /// Opens every movement-input message and says which parts follow.
 enum class EntityMovementInputState : uint8_t {
     None = 0,
@@ -64,6 +59,9 @@ enum class ApplyMovementForceMode : uint8_t {
     ReplaceMovement = 1,
     Dash = 2,
 };
+
+/// One direction component as it travels: × 100, truncated toward zero into a signed byte; not finite gives 0.
+int8_t PackDirectionComponent(float component);
 
 /// A 2D facing as it travels: each component × 100, truncated toward zero into a signed byte (an infinite
 /// component becomes 0); read back ÷ 100, not renormalised.
