@@ -36,7 +36,7 @@ class GameEntityModel;
 class GameInstance;
 class IVehicleEntity;
 class VehicleType;
-struct AssetReferenceVehicleEntity;
+class AssetReferenceVehicleEntity;
 struct EntityInfo;
 struct HitRegisterData;
 struct VehicleSeat;
@@ -48,7 +48,7 @@ struct VehicleSeat;
 /// Pitfall: routines (vehicle enter and exit, mount) outlive the entity; they check their handles after each wait.
 class BaseGameEntity : public Engine::NetworkBehaviour,
                        public virtual IGameEntity,
-                       public ITargetableEntity,
+                       public virtual ITargetableEntity,
                        public IEntityMovement {
 public:
     static constexpr uint8_t STATE_DATA_CHANNEL = 3;

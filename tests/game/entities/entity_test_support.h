@@ -131,6 +131,10 @@ public:
     bool revealsHide = false;
     bool blind = false;
     bool canMove = false;
+    bool canSprint = false;
+    bool canWalk = false;
+    bool canCrouch = false;
+    bool canCrawl = false;
     float vehicleAnimationSeconds = 0;
     int exitAnimations = 0;
     std::vector<Engine::Vec3> onTeleports;
@@ -143,6 +147,10 @@ public:
 
 protected:
     bool CanMove_Implementation() const override { return canMove; }
+    bool CanSprint_Implementation() const override { return canSprint; }
+    bool CanWalk_Implementation() const override { return canWalk; }
+    bool CanCrouch_Implementation() const override { return canCrouch; }
+    bool CanCrawl_Implementation() const override { return canCrawl; }
     void OnTeleport(Engine::Vec3 position, Engine::Quat) override { onTeleports.push_back(position); }
     float GetVehicleAnimationDuration(bool) const override { return vehicleAnimationSeconds; }
 };
