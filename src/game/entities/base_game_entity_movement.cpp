@@ -127,9 +127,9 @@ void BaseGameEntity::Teleport(Engine::Vec3 position, Engine::Quat rotation, bool
 
 bool BaseGameEntity::FindGroundedPosition(Engine::Vec3 fromPosition, float findDistance, Engine::Vec3& result)
 {
+    result = EntityTransform().Position();
     if (Engine::Ref<IEntityMovementComponent> movement = ActiveMovement())
         return movement->FindGroundedPosition(fromPosition, findDistance, result);
-    result = EntityTransform().Position();
     return true;
 }
 

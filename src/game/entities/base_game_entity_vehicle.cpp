@@ -108,7 +108,9 @@ void BaseGameEntity::CallCmdExitVehicle()
 
 void BaseGameEntity::CallRpcOnExitVehicle()
 {
-    Call(&BaseGameEntity::RpcOnExitVehicle);
+    // A call that cannot go (the entity is being taken off the network) still clears this instance.
+    if (!Call(&BaseGameEntity::RpcOnExitVehicle))
+        ClearPassengingVehicle();
 }
 
 void BaseGameEntity::CallRpcPlayEnterVehicleAnimation()
@@ -282,7 +284,8 @@ Engine::Task<> BaseGameEntity::MountTemplate(int32_t hashAssetId)
         if (Engine::Ref<BaseGameEntity> vehicleEntity = vehicle->Entity())
             spawnPosition = vehicleEntity->GetTransform().Position();
         co_await ExitVehicle();
-        if (!self)
+        // Gone, or still riding (another exit is under way): no vehicle is spawned to stand there unused.
+        if (!self || PassengingVehicleEntity())
             co_return;
     }
     const Engine::Vec3 forward = Engine::Rotation::Forward(EntityTransform().Rotation());

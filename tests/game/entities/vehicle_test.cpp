@@ -220,6 +220,18 @@ TEST_F(VehicleTest, AMountIsRefusedWithinTheDelayAndAMountWhileRidingStartsWhere
     EXPECT_EQ(second->Entity()->GetTransform().Position(), Engine::Vec3(3, 0, 7));
     StepFrames(3);
     EXPECT_FALSE(first);
+
+    // While an exit animation runs the rider cannot leave again, so a mount then spawns nothing.
+    StepFrame(2.0);
+    rider->vehicleAnimationSeconds = 0.5f;
+    rider->ExitVehicleAndForget();
+    StepFrame();
+    const std::size_t spawned = server->SpawnedObjects().size();
+    *done = false;
+    mount();
+    EXPECT_TRUE(*done);
+    EXPECT_EQ(server->SpawnedObjects().size(), spawned);
+    EXPECT_EQ(rider->PassengingVehicleEntity(), second);
 }
 
 }  // namespace vehicle_test
