@@ -1,5 +1,7 @@
 #include "game/character/character_data.h"
 
+#include "game/rules/caches/character_data_cache_manager.h"
+
 namespace Korvane {
 
 template <class T>
@@ -29,7 +31,7 @@ CharacterData::~CharacterData()
     _equipItems.Clear();
     _nonEquipItems.Clear();
     _summons.Clear();
-    // TODO(game/rules): drop the character's stat caches.
+    CharacterDataCacheManager::RemoveCaches(*this);
 }
 
 void CharacterData::List_ListChanged(NotifiableListAction, int)
@@ -39,7 +41,7 @@ void CharacterData::List_ListChanged(NotifiableListAction, int)
 
 void CharacterData::MarkToMakeCaches()
 {
-    // TODO(game/rules): mark the character's cache (CharacterDataCacheManager) for recomputation.
+    CharacterDataCacheManager::MarkToMakeCaches(*this);
 }
 
 void CharacterData::SetDataId(int32_t value)
