@@ -244,29 +244,29 @@ void CharacterDataCache::UpdateAppliedAilments(const CalculatedBuff& calculated)
         _disallowCrouch = _disallowCrawl = _disallowAttack = _disallowUseSkill = _disallowUseItem = true;
     };
     switch (buff->ailment) {
-    case AilmentPresets::Stun:
-        disallowAll();
-        break;
-    case AilmentPresets::Mute:
-        _disallowUseSkill = true;
-        break;
-    case AilmentPresets::Freeze:
-        disallowAll();
-        _freezeAnimation = true;
-        break;
-    default:
-        _disallowMove |= buff->disallowMove;
-        _disallowSprint |= buff->disallowSprint;
-        _disallowWalk |= buff->disallowWalk;
-        _disallowJump |= buff->disallowJump;
-        _disallowDash |= buff->disallowDash;
-        _disallowCrouch |= buff->disallowCrouch;
-        _disallowCrawl |= buff->disallowCrawl;
-        _disallowAttack |= buff->disallowAttack;
-        _disallowUseSkill |= buff->disallowUseSkill;
-        _disallowUseItem |= buff->disallowUseItem;
-        _freezeAnimation |= buff->freezeAnimation;
-        break;
+        case AilmentPresets::Stun:
+            disallowAll();
+            break;
+        case AilmentPresets::Mute:
+            _disallowUseSkill = true;
+            break;
+        case AilmentPresets::Freeze:
+            disallowAll();
+            _freezeAnimation = true;
+            break;
+        default:
+            _disallowMove |= buff->disallowMove;
+            _disallowSprint |= buff->disallowSprint;
+            _disallowWalk |= buff->disallowWalk;
+            _disallowJump |= buff->disallowJump;
+            _disallowDash |= buff->disallowDash;
+            _disallowCrouch |= buff->disallowCrouch;
+            _disallowCrawl |= buff->disallowCrawl;
+            _disallowAttack |= buff->disallowAttack;
+            _disallowUseSkill |= buff->disallowUseSkill;
+            _disallowUseItem |= buff->disallowUseItem;
+            _freezeAnimation |= buff->freezeAnimation;
+            break;
     }
     _isHide |= buff->isHide;
     _isRevealsHide |= buff->isRevealsHide;
@@ -438,8 +438,8 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
     };
     _isRightHandItemAvailable = takeHand(weapons.rightHand, _rightHandItem, _rightHandDamageInfo,
                                          _rightHandWeaponAbilities, _rightHandWeaponAbilityIndexes);
-    _isLeftHandItemAvailable = takeHand(weapons.leftHand, _leftHandItem, _leftHandDamageInfo,
-                                        _leftHandWeaponAbilities, _leftHandWeaponAbilityIndexes);
+    _isLeftHandItemAvailable = takeHand(weapons.leftHand, _leftHandItem, _leftHandDamageInfo, _leftHandWeaponAbilities,
+                                        _leftHandWeaponAbilityIndexes);
     if (!_isRightHandItemAvailable && !_isLeftHandItemAvailable) {
         _isRightHandItemAvailable = true;
         // TODO(game/instance): the default and monster weapon entries (CharacterItem.CreateDefaultWeapon and

@@ -84,7 +84,8 @@ Engine::Ref<BaseSkill> CharacterBuffCacheData::GetSkill() const
 
 Engine::Ref<BaseItem> CharacterBuffCacheData::GetItem() const
 {
-    return _type == BuffType::PotionBuff ? record_caches::Find(GameInstance::Items(), _dataId) : Engine::Ref<BaseItem>{};
+    return _type == BuffType::PotionBuff ? record_caches::Find(GameInstance::Items(), _dataId)
+                                         : Engine::Ref<BaseItem>{};
 }
 
 Engine::Ref<GuildSkill> CharacterBuffCacheData::GetGuildSkill() const
@@ -108,27 +109,27 @@ const CalculatedBuff& CharacterBuffCacheData::GetBuff()
     _recachingBuff = false;
     const Buff* definition = nullptr;
     switch (_type) {
-    case BuffType::SkillBuff:
-        if (Engine::Ref<BaseSkill> skill = GetSkill())
-            definition = skill->TryGetBuff();
-        break;
-    case BuffType::SkillDebuff:
-        if (Engine::Ref<BaseSkill> skill = GetSkill())
-            definition = skill->TryGetDebuff();
-        break;
-    case BuffType::PotionBuff:
-        if (Engine::Ref<BaseItem> item = GetItem())
-            if (auto* potion = dynamic_cast<const IPotionItem*>(item.Get()))
-                definition = &potion->BuffData();
-        break;
-    case BuffType::GuildSkillBuff:
-        if (Engine::Ref<GuildSkill> guildSkill = GetGuildSkill())
-            definition = &guildSkill->buff;
-        break;
-    case BuffType::StatusEffect:
-        if (Engine::Ref<StatusEffect> statusEffect = GetStatusEffect())
-            definition = &statusEffect->buff;
-        break;
+        case BuffType::SkillBuff:
+            if (Engine::Ref<BaseSkill> skill = GetSkill())
+                definition = skill->TryGetBuff();
+            break;
+        case BuffType::SkillDebuff:
+            if (Engine::Ref<BaseSkill> skill = GetSkill())
+                definition = skill->TryGetDebuff();
+            break;
+        case BuffType::PotionBuff:
+            if (Engine::Ref<BaseItem> item = GetItem())
+                if (auto* potion = dynamic_cast<const IPotionItem*>(item.Get()))
+                    definition = &potion->BuffData();
+            break;
+        case BuffType::GuildSkillBuff:
+            if (Engine::Ref<GuildSkill> guildSkill = GetGuildSkill())
+                definition = &guildSkill->buff;
+            break;
+        case BuffType::StatusEffect:
+            if (Engine::Ref<StatusEffect> statusEffect = GetStatusEffect())
+                definition = &statusEffect->buff;
+            break;
     }
     _cacheBuff->Build(definition, _level);
     return *_cacheBuff;
