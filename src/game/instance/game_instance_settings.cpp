@@ -1,4 +1,5 @@
 #include "game/instance/game_instance.h"
+#include "game/rules/social_system_setting.h"
 
 #include "engine/base/describe.h"
 #include "game/data/damage_element.h"
@@ -122,7 +123,7 @@ DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, start
 
 DESCRIBE(GameInstance, Engine::Component,
          FIELDS(dimensionType, messageManager, networkSetting, expTree, expTable, userHandleExpTable, gameDatabase,
-                warpPortalDatabase, defaultWeaponItem, defaultDamageElement, playerTag, monsterTag, npcTag, vehicleTag,
+                warpPortalDatabase, socialSystemSetting, defaultWeaponItem, defaultDamageElement, playerTag, monsterTag, npcTag, vehicleTag,
                 itemDropTag, buildingTag, harvestableTag, playerLayer, playingLayer, monsterLayer, npcLayer,
                 vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer, waterLayer, groundLayer,
                 attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration, itemLootLockDuration,
