@@ -9,6 +9,7 @@
 #include "game/data/status_effect.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
+#include "game/rules/base_inventory_manager.h"
 
 namespace Korvane {
 
@@ -121,7 +122,7 @@ DESCRIBE_ENUM(InventorySystem, Simple, LimitSlots);
 DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, startItems));
 
 DESCRIBE(GameInstance, Engine::Component,
-         FIELDS(dimensionType, messageManager, networkSetting, expTree, expTable, userHandleExpTable, gameDatabase,
+         FIELDS(dimensionType, messageManager, inventoryManager, networkSetting, expTree, expTable, userHandleExpTable, gameDatabase,
                 warpPortalDatabase, defaultWeaponItem, defaultDamageElement, playerTag, monsterTag, npcTag, vehicleTag,
                 itemDropTag, buildingTag, harvestableTag, playerLayer, playingLayer, monsterLayer, npcLayer,
                 vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer, waterLayer, groundLayer,
