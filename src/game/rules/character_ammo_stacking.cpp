@@ -1,6 +1,7 @@
 #include "game/character/character_data.h"
 #include "game/character/character_data_queries.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/data/damage_element.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
