@@ -3,6 +3,7 @@
 #include "game/character/character_data.h"
 #include "game/character/character_data_queries.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/item_extensions.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/weapon_settings.h"
@@ -75,8 +76,9 @@ bool CanEquipWeapon(const ICharacterData& character, const CharacterItem& equipp
         return detail::Fail(gameMessage, UITextKeys::UI_ERROR_CANNOT_EQUIP);
     if (equipWeaponSet >= detail::MaxEquipWeaponSet())
         return detail::Fail(gameMessage, UITextKeys::UI_ERROR_CANNOT_EQUIP);
-    // TODO(game/rules): the level, class, faction and attribute requirements (ItemExtensions::CanEquip with the
-    // entry's level) refuse here with their own key.
+    if (!ItemExtensions::CanEquip(equippingItem.GetEquipmentItem().Get(), &character, equippingItem.level,
+                                  gameMessage))
+        return false;
 
     const EquipWeapons set = detail::ReadSet(character, equipWeaponSet);
     const Engine::Ref<IWeaponItem> rightWeapon = relates::GetRightHandWeaponItem(set);
@@ -222,8 +224,9 @@ bool CanEquipItem(const ICharacterData& character, const CharacterItem& equippin
     const std::uint8_t slots = std::max<std::uint8_t>(1, armorType ? armorType->EquippableSlots() : 1);
     if (equipSlotIndex >= slots)
         return detail::Fail(gameMessage, UITextKeys::UI_ERROR_CANNOT_EQUIP);
-    // TODO(game/rules): the level, class, faction and attribute requirements (ItemExtensions::CanEquip with the
-    // entry's level) refuse here with their own key.
+    if (!ItemExtensions::CanEquip(equippingItem.GetEquipmentItem().Get(), &character, equippingItem.level,
+                                  gameMessage))
+        return false;
     const std::string equipPosition = armorType ? armorType->EquipPosition() : std::string();
     if (!equipPosition.empty())
         unEquippingIndex =
