@@ -10,6 +10,7 @@
 #include "game/data/status_effect.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
+#include "game/rules/base_inventory_manager.h"
 
 namespace Korvane {
 
@@ -122,15 +123,15 @@ DESCRIBE_ENUM(InventorySystem, Simple, LimitSlots);
 DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, startItems));
 
 DESCRIBE(GameInstance, Engine::Component,
-         FIELDS(dimensionType, messageManager, networkSetting, expTree, expTable, userHandleExpTable, gameDatabase,
-                warpPortalDatabase, socialSystemSetting, defaultWeaponItem, defaultDamageElement, playerTag, monsterTag, npcTag, vehicleTag,
-                itemDropTag, buildingTag, harvestableTag, playerLayer, playingLayer, monsterLayer, npcLayer,
-                vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer, waterLayer, groundLayer,
-                attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration, itemLootLockDuration,
-                itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately, dealingRequestDuration,
-                dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending, duelingRequestDuration,
-                duelingCountDownDuration, duelingDuration, disableDueling, pickUpItemDistance, dropDistance,
-                conversationDistance, localChatDistance, combatTextDistance, partyShareExpDistance,
+         FIELDS(dimensionType, messageManager, inventoryManager, networkSetting, expTree, expTable, userHandleExpTable,
+                gameDatabase, warpPortalDatabase, socialSystemSetting, defaultWeaponItem, defaultDamageElement,
+                playerTag, monsterTag, npcTag, vehicleTag, itemDropTag, buildingTag, harvestableTag, playerLayer,
+                playingLayer, monsterLayer, npcLayer, vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer,
+                waterLayer, groundLayer, attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration,
+                itemLootLockDuration, itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately,
+                dealingRequestDuration, dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending,
+                duelingRequestDuration, duelingCountDownDuration, duelingDuration, disableDueling, pickUpItemDistance,
+                dropDistance, conversationDistance, localChatDistance, combatTextDistance, partyShareExpDistance,
                 partyShareItemDistance, maxEquipWeaponSet, currentPositionSaveMode, playerDropItemMode,
                 playerDeadDropItemMode, playerCorpseAppearDuration, monsterDeadDropItemMode, monsterExpRewardingMode,
                 monsterSoftCurrencyRewardingMode, monsterCurrencyRewardingMode, monsterCorpseAppearDuration,
