@@ -49,8 +49,8 @@ Engine::Ref<BaseCharacter> GetDatabase(const ICharacterData* data)
     const auto& characters = GameInstance::Characters();
     auto found = characters.find(data->DataId());
     if (found == characters.end() || !found->second) {
-        Engine::Log::Warning(character_data_queries::LogTag,
-                             "[GetDatabase] Cannot find character database with id: {}", data->DataId());
+        Engine::Log::Warning(character_data_queries::LogTag, "[GetDatabase] Cannot find character database with id: {}",
+                             data->DataId());
         return {};
     }
     return found->second;
