@@ -192,7 +192,7 @@ TEST_F(AllStatsTest, RequirementChecksCompareRoundedUpAmounts)
     // With equipment: (5 + 3 + 2) x 1.5 = 15; without: 8.
     for (const Case& c : {Case{strength, 15, 1, true, true}, Case{strength, 15.5f, 1, true, false},
                           Case{strength, 8, 1, false, true}, Case{strength, 8.5f, 1, false, false},
-                          Case{strength, 17, 0.5f, false, true}, Case{strength, 17.5f, 0.5f, false, false},
+                          Case{strength, 16, 0.5f, false, true}, Case{strength, 16.5f, 0.5f, false, false},
                           Case{agility, 0, 1, true, false}}) {
         SCOPED_TRACE(testing::Message() << c.required << " x " << c.multiplier);
         UITextKeys message = UITextKeys::UI_ERROR_INVALID_ITEM_INDEX;
