@@ -6,8 +6,8 @@
 #include "game/character/small_records.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/weapon_item.h"
-#include "game/data/skills/base_skill.h"
 #include "game/data/player_cosmetics.h"
+#include "game/data/skills/base_skill.h"
 #include "game/data/world/player_character.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/rules/caches/calculated_buff.h"
@@ -190,16 +190,15 @@ TEST_F(AllStatsTest, RequirementChecksCompareRoundedUpAmounts)
         bool enough;
     };
     // With equipment: (5 + 3 + 2) x 1.5 = 15; without: 8.
-    for (const Case& c : {Case{strength, 15, 1, true, true}, Case{strength, 15.5f, 1, true, false},
-                          Case{strength, 8, 1, false, true}, Case{strength, 8.5f, 1, false, false},
-                          Case{strength, 16, 0.5f, false, true}, Case{strength, 16.5f, 0.5f, false, false},
-                          Case{agility, 0, 1, true, false}}) {
+    for (const Case& c :
+         {Case{strength, 15, 1, true, true}, Case{strength, 15.5f, 1, true, false}, Case{strength, 8, 1, false, true},
+          Case{strength, 8.5f, 1, false, false}, Case{strength, 16, 0.5f, false, true},
+          Case{strength, 16.5f, 0.5f, false, false}, Case{agility, 0, 1, true, false}}) {
         SCOPED_TRACE(testing::Message() << c.required << " x " << c.multiplier);
         UITextKeys message = UITextKeys::UI_ERROR_INVALID_ITEM_INDEX;
         AttributeMap current;
-        EXPECT_EQ(CharacterDataExtensions::HasEnoughAttributeAmounts(record, {{c.attribute, c.required}},
-                                                                     c.sumWithEquipments, message, current,
-                                                                     c.multiplier),
+        EXPECT_EQ(CharacterDataExtensions::HasEnoughAttributeAmounts(
+                      record, {{c.attribute, c.required}}, c.sumWithEquipments, message, current, c.multiplier),
                   c.enough);
         EXPECT_EQ(message, c.enough ? UITextKeys::NONE : UITextKeys::UI_ERROR_NOT_ENOUGH_ATTRIBUTE_AMOUNTS);
         EXPECT_FLOAT_EQ(current[strength], c.sumWithEquipments ? 15 : 8);

@@ -2,9 +2,13 @@
 
 #include "rules_fixtures.h"
 
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
 #include "game/character/character_data.h"
 #include "game/data/world/player_character.h"
 #include "game/rules/caches/character_data_cache_manager.h"
+#include "game/rules/caches/record_caches.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +86,38 @@ TEST_F(CharacterCacheTest, EveryLiveRecordHasItsOwnCache)
     fresh.SetLevel(2);
     EXPECT_NE(CharacterDataCacheManager::GetCaches(fresh), old);
     EXPECT_EQ(CharacterDataCacheManager::GetCaches(fresh)->MaxHp(), 110);
+}
+
+}  // namespace character_data_cache_test
+
+namespace character_data_cache_test {
+
+// The manager object made by the first query sweeps the record caches from the frame loop: an entry untouched for
+// the life time goes at the next sweep, and destroying the object empties the caches.
+TEST_F(CharacterCacheTest, RecordCachesAgeEveryFrameAndGoWithTheirManager)
+{
+    CharacterItem item;
+    item.id = "item-1";
+    item.dataId = 1;
+    ASSERT_NE(MemoryManager::CharacterItems().GetOrMakeCache(item.id, item), nullptr);
+    ASSERT_TRUE(MemoryManager::Instance());
+    EXPECT_EQ(MemoryManager::CharacterItems().Count(), 1u);
+
+    auto frame = [this](double seconds) {
+        Clock().Advance(seconds);
+        Engine::FrameLoop::Step();
+    };
+    frame(11);  // a sweep, but the entry is young
+    EXPECT_EQ(MemoryManager::CharacterItems().Count(), 1u);
+    frame(25);  // 36 s untouched
+    EXPECT_EQ(MemoryManager::CharacterItems().Count(), 0u);
+
+    MemoryManager::CharacterItems().GetOrMakeCache(item.id, item);
+    Engine::Ref<MemoryManager> manager = MemoryManager::Instance();
+    Engine::Destroy(manager->Owner());
+    frame(0.02);
+    EXPECT_FALSE(manager);
+    EXPECT_EQ(MemoryManager::CharacterItems().Count(), 0u);
 }
 
 }  // namespace character_data_cache_test

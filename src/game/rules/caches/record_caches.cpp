@@ -1,7 +1,11 @@
 #include "game/rules/caches/record_caches.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
+#include "engine/scene/application.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
 #include "game/character/record_ids.h"
 #include "game/data/buff.h"
 #include "game/data/items/base_item.h"
@@ -14,6 +18,8 @@
 #include <fmt/core.h>
 
 #include <vector>
+
+DESCRIBE(Korvane::MemoryManager, Engine::Component, FIELDS(updateDelay));
 
 namespace Korvane {
 
@@ -34,7 +40,7 @@ Engine::Ref<T> Find(const DataRegistry<T>& registry, std::int32_t dataId)
 struct Managers {
     CharacterBuffCacheManager buffs;
     CharacterItemCacheManager items;
-    double lastUpdateTime = 0;
+    Engine::Ref<MemoryManager> instance;
 };
 
 Managers& State()
@@ -47,7 +53,7 @@ void Reset()
 {
     State().buffs.Clear();
     State().items.Clear();
-    State().lastUpdateTime = 0;
+    State().instance = {};
 }
 
 const Engine::ProcessReset::Registration registration{"record caches", &Reset};
@@ -249,35 +255,53 @@ const CalculatedItemBuff* CharacterItemCacheManager::GetBuff(const CharacterItem
     return data ? &data->GetBuff() : nullptr;
 }
 
-namespace MemoryManager {
-
-CharacterBuffCacheManager& CharacterBuffs()
+Engine::Ref<MemoryManager> MemoryManager::Instance()
 {
+    PrepareInstance();
+    return record_caches::State().instance;
+}
+
+void MemoryManager::PrepareInstance()
+{
+    record_caches::Managers& state = record_caches::State();
+    if (state.instance || Engine::Application::IsQuitting())
+        return;
+    Engine::SceneObject& object = Engine::CreateObject("_MemoryManager");
+    state.instance = Engine::RefTo(object.AddComponent<MemoryManager>());
+    Engine::SceneManager::KeepAcrossLoads(object);
+}
+
+CharacterBuffCacheManager& MemoryManager::CharacterBuffs()
+{
+    PrepareInstance();
     return record_caches::State().buffs;
 }
 
-CharacterItemCacheManager& CharacterItems()
+CharacterItemCacheManager& MemoryManager::CharacterItems()
 {
+    PrepareInstance();
     return record_caches::State().items;
 }
 
-void Update()
-{
-    record_caches::Managers& state = record_caches::State();
-    const double now = Engine::Time::UnscaledSeconds();
-    if (now - state.lastUpdateTime < updateDelay)
-        return;
-    state.buffs.OnUpdate();
-    state.items.OnUpdate();
-    state.lastUpdateTime = now;
-}
-
-void Clear()
+void MemoryManager::ClearCaches()
 {
     record_caches::State().buffs.Clear();
     record_caches::State().items.Clear();
 }
 
-}  // namespace MemoryManager
+void MemoryManager::Update()
+{
+    const double now = Engine::Time::UnscaledSeconds();
+    if (now - _lastUpdateTime < updateDelay)
+        return;
+    record_caches::State().buffs.OnUpdate();
+    record_caches::State().items.OnUpdate();
+    _lastUpdateTime = now;
+}
+
+void MemoryManager::OnDestroy()
+{
+    ClearCaches();
+}
 
 }  // namespace Korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/ref.h"
+#include "engine/scene/component.h"
 #include "game/character/character_buff.h"
 #include "game/character/character_item.h"
 #include "game/rules/caches/calculated_buff.h"
@@ -100,16 +101,28 @@ public:
 
 // TODO(game/entities): the summon record cache (summoner buff and spawned entity) needs BaseMonsterCharacterEntity.
 
-/// The process-wide record caches, swept every `updateDelay` seconds of unscaled time by Update (the frame loop's
-/// call). Cleared by the process reset.
-namespace MemoryManager {
-inline constexpr float updateDelay = 10;
-CharacterBuffCacheManager& CharacterBuffs();
-CharacterItemCacheManager& CharacterItems();
-/// Sweeps the managers when `updateDelay` has passed since the last sweep.
-void Update();
-/// Drops every entry of every manager.
-void Clear();
-}  // namespace MemoryManager
+/// Drives the ageing of the process-wide record caches: the one "_MemoryManager" object, made by the first accessor
+/// call while the game runs and kept across scene loads, sweeps them every `updateDelay` seconds of unscaled time.
+/// The caches outlive it; when it is destroyed it empties them, and the next accessor call makes a new one. Main
+/// thread only.
+class MemoryManager : public Engine::Component {
+public:
+    float updateDelay = 10;
+
+    /// The manager object, made when missing (none while the application quits).
+    static Engine::Ref<MemoryManager> Instance();
+    static void PrepareInstance();
+    static CharacterBuffCacheManager& CharacterBuffs();
+    static CharacterItemCacheManager& CharacterItems();
+    /// Drops every entry of every record cache.
+    static void ClearCaches();
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    double _lastUpdateTime = 0;
+};
 
 }  // namespace Korvane
