@@ -7,13 +7,9 @@
 #include "game/data/items/item_interfaces.h"
 #include "game/data/items/usable_items.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/rules/character_requirements.h"
 
 namespace Korvane::CharacterDataExtensions {
-
-// The attribute requirement check of the stat rules.
-bool HasEnoughAttributeAmounts(const ICharacterData& data, const AttributeMap& requiredAttributeAmounts,
-                               bool sumWithEquipments, UITextKeys& gameMessage, AttributeMap& currentAttributeAmounts,
-                               float multiplier);
 
 bool ValidateUsableItemToUse(const ICharacterData& character, std::int32_t itemIndex,
                              Engine::Ref<IUsableItem>& usableItem, UITextKeys& gameMessage)

@@ -5,15 +5,7 @@
 #include "game/data/items/equipment_records.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/instance/ui_text_keys.h"
-
-namespace Korvane::CharacterDataExtensions {
-
-// The attribute requirement check of the stat rules.
-bool HasEnoughAttributeAmounts(const ICharacterData& data, const AttributeMap& requiredAttributeAmounts,
-                               bool sumWithEquipments, UITextKeys& gameMessage, AttributeMap& currentAttributeAmounts,
-                               float multiplier);
-
-}  // namespace Korvane::CharacterDataExtensions
+#include "game/rules/character_requirements.h"
 
 namespace Korvane::ItemExtensions {
 

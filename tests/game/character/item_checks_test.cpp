@@ -2,6 +2,7 @@
 #include "game/character/character_use_checks.h"
 #include "game/character/item_extensions.h"
 #include "game/character/player_character_data.h"
+#include "game/data/attribute.h"
 #include "game/data/faction.h"
 #include "game/data/items/base_equipment_item.h"
 #include "game/data/items/usable_items.h"
@@ -77,6 +78,17 @@ TEST_F(ItemChecks, EquipTestsLevelThenClassThenFactionAndIgnoresTheItemLevel)
     CharacterData monster;
     monster.SetLevel(10);
     EXPECT_TRUE(ItemExtensions::CanEquip(vest.Get(), &monster, 1, message));
+
+    auto strength = Engine::DataAsset::Create<Attribute>("strength");
+    std::vector<Engine::Ref<Attribute>> attributes{strength};
+    GameInstance::AddAttributes(attributes);
+    auto plate = Engine::DataAsset::Create<ArmorItem>("plate");
+    plate->requirement.attributeAmounts = {{strength, 4.5f}};
+    character.SetAttributes({CharacterAttribute::Create(*strength, 4)});
+    EXPECT_FALSE(ItemExtensions::CanEquip(plate.Get(), &character, 1, message));
+    EXPECT_EQ(message, UITextKeys::UI_ERROR_NOT_ENOUGH_ATTRIBUTE_AMOUNTS);
+    character.SetAttributes({CharacterAttribute::Create(*strength, 5)});
+    EXPECT_TRUE(ItemExtensions::CanEquip(plate.Get(), &character, 1, message));
 
     EXPECT_FALSE(ItemExtensions::CanEquip(nullptr, &character, 1, message));
     EXPECT_EQ(message, UITextKeys::NONE);
