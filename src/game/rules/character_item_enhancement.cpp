@@ -55,19 +55,6 @@ ItemDestroyAction DestroyById(IRecordList<CharacterItem>& list, const std::strin
     };
 }
 
-std::int32_t SaturatedInt(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-std::int64_t SaturatedMultiply(std::int64_t a, std::int64_t b)
-{
-    std::int64_t result = 0;
-    if (!__builtin_mul_overflow(a, b, &result))
-        return result;
-    return (a < 0) == (b < 0) ? INT64_MAX : INT64_MIN;
-}
-
 std::int64_t RequiredUnits(const std::vector<ItemAmount>& requireItems, std::int32_t dataId)
 {
     std::int64_t units = 0;
