@@ -52,14 +52,14 @@ std::vector<std::int32_t>& RandomIndexes()
 using StatDrawer = bool (*)(const RandomCharacterStats& settings, Engine::SeededRandom& random, CharacterStats& stats);
 
 // One drawer per stat: the apply roll, then (only when applied) the value, which replaces the stat.
-#define KORVANE_RANDOM_STAT_DRAWER(Name, stem)                                                                    \
-    bool RandomCharacterStats##Name(const RandomCharacterStats& settings, Engine::SeededRandom& random,          \
-                                    CharacterStats& stats)                                                       \
-    {                                                                                                            \
-        if (!settings.Apply##Name(random))                                                                       \
-            return false;                                                                                        \
-        stats.stem = settings.GetRandomed##Name(random);                                                         \
-        return true;                                                                                             \
+#define KORVANE_RANDOM_STAT_DRAWER(Name, stem)                                                          \
+    bool RandomCharacterStats##Name(const RandomCharacterStats& settings, Engine::SeededRandom& random, \
+                                    CharacterStats& stats)                                              \
+    {                                                                                                   \
+        if (!settings.Apply##Name(random))                                                              \
+            return false;                                                                               \
+        stats.stem = settings.GetRandomed##Name(random);                                                \
+        return true;                                                                                    \
     }
 KORVANE_RANDOM_CHARACTER_STATS(KORVANE_RANDOM_STAT_DRAWER)
 #undef KORVANE_RANDOM_STAT_DRAWER
@@ -160,76 +160,76 @@ void CalculatedItemRandomBonus::DrawEntries(const std::vector<Entry>& entries, E
 void CalculatedItemRandomBonus::Run(Drawer drawer, Engine::SeededRandom& random, const ItemRandomBonus& settings)
 {
     switch (drawer) {
-    case Drawer::AttributeAmounts:
-        DrawEntries(settings.randomAttributeAmounts, random, [&](const AttributeRandomAmount& entry) {
-            GameDataHelpers::CombineAttributes(
-                _cacheIncreaseAttributes, GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
-            return true;
-        });
-        break;
-    case Drawer::AttributeAmountRates:
-        DrawEntries(settings.randomAttributeAmountRates, random, [&](const AttributeRandomAmount& entry) {
-            GameDataHelpers::CombineAttributes(
-                _cacheIncreaseAttributesRate, GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
-            return true;
-        });
-        break;
-    case Drawer::ResistanceAmounts:
-        DrawEntries(settings.randomResistanceAmounts, random, [&](const ResistanceRandomAmount& entry) {
-            GameDataHelpers::CombineResistances(
-                _cacheIncreaseResistances, GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
-            return true;
-        });
-        break;
-    case Drawer::ArmorAmounts:
-        DrawEntries(settings.randomArmorAmounts, random, [&](const ArmorRandomAmount& entry) {
-            GameDataHelpers::CombineArmors(_cacheIncreaseArmors,
-                                           GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
-            return true;
-        });
-        break;
-    case Drawer::ArmorAmountRates:
-        DrawEntries(settings.randomArmorAmountRates, random, [&](const ArmorRandomAmount& entry) {
-            GameDataHelpers::CombineArmors(_cacheIncreaseArmorsRate,
-                                           GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
-            return true;
-        });
-        break;
-    case Drawer::DamageAmounts:
-        DrawEntries(settings.randomDamageAmounts, random, [&](const DamageRandomAmount& entry) {
-            GameDataHelpers::CombineDamages(_cacheIncreaseDamages,
-                                            GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1), 1);
-            return true;
-        });
-        break;
-    case Drawer::DamageAmountRates:
-        DrawEntries(settings.randomDamageAmountRates, random, [&](const DamageRandomAmount& entry) {
-            GameDataHelpers::CombineDamages(_cacheIncreaseDamagesRate,
-                                            GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1), 1);
-            return true;
-        });
-        break;
-    case Drawer::SkillLevels:
-        DrawEntries(settings.randomSkillLevels, random, [&](const SkillRandomLevel& entry) {
-            // Bad settings must not end the whole stat computation: the entry is reported and left out after its
-            // apply roll, so that the draws of every valid entry stay where they are.
-            if (entry.minLevel > entry.maxLevel) {
-                Engine::Log::Error(calculated_item_random_bonus::LogTag,
-                                   "Random skill level of item {} has a minimum {} above its maximum {}; skipped",
-                                   _itemDataId, entry.minLevel, entry.maxLevel);
-                return false;
-            }
-            GameDataHelpers::CombineSkills(_cacheIncreaseSkills,
-                                           GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
-            return true;
-        });
-        break;
-    case Drawer::CharacterStats:
-        RandomCharacterStats(random, settings, false);
-        break;
-    case Drawer::CharacterStatsRate:
-        RandomCharacterStats(random, settings, true);
-        break;
+        case Drawer::AttributeAmounts:
+            DrawEntries(settings.randomAttributeAmounts, random, [&](const AttributeRandomAmount& entry) {
+                GameDataHelpers::CombineAttributes(_cacheIncreaseAttributes,
+                                                   GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
+                return true;
+            });
+            break;
+        case Drawer::AttributeAmountRates:
+            DrawEntries(settings.randomAttributeAmountRates, random, [&](const AttributeRandomAmount& entry) {
+                GameDataHelpers::CombineAttributes(_cacheIncreaseAttributesRate,
+                                                   GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
+                return true;
+            });
+            break;
+        case Drawer::ResistanceAmounts:
+            DrawEntries(settings.randomResistanceAmounts, random, [&](const ResistanceRandomAmount& entry) {
+                GameDataHelpers::CombineResistances(
+                    _cacheIncreaseResistances, GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
+                return true;
+            });
+            break;
+        case Drawer::ArmorAmounts:
+            DrawEntries(settings.randomArmorAmounts, random, [&](const ArmorRandomAmount& entry) {
+                GameDataHelpers::CombineArmors(_cacheIncreaseArmors,
+                                               GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
+                return true;
+            });
+            break;
+        case Drawer::ArmorAmountRates:
+            DrawEntries(settings.randomArmorAmountRates, random, [&](const ArmorRandomAmount& entry) {
+                GameDataHelpers::CombineArmors(_cacheIncreaseArmorsRate,
+                                               GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
+                return true;
+            });
+            break;
+        case Drawer::DamageAmounts:
+            DrawEntries(settings.randomDamageAmounts, random, [&](const DamageRandomAmount& entry) {
+                GameDataHelpers::CombineDamages(_cacheIncreaseDamages,
+                                                GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1), 1);
+                return true;
+            });
+            break;
+        case Drawer::DamageAmountRates:
+            DrawEntries(settings.randomDamageAmountRates, random, [&](const DamageRandomAmount& entry) {
+                GameDataHelpers::CombineDamages(_cacheIncreaseDamagesRate,
+                                                GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1), 1);
+                return true;
+            });
+            break;
+        case Drawer::SkillLevels:
+            DrawEntries(settings.randomSkillLevels, random, [&](const SkillRandomLevel& entry) {
+                // Bad settings must not end the whole stat computation: the entry is reported and left out after its
+                // apply roll, so that the draws of every valid entry stay where they are.
+                if (entry.minLevel > entry.maxLevel) {
+                    Engine::Log::Error(calculated_item_random_bonus::LogTag,
+                                       "Random skill level of item {} has a minimum {} above its maximum {}; skipped",
+                                       _itemDataId, entry.minLevel, entry.maxLevel);
+                    return false;
+                }
+                GameDataHelpers::CombineSkills(_cacheIncreaseSkills,
+                                               GameDataHelpers::ToKeyValuePair(entry.GetRandomedAmount(random), 1));
+                return true;
+            });
+            break;
+        case Drawer::CharacterStats:
+            RandomCharacterStats(random, settings, false);
+            break;
+        case Drawer::CharacterStatsRate:
+            RandomCharacterStats(random, settings, true);
+            break;
     }
 }
 
