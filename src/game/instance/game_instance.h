@@ -64,6 +64,7 @@ class BaseInventoryManager;
 class BaseGameDatabase;
 class BaseMessageManager;
 class NetworkSetting;
+class SocialSystemSetting;
 class NewCharacterSetting;
 class WarpPortalDatabase;
 class IPlayerCharacterData;
@@ -141,7 +142,7 @@ public:
     Engine::Ref<BaseGameDatabase> gameDatabase;  ///< Required: the data to load.
     // TODO(game/data): npcDatabase, the NPCs of each map, registered after the warp portals.
     Engine::Ref<Korvane::WarpPortalDatabase> warpPortalDatabase;
-    // TODO(game/rules): socialSystemSetting (a new one when empty, migrated at Awake).
+    Engine::Ref<Korvane::SocialSystemSetting> socialSystemSetting;  ///< A new one when empty; migrated at Awake.
     Engine::Ref<BaseItem> defaultWeaponItem;
     Engine::Ref<DamageElement> defaultDamageElement;
 
@@ -258,6 +259,7 @@ public:
     const Engine::Ref<BaseGameDatabase>& GameDatabase() const { return gameDatabase; }
     const Engine::Ref<Korvane::ExpTable>& ExpTable() const { return expTable; }
     const Engine::Ref<Korvane::ExpTable>& UserHandleExpTable() const { return userHandleExpTable; }
+    const Engine::Ref<Korvane::SocialSystemSetting>& SocialSystemSetting() const { return socialSystemSetting; }
     /// `defaultWeaponItem` when it is a weapon, else empty.
     Engine::Ref<WeaponItem> DefaultWeaponItem() const;
     const Engine::Ref<Korvane::NewCharacterSetting>& NewCharacterSetting() const { return newCharacterSetting; }

@@ -1,4 +1,5 @@
 #include "game/instance/game_instance.h"
+#include "game/rules/social_system_setting.h"
 
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
@@ -176,7 +177,9 @@ void GameInstance::MakeRuleObjects()
     }
     if (!userHandleExpTable)
         userHandleExpTable = expTable;
-    // TODO(game/rules): create the default social system setting when empty, then migrate it either way.
+    if (!socialSystemSetting)
+        socialSystemSetting = Engine::DataAsset::Create<Korvane::SocialSystemSetting>();
+    socialSystemSetting->Migrate();
 }
 
 void GameInstance::ApplySceneFallbacks()
