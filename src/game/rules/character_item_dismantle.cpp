@@ -150,8 +150,8 @@ bool DismantleItems(IPlayerCharacterData& character, const std::vector<std::int3
         std::int64_t softCurrency = 0;
         std::vector<ItemAmount> returnItems;
         std::vector<CurrencyAmount> returnCurrencies;
-        if (!VerifyDismantleItem(character, *it, amount, simulated, gameMessage, dismantled, softCurrency,
-                                 returnItems, returnCurrencies))
+        if (!VerifyDismantleItem(character, *it, amount, simulated, gameMessage, dismantled, softCurrency, returnItems,
+                                 returnCurrencies))
             return false;
         taken.emplace_back(*it, amount);
         allItems.insert(allItems.end(), returnItems.begin(), returnItems.end());

@@ -21,9 +21,9 @@ namespace Korvane {
 
 namespace character_item_enhancement_cpp {
 
-using CharacterRelatesDataExtensions::IsEmptySlot;
 using CharacterInventoryExtensions::ItemDestroyAction;
 using CharacterInventoryExtensions::ItemWriteBackAction;
+using CharacterRelatesDataExtensions::IsEmptySlot;
 
 bool Refuse(UITextKeys& gameMessage, UITextKeys key)
 {
@@ -65,7 +65,8 @@ std::int64_t RequiredUnits(const std::vector<ItemAmount>& requireItems, std::int
 }
 
 /// Units of `dataId` held in entries other than the target's.
-std::int64_t UnitsBesideTarget(const IRecordList<CharacterItem>& items, std::int32_t dataId, const std::string& targetId)
+std::int64_t UnitsBesideTarget(const IRecordList<CharacterItem>& items, std::int32_t dataId,
+                               const std::string& targetId)
 {
     std::int64_t units = 0;
     for (int i = 0; i < items.Count(); ++i) {
@@ -182,16 +183,16 @@ bool RefineItem(IPlayerCharacterData& character, InventoryType inventoryType, st
 {
     namespace detail = character_item_enhancement_cpp;
     switch (inventoryType) {
-    case InventoryType::NonEquipItems:
-        return RefineNonEquipItem(character, index, enhancerDataIds, gameMessage);
-    case InventoryType::EquipItems:
-        return RefineEquipItem(character, index, enhancerDataIds, gameMessage);
-    case InventoryType::EquipWeaponRight:
-        return RefineRightHandItem(character, enhancerDataIds, gameMessage);
-    case InventoryType::EquipWeaponLeft:
-        return RefineLeftHandItem(character, enhancerDataIds, gameMessage);
-    default:
-        return detail::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
+        case InventoryType::NonEquipItems:
+            return RefineNonEquipItem(character, index, enhancerDataIds, gameMessage);
+        case InventoryType::EquipItems:
+            return RefineEquipItem(character, index, enhancerDataIds, gameMessage);
+        case InventoryType::EquipWeaponRight:
+            return RefineRightHandItem(character, enhancerDataIds, gameMessage);
+        case InventoryType::EquipWeaponLeft:
+            return RefineLeftHandItem(character, enhancerDataIds, gameMessage);
+        default:
+            return detail::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
     }
 }
 
@@ -278,16 +279,16 @@ bool RepairItem(IPlayerCharacterData& character, InventoryType inventoryType, st
                 UITextKeys& gameMessage)
 {
     switch (inventoryType) {
-    case InventoryType::NonEquipItems:
-        return RepairNonEquipItem(character, index, gameMessage);
-    case InventoryType::EquipItems:
-        return RepairEquipItem(character, index, gameMessage);
-    case InventoryType::EquipWeaponRight:
-        return RepairRightHandItem(character, gameMessage);
-    case InventoryType::EquipWeaponLeft:
-        return RepairLeftHandItem(character, gameMessage);
-    default:
-        return character_item_enhancement_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
+        case InventoryType::NonEquipItems:
+            return RepairNonEquipItem(character, index, gameMessage);
+        case InventoryType::EquipItems:
+            return RepairEquipItem(character, index, gameMessage);
+        case InventoryType::EquipWeaponRight:
+            return RepairRightHandItem(character, gameMessage);
+        case InventoryType::EquipWeaponLeft:
+            return RepairLeftHandItem(character, gameMessage);
+        default:
+            return character_item_enhancement_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
     }
 }
 
@@ -364,16 +365,16 @@ bool EnhanceSocketItem(IPlayerCharacterData& character, InventoryType inventoryT
                        std::int32_t enhancerId, std::int32_t socketIndex, UITextKeys& gameMessage)
 {
     switch (inventoryType) {
-    case InventoryType::NonEquipItems:
-        return EnhanceSocketNonEquipItem(character, index, enhancerId, socketIndex, gameMessage);
-    case InventoryType::EquipItems:
-        return EnhanceSocketEquipItem(character, index, enhancerId, socketIndex, gameMessage);
-    case InventoryType::EquipWeaponRight:
-        return EnhanceSocketRightHandItem(character, enhancerId, socketIndex, gameMessage);
-    case InventoryType::EquipWeaponLeft:
-        return EnhanceSocketLeftHandItem(character, enhancerId, socketIndex, gameMessage);
-    default:
-        return character_item_enhancement_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
+        case InventoryType::NonEquipItems:
+            return EnhanceSocketNonEquipItem(character, index, enhancerId, socketIndex, gameMessage);
+        case InventoryType::EquipItems:
+            return EnhanceSocketEquipItem(character, index, enhancerId, socketIndex, gameMessage);
+        case InventoryType::EquipWeaponRight:
+            return EnhanceSocketRightHandItem(character, enhancerId, socketIndex, gameMessage);
+        case InventoryType::EquipWeaponLeft:
+            return EnhanceSocketLeftHandItem(character, enhancerId, socketIndex, gameMessage);
+        default:
+            return character_item_enhancement_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
     }
 }
 
@@ -417,8 +418,7 @@ bool EnhanceSocketLeftHandItem(IPlayerCharacterData& character, std::int32_t enh
 }
 
 bool EnhanceSocketItem(IPlayerCharacterData& character, const CharacterItem& enhancingItem, std::int32_t enhancerId,
-                       std::int32_t socketIndex, const ItemWriteBackAction& onEnhanceSocket,
-                       UITextKeys& gameMessage)
+                       std::int32_t socketIndex, const ItemWriteBackAction& onEnhanceSocket, UITextKeys& gameMessage)
 {
     namespace detail = character_item_enhancement_cpp;
     CharacterItem item = enhancingItem.Clone();
@@ -468,16 +468,16 @@ bool RemoveEnhancerFromItem(IPlayerCharacterData& character, InventoryType inven
 {
     const bool returnEnhancer = GameInstance::Singleton()->enhancerRemoval.ReturnEnhancerItem();
     switch (inventoryType) {
-    case InventoryType::NonEquipItems:
-        return RemoveEnhancerFromNonEquipItem(character, index, socketIndex, returnEnhancer, gameMessage);
-    case InventoryType::EquipItems:
-        return RemoveEnhancerFromEquipItem(character, index, socketIndex, returnEnhancer, gameMessage);
-    case InventoryType::EquipWeaponRight:
-        return RemoveEnhancerFromRightHandItem(character, socketIndex, returnEnhancer, gameMessage);
-    case InventoryType::EquipWeaponLeft:
-        return RemoveEnhancerFromLeftHandItem(character, socketIndex, returnEnhancer, gameMessage);
-    default:
-        return character_item_enhancement_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
+        case InventoryType::NonEquipItems:
+            return RemoveEnhancerFromNonEquipItem(character, index, socketIndex, returnEnhancer, gameMessage);
+        case InventoryType::EquipItems:
+            return RemoveEnhancerFromEquipItem(character, index, socketIndex, returnEnhancer, gameMessage);
+        case InventoryType::EquipWeaponRight:
+            return RemoveEnhancerFromRightHandItem(character, socketIndex, returnEnhancer, gameMessage);
+        case InventoryType::EquipWeaponLeft:
+            return RemoveEnhancerFromLeftHandItem(character, socketIndex, returnEnhancer, gameMessage);
+        default:
+            return character_item_enhancement_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
     }
 }
 
@@ -495,9 +495,8 @@ bool RemoveEnhancerFromEquipItem(IPlayerCharacterData& character, std::int32_t i
                                         gameMessage);
 }
 
-bool RemoveEnhancerFromItemByList(IPlayerCharacterData& character, IRecordList<CharacterItem>& list,
-                                  std::int32_t index, std::int32_t socketIndex, bool returnEnhancer,
-                                  UITextKeys& gameMessage)
+bool RemoveEnhancerFromItemByList(IPlayerCharacterData& character, IRecordList<CharacterItem>& list, std::int32_t index,
+                                  std::int32_t socketIndex, bool returnEnhancer, UITextKeys& gameMessage)
 {
     namespace detail = character_item_enhancement_cpp;
     if (index < 0 || index >= list.Count())

@@ -70,8 +70,7 @@ bool EnhanceSocketRightHandItem(IPlayerCharacterData& character, std::int32_t en
 bool EnhanceSocketLeftHandItem(IPlayerCharacterData& character, std::int32_t enhancerId, std::int32_t socketIndex,
                                UITextKeys& gameMessage);
 bool EnhanceSocketItem(IPlayerCharacterData& character, const CharacterItem& enhancingItem, std::int32_t enhancerId,
-                       std::int32_t socketIndex, const ItemWriteBackAction& onEnhanceSocket,
-                       UITextKeys& gameMessage);
+                       std::int32_t socketIndex, const ItemWriteBackAction& onEnhanceSocket, UITextKeys& gameMessage);
 
 /// Returns the enhancer when the game's enhancer removal setting says so.
 bool RemoveEnhancerFromItem(IPlayerCharacterData& character, InventoryType inventoryType, std::int32_t index,
@@ -80,9 +79,8 @@ bool RemoveEnhancerFromNonEquipItem(IPlayerCharacterData& character, std::int32_
                                     bool returnEnhancer, UITextKeys& gameMessage);
 bool RemoveEnhancerFromEquipItem(IPlayerCharacterData& character, std::int32_t index, std::int32_t socketIndex,
                                  bool returnEnhancer, UITextKeys& gameMessage);
-bool RemoveEnhancerFromItemByList(IPlayerCharacterData& character, IRecordList<CharacterItem>& list,
-                                  std::int32_t index, std::int32_t socketIndex, bool returnEnhancer,
-                                  UITextKeys& gameMessage);
+bool RemoveEnhancerFromItemByList(IPlayerCharacterData& character, IRecordList<CharacterItem>& list, std::int32_t index,
+                                  std::int32_t socketIndex, bool returnEnhancer, UITextKeys& gameMessage);
 bool RemoveEnhancerFromRightHandItem(IPlayerCharacterData& character, std::int32_t socketIndex, bool returnEnhancer,
                                      UITextKeys& gameMessage);
 bool RemoveEnhancerFromLeftHandItem(IPlayerCharacterData& character, std::int32_t socketIndex, bool returnEnhancer,

@@ -270,12 +270,12 @@ std::int32_t GuildData::GetIncreaseSkillPoint(const std::vector<std::int32_t>* s
     return (*skillPoints)[static_cast<std::size_t>(level) - 1];
 }
 
-bool GuildData::IncreaseGuildExp(const std::vector<std::int32_t>* expTree,
-                                 const std::vector<std::int32_t>* skillPoints, std::int32_t exp)
+bool GuildData::IncreaseGuildExp(const std::vector<std::int32_t>* expTree, const std::vector<std::int32_t>* skillPoints,
+                                 std::int32_t exp)
 {
-    this->exp = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        std::int64_t{this->exp} + exp, std::numeric_limits<std::int32_t>::min(),
-        std::numeric_limits<std::int32_t>::max()));
+    this->exp = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{this->exp} + exp,
+                                                                   std::numeric_limits<std::int32_t>::min(),
+                                                                   std::numeric_limits<std::int32_t>::max()));
     std::int32_t needed = GetNextLevelExp(expTree, level);
     if (needed < 1 || this->exp < needed)
         return false;

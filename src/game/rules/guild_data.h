@@ -6,8 +6,8 @@
 #include <tsl/ordered_map.h>
 
 #include <cstdint>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Korvane {

@@ -6,8 +6,7 @@ namespace Korvane {
 
 PartyData::PartyData(std::int32_t id, bool shareExp, bool shareItem, const std::string& leaderId)
     : SocialGroupData(id, leaderId), shareExp(shareExp), shareItem(shareItem)
-{
-}
+{}
 
 PartyData::PartyData(std::int32_t id, bool shareExp, bool shareItem, const SocialCharacterData& leaderCharacter)
     : PartyData(id, shareExp, shareItem, leaderCharacter.id)

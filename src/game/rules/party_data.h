@@ -23,7 +23,8 @@ public:
     bool CanKick(const std::string& characterId) const;
 
     /// One slot per member: the leader (when a member), then online members, then the others.
-    void GetSortedMembers(std::vector<SocialCharacterData>& sorted, const CharacterOnlineQuery& isCharacterOnline) const;
+    void GetSortedMembers(std::vector<SocialCharacterData>& sorted,
+                          const CharacterOnlineQuery& isCharacterOnline) const;
     /// The same with this client's online-player list.
     void GetSortedMembers(std::vector<SocialCharacterData>& sorted) const;
 

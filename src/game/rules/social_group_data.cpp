@@ -74,14 +74,13 @@ void SocialGroupData::Deserialize(Engine::BinaryReader& reader)
     id = reader.GetInt();
     leaderId = reader.GetString();
     tsl::ordered_map<std::string, SocialCharacterData> read;
-    reader.GetMap(
-        [](Engine::BinaryReader& r) { return r.GetString(); },
-        [](Engine::BinaryReader& r) {
-            SocialCharacterData value;
-            value.Deserialize(r);
-            return value;
-        },
-        [&read](std::string key, SocialCharacterData value) { read[std::move(key)] = std::move(value); });
+    reader.GetMap([](Engine::BinaryReader& r) { return r.GetString(); },
+                  [](Engine::BinaryReader& r) {
+                      SocialCharacterData value;
+                      value.Deserialize(r);
+                      return value;
+                  },
+                  [&read](std::string key, SocialCharacterData value) { read[std::move(key)] = std::move(value); });
     members = std::move(read);
 }
 
@@ -125,20 +124,20 @@ bool SocialGroupData::UpdateSocialGroupMember(const UpdateSocialMemberMessage& m
     if (message.socialId != id)
         return false;
     switch (message.type) {
-    case UpdateSocialMemberMessage::UpdateType::Add:
-        AddMember(message.character);
-        break;
-    case UpdateSocialMemberMessage::UpdateType::Update:
-        UpdateMember(message.character);
-        break;
-    case UpdateSocialMemberMessage::UpdateType::Remove:
-        RemoveMember(message.character.id);
-        break;
-    case UpdateSocialMemberMessage::UpdateType::Clear:
-        ClearMembers();
-        break;
-    default:
-        break;
+        case UpdateSocialMemberMessage::UpdateType::Add:
+            AddMember(message.character);
+            break;
+        case UpdateSocialMemberMessage::UpdateType::Update:
+            UpdateMember(message.character);
+            break;
+        case UpdateSocialMemberMessage::UpdateType::Remove:
+            RemoveMember(message.character.id);
+            break;
+        case UpdateSocialMemberMessage::UpdateType::Clear:
+            ClearMembers();
+            break;
+        default:
+            break;
     }
     return true;
 }

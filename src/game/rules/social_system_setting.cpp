@@ -100,10 +100,10 @@ DESCRIBE_ENUM(FriendType, CharacterFriend, UserFriend);
 DESCRIBE_RECORD(GuildRoleData, FIELDS(roleName, canInvite, canKick, canUseStorage, shareExpPercentage));
 DESCRIBE(SocialSystemSetting, Engine::DataAsset,
          FIELDS(friendType, maxPartyMember, partyMemberCanInvite, partyMemberCanKick, partyInvitationTimeout,
-                maxGuildMember, minGuildNameLength, maxGuildNameLength, minGuildRoleNameLength,
-                maxGuildRoleNameLength, maxGuildMessageLength, maxGuildMessage2Length, guildMemberRoles,
-                maxShareExpPercentage, createGuildRequireItems, createGuildRequireCurrencies,
-                createGuildRequiredSoftCurrency, createGuildRequiredHardCurrency, guildExpTree, guildExpTable,
-                guildSkillPointTable, guildInvitationTimeout));
+                maxGuildMember, minGuildNameLength, maxGuildNameLength, minGuildRoleNameLength, maxGuildRoleNameLength,
+                maxGuildMessageLength, maxGuildMessage2Length, guildMemberRoles, maxShareExpPercentage,
+                createGuildRequireItems, createGuildRequireCurrencies, createGuildRequiredSoftCurrency,
+                createGuildRequiredHardCurrency, guildExpTree, guildExpTable, guildSkillPointTable,
+                guildInvitationTimeout));
 
 }  // namespace Korvane
