@@ -62,8 +62,7 @@ bool Fail(UITextKeys& gameMessage, UITextKeys key)
 namespace CharacterInventoryExtensions {
 
 bool CanEquipWeapon(const ICharacterData& character, const CharacterItem& equippingItem, std::uint8_t equipWeaponSet,
-                    bool isLeftHand, UITextKeys& gameMessage, bool& shouldUnequipRightHand,
-                    bool& shouldUnequipLeftHand)
+                    bool isLeftHand, UITextKeys& gameMessage, bool& shouldUnequipRightHand, bool& shouldUnequipLeftHand)
 {
     namespace detail = character_equipment_cpp;
     namespace relates = CharacterRelatesDataExtensions;
@@ -76,8 +75,7 @@ bool CanEquipWeapon(const ICharacterData& character, const CharacterItem& equipp
         return detail::Fail(gameMessage, UITextKeys::UI_ERROR_CANNOT_EQUIP);
     if (equipWeaponSet >= detail::MaxEquipWeaponSet())
         return detail::Fail(gameMessage, UITextKeys::UI_ERROR_CANNOT_EQUIP);
-    if (!ItemExtensions::CanEquip(equippingItem.GetEquipmentItem().Get(), &character, equippingItem.level,
-                                  gameMessage))
+    if (!ItemExtensions::CanEquip(equippingItem.GetEquipmentItem().Get(), &character, equippingItem.level, gameMessage))
         return false;
 
     const EquipWeapons set = detail::ReadSet(character, equipWeaponSet);
@@ -98,40 +96,40 @@ bool CanEquipWeapon(const ICharacterData& character, const CharacterItem& equipp
     if (!detail::AllowedInSet(weaponItem, equipWeaponSet))
         return detail::Fail(gameMessage, UITextKeys::UI_ERROR_CANNOT_EQUIP);
     switch (detail::EquipTypeOf(weaponItem)) {
-    case WeaponItemEquipType::MainHandOnly:
-        if (isLeftHand)
-            return detail::Fail(gameMessage, UITextKeys::UI_ERROR_INVALID_EQUIP_POSITION_RIGHT_HAND);
-        shouldUnequipRightHand = hasRightWeapon;
-        shouldUnequipLeftHand = static_cast<bool>(leftWeapon);
-        return true;
-    case WeaponItemEquipType::DualWieldable: {
-        const DualWieldRestriction restriction = detail::RestrictionOf(weaponItem);
-        if (restriction == DualWieldRestriction::MainHandRestricted && !isLeftHand)
-            return detail::Fail(gameMessage, UITextKeys::UI_ERROR_INVALID_EQUIP_POSITION_LEFT_HAND);
-        if (restriction == DualWieldRestriction::OffHandRestricted && isLeftHand)
-            return detail::Fail(gameMessage, UITextKeys::UI_ERROR_INVALID_EQUIP_POSITION_RIGHT_HAND);
-        if (!isLeftHand) {
+        case WeaponItemEquipType::MainHandOnly:
+            if (isLeftHand)
+                return detail::Fail(gameMessage, UITextKeys::UI_ERROR_INVALID_EQUIP_POSITION_RIGHT_HAND);
             shouldUnequipRightHand = hasRightWeapon;
-            shouldUnequipLeftHand = leftWeapon && leftType == WeaponItemEquipType::OffHandOnly;
-        } else {
-            shouldUnequipLeftHand = leftOccupied;
-            shouldUnequipRightHand = hasRightWeapon && (rightType == WeaponItemEquipType::MainHandOnly ||
-                                                        rightType == WeaponItemEquipType::TwoHand);
+            shouldUnequipLeftHand = static_cast<bool>(leftWeapon);
+            return true;
+        case WeaponItemEquipType::DualWieldable: {
+            const DualWieldRestriction restriction = detail::RestrictionOf(weaponItem);
+            if (restriction == DualWieldRestriction::MainHandRestricted && !isLeftHand)
+                return detail::Fail(gameMessage, UITextKeys::UI_ERROR_INVALID_EQUIP_POSITION_LEFT_HAND);
+            if (restriction == DualWieldRestriction::OffHandRestricted && isLeftHand)
+                return detail::Fail(gameMessage, UITextKeys::UI_ERROR_INVALID_EQUIP_POSITION_RIGHT_HAND);
+            if (!isLeftHand) {
+                shouldUnequipRightHand = hasRightWeapon;
+                shouldUnequipLeftHand = leftWeapon && leftType == WeaponItemEquipType::OffHandOnly;
+            } else {
+                shouldUnequipLeftHand = leftOccupied;
+                shouldUnequipRightHand = hasRightWeapon && (rightType == WeaponItemEquipType::MainHandOnly ||
+                                                            rightType == WeaponItemEquipType::TwoHand);
+            }
+            return true;
         }
-        return true;
-    }
-    case WeaponItemEquipType::TwoHand:
-        if (isLeftHand)
-            return detail::Fail(gameMessage, UITextKeys::UI_ERROR_INVALID_EQUIP_POSITION_RIGHT_HAND);
-        shouldUnequipRightHand = hasRightWeapon;
-        shouldUnequipLeftHand = leftOccupied;
-        return true;
-    case WeaponItemEquipType::OffHandOnly:
-        if (!isLeftHand)
-            return detail::Fail(gameMessage, UITextKeys::UI_ERROR_INVALID_EQUIP_POSITION_LEFT_HAND);
-        shouldUnequipRightHand = hasRightWeapon;
-        shouldUnequipLeftHand = leftOccupied;
-        return true;
+        case WeaponItemEquipType::TwoHand:
+            if (isLeftHand)
+                return detail::Fail(gameMessage, UITextKeys::UI_ERROR_INVALID_EQUIP_POSITION_RIGHT_HAND);
+            shouldUnequipRightHand = hasRightWeapon;
+            shouldUnequipLeftHand = leftOccupied;
+            return true;
+        case WeaponItemEquipType::OffHandOnly:
+            if (!isLeftHand)
+                return detail::Fail(gameMessage, UITextKeys::UI_ERROR_INVALID_EQUIP_POSITION_LEFT_HAND);
+            shouldUnequipRightHand = hasRightWeapon;
+            shouldUnequipLeftHand = leftOccupied;
+            return true;
     }
     return true;
 }
@@ -224,8 +222,7 @@ bool CanEquipItem(const ICharacterData& character, const CharacterItem& equippin
     const std::uint8_t slots = std::max<std::uint8_t>(1, armorType ? armorType->EquippableSlots() : 1);
     if (equipSlotIndex >= slots)
         return detail::Fail(gameMessage, UITextKeys::UI_ERROR_CANNOT_EQUIP);
-    if (!ItemExtensions::CanEquip(equippingItem.GetEquipmentItem().Get(), &character, equippingItem.level,
-                                  gameMessage))
+    if (!ItemExtensions::CanEquip(equippingItem.GetEquipmentItem().Get(), &character, equippingItem.level, gameMessage))
         return false;
     const std::string equipPosition = armorType ? armorType->EquipPosition() : std::string();
     if (!equipPosition.empty())

@@ -33,8 +33,7 @@ bool CanEquipItem(const ICharacterData& character, const CharacterItem& equippin
 bool EquipArmor(ICharacterData& character, std::int32_t nonEquipIndex, std::uint8_t equipSlotIndex,
                 UITextKeys& gameMessage);
 bool UnEquipArmor(ICharacterData& character, std::int32_t index, bool doNotValidate, UITextKeys& gameMessage,
-                  std::int32_t& unEquippedIndex, std::int32_t expectedUnequippedIndex = -1,
-                  bool fillEmptySlots = true);
+                  std::int32_t& unEquippedIndex, std::int32_t expectedUnequippedIndex = -1, bool fillEmptySlots = true);
 
 }  // namespace CharacterInventoryExtensions
 

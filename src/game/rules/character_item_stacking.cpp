@@ -108,8 +108,8 @@ bool BatchWillOverwhelm(const IRecordList<CharacterItem>& itemList, std::span<co
     for (const T& element : items) {
         if (!CarriesItem(element))
             continue;
-        if (manager.IncreasingItemsWillOverwhelming(copy, DataIdOf(element), element.amount, isLimitWeight,
-                                                    weightLimit, totalItemWeight, isLimitSlot, slotLimit))
+        if (manager.IncreasingItemsWillOverwhelming(copy, DataIdOf(element), element.amount, isLimitWeight, weightLimit,
+                                                    totalItemWeight, isLimitSlot, slotLimit))
             return true;
         std::int32_t index = -1;
         manager.AddOrSetItems(copy, SimulatedEntry(element), index, -1);
@@ -179,8 +179,8 @@ bool IncreasingItemsWillOverwhelming(const IRecordList<CharacterItem>& itemList,
                                      std::int32_t amount, bool isLimitWeight, float weightLimit, float totalItemWeight,
                                      bool isLimitSlot, std::int32_t slotLimit)
 {
-    return character_item_stacking_cpp::Manager().IncreasingItemsWillOverwhelming(itemList, dataId, amount, isLimitWeight, weightLimit,
-                                                     totalItemWeight, isLimitSlot, slotLimit);
+    return character_item_stacking_cpp::Manager().IncreasingItemsWillOverwhelming(
+        itemList, dataId, amount, isLimitWeight, weightLimit, totalItemWeight, isLimitSlot, slotLimit);
 }
 
 bool IncreaseItems(IRecordList<CharacterItem>& itemList, const CharacterItem& increasingItem)
@@ -191,7 +191,8 @@ bool IncreaseItems(IRecordList<CharacterItem>& itemList, const CharacterItem& in
 bool DecreaseItems(IRecordList<CharacterItem>& itemList, std::int32_t dataId, std::int32_t amount,
                    bool isLimitInventorySlot, IndexAmounts& decreaseItems)
 {
-    return character_item_stacking_cpp::Manager().DecreaseItems(itemList, dataId, amount, isLimitInventorySlot, decreaseItems);
+    return character_item_stacking_cpp::Manager().DecreaseItems(itemList, dataId, amount, isLimitInventorySlot,
+                                                                decreaseItems);
 }
 
 bool DecreaseItems(IRecordList<CharacterItem>& itemList, std::int32_t dataId, std::int32_t amount,
@@ -204,7 +205,8 @@ bool DecreaseItems(IRecordList<CharacterItem>& itemList, std::int32_t dataId, st
 bool DecreaseItemsByIndex(IRecordList<CharacterItem>& itemList, std::int32_t index, std::int32_t amount,
                           bool isLimitInventorySlot, bool adjustMaxAmount)
 {
-    return character_item_stacking_cpp::Manager().DecreaseItemsByIndex(itemList, index, amount, isLimitInventorySlot, adjustMaxAmount);
+    return character_item_stacking_cpp::Manager().DecreaseItemsByIndex(itemList, index, amount, isLimitInventorySlot,
+                                                                       adjustMaxAmount);
 }
 
 void RemoveOrPlaceEmptySlot(IRecordList<CharacterItem>& nonEquipItems, std::int32_t index)
@@ -233,21 +235,24 @@ bool IncreasingItemsWillOverwhelming(const IRecordList<CharacterItem>& itemList,
                                      bool isLimitWeight, float weightLimit, float totalItemWeight, bool isLimitSlot,
                                      std::int32_t slotLimit)
 {
-    return character_item_stacking_cpp::BatchWillOverwhelm(itemList, items, isLimitWeight, weightLimit, totalItemWeight, isLimitSlot, slotLimit);
+    return character_item_stacking_cpp::BatchWillOverwhelm(itemList, items, isLimitWeight, weightLimit, totalItemWeight,
+                                                           isLimitSlot, slotLimit);
 }
 
 bool IncreasingItemsWillOverwhelming(const IRecordList<CharacterItem>& itemList, std::span<const RewardedItem> items,
                                      bool isLimitWeight, float weightLimit, float totalItemWeight, bool isLimitSlot,
                                      std::int32_t slotLimit)
 {
-    return character_item_stacking_cpp::BatchWillOverwhelm(itemList, items, isLimitWeight, weightLimit, totalItemWeight, isLimitSlot, slotLimit);
+    return character_item_stacking_cpp::BatchWillOverwhelm(itemList, items, isLimitWeight, weightLimit, totalItemWeight,
+                                                           isLimitSlot, slotLimit);
 }
 
 bool IncreasingItemsWillOverwhelming(const IRecordList<CharacterItem>& itemList, std::span<const CharacterItem> items,
                                      bool isLimitWeight, float weightLimit, float totalItemWeight, bool isLimitSlot,
                                      std::int32_t slotLimit)
 {
-    return character_item_stacking_cpp::BatchWillOverwhelm(itemList, items, isLimitWeight, weightLimit, totalItemWeight, isLimitSlot, slotLimit);
+    return character_item_stacking_cpp::BatchWillOverwhelm(itemList, items, isLimitWeight, weightLimit, totalItemWeight,
+                                                           isLimitSlot, slotLimit);
 }
 
 void IncreaseItems(IRecordList<CharacterItem>& itemList, std::span<const ItemAmount> items,
@@ -273,12 +278,13 @@ void DecreaseItems(IRecordList<CharacterItem>& itemList, const ItemAmountMap& am
 {
     for (const auto& [item, amount] : amounts) {
         if (item)
-            DecreaseItems(itemList, item->DataId(), character_item_stacking_cpp::MultipliedAmount(amount, multiplier), isLimitInventorySlot);
+            DecreaseItems(itemList, item->DataId(), character_item_stacking_cpp::MultipliedAmount(amount, multiplier),
+                          isLimitInventorySlot);
     }
 }
 
-void DecreaseItems(IRecordList<CharacterItem>& itemList, std::span<const ItemAmount> amounts,
-                   bool isLimitInventorySlot, float multiplier)
+void DecreaseItems(IRecordList<CharacterItem>& itemList, std::span<const ItemAmount> amounts, bool isLimitInventorySlot,
+                   float multiplier)
 {
     character_item_stacking_cpp::MultipliedDecrease(itemList, amounts, isLimitInventorySlot, multiplier);
 }
@@ -303,8 +309,7 @@ bool DecreaseItemsById(IRecordList<CharacterItem>& itemList, const std::string& 
     return DecreaseItemsByIndex(itemList, index, amount, isLimitInventorySlot, adjustMaxAmount);
 }
 
-void DecreaseItemsByIds(IRecordList<CharacterItem>& itemList, const IdAmounts& idAndAmounts,
-                        bool isLimitInventorySlot)
+void DecreaseItemsByIds(IRecordList<CharacterItem>& itemList, const IdAmounts& idAndAmounts, bool isLimitInventorySlot)
 {
     for (const auto& [id, amount] : idAndAmounts)
         DecreaseItemsById(itemList, id, amount, isLimitInventorySlot, true);
@@ -314,36 +319,40 @@ void FillEmptySlots(ICharacterData& data, bool recacheStats)
 {
     if (recacheStats)
         CharacterDataCacheManager::MarkToMakeCaches(data);
-    FillEmptySlots(data.NonEquipItems(), character_item_stacking_cpp::IsLimitSlot(), character_item_stacking_cpp::CacheOf(data)->LimitItemSlot());
+    FillEmptySlots(data.NonEquipItems(), character_item_stacking_cpp::IsLimitSlot(),
+                   character_item_stacking_cpp::CacheOf(data)->LimitItemSlot());
 }
 
 bool IncreasingItemsWillOverwhelming(const ICharacterData& data, std::int32_t dataId, std::int32_t amount)
 {
     const Engine::Ref<CharacterDataCache> cache = character_item_stacking_cpp::CacheOf(data);
-    return IncreasingItemsWillOverwhelming(data.NonEquipItems(), dataId, amount, character_item_stacking_cpp::IsLimitWeight(),
-                                           cache->LimitItemWeight(), cache->TotalItemWeight(), character_item_stacking_cpp::IsLimitSlot(),
-                                           cache->LimitItemSlot());
+    return IncreasingItemsWillOverwhelming(
+        data.NonEquipItems(), dataId, amount, character_item_stacking_cpp::IsLimitWeight(), cache->LimitItemWeight(),
+        cache->TotalItemWeight(), character_item_stacking_cpp::IsLimitSlot(), cache->LimitItemSlot());
 }
 
 bool IncreasingItemsWillOverwhelming(const ICharacterData& data, std::span<const ItemAmount> items)
 {
     const Engine::Ref<CharacterDataCache> cache = character_item_stacking_cpp::CacheOf(data);
-    return IncreasingItemsWillOverwhelming(data.NonEquipItems(), items, character_item_stacking_cpp::IsLimitWeight(), cache->LimitItemWeight(),
-                                           cache->TotalItemWeight(), character_item_stacking_cpp::IsLimitSlot(), cache->LimitItemSlot());
+    return IncreasingItemsWillOverwhelming(data.NonEquipItems(), items, character_item_stacking_cpp::IsLimitWeight(),
+                                           cache->LimitItemWeight(), cache->TotalItemWeight(),
+                                           character_item_stacking_cpp::IsLimitSlot(), cache->LimitItemSlot());
 }
 
 bool IncreasingItemsWillOverwhelming(const ICharacterData& data, std::span<const RewardedItem> items)
 {
     const Engine::Ref<CharacterDataCache> cache = character_item_stacking_cpp::CacheOf(data);
-    return IncreasingItemsWillOverwhelming(data.NonEquipItems(), items, character_item_stacking_cpp::IsLimitWeight(), cache->LimitItemWeight(),
-                                           cache->TotalItemWeight(), character_item_stacking_cpp::IsLimitSlot(), cache->LimitItemSlot());
+    return IncreasingItemsWillOverwhelming(data.NonEquipItems(), items, character_item_stacking_cpp::IsLimitWeight(),
+                                           cache->LimitItemWeight(), cache->TotalItemWeight(),
+                                           character_item_stacking_cpp::IsLimitSlot(), cache->LimitItemSlot());
 }
 
 bool IncreasingItemsWillOverwhelming(const ICharacterData& data, std::span<const CharacterItem> items)
 {
     const Engine::Ref<CharacterDataCache> cache = character_item_stacking_cpp::CacheOf(data);
-    return IncreasingItemsWillOverwhelming(data.NonEquipItems(), items, character_item_stacking_cpp::IsLimitWeight(), cache->LimitItemWeight(),
-                                           cache->TotalItemWeight(), character_item_stacking_cpp::IsLimitSlot(), cache->LimitItemSlot());
+    return IncreasingItemsWillOverwhelming(data.NonEquipItems(), items, character_item_stacking_cpp::IsLimitWeight(),
+                                           cache->LimitItemWeight(), cache->TotalItemWeight(),
+                                           character_item_stacking_cpp::IsLimitSlot(), cache->LimitItemSlot());
 }
 
 bool IncreaseItems(ICharacterData& data, const CharacterItem& increasingItem, const ItemCallback& onIncrease,
@@ -376,7 +385,8 @@ void IncreaseItems(ICharacterData& data, std::span<const CharacterItem> items, c
 
 bool DecreaseItems(ICharacterData& data, std::int32_t dataId, std::int32_t amount, IndexAmounts& decreaseItems)
 {
-    return DecreaseItems(data.NonEquipItems(), dataId, amount, character_item_stacking_cpp::IsLimitSlot(), decreaseItems);
+    return DecreaseItems(data.NonEquipItems(), dataId, amount, character_item_stacking_cpp::IsLimitSlot(),
+                         decreaseItems);
 }
 
 bool DecreaseItems(ICharacterData& data, std::int32_t dataId, std::int32_t amount)
@@ -401,7 +411,8 @@ void DecreaseItems(ICharacterData& character, std::span<const CharacterItem> amo
 
 bool DecreaseItemsByIndex(ICharacterData& data, std::int32_t index, std::int32_t amount, bool adjustMaxAmount)
 {
-    return DecreaseItemsByIndex(data.NonEquipItems(), index, amount, character_item_stacking_cpp::IsLimitSlot(), adjustMaxAmount);
+    return DecreaseItemsByIndex(data.NonEquipItems(), index, amount, character_item_stacking_cpp::IsLimitSlot(),
+                                adjustMaxAmount);
 }
 
 void DecreaseItemsByIndexes(ICharacterData& data, const IndexAmounts& indexAndAmounts)
@@ -411,7 +422,8 @@ void DecreaseItemsByIndexes(ICharacterData& data, const IndexAmounts& indexAndAm
 
 bool DecreaseItemsById(ICharacterData& data, const std::string& id, std::int32_t amount, bool adjustMaxAmount)
 {
-    return DecreaseItemsById(data.NonEquipItems(), id, amount, character_item_stacking_cpp::IsLimitSlot(), adjustMaxAmount);
+    return DecreaseItemsById(data.NonEquipItems(), id, amount, character_item_stacking_cpp::IsLimitSlot(),
+                             adjustMaxAmount);
 }
 
 void DecreaseItemsByIds(ICharacterData& data, const IdAmounts& idAndAmounts)

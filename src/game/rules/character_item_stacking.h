@@ -73,8 +73,8 @@ void IncreaseItems(IRecordList<CharacterItem>& itemList, std::span<const Charact
 /// Takes ceil(amount x multiplier) of each element, each all or nothing on its own.
 void DecreaseItems(IRecordList<CharacterItem>& itemList, const ItemAmountMap& amounts, bool isLimitInventorySlot,
                    float multiplier = 1);
-void DecreaseItems(IRecordList<CharacterItem>& itemList, std::span<const ItemAmount> amounts,
-                   bool isLimitInventorySlot, float multiplier = 1);
+void DecreaseItems(IRecordList<CharacterItem>& itemList, std::span<const ItemAmount> amounts, bool isLimitInventorySlot,
+                   float multiplier = 1);
 void DecreaseItems(IRecordList<CharacterItem>& itemList, std::span<const CharacterItem> amounts,
                    bool isLimitInventorySlot, float multiplier = 1);
 /// Each index is applied to the list as it is at that moment: a removal moves later entries up.
@@ -82,8 +82,7 @@ void DecreaseItemsByIndexes(IRecordList<CharacterItem>& itemList, const IndexAmo
                             bool isLimitInventorySlot);
 bool DecreaseItemsById(IRecordList<CharacterItem>& itemList, const std::string& id, std::int32_t amount,
                        bool isLimitInventorySlot, bool adjustMaxAmount);
-void DecreaseItemsByIds(IRecordList<CharacterItem>& itemList, const IdAmounts& idAndAmounts,
-                        bool isLimitInventorySlot);
+void DecreaseItemsByIds(IRecordList<CharacterItem>& itemList, const IdAmounts& idAndAmounts, bool isLimitInventorySlot);
 
 void FillEmptySlots(ICharacterData& data, bool recacheStats = false);
 bool IncreasingItemsWillOverwhelming(const ICharacterData& data, std::int32_t dataId, std::int32_t amount);

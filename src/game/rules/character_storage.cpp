@@ -7,7 +7,6 @@
 #include "game/data/items/base_item.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
-#include "game/rules/base_gameplay_rule.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
 #include "game/rules/character_equipment.h"
@@ -37,7 +36,7 @@ bool IsEquipmentPlace(InventoryType type)
 std::uint8_t ResolveWeaponSet(const ICharacterData& character, std::uint8_t equipSlotIndexOrWeaponSet)
 {
     return equipSlotIndexOrWeaponSet < GameInstance::Singleton()->maxEquipWeaponSet ? equipSlotIndexOrWeaponSet
-                                                                                       : character.EquipWeaponSet();
+                                                                                    : character.EquipWeaponSet();
 }
 
 EquipWeapons ReadWeaponSet(const ICharacterData& character, std::uint8_t equipWeaponSet)
@@ -77,8 +76,8 @@ std::int64_t MaxStackOf(const CharacterItem& item)
 
 bool ShouldMerge(const CharacterItem& from, const CharacterItem& to)
 {
-    return from.dataId == to.dataId && from.level == to.level && !from.IsFull() && !to.IsFull() &&
-           !IsEmptySlot(from) && !IsEmptySlot(to);
+    return from.dataId == to.dataId && from.level == to.level && !from.IsFull() && !to.IsFull() && !IsEmptySlot(from) &&
+           !IsEmptySlot(to);
 }
 
 void FinishStorageMove(ICharacterData& character, IRecordList<CharacterItem>& storageItems, bool storageIsLimitSlot,
@@ -321,8 +320,7 @@ bool SwapOrMergeStorageItem(IPlayerCharacterData& character, const StorageId& st
     return true;
 }
 
-bool SwapOrMergeItem(ICharacterData& character, std::int32_t fromIndex, std::int32_t toIndex,
-                     UITextKeys& gameMessage)
+bool SwapOrMergeItem(ICharacterData& character, std::int32_t fromIndex, std::int32_t toIndex, UITextKeys& gameMessage)
 {
     namespace detail = character_storage_cpp;
     IRecordList<CharacterItem>& items = character.NonEquipItems();
@@ -349,43 +347,6 @@ bool SwapOrMergeItem(ICharacterData& character, std::int32_t fromIndex, std::int
     from.amount = static_cast<std::int32_t>(sum - maxStack);
     items.Set(toIndex, to);
     items.Set(fromIndex, from);
-    return true;
-}
-
-bool SellItem(IPlayerCharacterData& character, std::int32_t index, std::int32_t amount, UITextKeys& gameMessage)
-{
-    namespace detail = character_storage_cpp;
-    const IRecordList<CharacterItem>& items = character.NonEquipItems();
-    if (index < 0 || index >= items.Count())
-        return detail::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_INDEX);
-    const CharacterItem entry = items.Get(index);
-    if (amount < 1 || detail::IsEmptySlot(entry) || entry.amount < amount)
-        return detail::Refuse(gameMessage, UITextKeys::UI_ERROR_NOT_ENOUGH_ITEMS);
-    const Engine::Ref<BaseItem> item = entry.GetItem();
-    if (item->RestrictSelling())
-        return detail::Refuse(gameMessage, UITextKeys::UI_ERROR_ITEM_SELLING_RESTRICTED);
-    CharacterDataExtensions::DecreaseItemsByIndex(character, index, amount, false);
-    CharacterDataExtensions::FillEmptySlots(character);
-    GameInstance::Singleton()->GameplayRule()->IncreaseCurrenciesWhenSellItem(character, *item, amount);
-    // TODO(game/network): LogSellNpcItem(character, entry, amount) to the server log handlers.
-    gameMessage = UITextKeys::NONE;
-    return true;
-}
-
-bool SellItems(IPlayerCharacterData& character, const std::vector<std::int32_t>& selectedIndexes,
-               UITextKeys& gameMessage)
-{
-    std::vector<std::int32_t> indexes = selectedIndexes;
-    std::sort(indexes.begin(), indexes.end());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
-        // A client-sent negative index names nothing.
-        if (*it < 0 || *it >= character.NonEquipItems().Count())
-            continue;
-        UITextKeys ignored = UITextKeys::NONE;
-        SellItem(character, *it, character.NonEquipItems().Get(*it).amount, ignored);
-    }
-    gameMessage = UITextKeys::NONE;
     return true;
 }
 

@@ -40,8 +40,7 @@ bool SwapStorageItemWithEquipmentItem(IPlayerCharacterData& character, const Sto
 bool SwapOrMergeStorageItem(IPlayerCharacterData& character, const StorageId& storageId, bool storageIsLimitSlot,
                             std::int32_t storageSlotLimit, IRecordList<CharacterItem>& storageItems,
                             std::int32_t fromIndex, std::int32_t toIndex, UITextKeys& gameMessage);
-bool SwapOrMergeItem(ICharacterData& character, std::int32_t fromIndex, std::int32_t toIndex,
-                     UITextKeys& gameMessage);
+bool SwapOrMergeItem(ICharacterData& character, std::int32_t fromIndex, std::int32_t toIndex, UITextKeys& gameMessage);
 bool SellItem(IPlayerCharacterData& character, std::int32_t index, std::int32_t amount, UITextKeys& gameMessage);
 /// Sells each listed stack whole, from the largest index down; bad and repeated indexes are skipped. Always true.
 bool SellItems(IPlayerCharacterData& character, const std::vector<std::int32_t>& selectedIndexes,

@@ -31,16 +31,16 @@ namespace CharacterInventoryExtensions {
 std::int32_t GetAmmo(const ICharacterData& character, InventoryType inventoryType, std::int32_t index)
 {
     switch (inventoryType) {
-    case InventoryType::NonEquipItems:
-        return GetAmmoNonEquipItem(character, index);
-    case InventoryType::EquipItems:
-        return GetAmmoEquipItem(character, index);
-    case InventoryType::EquipWeaponRight:
-        return GetAmmoRightHandItem(character);
-    case InventoryType::EquipWeaponLeft:
-        return GetAmmoLeftHandItem(character);
-    default:
-        return 0;
+        case InventoryType::NonEquipItems:
+            return GetAmmoNonEquipItem(character, index);
+        case InventoryType::EquipItems:
+            return GetAmmoEquipItem(character, index);
+        case InventoryType::EquipWeaponRight:
+            return GetAmmoRightHandItem(character);
+        case InventoryType::EquipWeaponLeft:
+            return GetAmmoLeftHandItem(character);
+        default:
+            return 0;
     }
 }
 
@@ -68,16 +68,16 @@ bool PutAmmoToItem(ICharacterData& character, InventoryType inventoryType, std::
                    const std::string& ammoItemId, UITextKeys& gameMessage)
 {
     switch (inventoryType) {
-    case InventoryType::NonEquipItems:
-        return PutAmmoToNonEquipItem(character, index, ammoItemId, gameMessage);
-    case InventoryType::EquipItems:
-        return PutAmmoToEquipItem(character, index, ammoItemId, gameMessage);
-    case InventoryType::EquipWeaponRight:
-        return PutAmmoToRightHandItem(character, ammoItemId, gameMessage);
-    case InventoryType::EquipWeaponLeft:
-        return PutAmmoToLeftHandItem(character, ammoItemId, gameMessage);
-    default:
-        return character_weapon_ammo_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
+        case InventoryType::NonEquipItems:
+            return PutAmmoToNonEquipItem(character, index, ammoItemId, gameMessage);
+        case InventoryType::EquipItems:
+            return PutAmmoToEquipItem(character, index, ammoItemId, gameMessage);
+        case InventoryType::EquipWeaponRight:
+            return PutAmmoToRightHandItem(character, ammoItemId, gameMessage);
+        case InventoryType::EquipWeaponLeft:
+            return PutAmmoToLeftHandItem(character, ammoItemId, gameMessage);
+        default:
+            return character_weapon_ammo_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
     }
 }
 
@@ -98,23 +98,23 @@ bool PutAmmoToItemByList(ICharacterData& character, IRecordList<CharacterItem>& 
 {
     if (index < 0 || index >= list.Count())
         return character_weapon_ammo_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_INDEX);
-    return PutAmmoToItem(character, list.Get(index), ammoItemId,
-                         [&list, index](const CharacterItem& item) { ItemWriteBack::AtIndex(list, index, item); },
-                         gameMessage);
+    return PutAmmoToItem(
+        character, list.Get(index), ammoItemId,
+        [&list, index](const CharacterItem& item) { ItemWriteBack::AtIndex(list, index, item); }, gameMessage);
 }
 
 bool PutAmmoToRightHandItem(ICharacterData& character, const std::string& ammoItemId, UITextKeys& gameMessage)
 {
-    return PutAmmoToItem(character, character.EquipWeapons().rightHand, ammoItemId,
-                         [&character](const CharacterItem& item) { ItemWriteBack::RightHand(character, item); },
-                         gameMessage);
+    return PutAmmoToItem(
+        character, character.EquipWeapons().rightHand, ammoItemId,
+        [&character](const CharacterItem& item) { ItemWriteBack::RightHand(character, item); }, gameMessage);
 }
 
 bool PutAmmoToLeftHandItem(ICharacterData& character, const std::string& ammoItemId, UITextKeys& gameMessage)
 {
-    return PutAmmoToItem(character, character.EquipWeapons().leftHand, ammoItemId,
-                         [&character](const CharacterItem& item) { ItemWriteBack::LeftHand(character, item); },
-                         gameMessage);
+    return PutAmmoToItem(
+        character, character.EquipWeapons().leftHand, ammoItemId,
+        [&character](const CharacterItem& item) { ItemWriteBack::LeftHand(character, item); }, gameMessage);
 }
 
 bool PutAmmoToItem(ICharacterData& character, const CharacterItem& weaponItem, const std::string& ammoItemId,
@@ -153,21 +153,20 @@ bool RemoveAmmoFromItem(ICharacterData& character, InventoryType inventoryType, 
                         UITextKeys& gameMessage)
 {
     switch (inventoryType) {
-    case InventoryType::NonEquipItems:
-        return RemoveAmmoFromNonEquipItem(character, index, true, gameMessage);
-    case InventoryType::EquipItems:
-        return RemoveAmmoFromEquipItem(character, index, true, gameMessage);
-    case InventoryType::EquipWeaponRight:
-        return RemoveAmmoFromRightHandItem(character, true, gameMessage);
-    case InventoryType::EquipWeaponLeft:
-        return RemoveAmmoFromLeftHandItem(character, true, gameMessage);
-    default:
-        return character_weapon_ammo_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
+        case InventoryType::NonEquipItems:
+            return RemoveAmmoFromNonEquipItem(character, index, true, gameMessage);
+        case InventoryType::EquipItems:
+            return RemoveAmmoFromEquipItem(character, index, true, gameMessage);
+        case InventoryType::EquipWeaponRight:
+            return RemoveAmmoFromRightHandItem(character, true, gameMessage);
+        case InventoryType::EquipWeaponLeft:
+            return RemoveAmmoFromLeftHandItem(character, true, gameMessage);
+        default:
+            return character_weapon_ammo_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
     }
 }
 
-bool RemoveAmmoFromNonEquipItem(ICharacterData& character, std::int32_t index, bool returnAmmo,
-                                UITextKeys& gameMessage)
+bool RemoveAmmoFromNonEquipItem(ICharacterData& character, std::int32_t index, bool returnAmmo, UITextKeys& gameMessage)
 {
     return RemoveAmmoFromItemByList(character, character.NonEquipItems(), index, returnAmmo, gameMessage);
 }
@@ -182,23 +181,23 @@ bool RemoveAmmoFromItemByList(ICharacterData& character, IRecordList<CharacterIt
 {
     if (index < 0 || index >= list.Count())
         return character_weapon_ammo_cpp::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_INDEX);
-    return RemoveAmmoFromItem(character, list.Get(index), returnAmmo,
-                              [&list, index](const CharacterItem& item) { ItemWriteBack::AtIndex(list, index, item); },
-                              gameMessage);
+    return RemoveAmmoFromItem(
+        character, list.Get(index), returnAmmo,
+        [&list, index](const CharacterItem& item) { ItemWriteBack::AtIndex(list, index, item); }, gameMessage);
 }
 
 bool RemoveAmmoFromRightHandItem(ICharacterData& character, bool returnAmmo, UITextKeys& gameMessage)
 {
-    return RemoveAmmoFromItem(character, character.EquipWeapons().rightHand, returnAmmo,
-                              [&character](const CharacterItem& item) { ItemWriteBack::RightHand(character, item); },
-                              gameMessage);
+    return RemoveAmmoFromItem(
+        character, character.EquipWeapons().rightHand, returnAmmo,
+        [&character](const CharacterItem& item) { ItemWriteBack::RightHand(character, item); }, gameMessage);
 }
 
 bool RemoveAmmoFromLeftHandItem(ICharacterData& character, bool returnAmmo, UITextKeys& gameMessage)
 {
-    return RemoveAmmoFromItem(character, character.EquipWeapons().leftHand, returnAmmo,
-                              [&character](const CharacterItem& item) { ItemWriteBack::LeftHand(character, item); },
-                              gameMessage);
+    return RemoveAmmoFromItem(
+        character, character.EquipWeapons().leftHand, returnAmmo,
+        [&character](const CharacterItem& item) { ItemWriteBack::LeftHand(character, item); }, gameMessage);
 }
 
 bool RemoveAmmoFromItem(ICharacterData& character, const CharacterItem& weaponItem, bool returnAmmo,

@@ -194,8 +194,7 @@ bool DefaultInventoryManager::DecreaseItems(IRecordList<CharacterItem>& itemList
 }
 
 bool DefaultInventoryManager::DecreaseItemsByIndex(IRecordList<CharacterItem>& itemList, std::int32_t index,
-                                                   std::int32_t amount, bool isLimitInventorySlot,
-                                                   bool adjustMaxAmount)
+                                                   std::int32_t amount, bool isLimitInventorySlot, bool adjustMaxAmount)
 {
     if (amount < 0 || index < 0 || index >= itemList.Count())
         return false;
@@ -239,8 +238,7 @@ void DefaultInventoryManager::AddOrSetItems(IRecordList<CharacterItem>& itemList
                                             std::int32_t& index, std::int32_t expectedIndex)
 {
     index = expectedIndex;
-    if (index < 0 || index >= itemList.Count() ||
-        !default_inventory_manager_cpp::IsEmptySlot(itemList.Get(index)))
+    if (index < 0 || index >= itemList.Count() || !default_inventory_manager_cpp::IsEmptySlot(itemList.Get(index)))
         index = CharacterRelatesDataExtensions::IndexOfEmptyItemSlot(itemList);
     if (index < 0) {
         itemList.Add(characterItem);
