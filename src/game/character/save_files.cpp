@@ -19,8 +19,10 @@ bool SaveFiles::IsUsableId(std::string_view id, std::string_view what)
 {
     if (id.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos)
         return true;
-    Engine::Log::Warning("SaveFiles", "{}: refused id \"{}\": it may not hold \"/\", \"\\\" or NUL", what,
-                         std::string(id));
+    std::string shown;
+    for (char c : id)
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    Engine::Log::Warning("SaveFiles", "{}: refused id \"{}\": it may not hold \"/\", \"\\\" or NUL", what, shown);
     return false;
 }
 
