@@ -105,7 +105,7 @@ std::int32_t CountNonEquipItems(const ICharacterData* data, std::int32_t dataId)
 std::int32_t CountAmmos(const ICharacterData* data, const AmmoType* ammoType, std::int32_t& dataId);
 std::int32_t CountAllAmmos(const ICharacterData* data, const AmmoType* ammoType);
 /// Ammunition usable by the weapon: of its ammo type or listed in its ammo item ids, each entry counted once.
-std::int32_t CountAllAmmos(const ICharacterData* data, const IWeaponItem* weaponItem);
+std::int32_t CountAllAmmos(const ICharacterData* data, IWeaponItem* weaponItem);
 ItemAmountMap GetNonEquipItems(const ICharacterData* data);
 /// Needs ceil(required x multiplier) of each; an item not held at all fails even when that is 0.
 bool HasEnoughNonEquipItemAmounts(const ICharacterData* data, const ItemAmountMap& requiredItemAmounts,

@@ -1,4 +1,5 @@
 #include "game/instance/game_instance.h"
+#include "game/rules/social_system_setting.h"
 
 #include "engine/base/describe.h"
 #include "game/data/damage_element.h"
@@ -9,6 +10,7 @@
 #include "game/data/status_effect.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
+#include "game/rules/base_inventory_manager.h"
 
 namespace Korvane {
 
@@ -121,15 +123,15 @@ DESCRIBE_ENUM(InventorySystem, Simple, LimitSlots);
 DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, startItems));
 
 DESCRIBE(GameInstance, Engine::Component,
-         FIELDS(dimensionType, messageManager, networkSetting, expTree, expTable, userHandleExpTable, gameDatabase,
-                warpPortalDatabase, defaultWeaponItem, defaultDamageElement, playerTag, monsterTag, npcTag, vehicleTag,
-                itemDropTag, buildingTag, harvestableTag, playerLayer, playingLayer, monsterLayer, npcLayer,
-                vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer, waterLayer, groundLayer,
-                attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration, itemLootLockDuration,
-                itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately, dealingRequestDuration,
-                dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending, duelingRequestDuration,
-                duelingCountDownDuration, duelingDuration, disableDueling, pickUpItemDistance, dropDistance,
-                conversationDistance, localChatDistance, combatTextDistance, partyShareExpDistance,
+         FIELDS(dimensionType, messageManager, inventoryManager, networkSetting, expTree, expTable, userHandleExpTable,
+                gameDatabase, warpPortalDatabase, socialSystemSetting, defaultWeaponItem, defaultDamageElement,
+                playerTag, monsterTag, npcTag, vehicleTag, itemDropTag, buildingTag, harvestableTag, playerLayer,
+                playingLayer, monsterLayer, npcLayer, vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer,
+                waterLayer, groundLayer, attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration,
+                itemLootLockDuration, itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately,
+                dealingRequestDuration, dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending,
+                duelingRequestDuration, duelingCountDownDuration, duelingDuration, disableDueling, pickUpItemDistance,
+                dropDistance, conversationDistance, localChatDistance, combatTextDistance, partyShareExpDistance,
                 partyShareItemDistance, maxEquipWeaponSet, currentPositionSaveMode, playerDropItemMode,
                 playerDeadDropItemMode, playerCorpseAppearDuration, monsterDeadDropItemMode, monsterExpRewardingMode,
                 monsterSoftCurrencyRewardingMode, monsterCurrencyRewardingMode, monsterCorpseAppearDuration,

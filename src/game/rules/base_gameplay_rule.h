@@ -32,7 +32,7 @@ struct ItemRefineLevel;
 struct ItemRepairPrice;
 struct MinMaxFloat;
 struct NpcSellItem;
-struct SocialSystemSetting;
+class SocialSystemSetting;
 
 /// The replaceable rule of combat, recovery, rewards, punishments and prices, held by the game instance
 /// (`gameplayRule`). The first group is left to a concrete rule; the currency group has the default price rules

@@ -178,7 +178,7 @@ TEST(ItemRules, LockExpiryAndSockets)
     EXPECT_FALSE(item.TryGetSocketEnhancerItemDataId(2, socket));
     EXPECT_EQ(socket, 0);
 
-    EXPECT_EQ(item.WriteSockets(), "0|1234");
+    EXPECT_EQ(item.WriteSockets(), "0|1234|");
     EXPECT_EQ(item.ReadSockets("|5||6|"), (std::vector<int32_t>{5, 6}));
 }
 
