@@ -1,5 +1,6 @@
 #include "game/character/character_data.h"
 
+#include "game/character/character_data_queries.h"
 #include "game/rules/caches/character_data_cache_manager.h"
 
 namespace Korvane {
@@ -94,9 +95,17 @@ Korvane::EquipWeapons CharacterData::EquipWeapons() const
 
 void CharacterData::SetEquipWeapons(const Korvane::EquipWeapons& value)
 {
-    while (_selectableWeaponSets.Count() <= _equipWeaponSet)
-        _selectableWeaponSets.Add({});
+    CharacterDataExtensions::FillWeaponSetsIfNeeded(*this, _equipWeaponSet);
     _selectableWeaponSets.Set(_equipWeaponSet, value);
+}
+
+void CharacterDataExtensions::FillWeaponSetsIfNeeded(ICharacterData& data, std::uint8_t equipWeaponSet)
+{
+    // TODO(game/entities): a game entity running as a client warns "[FillWeaponSetsIfNeeded] Client can't fill
+    // weapon sets" and changes nothing; plain records are never entities.
+    IRecordList<Korvane::EquipWeapons>& weaponSets = data.SelectableWeaponSets();
+    while (equipWeaponSet >= weaponSets.Count())
+        weaponSets.Add({});
 }
 
 void CharacterData::SetAttributes(std::vector<CharacterAttribute> values)

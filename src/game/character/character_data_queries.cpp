@@ -40,7 +40,23 @@ bool IsAmmoOfType(const CharacterItem& entry, const AmmoType& ammoType)
     return ammoItem && ammoItem->AmmoType().Get() == &ammoType;
 }
 
+std::string& ClassTypeValue()
+{
+    static std::string value = "Korvane.CharacterDataExtensions";
+    return value;
+}
+
 }  // namespace character_data_queries
+
+const std::string& ClassType()
+{
+    return character_data_queries::ClassTypeValue();
+}
+
+void SetClassType(std::string owner)
+{
+    character_data_queries::ClassTypeValue() = std::move(owner);
+}
 
 Engine::Ref<BaseCharacter> GetDatabase(const ICharacterData* data)
 {
@@ -49,8 +65,8 @@ Engine::Ref<BaseCharacter> GetDatabase(const ICharacterData* data)
     const auto& characters = GameInstance::Characters();
     auto found = characters.find(data->DataId());
     if (found == characters.end() || !found->second) {
-        Engine::Log::Warning(character_data_queries::LogTag,
-                             "[GetDatabase] Cannot find character database with id: {}", data->DataId());
+        Engine::Log::Warning(character_data_queries::LogTag, "[GetDatabase] Cannot find character database with id: {}",
+                             data->DataId());
         return {};
     }
     return found->second;

@@ -37,6 +37,11 @@ struct RewardedItem;
 /// queries read the character's cache, so they must not be asked while that cache is being computed.
 namespace CharacterDataExtensions {
 
+/// The name under which this helper set offers its static extension hooks: "Korvane.CharacterDataExtensions"
+/// unless set.
+const std::string& ClassType();
+void SetClassType(std::string owner);
+
 /// Makes sure weapon set `equipWeaponSet` exists, appending empty sets; a client-side game entity changes nothing.
 void FillWeaponSetsIfNeeded(ICharacterData& data, std::uint8_t equipWeaponSet);
 

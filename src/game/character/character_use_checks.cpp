@@ -1,11 +1,11 @@
 #include "game/character/character_use_checks.h"
 
+#include "game/character/character_buff.h"
 #include "game/character/character_data.h"
 #include "game/character/character_data_queries.h"
 #include "game/data/items/equipment_records.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/items/usable_items.h"
-#include "game/character/character_buff.h"
 #include "game/instance/ui_text_keys.h"
 
 namespace Korvane::CharacterDataExtensions {

@@ -75,8 +75,7 @@ CharacterStats GetIncreaseStatsRate(const IEquipmentItem* equipmentItem, std::in
 /// is no equipment leaves it unchanged. Entries without an element land under the default damage element, entries
 /// without an attribute, skill or status effect are skipped. The forms without `result` fill a new table.
 AttributeMap& GetIncreaseAttributes(const IEquipmentItem* equipmentItem, std::int32_t level, AttributeMap& result);
-AttributeMap& GetIncreaseAttributesRate(const IEquipmentItem* equipmentItem, std::int32_t level,
-                                        AttributeMap& result);
+AttributeMap& GetIncreaseAttributesRate(const IEquipmentItem* equipmentItem, std::int32_t level, AttributeMap& result);
 DamageElementMap& GetIncreaseResistances(const IEquipmentItem* equipmentItem, std::int32_t level,
                                          DamageElementMap& result);
 DamageElementMap& GetIncreaseArmors(const IEquipmentItem* equipmentItem, std::int32_t level, DamageElementMap& result);

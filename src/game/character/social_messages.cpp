@@ -304,15 +304,15 @@ void UpdateSocialMemberMessage::Serialize(Engine::BinaryWriter& writer) const
     writer.PutByte(static_cast<uint8_t>(type));
     writer.PutPackedInt(socialId);
     switch (type) {
-    case UpdateType::Add:
-    case UpdateType::Update:
-        character.Serialize(writer);
-        break;
-    case UpdateType::Remove:
-        writer.PutString(character.id);
-        break;
-    default:
-        break;
+        case UpdateType::Add:
+        case UpdateType::Update:
+            character.Serialize(writer);
+            break;
+        case UpdateType::Remove:
+            writer.PutString(character.id);
+            break;
+        default:
+            break;
     }
 }
 
@@ -322,15 +322,15 @@ void UpdateSocialMemberMessage::Deserialize(Engine::BinaryReader& reader)
     socialId = reader.GetPackedInt();
     character = {};
     switch (type) {
-    case UpdateType::Add:
-    case UpdateType::Update:
-        character.Deserialize(reader);
-        break;
-    case UpdateType::Remove:
-        character.id = reader.GetString();
-        break;
-    default:
-        break;
+        case UpdateType::Add:
+        case UpdateType::Update:
+            character.Deserialize(reader);
+            break;
+        case UpdateType::Remove:
+            character.id = reader.GetString();
+            break;
+        default:
+            break;
     }
 }
 
