@@ -1,6 +1,7 @@
 #include "game/rules/character_all_stats.h"
 
 #include "game/character/character_data.h"
+#include "game/character/character_data_queries.h"
 #include "game/data/attribute.h"
 #include "game/data/base_character.h"
 #include "game/data/buff.h"
@@ -19,6 +20,7 @@
 #include "game/rules/caches/calculated_buff.h"
 #include "game/rules/caches/calculated_item_buff.h"
 #include "game/rules/caches/record_caches.h"
+#include "game/rules/character_buffs.h"
 
 #include <vector>
 
@@ -48,86 +50,54 @@ struct Totals {
     StatusEffectMap buffStatusEffectResistances;
 };
 
-template <class Source>
-void AddCalculated(Totals& totals, const Source& source)
+/// The adders of one call: each adds what a source hands over into the matching total; categories that were not
+/// asked for get no adder, so their sources are not read.
+BuffIncreaseCallbacks MakeAdders(Totals& totals)
 {
+    BuffIncreaseCallbacks adders;
     if (totals.stats) {
-        totals.buffStats = totals.buffStats + source.GetIncreaseStats();
-        totals.buffStatsRate = totals.buffStatsRate + source.GetIncreaseStatsRate();
+        adders.onIncreasingStats = [&totals](const CharacterStats& v) { totals.buffStats = totals.buffStats + v; };
+        adders.onIncreasingStatsRate = [&totals](const CharacterStats& v) {
+            totals.buffStatsRate = totals.buffStatsRate + v;
+        };
     }
     if (totals.attributes) {
-        GameDataHelpers::CombineAttributes(totals.buffAttributes, &source.GetIncreaseAttributes());
-        GameDataHelpers::CombineAttributes(totals.buffAttributesRate, &source.GetIncreaseAttributesRate());
+        adders.onIncreasingAttributes = [&totals](const AttributeMap& v) {
+            GameDataHelpers::CombineAttributes(totals.buffAttributes, &v);
+        };
+        adders.onIncreasingAttributesRate = [&totals](const AttributeMap& v) {
+            GameDataHelpers::CombineAttributes(totals.buffAttributesRate, &v);
+        };
     }
     if (totals.resistances)
-        GameDataHelpers::CombineResistances(totals.buffResistances, &source.GetIncreaseResistances());
+        adders.onIncreasingResistances = [&totals](const DamageElementMap& v) {
+            GameDataHelpers::CombineResistances(totals.buffResistances, &v);
+        };
     if (totals.armors) {
-        GameDataHelpers::CombineArmors(totals.buffArmors, &source.GetIncreaseArmors());
-        GameDataHelpers::CombineArmors(totals.buffArmorsRate, &source.GetIncreaseArmorsRate());
+        adders.onIncreasingArmors = [&totals](const DamageElementMap& v) {
+            GameDataHelpers::CombineArmors(totals.buffArmors, &v);
+        };
+        adders.onIncreasingArmorsRate = [&totals](const DamageElementMap& v) {
+            GameDataHelpers::CombineArmors(totals.buffArmorsRate, &v);
+        };
     }
     if (totals.damages) {
-        GameDataHelpers::CombineDamages(totals.buffDamages, &source.GetIncreaseDamages(), 1);
-        GameDataHelpers::CombineDamages(totals.buffDamagesRate, &source.GetIncreaseDamagesRate(), 1);
-    }
-    if constexpr (std::is_same_v<Source, CalculatedItemBuff>)
-        if (totals.skills)
-            GameDataHelpers::CombineSkills(totals.buffSkills, &source.GetIncreaseSkills());
-    if (totals.statusEffectResistances)
-        GameDataHelpers::CombineStatusEffectResistances(totals.buffStatusEffectResistances,
-                                                        &source.GetIncreaseStatusEffectResistances());
-}
-
-void AddBonus(Totals& totals, const EquipmentBonus& bonus)
-{
-    if (totals.stats) {
-        totals.buffStats = totals.buffStats + bonus.stats;
-        totals.buffStatsRate = totals.buffStatsRate + bonus.statsRate;
-    }
-    if (totals.attributes) {
-        GameDataHelpers::CombineAttributes(bonus.attributes, totals.buffAttributes, 1);
-        GameDataHelpers::CombineAttributes(bonus.attributesRate, totals.buffAttributesRate, 1);
-    }
-    if (totals.resistances)
-        GameDataHelpers::CombineResistances(bonus.resistances, totals.buffResistances, 1);
-    if (totals.armors) {
-        GameDataHelpers::CombineArmors(bonus.armors, totals.buffArmors, 1);
-        GameDataHelpers::CombineArmors(bonus.armorsRate, totals.buffArmorsRate, 1);
-    }
-    if (totals.damages) {
-        GameDataHelpers::CombineDamages(bonus.damages, totals.buffDamages, 1);
-        GameDataHelpers::CombineDamages(bonus.damagesRate, totals.buffDamagesRate, 1);
+        adders.onIncreasingDamages = [&totals](const DamageMap& v) {
+            GameDataHelpers::CombineDamages(totals.buffDamages, &v, 1);
+        };
+        adders.onIncreasingDamagesRate = [&totals](const DamageMap& v) {
+            GameDataHelpers::CombineDamages(totals.buffDamagesRate, &v, 1);
+        };
     }
     if (totals.skills)
-        GameDataHelpers::CombineSkills(bonus.skills, totals.buffSkills, 1);
+        adders.onIncreasingSkills = [&totals](const SkillLevelMap& v) {
+            GameDataHelpers::CombineSkills(totals.buffSkills, &v);
+        };
     if (totals.statusEffectResistances)
-        GameDataHelpers::CombineStatusEffectResistances(bonus.statusEffectResistances,
-                                                        totals.buffStatusEffectResistances, 1);
-}
-
-void AddBuffAtLevel(Totals& totals, const Buff& buff, std::int32_t level)
-{
-    CalculatedBuff calculated(&buff, level);
-    AddCalculated(totals, calculated);
-}
-
-/// An equipped entry with its socketed enhancers, one level deep.
-void AddItem(Totals& totals, const CharacterItem& item)
-{
-    if (const CalculatedItemBuff* buff = MemoryManager::CharacterItems().GetBuff(item))
-        AddCalculated(totals, *buff);
-    for (std::int32_t socket : item.sockets) {
-        auto it = GameInstance::Items().find(socket);
-        if (it == GameInstance::Items().end() || !it->second)
-            continue;
-        if (auto* enhancer = dynamic_cast<const ISocketEnhancerItem*>(it->second.Get()))
-            AddBonus(totals, enhancer->SocketEnhanceEffect());
-    }
-}
-
-Engine::Ref<BaseCharacter> ClassOf(const ICharacterData& data)
-{
-    auto it = GameInstance::Characters().find(data.DataId());
-    return it == GameInstance::Characters().end() ? Engine::Ref<BaseCharacter>{} : it->second;
+        adders.onIncreasingStatusEffectResistances = [&totals](const StatusEffectMap& v) {
+            GameDataHelpers::CombineStatusEffectResistances(totals.buffStatusEffectResistances, &v);
+        };
+    return adders;
 }
 
 GameDataPair<DamageElement, float> ArmorOf(const IEquipmentItem& equipment, std::int32_t level)
@@ -165,13 +135,13 @@ namespace CharacterDataExtensions {
 
 CharacterStats GetCharacterStats(const ICharacterData& data)
 {
-    Engine::Ref<BaseCharacter> character = character_all_stats::ClassOf(data);
+    Engine::Ref<BaseCharacter> character = GetDatabase(&data);
     return character ? character->GetCharacterStats(data.Level()) : CharacterStats{};
 }
 
 AttributeMap GetCharacterAttributes(const ICharacterData& data)
 {
-    Engine::Ref<BaseCharacter> character = character_all_stats::ClassOf(data);
+    Engine::Ref<BaseCharacter> character = GetDatabase(&data);
     AttributeMap result = character ? character->GetCharacterAttributes(data.Level()) : AttributeMap{};
     for (const CharacterAttribute& entry : data.Attributes().ToVector()) {
         auto it = GameInstance::Attributes().find(entry.dataId);
@@ -183,7 +153,7 @@ AttributeMap GetCharacterAttributes(const ICharacterData& data)
 
 SkillLevelMap GetCharacterSkills(const ICharacterData& data)
 {
-    Engine::Ref<BaseCharacter> character = character_all_stats::ClassOf(data);
+    Engine::Ref<BaseCharacter> character = GetDatabase(&data);
     SkillLevelMap result = character ? character->CacheSkillLevels() : SkillLevelMap{};
     for (const CharacterSkill& entry : data.Skills().ToVector()) {
         auto it = GameInstance::Skills().find(entry.dataId);
@@ -195,19 +165,19 @@ SkillLevelMap GetCharacterSkills(const ICharacterData& data)
 
 DamageElementMap GetCharacterResistances(const ICharacterData& data)
 {
-    Engine::Ref<BaseCharacter> character = character_all_stats::ClassOf(data);
+    Engine::Ref<BaseCharacter> character = GetDatabase(&data);
     return character ? character->GetCharacterResistances(data.Level()) : DamageElementMap{};
 }
 
 DamageElementMap GetCharacterArmors(const ICharacterData& data)
 {
-    Engine::Ref<BaseCharacter> character = character_all_stats::ClassOf(data);
+    Engine::Ref<BaseCharacter> character = GetDatabase(&data);
     return character ? character->GetCharacterArmors(data.Level()) : DamageElementMap{};
 }
 
 StatusEffectMap GetCharacterStatusEffectResistances(const ICharacterData& data)
 {
-    Engine::Ref<BaseCharacter> character = character_all_stats::ClassOf(data);
+    Engine::Ref<BaseCharacter> character = GetDatabase(&data);
     return character ? character->GetCharacterStatusEffectResistances(data.Level()) : StatusEffectMap{};
 }
 
@@ -235,6 +205,7 @@ void GetAllStats(const ICharacterData& data, bool sumWithEquipments, bool sumWit
     StatusEffectMap statusEffectResistances =
         totals.statusEffectResistances ? GetCharacterStatusEffectResistances(data) : StatusEffectMap{};
     SkillLevelMap skills = totals.skills ? GetCharacterSkills(data) : SkillLevelMap{};
+    const BuffIncreaseCallbacks adders = MakeAdders(totals);
     EquipmentSetMap equipmentSets;
     Hand right;
     Hand left;
@@ -264,7 +235,7 @@ void GetAllStats(const ICharacterData& data, bool sumWithEquipments, bool sumWit
         auto armor = ArmorOf(*equipment, item.level);
         if (armor.first)
             GameDataHelpers::CombineArmors(armors, armor);
-        AddItem(totals, item);
+        GetBuffs(item, adders);
         countSet(*equipment);
     };
 
@@ -274,21 +245,18 @@ void GetAllStats(const ICharacterData& data, bool sumWithEquipments, bool sumWit
         const EquipWeapons weapons = data.EquipWeapons();
         wear(weapons.rightHand, &right);
         wear(weapons.leftHand, &left);
-        for (const auto& [set, count] : equipmentSets) {
-            const std::vector<EquipmentBonus>& effects = set->Effects();
-            for (std::int32_t i = 0; i < count && i < static_cast<std::int32_t>(effects.size()); ++i)
-                AddBonus(totals, effects[static_cast<std::size_t>(i)]);
-        }
+        for (const auto& [set, count] : equipmentSets)
+            GetBuffs(set.Get(), count, adders);
         auto title = GameInstance::PlayerTitles().find(data.TitleDataId());
         if (title != GameInstance::PlayerTitles().end() && title->second)
-            AddBuffAtLevel(totals, title->second->buff, 1);
+            GetBuffs(title->second.Get(), adders);
         auto faction = GameInstance::Factions().find(data.FactionId());
         if (faction != GameInstance::Factions().end() && faction->second)
-            AddBuffAtLevel(totals, faction->second->buff, 1);
+            GetBuffs(faction->second.Get(), adders);
     }
 
     if (!right.hasWeapon && !left.hasWeapon) {
-        Engine::Ref<BaseCharacter> character = ClassOf(data);
+        Engine::Ref<BaseCharacter> character = GetDatabase(&data);
         if (auto monster = character.As<MonsterCharacter>()) {
             auto pair = GameDataHelpers::ToKeyValuePair(monster->DamageAmount(), data.Level(), 1);
             right.damage = {pair.first, pair.second};
@@ -309,24 +277,20 @@ void GetAllStats(const ICharacterData& data, bool sumWithEquipments, bool sumWit
         GameDataHelpers::CombineSkills(skills, &totals.buffSkills);
 
     if (sumWithBuffs) {
-        for (const CharacterBuff& buff : data.Buffs().ToVector()) {
-            if (buff == CharacterBuff::Empty)
-                continue;
-            if (const CalculatedBuff* calculated = MemoryManager::CharacterBuffs().GetBuff(buff))
-                AddCalculated(totals, *calculated);
-        }
-        // TODO(game/entities): summons, the ridden vehicle, the pet, guild skills and user benefits of a player
-        // character entity.
+        for (const CharacterBuff& buff : data.Buffs().ToVector())
+            GetBuffs(buff, adders);
+        // TODO(game/entities): each entry of data.Summons() in list order through GetBuffs(summon, adders), once the
+        // summon record cache can build the summoner buff from the monster entity. Then, when the record is a
+        // BasePlayerCharacterEntity: GetBuffs(PassengingVehicleEntity(), adders) (skipped when absent or destroyed),
+        // GetBuffs(PetEntity(), adders), with sumWithSkills each guildSkills entry whose data id names a GuildSkill in
+        // GameInstance::GuildSkills() through GetBuffs(guildSkill, entry.level, adders), and last, when it has
+        // UserBenefits, their increaseCharacterStats added to totals.buffStats (whether or not stats were asked for).
     }
 
     if (sumWithSkills) {
         const SkillLevelMap passive = skills;
-        for (const auto& [skill, level] : passive) {
-            if (!skill || level < 1 || !skill->IsPassive())
-                continue;
-            if (const Buff* buff = skill->TryGetBuff())
-                AddBuffAtLevel(totals, *buff, level);
-        }
+        for (const auto& [skill, level] : passive)
+            GetBuffs(skill.Get(), level, adders);
     }
 
     if (totals.attributes) {
