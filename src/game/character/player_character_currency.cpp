@@ -89,13 +89,6 @@ int64_t SaturatingAdd(int64_t current, int64_t amount)
     return result;
 }
 
-int64_t GetCharacterSoftCurrency(const IPlayerCharacterData& data)
-{
-    if (player_character_currency::UserSoftCurrencyOnly())
-        return GetUserSoftCurrency(data);
-    return data.CharacterCurrencies().softCurrency;
-}
-
 void SetCharacterSoftCurrency(IPlayerCharacterData& data, int64_t amount)
 {
     if (player_character_currency::UserSoftCurrencyOnly()) {
@@ -104,17 +97,6 @@ void SetCharacterSoftCurrency(IPlayerCharacterData& data, int64_t amount)
     }
     CharacterCurrencies currencies = data.CharacterCurrencies();
     currencies.softCurrency = amount;
-    data.SetCharacterCurrencies(currencies);
-}
-
-void ChangeCharacterSoftCurrency(IPlayerCharacterData& data, int64_t amount)
-{
-    if (player_character_currency::UserSoftCurrencyOnly()) {
-        ChangeUserSoftCurrency(data, amount);
-        return;
-    }
-    CharacterCurrencies currencies = data.CharacterCurrencies();
-    currencies.softCurrency = SaturatingAdd(currencies.softCurrency, amount);
     data.SetCharacterCurrencies(currencies);
 }
 

@@ -59,11 +59,10 @@ int32_t IndexOfCurrency(const IPlayerCharacterData& data, int32_t dataId);
 bool HasEnoughCurrencyAmounts(const IPlayerCharacterData& data, const CurrencyMap& requiredCurrencyAmounts,
                               UITextKeys& gameMessage, CurrencyMap& currentCurrencyAmounts, float multiplier = 1);
 
-/// The character's soft currency: the user's when the game keeps soft currency per user only. Changes saturate at
-/// the signed 64-bit limits and may go negative: callers test first.
-int64_t GetCharacterSoftCurrency(const IPlayerCharacterData& data);
+/// Replaces the character's soft currency: the user's when the game keeps soft currency per user only (reading and
+/// changing it are in player_character_data_extensions.h). Changes saturate at the signed 64-bit limits and may go
+/// negative: callers test first.
 void SetCharacterSoftCurrency(IPlayerCharacterData& data, int64_t amount);
-void ChangeCharacterSoftCurrency(IPlayerCharacterData& data, int64_t amount);
 int64_t GetUserSoftCurrency(const IPlayerCharacterData& data);
 void SetUserSoftCurrency(IPlayerCharacterData& data, int64_t amount);
 void ChangeUserSoftCurrency(IPlayerCharacterData& data, int64_t amount);
