@@ -47,9 +47,6 @@ float FoldAngle(float degrees)
 
 }  // namespace save_surrogates
 
-using SerializationInfoExtension::AddListValue;
-using SerializationInfoExtension::GetListValue;
-
 void SurrogateSelector::Add(SaveType type)
 {
     if (!Has(type))
@@ -338,14 +335,15 @@ void SaveSurrogate<PlayerCharacterData>::GetObjectData(const PlayerCharacterData
     entries.AddInt32("currentFood", record.CurrentFood());
     entries.AddInt32("currentWater", record.CurrentWater());
     entries.AddByte("equipWeaponSet", record.EquipWeaponSet());
-    AddListValue(entries, "selectableWeaponSets", record.SelectableWeaponSets().ToVector(), selector);
-    AddListValue(entries, "attributes", record.Attributes().ToVector(), selector);
-    AddListValue(entries, "skills", record.Skills().ToVector(), selector);
-    AddListValue(entries, "skillUsages", record.SkillUsages().ToVector(), selector);
-    AddListValue(entries, "buffs", record.Buffs().ToVector(), selector);
-    AddListValue(entries, "equipItems", record.EquipItems().ToVector(), selector);
-    AddListValue(entries, "nonEquipItems", record.NonEquipItems().ToVector(), selector);
-    AddListValue(entries, "summons", record.Summons().ToVector(), selector);
+    SerializationInfoExtension::AddListValue(entries, "selectableWeaponSets", record.SelectableWeaponSets().ToVector(),
+                                             selector);
+    SerializationInfoExtension::AddListValue(entries, "attributes", record.Attributes().ToVector(), selector);
+    SerializationInfoExtension::AddListValue(entries, "skills", record.Skills().ToVector(), selector);
+    SerializationInfoExtension::AddListValue(entries, "skillUsages", record.SkillUsages().ToVector(), selector);
+    SerializationInfoExtension::AddListValue(entries, "buffs", record.Buffs().ToVector(), selector);
+    SerializationInfoExtension::AddListValue(entries, "equipItems", record.EquipItems().ToVector(), selector);
+    SerializationInfoExtension::AddListValue(entries, "nonEquipItems", record.NonEquipItems().ToVector(), selector);
+    SerializationInfoExtension::AddListValue(entries, "summons", record.Summons().ToVector(), selector);
     entries.AddFloat("statPoint", record.StatPoint());
     entries.AddFloat("skillPoint", record.SkillPoint());
     entries.AddInt64("gold", record.CharacterCurrencies().softCurrency);
@@ -361,8 +359,8 @@ void SaveSurrogate<PlayerCharacterData>::GetObjectData(const PlayerCharacterData
     entries.AddInt64("lastDeadTime", record.LastDeadTime());
     entries.AddInt64("lastUpdate", record.LastUpdate());
     entries.AddInt32("reputation", record.Reputation());
-    AddListValue(entries, "hotkeys", record.Hotkeys().ToVector(), selector);
-    AddListValue(entries, "quests", record.Quests().ToVector(), selector);
+    SerializationInfoExtension::AddListValue(entries, "hotkeys", record.Hotkeys().ToVector(), selector);
+    SerializationInfoExtension::AddListValue(entries, "quests", record.Quests().ToVector(), selector);
     entries.AddObject("equipWeapons", WriteSaveObject(record.EquipWeapons(), selector));
     entries.AddObject("appearances", WriteSaveObject(record.Appearances(), selector));
     DevExtUtils::InvokeStaticDevExtMethods(save_surrogates::PlayerSurrogateHooks, "GetObjectData", record, entries);
@@ -383,13 +381,15 @@ void SaveSurrogate<PlayerCharacterData>::SetObjectData(PlayerCharacterData& reco
     record.SetCurrentFood(entries.GetInt32("currentFood"));
     record.SetCurrentWater(entries.GetInt32("currentWater"));
 
-    record.SetAttributes(GetListValue<CharacterAttribute>(entries, "attributes", selector));
-    record.SetSkills(GetListValue<CharacterSkill>(entries, "skills", selector));
-    record.SetSkillUsages(GetListValue<CharacterSkillUsage>(entries, "skillUsages", selector));
-    record.SetBuffs(GetListValue<CharacterBuff>(entries, "buffs", selector));
-    record.SetEquipItems(GetListValue<CharacterItem>(entries, "equipItems", selector));
-    record.SetNonEquipItems(GetListValue<CharacterItem>(entries, "nonEquipItems", selector));
-    record.SetSummons(GetListValue<CharacterSummon>(entries, "summons", selector));
+    record.SetAttributes(SerializationInfoExtension::GetListValue<CharacterAttribute>(entries, "attributes", selector));
+    record.SetSkills(SerializationInfoExtension::GetListValue<CharacterSkill>(entries, "skills", selector));
+    record.SetSkillUsages(
+        SerializationInfoExtension::GetListValue<CharacterSkillUsage>(entries, "skillUsages", selector));
+    record.SetBuffs(SerializationInfoExtension::GetListValue<CharacterBuff>(entries, "buffs", selector));
+    record.SetEquipItems(SerializationInfoExtension::GetListValue<CharacterItem>(entries, "equipItems", selector));
+    record.SetNonEquipItems(
+        SerializationInfoExtension::GetListValue<CharacterItem>(entries, "nonEquipItems", selector));
+    record.SetSummons(SerializationInfoExtension::GetListValue<CharacterSummon>(entries, "summons", selector));
 
     record.SetStatPoint(entries.GetFloat("statPoint"));
     record.SetSkillPoint(entries.GetFloat("skillPoint"));
@@ -402,7 +402,8 @@ void SaveSurrogate<PlayerCharacterData>::SetObjectData(PlayerCharacterData& reco
     save_surrogates::Optional([&] { record.SetFactionId(entries.GetInt32("factionId")); });
     save_surrogates::Optional([&] {
         record.SetEquipWeaponSet(entries.GetByte("equipWeaponSet"));
-        record.SetSelectableWeaponSets(GetListValue<EquipWeapons>(entries, "selectableWeaponSets", selector));
+        record.SetSelectableWeaponSets(
+            SerializationInfoExtension::GetListValue<EquipWeapons>(entries, "selectableWeaponSets", selector));
     });
 
     record.SetCurrentMapName(entries.GetString("currentMapName"));
@@ -419,8 +420,8 @@ void SaveSurrogate<PlayerCharacterData>::SetObjectData(PlayerCharacterData& reco
     record.SetLastUpdate(entries.GetInt64("lastUpdate"));
     save_surrogates::Optional([&] { record.SetReputation(entries.GetInt32("reputation")); });
 
-    record.SetHotkeys(GetListValue<CharacterHotkey>(entries, "hotkeys", selector));
-    record.SetQuests(GetListValue<CharacterQuest>(entries, "quests", selector));
+    record.SetHotkeys(SerializationInfoExtension::GetListValue<CharacterHotkey>(entries, "hotkeys", selector));
+    record.SetQuests(SerializationInfoExtension::GetListValue<CharacterQuest>(entries, "quests", selector));
 
     record.SetEquipWeapons(GetObjectValue<EquipWeapons>(entries, "equipWeapons", selector));
     save_surrogates::Optional(
@@ -473,25 +474,25 @@ void SaveSurrogate<BuildingSaveData>::SetObjectData(BuildingSaveData& record, co
 void SaveSurrogate<SummonBuffsSaveData>::GetObjectData(const SummonBuffsSaveData& record, SaveEntries& entries,
                                                        const SurrogateSelector& selector)
 {
-    AddListValue(entries, "summonBuffs", record.summonBuffs, selector);
+    SerializationInfoExtension::AddListValue(entries, "summonBuffs", record.summonBuffs, selector);
 }
 
 void SaveSurrogate<SummonBuffsSaveData>::SetObjectData(SummonBuffsSaveData& record, const SaveEntries& entries,
                                                        const SurrogateSelector& selector)
 {
-    record.summonBuffs = GetListValue<CharacterBuff>(entries, "summonBuffs", selector);
+    record.summonBuffs = SerializationInfoExtension::GetListValue<CharacterBuff>(entries, "summonBuffs", selector);
 }
 
 void SaveSurrogate<WorldSaveData>::GetObjectData(const WorldSaveData& record, SaveEntries& entries,
                                                  const SurrogateSelector& selector)
 {
-    AddListValue(entries, "buildings", record.buildings, selector);
+    SerializationInfoExtension::AddListValue(entries, "buildings", record.buildings, selector);
 }
 
 void SaveSurrogate<WorldSaveData>::SetObjectData(WorldSaveData& record, const SaveEntries& entries,
                                                  const SurrogateSelector& selector)
 {
-    record.buildings = GetListValue<BuildingSaveData>(entries, "buildings", selector);
+    record.buildings = SerializationInfoExtension::GetListValue<BuildingSaveData>(entries, "buildings", selector);
 }
 
 // Engine values.

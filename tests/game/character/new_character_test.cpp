@@ -2,6 +2,7 @@
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/player_character_operations.h"
+#include "game/character/sync_record_values.h"
 #include "registered_items.h"
 #include "support/logged_errors.h"
 
@@ -401,6 +402,23 @@ TEST_F(NewCharacterTest, LookupsMembershipAndKeyedValues)
     EXPECT_EQ(GetPublicInt32(c, 7, 5), 0);
     EXPECT_EQ(IndexOfPublicInt32(c, 7), -1);
     EXPECT_EQ(IndexOfCurrency(c, 1), -1);
+}
+
+}  // namespace new_character_test
+
+namespace new_character_test {
+
+TEST(AppearanceField, OnlyADifferentPartIsAChange)
+{
+    const CharacterAppearances held{1, 2, 3, 4, 5, 6};
+    EXPECT_FALSE(SyncFieldChangeTests::IsValueChanged(held, CharacterAppearances{1, 2, 3, 4, 5, 6}));
+    for (int part = 0; part < 6; ++part) {
+        CharacterAppearances changed = held;
+        int32_t* parts[] = {&changed.head,  &changed.headAccessory, &changed.faceAccessory,
+                            &changed.upper, &changed.lower,         &changed.shoes};
+        *parts[part] += 10;
+        EXPECT_TRUE(SyncFieldChangeTests::IsValueChanged(held, changed)) << part;
+    }
 }
 
 }  // namespace new_character_test
