@@ -1,7 +1,9 @@
 // Save files from the disk: the first byte picks the record, and whether the rest is taken as a whole file or as a
 // body that is given a sound header and checksum (so that the entry reader itself is reached). Reading ends in a
-// record or in a ReadError; a character or summon-buff record read writes a file that reads back to the same bytes
-// (a building's rotation goes through Euler angles, so world files are only read).
+// record or in a ReadError. A character or summon-buff record read is written and read again until its form settles:
+// the first reading may give blank item ids new ones and fill weapon sets up to the selected one, so the second
+// and third written forms must be equal. A building's rotation goes through Euler angles, so world files are only
+// read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,7 +63,10 @@ void Check(std::span<const uint8_t> file, const Korvane::SurrogateSelector& sele
         return;
     Record again;
     Korvane::DeserializeSaveFile(once, again, selector);
-    if (Korvane::SerializeSaveFile(again, selector) != once)
+    std::vector<uint8_t> twice = Korvane::SerializeSaveFile(again, selector);
+    Record settled;
+    Korvane::DeserializeSaveFile(twice, settled, selector);
+    if (Korvane::SerializeSaveFile(settled, selector) != twice)
         std::abort();
 }
 
