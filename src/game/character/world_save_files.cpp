@@ -3,6 +3,8 @@
 #include "game/character/summon_buffs_save_data.h"
 #include "game/character/world_save_data.h"
 
+#include "engine/base/log.h"
+
 #include <filesystem>
 
 namespace Korvane {
@@ -28,11 +30,17 @@ SurrogateSelector WorldSelector()
 }
 
 // Reads the file into a fresh record and hands back its list; the caller's list is already empty.
+// A file that cannot be read is reported and left on the disk as it is.
 template <class Record>
 Record ReadFile(const std::filesystem::path& path, const SurrogateSelector& selector)
 {
     Record read;
-    DeserializeSaveFile(SaveFiles::Read(path), read, selector, PlayerCharacterDataTypeBinder());
+    try {
+        DeserializeSaveFile(SaveFiles::Read(path), read, selector, PlayerCharacterDataTypeBinder());
+    } catch (const std::exception& error) {
+        Engine::Log::Error("SaveFiles", "Cannot load {}: {}", path.string(), error.what());
+        throw;
+    }
     return read;
 }
 

@@ -255,6 +255,7 @@ TEST(WorldAndSummonBuffFiles, RoundTripPerMapAndFoldTheBuildingAngles)
     std::string damaged = sound;
     damaged[damaged.size() / 2] ^= 0x10;
     std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    Engine::Testing::ExpectLoggedError("host_world_town.sav");
     EXPECT_THROW(read.LoadPersistentData("host", "town"), Engine::ReadError);
     EXPECT_TRUE(read.buildings.empty());
     EXPECT_EQ(Contents(path), damaged);
