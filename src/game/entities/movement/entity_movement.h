@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/gameplay_utils.h"
 #include "game/core/movement_state.h"
 #include "game/entities/game_entity_component.h"
 
@@ -33,11 +34,6 @@ enum class ExtraMovementState : uint8_t {
 enum class MovementSecure : int32_t {
     NotSecure = 0,
     ServerAuthoritative = 1,
-};
-
-enum class DimensionType : int32_t {
-    Dimension3D = 0,
-    Dimension2D = 1,
 };
 
 /// Opens every movement-input message and says which parts follow.
