@@ -43,21 +43,57 @@ const SyncListRecachingState SyncListRecachingState::Empty{};
 BaseCharacterEntity::BaseCharacterEntity() = default;
 BaseCharacterEntity::~BaseCharacterEntity() = default;
 
-int32_t BaseCharacterEntity::MaxHp() const { return CachedData ? CachedData->MaxHp() : 0; }
-int32_t BaseCharacterEntity::MaxMp() const { return CachedData ? CachedData->MaxMp() : 0; }
-int32_t BaseCharacterEntity::MaxStamina() const { return CachedData ? CachedData->MaxStamina() : 0; }
-int32_t BaseCharacterEntity::MaxFood() const { return CachedData ? CachedData->MaxFood() : 0; }
-int32_t BaseCharacterEntity::MaxWater() const { return CachedData ? CachedData->MaxWater() : 0; }
-bool BaseCharacterEntity::IsHide() const { return CachedData && CachedData->IsHide(); }
-bool BaseCharacterEntity::IsRevealsHide() const { return CachedData && CachedData->IsRevealsHide(); }
-bool BaseCharacterEntity::IsBlind() const { return CachedData && CachedData->IsBlind(); }
-bool BaseCharacterEntity::MuteFootstepSound() const { return CachedData && CachedData->MuteFootstepSound(); }
+int32_t BaseCharacterEntity::MaxHp() const
+{
+    return CachedData ? CachedData->MaxHp() : 0;
+}
+int32_t BaseCharacterEntity::MaxMp() const
+{
+    return CachedData ? CachedData->MaxMp() : 0;
+}
+int32_t BaseCharacterEntity::MaxStamina() const
+{
+    return CachedData ? CachedData->MaxStamina() : 0;
+}
+int32_t BaseCharacterEntity::MaxFood() const
+{
+    return CachedData ? CachedData->MaxFood() : 0;
+}
+int32_t BaseCharacterEntity::MaxWater() const
+{
+    return CachedData ? CachedData->MaxWater() : 0;
+}
+bool BaseCharacterEntity::IsHide() const
+{
+    return CachedData && CachedData->IsHide();
+}
+bool BaseCharacterEntity::IsRevealsHide() const
+{
+    return CachedData && CachedData->IsRevealsHide();
+}
+bool BaseCharacterEntity::IsBlind() const
+{
+    return CachedData && CachedData->IsBlind();
+}
+bool BaseCharacterEntity::MuteFootstepSound() const
+{
+    return CachedData && CachedData->MuteFootstepSound();
+}
 
 // TODO(game/models): the active third-person and first-person models come from the character model manager; until
 // it exists the authored model stands as the third-person one and there is no first-person model.
-Engine::Ref<GameEntityModel> BaseCharacterEntity::Model() const { return BaseGameEntity::Model(); }
-Engine::Ref<GameEntityModel> BaseCharacterEntity::CharacterModel() const { return Model(); }
-Engine::Ref<GameEntityModel> BaseCharacterEntity::FpsModel() const { return {}; }
+Engine::Ref<GameEntityModel> BaseCharacterEntity::Model() const
+{
+    return BaseGameEntity::Model();
+}
+Engine::Ref<GameEntityModel> BaseCharacterEntity::CharacterModel() const
+{
+    return Model();
+}
+Engine::Ref<GameEntityModel> BaseCharacterEntity::FpsModel() const
+{
+    return {};
+}
 
 float BaseCharacterEntity::MoveAnimationSpeedMultiplier() const
 {
@@ -244,7 +280,10 @@ void BaseCharacterEntity::EntityAwake()
     }
 }
 
-void BaseCharacterEntity::EntityOnDestroy() { DamageableEntity::EntityOnDestroy(); }
+void BaseCharacterEntity::EntityOnDestroy()
+{
+    DamageableEntity::EntityOnDestroy();
+}
 
 void BaseCharacterEntity::EntityUpdate()
 {

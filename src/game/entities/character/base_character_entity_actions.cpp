@@ -35,46 +35,133 @@ bool PassesRestriction(const ActionRestriction& restriction, Korvane::MovementSt
     return true;
 }
 
-float Now() { return static_cast<float>(Engine::Time::UnscaledSeconds()); }
+float Now()
+{
+    return static_cast<float>(Engine::Time::UnscaledSeconds());
+}
 
 }  // namespace base_character_entity_actions
 
 // TODO(game/entities/combat): the action state reads the attack, use-skill, reload and charge components; until
 // those exist a character is never in an action.
-bool BaseCharacterEntity::IsAttacking() const { return false; }
-float BaseCharacterEntity::LastAttackEndTime() const { return 0; }
-bool BaseCharacterEntity::IsUsingSkill() const { return false; }
-float BaseCharacterEntity::LastUseSkillEndTime() const { return 0; }
-Engine::Ref<BaseSkill> BaseCharacterEntity::UsingSkill() const { return {}; }
-int32_t BaseCharacterEntity::UsingSkillLevel() const { return 0; }
-bool BaseCharacterEntity::IsCastingSkillCanBeInterrupted() const { return false; }
-bool BaseCharacterEntity::IsCastingSkillInterrupted() const { return false; }
-float BaseCharacterEntity::CastingSkillDuration() const { return 0; }
-float BaseCharacterEntity::CastingSkillCountDown() const { return 0; }
-int32_t BaseCharacterEntity::ReloadingAmmoAmount() const { return 0; }
-bool BaseCharacterEntity::IsReloading() const { return false; }
-float BaseCharacterEntity::LastReloadEndTime() const { return 0; }
-bool BaseCharacterEntity::IsCharging() const { return false; }
-bool BaseCharacterEntity::WillDoActionWhenStopCharging() const { return false; }
+bool BaseCharacterEntity::IsAttacking() const
+{
+    return false;
+}
+float BaseCharacterEntity::LastAttackEndTime() const
+{
+    return 0;
+}
+bool BaseCharacterEntity::IsUsingSkill() const
+{
+    return false;
+}
+float BaseCharacterEntity::LastUseSkillEndTime() const
+{
+    return 0;
+}
+Engine::Ref<BaseSkill> BaseCharacterEntity::UsingSkill() const
+{
+    return {};
+}
+int32_t BaseCharacterEntity::UsingSkillLevel() const
+{
+    return 0;
+}
+bool BaseCharacterEntity::IsCastingSkillCanBeInterrupted() const
+{
+    return false;
+}
+bool BaseCharacterEntity::IsCastingSkillInterrupted() const
+{
+    return false;
+}
+float BaseCharacterEntity::CastingSkillDuration() const
+{
+    return 0;
+}
+float BaseCharacterEntity::CastingSkillCountDown() const
+{
+    return 0;
+}
+int32_t BaseCharacterEntity::ReloadingAmmoAmount() const
+{
+    return 0;
+}
+bool BaseCharacterEntity::IsReloading() const
+{
+    return false;
+}
+float BaseCharacterEntity::LastReloadEndTime() const
+{
+    return 0;
+}
+bool BaseCharacterEntity::IsCharging() const
+{
+    return false;
+}
+bool BaseCharacterEntity::WillDoActionWhenStopCharging() const
+{
+    return false;
+}
 
 bool BaseCharacterEntity::CanDoActions() const
 {
     return CurrentHp() >= 1 && !IsAttacking() && !IsUsingSkill() && !IsReloading() && !IsPlayingActionAnimation();
 }
 
-bool BaseCharacterEntity::CanEquipItem() const { return true; }
-bool BaseCharacterEntity::CanUnEquipItem() const { return true; }
-bool BaseCharacterEntity::CanPickup() const { return true; }
-bool BaseCharacterEntity::CanDropItem() const { return true; }
-bool BaseCharacterEntity::CanRepairItem() const { return true; }
-bool BaseCharacterEntity::CanRefineItem() const { return true; }
-bool BaseCharacterEntity::CanEnhanceSocketItem() const { return true; }
-bool BaseCharacterEntity::CanRemoveEnhancerFromItem() const { return true; }
-bool BaseCharacterEntity::CanDismentleItem() const { return true; }
-bool BaseCharacterEntity::CanSellItem() const { return true; }
-bool BaseCharacterEntity::CanMoveItem() const { return true; }
-bool BaseCharacterEntity::CanChangeAmmoItem() const { return true; }
-bool BaseCharacterEntity::CanRemoveAmmoFromItem() const { return true; }
+bool BaseCharacterEntity::CanEquipItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanUnEquipItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanPickup() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanDropItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanRepairItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanRefineItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanEnhanceSocketItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanRemoveEnhancerFromItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanDismentleItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanSellItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanMoveItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanChangeAmmoItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanRemoveAmmoFromItem() const
+{
+    return true;
+}
 
 bool BaseCharacterEntity::CanAttack() const
 {
@@ -337,32 +424,38 @@ float BaseCharacterEntity::GetAnimSpeedRate(AnimActionType animActionType) const
     float rate = GetAttackSpeed();
     if (!CachedData)
         return rate;
-    const CharacterItem& item = animActionType == AnimActionType::AttackLeftHand ? CachedData->LeftHandItem()
-                                                                                 : CachedData->RightHandItem();
+    const CharacterItem& item =
+        animActionType == AnimActionType::AttackLeftHand ? CachedData->LeftHandItem() : CachedData->RightHandItem();
     Engine::Ref<IWeaponItem> weaponItem = item.GetWeaponItem();
     if (!weaponItem || !weaponItem->WeaponType())
         return rate;
     switch (weaponItem->WeaponType()->WeaponDeclaringType()) {
-    case WeaponDeclaringType::Type1:
-        rate += CachedData->AtkSpeedType1();
-        break;
-    case WeaponDeclaringType::Type2:
-        rate += CachedData->AtkSpeedType2();
-        break;
-    case WeaponDeclaringType::Type3:
-        rate += CachedData->AtkSpeedType3();
-        break;
-    case WeaponDeclaringType::Type4:
-        rate += CachedData->AtkSpeedType4();
-        break;
-    default:
-        break;
+        case WeaponDeclaringType::Type1:
+            rate += CachedData->AtkSpeedType1();
+            break;
+        case WeaponDeclaringType::Type2:
+            rate += CachedData->AtkSpeedType2();
+            break;
+        case WeaponDeclaringType::Type3:
+            rate += CachedData->AtkSpeedType3();
+            break;
+        case WeaponDeclaringType::Type4:
+            rate += CachedData->AtkSpeedType4();
+            break;
+        default:
+            break;
     }
     return rate;
 }
 
-bool BaseCharacterEntity::IsPlayingAttackOrUseSkillAnimation() const { return IsAttacking() || IsUsingSkill(); }
-bool BaseCharacterEntity::IsPlayingReloadAnimation() const { return IsReloading(); }
+bool BaseCharacterEntity::IsPlayingAttackOrUseSkillAnimation() const
+{
+    return IsAttacking() || IsUsingSkill();
+}
+bool BaseCharacterEntity::IsPlayingReloadAnimation() const
+{
+    return IsReloading();
+}
 bool BaseCharacterEntity::IsPlayingActionAnimation() const
 {
     return IsPlayingAttackOrUseSkillAnimation() || IsPlayingReloadAnimation();

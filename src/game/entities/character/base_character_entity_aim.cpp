@@ -132,8 +132,7 @@ Engine::Vec3 LaunchOrigin(BaseCharacterEntity& character, const Engine::Ref<Dama
 Korvane::AimPosition BaseCharacterEntity::GetAttackAimPosition(const Engine::Ref<DamageInfo>& damageInfo,
                                                                bool isLeftHand, Engine::Vec3 targetPosition)
 {
-    return GetAttackAimPosition(base_character_entity_aim::LaunchOrigin(*this, damageInfo, isLeftHand),
-                                targetPosition);
+    return GetAttackAimPosition(base_character_entity_aim::LaunchOrigin(*this, damageInfo, isLeftHand), targetPosition);
 }
 
 Korvane::AimPosition BaseCharacterEntity::GetAttackAimPositionByDirection(bool& isLeftHand, Engine::Vec3 direction,
@@ -162,8 +161,7 @@ Korvane::AimPosition BaseCharacterEntity::GetAttackAimPositionByDirection(const 
     return AimPositionWire::CreateDirection(origin, direction);
 }
 
-Korvane::AimPosition BaseCharacterEntity::GetAttackAimPosition(Engine::Vec3 position,
-                                                               Engine::Vec3 targetPosition) const
+Korvane::AimPosition BaseCharacterEntity::GetAttackAimPosition(Engine::Vec3 position, Engine::Vec3 targetPosition) const
 {
     if (base_character_entity_aim::IsDimension2D())
         return AimPositionWire::CreatePosition(targetPosition);

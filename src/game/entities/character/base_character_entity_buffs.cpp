@@ -33,28 +33,28 @@ const Buff* CharacterBuffData::Find(BuffType type, int32_t dataId)
 {
     using base_character_entity_buffs::FindData;
     switch (type) {
-    case BuffType::SkillBuff:
-    case BuffType::SkillDebuff: {
-        Engine::Ref<BaseSkill> skill = FindData(GameInstance::Skills(), dataId);
-        if (!skill)
-            return nullptr;
-        return type == BuffType::SkillBuff ? skill->TryGetBuff() : skill->TryGetDebuff();
-    }
-    case BuffType::PotionBuff: {
-        Engine::Ref<BaseItem> item = FindData(GameInstance::Items(), dataId);
-        if (!item || item->ItemType() != ItemType::Potion)
-            return nullptr;
-        const auto* withBuff = dynamic_cast<const IItemWithBuffData*>(item.Get());
-        return withBuff != nullptr ? &withBuff->BuffData() : nullptr;
-    }
-    case BuffType::GuildSkillBuff: {
-        Engine::Ref<GuildSkill> guildSkill = FindData(GameInstance::GuildSkills(), dataId);
-        return guildSkill ? &guildSkill->buff : nullptr;
-    }
-    case BuffType::StatusEffect: {
-        Engine::Ref<StatusEffect> statusEffect = FindData(GameInstance::StatusEffects(), dataId);
-        return statusEffect ? &statusEffect->buff : nullptr;
-    }
+        case BuffType::SkillBuff:
+        case BuffType::SkillDebuff: {
+            Engine::Ref<BaseSkill> skill = FindData(GameInstance::Skills(), dataId);
+            if (!skill)
+                return nullptr;
+            return type == BuffType::SkillBuff ? skill->TryGetBuff() : skill->TryGetDebuff();
+        }
+        case BuffType::PotionBuff: {
+            Engine::Ref<BaseItem> item = FindData(GameInstance::Items(), dataId);
+            if (!item || item->ItemType() != ItemType::Potion)
+                return nullptr;
+            const auto* withBuff = dynamic_cast<const IItemWithBuffData*>(item.Get());
+            return withBuff != nullptr ? &withBuff->BuffData() : nullptr;
+        }
+        case BuffType::GuildSkillBuff: {
+            Engine::Ref<GuildSkill> guildSkill = FindData(GameInstance::GuildSkills(), dataId);
+            return guildSkill ? &guildSkill->buff : nullptr;
+        }
+        case BuffType::StatusEffect: {
+            Engine::Ref<StatusEffect> statusEffect = FindData(GameInstance::StatusEffects(), dataId);
+            return statusEffect ? &statusEffect->buff : nullptr;
+        }
     }
     return nullptr;
 }
@@ -143,7 +143,10 @@ void BaseCharacterEntity::ApplyBuff(int32_t dataId, BuffType type, int32_t level
     }
 }
 
-void BaseCharacterEntity::OnApplyBuff(const CharacterBuff& characterBuff) { onApplyBuff.Invoke(characterBuff); }
+void BaseCharacterEntity::OnApplyBuff(const CharacterBuff& characterBuff)
+{
+    onApplyBuff.Invoke(characterBuff);
+}
 
 void BaseCharacterEntity::OnRemoveBuff(const CharacterBuff& characterBuff, BuffRemoveReasons reason)
 {

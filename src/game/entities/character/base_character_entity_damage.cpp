@@ -53,13 +53,16 @@ bool BaseCharacterEntity::IsImmune() const
     return DamageableEntity::IsImmune() || RespawnInvincibleCountDown > 0;
 }
 
-void BaseCharacterEntity::SetIsImmune(bool value) { DamageableEntity::SetIsImmune(value); }
+void BaseCharacterEntity::SetIsImmune(bool value)
+{
+    DamageableEntity::SetIsImmune(value);
+}
 
 void BaseCharacterEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3 fromPosition,
                                              const EntityInfo& instigator, const DamageMap& damageAmounts,
                                              const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
-                                             int32_t skillLevel, int32_t randomSeed,
-                                             CombatAmountType& combatAmountType, int32_t& totalDamage)
+                                             int32_t skillLevel, int32_t randomSeed, CombatAmountType& combatAmountType,
+                                             int32_t& totalDamage)
 {
     combatAmountType = CombatAmountType::Miss;
     totalDamage = 0;
@@ -120,8 +123,8 @@ void BaseCharacterEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Ve
         }
     }
 
-    totalDamage = std::max(
-        rule->GetTotalDamage(fromPosition, instigator, *this, damage, weapon, skill.Get(), skillLevel), 0);
+    totalDamage =
+        std::max(rule->GetTotalDamage(fromPosition, instigator, *this, damage, weapon, skill.Get(), skillLevel), 0);
     SetCurrentHp(CurrentHp() - totalDamage);
 }
 
