@@ -14,6 +14,7 @@
 #include "engine/net/sync_field.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ class GameEntityModel;
 class GameInstance;
 class IVehicleEntity;
 class VehicleType;
-struct AssetReferenceVehicleEntity;
+class AssetReferenceVehicleEntity;
 struct EntityInfo;
 struct HitRegisterData;
 struct VehicleSeat;
@@ -47,7 +48,7 @@ struct VehicleSeat;
 /// Pitfall: routines (vehicle enter and exit, mount) outlive the entity; they check their handles after each wait.
 class BaseGameEntity : public Engine::NetworkBehaviour,
                        public virtual IGameEntity,
-                       public ITargetableEntity,
+                       public virtual ITargetableEntity,
                        public IEntityMovement {
 public:
     static constexpr uint8_t STATE_DATA_CHANNEL = 3;
@@ -84,14 +85,14 @@ public:
     Engine::Event<bool> onIsUpdateEntityComponentsChanged;
     /// 0: requested to destroy, 1: removed from subscribing.
     Engine::Event<uint8_t> onNetworkDestroy;
-    Engine::Event<bool&> onCanMoveValidated;
-    Engine::Event<bool&> onCanSprintValidated;
-    Engine::Event<bool&> onCanWalkValidated;
-    Engine::Event<bool&> onCanCrouchValidated;
-    Engine::Event<bool&> onCanCrawlValidated;
-    Engine::Event<bool&> onCanJumpValidated;
-    Engine::Event<bool&> onCanDashValidated;
-    Engine::Event<bool&> onCanTurnValidated;
+    mutable Engine::Event<bool&> onCanMoveValidated;
+    mutable Engine::Event<bool&> onCanSprintValidated;
+    mutable Engine::Event<bool&> onCanWalkValidated;
+    mutable Engine::Event<bool&> onCanCrouchValidated;
+    mutable Engine::Event<bool&> onCanCrawlValidated;
+    mutable Engine::Event<bool&> onCanJumpValidated;
+    mutable Engine::Event<bool&> onCanDashValidated;
+    mutable Engine::Event<bool&> onCanTurnValidated;
     Engine::Event<float> onJumpForceApplied;
 
     // Identity and titles.
@@ -154,7 +155,7 @@ public:
     void CallRpcPlayPickupAnimation();
     void CallRpcPlayCustomAnimation(int32_t id, bool loop);
     void CallRpcStopCustomAnimation();
-    virtual void CallCmdPerformHitRegValidation(const HitRegisterData& hitData);
+    void CallCmdPerformHitRegValidation(const HitRegisterData& hitData);
     virtual void PlayJumpAnimation();
     virtual void PlayPickupAnimation();
     virtual void PlayCustomAnimation(int32_t id, bool loop);
@@ -229,7 +230,10 @@ public:
     virtual Engine::Task<bool> ExitVehicle();
     virtual void ExitVehicleAndForget();
     /// Server only: spawns the referenced vehicle where the entity (or its current vehicle) is and drives it.
-    virtual Engine::Task<> Mount(AssetReferenceVehicleEntity vehicleReference);
+    Engine::Task<> Mount(AssetReferenceVehicleEntity vehicleReference);
+    /// Mount's steps after the reference is checked: the delay, leaving the current vehicle, spawning the vehicle
+    /// template under `hashAssetId` and taking its driver's seat.
+    Engine::Task<> MountTemplate(int32_t hashAssetId);
     /// Called by the vehicle when it puts this passenger out.
     void ExitedVehicle(Engine::Vec3 exitPosition, Engine::Quat exitRotation);
     void CallCmdEnterVehicle(Engine::ObjectId objectId, uint8_t seatIndex);
@@ -274,11 +278,13 @@ protected:
     virtual bool CanTurn_Implementation() const;
     virtual void OnTeleport(Engine::Vec3 position, Engine::Quat rotation);
 
-    /// The shared writers of the state message: one for the movement payload, one for the whole message.
+    /// The shared writer of the movement payload; reset before each use, so a message is built and sent before the
+    /// next entity starts its own.
     static Engine::BinaryWriter& StatePayloadWriter();
-    static Engine::BinaryWriter& StateMessageWriter();
-    /// Frames and sends the entity state message; `server` picks the writer and the destination.
-    void SendState(int64_t writeTimestamp, bool server, const Engine::Ref<IEntityMovementComponent>& movement);
+    /// Frames and sends the entity state message; `toServer` picks the writer call and the destination.
+    void SendState(int64_t writeTimestamp, bool toServer, const Engine::Ref<IEntityMovementComponent>& movement);
+    /// How long the model's enter or exit animation for the ridden vehicle lasts; 0 without one.
+    virtual float GetVehicleAnimationDuration(bool entering) const;
 
     Engine::SyncField<std::string> syncTitle{*this};
 
@@ -294,7 +300,7 @@ private:
     void RpcPlayEnterVehicleAnimation();
     void RpcPlayExitVehicleAnimation();
     void UpdatePassengerAndTeleport();
-    Engine::Task<bool> ExitVehicleRoutine(Engine::Ref<BaseGameEntity> self);
+    bool PutOutOfVehicle(const Engine::Ref<IVehicleEntity>& vehicle, uint8_t seatIndex);
 
     std::vector<Engine::Ref<IGameEntityComponent>> _entityComponents;
     Engine::Ref<IEntityMovementComponent> _movement;
@@ -305,8 +311,9 @@ private:
     std::optional<bool> _wasUpdateEntityComponents;
     uint8_t _passengingVehicleSeatIndex = 0;
     mutable Engine::Ref<IVehicleEntity> _passengingVehicleEntity;
-    float _lastMountTime = 0;
+    float _lastMountTime = -std::numeric_limits<float>::infinity();  // never mounted
     bool _isExitingVehicle = false;
+    bool _isDestroying = false;
     mutable std::string _titleText;
 };
 

@@ -2,6 +2,8 @@
 
 #include "engine/base/ref.h"
 #include "engine/net/net_types.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
 #include "engine/net/network_types.h"
 
 namespace Engine {
@@ -34,5 +36,19 @@ Engine::Ref<Engine::SceneObject> GetGameObject(const Engine::Ref<IGameEntity>& e
 bool IsHideFrom(IGameEntity& entity, IGameEntity& watcher);
 
 }  // namespace GameEntityExtensions
+
+namespace NetworkBehaviourExtensions {
+
+/// The spawned entity under `objectId` when it is a T; empty (and false) when nothing is spawned there or it is of
+/// another kind.
+template <class T>
+bool TryGetEntityByObjectId(const Engine::NetworkManager& manager, Engine::ObjectId objectId, Engine::Ref<T>& entity)
+{
+    Engine::Ref<Engine::NetworkIdentity> identity = manager.FindSpawned(objectId);
+    entity = identity ? identity->GetComponent<T>() : Engine::Ref<T>();
+    return static_cast<bool>(entity);
+}
+
+}  // namespace NetworkBehaviourExtensions
 
 }  // namespace Korvane

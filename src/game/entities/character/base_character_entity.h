@@ -72,6 +72,9 @@ struct SyncListRecachingState {
 };
 
 using DamageAmountsList = std::vector<DamageMap>;
+/// An AimPosition field in its wire form (aim_position_wire.h).
+using SyncFieldAimPosition = Engine::SyncField<AimPosition>;
+struct MovementRestriction;
 
 /// The networked character that players and monsters share. It keeps a whole character record in synchronised
 /// fields and lists and implements ICharacterData over them, so the character rules run on the entity itself.
@@ -289,10 +292,27 @@ public:
     void CallTargetPlayItemUseEffect(int32_t itemDataId);
 
     // --- Action validation and start (base_character_entity_actions.cpp) ---
+    // Action state, each read from its component (none: false, zero or no restriction).
     bool IsAttacking() const;
     float LastAttackEndTime() const;
+    bool IsUseAnimatedMotionWhileAttacking() const;
+    bool IsSkipMovementValidationWhileAttacking() const;
+    float MoveSpeedRateWhileAttacking() const;
+    MovementRestriction MovementRestrictionWhileAttacking() const;
+    float AttackTotalDuration() const;
+    void SetAttackTotalDuration(float value);
+    std::vector<float> AttackTriggerDurations() const;
+    void SetAttackTriggerDurations(std::vector<float> value);
     bool IsUsingSkill() const;
     float LastUseSkillEndTime() const;
+    bool IsUseAnimatedMotionWhileUsingSkill() const;
+    bool IsSkipMovementValidationWhileUsingSkill() const;
+    float MoveSpeedRateWhileUsingSkill() const;
+    MovementRestriction MovementRestrictionWhileUsingSkill() const;
+    float UseSkillTotalDuration() const;
+    void SetUseSkillTotalDuration(float value);
+    std::vector<float> UseSkillTriggerDurations() const;
+    void SetUseSkillTriggerDurations(std::vector<float> value);
     Engine::Ref<BaseSkill> UsingSkill() const;
     int32_t UsingSkillLevel() const;
     bool IsCastingSkillCanBeInterrupted() const;
@@ -302,8 +322,20 @@ public:
     int32_t ReloadingAmmoAmount() const;
     bool IsReloading() const;
     float LastReloadEndTime() const;
+    bool IsUseAnimatedMotionWhileReloading() const;
+    bool IsSkipMovementValidationWhileReloading() const;
+    float MoveSpeedRateWhileReloading() const;
+    MovementRestriction MovementRestrictionWhileReloading() const;
+    float ReloadTotalDuration() const;
+    void SetReloadTotalDuration(float value);
+    std::vector<float> ReloadTriggerDurations() const;
+    void SetReloadTriggerDurations(std::vector<float> value);
     bool IsCharging() const;
+    bool IsUseAnimatedMotionWhileCharging() const;
+    bool IsSkipMovementValidationWhileCharging() const;
     bool WillDoActionWhenStopCharging() const;
+    float MoveSpeedRateWhileCharging() const;
+    MovementRestriction MovementRestrictionWhileCharging() const;
     virtual bool CanDoActions() const;
     virtual bool CanEquipItem() const;
     virtual bool CanUnEquipItem() const;
@@ -466,7 +498,7 @@ public:
     bool CallCmdDropItem(int32_t nonEquipIndex, int32_t amount);
     bool CallCmdUnSummon(Engine::ObjectId objectId);
 
-    // --- Movement gates and speed (base_character_entity_movement.cpp) ---
+    // --- Movement gates and speed (base_character_entity_gates.cpp) ---
     bool ShouldUseAnimatedMotion() const override;
     bool SkipMovementValidation() const override;
     float GetMoveSpeed(Korvane::MovementState movementState,
@@ -511,6 +543,10 @@ protected:
     virtual void RpcOnRespawn();
     virtual void RpcOnLevelUp();
     virtual void TargetPlayItemUseEffect(int32_t itemDataId);
+    /// The skill-usage list's operation handler (raises onSkillUsagesOperation at once).
+    void OnSkillUsagesOperation(Engine::ListOperation operation, int32_t index);
+    /// The buff list's operation handler.
+    void OnBuffsOperation(Engine::ListOperation operation, int32_t index);
 
     Engine::SyncField<std::string> id{*this};
     Engine::SyncField<int32_t> level{*this};
@@ -523,7 +559,7 @@ protected:
     Engine::SyncField<bool> isWeaponsSheathed{*this};
     Engine::SyncField<uint16_t> pitch{*this};
     Engine::SyncField<Engine::Vec3> lookPosition{*this};
-    Engine::SyncField<Korvane::AimPosition> aimPosition{*this};
+    SyncFieldAimPosition aimPosition{*this};
     Engine::SyncField<Engine::ObjectId> targetEntityId{*this};
     SyncRecordList<Korvane::EquipWeapons, SyncListEquipWeapons> selectableWeaponSets{*this};
     SyncRecordList<CharacterAttribute, SyncListCharacterAttribute> attributes{*this};

@@ -62,16 +62,19 @@ public:
     Engine::AuthoredEvent<> onBlockedDamageHit;
     Engine::AuthoredEvent<> onDamageMissed;
 
-    Engine::Event<int32_t> onCurrentHpChange;
     /// (position, fromPosition, attacker, damageAmounts, weapon, skill, skillLevel), before damage is computed.
-    Engine::Event<HitBoxPosition, Engine::Vec3, Engine::Ref<IGameEntity>, const DamageMap&, const CharacterItem&,
-                  Engine::Ref<BaseSkill>, int32_t>
-        onReceiveDamage;
+    using ReceiveDamageDelegate =
+        Engine::Event<HitBoxPosition, Engine::Vec3, Engine::Ref<IGameEntity>, const DamageMap&, const CharacterItem&,
+                      Engine::Ref<BaseSkill>, int32_t>;
     /// (position, fromPosition, attacker, combatAmountType, totalDamage, weapon, skill, skillLevel, buff,
     /// isDamageOverTime), after damage was applied.
-    Engine::Event<HitBoxPosition, Engine::Vec3, Engine::Ref<IGameEntity>, CombatAmountType, int32_t,
-                  const CharacterItem&, Engine::Ref<BaseSkill>, int32_t, const CharacterBuff&, bool>
-        onReceivedDamage;
+    using ReceivedDamageDelegate =
+        Engine::Event<HitBoxPosition, Engine::Vec3, Engine::Ref<IGameEntity>, CombatAmountType, int32_t,
+                      const CharacterItem&, Engine::Ref<BaseSkill>, int32_t, const CharacterBuff&, bool>;
+
+    Engine::Event<int32_t> onCurrentHpChange;
+    ReceiveDamageDelegate onReceiveDamage;
+    ReceivedDamageDelegate onReceivedDamage;
 
     /// Unscaled seconds of the last frame inside a safe area.
     float LastInSafeAreaTime = 0;
@@ -118,6 +121,8 @@ public:
     void RewindHitBoxes(int64_t targetTime);
     void RestoreHitBoxes();
     void AddHitBoxesTransformHistory(int64_t time);
+    /// Builds one trigger box around the entity's own colliders when it has no hit boxes.
+    void CreateHitBoxes();
 
     Engine::Ref<Engine::NetworkIdentity> Identity() const override { return BaseGameEntity::Identity(); }
     void OnSetup() override;
@@ -133,6 +138,12 @@ protected:
     Engine::SyncField<int32_t> currentHp{*this};
 
 private:
+    /// The hit notices of the server's received-damage handler, joined and left through the wake and destroy hooks.
+    void OnReceivedDamage_DamageHitNotify(HitBoxPosition position, Engine::Vec3 fromPosition,
+                                          Engine::Ref<IGameEntity> attacker, CombatAmountType combatAmountType,
+                                          int32_t totalDamage, const CharacterItem& weapon,
+                                          Engine::Ref<BaseSkill> skill, int32_t skillLevel, const CharacterBuff& buff,
+                                          bool isDamageOverTime);
     void RpcAppendCombatText(CombatAmountType combatAmountType, HitEffectsSourceType hitEffectsSourceType,
                              int32_t hitEffectsSourceDataId, int32_t amount);
 

@@ -102,6 +102,11 @@ public:
     void RecordRecivingDamage(const EntityInfo& instigator, int32_t damage);
     void OnRandomDropItem(const Engine::Ref<BaseItem>& item, int32_t level, int32_t amount);
     virtual void DestroyAndRespawn();
+    /// A received-damage listener joined through the wake hook: reports a player's kill to the user web services.
+    void OnReceivedDamage_KillMonster(HitBoxPosition position, Engine::Vec3 fromPosition,
+                                      Engine::Ref<IGameEntity> attacker, CombatAmountType combatAmountType,
+                                      int32_t totalDamage, const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
+                                      int32_t skillLevel, const CharacterBuff& buff, bool isDamageOverTime);
 
     void OnSetup() override;
 

@@ -13,12 +13,14 @@
 namespace Engine {
 class BinaryReader;
 class BinaryWriter;
+class SceneObject;
 struct Bounds;
 }  // namespace Engine
 
 namespace Korvane {
 
 class BaseGameEntity;
+enum class DimensionType : uint8_t;
 
 /// One value at a time, next to the MovementState flags.
 enum class ExtraMovementState : uint8_t {
@@ -60,6 +62,9 @@ enum class ApplyMovementForceMode : uint8_t {
     ReplaceMovement = 1,
     Dash = 2,
 };
+
+/// One direction component as it travels: × 100, truncated toward zero into a signed byte; not finite gives 0.
+int8_t PackDirectionComponent(float component);
 
 /// A 2D facing as it travels: each component × 100, truncated toward zero into a signed byte (an infinite
 /// component becomes 0); read back ÷ 100, not renormalised.
@@ -166,6 +171,17 @@ public:
     virtual void ReadClientStateAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader) = 0;
     virtual void ReadServerStateAtClient(int64_t peerTimestamp, Engine::BinaryReader& reader) = 0;
     virtual Engine::Bounds GetMovementBounds() const = 0;
+};
+
+/// Equips a model object with a movement, for the authoring tools.
+class IEntityMovementFactory {
+public:
+    virtual ~IEntityMovementFactory() = default;
+    virtual std::string_view Name() const = 0;
+    virtual Korvane::DimensionType DimensionType() const = 0;
+    virtual bool ValidateSourceObject(Engine::SceneObject& object) const = 0;
+    /// Adds and sizes the movement on the object; `bounds` receives the model's bounds.
+    virtual Engine::Ref<IEntityMovementComponent> Setup(Engine::SceneObject& object, Engine::Bounds& bounds) = 0;
 };
 
 }  // namespace Korvane

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/character/player_character_data.h"
+#include "game/data/game_data.h"
+#include "game/entities/activatable_entity.h"
 #include "game/entities/character/base_character_entity.h"
 
 #include <cstdint>
@@ -21,7 +23,6 @@ class PlayerCharacterNpcActionComponent;
 class PlayerCharacterPkComponent;
 class PlayerCharacterSoundController;
 class PlayerCharacterVendingComponent;
-struct UnlockRequirement;
 
 enum class ItemDropSource : int32_t {
     EquipWeapons = 0,
@@ -39,7 +40,9 @@ struct ItemDropData {
 /// A player's character in the world: the character entity plus the player record over synchronised fields and
 /// lists (owner-only ones reach only the owning client), the player's commands, quests, death drops, and the owner
 /// client's set-up. Location values live in the network manager, not here.
-class BasePlayerCharacterEntity : public BaseCharacterEntity, public virtual IPlayerCharacterData {
+class BasePlayerCharacterEntity : public BaseCharacterEntity,
+                                  public virtual IPlayerCharacterData,
+                                  public IActivatableEntity {
 public:
     static constexpr float PARTY_EXIT_INVINCIBLE_DURATION = 3.0f;
 
@@ -48,6 +51,9 @@ public:
 
     // Authored.
     std::vector<Engine::Ref<PlayerCharacter>> characterDatabases;
+    Korvane::UnlockRequirement unlockRequirement;
+    // TODO(game/assets): remoteUnlockableContentIcon, the remote sprite shown for this character as unlockable content,
+    // and GetUnlockableContentIcon() that loads it.
 
     // Feature components, found at wake.
     Engine::Ref<PlayerCharacterBuildingComponent> Building;
@@ -85,7 +91,8 @@ public:
     Engine::Event<Engine::ListOperation, int32_t> onHotkeysOperation;
     Engine::Event<Engine::ListOperation, int32_t> onQuestsOperation;
     Engine::Event<Engine::ListOperation, int32_t> onGuildSkillsOperation;
-    Engine::Event<Engine::Ref<Korvane::UserBenefits>> onUserBenefitsChange;
+    /// Can be subscribed; the entity never raises it.
+    Engine::Event<Engine::ListOperation, int32_t> onUserBenefitDataIdsOperation;
 
     // --- Identity and record (base_player_character_entity.cpp) ---
     int32_t MetaDataId() const;
@@ -94,6 +101,10 @@ public:
     const std::vector<Engine::Ref<PlayerCharacter>>& CharacterDatabases() const;
     void SetCharacterDatabases(std::vector<Engine::Ref<PlayerCharacter>> value);
     int32_t IndexOfCharacterDatabase(int32_t dataId) const;
+    virtual const Korvane::UnlockRequirement& UnlockRequirement() const;
+    /// The template as unlockable content. A view of its own: the content's Title is a text value, the record's a
+    /// reference, so the entity cannot be both.
+    const IUnlockableGameData& AsUnlockableGameData() const { return _unlockableView; }
     int32_t EntityId() const override;
     std::string UnHashedDataId() const override;
     int32_t DataId() const override { return dataId.Value(); }
@@ -184,12 +195,12 @@ public:
     bool CanSellItem() const override;
     bool CanUseItem() const override;
     bool CanReceiveDamageFrom(const EntityInfo& instigator) const override;
-    float GetActivatableDistance() const;
-    bool ShouldClearTargetAfterActivated() const { return false; }
-    bool ShouldNotActivateAfterFollowed() const { return true; }
-    bool ShouldBeAttackTarget() const;
-    bool CanActivate() const;
-    void OnActivate();
+    float GetActivatableDistance() const override;
+    bool ShouldClearTargetAfterActivated() const override { return false; }
+    bool ShouldNotActivateAfterFollowed() const override { return true; }
+    bool ShouldBeAttackTarget() const override;
+    bool CanActivate() const override;
+    void OnActivate() override;
 
     // --- Rewards, buffs and logs ---
     void OnRewardItem(RewardGivenType givenType, const Engine::Ref<BaseItem>& item, int32_t amount) override;
@@ -218,10 +229,11 @@ public:
     bool UnAssignHotkey(const std::string& hotkeyId);
 
     // --- Quests (base_player_character_entity_quests.cpp) ---
-    void AcceptQuest(int32_t questDataId);
-    void AbandonQuest(int32_t questDataId);
-    bool CompleteQuest(int32_t questDataId, uint8_t selectedRewardIndex);
-    void OnKillMonster(const Engine::Ref<BaseMonsterCharacterEntity>& monster);
+    virtual void AcceptQuest(int32_t questDataId);
+    virtual void AbandonQuest(int32_t questDataId);
+    virtual bool CompleteQuest(int32_t questDataId, uint8_t selectedRewardIndex);
+    virtual void ChangeQuestTracking(int32_t questDataId, bool isTracking);
+    virtual void OnKillMonster(const Engine::Ref<BaseMonsterCharacterEntity>& monster);
 
     // --- Death, drops and damage reactions (base_player_character_entity_death.cpp) ---
     void Killed(const EntityInfo& lastAttacker) override;
@@ -275,6 +287,10 @@ protected:
                                  const DamageMap& damageAmounts, const CharacterItem& weapon,
                                  Engine::Ref<BaseSkill> skill, int32_t skillLevel);
 
+    /// Second handlers of the character's id and name fields.
+    void OnPlayerIdChange(bool isInitial, const std::string& id);
+    void OnPlayerCharacterNameChange(bool isInitial, const std::string& characterName);
+
     // --- Owner client set-up, user benefits and pets (base_player_character_entity_owner.cpp) ---
     Engine::Task<> BasePlayerCharacterEntity_onSetOwnerClient();
     void OnPetDataIdChange(bool isInitial, int32_t petDataId);
@@ -303,6 +319,19 @@ protected:
     SyncRecordList<CharacterSkill, SyncListCharacterSkill> guildSkills{*this};
 
 private:
+    class UnlockableView final : public IUnlockableGameData {
+    public:
+        explicit UnlockableView(const BasePlayerCharacterEntity& entity) : _entity(entity) {}
+        int32_t HashedDataId() const override;
+        std::string UnHashedDataId() const override;
+        std::string Title() const override;
+        const Korvane::UnlockRequirement& UnlockRequirement() const override;
+
+    private:
+        const BasePlayerCharacterEntity& _entity;  // the enclosing entity: same lifetime
+    };
+
+    UnlockableView _unlockableView{*this};
     int32_t _metaDataId = 0;
     uint8_t _guildRole = 0;
     std::string _userId;
