@@ -8,28 +8,13 @@
 #include "game/entities/game_entity_extensions.h"
 #include "game/instance/game_instance.h"
 
-#include "engine/base/binary.h"
 #include "engine/scene/transform.h"
 
 #include <glm/geometric.hpp>
 
-#include <cmath>
-
 namespace Korvane {
 
 namespace base_character_entity_aim {
-
-int8_t PackComponent(float value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    const float scaled = std::trunc(value * 100.0f);
-    if (scaled >= 127.0f)
-        return 127;
-    if (scaled <= -128.0f)
-        return -128;
-    return static_cast<int8_t>(scaled);
-}
 
 bool IsDimension2D()
 {
@@ -43,57 +28,6 @@ Engine::Ref<IWeaponItem> WeaponOf(const CharacterItem& item)
 }
 
 }  // namespace base_character_entity_aim
-
-void AimPositionWire::Serialize(Engine::BinaryWriter& writer, const AimPosition& value)
-{
-    using base_character_entity_aim::PackComponent;
-    writer.PutByte(static_cast<uint8_t>(value.type));
-    if (value.type == AimPositionType::None)
-        return;
-    writer.PutFloat(value.position.x);
-    writer.PutFloat(value.position.y);
-    writer.PutFloat(value.position.z);
-    if (value.type != AimPositionType::Direction)
-        return;
-    writer.PutByte(static_cast<uint8_t>(PackComponent(value.direction.x)));
-    writer.PutByte(static_cast<uint8_t>(PackComponent(value.direction.y)));
-    writer.PutByte(static_cast<uint8_t>(PackComponent(value.direction.z)));
-}
-
-void AimPositionWire::Deserialize(Engine::BinaryReader& reader, AimPosition& value)
-{
-    value = AimPosition{};
-    value.type = static_cast<AimPositionType>(reader.GetByte());
-    if (value.type == AimPositionType::None)
-        return;
-    value.position.x = reader.GetFloat();
-    value.position.y = reader.GetFloat();
-    value.position.z = reader.GetFloat();
-    if (value.type != AimPositionType::Direction)
-        return;
-    value.direction.x = static_cast<int8_t>(reader.GetByte()) / 100.0f;
-    value.direction.y = static_cast<int8_t>(reader.GetByte()) / 100.0f;
-    value.direction.z = static_cast<int8_t>(reader.GetByte()) / 100.0f;
-}
-
-AimPosition AimPositionWire::CreatePosition(glm::vec3 position)
-{
-    AimPosition aim;
-    aim.type = AimPositionType::Position;
-    aim.position = position;
-    return aim;
-}
-
-AimPosition AimPositionWire::CreateDirection(glm::vec3 position, glm::vec3 direction)
-{
-    using base_character_entity_aim::PackComponent;
-    AimPosition aim;
-    aim.type = AimPositionType::Direction;
-    aim.position = position;
-    aim.direction = {PackComponent(direction.x) / 100.0f, PackComponent(direction.y) / 100.0f,
-                     PackComponent(direction.z) / 100.0f};
-    return aim;
-}
 
 Korvane::AimPosition BaseCharacterEntity::GetAttackAimPosition(bool& isLeftHand)
 {
