@@ -589,6 +589,7 @@ private:
     int32_t _frameDataId = 0;
     int32_t _titleDataId = 0;
     int32_t _factionId = 0;
+    bool _isCharacterCallsRegistered = false;
 };
 
 }  // namespace Korvane
