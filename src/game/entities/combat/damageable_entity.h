@@ -124,6 +124,13 @@ public:
     /// Builds one trigger box around the entity's own colliders when it has no hit boxes.
     void CreateHitBoxes();
 
+    /// The hit notices of the server's received-damage handler, joined and left through the wake and destroy hooks.
+    void OnReceivedDamage_DamageHitNotify(HitBoxPosition position, Engine::Vec3 fromPosition,
+                                          Engine::Ref<IGameEntity> attacker, CombatAmountType combatAmountType,
+                                          int32_t totalDamage, const CharacterItem& weapon,
+                                          Engine::Ref<BaseSkill> skill, int32_t skillLevel, const CharacterBuff& buff,
+                                          bool isDamageOverTime);
+
     Engine::Ref<Engine::NetworkIdentity> Identity() const override { return BaseGameEntity::Identity(); }
     void OnSetup() override;
 
@@ -138,12 +145,6 @@ protected:
     Engine::SyncField<int32_t> currentHp{*this};
 
 private:
-    /// The hit notices of the server's received-damage handler, joined and left through the wake and destroy hooks.
-    void OnReceivedDamage_DamageHitNotify(HitBoxPosition position, Engine::Vec3 fromPosition,
-                                          Engine::Ref<IGameEntity> attacker, CombatAmountType combatAmountType,
-                                          int32_t totalDamage, const CharacterItem& weapon,
-                                          Engine::Ref<BaseSkill> skill, int32_t skillLevel, const CharacterBuff& buff,
-                                          bool isDamageOverTime);
     void RpcAppendCombatText(CombatAmountType combatAmountType, HitEffectsSourceType hitEffectsSourceType,
                              int32_t hitEffectsSourceDataId, int32_t amount);
 
