@@ -167,19 +167,18 @@ void BaseMonsterCharacterEntity::SendServerState(int64_t writeTimestamp)
     BaseCharacterEntity::SendServerState(writeTimestamp);
 }
 
-bool BaseMonsterCharacterEntity::GetQuestConditionType(int32_t& conditionType, int32_t& targetDataId) const
+void BaseMonsterCharacterEntity::GetQuestConditionType(std::string& conditionType, std::string& targetDataId) const
 {
-    // The web services name conditions by text; the header's integer slots carry the condition type's value and the
-    // data id of a boss, and the report builds the texts from them (kill report in the damage source).
-    conditionType = 2;  // Zombie
-    targetDataId = 0;
-    const MonsterCharacter* data = GameInstance::MonsterCharacters().Find(DataId());
-    if (data != nullptr && data->category == "boss") {
-        conditionType = 3;  // Boss
-        targetDataId = data->DataId();
-        return true;
+    const auto& monsters = GameInstance::MonsterCharacters();
+    const auto found = monsters.find(DataId());
+    const Engine::Ref<MonsterCharacter> data = found != monsters.end() ? found->second : Engine::Ref<MonsterCharacter>();
+    if (data && data->category == "boss") {
+        conditionType = "Boss";
+        targetDataId = data->Id();
+        return;
     }
-    return false;
+    conditionType = "Zombie";
+    targetDataId.clear();
 }
 
 void BaseMonsterCharacterEntity::OnSetup()
