@@ -171,7 +171,8 @@ void BaseMonsterCharacterEntity::GetQuestConditionType(std::string& conditionTyp
 {
     const auto& monsters = GameInstance::MonsterCharacters();
     const auto found = monsters.find(DataId());
-    const Engine::Ref<MonsterCharacter> data = found != monsters.end() ? found->second : Engine::Ref<MonsterCharacter>();
+    const Engine::Ref<MonsterCharacter> data =
+        found != monsters.end() ? found->second : Engine::Ref<MonsterCharacter>();
     if (data && data->category == "boss") {
         conditionType = "Boss";
         targetDataId = data->Id();
@@ -199,8 +200,8 @@ void BaseMonsterCharacterEntity::EntityAwake()
 void BaseMonsterCharacterEntity::SetupNetElements()
 {
     BaseCharacterEntity::SetupNetElements();
-    for (Engine::SyncElement* element : {static_cast<Engine::SyncElement*>(&summonerObjectId),
-                                         static_cast<Engine::SyncElement*>(&summonType)}) {
+    for (Engine::SyncElement* element :
+         {static_cast<Engine::SyncElement*>(&summonerObjectId), static_cast<Engine::SyncElement*>(&summonType)}) {
         element->settings.syncMode = Engine::SyncMode::ServerToClients;
         element->settings.deliveryMethod = Engine::DeliveryMethod::ReliableOrdered;
     }
@@ -230,7 +231,8 @@ void BaseMonsterCharacterEntity::EntityUpdate()
         return;
     const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
     const float distance = glm::distance(GetTransform().Position(), summoner->GetTransform().Position());
-    if (distance > instance->maxFollowSummonerDistance && now - _lastTeleportToSummonerTime > TELEPORT_TO_SUMMONER_DELAY) {
+    if (distance > instance->maxFollowSummonerDistance &&
+        now - _lastTeleportToSummonerTime > TELEPORT_TO_SUMMONER_DELAY) {
         Teleport(rule->GetSummonPosition(*summoner), rule->GetSummonRotation(*summoner), false);
         _lastTeleportToSummonerTime = now;
     }
@@ -292,6 +294,6 @@ Engine::Task<> BaseMonsterCharacterEntity::RespawnRoutine(float delay)
 
 }  // namespace Korvane
 
-DESCRIBE(Korvane::BaseMonsterCharacterEntity, Korvane::BaseCharacterEntity,
+DESCRIBE(Korvane::BaseMonsterCharacterEntity, Korvane::DamageableEntity,
          FIELDS(characterDatabase, isOverrideCharacteristic, overrideCharacteristic, faction, destroyDelay,
                 destroyRespawnDelay, canTeleportToSummoner));

@@ -96,8 +96,9 @@ void BaseMonsterCharacterEntity::GivingRewardToKillers(const Engine::Ref<BasePla
     }
 }
 
-void BaseMonsterCharacterEntity::GivingRewardToGuild(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity,
-                                                     const Reward& reward, float rewardRate, float& shareGuildExpRate)
+void BaseMonsterCharacterEntity::GivingRewardToGuild(
+    const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity, const Reward& reward, float rewardRate,
+    float& shareGuildExpRate)
 {
     (void)playerCharacterEntity, (void)reward, (void)rewardRate;
     shareGuildExpRate = 0;
@@ -105,11 +106,10 @@ void BaseMonsterCharacterEntity::GivingRewardToGuild(const Engine::Ref<BasePlaye
     // its share-exp percentage for the member × 0.01 and give the guild ceil(rate × exp × rewardRate) exp.
 }
 
-void BaseMonsterCharacterEntity::GivingRewardToParty(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity,
-                                                     bool isLastAttacker, const Reward& reward, float rewardRate,
-                                                     float shareGuildExpRate, bool makeMostDamage,
-                                                     bool& givenRewardExp, bool& givenRewardSoftCurrency,
-                                                     bool& givenRewardCurrencies)
+void BaseMonsterCharacterEntity::GivingRewardToParty(
+    const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity, bool isLastAttacker, const Reward& reward,
+    float rewardRate, float shareGuildExpRate, bool makeMostDamage, bool& givenRewardExp, bool& givenRewardSoftCurrency,
+    bool& givenRewardCurrencies)
 {
     (void)playerCharacterEntity, (void)isLastAttacker, (void)reward, (void)rewardRate, (void)shareGuildExpRate,
         (void)makeMostDamage;
@@ -125,16 +125,14 @@ bool BaseMonsterCharacterEntity::ShouldShareExp(const BaseGameEntity& attacker, 
 {
     Engine::Ref<GameInstance> instance = CurrentGameInstance();
     const float range = instance ? instance->partyShareExpDistance : 0.0f;
-    return range <= 0 ||
-           glm::distance(attacker.GetTransform().Position(), member.GetTransform().Position()) <= range;
+    return range <= 0 || glm::distance(attacker.GetTransform().Position(), member.GetTransform().Position()) <= range;
 }
 
 bool BaseMonsterCharacterEntity::ShouldShareItem(const BaseGameEntity& attacker, const BaseGameEntity& member) const
 {
     Engine::Ref<GameInstance> instance = CurrentGameInstance();
     const float range = instance ? instance->partyShareItemDistance : 0.0f;
-    return range <= 0 ||
-           glm::distance(attacker.GetTransform().Position(), member.GetTransform().Position()) <= range;
+    return range <= 0 || glm::distance(attacker.GetTransform().Position(), member.GetTransform().Position()) <= range;
 }
 
 void BaseMonsterCharacterEntity::OnRandomDropItem(const Engine::Ref<BaseItem>& item, int32_t level, int32_t amount)

@@ -278,7 +278,8 @@ bool MonsterActivityComponent::OverlappedEntity(const Engine::Ref<DamageableEnti
 void MonsterActivityComponent::SetDestination(Engine::Vec3 destination, float distance)
 {
     const float now = monster_activity_component::Now();
-    if (_lastSetDestinationTime >= 0 && now - _lastSetDestinationTime < monster_activity_component::SetDestinationInterval)
+    if (_lastSetDestinationTime >= 0 &&
+        now - _lastSetDestinationTime < monster_activity_component::SetDestinationInterval)
         return;
     _lastSetDestinationTime = now;
     Engine::Ref<BaseMonsterCharacterEntity> entity = Entity();
@@ -291,7 +292,8 @@ void MonsterActivityComponent::SetDestination(Engine::Vec3 destination, float di
 bool MonsterActivityComponent::SetWanderDestination(Engine::Vec3 destination)
 {
     const float now = monster_activity_component::Now();
-    if (_lastSetDestinationTime >= 0 && now - _lastSetDestinationTime < monster_activity_component::SetDestinationInterval)
+    if (_lastSetDestinationTime >= 0 &&
+        now - _lastSetDestinationTime < monster_activity_component::SetDestinationInterval)
         return false;
     _lastSetDestinationTime = now;
     Engine::Ref<BaseMonsterCharacterEntity> entity = Entity();
@@ -397,11 +399,11 @@ bool MonsterActivityComponent::FindEnemy()
         if (summoned) {
             const bool look = characteristic == MonsterCharacteristic::Aggressive || aggressiveWhileSummoned;
             _enemies = entity->FindEntities<DamageableEntity>(entity->Summoner()->GetTransform().Position(),
-                                                              data->summonedVisualRange, true, false, look, look,
-                                                              mask, false, 0);
+                                                              data->summonedVisualRange, true, false, look, look, mask,
+                                                              false, 0);
         } else {
-            _enemies = entity->FindAliveEntities<DamageableEntity>(data->visualRange, false, true, false, mask, false,
-                                                                   0);
+            _enemies =
+                entity->FindAliveEntities<DamageableEntity>(data->visualRange, false, true, false, mask, false, 0);
         }
         if (!FindOneEnemyFromList(summoned, enemy))
             return false;
@@ -495,7 +497,7 @@ void MonsterActivityComponent::OnReceivedDamage(HitBoxPosition position, Engine:
 
 DESCRIBE(Korvane::MonsterActivityComponent, Engine::Component,
          FIELDS(turnSmoothSpeed, randomWanderDelayMin, randomWanderDelayMax, randomWanderDistance,
-                maxDistanceFromSpawnPoint, findEnemyDelayMin, followTargetDuration, turnToEnemySpeed,
-                miniStunDuration, isAttackBuilding, isAttackBuildingFirst, aggressiveWhileSummoned, switchTargetDelay,
+                maxDistanceFromSpawnPoint, findEnemyDelayMin, followTargetDuration, turnToEnemySpeed, miniStunDuration,
+                isAttackBuilding, isAttackBuildingFirst, aggressiveWhileSummoned, switchTargetDelay,
                 stateWhileAggressive, stateWhileWander));
 DESCRIBE(Korvane::MonsterActivityComponent2D, Korvane::MonsterActivityComponent);
