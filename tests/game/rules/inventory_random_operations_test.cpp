@@ -57,6 +57,20 @@ protected:
         return units;
     }
 
+    /// What dismantling `units` of `entry` may change: the units go, the item's own returns per unit come, and
+    /// rounds loaded in a weapon that goes whole go with it.
+    static void ExpectDismantle(const CharacterItem& entry, std::int32_t units,
+                                tsl::ordered_map<std::int32_t, std::int64_t>& expected, std::int64_t& expectedGold)
+    {
+        const Engine::Ref<BaseItem> data = entry.GetItem();
+        expected[entry.dataId] -= units;
+        if (units == entry.amount && entry.ammo > 0)
+            expected[entry.ammoDataId] -= entry.ammo;
+        for (const ItemAmount& returned : data->DismantleReturnItems())
+            expected[returned.item->DataId()] += std::int64_t{returned.amount} * units;
+        expectedGold += data->DismantleReturnSoftCurrency() * units;
+    }
+
     std::int32_t HostileIndex(std::mt19937& rng, int count)
     {
         const std::int32_t hostile[] = {-1, -7, INT32_MIN, INT32_MAX, count, count + 3, 1000000};
@@ -138,11 +152,8 @@ TEST_F(InventoryRandomOperationsTest, HostileSequencesNeverMakeOrLoseItems)
                 const bool valid = index >= 0 && index < inventoryCount;
                 const CharacterItem entry = valid ? character->NonEquipItems().Get(index) : CharacterItem::Empty;
                 ok = CharacterInventoryExtensions::DismantleItem(*character, index, amount, key);
-                if (ok && amount > 0) {
-                    expected[entry.dataId] = -amount;
-                    expected[scrap->DataId()] += std::int64_t{2} * amount;
-                    expectedGold = std::int64_t{5} * amount;
-                }
+                if (ok && amount > 0)
+                    ExpectDismantle(entry, amount, expected, expectedGold);
                 break;
             }
             case 9: {
@@ -157,9 +168,7 @@ TEST_F(InventoryRandomOperationsTest, HostileSequencesNeverMakeOrLoseItems)
                         if (index >= inventoryCount)
                             continue;
                         const CharacterItem entry = before.nonEquipItems[static_cast<std::size_t>(index)];
-                        expected[entry.dataId] -= entry.amount;
-                        expected[scrap->DataId()] += std::int64_t{2} * entry.amount;
-                        expectedGold += std::int64_t{5} * entry.amount;
+                        ExpectDismantle(entry, entry.amount, expected, expectedGold);
                     }
                 }
                 break;
