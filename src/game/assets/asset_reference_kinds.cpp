@@ -1,6 +1,9 @@
 #include "game/assets/asset_reference_kinds.h"
 
+#include "engine/animation/animation_clip.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/base/log.h"
+#include "engine/render/render_assets.h"
 #include "engine/base/object_io.h"
 #include "engine/base/type.h"
 
@@ -64,6 +67,26 @@ void AssetReferenceScene::WriteMembers(Engine::Value& record) const
 {
     if (!sceneName.empty())
         record.Set("sceneName", sceneName);
+}
+
+bool AssetReferenceAnimationClip::ValidateAsset(const Engine::Object& asset) const
+{
+    return dynamic_cast<const Engine::AnimationClip*>(&asset) != nullptr;
+}
+
+bool AssetReferenceAudioClip::ValidateAsset(const Engine::Object& asset) const
+{
+    return dynamic_cast<const Engine::AudioClip*>(&asset) != nullptr;
+}
+
+bool AssetReferenceGameObject::ValidateAsset(const Engine::Object& asset) const
+{
+    return dynamic_cast<const Engine::SceneObject*>(&asset) != nullptr;
+}
+
+bool AssetReferenceSprite::ValidateAsset(const Engine::Object& asset) const
+{
+    return dynamic_cast<const Engine::TextureAsset*>(&asset) != nullptr;
 }
 
 }  // namespace Korvane

@@ -18,7 +18,7 @@
 namespace Engine {
 class AnimationClip;
 class AudioClip;
-struct BodyMask;
+class TextureAsset;
 }  // namespace Engine
 
 namespace Korvane {
@@ -142,19 +142,38 @@ public:
     void WriteMembers(Engine::Value& record) const override;
 };
 
+/// An animation clip.
 class AssetReferenceAnimationClip : public AssetReference {
 public:
     using AssetReference::AssetReference;
+    bool ValidateAsset(const Engine::Object& asset) const override;
 };
 
+/// A sound clip.
 class AssetReferenceAudioClip : public AssetReference {
 public:
     using AssetReference::AssetReference;
+    bool ValidateAsset(const Engine::Object& asset) const override;
 };
 
+/// A body mask for layered animation.
 class AssetReferenceAvatarMask : public AssetReference {
 public:
     using AssetReference::AssetReference;
+};
+
+/// Any object template (a template file or a model), such as a model shown on the ground or on a weapon.
+class AssetReferenceGameObject : public AssetReference {
+public:
+    using AssetReference::AssetReference;
+    bool ValidateAsset(const Engine::Object& asset) const override;
+};
+
+/// A picture (icons, minimaps), loaded as an Engine::TextureAsset.
+class AssetReferenceSprite : public AssetReference {
+public:
+    using AssetReference::AssetReference;
+    bool ValidateAsset(const Engine::Object& asset) const override;
 };
 
 }  // namespace Korvane

@@ -4,6 +4,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
 #include "engine/scene/component.h"
+#include "game/assets/typed_asset_references.h"
 #include "game/character/storage_ids.h"
 #include "game/character/unlockable_content.h"
 #include "game/core/gameplay_utils.h"
@@ -128,11 +129,26 @@ public:
     // TODO(game/rules): inventoryManager, dayNightTimeUpdater and gmCommands, each a new stock one when empty.
     // TODO(game/models): equipmentModelBonesSetupManager, a new human-body-bones set-up when empty.
     Engine::Ref<Korvane::NetworkSetting> networkSetting;
-    // TODO(game/assets): the remote templates of drops, the default warp portal, corpses, the gameplay screens and
-    // the default controller, with their eleven on-demand loading operations and RemoteUISceneGameplayPrefab.
+    // Templates of what no data object names, loaded when first needed (the cache of the remote assets keeps them).
+    AssetReferenceItemDropEntity remoteItemDropEntityPrefab;
+    AssetReferenceExpDropEntity remoteExpDropEntityPrefab;
+    AssetReferenceGoldDropEntity remoteGoldDropEntityPrefab;
+    AssetReferenceCurrencyDropEntity remoteCurrencyDropEntityPrefab;
+    AssetReferenceWarpPortalEntity remoteWarpPortalEntityPrefab;  ///< Portals whose own template is not valid.
+    AssetReferenceItemsContainerEntity remotePlayerCorpsePrefab;
+    AssetReferenceItemsContainerEntity remoteMonsterCorpsePrefab;
+    AssetReferenceBaseUISceneGameplay remoteUiSceneGameplayPrefab;
+    AssetReferenceBaseUISceneGameplay remoteUiSceneGameplayMobilePrefab;
+    AssetReferenceBaseUISceneGameplay remoteUiSceneGameplayConsolePrefab;
+    AssetReferenceBasePlayerCharacterController remoteDefaultControllerPrefab;
     // TODO(client/ui): serverCharacterPrefab, the owning, non-owning, monster and NPC objects and minimap objects,
     // the floating entity UIs and the NPC quest indicator.
-    // TODO(game/assets): the level-up, stun, mute and freeze effects and the default damage hit effects.
+    std::vector<AssetReferenceGameEffect> remoteLevelUpEffects;
+    std::vector<AssetReferenceGameEffect> remoteStunEffects;
+    std::vector<AssetReferenceGameEffect> remoteMuteEffects;
+    std::vector<AssetReferenceGameEffect> remoteFreezeEffects;
+    /// Hits whose source is neither a registered element nor a skill; also given to the stock damage element.
+    std::vector<AssetReferenceGameEffect> remoteDefaultDamageHitEffects;
     std::vector<std::int32_t> expTree;        ///< The table of the stock experience table.
     Engine::Ref<Korvane::ExpTable> expTable;  ///< The default experience table of classes without one.
     Engine::Ref<Korvane::ExpTable> userHandleExpTable;
@@ -232,13 +248,19 @@ public:
     // TODO(game/data): cashShopDatabase, the cash shop entries read by InitializePurchasing.
 
     // Scenes by platform; the phone and console ones fall back to the plain ones at Awake.
-    // TODO(game/assets): the remote (catalog) home and lobby scenes, preferred over these when valid.
+    // A valid remote (catalog) scene is preferred over the scene named beside it.
     SceneAssetField homeScene;
+    AssetReferenceScene remoteHomeScene;
     SceneAssetField homeMobileScene;
+    AssetReferenceScene remoteHomeMobileScene;
     SceneAssetField homeConsoleScene;
+    AssetReferenceScene remoteHomeConsoleScene;
     SceneAssetField lobbyScene;
+    AssetReferenceScene remoteLobbyScene;
     SceneAssetField lobbyMobileScene;
+    AssetReferenceScene remoteLobbyMobileScene;
     SceneAssetField lobbyConsoleScene;
+    AssetReferenceScene remoteLobbyConsoleScene;
     Engine::Ref<StatusEffect> noRegenStatusEffect;
 
     /// The live instance, empty before the first one wakes.
@@ -255,6 +277,53 @@ public:
     const Engine::Ref<BaseGameDatabase>& GameDatabase() const { return gameDatabase; }
     const Engine::Ref<Korvane::ExpTable>& ExpTable() const { return expTable; }
     const Engine::Ref<Korvane::ExpTable>& UserHandleExpTable() const { return userHandleExpTable; }
+    const AssetReferenceItemDropEntity& RemoteItemDropEntityPrefab() const { return remoteItemDropEntityPrefab; }
+    const AssetReferenceExpDropEntity& RemoteExpDropEntityPrefab() const { return remoteExpDropEntityPrefab; }
+    const AssetReferenceGoldDropEntity& RemoteGoldDropEntityPrefab() const { return remoteGoldDropEntityPrefab; }
+    const AssetReferenceCurrencyDropEntity& RemoteCurrencyDropEntityPrefab() const
+    {
+        return remoteCurrencyDropEntityPrefab;
+    }
+    const AssetReferenceWarpPortalEntity& RemoteWarpPortalEntityPrefab() const { return remoteWarpPortalEntityPrefab; }
+    const AssetReferenceItemsContainerEntity& RemotePlayerCorpsePrefab() const { return remotePlayerCorpsePrefab; }
+    const AssetReferenceItemsContainerEntity& RemoteMonsterCorpsePrefab() const { return remoteMonsterCorpsePrefab; }
+    const AssetReferenceBaseUISceneGameplay& RemoteUiSceneGameplayPrefab() const { return remoteUiSceneGameplayPrefab; }
+    const AssetReferenceBaseUISceneGameplay& RemoteUiSceneGameplayMobilePrefab() const
+    {
+        return remoteUiSceneGameplayMobilePrefab;
+    }
+    const AssetReferenceBaseUISceneGameplay& RemoteUiSceneGameplayConsolePrefab() const
+    {
+        return remoteUiSceneGameplayConsolePrefab;
+    }
+    const AssetReferenceBasePlayerCharacterController& RemoteDefaultControllerPrefab() const
+    {
+        return remoteDefaultControllerPrefab;
+    }
+    /// The gameplay screen of this platform: the phone one when valid on a phone, else the console one when valid on
+    /// a console, else the plain one.
+    const AssetReferenceBaseUISceneGameplay& RemoteUISceneGameplayPrefab() const;
+    const std::vector<AssetReferenceGameEffect>& RemoteLevelUpEffects() const { return remoteLevelUpEffects; }
+    const std::vector<AssetReferenceGameEffect>& RemoteStunEffects() const { return remoteStunEffects; }
+    const std::vector<AssetReferenceGameEffect>& RemoteMuteEffects() const { return remoteMuteEffects; }
+    const std::vector<AssetReferenceGameEffect>& RemoteFreezeEffects() const { return remoteFreezeEffects; }
+    const std::vector<AssetReferenceGameEffect>& RemoteDefaultDamageHitEffects() const
+    {
+        return remoteDefaultDamageHitEffects;
+    }
+    // The templates above loaded through the cache of the remote assets, as their entity or screen component.
+    // Declared for the entity and screen classes that are being written; not defined, and nothing calls them yet.
+    Engine::Task<Engine::Ref<ItemDropEntity>> GetLoadedItemDropEntityPrefab() const;
+    Engine::Task<Engine::Ref<ExpDropEntity>> GetLoadedExpDropEntityPrefab() const;
+    Engine::Task<Engine::Ref<GoldDropEntity>> GetLoadedGoldDropEntityPrefab() const;
+    Engine::Task<Engine::Ref<CurrencyDropEntity>> GetLoadedCurrencyDropEntityPrefab() const;
+    Engine::Task<Engine::Ref<WarpPortalEntity>> GetLoadedWarpPortalEntityPrefab() const;
+    Engine::Task<Engine::Ref<ItemsContainerEntity>> GetLoadedPlayerCorpsePrefab() const;
+    Engine::Task<Engine::Ref<ItemsContainerEntity>> GetLoadedMonsterCorpsePrefab() const;
+    Engine::Task<Engine::Ref<BaseUISceneGameplay>> GetLoadedUiSceneGameplayPrefab() const;
+    Engine::Task<Engine::Ref<BaseUISceneGameplay>> GetLoadedUiSceneGameplayMobilePrefab() const;
+    Engine::Task<Engine::Ref<BaseUISceneGameplay>> GetLoadedUiSceneGameplayConsolePrefab() const;
+    Engine::Task<Engine::Ref<BasePlayerCharacterController>> GetLoadedDefaultControllerPrefab() const;
     /// `defaultWeaponItem` when it is a weapon, else empty.
     Engine::Ref<WeaponItem> DefaultWeaponItem() const;
     const Engine::Ref<Korvane::NewCharacterSetting>& NewCharacterSetting() const { return newCharacterSetting; }
@@ -310,9 +379,10 @@ public:
     void OnGameDataLoaded();
     void LoadHomeScene();
     void LoadLobbyScene();
-    /// The scene for this platform; true when it is a remote scene (then `scene` is empty).
-    bool GetHomeScene(std::string& scene) const;
-    bool GetLobbyScene(std::string& scene) const;
+    /// The scene for this platform: true when it is the remote `remoteScene` (then `scene` is empty), else false with
+    /// the scene name in `scene`.
+    bool GetHomeScene(std::string& scene, AssetReferenceScene& remoteScene) const;
+    bool GetLobbyScene(std::string& scene, AssetReferenceScene& remoteScene) const;
     static bool UseMobileInput();
     static bool UseConsoleInput();
     static bool IsMobileTestInEditor() { return false; }

@@ -121,7 +121,12 @@ DESCRIBE_ENUM(InventorySystem, Simple, LimitSlots);
 DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, startItems));
 
 DESCRIBE(GameInstance, Engine::Component,
-         FIELDS(dimensionType, messageManager, networkSetting, expTree, expTable, userHandleExpTable, gameDatabase,
+         FIELDS(dimensionType, messageManager, networkSetting, remoteItemDropEntityPrefab, remoteExpDropEntityPrefab,
+                remoteGoldDropEntityPrefab, remoteCurrencyDropEntityPrefab, remoteWarpPortalEntityPrefab,
+                remotePlayerCorpsePrefab, remoteMonsterCorpsePrefab, remoteUiSceneGameplayPrefab,
+                remoteUiSceneGameplayMobilePrefab, remoteUiSceneGameplayConsolePrefab, remoteDefaultControllerPrefab,
+                remoteLevelUpEffects, remoteStunEffects, remoteMuteEffects, remoteFreezeEffects,
+                remoteDefaultDamageHitEffects, expTree, expTable, userHandleExpTable, gameDatabase,
                 warpPortalDatabase, defaultWeaponItem, defaultDamageElement, playerTag, monsterTag, npcTag, vehicleTag,
                 itemDropTag, buildingTag, harvestableTag, playerLayer, playingLayer, monsterLayer, npcLayer,
                 vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer, waterLayer, groundLayer,
@@ -141,7 +146,8 @@ DESCRIBE(GameInstance, Engine::Component,
                 petUnSummonLockDuration, joinInstanceMapDistance, newCharacterSetting, startSoftCurrency, startItems,
                 testingNewCharacterSetting, updateAnimationAtServer, characterPresetsEachPage, characterPresetPages,
                 characterPresetUnlockRequirements, respawnDuration, respawnAllowDelay, respawnPrice,
-                serverTargetFrameRate, homeScene, homeMobileScene, homeConsoleScene, lobbyScene, lobbyMobileScene,
-                lobbyConsoleScene, noRegenStatusEffect));
+                serverTargetFrameRate, homeScene, remoteHomeScene, homeMobileScene, remoteHomeMobileScene,
+                homeConsoleScene, remoteHomeConsoleScene, lobbyScene, remoteLobbyScene, lobbyMobileScene,
+                remoteLobbyMobileScene, lobbyConsoleScene, remoteLobbyConsoleScene, noRegenStatusEffect));
 
 }  // namespace Korvane

@@ -301,9 +301,10 @@ TEST_F(GameInstanceStartupTest, APhoneUsesItsOwnSceneOrThePlainOne)
     GameInstance& instance =
         MakeInstance([](GameInstance& game) { game.lobbyMobileScene.SetSceneName("phone-lobby"); });
     std::string scene;
-    EXPECT_FALSE(instance.GetHomeScene(scene));
+    Korvane::AssetReferenceScene remoteScene;
+    EXPECT_FALSE(instance.GetHomeScene(scene, remoteScene));
     EXPECT_EQ(scene, "home");
-    EXPECT_FALSE(instance.GetLobbyScene(scene));
+    EXPECT_FALSE(instance.GetLobbyScene(scene, remoteScene));
     EXPECT_EQ(scene, "phone-lobby");
     EXPECT_TRUE(GameInstance::UseMobileInput());
     Engine::Testing::ExpectLoggedError("No game database");
