@@ -44,6 +44,7 @@ struct AssetTarget {
 template <class T>
 class AssetReferenceComponent : public AssetReference {
 public:
+    using Target = T;
     using AssetReference::AssetReference;
 
     /// A copy of the template at the pose, under `parent` when given; the copy's T (null when the template lacks it

@@ -10,6 +10,13 @@ class NetworkIdentity;
 }  // namespace Engine
 
 namespace Korvane {
+template <>
+struct AssetTarget<Engine::NetworkIdentity> {
+    static std::string Name() { return "Engine.NetworkIdentity"; }
+};
+}  // namespace Korvane
+
+namespace Korvane {
 
 class AreaBuffEntity;
 class AreaDamageEntity;
@@ -131,6 +138,12 @@ KORVANE_ASSET_TARGET(CurrencyDropEntity);
 KORVANE_ASSET_TARGET(ExpDropEntity);
 KORVANE_ASSET_TARGET(GoldDropEntity);
 #undef KORVANE_ASSET_TARGET
+
+/// A networked object template of any kind, known by its network identity.
+class RemoteNetworkObjectReference : public AssetReferenceNetworkedObject<Engine::NetworkIdentity> {
+public:
+    using AssetReferenceNetworkedObject::AssetReferenceNetworkedObject;
+};
 
 /// A reward drop template narrowed to its drop entity D: loads and instances give the D component, and a template
 /// whose drop entity is of another kind fails validation.

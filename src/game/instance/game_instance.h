@@ -4,6 +4,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
 #include "engine/scene/component.h"
+#include "game/assets/asset_reference_utils.h"
 #include "game/assets/typed_asset_references.h"
 #include "game/character/storage_ids.h"
 #include "game/character/unlockable_content.h"
@@ -107,6 +108,9 @@ class GuildData;
 /// A registry of one kind of data: data id to data object, in registration order.
 template <class T>
 using DataRegistry = tsl::ordered_map<std::int32_t, Engine::Ref<T>>;
+/// Remote entity templates by hash asset id.
+template <class R>
+using RemoteEntityRegistry = tsl::ordered_map<std::int32_t, R>;
 
 /// The process-wide game instance: the first component of the first scene, kept across scene loads. Awake paces the
 /// frames of a server, makes the stock rule objects that the settings leave empty and clears the registry (a second
@@ -540,10 +544,17 @@ public:
     static DataRegistry<Faction>& Factions();
     static DataRegistry<CashShopItem>& CashShopItems();
     static DataRegistry<CashPackage>& CashPackages();
-    // TODO(game/assets): the remote entity template tables (buildings, player and monster characters, item
-    // drops, harvestables, vehicles, pets, warp portals, NPCs, other network objects) by hash asset id, with
-    // AddAssetReference, AddManyAssetReference, PrepareRelatesData(entity), AddGameEntity and the
-    // AddAssetReference... operations.
+    // Entity templates of the remote catalog by hash asset id; the references are stored, the templates are not kept.
+    static RemoteEntityRegistry<AssetReferenceBuildingEntity>& RemoteBuildingEntities();
+    static RemoteEntityRegistry<AssetReferenceBasePlayerCharacterEntity>& RemotePlayerCharacterEntities();
+    static RemoteEntityRegistry<AssetReferenceBaseMonsterCharacterEntity>& RemoteMonsterCharacterEntities();
+    static RemoteEntityRegistry<AssetReferenceItemDropEntity>& RemoteItemDropEntities();
+    static RemoteEntityRegistry<AssetReferenceHarvestableEntity>& RemoteHarvestableEntities();
+    static RemoteEntityRegistry<AssetReferenceVehicleEntity>& RemoteVehicleEntities();
+    static RemoteEntityRegistry<AssetReferencePetEntity>& RemotePetEntities();
+    static RemoteEntityRegistry<AssetReferenceWarpPortalEntity>& RemoteWarpPortalEntities();
+    static RemoteEntityRegistry<AssetReferenceNpcEntity>& RemoteNpcEntities();
+    static RemoteEntityRegistry<RemoteNetworkObjectReference>& RemoteOtherNetworkObjectPrefabs();
 
     /// Empties every table (the bound copies go with them).
     static void ClearRegistry();
@@ -597,6 +608,45 @@ public:
     static void AddPlayerCharacterEntityMetaDataList(std::span<const Engine::Ref<PlayerCharacterEntityMetaData>> list);
     static void AddMapWarpPortals(std::span<const WarpPortals> mapWarpPortals);
     static void AddMapNpcs(std::span<const Npcs> mapNpcs);
+
+    /// Registers one remote entity template: false when the reference is not valid or its template cannot be loaded
+    /// and prepared (logged; a later registration tries again); true when its hash asset id is served, by it or by
+    /// an earlier one. The template is loaded, prepared and given back before the reference is stored.
+    template <class R>
+    static bool AddAssetReference(RemoteEntityRegistry<R>& registry, const R& data)
+    {
+        if (!AssetReferenceUtils::IsDataValid(data))
+            return false;
+        const std::int32_t hashAssetId = data.HashAssetId();
+        if (registry.contains(hashAssetId))
+            return true;
+        if (!PrepareRemoteTemplate(data, AssetTarget<typename R::Target>::Name()))
+            return false;
+        registry[hashAssetId] = data;
+        return true;
+    }
+    template <class R>
+    static void AddManyAssetReference(RemoteEntityRegistry<R>& registry, std::span<const R> list)
+    {
+        for (const R& data : list)
+            AddAssetReference(registry, data);
+    }
+    static void AddAssetReferenceBuildingEntities(std::span<const AssetReferenceBuildingEntity> list);
+    static void AddAssetReferencePlayerCharacterEntities(std::span<const AssetReferenceBasePlayerCharacterEntity> list);
+    static void AddAssetReferenceMonsterCharacterEntities(
+        std::span<const AssetReferenceBaseMonsterCharacterEntity> list);
+    static void AddAssetReferenceItemDropEntities(std::span<const AssetReferenceItemDropEntity> list);
+    static void AddAssetReferenceHarvestableEntities(std::span<const AssetReferenceHarvestableEntity> list);
+    static void AddAssetReferenceVehicleEntities(std::span<const AssetReferenceVehicleEntity> list);
+    static void AddAssetReferencePetEntities(std::span<const AssetReferencePetEntity> list);
+    static void AddAssetReferenceWarpPortalEntities(std::span<const AssetReferenceWarpPortalEntity> list);
+    static void AddAssetReferenceNpcEntities(std::span<const AssetReferenceNpcEntity> list);
+    static void AddAssetReferenceOtherNetworkObjects(std::span<const RemoteNetworkObjectReference> list);
+    // Registration of an entity template itself, and of what it names; they need the entity classes, which are being
+    // written: declared, not defined, and nothing calls them yet.
+    static void PrepareRelatesData(BaseGameEntity& entity);
+    static bool AddGameEntity(tsl::ordered_map<std::int32_t, Engine::Ref<BaseGameEntity>>& registry,
+                              const Engine::Ref<BaseGameEntity>& entity);
     /// Maps with a valid scene, by map id, first wins.
     static void AddMapInfos(std::span<const Engine::Ref<BaseMapInfo>> mapInfos);
     static void AddFactions(std::span<const Engine::Ref<Faction>> factions);
@@ -635,6 +685,10 @@ private:
     static Engine::Ref<GameInstance>& SingletonSlot();
     /// True the first time an object is asked about since the registry was last cleared.
     static bool TakeFirstValidation(std::int64_t instanceId);
+    /// Loads the template (blocking), prepares its entity of the named class when it has one, and gives the load
+    /// back; false, logged, when loading or preparing failed.
+    static bool PrepareRemoteTemplate(const AssetReference& data, const std::string& entityTypeName);
+    static void ClearRemoteEntities();
 };
 
 template <class T>
