@@ -5,6 +5,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/core/dev_ext_utils.h"
 #include "game/data/attribute.h"
 #include "game/data/currency.h"
@@ -71,6 +72,10 @@ public:
     Korvane::ItemType ItemType() const override { return Korvane::ItemType::Ammo; }
     const Engine::Ref<Korvane::AmmoType>& AmmoType() const override { return ammoType; }
     const std::vector<Korvane::DamageIncremental>& IncreaseDamages() const override { return increaseDamages; }
+    Engine::Task<Engine::Ref<Engine::SceneObject>> GetAmmoAttachModel() const override
+    {
+        return Korvane::RemoteAssetsManager::GetOrLoadAssetAsync(Korvane::AssetReferenceGameObject());
+    }
 };
 
 DESCRIBE(TestAmmo, Korvane::BaseItem);

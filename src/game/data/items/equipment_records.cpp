@@ -1,6 +1,10 @@
 #include "game/data/items/equipment_records.h"
 
 #include "engine/base/describe.h"
+#include "engine/render/render_assets.h"
+#include "engine/scene/scene_object.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/data/character_appearance.h"
 #include "game/data/faction.h"
 #include "game/data/skills/base_skill.h"
@@ -81,6 +85,11 @@ EquipmentModel EquipmentModel::Clone() const
 }
 
 // TODO(game/data): the requirement's two class fields are listed once the player class is described.
+Engine::Task<Engine::Ref<Engine::SceneObject>> EquipmentModel::GetMeshPrefab() const
+{
+    return RemoteAssetsManager::GetOrLoadAssetAsync(remoteMeshPrefab);
+}
+
 DESCRIBE_RECORD(EquipmentBonus, FIELDS(stats, statsRate, attributes, attributesRate, resistances, armors, armorsRate,
                                        damages, damagesRate, skills, statusEffectResistances));
 DESCRIBE_RECORD(ItemRequirement, FIELDS(availableFactions, level, attributeAmounts));
@@ -88,7 +97,7 @@ DESCRIBE_RECORD(ItemRandomBonus,
                 FIELDS(maxRandomStatsAmount, randomCharacterStats, randomCharacterStatsRate, randomAttributeAmounts,
                        randomAttributeAmountRates, randomResistanceAmounts, randomArmorAmounts, randomArmorAmountRates,
                        randomDamageAmounts, randomDamageAmountRates, randomSkillLevels));
-DESCRIBE_RECORD(EquipmentModel, FIELDS(equipSocket, useInstantiatedObject, excludedModels, instantiatedObjectIndex,
+DESCRIBE_RECORD(EquipmentModel, FIELDS(equipSocket, useInstantiatedObject, remoteMeshPrefab, excludedModels, instantiatedObjectIndex,
                                        priority, doNotSetupBones, localPosition, localEulerAngles, doNotChangeScale,
                                        localScale, useSpecificSheathEquipWeaponSet, specificSheathEquipWeaponSet));
 

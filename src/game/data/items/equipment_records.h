@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/base/ref.h"
+#include "engine/base/task.h"
+#include "game/assets/asset_reference_kinds.h"
 #include "game/character/character_item.h"
 #include "game/data/amounts.h"
 #include "game/data/character_stats.h"
@@ -76,8 +78,7 @@ struct ItemRandomBonus {
 struct EquipmentModel {
     std::string equipSocket;             ///< The attachment point of the character model.
     bool useInstantiatedObject = false;  ///< Activate an object already on the character model instead.
-    // TODO(game/assets): remoteMeshPrefab (RemoteMeshPrefab) and GetMeshPrefab(), the model template loaded
-    // through the remote asset cache.
+    AssetReferenceGameObject remoteMeshPrefab;  ///< The model template placed at the socket.
     std::vector<Engine::Ref<CharacterAppearance>> excludedModels;  ///< Appearance parts hidden while worn.
     std::int32_t instantiatedObjectIndex = -1;
     std::uint8_t priority = 0;  ///< The higher one is shown when several items target one socket.
@@ -98,6 +99,9 @@ struct EquipmentModel {
     // the container) and InvokeOnInstantiated, which calls it with this model first.
 
     const std::vector<Engine::Ref<CharacterAppearance>>& ExcludedModels() const { return excludedModels; }
+    const AssetReferenceGameObject& RemoteMeshPrefab() const { return remoteMeshPrefab; }
+    /// The model template through the remote asset cache; null when not set or not loadable.
+    Engine::Task<Engine::Ref<Engine::SceneObject>> GetMeshPrefab() const;
     /// Every field copied, the run-time ones included, except `excludedModels`, which the clone has empty.
     EquipmentModel Clone() const;
 };
