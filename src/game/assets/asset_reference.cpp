@@ -1,6 +1,8 @@
 #include "game/assets/asset_reference.h"
 
 #include "engine/base/object_io.h"
+#include "game/assets/asset_reference_kinds.h"
+#include "game/assets/asset_reference_utils.h"
 
 #include <fmt/core.h>
 
@@ -80,6 +82,26 @@ Engine::Value WriteAssetReference(const AssetReference& source)
     for (const auto& [name, member] : members.AsObject())
         record.Set(name, member);
     return record;
+}
+
+Engine::Value AssetReferencePatchRecord(const AssetReference& source)
+{
+    if (!AssetReferenceUtils::IsDataValid(source))
+        return Engine::Value();
+    Engine::Value record = Engine::Value::MakeObject();
+    record.Set("__TYPE", TypeNameOf(typeid(source)));
+    record.Set("__KEY", source.RuntimeKey());
+    return record;
+}
+
+void ApplyAssetReferencePatch(AssetReference& target, const Engine::Value& record, bool isNew)
+{
+    if (!record.IsObject())
+        return;
+    const std::string* key = record["__KEY"].TryString();
+    if (key == nullptr || (!isNew && target.RuntimeKey().empty()))
+        return;
+    target.SetAssetId(*key);
 }
 
 }  // namespace Detail

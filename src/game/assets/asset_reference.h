@@ -55,6 +55,11 @@ namespace Detail {
 
 void ReadAssetReference(AssetReference& target, const Engine::Value& value, Engine::ReadContext& context);
 Engine::Value WriteAssetReference(const AssetReference& source);
+/// The patch record of a reference: {"__TYPE": its kind, "__KEY": its key}, or null when it is not valid.
+Engine::Value AssetReferencePatchRecord(const AssetReference& source);
+/// Sets the key from a patch record's "__KEY": always for a new list element, else only on a reference that names
+/// an asset (an empty one stays empty).
+void ApplyAssetReferencePatch(AssetReference& target, const Engine::Value& record, bool isNew);
 
 template <class T>
 class AssetReferenceCodec final : public Engine::Detail::BoxingCodec<T> {
@@ -71,6 +76,15 @@ public:
     void Copy(void* target, const void* source, Engine::CopyContext&) const override
     {
         *static_cast<T*>(target) = *static_cast<const T*>(source);
+    }
+    bool HasPatchForm() const noexcept override { return true; }
+    Engine::Value ExportPatch(const void* source) const override
+    {
+        return AssetReferencePatchRecord(*static_cast<const T*>(source));
+    }
+    void ApplyPatch(void* target, const Engine::Value& value, bool isNew) const override
+    {
+        ApplyAssetReferencePatch(*static_cast<T*>(target), value, isNew);
     }
     bool IsAbsent(const void* source) const override
     {

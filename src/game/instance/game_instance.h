@@ -502,7 +502,9 @@ public:
     static UnlockRequirement GetUnlockableContentRequirement(UnlockableContentType type, std::int32_t dataId);
     static tsl::ordered_map<std::int32_t, UnlockRequirement> GetUnlockableContentRequirements(
         UnlockableContentType type);
-    // TODO(game/assets): GetUnlockableContentIcon, the asynchronous icon of a content.
+    /// The icon of the unlockable content of that type and data id; null when nothing matches.
+    static Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon(UnlockableContentType type,
+                                                                                   std::int32_t dataId);
     // TODO(game/entities): GetPlayerCharacterEntityHashAssetId and SetupByMetaData, with the player entity
     // templates and their metadata.
 
