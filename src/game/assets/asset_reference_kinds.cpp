@@ -9,6 +9,11 @@
 
 #include <fmt/core.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace Korvane {
 
 namespace Detail {
@@ -32,7 +37,10 @@ std::string DescribedNameOf(const std::type_info& type)
 {
     if (const Engine::TypeInfo* described = Engine::Types::Find(type))
         return std::string(described->FullName());
-    return Engine::Types::DottedName(type.name());
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                   std::free);
+    return Engine::Types::DottedName(status == 0 && readable ? readable.get() : type.name());
 }
 
 bool CarriesComponent(const Engine::Object& asset, std::string_view typeName)
