@@ -30,6 +30,7 @@
 namespace Korvane {
 
 class IGameData;
+class BaseEquipmentModelBonesSetupManager;
 class Attribute;
 class Currency;
 class BaseItem;
@@ -131,7 +132,8 @@ public:
     // TODO(services/lanhost): saveSystem, the local save system (a new DefaultGameSaveSystem when empty).
     Engine::Ref<BaseGameplayRule> gameplayRule;
     // TODO(game/rules): inventoryManager, dayNightTimeUpdater and gmCommands, each a new stock one when empty.
-    // TODO(game/models): equipmentModelBonesSetupManager, a new human-body-bones set-up when empty.
+    /// Binds worn skinned models that name no set-up of their own; a new human-body-bones one when empty.
+    Engine::Ref<BaseEquipmentModelBonesSetupManager> equipmentModelBonesSetupManager;
     Engine::Ref<Korvane::NetworkSetting> networkSetting;
     // Templates of what no data object names, loaded when first needed (the cache of the remote assets keeps them).
     AssetReferenceItemDropEntity remoteItemDropEntityPrefab;
@@ -278,6 +280,10 @@ public:
     const Engine::Ref<BaseMessageManager>& MessageManager() const { return messageManager; }
     const Engine::Ref<BaseGameplayRule>& GameplayRule() const { return gameplayRule; }
     const Engine::Ref<Korvane::NetworkSetting>& NetworkSetting() const { return networkSetting; }
+    const Engine::Ref<BaseEquipmentModelBonesSetupManager>& EquipmentModelBonesSetupManager() const
+    {
+        return equipmentModelBonesSetupManager;
+    }
     const Engine::Ref<BaseGameDatabase>& GameDatabase() const { return gameDatabase; }
     const Engine::Ref<Korvane::ExpTable>& ExpTable() const { return expTable; }
     const Engine::Ref<Korvane::ExpTable>& UserHandleExpTable() const { return userHandleExpTable; }

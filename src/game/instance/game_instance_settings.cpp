@@ -2,6 +2,7 @@
 
 #include "engine/base/describe.h"
 #include "game/data/damage_element.h"
+#include "game/data/equipment_model_bones_setup.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/message_manager.h"
@@ -121,7 +122,7 @@ DESCRIBE_ENUM(InventorySystem, Simple, LimitSlots);
 DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, startItems));
 
 DESCRIBE(GameInstance, Engine::Component,
-         FIELDS(dimensionType, messageManager, networkSetting, remoteItemDropEntityPrefab, remoteExpDropEntityPrefab,
+         FIELDS(dimensionType, messageManager, equipmentModelBonesSetupManager, networkSetting, remoteItemDropEntityPrefab, remoteExpDropEntityPrefab,
                 remoteGoldDropEntityPrefab, remoteCurrencyDropEntityPrefab, remoteWarpPortalEntityPrefab,
                 remotePlayerCorpsePrefab, remoteMonsterCorpsePrefab, remoteUiSceneGameplayPrefab,
                 remoteUiSceneGameplayMobilePrefab, remoteUiSceneGameplayConsolePrefab, remoteDefaultControllerPrefab,

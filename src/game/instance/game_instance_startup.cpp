@@ -10,6 +10,7 @@
 #include "game/assets/asset_reference_utils.h"
 #include "game/core/dev_ext_utils.h"
 #include "game/data/damage_element.h"
+#include "game/data/equipment_model_bones_setup.h"
 #include "game/data/game_data_consts.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/weapon_item.h"
@@ -183,7 +184,8 @@ void GameInstance::MakeRuleObjects()
     // TODO(game/rules): create the default gameplay rule when gameplayRule is empty, then set its
     // SoftCurrencyRate and ExpRate to 1 whether it was authored or made.
     // TODO(game/rules): create the default inventory manager, day/night time updater and GM commands.
-    // TODO(game/models): create the default equipment bones set-up manager.
+    if (!equipmentModelBonesSetupManager)
+        equipmentModelBonesSetupManager = Engine::DataAsset::Create<EquipmentModelBonesSetupByHumanBodyBonesManager>();
     if (!networkSetting)
         networkSetting = Engine::DataAsset::Create<Korvane::NetworkSetting>();
     if (!expTable) {

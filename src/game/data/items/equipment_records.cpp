@@ -1,6 +1,7 @@
 #include "game/data/items/equipment_records.h"
 
 #include "engine/base/describe.h"
+#include "game/data/equipment_model_bones_setup.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/scene_object.h"
 #include "game/assets/asset_reference_utils.h"
@@ -84,12 +85,12 @@ EquipmentModel EquipmentModel::Clone() const
     return clone;
 }
 
-// TODO(game/data): the requirement's two class fields are listed once the player class is described.
 Engine::Task<Engine::Ref<Engine::SceneObject>> EquipmentModel::GetMeshPrefab() const
 {
     return RemoteAssetsManager::GetOrLoadAssetAsync(remoteMeshPrefab);
 }
 
+// TODO(game/data): the requirement's two class fields are listed once the player class is described.
 DESCRIBE_RECORD(EquipmentBonus, FIELDS(stats, statsRate, attributes, attributesRate, resistances, armors, armorsRate,
                                        damages, damagesRate, skills, statusEffectResistances));
 DESCRIBE_RECORD(ItemRequirement, FIELDS(availableFactions, level, attributeAmounts));
@@ -98,7 +99,7 @@ DESCRIBE_RECORD(ItemRandomBonus,
                        randomAttributeAmountRates, randomResistanceAmounts, randomArmorAmounts, randomArmorAmountRates,
                        randomDamageAmounts, randomDamageAmountRates, randomSkillLevels));
 DESCRIBE_RECORD(EquipmentModel, FIELDS(equipSocket, useInstantiatedObject, remoteMeshPrefab, excludedModels, instantiatedObjectIndex,
-                                       priority, doNotSetupBones, localPosition, localEulerAngles, doNotChangeScale,
+                                       priority, doNotSetupBones, equipmentModelBonesSetupManager, localPosition, localEulerAngles, doNotChangeScale,
                                        localScale, useSpecificSheathEquipWeaponSet, specificSheathEquipWeaponSet));
 
 }  // namespace Korvane

@@ -16,6 +16,8 @@
 
 namespace Korvane {
 
+class BaseEquipmentModelBonesSetupManager;
+
 class Faction;
 class PlayerCharacter;
 class CharacterAppearance;
@@ -83,7 +85,8 @@ struct EquipmentModel {
     std::int32_t instantiatedObjectIndex = -1;
     std::uint8_t priority = 0;  ///< The higher one is shown when several items target one socket.
     bool doNotSetupBones = false;
-    // TODO(game/models): equipmentModelBonesSetupManager, the bone setup strategy (none: the game instance's).
+    /// How a skinned model is bound to the character's bones; none: the game instance's.
+    Engine::Ref<BaseEquipmentModelBonesSetupManager> equipmentModelBonesSetupManager;
     glm::vec3 localPosition{0, 0, 0};
     glm::vec3 localEulerAngles{0, 0, 0};
     bool doNotChangeScale = false;
