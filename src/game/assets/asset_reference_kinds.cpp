@@ -3,9 +3,9 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/base/log.h"
-#include "engine/render/render_assets.h"
 #include "engine/base/object_io.h"
 #include "engine/base/type.h"
+#include "engine/render/render_assets.h"
 
 #include <fmt/core.h>
 
@@ -39,7 +39,7 @@ std::string DescribedNameOf(const std::type_info& type)
         return std::string(described->FullName());
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   std::free);
+                                                    std::free);
     return Engine::Types::DottedName(status == 0 && readable ? readable.get() : type.name());
 }
 

@@ -1,9 +1,9 @@
 #include "game/data/audio_clip_with_volume_settings.h"
 
-#include "engine/base/describe.h"
-#include "engine/base/random.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/describe.h"
+#include "engine/base/random.h"
 #include "game/assets/remote_assets_manager.h"
 
 namespace Korvane {
@@ -15,8 +15,8 @@ float AudioClipWithVolumeSettings::GetRandomedVolume() const
 
 namespace audio_clip_with_volume_settings_cpp {
 
-Engine::Task<void> PlayLoaded(Engine::Task<Engine::Ref<Engine::AudioClip>> load, Engine::Ref<Engine::AudioSource> source,
-                              float volume)
+Engine::Task<void> PlayLoaded(Engine::Task<Engine::Ref<Engine::AudioClip>> load,
+                              Engine::Ref<Engine::AudioSource> source, float volume)
 {
     const Engine::Ref<Engine::AudioClip> clip = co_await load;
     if (!clip || !source)

@@ -20,15 +20,15 @@ EquipmentModelBonesSetupByHumanBodyBonesUpdater::PredefinedBonesDict()
             // One node per bone id: a repeated id is an authoring fault, and the first entry is kept.
             if (!_predefinedBonesDict->emplace(bone.boneType, bone.boneTransform).second)
                 Engine::Log::Error("EquipmentModelBonesSetupByHumanBodyBonesUpdater",
-                                   "{}: the humanoid bone {} is listed more than once in predefinedBones",
-                                   DebugName(), bone.boneType);
+                                   "{}: the humanoid bone {} is listed more than once in predefinedBones", DebugName(),
+                                   bone.boneType);
         }
     }
     return *_predefinedBonesDict;
 }
 
-void EquipmentModelBonesSetupByHumanBodyBonesUpdater::PrepareTransforms(const Engine::Ref<Engine::Animator>& source,
-                                                                        const Engine::Ref<Engine::Animator>& destination)
+void EquipmentModelBonesSetupByHumanBodyBonesUpdater::PrepareTransforms(
+    const Engine::Ref<Engine::Animator>& source, const Engine::Ref<Engine::Animator>& destination)
 {
     if (!source || !destination)
         return;

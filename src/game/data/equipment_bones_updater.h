@@ -30,7 +30,8 @@ public:
 
     /// Pairs each humanoid bone that `source` has with the node of `destination` for it, else the predefined one;
     /// nothing when either animator is missing.
-    void PrepareTransforms(const Engine::Ref<Engine::Animator>& source, const Engine::Ref<Engine::Animator>& destination);
+    void PrepareTransforms(const Engine::Ref<Engine::Animator>& source,
+                           const Engine::Ref<Engine::Animator>& destination);
     /// The paired nodes, index-aligned; the destination list exists only once prepared.
     const std::vector<Engine::Ref<Engine::Transform>>& SourceTransforms() const { return _srcTransforms; }
     const std::optional<std::vector<Engine::Ref<Engine::Transform>>>& DestinationTransforms() const

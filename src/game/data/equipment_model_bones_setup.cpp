@@ -57,8 +57,8 @@ void BaseEquipmentModelBonesSetupManager::SetupObjects(
 }
 
 void BaseEquipmentModelBonesSetupManager::WarnNotAModelWith(std::string_view manager, const Engine::SceneObject& object,
-                                                             const EquipmentBonesSetupSource& source,
-                                                             std::string_view what)
+                                                            const EquipmentBonesSetupSource& source,
+                                                            std::string_view what)
 {
     Engine::Log::Warning(equipment_model_bones_setup_cpp::LogTag,
                          "[{}] Cannot setup bones for \"{}\", character model \"{}\" is not a model with {}", manager,
@@ -66,7 +66,7 @@ void BaseEquipmentModelBonesSetupManager::WarnNotAModelWith(std::string_view man
 }
 
 void EquipmentModelBonesSetupByBoneNamesManager::SetupForObject(const EquipmentBonesSetupSource& source,
-                                                               Engine::SceneObject* object) const
+                                                                Engine::SceneObject* object) const
 {
     using namespace equipment_model_bones_setup_cpp;
     constexpr std::string_view name = "EquipmentModelBonesSetupByBoneNamesManager";
@@ -99,7 +99,7 @@ void EquipmentModelBonesSetupByBoneNamesManager::SetupForObject(const EquipmentB
 }
 
 void EquipmentModelBonesSetupByBonesListReplacingManager::SetupForObject(const EquipmentBonesSetupSource& source,
-                                                                        Engine::SceneObject* object) const
+                                                                         Engine::SceneObject* object) const
 {
     using namespace equipment_model_bones_setup_cpp;
     if (object == nullptr)
@@ -122,7 +122,7 @@ void EquipmentModelBonesSetupByBonesListReplacingManager::SetupForObject(const E
 }
 
 void EquipmentModelBonesSetupByHumanBodyBonesManager::SetupForObject(const EquipmentBonesSetupSource& source,
-                                                                    Engine::SceneObject* object) const
+                                                                     Engine::SceneObject* object) const
 {
     if (object == nullptr)
         return;

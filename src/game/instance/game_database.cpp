@@ -144,10 +144,10 @@ void GameDatabase::LoadReferredData()
 
 DESCRIBE(BaseGameDatabase, Engine::DataAsset);
 DESCRIBE(GameDatabase, BaseGameDatabase,
-         FIELDS(remotePlayerCharacterEntities, remoteMonsterCharacterEntities, remoteVehicleEntities,
-                remotePetEntities, remoteOtherNetworkObjects, attributes, currencies, damageElements, items, itemCraftFormulas, armorTypes, weaponTypes, ammoTypes,
-                skills, playerIcons, playerFrames, playerTitles, guildSkills, guildIcons, statusEffects,
-                playerCharacters, characterAppearances, monsterCharacters, harvestables, mapInfos, quests, factions,
-                gachas));
+         FIELDS(remotePlayerCharacterEntities, remoteMonsterCharacterEntities, remoteVehicleEntities, remotePetEntities,
+                remoteOtherNetworkObjects, attributes, currencies, damageElements, items, itemCraftFormulas, armorTypes,
+                weaponTypes, ammoTypes, skills, playerIcons, playerFrames, playerTitles, guildSkills, guildIcons,
+                statusEffects, playerCharacters, characterAppearances, monsterCharacters, harvestables, mapInfos,
+                quests, factions, gachas));
 
 }  // namespace Korvane

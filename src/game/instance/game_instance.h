@@ -510,7 +510,7 @@ public:
         UnlockableContentType type);
     /// The icon of the unlockable content of that type and data id; null when nothing matches.
     static Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon(UnlockableContentType type,
-                                                                                   std::int32_t dataId);
+                                                                                    std::int32_t dataId);
     // TODO(game/entities): GetPlayerCharacterEntityHashAssetId and SetupByMetaData, with the player entity
     // templates and their metadata.
 

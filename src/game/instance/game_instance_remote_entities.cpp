@@ -132,7 +132,8 @@ void GameInstance::AddAssetReferenceBuildingEntities(std::span<const AssetRefere
 {
     AddManyAssetReference(RemoteBuildingEntities(), list);
 }
-void GameInstance::AddAssetReferencePlayerCharacterEntities(std::span<const AssetReferenceBasePlayerCharacterEntity> list)
+void GameInstance::AddAssetReferencePlayerCharacterEntities(
+    std::span<const AssetReferenceBasePlayerCharacterEntity> list)
 {
     AddManyAssetReference(RemotePlayerCharacterEntities(), list);
 }

@@ -32,7 +32,7 @@ Engine::Task<Engine::Ref<Engine::TextureAsset>> NoIcon()
 }  // namespace game_instance_unlockables_cpp
 
 Engine::Task<Engine::Ref<Engine::TextureAsset>> GameInstance::GetUnlockableContentIcon(UnlockableContentType type,
-                                                                                      std::int32_t dataId)
+                                                                                       std::int32_t dataId)
 {
     const IUnlockableGameData* data = GetUnlockableGameData(type, dataId);
     return data != nullptr ? data->GetUnlockableContentIcon() : game_instance_unlockables_cpp::NoIcon();

@@ -78,7 +78,8 @@ Engine::Task<Engine::Ref<Engine::SceneObject>> PetSkin::GetModel() const
 
 namespace pet_data_cpp {
 
-Engine::Task<std::pair<bool, Engine::Ref<Engine::SceneObject>>> Found(Engine::Task<Engine::Ref<Engine::SceneObject>> load)
+Engine::Task<std::pair<bool, Engine::Ref<Engine::SceneObject>>> Found(
+    Engine::Task<Engine::Ref<Engine::SceneObject>> load)
 {
     Engine::Ref<Engine::SceneObject> model = co_await load;
     const bool found = bool(model);

@@ -156,8 +156,9 @@ TEST_F(EquipmentBonesSetupTest, NothingChangesIn2DOrForAModelWithoutTheRightPart
     byList->SetupObjects(source, coat, nullptr);
     byNames->SetupObjects(source, coat, nullptr);
     EXPECT_EQ(mesh->bones, own);
-    EXPECT_TRUE(Warned("[EquipmentModelBonesSetupByBonesListReplacingManager] Cannot setup bones for \"Coat\", "
-                       "character model \"Survivor\" is not a model with skinned mesh"));
+    EXPECT_TRUE(
+        Warned("[EquipmentModelBonesSetupByBonesListReplacingManager] Cannot setup bones for \"Coat\", "
+               "character model \"Survivor\" is not a model with skinned mesh"));
     EXPECT_TRUE(Warned("[EquipmentModelBonesSetupByBoneNamesManager] Cannot setup bones"));
 }
 

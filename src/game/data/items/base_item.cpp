@@ -2,11 +2,11 @@
 
 #include "engine/base/color.h"
 #include "engine/base/describe.h"
+#include "engine/base/log.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/scene_object.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
-#include "engine/base/log.h"
 #include "game/data/currency.h"
 #include "game/data/items/cash_shop.h"
 #include "game/data/items/item_refine.h"
@@ -232,8 +232,8 @@ DESCRIBE_ENUM(ETimeUnits, Seconds, Minutes, Hours, Days);
 DESCRIBE_RECORD(CashShopItemGeneratingData, FIELDS(amount, sellPriceHardCurrency, sellPriceSoftCurrency));
 DESCRIBE(BaseItem, BaseGameData,
          FIELDS(exchangeCategory, rarity, sellPrice, weight, noSlotUsage, maxStack, overrideAmmoCapacity, itemRefine,
-                lockDuration, expireDurationUnit, expireDuration, remoteDropModel, dismantleReturnSoftCurrency, dismantleReturnItems,
-                dismantleReturnCurrencies, restrictDealing, restrictDropping, restrictSelling, deadDropProtected,
-                itemBound, cashShopItemGeneratingList));
+                lockDuration, expireDurationUnit, expireDuration, remoteDropModel, dismantleReturnSoftCurrency,
+                dismantleReturnItems, dismantleReturnCurrencies, restrictDealing, restrictDropping, restrictSelling,
+                deadDropProtected, itemBound, cashShopItemGeneratingList));
 
 }  // namespace Korvane

@@ -30,7 +30,7 @@ public:
     Engine::Ref<Korvane::ItemRefine> itemRefine;
     float lockDuration = 0;  ///< Equipment: seconds a new unit stays locked.
     ETimeUnits expireDurationUnit = ETimeUnits::Hours;
-    std::int32_t expireDuration = 0;  ///< 0 or less: never expires.
+    std::int32_t expireDuration = 0;           ///< 0 or less: never expires.
     AssetReferenceGameObject remoteDropModel;  ///< The model shown when the item lies on the ground.
     std::int64_t dismantleReturnSoftCurrency = 0;
     std::vector<ItemAmount> dismantleReturnItems;

@@ -78,8 +78,8 @@ struct ItemRandomBonus {
 /// One model to attach to a character while an item is worn. Those authored in an item are templates: the
 /// character model places clones, and only clones receive the run-time fields.
 struct EquipmentModel {
-    std::string equipSocket;             ///< The attachment point of the character model.
-    bool useInstantiatedObject = false;  ///< Activate an object already on the character model instead.
+    std::string equipSocket;                    ///< The attachment point of the character model.
+    bool useInstantiatedObject = false;         ///< Activate an object already on the character model instead.
     AssetReferenceGameObject remoteMeshPrefab;  ///< The model template placed at the socket.
     std::vector<Engine::Ref<CharacterAppearance>> excludedModels;  ///< Appearance parts hidden while worn.
     std::int32_t instantiatedObjectIndex = -1;

@@ -311,8 +311,9 @@ DESCRIBE(WarpToRespawnPointItem, BaseUsableItem);
 DESCRIBE(WarpToSafeAreaItem, BaseUsableItem, FIELDS(findGroundDistance));
 DESCRIBE(AmmoItem, BaseItem, FIELDS(ammoType, remoteEquipModel, increaseDamages));
 DESCRIBE(SocketEnhancerItem, BaseItem,
-         FIELDS(socketEnhancerType, socketEnhanceEffect, remoteEquipModel, weaponAbilities, selfStatusEffectsWhenAttacking,
-                enemyStatusEffectsWhenAttacking, selfStatusEffectsWhenAttacked, enemyStatusEffectsWhenAttacked));
+         FIELDS(socketEnhancerType, socketEnhanceEffect, remoteEquipModel, weaponAbilities,
+                selfStatusEffectsWhenAttacking, enemyStatusEffectsWhenAttacking, selfStatusEffectsWhenAttacked,
+                enemyStatusEffectsWhenAttacked));
 DESCRIBE(JunkItem, BaseItem);
 
 }  // namespace Korvane

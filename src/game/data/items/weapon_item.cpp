@@ -94,13 +94,14 @@ Engine::Task<Engine::Ref<Engine::TextureAsset>> WeaponItem::GetWeaponIcon() cons
 }
 
 DESCRIBE(WeaponItem, BaseEquipmentItem,
-         FIELDS(offHandEquipmentModels, sheathModels, offHandSheathModels, remoteWeaponIcon, weaponType, doRecoilingAsAttackAnimation,
-                damageAmount, harvestDamageAmount, moveSpeedRateWhileEquipped, moveSpeedRateWhileReloading,
-                moveSpeedRateWhileCharging, moveSpeedRateWhileAttacking, movementRestrictionWhileReloading,
-                movementRestrictionWhileCharging, movementRestrictionWhileAttacking, attackRestriction,
-                reloadRestriction, ammoItems, ammoCapacity, noAmmoCapacityOverriding, noAmmoDataIdChange, weaponAbility,
-                weaponAbilities, crosshairSetting, launchClipSettings, reloadClipSettings, reloadedClipSettings,
-                emptyClipSettings, fireType, rateOfFire, reloadDuration, maxAmmoEachReload, fireSpreadRange,
-                fireSpreadAmount, recoil, chargeDuration, destroyImmediatelyAfterFired));
+         FIELDS(offHandEquipmentModels, sheathModels, offHandSheathModels, remoteWeaponIcon, weaponType,
+                doRecoilingAsAttackAnimation, damageAmount, harvestDamageAmount, moveSpeedRateWhileEquipped,
+                moveSpeedRateWhileReloading, moveSpeedRateWhileCharging, moveSpeedRateWhileAttacking,
+                movementRestrictionWhileReloading, movementRestrictionWhileCharging, movementRestrictionWhileAttacking,
+                attackRestriction, reloadRestriction, ammoItems, ammoCapacity, noAmmoCapacityOverriding,
+                noAmmoDataIdChange, weaponAbility, weaponAbilities, crosshairSetting, launchClipSettings,
+                reloadClipSettings, reloadedClipSettings, emptyClipSettings, fireType, rateOfFire, reloadDuration,
+                maxAmmoEachReload, fireSpreadRange, fireSpreadAmount, recoil, chargeDuration,
+                destroyImmediatelyAfterFired));
 
 }  // namespace Korvane

@@ -335,8 +335,9 @@ DESCRIBE(BaseSkill, BaseGameData,
          FIELDS(maxLevel, battlePointScore, cannotReset, moveSpeedRateWhileUsingSkill,
                 movementRestrictionWhileUsingSkill, useSkillRestriction, consumeHp, consumeMp, consumeStamina,
                 consumeHpRate, consumeMpRate, consumeStaminaRate, coolDownDuration, remoteSkillCastEffects,
-                castDuration, canBeInterruptedWhileCasting, remoteSkillActivateEffects, requirement, requirementEachLevels, requireShield, availableWeapons,
-                availableArmors, availableVehicles, requireItems, requireAmmoType, requireAmmoAmount, requireAmmos));
+                castDuration, canBeInterruptedWhileCasting, remoteSkillActivateEffects, requirement,
+                requirementEachLevels, requireShield, availableWeapons, availableArmors, availableVehicles,
+                requireItems, requireAmmoType, requireAmmoAmount, requireAmmos));
 DESCRIBE_RECORD(SkillLevel, FIELDS(skill, level));
 DESCRIBE_RECORD(SkillIncremental, FIELDS(skill, level));
 DESCRIBE_RECORD(SkillRandomLevel, FIELDS(skill, minLevel, maxLevel, applyRate));

@@ -27,6 +27,7 @@ void SimpleAreaBuffSkill::ApplySkillImplement(ISkillUser& user, std::int32_t lev
         WarpUser(user, point);
 }
 
-DESCRIBE(SimpleAreaBuffSkill, BaseAreaSkill, FIELDS(remoteAreaBuffEntity, buff, applyBuffToEveryone, isWarpToAimPosition));
+DESCRIBE(SimpleAreaBuffSkill, BaseAreaSkill,
+         FIELDS(remoteAreaBuffEntity, buff, applyBuffToEveryone, isWarpToAimPosition));
 
 }  // namespace Korvane

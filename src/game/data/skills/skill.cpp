@@ -278,13 +278,13 @@ void Skill::ApplySkillBuff(ISkillUser& user, std::int32_t level, const Character
 DESCRIBE_ENUM(Skill::SkillAttackType, None, Normal, BasedOnWeapon);
 DESCRIBE_ENUM(Skill::SkillBuffType, None, BuffToUser, BuffToNearbyAllies, BuffToNearbyCharacters, BuffToTarget, Toggle,
               BuffToAlly, BuffToEnemy, BuffToNearbyPartyMembers, BuffToPartyMember);
-DESCRIBE_RECORD(SkillSummon,
-                FIELDS(remoteMonsterCharacterEntity, duration, amountEachTime, maxStack, level, permanentDuration, notReplaceExistingSummon));
+DESCRIBE_RECORD(SkillSummon, FIELDS(remoteMonsterCharacterEntity, duration, amountEachTime, maxStack, level,
+                                    permanentDuration, notReplaceExistingSummon));
 DESCRIBE_RECORD(SkillMount, FIELDS(remoteMountEntity));
 DESCRIBE(Skill, BaseSkill,
          FIELDS(skillType, skillAttackType, damageAmount, effectivenessAttributes, weaponDamageInflictions,
                 weaponDamageMultiplicator, additionalDamageAmounts, increaseDamageAmountsWithBuffs, isDebuff, debuff,
-                attackStatusEffects, harvestType, harvestDamageAmount, remoteDamageHitEffects, skillBuffType, buffDistance,
-                buffToUserIfNoTarget, buff, summon, mount, itemCraft));
+                attackStatusEffects, harvestType, harvestDamageAmount, remoteDamageHitEffects, skillBuffType,
+                buffDistance, buffToUserIfNoTarget, buff, summon, mount, itemCraft));
 
 }  // namespace Korvane

@@ -382,12 +382,13 @@ MapSceneInfo GetSceneInfo(const BaseMapInfo* map)
 DESCRIBE_ENUM(PlayerItemDropMode, None, AlwaysDrop, PkPunishmentDrop);
 DESCRIBE_ENUM(PvpMode, None, Pvp, FactionPvp, GuildPvp);
 DESCRIBE(BaseMapInfo, BaseGameData,
-         FIELDS(scene, remoteScene, startPosition, startRotation, enablePkRules, disableDealing, disableVending, disableDueling,
-                deadY, playerDeadDropsEquipWeapons, playerDeadDropsEquipItems, playerDeadDropsNonEquipItems,
-                excludeItems, excludeAmmoTypes, excludeArmorTypes, excludeWeaponTypes, excludeJunk, excludeArmor,
-                excludeShield, excludeWeapon, excludePotion, excludeAmmo, excludeBuilding, excludePet,
-                excludeSocketEnhancer, excludeMount, excludeSkill, remoteMinimapSprite, remoteMinimapSprite2, minimapPosition, minimapBoundsWidth,
-                minimapBoundsLength, minimapOrthographicSize));
+         FIELDS(scene, remoteScene, startPosition, startRotation, enablePkRules, disableDealing, disableVending,
+                disableDueling, deadY, playerDeadDropsEquipWeapons, playerDeadDropsEquipItems,
+                playerDeadDropsNonEquipItems, excludeItems, excludeAmmoTypes, excludeArmorTypes, excludeWeaponTypes,
+                excludeJunk, excludeArmor, excludeShield, excludeWeapon, excludePotion, excludeAmmo, excludeBuilding,
+                excludePet, excludeSocketEnhancer, excludeMount, excludeSkill, remoteMinimapSprite,
+                remoteMinimapSprite2, minimapPosition, minimapBoundsWidth, minimapBoundsLength,
+                minimapOrthographicSize));
 DESCRIBE(MapInfo, BaseMapInfo,
          FIELDS(canReturnToSavePoint, pvpMode, respawnPointsByCondition, duelersCanAttackEachOtherOnly));
 

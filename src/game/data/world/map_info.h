@@ -50,7 +50,7 @@ struct MapWarpPoint {
 /// that the server sends (Serialize/Deserialize), and the respawn memo is built once.
 class BaseMapInfo : public BaseGameData {
 public:
-    std::string scene;  ///< The scene's name.
+    std::string scene;                ///< The scene's name.
     AssetReferenceScene remoteScene;  ///< The scene of the remote catalog, preferred when valid.
     glm::vec3 startPosition{0, 0, 0};
     glm::vec3 startRotation{0, 0, 0};

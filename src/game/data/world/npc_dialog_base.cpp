@@ -2,10 +2,10 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/base/describe.h"
+#include "engine/base/type.h"
 #include "engine/render/render_assets.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
-#include "engine/base/type.h"
 #include "game/character/player_character_data.h"
 #include "game/core/generic_utils.h"
 #include "game/data/faction.h"
@@ -292,8 +292,8 @@ DESCRIBE_ENUM(NpcDialogConditionType, LevelMoreThanOrEqual, LevelLessThanOrEqual
 DESCRIBE_RECORD(NpcDialogCondition, FIELDS(conditionType, playerCharacter, faction, quest, level,
                                            customConditionDataObject, customConditionCallback));
 DESCRIBE(BaseNpcDialog, Engine::DataAsset,
-         FIELDS(title, titles, description, descriptions, remoteIcon, remoteVoice, enterDialogActionOnClient, enterDialogActionsOnClient,
-                enterDialogActionOnServer, enterDialogActionsOnServer));
+         FIELDS(title, titles, description, descriptions, remoteIcon, remoteVoice, enterDialogActionOnClient,
+                enterDialogActionsOnClient, enterDialogActionOnServer, enterDialogActionsOnServer));
 DESCRIBE(NpcDialogGraph, Engine::DataAsset, FIELDS(nodes));
 DESCRIBE_RECORD(Npc, FIELDS(remoteEntityPrefab, position, rotation, title, startDialog, graph));
 DESCRIBE_RECORD(Npcs, FIELDS(mapInfo, npcs));

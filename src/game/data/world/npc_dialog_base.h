@@ -122,7 +122,7 @@ public:
     std::string description;
     std::vector<LanguageData> descriptions;
     AssetReferenceSprite remoteIcon;
-    AssetReferenceAudioClip remoteVoice;  ///< Played when the dialog is shown.
+    AssetReferenceAudioClip remoteVoice;                             ///< Played when the dialog is shown.
     std::unique_ptr<BaseNpcDialogAction> enterDialogActionOnClient;  ///< Older single action; Validate moves it.
     std::vector<std::unique_ptr<BaseNpcDialogAction>> enterDialogActionsOnClient;
     std::unique_ptr<BaseNpcDialogAction> enterDialogActionOnServer;  ///< Older single action; Validate moves it.

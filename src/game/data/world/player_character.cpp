@@ -302,13 +302,13 @@ void PlayerCharacterEntityMetaData::PrepareRelatesData()
 DESCRIBE_RECORD(StartMapByCondition, FIELDS(forFaction, startMap, useOverrideStartPosition, overrideStartPosition,
                                             useOverrideStartRotation, overrideStartRotation));
 DESCRIBE(PlayerCharacter, BaseCharacter,
-         FIELDS(unlockRequirement, remoteUnlockableContentIcon, newCharacterPlayerIcon, skillLevels, rightHandEquipItem, leftHandEquipItem,
-                armorItems, startItems, startMap, useOverrideStartPosition, overrideStartPosition,
+         FIELDS(unlockRequirement, remoteUnlockableContentIcon, newCharacterPlayerIcon, skillLevels, rightHandEquipItem,
+                leftHandEquipItem, armorItems, startItems, startMap, useOverrideStartPosition, overrideStartPosition,
                 useOverrideStartRotation, overrideStartRotation, startPointsByCondition));
 DESCRIBE_RECORD(AppearancePartSettings, FIELDS(naked, defaultIsNaked, options));
 DESCRIBE(PlayerCharacterEntityMetaData, BaseGameData,
          FIELDS(remoteEntityPrefab, remoteUnlockableContentIcon, characterDatabases, race, unlockRequirement,
-                overrideFpsModel, remoteFpsModelPrefab, fpsModelPositionOffsets, fpsModelRotationOffsets, headSettings, headAccessorySettings, faceAccessorySettings, upperSettings,
-                lowerSettings, shoesSettings));
+                overrideFpsModel, remoteFpsModelPrefab, fpsModelPositionOffsets, fpsModelRotationOffsets, headSettings,
+                headAccessorySettings, faceAccessorySettings, upperSettings, lowerSettings, shoesSettings));
 
 }  // namespace Korvane
