@@ -94,6 +94,10 @@ Engine::Ref<Engine::Object> AsShape(const Engine::Ref<Engine::Object>& asset, Re
 void Store(const std::string& key, Engine::Ref<Engine::Object> result, Operation operation)
 {
     LoadedAssets()[key] = std::move(result);
+    // An overlapping load of the same key finished earlier: its load is given back here, or nothing ever would.
+    if (const auto found = AssetRefs().find(key); found != AssetRefs().end() && found->second &&
+                                                   found->second != operation)
+        AssetLoadOperationAccess::Give(*found->second);
     AssetRefs()[key] = std::move(operation);
 }
 

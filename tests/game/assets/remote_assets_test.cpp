@@ -5,7 +5,9 @@
 #include "engine/base/object_io.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/object_lifetime.h"
 #include "game/assets/asset_reference_kinds.h"
+#include "game/assets/asset_reference_releaser.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/assets/typed_asset_references.h"
@@ -128,6 +130,33 @@ TEST_F(RemoteAssetsTest, CachesOneEntryPerKeyAndCallsTheHandlerOnlyForRealLoads)
     EXPECT_EQ(started, 2) << "a released key loads again";
     Cache::ReleaseAll();
     EXPECT_EQ(Cache::CachedCount(), 0u);
+}
+
+TEST_F(RemoteAssetsTest, OverlappingLoadsOfOneKeyLeaveOneHeldLoad)
+{
+    const Korvane::AssetReference pickup("data/pickup.json");
+    int started = 0;
+    const Korvane::AssetLoadHandler count = [&](const Korvane::AssetLoadOperation&) { ++started; };
+    auto first = Cache::GetOrLoadObjectAsync<Pickup>(pickup, count);
+    auto second = Cache::GetOrLoadObjectAsync<Pickup>(pickup, count);
+    const Engine::Ref<Pickup> a = Finish(first);
+    const Engine::Ref<Pickup> b = Finish(second);
+    EXPECT_EQ(started, 2) << "neither saw the other, so both loaded";
+    EXPECT_TRUE(a && a == b);
+    EXPECT_EQ(catalog->LoadCount("data/pickup.json"), 1) << "the earlier of the two gave its load back";
+    Cache::Release(pickup);
+    EXPECT_FALSE(catalog->IsLoaded("data/pickup.json"));
+}
+
+TEST_F(RemoteAssetsTest, AReleaserGivesBackItsLoadOnceWhenItsObjectEnds)
+{
+    catalog->Load("data/pickup.json");
+    catalog->Load("data/pickup.json");
+    Engine::SceneObject& spawned = Engine::CreateObject("Spawned");
+    spawned.AddComponent<Korvane::AssetReferenceReleaser>().runtimeKey = "data/pickup.json";
+    Engine::DestroyImmediate(spawned);
+    EXPECT_EQ(catalog->LoadCount("data/pickup.json"), 1);
+    catalog->Release("data/pickup.json");
 }
 
 TEST_F(RemoteAssetsTest, InvalidOrFailingReferencesGiveNullOrTheFallback)

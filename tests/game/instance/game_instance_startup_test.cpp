@@ -1,4 +1,5 @@
 #include "engine/base/describe.h"
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/file_io.h"
 #include "engine/base/time.h"
 #include "engine/device/platform.h"
@@ -298,6 +299,34 @@ TEST_F(GameInstanceStartupTest, AHoldKeepsTheHomeClosedUntilReleased)
     instance.LoadHomeScene();
     StepFrames(4);
     EXPECT_TRUE(Engine::SceneManager::FindScene("Home"));
+}
+
+TEST_F(GameInstanceStartupTest, AValidRemoteSceneWinsAndOpensFromTheCatalog)
+{
+    Engine::FileIo::ReplaceFile(_content / "scenes" / "remote_home.json",
+                                R"({"name": "RemoteHome", "objects": [{"name": "Camera"}]})");
+    Engine::AssetCatalog catalog({_content});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    Engine::Platform::SetKind(Engine::PlatformKind::Phone);
+    GameInstance& instance = MakeInstance([](GameInstance& game) {
+        game.remoteHomeScene = Korvane::AssetReferenceScene("scenes/remote_home.json");
+        game.remoteLobbyMobileScene = Korvane::AssetReferenceScene("scenes/missing.json");
+        game.lobbyScene.SetSceneName("lobby");
+    });
+    std::string scene;
+    Korvane::AssetReferenceScene remoteScene;
+    EXPECT_TRUE(instance.GetHomeScene(scene, remoteScene)) << "the phone's remote home fell back to the plain one";
+    EXPECT_EQ(remoteScene.RuntimeKey(), "scenes/remote_home.json");
+    EXPECT_TRUE(scene.empty());
+    EXPECT_FALSE(instance.GetLobbyScene(scene, remoteScene)) << "a remote scene the catalog lacks is not valid";
+    EXPECT_EQ(scene, "lobby");
+    EXPECT_TRUE(remoteScene.RuntimeKey().empty());
+
+    instance.LoadHomeScene();
+    StepFrames(3);
+    EXPECT_TRUE(Engine::SceneManager::FindScene("RemoteHome"));
+    Engine::Testing::ExpectLoggedError("No game database");
+    Engine::SceneManager::UseAssetCatalog(nullptr);
 }
 
 TEST_F(GameInstanceStartupTest, APhoneUsesItsOwnSceneOrThePlainOne)
