@@ -4,16 +4,17 @@
 
 namespace Korvane {
 
-DamageElement& DamageElement::GenerateDefaultDamageElement()
+DamageElement& DamageElement::GenerateDefaultDamageElement(std::vector<AssetReferenceGameEffect> hitEffects)
 {
     SetName("<DEFAULT_DAMAGE>");
     defaultTitle = "Physical";
     maxResistanceAmount = 1;
-    // TODO(game/assets): take the authored default hit effects as remoteDamageHitEffects.
+    remoteDamageHitEffects = std::move(hitEffects);
     return *this;
 }
 
 DESCRIBE(DamageElement, BaseGameData,
-         FIELDS(resistanceBattlePointScore, armorBattlePointScore, damageBattlePointScore, maxResistanceAmount));
+         FIELDS(resistanceBattlePointScore, armorBattlePointScore, damageBattlePointScore, maxResistanceAmount,
+                remoteDamageHitEffects));
 
 }  // namespace Korvane
