@@ -1,0 +1,205 @@
+#include "entity_test_support.h"
+
+#include "game/entities/movement/character_controller_entity_movement.h"
+#include "game/entities/movement/entity_movement_force_applier.h"
+#include "game/entities/movement/entity_movement_messages.h"
+
+#include "engine/base/describe.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+
+#include <cmath>
+#include <limits>
+
+namespace character_controller_movement_test {
+
+using namespace entity_test_support;
+using Korvane::MovementState;
+
+class WalkingEntity : public TestEntity {
+public:
+    WalkingEntity() { canMove = true; }
+
+protected:
+    bool CanJump_Implementation() const override { return true; }
+    bool CanTurn_Implementation() const override { return true; }
+    float GetMoveSpeed(Korvane::MovementState, Korvane::ExtraMovementState) const override { return 4.0f; }
+};
+
+inline constexpr int32_t WalkerAsset = 851;
+
+class CharacterControllerMovementTest : public EntityNetTest {
+protected:
+    void SetUp() override
+    {
+        EntityNetTest::SetUp();
+        walkerTemplate = &Engine::CreateTemplate("walker");
+        walkerTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = WalkerAsset;
+        walkerTemplate->AddComponent<WalkingEntity>();
+        auto& controller = walkerTemplate->AddComponent<Engine::CharacterController>();
+        controller.SetHeight(2.0f);
+        controller.SetRadius(0.5f);
+        controller.SetCenter({0.0f, 1.0f, 0.0f});
+        walkerTemplate->AddComponent<Korvane::CharacterControllerEntityMovement>();
+        server->RegisterSpawnable(*walkerTemplate);
+        auto& ground = Engine::CreateObject("ground");
+        ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        ground.AddComponent<Engine::BoxCollider>().SetSize({200.0f, 1.0f, 200.0f});
+    }
+
+    LocalManager* JoinWalkers()
+    {
+        LocalManager* client = Join();
+        client->RegisterSpawnable(*walkerTemplate);
+        return client;
+    }
+
+    /// One frame of the game manager's loop on both sides, then both state senders.
+    void Frame(Korvane::BaseGameEntity& atServer, Korvane::BaseGameEntity& atClient)
+    {
+        StepFrame(1.0 / 30);
+        atServer.DoUpdate();
+        atClient.DoUpdate();
+        atServer.DoLateUpdate();
+        atClient.DoLateUpdate();
+        // The layer's clock is the wall clock; a frame's worth of it passes with each hand-stepped frame.
+        if (tickTimestamp == 0)
+            tickTimestamp = server->ServerTimestamp();
+        tickTimestamp += 33;
+        const int64_t now = tickTimestamp;
+        atClient.SendClientState(now);
+        atServer.SendServerState(now);
+    }
+
+    Engine::SceneObject* walkerTemplate = nullptr;
+    int64_t tickTimestamp = 0;
+};
+
+TEST_F(CharacterControllerMovementTest, DISABLED_AGuestRunsAndJumpsAndTheHostFollowsWithoutCorrectionInBothModes)
+{
+    for (Korvane::MovementSecure mode :
+         {Korvane::MovementSecure::NotSecure, Korvane::MovementSecure::ServerAuthoritative}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        walkerTemplate->GetComponent<Korvane::CharacterControllerEntityMovement>()->movementSecure = mode;
+        LocalManager* client = JoinWalkers();
+        const Engine::ConnectionId owner = server->ConnectionIds().back();
+        Engine::Ref<WalkingEntity> atServer = Spawn<WalkingEntity>(WalkerAsset, {0, 0, 0}, owner);
+        ASSERT_TRUE(
+            StepUntil([&] { return static_cast<bool>(Mirror<WalkingEntity>(*client, atServer->GetObjectId())); }));
+        Engine::Ref<WalkingEntity> atClient = Mirror<WalkingEntity>(*client, atServer->GetObjectId());
+        auto serverMovement = atServer->GetComponent<Korvane::CharacterControllerEntityMovement>();
+
+        float highest = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            MovementState state = MovementState::Forward;
+            if (frame == 20)
+                state = state | MovementState::IsJump;
+            atClient->KeyMovement({0.0f, 0.0f, 1.0f}, state);
+            Frame(*atServer, *atClient);
+            highest = std::max(highest, atServer->GetTransform().Position().y);
+            EXPECT_FALSE(serverMovement->Functions().IsServerWaitingTeleportConfirm());
+        }
+        for (int frame = 0; frame < 30; ++frame)
+            Frame(*atServer, *atClient);
+        const Engine::Vec3 clientPosition = atClient->GetTransform().Position();
+        const Engine::Vec3 serverPosition = atServer->GetTransform().Position();
+        EXPECT_GT(clientPosition.z, 6.0f);
+        EXPECT_NEAR(serverPosition.z, clientPosition.z, 0.3f);
+        EXPECT_GT(highest, 1.0f) << "the jump reached the host";
+        server->NetworkDestroy(*atServer->Identity());
+        client->StopClient();
+        StepFrames(5);
+    }
+}
+
+TEST_F(CharacterControllerMovementTest, DISABLED_AnImpossibleMoveIsCutToTheBudgetAndBadNumbersAreDropped)
+{
+    LocalManager* client = JoinWalkers();
+    const Engine::ConnectionId owner = server->ConnectionIds().back();
+    Engine::Ref<WalkingEntity> atServer = Spawn<WalkingEntity>(WalkerAsset, {0, 0, 0}, owner);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Mirror<WalkingEntity>(*client, atServer->GetObjectId())); }));
+    Engine::Ref<WalkingEntity> atClient = Mirror<WalkingEntity>(*client, atServer->GetObjectId());
+    for (int frame = 0; frame < 10; ++frame)
+        Frame(*atServer, *atClient);
+    auto serverMovement = atServer->GetComponent<Korvane::CharacterControllerEntityMovement>();
+    const Engine::Vec3 before = atServer->GetTransform().Position();
+
+    auto payload = [](Engine::Vec3 position, float yaw, MovementState state) {
+        Engine::BinaryWriter writer;
+        writer.PutPackedUInt(static_cast<uint32_t>(state));
+        writer.PutByte(0);
+        writer.PutVec3(position);
+        writer.PutPackedInt(Korvane::EntityMovementFunctions::GetCompressedAngle(yaw));
+        return writer;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    int64_t now = tickTimestamp + 1;
+    tickTimestamp += 1000;
+    for (Engine::Vec3 bad : {Engine::Vec3(nan, 0, 0), Engine::Vec3(0, inf, 0), Engine::Vec3(0, 0, -inf)}) {
+        Engine::BinaryWriter writer = payload(bad, 0, MovementState::IsGrounded);
+        Engine::BinaryReader reader(writer.Data());
+        serverMovement->ReadClientStateAtServer(now, reader);
+        EXPECT_EQ(atServer->GetTransform().Position(), before);
+    }
+    // A short payload is dropped too.
+    std::vector<uint8_t> shortPayload{16, 0, 1};
+    Engine::BinaryReader shortReader(shortPayload);
+    serverMovement->ReadClientStateAtServer(now, shortReader);
+    EXPECT_EQ(atServer->GetTransform().Position(), before);
+
+    // 40 units in 100 ms at speed 4 is refused: the host moves it as far as allowed and waits for a confirmation.
+    now += 100;
+    Engine::BinaryWriter far = payload(before + Engine::Vec3(0, 0, 40), 0, MovementState::IsGrounded);
+    Engine::BinaryReader farReader(far.Data());
+    serverMovement->ReadClientStateAtServer(now, farReader);
+    const Engine::Vec3 cut = atServer->GetTransform().Position();
+    EXPECT_GT(cut.z, before.z);
+    EXPECT_LT(cut.z, before.z + 2.0f);
+    EXPECT_TRUE(serverMovement->Functions().IsServerWaitingTeleportConfirm());
+    // Until the owner confirms, its reports are ignored; the teleport reaches it and its confirmation clears the wait.
+    Engine::BinaryWriter ignored = payload(cut + Engine::Vec3(0, 0, 0.1f), 0, MovementState::IsGrounded);
+    Engine::BinaryReader ignoredReader(ignored.Data());
+    serverMovement->ReadClientStateAtServer(now + 30, ignoredReader);
+    EXPECT_EQ(atServer->GetTransform().Position(), cut);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            Frame(*atServer, *atClient);
+            return !serverMovement->Functions().IsServerWaitingTeleportConfirm();
+        },
+        60));
+    EXPECT_NEAR(atClient->GetTransform().Position().z, cut.z, 0.2f);
+}
+
+TEST(MovementForces, DecayReplaceAndLimits)
+{
+    using Korvane::ApplyMovementForceMode;
+    using Korvane::EntityMovementForceApplier;
+    Korvane::EntityMovementForceList list(3);
+    list[0].Apply({1, 0, 0}, ApplyMovementForceMode::Default, 10, 0, 0.5f);
+    list[1].Apply({-1, 0, 0}, ApplyMovementForceMode::Default, 10, 0, 0);
+    list[2].Apply({0, 0, 1}, ApplyMovementForceMode::Dash, 3, 0, 0);
+    Engine::Vec3 motion;
+    const EntityMovementForceApplier* replace = nullptr;
+    Korvane::EntityMovementForceApplierExtensions::UpdateForces(list, 0.2f, 4, motion, replace);
+    EXPECT_EQ(motion, Engine::Vec3(0.0f)) << "opposite forces cancel";
+    EXPECT_EQ(replace, nullptr) << "a force slower than walking is removed at once";
+    EXPECT_EQ(list.size(), 2u);
+    Korvane::EntityMovementForceApplierExtensions::UpdateForces(list, 0.2f, 4, motion, replace);
+    EXPECT_EQ(list.size(), 2u);
+    Korvane::EntityMovementForceApplierExtensions::UpdateForces(list, 0.2f, 4, motion, replace);
+    ASSERT_EQ(list.size(), 1u) << "the 0.5 s force ends in the step ending at 0.6 s";
+    EXPECT_EQ(motion, Engine::Vec3(-10, 0, 0));
+
+    Engine::BinaryWriter writer;
+    Korvane::EntityMovementFunctions::WriteForces(writer, {});
+    EXPECT_EQ(std::vector<uint8_t>(writer.Data().begin(), writer.Data().end()), (std::vector<uint8_t>{0, 0, 0, 0}));
+    std::vector<uint8_t> huge{0xff, 0xff, 0xff, 0x7f, 1, 2};
+    Engine::BinaryReader reader(huge);
+    EXPECT_THROW(Korvane::EntityMovementFunctions::ReadForces(reader), Engine::ReadError);
+    EXPECT_EQ(Korvane::EntityMovementFunctions::GetCompressedAngle(90), 90000);
+}
+
+}  // namespace character_controller_movement_test
+
+DESCRIBE(character_controller_movement_test::WalkingEntity, entity_test_support::TestEntity);
