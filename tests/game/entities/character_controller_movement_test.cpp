@@ -7,6 +7,7 @@
 #include "engine/base/describe.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 
 #include <cmath>
 #include <limits>
@@ -27,6 +28,7 @@ protected:
 };
 
 inline constexpr int32_t WalkerAsset = 851;
+inline constexpr int WalkerLayer = 2;
 
 class CharacterControllerMovementTest : public EntityNetTest {
 protected:
@@ -34,6 +36,10 @@ protected:
     {
         EntityNetTest::SetUp();
         walkerTemplate = &Engine::CreateTemplate("walker");
+        // Host and guest share this process's physics: their two copies of a walker must neither block nor carry
+        // each other, so walkers sit on a layer that the ground test skips and that does not collide with itself.
+        walkerTemplate->SetLayer(WalkerLayer);
+        Engine::Physics::IgnoreLayerCollision(WalkerLayer, WalkerLayer);
         walkerTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = WalkerAsset;
         walkerTemplate->AddComponent<WalkingEntity>();
         auto& controller = walkerTemplate->AddComponent<Engine::CharacterController>();
@@ -62,20 +68,24 @@ protected:
         atClient.DoUpdate();
         atServer.DoLateUpdate();
         atClient.DoLateUpdate();
-        // The layer's clock is the wall clock; a frame's worth of it passes with each hand-stepped frame.
-        if (tickTimestamp == 0)
-            tickTimestamp = server->ServerTimestamp();
-        tickTimestamp += 33;
+        // The layer's clock is the wall clock; the senders are given the hand-stepped frames' time instead, in whole
+        // milliseconds of the time gone so far (a fixed 33 per frame would run slower than the walking).
+        if (startTimestamp == 0)
+            startTimestamp = server->ServerTimestamp();
+        steppedSeconds += 1.0 / 30;
+        tickTimestamp = startTimestamp + std::llround(steppedSeconds * 1000.0);
         const int64_t now = tickTimestamp;
         atClient.SendClientState(now);
         atServer.SendServerState(now);
     }
 
     Engine::SceneObject* walkerTemplate = nullptr;
+    int64_t startTimestamp = 0;
+    double steppedSeconds = 0;
     int64_t tickTimestamp = 0;
 };
 
-TEST_F(CharacterControllerMovementTest, DISABLED_AGuestRunsAndJumpsAndTheHostFollowsWithoutCorrectionInBothModes)
+TEST_F(CharacterControllerMovementTest, AGuestRunsAndJumpsAndTheHostFollowsWithoutCorrectionInBothModes)
 {
     for (Korvane::MovementSecure mode :
          {Korvane::MovementSecure::NotSecure, Korvane::MovementSecure::ServerAuthoritative}) {
@@ -88,6 +98,8 @@ TEST_F(CharacterControllerMovementTest, DISABLED_AGuestRunsAndJumpsAndTheHostFol
             StepUntil([&] { return static_cast<bool>(Mirror<WalkingEntity>(*client, atServer->GetObjectId())); }));
         Engine::Ref<WalkingEntity> atClient = Mirror<WalkingEntity>(*client, atServer->GetObjectId());
         auto serverMovement = atServer->GetComponent<Korvane::CharacterControllerEntityMovement>();
+        // The host's budgets count the owner's round trip; it is known after the link's first ping.
+        ASSERT_TRUE(StepUntil([&] { return server->RoundTripTime(owner) > 0 && client->ClientRoundTripTime() > 0; }));
 
         float highest = 0;
         for (int frame = 0; frame < 60; ++frame) {
@@ -112,7 +124,7 @@ TEST_F(CharacterControllerMovementTest, DISABLED_AGuestRunsAndJumpsAndTheHostFol
     }
 }
 
-TEST_F(CharacterControllerMovementTest, DISABLED_AnImpossibleMoveIsCutToTheBudgetAndBadNumbersAreDropped)
+TEST_F(CharacterControllerMovementTest, AnImpossibleMoveIsCutToTheBudgetAndBadNumbersAreDropped)
 {
     LocalManager* client = JoinWalkers();
     const Engine::ConnectionId owner = server->ConnectionIds().back();
@@ -135,7 +147,7 @@ TEST_F(CharacterControllerMovementTest, DISABLED_AnImpossibleMoveIsCutToTheBudge
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     int64_t now = tickTimestamp + 1;
-    tickTimestamp += 1000;
+    steppedSeconds += 1.0;
     for (Engine::Vec3 bad : {Engine::Vec3(nan, 0, 0), Engine::Vec3(0, inf, 0), Engine::Vec3(0, 0, -inf)}) {
         Engine::BinaryWriter writer = payload(bad, 0, MovementState::IsGrounded);
         Engine::BinaryReader reader(writer.Data());

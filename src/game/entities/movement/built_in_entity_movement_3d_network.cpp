@@ -173,6 +173,8 @@ bool BuiltInEntityMovementFunctions3D::WriteServerState(int64_t, Engine::BinaryW
 
 void BuiltInEntityMovementFunctions3D::ReadClientStateAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader)
 {
+    if (!_entity->IsServer())
+        return;
     // A short or broken payload is the sender's fault: it is dropped like any refused one.
     try {
         if (movementSecure == MovementSecure::ServerAuthoritative)
