@@ -5,12 +5,19 @@
 #include "game/entities/movement/entity_movement_messages.h"
 
 #include "engine/base/describe.h"
+#include "engine/net/enet_transport.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "support/net/udp_relay.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <thread>
 
 namespace character_controller_movement_test {
 
@@ -61,8 +68,10 @@ protected:
     }
 
     /// One frame of the game manager's loop on both sides, then both state senders.
-    void Frame(Korvane::BaseGameEntity& atServer, Korvane::BaseGameEntity& atClient)
+    void Frame(Korvane::BaseGameEntity& atServer, Korvane::BaseGameEntity& atClient, int realMs = 0)
     {
+        if (realMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
         StepFrame(1.0 / 30);
         atServer.DoUpdate();
         atClient.DoUpdate();
@@ -79,6 +88,60 @@ protected:
         atServer.SendServerState(now);
     }
 
+    /// Steps frames of 1/30 s, each after `realMs` of wall time (for links that wait in real time).
+    bool StepUntilInRealTime(const std::function<bool()>& done, int frames, int realMs = 33)
+    {
+        for (int i = 0; i < frames; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
+            StepFrame(1.0 / 30);
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    /// The guest runs forward for two seconds, jumping once, and stops; the host must never correct it, must see the
+    /// jump and must end where the guest ends.
+    void RunAndJump(Engine::NetworkManager& host, Engine::NetworkManager& guest, Engine::ConnectionId owner, int realMs)
+    {
+        Engine::Ref<Engine::NetworkIdentity> identity =
+            host.InstantiateSpawnable(WalkerAsset, {0, 0, 0}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(identity);
+        ASSERT_TRUE(host.Spawn(*identity, 0, owner));
+        Engine::Ref<WalkingEntity> atServer = identity->GetComponent<WalkingEntity>();
+        ASSERT_TRUE(StepUntilInRealTime(
+            [&] { return static_cast<bool>(Mirror<WalkingEntity>(guest, atServer->GetObjectId())); }, 200, realMs));
+        Engine::Ref<WalkingEntity> atClient = Mirror<WalkingEntity>(guest, atServer->GetObjectId());
+        auto serverMovement = atServer->GetComponent<Korvane::CharacterControllerEntityMovement>();
+        // The host's budgets count the owner's round trip; it is known after the link's first ping.
+        ASSERT_TRUE(StepUntilInRealTime(
+            [&] { return host.RoundTripTime(owner) > 0 && guest.ClientRoundTripTime() > 0; }, 200, realMs));
+
+        startTimestamp = host.ServerTimestamp();
+        steppedSeconds = 0;
+        float highest = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            MovementState state = MovementState::Forward;
+            if (frame == 20)
+                state = state | MovementState::IsJump;
+            atClient->KeyMovement({0.0f, 0.0f, 1.0f}, state);
+            Frame(*atServer, *atClient, realMs);
+            highest = std::max(highest, atServer->GetTransform().Position().y);
+            EXPECT_FALSE(serverMovement->Functions().IsServerWaitingTeleportConfirm());
+        }
+        // The player's input is read every frame: no key, no movement.
+        for (int frame = 0; frame < 30; ++frame) {
+            atClient->KeyMovement({0.0f, 0.0f, 0.0f}, MovementState::None);
+            Frame(*atServer, *atClient, realMs);
+        }
+        const Engine::Vec3 clientPosition = atClient->GetTransform().Position();
+        const Engine::Vec3 serverPosition = atServer->GetTransform().Position();
+        EXPECT_GT(clientPosition.z, 6.0f);
+        EXPECT_NEAR(serverPosition.z, clientPosition.z, 0.3f);
+        EXPECT_GT(highest, 1.0f) << "the jump reached the host";
+        host.NetworkDestroy(*atServer->Identity());
+    }
+
     Engine::SceneObject* walkerTemplate = nullptr;
     int64_t startTimestamp = 0;
     double steppedSeconds = 0;
@@ -92,34 +155,51 @@ TEST_F(CharacterControllerMovementTest, AGuestRunsAndJumpsAndTheHostFollowsWitho
         SCOPED_TRACE(static_cast<int>(mode));
         walkerTemplate->GetComponent<Korvane::CharacterControllerEntityMovement>()->movementSecure = mode;
         LocalManager* client = JoinWalkers();
-        const Engine::ConnectionId owner = server->ConnectionIds().back();
-        Engine::Ref<WalkingEntity> atServer = Spawn<WalkingEntity>(WalkerAsset, {0, 0, 0}, owner);
-        ASSERT_TRUE(
-            StepUntil([&] { return static_cast<bool>(Mirror<WalkingEntity>(*client, atServer->GetObjectId())); }));
-        Engine::Ref<WalkingEntity> atClient = Mirror<WalkingEntity>(*client, atServer->GetObjectId());
-        auto serverMovement = atServer->GetComponent<Korvane::CharacterControllerEntityMovement>();
-        // The host's budgets count the owner's round trip; it is known after the link's first ping.
-        ASSERT_TRUE(StepUntil([&] { return server->RoundTripTime(owner) > 0 && client->ClientRoundTripTime() > 0; }));
-
-        float highest = 0;
-        for (int frame = 0; frame < 60; ++frame) {
-            MovementState state = MovementState::Forward;
-            if (frame == 20)
-                state = state | MovementState::IsJump;
-            atClient->KeyMovement({0.0f, 0.0f, 1.0f}, state);
-            Frame(*atServer, *atClient);
-            highest = std::max(highest, atServer->GetTransform().Position().y);
-            EXPECT_FALSE(serverMovement->Functions().IsServerWaitingTeleportConfirm());
-        }
-        for (int frame = 0; frame < 30; ++frame)
-            Frame(*atServer, *atClient);
-        const Engine::Vec3 clientPosition = atClient->GetTransform().Position();
-        const Engine::Vec3 serverPosition = atServer->GetTransform().Position();
-        EXPECT_GT(clientPosition.z, 6.0f);
-        EXPECT_NEAR(serverPosition.z, clientPosition.z, 0.3f);
-        EXPECT_GT(highest, 1.0f) << "the jump reached the host";
-        server->NetworkDestroy(*atServer->Identity());
+        RunAndJump(*server, *client, server->ConnectionIds().back(), 0);
         client->StopClient();
+        StepFrames(5);
+    }
+}
+
+/// The same over real sockets through a relay that holds every datagram 150 ms each way.
+class DelayedManager : public Engine::NetworkManager {
+protected:
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override
+    {
+        return std::make_shared<Engine::EnetTransport>();
+    }
+};
+
+TEST_F(CharacterControllerMovementTest, WithADelayOf150MsTheHostStillFollowsWithoutCorrection)
+{
+    const uint16_t port = static_cast<uint16_t>(53000 + (::getpid() % 1000) * 3);
+    for (Korvane::MovementSecure mode :
+         {Korvane::MovementSecure::NotSecure, Korvane::MovementSecure::ServerAuthoritative}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        walkerTemplate->GetComponent<Korvane::CharacterControllerEntityMovement>()->movementSecure = mode;
+        const uint16_t hostPort = static_cast<uint16_t>(port + (mode == Korvane::MovementSecure::NotSecure ? 0 : 1));
+        auto& host = Engine::CreateObject("delayed host").AddComponent<DelayedManager>();
+        host.networkPort = hostPort;
+        host.RegisterSpawnable(*walkerTemplate);
+        host.RegisterServerMessage(Korvane::EntityStateMessages::MessageId, [&host](Engine::MessageContext& context) {
+            Korvane::EntityStateMessages::ReadAtServer(host, context);
+        });
+        ASSERT_TRUE(host.StartServer());
+        Engine::Testing::RelayConditions conditions;
+        conditions.delayMs = 150;
+        Engine::Testing::UdpRelay relay(hostPort, conditions);
+        ASSERT_NE(relay.Port(), 0);
+        auto& guest = Engine::CreateObject("delayed guest").AddComponent<DelayedManager>();
+        guest.RegisterSpawnable(*walkerTemplate);
+        guest.RegisterClientMessage(Korvane::EntityStateMessages::MessageId, [&guest](Engine::MessageContext& context) {
+            Korvane::EntityStateMessages::ReadAtClient(guest, context);
+        });
+        ASSERT_TRUE(guest.StartClient("127.0.0.1", relay.Port()));
+        ASSERT_TRUE(StepUntilInRealTime(
+            [&] { return host.ConnectionIds().size() == 1 && host.IsReady(host.ConnectionIds().front()); }, 300));
+        RunAndJump(host, guest, host.ConnectionIds().front(), 33);
+        guest.StopClient();
+        host.StopServer();
         StepFrames(5);
     }
 }
