@@ -3,6 +3,7 @@
 #include "game/entities/movement/character_controller_entity_movement.h"
 #include "game/entities/movement/entity_movement_force_applier.h"
 #include "game/entities/movement/entity_movement_messages.h"
+#include "game/entities/movement/movement_adjustments.h"
 
 #include "engine/base/describe.h"
 #include "engine/net/enet_transport.h"
@@ -295,3 +296,90 @@ TEST(MovementForces, DecayReplaceAndLimits)
 }  // namespace character_controller_movement_test
 
 DESCRIBE(character_controller_movement_test::WalkingEntity, entity_test_support::TestEntity);
+
+namespace character_controller_movement_test {
+
+/// A movement whose published states a test sets.
+class PostureMovement : public RecordingMovement {
+public:
+    Korvane::MovementState state = Korvane::MovementState::IsGrounded;
+    Korvane::ExtraMovementState extra = Korvane::ExtraMovementState::None;
+
+    Korvane::MovementState MovementState() const override { return state; }
+    Korvane::ExtraMovementState ExtraMovementState() const override { return extra; }
+};
+
+class MovementShapeTest : public EntityNetTest {};
+
+TEST_F(MovementShapeTest, LeavingWaterTakesTheCurrentPostureShapeAndSwimmingKeepsTheSwimShape)
+{
+    using Korvane::ExtraMovementState;
+    Engine::SceneObject& object = Engine::CreateObject("swimmer");
+    object.AddComponent<Engine::NetworkIdentity>();
+    PostureMovement& movement = object.AddComponent<PostureMovement>();
+    auto& controller = object.AddComponent<Engine::CharacterController>();
+    auto& shapes = object.AddComponent<Korvane::CharacterControllerAdjustment>();
+    shapes.standSettings = {{0, 1, 0}, 0.5f, 2.0f};
+    shapes.crouchSettings = {{0, 0.6f, 0}, 0.5f, 1.2f};
+    shapes.crawlSettings = {{0, 0.3f, 0}, 0.3f, 0.6f};
+    shapes.swimSettings = {{0, 0.5f, 0}, 0.4f, 1.0f};
+    auto& capsule = object.AddComponent<Engine::CapsuleCollider>();
+    auto& colliderShapes = object.AddComponent<Korvane::MovementColliderAdjustment>();
+    colliderShapes.crouchSettings = {{0, 0.6f, 0}, 0.5f, 1.2f, Korvane::MovementColliderAdjustment::Direction::Y};
+    colliderShapes.swimSettings = {{0, 0.5f, 0}, 0.4f, 1.0f, Korvane::MovementColliderAdjustment::Direction::Z};
+    // The entity gathers its components when it wakes.
+    Engine::Ref<TestEntity> entity(object.AddComponent<TestEntity>());
+    StepFrame(1.0 / 30);
+
+    struct Step {
+        MovementState state;
+        ExtraMovementState extra;
+        float height;          ///< Of the controller afterwards.
+        int capsuleDirection;  ///< Of the capsule afterwards.
+    };
+    const Step steps[] = {
+        {MovementState::IsGrounded, ExtraMovementState::IsCrouching, 1.2f, 1},
+        {MovementState::IsUnderWater, ExtraMovementState::None, 1.0f, 2},
+        // The extra state changes under water: the swim shape stays.
+        {MovementState::IsUnderWater, ExtraMovementState::IsCrouching, 1.0f, 2},
+        // Out of the water while still crouching: the crouch shape, not the swim shape.
+        {MovementState::IsGrounded, ExtraMovementState::IsCrouching, 1.2f, 1},
+        {MovementState::IsGrounded, ExtraMovementState::None, 2.0f, 0},
+    };
+    for (const Step& step : steps) {
+        movement.state = step.state;
+        movement.extra = step.extra;
+        entity->DoLateUpdate();
+        EXPECT_FLOAT_EQ(controller.Height(), step.height) << static_cast<int>(step.state);
+        EXPECT_EQ(capsule.Direction(), step.capsuleDirection) << static_cast<int>(step.state);
+    }
+}
+
+TEST_F(MovementShapeTest, AStepWithoutTimeMovesNothing)
+{
+    auto& ground = Engine::CreateObject("ground");
+    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground.AddComponent<Engine::BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
+    Engine::SceneObject& object = Engine::CreateObject("walker");
+    object.AddComponent<Engine::NetworkIdentity>();
+    auto& movement = object.AddComponent<Korvane::CharacterControllerEntityMovement>();
+    WalkingEntity& entity = object.AddComponent<WalkingEntity>();
+    StepFrame(1.0 / 30);
+    ASSERT_TRUE(server->Spawn(*object.GetComponent<Engine::NetworkIdentity>(), 0, Engine::ServerConnectionId));
+    StepFrame(1.0 / 30);
+    const Engine::Vec3 before = entity.GetTransform().Position();
+    movement.KeyMovement({0.0f, 0.0f, 1.0f}, MovementState::Forward);
+    for (float deltaTime : {0.0f, -0.5f}) {
+        movement.Functions().UpdateMovement(deltaTime);
+        movement.Functions().AfterMovementUpdate(deltaTime);
+        const Engine::Vec3 after = entity.GetTransform().Position();
+        EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
+        EXPECT_EQ(after, before) << deltaTime;
+    }
+    movement.Functions().UpdateMovement(1.0f / 30);
+    EXPECT_GT(entity.GetTransform().Position().z, before.z) << "a step with time walks";
+}
+
+}  // namespace character_controller_movement_test
+
+DESCRIBE(character_controller_movement_test::PostureMovement, entity_test_support::RecordingMovement);
