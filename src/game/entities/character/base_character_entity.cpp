@@ -318,14 +318,8 @@ void BaseCharacterEntity::EntityUpdate()
     if (RespawnGroundedCheckCountDown > 0) {
         RespawnGroundedCheckCountDown -= deltaTime;
     } else if (!is2D) {
-        Engine::Ref<BaseMapInfo> mapInfo = CurrentMapInfo();
-        if (mapInfo && transform.Position().y <= mapInfo->DeadY()) {
-            allowMove = false;
-            if (IsServer() && CurrentHp() >= 1) {
-                SetCurrentHp(0);
-                Killed(GetInfo());
-            }
-        }
+        // TODO(game/network): below the running map's dead height (the network manager's current map info) the
+        // character may not move, and the server kills it once.
     }
 
     if (RespawnInvincibleCountDown > 0)

@@ -146,6 +146,12 @@ void BaseCharacterEntity::OnSetup()
         RegisterCall(Engine::CallKind::Broadcast, &BaseCharacterEntity::RpcOnRespawn);
         RegisterCall(Engine::CallKind::Broadcast, &BaseCharacterEntity::RpcOnLevelUp);
         RegisterCall(Engine::CallKind::ToOwner, &BaseCharacterEntity::TargetPlayItemUseEffect);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickup);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickupItemFromContainer);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickupAllItemsFromContainer);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickupNearbyItems);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdDropItem);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdUnSummon);
     }
     DamageableEntity::OnSetup();
     id.onChange.AddListener(*this, [this](bool, const std::string& value) { onIdChange.Invoke(value); });
