@@ -3,7 +3,9 @@
 #include "game/character/character_item.h"
 #include "game/character/character_summon.h"
 #include "game/data/items/usable_items.h"
+#include "game/data/status_effect.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/default_inventory_manager.h"
 
@@ -25,6 +27,7 @@ public:
     int32_t DataId() const override { return 0; }
     void SetDataId(int32_t) override {}
     bool CanDropItem() const override { return canDrop; }
+    int32_t MaxHp() const override { return 100; }
 
     void Drop(int32_t index, int32_t amount) { CmdDropItem(index, amount); }
     void UnSummon(Engine::ObjectId objectId) { CmdUnSummon(objectId); }
@@ -59,6 +62,7 @@ protected:
     void TearDown() override
     {
         Korvane::GameInstance::Items().clear();
+        Korvane::GameInstance::StatusEffects().clear();
         Korvane::GameInstance::SetSingleton({});
         EntityNetTest::TearDown();
     }
@@ -122,6 +126,48 @@ TEST_F(CharacterCommandsTest, OnlyPetAndCustomSummonsAreDismissed)
     character->UnSummon(13);
     ASSERT_EQ(character->Summons().Count(), 1);
     EXPECT_EQ(character->Summons().Get(0).objectId, 11u);
+}
+
+TEST_F(CharacterCommandsTest, BuffsApplyRefreshAndRunOut)
+{
+    auto slow = Engine::DataAsset::Create<Korvane::StatusEffect>("slow");
+    slow->buff.duration.baseAmount = 3;
+    Korvane::GameInstance::StatusEffects().insert_or_assign(slow->DataId(), slow);
+    std::vector<Korvane::BuffRemoveReasons> removed;
+    character->onRemoveBuff.AddListener(
+        *character,
+        [&](const Korvane::CharacterBuff&, Korvane::BuffRemoveReasons reason) { removed.push_back(reason); });
+    ASSERT_TRUE(character->SkillAndBuffComponent) << "the character adds its buff timer itself";
+
+    character->ApplyBuff(slow->DataId(), Korvane::BuffType::StatusEffect, 1, character->GetInfo(), {});
+    ASSERT_EQ(character->Buffs().Count(), 1);
+    EXPECT_FLOAT_EQ(character->Buffs().Get(0).buffRemainsDuration, 3);
+    character->ApplyBuff(slow->DataId(), Korvane::BuffType::StatusEffect, 2, character->GetInfo(), {});
+    ASSERT_EQ(character->Buffs().Count(), 1) << "applying again refreshes the record";
+    EXPECT_EQ(character->Buffs().Get(0).level, 2);
+    EXPECT_FLOAT_EQ(character->Buffs().Get(0).buffRemainsDuration, 6);
+    const std::string buffId = character->Buffs().Get(0).id;
+
+    // The game network manager runs the entities' frames; here they are run by hand, a second each.
+    const auto seconds = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            StepFrame(1.0);
+            character->DoUpdate();
+        }
+    };
+    seconds(6);
+    ASSERT_EQ(character->Buffs().Count(), 1);
+    EXPECT_LE(character->Buffs().Get(0).buffRemainsDuration, 0.0f);
+    EXPECT_TRUE(removed.empty()) << "a record runs out on the tick after its time is spent";
+    seconds(1);
+    EXPECT_EQ(character->Buffs().Count(), 0);
+    EXPECT_EQ(removed, (std::vector<Korvane::BuffRemoveReasons>{Korvane::BuffRemoveReasons::Timeout}));
+    EXPECT_FALSE(character->SkillAndBuffComponent->HasRecoveryData(buffId))
+        << "an expired buff's recovery data is dropped";
+
+    character->SetCurrentHp(0);
+    character->ApplyBuff(slow->DataId(), Korvane::BuffType::StatusEffect, 1, character->GetInfo(), {});
+    EXPECT_EQ(character->Buffs().Count(), 0) << "the dead take no buffs";
 }
 
 }  // namespace character_commands_test
