@@ -60,6 +60,7 @@ class CashShopItem;
 class CashPackage;
 class ExpTable;
 class BaseGameplayRule;
+class BaseDayNightTimeUpdater;
 class BaseGameDatabase;
 class BaseMessageManager;
 class NetworkSetting;
@@ -125,7 +126,8 @@ public:
     Engine::Ref<BaseMessageManager> messageManager;
     // TODO(services/lanhost): saveSystem, the local save system (a new DefaultGameSaveSystem when empty).
     Engine::Ref<BaseGameplayRule> gameplayRule;
-    // TODO(game/rules): inventoryManager, dayNightTimeUpdater and gmCommands, each a new stock one when empty.
+    // TODO(game/rules): inventoryManager and gmCommands, each a new stock one when empty.
+    Engine::Ref<BaseDayNightTimeUpdater> dayNightTimeUpdater;  ///< A DefaultDayNightTimeUpdater when empty.
     // TODO(game/models): equipmentModelBonesSetupManager, a new human-body-bones set-up when empty.
     Engine::Ref<Korvane::NetworkSetting> networkSetting;
     // TODO(game/assets): the remote templates of drops, the default warp portal, corpses, the gameplay screens and
@@ -251,6 +253,7 @@ public:
     Korvane::DimensionType DimensionType() const { return dimensionType; }
     const Engine::Ref<BaseMessageManager>& MessageManager() const { return messageManager; }
     const Engine::Ref<BaseGameplayRule>& GameplayRule() const { return gameplayRule; }
+    const Engine::Ref<BaseDayNightTimeUpdater>& DayNightTimeUpdater() const { return dayNightTimeUpdater; }
     const Engine::Ref<Korvane::NetworkSetting>& NetworkSetting() const { return networkSetting; }
     const Engine::Ref<BaseGameDatabase>& GameDatabase() const { return gameDatabase; }
     const Engine::Ref<Korvane::ExpTable>& ExpTable() const { return expTable; }

@@ -9,6 +9,7 @@
 #include "game/data/status_effect.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
+#include "game/network/day_night_time_updater.h"
 
 namespace Korvane {
 
@@ -121,15 +122,15 @@ DESCRIBE_ENUM(InventorySystem, Simple, LimitSlots);
 DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, startItems));
 
 DESCRIBE(GameInstance, Engine::Component,
-         FIELDS(dimensionType, messageManager, networkSetting, expTree, expTable, userHandleExpTable, gameDatabase,
-                warpPortalDatabase, defaultWeaponItem, defaultDamageElement, playerTag, monsterTag, npcTag, vehicleTag,
-                itemDropTag, buildingTag, harvestableTag, playerLayer, playingLayer, monsterLayer, npcLayer,
-                vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer, waterLayer, groundLayer,
-                attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration, itemLootLockDuration,
-                itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately, dealingRequestDuration,
-                dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending, duelingRequestDuration,
-                duelingCountDownDuration, duelingDuration, disableDueling, pickUpItemDistance, dropDistance,
-                conversationDistance, localChatDistance, combatTextDistance, partyShareExpDistance,
+         FIELDS(dimensionType, messageManager, dayNightTimeUpdater, networkSetting, expTree, expTable,
+                userHandleExpTable, gameDatabase, warpPortalDatabase, defaultWeaponItem, defaultDamageElement,
+                playerTag, monsterTag, npcTag, vehicleTag, itemDropTag, buildingTag, harvestableTag, playerLayer,
+                playingLayer, monsterLayer, npcLayer, vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer,
+                waterLayer, groundLayer, attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration,
+                itemLootLockDuration, itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately,
+                dealingRequestDuration, dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending,
+                duelingRequestDuration, duelingCountDownDuration, duelingDuration, disableDueling, pickUpItemDistance,
+                dropDistance, conversationDistance, localChatDistance, combatTextDistance, partyShareExpDistance,
                 partyShareItemDistance, maxEquipWeaponSet, currentPositionSaveMode, playerDropItemMode,
                 playerDeadDropItemMode, playerCorpseAppearDuration, monsterDeadDropItemMode, monsterExpRewardingMode,
                 monsterSoftCurrencyRewardingMode, monsterCurrencyRewardingMode, monsterCorpseAppearDuration,

@@ -15,6 +15,7 @@
 #include "game/data/message_manager.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
+#include "game/network/day_night_time_updater.h"
 
 #include <algorithm>
 #include <utility>
@@ -163,7 +164,9 @@ void GameInstance::MakeRuleObjects()
     // TODO(services/lanhost): create the default save system when saveSystem is empty.
     // TODO(game/rules): create the default gameplay rule when gameplayRule is empty, then set its
     // SoftCurrencyRate and ExpRate to 1 whether it was authored or made.
-    // TODO(game/rules): create the default inventory manager, day/night time updater and GM commands.
+    // TODO(game/rules): create the default inventory manager and GM commands.
+    if (!dayNightTimeUpdater)
+        dayNightTimeUpdater = Engine::DataAsset::Create<DefaultDayNightTimeUpdater>();
     // TODO(game/models): create the default equipment bones set-up manager.
     if (!networkSetting)
         networkSetting = Engine::DataAsset::Create<Korvane::NetworkSetting>();

@@ -44,25 +44,26 @@ enum class UITextKeys : std::uint16_t;
 enum class WarpPortalType : std::int32_t;
 enum class HitBoxPosition : std::uint8_t;
 
-#define DRAVEL_SERVER_SERVICE_HANDLERS(X)                                                                         \
-    X(IServerMailHandlers, ServerMailHandlers)                                                                    \
-    X(IServerUserHandlers, ServerUserHandlers)                                                                    \
-    X(IServerBuildingHandlers, ServerBuildingHandlers) X(IServerPlayerHandlers, ServerPlayerHandlers)             \
-        X(IServerGameMessageHandlers, ServerGameMessageHandlers) X(IServerStorageHandlers, ServerStorageHandlers) \
-            X(IServerPartyHandlers, ServerPartyHandlers) X(IServerGuildHandlers, ServerGuildHandlers)             \
-                X(IServerChatHandlers, ServerChatHandlers) X(IServerLogHandlers, ServerLogHandlers)
+#define DRAVEL_SERVER_SERVICE_HANDLERS(X)                                                                   \
+    X(IServerMailHandlers, ServerMailHandlers)                                                              \
+    X(IServerUserHandlers, ServerUserHandlers)                                                              \
+    X(IServerBuildingHandlers, ServerBuildingHandlers)                                                      \
+    X(IServerPlayerHandlers, ServerPlayerHandlers) X(IServerGameMessageHandlers, ServerGameMessageHandlers) \
+        X(IServerStorageHandlers, ServerStorageHandlers) X(IServerPartyHandlers, ServerPartyHandlers)       \
+            X(IServerGuildHandlers, ServerGuildHandlers) X(IServerChatHandlers, ServerChatHandlers)         \
+                X(IServerLogHandlers, ServerLogHandlers)
 /// The client handlers that the game instance publishes, in publishing order.
-#define DRAVEL_CLIENT_PUBLISHED_HANDLERS(X)                                                               \
-    X(IClientCashShopHandlers, ClientCashShopHandlers)                                                    \
-    X(IClientMailHandlers, ClientMailHandlers)                                                            \
-    X(IClientStorageHandlers, ClientStorageHandlers) X(IClientCharacterHandlers, ClientCharacterHandlers) \
-        X(IClientInventoryHandlers, ClientInventoryHandlers) X(IClientPartyHandlers, ClientPartyHandlers) \
-            X(IClientGuildHandlers, ClientGuildHandlers) X(IClientGachaHandlers, ClientGachaHandlers)     \
-                X(IClientFriendHandlers, ClientFriendHandlers) X(IClientBankHandlers, ClientBankHandlers) \
-                    X(IClientLobbyHandlers, ClientLobbyHandlers)                                          \
-                        X(IClientUserContentHandlers, ClientUserContentHandlers)                          \
-                            X(IClientOnlinePlayerHandlers, ClientOnlinePlayerHandlers)                    \
-                                X(IClientChatHandlers, ClientChatHandlers)
+#define DRAVEL_CLIENT_PUBLISHED_HANDLERS(X)                                                                   \
+    X(IClientCashShopHandlers, ClientCashShopHandlers)                                                        \
+    X(IClientMailHandlers, ClientMailHandlers)                                                                \
+    X(IClientStorageHandlers, ClientStorageHandlers)                                                          \
+    X(IClientCharacterHandlers, ClientCharacterHandlers) X(IClientInventoryHandlers, ClientInventoryHandlers) \
+        X(IClientPartyHandlers, ClientPartyHandlers) X(IClientGuildHandlers, ClientGuildHandlers)             \
+            X(IClientGachaHandlers, ClientGachaHandlers) X(IClientFriendHandlers, ClientFriendHandlers)       \
+                X(IClientBankHandlers, ClientBankHandlers) X(IClientLobbyHandlers, ClientLobbyHandlers)       \
+                    X(IClientUserContentHandlers, ClientUserContentHandlers)                                  \
+                        X(IClientOnlinePlayerHandlers, ClientOnlinePlayerHandlers)                            \
+                            X(IClientChatHandlers, ClientChatHandlers)
 
 #define DRAVEL_DECLARE_HANDLER_TYPE(Interface, Property) class Interface;
 DRAVEL_SERVER_SERVICE_HANDLERS(DRAVEL_DECLARE_HANDLER_TYPE)
@@ -92,6 +93,7 @@ class IServerUserContentMessageHandlers;
 /// nothing. Main thread only.
 class BaseGameNetworkManager : public Engine::NetworkManager {
 public:
+    static constexpr std::string_view LogTag = "Korvane.BaseGameNetworkManager";
     static constexpr std::string_view CHANNEL_ANY = "ANY";
     static constexpr std::string_view CHAT_SYSTEM_ANNOUNCER_SENDER = "SYSTEM_ANNOUNCER";
     static constexpr float UPDATE_ONLINE_CHARACTER_DURATION = 1.0f;
@@ -274,6 +276,10 @@ public:
                                          glm::vec3 position, bool overrideRotation, glm::vec3 rotation) = 0;
     virtual bool IsInstanceMap() = 0;
 
+    // Joined to the manager's own extension hooks "RegisterClientMessages" and "RegisterMessages".
+    void RegisterClientMessages_CombatNotifications();
+    virtual void RegisterClientMessages_SocialExtensions();
+
 protected:
     void Awake() override;
     void Update() override;
@@ -285,7 +291,6 @@ protected:
     virtual void CleanHandlers();
     virtual void SetServerHandlersRef();
     virtual void SetClientHandlersRef();
-    virtual void RegisterClientMessages_SocialExtensions();
 
     void OnServerUpdate() override;
     void OnClientUpdate() override;
@@ -306,6 +311,7 @@ protected:
     Engine::Task<bool> DeserializeEnterGameData(Engine::ConnectionId connectionId,
                                                 std::vector<std::uint8_t> data) override;
     void SerializeEnterGameResponse(Engine::ConnectionId connectionId, Engine::BinaryWriter& writer) override;
+    void OnServerClientEntered(Engine::ConnectionId connectionId) override;
     void DeserializeEnterGameResponse(Engine::BinaryReader& reader) override;
     void OnEnterGameResponse(Engine::ResponseCode code) override;
     void OnClientReadyResponse(Engine::ResponseCode code) override;
@@ -352,8 +358,7 @@ protected:
     static Engine::BinaryWriter& SharedWriter();
 
 private:
-    template <class... A>
-    void RunHook(std::string_view name, A&&... arguments);
+    /// Each add-on component in order, over a copy: a component may change the list.
     void ForEachComponent(const std::function<void(BaseGameNetworkManagerComponent&)>& call);
     bool UpdateReadiness(ReadinessStates& states, float sceneLoadedTime, bool server);
     void SyncPhysicsTransforms();
@@ -363,7 +368,6 @@ private:
     void SendServerStates(std::int64_t timestamp);
     void SendClientStates(std::int64_t timestamp);
     std::vector<Engine::Ref<BaseGameEntity>> EnabledGameEntities() const;
-    bool ClientOf(Engine::MessageContext& context, Engine::Ref<BasePlayerCharacterEntity>& character) const;
 
     Engine::Ref<ILagCompensationManager> _lagCompensationManager;
     Engine::Ref<IHitRegistrationManager> _hitRegistrationManager;
@@ -373,7 +377,7 @@ private:
     float _updateTimeOfDayCountDown = 0;
     float _serverSceneLoadedTime = 0;
     float _clientSceneLoadedTime = 0;
-    tsl::ordered_map<std::int64_t, Engine::Ref<BaseGameEntity>> _gameEntities;
+    tsl::ordered_map<Engine::Ref<BaseGameEntity>, bool> _gameEntities;
     ReadinessStates _serverReadyStates;
     ReadinessStates _clientReadyStates;
     bool _isServerReadyToInstantiateObjects = false;

@@ -1,5 +1,7 @@
 #include "game/network/day_night_time_updater.h"
 
+#include "engine/base/describe.h"
+
 #include <cmath>
 #include <ctime>
 
@@ -23,5 +25,8 @@ void DefaultDayNightTimeUpdater::UpdateTimeOfDay(float deltaTime)
 {
     _timeOfDay = std::fmod(_timeOfDay + deltaTime / (secondsToOneDay / 24.0f), 24.0f);
 }
+
+DESCRIBE(BaseDayNightTimeUpdater, Engine::DataAsset);
+DESCRIBE(DefaultDayNightTimeUpdater, BaseDayNightTimeUpdater, FIELDS(secondsToOneDay, startHourOfDay));
 
 }  // namespace Korvane

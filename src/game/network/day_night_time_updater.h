@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/object.h"
+#include "engine/assets/data_asset.h"
 
 namespace Korvane {
 
@@ -9,7 +9,7 @@ class BaseGameNetworkManager;
 /// The world's one clock, in game hours in [0, 24). The game instance holds one; the network manager starts it when
 /// a server starts, advances it every frame while the network is active and sends it to clients every 5 s, and a
 /// pure client overwrites it with what the server sends.
-class BaseDayNightTimeUpdater : public Engine::Object {
+class BaseDayNightTimeUpdater : public Engine::DataAsset {
 public:
     float TimeOfDay() const { return _timeOfDay; }
     virtual void InitTimeOfDay(BaseGameNetworkManager& manager) = 0;

@@ -12,7 +12,7 @@
 
 namespace Korvane {
 
-class BasePlayerCharacterEntity;
+class IPlayerCharacterData;
 class BuildingEntity;
 class PartyData;
 class GuildData;
@@ -25,25 +25,26 @@ enum class RewardGivenType : std::uint8_t;
 // says its tables are safe from other threads.
 
 /// Who is online on this server: player characters by connection, id, user id and name, and user ids by connection.
+/// The characters are live records (on a game server, the player character entities).
 class IServerUserHandlers {
 public:
     virtual ~IServerUserHandlers() = default;
     /// False for an empty character, one without id, user id or name, or a connection that already holds one.
     virtual bool AddPlayerCharacter(Engine::ConnectionId connectionId,
-                                    Engine::Ref<BasePlayerCharacterEntity> playerCharacter) = 0;
+                                    Engine::Ref<IPlayerCharacterData> playerCharacter) = 0;
     /// Removes the connection's character from every index; false when the connection held none.
     virtual bool RemovePlayerCharacter(Engine::ConnectionId connectionId, std::string& characterId,
                                        std::string& userId) = 0;
     virtual bool TryGetPlayerCharacter(Engine::ConnectionId connectionId,
-                                       Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) const = 0;
+                                       Engine::Ref<IPlayerCharacterData>& playerCharacter) const = 0;
     virtual bool TryGetPlayerCharacterById(const std::string& characterId,
-                                           Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) const = 0;
+                                           Engine::Ref<IPlayerCharacterData>& playerCharacter) const = 0;
     /// Names need not be unique: this answers one character of that name.
     virtual bool TryGetPlayerCharacterByName(const std::string& characterName,
-                                             Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) const = 0;
+                                             Engine::Ref<IPlayerCharacterData>& playerCharacter) const = 0;
     virtual bool TryGetConnectionId(const std::string& characterId, Engine::ConnectionId& connectionId) const = 0;
     /// In the order they were added.
-    virtual std::vector<Engine::Ref<BasePlayerCharacterEntity>> GetPlayerCharacters() const = 0;
+    virtual std::vector<Engine::Ref<IPlayerCharacterData>> GetPlayerCharacters() const = 0;
     virtual bool AddUserId(Engine::ConnectionId connectionId, const std::string& userId) = 0;
     virtual bool RemoveUserId(Engine::ConnectionId connectionId, std::string& userId) = 0;
     virtual void ClearUsersAndPlayerCharacters() = 0;
@@ -118,15 +119,20 @@ public:
 class IServerChatHandlers {
 public:
     virtual ~IServerChatHandlers() = default;
-    virtual void OnChatMessage(ChatMessage message) = 0;
-    /// For server-sent messages only: a client's right to announce is its character's user level.
-    virtual bool CanSendSystemAnnounce(const std::string& senderName) const = 0;
+    /// `sender` is the character that sent it: for a client's message the connection's own character, for a
+    /// server-sent one the character its sender name found, or empty. Every check of the sender (its GM commands
+    /// included) uses it, never a look-up by name: names need not be unique.
+    virtual void OnChatMessage(ChatMessage message, Engine::Ref<IPlayerCharacterData> sender) = 0;
+    /// With a `clientSender` its user level alone decides (above 0); without one (a server-sent message) the
+    /// announcer's name or an online character of that name with a user level above 0 may announce.
+    virtual bool CanSendSystemAnnounce(const std::string& senderName,
+                                       const Engine::Ref<IPlayerCharacterData>& clientSender) const = 0;
 };
 
 class IServerLogHandlers {
 public:
     virtual ~IServerLogHandlers() = default;
-    virtual void LogEnterGame(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) = 0;
+    virtual void LogEnterGame(const Engine::Ref<IPlayerCharacterData>& playerCharacter) = 0;
     virtual void LogExitGame(const std::string& characterId, const std::string& userId) = 0;
     virtual void LogEnterChat(const ChatMessage& message) = 0;
     // TODO(game/rules): the inventory and storage log entries, with the rules that write them.
