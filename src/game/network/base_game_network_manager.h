@@ -44,26 +44,26 @@ enum class UITextKeys : std::uint16_t;
 enum class WarpPortalType : std::int32_t;
 enum class HitBoxPosition : std::uint8_t;
 
-#define DRAVEL_SERVER_SERVICE_HANDLERS(X)                                                                   \
-    X(IServerMailHandlers, ServerMailHandlers)                                                              \
-    X(IServerUserHandlers, ServerUserHandlers)                                                              \
-    X(IServerBuildingHandlers, ServerBuildingHandlers)                                                      \
-    X(IServerPlayerHandlers, ServerPlayerHandlers) X(IServerGameMessageHandlers, ServerGameMessageHandlers) \
-        X(IServerStorageHandlers, ServerStorageHandlers) X(IServerPartyHandlers, ServerPartyHandlers)       \
-            X(IServerGuildHandlers, ServerGuildHandlers) X(IServerChatHandlers, ServerChatHandlers)         \
-                X(IServerLogHandlers, ServerLogHandlers)
+#define DRAVEL_SERVER_SERVICE_HANDLERS(X)                                                                     \
+    X(IServerMailHandlers, ServerMailHandlers)                                                                \
+    X(IServerUserHandlers, ServerUserHandlers)                                                                \
+    X(IServerBuildingHandlers, ServerBuildingHandlers)                                                        \
+    X(IServerPlayerHandlers, ServerPlayerHandlers)                                                            \
+    X(IServerGameMessageHandlers, ServerGameMessageHandlers) X(IServerStorageHandlers, ServerStorageHandlers) \
+        X(IServerPartyHandlers, ServerPartyHandlers) X(IServerGuildHandlers, ServerGuildHandlers)             \
+            X(IServerChatHandlers, ServerChatHandlers) X(IServerLogHandlers, ServerLogHandlers)
 /// The client handlers that the game instance publishes, in publishing order.
-#define DRAVEL_CLIENT_PUBLISHED_HANDLERS(X)                                                                   \
-    X(IClientCashShopHandlers, ClientCashShopHandlers)                                                        \
-    X(IClientMailHandlers, ClientMailHandlers)                                                                \
-    X(IClientStorageHandlers, ClientStorageHandlers)                                                          \
-    X(IClientCharacterHandlers, ClientCharacterHandlers) X(IClientInventoryHandlers, ClientInventoryHandlers) \
-        X(IClientPartyHandlers, ClientPartyHandlers) X(IClientGuildHandlers, ClientGuildHandlers)             \
-            X(IClientGachaHandlers, ClientGachaHandlers) X(IClientFriendHandlers, ClientFriendHandlers)       \
-                X(IClientBankHandlers, ClientBankHandlers) X(IClientLobbyHandlers, ClientLobbyHandlers)       \
-                    X(IClientUserContentHandlers, ClientUserContentHandlers)                                  \
-                        X(IClientOnlinePlayerHandlers, ClientOnlinePlayerHandlers)                            \
-                            X(IClientChatHandlers, ClientChatHandlers)
+#define DRAVEL_CLIENT_PUBLISHED_HANDLERS(X)                                                                           \
+    X(IClientCashShopHandlers, ClientCashShopHandlers)                                                                \
+    X(IClientMailHandlers, ClientMailHandlers)                                                                        \
+    X(IClientStorageHandlers, ClientStorageHandlers)                                                                  \
+    X(IClientCharacterHandlers, ClientCharacterHandlers)                                                              \
+    X(IClientInventoryHandlers, ClientInventoryHandlers) X(IClientPartyHandlers, ClientPartyHandlers)                 \
+        X(IClientGuildHandlers, ClientGuildHandlers) X(IClientGachaHandlers, ClientGachaHandlers)                     \
+            X(IClientFriendHandlers, ClientFriendHandlers) X(IClientBankHandlers, ClientBankHandlers)                 \
+                X(IClientLobbyHandlers, ClientLobbyHandlers) X(IClientUserContentHandlers, ClientUserContentHandlers) \
+                    X(IClientOnlinePlayerHandlers, ClientOnlinePlayerHandlers)                                        \
+                        X(IClientChatHandlers, ClientChatHandlers)
 
 #define DRAVEL_DECLARE_HANDLER_TYPE(Interface, Property) class Interface;
 DRAVEL_SERVER_SERVICE_HANDLERS(DRAVEL_DECLARE_HANDLER_TYPE)
@@ -182,8 +182,6 @@ public:
     void RegisterGameEntity(const Engine::Ref<BaseGameEntity>& entity);
     void UnregisterGameEntity(const Engine::Ref<BaseGameEntity>& entity);
     std::size_t GameEntityCount() const { return _gameEntities.size(); }
-    /// Whether the networking layer must hide one entity's object from another's (lobbies hide everything).
-    bool IsHideEntity(const Engine::NetworkIdentity& mustHideThis, const Engine::NetworkIdentity& fromThis) const;
     void Quit();
 
     // Starting and stopping.
@@ -210,9 +208,6 @@ public:
     virtual void EnterGame(const ResponseEnterGameMessage& message) = 0;
 
     // Lobby characters (lobby servers only).
-    virtual Engine::Task<> SpawnLobbyPlayerCharacter(Engine::ConnectionId connectionId,
-                                                     std::shared_ptr<IPlayerCharacterData> playerCharacterData);
-    virtual Engine::Task<> DespawnLobbyPlayerCharacter(Engine::ConnectionId connectionId);
 
     // Map info, server info and time of day.
     void SetMapInfo(const std::string& mapName);
@@ -239,17 +234,12 @@ public:
     // Templates and buildings.
     virtual void InitPrefabs();
     void RegisterEntities();
-    virtual Engine::Ref<BuildingEntity> CreateBuildingEntity(const BuildingSaveData& saveData, bool initialize);
     virtual void DestroyBuildingEntity(const std::string& id, bool isSceneObject);
 
     // Online characters and combat notices.
-    virtual void RegisterPlayerCharacter(Engine::ConnectionId connectionId,
-                                         const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter);
     virtual void UnregisterPlayerCharacter(Engine::ConnectionId connectionId);
     virtual void RegisterUserId(Engine::ConnectionId connectionId, const std::string& userId);
     virtual void UnregisterUserId(Engine::ConnectionId connectionId);
-    virtual void UpdateOnlineCharacter(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity);
-    virtual void UpdateOnlineCharacters();
     void SendHitToSomeoneNotify(Engine::ConnectionId connectionId);
     void SendHitFromSomeoneNotify(Engine::ConnectionId connectionId, glm::vec3 position, std::uint32_t attackerId,
                                   bool isDamageOverTime);
@@ -259,15 +249,8 @@ public:
                         HitBoxPosition hitBoxPosition);
     bool RequestGetOnlineCharacterData(const std::string& characterId,
                                        Engine::ResponseHandler<ResponseGetOnlineCharacterDataMessage> callback);
-    bool RequestGetOnlineCharacters(Engine::ResponseHandler<ResponseSocialCharacterListMessage> callback);
 
     // Location and warps.
-    virtual bool CanWarpCharacter(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity);
-    virtual std::string GetCurrentChannel(const BasePlayerCharacterEntity& playerCharacterEntity);
-    virtual std::string GetCurrentMapId(const BasePlayerCharacterEntity& playerCharacterEntity);
-    virtual glm::vec3 GetCurrentPosition(const BasePlayerCharacterEntity& playerCharacterEntity);
-    virtual void SetCurrentPosition(BasePlayerCharacterEntity& playerCharacterEntity, glm::vec3 position);
-    virtual std::string GetCurrentSafeArea(const BasePlayerCharacterEntity& playerCharacterEntity);
     void WarpCharacter(WarpPortalType warpPortalType, BasePlayerCharacterEntity& playerCharacterEntity,
                        const std::string& mapName, glm::vec3 position, bool overrideRotation, glm::vec3 rotation);
     virtual void WarpCharacter(BasePlayerCharacterEntity& playerCharacterEntity, const std::string& mapName,
@@ -279,6 +262,33 @@ public:
     // Joined to the manager's own extension hooks "RegisterClientMessages" and "RegisterMessages".
     void RegisterClientMessages_CombatNotifications();
     virtual void RegisterClientMessages_SocialExtensions();
+
+    // These need the entity classes: declared here and not defined until those exist, so nothing calls them yet
+    // (they become overridable once defined).
+    Engine::Task<> SpawnLobbyPlayerCharacter(Engine::ConnectionId connectionId,
+                                             std::shared_ptr<IPlayerCharacterData> playerCharacterData);
+    Engine::Task<> DespawnLobbyPlayerCharacter(Engine::ConnectionId connectionId);
+    Engine::Ref<BuildingEntity> CreateBuildingEntity(const BuildingSaveData& saveData, bool initialize);
+    void RegisterPlayerCharacter(Engine::ConnectionId connectionId,
+                                 const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter);
+    void UpdateOnlineCharacter(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity);
+    /// Every 1 s on a server: marks each online player character entity online and refreshes its party and guild.
+    void UpdateOnlineCharacters();
+    bool CanWarpCharacter(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity);
+    /// On a lobby and on instance maps these answer where the character was when it came (the snapshots).
+    std::string GetCurrentChannel(const BasePlayerCharacterEntity& playerCharacterEntity);
+    std::string GetCurrentMapId(const BasePlayerCharacterEntity& playerCharacterEntity);
+    glm::vec3 GetCurrentPosition(const BasePlayerCharacterEntity& playerCharacterEntity);
+    void SetCurrentPosition(BasePlayerCharacterEntity& playerCharacterEntity, glm::vec3 position);
+    std::string GetCurrentSafeArea(const BasePlayerCharacterEntity& playerCharacterEntity);
+    /// Whether the networking layer must hide one entity's object from another's (lobbies hide everything).
+    bool IsHideEntity(const Engine::NetworkIdentity& mustHideThis, const Engine::NetworkIdentity& fromThis) const;
+    void HandleServerEntityStateAtClient(Engine::MessageContext& context);
+    void HandleClientEntityStateAtServer(Engine::MessageContext& context);
+    void HandleRequestGetOnlineCharacters(Engine::RequestHandlerData& requestHandler,
+                                          const Engine::EmptyMessage& request,
+                                          Engine::RequestResponder<ResponseSocialCharacterListMessage> result);
+    bool RequestGetOnlineCharacters(Engine::ResponseHandler<ResponseSocialCharacterListMessage> callback);
 
 protected:
     void Awake() override;
@@ -305,7 +315,6 @@ protected:
     void OnClientDisconnected(Engine::DisconnectReason reason, int socketError,
                               std::span<const std::uint8_t> data) override;
     void OnClientConnectionRefused() override;
-    void HandleServerSceneChange(const std::string& sceneName) override;
     void OnServerOnlineSceneLoaded() override;
     void OnClientOnlineSceneLoaded() override;
     Engine::Task<bool> DeserializeEnterGameData(Engine::ConnectionId connectionId,
@@ -315,7 +324,6 @@ protected:
     void DeserializeEnterGameResponse(Engine::BinaryReader& reader) override;
     void OnEnterGameResponse(Engine::ResponseCode code) override;
     void OnClientReadyResponse(Engine::ResponseCode code) override;
-    void OnServerClientReady(Engine::ConnectionId connectionId) override;
 
     // Message handlers.
     virtual void HandleWarpAtClient(Engine::MessageContext& context);
@@ -324,8 +332,6 @@ protected:
     void HandleUpdateTimeOfDayAtClient(Engine::MessageContext& context);
     void HandleUpdateMapInfoAtClient(Engine::MessageContext& context);
     void HandleUpdateServerInfoAtClient(Engine::MessageContext& context);
-    void HandleServerEntityStateAtClient(Engine::MessageContext& context);
-    void HandleClientEntityStateAtServer(Engine::MessageContext& context);
     void HandleHitToSomeoneNotify(Engine::MessageContext& context);
     void HandleHitFromSomeoneNotify(Engine::MessageContext& context);
     void HandleKillNotify(Engine::MessageContext& context);
@@ -337,9 +343,6 @@ protected:
     virtual void HandleRequestGetOnlineCharacterData(
         Engine::RequestHandlerData& requestHandler, const RequestGetOnlineCharacterDataMessage& request,
         Engine::RequestResponder<ResponseGetOnlineCharacterDataMessage> result);
-    virtual void HandleRequestGetOnlineCharacters(Engine::RequestHandlerData& requestHandler,
-                                                  const Engine::EmptyMessage& request,
-                                                  Engine::RequestResponder<ResponseSocialCharacterListMessage> result);
 
     // Spawning and readiness routines.
     virtual Engine::Task<> SpawnEntities();
