@@ -14,8 +14,8 @@ struct ChatMessage;
 // sends that request with a 30000 ms time-out and answers whether it went; the layer later calls `callback` once,
 // with the answer or with Timeout. The response actions (client_response_actions.h) are such callbacks.
 
-#define DRAVEL_CLIENT_REQUEST_OPERATION(id, Name, Operation, Request, Response, Act) \
-    virtual bool Request##Name(const Request& data, Engine::ResponseHandler<Response> callback) = 0;
+#define DRAVEL_CLIENT_REQUEST_OPERATION(id, Name, Operation, RequestRecord, ResponseRecord, Act) \
+    virtual bool Request##Name(const RequestRecord& data, Engine::ResponseHandler<ResponseRecord> callback) = 0;
 #define DRAVEL_CLIENT_REQUEST_INTERFACE(Property, Interface, Sender, Rows) \
     class Sender {                                                         \
     public:                                                                \

@@ -11,18 +11,18 @@ namespace Korvane {
 
 #define DRAVEL_RESPONSE_EVENT_TYPE(Response) \
     Engine::Event<Engine::ResponseHandlerData&, Engine::ResponseCode, const Response&>
-#define DRAVEL_RESPONSE_ACTION_DEFINE(id, Name, Operation, Request, Response, Act)                            \
+#define DRAVEL_RESPONSE_ACTION_DEFINE(id, Name, Operation, RequestRecord, ResponseRecord, Act)                \
     DRAVEL_IF_##Act(                                                                                          \
-        DRAVEL_RESPONSE_EVENT_TYPE(Response) &                                                                \
+        DRAVEL_RESPONSE_EVENT_TYPE(ResponseRecord) &                                                          \
         onResponse##Name() {                                                                                  \
-            static DRAVEL_RESPONSE_EVENT_TYPE(Response) ev;                                                   \
+            static DRAVEL_RESPONSE_EVENT_TYPE(ResponseRecord) ev;                                             \
             return ev;                                                                                        \
         } void Response##Name(Engine::ResponseHandlerData& requestHandler, Engine::ResponseCode responseCode, \
-                              const Response& response) {                                                     \
+                              const ResponseRecord& response) {                                               \
             client_response_actions_cpp::ShowMessage(response);                                               \
             onResponse##Name().Invoke(requestHandler, responseCode, response);                                \
         })
-#define DRAVEL_RESPONSE_ACTION_CLEAN(id, Name, Operation, Request, Response, Act) \
+#define DRAVEL_RESPONSE_ACTION_CLEAN(id, Name, Operation, RequestRecord, ResponseRecord, Act) \
     DRAVEL_IF_##Act(onResponse##Name().RemoveAllListeners();)
 
 namespace client_response_actions_cpp {

@@ -27,11 +27,11 @@ enum class StorageType : std::uint8_t;
 // three values unchanged. Neither step looks at the code: listeners tell success from failure by it. The mail list
 // has no key and only raises its event. `Clean` empties every event of its set, the notification events included.
 
-#define DRAVEL_RESPONSE_ACTION_DECLARE(id, Name, Operation, Request, Response, Act)                             \
-    DRAVEL_IF_##Act(                                                                                            \
-        Engine::Event<Engine::ResponseHandlerData&, Engine::ResponseCode, const Response&>& onResponse##Name(); \
-        void Response##Name(Engine::ResponseHandlerData& requestHandler, Engine::ResponseCode responseCode,     \
-                            const Response& response);)
+#define DRAVEL_RESPONSE_ACTION_DECLARE(id, Name, Operation, RequestRecord, ResponseRecord, Act)                       \
+    DRAVEL_IF_##Act(                                                                                                  \
+        Engine::Event<Engine::ResponseHandlerData&, Engine::ResponseCode, const ResponseRecord&>& onResponse##Name(); \
+        void Response##Name(Engine::ResponseHandlerData& requestHandler, Engine::ResponseCode responseCode,           \
+                            const ResponseRecord& response);)
 
 namespace ClientCashShopActions {
 DRAVEL_CASH_SHOP_REQUESTS(DRAVEL_RESPONSE_ACTION_DECLARE)
