@@ -1,5 +1,8 @@
 #include "game/character/character_data.h"
 
+#include "game/character/character_data_queries.h"
+#include "game/rules/caches/character_data_cache_manager.h"
+
 namespace Korvane {
 
 template <class T>
@@ -29,7 +32,7 @@ CharacterData::~CharacterData()
     _equipItems.Clear();
     _nonEquipItems.Clear();
     _summons.Clear();
-    // TODO(game/rules): drop the character's stat caches.
+    CharacterDataCacheManager::RemoveCaches(*this);
 }
 
 void CharacterData::List_ListChanged(NotifiableListAction, int)
@@ -39,7 +42,7 @@ void CharacterData::List_ListChanged(NotifiableListAction, int)
 
 void CharacterData::MarkToMakeCaches()
 {
-    // TODO(game/rules): mark the character's cache (CharacterDataCacheManager) for recomputation.
+    CharacterDataCacheManager::MarkToMakeCaches(*this);
 }
 
 void CharacterData::SetDataId(int32_t value)
@@ -81,7 +84,6 @@ void CharacterData::SetEquipWeaponSet(uint8_t value)
 void CharacterData::SetSelectableWeaponSets(std::vector<Korvane::EquipWeapons> values)
 {
     _selectableWeaponSets.Assign(std::move(values));
-    MarkToMakeCaches();
 }
 
 Korvane::EquipWeapons CharacterData::EquipWeapons() const
@@ -93,51 +95,52 @@ Korvane::EquipWeapons CharacterData::EquipWeapons() const
 
 void CharacterData::SetEquipWeapons(const Korvane::EquipWeapons& value)
 {
-    while (_selectableWeaponSets.Count() <= _equipWeaponSet)
-        _selectableWeaponSets.Add({});
+    CharacterDataExtensions::FillWeaponSetsIfNeeded(*this, _equipWeaponSet);
     _selectableWeaponSets.Set(_equipWeaponSet, value);
+}
+
+void CharacterDataExtensions::FillWeaponSetsIfNeeded(ICharacterData& data, std::uint8_t equipWeaponSet)
+{
+    // TODO(game/entities): a game entity running as a client warns "[FillWeaponSetsIfNeeded] Client can't fill
+    // weapon sets" and changes nothing; plain records are never entities.
+    IRecordList<Korvane::EquipWeapons>& weaponSets = data.SelectableWeaponSets();
+    while (equipWeaponSet >= weaponSets.Count())
+        weaponSets.Add({});
 }
 
 void CharacterData::SetAttributes(std::vector<CharacterAttribute> values)
 {
     _attributes.Assign(std::move(values));
-    MarkToMakeCaches();
 }
 
 void CharacterData::SetSkills(std::vector<CharacterSkill> values)
 {
     _skills.Assign(std::move(values));
-    MarkToMakeCaches();
 }
 
 void CharacterData::SetSkillUsages(std::vector<CharacterSkillUsage> values)
 {
     _skillUsages.Assign(std::move(values));
-    MarkToMakeCaches();
 }
 
 void CharacterData::SetBuffs(std::vector<CharacterBuff> values)
 {
     _buffs.Assign(std::move(values));
-    MarkToMakeCaches();
 }
 
 void CharacterData::SetEquipItems(std::vector<CharacterItem> values)
 {
     _equipItems.Assign(std::move(values));
-    MarkToMakeCaches();
 }
 
 void CharacterData::SetNonEquipItems(std::vector<CharacterItem> values)
 {
     _nonEquipItems.Assign(std::move(values));
-    MarkToMakeCaches();
 }
 
 void CharacterData::SetSummons(std::vector<CharacterSummon> values)
 {
     _summons.Assign(std::move(values));
-    MarkToMakeCaches();
 }
 
 }  // namespace Korvane

@@ -87,8 +87,10 @@ public:
 };
 
 /// The plain character record. Weapon sets, attributes, skills, buffs, both item lists and summons are notifiable
-/// lists: every change to them, wherever it is made, marks the character's derived stats stale. Skill usages are a
-/// plain list. Not copyable: copy a character with PlayerCharacterDataExtensions::CloneTo.
+/// lists: every change to them, wherever it is made, marks the character's cache (CharacterDataCacheManager) stale,
+/// as do writes of the data, entity, title and faction ids, the level and the weapon set index, also of an unchanged
+/// value. Skill usages are a plain list and never mark. Destruction removes the cache. Not copyable: copy a character
+/// with PlayerCharacterDataExtensions::CloneTo.
 class CharacterData : public virtual ICharacterData {
 public:
     CharacterData();
@@ -104,8 +106,9 @@ public:
     void SetEntityId(int32_t value) override;
     const std::string& CharacterName() const override { return _characterName; }
     void SetCharacterName(std::string value) override { _characterName = std::move(value); }
-    const std::string& Title() const override { return _title; }
-    void SetTitle(std::string value) override { _title = std::move(value); }
+    /// The title is the character name: both properties read and write one field.
+    const std::string& Title() const override { return _characterName; }
+    void SetTitle(std::string value) override { _characterName = std::move(value); }
     int32_t Level() const override { return _level; }
     void SetLevel(int32_t value) override;
     int32_t Exp() const override { return _exp; }
@@ -172,7 +175,6 @@ private:
     int32_t _dataId = 0;
     int32_t _entityId = 0;
     std::string _characterName;
-    std::string _title;
     int32_t _level = 0;
     int32_t _exp = 0;
     int32_t _currentHp = 0;

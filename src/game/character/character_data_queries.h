@@ -37,6 +37,11 @@ struct RewardedItem;
 /// queries read the character's cache, so they must not be asked while that cache is being computed.
 namespace CharacterDataExtensions {
 
+/// The name under which this helper set offers its static extension hooks: "Korvane.CharacterDataExtensions"
+/// unless set.
+const std::string& ClassType();
+void SetClassType(std::string owner);
+
 /// Makes sure weapon set `equipWeaponSet` exists, appending empty sets; a client-side game entity changes nothing.
 void FillWeaponSetsIfNeeded(ICharacterData& data, std::uint8_t equipWeaponSet);
 
@@ -105,7 +110,7 @@ std::int32_t CountNonEquipItems(const ICharacterData* data, std::int32_t dataId)
 std::int32_t CountAmmos(const ICharacterData* data, const AmmoType* ammoType, std::int32_t& dataId);
 std::int32_t CountAllAmmos(const ICharacterData* data, const AmmoType* ammoType);
 /// Ammunition usable by the weapon: of its ammo type or listed in its ammo item ids, each entry counted once.
-std::int32_t CountAllAmmos(const ICharacterData* data, const IWeaponItem* weaponItem);
+std::int32_t CountAllAmmos(const ICharacterData* data, IWeaponItem* weaponItem);
 ItemAmountMap GetNonEquipItems(const ICharacterData* data);
 /// Needs ceil(required x multiplier) of each; an item not held at all fails even when that is 0.
 bool HasEnoughNonEquipItemAmounts(const ICharacterData* data, const ItemAmountMap& requiredItemAmounts,

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 namespace Korvane::CharacterDataExtensions {
 
 std::vector<CharacterCurrency> ReadCurrencies(std::string_view text)
@@ -26,8 +28,9 @@ std::vector<CharacterCurrency> ReadCurrencies(std::string_view text)
 std::string WriteCurrencies(const std::vector<CharacterCurrency>& list)
 {
     std::string text;
+    auto out = std::back_inserter(text);
     for (const CharacterCurrency& entry : list)
-        text += fmt::format("{}:{};", entry.dataId, entry.amount);
+        fmt::format_to(out, "{}:{};", entry.dataId, entry.amount);
     return text;
 }
 
@@ -49,8 +52,8 @@ std::vector<CharacterItem> ReadItems(std::string_view text)
         item.lockRemainsDuration = RecordText::ParseFloat(part(5)).value_or(0.0f);
         item.expireTime = RecordText::ParseInt64(part(6)).value_or(0);
         item.randomSeed = RecordText::ParseInt32(part(7)).value_or(0);
-        item.sockets = ReadCharacterItemSockets(part(8), '|');
-        item.version = CharacterItem::CURRENT_VERSION;
+        if (parts.size() > 8)
+            item.sockets = ReadCharacterItemSockets(parts[8], '|');
         list.push_back(std::move(item));
     }
     return list;
@@ -59,12 +62,15 @@ std::vector<CharacterItem> ReadItems(std::string_view text)
 std::string WriteItems(const std::vector<CharacterItem>& list)
 {
     std::string text;
+    auto out = std::back_inserter(text);
     for (const CharacterItem& entry : list) {
         if (CharacterRelatesDataExtensions::IsEmptySlot(entry))
             continue;
-        text += fmt::format("{}:{}:{}:{:.2f}:{}:{:.2f}:{}:{}:{};", entry.dataId, entry.amount, entry.level,
-                            entry.durability, entry.exp, entry.lockRemainsDuration, entry.expireTime, entry.randomSeed,
-                            WriteCharacterItemSockets(entry.sockets, '|'));
+        fmt::format_to(out, "{}:{}:{}:{:.2f}:{}:{:.2f}:{}:{}:", entry.dataId, entry.amount, entry.level,
+                       entry.durability, entry.exp, entry.lockRemainsDuration, entry.expireTime, entry.randomSeed);
+        for (int32_t socket : entry.sockets)
+            fmt::format_to(out, "{}|", socket);
+        text += ';';
     }
     return text;
 }
@@ -75,8 +81,10 @@ std::vector<int32_t> ReadCharacterItemSockets(std::string_view text, char separa
     for (std::string_view piece : RecordText::Split(text, separator)) {
         if (piece.empty())
             continue;
-        if (auto value = RecordText::ParseInt32(piece))
-            sockets.push_back(*value);
+        auto value = RecordText::ParseInt32(piece);
+        if (!value)
+            throw ItemTextError(fmt::format("socket value '{}' is not an integer", piece));
+        sockets.push_back(*value);
     }
     return sockets;
 }
@@ -84,11 +92,9 @@ std::vector<int32_t> ReadCharacterItemSockets(std::string_view text, char separa
 std::string WriteCharacterItemSockets(const std::vector<int32_t>& sockets, char separator)
 {
     std::string text;
-    for (std::size_t i = 0; i < sockets.size(); ++i) {
-        if (i > 0)
-            text += separator;
-        text += fmt::format("{}", sockets[i]);
-    }
+    auto out = std::back_inserter(text);
+    for (int32_t socket : sockets)
+        fmt::format_to(out, "{}{}", socket, separator);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/binary.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Korvane {
@@ -82,6 +83,12 @@ IPlayerCharacterData& DeserializeCharacterData(IPlayerCharacterData& characterDa
 /// record into itself replaces each list by a copy of its own content.
 IPlayerCharacterData& CloneTo(const IPlayerCharacterData& from, IPlayerCharacterData& to,
                               const CharacterCopyGroups& groups = {});
+
+/// Adds a signed amount to the character's soft currency (the user's, when the game keeps soft currency per user),
+/// saturating at the ends of the 64-bit range.
+void ChangeCharacterSoftCurrency(IPlayerCharacterData& character, std::int64_t amount);
+/// The soft currency that ChangeCharacterSoftCurrency changes.
+std::int64_t GetCharacterSoftCurrency(const IPlayerCharacterData& character);
 
 }  // namespace PlayerCharacterDataExtensions
 

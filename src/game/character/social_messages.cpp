@@ -299,4 +299,52 @@ void PartyMatchMakingInvitationMessage::Deserialize(Engine::BinaryReader& reader
     roomId = reader.GetString();
 }
 
+void UpdateSocialMemberMessage::Serialize(Engine::BinaryWriter& writer) const
+{
+    writer.PutByte(static_cast<uint8_t>(type));
+    writer.PutPackedInt(socialId);
+    switch (type) {
+        case UpdateType::Add:
+        case UpdateType::Update:
+            character.Serialize(writer);
+            break;
+        case UpdateType::Remove:
+            writer.PutString(character.id);
+            break;
+        default:
+            break;
+    }
+}
+
+void UpdateSocialMemberMessage::Deserialize(Engine::BinaryReader& reader)
+{
+    type = static_cast<UpdateType>(reader.GetByte());
+    socialId = reader.GetPackedInt();
+    character = {};
+    switch (type) {
+        case UpdateType::Add:
+        case UpdateType::Update:
+            character.Deserialize(reader);
+            break;
+        case UpdateType::Remove:
+            character.id = reader.GetString();
+            break;
+        default:
+            break;
+    }
+}
+
+void UpdateSocialMembersMessage::Serialize(Engine::BinaryWriter& writer) const
+{
+    writer.PutPackedInt(id);
+    writer.PutRecords(members);
+}
+
+void UpdateSocialMembersMessage::Deserialize(Engine::BinaryReader& reader)
+{
+    id = reader.GetPackedInt();
+    // A member is at least its three texts and ten single-byte values.
+    members = reader.GetRecords<SocialCharacterData>(19);
+}
+
 }  // namespace Korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/binary.h"
+#include "game/rules/social_character_data.h"
 
 #include <cstdint>
 #include <string>
@@ -126,8 +127,28 @@ struct UpdatePartyMessage {
     bool operator==(const UpdatePartyMessage&) const = default;
 };
 
-// TODO(game/rules): UpdateSocialMemberMessage and UpdateSocialMembersMessage embed SocialCharacterData, the member
-// entry of the social records.
+/// A change to one member of a party or guild. A removal carries only the member's id; a clear carries nothing.
+struct UpdateSocialMemberMessage {
+    enum class UpdateType : uint8_t { Add = 0, Update = 1, Remove = 2, Clear = 3 };
+
+    UpdateType type = UpdateType::Add;
+    int32_t socialId = 0;
+    SocialCharacterData character;
+
+    void Serialize(Engine::BinaryWriter& writer) const;
+    void Deserialize(Engine::BinaryReader& reader);
+    bool operator==(const UpdateSocialMemberMessage&) const = default;
+};
+
+/// Every member of a party or guild at once.
+struct UpdateSocialMembersMessage {
+    int32_t id = 0;
+    std::vector<SocialCharacterData> members;
+
+    void Serialize(Engine::BinaryWriter& writer) const;
+    void Deserialize(Engine::BinaryReader& reader);
+    bool operator==(const UpdateSocialMembersMessage&) const = default;
+};
 
 enum class GuildListFieldOptions : int32_t {
     None = 0,

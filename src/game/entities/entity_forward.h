@@ -5,17 +5,30 @@
 
 namespace Korvane {
 
+class IGameEntity;
+class ITargetableEntity;
+class IGameEntityComponent;
+class IEntityMovement;
+class IEntityMovementComponent;
+class IDamageableEntity;
 class BaseGameEntity;
 class DamageableEntity;
+class DamageableHitBox;
 class BaseCharacterEntity;
 class BasePlayerCharacterEntity;
 class BaseMonsterCharacterEntity;
 class HarvestableEntity;
 class IVehicleEntity;
+struct VehicleSeat;
 class PetEntity;
 class DamageInfo;
+class GameEntityModel;
+class SafeArea;
+class EntityMovementInput;
 struct EntityInfo;
+struct AimPosition;
 struct DealingCharacterItems;
 struct Reward;
+struct HitRegisterData;
 
 }  // namespace Korvane

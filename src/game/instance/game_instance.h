@@ -61,9 +61,11 @@ class CashPackage;
 class ExpTable;
 class BaseGameplayRule;
 class BaseDayNightTimeUpdater;
+class BaseInventoryManager;
 class BaseGameDatabase;
 class BaseMessageManager;
 class NetworkSetting;
+class SocialSystemSetting;
 class NewCharacterSetting;
 class WarpPortalDatabase;
 class IPlayerCharacterData;
@@ -126,7 +128,8 @@ public:
     Engine::Ref<BaseMessageManager> messageManager;
     // TODO(services/lanhost): saveSystem, the local save system (a new DefaultGameSaveSystem when empty).
     Engine::Ref<BaseGameplayRule> gameplayRule;
-    // TODO(game/rules): inventoryManager and gmCommands, each a new stock one when empty.
+    Engine::Ref<BaseInventoryManager> inventoryManager;
+    // TODO(game/rules): gmCommands, a new stock one when empty.
     Engine::Ref<BaseDayNightTimeUpdater> dayNightTimeUpdater;  ///< A DefaultDayNightTimeUpdater when empty.
     // TODO(game/models): equipmentModelBonesSetupManager, a new human-body-bones set-up when empty.
     Engine::Ref<Korvane::NetworkSetting> networkSetting;
@@ -141,7 +144,7 @@ public:
     Engine::Ref<BaseGameDatabase> gameDatabase;  ///< Required: the data to load.
     // TODO(game/data): npcDatabase, the NPCs of each map, registered after the warp portals.
     Engine::Ref<Korvane::WarpPortalDatabase> warpPortalDatabase;
-    // TODO(game/rules): socialSystemSetting (a new one when empty, migrated at Awake).
+    Engine::Ref<Korvane::SocialSystemSetting> socialSystemSetting;  ///< A new one when empty; migrated at Awake.
     Engine::Ref<BaseItem> defaultWeaponItem;
     Engine::Ref<DamageElement> defaultDamageElement;
 
@@ -253,11 +256,13 @@ public:
     Korvane::DimensionType DimensionType() const { return dimensionType; }
     const Engine::Ref<BaseMessageManager>& MessageManager() const { return messageManager; }
     const Engine::Ref<BaseGameplayRule>& GameplayRule() const { return gameplayRule; }
+    const Engine::Ref<BaseInventoryManager>& InventoryManager() const { return inventoryManager; }
     const Engine::Ref<BaseDayNightTimeUpdater>& DayNightTimeUpdater() const { return dayNightTimeUpdater; }
     const Engine::Ref<Korvane::NetworkSetting>& NetworkSetting() const { return networkSetting; }
     const Engine::Ref<BaseGameDatabase>& GameDatabase() const { return gameDatabase; }
     const Engine::Ref<Korvane::ExpTable>& ExpTable() const { return expTable; }
     const Engine::Ref<Korvane::ExpTable>& UserHandleExpTable() const { return userHandleExpTable; }
+    const Engine::Ref<Korvane::SocialSystemSetting>& SocialSystemSetting() const { return socialSystemSetting; }
     /// `defaultWeaponItem` when it is a weapon, else empty.
     Engine::Ref<WeaponItem> DefaultWeaponItem() const;
     const Engine::Ref<Korvane::NewCharacterSetting>& NewCharacterSetting() const { return newCharacterSetting; }

@@ -1,4 +1,5 @@
 #include "game/instance/game_instance.h"
+#include "game/rules/social_system_setting.h"
 
 #include "engine/base/describe.h"
 #include "game/data/damage_element.h"
@@ -10,6 +11,7 @@
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
 #include "game/network/day_night_time_updater.h"
+#include "game/rules/base_inventory_manager.h"
 
 namespace Korvane {
 
@@ -122,27 +124,27 @@ DESCRIBE_ENUM(InventorySystem, Simple, LimitSlots);
 DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, startItems));
 
 DESCRIBE(GameInstance, Engine::Component,
-         FIELDS(dimensionType, messageManager, dayNightTimeUpdater, networkSetting, expTree, expTable,
-                userHandleExpTable, gameDatabase, warpPortalDatabase, defaultWeaponItem, defaultDamageElement,
-                playerTag, monsterTag, npcTag, vehicleTag, itemDropTag, buildingTag, harvestableTag, playerLayer,
-                playingLayer, monsterLayer, npcLayer, vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer,
-                waterLayer, groundLayer, attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration,
-                itemLootLockDuration, itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately,
-                dealingRequestDuration, dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending,
-                duelingRequestDuration, duelingCountDownDuration, duelingDuration, disableDueling, pickUpItemDistance,
-                dropDistance, conversationDistance, localChatDistance, combatTextDistance, partyShareExpDistance,
-                partyShareItemDistance, maxEquipWeaponSet, currentPositionSaveMode, playerDropItemMode,
-                playerDeadDropItemMode, playerCorpseAppearDuration, monsterDeadDropItemMode, monsterExpRewardingMode,
-                monsterSoftCurrencyRewardingMode, monsterCurrencyRewardingMode, monsterCorpseAppearDuration,
-                returnMoveSpeedDelayAfterAction, mountDelay, useItemDelay, clearSkillCooldownOnDead,
-                softCurrencyStoreMode, dismantleFilter, canRefineItemByPlayer, refineEnhancerItemsLimit,
-                canDismantleItemByPlayer, canRepairItemByPlayer, inventorySystem, noInventoryWeightLimit,
-                doNotFillEmptySlots, baseSlotLimit, playerStorage, guildStorage, enhancerRemoval, minSummonDistance,
-                maxSummonDistance, minFollowSummonerDistance, maxFollowSummonerDistance, petDeadLockDuration,
-                petUnSummonLockDuration, joinInstanceMapDistance, newCharacterSetting, startSoftCurrency, startItems,
-                testingNewCharacterSetting, updateAnimationAtServer, characterPresetsEachPage, characterPresetPages,
-                characterPresetUnlockRequirements, respawnDuration, respawnAllowDelay, respawnPrice,
-                serverTargetFrameRate, homeScene, homeMobileScene, homeConsoleScene, lobbyScene, lobbyMobileScene,
-                lobbyConsoleScene, noRegenStatusEffect));
+         FIELDS(dimensionType, messageManager, inventoryManager, dayNightTimeUpdater, networkSetting, expTree, expTable,
+                userHandleExpTable, gameDatabase, warpPortalDatabase, socialSystemSetting, defaultWeaponItem,
+                defaultDamageElement, playerTag, monsterTag, npcTag, vehicleTag, itemDropTag, buildingTag,
+                harvestableTag, playerLayer, playingLayer, monsterLayer, npcLayer, vehicleLayer, itemDropLayer,
+                buildingLayer, harvestableLayer, waterLayer, groundLayer, attackObstacleLayers, ignoreRaycastLayers,
+                itemAppearDuration, itemLootLockDuration, itemLootRandomPartyMember,
+                canPickupItemsWhichDropsByPlayersImmediately, dealingRequestDuration, dealingItemsLimit, disableDealing,
+                vendingItemsLimit, disableVending, duelingRequestDuration, duelingCountDownDuration, duelingDuration,
+                disableDueling, pickUpItemDistance, dropDistance, conversationDistance, localChatDistance,
+                combatTextDistance, partyShareExpDistance, partyShareItemDistance, maxEquipWeaponSet,
+                currentPositionSaveMode, playerDropItemMode, playerDeadDropItemMode, playerCorpseAppearDuration,
+                monsterDeadDropItemMode, monsterExpRewardingMode, monsterSoftCurrencyRewardingMode,
+                monsterCurrencyRewardingMode, monsterCorpseAppearDuration, returnMoveSpeedDelayAfterAction, mountDelay,
+                useItemDelay, clearSkillCooldownOnDead, softCurrencyStoreMode, dismantleFilter, canRefineItemByPlayer,
+                refineEnhancerItemsLimit, canDismantleItemByPlayer, canRepairItemByPlayer, inventorySystem,
+                noInventoryWeightLimit, doNotFillEmptySlots, baseSlotLimit, playerStorage, guildStorage,
+                enhancerRemoval, minSummonDistance, maxSummonDistance, minFollowSummonerDistance,
+                maxFollowSummonerDistance, petDeadLockDuration, petUnSummonLockDuration, joinInstanceMapDistance,
+                newCharacterSetting, startSoftCurrency, startItems, testingNewCharacterSetting, updateAnimationAtServer,
+                characterPresetsEachPage, characterPresetPages, characterPresetUnlockRequirements, respawnDuration,
+                respawnAllowDelay, respawnPrice, serverTargetFrameRate, homeScene, homeMobileScene, homeConsoleScene,
+                lobbyScene, lobbyMobileScene, lobbyConsoleScene, noRegenStatusEffect));
 
 }  // namespace Korvane

@@ -1,4 +1,5 @@
 #include "game/instance/game_instance.h"
+#include "game/rules/social_system_setting.h"
 
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
@@ -16,6 +17,7 @@
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
 #include "game/network/day_night_time_updater.h"
+#include "game/rules/default_inventory_manager.h"
 
 #include <algorithm>
 #include <utility>
@@ -164,9 +166,11 @@ void GameInstance::MakeRuleObjects()
     // TODO(services/lanhost): create the default save system when saveSystem is empty.
     // TODO(game/rules): create the default gameplay rule when gameplayRule is empty, then set its
     // SoftCurrencyRate and ExpRate to 1 whether it was authored or made.
-    // TODO(game/rules): create the default inventory manager and GM commands.
+    if (!inventoryManager)
+        inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>();
     if (!dayNightTimeUpdater)
         dayNightTimeUpdater = Engine::DataAsset::Create<DefaultDayNightTimeUpdater>();
+    // TODO(game/rules): create the default GM commands.
     // TODO(game/models): create the default equipment bones set-up manager.
     if (!networkSetting)
         networkSetting = Engine::DataAsset::Create<Korvane::NetworkSetting>();
@@ -176,7 +180,9 @@ void GameInstance::MakeRuleObjects()
     }
     if (!userHandleExpTable)
         userHandleExpTable = expTable;
-    // TODO(game/rules): create the default social system setting when empty, then migrate it either way.
+    if (!socialSystemSetting)
+        socialSystemSetting = Engine::DataAsset::Create<Korvane::SocialSystemSetting>();
+    socialSystemSetting->Migrate();
 }
 
 void GameInstance::ApplySceneFallbacks()

@@ -17,10 +17,4 @@ enum class InventoryType : std::uint8_t {
     Unknow = 254,
 };
 
-/// `Simple` lists shrink when an entry goes; `LimitSlots` keeps empty placeholders so every item keeps its index.
-enum class InventorySystem : std::uint8_t {
-    Simple = 0,
-    LimitSlots = 1,
-};
-
 }  // namespace Korvane

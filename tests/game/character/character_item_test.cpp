@@ -178,7 +178,7 @@ TEST(ItemRules, LockExpiryAndSockets)
     EXPECT_FALSE(item.TryGetSocketEnhancerItemDataId(2, socket));
     EXPECT_EQ(socket, 0);
 
-    EXPECT_EQ(item.WriteSockets(), "0|1234");
+    EXPECT_EQ(item.WriteSockets(), "0|1234|");
     EXPECT_EQ(item.ReadSockets("|5||6|"), (std::vector<int32_t>{5, 6}));
 }
 
@@ -278,7 +278,7 @@ TEST_F(RegisteredItemTest, ItemTextFieldsJoinedByColonsEntriesEndWithSemicolons)
     item.expireTime = 1700000000;
     CharacterItem unknown = Weapon();
     EXPECT_EQ(CharacterDataExtensions::WriteItems({item, CharacterItem::CreateEmptySlot(), unknown}),
-              std::to_string(beans->DataId()) + ":1:2:12.35:3:0.50:1700000000:-1:0|1234;");
+              std::to_string(beans->DataId()) + ":1:2:12.35:3:0.50:1700000000:-1:0|1234|;");
 
     auto read = CharacterDataExtensions::ReadItems("5:1:2:12,35:3:0.50:1700000000:-1:0|1234;;9;x:2:z");
     ASSERT_EQ(read.size(), 3u);

@@ -43,7 +43,6 @@ TEST(CharacterWireFormat, MatchesTheFormatByteForByte)
     c.SetAppearances({3, 0, 0, 0, 0, 0});
     c.SetAttributes({CharacterAttribute::Create(10, 2)});
     c.SetHotkeys({{"h", HotkeyType::Skill, ""}});
-    c.SetTitle("not carried");
     c.SetGuildSkills({CharacterSkill::Create(1, 1)});
 
     const Bytes expected = Join({

@@ -44,7 +44,6 @@ void LoadCharacter(PlayerCharacterData& c)
     c.SetUserId("user-42");
     c.SetFactionId(3);
     c.SetCharacterName("Mara Voss");
-    c.SetTitle("Scavenger");
     c.SetLevel(37);
     c.SetExp(123456);
     c.SetCurrentHp(410);

@@ -10,7 +10,7 @@ namespace Korvane::Testing {
 void LoadCharacter(PlayerCharacterData& character);
 
 /// Every difference between two characters' wire-carried fields and lists, as text; empty when they agree.
-/// `withUnsentFields` also compares what the wire format leaves out (guild skills, user benefits, title).
+/// `withUnsentFields` also compares what the wire format leaves out (guild skills, user benefits).
 std::string Differences(const IPlayerCharacterData& a, const IPlayerCharacterData& b, bool withUnsentFields);
 
 }  // namespace Korvane::Testing

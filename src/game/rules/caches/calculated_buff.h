@@ -92,4 +92,11 @@ private:
     std::vector<std::int32_t> _levels;
 };
 
+/// Set by an extension to adjust every calculated buff once it is built (with or without definition). Cleared by
+/// the process reset.
+namespace GameExtensionInstance {
+using CalculatedBuffHook = void (*)(CalculatedBuff& buff);
+extern CalculatedBuffHook onBuildCalculatedBuff;
+}  // namespace GameExtensionInstance
+
 }  // namespace Korvane

@@ -1,0 +1,417 @@
+#include "game/entities/base_game_entity.h"
+
+#include "game/core/dev_ext_utils.h"
+#include "game/core/generic_utils_scene.h"
+#include "game/entities/entity_info.h"
+#include "game/entities/player/vehicle_entity_interface.h"
+#include "game/instance/game_instance.h"
+
+#include "engine/base/describe.h"
+#include "engine/net/network_identity.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+namespace Korvane {
+
+BaseGameEntity::BaseGameEntity()
+{
+    using Engine::CallKind;
+    RegisterCall(CallKind::Broadcast, &BaseGameEntity::RpcPlayJumpAnimation);
+    RegisterCall(CallKind::Broadcast, &BaseGameEntity::RpcPlayPickupAnimation);
+    RegisterCall(CallKind::Broadcast, &BaseGameEntity::RpcPlayCustomAnimation);
+    RegisterCall(CallKind::Broadcast, &BaseGameEntity::RpcStopCustomAnimation);
+    RegisterCall(CallKind::Command, &BaseGameEntity::CmdEnterVehicle);
+    RegisterCall(CallKind::Command, &BaseGameEntity::CmdExitVehicle);
+    RegisterCall(CallKind::Broadcast, &BaseGameEntity::RpcOnExitVehicle);
+    RegisterCall(CallKind::Broadcast, &BaseGameEntity::RpcPlayEnterVehicleAnimation);
+    RegisterCall(CallKind::Broadcast, &BaseGameEntity::RpcPlayExitVehicleAnimation);
+    // TODO(game/entities/combat): register CmdPerformHitRegValidation (channel 3) once HitRegisterData exists.
+}
+
+BaseGameEntity::~BaseGameEntity() = default;
+
+int32_t BaseGameEntity::HashAssetId() const
+{
+    Engine::Ref<Engine::NetworkIdentity> identity = Identity();
+    return identity ? identity->hashAssetId : 0;
+}
+
+int32_t BaseGameEntity::EntityId() const
+{
+    return HashAssetId();
+}
+
+void BaseGameEntity::SetEntityId(int32_t value) {}
+
+int32_t BaseGameEntity::HashedDataId() const
+{
+    return EntityId();
+}
+
+std::string BaseGameEntity::UnHashedDataId() const
+{
+    Engine::Ref<Engine::NetworkIdentity> identity = Identity();
+    return identity ? identity->assetId : std::string();
+}
+
+const std::string& BaseGameEntity::Title() const
+{
+    if (!syncTitle.Value().empty())
+        return syncTitle.Value();
+    _titleText = EntityTitle();
+    return _titleText;
+}
+
+void BaseGameEntity::SetTitle(std::string value)
+{
+    syncTitle = std::move(value);
+}
+
+std::string BaseGameEntity::EntityTitle() const
+{
+    return Language::GetText(entityTitles, entityTitle);
+}
+
+Engine::Ref<GameEntityModel> BaseGameEntity::Model() const
+{
+    return model;
+}
+
+float BaseGameEntity::MoveAnimationSpeedMultiplier() const
+{
+    return 1;
+}
+
+bool BaseGameEntity::MuteFootstepSound() const
+{
+    return false;
+}
+
+Engine::Ref<GameInstance> BaseGameEntity::CurrentGameInstance() const
+{
+    return GameInstance::Singleton();
+}
+
+Engine::Ref<BaseGameplayRule> BaseGameEntity::CurrentGameplayRule() const
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    return instance ? instance->GameplayRule() : Engine::Ref<BaseGameplayRule>();
+}
+
+Engine::Ref<BaseGameEntity> BaseGameEntity::Entity()
+{
+    return Engine::Ref<BaseGameEntity>(*this);
+}
+
+Engine::Ref<Engine::NetworkIdentity> BaseGameEntity::Identity() const
+{
+    return NetworkBehaviour::Identity();
+}
+
+void BaseGameEntity::PrepareRelatesData() {}
+
+EntityInfo BaseGameEntity::GetInfo() const
+{
+    return EntityInfo::Empty;
+}
+
+bool BaseGameEntity::IsHide() const
+{
+    return false;
+}
+
+bool BaseGameEntity::IsRevealsHide() const
+{
+    return false;
+}
+
+bool BaseGameEntity::IsBlind() const
+{
+    return false;
+}
+
+Engine::Transform& BaseGameEntity::EntityTransform() const
+{
+    return GetTransform();
+}
+
+Engine::SceneObject& BaseGameEntity::EntityGameObject() const
+{
+    return Owner();
+}
+
+bool BaseGameEntity::SetAsTargetInOneClick() const
+{
+    return false;
+}
+
+bool BaseGameEntity::NotBeingSelectedOnClick() const
+{
+    return false;
+}
+
+bool BaseGameEntity::IsUpdateEntityComponents() const
+{
+    if (!IsServer() || !IsOwnedByServer())
+        return true;
+    Engine::Ref<Engine::NetworkIdentity> identity = Identity();
+    return identity && identity->SubscriberCount() > 0;
+}
+
+void BaseGameEntity::DoUpdate()
+{
+    // Walk a copy: a component's update may destroy the entity, which empties the list.
+    std::vector<Engine::Ref<IGameEntityComponent>> components = _entityComponents;
+    for (const Engine::Ref<IGameEntityComponent>& component : components) {
+        if (component && component->IsEnabled() && (IsUpdateEntityComponents() || component->AlwaysUpdate()))
+            component->EntityUpdate();
+    }
+    EntityUpdate();
+    onUpdate.Invoke();
+}
+
+void BaseGameEntity::DoLateUpdate()
+{
+    const bool isUpdate = IsUpdateEntityComponents();
+    std::vector<Engine::Ref<IGameEntityComponent>> components = _entityComponents;
+    for (const Engine::Ref<IGameEntityComponent>& component : components) {
+        if (component && component->IsEnabled() && (isUpdate || component->AlwaysUpdate()))
+            component->EntityLateUpdate();
+    }
+    if (!_wasUpdateEntityComponents.has_value() || *_wasUpdateEntityComponents != isUpdate) {
+        _wasUpdateEntityComponents = isUpdate;
+        onIsUpdateEntityComponentsChanged.Invoke(isUpdate);
+    }
+    EntityLateUpdate();
+    onLateUpdate.Invoke();
+}
+
+void BaseGameEntity::CallRpcPlayJumpAnimation()
+{
+    Call(&BaseGameEntity::RpcPlayJumpAnimation);
+}
+
+void BaseGameEntity::CallRpcPlayPickupAnimation()
+{
+    Call(&BaseGameEntity::RpcPlayPickupAnimation);
+}
+
+void BaseGameEntity::CallRpcPlayCustomAnimation(int32_t id, bool loop)
+{
+    Call(&BaseGameEntity::RpcPlayCustomAnimation, id, loop);
+}
+
+void BaseGameEntity::CallRpcStopCustomAnimation()
+{
+    Call(&BaseGameEntity::RpcStopCustomAnimation);
+}
+
+void BaseGameEntity::RpcPlayJumpAnimation()
+{
+    PlayJumpAnimation();
+}
+
+void BaseGameEntity::RpcPlayPickupAnimation()
+{
+    PlayPickupAnimation();
+}
+
+void BaseGameEntity::RpcPlayCustomAnimation(int32_t id, bool loop)
+{
+    PlayCustomAnimation(id, loop);
+}
+
+void BaseGameEntity::RpcStopCustomAnimation()
+{
+    StopCustomAnimation();
+}
+
+void BaseGameEntity::PlayJumpAnimation()
+{
+    // TODO(game/models): the jump animation of a jumpable model.
+}
+
+void BaseGameEntity::PlayPickupAnimation()
+{
+    // TODO(game/models): the pickup animation of a pickup-capable model.
+}
+
+void BaseGameEntity::PlayCustomAnimation(int32_t id, bool loop)
+{
+    // TODO(game/models): clip `id` of a custom-animation model, looping when asked.
+}
+
+void BaseGameEntity::StopCustomAnimation()
+{
+    // TODO(game/models): StopCustomAnimation of a custom-animation model.
+}
+
+void BaseGameEntity::OnSetup()
+{
+    NetworkBehaviour::OnSetup();
+    onSetup.Invoke();
+    SetupNetElements();
+}
+
+void BaseGameEntity::SetupNetElements()
+{
+    onSetupNetElements.Invoke();
+    syncTitle.settings.deliveryMethod = Engine::DeliveryMethod::ReliableOrdered;
+    syncTitle.settings.syncMode = Engine::SyncMode::ServerToClients;
+}
+
+void BaseGameEntity::OnSetOwnerClient(bool isOwnerClient)
+{
+    NetworkBehaviour::OnSetOwnerClient(isOwnerClient);
+    EntityOnSetOwnerClient();
+    onSetOwnerClient.Invoke();
+}
+
+void BaseGameEntity::OnNetworkDestroy(Engine::DestroyReason reason)
+{
+    NetworkBehaviour::OnNetworkDestroy(reason);
+    onNetworkDestroy.Invoke(static_cast<uint8_t>(reason));
+}
+
+void BaseGameEntity::Awake()
+{
+    NetworkBehaviour::Awake();
+    InitialRequiredComponents();
+    _entityComponents = GetComponents<IGameEntityComponent>();
+    for (const Engine::Ref<IGameEntityComponent>& component : _entityComponents) {
+        component->EntityAwake();
+        component->SetIsEnabled(true);
+    }
+    EntityAwake();
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "Awake");
+}
+
+void BaseGameEntity::Start()
+{
+    std::vector<Engine::Ref<IGameEntityComponent>> components = _entityComponents;
+    for (const Engine::Ref<IGameEntityComponent>& component : components) {
+        if (component && component->IsEnabled())
+            component->EntityStart();
+    }
+    EntityStart();
+    onStart.Invoke();
+    // TODO(game/network): RegisterGameEntity(*this) on the running game network manager, when one exists; from
+    // then on the manager updates the entity.
+}
+
+void BaseGameEntity::OnEnable()
+{
+    EntityOnEnable();
+    onEnable.Invoke();
+}
+
+void BaseGameEntity::OnDisable()
+{
+    EntityOnDisable();
+    onDisable.Invoke();
+}
+
+void BaseGameEntity::OnDestroy()
+{
+    _isDestroying = true;
+    for (Engine::Ref<IGameEntityComponent>& component : _entityComponents) {
+        if (component) {
+            component->EntityOnDestroy();
+            component->Clean();
+        }
+        component = nullptr;
+    }
+    EntityOnDestroy();
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnDestroy");
+    // TODO(game/network): UnregisterGameEntity(*this) on the running game network manager, when one exists.
+    Clean();
+}
+
+void BaseGameEntity::InitialRequiredComponents()
+{
+    // TODO(game/models): when `model` is empty, take the object's GameEntityModel.
+    if (!cameraTargetTransform)
+        cameraTargetTransform = Engine::Ref<Engine::Transform>(GetTransform());
+    if (!fpsCameraTargetTransform)
+        fpsCameraTargetTransform = Engine::Ref<Engine::Transform>(GetTransform());
+    _movement = GetComponent<IEntityMovementComponent>();
+}
+
+void BaseGameEntity::EntityAwake() {}
+
+void BaseGameEntity::EntityStart() {}
+
+void BaseGameEntity::EntityOnDestroy()
+{
+    if (IsServer())
+        ExitVehicleAndForget();
+}
+
+void BaseGameEntity::EntityOnEnable() {}
+
+void BaseGameEntity::EntityOnDisable() {}
+
+void BaseGameEntity::EntityOnSetOwnerClient()
+{
+    // TODO(game/network): ownerObjects are active exactly when this instance is the owner client and the running
+    // game network manager's server type is Game or OfflineGame, nonOwnerObjects exactly when it is not the owner
+    // client on such a server type; in the lobby both stay inactive.
+}
+
+void BaseGameEntity::EntityUpdate()
+{
+    if (Engine::Ref<IEntityMovementComponent> movement = _movement) {
+        const bool shouldEnable = !PassengingVehicleEntity();
+        // TODO(game/network): on a lobby server type, pin the local position to zero and the local rotation to
+        // identity, and keep the movement disabled.
+        if (movement->IsEnabled() != shouldEnable) {
+            if (!shouldEnable)
+                movement->StopMove();
+            movement->SetIsEnabled(shouldEnable);
+        }
+    }
+    // TODO(game/models): with a model (and on a client, or where updateAnimationAtServer is set): a moveable model
+    // gets MoveAnimationSpeedMultiplier and SetMovementState(MovementState, ExtraMovementState, Direction2D, false),
+    // then every model UpdateAnimation(unscaled frame time).
+}
+
+void BaseGameEntity::EntityLateUpdate()
+{
+    UpdatePassengerAndTeleport();
+}
+
+void BaseGameEntity::Clean()
+{
+    GenericUtils::DestroyAndNulling(ownerObjects);
+    GenericUtils::DestroyAndNulling(nonOwnerObjects);
+    _passengingVehicleEntity = nullptr;
+    _movement = nullptr;
+    cameraTargetTransform = nullptr;
+    fpsCameraTargetTransform = nullptr;
+    model = nullptr;
+    onStart.RemoveAllListeners();
+    onEnable.RemoveAllListeners();
+    onDisable.RemoveAllListeners();
+    onUpdate.RemoveAllListeners();
+    onLateUpdate.RemoveAllListeners();
+    onSetup.RemoveAllListeners();
+    onSetupNetElements.RemoveAllListeners();
+    onSetOwnerClient.RemoveAllListeners();
+    onIsUpdateEntityComponentsChanged.RemoveAllListeners();
+    onNetworkDestroy.RemoveAllListeners();
+    onCanMoveValidated.RemoveAllListeners();
+    onCanSprintValidated.RemoveAllListeners();
+    onCanWalkValidated.RemoveAllListeners();
+    onCanCrouchValidated.RemoveAllListeners();
+    onCanCrawlValidated.RemoveAllListeners();
+    onCanJumpValidated.RemoveAllListeners();
+    onCanDashValidated.RemoveAllListeners();
+    onCanTurnValidated.RemoveAllListeners();
+    onJumpForceApplied.RemoveAllListeners();
+}
+
+}  // namespace Korvane
+
+DESCRIBE(Korvane::BaseGameEntity, Engine::NetworkBehaviour,
+         FIELDS(entityTitle, entityTitles, ownerObjects, nonOwnerObjects, cameraTargetTransform,
+                fpsCameraTargetTransform, canSideSprint, canBackwardSprint));

@@ -1,0 +1,105 @@
+#include "game/entities/base_game_entity.h"
+#include "game/entities/entity_state_messages.h"
+
+#include "engine/base/binary.h"
+#include "engine/net/net_messages.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+
+namespace Korvane {
+
+Engine::BinaryWriter& BaseGameEntity::StatePayloadWriter()
+{
+    static Engine::BinaryWriter writer;
+    return writer;
+}
+
+void BaseGameEntity::SendServerState(int64_t writeTimestamp)
+{
+    SendState(writeTimestamp, false, _movement);
+}
+
+void BaseGameEntity::SendClientState(int64_t writeTimestamp)
+{
+    SendState(writeTimestamp, true, _movement);
+}
+
+void BaseGameEntity::SendState(int64_t writeTimestamp, bool toServer,
+                               const Engine::Ref<IEntityMovementComponent>& movement)
+{
+    if (!movement || !movement->IsEnabled())
+        return;
+    Engine::BinaryWriter& payload = StatePayloadWriter();
+    payload.Reset();
+    bool shouldSendReliably = false;
+    const bool hasState = toServer ? movement->WriteClientState(writeTimestamp, payload, shouldSendReliably)
+                                   : movement->WriteServerState(writeTimestamp, payload, shouldSendReliably);
+    if (!hasState)
+        return;
+    Engine::Ref<Engine::NetworkManager> manager = Manager();
+    Engine::Ref<Engine::NetworkIdentity> identity = Identity();
+    if (!manager || !identity)
+        return;
+    const Engine::ObjectId objectId = GetObjectId();
+    const Engine::DeliveryMethod delivery =
+        shouldSendReliably ? Engine::DeliveryMethod::ReliableOrdered : Engine::DeliveryMethod::Sequenced;
+    auto write = [&](Engine::BinaryWriter& writer) {
+        writer.PutPackedUInt(objectId);
+        writer.PutPackedLong(writeTimestamp);
+        writer.PutRaw(payload.Data());
+    };
+    if (toServer)
+        manager->ClientSendMessage(EntityStateMessages::MessageId, STATE_DATA_CHANNEL, delivery, write);
+    else
+        manager->ServerSendMessageToSubscribers(*identity, EntityStateMessages::MessageId, STATE_DATA_CHANNEL, delivery,
+                                                write);
+}
+
+void BaseGameEntity::ReadServerStateAtClient(int64_t peerTimestamp, Engine::BinaryReader& reader)
+{
+    if (Engine::Ref<IEntityMovementComponent> movement = _movement)
+        movement->ReadServerStateAtClient(peerTimestamp, reader);
+}
+
+void BaseGameEntity::ReadClientStateAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader)
+{
+    if (Engine::Ref<IEntityMovementComponent> movement = _movement)
+        movement->ReadClientStateAtServer(peerTimestamp, reader);
+}
+
+namespace EntityStateMessages {
+
+namespace entity_state_messages {
+
+Engine::Ref<BaseGameEntity> FindEntity(Engine::NetworkManager& manager, Engine::ObjectId objectId)
+{
+    Engine::Ref<Engine::NetworkIdentity> identity = manager.FindSpawned(objectId);
+    return identity ? identity->GetComponent<BaseGameEntity>() : Engine::Ref<BaseGameEntity>();
+}
+
+}  // namespace entity_state_messages
+
+void ReadAtClient(Engine::NetworkManager& manager, Engine::MessageContext& context)
+{
+    const Engine::ObjectId objectId = context.reader.GetPackedUInt();
+    const int64_t timestamp = context.reader.GetPackedLong();
+    if (Engine::Ref<BaseGameEntity> entity = entity_state_messages::FindEntity(manager, objectId))
+        entity->ReadServerStateAtClient(timestamp, context.reader);
+}
+
+void ReadAtServer(Engine::NetworkManager& manager, Engine::MessageContext& context)
+{
+    const Engine::ObjectId objectId = context.reader.GetPackedUInt();
+    const int64_t timestamp = context.reader.GetPackedLong();
+    Engine::Ref<BaseGameEntity> entity = entity_state_messages::FindEntity(manager, objectId);
+    if (!entity)
+        return;
+    Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity();
+    if (!identity || identity->OwnerConnectionId() != context.connectionId)
+        return;
+    entity->ReadClientStateAtServer(timestamp, context.reader);
+}
+
+}  // namespace EntityStateMessages
+
+}  // namespace Korvane

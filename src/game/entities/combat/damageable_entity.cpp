@@ -1,0 +1,421 @@
+#include "game/entities/combat/damageable_entity.h"
+
+#include "game/character/character_buff.h"
+#include "game/character/character_item.h"
+#include "game/core/dev_ext_utils.h"
+#include "game/data/damage_element.h"
+#include "game/data/skills/base_skill.h"
+#include "game/entities/combat/damageable_hit_box.h"
+#include "game/entities/combat/lag_compensation_manager.h"
+#include "game/entities/entity_info.h"
+#include "game/entities/game_entity_extensions.h"
+#include "game/instance/game_instance.h"
+
+#include "engine/base/describe.h"
+#include "engine/base/time.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+namespace Korvane {
+
+namespace DamageableEntityDetail {
+
+Engine::Ref<ILagCompensationManager> LagCompensationOf(const DamageableEntity& entity)
+{
+    Engine::Ref<Engine::NetworkManager> manager = entity.Manager();
+    return manager ? manager->GetComponent<ILagCompensationManager>() : Engine::Ref<ILagCompensationManager>();
+}
+
+/// The instigator's live entity, looked up among the objects spawned on this peer; empty once it is gone.
+Engine::Ref<IGameEntity> FindInstigatorEntity(const DamageableEntity& self, const EntityInfo& instigator)
+{
+    Engine::Ref<Engine::NetworkManager> manager = self.Manager();
+    if (!manager || instigator.ObjectId == 0)
+        return {};
+    Engine::Ref<Engine::NetworkIdentity> identity = manager->FindSpawned(instigator.ObjectId);
+    if (!identity)
+        return {};
+    return identity->GetComponent<BaseGameEntity>().As<IGameEntity>();
+}
+
+void JoinDamageHitNotify(DamageableEntity& entity)
+{
+    entity.onReceivedDamage.AddListener(entity, &DamageableEntity::OnReceivedDamage_DamageHitNotify);
+}
+
+void LeaveDamageHitNotify(DamageableEntity& entity)
+{
+    entity.onReceivedDamage.RemoveListener(entity, &DamageableEntity::OnReceivedDamage_DamageHitNotify);
+}
+
+}  // namespace DamageableEntityDetail
+
+DEV_EXT_INSTANCE_HOOK(DamageableEntity, "Awake", &DamageableEntityDetail::JoinDamageHitNotify);
+DEV_EXT_INSTANCE_HOOK(DamageableEntity, "OnDestroy", &DamageableEntityDetail::LeaveDamageHitNotify);
+
+DamageableEntity::DamageableEntity()
+{
+    RegisterCall(Engine::CallKind::Broadcast, &DamageableEntity::RpcAppendCombatText, 0,
+                 Engine::DeliveryMethod::Unreliable);
+}
+
+DamageableEntity::~DamageableEntity() = default;
+
+Engine::Ref<Engine::Transform> DamageableEntity::OpponentAimTransform() const
+{
+    return opponentAimTransform;
+}
+
+Engine::Ref<SafeArea> DamageableEntity::SafeArea() const
+{
+    return _safeArea;
+}
+
+void DamageableEntity::SetSafeArea(Engine::Ref<Korvane::SafeArea> value)
+{
+    _safeArea = std::move(value);
+}
+
+bool DamageableEntity::IsInSafeArea() const
+{
+    return static_cast<bool>(_safeArea);
+}
+
+bool DamageableEntity::IsImmune() const
+{
+    return isImmune.Value() || IsInSafeArea() ||
+           static_cast<float>(Engine::Time::UnscaledSeconds()) - LastInSafeAreaTime <
+               EXIT_SAFE_AREA_INVINCIBLE_DURATION;
+}
+
+void DamageableEntity::SetIsImmune(bool value)
+{
+    isImmune = value;
+}
+
+int32_t DamageableEntity::CurrentHp() const
+{
+    return currentHp.Value();
+}
+
+void DamageableEntity::SetCurrentHp(int32_t value)
+{
+    currentHp = value;
+}
+
+float DamageableEntity::HpRate() const
+{
+    return static_cast<float>(CurrentHp()) / static_cast<float>(MaxHp());
+}
+
+void DamageableEntity::ApplyDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
+                                   const DamageMap& damageAmounts, const CharacterItem& weapon,
+                                   Engine::Ref<BaseSkill> skill, int32_t skillLevel, int32_t randomSeed)
+{
+    // Copies: a listener or the rules may change the originals while the hit runs.
+    const EntityInfo instigatorCopy = instigator;
+    const CharacterItem weaponCopy = weapon;
+    ReceivingDamage(position, fromPosition, instigatorCopy, damageAmounts, weaponCopy, skill, skillLevel);
+    CombatAmountType combatAmountType = CombatAmountType::Immune;
+    int32_t totalDamage = 0;
+    if (!IsImmune())
+        ApplyReceiveDamage(position, fromPosition, instigatorCopy, damageAmounts, weaponCopy, skill, skillLevel,
+                           randomSeed, combatAmountType, totalDamage);
+    ReceivedDamage(position, fromPosition, instigatorCopy, damageAmounts, combatAmountType, totalDamage, weaponCopy,
+                   skill, skillLevel, CharacterBuff::Empty, false);
+}
+
+void DamageableEntity::ReceivingDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
+                                       const DamageMap& damageAmounts, const CharacterItem& weapon,
+                                       Engine::Ref<BaseSkill> skill, int32_t skillLevel)
+{
+    onReceiveDamage.Invoke(position, fromPosition, DamageableEntityDetail::FindInstigatorEntity(*this, instigator),
+                           damageAmounts, weapon, std::move(skill), skillLevel);
+}
+
+void DamageableEntity::ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
+                                      const DamageMap& damageAmounts, CombatAmountType combatAmountType,
+                                      int32_t totalDamage, const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
+                                      int32_t skillLevel, const CharacterBuff& buff, bool isDamageOverTime)
+{
+    HitEffectsSourceType sourceType = HitEffectsSourceType::None;
+    int32_t sourceDataId = 0;
+    if (combatAmountType != CombatAmountType::Miss && !isDamageOverTime) {
+        if (skill) {
+            sourceType = HitEffectsSourceType::Skill;
+            sourceDataId = skill->DataId();
+        } else {
+            sourceType = HitEffectsSourceType::DamageElement;
+            const Engine::Ref<DamageElement> defaultElement = GameInstance::DefaultDamageElement();
+            for (const auto& [element, amount] : damageAmounts) {
+                if (element && element != defaultElement) {
+                    sourceDataId = element->DataId();
+                    break;
+                }
+            }
+        }
+    }
+    CallRpcAppendCombatText(combatAmountType, sourceType, sourceDataId, totalDamage);
+    onReceivedDamage.Invoke(position, fromPosition, DamageableEntityDetail::FindInstigatorEntity(*this, instigator),
+                            combatAmountType, totalDamage, weapon, std::move(skill), skillLevel, buff,
+                            isDamageOverTime);
+}
+
+bool DamageableEntity::CanReceiveDamageFrom(const EntityInfo& instigator) const
+{
+    if (instigator.IsInSafeArea)
+        return false;
+    if (instigator.Id.empty())
+        return true;
+    return !IsAlly(instigator);
+}
+
+bool DamageableEntity::IsAlly(const EntityInfo& entityInfo) const
+{
+    // TODO(game/world): the current map information's IsAlly(this, entityInfo); without map information nobody is an
+    // ally.
+    return false;
+}
+
+bool DamageableEntity::IsEnemy(const EntityInfo& entityInfo) const
+{
+    // TODO(game/world): the current map information's IsEnemy(this, entityInfo); without map information nobody is an
+    // enemy.
+    return false;
+}
+
+bool DamageableEntity::IsNeutral(const EntityInfo& entityInfo) const
+{
+    return !IsAlly(entityInfo) && !IsEnemy(entityInfo);
+}
+
+void DamageableEntity::CallRpcAppendCombatText(CombatAmountType combatAmountType,
+                                               HitEffectsSourceType hitEffectsSourceType,
+                                               int32_t hitEffectsSourceDataId, int32_t amount)
+{
+    Call(&DamageableEntity::RpcAppendCombatText, combatAmountType, hitEffectsSourceType, hitEffectsSourceDataId,
+         amount);
+}
+
+void DamageableEntity::RpcAppendCombatText(CombatAmountType combatAmountType, HitEffectsSourceType hitEffectsSourceType,
+                                           int32_t hitEffectsSourceDataId, int32_t amount)
+{
+    switch (combatAmountType) {
+        case CombatAmountType::Miss:
+            onDamageMissed.Invoke();
+            break;
+        case CombatAmountType::NormalDamage:
+            onNormalDamageHit.Invoke();
+            break;
+        case CombatAmountType::CriticalDamage:
+            onCriticalDamageHit.Invoke();
+            break;
+        case CombatAmountType::BlockedDamage:
+            onBlockedDamageHit.Invoke();
+            break;
+        default:
+            break;
+    }
+    if (!IsClient())
+        return;
+    // TODO(client/ui): BaseUISceneGameplay.PrepareCombatText(this, combatAmountType, amount) on the gameplay scene UI.
+    PlayHitEffects(combatAmountType, hitEffectsSourceType, hitEffectsSourceDataId);
+}
+
+void DamageableEntity::PlayHitEffects(CombatAmountType combatAmountType, HitEffectsSourceType hitEffectsSourceType,
+                                      int32_t hitEffectsSourceDataId)
+{
+    if (combatAmountType != CombatAmountType::NormalDamage && combatAmountType != CombatAmountType::CriticalDamage &&
+        combatAmountType != CombatAmountType::BlockedDamage)
+        return;
+    if (!Model())
+        return;
+    // TODO(game/assets): the hit effects start as the game instance's default damage-hit effects; a registered skill
+    // (source Skill) or damage element (source DamageElement) of `hitEffectsSourceDataId` replaces them with its own.
+    if (hitEffectsSourceType != HitEffectsSourceType::None)
+        PlayHitAnimation();
+    // TODO(game/models): the model instantiates the chosen effects without waiting for them.
+}
+
+void DamageableEntity::PlayHitAnimation()
+{
+    // TODO(game/models): PlayHitAnimation of a hittable model.
+}
+
+void DamageableEntity::SetModelIsDead(bool isDead)
+{
+    // TODO(game/models): SetIsDead(isDead) of a deadable model.
+}
+
+void DamageableEntity::RewindHitBoxes(int64_t targetTime)
+{
+    Engine::Ref<Engine::NetworkManager> manager = Manager();
+    const int64_t currentTime = manager ? manager->ServerTimestamp() : 0;
+    for (const Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
+        if (hitBox)
+            hitBox->Rewind(currentTime, targetTime);
+}
+
+void DamageableEntity::RestoreHitBoxes()
+{
+    for (const Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
+        if (hitBox)
+            hitBox->Restore();
+}
+
+void DamageableEntity::AddHitBoxesTransformHistory(int64_t time)
+{
+    if (isStaticHitBoxes)
+        return;
+    for (const Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
+        if (hitBox)
+            hitBox->AddTransformHistory(time);
+}
+
+void DamageableEntity::CreateHitBoxes()
+{
+    Engine::SceneObject& hitBoxesObject = Engine::CreateObject("_HitBoxes", GetTransform());
+    const Engine::Vec3 entityPosition = GetTransform().Position();
+    Engine::Ref<GameInstance> instance = CurrentGameInstance();
+    const bool is2D = instance && instance->DimensionType() == DimensionType::Dimension2D;
+    if (!is2D) {
+        Engine::Bounds bounds = Engine::Bounds::Empty();
+        for (const Engine::Ref<Engine::Collider>& collider : Owner().GetComponents<Engine::Collider>())
+            bounds.Encapsulate(collider->GetBounds());
+        if (bounds.IsEmpty())
+            bounds = Engine::Bounds(entityPosition, Engine::Vec3(0.0f));
+        auto& box = hitBoxesObject.AddComponent<Engine::BoxCollider>();
+        box.SetIsTrigger(true);
+        box.SetCenter(bounds.center - entityPosition);
+        box.SetSize(bounds.Size());
+    } else {
+        Engine::Bounds bounds = Engine::Bounds::Empty();
+        for (const Engine::Ref<Engine::Collider2D>& collider : Owner().GetComponents<Engine::Collider2D>())
+            bounds.Encapsulate(collider->GetBounds());
+        if (bounds.IsEmpty())
+            bounds = Engine::Bounds(entityPosition, Engine::Vec3(0.0f));
+        auto& box = hitBoxesObject.AddComponent<Engine::BoxCollider2D>();
+        box.SetIsTrigger(true);
+        const Engine::Vec3 offset = bounds.center - entityPosition;
+        box.SetOffset(Engine::Vec2(offset.x, offset.y));
+        box.SetSize(Engine::Vec2(bounds.Size().x, bounds.Size().y));
+    }
+    hitBoxesObject.GetTransform().SetLocalPosition(Engine::Vec3(0.0f));
+    hitBoxesObject.SetLayer(Owner().Layer());
+    HitBoxes = {Engine::Ref<DamageableHitBox>(hitBoxesObject.AddComponent<DamageableHitBox>())};
+}
+
+void DamageableEntity::OnSetup()
+{
+    BaseGameEntity::OnSetup();
+    currentHp.onChange.RemoveListeners(*this);
+    currentHp.onChange.AddListener(*this, [this](bool, const int32_t& hp) { onCurrentHpChange.Invoke(hp); });
+}
+
+void DamageableEntity::InitialRequiredComponents()
+{
+    BaseGameEntity::InitialRequiredComponents();
+    if (!combatTextTransform)
+        combatTextTransform = Engine::Ref<Engine::Transform>(GetTransform());
+    if (!opponentAimTransform)
+        opponentAimTransform = combatTextTransform;
+}
+
+void DamageableEntity::EntityStart()
+{
+    BaseGameEntity::EntityStart();
+    HitBoxes = GetComponentsInChildren<DamageableHitBox>(true);
+    if (HitBoxes.empty())
+        CreateHitBoxes();
+    for (std::size_t i = 0; i < HitBoxes.size(); ++i)
+        if (HitBoxes[i])
+            HitBoxes[i]->Setup(static_cast<uint8_t>(i));
+    if (!isStaticHitBoxes)
+        if (Engine::Ref<ILagCompensationManager> lagCompensation = DamageableEntityDetail::LagCompensationOf(*this))
+            lagCompensation->AddDamageableEntity(*this);
+}
+
+void DamageableEntity::EntityOnDestroy()
+{
+    BaseGameEntity::EntityOnDestroy();
+    currentHp.onChange.RemoveListeners(*this);
+    if (Engine::Ref<ILagCompensationManager> lagCompensation = DamageableEntityDetail::LagCompensationOf(*this))
+        lagCompensation->RemoveDamageableEntity(*this);
+}
+
+void DamageableEntity::EntityUpdate()
+{
+    SetModelIsDead(DamageableEntityExtensions::IsDead(Engine::Ref<IDamageableEntity>(*this)));
+    if (IsInSafeArea())
+        LastInSafeAreaTime = static_cast<float>(Engine::Time::UnscaledSeconds());
+    if (IsServer()) {
+        Engine::Ref<ILagCompensationManager> lagCompensation = DamageableEntityDetail::LagCompensationOf(*this);
+        if (lagCompensation && lagCompensation->ShouldStoreHitBoxesTransformHistory())
+            AddHitBoxesTransformHistory(Manager()->ServerTimestamp());
+    }
+    BaseGameEntity::EntityUpdate();
+}
+
+void DamageableEntity::Clean()
+{
+    BaseGameEntity::Clean();
+    combatTextTransform = nullptr;
+    opponentAimTransform = nullptr;
+    for (Engine::AuthoredEvent<>* authored :
+         {&onNormalDamageHit, &onCriticalDamageHit, &onBlockedDamageHit, &onDamageMissed}) {
+        authored->RemoveAllListeners();
+        authored->ClearBindings();
+    }
+    _safeArea = nullptr;
+    onCurrentHpChange.RemoveAllListeners();
+    onReceiveDamage.RemoveAllListeners();
+    onReceivedDamage.RemoveAllListeners();
+    for (Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
+        hitBox = nullptr;
+}
+
+void DamageableEntity::OnReceivedDamage_DamageHitNotify(HitBoxPosition position, Engine::Vec3 fromPosition,
+                                                        Engine::Ref<IGameEntity> attacker,
+                                                        CombatAmountType combatAmountType, int32_t totalDamage,
+                                                        const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
+                                                        int32_t skillLevel, const CharacterBuff& buff,
+                                                        bool isDamageOverTime)
+{
+    [[maybe_unused]] Engine::ObjectId attackerId = 0;
+    if (attacker) {
+        if (Engine::Ref<Engine::NetworkIdentity> attackerIdentity = attacker->Identity())
+            attackerId = attackerIdentity->GetObjectId();
+        // TODO(game/network): when attackerId differs from GetObjectId() and the attacker's entity is a player
+        // character, SendHitToSomeoneNotify(attacker's connection id) on the running game network manager.
+    }
+    if (ConnectionId() >= 0) {
+        // TODO(game/network): SendHitFromSomeoneNotify(ConnectionId(), fromPosition, attackerId, isDamageOverTime)
+        // on the running game network manager.
+    }
+}
+
+namespace DamageableEntityExtensions {
+
+bool IsDead(const Engine::Ref<IDamageableEntity>& entity)
+{
+    return !entity || entity->CurrentHp() <= 0;
+}
+
+bool IsDeadOrHideFrom(const Engine::Ref<IDamageableEntity>& entity, IGameEntity& watcher)
+{
+    return IsDead(entity) || GameEntityExtensions::IsHideFrom(*entity, watcher);
+}
+
+}  // namespace DamageableEntityExtensions
+
+}  // namespace Korvane
+
+DESCRIBE_ENUM(Korvane::HitEffectsSourceType, None, DamageElement, Skill);
+DESCRIBE(Korvane::DamageableEntity, Korvane::BaseGameEntity,
+         FIELDS(combatTextTransform, opponentAimTransform, isStaticHitBoxes, onNormalDamageHit, onCriticalDamageHit,
+                onBlockedDamageHit, onDamageMissed));

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "engine/base/ref.h"
+#include "engine/net/network_behaviour.h"
+#include "engine/scene/component.h"
+
+namespace Engine {
+class SceneObject;
+class Transform;
+}  // namespace Engine
+
+namespace Korvane {
+
+class GameInstance;
+class BaseGameplayRule;
+
+/// A feature of an entity that lives on the entity's object. The entity collects these once at wake and runs their
+/// hooks itself (wake, start, update and late update under its update gate, destroy); the engine's own frame calls
+/// are not used for them. `Enabled` is the component's own flag, apart from the engine's enabled state.
+class IGameEntityComponent {
+public:
+    virtual ~IGameEntityComponent() = default;
+
+    virtual bool IsEnabled() const = 0;
+    virtual void SetIsEnabled(bool value) = 0;
+    /// Updates even while the entity's update gate is closed.
+    virtual bool AlwaysUpdate() const = 0;
+    virtual void EntityAwake() = 0;
+    virtual void EntityStart() = 0;
+    virtual void EntityUpdate() = 0;
+    virtual void EntityLateUpdate() = 0;
+    virtual void EntityOnDestroy() = 0;
+    /// Drops what the component holds; the entity forgets it afterwards.
+    virtual void Clean() = 0;
+};
+
+namespace GameEntityComponentAccess {
+Engine::Ref<GameInstance> CurrentGameInstance();
+Engine::Ref<BaseGameplayRule> CurrentGameplayRule();
+}  // namespace GameEntityComponentAccess
+
+/// The shared plumbing of both component bases: the cached owning entity of class T and the enabled flag.
+/// `Entity()` looks T up on the same object on first use and caches it once found, so a failed lookup is repeated;
+/// after Clean it yields none.
+template <class T, class Base>
+class GameEntityComponentBase : public Base, public virtual IGameEntityComponent {
+public:
+    bool IsEnabled() const override { return _isEnabled; }
+    void SetIsEnabled(bool value) override
+    {
+        if (_isEnabled == value)
+            return;
+        _isEnabled = value;
+        if (value)
+            ComponentOnEnable();
+        else
+            ComponentOnDisable();
+    }
+    bool AlwaysUpdate() const override { return _alwaysUpdate; }
+    void SetAlwaysUpdate(bool value) { _alwaysUpdate = value; }
+
+    virtual Engine::Ref<T> Entity()
+    {
+        if (_isCleaned)
+            return {};
+        if (!_isFoundEntity || !_cacheEntity) {
+            _cacheEntity = this->template GetComponent<T>();
+            _isFoundEntity = static_cast<bool>(_cacheEntity);
+        }
+        return _cacheEntity;
+    }
+    Engine::Ref<T> CacheEntity() { return Entity(); }
+    Engine::Ref<GameInstance> CurrentGameInstance() const { return GameEntityComponentAccess::CurrentGameInstance(); }
+    Engine::Ref<BaseGameplayRule> CurrentGameplayRule() const
+    {
+        return GameEntityComponentAccess::CurrentGameplayRule();
+    }
+    Engine::Transform& CacheTransform() const { return this->GetTransform(); }
+
+    void EntityAwake() override {}
+    void EntityStart() override {}
+    void EntityUpdate() override {}
+    void EntityLateUpdate() override {}
+    void EntityOnDestroy() override {}
+    void Clean() override
+    {
+        _cacheEntity = nullptr;
+        _isFoundEntity = false;
+        _isCleaned = true;
+    }
+
+protected:
+    virtual void ComponentOnEnable() {}
+    virtual void ComponentOnDisable() {}
+
+private:
+    bool _isFoundEntity = false;
+    Engine::Ref<T> _cacheEntity;
+    bool _isEnabled = false;
+    bool _alwaysUpdate = false;
+    bool _isCleaned = false;
+};
+
+/// A local (not networked) entity component of entity class T.
+template <class T>
+class BaseGameEntityComponent : public GameEntityComponentBase<T, Engine::Component> {};
+
+/// An entity component with synchronised fields or remote calls of its own; it must be alike on every peer.
+template <class T>
+class BaseNetworkedGameEntityComponent : public GameEntityComponentBase<T, Engine::NetworkBehaviour> {};
+
+class IComponentWithPrefabRef {
+public:
+    virtual ~IComponentWithPrefabRef() = default;
+    /// Receives the template the component belongs to; the authoring tools call it, never the running game.
+    virtual void SetupRefToPrefab(Engine::SceneObject& templateObject) = 0;
+};
+
+template <class T>
+class ComponentWithPrefabRef : public Engine::Component, public IComponentWithPrefabRef {
+public:
+    void SetupRefToPrefab(Engine::SceneObject& templateObject) override {}
+};
+
+}  // namespace Korvane

@@ -1,0 +1,180 @@
+#include "game/network/interest/grid_manager.h"
+
+#include "engine/base/describe.h"
+#include "engine/base/process_reset.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/scene/transform.h"
+#include "game/network/interest/static_grid_2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Korvane {
+
+namespace grid_manager {
+
+EAxisMode& ProcessAxisMode()
+{
+    static EAxisMode mode = EAxisMode::XZ;
+    return mode;
+}
+
+const Engine::ProcessReset::Registration reset{"grid interest axis mode", [] { ProcessAxisMode() = EAxisMode::XZ; }};
+
+// Two positions within this bound always lie a finite distance apart.
+constexpr float kFarthest = std::numeric_limits<float>::max() / 4;
+
+bool Usable(glm::vec2 position)
+{
+    return std::isfinite(position.x) && std::isfinite(position.y) && std::abs(position.x) <= kFarthest &&
+           std::abs(position.y) <= kFarthest;
+}
+
+glm::vec3 ToWorld(glm::vec2 plane)
+{
+    switch (GridManager::AxisMode()) {
+        case EAxisMode::XZ:
+            return {plane.x, 0, plane.y};
+        case EAxisMode::XY:
+            return {plane.x, plane.y, 0};
+    }
+    return {0, 0, 0};
+}
+
+// The configured side, made larger until the box with one spare row and column needs no more than the bound of
+// cells. An unusable side is left for the grid to refuse.
+float BoundedCellSize(float cellSize, float width, float height)
+{
+    if (!(cellSize > 0) || std::isinf(cellSize))
+        return cellSize;
+    auto cellsFor = [&](double side) {
+        return std::ceil(static_cast<double>(width) / side + 1) * std::ceil(static_cast<double>(height) / side + 1);
+    };
+    constexpr auto bound = static_cast<double>(GridManager::kMaxCells);
+    if (cellsFor(cellSize) <= bound)
+        return cellSize;
+    double side = std::max<double>(cellSize, std::sqrt(static_cast<double>(width) * height / bound));
+    while (cellsFor(side) > bound)
+        side *= 2;
+    return static_cast<float>(side);
+}
+
+}  // namespace grid_manager
+
+EAxisMode GridManager::AxisMode()
+{
+    return grid_manager::ProcessAxisMode();
+}
+
+void GridManager::SetAxisMode(EAxisMode mode)
+{
+    grid_manager::ProcessAxisMode() = mode;
+}
+
+void GridManager::Setup(Engine::NetworkManager& manager)
+{
+    InterestManager::Setup(manager);
+    _updateCountDown = updateInterval;
+}
+
+void GridManager::UpdateInterestManagement(float deltaTime)
+{
+    _updateCountDown -= deltaTime;
+    if (_updateCountDown > 0)
+        return;
+    _updateCountDown = updateInterval;
+    Refresh();
+}
+
+glm::vec2 GridManager::GetPosition(const Engine::NetworkIdentity& object)
+{
+    glm::vec3 position = object.GetTransform().Position();
+    switch (AxisMode()) {
+        case EAxisMode::XZ:
+            return {position.x, position.z};
+        case EAxisMode::XY:
+            return {position.x, position.y};
+    }
+    return {0, 0};
+}
+
+glm::vec3 GridManager::GetTopLeft(const IGridDimensions2D& grid)
+{
+    return grid_manager::ToWorld(grid.TopLeft());
+}
+
+glm::vec3 GridManager::GetCellSize(const IGridDimensions2D& grid)
+{
+    return grid_manager::ToWorld(grid.CellSize());
+}
+
+glm::vec3 GridManager::GetOffsets(const IGridDimensions2D& grid, int32_t x, int32_t y)
+{
+    return grid_manager::ToWorld(
+        {grid.CellSize().x * static_cast<float>(x), grid.CellSize().y * static_cast<float>(y)});
+}
+
+void GridManager::Refresh()
+{
+    Engine::Ref<Engine::NetworkManager> manager = Manager();
+    if (!manager)
+        return;
+    _cellObjects.clear();
+    constexpr float largest = std::numeric_limits<float>::max();
+    float minX = largest, minY = largest, maxX = -largest, maxY = -largest;
+    for (const Engine::Ref<Engine::NetworkIdentity>& object : manager->SpawnedObjects()) {
+        if (!object)
+            continue;
+        glm::vec2 position = GetPosition(*object);
+        if (!grid_manager::Usable(position))
+            continue;
+        _cellObjects.push_back({object->GetObjectId(), Circle(position, VisibleRangeOf(*object))});
+        minX = std::min(minX, position.x);
+        minY = std::min(minY, position.y);
+        maxX = std::max(maxX, position.x);
+        maxY = std::max(maxY, position.y);
+    }
+    float height = maxY - minY;
+    if (!(height > 0))
+        return;
+    float width = maxX - minX;
+    if (!(width > 0))
+        return;
+
+    // One spare cell past the far edges: a position on the box's far edge, where rounding may put it at the very
+    // end of the last cell, still lies inside the cells its circle covers.
+    float side = grid_manager::BoundedCellSize(cellSize, width, height);
+    float spare = side > 0 && std::isfinite(side) ? side : 0;
+    StaticGrid2D<Engine::ObjectId> grid({minX, minY}, width + spare, height + spare, side);
+    grid.Reserve(_cellObjects.size());
+    for (const CellObject& cellObject : _cellObjects)
+        grid.Add(cellObject.objectId, cellObject.shape);
+
+    std::vector<Engine::ObjectId> seen;
+    for (Engine::ConnectionId player : manager->ConnectionIds()) {
+        if (!manager->IsReady(player))
+            continue;
+        for (const Engine::Ref<Engine::NetworkIdentity>& subscriber : manager->OwnedObjects(player)) {
+            if (!subscriber)
+                continue;
+            seen.clear();
+            glm::vec2 position = GetPosition(*subscriber);
+            if (grid_manager::Usable(position)) {
+                grid.Contact(Point(position), [&](Engine::ObjectId id) {
+                    Engine::Ref<Engine::NetworkIdentity> target = manager->FindSpawned(id);
+                    if (target && ShouldSubscribe(*subscriber, *target, false))
+                        seen.push_back(id);
+                });
+            }
+            manager->SetSubscriptions(*subscriber, seen);
+        }
+    }
+}
+
+}  // namespace Korvane
+
+DESCRIBE(Korvane::GridManager, Engine::InterestManager, FIELDS(cellSize, updateInterval, axisMode));
+DESCRIBE(Korvane::GridVisibleChecker, Engine::VisibleChecker);
+DESCRIBE_ENUM(Korvane::EAxisMode, XZ, XY);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/net/interest_manager.h"
+#include "engine/net/network_types.h"
+#include "game/network/interest/spatial_shapes.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+class NetworkIdentity;
+}
+
+namespace Korvane {
+
+/// Which two world axes form the plane in which visibility is measured.
+enum class EAxisMode : uint8_t { XZ = 0, XY = 1 };
+
+/// One spawned object of a refresh: its id and the circle of its visible range around its plane position.
+struct CellObject {
+    Engine::ObjectId objectId = 0;
+    Circle shape;
+};
+
+/// The server's interest manager: at every `updateInterval` it puts each spawned object's visible-range circle into
+/// a fresh grid and gives every object of each ready player the objects whose circle holds that player object's
+/// plane position (range boundary included), as far as the layer's own check allows. The range is the seen
+/// object's. Between refreshes subscriptions do not change. Put it on the network manager's object; the layer
+/// finds it, sets it up and calls it, nothing else does.
+///
+/// An object at a position that is not finite (or too far out to share a finite grid with others) takes no part;
+/// a player object there sees nothing. The grid's cells grow when a wide spread of objects would need too many.
+class GridManager : public Engine::InterestManager {
+public:
+    float cellSize = 100;
+    float updateInterval = 1;
+    /// Authored, but the process-wide AxisMode decides; set-up leaves it alone.
+    EAxisMode axisMode = EAxisMode::XZ;
+
+    /// The most cells a refresh's grid may have.
+    static constexpr int64_t kMaxCells = 1 << 16;
+
+    GridManager() { _cellObjects.reserve(1024); }
+
+    static EAxisMode AxisMode();
+    static void SetAxisMode(EAxisMode mode);
+
+    void Setup(Engine::NetworkManager& manager) override;
+    /// Counts down and refreshes when due; the overshoot is dropped. A cell size of 0 or less, or infinite, fails
+    /// the refresh with the grid's error before any subscription changes.
+    void UpdateInterestManagement(float deltaTime) override;
+
+    /// The plane position of an object: (x, z) under XZ, (x, y) under XY.
+    static glm::vec2 GetPosition(const Engine::NetworkIdentity& object);
+    static glm::vec3 GetTopLeft(const IGridDimensions2D& grid);
+    static glm::vec3 GetCellSize(const IGridDimensions2D& grid);
+    static glm::vec3 GetOffsets(const IGridDimensions2D& grid, int32_t x, int32_t y);
+
+private:
+    void Refresh();
+
+    float _updateCountDown = 0;
+    std::vector<CellObject> _cellObjects;
+};
+
+/// A visible-checker with nothing of its own; the grid manager does not look for it.
+class GridVisibleChecker : public Engine::VisibleChecker {};
+
+}  // namespace Korvane

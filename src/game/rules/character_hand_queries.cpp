@@ -1,0 +1,46 @@
+#include "game/character/character_data.h"
+#include "game/character/character_data_queries.h"
+#include "game/rules/caches/character_data_cache.h"
+#include "game/rules/caches/character_data_cache_manager.h"
+
+namespace Korvane::CharacterDataExtensions {
+
+void GetAvailableWeapon(const ICharacterData& data, bool& isLeftHand, CharacterItem& characterItem,
+                        Engine::Ref<DamageInfo>& damageInfo)
+{
+    Engine::Ref<CharacterDataCache> cache = CharacterDataCacheManager::GetCaches(data);
+    if (!isLeftHand) {
+        if (cache->IsRightHandItemAvailable()) {
+            characterItem = cache->RightHandItem();
+            damageInfo = cache->RightHandDamageInfo();
+            return;
+        }
+        isLeftHand = true;
+    }
+    if (cache->IsLeftHandItemAvailable()) {
+        characterItem = cache->LeftHandItem();
+        damageInfo = cache->LeftHandDamageInfo();
+        return;
+    }
+    isLeftHand = false;
+    characterItem = cache->RightHandItem();
+    damageInfo = cache->RightHandDamageInfo();
+}
+
+CharacterItem GetAvailableWeapon(const ICharacterData& data, bool& isLeftHand)
+{
+    CharacterItem characterItem;
+    Engine::Ref<DamageInfo> damageInfo;
+    GetAvailableWeapon(data, isLeftHand, characterItem, damageInfo);
+    return characterItem;
+}
+
+Engine::Ref<DamageInfo> GetAvailableWeaponDamageInfo(const ICharacterData& data, bool& isLeftHand)
+{
+    CharacterItem characterItem;
+    Engine::Ref<DamageInfo> damageInfo;
+    GetAvailableWeapon(data, isLeftHand, characterItem, damageInfo);
+    return damageInfo;
+}
+
+}  // namespace Korvane::CharacterDataExtensions

@@ -1,0 +1,249 @@
+#include "game/network/interest/grid_manager.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "game/network/interest/static_grid_2d.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <set>
+
+namespace Korvane {
+namespace {
+
+class LocalManager : public Engine::NetworkManager {
+protected:
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override
+    {
+        return std::make_shared<Engine::LocalTransport>();
+    }
+};
+
+constexpr int32_t kMarkerAsset = 611;
+constexpr float kNever = 1e9f;
+
+// A server whose grid manager refreshes only when a test says so, and clients that join it over the in-process
+// transport.
+class GridManagerTest : public Engine::Testing::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        marker = &Engine::CreateTemplate("marker");
+        auto& identity = marker->AddComponent<Engine::NetworkIdentity>();
+        identity.hashAssetId = kMarkerAsset;
+        identity.assetId = "marker";
+        server = MakeManager("server");
+        grid = &server->Owner().AddComponent<GridManager>();
+        grid->updateInterval = kNever;
+        ASSERT_TRUE(server->StartServer());
+    }
+
+    LocalManager* MakeManager(const std::string& name)
+    {
+        auto& manager = Engine::CreateObject(name).AddComponent<LocalManager>();
+        manager.networkPort = 4343;
+        manager.RegisterSpawnable(*marker);
+        return &manager;
+    }
+
+    Engine::ConnectionId Join()
+    {
+        std::set<Engine::ConnectionId> before = Ready();
+        LocalManager* client = MakeManager("client");
+        EXPECT_TRUE(client->StartClient("local", 4343));
+        for (int i = 0; i < 200 && Ready().size() == before.size(); ++i)
+            StepFrame(1.0 / 30);
+        for (Engine::ConnectionId id : Ready())
+            if (!before.contains(id))
+                return id;
+        ADD_FAILURE() << "no client became ready";
+        return Engine::ServerConnectionId;
+    }
+
+    std::set<Engine::ConnectionId> Ready() const
+    {
+        std::set<Engine::ConnectionId> ready;
+        for (Engine::ConnectionId id : server->ConnectionIds())
+            if (server->IsReady(id))
+                ready.insert(id);
+        return ready;
+    }
+
+    Engine::Ref<Engine::NetworkIdentity> Spawn(glm::vec3 position, float range = 0,
+                                               Engine::ConnectionId owner = Engine::ServerConnectionId)
+    {
+        auto identity = server->InstantiateSpawnable(kMarkerAsset, position, glm::quat(1, 0, 0, 0));
+        EXPECT_TRUE(identity);
+        identity->visibleRange = range;
+        EXPECT_TRUE(server->Spawn(*identity, 0, owner));
+        return identity;
+    }
+
+    void Refresh() { grid->UpdateInterestManagement(2 * kNever); }
+
+    std::set<Engine::ObjectId> Seen(Engine::ConnectionId id) const
+    {
+        auto seen = server->SubscribedObjects(id);
+        return {seen.begin(), seen.end()};
+    }
+
+    Engine::SceneObject* marker = nullptr;
+    LocalManager* server = nullptr;
+    GridManager* grid = nullptr;
+};
+
+TEST_F(GridManagerTest, PlayersSeeWhatLiesWithinTheRangeOfEachObjectOverRandomWorlds)
+{
+    Engine::ConnectionId first = Join();
+    Engine::ConnectionId second = Join();
+    std::mt19937 random(7);
+    auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    std::vector<Engine::Ref<Engine::NetworkIdentity>> all;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 30; ++i) {
+            float range = i % 4 == 0 ? 0 : uniform(10, 150);  // 0 takes the default of 80
+            all.push_back(Spawn({uniform(-400, 400), uniform(-50, 50), uniform(-400, 400)}, range));
+        }
+        all.push_back(Spawn({uniform(-300, 300), 0, uniform(-300, 300)}, 0, first));
+        all.push_back(Spawn({uniform(-300, 300), 0, uniform(-300, 300)}, uniform(20, 60), second));
+        all.push_back(Spawn({uniform(-300, 300), 0, uniform(-300, 300)}, 0, second));
+        Refresh();
+        for (Engine::ConnectionId player : {first, second}) {
+            std::set<Engine::ObjectId> expected;
+            for (auto& own : server->OwnedObjects(player)) {
+                expected.insert(own->GetObjectId());
+                glm::vec3 p = own->GetTransform().Position();
+                for (auto& target : all) {
+                    glm::vec3 q = target->GetTransform().Position();
+                    float range = target->visibleRange > 0 ? target->visibleRange : 80;
+                    if (std::hypot(p.x - q.x, p.z - q.z) <= range)  // height does not count
+                        expected.insert(target->GetObjectId());
+                }
+            }
+            EXPECT_EQ(Seen(player), expected) << "player " << player;
+        }
+    }
+}
+
+TEST_F(GridManagerTest, TheRangeBoundaryIsSeenAndHeightIsIgnored)
+{
+    Engine::ConnectionId player = Join();
+    auto self = Spawn({0, 0, 0}, 0, player);
+    auto atRange = Spawn({0, 500, 80});
+    Spawn({80.01f, 0, 0});
+    auto ownRange = Spawn({-30, 0, 0}, 20);  // the seen object's range decides
+    Refresh();
+    EXPECT_EQ(Seen(player), (std::set<Engine::ObjectId>{self->GetObjectId(), atRange->GetObjectId()}));
+
+    // Under XY the plane is (x, y): the tall one is out of range, the one at x 80.01 is not seen either.
+    GridManager::SetAxisMode(EAxisMode::XY);
+    ownRange->GetTransform().SetPosition({0, -20, 0});
+    Refresh();
+    EXPECT_EQ(Seen(player), (std::set<Engine::ObjectId>{self->GetObjectId(), ownRange->GetObjectId()}));
+}
+
+TEST_F(GridManagerTest, NothingChangesWhenThePositionsSpanNoAreaOrTheGridCannotBeCut)
+{
+    Engine::ConnectionId player = Join();
+    auto self = Spawn({0, 0, 0}, 0, player);
+    auto near = Spawn({10, 0, 10});
+    Refresh();
+    const std::set<Engine::ObjectId> before{self->GetObjectId(), near->GetObjectId()};
+    ASSERT_EQ(Seen(player), before);
+
+    // All at the same z: the box has no area, so the last subscriptions stay.
+    near->GetTransform().SetPosition({500, 0, 0});
+    Refresh();
+    EXPECT_EQ(Seen(player), before);
+
+    near->GetTransform().SetPosition({500, 0, 1});
+    for (auto [size, message] : {std::pair{0.0f, "Cell width and height must be greater than zero"},
+                                 std::pair{std::numeric_limits<float>::infinity(), "Cell size can't be infinte"}}) {
+        grid->cellSize = size;
+        try {
+            Refresh();
+            ADD_FAILURE() << message;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+        EXPECT_EQ(Seen(player), before);
+    }
+    grid->cellSize = 100;
+    Refresh();
+    EXPECT_EQ(Seen(player), std::set<Engine::ObjectId>{self->GetObjectId()});
+}
+
+TEST_F(GridManagerTest, FarAndNonFiniteObjectsNeitherExhaustTheGridNorStopTheRefresh)
+{
+    Engine::ConnectionId player = Join();
+    auto self = Spawn({0, 0, 0}, 0, player);
+    auto near = Spawn({30, 0, 30});
+    Spawn({3e37f, 0, -3e37f}, 1e30f);
+    Spawn({std::numeric_limits<float>::quiet_NaN(), 0, 0}, 1e9f);
+    Spawn({std::numeric_limits<float>::infinity(), 0, 0});
+    Refresh();
+    EXPECT_EQ(Seen(player), (std::set<Engine::ObjectId>{self->GetObjectId(), near->GetObjectId()}));
+
+    // A player object at a position that is not finite sees nothing but its own.
+    self->GetTransform().SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    Refresh();
+    EXPECT_EQ(Seen(player), std::set<Engine::ObjectId>{self->GetObjectId()});
+}
+
+TEST_F(GridManagerTest, AWideWorldGetsLargerCellsNotMoreOfThem)
+{
+    // A spread of 1e7 with cells of 100 would be 1e10 cells.
+    Engine::ConnectionId player = Join();
+    auto self = Spawn({0, 0, 0}, 0, player);
+    auto anchor = Spawn({0, 0, 0});
+    auto corner = Spawn({1e7f, 0, 1e7f}, 50);
+    auto near = Spawn({1e7f - 30, 0, 1e7f - 30}, 50);
+    Refresh();
+    EXPECT_EQ(Seen(player), (std::set<Engine::ObjectId>{self->GetObjectId(), anchor->GetObjectId()}));
+    self->GetTransform().SetPosition({1e7f - 10, 0, 1e7f - 10});
+    Refresh();
+    EXPECT_EQ(Seen(player),
+              (std::set<Engine::ObjectId>{self->GetObjectId(), corner->GetObjectId(), near->GetObjectId()}));
+}
+
+TEST_F(GridManagerTest, RefreshesWhenTheElapsedTimeAddsUpToTheInterval)
+{
+    Engine::ConnectionId player = Join();
+    auto self = Spawn({0, 0, 0}, 0, player);
+    auto other = Spawn({500, 0, 500});
+    grid->updateInterval = 1;
+    grid->Setup(*server);
+    std::vector<int> changes;
+    bool seeing = false;
+    for (int update = 1; update <= 9; ++update) {
+        // Near for updates 1 to 3, away for 4 to 6, near again for 7 to 9: only a refresh can notice.
+        bool near = update <= 3 || update >= 7;
+        self->GetTransform().SetPosition(near ? glm::vec3(490, 0, 490) : glm::vec3(0, 0, 0));
+        grid->UpdateInterestManagement(0.4f);
+        bool now = Seen(player).contains(other->GetObjectId());
+        if (now != seeing)
+            changes.push_back(update);
+        seeing = now;
+    }
+    EXPECT_EQ(changes, (std::vector<int>{3, 6, 9}));
+
+    // With no interval at all every update refreshes.
+    grid->updateInterval = 0;
+    grid->Setup(*server);
+    self->GetTransform().SetPosition({0, 0, 0});
+    grid->UpdateInterestManagement(0.01f);
+    EXPECT_FALSE(Seen(player).contains(other->GetObjectId()));
+}
+
+}  // namespace
+}  // namespace Korvane

@@ -1,0 +1,123 @@
+#include "game/rules/caches/character_data_cache.h"
+
+#include "rules_fixtures.h"
+
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "game/character/character_data.h"
+#include "game/data/world/player_character.h"
+#include "game/rules/caches/character_data_cache_manager.h"
+#include "game/rules/caches/record_caches.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace character_data_cache_test {
+
+using namespace Korvane;
+
+int g_additions = 0;
+
+void CountAddition(CharacterStats&, const CharacterStats&)
+{
+    ++g_additions;
+}
+
+class CharacterCacheTest : public Testing::RulesTest {
+protected:
+    void SetUp() override
+    {
+        RulesTest::SetUp();
+        soldier = Make<PlayerCharacter>("soldier");
+        soldier->id = "soldier";
+        soldier->stats.baseStats.hp = 100;
+        soldier->stats.baseStats.hp = 100;
+        soldier->stats.statsIncreaseEachLevel.hp = 10;
+        std::vector<Engine::Ref<BaseCharacter>> characters{soldier};
+        GameInstance::AddCharacters(characters);
+        GameExtensionInstance::onAddCharacterStats = &CountAddition;
+    }
+
+    Engine::Ref<PlayerCharacter> soldier;
+};
+
+// A read of an unchanged character recomputes nothing (no stats are added up); a change is paid for once, on the
+// next read, however often it is read after.
+TEST_F(CharacterCacheTest, AChangeIsRecomputedOnceOnTheNextRead)
+{
+    CharacterData record;
+    record.SetDataId(soldier->DataId());
+    record.SetLevel(3);
+    Engine::Ref<CharacterDataCache> cache = CharacterDataCacheManager::GetCaches(record);
+    EXPECT_EQ(cache->MaxHp(), 120);
+    const int perRecompute = g_additions;
+    ASSERT_GT(perRecompute, 0);
+
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(CharacterDataCacheManager::GetCaches(record)->MaxHp(), 120);
+    EXPECT_EQ(g_additions, perRecompute);
+
+    record.SetLevel(5);
+    record.SetLevel(6);
+    EXPECT_EQ(g_additions, perRecompute);  // marking computes nothing
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(CharacterDataCacheManager::GetCaches(record)->MaxHp(), 150);
+    EXPECT_EQ(g_additions, 2 * perRecompute);
+}
+
+// Two live records never share a cache, and a record that goes takes its cache with it.
+TEST_F(CharacterCacheTest, EveryLiveRecordHasItsOwnCache)
+{
+    std::vector<std::unique_ptr<CharacterData>> records;
+    for (int level = 1; level <= 50; ++level) {
+        records.push_back(std::make_unique<CharacterData>());
+        records.back()->SetDataId(soldier->DataId());
+        records.back()->SetLevel(level);
+    }
+    for (int level = 1; level <= 50; ++level)
+        EXPECT_EQ(CharacterDataCacheManager::GetCaches(*records[static_cast<std::size_t>(level - 1)])->MaxHp(),
+                  100 + 10 * (level - 1));
+    Engine::Ref<CharacterDataCache> old = CharacterDataCacheManager::GetCaches(*records[0]);
+    records.clear();
+    CharacterData fresh;
+    fresh.SetDataId(soldier->DataId());
+    fresh.SetLevel(2);
+    EXPECT_NE(CharacterDataCacheManager::GetCaches(fresh), old);
+    EXPECT_EQ(CharacterDataCacheManager::GetCaches(fresh)->MaxHp(), 110);
+}
+
+}  // namespace character_data_cache_test
+
+namespace character_data_cache_test {
+
+// The manager object made by the first query sweeps the record caches from the frame loop: an entry untouched for
+// the life time goes at the next sweep, and destroying the object empties the caches.
+TEST_F(CharacterCacheTest, RecordCachesAgeEveryFrameAndGoWithTheirManager)
+{
+    CharacterItem item;
+    item.id = "item-1";
+    item.dataId = 1;
+    ASSERT_NE(MemoryManager::CharacterItems().GetOrMakeCache(item.id, item), nullptr);
+    ASSERT_TRUE(MemoryManager::Instance());
+    EXPECT_EQ(MemoryManager::CharacterItems().Count(), 1u);
+
+    auto frame = [this](double seconds) {
+        Clock().Advance(seconds);
+        Engine::FrameLoop::Step();
+    };
+    frame(11);  // a sweep, but the entry is young
+    EXPECT_EQ(MemoryManager::CharacterItems().Count(), 1u);
+    frame(25);  // 36 s untouched
+    EXPECT_EQ(MemoryManager::CharacterItems().Count(), 0u);
+
+    MemoryManager::CharacterItems().GetOrMakeCache(item.id, item);
+    Engine::Ref<MemoryManager> manager = MemoryManager::Instance();
+    Engine::Destroy(manager->Owner());
+    frame(0.02);
+    EXPECT_FALSE(manager);
+    EXPECT_EQ(MemoryManager::CharacterItems().Count(), 0u);
+}
+
+}  // namespace character_data_cache_test
