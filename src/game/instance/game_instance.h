@@ -63,6 +63,7 @@ class CashShopItem;
 class CashPackage;
 class ExpTable;
 class BaseGameplayRule;
+class BaseDayNightTimeUpdater;
 class BaseInventoryManager;
 class BaseGameDatabase;
 class BaseMessageManager;
@@ -134,7 +135,8 @@ public:
     // TODO(services/lanhost): saveSystem, the local save system (a new DefaultGameSaveSystem when empty).
     Engine::Ref<BaseGameplayRule> gameplayRule;
     Engine::Ref<BaseInventoryManager> inventoryManager;
-    // TODO(game/rules): dayNightTimeUpdater and gmCommands, each a new stock one when empty.
+    // TODO(game/rules): gmCommands, a new stock one when empty.
+    Engine::Ref<BaseDayNightTimeUpdater> dayNightTimeUpdater;  ///< A DefaultDayNightTimeUpdater when empty.
     /// Binds worn skinned models that name no set-up of their own; a new human-body-bones one when empty.
     Engine::Ref<BaseEquipmentModelBonesSetupManager> equipmentModelBonesSetupManager;
     Engine::Ref<Korvane::NetworkSetting> networkSetting;
@@ -283,6 +285,7 @@ public:
     const Engine::Ref<BaseMessageManager>& MessageManager() const { return messageManager; }
     const Engine::Ref<BaseGameplayRule>& GameplayRule() const { return gameplayRule; }
     const Engine::Ref<BaseInventoryManager>& InventoryManager() const { return inventoryManager; }
+    const Engine::Ref<BaseDayNightTimeUpdater>& DayNightTimeUpdater() const { return dayNightTimeUpdater; }
     const Engine::Ref<Korvane::NetworkSetting>& NetworkSetting() const { return networkSetting; }
     const Engine::Ref<BaseEquipmentModelBonesSetupManager>& EquipmentModelBonesSetupManager() const
     {

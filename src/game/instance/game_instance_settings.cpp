@@ -11,6 +11,7 @@
 #include "game/data/status_effect.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
+#include "game/network/day_night_time_updater.h"
 #include "game/rules/base_inventory_manager.h"
 
 namespace Korvane {
@@ -124,8 +125,8 @@ DESCRIBE_ENUM(InventorySystem, Simple, LimitSlots);
 DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, startItems));
 
 DESCRIBE(GameInstance, Engine::Component,
-         FIELDS(dimensionType, messageManager, inventoryManager, equipmentModelBonesSetupManager, networkSetting,
-                remoteItemDropEntityPrefab, remoteExpDropEntityPrefab, remoteGoldDropEntityPrefab,
+         FIELDS(dimensionType, messageManager, inventoryManager, dayNightTimeUpdater, equipmentModelBonesSetupManager,
+                networkSetting, remoteItemDropEntityPrefab, remoteExpDropEntityPrefab, remoteGoldDropEntityPrefab,
                 remoteCurrencyDropEntityPrefab, remoteWarpPortalEntityPrefab, remotePlayerCorpsePrefab,
                 remoteMonsterCorpsePrefab, remoteUiSceneGameplayPrefab, remoteUiSceneGameplayMobilePrefab,
                 remoteUiSceneGameplayConsolePrefab, remoteDefaultControllerPrefab, remoteLevelUpEffects,

@@ -18,6 +18,7 @@
 #include "game/data/message_manager.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
+#include "game/network/day_night_time_updater.h"
 #include "game/rules/default_inventory_manager.h"
 
 #include <algorithm>
@@ -187,7 +188,9 @@ void GameInstance::MakeRuleObjects()
     // SoftCurrencyRate and ExpRate to 1 whether it was authored or made.
     if (!inventoryManager)
         inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>();
-    // TODO(game/rules): create the default day/night time updater and GM commands.
+    if (!dayNightTimeUpdater)
+        dayNightTimeUpdater = Engine::DataAsset::Create<DefaultDayNightTimeUpdater>();
+    // TODO(game/rules): create the default GM commands.
     if (!equipmentModelBonesSetupManager)
         equipmentModelBonesSetupManager = Engine::DataAsset::Create<EquipmentModelBonesSetupByHumanBodyBonesManager>();
     if (!networkSetting)
