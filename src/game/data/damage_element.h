@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/base_game_data.h"
+#include "game/data/game_data_helpers.h"
 
 namespace Korvane {
 
@@ -18,6 +19,10 @@ public:
     float ArmorBattlePointScore() const { return armorBattlePointScore; }
     float DamageBattlePointScore() const { return damageBattlePointScore; }
     float MaxResistanceAmount() const { return maxResistanceAmount; }
+
+    /// The damage left after the receiver's resistances and armours, as the current gameplay rule reckons it.
+    float GetDamageReducedByResistance(const DamageElementMap& damageReceiverResistances,
+                                       const DamageElementMap& damageReceiverArmors, float damageAmount) const;
 
     /// Makes this the stand-in element: id "<DEFAULT_DAMAGE>", title "Physical", resistance cap 1.
     DamageElement& GenerateDefaultDamageElement();
