@@ -1,7 +1,7 @@
 #include "game/entities/combat/default_hit_registration_manager.h"
 
+#include "game/character/character_data.h"
 #include "game/core/dev_ext_utils.h"
-#include "game/entities/character/base_character_entity.h"
 #include "game/entities/combat/damage_info.h"
 #include "game/entities/combat/damageable_entity.h"
 #include "game/entities/combat/damageable_hit_box.h"
@@ -120,7 +120,7 @@ int32_t DefaultHitRegistrationManager::MaxSpreadIndex(const HitValidateData& rec
     if (record.Skill)
         return 0;
     float bonus = 0;
-    if (Engine::Ref<BaseCharacterEntity> character = record.Attacker.As<BaseCharacterEntity>()) {
+    if (Engine::Ref<ICharacterData> character = record.Attacker.As<ICharacterData>()) {
         if (Engine::Ref<CharacterDataCache> cache = CharacterDataCacheManager::GetCaches(*character))
             bonus = cache->FireSpread();
     }
