@@ -336,6 +336,8 @@ public:
     bool WillDoActionWhenStopCharging() const;
     float MoveSpeedRateWhileCharging() const;
     MovementRestriction MovementRestrictionWhileCharging() const;
+    /// Monsters answer true; their skills skip the action delay and the learned-skill checks.
+    virtual bool IsMonsterCharacter() const { return false; }
     virtual bool CanDoActions() const;
     virtual bool CanEquipItem() const;
     virtual bool CanUnEquipItem() const;

@@ -1,12 +1,14 @@
 #include "game/character/character_data_queries.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/data/buff.h"
+#include "game/data/character_appearance.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_buff_data.h"
 #include "game/instance/game_instance.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/numbers.h"
 
 #include <unordered_set>
@@ -146,6 +148,12 @@ void BaseCharacterEntity::OnSetup()
         RegisterCall(Engine::CallKind::Broadcast, &BaseCharacterEntity::RpcOnRespawn);
         RegisterCall(Engine::CallKind::Broadcast, &BaseCharacterEntity::RpcOnLevelUp);
         RegisterCall(Engine::CallKind::ToOwner, &BaseCharacterEntity::TargetPlayItemUseEffect);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickup);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickupItemFromContainer);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickupAllItemsFromContainer);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickupNearbyItems);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdDropItem);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdUnSummon);
     }
     DamageableEntity::OnSetup();
     id.onChange.AddListener(*this, [this](bool, const std::string& value) { onIdChange.Invoke(value); });
@@ -307,3 +315,7 @@ void BaseCharacterEntity::TargetPlayItemUseEffect(int32_t itemDataId)
 }
 
 }  // namespace Korvane
+
+DESCRIBE(Korvane::BaseCharacterEntity, Korvane::DamageableEntity,
+         FIELDS(meleeDamageTransform, missileDamageTransform, characterUiTransform, miniMapUiTransform,
+                chatBubbleTransform, race, onDead, onRespawn, onLevelUp));
