@@ -11,6 +11,7 @@
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
 #include "game/rules/base_inventory_manager.h"
+#include "game/network/day_night_time_updater.h"
 
 namespace Korvane {
 
@@ -123,7 +124,7 @@ DESCRIBE_ENUM(InventorySystem, Simple, LimitSlots);
 DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, startItems));
 
 DESCRIBE(GameInstance, Engine::Component,
-         FIELDS(dimensionType, messageManager, inventoryManager, networkSetting, expTree, expTable, userHandleExpTable,
+         FIELDS(dimensionType, messageManager, inventoryManager, dayNightTimeUpdater, networkSetting, expTree, expTable, userHandleExpTable,
                 gameDatabase, warpPortalDatabase, socialSystemSetting, defaultWeaponItem, defaultDamageElement,
                 playerTag, monsterTag, npcTag, vehicleTag, itemDropTag, buildingTag, harvestableTag, playerLayer,
                 playingLayer, monsterLayer, npcLayer, vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer,

@@ -17,6 +17,7 @@
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
 #include "game/rules/default_inventory_manager.h"
+#include "game/network/day_night_time_updater.h"
 
 #include <algorithm>
 #include <utility>
@@ -167,7 +168,9 @@ void GameInstance::MakeRuleObjects()
     // SoftCurrencyRate and ExpRate to 1 whether it was authored or made.
     if (!inventoryManager)
         inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>();
-    // TODO(game/rules): create the default day/night time updater and GM commands.
+    // TODO(game/rules): create the default GM commands.
+    if (!dayNightTimeUpdater)
+        dayNightTimeUpdater = Engine::DataAsset::Create<DefaultDayNightTimeUpdater>();
     // TODO(game/models): create the default equipment bones set-up manager.
     if (!networkSetting)
         networkSetting = Engine::DataAsset::Create<Korvane::NetworkSetting>();
