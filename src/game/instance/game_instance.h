@@ -256,9 +256,8 @@ public:
     Korvane::DimensionType DimensionType() const { return dimensionType; }
     const Engine::Ref<BaseMessageManager>& MessageManager() const { return messageManager; }
     const Engine::Ref<BaseGameplayRule>& GameplayRule() const { return gameplayRule; }
-    Engine::Ref<BaseInventoryManager> inventoryManager;
-    // TODO(game/rules): gmCommands, a new stock one when empty.
-    Engine::Ref<BaseDayNightTimeUpdater> dayNightTimeUpdater;  ///< A DefaultDayNightTimeUpdater when empty.
+    const Engine::Ref<BaseInventoryManager>& InventoryManager() const { return inventoryManager; }
+    const Engine::Ref<BaseDayNightTimeUpdater>& DayNightTimeUpdater() const { return dayNightTimeUpdater; }
     const Engine::Ref<Korvane::NetworkSetting>& NetworkSetting() const { return networkSetting; }
     const Engine::Ref<BaseGameDatabase>& GameDatabase() const { return gameDatabase; }
     const Engine::Ref<Korvane::ExpTable>& ExpTable() const { return expTable; }
