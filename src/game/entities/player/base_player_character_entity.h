@@ -245,9 +245,13 @@ public:
                         const CharacterBuff& buff, bool isDamageOverTime) override;
 
     void OnSetup() override;
+    void OnSetOwnerClient(bool isOwnerClient) override;
+    /// Raises the recaching of the character's stats at the next frame.
+    void MarkRecachingFlag() { _isRecaching = true; }
 
 protected:
     void InitialRequiredComponents() override;
+    void EntityUpdate() override;
     void EntityAwake() override;
     void EntityOnDestroy() override;
     void EntityOnSetOwnerClient() override;
@@ -295,6 +299,10 @@ protected:
     Engine::Task<> BasePlayerCharacterEntity_onSetOwnerClient();
     void OnPetDataIdChange(bool isInitial, int32_t petDataId);
     Engine::Task<> LoadPetRoutine(int32_t petDataId, uint64_t loadSerial);
+    void DestroyPet();
+    /// The death and hit reactions and the user-benefit listener, joined at wake and left at destruction.
+    void AttachDamageReactions();
+    void DetachDamageReactions();
 
     Engine::SyncField<int32_t> syncMetaDataId{*this};
     Engine::SyncField<int32_t> dataId{*this};
