@@ -5,6 +5,7 @@
 #include "game/data/game_data_helpers.h"
 #include "game/entities/entity_forward.h"
 #include "game/rules/gameplay_rule_types.h"
+#include "game/rules/reward.h"
 
 #include <cstdint>
 #include <string>
@@ -171,7 +172,8 @@ public:
     virtual bool CurrenciesEnoughToCreateGuild(const IPlayerCharacterData& character,
                                                const SocialSystemSetting& setting);
     virtual void DecreaseCurrenciesWhenCreateGuild(IPlayerCharacterData& character, const SocialSystemSetting& setting);
-    virtual Reward MakeMonsterReward(const MonsterCharacter& monster, std::int32_t level);
+    /// The monster data caches its random currency table on first use, hence the mutable reference.
+    virtual Reward MakeMonsterReward(MonsterCharacter& monster, std::int32_t level);
     virtual Reward MakeQuestReward(const Quest& quest);
     /// 0 for an entry that is not equipment or lists no socket enhancer types.
     virtual std::int32_t GetItemMaxSocket(const IPlayerCharacterData& character, const CharacterItem& characterItem);

@@ -1,6 +1,7 @@
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/storage_ids.h"
+#include "game/data/items/item_refine.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/rules/character_equipment.h"
 #include "game/rules/character_item_enhancement.h"
@@ -8,6 +9,7 @@
 #include "game/rules/character_storage.h"
 #include "game/rules/character_weapon_ammo.h"
 #include "inventory_fixture.h"
+#include "prices_only_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,30 @@ protected:
         return units;
     }
 
+    /// What dismantling `units` of `entry` may change: the units go, the item's own returns per unit come, and
+    /// rounds loaded in a weapon that goes whole go with it.
+    static void ExpectDismantle(const CharacterItem& entry, std::int32_t units,
+                                tsl::ordered_map<std::int32_t, std::int64_t>& expected, std::int64_t& expectedGold)
+    {
+        const Engine::Ref<BaseItem> data = entry.GetItem();
+        expected[entry.dataId] -= units;
+        if (units == entry.amount && entry.ammo > 0)
+            expected[entry.ammoDataId] -= entry.ammo;
+        for (const ItemAmount& returned : data->DismantleReturnItems())
+            expected[returned.item->DataId()] += std::int64_t{returned.amount} * units;
+        expectedGold += data->DismantleReturnSoftCurrency() * units;
+    }
+
+    /// Selling `units` of `entry` at 3 gold a unit; rounds loaded in a weapon that goes whole go with it.
+    static void ExpectSale(const CharacterItem& entry, std::int32_t units,
+                           tsl::ordered_map<std::int32_t, std::int64_t>& expected, std::int64_t& expectedGold)
+    {
+        expected[entry.dataId] -= units;
+        if (units == entry.amount && entry.ammo > 0)
+            expected[entry.ammoDataId] -= entry.ammo;
+        expectedGold += std::int64_t{3} * units;
+    }
+
     std::int32_t HostileIndex(std::mt19937& rng, int count)
     {
         const std::int32_t hostile[] = {-1, -7, INT32_MIN, INT32_MAX, count, count + 3, 1000000};
@@ -82,6 +108,19 @@ TEST_F(InventoryRandomOperationsTest, HostileSequencesNeverMakeOrLoseItems)
     for (const Engine::Ref<BaseItem>& kind : kinds)
         start.push_back(CharacterItem::Create(*kind, 1, std::min(kind->MaxStack(), 25)));
     GiveItems(start);
+    instance->gameplayRule = Make<PricesOnlyRule>("prices_rule");
+    for (const Engine::Ref<BaseItem>& kind : kinds)
+        kind->sellPrice = 3;
+    // A sword refines for 2 scrap and 10 gold; a failure takes a level off, never the sword.
+    auto refine = Make<ItemRefine>("sword_refine");
+    ItemRefineLevel level;
+    level.successRate = 0.5f;
+    level.requireItems = {ItemAmount{scrap, 1, 2}};
+    level.requireSoftCurrency = 10;
+    level.refineFailDecreaseLevels = 1;
+    refine->levels = {level, level, level};
+    sword->itemRefine = refine;
+    PlayerCharacterDataExtensions::ChangeCharacterSoftCurrency(*character, 200);
     storage.Add(CharacterItem::Create(*scrap, 1, 30));
     storage.Add(CharacterItem::Create(*sword));
 
@@ -97,7 +136,7 @@ TEST_F(InventoryRandomOperationsTest, HostileSequencesNeverMakeOrLoseItems)
         // What a success may change: data id -> units, and gold.
         tsl::ordered_map<std::int32_t, std::int64_t> expected;
         std::int64_t expectedGold = 0;
-        switch (rng() % 11) {
+        switch (rng() % 14) {
             case 0:
                 ok = CharacterInventoryExtensions::EquipWeapon(*character, HostileIndex(rng, inventoryCount), set,
                                                                rng() % 2, key);
@@ -138,11 +177,8 @@ TEST_F(InventoryRandomOperationsTest, HostileSequencesNeverMakeOrLoseItems)
                 const bool valid = index >= 0 && index < inventoryCount;
                 const CharacterItem entry = valid ? character->NonEquipItems().Get(index) : CharacterItem::Empty;
                 ok = CharacterInventoryExtensions::DismantleItem(*character, index, amount, key);
-                if (ok && amount > 0) {
-                    expected[entry.dataId] = -amount;
-                    expected[scrap->DataId()] += std::int64_t{2} * amount;
-                    expectedGold = std::int64_t{5} * amount;
-                }
+                if (ok && amount > 0)
+                    ExpectDismantle(entry, amount, expected, expectedGold);
                 break;
             }
             case 9: {
@@ -157,10 +193,44 @@ TEST_F(InventoryRandomOperationsTest, HostileSequencesNeverMakeOrLoseItems)
                         if (index >= inventoryCount)
                             continue;
                         const CharacterItem entry = before.nonEquipItems[static_cast<std::size_t>(index)];
-                        expected[entry.dataId] -= entry.amount;
-                        expected[scrap->DataId()] += std::int64_t{2} * entry.amount;
-                        expectedGold += std::int64_t{5} * entry.amount;
+                        ExpectDismantle(entry, entry.amount, expected, expectedGold);
                     }
+                }
+                break;
+            }
+            case 11: {
+                const std::int32_t index = HostileIndex(rng, inventoryCount);
+                const std::int32_t amount = HostileAmount(rng);
+                const bool valid = index >= 0 && index < inventoryCount;
+                const CharacterItem entry = valid ? character->NonEquipItems().Get(index) : CharacterItem::Empty;
+                ok = CharacterInventoryExtensions::SellItem(*character, index, amount, key);
+                if (ok)
+                    ExpectSale(entry, amount, expected, expectedGold);
+                break;
+            }
+            case 12: {
+                const std::vector<std::int32_t> indexes{HostileIndex(rng, inventoryCount),
+                                                        HostileIndex(rng, inventoryCount)};
+                std::vector<std::int32_t> distinct = indexes;
+                std::sort(distinct.begin(), distinct.end());
+                distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+                ok = CharacterInventoryExtensions::SellItems(*character, indexes, key);
+                for (const std::int32_t index : distinct) {
+                    if (index < 0 || index >= inventoryCount)
+                        continue;
+                    const CharacterItem entry = before.nonEquipItems[static_cast<std::size_t>(index)];
+                    if (!CharacterRelatesDataExtensions::IsEmptySlot(entry) && !entry.GetItem()->RestrictSelling())
+                        ExpectSale(entry, entry.amount, expected, expectedGold);
+                }
+                break;
+            }
+            case 13: {
+                // Without enhancers the refine's whole cost is known: 2 scrap and 10 gold, the sword stays.
+                ok = CharacterInventoryExtensions::RefineItem(*character, type, HostileIndex(rng, inventoryCount), {},
+                                                              key);
+                if (ok) {
+                    expected[scrap->DataId()] -= 2;
+                    expectedGold -= 10;
                 }
                 break;
             }

@@ -5,7 +5,9 @@
 #include "game/character/player_character_data.h"
 #include "game/data/currency.h"
 #include "game/data/items/base_item.h"
+#include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/rules/base_gameplay_rule.h"
 
 namespace Korvane {
 
@@ -23,11 +25,10 @@ std::int64_t CountHeld(const IPlayerCharacterData& character, std::int32_t dataI
     return count;
 }
 
-bool CurrenciesEnoughToRemove(const IPlayerCharacterData&)
+bool CurrenciesEnoughToRemove(const IPlayerCharacterData& character)
 {
-    // TODO(game/rules): GameInstance::Singleton()->gameplayRule->CurrenciesEnoughToRemoveEnhancer(character).
-    // Until the rule is there nobody can pay, so no removal passes.
-    return false;
+    const Engine::Ref<BaseGameplayRule> rule = GameInstance::Singleton()->GameplayRule();
+    return rule && rule->CurrenciesEnoughToRemoveEnhancer(character);
 }
 
 }  // namespace EnhancerRemovalDetail

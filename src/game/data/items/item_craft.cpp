@@ -7,6 +7,8 @@
 #include "game/data/items/base_item.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/rules/base_gameplay_rule.h"
+#include "game/rules/character_item_stacking.h"
 
 namespace Korvane {
 
@@ -24,17 +26,15 @@ std::int64_t CountNonEquipItemsOf(const IPlayerCharacterData& character, std::in
     return count;
 }
 
-bool CurrenciesEnoughToCraft(const IPlayerCharacterData&, const ItemCraft&)
+bool CurrenciesEnoughToCraft(const IPlayerCharacterData& character, const ItemCraft& craft)
 {
-    // TODO(game/rules): GameInstance::Singleton()->gameplayRule->CurrenciesEnoughToCraftItem(character, craft).
-    // Until the rule is there nobody can pay, so no craft passes this check.
-    return false;
+    const Engine::Ref<BaseGameplayRule> rule = GameInstance::Singleton()->GameplayRule();
+    return rule && rule->CurrenciesEnoughToCraftItem(character, craft);
 }
 
-bool IncreasingItemsWillOverwhelming(const IPlayerCharacterData&, std::int32_t, std::int32_t)
+bool IncreasingItemsWillOverwhelming(const IPlayerCharacterData& character, std::int32_t dataId, std::int32_t amount)
 {
-    // TODO(game/rules): CharacterDataExtensions::IncreasingItemsWillOverwhelming(character, dataId, amount).
-    return true;
+    return CharacterDataExtensions::IncreasingItemsWillOverwhelming(character, dataId, amount);
 }
 
 }  // namespace ItemCraftDetail
@@ -71,16 +71,23 @@ bool ItemCraft::CanCraft(const IPlayerCharacterData& character) const
     return CanCraft(character, gameMessage);
 }
 
-void ItemCraft::CraftItem(IPlayerCharacterData&) const
+void ItemCraft::CraftItem(IPlayerCharacterData& character) const
 {
     if (!craftingItem)
         return;
-    [[maybe_unused]] const CharacterItem crafted = CharacterItem::Create(craftingItem->DataId(), 1, Amount());
-    // TODO(game/rules): add `crafted` with CharacterDataExtensions::IncreaseItems, whose on-added callback calls
-    // OnRewardItem(RewardGivenType::Crafting, crafted) on a player character entity (TODO(game/entities)); stop when
-    // it fails. Then DecreaseItems for each required entry with an item and an amount of at least 1, in order;
-    // FillEmptySlots without recaching stats; gameplayRule->DecreaseCurrenciesWhenCraftItem(character, *this); and
-    // the server log handlers' LogCraftItem(character, *this).
+    const CharacterItem crafted = CharacterItem::Create(craftingItem->DataId(), 1, Amount());
+    // TODO(game/entities): on a player character entity, OnRewardItem(RewardGivenType::Crafting, crafted).
+    if (!CharacterDataExtensions::IncreaseItems(character, crafted))
+        return;
+    for (const ItemAmount& required : requireItems) {
+        if (!required.item || required.amount < 1)
+            continue;
+        CharacterDataExtensions::DecreaseItems(character, required.item->DataId(), required.amount);
+    }
+    CharacterDataExtensions::FillEmptySlots(character);
+    if (const Engine::Ref<BaseGameplayRule> rule = GameInstance::Singleton()->GameplayRule())
+        rule->DecreaseCurrenciesWhenCraftItem(character, *this);
+    // TODO(game/network): the server log handlers' LogCraftItem(character, *this).
 }
 
 void ItemCraftFormula::PrepareRelatesData()

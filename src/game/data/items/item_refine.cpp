@@ -8,6 +8,7 @@
 #include "game/data/items/base_item.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/rules/base_gameplay_rule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,17 +53,16 @@ bool HasRequiredItems(const IPlayerCharacterData& character, const std::vector<I
     return true;
 }
 
-bool CurrenciesEnoughToRefine(const IPlayerCharacterData&, const ItemRefineLevel&, float)
+bool CurrenciesEnoughToRefine(const IPlayerCharacterData& character, const ItemRefineLevel& level, float discountRate)
 {
-    // TODO(game/rules): GameInstance::Singleton()->gameplayRule->CurrenciesEnoughToRefineItem(character, level,
-    // discountRate). Until the rule is there nobody can pay, so no refine passes this check.
-    return false;
+    const Engine::Ref<BaseGameplayRule> rule = GameInstance::Singleton()->GameplayRule();
+    return rule && rule->CurrenciesEnoughToRefineItem(character, level, discountRate);
 }
 
-bool CurrenciesEnoughToRepair(const IPlayerCharacterData&, const ItemRepairPrice&)
+bool CurrenciesEnoughToRepair(const IPlayerCharacterData& character, const ItemRepairPrice& price)
 {
-    // TODO(game/rules): GameInstance::Singleton()->gameplayRule->CurrenciesEnoughToRepairItem(character, price).
-    return false;
+    const Engine::Ref<BaseGameplayRule> rule = GameInstance::Singleton()->GameplayRule();
+    return rule && rule->CurrenciesEnoughToRepairItem(character, price);
 }
 
 }  // namespace ItemRefineDetail
