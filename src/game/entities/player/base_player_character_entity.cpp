@@ -1,5 +1,6 @@
 #include "game/entities/player/base_player_character_entity.h"
 
+#include "game/data/items/base_item.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/entity_info.h"
 #include "game/entities/player/vehicle_entity_interface.h"
@@ -382,9 +383,8 @@ void BasePlayerCharacterEntity::OnSetup()
     Forward(*this, statPoint, onStatPointChange, false);
     Forward(*this, skillPoint, onSkillPointChange, false);
     Forward(*this, isWarping, onIsWarpingChange, false);
-    characterCurrencies.onChange.AddListener(*this, [this](bool, const Korvane::CharacterCurrencies& value) {
-        onCharacterCurrenciesChange.Invoke(value);
-    });
+    characterCurrencies.onChange.AddListener(
+        *this, [this](bool, const Korvane::CharacterCurrencies& value) { onCharacterCurrenciesChange.Invoke(value); });
     userCurrencies.onChange.AddListener(
         *this, [this](bool, const Korvane::UserCurrencies& value) { onUserCurrenciesChange.Invoke(value); });
     appearances.onChange.AddListener(

@@ -31,11 +31,11 @@ void SendGameMessage(const BasePlayerCharacterEntity& entity, UITextKeys key)
 bool IsDefined(HotkeyType type)
 {
     switch (type) {
-    case HotkeyType::None:
-    case HotkeyType::Skill:
-    case HotkeyType::Item:
-    case HotkeyType::GuildSkill:
-        return true;
+        case HotkeyType::None:
+        case HotkeyType::Skill:
+        case HotkeyType::Item:
+        case HotkeyType::GuildSkill:
+            return true;
     }
     return false;
 }

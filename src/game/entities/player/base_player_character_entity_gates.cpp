@@ -17,16 +17,46 @@ bool BasePlayerCharacterEntity::CanManageItem() const
            !IsUsingSkill() && !IsReloading() && !IsPlayingActionAnimation();
 }
 
-bool BasePlayerCharacterEntity::CanEquipItem() const { return CanManageItem(); }
-bool BasePlayerCharacterEntity::CanUnEquipItem() const { return CanManageItem(); }
-bool BasePlayerCharacterEntity::CanRepairItem() const { return CanManageItem(); }
-bool BasePlayerCharacterEntity::CanRefineItem() const { return CanManageItem(); }
-bool BasePlayerCharacterEntity::CanEnhanceSocketItem() const { return CanManageItem(); }
-bool BasePlayerCharacterEntity::CanRemoveEnhancerFromItem() const { return CanManageItem(); }
-bool BasePlayerCharacterEntity::CanDismentleItem() const { return CanManageItem(); }
-bool BasePlayerCharacterEntity::CanMoveItem() const { return CanManageItem(); }
-bool BasePlayerCharacterEntity::CanChangeAmmoItem() const { return CanManageItem(); }
-bool BasePlayerCharacterEntity::CanRemoveAmmoFromItem() const { return CanManageItem(); }
+bool BasePlayerCharacterEntity::CanEquipItem() const
+{
+    return CanManageItem();
+}
+bool BasePlayerCharacterEntity::CanUnEquipItem() const
+{
+    return CanManageItem();
+}
+bool BasePlayerCharacterEntity::CanRepairItem() const
+{
+    return CanManageItem();
+}
+bool BasePlayerCharacterEntity::CanRefineItem() const
+{
+    return CanManageItem();
+}
+bool BasePlayerCharacterEntity::CanEnhanceSocketItem() const
+{
+    return CanManageItem();
+}
+bool BasePlayerCharacterEntity::CanRemoveEnhancerFromItem() const
+{
+    return CanManageItem();
+}
+bool BasePlayerCharacterEntity::CanDismentleItem() const
+{
+    return CanManageItem();
+}
+bool BasePlayerCharacterEntity::CanMoveItem() const
+{
+    return CanManageItem();
+}
+bool BasePlayerCharacterEntity::CanChangeAmmoItem() const
+{
+    return CanManageItem();
+}
+bool BasePlayerCharacterEntity::CanRemoveAmmoFromItem() const
+{
+    return CanManageItem();
+}
 
 bool BasePlayerCharacterEntity::CanPickup() const
 {
