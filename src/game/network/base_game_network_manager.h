@@ -44,28 +44,35 @@ enum class UITextKeys : std::uint16_t;
 enum class WarpPortalType : std::int32_t;
 enum class HitBoxPosition : std::int32_t;
 
-#define DRAVEL_SERVER_SERVICE_HANDLERS(X)                                                         \
-    X(IServerMailHandlers, ServerMailHandlers)                                                    \
-    X(IServerUserHandlers, ServerUserHandlers)                                                    \
-    X(IServerBuildingHandlers, ServerBuildingHandlers)                                            \
-    X(IServerPlayerHandlers, ServerPlayerHandlers)                                                \
-    X(IServerGameMessageHandlers, ServerGameMessageHandlers)                                      \
-    X(IServerStorageHandlers, ServerStorageHandlers) X(IServerPartyHandlers, ServerPartyHandlers) \
-        X(IServerGuildHandlers, ServerGuildHandlers) X(IServerChatHandlers, ServerChatHandlers)   \
-            X(IServerLogHandlers, ServerLogHandlers)
+// clang-format off
+#define DRAVEL_SERVER_SERVICE_HANDLERS(X)                       \
+    X(IServerMailHandlers, ServerMailHandlers)                  \
+    X(IServerUserHandlers, ServerUserHandlers)                  \
+    X(IServerBuildingHandlers, ServerBuildingHandlers)          \
+    X(IServerPlayerHandlers, ServerPlayerHandlers)              \
+    X(IServerGameMessageHandlers, ServerGameMessageHandlers)    \
+    X(IServerStorageHandlers, ServerStorageHandlers)            \
+    X(IServerPartyHandlers, ServerPartyHandlers)                \
+    X(IServerGuildHandlers, ServerGuildHandlers)                \
+    X(IServerChatHandlers, ServerChatHandlers)                  \
+    X(IServerLogHandlers, ServerLogHandlers)
 /// The client handlers that the game instance publishes, in publishing order.
-#define DRAVEL_CLIENT_PUBLISHED_HANDLERS(X)                                                         \
-    X(IClientCashShopHandlers, ClientCashShopHandlers)                                              \
-    X(IClientMailHandlers, ClientMailHandlers)                                                      \
-    X(IClientStorageHandlers, ClientStorageHandlers)                                                \
-    X(IClientCharacterHandlers, ClientCharacterHandlers)                                            \
-    X(IClientInventoryHandlers, ClientInventoryHandlers)                                            \
-    X(IClientPartyHandlers, ClientPartyHandlers) X(IClientGuildHandlers, ClientGuildHandlers)       \
-        X(IClientGachaHandlers, ClientGachaHandlers) X(IClientFriendHandlers, ClientFriendHandlers) \
-            X(IClientBankHandlers, ClientBankHandlers) X(IClientLobbyHandlers, ClientLobbyHandlers) \
-                X(IClientUserContentHandlers, ClientUserContentHandlers)                            \
-                    X(IClientOnlinePlayerHandlers, ClientOnlinePlayerHandlers)                      \
-                        X(IClientChatHandlers, ClientChatHandlers)
+#define DRAVEL_CLIENT_PUBLISHED_HANDLERS(X)                     \
+    X(IClientCashShopHandlers, ClientCashShopHandlers)          \
+    X(IClientMailHandlers, ClientMailHandlers)                  \
+    X(IClientStorageHandlers, ClientStorageHandlers)            \
+    X(IClientCharacterHandlers, ClientCharacterHandlers)        \
+    X(IClientInventoryHandlers, ClientInventoryHandlers)        \
+    X(IClientPartyHandlers, ClientPartyHandlers)                \
+    X(IClientGuildHandlers, ClientGuildHandlers)                \
+    X(IClientGachaHandlers, ClientGachaHandlers)                \
+    X(IClientFriendHandlers, ClientFriendHandlers)              \
+    X(IClientBankHandlers, ClientBankHandlers)                  \
+    X(IClientLobbyHandlers, ClientLobbyHandlers)                \
+    X(IClientUserContentHandlers, ClientUserContentHandlers)    \
+    X(IClientOnlinePlayerHandlers, ClientOnlinePlayerHandlers)  \
+    X(IClientChatHandlers, ClientChatHandlers)
+// clang-format on
 
 #define DRAVEL_DECLARE_HANDLER_TYPE(Interface, Property) class Interface;
 DRAVEL_SERVER_SERVICE_HANDLERS(DRAVEL_DECLARE_HANDLER_TYPE)
@@ -207,6 +214,8 @@ public:
     virtual Engine::Task<Engine::RequestResult<Engine::EmptyMessage>> SendClientSafeDisconnect();
     /// Keeps the channel password for the game server, then hands over to the abstract form.
     void EnterGame(const ResponseEnterGameMessage& message, const std::string& password);
+    /// Takes the process from the lobby into the game the answer names. An override hides the form above: bring it
+    /// back with a using-declaration.
     virtual void EnterGame(const ResponseEnterGameMessage& message) = 0;
 
     // Lobby characters (lobby servers only).

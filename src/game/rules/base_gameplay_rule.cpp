@@ -2,9 +2,9 @@
 
 #include "engine/base/describe.h"
 #include "game/character/character_item.h"
-#include "game/character/player_character_currencies.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/player_character_operations.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_craft.h"
 #include "game/data/items/item_interfaces.h"
@@ -13,6 +13,7 @@
 #include "game/data/world/npc_dialog.h"
 #include "game/data/world/quest.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
 #include "game/rules/social_system_setting.h"
@@ -34,6 +35,15 @@ std::int32_t SaturatingInt32(double value)
     return static_cast<std::int32_t>(value);
 }
 
+/// Every listed currency held at least ceiling(amount x multiplier) times.
+bool HasEnoughListed(const IPlayerCharacterData& character, const CurrencyMap& required, float multiplier)
+{
+    UITextKeys gameMessage{};
+    CurrencyMap current;
+    return PlayerCharacterDataExtensions::HasEnoughCurrencyAmounts(character, required, gameMessage, current,
+                                                                   multiplier);
+}
+
 /// Soft currency at least `soft`, then the listed currencies once.
 bool EnoughSoftAndListed(const IPlayerCharacterData& character, std::int64_t soft,
                          const std::vector<CurrencyAmount>& listed)
@@ -44,14 +54,14 @@ bool EnoughSoftAndListed(const IPlayerCharacterData& character, std::int64_t sof
         return true;
     CurrencyMap required;
     GameDataHelpers::CombineCurrencies(std::span<const CurrencyAmount>(listed), required, 1);
-    return PlayerCharacterDataExtensions::HasEnoughCurrencyAmounts(character, required, 1);
+    return base_gameplay_rule_cpp::HasEnoughListed(character, required, 1);
 }
 
 void TakeSoftAndListed(IPlayerCharacterData& character, std::int64_t soft, const std::vector<CurrencyAmount>& listed)
 {
     PlayerCharacterDataExtensions::ChangeCharacterSoftCurrency(character, -soft);
     if (!listed.empty())
-        PlayerCharacterDataExtensions::DecreaseCurrencies(character, listed, 1);
+        PlayerCharacterDataExtensions::DecreaseCurrencies(character, std::span<const CurrencyAmount>(listed), 1);
 }
 
 }  // namespace base_gameplay_rule_cpp
@@ -70,7 +80,7 @@ bool BaseGameplayRule::CurrenciesEnoughToBuyItem(const IPlayerCharacterData& cha
         return true;
     CurrencyMap required;
     GameDataHelpers::CombineCurrencies(std::span<const CurrencyAmount>(sellItem.sellPrices), required, rate);
-    return PlayerCharacterDataExtensions::HasEnoughCurrencyAmounts(character, required, static_cast<float>(amount));
+    return base_gameplay_rule_cpp::HasEnoughListed(character, required, static_cast<float>(amount));
 }
 
 void BaseGameplayRule::DecreaseCurrenciesWhenBuyItem(IPlayerCharacterData& character, const NpcSellItem& sellItem,
@@ -82,7 +92,8 @@ void BaseGameplayRule::DecreaseCurrenciesWhenBuyItem(IPlayerCharacterData& chara
     PlayerCharacterDataExtensions::ChangeCharacterSoftCurrency(character,
                                                                -(static_cast<std::int64_t>(amount) * unitPrice));
     if (!sellItem.sellPrices.empty())
-        PlayerCharacterDataExtensions::DecreaseCurrencies(character, sellItem.sellPrices, static_cast<float>(amount));
+        PlayerCharacterDataExtensions::DecreaseCurrencies(
+            character, std::span<const CurrencyAmount>(sellItem.sellPrices), static_cast<float>(amount));
 }
 
 void BaseGameplayRule::IncreaseCurrenciesWhenSellItem(IPlayerCharacterData& character, const BaseItem& item,
@@ -178,7 +189,7 @@ bool BaseGameplayRule::CurrenciesEnoughToCreateGuild(const IPlayerCharacterData&
     CurrencyMap required;
     GameDataHelpers::CombineCurrencies(std::span<const CurrencyAmount>(setting.createGuildRequireCurrencies), required,
                                        1);
-    return PlayerCharacterDataExtensions::HasEnoughCurrencyAmounts(character, required, 1);
+    return base_gameplay_rule_cpp::HasEnoughListed(character, required, 1);
 }
 
 void BaseGameplayRule::DecreaseCurrenciesWhenCreateGuild(IPlayerCharacterData& character,
@@ -187,7 +198,8 @@ void BaseGameplayRule::DecreaseCurrenciesWhenCreateGuild(IPlayerCharacterData& c
     PlayerCharacterDataExtensions::ChangeCharacterSoftCurrency(character, -setting.createGuildRequiredSoftCurrency);
     // TODO(game/network): the server user handlers' ChangeUserHardCurrency(userId, -createGuildRequiredHardCurrency).
     if (!setting.createGuildRequireCurrencies.empty())
-        PlayerCharacterDataExtensions::DecreaseCurrencies(character, setting.createGuildRequireCurrencies, 1);
+        PlayerCharacterDataExtensions::DecreaseCurrencies(
+            character, std::span<const CurrencyAmount>(setting.createGuildRequireCurrencies), 1);
 }
 
 Reward BaseGameplayRule::MakeMonsterReward(MonsterCharacter& monster, std::int32_t level)

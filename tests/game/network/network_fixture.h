@@ -28,6 +28,7 @@ class TestNetworkManager : public BaseGameNetworkManager {
 public:
     std::vector<std::string> enteredGames;
 
+    using BaseGameNetworkManager::EnterGame;
     void EnterGame(const ResponseEnterGameMessage& message) override;
     void WarpCharacter(BasePlayerCharacterEntity&, const std::string&, glm::vec3, bool, glm::vec3) override {}
     void WarpCharacterToInstance(BasePlayerCharacterEntity&, const std::string&, glm::vec3, bool, glm::vec3) override {}

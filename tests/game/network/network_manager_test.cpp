@@ -6,6 +6,7 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/game_networking_consts.h"
+#include "game/network/records/lobby_records.h"
 #include "game/network/records/server_info_records.h"
 #include "support/logged_errors.h"
 
@@ -243,6 +244,32 @@ TEST_F(NetworkManagerTest, SafeDisconnectIsAnsweredAtOnce)
     Engine::Task<> running = network_manager_test::Leave(&client, &code);
     ASSERT_TRUE(StepUntil([&] { return code.has_value(); }, 30));
     EXPECT_EQ(*code, Engine::ResponseCode::Success);
+}
+
+TEST_F(NetworkManagerTest, EnteringAnotherGameKeepsTheChannelPasswordForIt)
+{
+    TestNetworkManager& client = MakeClient();
+    ResponseEnterGameMessage answer;
+    answer.mapId = "field";
+    client.EnterGame(answer, "secret");
+    EXPECT_EQ(GameInstance::EnteringChannelPassword(), "secret");
+    EXPECT_EQ(client.enteredGames, std::vector<std::string>{"field"});
+}
+
+TEST_F(NetworkManagerTest, AClientThatRestartsInsideItsDisconnectHandlerEntersAgain)
+{
+    StartGameServer();
+    TestNetworkManager& client = Join();
+    int restarts = 0;
+    ClientGenericActions::onClientDisconnected().AddListener(client, [&](Engine::DisconnectReason, int, UITextKeys) {
+        if (restarts++ == 0)
+            EXPECT_TRUE(client.StartClient("local", port));
+    });
+    server->KickClient(LastConnection(), UITextKeys::UI_ERROR_KICKED_FROM_SERVER);
+    ASSERT_TRUE(StepUntil([&] { return restarts == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return client.IsClientConnected() && server->IsReady(LastConnection()); }));
+    EXPECT_EQ(client.ChannelId, "ch1");
+    EXPECT_EQ(restarts, 1);
 }
 
 TEST(DayNightTimeTest, TheClockStartsFromLocalMidnightAndWrapsBelowTwentyFour)

@@ -57,9 +57,9 @@ TEST_F(OnlineCharactersTest, AnotherPlayersRecordCarriesEquipmentButNoInventoryO
     CharacterCurrencies balance{1};
     UserCurrencies userBalance;
     userBalance.hardCurrency = 1;
-    ASSERT_TRUE(client->RequestGetOnlineCharacterData(
-        "c7", [&](Engine::ResponseHandlerData&, Engine::ResponseCode answer,
-                  const ResponseGetOnlineCharacterDataMessage& response) {
+    ASSERT_TRUE(
+        client->RequestGetOnlineCharacterData("c7", [&](Engine::ResponseHandlerData&, Engine::ResponseCode answer,
+                                                        const ResponseGetOnlineCharacterDataMessage& response) {
             code = answer;
             key = response.message;
             name = response.character.CharacterName();
@@ -78,9 +78,9 @@ TEST_F(OnlineCharactersTest, AnotherPlayersRecordCarriesEquipmentButNoInventoryO
     EXPECT_EQ(userBalance, UserCurrencies{});
 
     code.reset();
-    ASSERT_TRUE(client->RequestGetOnlineCharacterData(
-        "nobody", [&](Engine::ResponseHandlerData&, Engine::ResponseCode answer,
-                      const ResponseGetOnlineCharacterDataMessage& response) {
+    ASSERT_TRUE(
+        client->RequestGetOnlineCharacterData("nobody", [&](Engine::ResponseHandlerData&, Engine::ResponseCode answer,
+                                                            const ResponseGetOnlineCharacterDataMessage& response) {
             code = answer;
             key = response.message;
         }));

@@ -137,6 +137,20 @@ TEST_F(ServerChatTest, TheServerAnnouncesAndSpeaksThroughTheSamePath)
     EXPECT_TRUE(chat->delivered[1].second);
 }
 
+TEST_F(ServerChatTest, ATruncatedLineIsDroppedAndTheServerGoesOn)
+{
+    Engine::BinaryWriter whole;
+    Line(ChatChannel::Global, "a long enough line").Serialize(whole);
+    const std::vector<std::uint8_t> cut(whole.Data().begin(), whole.Data().begin() + 6);
+    client->ClientSendMessage(GameNetworkingConsts::Chat, 0, Engine::DeliveryMethod::ReliableOrdered,
+                              [&](Engine::BinaryWriter& writer) { writer.PutRaw(cut); });
+    StepFrames(10, 1.0 / 30);
+    EXPECT_TRUE(chat->delivered.empty());
+    Say(*client, Line(ChatChannel::Global, "still here"));
+    ASSERT_EQ(chat->delivered.size(), 1u);
+    EXPECT_EQ(chat->delivered[0].first.message, "still here");
+}
+
 TEST_F(ServerChatTest, AConnectionWithoutACharacterIsNotHeard)
 {
     TestNetworkManager& stranger = Join();

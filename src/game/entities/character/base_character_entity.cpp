@@ -2,6 +2,8 @@
 
 #include "game/core/physic_functions.h"
 #include "game/data/world/map_info.h"
+#include "game/entities/character/character_recovery_component.h"
+#include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/game_entity_extensions.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/base_gameplay_rule.h"
@@ -261,8 +263,14 @@ void BaseCharacterEntity::InitialRequiredComponents()
     // TODO(game/models): get or add the CharacterModelManager.
     // TODO(game/entities/combat): get or add the attack, use-skill, reload and charge components (the Default*
     // ones when the object has none).
-    // TODO(game/entities): get or add CharacterRecoveryComponent, CharacterSkillAndBuffComponent and
-    // CharacterLadderComponent into RecoveryComponent, SkillAndBuffComponent and LadderComponent.
+    RecoveryComponent = Owner().GetComponent<CharacterRecoveryComponent>();
+    if (!RecoveryComponent)
+        RecoveryComponent = Engine::Ref<CharacterRecoveryComponent>(Owner().AddComponent<CharacterRecoveryComponent>());
+    SkillAndBuffComponent = Owner().GetComponent<CharacterSkillAndBuffComponent>();
+    if (!SkillAndBuffComponent)
+        SkillAndBuffComponent =
+            Engine::Ref<CharacterSkillAndBuffComponent>(Owner().AddComponent<CharacterSkillAndBuffComponent>());
+    // TODO(game/world): get or add the ladder component into LadderComponent once ladders and their entrances exist.
 }
 
 void BaseCharacterEntity::EntityAwake()
@@ -318,14 +326,8 @@ void BaseCharacterEntity::EntityUpdate()
     if (RespawnGroundedCheckCountDown > 0) {
         RespawnGroundedCheckCountDown -= deltaTime;
     } else if (!is2D) {
-        Engine::Ref<BaseMapInfo> mapInfo = CurrentMapInfo();
-        if (mapInfo && transform.Position().y <= mapInfo->DeadY()) {
-            allowMove = false;
-            if (IsServer() && CurrentHp() >= 1) {
-                SetCurrentHp(0);
-                Killed(GetInfo());
-            }
-        }
+        // TODO(game/network): below the running map's dead height (the network manager's current map info) the
+        // character may not move, and the server kills it once.
     }
 
     if (RespawnInvincibleCountDown > 0)

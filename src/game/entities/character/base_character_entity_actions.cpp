@@ -5,7 +5,6 @@
 #include "game/data/items/item_interfaces.h"
 #include "game/data/items/weapon_settings.h"
 #include "game/data/skills/base_skill.h"
-#include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/caches/character_data_cache.h"
@@ -103,6 +102,71 @@ bool BaseCharacterEntity::IsCharging() const
 bool BaseCharacterEntity::WillDoActionWhenStopCharging() const
 {
     return false;
+}
+
+bool BaseCharacterEntity::IsUseAnimatedMotionWhileAttacking() const
+{
+    return false;
+}
+bool BaseCharacterEntity::IsSkipMovementValidationWhileAttacking() const
+{
+    return false;
+}
+float BaseCharacterEntity::MoveSpeedRateWhileAttacking() const
+{
+    return 0;
+}
+MovementRestriction BaseCharacterEntity::MovementRestrictionWhileAttacking() const
+{
+    return MovementRestriction::None;
+}
+bool BaseCharacterEntity::IsUseAnimatedMotionWhileUsingSkill() const
+{
+    return false;
+}
+bool BaseCharacterEntity::IsSkipMovementValidationWhileUsingSkill() const
+{
+    return false;
+}
+float BaseCharacterEntity::MoveSpeedRateWhileUsingSkill() const
+{
+    return 0;
+}
+MovementRestriction BaseCharacterEntity::MovementRestrictionWhileUsingSkill() const
+{
+    return MovementRestriction::None;
+}
+bool BaseCharacterEntity::IsUseAnimatedMotionWhileReloading() const
+{
+    return false;
+}
+bool BaseCharacterEntity::IsSkipMovementValidationWhileReloading() const
+{
+    return false;
+}
+float BaseCharacterEntity::MoveSpeedRateWhileReloading() const
+{
+    return 0;
+}
+MovementRestriction BaseCharacterEntity::MovementRestrictionWhileReloading() const
+{
+    return MovementRestriction::None;
+}
+bool BaseCharacterEntity::IsUseAnimatedMotionWhileCharging() const
+{
+    return false;
+}
+bool BaseCharacterEntity::IsSkipMovementValidationWhileCharging() const
+{
+    return false;
+}
+float BaseCharacterEntity::MoveSpeedRateWhileCharging() const
+{
+    return 0;
+}
+MovementRestriction BaseCharacterEntity::MovementRestrictionWhileCharging() const
+{
+    return MovementRestriction::None;
 }
 
 bool BaseCharacterEntity::CanDoActions() const
@@ -223,7 +287,7 @@ bool BaseCharacterEntity::ValidateUseSkill(int32_t dataId, bool isLeftHand, Engi
     if (!CanUseSkill())
         return false;
     if (!CanDoNextAction()) {
-        if (!dynamic_cast<const BaseMonsterCharacterEntity*>(this))
+        if (!IsMonsterCharacter())
             return false;
     } else {
         _lastActionTime = base_character_entity_actions::Now();

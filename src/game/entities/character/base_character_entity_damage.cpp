@@ -19,13 +19,6 @@ namespace Korvane {
 
 namespace base_character_entity_damage {
 
-Engine::Ref<BaseCharacterEntity> ResolveCharacter(const EntityInfo& info)
-{
-    Engine::Ref<BaseCharacterEntity> character;
-    info.TryGetEntity(character);
-    return character;
-}
-
 Engine::Ref<BaseCharacterEntity> FindSpawnedCharacter(const BaseCharacterEntity& self, Engine::ObjectId objectId)
 {
     Engine::Ref<Engine::NetworkManager> manager = self.Manager();
@@ -35,6 +28,12 @@ Engine::Ref<BaseCharacterEntity> FindSpawnedCharacter(const BaseCharacterEntity&
     if (!identity)
         return {};
     return identity->Owner().GetComponent<BaseCharacterEntity>();
+}
+
+/// The instigator is looked up among the objects spawned by the character's own network manager.
+Engine::Ref<BaseCharacterEntity> ResolveCharacter(const BaseCharacterEntity& self, const EntityInfo& info)
+{
+    return FindSpawnedCharacter(self, info.ObjectId);
 }
 
 template <class SetValue>
@@ -72,7 +71,7 @@ void BaseCharacterEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Ve
         return;
     }
 
-    Engine::Ref<BaseCharacterEntity> attacker = base_character_entity_damage::ResolveCharacter(instigator);
+    Engine::Ref<BaseCharacterEntity> attacker = base_character_entity_damage::ResolveCharacter(*this, instigator);
     if (attacker) {
         NotifyEnemySpotted(attacker);
         if (attacker)
@@ -136,7 +135,7 @@ void BaseCharacterEntity::ReceivedDamage(HitBoxPosition position, Engine::Vec3 f
 {
     DamageableEntity::ReceivedDamage(position, fromPosition, instigator, damageAmounts, combatAmountType, totalDamage,
                                      weapon, skill, skillLevel, buff, isDamageOverTime);
-    Engine::Ref<BaseCharacterEntity> attacker = base_character_entity_damage::ResolveCharacter(instigator);
+    Engine::Ref<BaseCharacterEntity> attacker = base_character_entity_damage::ResolveCharacter(*this, instigator);
     if (Engine::Ref<BaseGameplayRule> rule = CurrentGameplayRule())
         rule->OnCharacterReceivedDamage(attacker.Get(), *this, combatAmountType, totalDamage, weapon, skill.Get(),
                                         skillLevel, buff, isDamageOverTime);

@@ -3,6 +3,7 @@
 // The search templates of BaseCharacterEntity; include this where they are called.
 
 #include "game/core/physic_functions.h"
+#include "game/entities/activatable_entity.h"
 #include "game/entities/character/base_character_entity.h"
 
 #include "engine/scene/scene_object.h"
@@ -143,6 +144,16 @@ std::vector<Engine::Ref<T>> BaseCharacterEntity::FindGameEntitiesInDistance(floa
         return {};
     return PhysicFunctionsExtensions::FindGameEntitiesInDistance<T>(
         *FindPhysicFunctions, GetTransform().Position(), distance + FIND_ENTITY_DISTANCE_BUFFER, overlayMask);
+}
+
+template <class T>
+bool BaseCharacterEntity::IsGameEntityInDistance(const Engine::Ref<T>& targetEntity, bool includeUnHittable)
+{
+    float distance = 0;
+    if (targetEntity)
+        if (Engine::Ref<IBaseActivatableEntity> activatable = targetEntity.template As<IBaseActivatableEntity>())
+            distance = activatable->GetActivatableDistance();
+    return IsGameEntityInDistance(targetEntity, distance, includeUnHittable);
 }
 
 template <class T>

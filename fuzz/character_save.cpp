@@ -1,0 +1,91 @@
+// Save files from the disk: the first byte picks the record, and whether the rest is taken as a whole file or as a
+// body that is given a sound header and checksum (so that the entry reader itself is reached). Reading ends in a
+// record or in a ReadError. A character or summon-buff record read is written and read again until its form settles:
+// the first reading may give blank item ids new ones and fill weapon sets up to the selected one, so the second
+// and third written forms must be equal. A building's rotation goes through Euler angles, so world files are only
+// read.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "engine/base/binary.h"
+#include "game/character/player_character_data.h"
+#include "game/character/player_character_data_extensions.h"
+#include "game/character/save_file_format.h"
+#include "game/character/save_surrogates.h"
+#include "game/character/summon_buffs_save_data.h"
+#include "game/character/world_save_data.h"
+
+namespace fuzz_character_save {
+
+std::vector<uint8_t> Sealed(std::span<const uint8_t> body)
+{
+    Engine::BinaryWriter writer;
+    for (char c : std::string_view("DRVSAVE\0", 8))
+        writer.PutByte(static_cast<uint8_t>(c));
+    writer.PutUShort(Korvane::SaveFileFormat::Version);
+    writer.PutUInt(static_cast<uint32_t>(body.size()));
+    writer.PutRaw(body);
+    writer.PutUInt(Korvane::SaveFileFormat::Crc32(writer.Data()));
+    return writer.TakeData();
+}
+
+Korvane::SurrogateSelector Selector(int kind)
+{
+    Korvane::SurrogateSelector selector;
+    Korvane::SurrogateSelectorExtension::AddAllEngineValueSurrogates(selector);
+    if (kind == 0) {
+        Korvane::PlayerCharacterDataExtensions::AddAllCharacterRelatesDataSurrogate(selector);
+    } else if (kind == 1) {
+        selector.Add(Korvane::SaveType::CharacterBuff);
+        selector.Add(Korvane::SaveType::SummonBuffsSaveData);
+    } else {
+        selector.Add(Korvane::SaveType::BuildingSaveData);
+        selector.Add(Korvane::SaveType::WorldSaveData);
+    }
+    return selector;
+}
+
+template <class Record>
+void Check(std::span<const uint8_t> file, const Korvane::SurrogateSelector& selector, bool stable = true)
+{
+    std::vector<uint8_t> once;
+    try {
+        Record record;
+        Korvane::DeserializeSaveFile(file, record, selector);
+        once = Korvane::SerializeSaveFile(record, selector);
+    } catch (const Engine::ReadError&) {
+        return;
+    }
+    if (!stable)
+        return;
+    Record again;
+    Korvane::DeserializeSaveFile(once, again, selector);
+    std::vector<uint8_t> twice = Korvane::SerializeSaveFile(again, selector);
+    Record settled;
+    Korvane::DeserializeSaveFile(twice, settled, selector);
+    if (Korvane::SerializeSaveFile(settled, selector) != twice)
+        std::abort();
+}
+
+}  // namespace fuzz_character_save
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace fuzz_character_save;
+    if (size == 0)
+        return 0;
+    int kind = data[0] % 3;
+    std::span<const uint8_t> rest(data + 1, size - 1);
+    std::vector<uint8_t> file = (data[0] & 0x80) != 0 ? Sealed(rest) : std::vector<uint8_t>(rest.begin(), rest.end());
+    Korvane::SurrogateSelector selector = Selector(kind);
+    if (kind == 0)
+        Check<Korvane::PlayerCharacterData>(file, selector);
+    else if (kind == 1)
+        Check<Korvane::SummonBuffsSaveData>(file, selector);
+    else
+        Check<Korvane::WorldSaveData>(file, selector, false);
+    return 0;
+}

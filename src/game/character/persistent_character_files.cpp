@@ -1,0 +1,160 @@
+#include "game/character/persistent_character_files.h"
+
+#include "game/character/player_character_data.h"
+#include "game/character/player_character_data_extensions.h"
+#include "game/character/save_files.h"
+#include "game/character/save_surrogates.h"
+
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/device/data_folder.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Korvane {
+
+namespace persistent_character_files {
+
+constexpr std::string_view LogTag = "PlayerCharacterDataExtensions";
+
+SurrogateSelector CharacterSelector()
+{
+    SurrogateSelector selector;
+    SurrogateSelectorExtension::AddAllEngineValueSurrogates(selector);
+    PlayerCharacterDataExtensions::AddAllCharacterRelatesDataSurrogate(selector);
+    return selector;
+}
+
+bool IsSaveFile(const std::filesystem::directory_entry& entry)
+{
+    std::error_code error;
+    return entry.is_regular_file(error) && entry.path().extension() == ".sav";
+}
+
+// The ".sav" files directly in the data folder, as the file system lists them; none when there is no folder.
+std::vector<std::filesystem::path> SaveFilesOfFolder()
+{
+    std::vector<std::filesystem::path> paths;
+    std::error_code error;
+    std::filesystem::directory_iterator folder(Engine::DataFolder::Path(), error);
+    if (error)
+        return paths;
+    for (const auto& entry : folder)
+        if (IsSaveFile(entry))
+            paths.push_back(entry.path());
+    return paths;
+}
+
+// World, storage and summon-buff files; only the file name is looked at, never the folders above it.
+bool IsOtherKindOfSave(const std::string& fileName)
+{
+    return fileName.size() < 5 || fileName.find("_world_") != std::string::npos ||
+           fileName.find("_storage") != std::string::npos || fileName.find("_summon_buffs") != std::string::npos;
+}
+
+// A file that is not there is no error; one that cannot be removed is.
+void Remove(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (error)
+        throw SaveFileError("cannot delete " + path.string() + ": " + error.message());
+}
+
+}  // namespace persistent_character_files
+
+std::string PlayerCharacterDataExtensions::PersistentCharacterFileName(const std::string& id)
+{
+    return id + ".sav";
+}
+
+void PlayerCharacterDataExtensions::SavePersistentCharacterData(const IPlayerCharacterData& characterData)
+{
+    PlayerCharacterData savingData;
+    CloneTo(characterData, savingData);
+    if (savingData.Id().empty())
+        return;
+    if (!SaveFiles::IsUsableId(savingData.Id(), "Cannot save character"))
+        return;
+    savingData.SetLastUpdate(Engine::Time::UnixSeconds());
+    std::vector<uint8_t> bytes = SerializeSaveFile(savingData, persistent_character_files::CharacterSelector());
+    std::filesystem::path path = SaveFiles::PathOf(PersistentCharacterFileName(savingData.Id()));
+    Engine::Log::Info(persistent_character_files::LogTag, "Character Saving to: {}", path.string());
+    SaveFiles::Write(path, bytes);
+    Engine::Log::Info(persistent_character_files::LogTag, "Character Saved to: {}", path.string());
+}
+
+IPlayerCharacterData& PlayerCharacterDataExtensions::LoadPersistentCharacterData(IPlayerCharacterData& characterData,
+                                                                                 const std::string& path)
+{
+    if (!std::filesystem::exists(path))
+        return characterData;
+    PlayerCharacterData loadedData;
+    try {
+        DeserializeSaveFile(SaveFiles::Read(path), loadedData, persistent_character_files::CharacterSelector(),
+                            PlayerCharacterDataTypeBinder());
+    } catch (const std::exception& error) {
+        Engine::Log::Error(persistent_character_files::LogTag, "Cannot load character from {}: {}", path, error.what());
+        throw;
+    }
+    return CloneTo(loadedData, characterData);
+}
+
+IPlayerCharacterData& PlayerCharacterDataExtensions::LoadPersistentCharacterDataById(
+    IPlayerCharacterData& characterData, const std::string& id)
+{
+    if (!SaveFiles::IsUsableId(id, "Cannot load character"))
+        return characterData;
+    return LoadPersistentCharacterData(characterData, SaveFiles::PathOf(PersistentCharacterFileName(id)).string());
+}
+
+std::vector<std::unique_ptr<PlayerCharacterData>> PlayerCharacterDataExtensions::LoadAllPersistentCharacterData()
+{
+    std::vector<std::unique_ptr<PlayerCharacterData>> result;
+    std::string folder = Engine::DataFolder::Path().string();
+    std::vector<std::filesystem::path> paths = persistent_character_files::SaveFilesOfFolder();
+    Engine::Log::Info(persistent_character_files::LogTag, "Characters loading from: {}", folder);
+    for (const std::filesystem::path& path : paths) {
+        if (persistent_character_files::IsOtherKindOfSave(path.filename().string()))
+            continue;
+        auto characterData = std::make_unique<PlayerCharacterData>();
+        try {
+            LoadPersistentCharacterData(*characterData, path.string());
+        } catch (const std::exception&) {
+            // Logged by the load; the file stays for the player to recover, the other characters are listed.
+            continue;
+        }
+        result.push_back(std::move(characterData));
+    }
+    Engine::Log::Info(persistent_character_files::LogTag, "Characters loaded from: {}", folder);
+    return result;
+}
+
+void PlayerCharacterDataExtensions::DeleteAllPersistentCharacterData()
+{
+    for (const std::filesystem::path& path : persistent_character_files::SaveFilesOfFolder())
+        persistent_character_files::Remove(path);
+}
+
+void PlayerCharacterDataExtensions::DeletePersistentCharacterData(const std::string& id)
+{
+    if (id.empty()) {
+        Engine::Log::Warning(persistent_character_files::LogTag, "Cannot delete character: character id is empty");
+        return;
+    }
+    if (!SaveFiles::IsUsableId(id, "Cannot delete character"))
+        return;
+    persistent_character_files::Remove(SaveFiles::PathOf(PersistentCharacterFileName(id)));
+}
+
+void PlayerCharacterDataExtensions::DeletePersistentCharacterData(const IPlayerCharacterData* characterData)
+{
+    if (characterData == nullptr) {
+        Engine::Log::Warning(persistent_character_files::LogTag, "Cannot delete character: character data is empty");
+        return;
+    }
+    DeletePersistentCharacterData(characterData->Id());
+}
+
+}  // namespace Korvane

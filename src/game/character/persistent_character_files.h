@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvane {
+
+class IPlayerCharacterData;
+class PlayerCharacterData;
+
+/// Characters of an offline or LAN host, one file "<id>.sav" each, directly in the data folder. World, storage and
+/// summon-buff files share the folder and the ending and are told apart by their names. Files are replaced whole
+/// (written beside, then renamed), so a failed save leaves the previous file. Ids holding "/", "\" or NUL are
+/// refused with a warning and no file is touched.
+namespace PlayerCharacterDataExtensions {
+
+/// Writes a copy of the record with LastUpdate set to now (the record passed keeps its own). A record without an
+/// id is not saved, silently. A failed write throws SaveFileError.
+void SavePersistentCharacterData(const IPlayerCharacterData& characterData);
+/// Fills `characterData` from the file at `path` when there is one, replacing every field (the file leaves out
+/// user, party, guild, channel, safe area, pet, unmute time and guild skills, which therefore become empty). A
+/// damaged or unreadable file throws (Engine::ReadError, SaveFileError) with `characterData` untouched, and the
+/// file is left as it is.
+IPlayerCharacterData& LoadPersistentCharacterData(IPlayerCharacterData& characterData, const std::string& path);
+IPlayerCharacterData& LoadPersistentCharacterDataById(IPlayerCharacterData& characterData, const std::string& id);
+/// Every character file of the folder, in the order the file system lists them. A file that cannot be read is
+/// logged and skipped (it stays on the disk), so the other characters can still be chosen.
+std::vector<std::unique_ptr<PlayerCharacterData>> LoadAllPersistentCharacterData();
+/// Deletes every ".sav" file of the folder: characters, worlds, storages and summon buffs.
+void DeleteAllPersistentCharacterData();
+/// Deletes the character's own file only; its world and summon-buff files stay.
+void DeletePersistentCharacterData(const std::string& id);
+void DeletePersistentCharacterData(const IPlayerCharacterData* characterData);
+
+/// The file name of a character.
+std::string PersistentCharacterFileName(const std::string& id);
+
+}  // namespace PlayerCharacterDataExtensions
+
+}  // namespace Korvane
