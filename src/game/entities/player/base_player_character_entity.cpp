@@ -1,5 +1,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
+#include "engine/render/render_assets.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/data/items/base_item.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/entity_info.h"
@@ -126,6 +128,17 @@ std::string BasePlayerCharacterEntity::UnlockableView::Title() const
 const Korvane::UnlockRequirement& BasePlayerCharacterEntity::UnlockableView::UnlockRequirement() const
 {
     return _entity.UnlockRequirement();
+}
+
+Engine::Task<Engine::Ref<Engine::TextureAsset>> BasePlayerCharacterEntity::UnlockableView::GetUnlockableContentIcon()
+    const
+{
+    return _entity.GetUnlockableContentIcon();
+}
+
+Engine::Task<Engine::Ref<Engine::TextureAsset>> BasePlayerCharacterEntity::GetUnlockableContentIcon() const
+{
+    return RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(remoteUnlockableContentIcon);
 }
 
 void BasePlayerCharacterEntity::SetHotkeys(std::vector<CharacterHotkey> values)
@@ -552,4 +565,4 @@ void BasePlayerCharacterEntity::OnRemoveBuff(const CharacterBuff& characterBuff,
 }  // namespace Korvane
 
 DESCRIBE(Korvane::BasePlayerCharacterEntity, Korvane::BaseCharacterEntity,
-         FIELDS(characterDatabases, unlockRequirement));
+         FIELDS(characterDatabases, unlockRequirement, remoteUnlockableContentIcon));
