@@ -1,81 +1,213 @@
+#include "game/character/character_item.h"
+#include "game/core/min_max.h"
+#include "game/data/damage_element.h"
 #include "game/data/world/monster_character.h"
 #include "game/entities/monster/monster_activity_component.h"
 #include "game/entities/monster/monster_character_entity.h"
+#include "game/entities/movement/agent_nav_entity_movement.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
 
 #include "entity_test_support.h"
 
 #include "engine/assets/data_asset.h"
+#include "engine/base/describe.h"
+#include "engine/navigation/crowd_agent.h"
+#include "engine/physics/collider.h"
 
-namespace {
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace monster_activity_test {
 
 using entity_test_support::EntityNetTest;
 
-constexpr int32_t MonsterAsset = 811;
+constexpr int32_t MonsterAsset = 871;
+constexpr int32_t PlayerAsset = 872;
+constexpr Engine::Vec3 Home{0.0f, 0.0f, -6.0f};
 
-/// A movement that counts the destinations the behaviour gives it.
-class DestinationMovement : public entity_test_support::RecordingMovement {
+/// A monster with an arm's reach of 1.5 that notes whether its behaviour had raised IsAttacking when it tried to
+/// attack.
+class ProbedMonster : public Korvane::MonsterCharacterEntity {
 public:
-    std::vector<Engine::Vec3> destinations;
-    void PointClickMovement(Engine::Vec3 position) override { destinations.push_back(position); }
+    mutable std::vector<bool> attackingAtAttack;
+
+    float GetAttackDistance(bool) const override { return 1.5f; }
+    Engine::ObjectId TargetId() const { return targetEntityId.Value(); }
+
+    bool CanAttack() const override
+    {
+        auto activity = const_cast<ProbedMonster*>(this)->GetComponent<Korvane::MonsterActivityComponent>();
+        attackingAtAttack.push_back(activity && activity->IsAttacking);
+        return false;
+    }
 };
 
+/// A floor split by a wall 12 units wide between the monster's home (z -6) and the player (z 6). The monster walks
+/// with the crowd-agent movement over the mesh the scene bakes from the floor and the wall.
 class MonsterActivityTest : public EntityNetTest {
 protected:
     void SetUp() override
     {
         EntityNetTest::SetUp();
+        auto& floor = Engine::CreateObject("floor");
+        floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        floor.AddComponent<Engine::BoxCollider>().SetSize({30.0f, 1.0f, 30.0f});
+        auto& wall = Engine::CreateObject("wall");
+        wall.GetTransform().SetPosition({0.0f, 1.5f, 0.0f});
+        wall.AddComponent<Engine::BoxCollider>().SetSize({12.0f, 3.0f, 0.4f});
+
         data = Engine::DataAsset::Create<Korvane::MonsterCharacter>("walker");
-        data->characteristic = Korvane::MonsterCharacteristic::Aggressive;
+        data->characteristic = Korvane::MonsterCharacteristic::Normal;
+        data->stats.baseStats.hp = 100;
+        data->stats.baseStats.moveSpeed = 3;
+        element = Engine::DataAsset::Create<Korvane::DamageElement>("blunt");
+        instance = Engine::MakeShared<Korvane::GameInstance>();
+        Korvane::GameInstance::SetSingleton(instance);
+        Korvane::GameInstance::Characters().insert_or_assign(data->DataId(), data);
+
         monsterTemplate = &Engine::CreateTemplate("monster");
         monsterTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = MonsterAsset;
-        monsterTemplate->AddComponent<Korvane::MonsterCharacterEntity>().characterDatabase = data;
-        monsterTemplate->AddComponent<DestinationMovement>();
-        monsterTemplate->AddComponent<Korvane::MonsterActivityComponent>();
+        monsterTemplate->AddComponent<Engine::CrowdAgent>();
+        monsterTemplate->AddComponent<Korvane::AgentNavEntityMovement>();
+        monsterTemplate->AddComponent<ProbedMonster>().characterDatabase = data;
+        auto& activity = monsterTemplate->AddComponent<Korvane::MonsterActivityComponent>();
+        activity.maxDistanceFromSpawnPoint = 14;
+        activity.followTargetDuration = 0;
+        activity.randomWanderDelayMin = activity.randomWanderDelayMax = 1;
+        activity.miniStunDuration = 1;
         server->RegisterSpawnable(*monsterTemplate);
+
+        playerTemplate = &Engine::CreateTemplate("player");
+        playerTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
+        playerTemplate->AddComponent<Engine::CapsuleCollider>();
+        playerTemplate->AddComponent<Korvane::PlayerCharacterEntity>();
+        server->RegisterSpawnable(*playerTemplate);
     }
 
-    Engine::Ref<Korvane::MonsterCharacterEntity> SpawnMonster()
+    void TearDown() override
     {
-        return Spawn<Korvane::MonsterCharacterEntity>(MonsterAsset, {3, 0, 0});
+        Korvane::GameInstance::Characters().clear();
+        Korvane::GameInstance::SetSingleton({});
+        EntityNetTest::TearDown();
     }
 
-    void RunFrames(Korvane::BaseGameEntity& entity, int frames)
+    void Spawn()
+    {
+        monster = EntityNetTest::Spawn<ProbedMonster>(MonsterAsset, Home);
+        ASSERT_TRUE(monster);
+        monster->SetCurrentHp(100);
+        activity = monster->GetComponent<Korvane::MonsterActivityComponent>();
+        player = EntityNetTest::Spawn<Korvane::PlayerCharacterEntity>(PlayerAsset, {0, 0, 6});
+        ASSERT_TRUE(player);
+        player->SetCurrentHp(100);
+    }
+
+    /// The player's blow: with no gameplay rule it misses, but the monster learns who struck it.
+    void PlayerStrikes()
+    {
+        Korvane::DamageMap damage;
+        damage.insert_or_assign(element, Korvane::MinMaxFloat{1, 1});
+        monster->ApplyDamage(Korvane::HitBoxPosition::None, player->GetTransform().Position(), player->GetInfo(),
+                             damage, Korvane::CharacterItem::Empty, {}, 0, 1);
+    }
+
+    /// Frames of the server's loop: entity update, the scene's navigation after it, then the state sending.
+    void RunFrames(int frames, const std::function<bool()>& until = {})
     {
         for (int i = 0; i < frames; ++i) {
             StepFrame(1.0 / 30);
-            entity.DoUpdate();
-            entity.SendServerState(server->TickTimestamp());
+            monster->DoUpdate();
+            monster->DoLateUpdate();
+            monster->SendServerState(server->TickTimestamp());
+            if (until && until())
+                return;
         }
     }
 
+    void ChaseAndWalkHome(bool stunOnTheWayHome);
+
+    static float FlatDistance(Engine::Vec3 a, Engine::Vec3 b)
+    {
+        return glm::distance(Engine::Vec2(a.x, a.z), Engine::Vec2(b.x, b.z));
+    }
+
+    Engine::Vec3 MonsterPosition() const { return monster->GetTransform().Position(); }
+
+    Engine::Ref<Korvane::GameInstance> instance;
     Engine::Ref<Korvane::MonsterCharacter> data;
+    Engine::Ref<Korvane::DamageElement> element;
     Engine::SceneObject* monsterTemplate = nullptr;
+    Engine::SceneObject* playerTemplate = nullptr;
+    Engine::Ref<ProbedMonster> monster;
+    Engine::Ref<Korvane::MonsterActivityComponent> activity;
+    Engine::Ref<Korvane::PlayerCharacterEntity> player;
 };
 
 TEST_F(MonsterActivityTest, UnobservedMonsterRunsNoBehaviourAndSendsNothing)
 {
-    Engine::Ref<Korvane::MonsterCharacterEntity> monster = SpawnMonster();
-    ASSERT_TRUE(monster);
-    auto movement = monster->GetComponent<DestinationMovement>();
-    movement->payload = {1, 2, 3};
-    RunFrames(*monster, 60);
+    Spawn();
+    RunFrames(2);
+    PlayerStrikes();
+    RunFrames(90);
     EXPECT_FALSE(monster->IsUpdateEntityComponents());
-    EXPECT_TRUE(movement->destinations.empty());
-    EXPECT_EQ(movement->stopMoves, 0);
+    EXPECT_TRUE(monster->attackingAtAttack.empty());
+    EXPECT_LT(FlatDistance(MonsterPosition(), Home), 0.05f) << "struck, it neither wandered nor chased";
     EXPECT_TRUE(server->SubscribedObjects(Engine::ServerConnectionId).empty());
 }
 
-TEST_F(MonsterActivityTest, ObservedMonsterWandersRoundItsSpawnPoint)
+/// Struck by the player, the monster chases it round the wall and attacks; when the player leaves its leash it turns
+/// for home and arrives there, also when a stun stops it on the way.
+void MonsterActivityTest::ChaseAndWalkHome(bool stunOnTheWayHome)
 {
-    Engine::Ref<Korvane::MonsterCharacterEntity> monster = SpawnMonster();
-    ASSERT_TRUE(monster);
+    Spawn();
     Join();
-    auto movement = monster->GetComponent<DestinationMovement>();
-    RunFrames(*monster, 90);
+    RunFrames(2);
     ASSERT_TRUE(monster->IsUpdateEntityComponents());
-    ASSERT_FALSE(movement->destinations.empty());
-    for (Engine::Vec3 destination : movement->destinations)
-        EXPECT_LE(glm::distance(destination, monster->SpawnPosition()), 2.0f + 1e-4f);
+    PlayerStrikes();
+    ASSERT_EQ(monster->GetTargetEntity(), player.As<Korvane::BaseGameEntity>()) << "the monster noticed its attacker";
+
+    // The straight line is blocked, so the monster passes beyond one of the wall's ends.
+    float widest = 0;
+    RunFrames(30 * 15, [&] {
+        widest = std::max(widest, std::abs(MonsterPosition().x));
+        return !monster->attackingAtAttack.empty();
+    });
+    EXPECT_GT(widest, 5.0f);
+    ASSERT_FALSE(monster->attackingAtAttack.empty()) << "the monster reached the player and attacked";
+    EXPECT_LT(FlatDistance(MonsterPosition(), player->GetTransform().Position()), 3.5f) << "within reach of the body";
+    EXPECT_TRUE(monster->attackingAtAttack.front()) << "IsAttacking is raised before the attack";
+
+    // The player steps out beyond the leash; the monster follows, strays too far and turns for home.
+    player->GetTransform().SetPosition({0.0f, 0.0f, 14.0f});
+    RunFrames(30 * 15, [&] { return !activity->ReachedSpawnPoint(); });
+    ASSERT_FALSE(activity->ReachedSpawnPoint()) << "the monster gave up the chase";
+    if (stunOnTheWayHome) {
+        RunFrames(15);
+        activity->ApplyStun();
+        RunFrames(40);
+        const Engine::Vec3 stunnedAt = MonsterPosition();
+        RunFrames(15);
+        EXPECT_GT(glm::distance(MonsterPosition(), stunnedAt), 0.3f) << "the stun over, it walks on";
+    }
+    RunFrames(30 * 40, [&] { return activity->ReachedSpawnPoint(); });
+    EXPECT_TRUE(activity->ReachedSpawnPoint());
+    EXPECT_LT(FlatDistance(MonsterPosition(), Home), 2.5f);
+    EXPECT_FALSE(monster->GetTargetEntity()) << "at home it forgets the chase";
 }
 
-}  // namespace
+TEST_F(MonsterActivityTest, StruckMonsterChasesRoundTheWallAttacksAndWalksHome)
+{
+    ChaseAndWalkHome(false);
+}
+
+TEST_F(MonsterActivityTest, AStunOnTheWayHomeOnlyPausesTheWalk)
+{
+    ChaseAndWalkHome(true);
+}
+
+}  // namespace monster_activity_test
+
+DESCRIBE(monster_activity_test::ProbedMonster, Korvane::MonsterCharacterEntity);
