@@ -87,11 +87,11 @@ public:
                             const DamageMap& damageAmounts, const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
                             int32_t skillLevel, int32_t randomSeed, CombatAmountType& combatAmountType,
                             int32_t& totalDamage) override;
+    /// Damage over time is capped by the HP just before its tick.
     void ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
                         const DamageMap& damageAmounts, CombatAmountType combatAmountType, int32_t totalDamage,
                         const CharacterItem& weapon, Engine::Ref<BaseSkill> skill, int32_t skillLevel,
                         const CharacterBuff& buff, bool isDamageOverTime) override;
-    /// Damage over time is capped by the HP just before its tick.
     void OnBuffHpDecrease(const EntityInfo& causer, int32_t amount) override;
     void Killed(const EntityInfo& lastAttacker) override;
     virtual Engine::Ref<BasePlayerCharacterEntity> FindLastAttackerPlayer(EntityInfo& lastAttacker);
@@ -108,6 +108,8 @@ public:
     bool ShouldShareItem(const BaseGameEntity& attacker, const BaseGameEntity& member) const;
     void RecordRecivingDamage(const EntityInfo& instigator, int32_t damage);
     void OnRandomDropItem(const Engine::Ref<BaseItem>& item, int32_t level, int32_t amount);
+    /// The items of the last kill's drop roll, emptied at the next kill.
+    const std::vector<CharacterItem>& DroppingItems() const { return _droppingItems; }
     virtual void DestroyAndRespawn();
     /// A received-damage listener joined through the wake hook: reports a player's kill to the user web services.
     void OnReceivedDamage_KillMonster(HitBoxPosition position, Engine::Vec3 fromPosition,

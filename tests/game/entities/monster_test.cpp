@@ -1,12 +1,14 @@
 #include "game/character/character_item.h"
 #include "game/core/min_max.h"
 #include "game/data/damage_element.h"
+#include "game/data/items/usable_items.h"
 #include "game/data/world/monster_character.h"
 #include "game/entities/monster/monster_activity_component.h"
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/entities/movement/agent_nav_entity_movement.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/rules/reward.h"
 
 #include "entity_test_support.h"
 
@@ -36,6 +38,26 @@ public:
 
     float GetAttackDistance(bool) const override { return 1.5f; }
     Engine::ObjectId TargetId() const { return targetEntityId.Value(); }
+
+    /// The damage records as the kill found them, before the rewards empty them.
+    std::vector<int32_t> recordsAtKill;
+    void GivingRewardToKillers(const Engine::Ref<Korvane::BasePlayerCharacterEntity>& lastPlayer,
+                               const Korvane::Reward& reward, float& itemDropRate) override
+    {
+        recordsAtKill.clear();
+        for (const auto& [attacker, record] : receivedDamageRecords)
+            recordsAtKill.push_back(record.totalReceivedDamage);
+        MonsterCharacterEntity::GivingRewardToKillers(lastPlayer, reward, itemDropRate);
+    }
+
+    /// One damage-over-time tick as the recovery data runs it: the HP falls by the total, then the hit is reported.
+    void DamageOverTimeTick(const Korvane::EntityInfo& causer, int32_t total)
+    {
+        SetCurrentHp(CurrentHp() - total);
+        ReceivedDamage(Korvane::HitBoxPosition::None, GetTransform().Position(), causer, {},
+                       Korvane::CombatAmountType::NormalDamage, total, Korvane::CharacterItem::Empty, {}, 1,
+                       Korvane::CharacterBuff::Empty, true);
+    }
 
     bool CanAttack() const override
     {
@@ -206,6 +228,61 @@ TEST_F(MonsterActivityTest, StruckMonsterChasesRoundTheWallAttacksAndWalksHome)
 TEST_F(MonsterActivityTest, AStunOnTheWayHomeOnlyPausesTheWalk)
 {
     ChaseAndWalkHome(true);
+}
+
+int32_t RecordedDamage(ProbedMonster& monster, const Engine::Ref<Korvane::PlayerCharacterEntity>& player)
+{
+    auto found = monster.receivedDamageRecords.find(player.As<Korvane::BaseCharacterEntity>());
+    return found == monster.receivedDamageRecords.end() ? -1 : found->second.totalReceivedDamage;
+}
+
+TEST_F(MonsterActivityTest, DamageOverTimeCountsNoMoreThanTheHpBeforeEachTick)
+{
+    Spawn();
+    // Never struck directly: each tick counts what it took, the last one only the HP that was left.
+    monster->SetCurrentHp(30);
+    monster->DamageOverTimeTick(player->GetInfo(), 20);
+    EXPECT_EQ(RecordedDamage(*monster, player), 20);
+    monster->DamageOverTimeTick(player->GetInfo(), 25);
+    EXPECT_EQ(monster->recordsAtKill, std::vector<int32_t>{30}) << "the fatal tick counts only the 10 HP left";
+}
+
+TEST_F(MonsterActivityTest, ADirectHitLendsNoHpToALaterDamageOverTimeTick)
+{
+    Spawn();
+    PlayerStrikes();
+    EXPECT_EQ(RecordedDamage(*monster, player), 0) << "the blow missed";
+    monster->SetCurrentHp(5);
+    monster->DamageOverTimeTick(player->GetInfo(), 20);
+    EXPECT_EQ(monster->recordsAtKill, std::vector<int32_t>{5});
+}
+
+TEST_F(MonsterActivityTest, DropRollSplitsAmountsIntoStacksOfAtMostMaxStack)
+{
+    Spawn();
+    auto item = Engine::DataAsset::Create<Korvane::JunkItem>("bone");
+    struct Case {
+        int32_t maxStack;
+        int32_t amount;
+        std::vector<int32_t> stacks;
+    };
+    const Case cases[] = {
+        {10, 25, {10, 10, 5}}, {10, 10, {10}}, {1, 3, {1, 1, 1}},
+        {0, 3, {1, 1, 1}},  // a stack limit below 1 counts as 1 rather than never ending
+        {-4, 2, {1, 1}},       {5, 0, {}},     {5, -2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "maxStack " << c.maxStack << ", amount " << c.amount);
+        item->maxStack = c.maxStack;
+        const std::size_t before = monster->DroppingItems().size();
+        monster->OnRandomDropItem(item, 2, c.amount);
+        std::vector<int32_t> stacks;
+        for (std::size_t i = before; i < monster->DroppingItems().size(); ++i) {
+            EXPECT_EQ(monster->DroppingItems()[i].level, 2);
+            stacks.push_back(monster->DroppingItems()[i].amount);
+        }
+        EXPECT_EQ(stacks, c.stacks);
+    }
 }
 
 }  // namespace monster_activity_test
