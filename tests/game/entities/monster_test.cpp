@@ -8,7 +8,11 @@
 #include "game/entities/movement/agent_nav_entity_movement.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/server_handlers.h"
+#include "game/rules/party_data.h"
+#include "game/rules/prices_only_rule.h"
 #include "game/rules/reward.h"
+#include "game/rules/social_character_data.h"
 
 #include "entity_test_support.h"
 
@@ -20,6 +24,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace monster_activity_test {
@@ -283,6 +290,128 @@ TEST_F(MonsterActivityTest, DropRollSplitsAmountsIntoStacksOfAtMostMaxStack)
         }
         EXPECT_EQ(stacks, c.stacks);
     }
+}
+
+/// The rewards the rule was asked for, by character.
+class RecordingRule : public Korvane::Testing::PricesOnlyRule {
+public:
+    struct Given {
+        Korvane::BaseCharacterEntity* character;
+        float multiplier;
+        Korvane::RewardGivenType type;
+        bool operator==(const Given&) const = default;
+    };
+    std::vector<Given> exp;
+    std::vector<Given> softCurrency;
+
+    bool RewardExp(Korvane::BaseCharacterEntity& character, std::int32_t, float multiplier,
+                   Korvane::RewardGivenType type, std::int32_t, std::int32_t, std::int32_t& rewardedExp) override
+    {
+        exp.push_back({&character, multiplier, type});
+        rewardedExp = 0;
+        return false;
+    }
+    void RewardSoftCurrency(Korvane::BaseCharacterEntity& character, std::int64_t, float multiplier,
+                            Korvane::RewardGivenType type, std::int32_t, std::int32_t, std::int64_t&) override
+    {
+        softCurrency.push_back({&character, multiplier, type});
+    }
+};
+
+/// Parties and the players online, as the server's stores hold them.
+class PartyAndUserHandlers : public Engine::Object,
+                             public Korvane::IServerPartyHandlers,
+                             public Korvane::IServerUserHandlers {
+public:
+    std::map<int32_t, std::shared_ptr<Korvane::PartyData>> parties;
+    std::map<std::string, Engine::Ref<Korvane::IPlayerCharacterData>> players;
+
+    bool TryGetParty(int32_t partyId, std::shared_ptr<Korvane::PartyData>& party) const override
+    {
+        auto found = parties.find(partyId);
+        return found != parties.end() && (party = found->second);
+    }
+    void ClearParty() override { parties.clear(); }
+    bool TryGetPlayerCharacterById(const std::string& id,
+                                   Engine::Ref<Korvane::IPlayerCharacterData>& character) const override
+    {
+        auto found = players.find(id);
+        return found != players.end() && (character = found->second);
+    }
+    bool AddPlayerCharacter(Engine::ConnectionId, Engine::Ref<Korvane::IPlayerCharacterData>) override { return false; }
+    bool RemovePlayerCharacter(Engine::ConnectionId, std::string&, std::string&) override { return false; }
+    bool TryGetPlayerCharacter(Engine::ConnectionId, Engine::Ref<Korvane::IPlayerCharacterData>&) const override
+    {
+        return false;
+    }
+    bool TryGetPlayerCharacterByName(const std::string&, Engine::Ref<Korvane::IPlayerCharacterData>&) const override
+    {
+        return false;
+    }
+    bool TryGetConnectionId(const std::string&, Engine::ConnectionId&) const override { return false; }
+    std::vector<Engine::Ref<Korvane::IPlayerCharacterData>> GetPlayerCharacters() const override { return {}; }
+    bool AddUserId(Engine::ConnectionId, const std::string&) override { return false; }
+    bool RemoveUserId(Engine::ConnectionId, std::string&) override { return false; }
+    void ClearUsersAndPlayerCharacters() override { players.clear(); }
+    void ChangeUserHardCurrency(const std::string&, std::int32_t) override {}
+    void ChangeUserExp(const std::string&, std::int32_t) override {}
+    void MuteCharacterByName(const std::string&, std::int32_t) override {}
+    void UnmuteCharacterByName(const std::string&) override {}
+    void BanUserByCharacterName(const std::string&, std::int32_t) override {}
+    void UnbanUserByCharacterName(const std::string&) override {}
+};
+
+TEST_F(MonsterActivityTest, ASharingPartySplitsTheKillersRewardAmongLivingMembersInRange)
+{
+    Spawn();
+    auto rule = Engine::DataAsset::Create<RecordingRule>("rule");
+    instance->gameplayRule = rule;
+    instance->partyShareExpDistance = 10;
+    instance->partyShareItemDistance = 10;
+    Engine::Ref<PartyAndUserHandlers> handlersRef = Engine::MakeShared<PartyAndUserHandlers>();
+    Korvane::GameInstance::SetServerPartyHandlers(handlersRef.As<Korvane::IServerPartyHandlers>());
+    Korvane::GameInstance::SetServerUserHandlers(handlersRef.As<Korvane::IServerUserHandlers>());
+
+    auto near = EntityNetTest::Spawn<Korvane::PlayerCharacterEntity>(PlayerAsset, {1, 0, 6});
+    auto far = EntityNetTest::Spawn<Korvane::PlayerCharacterEntity>(PlayerAsset, {0, 0, -14});
+    auto dead = EntityNetTest::Spawn<Korvane::PlayerCharacterEntity>(PlayerAsset, {0, 0, 7});
+    ASSERT_TRUE(near && far && dead);
+    const std::pair<Engine::Ref<Korvane::PlayerCharacterEntity>, const char*> members[] = {
+        {player, "killer"}, {near, "near"}, {far, "far"}, {dead, "dead"}};
+    auto party = std::make_shared<Korvane::PartyData>(7, true, true, "killer");
+    for (const auto& [member, id] : members) {
+        member->SetId(id);
+        member->SetPartyId(7);
+        member->SetCurrentHp(member == dead ? 0 : 100);
+        Korvane::SocialCharacterData entry;
+        entry.id = id;
+        party->AddMember(entry);
+        handlersRef->players[id] = member.As<Korvane::IPlayerCharacterData>();
+    }
+    handlersRef->parties[7] = party;
+
+    monster->receivedDamageRecords[player.As<Korvane::BaseCharacterEntity>()].totalReceivedDamage = 100;
+    float itemDropRate = 0;
+    monster->GivingRewardToKillers(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player),
+                                   Korvane::Reward{40, 10, {}}, itemDropRate);
+    using Given = RecordingRule::Given;
+    const std::vector<Given> shares = {{player.Get(), 0.5f, Korvane::RewardGivenType::KillMonster},
+                                       {near.Get(), 0.5f, Korvane::RewardGivenType::PartyShare}};
+    EXPECT_EQ(rule->exp, shares) << "the far and the dead members get nothing, the killer nothing more";
+    EXPECT_EQ(rule->softCurrency, shares);
+
+    // A party that shares nothing leaves the whole reward to the killer.
+    rule->exp.clear();
+    rule->softCurrency.clear();
+    party->Setting(false, false);
+    monster->GivingRewardToKillers(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player),
+                                   Korvane::Reward{40, 10, {}}, itemDropRate);
+    const std::vector<Given> whole = {{player.Get(), 1.0f, Korvane::RewardGivenType::KillMonster}};
+    EXPECT_EQ(rule->exp, whole);
+    EXPECT_EQ(rule->softCurrency, whole);
+
+    Korvane::GameInstance::SetServerPartyHandlers({});
+    Korvane::GameInstance::SetServerUserHandlers({});
 }
 
 }  // namespace monster_activity_test

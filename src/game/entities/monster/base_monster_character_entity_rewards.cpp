@@ -4,9 +4,14 @@
 #include "game/data/world/monster_character.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/server_handlers.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/character_item_stacking.h"
+#include "game/rules/guild_data.h"
+#include "game/rules/party_data.h"
 #include "game/rules/reward.h"
+#include "game/rules/social_system_setting.h"
 
 #include "engine/base/random.h"
 #include "engine/net/network_identity.h"
@@ -14,6 +19,9 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Korvane {
@@ -31,6 +39,16 @@ Engine::Ref<BasePlayerCharacterEntity> FindPlayerById(const Engine::NetworkManag
             return player;
     }
     return {};
+}
+
+/// A game message to the connection of the character with this id, when it is online here.
+void SendGameMessageById(const std::string& characterId, UITextKeys message)
+{
+    const Engine::Ref<IServerUserHandlers>& users = GameInstance::ServerUserHandlers();
+    const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers();
+    Engine::ConnectionId connectionId{};
+    if (users && messages && users->TryGetConnectionId(characterId, connectionId))
+        messages->SendGameMessage(connectionId, message);
 }
 
 }  // namespace base_monster_character_entity_rewards
@@ -100,10 +118,25 @@ void BaseMonsterCharacterEntity::GivingRewardToGuild(
     const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity, const Reward& reward, float rewardRate,
     float& shareGuildExpRate)
 {
-    (void)playerCharacterEntity, (void)reward, (void)rewardRate;
     shareGuildExpRate = 0;
-    // TODO(game/network): with the server guild handlers, find the player's guild (exp mode Immediately only), take
-    // its share-exp percentage for the member × 0.01 and give the guild ceil(rate × exp × rewardRate) exp.
+    Engine::Ref<GameInstance> instance = CurrentGameInstance();
+    const RewardingMode expMode = instance ? instance->monsterExpRewardingMode : RewardingMode::Immediately;
+    const Engine::Ref<IServerGuildHandlers>& guilds = GameInstance::ServerGuildHandlers();
+    std::shared_ptr<GuildData> guild;
+    if (expMode != RewardingMode::Immediately || !playerCharacterEntity || !guilds ||
+        playerCharacterEntity->GuildId() < 1 || !guilds->TryGetGuild(playerCharacterEntity->GuildId(), guild) || !guild)
+        return;
+    shareGuildExpRate = static_cast<float>(guild->ShareExpPercentage(playerCharacterEntity->Id())) * 0.01f;
+    if (shareGuildExpRate <= 0)
+        return;
+    const int32_t exp = static_cast<int32_t>(
+        std::ceil(static_cast<double>(shareGuildExpRate) * reward.exp * static_cast<double>(rewardRate)));
+    Engine::Ref<SocialSystemSetting> setting = SocialGroupData::SystemSetting();
+    // The store hands out the record itself, so the increase is kept there.
+    guild->IncreaseGuildExp(setting ? setting->GuildExpTree() : nullptr,
+                            setting ? setting->GuildSkillPoints() : nullptr, exp);
+    // TODO(game/network): send the guild's level, exp and skill points to its online members
+    // (SendSetGuildLevelExpSkillPointToMembers) once the game-message handlers offer it.
 }
 
 void BaseMonsterCharacterEntity::GivingRewardToParty(
@@ -111,14 +144,72 @@ void BaseMonsterCharacterEntity::GivingRewardToParty(
     float rewardRate, float shareGuildExpRate, bool makeMostDamage, bool& givenRewardExp, bool& givenRewardSoftCurrency,
     bool& givenRewardCurrencies)
 {
-    (void)playerCharacterEntity, (void)isLastAttacker, (void)reward, (void)rewardRate, (void)shareGuildExpRate,
-        (void)makeMostDamage;
     givenRewardExp = false;
     givenRewardSoftCurrency = false;
     givenRewardCurrencies = false;
-    // TODO(game/network): with the server party handlers, find the player's party and share exp, soft currency and
-    // currencies among its living members in range (ShouldShareExp, ShouldShareItem), crediting kills to them when
-    // isLastAttacker and adding the item-list members to the looters when makeMostDamage.
+    const Engine::Ref<IServerPartyHandlers>& parties = GameInstance::ServerPartyHandlers();
+    std::shared_ptr<PartyData> party;
+    if (!playerCharacterEntity || !parties || playerCharacterEntity->PartyId() < 1 ||
+        !parties->TryGetParty(playerCharacterEntity->PartyId(), party) || !party)
+        return;
+    Engine::Ref<GameInstance> instance = CurrentGameInstance();
+    const RewardingMode expMode = instance ? instance->monsterExpRewardingMode : RewardingMode::Immediately;
+    const RewardingMode softMode = instance ? instance->monsterSoftCurrencyRewardingMode : RewardingMode::Immediately;
+    const RewardingMode currencyMode = instance ? instance->monsterCurrencyRewardingMode : RewardingMode::Immediately;
+    const Engine::Ref<IServerUserHandlers>& users = GameInstance::ServerUserHandlers();
+    const Engine::Ref<BaseMonsterCharacterEntity> self(*this);
+
+    std::vector<Engine::Ref<BasePlayerCharacterEntity>> expMembers;
+    std::vector<Engine::Ref<BasePlayerCharacterEntity>> itemMembers;
+    for (const std::string& memberId : party->GetMemberIds()) {
+        Engine::Ref<IPlayerCharacterData> record;
+        if (!users || !users->TryGetPlayerCharacterById(memberId, record))
+            continue;
+        Engine::Ref<BasePlayerCharacterEntity> member = record.As<BasePlayerCharacterEntity>();
+        if (!member || member->CurrentHp() <= 0)
+            continue;
+        if (party->shareExp && ShouldShareExp(*playerCharacterEntity, *member))
+            expMembers.push_back(member);
+        if (party->shareItem && ShouldShareItem(*playerCharacterEntity, *member))
+            itemMembers.push_back(member);
+        // Kill credit reaches the whole party, however far.
+        if (isLastAttacker && member->GetObjectId() != playerCharacterEntity->GetObjectId())
+            member->OnKillMonster(self);
+    }
+    const auto typeFor = [&](const Engine::Ref<BasePlayerCharacterEntity>& member) {
+        return member && member->GetObjectId() == playerCharacterEntity->GetObjectId() ? RewardGivenType::KillMonster
+                                                                                       : RewardGivenType::PartyShare;
+    };
+
+    if (expMode == RewardingMode::Immediately && reward.exp > 0 && !expMembers.empty()) {
+        const float share = (1 - shareGuildExpRate) / static_cast<float>(expMembers.size()) * rewardRate;
+        for (const Engine::Ref<BasePlayerCharacterEntity>& member : expMembers) {
+            if (!member)
+                continue;
+            // TODO(game/rules): a member with a spawned PetItem summon splits its share half and half with the pet
+            // (both PartyShare) once summons can be looked up; until then the member gets the whole share.
+            member->RewardExp(reward.exp, share, typeFor(member), Level(), Level());
+        }
+    }
+    const bool softImmediately = softMode == RewardingMode::Immediately;
+    const bool currenciesImmediately = currencyMode == RewardingMode::Immediately;
+    if (((softImmediately && reward.softCurrency > 0) || (currenciesImmediately && !reward.currencies.empty())) &&
+        !itemMembers.empty()) {
+        const float share = rewardRate / static_cast<float>(itemMembers.size());
+        for (const Engine::Ref<BasePlayerCharacterEntity>& member : itemMembers) {
+            if (!member)
+                continue;
+            if (makeMostDamage)
+                _looters.insert(member->Id());
+            if (softImmediately)
+                member->RewardSoftCurrency(reward.softCurrency, share, typeFor(member), Level(), Level());
+            if (currenciesImmediately)
+                member->RewardCurrencies(reward.currencies, share, typeFor(member), Level(), Level());
+        }
+    }
+    givenRewardExp = party->shareExp;
+    givenRewardSoftCurrency = party->shareItem;
+    givenRewardCurrencies = party->shareItem;
 }
 
 bool BaseMonsterCharacterEntity::ShouldShareExp(const BaseGameEntity& attacker, const BaseGameEntity& member) const
@@ -181,7 +272,9 @@ void BaseMonsterCharacterEntity::DeliverDroppingItems()
                 if (looters.empty())
                     break;
                 if (CharacterDataExtensions::IncreasingItemsWillOverwhelming(*player, item.dataId, item.amount)) {
-                    // TODO(game/network): send UI_ERROR_WILL_OVERWHELMING to the player by character id.
+                    // The item is lost; the player is told why.
+                    base_monster_character_entity_rewards::SendGameMessageById(player->Id(),
+                                                                               UITextKeys::UI_ERROR_WILL_OVERWHELMING);
                 } else {
                     CharacterDataExtensions::IncreaseItems(*player, item);
                 }
