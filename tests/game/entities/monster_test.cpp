@@ -16,13 +16,17 @@
 
 #include "entity_test_support.h"
 
+#include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
 #include "engine/navigation/crowd_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scene_manager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -412,6 +416,48 @@ TEST_F(MonsterActivityTest, ASharingPartySplitsTheKillersRewardAmongLivingMember
 
     Korvane::GameInstance::SetServerPartyHandlers({});
     Korvane::GameInstance::SetServerUserHandlers({});
+}
+
+std::filesystem::path ContentRoot()
+{
+    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+    return std::filesystem::path(source != nullptr ? source : ".") / "content";
+}
+
+class ZombieTemplateTest : public Engine::Testing::SceneTest {
+protected:
+    void TearDown() override
+    {
+        Engine::SceneManager::UseAssetCatalog(nullptr);
+        SceneTest::TearDown();
+    }
+};
+
+TEST_F(ZombieTemplateTest, EachZombieLoadsWithItsDataCrowdAgentMovementAndBehaviour)
+{
+    Engine::AssetCatalog catalog({ContentRoot()});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    struct Case {
+        const char* path;
+        const char* data;
+        float speed;
+    };
+    for (const Case& c : {Case{"templates/characters/zombie_walker.json", "Walker", 1.4f},
+                          Case{"templates/characters/zombie_runner.json", "Runner", 3.2f},
+                          Case{"templates/characters/zombie_brute.json", "The Brute", 1.1f}}) {
+        SCOPED_TRACE(c.path);
+        const Engine::SceneObject& object = Engine::SceneManager::LoadTemplateFile(c.path);
+        auto monster = object.GetComponent<Korvane::MonsterCharacterEntity>();
+        ASSERT_TRUE(monster);
+        ASSERT_TRUE(monster->characterDatabase);
+        EXPECT_EQ(monster->characterDatabase->defaultTitle, c.data);
+        EXPECT_TRUE(object.GetComponent<Korvane::AgentNavEntityMovement>());
+        EXPECT_TRUE(object.GetComponent<Korvane::MonsterActivityComponent>());
+        EXPECT_TRUE(object.GetComponent<Engine::CapsuleCollider>()) << "searches find the monster by its collider";
+        auto agent = object.GetComponent<Engine::CrowdAgent>();
+        ASSERT_TRUE(agent);
+        EXPECT_FLOAT_EQ(agent->Locomotion().speed, c.speed);
+    }
 }
 
 }  // namespace monster_activity_test
