@@ -78,6 +78,21 @@ public:
     }
 };
 
+/// A movement that counts the states it was asked to write.
+class CountingMovement : public entity_test_support::RecordingMovement {
+public:
+    int writes = 0;
+
+    CountingMovement() { payload = {1}; }
+    bool WriteServerState(int64_t timestamp, Engine::BinaryWriter& writer, bool& shouldSendReliably) override
+    {
+        ++writes;
+        return RecordingMovement::WriteServerState(timestamp, writer, shouldSendReliably);
+    }
+};
+
+constexpr int32_t QuietMonsterAsset = 873;
+
 /// A floor split by a wall 12 units wide between the monster's home (z -6) and the player (z 6). The monster walks
 /// with the crowd-agent movement over the mesh the scene bakes from the floor and the wall.
 class MonsterActivityTest : public EntityNetTest {
@@ -112,6 +127,13 @@ protected:
         activity.randomWanderDelayMin = activity.randomWanderDelayMax = 1;
         activity.miniStunDuration = 1;
         server->RegisterSpawnable(*monsterTemplate);
+
+        Engine::SceneObject& quietTemplate = Engine::CreateTemplate("quiet monster");
+        quietTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = QuietMonsterAsset;
+        quietTemplate.AddComponent<CountingMovement>();
+        quietTemplate.AddComponent<ProbedMonster>().characterDatabase = data;
+        quietTemplate.AddComponent<Korvane::MonsterActivityComponent>();
+        server->RegisterSpawnable(quietTemplate);
 
         playerTemplate = &Engine::CreateTemplate("player");
         playerTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
@@ -188,7 +210,29 @@ TEST_F(MonsterActivityTest, UnobservedMonsterRunsNoBehaviourAndSendsNothing)
     EXPECT_FALSE(monster->IsUpdateEntityComponents());
     EXPECT_TRUE(monster->attackingAtAttack.empty());
     EXPECT_LT(FlatDistance(MonsterPosition(), Home), 0.05f) << "struck, it neither wandered nor chased";
-    EXPECT_TRUE(server->SubscribedObjects(Engine::ServerConnectionId).empty());
+}
+
+TEST_F(MonsterActivityTest, UnobservedMonsterWritesNoStateUntilAClientObservesIt)
+{
+    Engine::Ref<ProbedMonster> quiet = EntityNetTest::Spawn<ProbedMonster>(QuietMonsterAsset, Home);
+    ASSERT_TRUE(quiet);
+    quiet->SetCurrentHp(100);
+    auto movement = quiet->GetComponent<CountingMovement>();
+    ASSERT_TRUE(movement);
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            StepFrame(1.0 / 30);
+            quiet->DoUpdate();
+            quiet->SendServerState(server->TickTimestamp());
+        }
+    };
+    frames(60);
+    EXPECT_EQ(movement->writes, 0);
+    EXPECT_EQ(movement->stopMoves, 0) << "the behaviour never ran";
+
+    Join();
+    frames(60);
+    EXPECT_GT(movement->writes, 0) << "observed, it sends its state";
 }
 
 /// Struck by the player, the monster chases it round the wall and attacks; when the player leaves its leash it turns
@@ -463,3 +507,4 @@ TEST_F(ZombieTemplateTest, EachZombieLoadsWithItsDataCrowdAgentMovementAndBehavi
 }  // namespace monster_activity_test
 
 DESCRIBE(monster_activity_test::ProbedMonster, Korvane::MonsterCharacterEntity);
+DESCRIBE(monster_activity_test::CountingMovement, entity_test_support::RecordingMovement);

@@ -223,7 +223,7 @@ void BaseCharacterEntity::SendClientState(int64_t writeTimestamp)
     Engine::Ref<IEntityMovementComponent> movement = Movement();
     if (!movement)
         return;
-    SendState(writeTimestamp, false, movement);
+    SendState(writeTimestamp, true, movement);
 }
 
 void BaseCharacterEntity::SendServerState(int64_t writeTimestamp)
@@ -231,7 +231,7 @@ void BaseCharacterEntity::SendServerState(int64_t writeTimestamp)
     Engine::Ref<IEntityMovementComponent> movement = Movement();
     if (!movement)
         return;
-    SendState(writeTimestamp, true, movement);
+    SendState(writeTimestamp, false, movement);
 }
 
 void BaseCharacterEntity::ReadClientStateAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader)
