@@ -2,6 +2,7 @@
 
 #include "game/assets/typed_asset_references.h"
 #include "game/data/base_game_data.h"
+#include "game/data/game_data_helpers.h"
 
 namespace Korvane {
 
@@ -19,6 +20,10 @@ public:
     float ArmorBattlePointScore() const { return armorBattlePointScore; }
     float DamageBattlePointScore() const { return damageBattlePointScore; }
     float MaxResistanceAmount() const { return maxResistanceAmount; }
+
+    /// The damage left after the receiver's resistances and armours, as the current gameplay rule reckons it.
+    float GetDamageReducedByResistance(const DamageElementMap& damageReceiverResistances,
+                                       const DamageElementMap& damageReceiverArmors, float damageAmount) const;
 
     /// Makes this the stand-in element: id "<DEFAULT_DAMAGE>", title "Physical", resistance cap 1.
     const std::vector<AssetReferenceGameEffect>& RemoteDamageHitEffects() const { return remoteDamageHitEffects; }
