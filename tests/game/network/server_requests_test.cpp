@@ -144,12 +144,13 @@ protected:
         manager.ServerUserHandlers = Engine::Ref<IServerUserHandlers>(*users, *users);
         manager.ServerInventoryMessageHandlers = Engine::Ref<IServerInventoryMessageHandlers>(*inventory, *inventory);
         ASSERT_TRUE(manager.StartServer());
-        TestNetworkManager& client = MakeClient([&](Engine::SceneObject& object) {
-            sender = &object.AddComponent<DefaultClientInventoryHandlers>();
-        });
+        manager.SetMapInfo("field");
+        TestNetworkManager& client = MakeClient(
+            [&](Engine::SceneObject& object) { sender = &object.AddComponent<DefaultClientInventoryHandlers>(); });
         const std::size_t before = server->ConnectionIds().size();
         ASSERT_TRUE(client.StartClient("local", port));
-        ASSERT_TRUE(StepUntil([&] { return server->ConnectionIds().size() > before; }));
+        ASSERT_TRUE(
+            StepUntil([&] { return server->ConnectionIds().size() > before && server->IsReady(LastConnection()); }));
         connection = LastConnection();
     }
 

@@ -14,27 +14,51 @@ namespace default_client_request_handlers {
 
 constexpr std::int64_t kRequestTimeoutMs = 30000;
 
+/// Answers records whose wire form is written; the four below wait for the social character record.
+template <class Response>
+constexpr bool kHasWireForm = true;
+// TODO(game/rules): these answers carry SocialCharacterData lists, which have no wire form yet; their requests are
+// refused (not sent) until it exists.
+template <>
+constexpr bool kHasWireForm<ResponseGetGuildRequestsMessage> = false;
+template <>
+constexpr bool kHasWireForm<ResponseGetFriendRequestsMessage> = false;
+template <>
+constexpr bool kHasWireForm<ResponseGetFriendsMessage> = false;
+template <>
+constexpr bool kHasWireForm<ResponseSocialCharacterListMessage> = false;
+
 template <class Request, class Response>
 bool Send(const Engine::Ref<BaseGameNetworkManager>& manager, std::uint16_t id, const Request& request,
           Engine::ResponseHandler<Response> callback)
 {
-    return manager && manager->ClientSendRequest<Request, Response>(id, request, std::move(callback), kRequestTimeoutMs);
+    if constexpr (!kHasWireForm<Response>)
+        return false;
+    else
+        return manager &&
+               manager->ClientSendRequest<Request, Response>(id, request, std::move(callback), kRequestTimeoutMs);
 }
 
 }  // namespace default_client_request_handlers
 
-#define DRAVEL_DEFINE_CLIENT_REQUEST_OPERATION(id, Name, Operation, RequestRecord, ResponseRecord, Act)              \
-    bool DRAVEL_CURRENT_SENDER::Request##Name(const RequestRecord& data,                                          \
-                                              Engine::ResponseHandler<ResponseRecord> callback)                   \
-    {                                                                                                             \
-        return default_client_request_handlers::Send<RequestRecord, ResponseRecord>(_manager, id, data,           \
-                                                                                     std::move(callback));        \
+#define DRAVEL_DEFINE_CLIENT_REQUEST_OPERATION(id, Name, Operation, RequestRecord, ResponseRecord, Act)         \
+    bool DRAVEL_CURRENT_SENDER::Request##Name(const RequestRecord& data,                                        \
+                                              Engine::ResponseHandler<ResponseRecord> callback)                 \
+    {                                                                                                           \
+        return default_client_request_handlers::Send<RequestRecord, ResponseRecord>(ResolveManager(), id, data, \
+                                                                                    std::move(callback));       \
     }
 
-#define DRAVEL_DEFINE_CLIENT_REQUEST_CLASS(Property, Interface, Sender, Rows)                                       \
-    void DRAVEL_DEFAULT_CLIENT_NAME(Sender)::Awake()                                                                                 \
-    {                                                                                                             \
-        _manager = GetComponent<BaseGameNetworkManager>();                                                        \
+#define DRAVEL_DEFINE_CLIENT_REQUEST_CLASS(Property, Interface, Sender, Rows)                \
+    void DRAVEL_DEFAULT_CLIENT_NAME(Sender)::Awake()                                         \
+    {                                                                                        \
+        _manager = GetComponent<BaseGameNetworkManager>();                                   \
+    }                                                                                        \
+    Engine::Ref<BaseGameNetworkManager> DRAVEL_DEFAULT_CLIENT_NAME(Sender)::ResolveManager() \
+    {                                                                                        \
+        if (!_manager)                                                                       \
+            _manager = GetComponent<BaseGameNetworkManager>();                               \
+        return _manager;                                                                     \
     }
 DRAVEL_SERVER_REQUEST_GROUPS(DRAVEL_DEFINE_CLIENT_REQUEST_CLASS)
 #undef DRAVEL_DEFINE_CLIENT_REQUEST_CLASS
@@ -80,7 +104,7 @@ DRAVEL_USER_CONTENT_REQUESTS(DRAVEL_DEFINE_CLIENT_REQUEST_OPERATION)
 bool DefaultClientLobbyHandlers::RequestMoveToSafeArea(Engine::ResponseHandler<ResponseMoveToSafeAreaMessage> callback)
 {
     return default_client_request_handlers::Send<EmptyMessage, ResponseMoveToSafeAreaMessage>(
-        _manager, GameNetworkingConsts::MoveToSafeArea, EmptyMessage{}, std::move(callback));
+        ResolveManager(), GameNetworkingConsts::MoveToSafeArea, EmptyMessage{}, std::move(callback));
 }
 
 namespace default_client_request_handlers {
@@ -135,8 +159,8 @@ bool DefaultClientCharacterHandlers::TryGetSubscribedPlayerCharacterById(
 bool DefaultClientCharacterHandlers::TryGetSubscribedPlayerCharacterByName(
     const std::string& name, Engine::Ref<IPlayerCharacterData>& playerCharacter)
 {
-    return default_client_request_handlers::Find(default_client_request_handlers::SubscribedCharacters().byName,
-                                                 name, playerCharacter);
+    return default_client_request_handlers::Find(default_client_request_handlers::SubscribedCharacters().byName, name,
+                                                 playerCharacter);
 }
 
 void DefaultClientCharacterHandlers::ClearSubscribedPlayerCharacters()

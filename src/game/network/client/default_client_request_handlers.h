@@ -32,30 +32,33 @@ class IPlayerCharacterData;
 
 #define DRAVEL_DEFAULT_CLIENT_REQUEST_OPERATION(id, Name, Operation, RequestRecord, ResponseRecord, Act) \
     bool Request##Name(const RequestRecord& data, Engine::ResponseHandler<ResponseRecord> callback) override;
-#define DRAVEL_DEFAULT_CLIENT_REQUEST_CLASS(Property, Interface, Sender, Rows)                              \
-    class DRAVEL_DEFAULT_CLIENT_NAME(Sender) : public Engine::Component, public Sender {                                     \
-    public:                                                                                               \
-        Engine::Ref<BaseGameNetworkManager> Manager() const { return _manager; }                          \
-        Rows(DRAVEL_DEFAULT_CLIENT_REQUEST_OPERATION) DRAVEL_DEFAULT_CLIENT_EXTRA_##Sender                \
-                                                                                                          \
-    protected:                                                                                            \
-        void Awake() override;                                                                            \
-                                                                                                          \
-    private:                                                                                              \
-        Engine::Ref<BaseGameNetworkManager> _manager;                                                     \
+#define DRAVEL_DEFAULT_CLIENT_REQUEST_CLASS(Property, Interface, Sender, Rows)           \
+    class DRAVEL_DEFAULT_CLIENT_NAME(Sender) : public Engine::Component, public Sender { \
+    public:                                                                              \
+        Engine::Ref<BaseGameNetworkManager> Manager() const                              \
+        {                                                                                \
+            return _manager;                                                             \
+        }                                                                                \
+    Rows(DRAVEL_DEFAULT_CLIENT_REQUEST_OPERATION) DRAVEL_DEFAULT_CLIENT_EXTRA_##Sender   \
+                                                                                         \
+        protected : void Awake() override;                                               \
+                                                                                         \
+    private:                                                                             \
+        Engine::Ref<BaseGameNetworkManager> ResolveManager();                            \
+        Engine::Ref<BaseGameNetworkManager> _manager;                                    \
     };
 
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientCashShopHandlers
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientMailHandlers
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientStorageHandlers
 /// The other players' characters this client sees, by id and by name (process-wide; a null record is ignored).
-#define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientCharacterHandlers                                                        \
-    static void SubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>& playerCharacter);              \
-    static void UnsubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>& playerCharacter);            \
-    static bool TryGetSubscribedPlayerCharacterById(const std::string& id,                                       \
-                                                    Engine::Ref<IPlayerCharacterData>& playerCharacter);         \
-    static bool TryGetSubscribedPlayerCharacterByName(const std::string& name,                                   \
-                                                      Engine::Ref<IPlayerCharacterData>& playerCharacter);       \
+#define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientCharacterHandlers                                               \
+    static void SubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>& playerCharacter);        \
+    static void UnsubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>& playerCharacter);      \
+    static bool TryGetSubscribedPlayerCharacterById(const std::string& id,                                 \
+                                                    Engine::Ref<IPlayerCharacterData>& playerCharacter);   \
+    static bool TryGetSubscribedPlayerCharacterByName(const std::string& name,                             \
+                                                      Engine::Ref<IPlayerCharacterData>& playerCharacter); \
     void ClearSubscribedPlayerCharacters() override;
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientInventoryHandlers
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientPartyHandlers

@@ -188,8 +188,8 @@ void DefaultServerInventoryMessageHandlers::HandleRequestRemoveEnhancerFromItem(
     ServerRequestFrame::Serve(
         requestHandler, result, &Entity::CanRemoveEnhancerFromItem, kNone,
         [&](Character& character, UITextKeys& message) {
-            return CharacterInventoryExtensions::RemoveEnhancerFromItem(character, request.inventoryType,
-                                                                        request.index, request.socketIndex, message);
+            return CharacterInventoryExtensions::RemoveEnhancerFromItem(character, request.inventoryType, request.index,
+                                                                        request.socketIndex, message);
         },
         std::nullopt);
 }
@@ -202,8 +202,7 @@ void DefaultServerInventoryMessageHandlers::HandleRequestRepairItem(
     ServerRequestFrame::Serve(
         requestHandler, result, &Entity::CanRepairItem, kNone,
         [&](Character& character, UITextKeys& message) {
-            return CharacterInventoryExtensions::RepairItem(character, request.inventoryType, request.index,
-                                                            message);
+            return CharacterInventoryExtensions::RepairItem(character, request.inventoryType, request.index, message);
         },
         std::nullopt);
 }

@@ -10,7 +10,7 @@ namespace Korvane {
 /// after a failed rule. Characters are found through GameInstance::ServerUserHandlers().
 class DefaultServerInventoryMessageHandlers : public Engine::Component, public IServerInventoryMessageHandlers {
 public:
-#define DRAVEL_DECLARE_INVENTORY_HANDLER(id, Name, Operation, Request, Response, Act)    \
+#define DRAVEL_DECLARE_INVENTORY_HANDLER(id, Name, Operation, Request, Response, Act)  \
     void Operation(Engine::RequestHandlerData& requestHandler, const Request& request, \
                    Engine::RequestResponder<Response> result) override;
     DRAVEL_INVENTORY_REQUESTS(DRAVEL_DECLARE_INVENTORY_HANDLER)

@@ -1,7 +1,7 @@
 #include "game/network/server/default_server_user_handlers.h"
 
-#include "engine/base/process_reset.h"
 #include "engine/base/describe.h"
+#include "engine/base/process_reset.h"
 #include "game/character/player_character_data.h"
 
 #include <tsl/ordered_map.h>
@@ -76,7 +76,7 @@ void EraseIfHeld(tsl::ordered_map<std::string, Value>& table, const std::string&
 }
 
 void ChangeUserCurrency(const IServerUserHandlers& handlers, const std::string& userId, std::int64_t amount,
-                        std::int64_t UserCurrencies::*field)
+                        std::int64_t UserCurrencies::* field)
 {
     Character character;
     if (!handlers.TryGetPlayerCharacterByUserId(userId, character) || !character)
@@ -138,8 +138,7 @@ bool DefaultServerUserHandlers::TryGetPlayerCharacterById(const std::string& cha
 bool DefaultServerUserHandlers::TryGetPlayerCharacterByUserId(const std::string& userId,
                                                               Engine::Ref<IPlayerCharacterData>& playerCharacter) const
 {
-    return default_server_user_handlers::Find(default_server_user_handlers::Shared().byUserId, userId,
-                                              playerCharacter);
+    return default_server_user_handlers::Find(default_server_user_handlers::Shared().byUserId, userId, playerCharacter);
 }
 
 bool DefaultServerUserHandlers::TryGetPlayerCharacterByName(const std::string& characterName,
@@ -288,13 +287,10 @@ void DefaultServerUserHandlers::ChangeUserExp(const std::string&, std::int32_t)
     // The stock registry keeps no user experience; a deployment with user accounts overrides this.
 }
 
-void DefaultServerUserHandlers::OnAddPlayerCharacter(Engine::ConnectionId, const Engine::Ref<IPlayerCharacterData>&)
-{
-}
+void DefaultServerUserHandlers::OnAddPlayerCharacter(Engine::ConnectionId, const Engine::Ref<IPlayerCharacterData>&) {}
 
 void DefaultServerUserHandlers::OnRemovePlayerCharacter(Engine::ConnectionId, const Engine::Ref<IPlayerCharacterData>&)
-{
-}
+{}
 
 }  // namespace Korvane
 
