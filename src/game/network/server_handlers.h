@@ -34,35 +34,47 @@ enum class RewardGivenType : std::uint8_t;
 // says its tables are safe from other threads.
 
 /// Who is online on this server: player characters by connection, id, user id and name, and user ids by connection.
-/// The characters are live records (on a game server, the player character entities).
+/// The characters are live records (on a game server, the player character entities); the registry owns neither them
+/// nor the connections. A connection may hold a user id without a character (the lobby).
 class IServerUserHandlers {
 public:
     virtual ~IServerUserHandlers() = default;
-    /// False for an empty character, one without id, user id or name, or a connection that already holds one.
-    virtual bool AddPlayerCharacter(Engine::ConnectionId connectionId,
-                                    Engine::Ref<IPlayerCharacterData> playerCharacter) = 0;
-    /// Removes the connection's character from every index; false when the connection held none.
-    virtual bool RemovePlayerCharacter(Engine::ConnectionId connectionId, std::string& characterId,
-                                       std::string& userId) = 0;
+    virtual std::size_t PlayerCharactersCount() const = 0;
+    /// In the order they were added.
+    virtual std::vector<Engine::Ref<IPlayerCharacterData>> GetPlayerCharacters() const = 0;
     virtual bool TryGetPlayerCharacter(Engine::ConnectionId connectionId,
                                        Engine::Ref<IPlayerCharacterData>& playerCharacter) const = 0;
+    /// 0 and false for a blank id.
+    virtual bool TryGetConnectionId(const std::string& characterId, Engine::ConnectionId& connectionId) const = 0;
     virtual bool TryGetPlayerCharacterById(const std::string& characterId,
                                            Engine::Ref<IPlayerCharacterData>& playerCharacter) const = 0;
+    /// Several connections may share a user id: this answers the first one registered.
+    virtual bool TryGetPlayerCharacterByUserId(const std::string& userId,
+                                               Engine::Ref<IPlayerCharacterData>& playerCharacter) const = 0;
     /// Names need not be unique: this answers one character of that name.
     virtual bool TryGetPlayerCharacterByName(const std::string& characterName,
                                              Engine::Ref<IPlayerCharacterData>& playerCharacter) const = 0;
-    virtual bool TryGetConnectionId(const std::string& characterId, Engine::ConnectionId& connectionId) const = 0;
-    /// In the order they were added.
-    virtual std::vector<Engine::Ref<IPlayerCharacterData>> GetPlayerCharacters() const = 0;
+    /// False for an empty character, one without id, user id or name, or a connection that already holds one.
+    virtual bool AddPlayerCharacter(Engine::ConnectionId connectionId,
+                                    Engine::Ref<IPlayerCharacterData> playerCharacter) = 0;
+    /// Removes the connection's character from every index that still points at it; false when it held none.
+    virtual bool RemovePlayerCharacter(Engine::ConnectionId connectionId, std::string& characterId,
+                                       std::string& userId) = 0;
+    virtual void ClearUsersAndPlayerCharacters() = 0;
+    virtual std::size_t UserIdsCount() const = 0;
+    virtual std::vector<std::string> GetUserIds() const = 0;
+    virtual bool TryGetUserId(Engine::ConnectionId connectionId, std::string& userId) const = 0;
+    /// False, and no change, when the connection has a user id already.
     virtual bool AddUserId(Engine::ConnectionId connectionId, const std::string& userId) = 0;
     virtual bool RemoveUserId(Engine::ConnectionId connectionId, std::string& userId) = 0;
-    virtual void ClearUsersAndPlayerCharacters() = 0;
-    virtual void ChangeUserHardCurrency(const std::string& userId, std::int32_t amount) = 0;
-    virtual void ChangeUserExp(const std::string& userId, std::int32_t exp) = 0;
-    virtual void MuteCharacterByName(const std::string& characterName, std::int32_t minutes) = 0;
-    virtual void UnmuteCharacterByName(const std::string& characterName) = 0;
     virtual void BanUserByCharacterName(const std::string& characterName, std::int32_t days) = 0;
     virtual void UnbanUserByCharacterName(const std::string& characterName) = 0;
+    virtual void MuteCharacterByName(const std::string& characterName, std::int32_t minutes) = 0;
+    virtual void UnmuteCharacterByName(const std::string& characterName) = 0;
+    /// Plain additions to the online character of that user, with no lower bound: the caller checks a decrease.
+    virtual void ChangeUserSoftCurrency(const std::string& userId, std::int64_t amount) = 0;
+    virtual void ChangeUserHardCurrency(const std::string& userId, std::int64_t amount) = 0;
+    virtual void ChangeUserExp(const std::string& userId, std::int32_t exp) = 0;
 };
 
 /// Every building of the running world by building id. On a server the building is its own save record.
