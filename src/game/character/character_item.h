@@ -131,6 +131,11 @@ struct CharacterItem {
     bool IsAmmoEmpty() const;
     /// True for no weapon and for a weapon that takes no ammunition.
     bool IsAmmoFull() const;
+    /// Whether the character's bag holds ammunition this weapon can load: first the kind loaded now, else the first
+    /// accepted kind found (-1 or 0 for a weapon that may not change kinds), else the whole ammo type of its weapon
+    /// type, which answers true even at a count of 0. False for no weapon.
+    bool HasAmmoToReload(const ICharacterData& character, int32_t& reloadingAmmoDataId,
+                         int32_t& amountInInventory) const;
 
     /// The state byte this entry is written with, chosen from its emptiness and its item's kind.
     CharacterItemSyncState GetSyncState() const;
@@ -143,7 +148,6 @@ struct CharacterItem {
     // TODO(game/rules): GetBuff (the calculated item buff), GetEquipmentStatsRate, GetArmorAmount, GetDamageAmount
     // and GetWeaponDamageBattlePoints read the gameplay rule and the item cache.
     // TODO(game/data): IsRewardingItem needs the random-rewarding item class.
-    // TODO(game/character): HasAmmoToReload needs the character's ammunition count of the inventory rules.
 };
 
 /// The expiry of an entry made at `now` (Unix seconds) for an item that lasts `duration` units: 0 (never) when
