@@ -35,6 +35,13 @@ void DefaultServerChatHandlers::Awake()
         _manager = GetComponent<BaseGameNetworkManager>();
 }
 
+BaseGameNetworkManager* DefaultServerChatHandlers::ResolveManager()
+{
+    if (!_manager)
+        _manager = GetComponent<BaseGameNetworkManager>();
+    return _manager ? &*_manager : nullptr;
+}
+
 bool DefaultServerChatHandlers::CanSendSystemAnnounce(const std::string& senderName,
                                                       const Engine::Ref<IPlayerCharacterData>& clientSender) const
 {
@@ -54,7 +61,7 @@ bool DefaultServerChatHandlers::CanSendSystemAnnounce(const std::string& senderN
 
 void DefaultServerChatHandlers::OnChatMessage(ChatMessage message, Engine::Ref<IPlayerCharacterData> sender)
 {
-    if (!_manager)
+    if (!ResolveManager())
         return;
     message.timestamp = _manager->ServerTimestamp();
     switch (message.channel) {

@@ -11,7 +11,8 @@ class BaseGameNetworkManager;
 
 /// The stock chat delivery by channel. The network manager's chat entry has already checked the sender (mute,
 /// system-channel right) and filled the party or guild id; this set only picks the receivers and sends. It sends
-/// through the network manager on its own object, found when it wakes; without one nothing is sent.
+/// through the network manager on its own object, found when it wakes or at first use (it may be added after this set);
+/// without one nothing is sent.
 class DefaultServerChatHandlers : public Engine::Component, public IServerChatHandlers {
 public:
     const Engine::Ref<BaseGameNetworkManager>& Manager() const { return _manager; }
@@ -23,6 +24,8 @@ public:
 
 protected:
     void Awake() override;
+    /// The manager, looked up on the object when none is known yet.
+    BaseGameNetworkManager* ResolveManager();
 
 private:
     void DeliverLocal(const ChatMessage& message, const Engine::Ref<IPlayerCharacterData>& sender);

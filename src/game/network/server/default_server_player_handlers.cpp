@@ -43,6 +43,13 @@ void DefaultServerPlayerHandlers::Awake()
         _manager = GetComponent<BaseGameNetworkManager>();
 }
 
+BaseGameNetworkManager* DefaultServerPlayerHandlers::ResolveManager()
+{
+    if (!_manager)
+        _manager = GetComponent<BaseGameNetworkManager>();
+    return _manager ? &*_manager : nullptr;
+}
+
 void DefaultServerPlayerHandlers::MarkOnlinePlayer(const std::string& userId, const std::string& characterId)
 {
     const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
@@ -87,7 +94,7 @@ void DefaultServerPlayerHandlers::AnswerOnlineQuery(Engine::MessageContext& cont
                                                     bool users)
 {
     const std::string id = context.reader.GetString();
-    if (id.empty() || !_manager)
+    if (id.empty() || !ResolveManager())
         return;
     const std::optional<float> markedAt = users ? LastOnlineUserTime(id) : LastOnlineCharacterTime(id);
     if (!markedAt)

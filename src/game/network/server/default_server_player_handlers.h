@@ -12,7 +12,8 @@ class BaseGameNetworkManager;
 /// The stock online marks: when each user and character was last marked online, in unscaled seconds since start.
 /// The two tables are process-wide (every instance shares them) and safe from any thread; entries stay until
 /// ClearOnlinePlayers. A query answers the seconds since the mark, never "online" as such, and an id never marked
-/// gets no answer at all. Answers go out through the network manager on the same object, found when it wakes.
+/// gets no answer at all. Answers go out through the network manager on the same object, found when it wakes or at
+/// first use (it may be added after this set).
 class DefaultServerPlayerHandlers : public Engine::Component, public IServerPlayerHandlers {
 public:
     const Engine::Ref<BaseGameNetworkManager>& Manager() const { return _manager; }
@@ -29,6 +30,8 @@ public:
 
 protected:
     void Awake() override;
+    /// The manager, looked up on the object when none is known yet.
+    BaseGameNetworkManager* ResolveManager();
 
 private:
     void AnswerOnlineQuery(Engine::MessageContext& context, std::uint16_t messageId, bool users);
