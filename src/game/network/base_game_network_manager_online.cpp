@@ -1,6 +1,7 @@
 #include "game/network/base_game_network_manager.h"
 
 #include "game/character/player_character_data_extensions.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_records.h"
 #include "game/network/online_character_records.h"
@@ -88,7 +89,10 @@ void BaseGameNetworkManager::HandleRequestGetOnlineCharacters(
         for (const Engine::Ref<IPlayerCharacterData>& character : ServerUserHandlers->GetPlayerCharacters()) {
             if (!character)
                 continue;
-            response.characters.push_back(SocialCharacterData::Create(*character));
+            if (Engine::Ref<BasePlayerCharacterEntity> entity = character.As<BasePlayerCharacterEntity>())
+                response.characters.push_back(SocialCharacterData::Create(*entity));
+            else
+                response.characters.push_back(SocialCharacterData::Create(*character));
         }
     }
     result(Engine::ResponseCode::Success, response);

@@ -4,6 +4,7 @@
 #include "engine/base/task.h"
 #include "engine/net/net_messages.h"
 #include "engine/net/net_types.h"
+#include "game/network/server_log_handlers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -233,15 +234,6 @@ public:
     /// announcer's name or an online character of that name with a user level above 0 may announce.
     virtual bool CanSendSystemAnnounce(const std::string& senderName,
                                        const Engine::Ref<IPlayerCharacterData>& clientSender) const = 0;
-};
-
-class IServerLogHandlers {
-public:
-    virtual ~IServerLogHandlers() = default;
-    virtual void LogEnterGame(const Engine::Ref<IPlayerCharacterData>& playerCharacter) = 0;
-    virtual void LogExitGame(const std::string& characterId, const std::string& userId) = 0;
-    virtual void LogEnterChat(const ChatMessage& message) = 0;
-    // TODO(game/rules): the inventory and storage log entries, with the rules that write them.
 };
 
 class IServerMailHandlers {
