@@ -241,6 +241,11 @@ public:
     void Killed(const EntityInfo& lastAttacker) override;
     /// Starts the drop routine; items drop at the position and rotation of the death.
     void KilledDropItems(EntityInfo lastAttacker, DeadPunishmentType deadPunishmentType, int32_t decreaseItems);
+    /// Up to `decreaseItems` random candidates of the groups that the current map drops for this punishment, ordered
+    /// by index, highest first (so removing them in order keeps the lower indices valid).
+    std::vector<ItemDropData> SelectDeathDropItems(DeadPunishmentType deadPunishmentType, int32_t decreaseItems);
+    /// Takes the selections off the character (a dropped weapon leaves an empty hand) and answers the removed entries.
+    std::vector<CharacterItem> RemoveDeathDropItems(const std::vector<ItemDropData>& selected);
     void ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
                         const DamageMap& damageAmounts, CombatAmountType combatAmountType, int32_t totalDamage,
                         const CharacterItem& weapon, Engine::Ref<BaseSkill> skill, int32_t skillLevel,

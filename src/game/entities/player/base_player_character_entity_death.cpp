@@ -127,6 +127,32 @@ void BasePlayerCharacterEntity::Killed(const EntityInfo& lastAttacker)
     }
 }
 
+std::vector<ItemDropData> BasePlayerCharacterEntity::SelectDeathDropItems(DeadPunishmentType deadPunishmentType,
+                                                                          int32_t decreaseItems)
+{
+    using namespace BasePlayerCharacterEntityDeath;
+    const Engine::Ref<BaseMapInfo>& map = BaseGameNetworkManager::CurrentMapInfo();
+    if (decreaseItems < 1 || !map)
+        return {};
+    std::vector<ItemDropData> candidates = CollectCandidates(*this, *map, deadPunishmentType);
+    GenericUtils::Shuffle(candidates);
+    if (candidates.size() > static_cast<size_t>(decreaseItems))
+        candidates.resize(static_cast<size_t>(decreaseItems));
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const ItemDropData& a, const ItemDropData& b) { return a.index > b.index; });
+    return candidates;
+}
+
+std::vector<CharacterItem> BasePlayerCharacterEntity::RemoveDeathDropItems(const std::vector<ItemDropData>& selected)
+{
+    std::vector<CharacterItem> removedItems;
+    for (const ItemDropData& selection : selected) {
+        BasePlayerCharacterEntityDeath::RemoveSelection(*this, selection);
+        removedItems.push_back(selection.item);
+    }
+    return removedItems;
+}
+
 void BasePlayerCharacterEntity::KilledDropItems(EntityInfo lastAttacker, DeadPunishmentType deadPunishmentType,
                                                 int32_t decreaseItems)
 {
@@ -154,25 +180,16 @@ Engine::Task<> BasePlayerCharacterEntity::KilledDropItemsRoutine(EntityInfo last
     if (std::find(looters.begin(), looters.end(), Id()) == looters.end())
         looters.push_back(Id());
 
-    std::vector<ItemDropData> candidates = CollectCandidates(*this, *map, deadPunishmentType);
-    if (candidates.empty())
+    std::vector<ItemDropData> selected = SelectDeathDropItems(deadPunishmentType, decreaseItems);
+    (void)looters;
+    if (selected.empty())
         co_return;
-    GenericUtils::Shuffle(candidates);
-    const size_t count = std::min(candidates.size(), static_cast<size_t>(decreaseItems));
-    std::vector<ItemDropData> selected(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count));
-    std::vector<CharacterItem> removedItems;
-    for (const ItemDropData& selection : selected)
-        removedItems.push_back(selection.item);
-    std::stable_sort(selected.begin(), selected.end(),
-                     [](const ItemDropData& a, const ItemDropData& b) { return a.index > b.index; });
-    for (const ItemDropData& selection : selected)
-        RemoveSelection(*this, selection);
-    CharacterDataExtensions::FillEmptySlots(*this);
     (void)deathPosition;
     (void)deathRotation;
-    // TODO(game/world): drop the removed items at the death pose, for the looters, with given type PlayerDead: one
-    // ItemDropEntity each (DropOnGround), or one ItemsContainerEntity from the player corpse template
-    // (CorpseLooting), falling back to DropOnGround when that template does not load.
+    // TODO(game/world): RemoveDeathDropItems(selected), FillEmptySlots, then drop the removed items at the death pose,
+    // for the looters, with given type PlayerDead: one ItemDropEntity each (DropOnGround), or one ItemsContainerEntity
+    // from the player corpse template (CorpseLooting), falling back to DropOnGround when that template does not load.
+    // Until the drop entities exist nothing could carry the items, so they stay on the character.
     co_return;
 }
 
