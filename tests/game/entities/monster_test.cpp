@@ -1,4 +1,5 @@
 #include "game/character/character_item.h"
+#include "game/character/character_summon.h"
 #include "game/core/min_max.h"
 #include "game/data/damage_element.h"
 #include "game/data/items/usable_items.h"
@@ -8,6 +9,8 @@
 #include "game/entities/movement/agent_nav_entity_movement.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/server/default_server_party_handlers.h"
+#include "game/network/server/default_server_user_handlers.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/party_data.h"
 #include "game/rules/prices_only_rule.h"
@@ -366,49 +369,6 @@ public:
     }
 };
 
-/// Parties and the players online, as the server's stores hold them.
-class PartyAndUserHandlers : public Engine::Object,
-                             public Korvane::IServerPartyHandlers,
-                             public Korvane::IServerUserHandlers {
-public:
-    std::map<int32_t, std::shared_ptr<Korvane::PartyData>> parties;
-    std::map<std::string, Engine::Ref<Korvane::IPlayerCharacterData>> players;
-
-    bool TryGetParty(int32_t partyId, std::shared_ptr<Korvane::PartyData>& party) const override
-    {
-        auto found = parties.find(partyId);
-        return found != parties.end() && (party = found->second);
-    }
-    void ClearParty() override { parties.clear(); }
-    bool TryGetPlayerCharacterById(const std::string& id,
-                                   Engine::Ref<Korvane::IPlayerCharacterData>& character) const override
-    {
-        auto found = players.find(id);
-        return found != players.end() && (character = found->second);
-    }
-    bool AddPlayerCharacter(Engine::ConnectionId, Engine::Ref<Korvane::IPlayerCharacterData>) override { return false; }
-    bool RemovePlayerCharacter(Engine::ConnectionId, std::string&, std::string&) override { return false; }
-    bool TryGetPlayerCharacter(Engine::ConnectionId, Engine::Ref<Korvane::IPlayerCharacterData>&) const override
-    {
-        return false;
-    }
-    bool TryGetPlayerCharacterByName(const std::string&, Engine::Ref<Korvane::IPlayerCharacterData>&) const override
-    {
-        return false;
-    }
-    bool TryGetConnectionId(const std::string&, Engine::ConnectionId&) const override { return false; }
-    std::vector<Engine::Ref<Korvane::IPlayerCharacterData>> GetPlayerCharacters() const override { return {}; }
-    bool AddUserId(Engine::ConnectionId, const std::string&) override { return false; }
-    bool RemoveUserId(Engine::ConnectionId, std::string&) override { return false; }
-    void ClearUsersAndPlayerCharacters() override { players.clear(); }
-    void ChangeUserHardCurrency(const std::string&, std::int32_t) override {}
-    void ChangeUserExp(const std::string&, std::int32_t) override {}
-    void MuteCharacterByName(const std::string&, std::int32_t) override {}
-    void UnmuteCharacterByName(const std::string&) override {}
-    void BanUserByCharacterName(const std::string&, std::int32_t) override {}
-    void UnbanUserByCharacterName(const std::string&) override {}
-};
-
 TEST_F(MonsterActivityTest, ASharingPartySplitsTheKillersRewardAmongLivingMembersInRange)
 {
     Spawn();
@@ -416,9 +376,13 @@ TEST_F(MonsterActivityTest, ASharingPartySplitsTheKillersRewardAmongLivingMember
     instance->gameplayRule = rule;
     instance->partyShareExpDistance = 10;
     instance->partyShareItemDistance = 10;
-    Engine::Ref<PartyAndUserHandlers> handlersRef = Engine::MakeShared<PartyAndUserHandlers>();
-    Korvane::GameInstance::SetServerPartyHandlers(handlersRef.As<Korvane::IServerPartyHandlers>());
-    Korvane::GameInstance::SetServerUserHandlers(handlersRef.As<Korvane::IServerUserHandlers>());
+    auto& services = Engine::CreateObject("services");
+    auto& parties = services.AddComponent<Korvane::DefaultServerPartyHandlers>();
+    auto& users = services.AddComponent<Korvane::DefaultServerUserHandlers>();
+    Korvane::GameInstance::SetServerPartyHandlers(
+        Engine::Ref<Korvane::IServerPartyHandlers>(static_cast<Korvane::IServerPartyHandlers&>(parties)));
+    Korvane::GameInstance::SetServerUserHandlers(
+        Engine::Ref<Korvane::IServerUserHandlers>(static_cast<Korvane::IServerUserHandlers&>(users)));
 
     auto near = EntityNetTest::Spawn<Korvane::PlayerCharacterEntity>(PlayerAsset, {1, 0, 6});
     auto far = EntityNetTest::Spawn<Korvane::PlayerCharacterEntity>(PlayerAsset, {0, 0, -14});
@@ -427,6 +391,7 @@ TEST_F(MonsterActivityTest, ASharingPartySplitsTheKillersRewardAmongLivingMember
     const std::pair<Engine::Ref<Korvane::PlayerCharacterEntity>, const char*> members[] = {
         {player, "killer"}, {near, "near"}, {far, "far"}, {dead, "dead"}};
     auto party = std::make_shared<Korvane::PartyData>(7, true, true, "killer");
+    Engine::ConnectionId connection = 100;
     for (const auto& [member, id] : members) {
         member->SetId(id);
         member->SetPartyId(7);
@@ -434,9 +399,11 @@ TEST_F(MonsterActivityTest, ASharingPartySplitsTheKillersRewardAmongLivingMember
         Korvane::SocialCharacterData entry;
         entry.id = id;
         party->AddMember(entry);
-        handlersRef->players[id] = member.As<Korvane::IPlayerCharacterData>();
+        member->SetUserId(std::string("user ") + id);
+        member->SetCharacterName(id);
+        ASSERT_TRUE(users.AddPlayerCharacter(++connection, member.As<Korvane::IPlayerCharacterData>()));
     }
-    handlersRef->parties[7] = party;
+    parties.SetParty(7, party);
 
     monster->receivedDamageRecords[player.As<Korvane::BaseCharacterEntity>()].totalReceivedDamage = 100;
     float itemDropRate = 0;
@@ -446,6 +413,16 @@ TEST_F(MonsterActivityTest, ASharingPartySplitsTheKillersRewardAmongLivingMember
     const std::vector<Given> shares = {{player.Get(), 0.5f, Korvane::RewardGivenType::KillMonster},
                                        {near.Get(), 0.5f, Korvane::RewardGivenType::PartyShare}};
     EXPECT_EQ(rule->exp, shares) << "the far and the dead members get nothing, the killer nothing more";
+    EXPECT_EQ(rule->softCurrency, shares);
+
+    // A member who keeps a pet splits its exp share with the pet, a pet not spawned keeping nothing of it.
+    rule->exp.clear();
+    rule->softCurrency.clear();
+    near->Summons().Add(Korvane::CharacterSummon::Create(Korvane::SummonType::PetItem, 1));
+    monster->GivingRewardToKillers(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player),
+                                   Korvane::Reward{40, 10, {}}, itemDropRate);
+    EXPECT_EQ(rule->exp, (std::vector<Given>{{player.Get(), 0.5f, Korvane::RewardGivenType::KillMonster},
+                                             {near.Get(), 0.25f, Korvane::RewardGivenType::PartyShare}}));
     EXPECT_EQ(rule->softCurrency, shares);
 
     // A party that shares nothing leaves the whole reward to the killer.
@@ -458,6 +435,8 @@ TEST_F(MonsterActivityTest, ASharingPartySplitsTheKillersRewardAmongLivingMember
     EXPECT_EQ(rule->exp, whole);
     EXPECT_EQ(rule->softCurrency, whole);
 
+    parties.ClearParty();
+    users.ClearUsersAndPlayerCharacters();
     Korvane::GameInstance::SetServerPartyHandlers({});
     Korvane::GameInstance::SetServerUserHandlers({});
 }

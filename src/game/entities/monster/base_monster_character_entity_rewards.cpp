@@ -1,7 +1,9 @@
 #include "game/entities/monster/base_monster_character_entity.h"
 
+#include "game/character/character_summon.h"
 #include "game/data/items/base_item.h"
 #include "game/data/world/monster_character.h"
+#include "game/entities/game_entity_extensions.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
@@ -11,7 +13,6 @@
 #include "game/rules/guild_data.h"
 #include "game/rules/party_data.h"
 #include "game/rules/reward.h"
-#include "game/rules/social_system_setting.h"
 
 #include "engine/base/random.h"
 #include "engine/net/network_identity.h"
@@ -39,6 +40,22 @@ Engine::Ref<BasePlayerCharacterEntity> FindPlayerById(const Engine::NetworkManag
             return player;
     }
     return {};
+}
+
+/// Whether the player keeps a pet-item summon record, and that pet's entity when it is spawned.
+bool FindPet(const BasePlayerCharacterEntity& player, Engine::Ref<BaseCharacterEntity>& pet)
+{
+    pet = nullptr;
+    const IRecordList<CharacterSummon>& summons = player.Summons();
+    for (int32_t i = 0; i < summons.Count(); ++i) {
+        const CharacterSummon& summon = summons.Get(i);
+        if (summon.type != SummonType::PetItem)
+            continue;
+        if (Engine::Ref<Engine::NetworkManager> manager = player.Manager())
+            NetworkBehaviourExtensions::TryGetEntityByObjectId(*manager, summon.objectId, pet);
+        return true;
+    }
+    return false;
 }
 
 /// A game message to the connection of the character with this id, when it is online here.
@@ -102,9 +119,12 @@ void BaseMonsterCharacterEntity::GivingRewardToKillers(const Engine::Ref<BasePla
         if (!player)
             continue;
         if (expMode == RewardingMode::Immediately && !givenExp) {
-            const float expRate = rewardRate * (1 - shareGuildExpRate);
-            // TODO(game/rules): with a spawned PetItem summon the pet and the player each get half (the summon's
-            // entity lookup is still to come); until then the player gets the whole share.
+            float expRate = rewardRate * (1 - shareGuildExpRate);
+            Engine::Ref<BaseCharacterEntity> pet;
+            if (base_monster_character_entity_rewards::FindPet(*player, pet) && pet) {
+                expRate *= 0.5f;
+                pet->RewardExp(reward.exp, expRate, RewardGivenType::KillMonster, Level(), Level());
+            }
             player->RewardExp(reward.exp, expRate, RewardGivenType::KillMonster, Level(), Level());
         }
         if (softMode == RewardingMode::Immediately && !givenSoftCurrency)
@@ -131,12 +151,7 @@ void BaseMonsterCharacterEntity::GivingRewardToGuild(
         return;
     const int32_t exp = static_cast<int32_t>(
         std::ceil(static_cast<double>(shareGuildExpRate) * reward.exp * static_cast<double>(rewardRate)));
-    Engine::Ref<SocialSystemSetting> setting = SocialGroupData::SystemSetting();
-    // The store hands out the record itself, so the increase is kept there.
-    guild->IncreaseGuildExp(setting ? setting->GuildExpTree() : nullptr,
-                            setting ? setting->GuildSkillPoints() : nullptr, exp);
-    // TODO(game/network): send the guild's level, exp and skill points to its online members
-    // (SendSetGuildLevelExpSkillPointToMembers) once the game-message handlers offer it.
+    guilds->IncreaseGuildExp(*playerCharacterEntity, exp);
 }
 
 void BaseMonsterCharacterEntity::GivingRewardToParty(
@@ -186,8 +201,15 @@ void BaseMonsterCharacterEntity::GivingRewardToParty(
         for (const Engine::Ref<BasePlayerCharacterEntity>& member : expMembers) {
             if (!member)
                 continue;
-            // TODO(game/rules): a member with a spawned PetItem summon splits its share half and half with the pet
-            // (both PartyShare) once summons can be looked up; until then the member gets the whole share.
+            Engine::Ref<BaseCharacterEntity> pet;
+            if (base_monster_character_entity_rewards::FindPet(*member, pet)) {
+                // A pet owner splits its share with the pet, both as party shares.
+                const float half = share * 0.5f;
+                if (pet)
+                    pet->RewardExp(reward.exp, half, RewardGivenType::PartyShare, Level(), Level());
+                member->RewardExp(reward.exp, half, RewardGivenType::PartyShare, Level(), Level());
+                continue;
+            }
             member->RewardExp(reward.exp, share, typeFor(member), Level(), Level());
         }
     }
