@@ -61,6 +61,7 @@ class CashPackage;
 class ExpTable;
 class BaseGameplayRule;
 class BaseInventoryManager;
+class BaseGMCommands;
 class BaseGameDatabase;
 class BaseMessageManager;
 class NetworkSetting;
@@ -128,7 +129,8 @@ public:
     // TODO(services/lanhost): saveSystem, the local save system (a new DefaultGameSaveSystem when empty).
     Engine::Ref<BaseGameplayRule> gameplayRule;
     Engine::Ref<BaseInventoryManager> inventoryManager;
-    // TODO(game/rules): dayNightTimeUpdater and gmCommands, each a new stock one when empty.
+    // TODO(game/network): dayNightTimeUpdater, a new stock one when empty.
+    Engine::Ref<BaseGMCommands> gmCommands;  ///< A DefaultGMCommands when empty.
     // TODO(game/models): equipmentModelBonesSetupManager, a new human-body-bones set-up when empty.
     Engine::Ref<Korvane::NetworkSetting> networkSetting;
     // TODO(game/assets): the remote templates of drops, the default warp portal, corpses, the gameplay screens and
@@ -254,6 +256,7 @@ public:
     Korvane::DimensionType DimensionType() const { return dimensionType; }
     const Engine::Ref<BaseMessageManager>& MessageManager() const { return messageManager; }
     const Engine::Ref<BaseGameplayRule>& GameplayRule() const { return gameplayRule; }
+    const Engine::Ref<BaseGMCommands>& GMCommands() const { return gmCommands; }
     const Engine::Ref<BaseInventoryManager>& InventoryManager() const { return inventoryManager; }
     const Engine::Ref<Korvane::NetworkSetting>& NetworkSetting() const { return networkSetting; }
     const Engine::Ref<BaseGameDatabase>& GameDatabase() const { return gameDatabase; }

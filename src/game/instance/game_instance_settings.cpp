@@ -10,6 +10,8 @@
 #include "game/data/status_effect.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
+#include "game/rules/base_gameplay_rule.h"
+#include "game/rules/base_gm_commands.h"
 #include "game/rules/base_inventory_manager.h"
 
 namespace Korvane {
@@ -123,27 +125,27 @@ DESCRIBE_ENUM(InventorySystem, Simple, LimitSlots);
 DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, startItems));
 
 DESCRIBE(GameInstance, Engine::Component,
-         FIELDS(dimensionType, messageManager, inventoryManager, networkSetting, expTree, expTable, userHandleExpTable,
-                gameDatabase, warpPortalDatabase, socialSystemSetting, defaultWeaponItem, defaultDamageElement,
-                playerTag, monsterTag, npcTag, vehicleTag, itemDropTag, buildingTag, harvestableTag, playerLayer,
-                playingLayer, monsterLayer, npcLayer, vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer,
-                waterLayer, groundLayer, attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration,
-                itemLootLockDuration, itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately,
-                dealingRequestDuration, dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending,
-                duelingRequestDuration, duelingCountDownDuration, duelingDuration, disableDueling, pickUpItemDistance,
-                dropDistance, conversationDistance, localChatDistance, combatTextDistance, partyShareExpDistance,
-                partyShareItemDistance, maxEquipWeaponSet, currentPositionSaveMode, playerDropItemMode,
-                playerDeadDropItemMode, playerCorpseAppearDuration, monsterDeadDropItemMode, monsterExpRewardingMode,
-                monsterSoftCurrencyRewardingMode, monsterCurrencyRewardingMode, monsterCorpseAppearDuration,
-                returnMoveSpeedDelayAfterAction, mountDelay, useItemDelay, clearSkillCooldownOnDead,
-                softCurrencyStoreMode, dismantleFilter, canRefineItemByPlayer, refineEnhancerItemsLimit,
-                canDismantleItemByPlayer, canRepairItemByPlayer, inventorySystem, noInventoryWeightLimit,
-                doNotFillEmptySlots, baseSlotLimit, playerStorage, guildStorage, enhancerRemoval, minSummonDistance,
-                maxSummonDistance, minFollowSummonerDistance, maxFollowSummonerDistance, petDeadLockDuration,
-                petUnSummonLockDuration, joinInstanceMapDistance, newCharacterSetting, startSoftCurrency, startItems,
-                testingNewCharacterSetting, updateAnimationAtServer, characterPresetsEachPage, characterPresetPages,
-                characterPresetUnlockRequirements, respawnDuration, respawnAllowDelay, respawnPrice,
-                serverTargetFrameRate, homeScene, homeMobileScene, homeConsoleScene, lobbyScene, lobbyMobileScene,
-                lobbyConsoleScene, noRegenStatusEffect));
+         FIELDS(dimensionType, messageManager, gameplayRule, inventoryManager, gmCommands, networkSetting, expTree,
+                expTable, userHandleExpTable, gameDatabase, warpPortalDatabase, socialSystemSetting, defaultWeaponItem,
+                defaultDamageElement, playerTag, monsterTag, npcTag, vehicleTag, itemDropTag, buildingTag,
+                harvestableTag, playerLayer, playingLayer, monsterLayer, npcLayer, vehicleLayer, itemDropLayer,
+                buildingLayer, harvestableLayer, waterLayer, groundLayer, attackObstacleLayers, ignoreRaycastLayers,
+                itemAppearDuration, itemLootLockDuration, itemLootRandomPartyMember,
+                canPickupItemsWhichDropsByPlayersImmediately, dealingRequestDuration, dealingItemsLimit, disableDealing,
+                vendingItemsLimit, disableVending, duelingRequestDuration, duelingCountDownDuration, duelingDuration,
+                disableDueling, pickUpItemDistance, dropDistance, conversationDistance, localChatDistance,
+                combatTextDistance, partyShareExpDistance, partyShareItemDistance, maxEquipWeaponSet,
+                currentPositionSaveMode, playerDropItemMode, playerDeadDropItemMode, playerCorpseAppearDuration,
+                monsterDeadDropItemMode, monsterExpRewardingMode, monsterSoftCurrencyRewardingMode,
+                monsterCurrencyRewardingMode, monsterCorpseAppearDuration, returnMoveSpeedDelayAfterAction, mountDelay,
+                useItemDelay, clearSkillCooldownOnDead, softCurrencyStoreMode, dismantleFilter, canRefineItemByPlayer,
+                refineEnhancerItemsLimit, canDismantleItemByPlayer, canRepairItemByPlayer, inventorySystem,
+                noInventoryWeightLimit, doNotFillEmptySlots, baseSlotLimit, playerStorage, guildStorage,
+                enhancerRemoval, minSummonDistance, maxSummonDistance, minFollowSummonerDistance,
+                maxFollowSummonerDistance, petDeadLockDuration, petUnSummonLockDuration, joinInstanceMapDistance,
+                newCharacterSetting, startSoftCurrency, startItems, testingNewCharacterSetting, updateAnimationAtServer,
+                characterPresetsEachPage, characterPresetPages, characterPresetUnlockRequirements, respawnDuration,
+                respawnAllowDelay, respawnPrice, serverTargetFrameRate, homeScene, homeMobileScene, homeConsoleScene,
+                lobbyScene, lobbyMobileScene, lobbyConsoleScene, noRegenStatusEffect));
 
 }  // namespace Korvane

@@ -16,6 +16,8 @@
 #include "game/data/message_manager.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
+#include "game/rules/default_gameplay_rule.h"
+#include "game/rules/default_gm_commands.h"
 #include "game/rules/default_inventory_manager.h"
 
 #include <algorithm>
@@ -163,11 +165,15 @@ void GameInstance::MakeRuleObjects()
     if (!messageManager)
         messageManager = Engine::DataAsset::Create<DefaultMessageManager>();
     // TODO(services/lanhost): create the default save system when saveSystem is empty.
-    // TODO(game/rules): create the default gameplay rule when gameplayRule is empty, then set its
-    // SoftCurrencyRate and ExpRate to 1 whether it was authored or made.
+    if (!gameplayRule)
+        gameplayRule = Engine::DataAsset::Create<DefaultGameplayRule>();
+    gameplayRule->SetSoftCurrencyRate(1);
+    gameplayRule->SetExpRate(1);
     if (!inventoryManager)
         inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>();
-    // TODO(game/rules): create the default day/night time updater and GM commands.
+    // TODO(game/network): create the default day/night time updater.
+    if (!gmCommands)
+        gmCommands = Engine::DataAsset::Create<DefaultGMCommands>();
     // TODO(game/models): create the default equipment bones set-up manager.
     if (!networkSetting)
         networkSetting = Engine::DataAsset::Create<Korvane::NetworkSetting>();
