@@ -53,6 +53,12 @@ public:
     /// The value inside a box made by MakeBoxed.
     virtual void* BoxedAddress(std::any&) const { return nullptr; }
 
+    /// A value type with a patch record of its own (a catalog reference): patches export it with ExportPatch (null:
+    /// no entry) and apply with ApplyPatch; `isNew` for an element made for a list being rebuilt.
+    virtual bool HasPatchForm() const noexcept { return false; }
+    virtual Value ExportPatch(const void*) const;
+    virtual void ApplyPatch(void*, const Value&, bool isNew) const {}
+
 private:
     FieldKind _kind;
     std::type_index _cppType;

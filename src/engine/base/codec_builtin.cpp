@@ -270,4 +270,9 @@ DRAVEL_DEFINE_BUILTIN(glm::ivec3, BuiltinIVec3Codec)
 DRAVEL_DEFINE_BUILTIN(glm::quat, BuiltinQuatCodec)
 #undef DRAVEL_DEFINE_BUILTIN
 
+Value Codec::ExportPatch(const void*) const
+{
+    return Value();
+}
+
 }  // namespace Engine

@@ -46,6 +46,11 @@ Value ExportHeld(const Codec& codec, const void* address, ReferenceResolver* res
 Value ExportElement(const Codec& codec, const void* address, ReferenceResolver* resolver, bool& keep)
 {
     keep = true;
+    if (codec.HasPatchForm()) {
+        Value record = codec.ExportPatch(address);
+        keep = !record.IsNull();
+        return record;
+    }
     switch (codec.Kind()) {
         case FieldKind::Event:
         case FieldKind::Opaque:
@@ -64,6 +69,14 @@ Value ExportElement(const Codec& codec, const void* address, ReferenceResolver* 
             const auto* list = dynamic_cast<const Detail::ListCodecBase*>(&codec);
             const Codec& element = *codec.Element();
             const FieldKind kind = element.Kind();
+            if (list != nullptr && element.HasPatchForm()) {
+                // Elements without a patch form (names of nothing) are dropped, so the list may get shorter.
+                Value records = Value::MakeArray();
+                for (std::size_t i = 0; i < list->Size(address); ++i)
+                    if (Value record = element.ExportPatch(list->At(const_cast<void*>(address), i)); !record.IsNull())
+                        records.Push(std::move(record));
+                return records;
+            }
             if (list == nullptr || kind == FieldKind::Plain || kind == FieldKind::Text || kind == FieldKind::Enum)
                 break;
             if (kind == FieldKind::Event || kind == FieldKind::Opaque) {
@@ -123,6 +136,18 @@ void ApplyList(const Codec& codec, void* address, const Value& value, ReferenceR
     const auto* list = dynamic_cast<const Detail::ListCodecBase*>(&codec);
     const Codec& element = *codec.Element();
     const FieldKind kind = element.Kind();
+    if (list != nullptr && element.HasPatchForm()) {
+        if (!value.IsArray())
+            return;
+        for (const Value& item : value.AsArray())
+            if (!item.IsObject() && !item.IsNull())
+                return;  // not a list of records: skipped
+        list->Resize(address, 0);
+        list->Resize(address, value.Size());
+        for (std::size_t i = 0; i < value.Size(); ++i)
+            element.ApplyPatch(list->At(address, i), value[i], true);
+        return;
+    }
     if (list == nullptr || kind == FieldKind::Plain || kind == FieldKind::Text || kind == FieldKind::Enum) {
         ReadContext context(ReadMode::Lenient, resolver);
         codec.Read(address, value, context);
@@ -155,6 +180,10 @@ void ApplyList(const Codec& codec, void* address, const Value& value, ReferenceR
 
 void ApplyElement(const Codec& codec, void* address, const Value& value, ReferenceResolver* resolver)
 {
+    if (codec.HasPatchForm()) {
+        codec.ApplyPatch(address, value, false);
+        return;
+    }
     switch (codec.Kind()) {
         case FieldKind::Event:
         case FieldKind::Opaque:

@@ -45,6 +45,11 @@ void ServerEnd::WriteEnterGameResponse(ConnectionId id, BinaryWriter& writer)
     _manager.SerializeEnterGameResponse(id, writer);
 }
 
+void ServerEnd::OnClientEntered(ConnectionId id)
+{
+    _manager.OnServerClientEntered(id);
+}
+
 void ServerEnd::ReadClientReady(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept)
 {
     std::vector<std::uint8_t> data(reader.RemainingData().begin(), reader.RemainingData().end());

@@ -262,6 +262,8 @@ protected:
     virtual Task<bool> DeserializeEnterGameData(ConnectionId id, std::vector<std::uint8_t> data);
     /// Extra data of the enter-game answer.
     virtual void SerializeEnterGameResponse(ConnectionId id, BinaryWriter& writer) {}
+    /// The server has accepted a client's enter-game request and sent the answer.
+    virtual void OnServerClientEntered(ConnectionId id) {}
     virtual void DeserializeEnterGameResponse(BinaryReader& reader) {}
     virtual void OnEnterGameResponse(ResponseCode code) {}
     virtual void OnClientReadyResponse(ResponseCode code) {}

@@ -28,6 +28,7 @@ protected:
     void OnPeerDisconnected(ConnectionId id, DisconnectReason reason, int socketError) override;
     void ReadEnterGame(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept) override;
     void WriteEnterGameResponse(ConnectionId id, BinaryWriter& writer) override;
+    void OnClientEntered(ConnectionId id) override;
     void ReadClientReady(ConnectionId id, BinaryReader& reader, std::function<void(bool)> accept) override;
     void OnClientReady(ConnectionId id) override;
     void OnClientNotReady(ConnectionId id) override;

@@ -100,7 +100,6 @@ CapsuleBody CharacterController::WorldBody() const
     body.radius = _body.radius * std::max(scale.x, scale.z);
     body.height = std::max(_body.height * scale.y, 2.0f * body.radius);
     body.center = _body.center * scale;
-    body.mask = LayerMask::everything;
     return body;
 }
 
@@ -116,6 +115,8 @@ std::uint32_t CharacterController::Move(Vec3 displacement)
     Transform& transform = GetTransform();
     Vec3 start = transform.Position();
     CapsuleBody body = WorldBody();
+    // Layers the project's table keeps apart from the controller's own layer do not block it.
+    body.mask = world->World().LayerCollisionMask(Owner().Layer());
     std::vector<ControllerColliderHit> hits;
     character_controller::Hits sink(hits);
     CapsuleMoveResult result = MoveCapsule(world->World(), body, start, displacement, Id(), &sink);

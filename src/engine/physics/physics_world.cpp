@@ -414,6 +414,13 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const
     return (_impl->layerIgnore[layerA] & LayerMask::Of(layerB)) != 0;
 }
 
+std::uint32_t PhysicsWorld::LayerCollisionMask(int layer) const
+{
+    if (layer < 0 || layer >= LayerMask::layerCount)
+        return LayerMask::everything;
+    return ~_impl->layerIgnore[layer];
+}
+
 void PhysicsWorld::IgnoreCollision(ColliderId a, ColliderId b, bool ignore)
 {
     PhysicsColliderRec* recA = _impl->Find(a);

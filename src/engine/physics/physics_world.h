@@ -80,6 +80,8 @@ public:
     void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    /// The layers that `layer` collides with by the layer table; everything for a layer out of range.
+    std::uint32_t LayerCollisionMask(int layer) const;
     void IgnoreCollision(ColliderId a, ColliderId b, bool ignore = true);
     bool GetIgnoreCollision(ColliderId a, ColliderId b) const;
 

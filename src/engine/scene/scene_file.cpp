@@ -604,5 +604,15 @@ void UseAssetCatalog(AssetCatalog* catalog)
     scene_file::Catalog() = catalog != nullptr ? Ref<AssetCatalog>(*catalog) : Ref<AssetCatalog>();
 }
 
+AssetCatalog* AssetCatalogInUse()
+{
+    return scene_file::Catalog().Get();
+}
+
+const SceneObject& LoadTemplateFile(const std::string& contentPath)
+{
+    return Detail::LoadTemplate(contentPath);
+}
+
 }  // namespace SceneManager
 }  // namespace Engine

@@ -106,6 +106,11 @@ const std::string& ContentDirectory();
 /// (content paths) through it: each scene holds one counted load of every asset it refers to until it unloads.
 /// Not owned; null (or the catalog's end) goes back to the content folder, with no asset references.
 void UseAssetCatalog(AssetCatalog* catalog);
+/// The catalog given to UseAssetCatalog, or null.
+AssetCatalog* AssetCatalogInUse();
+/// The dormant object of a template file ("templates/crate.json"), read once and kept until the templates are
+/// reset. Throws ContentError naming the file.
+const SceneObject& LoadTemplateFile(const std::string& contentPath);
 
 /// Moves the object's root (with everything below it) to the scene that survives single loads.
 void KeepAcrossLoads(SceneObject& object);

@@ -12,39 +12,51 @@
 
 namespace Korvane {
 
-bool AttributeRandomAmount::Apply(Engine::SeededRandom& random) const
+namespace amounts_cpp {
+
+/// Every rolled record is kept when a draw in [0, 1) does not exceed its rate.
+bool RollApply(Engine::SeededRandom& random, float applyRate)
 {
     return random.NextDouble() <= applyRate;
+}
+
+/// The float-range records (attribute, armour, resistance) roll one amount between their bounds.
+template <class Rolled, class Key>
+Rolled RollAmount(const Key& key, float minAmount, float maxAmount, Engine::SeededRandom& random)
+{
+    return {key, GenericUtils::RandomFloat(random, minAmount, maxAmount)};
+}
+
+}  // namespace amounts_cpp
+
+bool AttributeRandomAmount::Apply(Engine::SeededRandom& random) const
+{
+    return amounts_cpp::RollApply(random, applyRate);
 }
 
 AttributeAmount AttributeRandomAmount::GetRandomedAmount(Engine::SeededRandom& random) const
 {
-    return {attribute, GenericUtils::RandomFloat(random, minAmount, maxAmount)};
+    return amounts_cpp::RollAmount<AttributeAmount>(attribute, minAmount, maxAmount, random);
 }
 
-bool ArmorRandomAmount::Apply(Engine::SeededRandom& random) const
+template <class Tag>
+bool DamageElementRandomAmount<Tag>::Apply(Engine::SeededRandom& random) const
 {
-    return random.NextDouble() <= applyRate;
+    return amounts_cpp::RollApply(random, applyRate);
 }
 
-ArmorAmount ArmorRandomAmount::GetRandomedAmount(Engine::SeededRandom& random) const
+template <class Tag>
+DamageElementAmount<Tag> DamageElementRandomAmount<Tag>::GetRandomedAmount(Engine::SeededRandom& random) const
 {
-    return {damageElement, GenericUtils::RandomFloat(random, minAmount, maxAmount)};
+    return amounts_cpp::RollAmount<DamageElementAmount<Tag>>(damageElement, minAmount, maxAmount, random);
 }
 
-bool ResistanceRandomAmount::Apply(Engine::SeededRandom& random) const
-{
-    return random.NextDouble() <= applyRate;
-}
-
-ResistanceAmount ResistanceRandomAmount::GetRandomedAmount(Engine::SeededRandom& random) const
-{
-    return {damageElement, GenericUtils::RandomFloat(random, minAmount, maxAmount)};
-}
+template struct DamageElementRandomAmount<ArmorTag>;
+template struct DamageElementRandomAmount<ResistanceTag>;
 
 bool DamageRandomAmount::Apply(Engine::SeededRandom& random) const
 {
-    return random.NextDouble() <= applyRate;
+    return amounts_cpp::RollApply(random, applyRate);
 }
 
 DamageAmount DamageRandomAmount::GetRandomedAmount(Engine::SeededRandom& random) const
@@ -57,7 +69,7 @@ DamageAmount DamageRandomAmount::GetRandomedAmount(Engine::SeededRandom& random)
 
 bool SkillRandomLevel::Apply(Engine::SeededRandom& random) const
 {
-    return random.NextDouble() <= applyRate;
+    return amounts_cpp::RollApply(random, applyRate);
 }
 
 SkillLevel SkillRandomLevel::GetRandomedAmount(Engine::SeededRandom& random) const

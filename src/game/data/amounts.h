@@ -61,45 +61,40 @@ struct CurrencyRandomAmount {
     std::int32_t GetRandomedAmount() const;
 };
 
-struct ArmorAmount {
+// Armour and resistance records have one form and one rule: an amount per damage element. The tag keeps the two
+// kinds distinct types, so that what takes armour does not take resistance.
+struct ArmorTag {};
+struct ResistanceTag {};
+
+template <class Tag>
+struct DamageElementAmount {
     Engine::Ref<DamageElement> damageElement;
     float amount = 0;
 };
 
-struct ArmorIncremental {
+template <class Tag>
+struct DamageElementIncremental {
     Engine::Ref<DamageElement> damageElement;
     IncrementalFloat amount;
 };
 
-struct ArmorRandomAmount {
+template <class Tag>
+struct DamageElementRandomAmount {
     Engine::Ref<DamageElement> damageElement;
     float minAmount = 0;
     float maxAmount = 0;
     float applyRate = 0;
 
     bool Apply(Engine::SeededRandom& random) const;
-    ArmorAmount GetRandomedAmount(Engine::SeededRandom& random) const;
+    DamageElementAmount<Tag> GetRandomedAmount(Engine::SeededRandom& random) const;
 };
 
-struct ResistanceAmount {
-    Engine::Ref<DamageElement> damageElement;
-    float amount = 0;
-};
-
-struct ResistanceIncremental {
-    Engine::Ref<DamageElement> damageElement;
-    IncrementalFloat amount;
-};
-
-struct ResistanceRandomAmount {
-    Engine::Ref<DamageElement> damageElement;
-    float minAmount = 0;
-    float maxAmount = 0;
-    float applyRate = 0;
-
-    bool Apply(Engine::SeededRandom& random) const;
-    ResistanceAmount GetRandomedAmount(Engine::SeededRandom& random) const;
-};
+using ArmorAmount = DamageElementAmount<ArmorTag>;
+using ArmorIncremental = DamageElementIncremental<ArmorTag>;
+using ArmorRandomAmount = DamageElementRandomAmount<ArmorTag>;
+using ResistanceAmount = DamageElementAmount<ResistanceTag>;
+using ResistanceIncremental = DamageElementIncremental<ResistanceTag>;
+using ResistanceRandomAmount = DamageElementRandomAmount<ResistanceTag>;
 
 struct DamageAmount {
     Engine::Ref<DamageElement> damageElement;

@@ -1,7 +1,10 @@
 #include "game/data/audio_clip_with_volume_settings.h"
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/describe.h"
 #include "engine/base/random.h"
+#include "game/assets/remote_assets_manager.h"
 
 namespace Korvane {
 
@@ -10,6 +13,29 @@ float AudioClipWithVolumeSettings::GetRandomedVolume() const
     return Engine::Random::Range(minRandomVolume, maxRandomVolume);
 }
 
-DESCRIBE_RECORD(AudioClipWithVolumeSettings, FIELDS(minRandomVolume, maxRandomVolume));
+namespace audio_clip_with_volume_settings_cpp {
+
+Engine::Task<void> PlayLoaded(Engine::Task<Engine::Ref<Engine::AudioClip>> load,
+                              Engine::Ref<Engine::AudioSource> source, float volume)
+{
+    const Engine::Ref<Engine::AudioClip> clip = co_await load;
+    if (!clip || !source)
+        co_return;
+    // TODO(title/gameplay): scale by the player's sound-effect volume (the volume settings service) once the title
+    // installs it for the game floor.
+    source->PlayOneShot(clip, volume);
+}
+
+}  // namespace audio_clip_with_volume_settings_cpp
+
+void AudioClipWithVolumeSettings::Play(Engine::Ref<Engine::AudioSource> source) const
+{
+    audio_clip_with_volume_settings_cpp::PlayLoaded(
+        RemoteAssetsManager::GetOrLoadObjectAsync<Engine::AudioClip>(remoteAudioClip), std::move(source),
+        GetRandomedVolume())
+        .Forget();
+}
+
+DESCRIBE_RECORD(AudioClipWithVolumeSettings, FIELDS(remoteAudioClip, minRandomVolume, maxRandomVolume));
 
 }  // namespace Korvane

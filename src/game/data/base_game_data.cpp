@@ -4,6 +4,8 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
+#include "engine/render/render_assets.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/core/dev_ext_utils.h"
 #include "game/core/generic_utils.h"
 #include "game/instance/language.h"
@@ -153,13 +155,19 @@ void BaseGameData::TestExportData()
                       Engine::Json::Write(PatchDataManager::GetExportData(this)));
 }
 
+Engine::Task<Engine::Ref<Engine::TextureAsset>> BaseGameData::GetIcon() const
+{
+    return RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(remoteIcon);
+}
+
 void BaseGameData::DebugDataId()
 {
     Engine::Log::Info(ClassName(), "{}", DataId());
 }
 
 DESCRIBE(BaseGameData, Engine::DataAsset,
-         FIELDS(id, defaultTitle, languageSpecificTitles, defaultDescription, languageSpecificDescriptions, category));
+         FIELDS(id, defaultTitle, languageSpecificTitles, defaultDescription, languageSpecificDescriptions, category,
+                remoteIcon));
 DESCRIBE_RECORD(UnlockRequirement, FIELDS(isLocked, progression, softCurrency, hardCurrency, userHandleLevel));
 
 }  // namespace Korvane

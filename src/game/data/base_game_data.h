@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/data_asset.h"
+#include "game/assets/asset_reference_kinds.h"
 #include "game/data/game_data.h"
 
 #include <cstdint>
@@ -26,7 +27,12 @@ public:
     std::string defaultDescription;
     std::vector<LanguageData> languageSpecificDescriptions;
     std::string category;  ///< Free label that list filters and buff categories match.
-    // TODO(game/assets): remoteIcon, the icon loaded on demand through the remote asset cache, and GetIcon().
+    AssetReferenceSprite remoteIcon;
+
+    const AssetReferenceSprite& RemoteIcon() const { return remoteIcon; }
+    void SetRemoteIcon(AssetReferenceSprite value) { remoteIcon = std::move(value); }
+    /// The icon through the remote asset cache; null when the reference is not valid or the load fails.
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> GetIcon() const;
 
     std::string Id() const override;
     virtual void SetId(std::string value);

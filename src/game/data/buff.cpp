@@ -32,6 +32,6 @@ DESCRIBE_RECORD(Buff,
                        removeBuffWhenAttackedChance, removeBuffWhenUseSkillChance, removeBuffWhenUseItemChance,
                        removeBuffWhenPickupItemChance, isHide, isRevealsHide, isBlind, muteFootstepSound,
                        selfStatusEffectsWhenAttacking, enemyStatusEffectsWhenAttacking, selfStatusEffectsWhenAttacked,
-                       enemyStatusEffectsWhenAttacked, doNotRemoveOnDead, isExtendDuration, maxStack));
+                       enemyStatusEffectsWhenAttacked, doNotRemoveOnDead, isExtendDuration, maxStack, remoteEffects));
 
 }  // namespace Korvane

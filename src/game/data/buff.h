@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/assets/typed_asset_references.h"
 #include "game/core/incremental_values.h"
 #include "game/data/amounts.h"
 #include "game/data/buff_removal.h"
@@ -67,7 +68,9 @@ struct Buff {
     bool doNotRemoveOnDead = false;
     bool isExtendDuration = false;
     IncrementalInt maxStack;
-    // TODO(game/assets): remoteEffects, the visual effects shown on the carrier (RemoteEffects).
+    std::vector<AssetReferenceGameEffect> remoteEffects;  ///< The visual effects shown on the carrier.
+
+    const std::vector<AssetReferenceGameEffect>& RemoteEffects() const { return remoteEffects; }
 
     /// Registers the attributes, damage elements and status effects that the buff names, in that order.
     void PrepareRelatesData() const;

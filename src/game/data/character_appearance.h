@@ -9,14 +9,20 @@ class PlayerCharacterEntityMetaData;
 /// One selectable, unlockable look of a character: a model for one body part.
 class CharacterAppearance : public BaseGameData, public IUnlockableGameData {
 public:
-    // TODO(game/assets): remoteModelPrefab and remoteFpsModelPrefab, the third- and first-person models,
-    // remoteUnlockableContentIcon and GetUnlockableContentIcon().
+    AssetReferenceGameObject remoteModelPrefab;     ///< The model shown on the character.
+    AssetReferenceGameObject remoteFpsModelPrefab;  ///< Its first-person variant.
     Korvane::UnlockRequirement unlockRequirement;
+    AssetReferenceSprite remoteUnlockableContentIcon;
 
     std::int32_t HashedDataId() const override { return BaseGameData::HashedDataId(); }
     std::string UnHashedDataId() const override { return BaseGameData::UnHashedDataId(); }
     std::string Title() const override { return BaseGameData::Title(); }
     const Korvane::UnlockRequirement& UnlockRequirement() const override { return unlockRequirement; }
+    const AssetReferenceGameObject& RemoteModelPrefab() const { return remoteModelPrefab; }
+    const AssetReferenceGameObject& RemoteFpsModelPrefab() const { return remoteFpsModelPrefab; }
+    const AssetReferenceSprite& RemoteUnlockableContentIcon() const { return remoteUnlockableContentIcon; }
+    void SetRemoteUnlockableContentIcon(AssetReferenceSprite value) { remoteUnlockableContentIcon = std::move(value); }
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon() const override;
 
     /// The character entity kind that offers this appearance; set when that kind collects its appearances.
     const Engine::Ref<Korvane::PlayerCharacterEntityMetaData>& PlayerCharacterEntityMetaData() const

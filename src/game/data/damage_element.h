@@ -1,6 +1,8 @@
 #pragma once
 
+#include "game/assets/typed_asset_references.h"
 #include "game/data/base_game_data.h"
+#include "game/data/game_data_helpers.h"
 
 namespace Korvane {
 
@@ -12,15 +14,21 @@ public:
     float armorBattlePointScore = 5;
     float damageBattlePointScore = 10;
     float maxResistanceAmount = 1;  ///< Cap on a receiver's resistance to this element (1 = 100 %).
-    // TODO(game/assets): remoteDamageHitEffects, the hit effects played on a receiver damaged by this element.
+    std::vector<AssetReferenceGameEffect> remoteDamageHitEffects;  ///< Played on a receiver hit by this element.
 
     float ResistanceBattlePointScore() const { return resistanceBattlePointScore; }
     float ArmorBattlePointScore() const { return armorBattlePointScore; }
     float DamageBattlePointScore() const { return damageBattlePointScore; }
     float MaxResistanceAmount() const { return maxResistanceAmount; }
 
+    /// The damage left after the receiver's resistances and armours, as the current gameplay rule reckons it.
+    float GetDamageReducedByResistance(const DamageElementMap& damageReceiverResistances,
+                                       const DamageElementMap& damageReceiverArmors, float damageAmount) const;
+
     /// Makes this the stand-in element: id "<DEFAULT_DAMAGE>", title "Physical", resistance cap 1.
-    DamageElement& GenerateDefaultDamageElement();
+    const std::vector<AssetReferenceGameEffect>& RemoteDamageHitEffects() const { return remoteDamageHitEffects; }
+    /// Turns a new element into the stock one: "<DEFAULT_DAMAGE>", "Physical", resistance cap 1, `hitEffects`.
+    DamageElement& GenerateDefaultDamageElement(std::vector<AssetReferenceGameEffect> hitEffects);
 };
 
 }  // namespace Korvane

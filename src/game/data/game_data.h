@@ -1,10 +1,15 @@
 #pragma once
 
 #include "engine/base/ref.h"
+#include "engine/base/task.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+namespace Engine {
+class TextureAsset;
+}  // namespace Engine
 
 namespace Korvane {
 
@@ -45,7 +50,8 @@ public:
     virtual std::string UnHashedDataId() const = 0;
     virtual std::string Title() const = 0;
     virtual const Korvane::UnlockRequirement& UnlockRequirement() const = 0;
-    // TODO(game/assets): GetUnlockableContentIcon(), the asynchronous sprite of the unlock lists.
+    /// The picture of the unlock lists, through the remote asset cache; null when there is none.
+    virtual Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon() const = 0;
 };
 
 /// Hash and equality for maps keyed by data objects: two objects of one class with one `Id` are the same key, and a

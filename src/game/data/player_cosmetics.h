@@ -10,13 +10,15 @@ namespace Korvane {
 class UnlockablePlayerCosmetic : public BaseGameData, public IUnlockableGameData {
 public:
     Korvane::UnlockRequirement unlockRequirement;
-    // TODO(game/assets): remoteUnlockableContentIcon (RemoteUnlockableContentIcon, read and write), the picture of
-    // the unlock lists, and GetUnlockableContentIcon(), which loads it through the remote asset cache.
+    AssetReferenceSprite remoteUnlockableContentIcon;  ///< The picture of the unlock lists.
 
     std::int32_t HashedDataId() const override { return BaseGameData::HashedDataId(); }
     std::string UnHashedDataId() const override { return BaseGameData::UnHashedDataId(); }
     std::string Title() const override { return BaseGameData::Title(); }
     const Korvane::UnlockRequirement& UnlockRequirement() const override { return unlockRequirement; }
+    const AssetReferenceSprite& RemoteUnlockableContentIcon() const { return remoteUnlockableContentIcon; }
+    void SetRemoteUnlockableContentIcon(AssetReferenceSprite value) { remoteUnlockableContentIcon = std::move(value); }
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon() const override;
 };
 
 /// A portrait icon that a player picks for a character.

@@ -2,6 +2,7 @@
 
 #include "game/core/dev_ext_utils.h"
 #include "game/core/generic_utils_scene.h"
+#include "game/entities/combat/hit_register_data.h"
 #include "game/entities/entity_info.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
@@ -25,7 +26,7 @@ BaseGameEntity::BaseGameEntity()
     RegisterCall(CallKind::Broadcast, &BaseGameEntity::RpcOnExitVehicle);
     RegisterCall(CallKind::Broadcast, &BaseGameEntity::RpcPlayEnterVehicleAnimation);
     RegisterCall(CallKind::Broadcast, &BaseGameEntity::RpcPlayExitVehicleAnimation);
-    // TODO(game/entities/combat): register CmdPerformHitRegValidation (channel 3) once HitRegisterData exists.
+    RegisterCall(CallKind::Command, &BaseGameEntity::CmdPerformHitRegValidation, STATE_DATA_CHANNEL);
 }
 
 BaseGameEntity::~BaseGameEntity() = default;

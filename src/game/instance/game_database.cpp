@@ -94,10 +94,18 @@ void GameDatabase::RegisterDataLists()
     GameInstance::AddGachas(gachas);
 }
 
+void GameDatabase::RegisterTemplateLists()
+{
+    GameInstance::AddAssetReferencePlayerCharacterEntities(remotePlayerCharacterEntities);
+    GameInstance::AddAssetReferenceMonsterCharacterEntities(remoteMonsterCharacterEntities);
+    GameInstance::AddAssetReferenceVehicleEntities(remoteVehicleEntities);
+    GameInstance::AddAssetReferencePetEntities(remotePetEntities);
+}
+
 Engine::Task<void> GameDatabase::LoadDataImplement(Engine::Ref<GameInstance> gameInstance)
 {
-    // TODO(game/assets): the entity template lists come first: AddAssetReferencePlayerCharacterEntities,
-    // ...MonsterCharacterEntities, ...VehicleEntities, ...PetEntities and ...OtherNetworkObjects.
+    RegisterTemplateLists();
+    GameInstance::AddAssetReferenceOtherNetworkObjects(remoteOtherNetworkObjects);
     RegisterDataLists();
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "LoadDataImplement", gameInstance);
     co_return;
@@ -108,7 +116,7 @@ void GameDatabase::LoadReferredData()
     using game_database_cpp::SortedValues;
     GameInstance::ClearData();
     RegisterDataLists();
-    // TODO(game/assets): then the player character, monster, vehicle and pet template lists (not written back).
+    RegisterTemplateLists();  // not written back
     attributes = SortedValues(GameInstance::Attributes());
     currencies = SortedValues(GameInstance::Currencies());
     damageElements = SortedValues(GameInstance::DamageElements());
@@ -136,9 +144,10 @@ void GameDatabase::LoadReferredData()
 
 DESCRIBE(BaseGameDatabase, Engine::DataAsset);
 DESCRIBE(GameDatabase, BaseGameDatabase,
-         FIELDS(attributes, currencies, damageElements, items, itemCraftFormulas, armorTypes, weaponTypes, ammoTypes,
-                skills, playerIcons, playerFrames, playerTitles, guildSkills, guildIcons, statusEffects,
-                playerCharacters, characterAppearances, monsterCharacters, harvestables, mapInfos, quests, factions,
-                gachas));
+         FIELDS(remotePlayerCharacterEntities, remoteMonsterCharacterEntities, remoteVehicleEntities, remotePetEntities,
+                remoteOtherNetworkObjects, attributes, currencies, damageElements, items, itemCraftFormulas, armorTypes,
+                weaponTypes, ammoTypes, skills, playerIcons, playerFrames, playerTitles, guildSkills, guildIcons,
+                statusEffects, playerCharacters, characterAppearances, monsterCharacters, harvestables, mapInfos,
+                quests, factions, gachas));
 
 }  // namespace Korvane

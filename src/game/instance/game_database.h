@@ -3,6 +3,7 @@
 #include "engine/assets/data_asset.h"
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
+#include "game/assets/typed_asset_references.h"
 
 #include <vector>
 
@@ -49,8 +50,12 @@ protected:
 /// object holds its data id (templates first, then attributes, currencies, damage elements, items ...).
 class GameDatabase : public BaseGameDatabase {
 public:
-    // TODO(game/assets): remotePlayerCharacterEntities, remoteMonsterCharacterEntities, remoteVehicleEntities,
-    // remotePetEntities and remoteOtherNetworkObjects, registered first and in that order.
+    // Entity templates of the remote catalog, registered first and in this order.
+    std::vector<AssetReferenceBasePlayerCharacterEntity> remotePlayerCharacterEntities;
+    std::vector<AssetReferenceBaseMonsterCharacterEntity> remoteMonsterCharacterEntities;
+    std::vector<AssetReferenceVehicleEntity> remoteVehicleEntities;
+    std::vector<AssetReferencePetEntity> remotePetEntities;
+    std::vector<RemoteNetworkObjectReference> remoteOtherNetworkObjects;
     std::vector<Engine::Ref<Attribute>> attributes;
     std::vector<Engine::Ref<Currency>> currencies;
     std::vector<Engine::Ref<DamageElement>> damageElements;
@@ -86,6 +91,8 @@ protected:
 
 private:
     void RegisterDataLists();
+    /// The player character, monster, vehicle and pet template lists.
+    void RegisterTemplateLists();
 };
 
 }  // namespace Korvane

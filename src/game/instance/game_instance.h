@@ -4,6 +4,8 @@
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
 #include "engine/scene/component.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/typed_asset_references.h"
 #include "game/character/storage_ids.h"
 #include "game/character/unlockable_content.h"
 #include "game/core/gameplay_utils.h"
@@ -28,6 +30,7 @@
 namespace Korvane {
 
 class IGameData;
+class BaseEquipmentModelBonesSetupManager;
 class Attribute;
 class Currency;
 class BaseItem;
@@ -60,6 +63,7 @@ class CashShopItem;
 class CashPackage;
 class ExpTable;
 class BaseGameplayRule;
+class BaseDayNightTimeUpdater;
 class BaseInventoryManager;
 class BaseGMCommands;
 class BaseGameDatabase;
@@ -109,6 +113,9 @@ class GuildData;
 /// A registry of one kind of data: data id to data object, in registration order.
 template <class T>
 using DataRegistry = tsl::ordered_map<std::int32_t, Engine::Ref<T>>;
+/// Remote entity templates by hash asset id.
+template <class R>
+using RemoteEntityRegistry = tsl::ordered_map<std::int32_t, R>;
 
 /// The process-wide game instance: the first component of the first scene, kept across scene loads. Awake paces the
 /// frames of a server, makes the stock rule objects that the settings leave empty and clears the registry (a second
@@ -129,15 +136,31 @@ public:
     // TODO(services/lanhost): saveSystem, the local save system (a new DefaultGameSaveSystem when empty).
     Engine::Ref<BaseGameplayRule> gameplayRule;
     Engine::Ref<BaseInventoryManager> inventoryManager;
-    // TODO(game/network): dayNightTimeUpdater, a new stock one when empty.
-    Engine::Ref<BaseGMCommands> gmCommands;  ///< A DefaultGMCommands when empty.
-    // TODO(game/models): equipmentModelBonesSetupManager, a new human-body-bones set-up when empty.
+    Engine::Ref<BaseGMCommands> gmCommands;                    ///< A DefaultGMCommands when empty.
+    Engine::Ref<BaseDayNightTimeUpdater> dayNightTimeUpdater;  ///< A DefaultDayNightTimeUpdater when empty.
+    /// Binds worn skinned models that name no set-up of their own; a new human-body-bones one when empty.
+    Engine::Ref<BaseEquipmentModelBonesSetupManager> equipmentModelBonesSetupManager;
     Engine::Ref<Korvane::NetworkSetting> networkSetting;
-    // TODO(game/assets): the remote templates of drops, the default warp portal, corpses, the gameplay screens and
-    // the default controller, with their eleven on-demand loading operations and RemoteUISceneGameplayPrefab.
+    // Templates of what no data object names, loaded when first needed (the cache of the remote assets keeps them).
+    AssetReferenceItemDropEntity remoteItemDropEntityPrefab;
+    AssetReferenceExpDropEntity remoteExpDropEntityPrefab;
+    AssetReferenceGoldDropEntity remoteGoldDropEntityPrefab;
+    AssetReferenceCurrencyDropEntity remoteCurrencyDropEntityPrefab;
+    AssetReferenceWarpPortalEntity remoteWarpPortalEntityPrefab;  ///< Portals whose own template is not valid.
+    AssetReferenceItemsContainerEntity remotePlayerCorpsePrefab;
+    AssetReferenceItemsContainerEntity remoteMonsterCorpsePrefab;
+    AssetReferenceBaseUISceneGameplay remoteUiSceneGameplayPrefab;
+    AssetReferenceBaseUISceneGameplay remoteUiSceneGameplayMobilePrefab;
+    AssetReferenceBaseUISceneGameplay remoteUiSceneGameplayConsolePrefab;
+    AssetReferenceBasePlayerCharacterController remoteDefaultControllerPrefab;
     // TODO(client/ui): serverCharacterPrefab, the owning, non-owning, monster and NPC objects and minimap objects,
     // the floating entity UIs and the NPC quest indicator.
-    // TODO(game/assets): the level-up, stun, mute and freeze effects and the default damage hit effects.
+    std::vector<AssetReferenceGameEffect> remoteLevelUpEffects;
+    std::vector<AssetReferenceGameEffect> remoteStunEffects;
+    std::vector<AssetReferenceGameEffect> remoteMuteEffects;
+    std::vector<AssetReferenceGameEffect> remoteFreezeEffects;
+    /// Hits whose source is neither a registered element nor a skill; also given to the stock damage element.
+    std::vector<AssetReferenceGameEffect> remoteDefaultDamageHitEffects;
     std::vector<std::int32_t> expTree;        ///< The table of the stock experience table.
     Engine::Ref<Korvane::ExpTable> expTable;  ///< The default experience table of classes without one.
     Engine::Ref<Korvane::ExpTable> userHandleExpTable;
@@ -237,13 +260,19 @@ public:
     // TODO(game/data): cashShopDatabase, the cash shop entries read by InitializePurchasing.
 
     // Scenes by platform; the phone and console ones fall back to the plain ones at Awake.
-    // TODO(game/assets): the remote (catalog) home and lobby scenes, preferred over these when valid.
+    // A valid remote (catalog) scene is preferred over the scene named beside it.
     SceneAssetField homeScene;
+    AssetReferenceScene remoteHomeScene;
     SceneAssetField homeMobileScene;
+    AssetReferenceScene remoteHomeMobileScene;
     SceneAssetField homeConsoleScene;
+    AssetReferenceScene remoteHomeConsoleScene;
     SceneAssetField lobbyScene;
+    AssetReferenceScene remoteLobbyScene;
     SceneAssetField lobbyMobileScene;
+    AssetReferenceScene remoteLobbyMobileScene;
     SceneAssetField lobbyConsoleScene;
+    AssetReferenceScene remoteLobbyConsoleScene;
     Engine::Ref<StatusEffect> noRegenStatusEffect;
 
     /// The live instance, empty before the first one wakes.
@@ -258,11 +287,63 @@ public:
     const Engine::Ref<BaseGameplayRule>& GameplayRule() const { return gameplayRule; }
     const Engine::Ref<BaseGMCommands>& GMCommands() const { return gmCommands; }
     const Engine::Ref<BaseInventoryManager>& InventoryManager() const { return inventoryManager; }
+    const Engine::Ref<BaseDayNightTimeUpdater>& DayNightTimeUpdater() const { return dayNightTimeUpdater; }
     const Engine::Ref<Korvane::NetworkSetting>& NetworkSetting() const { return networkSetting; }
+    const Engine::Ref<BaseEquipmentModelBonesSetupManager>& EquipmentModelBonesSetupManager() const
+    {
+        return equipmentModelBonesSetupManager;
+    }
     const Engine::Ref<BaseGameDatabase>& GameDatabase() const { return gameDatabase; }
     const Engine::Ref<Korvane::ExpTable>& ExpTable() const { return expTable; }
     const Engine::Ref<Korvane::ExpTable>& UserHandleExpTable() const { return userHandleExpTable; }
     const Engine::Ref<Korvane::SocialSystemSetting>& SocialSystemSetting() const { return socialSystemSetting; }
+    const AssetReferenceItemDropEntity& RemoteItemDropEntityPrefab() const { return remoteItemDropEntityPrefab; }
+    const AssetReferenceExpDropEntity& RemoteExpDropEntityPrefab() const { return remoteExpDropEntityPrefab; }
+    const AssetReferenceGoldDropEntity& RemoteGoldDropEntityPrefab() const { return remoteGoldDropEntityPrefab; }
+    const AssetReferenceCurrencyDropEntity& RemoteCurrencyDropEntityPrefab() const
+    {
+        return remoteCurrencyDropEntityPrefab;
+    }
+    const AssetReferenceWarpPortalEntity& RemoteWarpPortalEntityPrefab() const { return remoteWarpPortalEntityPrefab; }
+    const AssetReferenceItemsContainerEntity& RemotePlayerCorpsePrefab() const { return remotePlayerCorpsePrefab; }
+    const AssetReferenceItemsContainerEntity& RemoteMonsterCorpsePrefab() const { return remoteMonsterCorpsePrefab; }
+    const AssetReferenceBaseUISceneGameplay& RemoteUiSceneGameplayPrefab() const { return remoteUiSceneGameplayPrefab; }
+    const AssetReferenceBaseUISceneGameplay& RemoteUiSceneGameplayMobilePrefab() const
+    {
+        return remoteUiSceneGameplayMobilePrefab;
+    }
+    const AssetReferenceBaseUISceneGameplay& RemoteUiSceneGameplayConsolePrefab() const
+    {
+        return remoteUiSceneGameplayConsolePrefab;
+    }
+    const AssetReferenceBasePlayerCharacterController& RemoteDefaultControllerPrefab() const
+    {
+        return remoteDefaultControllerPrefab;
+    }
+    /// The gameplay screen of this platform: the phone one when valid on a phone, else the console one when valid on
+    /// a console, else the plain one.
+    const AssetReferenceBaseUISceneGameplay& RemoteUISceneGameplayPrefab() const;
+    const std::vector<AssetReferenceGameEffect>& RemoteLevelUpEffects() const { return remoteLevelUpEffects; }
+    const std::vector<AssetReferenceGameEffect>& RemoteStunEffects() const { return remoteStunEffects; }
+    const std::vector<AssetReferenceGameEffect>& RemoteMuteEffects() const { return remoteMuteEffects; }
+    const std::vector<AssetReferenceGameEffect>& RemoteFreezeEffects() const { return remoteFreezeEffects; }
+    const std::vector<AssetReferenceGameEffect>& RemoteDefaultDamageHitEffects() const
+    {
+        return remoteDefaultDamageHitEffects;
+    }
+    // The templates above loaded through the cache of the remote assets, as their entity or screen component.
+    // Declared for the entity and screen classes that are being written; not defined, and nothing calls them yet.
+    Engine::Task<Engine::Ref<ItemDropEntity>> GetLoadedItemDropEntityPrefab() const;
+    Engine::Task<Engine::Ref<ExpDropEntity>> GetLoadedExpDropEntityPrefab() const;
+    Engine::Task<Engine::Ref<GoldDropEntity>> GetLoadedGoldDropEntityPrefab() const;
+    Engine::Task<Engine::Ref<CurrencyDropEntity>> GetLoadedCurrencyDropEntityPrefab() const;
+    Engine::Task<Engine::Ref<WarpPortalEntity>> GetLoadedWarpPortalEntityPrefab() const;
+    Engine::Task<Engine::Ref<ItemsContainerEntity>> GetLoadedPlayerCorpsePrefab() const;
+    Engine::Task<Engine::Ref<ItemsContainerEntity>> GetLoadedMonsterCorpsePrefab() const;
+    Engine::Task<Engine::Ref<BaseUISceneGameplay>> GetLoadedUiSceneGameplayPrefab() const;
+    Engine::Task<Engine::Ref<BaseUISceneGameplay>> GetLoadedUiSceneGameplayMobilePrefab() const;
+    Engine::Task<Engine::Ref<BaseUISceneGameplay>> GetLoadedUiSceneGameplayConsolePrefab() const;
+    Engine::Task<Engine::Ref<BasePlayerCharacterController>> GetLoadedDefaultControllerPrefab() const;
     /// `defaultWeaponItem` when it is a weapon, else empty.
     Engine::Ref<WeaponItem> DefaultWeaponItem() const;
     const Engine::Ref<Korvane::NewCharacterSetting>& NewCharacterSetting() const { return newCharacterSetting; }
@@ -318,9 +399,10 @@ public:
     void OnGameDataLoaded();
     void LoadHomeScene();
     void LoadLobbyScene();
-    /// The scene for this platform; true when it is a remote scene (then `scene` is empty).
-    bool GetHomeScene(std::string& scene) const;
-    bool GetLobbyScene(std::string& scene) const;
+    /// The scene for this platform: true when it is the remote `remoteScene` (then `scene` is empty), else false with
+    /// the scene name in `scene`.
+    bool GetHomeScene(std::string& scene, AssetReferenceScene& remoteScene) const;
+    bool GetLobbyScene(std::string& scene, AssetReferenceScene& remoteScene) const;
     static bool UseMobileInput();
     static bool UseConsoleInput();
     static bool IsMobileTestInEditor() { return false; }
@@ -436,7 +518,9 @@ public:
     static UnlockRequirement GetUnlockableContentRequirement(UnlockableContentType type, std::int32_t dataId);
     static tsl::ordered_map<std::int32_t, UnlockRequirement> GetUnlockableContentRequirements(
         UnlockableContentType type);
-    // TODO(game/assets): GetUnlockableContentIcon, the asynchronous icon of a content.
+    /// The icon of the unlockable content of that type and data id; null when nothing matches.
+    static Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon(UnlockableContentType type,
+                                                                                    std::int32_t dataId);
     // TODO(game/entities): GetPlayerCharacterEntityHashAssetId and SetupByMetaData, with the player entity
     // templates and their metadata.
 
@@ -478,10 +562,17 @@ public:
     static DataRegistry<Faction>& Factions();
     static DataRegistry<CashShopItem>& CashShopItems();
     static DataRegistry<CashPackage>& CashPackages();
-    // TODO(game/assets): the remote entity template tables (buildings, player and monster characters, item
-    // drops, harvestables, vehicles, pets, warp portals, NPCs, other network objects) by hash asset id, with
-    // AddAssetReference, AddManyAssetReference, PrepareRelatesData(entity), AddGameEntity and the
-    // AddAssetReference... operations.
+    // Entity templates of the remote catalog by hash asset id; the references are stored, the templates are not kept.
+    static RemoteEntityRegistry<AssetReferenceBuildingEntity>& RemoteBuildingEntities();
+    static RemoteEntityRegistry<AssetReferenceBasePlayerCharacterEntity>& RemotePlayerCharacterEntities();
+    static RemoteEntityRegistry<AssetReferenceBaseMonsterCharacterEntity>& RemoteMonsterCharacterEntities();
+    static RemoteEntityRegistry<AssetReferenceItemDropEntity>& RemoteItemDropEntities();
+    static RemoteEntityRegistry<AssetReferenceHarvestableEntity>& RemoteHarvestableEntities();
+    static RemoteEntityRegistry<AssetReferenceVehicleEntity>& RemoteVehicleEntities();
+    static RemoteEntityRegistry<AssetReferencePetEntity>& RemotePetEntities();
+    static RemoteEntityRegistry<AssetReferenceWarpPortalEntity>& RemoteWarpPortalEntities();
+    static RemoteEntityRegistry<AssetReferenceNpcEntity>& RemoteNpcEntities();
+    static RemoteEntityRegistry<RemoteNetworkObjectReference>& RemoteOtherNetworkObjectPrefabs();
 
     /// Empties every table (the bound copies go with them).
     static void ClearRegistry();
@@ -535,6 +626,45 @@ public:
     static void AddPlayerCharacterEntityMetaDataList(std::span<const Engine::Ref<PlayerCharacterEntityMetaData>> list);
     static void AddMapWarpPortals(std::span<const WarpPortals> mapWarpPortals);
     static void AddMapNpcs(std::span<const Npcs> mapNpcs);
+
+    /// Registers one remote entity template: false when the reference is not valid or its template cannot be loaded
+    /// and prepared (logged; a later registration tries again); true when its hash asset id is served, by it or by
+    /// an earlier one. The template is loaded, prepared and given back before the reference is stored.
+    template <class R>
+    static bool AddAssetReference(RemoteEntityRegistry<R>& registry, const R& data)
+    {
+        if (!AssetReferenceUtils::IsDataValid(data))
+            return false;
+        const std::int32_t hashAssetId = data.HashAssetId();
+        if (registry.contains(hashAssetId))
+            return true;
+        if (!PrepareRemoteTemplate(data, AssetTarget<typename R::Target>::Name()))
+            return false;
+        registry[hashAssetId] = data;
+        return true;
+    }
+    template <class R>
+    static void AddManyAssetReference(RemoteEntityRegistry<R>& registry, std::span<const R> list)
+    {
+        for (const R& data : list)
+            AddAssetReference(registry, data);
+    }
+    static void AddAssetReferenceBuildingEntities(std::span<const AssetReferenceBuildingEntity> list);
+    static void AddAssetReferencePlayerCharacterEntities(std::span<const AssetReferenceBasePlayerCharacterEntity> list);
+    static void AddAssetReferenceMonsterCharacterEntities(
+        std::span<const AssetReferenceBaseMonsterCharacterEntity> list);
+    static void AddAssetReferenceItemDropEntities(std::span<const AssetReferenceItemDropEntity> list);
+    static void AddAssetReferenceHarvestableEntities(std::span<const AssetReferenceHarvestableEntity> list);
+    static void AddAssetReferenceVehicleEntities(std::span<const AssetReferenceVehicleEntity> list);
+    static void AddAssetReferencePetEntities(std::span<const AssetReferencePetEntity> list);
+    static void AddAssetReferenceWarpPortalEntities(std::span<const AssetReferenceWarpPortalEntity> list);
+    static void AddAssetReferenceNpcEntities(std::span<const AssetReferenceNpcEntity> list);
+    static void AddAssetReferenceOtherNetworkObjects(std::span<const RemoteNetworkObjectReference> list);
+    // Registration of an entity template itself, and of what it names; they need the entity classes, which are being
+    // written: declared, not defined, and nothing calls them yet.
+    static void PrepareRelatesData(BaseGameEntity& entity);
+    static bool AddGameEntity(tsl::ordered_map<std::int32_t, Engine::Ref<BaseGameEntity>>& registry,
+                              const Engine::Ref<BaseGameEntity>& entity);
     /// Maps with a valid scene, by map id, first wins.
     static void AddMapInfos(std::span<const Engine::Ref<BaseMapInfo>> mapInfos);
     static void AddFactions(std::span<const Engine::Ref<Faction>> factions);
@@ -573,6 +703,10 @@ private:
     static Engine::Ref<GameInstance>& SingletonSlot();
     /// True the first time an object is asked about since the registry was last cleared.
     static bool TakeFirstValidation(std::int64_t instanceId);
+    /// Loads the template (blocking), prepares its entity of the named class when it has one, and gives the load
+    /// back; false, logged, when loading or preparing failed.
+    static bool PrepareRemoteTemplate(const AssetReference& data, const std::string& entityTypeName);
+    static void ClearRemoteEntities();
 };
 
 template <class T>

@@ -276,6 +276,7 @@ void GameInstance::ClearRegistry()
     // Moved out first: dropping the last Ref to a bound copy frees it, and nothing may observe half-empty tables.
     Registry::Tables old = std::move(Registry::TheTables());
     Registry::TheTables() = Registry::Tables();
+    ClearRemoteEntities();
 }
 
 void GameInstance::AddAttributes(std::span<const Engine::Ref<Attribute>> attributes)

@@ -93,7 +93,7 @@ void GameInstance::AddMapNpcs(std::span<const Npcs> mapNpcs)
         std::vector<Npc>& list = MapNpcs()[entry.mapInfo->Id()];
         list.insert(list.end(), entry.npcs.begin(), entry.npcs.end());
         for (const Npc& npc : entry.npcs) {
-            // TODO(game/assets): register the placement's remote NPC entity template.
+            AddAssetReference(RemoteNpcEntities(), npc.remoteEntityPrefab);
             if (npc.startDialog)
                 AddGameData(NpcDialogs(), npc.startDialog);
             if (npc.graph)

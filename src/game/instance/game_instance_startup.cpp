@@ -8,14 +8,17 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "game/assets/asset_reference_utils.h"
 #include "game/core/dev_ext_utils.h"
 #include "game/data/damage_element.h"
+#include "game/data/equipment_model_bones_setup.h"
 #include "game/data/game_data_consts.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/message_manager.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
+#include "game/network/day_night_time_updater.h"
 #include "game/rules/default_gameplay_rule.h"
 #include "game/rules/default_gm_commands.h"
 #include "game/rules/default_inventory_manager.h"
@@ -69,6 +72,24 @@ void FallBack(SceneAssetField& own, const SceneAssetField& plain)
 {
     if (!own.IsSet())
         own = plain;
+}
+
+void FallBack(AssetReferenceScene& own, const AssetReferenceScene& plain)
+{
+    if (!AssetReferenceUtils::IsDataValid(own))
+        own = plain;
+}
+
+/// The remote scene when it is valid (true), else the named one.
+bool PickScene(const SceneAssetField& named, const AssetReferenceScene& remote, std::string& scene,
+               AssetReferenceScene& remoteScene)
+{
+    if (AssetReferenceUtils::IsDataValid(remote)) {
+        remoteScene = remote;
+        return true;
+    }
+    scene = named.SceneName();
+    return false;
 }
 
 }  // namespace game_instance_startup_cpp
@@ -144,7 +165,7 @@ void GameInstance::Awake()
 
     if (!defaultDamageElement) {
         defaultDamageElement = Engine::DataAsset::Create<DamageElement>();
-        defaultDamageElement->GenerateDefaultDamageElement();
+        defaultDamageElement->GenerateDefaultDamageElement(remoteDefaultDamageHitEffects);
     }
 
     MakeRuleObjects();
@@ -171,10 +192,12 @@ void GameInstance::MakeRuleObjects()
     gameplayRule->SetExpRate(1);
     if (!inventoryManager)
         inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>();
-    // TODO(game/network): create the default day/night time updater.
+    if (!dayNightTimeUpdater)
+        dayNightTimeUpdater = Engine::DataAsset::Create<DefaultDayNightTimeUpdater>();
     if (!gmCommands)
         gmCommands = Engine::DataAsset::Create<DefaultGMCommands>();
-    // TODO(game/models): create the default equipment bones set-up manager.
+    if (!equipmentModelBonesSetupManager)
+        equipmentModelBonesSetupManager = Engine::DataAsset::Create<EquipmentModelBonesSetupByHumanBodyBonesManager>();
     if (!networkSetting)
         networkSetting = Engine::DataAsset::Create<Korvane::NetworkSetting>();
     if (!expTable) {
@@ -190,10 +213,12 @@ void GameInstance::MakeRuleObjects()
 
 void GameInstance::ApplySceneFallbacks()
 {
-    // TODO(game/assets): the remote home and lobby scenes of phones and consoles fall back to the plain remote ones
-    // first.
+    game_instance_startup_cpp::FallBack(remoteHomeMobileScene, remoteHomeScene);
+    game_instance_startup_cpp::FallBack(remoteHomeConsoleScene, remoteHomeScene);
     game_instance_startup_cpp::FallBack(homeMobileScene, homeScene);
     game_instance_startup_cpp::FallBack(homeConsoleScene, homeScene);
+    game_instance_startup_cpp::FallBack(remoteLobbyMobileScene, remoteLobbyScene);
+    game_instance_startup_cpp::FallBack(remoteLobbyConsoleScene, remoteLobbyScene);
     game_instance_startup_cpp::FallBack(lobbyMobileScene, lobbyScene);
     game_instance_startup_cpp::FallBack(lobbyConsoleScene, lobbyScene);
 }
@@ -242,11 +267,11 @@ void GameInstance::LoadLobbyScene()
 Engine::Task<void> GameInstance::LoadSceneRoutine(bool home)
 {
     std::string scene;
-    const bool remote = home ? GetHomeScene(scene) : GetLobbyScene(scene);
+    AssetReferenceScene remoteScene;
+    const bool remote = home ? GetHomeScene(scene, remoteScene) : GetLobbyScene(scene, remoteScene);
     // TODO(client/ui/scenes): hand the scene to the loading screen when one exists.
-    // TODO(game/assets): load a remote scene through the remote asset catalog.
     if (remote)
-        co_return;
+        scene = remoteScene.RuntimeKey();  // a remote scene is a scene file of the catalog, loaded by its key
     Engine::Log::Info(LogTag, "Opening the {} scene '{}'", home ? "home" : "lobby", scene);
     Engine::Ref<Engine::SceneOperation> operation = Engine::SceneManager::LoadSceneAsync(scene);
     co_await *operation;
@@ -257,28 +282,37 @@ Engine::Task<void> GameInstance::LoadSceneRoutine(bool home)
         Engine::Log::Info(LogTag, "The {} scene '{}' is open", home ? "home" : "lobby", scene);
 }
 
-bool GameInstance::GetHomeScene(std::string& scene) const
+bool GameInstance::GetHomeScene(std::string& scene, AssetReferenceScene& remoteScene) const
 {
+    using game_instance_startup_cpp::PickScene;
     scene.clear();
+    remoteScene = AssetReferenceScene();
     if (UseMobileInput())
-        scene = homeMobileScene.SceneName();
-    else if (UseConsoleInput())
-        scene = homeConsoleScene.SceneName();
-    else
-        scene = homeScene.SceneName();
-    return false;
+        return PickScene(homeMobileScene, remoteHomeMobileScene, scene, remoteScene);
+    if (UseConsoleInput())
+        return PickScene(homeConsoleScene, remoteHomeConsoleScene, scene, remoteScene);
+    return PickScene(homeScene, remoteHomeScene, scene, remoteScene);
 }
 
-bool GameInstance::GetLobbyScene(std::string& scene) const
+bool GameInstance::GetLobbyScene(std::string& scene, AssetReferenceScene& remoteScene) const
 {
+    using game_instance_startup_cpp::PickScene;
     scene.clear();
+    remoteScene = AssetReferenceScene();
     if (UseMobileInput())
-        scene = lobbyMobileScene.SceneName();
-    else if (UseConsoleInput())
-        scene = lobbyConsoleScene.SceneName();
-    else
-        scene = lobbyScene.SceneName();
-    return false;
+        return PickScene(lobbyMobileScene, remoteLobbyMobileScene, scene, remoteScene);
+    if (UseConsoleInput())
+        return PickScene(lobbyConsoleScene, remoteLobbyConsoleScene, scene, remoteScene);
+    return PickScene(lobbyScene, remoteLobbyScene, scene, remoteScene);
+}
+
+const AssetReferenceBaseUISceneGameplay& GameInstance::RemoteUISceneGameplayPrefab() const
+{
+    if (UseMobileInput() && AssetReferenceUtils::IsDataValid(remoteUiSceneGameplayMobilePrefab))
+        return remoteUiSceneGameplayMobilePrefab;
+    if (UseConsoleInput() && AssetReferenceUtils::IsDataValid(remoteUiSceneGameplayConsolePrefab))
+        return remoteUiSceneGameplayConsolePrefab;
+    return remoteUiSceneGameplayPrefab;
 }
 
 bool GameInstance::UseMobileInput()

@@ -24,7 +24,19 @@ void AddRequirements(const DataRegistry<T>& registry, tsl::ordered_map<std::int3
             result.insert_or_assign(dataId, data->UnlockRequirement());
 }
 
+Engine::Task<Engine::Ref<Engine::TextureAsset>> NoIcon()
+{
+    co_return Engine::Ref<Engine::TextureAsset>();
+}
+
 }  // namespace game_instance_unlockables_cpp
+
+Engine::Task<Engine::Ref<Engine::TextureAsset>> GameInstance::GetUnlockableContentIcon(UnlockableContentType type,
+                                                                                       std::int32_t dataId)
+{
+    const IUnlockableGameData* data = GetUnlockableGameData(type, dataId);
+    return data != nullptr ? data->GetUnlockableContentIcon() : game_instance_unlockables_cpp::NoIcon();
+}
 
 const IUnlockableGameData* GameInstance::GetUnlockableGameData(UnlockableContentType type, std::int32_t dataId)
 {

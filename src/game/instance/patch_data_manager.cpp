@@ -4,6 +4,7 @@
 #include "engine/base/patch.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/type.h"
+#include "game/assets/asset_reference.h"
 #include "game/data/base_game_data.h"
 
 namespace Korvane {
@@ -116,6 +117,41 @@ void StoreGameDataPatchData(Engine::Value& record, std::string_view fieldName, c
     if (!record.IsObject())
         record = Engine::Value::MakeObject();
     record.Set(fieldName, std::move(reference));
+}
+
+Engine::Value GetRemotePatchData(const AssetReference* reference)
+{
+    return reference != nullptr ? Detail::AssetReferencePatchRecord(*reference) : Engine::Value();
+}
+
+void StoreRemotePatchData(Engine::Value& list, const AssetReference* reference)
+{
+    Engine::Value record = GetRemotePatchData(reference);
+    if (record.IsNull())
+        return;
+    if (!list.IsArray())
+        list = Engine::Value::MakeArray();
+    list.Push(std::move(record));
+}
+
+void StoreRemotePatchData(Engine::Value& record, std::string_view fieldName, const AssetReference* reference)
+{
+    Engine::Value remote = GetRemotePatchData(reference);
+    if (remote.IsNull())
+        return;
+    if (!record.IsObject())
+        record = Engine::Value::MakeObject();
+    record.Set(fieldName, std::move(remote));
+}
+
+void ApplyRemotePatchData(AssetReference& reference, const Engine::Value& record)
+{
+    Detail::ApplyAssetReferencePatch(reference, record, false);
+}
+
+void ApplyRemotePatchData(AssetReference& reference, std::string key)
+{
+    reference.SetAssetId(std::move(key));
 }
 
 tsl::ordered_map<std::string, Engine::Ref<BaseGameData>> PatchableData()

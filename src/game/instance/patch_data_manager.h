@@ -12,6 +12,7 @@ namespace Korvane {
 
 class IPatchableData;
 class BaseGameData;
+class AssetReference;
 
 /// Changes loaded game data field by field from patch records, and exports objects as such records. A game data
 /// object registers under its patch key ("<full class name>_<Id>") when it is enabled and then receives the patch
@@ -37,8 +38,15 @@ Engine::Value GetGameDataPatchData(const BaseGameData* data);
 /// Appends (or stores under `fieldName`) the reference record of `data`; nothing for no object or an empty id.
 void StoreGameDataPatchData(Engine::Value& list, const BaseGameData* data);
 void StoreGameDataPatchData(Engine::Value& record, std::string_view fieldName, const BaseGameData* data);
-// TODO(game/assets): the remote asset reference records ("__KEY"): GetRemotePatchData, StoreRemotePatchData and
-// applying a key to a held reference or to a list of new references.
+/// A remote asset reference record {"__TYPE", "__KEY"}, or null when the reference is not valid.
+Engine::Value GetRemotePatchData(const AssetReference* reference);
+/// Appends (or stores under `fieldName`) the record of a valid reference; nothing otherwise.
+void StoreRemotePatchData(Engine::Value& list, const AssetReference* reference);
+void StoreRemotePatchData(Engine::Value& record, std::string_view fieldName, const AssetReference* reference);
+/// Sets the held reference's key from the record's "__KEY"; a reference that names nothing stays empty.
+void ApplyRemotePatchData(AssetReference& reference, const Engine::Value& record);
+/// Sets the key of a reference, nothing else.
+void ApplyRemotePatchData(AssetReference& reference, std::string key);
 
 /// A copy of the registered objects by patch key. The manager itself does not hold them, so registering never keeps
 /// a run-time object alive; a destroyed one gives up its key.

@@ -1,6 +1,9 @@
 #include "title/gameplay/pet_data.h"
 
 #include "engine/base/describe.h"
+#include "engine/render/render_assets.h"
+#include "engine/scene/scene_object.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/data/game_data_helpers.h"
 #include "game/data/skills/base_skill.h"
 
@@ -58,13 +61,45 @@ bool IsAffinityUnlocked(const PetAffinity& affinity, std::int32_t affinityLevel)
 
 }  // namespace PetExpLevels
 
+Engine::Task<Engine::Ref<Engine::TextureAsset>> PetAffinity::GetIcon() const
+{
+    return Korvane::RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(remoteIcon);
+}
+
+Engine::Task<Engine::Ref<Engine::TextureAsset>> PetSkin::GetIcon() const
+{
+    return Korvane::RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(remoteIcon);
+}
+
+Engine::Task<Engine::Ref<Engine::SceneObject>> PetSkin::GetModel() const
+{
+    return Korvane::RemoteAssetsManager::GetOrLoadAssetAsync(remoteModel);
+}
+
+namespace pet_data_cpp {
+
+Engine::Task<std::pair<bool, Engine::Ref<Engine::SceneObject>>> Found(
+    Engine::Task<Engine::Ref<Engine::SceneObject>> load)
+{
+    Engine::Ref<Engine::SceneObject> model = co_await load;
+    const bool found = bool(model);
+    co_return std::pair<bool, Engine::Ref<Engine::SceneObject>>(found, std::move(model));
+}
+
+}  // namespace pet_data_cpp
+
+Engine::Task<std::pair<bool, Engine::Ref<Engine::SceneObject>>> PetSkin::TryGetModel() const
+{
+    return pet_data_cpp::Found(GetModel());
+}
+
 DESCRIBE_ENUM(PetItemUpgradeTier, Tier1, Tier2, Tier3);
 DESCRIBE_ENUM(PetAttributeType, Ability, Affinity);
 DESCRIBE_ENUM(BaseAnimState, Null, Idle, Moving, Turning, CustomPose);
 DESCRIBE_RECORD(PetSkill, FIELDS(skill, level));
 DESCRIBE_RECORD(CustomAnimState, FIELDS(stateChangeInDuration));
-DESCRIBE_RECORD(PetAffinity, FIELDS(affinityName, level, actionState));
-DESCRIBE_RECORD(PetSkin, FIELDS(skinName, isLocked, dataId));
+DESCRIBE_RECORD(PetAffinity, FIELDS(remoteIcon, affinityName, level, actionState));
+DESCRIBE_RECORD(PetSkin, FIELDS(skinName, isLocked, dataId, remoteIcon, remoteModel));
 DESCRIBE(PetCharacter, Korvane::BaseCharacter, FIELDS(skills, affinities, defaultSkin, skins));
 DESCRIBE(BaseNonGameplayItem, Korvane::BaseGameData);
 DESCRIBE(BasePetEXPItem, BaseNonGameplayItem, FIELDS(itemTier, attributeType, exp));

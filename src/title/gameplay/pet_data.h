@@ -2,6 +2,8 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/ref.h"
+#include "engine/base/task.h"
+#include "game/assets/asset_reference_kinds.h"
 #include "game/data/base_character.h"
 
 #include <cstdint>
@@ -38,10 +40,14 @@ struct CustomAnimState {
 
 /// An affinity stage: unlocked, with its emote, once the pet's affinity level reaches `level`.
 struct PetAffinity {
-    // TODO(game/assets): RemoteIcon and GetIcon().
+    Korvane::AssetReferenceSprite remoteIcon;
     std::string affinityName;
     std::int32_t level = 0;
     CustomAnimState actionState;
+
+    const Korvane::AssetReferenceSprite& RemoteIcon() const { return remoteIcon; }
+    /// The icon through the remote asset cache; null when it does not load.
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> GetIcon() const;
 };
 
 /// A look of a pet; skin id 0 selects the class's default skin.
@@ -49,7 +55,16 @@ struct PetSkin {
     std::string skinName;
     bool isLocked = false;
     std::int32_t dataId = 0;
-    // TODO(game/assets): RemoteIcon and RemoteModel with GetIcon(), GetModel() and TryGetModel().
+    Korvane::AssetReferenceSprite remoteIcon;
+    Korvane::AssetReferenceGameObject remoteModel;  ///< The object template of the pet's model.
+
+    const Korvane::AssetReferenceSprite& RemoteIcon() const { return remoteIcon; }
+    const Korvane::AssetReferenceGameObject& RemoteModel() const { return remoteModel; }
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> GetIcon() const;
+    /// The model template through the remote asset cache.
+    Engine::Task<Engine::Ref<Engine::SceneObject>> GetModel() const;
+    /// GetModel, with whether a model was found.
+    Engine::Task<std::pair<bool, Engine::Ref<Engine::SceneObject>>> TryGetModel() const;
 };
 
 /// A companion class: a character class with skills, affinity stages and skins.

@@ -1,5 +1,6 @@
 #include "engine/base/time.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/physics.h"
 #include "physics_fixture.h"
 
 #include <cmath>
@@ -209,6 +210,28 @@ TEST_P(CharacterCourseTest, SimpleMoveWalksAtItsSpeedIgnoresUpAndFallsUnderGravi
     EXPECT_NEAR(end.y, 0.0f, 0.05f);
     EXPECT_NEAR(end.z, 4.0f, 0.15f);
     EXPECT_NEAR(end.x, 25.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, AControllerPassesWhatTheLayerTableKeepsApartAndIsBlockedByTheRest)
+{
+    // A wall on layer 9 across the path; the walker on layer 8 walks into it until the table parts the two layers.
+    BoxCollider& wall = Box("wall", Vec3(0.0f, 1.0f, 2.0f), Vec3(4.0f, 2.0f, 0.2f));
+    wall.Owner().SetLayer(9);
+    Box("floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f));
+    Frame(1.0 / 30);
+    SceneObject& body = CreateObject("walker");
+    body.SetLayer(8);
+    CharacterController& controller = body.AddComponent<CharacterController>();
+    Frame(1.0 / 30);
+    controller.Move(Vec3(0.0f, 0.0f, 4.0f));
+    EXPECT_LT(body.GetTransform().Position().z, 2.0f - 0.1f);
+
+    body.GetTransform().SetPosition(Vec3(0.0f, 0.0f, 0.0f));
+    Physics::IgnoreLayerCollision(8, 9);
+    Frame(1.0 / 30);
+    controller.Move(Vec3(0.0f, 0.0f, 4.0f));
+    EXPECT_NEAR(body.GetTransform().Position().z, 4.0f, 0.01f);
+    Physics::IgnoreLayerCollision(8, 9, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, CharacterCourseTest, ::testing::Values(20, 30, 144));

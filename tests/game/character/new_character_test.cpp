@@ -64,7 +64,7 @@ protected:
         instance = Engine::MakeShared<GameInstance>();
         instance->inventoryManager = Engine::MakeShared<DefaultInventoryManager>();
         auto physical = Make<DamageElement>("physical");
-        physical->GenerateDefaultDamageElement();
+        physical->GenerateDefaultDamageElement({});
         instance->defaultDamageElement = physical;
         GameInstance::SetSingleton(instance);
 

@@ -77,7 +77,7 @@ TEST_F(BaseGameDataTest, WithNoLanguageChosenTheDefaultTextsShow)
 TEST_F(BaseGameDataTest, ClipVolumesAreDrawnBetweenTheirEnds)
 {
     EXPECT_EQ(AudioClipWithVolumeSettings{}.GetRandomedVolume(), 1);
-    const AudioClipWithVolumeSettings groan{0.4f, 0.8f};
+    const AudioClipWithVolumeSettings groan{{}, 0.4f, 0.8f};
     for (int i = 0; i < 100; ++i) {
         const float volume = groan.GetRandomedVolume();
         EXPECT_GE(volume, 0.4f);

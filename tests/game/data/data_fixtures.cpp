@@ -10,7 +10,7 @@ void DataTest::SetUp()
     instance = Engine::MakeShared<GameInstance>();
     GameInstance::SetSingleton(instance);
     physical = Engine::DataAsset::Create<DamageElement>();
-    physical->GenerateDefaultDamageElement();
+    physical->GenerateDefaultDamageElement({});
     instance->defaultDamageElement = physical;
 }
 

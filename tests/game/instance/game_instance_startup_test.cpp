@@ -1,3 +1,4 @@
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/describe.h"
 #include "engine/base/file_io.h"
 #include "engine/base/time.h"
@@ -5,6 +6,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/core/dev_ext_utils.h"
 #include "game/data/attribute.h"
 #include "game/data/currency.h"
@@ -71,6 +73,10 @@ public:
     Korvane::ItemType ItemType() const override { return Korvane::ItemType::Ammo; }
     const Engine::Ref<Korvane::AmmoType>& AmmoType() const override { return ammoType; }
     const std::vector<Korvane::DamageIncremental>& IncreaseDamages() const override { return increaseDamages; }
+    Engine::Task<Engine::Ref<Engine::SceneObject>> GetAmmoAttachModel() const override
+    {
+        return Korvane::RemoteAssetsManager::GetOrLoadAssetAsync(Korvane::AssetReferenceGameObject());
+    }
 };
 
 DESCRIBE(TestAmmo, Korvane::BaseItem);
@@ -295,15 +301,44 @@ TEST_F(GameInstanceStartupTest, AHoldKeepsTheHomeClosedUntilReleased)
     EXPECT_TRUE(Engine::SceneManager::FindScene("Home"));
 }
 
+TEST_F(GameInstanceStartupTest, AValidRemoteSceneWinsAndOpensFromTheCatalog)
+{
+    Engine::FileIo::ReplaceFile(_content / "scenes" / "remote_home.json",
+                                R"({"name": "RemoteHome", "objects": [{"name": "Camera"}]})");
+    Engine::AssetCatalog catalog({_content});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    Engine::Platform::SetKind(Engine::PlatformKind::Phone);
+    GameInstance& instance = MakeInstance([](GameInstance& game) {
+        game.remoteHomeScene = Korvane::AssetReferenceScene("scenes/remote_home.json");
+        game.remoteLobbyMobileScene = Korvane::AssetReferenceScene("scenes/missing.json");
+        game.lobbyScene.SetSceneName("lobby");
+    });
+    std::string scene;
+    Korvane::AssetReferenceScene remoteScene;
+    EXPECT_TRUE(instance.GetHomeScene(scene, remoteScene)) << "the phone's remote home fell back to the plain one";
+    EXPECT_EQ(remoteScene.RuntimeKey(), "scenes/remote_home.json");
+    EXPECT_TRUE(scene.empty());
+    EXPECT_FALSE(instance.GetLobbyScene(scene, remoteScene)) << "a remote scene the catalog lacks is not valid";
+    EXPECT_EQ(scene, "lobby");
+    EXPECT_TRUE(remoteScene.RuntimeKey().empty());
+
+    instance.LoadHomeScene();
+    StepFrames(3);
+    EXPECT_TRUE(Engine::SceneManager::FindScene("RemoteHome"));
+    Engine::Testing::ExpectLoggedError("No game database");
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+}
+
 TEST_F(GameInstanceStartupTest, APhoneUsesItsOwnSceneOrThePlainOne)
 {
     Engine::Platform::SetKind(Engine::PlatformKind::Phone);
     GameInstance& instance =
         MakeInstance([](GameInstance& game) { game.lobbyMobileScene.SetSceneName("phone-lobby"); });
     std::string scene;
-    EXPECT_FALSE(instance.GetHomeScene(scene));
+    Korvane::AssetReferenceScene remoteScene;
+    EXPECT_FALSE(instance.GetHomeScene(scene, remoteScene));
     EXPECT_EQ(scene, "home");
-    EXPECT_FALSE(instance.GetLobbyScene(scene));
+    EXPECT_FALSE(instance.GetLobbyScene(scene, remoteScene));
     EXPECT_EQ(scene, "phone-lobby");
     EXPECT_TRUE(GameInstance::UseMobileInput());
     Engine::Testing::ExpectLoggedError("No game database");

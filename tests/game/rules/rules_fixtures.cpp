@@ -11,7 +11,7 @@ void RulesTest::SetUp()
     instance = Engine::MakeShared<GameInstance>();
     GameInstance::SetSingleton(instance);
     physical = Engine::DataAsset::Create<DamageElement>("physical");
-    physical->GenerateDefaultDamageElement();
+    physical->GenerateDefaultDamageElement({});
     instance->defaultDamageElement = physical;
 }
 

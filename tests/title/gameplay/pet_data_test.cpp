@@ -30,8 +30,8 @@ TEST_F(PetDataTest, LevelsComeFromCumulativeThresholds)
     EXPECT_EQ(midway.level, 1);
     EXPECT_EQ(midway.currentExp, 120);
     EXPECT_EQ(midway.nextExp, 250);
-    EXPECT_TRUE(PetExpLevels::IsAffinityUnlocked(PetAffinity{"wag", 2, {}}, 2));
-    EXPECT_FALSE(PetExpLevels::IsAffinityUnlocked(PetAffinity{"wag", 2, {}}, 1));
+    EXPECT_TRUE(PetExpLevels::IsAffinityUnlocked(PetAffinity{{}, "wag", 2, {}}, 2));
+    EXPECT_FALSE(PetExpLevels::IsAffinityUnlocked(PetAffinity{{}, "wag", 2, {}}, 1));
 }
 
 TEST_F(PetDataTest, RecordsShardsAndSkillLevels)

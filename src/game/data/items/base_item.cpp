@@ -3,6 +3,10 @@
 #include "engine/base/color.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
+#include "engine/render/render_assets.h"
+#include "engine/scene/scene_object.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/data/currency.h"
 #include "game/data/items/cash_shop.h"
 #include "game/data/items/item_refine.h"
@@ -209,6 +213,11 @@ bool BaseItem::CanRepair(const IPlayerCharacterData& character, float durability
     return CanRepair(character, durability, maxDurability, repairPrice, gameMessage);
 }
 
+Engine::Task<Engine::Ref<Engine::SceneObject>> BaseItem::GetDropModel() const
+{
+    return RemoteAssetsManager::GetOrLoadAssetAsync(remoteDropModel);
+}
+
 DESCRIBE_ENUM(ItemType, Junk, Armor, Weapon, Shield, Potion, Ammo, Building, Pet, SocketEnhancer, Mount, Skill);
 DESCRIBE_ENUM(RarityType, Common, Uncommon, Rare, Epic, Legendary, Type6, Type7, Type8, Type9, Type10, Type11, Type12,
               Type13, Type14, Type15, Type16, Type17, Type18, Type19, Type20, Type21, Type22, Type23, Type24, Type25,
@@ -223,8 +232,8 @@ DESCRIBE_ENUM(ETimeUnits, Seconds, Minutes, Hours, Days);
 DESCRIBE_RECORD(CashShopItemGeneratingData, FIELDS(amount, sellPriceHardCurrency, sellPriceSoftCurrency));
 DESCRIBE(BaseItem, BaseGameData,
          FIELDS(exchangeCategory, rarity, sellPrice, weight, noSlotUsage, maxStack, overrideAmmoCapacity, itemRefine,
-                lockDuration, expireDurationUnit, expireDuration, dismantleReturnSoftCurrency, dismantleReturnItems,
-                dismantleReturnCurrencies, restrictDealing, restrictDropping, restrictSelling, deadDropProtected,
-                itemBound, cashShopItemGeneratingList));
+                lockDuration, expireDurationUnit, expireDuration, remoteDropModel, dismantleReturnSoftCurrency,
+                dismantleReturnItems, dismantleReturnCurrencies, restrictDealing, restrictDropping, restrictSelling,
+                deadDropProtected, itemBound, cashShopItemGeneratingList));
 
 }  // namespace Korvane

@@ -30,8 +30,8 @@ public:
     Engine::Ref<Korvane::ItemRefine> itemRefine;
     float lockDuration = 0;  ///< Equipment: seconds a new unit stays locked.
     ETimeUnits expireDurationUnit = ETimeUnits::Hours;
-    std::int32_t expireDuration = 0;  ///< 0 or less: never expires.
-    // TODO(game/assets): remoteDropModel and GetDropModel(), the model shown when the item lies on the ground.
+    std::int32_t expireDuration = 0;           ///< 0 or less: never expires.
+    AssetReferenceGameObject remoteDropModel;  ///< The model shown when the item lies on the ground.
     std::int64_t dismantleReturnSoftCurrency = 0;
     std::vector<ItemAmount> dismantleReturnItems;
     std::vector<CurrencyAmount> dismantleReturnCurrencies;
@@ -68,6 +68,8 @@ public:
     ETimeUnits ExpireDurationUnit() const override { return expireDurationUnit; }
     std::int32_t ExpireDuration() const override { return expireDuration; }
     std::int64_t DismantleReturnSoftCurrency() const override { return dismantleReturnSoftCurrency; }
+    const AssetReferenceGameObject& RemoteDropModel() const { return remoteDropModel; }
+    Engine::Task<Engine::Ref<Engine::SceneObject>> GetDropModel() const override;
     const std::vector<ItemAmount>& DismantleReturnItems() const override { return dismantleReturnItems; }
     const std::vector<CurrencyAmount>& DismantleReturnCurrencies() const override { return dismantleReturnCurrencies; }
     virtual bool RestrictDealing() const { return restrictDealing; }

@@ -65,7 +65,7 @@ CashShopItem& CashShopItem::GenerateByItem(BaseItem& item, const CashShopItemGen
     languageSpecificTitles = std::move(titles);
     languageSpecificDescriptions = std::move(descriptions);
     category = item.category;
-    // TODO(game/assets): copy the item's remote icon reference.
+    remoteIcon = item.remoteIcon;
     sellPriceHardCurrency = generatingData.sellPriceHardCurrency;
     sellPriceSoftCurrency = generatingData.sellPriceSoftCurrency;
     receiveItems = {ItemAmount{Engine::RefTo(item), 0, amount}};

@@ -1,7 +1,12 @@
 #include "game/data/items/equipment_records.h"
 
 #include "engine/base/describe.h"
+#include "engine/render/render_assets.h"
+#include "engine/scene/scene_object.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/data/character_appearance.h"
+#include "game/data/equipment_model_bones_setup.h"
 #include "game/data/faction.h"
 #include "game/data/skills/base_skill.h"
 #include "game/instance/game_instance.h"
@@ -80,6 +85,11 @@ EquipmentModel EquipmentModel::Clone() const
     return clone;
 }
 
+Engine::Task<Engine::Ref<Engine::SceneObject>> EquipmentModel::GetMeshPrefab() const
+{
+    return RemoteAssetsManager::GetOrLoadAssetAsync(remoteMeshPrefab);
+}
+
 // TODO(game/data): the requirement's two class fields are listed once the player class is described.
 DESCRIBE_RECORD(EquipmentBonus, FIELDS(stats, statsRate, attributes, attributesRate, resistances, armors, armorsRate,
                                        damages, damagesRate, skills, statusEffectResistances));
@@ -88,8 +98,9 @@ DESCRIBE_RECORD(ItemRandomBonus,
                 FIELDS(maxRandomStatsAmount, randomCharacterStats, randomCharacterStatsRate, randomAttributeAmounts,
                        randomAttributeAmountRates, randomResistanceAmounts, randomArmorAmounts, randomArmorAmountRates,
                        randomDamageAmounts, randomDamageAmountRates, randomSkillLevels));
-DESCRIBE_RECORD(EquipmentModel, FIELDS(equipSocket, useInstantiatedObject, excludedModels, instantiatedObjectIndex,
-                                       priority, doNotSetupBones, localPosition, localEulerAngles, doNotChangeScale,
-                                       localScale, useSpecificSheathEquipWeaponSet, specificSheathEquipWeaponSet));
+DESCRIBE_RECORD(EquipmentModel,
+                FIELDS(equipSocket, useInstantiatedObject, remoteMeshPrefab, excludedModels, instantiatedObjectIndex,
+                       priority, doNotSetupBones, equipmentModelBonesSetupManager, localPosition, localEulerAngles,
+                       doNotChangeScale, localScale, useSpecificSheathEquipWeaponSet, specificSheathEquipWeaponSet));
 
 }  // namespace Korvane

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/base/ref.h"
+#include "engine/base/task.h"
+#include "game/assets/asset_reference_kinds.h"
 #include "game/character/character_item.h"
 #include "game/data/amounts.h"
 #include "game/data/character_stats.h"
@@ -13,6 +15,8 @@
 #include <vector>
 
 namespace Korvane {
+
+class BaseEquipmentModelBonesSetupManager;
 
 class Faction;
 class PlayerCharacter;
@@ -74,15 +78,15 @@ struct ItemRandomBonus {
 /// One model to attach to a character while an item is worn. Those authored in an item are templates: the
 /// character model places clones, and only clones receive the run-time fields.
 struct EquipmentModel {
-    std::string equipSocket;             ///< The attachment point of the character model.
-    bool useInstantiatedObject = false;  ///< Activate an object already on the character model instead.
-    // TODO(game/assets): remoteMeshPrefab (RemoteMeshPrefab) and GetMeshPrefab(), the model template loaded
-    // through the remote asset cache.
+    std::string equipSocket;                    ///< The attachment point of the character model.
+    bool useInstantiatedObject = false;         ///< Activate an object already on the character model instead.
+    AssetReferenceGameObject remoteMeshPrefab;  ///< The model template placed at the socket.
     std::vector<Engine::Ref<CharacterAppearance>> excludedModels;  ///< Appearance parts hidden while worn.
     std::int32_t instantiatedObjectIndex = -1;
     std::uint8_t priority = 0;  ///< The higher one is shown when several items target one socket.
     bool doNotSetupBones = false;
-    // TODO(game/models): equipmentModelBonesSetupManager, the bone setup strategy (none: the game instance's).
+    /// How a skinned model is bound to the character's bones; none: the game instance's.
+    Engine::Ref<BaseEquipmentModelBonesSetupManager> equipmentModelBonesSetupManager;
     glm::vec3 localPosition{0, 0, 0};
     glm::vec3 localEulerAngles{0, 0, 0};
     bool doNotChangeScale = false;
@@ -98,6 +102,9 @@ struct EquipmentModel {
     // the container) and InvokeOnInstantiated, which calls it with this model first.
 
     const std::vector<Engine::Ref<CharacterAppearance>>& ExcludedModels() const { return excludedModels; }
+    const AssetReferenceGameObject& RemoteMeshPrefab() const { return remoteMeshPrefab; }
+    /// The model template through the remote asset cache; null when not set or not loadable.
+    Engine::Task<Engine::Ref<Engine::SceneObject>> GetMeshPrefab() const;
     /// Every field copied, the run-time ones included, except `excludedModels`, which the clone has empty.
     EquipmentModel Clone() const;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/base/ref.h"
+#include "engine/base/task.h"
+#include "game/assets/typed_asset_references.h"
 #include "game/data/amounts.h"
 #include "game/data/character_stats.h"
 #include "game/data/game_data_helpers.h"
@@ -55,7 +57,8 @@ public:
     virtual float LockDuration() const = 0;
     virtual ETimeUnits ExpireDurationUnit() const = 0;
     virtual std::int32_t ExpireDuration() const = 0;
-    // TODO(game/assets): GetDropModel(), the asynchronous template shown when the item lies on the ground.
+    /// The template shown when the item lies on the ground, through the remote asset cache.
+    virtual Engine::Task<Engine::Ref<Engine::SceneObject>> GetDropModel() const = 0;
     virtual std::int64_t DismantleReturnSoftCurrency() const = 0;
     virtual const std::vector<ItemAmount>& DismantleReturnItems() const = 0;
     virtual const std::vector<CurrencyAmount>& DismantleReturnCurrencies() const = 0;
@@ -154,7 +157,8 @@ public:
     virtual bool NoAmmoDataIdChange() const = 0;
     virtual const std::vector<Engine::Ref<BaseWeaponAbility>>& WeaponAbilities() const = 0;
     virtual const Korvane::CrosshairSetting& CrosshairSetting() const = 0;
-    // TODO(game/assets): RemoteWeaponIcon, the kill notice icon.
+    /// The icon of the weapon in kill notices.
+    virtual const AssetReferenceSprite& RemoteWeaponIcon() const = 0;
     /// A clip drawn from the authored list; null for an empty list. Points into the item.
     virtual const AudioClipWithVolumeSettings* LaunchClip() const = 0;
     virtual const AudioClipWithVolumeSettings* ReloadClip() const = 0;
@@ -176,7 +180,8 @@ class IAmmoItem : public virtual IItem {
 public:
     virtual const Engine::Ref<Korvane::AmmoType>& AmmoType() const = 0;
     virtual const std::vector<DamageIncremental>& IncreaseDamages() const = 0;
-    // TODO(game/assets): GetAmmoAttachModel().
+    /// The template shown on the weapon.
+    virtual Engine::Task<Engine::Ref<Engine::SceneObject>> GetAmmoAttachModel() const = 0;
 };
 
 class ISocketEnhancerItem : public virtual IItem, public virtual IItemWithStatusEffectApplyings {
@@ -185,7 +190,8 @@ public:
     /// The bonus that the enhancer adds to the equipment it is socketed in.
     virtual const EquipmentBonus& SocketEnhanceEffect() const = 0;
     virtual const std::vector<Engine::Ref<BaseWeaponAbility>>& WeaponAbilities() const = 0;
-    // TODO(game/assets): GetSocketEnhancerAttachModel().
+    /// The template shown on the equipment it is socketed in.
+    virtual Engine::Task<Engine::Ref<Engine::SceneObject>> GetSocketEnhancerAttachModel() const = 0;
 };
 
 class IUsableItem : public virtual IItem, public virtual ICustomAimController, public virtual IItemWithRequirement {
@@ -204,19 +210,19 @@ public:
 class IItemWithBuildingEntity {
 public:
     virtual ~IItemWithBuildingEntity() = default;
-    // TODO(game/assets): RemoteBuildingEntity, the remote template of the building placed.
+    virtual const AssetReferenceBuildingEntity& RemoteBuildingEntity() const = 0;
 };
 
 class IItemWithMonsterCharacterEntity {
 public:
     virtual ~IItemWithMonsterCharacterEntity() = default;
-    // TODO(game/assets): RemoteMonsterCharacterEntity, the remote template of the pet summoned.
+    virtual const AssetReferenceBaseMonsterCharacterEntity& RemoteMonsterCharacterEntity() const = 0;
 };
 
 class IItemWithVehicleEntity {
 public:
     virtual ~IItemWithVehicleEntity() = default;
-    // TODO(game/assets): RemoteVehicleEntity, the remote template of the mount.
+    virtual const AssetReferenceVehicleEntity& RemoteVehicleEntity() const = 0;
 };
 
 class IItemWithSkillData {

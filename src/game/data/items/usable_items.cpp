@@ -1,6 +1,10 @@
 #include "game/data/items/usable_items.h"
 
 #include "engine/base/describe.h"
+#include "engine/render/render_assets.h"
+#include "engine/scene/scene_object.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/character/character_item.h"
 #include "game/core/generic_utils.h"
 #include "game/data/items/ammo_type.h"
@@ -97,10 +101,36 @@ std::string BuildingItem::TypeTitle() const
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_BUILDING");
 }
 
+void PetItem::PrepareRelatesData()
+{
+    BaseUsableItem::PrepareRelatesData();
+    const AssetReferenceBaseMonsterCharacterEntity pets[] = {remotePetEntity};
+    GameInstance::AddAssetReferenceMonsterCharacterEntities(pets);
+}
+
+void MountItem::PrepareRelatesData()
+{
+    BaseUsableItem::PrepareRelatesData();
+    const AssetReferenceVehicleEntity vehicles[] = {remoteMountEntity};
+    GameInstance::AddAssetReferenceVehicleEntities(vehicles);
+}
+
+void BuildingItem::PrepareRelatesData()
+{
+    BaseUsableItem::PrepareRelatesData();
+    const AssetReferenceBuildingEntity buildings[] = {remoteBuildingEntity};
+    GameInstance::AddAssetReferenceBuildingEntities(buildings);
+}
+
 AimPosition BuildingItem::UpdateAimControls(glm::vec2, std::span<const std::any>)
 {
-    // TODO(game/assets): load remoteBuildingEntity synchronously and, when it exists, answer the player
-    // controller's BuildAimController.UpdateAimControls(aimAxes, template) (TODO(client/control)).
+    if (!AssetReferenceUtils::IsDataValid(remoteBuildingEntity))
+        return AimPosition{};
+    const Engine::Ref<Engine::SceneObject> building = RemoteAssetsManager::GetOrLoadAsset(remoteBuildingEntity);
+    if (!building || !remoteBuildingEntity.ValidateAsset(*building))
+        return AimPosition{};
+    // TODO(client/control): answer the player controller's BuildAimController.UpdateAimControls(aimAxes, the
+    // template's building entity).
     return AimPosition{};
 }
 
@@ -230,6 +260,16 @@ std::string AmmoItem::TypeTitle() const
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_AMMO");
 }
 
+Engine::Task<Engine::Ref<Engine::SceneObject>> AmmoItem::GetAmmoAttachModel() const
+{
+    return RemoteAssetsManager::GetOrLoadAssetAsync(remoteEquipModel);
+}
+
+Engine::Task<Engine::Ref<Engine::SceneObject>> SocketEnhancerItem::GetSocketEnhancerAttachModel() const
+{
+    return RemoteAssetsManager::GetOrLoadAssetAsync(remoteEquipModel);
+}
+
 void AmmoItem::PrepareRelatesData()
 {
     BaseItem::PrepareRelatesData();
@@ -259,9 +299,9 @@ std::string JunkItem::TypeTitle() const
 DESCRIBE(BaseUsableItem, BaseItem, FIELDS(requirement, useItemCooldown));
 DESCRIBE(PotionItem, BaseUsableItem, FIELDS(buff, autoUseSettingKey));
 DESCRIBE(ExpPotionItem, BaseUsableItem, FIELDS(buff, exp, autoUseSettingKey));
-DESCRIBE(PetItem, BaseUsableItem);
-DESCRIBE(MountItem, BaseUsableItem);
-DESCRIBE(BuildingItem, BaseUsableItem);
+DESCRIBE(PetItem, BaseUsableItem, FIELDS(remotePetEntity));
+DESCRIBE(MountItem, BaseUsableItem, FIELDS(remoteMountEntity));
+DESCRIBE(BuildingItem, BaseUsableItem, FIELDS(remoteBuildingEntity));
 DESCRIBE(SkillItem, BaseUsableItem, FIELDS(usingSkill, usingSkillLevel));
 DESCRIBE(RandomRewardingItem, BaseUsableItem, FIELDS(rewardingItemsTable, maxDropAmount));
 DESCRIBE(SpecificRewardingItem, BaseUsableItem, FIELDS(rewardingItems));
@@ -269,10 +309,11 @@ DESCRIBE(WarpToMapItem, BaseUsableItem,
          FIELDS(warpPortalType, warpToMapInfo, warpToPosition, warpOverrideRotation, warpToRotation));
 DESCRIBE(WarpToRespawnPointItem, BaseUsableItem);
 DESCRIBE(WarpToSafeAreaItem, BaseUsableItem, FIELDS(findGroundDistance));
-DESCRIBE(AmmoItem, BaseItem, FIELDS(ammoType, increaseDamages));
+DESCRIBE(AmmoItem, BaseItem, FIELDS(ammoType, remoteEquipModel, increaseDamages));
 DESCRIBE(SocketEnhancerItem, BaseItem,
-         FIELDS(socketEnhancerType, socketEnhanceEffect, weaponAbilities, selfStatusEffectsWhenAttacking,
-                enemyStatusEffectsWhenAttacking, selfStatusEffectsWhenAttacked, enemyStatusEffectsWhenAttacked));
+         FIELDS(socketEnhancerType, socketEnhanceEffect, remoteEquipModel, weaponAbilities,
+                selfStatusEffectsWhenAttacking, enemyStatusEffectsWhenAttacking, selfStatusEffectsWhenAttacked,
+                enemyStatusEffectsWhenAttacked));
 DESCRIBE(JunkItem, BaseItem);
 
 }  // namespace Korvane

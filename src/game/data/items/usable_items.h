@@ -75,7 +75,14 @@ public:
 /// Summons a pet, replacing the user's earlier pet summon.
 class PetItem : public BaseUsableItem, public virtual IPetItem {
 public:
-    // TODO(game/assets): remotePetEntity, the monster entity template summoned, registered with the related data.
+    AssetReferenceBaseMonsterCharacterEntity remotePetEntity;  ///< The monster summoned.
+
+    const AssetReferenceBaseMonsterCharacterEntity& RemoteMonsterCharacterEntity() const override
+    {
+        return remotePetEntity;
+    }
+    /// Registers the pet's template too.
+    void PrepareRelatesData() override;
     std::string TypeTitle() const override;
     Korvane::ItemType ItemType() const override { return Korvane::ItemType::Pet; }
     void UseItem(BaseCharacterEntity& characterEntity, std::int32_t itemIndex,
@@ -85,7 +92,11 @@ public:
 /// Mounts a vehicle; never consumed.
 class MountItem : public BaseUsableItem, public virtual IMountItem {
 public:
-    // TODO(game/assets): remoteMountEntity, the vehicle entity template, registered with the related data.
+    AssetReferenceVehicleEntity remoteMountEntity;  ///< The vehicle mounted.
+
+    const AssetReferenceVehicleEntity& RemoteVehicleEntity() const override { return remoteMountEntity; }
+    /// Registers the vehicle's template too.
+    void PrepareRelatesData() override;
     std::string TypeTitle() const override;
     Korvane::ItemType ItemType() const override { return Korvane::ItemType::Mount; }
     void UseItem(BaseCharacterEntity& characterEntity, std::int32_t itemIndex,
@@ -95,7 +106,11 @@ public:
 /// A building kit: placed through the build aim controls and the construct command, not through UseItem.
 class BuildingItem : public BaseUsableItem, public virtual IBuildingItem {
 public:
-    // TODO(game/assets): remoteBuildingEntity, the building entity template, registered with the related data.
+    AssetReferenceBuildingEntity remoteBuildingEntity;  ///< The building placed.
+
+    const AssetReferenceBuildingEntity& RemoteBuildingEntity() const override { return remoteBuildingEntity; }
+    /// Registers the building's template too.
+    void PrepareRelatesData() override;
     std::string TypeTitle() const override;
     Korvane::ItemType ItemType() const override { return Korvane::ItemType::Building; }
     bool HasCustomAimControls() const override { return true; }
@@ -189,12 +204,13 @@ public:
 class AmmoItem : public BaseItem, public virtual IAmmoItem {
 public:
     Engine::Ref<Korvane::AmmoType> ammoType;
-    // TODO(game/assets): remoteEquipModel and GetAmmoAttachModel(), the model shown on the weapon.
+    AssetReferenceGameObject remoteEquipModel;  ///< The model shown on the weapon.
     std::vector<DamageIncremental> increaseDamages;
 
     std::string TypeTitle() const override;
     Korvane::ItemType ItemType() const override { return Korvane::ItemType::Ammo; }
     const Engine::Ref<Korvane::AmmoType>& AmmoType() const override { return ammoType; }
+    Engine::Task<Engine::Ref<Engine::SceneObject>> GetAmmoAttachModel() const override;
     const std::vector<DamageIncremental>& IncreaseDamages() const override { return increaseDamages; }
     void PrepareRelatesData() override;
 };
@@ -204,7 +220,9 @@ class SocketEnhancerItem : public BaseItem, public virtual IItemWithStatusEffect
 public:
     Korvane::SocketEnhancerType socketEnhancerType = Korvane::SocketEnhancerType::Type1;
     EquipmentBonus socketEnhanceEffect;
-    // TODO(game/assets): remoteEquipModel and GetSocketEnhancerAttachModel().
+    AssetReferenceGameObject remoteEquipModel;  ///< The model shown on the equipment.
+
+    Engine::Task<Engine::Ref<Engine::SceneObject>> GetSocketEnhancerAttachModel() const;
     std::vector<Engine::Ref<BaseWeaponAbility>> weaponAbilities;
     std::vector<StatusEffectApplying> selfStatusEffectsWhenAttacking;
     std::vector<StatusEffectApplying> enemyStatusEffectsWhenAttacking;

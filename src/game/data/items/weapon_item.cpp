@@ -1,5 +1,10 @@
 #include "game/data/items/weapon_item.h"
 
+#include "engine/render/render_assets.h"
+#include "engine/scene/scene_object.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
+
 #include "engine/base/describe.h"
 #include "engine/base/random.h"
 #include "game/data/items/equipment_types.h"
@@ -83,14 +88,20 @@ void WeaponItem::PrepareRelatesData()
     GameInstance::AddWeaponTypes(types);
 }
 
+Engine::Task<Engine::Ref<Engine::TextureAsset>> WeaponItem::GetWeaponIcon() const
+{
+    return RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(remoteWeaponIcon);
+}
+
 DESCRIBE(WeaponItem, BaseEquipmentItem,
-         FIELDS(offHandEquipmentModels, sheathModels, offHandSheathModels, weaponType, doRecoilingAsAttackAnimation,
-                damageAmount, harvestDamageAmount, moveSpeedRateWhileEquipped, moveSpeedRateWhileReloading,
-                moveSpeedRateWhileCharging, moveSpeedRateWhileAttacking, movementRestrictionWhileReloading,
-                movementRestrictionWhileCharging, movementRestrictionWhileAttacking, attackRestriction,
-                reloadRestriction, ammoItems, ammoCapacity, noAmmoCapacityOverriding, noAmmoDataIdChange, weaponAbility,
-                weaponAbilities, crosshairSetting, launchClipSettings, reloadClipSettings, reloadedClipSettings,
-                emptyClipSettings, fireType, rateOfFire, reloadDuration, maxAmmoEachReload, fireSpreadRange,
-                fireSpreadAmount, recoil, chargeDuration, destroyImmediatelyAfterFired));
+         FIELDS(offHandEquipmentModels, sheathModels, offHandSheathModels, remoteWeaponIcon, weaponType,
+                doRecoilingAsAttackAnimation, damageAmount, harvestDamageAmount, moveSpeedRateWhileEquipped,
+                moveSpeedRateWhileReloading, moveSpeedRateWhileCharging, moveSpeedRateWhileAttacking,
+                movementRestrictionWhileReloading, movementRestrictionWhileCharging, movementRestrictionWhileAttacking,
+                attackRestriction, reloadRestriction, ammoItems, ammoCapacity, noAmmoCapacityOverriding,
+                noAmmoDataIdChange, weaponAbility, weaponAbilities, crosshairSetting, launchClipSettings,
+                reloadClipSettings, reloadedClipSettings, emptyClipSettings, fireType, rateOfFire, reloadDuration,
+                maxAmmoEachReload, fireSpreadRange, fireSpreadAmount, recoil, chargeDuration,
+                destroyImmediatelyAfterFired));
 
 }  // namespace Korvane

@@ -21,8 +21,7 @@ public:
     std::vector<EquipmentModel> offHandEquipmentModels;
     std::vector<EquipmentModel> sheathModels;
     std::vector<EquipmentModel> offHandSheathModels;
-    // TODO(game/assets): remoteWeaponIcon (RemoteWeaponIcon) and GetWeaponIcon(), the kill notice icon loaded
-    // through the remote asset cache.
+    AssetReferenceSprite remoteWeaponIcon;  ///< The icon of the weapon in kill notices.
     Engine::Ref<Korvane::WeaponType> weaponType;
     bool doRecoilingAsAttackAnimation = false;
     DamageIncremental damageAmount;
@@ -99,6 +98,10 @@ public:
     bool NoAmmoDataIdChange() const override { return noAmmoDataIdChange; }
     const std::vector<Engine::Ref<BaseWeaponAbility>>& WeaponAbilities() const override { return weaponAbilities; }
     const Korvane::CrosshairSetting& CrosshairSetting() const override { return crosshairSetting; }
+    const AssetReferenceSprite& RemoteWeaponIcon() const override { return remoteWeaponIcon; }
+    void SetRemoteWeaponIcon(AssetReferenceSprite value) { remoteWeaponIcon = std::move(value); }
+    /// The kill notice icon through the remote asset cache; null when not set or not loadable.
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> GetWeaponIcon() const;
     /// A clip drawn from the list, none for an empty list. The draw runs from 0 to count - 1 with the upper end
     /// excluded, so the last of several clips is never played: kept, as authored sound sets expect it.
     const AudioClipWithVolumeSettings* LaunchClip() const override;

@@ -9,8 +9,8 @@ namespace Korvane {
 DESCRIBE_ENUM(WarpPortalType, Default, EnterInstance);
 DESCRIBE_RECORD(WarpPointByCondition, FIELDS(forFaction, warpPortalType, warpToMapInfo, warpToPosition,
                                              warpOverrideRotation, warpToRotation));
-DESCRIBE_RECORD(WarpPortal, FIELDS(position, rotation, warpPortalType, warpToMapInfo, warpToPosition,
-                                   warpOverrideRotation, warpToRotation, warpPointsByCondition));
+DESCRIBE_RECORD(WarpPortal, FIELDS(remoteEntityPrefab, position, rotation, warpPortalType, warpToMapInfo,
+                                   warpToPosition, warpOverrideRotation, warpToRotation, warpPointsByCondition));
 DESCRIBE_RECORD(WarpPortals, FIELDS(mapInfo, warpPortals));
 DESCRIBE(WarpPortalDatabase, Engine::DataAsset, FIELDS(maps));
 

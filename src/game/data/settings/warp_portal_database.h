@@ -2,6 +2,7 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/ref.h"
+#include "game/assets/typed_asset_references.h"
 
 #include <glm/vec3.hpp>
 
@@ -27,8 +28,8 @@ struct WarpPointByCondition {
 
 /// One portal placed in a map and where it leads.
 struct WarpPortal {
-    // TODO(game/assets): remoteEntityPrefab, the portal entity template (when not valid, the game instance's
-    // default warp portal template is used).
+    /// The portal entity spawned; when not valid, the game instance's default warp portal template.
+    AssetReferenceWarpPortalEntity remoteEntityPrefab;
     glm::vec3 position{0, 0, 0};
     glm::vec3 rotation{0, 0, 0};  ///< Euler angles in degrees.
     Korvane::WarpPortalType warpPortalType = Korvane::WarpPortalType::Default;

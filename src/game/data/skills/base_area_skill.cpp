@@ -47,6 +47,6 @@ void BaseAreaSkill::WarpUser(ISkillUser& user, const std::optional<glm::vec3>& p
 
 DESCRIBE(BaseAreaSkill, BaseSkill,
          FIELDS(castDistance, areaDuration, applyDuration, overrideTargetDetectionLayerMask, targetDetectionLayerMask,
-                overrideGroundDetectionLayerMask, groundDetectionLayerMask));
+                overrideGroundDetectionLayerMask, groundDetectionLayerMask, remoteTargetObjectPrefab));
 
 }  // namespace Korvane

@@ -18,7 +18,8 @@ public:
     std::int32_t targetDetectionLayerMask = 0;
     bool overrideGroundDetectionLayerMask = false;
     std::int32_t groundDetectionLayerMask = 0;
-    // TODO(game/assets): remoteTargetObjectPrefab, the marker shown at the aimed point (RemoteTargetObjectPrefab).
+    AssetReferenceGameObject remoteTargetObjectPrefab;  ///< The marker that the aim controller shows at the point.
+    const AssetReferenceGameObject& RemoteTargetObjectPrefab() const { return remoteTargetObjectPrefab; }
     // TODO(game/instance): TargetDetectionLayerMask and GroundDetectionLayerMask fall back to the game instance's
     // GetTargetLayerMask and GetAreaSkillGroundDetectionLayerMask, once the instance has its layer settings.
     // TODO(game/entities): UpdateAimControls and FinishAimControls through the area skill aim controller, passing

@@ -308,8 +308,14 @@ void BaseSkill::PrepareRelatesData()
         buff->PrepareRelatesData();
     if (const Buff* debuff = TryGetDebuff())
         debuff->PrepareRelatesData();
-    // TODO(game/assets): register the summon's monster template and the mount's vehicle template
-    // (AddAssetReferenceMonsterCharacterEntities, AddAssetReferenceVehicleEntities).
+    if (const SkillSummon* summon = TryGetSummon()) {
+        const AssetReferenceBaseMonsterCharacterEntity monsters[] = {summon->remoteMonsterCharacterEntity};
+        GameInstance::AddAssetReferenceMonsterCharacterEntities(monsters);
+    }
+    if (const SkillMount* mount = TryGetMount()) {
+        const AssetReferenceVehicleEntity vehicles[] = {mount->remoteMountEntity};
+        GameInstance::AddAssetReferenceVehicleEntities(vehicles);
+    }
     if (const ItemCraft* craft = TryGetItemCraft()) {
         const Engine::Ref<BaseItem> craftingItem[] = {craft->craftingItem};
         GameInstance::AddItems(craftingItem);
@@ -328,9 +334,10 @@ DESCRIBE_ENUM(HarvestType, None, BasedOnWeapon, BasedOnSkill);
 DESCRIBE(BaseSkill, BaseGameData,
          FIELDS(maxLevel, battlePointScore, cannotReset, moveSpeedRateWhileUsingSkill,
                 movementRestrictionWhileUsingSkill, useSkillRestriction, consumeHp, consumeMp, consumeStamina,
-                consumeHpRate, consumeMpRate, consumeStaminaRate, coolDownDuration, castDuration,
-                canBeInterruptedWhileCasting, requirement, requirementEachLevels, requireShield, availableWeapons,
-                availableArmors, availableVehicles, requireItems, requireAmmoType, requireAmmoAmount, requireAmmos));
+                consumeHpRate, consumeMpRate, consumeStaminaRate, coolDownDuration, remoteSkillCastEffects,
+                castDuration, canBeInterruptedWhileCasting, remoteSkillActivateEffects, requirement,
+                requirementEachLevels, requireShield, availableWeapons, availableArmors, availableVehicles,
+                requireItems, requireAmmoType, requireAmmoAmount, requireAmmos));
 DESCRIBE_RECORD(SkillLevel, FIELDS(skill, level));
 DESCRIBE_RECORD(SkillIncremental, FIELDS(skill, level));
 DESCRIBE_RECORD(SkillRandomLevel, FIELDS(skill, minLevel, maxLevel, applyRate));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/assets/typed_asset_references.h"
 #include "game/core/incremental_values.h"
 #include "game/data/amounts.h"
 #include "game/data/base_game_data.h"
@@ -48,9 +49,10 @@ public:
     IncrementalFloat consumeMpRate;
     IncrementalFloat consumeStaminaRate;
     IncrementalFloat coolDownDuration;
-    // TODO(game/assets): remoteSkillCastEffects and remoteSkillActivateEffects, remote game effect references.
+    std::vector<AssetReferenceGameEffect> remoteSkillCastEffects;  ///< Shown while casting.
     IncrementalFloat castDuration;
     bool canBeInterruptedWhileCasting = false;
+    std::vector<AssetReferenceGameEffect> remoteSkillActivateEffects;  ///< Shown when the skill activates.
     SkillRequirement requirement;
     std::vector<SkillRequirementEntry> requirementEachLevels;  ///< Built from `requirement` when empty.
     bool requireShield = false;
@@ -147,8 +149,15 @@ public:
     /// The skill's debuff and attack status effects reach a character it damaged.
     virtual void OnSkillAttackHit(std::int32_t level, ISkillUser& instigator, const CharacterItem& weapon,
                                   ISkillUser& target);
-    // TODO(game/entities): TryGetDamageInfo, GetDamageInfo, GetApplyTransform, GetDefaultAttackAimPosition and
-    // RemoteDamageHitEffects, with DamageInfo, the damage transforms and the hit effects.
+    /// The hit effects of this skill's hits; null: the game's default hit effects.
+    virtual const std::vector<AssetReferenceGameEffect>* RemoteDamageHitEffects() const { return nullptr; }
+    const std::vector<AssetReferenceGameEffect>& RemoteSkillCastEffects() const { return remoteSkillCastEffects; }
+    const std::vector<AssetReferenceGameEffect>& RemoteSkillActivateEffects() const
+    {
+        return remoteSkillActivateEffects;
+    }
+    // TODO(game/entities): TryGetDamageInfo, GetDamageInfo, GetApplyTransform and GetDefaultAttackAimPosition, with
+    // DamageInfo and the damage transforms.
     // TODO(game/network): HitRegistrationManager, the running network manager's hit registration.
 
     // Requirement lookups; `level` is the level the character has now, the entry is for the next one.

@@ -2,6 +2,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
+#include "game/assets/asset_reference_utils.h"
 #include "game/data/skills/skill_user.h"
 #include "game/instance/game_instance.h"
 
@@ -74,10 +75,10 @@ void SimpleAreaAttackSkill::ApplySkillImplement(ISkillUser& user, std::int32_t l
     if (user.IsServer()) {
         if (!point)
             return;
-        // TODO(game/assets): a valid remoteAreaDamageEntity with a hash asset id; until remote references exist
-        // no template can be named, so the spawn fails as for an empty reference.
-        Engine::Log::Error("SimpleAreaDamageSkill", "Unable to spawn area damage entity, skill ID: {}", Id());
-        return;
+        if (!AssetReferenceUtils::IsDataValid(remoteAreaDamageEntity) || remoteAreaDamageEntity.HashAssetId() == 0) {
+            Engine::Log::Error("SimpleAreaDamageSkill", "Unable to spawn area damage entity, skill ID: {}", Id());
+            return;
+        }
         // TODO(game/network): build the HitRegisterData (seed, trigger and spread index, the manager's timestamp,
         // origin and direction from the aim), take the template from the asset pool at the point with the
         // gameplay rule's summon rotation, AreaDamageEntity::Setup(user info, weapon, simulateSeed, triggerIndex,
@@ -90,8 +91,8 @@ void SimpleAreaAttackSkill::ApplySkillImplement(ISkillUser& user, std::int32_t l
 
 DESCRIBE_ENUM(SimpleAreaAttackSkill::SkillAttackType, Normal, BasedOnWeapon);
 DESCRIBE(SimpleAreaAttackSkill, BaseAreaSkill,
-         FIELDS(skillAttackType, damageAmount, effectivenessAttributes, weaponDamageInflictions,
+         FIELDS(remoteAreaDamageEntity, skillAttackType, damageAmount, effectivenessAttributes, weaponDamageInflictions,
                 weaponDamageMultiplicator, additionalDamageAmounts, increaseDamageAmountsWithBuffs, isDebuff, debuff,
-                attackStatusEffects, harvestType, harvestDamageAmount, isWarpToAimPosition));
+                attackStatusEffects, harvestType, harvestDamageAmount, remoteDamageHitEffects, isWarpToAimPosition));
 
 }  // namespace Korvane

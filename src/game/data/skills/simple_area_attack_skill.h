@@ -13,7 +13,7 @@ class SimpleAreaAttackSkill : public BaseAreaSkill {
 public:
     enum class SkillAttackType : std::uint8_t { Normal = 0, BasedOnWeapon = 1 };
 
-    // TODO(game/assets): remoteAreaDamageEntity (AssetReferenceAreaDamageEntity), the area entity template.
+    AssetReferenceAreaDamageEntity remoteAreaDamageEntity;  ///< The area entity spawned at the aimed point.
     SkillAttackType skillAttackType = SkillAttackType::Normal;
     DamageIncremental damageAmount;
     std::vector<DamageEffectivenessAttribute> effectivenessAttributes;
@@ -26,8 +26,13 @@ public:
     std::vector<StatusEffectApplying> attackStatusEffects;
     Korvane::HarvestType harvestType = Korvane::HarvestType::None;
     IncrementalMinMaxFloat harvestDamageAmount;
-    // TODO(game/assets): remoteDamageHitEffects.
+    std::vector<AssetReferenceGameEffect> remoteDamageHitEffects;
     bool isWarpToAimPosition = false;
+
+    const std::vector<AssetReferenceGameEffect>* RemoteDamageHitEffects() const override
+    {
+        return &remoteDamageHitEffects;
+    }
 
     bool IsAttack() const override { return true; }
     Korvane::HarvestType HarvestType() const override { return harvestType; }

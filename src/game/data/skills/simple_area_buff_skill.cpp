@@ -2,6 +2,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
+#include "game/assets/asset_reference_utils.h"
 #include "game/data/skills/skill_user.h"
 
 namespace Korvane {
@@ -14,10 +15,10 @@ void SimpleAreaBuffSkill::ApplySkillImplement(ISkillUser& user, std::int32_t lev
     if (user.IsServer()) {
         if (!point)
             return;
-        // TODO(game/assets): a valid remoteAreaBuffEntity with a hash asset id; without remote references no
-        // template can be named, so the spawn fails as for an empty reference.
-        Engine::Log::Error("SimpleAreaBuffSkill", "Unable to spawn area buff entity, skill ID: {}", Id());
-        return;
+        if (!AssetReferenceUtils::IsDataValid(remoteAreaBuffEntity) || remoteAreaBuffEntity.HashAssetId() == 0) {
+            Engine::Log::Error("SimpleAreaBuffSkill", "Unable to spawn area buff entity, skill ID: {}", Id());
+            return;
+        }
         // TODO(game/network): take the template from the asset pool at the point with the summon rotation,
         // AreaBuffEntity::Setup(user info, this, level, applyBuffToEveryone, areaDuration, applyDuration) and spawn
         // it with a new object id and no owner.
@@ -26,6 +27,7 @@ void SimpleAreaBuffSkill::ApplySkillImplement(ISkillUser& user, std::int32_t lev
         WarpUser(user, point);
 }
 
-DESCRIBE(SimpleAreaBuffSkill, BaseAreaSkill, FIELDS(buff, applyBuffToEveryone, isWarpToAimPosition));
+DESCRIBE(SimpleAreaBuffSkill, BaseAreaSkill,
+         FIELDS(remoteAreaBuffEntity, buff, applyBuffToEveryone, isWarpToAimPosition));
 
 }  // namespace Korvane

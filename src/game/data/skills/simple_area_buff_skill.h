@@ -8,7 +8,7 @@ namespace Korvane {
 /// Spawns an area buff entity at the aimed point (server), optionally warping the user there.
 class SimpleAreaBuffSkill : public BaseAreaSkill {
 public:
-    // TODO(game/assets): remoteAreaBuffEntity (AssetReferenceAreaBuffEntity), the area entity template.
+    AssetReferenceAreaBuffEntity remoteAreaBuffEntity;  ///< The area entity spawned at the aimed point.
     Korvane::Buff buff;
     bool applyBuffToEveryone = false;  ///< The area buffs every character, not only allies.
     bool isWarpToAimPosition = false;

@@ -2,6 +2,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
+#include "game/assets/asset_reference_utils.h"
 #include "game/character/character_data.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/data/skills/skill_user.h"
@@ -121,14 +122,12 @@ const Buff* Skill::TryGetDebuff() const
 
 const SkillSummon* Skill::TryGetSummon() const
 {
-    // TODO(game/assets): &summon when its monster template reference is valid (AssetReferenceUtils::IsDataValid).
-    return nullptr;
+    return AssetReferenceUtils::IsDataValid(summon.remoteMonsterCharacterEntity) ? &summon : nullptr;
 }
 
 const SkillMount* Skill::TryGetMount() const
 {
-    // TODO(game/assets): &mount when its vehicle template reference is valid.
-    return nullptr;
+    return AssetReferenceUtils::IsDataValid(mount.remoteMountEntity) ? &mount : nullptr;
 }
 
 const ItemCraft* Skill::TryGetItemCraft() const
@@ -279,13 +278,13 @@ void Skill::ApplySkillBuff(ISkillUser& user, std::int32_t level, const Character
 DESCRIBE_ENUM(Skill::SkillAttackType, None, Normal, BasedOnWeapon);
 DESCRIBE_ENUM(Skill::SkillBuffType, None, BuffToUser, BuffToNearbyAllies, BuffToNearbyCharacters, BuffToTarget, Toggle,
               BuffToAlly, BuffToEnemy, BuffToNearbyPartyMembers, BuffToPartyMember);
-DESCRIBE_RECORD(SkillSummon,
-                FIELDS(duration, amountEachTime, maxStack, level, permanentDuration, notReplaceExistingSummon));
-DESCRIBE_RECORD(SkillMount);
+DESCRIBE_RECORD(SkillSummon, FIELDS(remoteMonsterCharacterEntity, duration, amountEachTime, maxStack, level,
+                                    permanentDuration, notReplaceExistingSummon));
+DESCRIBE_RECORD(SkillMount, FIELDS(remoteMountEntity));
 DESCRIBE(Skill, BaseSkill,
          FIELDS(skillType, skillAttackType, damageAmount, effectivenessAttributes, weaponDamageInflictions,
                 weaponDamageMultiplicator, additionalDamageAmounts, increaseDamageAmountsWithBuffs, isDebuff, debuff,
-                attackStatusEffects, harvestType, harvestDamageAmount, skillBuffType, buffDistance,
-                buffToUserIfNoTarget, buff, summon, mount, itemCraft));
+                attackStatusEffects, harvestType, harvestDamageAmount, remoteDamageHitEffects, skillBuffType,
+                buffDistance, buffToUserIfNoTarget, buff, summon, mount, itemCraft));
 
 }  // namespace Korvane

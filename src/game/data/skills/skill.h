@@ -11,8 +11,7 @@ namespace Korvane {
 
 /// How a skill calls monsters to fight beside its user; the limit counts every summon of the skill.
 struct SkillSummon {
-    // TODO(game/assets): remoteMonsterCharacterEntity, the remote template of the monster
-    // (RemoteMonsterCharacterEntity).
+    AssetReferenceBaseMonsterCharacterEntity remoteMonsterCharacterEntity;  ///< The monster summoned.
     IncrementalFloat duration;
     IncrementalInt amountEachTime;
     IncrementalInt maxStack;
@@ -29,7 +28,9 @@ struct SkillSummon {
 };
 
 struct SkillMount {
-    // TODO(game/assets): remoteMountEntity, the remote template of the vehicle (RemoteMountEntity).
+    AssetReferenceVehicleEntity remoteMountEntity;  ///< The vehicle mounted.
+
+    const AssetReferenceVehicleEntity& RemoteMountEntity() const { return remoteMountEntity; }
 };
 
 /// The all-purpose skill: active or passive; it may attack with its own damage or its user's weapon, debuff and
@@ -65,7 +66,7 @@ public:
     std::vector<StatusEffectApplying> attackStatusEffects;
     Korvane::HarvestType harvestType = Korvane::HarvestType::None;
     IncrementalMinMaxFloat harvestDamageAmount;
-    // TODO(game/assets): remoteDamageHitEffects, remote game effect references.
+    std::vector<AssetReferenceGameEffect> remoteDamageHitEffects;
     SkillBuffType skillBuffType = SkillBuffType::None;
     IncrementalFloat buffDistance;  ///< The nearby radius; the cast distance when there is no damage info.
     bool buffToUserIfNoTarget = true;
@@ -95,6 +96,10 @@ public:
                                                                  std::int32_t level) const override;
     const Korvane::Buff* TryGetBuff() const override;
     const Korvane::Buff* TryGetDebuff() const override;
+    const std::vector<AssetReferenceGameEffect>* RemoteDamageHitEffects() const override
+    {
+        return &remoteDamageHitEffects;
+    }
     const SkillSummon* TryGetSummon() const override;
     const SkillMount* TryGetMount() const override;
     const Korvane::ItemCraft* TryGetItemCraft() const override;

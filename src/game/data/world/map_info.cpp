@@ -3,6 +3,9 @@
 #include "engine/base/binary.h"
 #include "engine/base/describe.h"
 #include "engine/base/random.h"
+#include "engine/render/render_assets.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/character/player_character_data.h"
 #include "game/data/faction.h"
 #include "game/data/items/ammo_type.h"
@@ -340,12 +343,21 @@ bool MapInfo::IsMonsterEnemy(const IMapRelationEntity& monster, const IMapRelati
     return false;
 }
 
+Engine::Task<Engine::Ref<Engine::TextureAsset>> BaseMapInfo::GetMinimapSprite() const
+{
+    return RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(remoteMinimapSprite);
+}
+
+Engine::Task<Engine::Ref<Engine::TextureAsset>> BaseMapInfo::GetMinimapSprite2() const
+{
+    return RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(remoteMinimapSprite2);
+}
+
 namespace MapInfoExtensions {
 
-bool IsRemoteSceneValid(const BaseMapInfo*)
+bool IsRemoteSceneValid(const BaseMapInfo* map)
 {
-    // TODO(game/assets): the map is set and its RemoteScene reference is valid (AssetReferenceUtils.IsDataValid).
-    return false;
+    return map != nullptr && AssetReferenceUtils::IsDataValid(map->RemoteScene());
 }
 
 bool IsSceneValid(const BaseMapInfo* map)
@@ -358,7 +370,7 @@ MapSceneInfo GetSceneInfo(const BaseMapInfo* map)
     MapSceneInfo info;
     if (IsRemoteSceneValid(map)) {
         info.isRemote = true;
-        // TODO(game/assets): the remote scene's runtime key.
+        info.remoteKey = map->RemoteScene().RuntimeKey();
     } else if (IsSceneValid(map)) {
         info.sceneName = map->Scene();
     }
@@ -370,12 +382,13 @@ MapSceneInfo GetSceneInfo(const BaseMapInfo* map)
 DESCRIBE_ENUM(PlayerItemDropMode, None, AlwaysDrop, PkPunishmentDrop);
 DESCRIBE_ENUM(PvpMode, None, Pvp, FactionPvp, GuildPvp);
 DESCRIBE(BaseMapInfo, BaseGameData,
-         FIELDS(scene, startPosition, startRotation, enablePkRules, disableDealing, disableVending, disableDueling,
-                deadY, playerDeadDropsEquipWeapons, playerDeadDropsEquipItems, playerDeadDropsNonEquipItems,
-                excludeItems, excludeAmmoTypes, excludeArmorTypes, excludeWeaponTypes, excludeJunk, excludeArmor,
-                excludeShield, excludeWeapon, excludePotion, excludeAmmo, excludeBuilding, excludePet,
-                excludeSocketEnhancer, excludeMount, excludeSkill, minimapPosition, minimapBoundsWidth,
-                minimapBoundsLength, minimapOrthographicSize));
+         FIELDS(scene, remoteScene, startPosition, startRotation, enablePkRules, disableDealing, disableVending,
+                disableDueling, deadY, playerDeadDropsEquipWeapons, playerDeadDropsEquipItems,
+                playerDeadDropsNonEquipItems, excludeItems, excludeAmmoTypes, excludeArmorTypes, excludeWeaponTypes,
+                excludeJunk, excludeArmor, excludeShield, excludeWeapon, excludePotion, excludeAmmo, excludeBuilding,
+                excludePet, excludeSocketEnhancer, excludeMount, excludeSkill, remoteMinimapSprite,
+                remoteMinimapSprite2, minimapPosition, minimapBoundsWidth, minimapBoundsLength,
+                minimapOrthographicSize));
 DESCRIBE(MapInfo, BaseMapInfo,
          FIELDS(canReturnToSavePoint, pvpMode, respawnPointsByCondition, duelersCanAttackEachOtherOnly));
 

@@ -50,8 +50,8 @@ struct MapWarpPoint {
 /// that the server sends (Serialize/Deserialize), and the respawn memo is built once.
 class BaseMapInfo : public BaseGameData {
 public:
-    std::string scene;  ///< The scene's name.
-    // TODO(game/assets): remoteScene, the scene loaded from the remote asset catalog, preferred when valid.
+    std::string scene;                ///< The scene's name.
+    AssetReferenceScene remoteScene;  ///< The scene of the remote catalog, preferred when valid.
     glm::vec3 startPosition{0, 0, 0};
     glm::vec3 startRotation{0, 0, 0};
     bool enablePkRules = false;
@@ -77,7 +77,8 @@ public:
     bool excludeSocketEnhancer = false;
     bool excludeMount = false;
     bool excludeSkill = false;
-    // TODO(game/assets): remoteMinimapSprite and remoteMinimapSprite2 with GetMinimapSprite and GetMinimapSprite2.
+    AssetReferenceSprite remoteMinimapSprite;
+    AssetReferenceSprite remoteMinimapSprite2;
     glm::vec3 minimapPosition{0, 0, 0};
     float minimapBoundsWidth = 0;
     float minimapBoundsLength = 0;  ///< The minimap frames the larger of width and length.
@@ -87,6 +88,14 @@ public:
     virtual void Serialize(Engine::BinaryWriter& writer) const;
     virtual void Deserialize(Engine::BinaryReader& reader);
     virtual const std::string& Scene() const { return scene; }
+    virtual const AssetReferenceScene& RemoteScene() const { return remoteScene; }
+    const AssetReferenceSprite& RemoteMinimapSprite() const { return remoteMinimapSprite; }
+    void SetRemoteMinimapSprite(AssetReferenceSprite value) { remoteMinimapSprite = std::move(value); }
+    const AssetReferenceSprite& RemoteMinimapSprite2() const { return remoteMinimapSprite2; }
+    void SetRemoteMinimapSprite2(AssetReferenceSprite value) { remoteMinimapSprite2 = std::move(value); }
+    /// The minimap pictures through the remote asset cache; null when not set or not loadable.
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> GetMinimapSprite() const;
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> GetMinimapSprite2() const;
     virtual glm::vec3 StartPosition() const { return startPosition; }
     virtual glm::vec3 StartRotation() const { return startRotation; }
     virtual bool EnablePkRules() const { return enablePkRules; }

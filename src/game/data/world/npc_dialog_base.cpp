@@ -1,7 +1,11 @@
 #include "game/data/world/npc_dialog_base.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/base/describe.h"
 #include "engine/base/type.h"
+#include "engine/render/render_assets.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/character/player_character_data.h"
 #include "game/core/generic_utils.h"
 #include "game/data/faction.h"
@@ -266,6 +270,16 @@ std::vector<Engine::Ref<BaseNpcDialog>> NpcDialogGraph::GetDialogs()
     return result;
 }
 
+Engine::Task<Engine::Ref<Engine::TextureAsset>> BaseNpcDialog::GetIcon() const
+{
+    return RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(remoteIcon);
+}
+
+Engine::Task<Engine::Ref<Engine::AudioClip>> BaseNpcDialog::GetVoice() const
+{
+    return RemoteAssetsManager::GetOrLoadObjectAsync<Engine::AudioClip>(remoteVoice);
+}
+
 DESCRIBE(BaseNpcDialogAction, void);
 DESCRIBE(IncreaseGoldDialogAction, BaseNpcDialogAction, FIELDS(softCurrency));
 DESCRIBE(DecreaseGoldDialogAction, BaseNpcDialogAction, FIELDS(softCurrency));
@@ -278,10 +292,10 @@ DESCRIBE_ENUM(NpcDialogConditionType, LevelMoreThanOrEqual, LevelLessThanOrEqual
 DESCRIBE_RECORD(NpcDialogCondition, FIELDS(conditionType, playerCharacter, faction, quest, level,
                                            customConditionDataObject, customConditionCallback));
 DESCRIBE(BaseNpcDialog, Engine::DataAsset,
-         FIELDS(title, titles, description, descriptions, enterDialogActionOnClient, enterDialogActionsOnClient,
-                enterDialogActionOnServer, enterDialogActionsOnServer));
+         FIELDS(title, titles, description, descriptions, remoteIcon, remoteVoice, enterDialogActionOnClient,
+                enterDialogActionsOnClient, enterDialogActionOnServer, enterDialogActionsOnServer));
 DESCRIBE(NpcDialogGraph, Engine::DataAsset, FIELDS(nodes));
-DESCRIBE_RECORD(Npc, FIELDS(position, rotation, title, startDialog, graph));
+DESCRIBE_RECORD(Npc, FIELDS(remoteEntityPrefab, position, rotation, title, startDialog, graph));
 DESCRIBE_RECORD(Npcs, FIELDS(mapInfo, npcs));
 DESCRIBE(NpcDatabase, Engine::DataAsset, FIELDS(maps));
 

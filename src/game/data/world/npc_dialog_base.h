@@ -2,6 +2,7 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/ref.h"
+#include "game/assets/typed_asset_references.h"
 #include "game/data/amounts.h"
 #include "game/data/game_data.h"
 #include "game/instance/language.h"
@@ -120,7 +121,8 @@ public:
     std::vector<LanguageData> titles;
     std::string description;
     std::vector<LanguageData> descriptions;
-    // TODO(game/assets): remoteIcon and remoteVoice with GetIcon() and GetVoice() through the remote asset cache.
+    AssetReferenceSprite remoteIcon;
+    AssetReferenceAudioClip remoteVoice;                             ///< Played when the dialog is shown.
     std::unique_ptr<BaseNpcDialogAction> enterDialogActionOnClient;  ///< Older single action; Validate moves it.
     std::vector<std::unique_ptr<BaseNpcDialogAction>> enterDialogActionsOnClient;
     std::unique_ptr<BaseNpcDialogAction> enterDialogActionOnServer;  ///< Older single action; Validate moves it.
@@ -128,6 +130,10 @@ public:
 
     BaseNpcDialog();
     ~BaseNpcDialog() override;
+
+    /// The icon and the voice through the remote asset cache; null when not set or not loadable.
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> GetIcon() const;
+    Engine::Task<Engine::Ref<Engine::AudioClip>> GetVoice() const;
 
     std::string Id() const override { return Name(); }
     std::int32_t DataId() const override;
@@ -180,7 +186,7 @@ public:
 
 /// One NPC placed in a map.
 struct Npc {
-    // TODO(game/assets): remoteEntityPrefab, the NPC entity template spawned (an invalid one spawns nothing).
+    AssetReferenceNpcEntity remoteEntityPrefab;  ///< The NPC entity spawned; an invalid one spawns nothing.
     glm::vec3 position{0, 0, 0};
     glm::vec3 rotation{0, 0, 0};  ///< Euler angles in degrees.
     std::string title;

@@ -3,6 +3,9 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/render/render_assets.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/character/character_data.h"
 #include "game/data/faction.h"
 #include "game/data/items/base_equipment_item.h"
@@ -259,10 +262,19 @@ std::string PlayerCharacterEntityMetaData::Description() const
     return description;
 }
 
+Engine::Task<Engine::Ref<Engine::TextureAsset>> PlayerCharacter::GetUnlockableContentIcon() const
+{
+    return RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(remoteUnlockableContentIcon);
+}
+
+Engine::Task<Engine::Ref<Engine::TextureAsset>> PlayerCharacterEntityMetaData::GetUnlockableContentIcon() const
+{
+    return RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(remoteUnlockableContentIcon);
+}
+
 std::int32_t PlayerCharacterEntityMetaData::GetPlayerCharacterEntityHashAssetId() const
 {
-    // TODO(game/assets): remoteEntityPrefab's hash asset id when the reference is valid.
-    return 0;
+    return AssetReferenceUtils::IsDataValid(remoteEntityPrefab) ? remoteEntityPrefab.HashAssetId() : 0;
 }
 
 std::vector<Engine::Ref<CharacterAppearance>> PlayerCharacterEntityMetaData::GetAllAppearances()
@@ -290,13 +302,13 @@ void PlayerCharacterEntityMetaData::PrepareRelatesData()
 DESCRIBE_RECORD(StartMapByCondition, FIELDS(forFaction, startMap, useOverrideStartPosition, overrideStartPosition,
                                             useOverrideStartRotation, overrideStartRotation));
 DESCRIBE(PlayerCharacter, BaseCharacter,
-         FIELDS(unlockRequirement, newCharacterPlayerIcon, skillLevels, rightHandEquipItem, leftHandEquipItem,
-                armorItems, startItems, startMap, useOverrideStartPosition, overrideStartPosition,
+         FIELDS(unlockRequirement, remoteUnlockableContentIcon, newCharacterPlayerIcon, skillLevels, rightHandEquipItem,
+                leftHandEquipItem, armorItems, startItems, startMap, useOverrideStartPosition, overrideStartPosition,
                 useOverrideStartRotation, overrideStartRotation, startPointsByCondition));
 DESCRIBE_RECORD(AppearancePartSettings, FIELDS(naked, defaultIsNaked, options));
 DESCRIBE(PlayerCharacterEntityMetaData, BaseGameData,
-         FIELDS(characterDatabases, race, unlockRequirement, overrideFpsModel, fpsModelPositionOffsets,
-                fpsModelRotationOffsets, headSettings, headAccessorySettings, faceAccessorySettings, upperSettings,
-                lowerSettings, shoesSettings));
+         FIELDS(remoteEntityPrefab, remoteUnlockableContentIcon, characterDatabases, race, unlockRequirement,
+                overrideFpsModel, remoteFpsModelPrefab, fpsModelPositionOffsets, fpsModelRotationOffsets, headSettings,
+                headAccessorySettings, faceAccessorySettings, upperSettings, lowerSettings, shoesSettings));
 
 }  // namespace Korvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/assets/typed_asset_references.h"
 #include "game/data/base_character.h"
 #include "game/data/character_appearance.h"
 
@@ -38,7 +39,7 @@ struct StartMapByCondition {
 class PlayerCharacter : public BaseCharacter, public IUnlockableGameData {
 public:
     Korvane::UnlockRequirement unlockRequirement;
-    // TODO(game/assets): remoteUnlockableContentIcon (read and write) and GetUnlockableContentIcon().
+    AssetReferenceSprite remoteUnlockableContentIcon;
     Engine::Ref<PlayerIcon> newCharacterPlayerIcon;
     std::vector<SkillLevel> skillLevels;
     Engine::Ref<BaseItem> rightHandEquipItem;
@@ -59,6 +60,9 @@ public:
     std::string UnHashedDataId() const override { return BaseGameData::UnHashedDataId(); }
     std::string Title() const override { return BaseGameData::Title(); }
     const Korvane::UnlockRequirement& UnlockRequirement() const override { return unlockRequirement; }
+    const AssetReferenceSprite& RemoteUnlockableContentIcon() const { return remoteUnlockableContentIcon; }
+    void SetRemoteUnlockableContentIcon(AssetReferenceSprite value) { remoteUnlockableContentIcon = std::move(value); }
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon() const override;
     const Engine::Ref<PlayerIcon>& NewCharacterPlayerIcon() const { return newCharacterPlayerIcon; }
     const Engine::Ref<BaseItem>& RightHandEquipItem() const { return rightHandEquipItem; }
     const Engine::Ref<BaseItem>& LeftHandEquipItem() const { return leftHandEquipItem; }
@@ -103,12 +107,13 @@ private:
 /// first-person model settings and the appearance options of six body parts.
 class PlayerCharacterEntityMetaData : public BaseGameData, public IUnlockableGameData {
 public:
-    // TODO(game/assets): remoteEntityPrefab (the player character entity template) and remoteUnlockableContentIcon.
+    AssetReferenceBasePlayerCharacterEntity remoteEntityPrefab;  ///< The entity spawned for characters of this kind.
+    AssetReferenceSprite remoteUnlockableContentIcon;
     std::vector<Engine::Ref<PlayerCharacter>> characterDatabases;
     Engine::Ref<CharacterRace> race;
     Korvane::UnlockRequirement unlockRequirement;
     bool overrideFpsModel = false;
-    // TODO(game/assets): remoteFpsModelPrefab, the first-person model.
+    AssetReferenceBaseCharacterModel remoteFpsModelPrefab;  ///< The first-person model, with overrideFpsModel.
     glm::vec3 fpsModelPositionOffsets{0, 0, 0};
     glm::vec3 fpsModelRotationOffsets{0, 0, 0};
     AppearancePartSettings headSettings;
@@ -122,6 +127,13 @@ public:
     std::int32_t HashedDataId() const override { return BaseGameData::HashedDataId(); }
     std::string UnHashedDataId() const override { return BaseGameData::UnHashedDataId(); }
     const Korvane::UnlockRequirement& UnlockRequirement() const override { return unlockRequirement; }
+    const AssetReferenceBasePlayerCharacterEntity& RemoteEntityPrefab() const { return remoteEntityPrefab; }
+    void SetRemoteEntityPrefab(AssetReferenceBasePlayerCharacterEntity value) { remoteEntityPrefab = std::move(value); }
+    const AssetReferenceBaseCharacterModel& RemoteFpsModelPrefab() const { return remoteFpsModelPrefab; }
+    void SetRemoteFpsModelPrefab(AssetReferenceBaseCharacterModel value) { remoteFpsModelPrefab = std::move(value); }
+    const AssetReferenceSprite& RemoteUnlockableContentIcon() const { return remoteUnlockableContentIcon; }
+    void SetRemoteUnlockableContentIcon(AssetReferenceSprite value) { remoteUnlockableContentIcon = std::move(value); }
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon() const override;
     /// The own title, or the first class's when it is blank.
     std::string Title() const override;
     std::string Description() const override;

@@ -336,6 +336,8 @@ public:
     bool WillDoActionWhenStopCharging() const;
     float MoveSpeedRateWhileCharging() const;
     MovementRestriction MovementRestrictionWhileCharging() const;
+    /// Monsters answer true; their skills skip the action delay and the learned-skill checks.
+    virtual bool IsMonsterCharacter() const { return false; }
     virtual bool CanDoActions() const;
     virtual bool CanEquipItem() const;
     virtual bool CanUnEquipItem() const;
@@ -589,6 +591,7 @@ private:
     int32_t _frameDataId = 0;
     int32_t _titleDataId = 0;
     int32_t _factionId = 0;
+    bool _isCharacterCallsRegistered = false;
 };
 
 }  // namespace Korvane

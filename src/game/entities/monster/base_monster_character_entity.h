@@ -47,6 +47,7 @@ public:
     tsl::ordered_map<Engine::Ref<BaseCharacterEntity>, ReceivedDamageRecord> receivedDamageRecords;
 
     MonsterCharacteristic Characteristic() const;
+    bool IsMonsterCharacter() const override { return true; }
     int32_t DataId() const override;
     void SetDataId(int32_t value) override {}
     int32_t FactionId() const override;

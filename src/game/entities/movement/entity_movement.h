@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/gameplay_utils.h"
 #include "game/core/movement_state.h"
 #include "game/entities/game_entity_component.h"
 

@@ -326,6 +326,7 @@ private:
         std::string UnHashedDataId() const override;
         std::string Title() const override;
         const Korvane::UnlockRequirement& UnlockRequirement() const override;
+        Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon() const override;
 
     private:
         const BasePlayerCharacterEntity& _entity;  // the enclosing entity: same lifetime

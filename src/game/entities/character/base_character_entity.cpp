@@ -1,0 +1,428 @@
+#include "game/entities/character/base_character_entity.h"
+
+#include "game/core/physic_functions.h"
+#include "game/data/world/map_info.h"
+#include "game/entities/character/character_recovery_component.h"
+#include "game/entities/character/character_skill_and_buff_component.h"
+#include "game/entities/game_entity_extensions.h"
+#include "game/instance/game_instance.h"
+#include "game/rules/base_gameplay_rule.h"
+#include "game/rules/caches/character_data_cache.h"
+#include "game/rules/caches/character_data_cache_manager.h"
+
+#include "engine/base/time.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+#include <fmt/core.h>
+
+namespace Korvane {
+
+namespace base_character_entity_core {
+
+bool IsDimension2D()
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    return instance && instance->DimensionType() == DimensionType::Dimension2D;
+}
+
+void RaiseRecachedList(SyncListRecachingState& state, Engine::Event<Engine::ListOperation, int32_t>& event)
+{
+    if (!state.isRecaching)
+        return;
+    const Engine::ListOperation operation = state.operation;
+    const int32_t index = state.index;
+    state = SyncListRecachingState::Empty;
+    event.Invoke(operation, index);
+}
+
+}  // namespace base_character_entity_core
+
+const SyncListRecachingState SyncListRecachingState::Empty{};
+
+BaseCharacterEntity::BaseCharacterEntity() = default;
+BaseCharacterEntity::~BaseCharacterEntity() = default;
+
+int32_t BaseCharacterEntity::MaxHp() const
+{
+    return CachedData ? CachedData->MaxHp() : 0;
+}
+int32_t BaseCharacterEntity::MaxMp() const
+{
+    return CachedData ? CachedData->MaxMp() : 0;
+}
+int32_t BaseCharacterEntity::MaxStamina() const
+{
+    return CachedData ? CachedData->MaxStamina() : 0;
+}
+int32_t BaseCharacterEntity::MaxFood() const
+{
+    return CachedData ? CachedData->MaxFood() : 0;
+}
+int32_t BaseCharacterEntity::MaxWater() const
+{
+    return CachedData ? CachedData->MaxWater() : 0;
+}
+bool BaseCharacterEntity::IsHide() const
+{
+    return CachedData && CachedData->IsHide();
+}
+bool BaseCharacterEntity::IsRevealsHide() const
+{
+    return CachedData && CachedData->IsRevealsHide();
+}
+bool BaseCharacterEntity::IsBlind() const
+{
+    return CachedData && CachedData->IsBlind();
+}
+bool BaseCharacterEntity::MuteFootstepSound() const
+{
+    return CachedData && CachedData->MuteFootstepSound();
+}
+
+// TODO(game/models): the active third-person and first-person models come from the character model manager; until
+// it exists the authored model stands as the third-person one and there is no first-person model.
+Engine::Ref<GameEntityModel> BaseCharacterEntity::Model() const
+{
+    return BaseGameEntity::Model();
+}
+Engine::Ref<GameEntityModel> BaseCharacterEntity::CharacterModel() const
+{
+    return Model();
+}
+Engine::Ref<GameEntityModel> BaseCharacterEntity::FpsModel() const
+{
+    return {};
+}
+
+float BaseCharacterEntity::MoveAnimationSpeedMultiplier() const
+{
+    if (!CachedData || CachedData->BaseMoveSpeed() <= 0)
+        return 1;
+    const auto state = static_cast<Korvane::MovementState>(static_cast<uint32_t>(MovementState()) &
+                                                           ~static_cast<uint32_t>(MovementState::IsUnderWater));
+    return GetMoveSpeed(state, ExtraMovementState::None) / CachedData->BaseMoveSpeed();
+}
+
+void BaseCharacterEntity::ForceMakeCaches()
+{
+    _isRecaching = true;
+    MakeCaches();
+}
+
+bool BaseCharacterEntity::IsRecaching() const
+{
+    return _isRecaching || _selectableWeaponSetsRecachingState.isRecaching || _attributesRecachingState.isRecaching ||
+           _skillsRecachingState.isRecaching || _buffsRecachingState.isRecaching ||
+           _equipItemsRecachingState.isRecaching || _nonEquipItemsRecachingState.isRecaching ||
+           _summonsRecachingState.isRecaching;
+}
+
+void BaseCharacterEntity::MakeCaches()
+{
+    if (!IsRecaching())
+        return;
+    _isRecaching = false;
+    CharacterDataCacheManager::MarkToMakeCaches(*this);
+    CachedData = CharacterDataCacheManager::GetCaches(*this);
+    CallRecachingEvents();
+    onRecached.Invoke();
+}
+
+void BaseCharacterEntity::CallRecachingEvents()
+{
+    using base_character_entity_core::RaiseRecachedList;
+    RaiseRecachedList(_selectableWeaponSetsRecachingState, onSelectableWeaponSetsOperation);
+    RaiseRecachedList(_attributesRecachingState, onAttributesOperation);
+    RaiseRecachedList(_skillsRecachingState, onSkillsOperation);
+    RaiseRecachedList(_buffsRecachingState, onBuffsOperation);
+    RaiseRecachedList(_equipItemsRecachingState, onEquipItemsOperation);
+    RaiseRecachedList(_nonEquipItemsRecachingState, onNonEquipItemsOperation);
+    RaiseRecachedList(_summonsRecachingState, onSummonsOperation);
+}
+
+void BaseCharacterEntity::SetEquipItemsModels()
+{
+    // TODO(game/models): hand equipItems, selectableWeaponSets, EquipWeaponSet and IsWeaponsSheathed to the active
+    // third-person model's SetEquipItems, and to the first-person model on the owner client.
+}
+
+void BaseCharacterEntity::PlayJumpAnimation()
+{
+    // TODO(game/models): forward to the active third-person model, then the owner's first-person model.
+}
+
+void BaseCharacterEntity::PlayPickupAnimation()
+{
+    // TODO(game/models): forward to the active third-person model, then the owner's first-person model.
+}
+
+void BaseCharacterEntity::PlayHitAnimation()
+{
+    // TODO(game/models): forward to the active third-person model, then the owner's first-person model.
+}
+
+void BaseCharacterEntity::SetModelIsDead(bool isDead)
+{
+    (void)isDead;
+    // TODO(game/models): forward the dead flag to the active third-person model, then the owner's first-person one.
+}
+
+void BaseCharacterEntity::InstantiateUI(Engine::Ref<Korvane::UICharacterEntity> uiTemplate)
+{
+    if (!uiTemplate)
+        return;
+    // TODO(client/ui): destroy the present view, instantiate the template under characterUiTransform at local zero,
+    // store it in UICharacterEntity and give it this character as data.
+}
+
+void BaseCharacterEntity::InstantiateChatBubble(Engine::Ref<UIChatMessage> uiTemplate, const ChatMessage& chatMessage,
+                                                float destroyDelay)
+{
+    (void)chatMessage;
+    (void)destroyDelay;
+    if (!uiTemplate)
+        return;
+    // TODO(client/ui): as InstantiateUI under chatBubbleTransform into UIChatBubble, with the message as data, and
+    // destroy the bubble's object after destroyDelay seconds.
+}
+
+void BaseCharacterEntity::SetTargetEntity(const Engine::Ref<BaseGameEntity>& entity)
+{
+    if (!entity) {
+        targetEntityId = 0;
+        return;
+    }
+    targetEntityId = entity->GetObjectId();
+    targetEntityId.SendNow();
+}
+
+Engine::Ref<BaseGameEntity> BaseCharacterEntity::GetTargetEntity() const
+{
+    const Engine::ObjectId objectId = targetEntityId.Value();
+    if (objectId == 0)
+        return {};
+    Engine::Ref<Engine::NetworkManager> manager = Manager();
+    if (!manager)
+        return {};
+    Engine::Ref<Engine::NetworkIdentity> identity = manager->FindSpawned(objectId);
+    if (!identity)
+        return {};
+    return identity->Owner().GetComponent<BaseGameEntity>();
+}
+
+std::string BaseCharacterEntity::GetEquipPosition(const std::string& equipPositionId, uint8_t equipSlotIndex)
+{
+    return fmt::format("{}:{}", equipPositionId, equipSlotIndex);
+}
+
+void BaseCharacterEntity::SendClientState(int64_t writeTimestamp)
+{
+    Engine::Ref<IEntityMovementComponent> movement = Movement();
+    if (!movement)
+        return;
+    SendState(writeTimestamp, false, movement);
+}
+
+void BaseCharacterEntity::SendServerState(int64_t writeTimestamp)
+{
+    Engine::Ref<IEntityMovementComponent> movement = Movement();
+    if (!movement)
+        return;
+    SendState(writeTimestamp, true, movement);
+}
+
+void BaseCharacterEntity::ReadClientStateAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader)
+{
+    if (Engine::Ref<IEntityMovementComponent> movement = Movement())
+        movement->ReadClientStateAtServer(peerTimestamp, reader);
+}
+
+void BaseCharacterEntity::ReadServerStateAtClient(int64_t peerTimestamp, Engine::BinaryReader& reader)
+{
+    if (Engine::Ref<IEntityMovementComponent> movement = Movement())
+        movement->ReadServerStateAtClient(peerTimestamp, reader);
+}
+
+void BaseCharacterEntity::InitialRequiredComponents()
+{
+    DamageableEntity::InitialRequiredComponents();
+    Engine::Ref<Engine::Transform> self(GetTransform());
+    if (!meleeDamageTransform)
+        meleeDamageTransform = self;
+    if (!missileDamageTransform)
+        missileDamageTransform = meleeDamageTransform;
+    if (!characterUiTransform)
+        characterUiTransform = self;
+    if (!miniMapUiTransform)
+        miniMapUiTransform = self;
+    if (!chatBubbleTransform)
+        chatBubbleTransform = self;
+    // TODO(game/models): get or add the CharacterModelManager.
+    // TODO(game/entities/combat): get or add the attack, use-skill, reload and charge components (the Default*
+    // ones when the object has none).
+    RecoveryComponent = Owner().GetComponent<CharacterRecoveryComponent>();
+    if (!RecoveryComponent)
+        RecoveryComponent = Engine::Ref<CharacterRecoveryComponent>(Owner().AddComponent<CharacterRecoveryComponent>());
+    SkillAndBuffComponent = Owner().GetComponent<CharacterSkillAndBuffComponent>();
+    if (!SkillAndBuffComponent)
+        SkillAndBuffComponent =
+            Engine::Ref<CharacterSkillAndBuffComponent>(Owner().AddComponent<CharacterSkillAndBuffComponent>());
+    // TODO(game/world): get or add the ladder component into LadderComponent once ladders and their entrances exist.
+}
+
+void BaseCharacterEntity::EntityAwake()
+{
+    BaseGameEntity::EntityAwake();
+    ForceMakeCaches();
+    _lastGrounded = false;
+    _lastGroundedPosition = GetTransform().Position();
+    if (base_character_entity_core::IsDimension2D()) {
+        AttackPhysicFunctions = std::make_unique<PhysicFunctions2D>(64);
+        FindPhysicFunctions = std::make_unique<PhysicFunctions2D>(128);
+    } else {
+        AttackPhysicFunctions = std::make_unique<PhysicFunctions>(64);
+        FindPhysicFunctions = std::make_unique<PhysicFunctions>(128);
+    }
+}
+
+void BaseCharacterEntity::EntityOnDestroy()
+{
+    DamageableEntity::EntityOnDestroy();
+}
+
+void BaseCharacterEntity::EntityUpdate()
+{
+    MakeCaches();
+    const float deltaTime = Engine::Time::UnscaledDeltaTime();
+    const bool is2D = base_character_entity_core::IsDimension2D();
+    Engine::Transform& transform = GetTransform();
+
+    if (IsInSafeArea())
+        LastInSafeAreaTime = static_cast<float>(Engine::Time::UnscaledSeconds());
+
+    if (IsServer()) {
+        // TODO(game/entities/combat): when the lag compensation manager asks for hit-box history, add the hit
+        // boxes' transforms under the current server timestamp (AddHitBoxesTransformHistory).
+        if (!is2D) {
+            const Korvane::MovementState state = MovementState();
+            const bool isGrounded = MovementStateExtensions::Has(state, MovementState::IsGrounded) ||
+                                    MovementStateExtensions::Has(state, MovementState::IsClimbing);
+            if (isGrounded && !_lastGrounded)
+                if (Engine::Ref<BaseGameplayRule> rule = CurrentGameplayRule())
+                    rule->ApplyFallDamage(*this, _lastGroundedPosition);
+            _lastGrounded = isGrounded;
+            if (isGrounded)
+                _lastGroundedPosition = transform.Position();
+        }
+    }
+
+    bool allowMove = !PassengingVehicleEntity();
+    // TODO(game/network): on a lobby server (the network manager's server type) keep the entity at local position
+    // zero and identity rotation, and disallow movement.
+
+    if (RespawnGroundedCheckCountDown > 0) {
+        RespawnGroundedCheckCountDown -= deltaTime;
+    } else if (!is2D) {
+        // TODO(game/network): below the running map's dead height (the network manager's current map info) the
+        // character may not move, and the server kills it once.
+    }
+
+    if (RespawnInvincibleCountDown > 0)
+        RespawnInvincibleCountDown -= deltaTime;
+
+    if (CurrentHp() < 1)
+        ExitVehicleAndForget();
+
+    if (Engine::Ref<IEntityMovementComponent> movement = Movement()) {
+        if (auto* component = dynamic_cast<Engine::Component*>(movement.Get());
+            component != nullptr && component->Enabled() != allowMove) {
+            if (!allowMove)
+                movement->StopMove();
+            component->SetEnabled(allowMove);
+        }
+    }
+
+    // TODO(game/models): tell the model manager the vehicle type and seat (UpdatePassengingVehicle) and the entity
+    // hide state against the locally playing character; on a client (or with updateAnimationAtServer) set the
+    // third-person model's dead flag, move animation speed multiplier and movement state and advance it by the
+    // time step; the same on the owner's active first-person model.
+
+    if (_countDownToUpdateAppearances >= 1) {
+        const bool refreshNow = _countDownToUpdateAppearances == 1;
+        --_countDownToUpdateAppearances;
+        if (refreshNow)
+            SetEquipItemsModels();
+    }
+}
+
+void BaseCharacterEntity::Clean()
+{
+    DamageableEntity::Clean();
+    meleeDamageTransform.Reset();
+    missileDamageTransform.Reset();
+    characterUiTransform.Reset();
+    miniMapUiTransform.Reset();
+    chatBubbleTransform.Reset();
+    race.Reset();
+    // TODO(client/ui): destroy the objects of UICharacterEntity and UIChatBubble when present.
+    UICharacterEntity.Reset();
+    UIChatBubble.Reset();
+    AttackComponent.Reset();
+    UseSkillComponent.Reset();
+    ReloadComponent.Reset();
+    ChargeComponent.Reset();
+    RecoveryComponent.Reset();
+    SkillAndBuffComponent.Reset();
+    LadderComponent.Reset();
+    ModelManager.Reset();
+    AttackPhysicFunctions.reset();
+    FindPhysicFunctions.reset();
+    CharacterDataCacheManager::RemoveCaches(*this);
+    CachedData.Reset();
+    _restrictBuffTags.clear();
+    onRecached.RemoveAllListeners();
+    onAttackRoutine.RemoveAllListeners();
+    onUseSkillRoutine.RemoveAllListeners();
+    onLaunchDamageEntity.RemoveAllListeners();
+    onApplyBuff.RemoveAllListeners();
+    onRemoveBuff.RemoveAllListeners();
+    onBuffHpRecovery.RemoveAllListeners();
+    onBuffHpDecrease.RemoveAllListeners();
+    onBuffMpRecovery.RemoveAllListeners();
+    onBuffMpDecrease.RemoveAllListeners();
+    onBuffStaminaRecovery.RemoveAllListeners();
+    onBuffStaminaDecrease.RemoveAllListeners();
+    onBuffFoodRecovery.RemoveAllListeners();
+    onBuffFoodDecrease.RemoveAllListeners();
+    onBuffWaterRecovery.RemoveAllListeners();
+    onBuffWaterDecrease.RemoveAllListeners();
+    onNotifyEnemySpotted.RemoveAllListeners();
+    onNotifyEnemySpottedByAlly.RemoveAllListeners();
+    onIdChange.RemoveAllListeners();
+    onCharacterNameChange.RemoveAllListeners();
+    onLevelChange.RemoveAllListeners();
+    onExpChange.RemoveAllListeners();
+    onIsImmuneChange.RemoveAllListeners();
+    onCurrentMpChange.RemoveAllListeners();
+    onCurrentFoodChange.RemoveAllListeners();
+    onCurrentWaterChange.RemoveAllListeners();
+    onEquipWeaponSetChange.RemoveAllListeners();
+    onIsWeaponsSheathedChange.RemoveAllListeners();
+    onPitchChange.RemoveAllListeners();
+    onLookPositionChange.RemoveAllListeners();
+    onAimPositionChange.RemoveAllListeners();
+    onTargetEntityIdChange.RemoveAllListeners();
+    onSelectableWeaponSetsOperation.RemoveAllListeners();
+    onAttributesOperation.RemoveAllListeners();
+    onSkillsOperation.RemoveAllListeners();
+    onSkillUsagesOperation.RemoveAllListeners();
+    onBuffsOperation.RemoveAllListeners();
+    onEquipItemsOperation.RemoveAllListeners();
+    onNonEquipItemsOperation.RemoveAllListeners();
+    onSummonsOperation.RemoveAllListeners();
+}
+
+}  // namespace Korvane

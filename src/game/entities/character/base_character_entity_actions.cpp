@@ -1,0 +1,528 @@
+#include "game/entities/character/base_character_entity.h"
+
+#include "game/character/character_data_queries.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/item_interfaces.h"
+#include "game/data/items/weapon_settings.h"
+#include "game/data/skills/base_skill.h"
+#include "game/entities/player/vehicle_entity_interface.h"
+#include "game/instance/game_instance.h"
+#include "game/rules/caches/character_data_cache.h"
+
+#include "engine/base/time.h"
+
+#include <algorithm>
+
+namespace Korvane {
+
+namespace base_character_entity_actions {
+
+/// True when the restriction lets the action start in the entity's current movement state.
+bool PassesRestriction(const ActionRestriction& restriction, Korvane::MovementState state,
+                       Korvane::ExtraMovementState extra)
+{
+    if (!MovementStateExtensions::Has(state, MovementState::IsGrounded) && restriction.restrictedWhileAirborne)
+        return false;
+    if (extra == ExtraMovementState::IsCrouching && restriction.restrictedWhileCrouching)
+        return false;
+    if (extra == ExtraMovementState::IsCrawling && restriction.restrictedWhileCrawling)
+        return false;
+    if (MovementStateExtensions::HasDirectionMovement(state) &&
+        ((extra == ExtraMovementState::IsCrouching && restriction.restrictedWhileCrouchMoving) ||
+         (extra == ExtraMovementState::IsCrawling && restriction.restrictedWhileCrawlMoving)))
+        return false;
+    return true;
+}
+
+float Now()
+{
+    return static_cast<float>(Engine::Time::UnscaledSeconds());
+}
+
+}  // namespace base_character_entity_actions
+
+// TODO(game/entities/combat): the action state reads the attack, use-skill, reload and charge components; until
+// those exist a character is never in an action.
+bool BaseCharacterEntity::IsAttacking() const
+{
+    return false;
+}
+float BaseCharacterEntity::LastAttackEndTime() const
+{
+    return 0;
+}
+bool BaseCharacterEntity::IsUsingSkill() const
+{
+    return false;
+}
+float BaseCharacterEntity::LastUseSkillEndTime() const
+{
+    return 0;
+}
+Engine::Ref<BaseSkill> BaseCharacterEntity::UsingSkill() const
+{
+    return {};
+}
+int32_t BaseCharacterEntity::UsingSkillLevel() const
+{
+    return 0;
+}
+bool BaseCharacterEntity::IsCastingSkillCanBeInterrupted() const
+{
+    return false;
+}
+bool BaseCharacterEntity::IsCastingSkillInterrupted() const
+{
+    return false;
+}
+float BaseCharacterEntity::CastingSkillDuration() const
+{
+    return 0;
+}
+float BaseCharacterEntity::CastingSkillCountDown() const
+{
+    return 0;
+}
+int32_t BaseCharacterEntity::ReloadingAmmoAmount() const
+{
+    return 0;
+}
+bool BaseCharacterEntity::IsReloading() const
+{
+    return false;
+}
+float BaseCharacterEntity::LastReloadEndTime() const
+{
+    return 0;
+}
+bool BaseCharacterEntity::IsCharging() const
+{
+    return false;
+}
+bool BaseCharacterEntity::WillDoActionWhenStopCharging() const
+{
+    return false;
+}
+
+bool BaseCharacterEntity::IsUseAnimatedMotionWhileAttacking() const
+{
+    return false;
+}
+bool BaseCharacterEntity::IsSkipMovementValidationWhileAttacking() const
+{
+    return false;
+}
+float BaseCharacterEntity::MoveSpeedRateWhileAttacking() const
+{
+    return 0;
+}
+MovementRestriction BaseCharacterEntity::MovementRestrictionWhileAttacking() const
+{
+    return MovementRestriction::None;
+}
+bool BaseCharacterEntity::IsUseAnimatedMotionWhileUsingSkill() const
+{
+    return false;
+}
+bool BaseCharacterEntity::IsSkipMovementValidationWhileUsingSkill() const
+{
+    return false;
+}
+float BaseCharacterEntity::MoveSpeedRateWhileUsingSkill() const
+{
+    return 0;
+}
+MovementRestriction BaseCharacterEntity::MovementRestrictionWhileUsingSkill() const
+{
+    return MovementRestriction::None;
+}
+bool BaseCharacterEntity::IsUseAnimatedMotionWhileReloading() const
+{
+    return false;
+}
+bool BaseCharacterEntity::IsSkipMovementValidationWhileReloading() const
+{
+    return false;
+}
+float BaseCharacterEntity::MoveSpeedRateWhileReloading() const
+{
+    return 0;
+}
+MovementRestriction BaseCharacterEntity::MovementRestrictionWhileReloading() const
+{
+    return MovementRestriction::None;
+}
+bool BaseCharacterEntity::IsUseAnimatedMotionWhileCharging() const
+{
+    return false;
+}
+bool BaseCharacterEntity::IsSkipMovementValidationWhileCharging() const
+{
+    return false;
+}
+float BaseCharacterEntity::MoveSpeedRateWhileCharging() const
+{
+    return 0;
+}
+MovementRestriction BaseCharacterEntity::MovementRestrictionWhileCharging() const
+{
+    return MovementRestriction::None;
+}
+
+bool BaseCharacterEntity::CanDoActions() const
+{
+    return CurrentHp() >= 1 && !IsAttacking() && !IsUsingSkill() && !IsReloading() && !IsPlayingActionAnimation();
+}
+
+bool BaseCharacterEntity::CanEquipItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanUnEquipItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanPickup() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanDropItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanRepairItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanRefineItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanEnhanceSocketItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanRemoveEnhancerFromItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanDismentleItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanSellItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanMoveItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanChangeAmmoItem() const
+{
+    return true;
+}
+bool BaseCharacterEntity::CanRemoveAmmoFromItem() const
+{
+    return true;
+}
+
+bool BaseCharacterEntity::CanAttack() const
+{
+    if (IsWeaponsSheathed() || !CanDoActions() || (CachedData && CachedData->DisallowAttack()))
+        return false;
+    const VehicleSeat* seat = PassengingVehicleEntity() ? PassengingVehicleSeat() : nullptr;
+    return seat == nullptr || seat->canAttack;
+}
+
+bool BaseCharacterEntity::CanUseSkill() const
+{
+    if (IsWeaponsSheathed() || !CanDoActions() || (CachedData && CachedData->DisallowUseSkill()))
+        return false;
+    const VehicleSeat* seat = PassengingVehicleEntity() ? PassengingVehicleSeat() : nullptr;
+    return seat == nullptr || seat->canUseSkill;
+}
+
+bool BaseCharacterEntity::CanUseSkillItem() const
+{
+    return CanUseSkill() && !(CachedData && CachedData->DisallowUseItem());
+}
+
+bool BaseCharacterEntity::CanUseItem() const
+{
+    return CurrentHp() >= 1 && !(CachedData && CachedData->DisallowUseItem());
+}
+
+bool BaseCharacterEntity::CanDoNextAction() const
+{
+    return base_character_entity_actions::Now() - _lastActionTime >= ACTION_DELAY;
+}
+
+bool BaseCharacterEntity::UpdateLastActionTime()
+{
+    if (!CanDoNextAction())
+        return false;
+    _lastActionTime = base_character_entity_actions::Now();
+    return true;
+}
+
+bool BaseCharacterEntity::ValidateAttack(bool& isLeftHand, CharacterItem& weapon)
+{
+    weapon = CharacterItem{};
+    if (!CanAttack() || !UpdateLastActionTime())
+        return false;
+    weapon = CharacterDataExtensions::GetAvailableWeapon(*this, isLeftHand);
+    // TODO(game/character): the ammunition check of the inventory rules (one unit; an empty slot passes), which on
+    // failure shows UI_ERROR_NO_AMMO on the owner client and plays the weapon's empty-magazine sound.
+    if (Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem())
+        return base_character_entity_actions::PassesRestriction(weaponItem->AttackRestriction(), MovementState(),
+                                                                ExtraMovementState());
+    return true;
+}
+
+bool BaseCharacterEntity::ValidateUseSkill(int32_t dataId, bool isLeftHand, Engine::ObjectId targetObjectId)
+{
+    (void)isLeftHand;
+    (void)targetObjectId;
+    if (!CanUseSkill())
+        return false;
+    if (!CanDoNextAction()) {
+        if (!IsMonsterCharacter())
+            return false;
+    } else {
+        _lastActionTime = base_character_entity_actions::Now();
+    }
+    auto found = GameInstance::Skills().find(dataId);
+    if (found == GameInstance::Skills().end() || !found->second)
+        return false;
+    // TODO(game/character): a non-monster must have learned the skill and pass its CanUse check (the key it gives is
+    // shown on the owner client); then the skill's useSkillRestriction against the movement restriction test.
+    return true;
+}
+
+bool BaseCharacterEntity::ValidateUseSkillItem(int32_t itemIndex, bool isLeftHand, Engine::ObjectId targetObjectId)
+{
+    (void)isLeftHand;
+    (void)targetObjectId;
+    if (!CanUseSkillItem() || !UpdateLastActionTime())
+        return false;
+    if (itemIndex < 0 || itemIndex >= nonEquipItems.Count())
+        return false;
+    // TODO(game/character): the inventory rules' skill item check (a usable item with skill data whose skill passes
+    // CanUse at the item's skill level, its key shown on the owner client) and the skill's useSkillRestriction.
+    return true;
+}
+
+bool BaseCharacterEntity::ValidateReload(bool isLeftHand)
+{
+    if (!CanDoActions())
+        return false;
+    const Korvane::EquipWeapons weapons = EquipWeapons();
+    const CharacterItem& weapon = isLeftHand ? weapons.leftHand : weapons.rightHand;
+    Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
+    if (!weaponItem || weapon.IsAmmoFull())
+        return false;
+    // TODO(game/character): refuse when the inventory holds no ammunition the weapon can load (HasAmmoToReload).
+    return base_character_entity_actions::PassesRestriction(weaponItem->ReloadRestriction(), MovementState(),
+                                                            ExtraMovementState());
+}
+
+namespace base_character_entity_actions {
+
+bool MayStartActions(const BaseCharacterEntity& character)
+{
+    return character.IsOwnerClient() || (character.IsServer() && character.IsOwnedByServer());
+}
+
+}  // namespace base_character_entity_actions
+
+bool BaseCharacterEntity::Attack(bool& isLeftHand)
+{
+    if (!base_character_entity_actions::MayStartActions(*this))
+        return false;
+    CharacterItem weapon;
+    if (!ValidateAttack(isLeftHand, weapon))
+        return false;
+    Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
+    (void)weaponItem;
+    // TODO(game/entities/combat): a FireOnRelease weapon only stops the charge unless stopping it does the action;
+    // otherwise stop the charge and hand the hand flag to the attack component, which makes this true.
+    StopCharge();
+    return false;
+}
+
+bool BaseCharacterEntity::StartCharge(bool& isLeftHand)
+{
+    if (!base_character_entity_actions::MayStartActions(*this))
+        return false;
+    CharacterItem weapon;
+    if (!ValidateAttack(isLeftHand, weapon))
+        return false;
+    Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
+    (void)weaponItem;
+    // TODO(game/entities/combat): refuse unless the weapon fires on release, then hand the hand flag to the charge
+    // component's StartCharge.
+    return false;
+}
+
+bool BaseCharacterEntity::StopCharge()
+{
+    if (!base_character_entity_actions::MayStartActions(*this) || !IsCharging())
+        return false;
+    // TODO(game/entities/combat): ask the charge component to stop.
+    return false;
+}
+
+bool BaseCharacterEntity::UseSkill(int32_t dataId, bool isLeftHand, Engine::ObjectId targetObjectId,
+                                   const Korvane::AimPosition& aimPosition)
+{
+    (void)aimPosition;
+    if (!base_character_entity_actions::MayStartActions(*this) || !ValidateUseSkill(dataId, isLeftHand, targetObjectId))
+        return false;
+    StopCharge();
+    // TODO(game/entities/combat): hand data id, hand, target and aim to the use-skill component's UseSkill.
+    return false;
+}
+
+bool BaseCharacterEntity::UseSkillItem(int32_t itemIndex, bool isLeftHand, Engine::ObjectId targetObjectId,
+                                       const Korvane::AimPosition& aimPosition)
+{
+    (void)aimPosition;
+    if (!base_character_entity_actions::MayStartActions(*this) ||
+        !ValidateUseSkillItem(itemIndex, isLeftHand, targetObjectId))
+        return false;
+    StopCharge();
+    // TODO(game/entities/combat): hand index, hand, target and aim to the use-skill component's UseSkillItem.
+    return false;
+}
+
+bool BaseCharacterEntity::Reload(bool isLeftHand)
+{
+    if (!base_character_entity_actions::MayStartActions(*this) || !ValidateReload(isLeftHand))
+        return false;
+    // TODO(game/entities/combat): hand the hand flag to the reload component.
+    return false;
+}
+
+void BaseCharacterEntity::InterruptCastingSkill()
+{
+    // TODO(game/entities/combat): forward to the use-skill component.
+}
+
+void BaseCharacterEntity::ClearActionStates()
+{
+    // TODO(game/entities/combat): clear the attack, use-skill, reload and charge states, in that order.
+}
+
+void BaseCharacterEntity::GetAttackingData(bool& isLeftHand, AnimActionType& animActionType, int32_t& animationDataId,
+                                           CharacterItem& weapon, Engine::Ref<DamageInfo>& damageInfo)
+{
+    CharacterDataExtensions::GetAvailableWeapon(*this, isLeftHand, weapon, damageInfo);
+    animationDataId = 0;
+    if (Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem())
+        if (const Engine::Ref<WeaponType>& type = weaponItem->WeaponType())
+            animationDataId = type->DataId();
+    animActionType = isLeftHand ? AnimActionType::AttackLeftHand : AnimActionType::AttackRightHand;
+}
+
+void BaseCharacterEntity::GetReloadingData(bool& isLeftHand, AnimActionType& animActionType, int32_t& animationDataId,
+                                           CharacterItem& weapon)
+{
+    weapon = CharacterDataExtensions::GetAvailableWeapon(*this, isLeftHand);
+    animationDataId = 0;
+    if (Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem())
+        if (const Engine::Ref<WeaponType>& type = weaponItem->WeaponType())
+            animationDataId = type->DataId();
+    animActionType = isLeftHand ? AnimActionType::ReloadLeftHand : AnimActionType::ReloadRightHand;
+}
+
+void BaseCharacterEntity::GetUsingSkillData(const Engine::Ref<BaseSkill>& skill, bool& isLeftHand,
+                                            AnimActionType& animActionType, int32_t& animationDataId,
+                                            CharacterItem& weapon, Engine::Ref<DamageInfo>& damageInfo)
+{
+    animActionType = AnimActionType::None;
+    animationDataId = 0;
+    CharacterDataExtensions::GetAvailableWeapon(*this, isLeftHand, weapon, damageInfo);
+    if (!skill)
+        return;
+    // TODO(game/models): ask the third-person model which activation animation the skill uses and pick the skill's
+    // own animation or the weapon type's attack animation (with the skill's damage info) accordingly.
+}
+
+void BaseCharacterEntity::GetRandomAnimationData(AnimActionType animActionType, int32_t skillOrWeaponTypeDataId,
+                                                 int32_t randomSeed, int32_t& animationIndex, float& animSpeedRate,
+                                                 std::vector<float>& triggerDurations, float& totalDuration)
+{
+    (void)animActionType;
+    (void)skillOrWeaponTypeDataId;
+    (void)randomSeed;
+    animationIndex = 0;
+    animSpeedRate = 1;
+    triggerDurations.assign(1, 0.0f);
+    totalDuration = 0;
+    // TODO(game/models): skill and attack types ask the third-person model for their animation data.
+}
+
+void BaseCharacterEntity::GetAnimationData(AnimActionType animActionType, int32_t skillOrWeaponTypeDataId,
+                                           int32_t animationIndex, float& animSpeedRate,
+                                           std::vector<float>& triggerDurations, float& totalDuration)
+{
+    (void)animActionType;
+    (void)skillOrWeaponTypeDataId;
+    (void)animationIndex;
+    animSpeedRate = 1;
+    triggerDurations.assign(1, 0.0f);
+    totalDuration = 0;
+    // TODO(game/models): attack, skill and reload types ask the third-person model for their animation data.
+}
+
+float BaseCharacterEntity::GetAttackSpeed() const
+{
+    return std::max(CachedData ? CachedData->AtkSpeed() : 0.0f, 0.1f);
+}
+
+float BaseCharacterEntity::GetAnimSpeedRate(AnimActionType animActionType) const
+{
+    if (animActionType != AnimActionType::AttackRightHand && animActionType != AnimActionType::AttackLeftHand)
+        return 1;
+    float rate = GetAttackSpeed();
+    if (!CachedData)
+        return rate;
+    const CharacterItem& item =
+        animActionType == AnimActionType::AttackLeftHand ? CachedData->LeftHandItem() : CachedData->RightHandItem();
+    Engine::Ref<IWeaponItem> weaponItem = item.GetWeaponItem();
+    if (!weaponItem || !weaponItem->WeaponType())
+        return rate;
+    switch (weaponItem->WeaponType()->WeaponDeclaringType()) {
+        case WeaponDeclaringType::Type1:
+            rate += CachedData->AtkSpeedType1();
+            break;
+        case WeaponDeclaringType::Type2:
+            rate += CachedData->AtkSpeedType2();
+            break;
+        case WeaponDeclaringType::Type3:
+            rate += CachedData->AtkSpeedType3();
+            break;
+        case WeaponDeclaringType::Type4:
+            rate += CachedData->AtkSpeedType4();
+            break;
+        default:
+            break;
+    }
+    return rate;
+}
+
+bool BaseCharacterEntity::IsPlayingAttackOrUseSkillAnimation() const
+{
+    return IsAttacking() || IsUsingSkill();
+}
+bool BaseCharacterEntity::IsPlayingReloadAnimation() const
+{
+    return IsReloading();
+}
+bool BaseCharacterEntity::IsPlayingActionAnimation() const
+{
+    return IsPlayingAttackOrUseSkillAnimation() || IsPlayingReloadAnimation();
+}
+
+}  // namespace Korvane

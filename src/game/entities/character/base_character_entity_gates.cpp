@@ -1,0 +1,202 @@
+#include "game/character/character_data_queries.h"
+#include "game/data/items/weapon_settings.h"
+#include "game/entities/activatable_entity.h"
+#include "game/entities/character/base_character_entity.h"
+#include "game/entities/character/base_character_entity_search_inl.h"
+#include "game/entities/player/vehicle_entity_interface.h"
+#include "game/instance/game_instance.h"
+#include "game/rules/base_gameplay_rule.h"
+#include "game/rules/caches/character_data_cache.h"
+
+#include "engine/base/time.h"
+
+namespace Korvane {
+
+namespace base_character_entity_gates {
+
+bool Has(Korvane::MovementState state, Korvane::MovementState flag)
+{
+    return MovementStateExtensions::Has(state, flag);
+}
+
+}  // namespace base_character_entity_gates
+
+bool BaseCharacterEntity::ShouldUseAnimatedMotion() const
+{
+    return (IsAttacking() && IsUseAnimatedMotionWhileAttacking()) ||
+           (IsUsingSkill() && IsUseAnimatedMotionWhileUsingSkill()) ||
+           (IsReloading() && IsUseAnimatedMotionWhileReloading()) ||
+           (IsCharging() && IsUseAnimatedMotionWhileCharging());
+}
+
+bool BaseCharacterEntity::SkipMovementValidation() const
+{
+    return (IsAttacking() && IsSkipMovementValidationWhileAttacking()) ||
+           (IsUsingSkill() && IsSkipMovementValidationWhileUsingSkill()) ||
+           (IsReloading() && IsSkipMovementValidationWhileReloading()) ||
+           (IsCharging() && IsSkipMovementValidationWhileCharging());
+}
+
+float BaseCharacterEntity::GetMoveSpeed(Korvane::MovementState movementState,
+                                        Korvane::ExtraMovementState extraMovementState) const
+{
+    if (!CachedData)
+        return 0;
+    float speed = CachedData->MoveSpeed();
+    const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
+    Engine::Ref<GameInstance> instance = CurrentGameInstance();
+    const float delay = instance ? instance->returnMoveSpeedDelayAfterAction : 0;
+    if (IsAttacking() || now - LastAttackEndTime() < delay) {
+        speed *= MoveSpeedRateWhileAttacking();
+    } else if (IsUsingSkill() || now - LastUseSkillEndTime() < delay) {
+        speed *= MoveSpeedRateWhileUsingSkill();
+    } else if (IsReloading()) {
+        speed *= MoveSpeedRateWhileReloading();
+    } else if (IsCharging()) {
+        speed *= MoveSpeedRateWhileCharging();
+    } else if (!IsWeaponsSheathed()) {
+        const CharacterItem rightHand = EquipWeapons().rightHand;
+        Engine::Ref<IWeaponItem> weapon = rightHand.GetWeaponItem();
+        speed *= CharacterDataExtensions::GetMoveSpeedRateWhileEquipped(this, weapon ? weapon.Get() : nullptr);
+    }
+
+    Engine::Ref<BaseGameplayRule> rule = CurrentGameplayRule();
+    if (!rule)
+        return speed;
+    auto& self = const_cast<BaseCharacterEntity&>(*this);
+    if (base_character_entity_gates::Has(movementState, MovementState::IsUnderWater)) {
+        speed *= rule->GetSwimMoveSpeedRate(self);
+    } else {
+        switch (extraMovementState) {
+            case ExtraMovementState::IsSprinting:
+                speed *= rule->GetSprintMoveSpeedRate(self);
+                break;
+            case ExtraMovementState::IsWalking:
+                speed *= rule->GetWalkMoveSpeedRate(self);
+                break;
+            case ExtraMovementState::IsCrouching:
+                speed *= rule->GetCrouchMoveSpeedRate(self);
+                break;
+            case ExtraMovementState::IsCrawling:
+                speed *= rule->GetCrawlMoveSpeedRate(self);
+                break;
+            default:
+                break;
+        }
+    }
+    if (CachedData->IsOverweight())
+        speed *= rule->GetOverweightMoveSpeedRate(self);
+    return speed;
+}
+
+float BaseCharacterEntity::GetJumpHeight(Korvane::MovementState, Korvane::ExtraMovementState) const
+{
+    return CachedData ? CachedData->JumpHeight() : 0;
+}
+
+float BaseCharacterEntity::GetGravityRate(Korvane::MovementState, Korvane::ExtraMovementState) const
+{
+    return (CachedData ? CachedData->GravityRate() : 0) + 1;
+}
+
+bool BaseCharacterEntity::CanMove_Implementation() const
+{
+    return CurrentHp() > 0 && !(CachedData && CachedData->DisallowMove());
+}
+
+bool BaseCharacterEntity::CanSprint_Implementation() const
+{
+    using base_character_entity_gates::Has;
+    const Korvane::MovementState state = MovementState();
+    return Has(state, MovementState::IsGrounded) && !Has(state, MovementState::IsUnderWater) &&
+           !(CachedData && CachedData->DisallowSprint()) && CurrentStamina() > 0;
+}
+
+bool BaseCharacterEntity::CanWalk_Implementation() const
+{
+    using base_character_entity_gates::Has;
+    const Korvane::MovementState state = MovementState();
+    return Has(state, MovementState::IsGrounded) && !Has(state, MovementState::IsUnderWater) &&
+           !(CachedData && CachedData->DisallowWalk());
+}
+
+bool BaseCharacterEntity::CanCrouch_Implementation() const
+{
+    using base_character_entity_gates::Has;
+    const Korvane::MovementState state = MovementState();
+    return Has(state, MovementState::IsGrounded) && !Has(state, MovementState::IsUnderWater) &&
+           !(CachedData && CachedData->DisallowCrouch());
+}
+
+bool BaseCharacterEntity::CanCrawl_Implementation() const
+{
+    using base_character_entity_gates::Has;
+    const Korvane::MovementState state = MovementState();
+    return Has(state, MovementState::IsGrounded) && !Has(state, MovementState::IsUnderWater) &&
+           !(CachedData && CachedData->DisallowCrawl());
+}
+
+bool BaseCharacterEntity::CanJump_Implementation() const
+{
+    if (CachedData && CachedData->DisallowJump())
+        return false;
+    if ((IsAttacking() && MovementRestrictionWhileAttacking().jumpRestricted) ||
+        (IsUsingSkill() && MovementRestrictionWhileUsingSkill().jumpRestricted) ||
+        (IsReloading() && MovementRestrictionWhileReloading().jumpRestricted) ||
+        (IsCharging() && MovementRestrictionWhileCharging().jumpRestricted))
+        return false;
+    return ExtraMovementState() != ExtraMovementState::IsCrawling;
+}
+
+bool BaseCharacterEntity::CanDash_Implementation() const
+{
+    if (CachedData && CachedData->DisallowDash())
+        return false;
+    if ((IsAttacking() && MovementRestrictionWhileAttacking().dashRestricted) ||
+        (IsUsingSkill() && MovementRestrictionWhileUsingSkill().dashRestricted) ||
+        (IsReloading() && MovementRestrictionWhileReloading().dashRestricted) ||
+        (IsCharging() && MovementRestrictionWhileCharging().dashRestricted))
+        return false;
+    return ExtraMovementState() != ExtraMovementState::IsCrawling;
+}
+
+bool BaseCharacterEntity::CanTurn_Implementation() const
+{
+    if (CurrentHp() <= 0)
+        return false;
+    return !((IsAttacking() && MovementRestrictionWhileAttacking().turnRestricted) ||
+             (IsUsingSkill() && MovementRestrictionWhileUsingSkill().turnRestricted) ||
+             (IsReloading() && MovementRestrictionWhileReloading().turnRestricted) ||
+             (IsCharging() && MovementRestrictionWhileCharging().turnRestricted));
+}
+
+void BaseCharacterEntity::OnTeleport(Engine::Vec3 position, Engine::Quat rotation)
+{
+    BaseGameEntity::OnTeleport(position, rotation);
+    SetTargetEntity({});
+    _lastGrounded = true;
+    _lastGroundedPosition = position;
+}
+
+void BaseCharacterEntity::SetPassengingVehicle(uint8_t seatIndex, Engine::Ref<IVehicleEntity> vehicle)
+{
+    BaseGameEntity::SetPassengingVehicle(seatIndex, std::move(vehicle));
+    _isRecaching = true;
+}
+
+bool BaseCharacterEntity::CanEnterVehicle(const Engine::Ref<IVehicleEntity>& vehicle, uint8_t seatIndex,
+                                          UITextKeys& gameMessage)
+{
+    if (!BaseGameEntity::CanEnterVehicle(vehicle, seatIndex, gameMessage))
+        return false;
+    Engine::Ref<BaseGameEntity> vehicleEntity = vehicle.As<BaseGameEntity>();
+    Engine::Ref<IBaseActivatableEntity> activatable = vehicle.As<IBaseActivatableEntity>();
+    const float reach = activatable ? activatable->GetActivatableDistance() : 0;
+    if (!vehicleEntity || !IsGameEntityInDistance(vehicleEntity, reach, true)) {
+        gameMessage = UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Korvane

@@ -1,0 +1,321 @@
+#include "game/character/character_data_queries.h"
+#include "game/character/character_relates_data_extensions.h"
+#include "game/data/buff.h"
+#include "game/data/character_appearance.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/item_interfaces.h"
+#include "game/entities/character/base_character_entity.h"
+#include "game/entities/character/character_buff_data.h"
+#include "game/instance/game_instance.h"
+
+#include "engine/base/describe.h"
+#include "engine/base/numbers.h"
+
+#include <unordered_set>
+
+namespace Korvane {
+
+namespace base_character_entity_sync {
+
+bool IsContentOperation(Engine::ListOperation operation)
+{
+    return operation == Engine::ListOperation::Add || operation == Engine::ListOperation::Insert ||
+           operation == Engine::ListOperation::Set || operation == Engine::ListOperation::Dirty ||
+           operation == Engine::ListOperation::AddInitial;
+}
+
+template <class List, class T>
+void Replace(List& list, const std::vector<T>& values)
+{
+    list.Clear();
+    for (const T& value : values)
+        list.Add(value);
+}
+
+}  // namespace base_character_entity_sync
+
+float BaseCharacterEntity::Pitch() const
+{
+    return static_cast<float>(pitch.Value()) * 0.0001f * 360.0f;
+}
+
+void BaseCharacterEntity::SetPitch(float value)
+{
+    const int32_t raw = Engine::Numbers::ToInt(value / 360.0f * 10000.0f);
+    pitch = static_cast<uint16_t>(static_cast<uint32_t>(raw) & 0xFFFFu);
+}
+
+void BaseCharacterEntity::SetSelectableWeaponSets(std::vector<Korvane::EquipWeapons> values)
+{
+    base_character_entity_sync::Replace(selectableWeaponSets, values);
+}
+void BaseCharacterEntity::SetAttributes(std::vector<CharacterAttribute> values)
+{
+    base_character_entity_sync::Replace(attributes, values);
+}
+void BaseCharacterEntity::SetSkills(std::vector<CharacterSkill> values)
+{
+    base_character_entity_sync::Replace(skills, values);
+}
+void BaseCharacterEntity::SetSkillUsages(std::vector<CharacterSkillUsage> values)
+{
+    base_character_entity_sync::Replace(skillUsages, values);
+}
+void BaseCharacterEntity::SetBuffs(std::vector<CharacterBuff> values)
+{
+    base_character_entity_sync::Replace(buffs, values);
+}
+void BaseCharacterEntity::SetNonEquipItems(std::vector<CharacterItem> values)
+{
+    base_character_entity_sync::Replace(nonEquipItems, values);
+}
+void BaseCharacterEntity::SetSummons(std::vector<CharacterSummon> values)
+{
+    base_character_entity_sync::Replace(summons, values);
+}
+
+void BaseCharacterEntity::SetEquipItems(std::vector<CharacterItem> values)
+{
+    std::unordered_set<std::string> keptPositions;
+    std::vector<CharacterItem> kept;
+    for (auto it = values.rbegin(); it != values.rend(); ++it) {
+        if (CharacterRelatesDataExtensions::IsEmptySlot(*it))
+            continue;
+        Engine::Ref<IArmorItem> armor = it->GetArmorItem();
+        if (!armor || !armor->ArmorType())
+            continue;
+        const std::string key = GetEquipPosition(armor->ArmorType()->EquipPosition(), it->equipSlotIndex);
+        if (!keptPositions.insert(key).second)
+            continue;
+        kept.insert(kept.begin(), *it);
+    }
+    base_character_entity_sync::Replace(equipItems, kept);
+}
+
+Korvane::EquipWeapons BaseCharacterEntity::EquipWeapons() const
+{
+    const int32_t index = EquipWeaponSet();
+    if (index < selectableWeaponSets.Count())
+        return selectableWeaponSets.Get(index);
+    return Korvane::EquipWeapons::Empty;
+}
+
+void BaseCharacterEntity::SetEquipWeapons(const Korvane::EquipWeapons& value)
+{
+    CharacterDataExtensions::FillWeaponSetsIfNeeded(*this, EquipWeaponSet());
+    selectableWeaponSets.Set(EquipWeaponSet(), value);
+}
+
+void BaseCharacterEntity::SetupNetElements()
+{
+    DamageableEntity::SetupNetElements();
+    const auto serverOnly = [](Engine::SyncElement& element,
+                               Engine::DeliveryMethod delivery = Engine::DeliveryMethod::ReliableOrdered) {
+        element.settings.syncMode = Engine::SyncMode::ServerToClients;
+        element.settings.deliveryMethod = delivery;
+    };
+    serverOnly(id);
+    serverOnly(level);
+    serverOnly(exp);
+    serverOnly(isImmune);
+    serverOnly(currentHp);
+    serverOnly(currentMp);
+    serverOnly(currentFood);
+    serverOnly(currentWater);
+    serverOnly(equipWeaponSet);
+    isWeaponsSheathed.settings.syncMode = Engine::SyncMode::ClientMulticast;
+    isWeaponsSheathed.settings.deliveryMethod = Engine::DeliveryMethod::ReliableOrdered;
+    serverOnly(pitch, Engine::DeliveryMethod::Sequenced);
+    aimPosition.settings.syncMode = Engine::SyncMode::ClientMulticast;
+    aimPosition.settings.deliveryMethod = Engine::DeliveryMethod::Sequenced;
+    serverOnly(targetEntityId);
+    serverOnly(selectableWeaponSets);
+    serverOnly(attributes);
+    serverOnly(skills);
+    serverOnly(buffs);
+    serverOnly(equipItems);
+    skillUsages.settings.syncMode = Engine::SyncMode::ServerToOwnerClient;
+    nonEquipItems.settings.syncMode = Engine::SyncMode::ServerToOwnerClient;
+    summons.settings.syncMode = Engine::SyncMode::ServerToOwnerClient;
+}
+
+void BaseCharacterEntity::OnSetup()
+{
+    if (!_isCharacterCallsRegistered) {
+        // Registered once and in the same order on every peer, so the call numbers agree.
+        _isCharacterCallsRegistered = true;
+        RegisterCall(Engine::CallKind::Broadcast, &BaseCharacterEntity::RpcOnDead);
+        RegisterCall(Engine::CallKind::Broadcast, &BaseCharacterEntity::RpcOnRespawn);
+        RegisterCall(Engine::CallKind::Broadcast, &BaseCharacterEntity::RpcOnLevelUp);
+        RegisterCall(Engine::CallKind::ToOwner, &BaseCharacterEntity::TargetPlayItemUseEffect);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickup);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickupItemFromContainer);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickupAllItemsFromContainer);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdPickupNearbyItems);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdDropItem);
+        RegisterCall(Engine::CallKind::Command, &BaseCharacterEntity::CmdUnSummon);
+    }
+    DamageableEntity::OnSetup();
+    id.onChange.AddListener(*this, [this](bool, const std::string& value) { onIdChange.Invoke(value); });
+    syncTitle.onChange.AddListener(*this,
+                                   [this](bool, const std::string& value) { onCharacterNameChange.Invoke(value); });
+    level.onChange.AddListener(*this, [this](bool, const int32_t& value) {
+        _isRecaching = true;
+        onLevelChange.Invoke(value);
+    });
+    exp.onChange.AddListener(*this, [this](bool, const int32_t& value) { onExpChange.Invoke(value); });
+    isImmune.onChange.AddListener(*this, [this](bool, const bool& value) { onIsImmuneChange.Invoke(value); });
+    currentMp.onChange.AddListener(*this, [this](bool, const int32_t& value) { onCurrentMpChange.Invoke(value); });
+    currentFood.onChange.AddListener(*this, [this](bool, const int32_t& value) { onCurrentFoodChange.Invoke(value); });
+    currentWater.onChange.AddListener(*this,
+                                      [this](bool, const int32_t& value) { onCurrentWaterChange.Invoke(value); });
+    equipWeaponSet.onChange.AddListener(
+        *this, [this](bool isInitial, const uint8_t& value) { OnEquipWeaponSetChange(isInitial, value); });
+    isWeaponsSheathed.onChange.AddListener(
+        *this, [this](bool isInitial, const bool& value) { OnIsWeaponsSheathedChange(isInitial, value); });
+    pitch.onChange.AddListener(*this, [this](bool, const uint16_t& value) { onPitchChange.Invoke(value); });
+    lookPosition.onChange.AddListener(*this,
+                                      [this](bool, const Engine::Vec3& value) { onLookPositionChange.Invoke(value); });
+    aimPosition.onChange.AddListener(
+        *this, [this](bool, const Korvane::AimPosition& value) { onAimPositionChange.Invoke(value); });
+    targetEntityId.onChange.AddListener(
+        *this, [this](bool, const Engine::ObjectId& value) { onTargetEntityIdChange.Invoke(value); });
+
+    const auto record = [](SyncListRecachingState& state, Engine::ListOperation operation, int index) {
+        state = {true, operation, index};
+    };
+    selectableWeaponSets.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
+        MarkToUpdateAppearances();
+        record(_selectableWeaponSetsRecachingState, operation, index);
+    });
+    attributes.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
+        record(_attributesRecachingState, operation, index);
+    });
+    skills.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
+        record(_skillsRecachingState, operation, index);
+    });
+    skillUsages.onOperation.AddListener(*this, [this](Engine::ListOperation operation, int index) {
+        onSkillUsagesOperation.Invoke(operation, index);
+        if (!base_character_entity_sync::IsContentOperation(operation) || index < 0 || index >= skillUsages.Count())
+            return;
+        const int32_t dataId = skillUsages.Get(index).dataId;
+        for (int32_t i = 0; i < skills.Count(); ++i) {
+            if (skills.Get(i).dataId == dataId) {
+                _skillsRecachingState = {true, operation, i};
+                return;
+            }
+        }
+    });
+    buffs.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
+        // TODO(game/models): hand the whole buff list to the active third-person model, and to the first-person one.
+        const bool isAdding = operation == Engine::ListOperation::Add || operation == Engine::ListOperation::Insert ||
+                              operation == Engine::ListOperation::AddInitial;
+        if (isAdding && buffs.Count() > 0) {
+            const CharacterBuff last = buffs.Get(buffs.Count() - 1);
+            const Buff* data = CharacterBuffData::Find(last.type, last.dataId);
+            if (data != nullptr && data->disallowMove)
+                StopMove();
+        }
+        record(_buffsRecachingState, operation, index);
+    });
+    equipItems.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
+        MarkToUpdateAppearances();
+        record(_equipItemsRecachingState, operation, index);
+    });
+    nonEquipItems.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
+        record(_nonEquipItemsRecachingState, operation, index);
+    });
+    summons.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
+        record(_summonsRecachingState, operation, index);
+    });
+}
+
+void BaseCharacterEntity::OnEquipWeaponSetChange(bool, uint8_t value)
+{
+    MarkToUpdateAppearances();
+    _isRecaching = true;
+    onEquipWeaponSetChange.Invoke(value);
+}
+
+void BaseCharacterEntity::OnIsWeaponsSheathedChange(bool, bool value)
+{
+    MarkToUpdateAppearances();
+    _isRecaching = true;
+    onIsWeaponsSheathedChange.Invoke(value);
+}
+
+void BaseCharacterEntity::OnAttackRoutine(bool isLeftHand, const CharacterItem& weapon, int32_t simulateSeed,
+                                          uint8_t triggerIndex, Engine::Ref<DamageInfo> damageInfo,
+                                          const DamageAmountsList& damageAmounts,
+                                          const Korvane::AimPosition& aimPosition)
+{
+    onAttackRoutine.Invoke(isLeftHand, weapon, simulateSeed, triggerIndex, std::move(damageInfo), damageAmounts,
+                           aimPosition);
+}
+
+void BaseCharacterEntity::OnUseSkillRoutine(Engine::Ref<BaseSkill> skill, int32_t level, bool isLeftHand,
+                                            const CharacterItem& weapon, int32_t simulateSeed, uint8_t triggerIndex,
+                                            const DamageAmountsList& damageAmounts, Engine::ObjectId targetObjectId,
+                                            const Korvane::AimPosition& aimPosition)
+{
+    onUseSkillRoutine.Invoke(std::move(skill), level, isLeftHand, weapon, simulateSeed, triggerIndex, damageAmounts,
+                             targetObjectId, aimPosition);
+}
+
+void BaseCharacterEntity::OnLaunchDamageEntity(bool isLeftHand, const CharacterItem& weapon, int32_t simulateSeed,
+                                               uint8_t triggerIndex, uint8_t spreadIndex,
+                                               const DamageAmountsList& damageAmounts, Engine::Ref<BaseSkill> skill,
+                                               int32_t skillLevel, const Korvane::AimPosition& aimPosition)
+{
+    onLaunchDamageEntity.Invoke(isLeftHand, weapon, simulateSeed, triggerIndex, spreadIndex, damageAmounts,
+                                std::move(skill), skillLevel, aimPosition);
+}
+
+void BaseCharacterEntity::RpcOnDead()
+{
+    if (IsOwnerClient()) {
+        // TODO(game/entities/combat): cancel the attack, the skill and the reload of the action components.
+        ClearActionStates();
+    }
+    onDead.Invoke();
+}
+
+void BaseCharacterEntity::RpcOnRespawn()
+{
+    if (IsOwnerClient())
+        ClearActionStates();
+    onRespawn.Invoke();
+    RespawnInvincibleCountDown = RESPAWN_INVINCIBLE_DURATION;
+}
+
+void BaseCharacterEntity::RpcOnLevelUp()
+{
+    PlayLevelUpEffects();
+    onLevelUp.Invoke();
+}
+
+void BaseCharacterEntity::PlayLevelUpEffects()
+{
+    // TODO(game/models): instantiate the game instance's level-up effects on the active third-person model.
+}
+
+void BaseCharacterEntity::CallTargetPlayItemUseEffect(int32_t itemDataId)
+{
+    Call(&BaseCharacterEntity::TargetPlayItemUseEffect, itemDataId);
+}
+
+void BaseCharacterEntity::TargetPlayItemUseEffect(int32_t itemDataId)
+{
+    const auto& items = GameInstance::Items();
+    if (items.find(itemDataId) == items.end())
+        return;
+    // TODO(game/models): for each pooled using effect of the item whose socket the model's effect containers hold,
+    // play it there (with a random gender sound of the item for player characters), then flash the gameplay screen
+    // for 0.12 s (client/ui).
+}
+
+}  // namespace Korvane
+
+DESCRIBE(Korvane::BaseCharacterEntity, Korvane::DamageableEntity,
+         FIELDS(meleeDamageTransform, missileDamageTransform, characterUiTransform, miniMapUiTransform,
+                chatBubbleTransform, race, onDead, onRespawn, onLevelUp));

@@ -1,0 +1,431 @@
+#include "game/core/physic_utils.h"
+#include "game/entities/base_game_entity.h"
+#include "game/entities/movement/built_in_entity_movement_3d.h"
+#include "game/entities/movement/entity_movement_input.h"
+#include "game/entities/movement/entity_movement_messages.h"
+#include "game/instance/game_instance.h"
+
+#include "engine/base/binary.h"
+#include "engine/base/log.h"
+#include "engine/base/rotation.h"
+#include "engine/base/time.h"
+#include "engine/base/vector_maths.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/physics/physics_types.h"
+#include "engine/scene/transform.h"
+
+#include <array>
+#include <cmath>
+
+namespace Korvane {
+
+namespace built_in_entity_movement_3d_network {
+
+std::array<Engine::RaycastHit, 4>& FindGroundRaycastHits()
+{
+    static std::array<Engine::RaycastHit, 4> hits;
+    return hits;
+}
+
+bool OutsideLagBuffer(int64_t peerTimestamp, int64_t serverTimestamp)
+{
+    const uint64_t difference = peerTimestamp > serverTimestamp
+                                    ? static_cast<uint64_t>(peerTimestamp) - static_cast<uint64_t>(serverTimestamp)
+                                    : static_cast<uint64_t>(serverTimestamp) - static_cast<uint64_t>(peerTimestamp);
+    return difference > static_cast<uint64_t>(BuiltInEntityMovementFunctions3D::s_lagBuffer);
+}
+
+float HorizontalDistance(Engine::Vec3 a, Engine::Vec3 b)
+{
+    return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z));
+}
+
+}  // namespace built_in_entity_movement_3d_network
+
+int64_t BuiltInEntityMovementFunctions3D::ServerTimestamp() const
+{
+    Engine::Ref<Engine::NetworkManager> manager = _entity->Manager();
+    return manager ? manager->ServerTimestamp() : 0;
+}
+
+int64_t BuiltInEntityMovementFunctions3D::OwnerRoundTripTime() const
+{
+    Engine::Ref<Engine::NetworkManager> manager = _entity->Manager();
+    Engine::Ref<Engine::NetworkIdentity> identity = _entity->Identity();
+    return manager && identity ? manager->RoundTripTime(identity->OwnerConnectionId()) : 0;
+}
+
+int64_t BuiltInEntityMovementFunctions3D::ClientRoundTripTime() const
+{
+    Engine::Ref<Engine::NetworkManager> manager = _entity->Manager();
+    return manager ? manager->ClientRoundTripTime() : 0;
+}
+
+bool BuiltInEntityMovementFunctions3D::IsHostProcess() const
+{
+    Engine::Ref<Engine::NetworkManager> manager = _entity->Manager();
+    return manager && manager->IsServer() && manager->IsClient();
+}
+
+bool BuiltInEntityMovementFunctions3D::IsClientProcess() const
+{
+    Engine::Ref<Engine::NetworkManager> manager = _entity->Manager();
+    return manager && manager->IsClient();
+}
+
+bool BuiltInEntityMovementFunctions3D::WriteClientState(int64_t, Engine::BinaryWriter& writer, bool& shouldSendReliably)
+{
+    shouldSendReliably = false;
+    if (!IsOwnerClientNotServer())
+        return false;
+    if (movementSecure == MovementSecure::NotSecure) {
+        auto setFlag = [this, &shouldSendReliably](bool on, Korvane::MovementState flag) {
+            if (on) {
+                _movementState |= flag;
+                shouldSendReliably = true;
+            } else {
+                _movementState &= ~flag;
+            }
+        };
+        setFlag(_sendingJump, MovementState::IsJump);
+        setFlag(_sendingDash, MovementState::IsDash);
+        if (_isClientConfirmingTeleport) {
+            _movementState |= MovementState::IsTeleport;
+            shouldSendReliably = true;
+        }
+        EntityMovementFunctions::ClientWriteSyncTransform3D(*_movement, writer);
+        _movementState &= ~MovementState::IsTeleport;
+        _sendingJump = false;
+        _sendingDash = false;
+        _isClientConfirmingTeleport = false;
+        return true;
+    }
+    if (movementSecure != MovementSecure::ServerAuthoritative)
+        return false;
+    EntityMovementInputExtension::SetInputExtraMovementState(*_entity, _currentInput, _tempExtraMovementState);
+    if (_sendingJump) {
+        EntityMovementInputExtension::SetInputJump(*_entity, _currentInput);
+        shouldSendReliably = true;
+    } else {
+        EntityMovementInputExtension::ClearInputJump(*_entity, _currentInput);
+    }
+    if (_sendingDash) {
+        EntityMovementInputExtension::SetInputDash(*_entity, _currentInput);
+        shouldSendReliably = true;
+    } else {
+        EntityMovementInputExtension::ClearInputDash(*_entity, _currentInput);
+    }
+    if (_isClientConfirmingTeleport) {
+        _currentInput->MovementState |= MovementState::IsTeleport;
+        shouldSendReliably = true;
+    }
+    EntityMovementInputState inputState = EntityMovementInputState::None;
+    if (!EntityMovementInputExtension::DifferInputEnoughToSend(*_entity, _oldInput, _currentInput, inputState)) {
+        shouldSendReliably = false;
+        return false;
+    }
+    if (!_currentInput->IsKeyMovement ||
+        EntityMovementInputStateExtensions::Has(inputState, EntityMovementInputState::IsStopped))
+        shouldSendReliably = true;
+    EntityMovementFunctions::ClientWriteMovementInput3D(*_movement, writer, inputState, *_currentInput);
+    _sendingJump = false;
+    _sendingDash = false;
+    _isClientConfirmingTeleport = false;
+    _oldInput = _currentInput;
+    _currentInput.reset();
+    return true;
+}
+
+bool BuiltInEntityMovementFunctions3D::WriteServerState(int64_t, Engine::BinaryWriter& writer, bool& shouldSendReliably)
+{
+    shouldSendReliably = false;
+    const Korvane::MovementState published = _movementState;
+    Korvane::MovementState state = published;
+    if (_sendingJump) {
+        state |= MovementState::IsJump;
+        shouldSendReliably = true;
+    } else {
+        state &= ~MovementState::IsJump;
+    }
+    if (_sendingDash) {
+        state |= MovementState::IsDash;
+        shouldSendReliably = true;
+    } else {
+        state &= ~MovementState::IsDash;
+    }
+    if (_isTeleporting) {
+        shouldSendReliably = true;
+        state = _stillMoveAfterTeleport ? state | MovementState::IsTeleport : MovementState::IsTeleport;
+    } else {
+        state &= ~MovementState::IsTeleport;
+    }
+    _movementState = state;
+    EntityMovementFunctions::ServerWriteSyncTransform3D(*_movement, _movementForceAppliers, writer);
+    // The announcement is for the wire only; the entity's own state goes on as it was.
+    _movementState = published;
+    _sendingJump = false;
+    _sendingDash = false;
+    _isTeleporting = false;
+    _stillMoveAfterTeleport = false;
+    return true;
+}
+
+void BuiltInEntityMovementFunctions3D::ReadClientStateAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader)
+{
+    if (!_entity->IsServer())
+        return;
+    // A short or broken payload is the sender's fault: it is dropped like any refused one.
+    try {
+        if (movementSecure == MovementSecure::ServerAuthoritative)
+            ReadMovementInputAtServer(peerTimestamp, reader);
+        else
+            ReadSyncTransformAtServer(peerTimestamp, reader);
+    } catch (const Engine::ReadError&) {}
+}
+
+void BuiltInEntityMovementFunctions3D::ReadSyncTransformAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader)
+{
+    using namespace built_in_entity_movement_3d_network;
+    if (_entity->IsOwnerClient())
+        return;
+    Korvane::MovementState state = MovementState::None;
+    Korvane::ExtraMovementState extra = ExtraMovementState::None;
+    Engine::Vec3 reported{0.0f};
+    float yaw = 0;
+    EntityMovementFunctions::ServerReadSyncTransformMessage3D(reader, state, extra, reported, yaw);
+    if (!EntityMovementFunctions::IsFinite(reported) || !std::isfinite(yaw))
+        return;
+    if (MovementStateExtensions::Has(state, MovementState::IsTeleport))
+        _isServerWaitingTeleportConfirm = false;
+    else if (_isServerWaitingTeleportConfirm)
+        return;
+    if (OutsideLagBuffer(peerTimestamp, ServerTimestamp()) || peerTimestamp < _acceptedPositionTimestamp)
+        return;
+    _tempMovementState = _movementState = state;
+    _tempExtraMovementState = _extraMovementState = extra;
+    const float elapsed =
+        static_cast<float>(peerTimestamp + OwnerRoundTripTime() - _acceptedPositionTimestamp) * 0.001f;
+    if (IsHostProcess()) {
+        if (Engine::Maths::Distance(Position(), reported) > s_minDistanceToSimulateMovement) {
+            _simulatingKeyMovement = true;
+            _navPaths = std::deque<Engine::Vec3>{reported};
+        }
+        RemoteTurnSimulation(true, yaw, elapsed);
+    } else {
+        const Engine::Vec3 p = Position();
+        float horizontalSpeed;
+        if ((!MovementStateExtensions::Has(state, MovementState::IsGrounded) ||
+             MovementStateExtensions::Has(state, MovementState::IsJump)) &&
+            doNotChangeVelocityWhileAirborne) {
+            horizontalSpeed = _lastServerHorSpdBeforeAirborne;
+        } else {
+            horizontalSpeed = _entity->GetMoveSpeed(state, extra);
+            _lastServerHorSpdBeforeAirborne = horizontalSpeed;
+        }
+        _currentMoveSpeed = horizontalSpeed;
+        const float verticalSpeed = reported.y < p.y ? MaxFallSpeed() : JumpSpeed();
+        const float horizontalDistance = HorizontalDistance(p, reported);
+        const float verticalDistance = std::abs(reported.y - p.y);
+        const float horizontalBudget = std::max(elapsed * horizontalSpeed, 0.001f);
+        const float verticalBudget = std::max(elapsed * verticalSpeed, 0.001f);
+        const bool accepted =
+            UseRootMotion() || _entity->SkipMovementValidation() ||
+            ((horizontalDistance <= 0.001f ||
+              horizontalDistance <= horizontalBudget + _lastServerValidateHorDistDiff) &&
+             (verticalDistance <= 0.001f || verticalDistance <= verticalBudget + _lastServerValidateVerDistDiff));
+        if (accepted) {
+            SetPosition(reported);
+            _lastServerValidateHorDistDiff = horizontalBudget - horizontalDistance;
+            _lastServerValidateVerDistDiff = verticalBudget - verticalDistance;
+            RemoteTurnSimulation(true, yaw, elapsed);
+        } else {
+            Engine::Vec3 allowed = p;
+            Engine::Vec3 horizontalDirection(reported.x - p.x, 0.0f, reported.z - p.z);
+            if (glm::length(horizontalDirection) > 0.00001f)
+                allowed += glm::normalize(horizontalDirection) * std::min(horizontalDistance, horizontalBudget);
+            const float vertical = std::min(verticalDistance, verticalBudget);
+            allowed.y += reported.y < p.y ? -vertical : vertical;
+            Teleport(allowed, Engine::Rotation::Euler(0.0f, _yAngle, 0.0f), true);
+            _lastServerValidateHorDistDiff = 0;
+            _lastServerValidateVerDistDiff = 0;
+        }
+    }
+    if (MovementStateExtensions::Has(state, MovementState::IsJump))
+        _acceptedJump = true;
+    if (MovementStateExtensions::Has(state, MovementState::IsDash)) {
+        _acceptedDash = true;
+        TurnImmediately(yaw);
+    }
+    _acceptedPositionTimestamp = peerTimestamp;
+}
+
+void BuiltInEntityMovementFunctions3D::ReadMovementInputAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader)
+{
+    using namespace built_in_entity_movement_3d_network;
+    if (_entity->IsOwnerClient() || movementSecure == MovementSecure::NotSecure)
+        return;
+    EntityMovementInputState inputState = EntityMovementInputState::None;
+    EntityMovementInput input;
+    EntityMovementFunctions::ReadMovementInputMessage3D(reader, inputState, input);
+    if (!EntityMovementFunctions::IsFinite(input.Position) || !std::isfinite(input.YAngle))
+        return;
+    if (MovementStateExtensions::Has(input.MovementState, MovementState::IsTeleport))
+        _isServerWaitingTeleportConfirm = false;
+    else if (_isServerWaitingTeleportConfirm)
+        return;
+    if (OutsideLagBuffer(peerTimestamp, ServerTimestamp()) || !_entity->CanMove() ||
+        peerTimestamp < _acceptedPositionTimestamp)
+        return;
+    const bool isKeyMovement =
+        EntityMovementInputStateExtensions::Has(inputState, EntityMovementInputState::IsKeyMovement);
+    _tempMovementState = input.MovementState;
+    _tempExtraMovementState = input.ExtraMovementState;
+    _simulatingKeyMovement = isKeyMovement;
+    if (EntityMovementInputStateExtensions::Has(inputState, EntityMovementInputState::PositionChanged)) {
+        if (!UseRootMotion() || MovementStateExtensions::HasDirectionMovement(input.MovementState))
+            SetMovePaths(input.Position, !isKeyMovement);
+    }
+    if (EntityMovementInputStateExtensions::Has(inputState, EntityMovementInputState::RotationChanged)) {
+        const float elapsed =
+            static_cast<float>(peerTimestamp + OwnerRoundTripTime() - _acceptedPositionTimestamp) * 0.001f;
+        RemoteTurnSimulation(isKeyMovement, input.YAngle, elapsed);
+    }
+    if (MovementStateExtensions::Has(input.MovementState, MovementState::IsJump))
+        _acceptedJump = true;
+    if (MovementStateExtensions::Has(input.MovementState, MovementState::IsDash)) {
+        _acceptedDash = true;
+        if (_remoteTargetYAngle) {
+            TurnImmediately(*_remoteTargetYAngle);
+            _remoteTargetYAngle.reset();
+        } else {
+            TurnImmediately(_targetYAngle);
+        }
+    }
+    if (EntityMovementInputStateExtensions::Has(inputState, EntityMovementInputState::IsStopped)) {
+        _navPaths.reset();
+        _lagMoveSpeedRate.reset();
+    }
+    _acceptedPositionTimestamp = peerTimestamp;
+}
+
+void BuiltInEntityMovementFunctions3D::ReadServerStateAtClient(int64_t peerTimestamp, Engine::BinaryReader& reader)
+{
+    if (_entity->IsServer())
+        return;
+    Korvane::MovementState state = MovementState::None;
+    Korvane::ExtraMovementState extra = ExtraMovementState::None;
+    Engine::Vec3 position{0.0f};
+    float yaw = 0;
+    EntityMovementForceList forces;
+    try {
+        EntityMovementFunctions::ClientReadSyncTransformMessage3D(reader, state, extra, position, yaw, forces);
+    } catch (const Engine::ReadError&) {
+        return;
+    }
+    _movementForceAppliers = std::move(forces);
+    if (MovementStateExtensions::Has(state, MovementState::IsTeleport)) {
+        OnTeleport(position, yaw, state != MovementState::IsTeleport);
+        return;
+    }
+    const bool isOwner = _entity->IsOwnerClient();
+    if (peerTimestamp >= _acceptedPositionTimestamp) {
+        const float elapsed =
+            static_cast<float>(peerTimestamp + ClientRoundTripTime() - _acceptedPositionTimestamp) * 0.001f;
+        const float distance = Engine::Maths::Distance(Position(), position);
+        auto takeStates = [&] {
+            _tempMovementState = _movementState = state;
+            _tempExtraMovementState = _extraMovementState = extra;
+        };
+        if (distance >= snapThreshold) {
+            if (movementSecure == MovementSecure::ServerAuthoritative || !isOwner) {
+                SetPosition(position);
+                RemoteTurnSimulation(true, yaw, elapsed);
+            }
+            takeStates();
+        } else if (!isOwner) {
+            RemoteTurnSimulation(true, yaw, elapsed);
+            _simulatingKeyMovement = true;
+            if (built_in_entity_movement_3d_network::HorizontalDistance(Position(), position) >
+                s_minDistanceToSimulateMovement)
+                _navPaths = std::deque<Engine::Vec3>{position};
+            else
+                _navPaths.reset();
+            takeStates();
+        }
+        _acceptedPositionTimestamp = peerTimestamp;
+    }
+    if (!isOwner) {
+        if (MovementStateExtensions::Has(state, MovementState::IsJump))
+            _acceptedJump = true;
+        if (MovementStateExtensions::Has(state, MovementState::IsDash)) {
+            _acceptedDash = true;
+            TurnImmediately(yaw);
+        }
+    }
+}
+
+void BuiltInEntityMovementFunctions3D::ApplyRemoteTurnAngle()
+{
+    if (!_remoteTargetYAngle)
+        return;
+    _targetYAngle = *_remoteTargetYAngle;
+    _remoteTargetYAngle.reset();
+}
+
+void BuiltInEntityMovementFunctions3D::RemoteTurnSimulation(bool isKeyMovement, float yAngle, float elapsedSeconds)
+{
+    if (!UseRootMotion()) {
+        _targetYAngle = yAngle;
+        if (IsClientProcess())
+            _yTurnSpeed = elapsedSeconds > 0 ? 1.0f / elapsedSeconds : 0.0f;
+        else
+            _yAngle = yAngle;
+        return;
+    }
+    if (isKeyMovement)
+        TurnImmediately(yAngle);
+    else
+        _remoteTargetYAngle = yAngle;
+}
+
+void BuiltInEntityMovementFunctions3D::Teleport(Engine::Vec3 position, Engine::Quat rotation,
+                                                bool stillMoveAfterTeleport)
+{
+    if (!_entity->IsServer()) {
+        Engine::Log::Warning("BuiltInEntityMovementFunctions3D", "Teleport function shouldn't be called at client [{}]",
+                             _entity->Owner().Name());
+        return;
+    }
+    _isTeleporting = true;
+    _stillMoveAfterTeleport = stillMoveAfterTeleport;
+    OnTeleport(position, Engine::Rotation::EulerAngles(rotation).y, stillMoveAfterTeleport);
+}
+
+void BuiltInEntityMovementFunctions3D::OnTeleport(Engine::Vec3 position, float yAngle, bool stillMoveAfterTeleport)
+{
+    if (!stillMoveAfterTeleport)
+        _navPaths.reset();
+    _airborneElapsed = 0;
+    _verticalVelocity = 0;
+    SetPosition(position);
+    TurnImmediately(yAngle);
+    if (_entity->IsServer() && !_entity->IsOwnedByServer())
+        _isServerWaitingTeleportConfirm = true;
+    if (IsOwnerClientNotServer())
+        _isClientConfirmingTeleport = true;
+    _lastTeleportFrame = Engine::Time::FrameCount();
+    _previousPosition = Position();
+}
+
+bool BuiltInEntityMovementFunctions3D::FindGroundedPosition(Engine::Vec3 fromPosition, float findDistance,
+                                                            Engine::Vec3& result)
+{
+    std::uint32_t mask = Engine::LayerMask::defaultRaycastLayers;
+    if (Engine::Ref<GameInstance> instance = _entity->CurrentGameInstance())
+        mask = instance->GetGameEntityGroundDetectionLayerMask();
+    return PhysicUtils::FindGroundedPosition(fromPosition, built_in_entity_movement_3d_network::FindGroundRaycastHits(),
+                                             findDistance, mask, result, &_entity->Owner(), 0.5f);
+}
+
+}  // namespace Korvane

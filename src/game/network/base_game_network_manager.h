@@ -1,0 +1,409 @@
+#pragma once
+
+#include "engine/base/binary.h"
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/task.h"
+#include "engine/net/network_manager.h"
+
+#include <tsl/ordered_map.h>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace Engine {
+class Transform;
+}  // namespace Engine
+
+namespace Korvane {
+
+class BaseGameEntity;
+class BasePlayerCharacterEntity;
+class BuildingEntity;
+class BaseMapInfo;
+class GameInstance;
+class BaseGameNetworkManagerComponent;
+class ILagCompensationManager;
+class IHitRegistrationManager;
+class INetworkDialogs;
+struct BuildingSaveData;
+struct ChatMessage;
+struct ResponseEnterGameMessage;
+struct RequestGetOnlineCharacterDataMessage;
+struct ResponseGetOnlineCharacterDataMessage;
+struct ResponseSocialCharacterListMessage;
+class IPlayerCharacterData;
+enum class GameServerType : std::uint8_t;
+enum class UITextKeys : std::uint16_t;
+enum class WarpPortalType : std::int32_t;
+enum class HitBoxPosition : std::uint8_t;
+
+// clang-format off
+#define DRAVEL_SERVER_SERVICE_HANDLERS(X)                       \
+    X(IServerMailHandlers, ServerMailHandlers)                  \
+    X(IServerUserHandlers, ServerUserHandlers)                  \
+    X(IServerBuildingHandlers, ServerBuildingHandlers)          \
+    X(IServerPlayerHandlers, ServerPlayerHandlers)              \
+    X(IServerGameMessageHandlers, ServerGameMessageHandlers)    \
+    X(IServerStorageHandlers, ServerStorageHandlers)            \
+    X(IServerPartyHandlers, ServerPartyHandlers)                \
+    X(IServerGuildHandlers, ServerGuildHandlers)                \
+    X(IServerChatHandlers, ServerChatHandlers)                  \
+    X(IServerLogHandlers, ServerLogHandlers)
+/// The client handlers that the game instance publishes, in publishing order.
+#define DRAVEL_CLIENT_PUBLISHED_HANDLERS(X)                     \
+    X(IClientCashShopHandlers, ClientCashShopHandlers)          \
+    X(IClientMailHandlers, ClientMailHandlers)                  \
+    X(IClientStorageHandlers, ClientStorageHandlers)            \
+    X(IClientCharacterHandlers, ClientCharacterHandlers)        \
+    X(IClientInventoryHandlers, ClientInventoryHandlers)        \
+    X(IClientPartyHandlers, ClientPartyHandlers)                \
+    X(IClientGuildHandlers, ClientGuildHandlers)                \
+    X(IClientGachaHandlers, ClientGachaHandlers)                \
+    X(IClientFriendHandlers, ClientFriendHandlers)              \
+    X(IClientBankHandlers, ClientBankHandlers)                  \
+    X(IClientLobbyHandlers, ClientLobbyHandlers)                \
+    X(IClientUserContentHandlers, ClientUserContentHandlers)    \
+    X(IClientOnlinePlayerHandlers, ClientOnlinePlayerHandlers)  \
+    X(IClientChatHandlers, ClientChatHandlers)
+// clang-format on
+
+#define DRAVEL_DECLARE_HANDLER_TYPE(Interface, Property) class Interface;
+DRAVEL_SERVER_SERVICE_HANDLERS(DRAVEL_DECLARE_HANDLER_TYPE)
+DRAVEL_CLIENT_PUBLISHED_HANDLERS(DRAVEL_DECLARE_HANDLER_TYPE)
+#undef DRAVEL_DECLARE_HANDLER_TYPE
+class IClientGameMessageHandlers;
+class IServerCashShopMessageHandlers;
+class IServerMailMessageHandlers;
+class IServerStorageMessageHandlers;
+class IServerCharacterMessageHandlers;
+class IServerInventoryMessageHandlers;
+class IServerPartyMessageHandlers;
+class IServerGuildMessageHandlers;
+class IServerGachaMessageHandlers;
+class IServerFriendMessageHandlers;
+class IServerBankMessageHandlers;
+class IServerLobbyMessageHandlers;
+class IServerUserContentMessageHandlers;
+
+/// The one network manager of every role (client, map server, lobby, LAN host), over the engine's manager. It drives
+/// every registered game entity each frame and tick, binds the game's messages and requests to the handler sets it
+/// holds, runs the enter-game and ready handshake with its readiness gates, and keeps the map, server info, time of
+/// day, chat path and online bookkeeping. Abstract: the LAN host and the map-server manager derive from it.
+///
+/// Every lifecycle step runs the manager's named hook first, then the same-named operation of each add-on component,
+/// then the engine's step. Handler sets must be set before registration runs (each start): a set added later binds
+/// nothing. Main thread only.
+class BaseGameNetworkManager : public Engine::NetworkManager {
+public:
+    static constexpr std::string_view LogTag = "Korvane.BaseGameNetworkManager";
+    static constexpr std::string_view CHANNEL_ANY = "ANY";
+    static constexpr std::string_view CHAT_SYSTEM_ANNOUNCER_SENDER = "SYSTEM_ANNOUNCER";
+    static constexpr float UPDATE_ONLINE_CHARACTER_DURATION = 1.0f;
+    static constexpr float UPDATE_TIME_OF_DAY_DURATION = 5.0f;
+    static constexpr std::string_view INSTANTIATES_OBJECTS_DELAY_STATE_KEY = "INSTANTIATES_OBJECTS_DELAY";
+    static constexpr float INSTANTIATES_OBJECTS_DELAY = 0.5f;
+    using ReadinessStates = tsl::ordered_map<std::string, bool>;
+
+    BaseGameNetworkManager();
+    ~BaseGameNetworkManager() override;
+
+    // Settings.
+    Engine::Ref<Engine::Transform> lobbyPlayerTransform;
+    bool useAutoPhysicSyncTransform = true;
+    Engine::Event<const std::string&, bool, bool, float> onSpawnEntitiesStart;
+    Engine::Event<const std::string&, bool, bool, float> onSpawnEntitiesProgress;
+    Engine::Event<const std::string&, bool, bool, float> onSpawnEntitiesFinish;
+    std::uint16_t hitToSomeoneNotifyMessageId = 2001;
+    std::uint8_t hitToSomeoneNotifyDataChannel = 0;
+    Engine::DeliveryMethod hitToSomeoneNotifyDeliveryMethod = Engine::DeliveryMethod::Unreliable;
+    std::uint16_t hitFromSomeoneNotifyMessageId = 2002;
+    std::uint8_t hitFromSomeoneNotifyDataChannel = 0;
+    Engine::DeliveryMethod hitFromSomeoneNotifyDeliveryMethod = Engine::DeliveryMethod::Unreliable;
+    std::uint16_t killNotifyMessageId = 2000;
+    std::uint8_t killNotifyDataChannel = 0;
+    Engine::DeliveryMethod killNotifyDeliveryMethod = Engine::DeliveryMethod::Sequenced;
+    std::uint16_t getOnlineCharacterDataRequestType = 1500;
+    std::uint16_t getOnlineCharactersRequestType = 1501;
+
+    /// The running manager: the last one that woke, empty after it is destroyed.
+    static Engine::Ref<BaseGameNetworkManager> Singleton();
+    /// This process's map; none on a lobby and after Clean.
+    static const Engine::Ref<BaseMapInfo>& CurrentMapInfo();
+    static void SetCurrentMapInfo(Engine::Ref<BaseMapInfo> mapInfo);
+    /// The dialogs the manager opens (disconnect, refused connection); none installed skips them.
+    static const Engine::Ref<INetworkDialogs>& NetworkDialogs();
+    static void SetNetworkDialogs(Engine::Ref<INetworkDialogs> dialogs);
+    static Engine::Ref<GameInstance> CurrentGameInstance();
+
+    // Run-time state.
+    const Engine::Ref<ILagCompensationManager>& LagCompensationManager() const { return _lagCompensationManager; }
+    const Engine::Ref<IHitRegistrationManager>& HitRegistrationManager() const { return _hitRegistrationManager; }
+    const std::vector<Engine::Ref<BaseGameNetworkManagerComponent>>& ManagerComponents() const
+    {
+        return _managerComponents;
+    }
+    std::string ChannelId, ChannelTitle, ChannelDescription, ChannelTag, ChannelPassword;
+    GameServerType ServerType() const { return _serverType; }
+    void SetServerType(GameServerType type) { _serverType = type; }
+    bool IsLobby() const;
+    bool IsGame() const;
+    bool ShouldPhysicSyncTransforms = false;
+    bool ShouldPhysicSyncTransforms2D = false;
+    Engine::Event<Engine::ConnectionId, const Engine::Ref<BasePlayerCharacterEntity>&> onRegisterCharacter;
+    Engine::Event<Engine::ConnectionId, const std::string&, const std::string&> onUnregisterCharacter;
+    Engine::Event<Engine::ConnectionId, const std::string&> onRegisterUser;
+    Engine::Event<Engine::ConnectionId, const std::string&> onUnregisterUser;
+    // Client-side notification events.
+    Engine::Event<> onHitToSomeoneNotify;
+    Engine::Event<glm::vec3, std::uint32_t, bool> onHitFromSomeoneNotify;
+    Engine::Event<std::uint32_t, const std::string&, const std::string&, std::uint32_t, const std::string&,
+                  const std::string&, std::int32_t, std::int32_t, std::int32_t, HitBoxPosition>
+        onKillNotify;
+
+    // Handler sets, set by the concrete manager (usually from components on its object); each may be absent.
+#define DRAVEL_HANDLER_PROPERTY(Interface, Property) Engine::Ref<Interface> Property;
+    DRAVEL_SERVER_SERVICE_HANDLERS(DRAVEL_HANDLER_PROPERTY)
+    DRAVEL_CLIENT_PUBLISHED_HANDLERS(DRAVEL_HANDLER_PROPERTY)
+#undef DRAVEL_HANDLER_PROPERTY
+    Engine::Ref<IClientGameMessageHandlers> ClientGameMessageHandlers;
+    Engine::Ref<IServerCashShopMessageHandlers> ServerCashShopMessageHandlers;
+    Engine::Ref<IServerMailMessageHandlers> ServerMailMessageHandlers;
+    Engine::Ref<IServerStorageMessageHandlers> ServerStorageMessageHandlers;
+    Engine::Ref<IServerCharacterMessageHandlers> ServerCharacterMessageHandlers;
+    Engine::Ref<IServerInventoryMessageHandlers> ServerInventoryMessageHandlers;
+    Engine::Ref<IServerPartyMessageHandlers> ServerPartyMessageHandlers;
+    Engine::Ref<IServerGuildMessageHandlers> ServerGuildMessageHandlers;
+    Engine::Ref<IServerGachaMessageHandlers> ServerGachaMessageHandlers;
+    Engine::Ref<IServerFriendMessageHandlers> ServerFriendMessageHandlers;
+    Engine::Ref<IServerBankMessageHandlers> ServerBankMessageHandlers;
+    Engine::Ref<IServerLobbyMessageHandlers> ServerLobbyMessageHandlers;
+    Engine::Ref<IServerUserContentMessageHandlers> ServerUserContentMessageHandlers;
+
+    // The entities driven each frame; entities add themselves when they start and leave when destroyed. Safe to call
+    // from inside an entity's update: the walk goes over a copy.
+    void RegisterGameEntity(const Engine::Ref<BaseGameEntity>& entity);
+    void UnregisterGameEntity(const Engine::Ref<BaseGameEntity>& entity);
+    std::size_t GameEntityCount() const { return _gameEntities.size(); }
+    void Quit();
+
+    // Starting and stopping.
+    bool StartServer() override;
+    bool StartClient(const std::string& address, std::uint16_t port) override;
+    using Engine::NetworkManager::StartClient;
+    virtual void Clean();
+
+    // Readiness and the handshake.
+    ReadinessStates& ServerReadinessStates() { return _serverReadyStates; }
+    ReadinessStates& ClientReadinessStates() { return _clientReadyStates; }
+    bool IsServerReadyToInstantiateObjects();
+    bool IsClientReadyToInstantiateObjects();
+    bool IsServerReadyToInstantiatePlayers() const { return _isServerReadyToInstantiatePlayers; }
+    void ServerSceneChange(const std::string& sceneName) override;
+    void SendClientEnterGame() override;
+    void SendClientReady() override;
+    void SendClientNotReady() override;
+    /// Disconnects a client with the reason key as its disconnect data; only on a server.
+    void KickClient(Engine::ConnectionId connectionId, UITextKeys message);
+    virtual Engine::Task<Engine::RequestResult<Engine::EmptyMessage>> SendClientSafeDisconnect();
+    /// Keeps the channel password for the game server, then hands over to the abstract form.
+    void EnterGame(const ResponseEnterGameMessage& message, const std::string& password);
+    /// Takes the process from the lobby into the game the answer names. An override hides the form above: bring it
+    /// back with a using-declaration.
+    virtual void EnterGame(const ResponseEnterGameMessage& message) = 0;
+
+    // Lobby characters (lobby servers only).
+
+    // Map info, server info and time of day.
+    void SetMapInfo(const std::string& mapName);
+    void SetMapInfo(const Engine::Ref<BaseMapInfo>& mapInfo);
+    void SendMapInfo();
+    void SendMapInfo(Engine::ConnectionId connectionId);
+    void SendServerInfo();
+    void SendServerInfo(Engine::ConnectionId connectionId);
+    void SendTimeOfDay();
+    void SendTimeOfDay(Engine::ConnectionId connectionId);
+    void WriteServerInfo(Engine::BinaryWriter& writer);
+    /// False (and nothing written) on a game server with no current map: such a server must not admit clients.
+    bool WriteMapInfo(Engine::BinaryWriter& writer);
+    void WriteTimeOfDay(Engine::BinaryWriter& writer);
+    void ReadServerInfo(Engine::BinaryReader& reader);
+    /// False when the map section could not be applied; the caller then skips what follows it in the same payload.
+    bool ReadMapInfo(Engine::BinaryReader& reader);
+    void ReadTimeOfDay(Engine::BinaryReader& reader);
+
+    // Chat.
+    void ServerSendSystemAnnounce(const std::string& message);
+    void ServerSendLocalMessage(const std::string& sender, const std::string& message);
+
+    // Templates and buildings.
+    virtual void InitPrefabs();
+    void RegisterEntities();
+    virtual void DestroyBuildingEntity(const std::string& id, bool isSceneObject);
+
+    // Online characters and combat notices.
+    virtual void UnregisterPlayerCharacter(Engine::ConnectionId connectionId);
+    virtual void RegisterUserId(Engine::ConnectionId connectionId, const std::string& userId);
+    virtual void UnregisterUserId(Engine::ConnectionId connectionId);
+    void SendHitToSomeoneNotify(Engine::ConnectionId connectionId);
+    void SendHitFromSomeoneNotify(Engine::ConnectionId connectionId, glm::vec3 position, std::uint32_t attackerId,
+                                  bool isDamageOverTime);
+    void SendKillNotify(std::uint32_t killerObjectId, const std::string& killerName, const std::string& killerId,
+                        std::uint32_t victimObjectId, const std::string& victimName, const std::string& victimId,
+                        std::int32_t weaponDataId, std::int32_t skillDataId, std::int32_t skillLevel,
+                        HitBoxPosition hitBoxPosition);
+    bool RequestGetOnlineCharacterData(const std::string& characterId,
+                                       Engine::ResponseHandler<ResponseGetOnlineCharacterDataMessage> callback);
+
+    // Location and warps.
+    void WarpCharacter(WarpPortalType warpPortalType, BasePlayerCharacterEntity& playerCharacterEntity,
+                       const std::string& mapName, glm::vec3 position, bool overrideRotation, glm::vec3 rotation);
+    virtual void WarpCharacter(BasePlayerCharacterEntity& playerCharacterEntity, const std::string& mapName,
+                               glm::vec3 position, bool overrideRotation, glm::vec3 rotation) = 0;
+    virtual void WarpCharacterToInstance(BasePlayerCharacterEntity& playerCharacterEntity, const std::string& mapName,
+                                         glm::vec3 position, bool overrideRotation, glm::vec3 rotation) = 0;
+    virtual bool IsInstanceMap() = 0;
+
+    // Joined to the manager's own extension hooks "RegisterClientMessages" and "RegisterMessages".
+    void RegisterClientMessages_CombatNotifications();
+    virtual void RegisterClientMessages_SocialExtensions();
+
+    // These need the entity classes: declared here and not defined until those exist, so nothing calls them yet
+    // (they become overridable once defined).
+    Engine::Task<> SpawnLobbyPlayerCharacter(Engine::ConnectionId connectionId,
+                                             std::shared_ptr<IPlayerCharacterData> playerCharacterData);
+    Engine::Task<> DespawnLobbyPlayerCharacter(Engine::ConnectionId connectionId);
+    Engine::Ref<BuildingEntity> CreateBuildingEntity(const BuildingSaveData& saveData, bool initialize);
+    void RegisterPlayerCharacter(Engine::ConnectionId connectionId,
+                                 const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter);
+    void UpdateOnlineCharacter(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity);
+    /// Every 1 s on a server: marks each online player character entity online and refreshes its party and guild.
+    void UpdateOnlineCharacters();
+    bool CanWarpCharacter(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity);
+    /// On a lobby and on instance maps these answer where the character was when it came (the snapshots).
+    std::string GetCurrentChannel(const BasePlayerCharacterEntity& playerCharacterEntity);
+    std::string GetCurrentMapId(const BasePlayerCharacterEntity& playerCharacterEntity);
+    glm::vec3 GetCurrentPosition(const BasePlayerCharacterEntity& playerCharacterEntity);
+    void SetCurrentPosition(BasePlayerCharacterEntity& playerCharacterEntity, glm::vec3 position);
+    std::string GetCurrentSafeArea(const BasePlayerCharacterEntity& playerCharacterEntity);
+    /// Whether the networking layer must hide one entity's object from another's (lobbies hide everything).
+    bool IsHideEntity(const Engine::NetworkIdentity& mustHideThis, const Engine::NetworkIdentity& fromThis) const;
+    void HandleServerEntityStateAtClient(Engine::MessageContext& context);
+    void HandleClientEntityStateAtServer(Engine::MessageContext& context);
+    void HandleRequestGetOnlineCharacters(Engine::RequestHandlerData& requestHandler,
+                                          const Engine::EmptyMessage& request,
+                                          Engine::RequestResponder<ResponseSocialCharacterListMessage> result);
+    bool RequestGetOnlineCharacters(Engine::ResponseHandler<ResponseSocialCharacterListMessage> callback);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    void RegisterMessages() override;
+    virtual void RegisterHandlerMessages();
+    virtual void CleanHandlers();
+    virtual void SetServerHandlersRef();
+    virtual void SetClientHandlersRef();
+
+    void OnServerUpdate() override;
+    void OnClientUpdate() override;
+    void OnStartServer() override;
+    void OnStopServer() override;
+    void OnStartClient() override;
+    void OnStopClient() override;
+    void OnPeerConnected(Engine::ConnectionId connectionId) override;
+    void OnPeerDisconnected(Engine::ConnectionId connectionId, Engine::DisconnectReason reason,
+                            int socketError) override;
+    void OnClientConnected() override;
+    void OnClientDisconnected(Engine::DisconnectReason reason, int socketError,
+                              std::span<const std::uint8_t> data) override;
+    void OnClientConnectionRefused() override;
+    void OnServerOnlineSceneLoaded() override;
+    void OnClientOnlineSceneLoaded() override;
+    Engine::Task<bool> DeserializeEnterGameData(Engine::ConnectionId connectionId,
+                                                std::vector<std::uint8_t> data) override;
+    void SerializeEnterGameResponse(Engine::ConnectionId connectionId, Engine::BinaryWriter& writer) override;
+    void OnServerClientEntered(Engine::ConnectionId connectionId) override;
+    void DeserializeEnterGameResponse(Engine::BinaryReader& reader) override;
+    void OnEnterGameResponse(Engine::ResponseCode code) override;
+    void OnClientReadyResponse(Engine::ResponseCode code) override;
+
+    // Message handlers.
+    virtual void HandleWarpAtClient(Engine::MessageContext& context);
+    virtual void HandleChatAtClient(Engine::MessageContext& context);
+    virtual void HandleChatAtServer(Engine::MessageContext& context);
+    void HandleUpdateTimeOfDayAtClient(Engine::MessageContext& context);
+    void HandleUpdateMapInfoAtClient(Engine::MessageContext& context);
+    void HandleUpdateServerInfoAtClient(Engine::MessageContext& context);
+    void HandleHitToSomeoneNotify(Engine::MessageContext& context);
+    void HandleHitFromSomeoneNotify(Engine::MessageContext& context);
+    void HandleKillNotify(Engine::MessageContext& context);
+    virtual void HandleSafeDisconnectRequest(Engine::RequestHandlerData& requestHandler,
+                                             const Engine::EmptyMessage& request,
+                                             Engine::RequestResponder<Engine::EmptyMessage> result);
+    virtual void HandleSafeDisconnectResponse(Engine::ResponseHandlerData& requestHandler, Engine::ResponseCode code,
+                                              const Engine::EmptyMessage& response);
+    virtual void HandleRequestGetOnlineCharacterData(
+        Engine::RequestHandlerData& requestHandler, const RequestGetOnlineCharacterDataMessage& request,
+        Engine::RequestResponder<ResponseGetOnlineCharacterDataMessage> result);
+
+    // Spawning and readiness routines.
+    virtual Engine::Task<> SpawnEntities();
+    virtual Engine::Task<> PreSpawnEntities();
+    virtual Engine::Task<> PostSpawnEntities();
+    virtual Engine::Task<> ProceedUntilClientReady();
+    virtual Engine::Task<bool> PreInstantiateLobbyPlayerCharacter(
+        Engine::ConnectionId connectionId, std::shared_ptr<IPlayerCharacterData> playerCharacterData);
+    virtual Engine::Task<> PostInstantiateLobbyPlayerCharacter(Engine::ConnectionId connectionId,
+                                                               Engine::Ref<BasePlayerCharacterEntity> entity);
+    virtual Engine::Task<bool> PreDestroyLobbyPlayerCharacter(Engine::ConnectionId connectionId,
+                                                              Engine::Ref<BasePlayerCharacterEntity> entity);
+    virtual Engine::Task<> PostDestroyLobbyPlayerCharacter(Engine::ConnectionId connectionId);
+
+    /// One reused writer for the payloads the manager builds itself (kick reasons, injected chat).
+    static Engine::BinaryWriter& SharedWriter();
+
+private:
+    /// Each add-on component in order, over a copy: a component may change the list.
+    void ForEachComponent(const std::function<void(BaseGameNetworkManagerComponent&)>& call);
+    bool UpdateReadiness(ReadinessStates& states, float sceneLoadedTime, bool server);
+    void SyncPhysicsTransforms();
+    /// Every enabled registered entity: per frame, late frame, and the server and owner state sends.
+    void UpdateGameEntities();
+    void LateUpdateGameEntities();
+    void SendServerStates(std::int64_t timestamp);
+    void SendClientStates(std::int64_t timestamp);
+    std::vector<Engine::Ref<BaseGameEntity>> EnabledGameEntities() const;
+
+    Engine::Ref<ILagCompensationManager> _lagCompensationManager;
+    Engine::Ref<IHitRegistrationManager> _hitRegistrationManager;
+    std::vector<Engine::Ref<BaseGameNetworkManagerComponent>> _managerComponents;
+    GameServerType _serverType{};
+    float _updateOnlineCharactersCountDown = 0;
+    float _updateTimeOfDayCountDown = 0;
+    float _serverSceneLoadedTime = 0;
+    float _clientSceneLoadedTime = 0;
+    tsl::ordered_map<Engine::Ref<BaseGameEntity>, bool> _gameEntities;
+    ReadinessStates _serverReadyStates;
+    ReadinessStates _clientReadyStates;
+    bool _isServerReadyToInstantiateObjects = false;
+    bool _isClientReadyToInstantiateObjects = false;
+    bool _isServerReadyToInstantiatePlayers = false;
+    /// The map section of the last enter-game answer could not be applied.
+    bool _mapInfoReadFailed = false;
+    tsl::ordered_map<std::string, std::string> _characterEnterChannels;
+    tsl::ordered_map<std::string, std::string> _characterEnterMapNames;
+    tsl::ordered_map<std::string, glm::vec3> _characterEnterPositions;
+    tsl::ordered_map<std::string, std::string> _characterEnterSafeAreas;
+    std::unordered_set<Engine::ConnectionId> _lobbySpawningConnectionIds;
+};
+
+}  // namespace Korvane

@@ -1,0 +1,280 @@
+#include "game/network/base_game_network_manager.h"
+
+#include "engine/base/time.h"
+#include "engine/base/wait.h"
+#include "game/core/dev_ext_utils.h"
+#include "game/core/pool_system.h"
+#include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/base_game_network_manager_component.h"
+#include "game/network/client_generic_actions.h"
+#include "game/network/game_networking_consts.h"
+#include "game/network/game_records.h"
+#include "game/network/network_ui_interfaces.h"
+
+#include <unordered_set>
+
+namespace Korvane {
+
+bool BaseGameNetworkManager::UpdateReadiness(ReadinessStates& states, float sceneLoadedTime, bool server)
+{
+    const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
+    states.insert_or_assign(std::string(INSTANTIATES_OBJECTS_DELAY_STATE_KEY),
+                            now - sceneLoadedTime >= INSTANTIATES_OBJECTS_DELAY);
+    if (server) {
+        DevExtUtils::InvokeInstanceDevExtMethods(*this, "UpdateReadyToInstantiateObjectsStates", states);
+        DevExtUtils::InvokeInstanceDevExtMethods(*this, "UpdateServerReadyToInstantiateObjectsStates", states);
+        ForEachComponent([&](BaseGameNetworkManagerComponent& component) {
+            component.UpdateReadyToInstantiateObjectsStates(*this, states);
+            component.UpdateServerReadyToInstantiateObjectsStates(*this, states);
+        });
+    } else {
+        DevExtUtils::InvokeInstanceDevExtMethods(*this, "UpdateClientReadyToInstantiateObjectsStates", states);
+        ForEachComponent([&](BaseGameNetworkManagerComponent& component) {
+            component.UpdateClientReadyToInstantiateObjectsStates(*this, states);
+        });
+    }
+    for (const auto& [name, ready] : states)
+        if (!ready)
+            return false;
+    return true;
+}
+
+bool BaseGameNetworkManager::IsServerReadyToInstantiateObjects()
+{
+    if (!_isServerReadyToInstantiateObjects)
+        _isServerReadyToInstantiateObjects = UpdateReadiness(_serverReadyStates, _serverSceneLoadedTime, true);
+    return _isServerReadyToInstantiateObjects;
+}
+
+bool BaseGameNetworkManager::IsClientReadyToInstantiateObjects()
+{
+    if (!_isClientReadyToInstantiateObjects)
+        _isClientReadyToInstantiateObjects = UpdateReadiness(_clientReadyStates, _clientSceneLoadedTime, false);
+    return _isClientReadyToInstantiateObjects;
+}
+
+void BaseGameNetworkManager::ServerSceneChange(const std::string& sceneName)
+{
+    if (!IsServer())
+        return;
+    _serverReadyStates.clear();
+    _isServerReadyToInstantiateObjects = false;
+    _isServerReadyToInstantiatePlayers = false;
+    Engine::NetworkManager::ServerSceneChange(sceneName);
+}
+
+void BaseGameNetworkManager::OnServerOnlineSceneLoaded()
+{
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnServerOnlineSceneLoaded");
+    ForEachComponent(
+        [this](BaseGameNetworkManagerComponent& component) { component.OnServerOnlineSceneLoaded(*this); });
+    _serverSceneLoadedTime = static_cast<float>(Engine::Time::UnscaledSeconds());
+    _serverReadyStates.clear();
+    _isServerReadyToInstantiateObjects = false;
+    _isServerReadyToInstantiatePlayers = false;
+    SpawnEntities().Forget();
+}
+
+void BaseGameNetworkManager::OnClientOnlineSceneLoaded()
+{
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnClientOnlineSceneLoaded");
+    ForEachComponent(
+        [this](BaseGameNetworkManagerComponent& component) { component.OnClientOnlineSceneLoaded(*this); });
+    _clientSceneLoadedTime = static_cast<float>(Engine::Time::UnscaledSeconds());
+    if (!IsServer())
+        RegisterEntities();
+    ProceedUntilClientReady().Forget();
+}
+
+Engine::Task<> BaseGameNetworkManager::ProceedUntilClientReady()
+{
+    while (true) {
+        co_await Engine::Wait::MillisecondsUnscaled(100);
+        if (!IsClient())
+            co_return;
+        if (IsClientReadyToInstantiateObjects()) {
+            SendClientReady();
+            co_return;
+        }
+    }
+}
+
+Engine::Task<> BaseGameNetworkManager::SpawnEntities()
+{
+    while (!IsServerReadyToInstantiateObjects())
+        co_await Engine::Wait::MillisecondsUnscaled(100);
+    const std::string sceneName = ServerSceneName();
+    onSpawnEntitiesStart.Invoke(sceneName, false, true, 0.0f);
+    co_await PreSpawnEntities();
+    RegisterEntities();
+    // TODO(game/world): on game servers spawn the current map's warp portals (progress 0 to 0.25) and NPCs (0.25 to
+    // 0.5), run every game spawn area of the loaded scenes one per frame (0.5 to 1), then on a dedicated server with
+    // a server character template and a graphics device instantiate it at the map's start position.
+    co_await Engine::Wait::NextFrame();
+    onSpawnEntitiesFinish.Invoke(sceneName, false, true, 1.0f);
+    co_await PostSpawnEntities();
+    _isServerReadyToInstantiatePlayers = true;
+}
+
+Engine::Task<> BaseGameNetworkManager::PreSpawnEntities()
+{
+    co_return;
+}
+
+Engine::Task<> BaseGameNetworkManager::PostSpawnEntities()
+{
+    co_return;
+}
+
+void BaseGameNetworkManager::RegisterEntities()
+{
+    if (!IsGame())
+        return;
+    // TODO(game/world): every monster, harvestable and item-drop spawn area of the loaded scenes registers its
+    // templates (RegisterPrefabs).
+    PoolSystem::Clear();
+}
+
+void BaseGameNetworkManager::InitPrefabs()
+{
+    offlineScene.clear();
+    // TODO(game/assets): a remote home scene of this platform (GetHomeScene answers true) becomes the offline scene.
+    playerPrefab = {};
+    std::vector<Engine::Ref<Engine::SceneObject>> templates;
+    std::unordered_set<Engine::Ref<Engine::SceneObject>> seen;
+    const auto add = [&](const Engine::Ref<Engine::SceneObject>& entry) {
+        if (entry && seen.insert(entry).second)
+            templates.push_back(entry);
+    };
+    for (const Engine::Ref<Engine::SceneObject>& entry : spawnablePrefabs)
+        add(entry);
+    // TODO(game/assets): add the game instance's drop, warp portal and corpse templates, the templates of the player
+    // character metadata and every template of its remote registries, once they exist.
+    spawnablePrefabs = std::move(templates);
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "InitPrefabs");
+    ForEachComponent([this](BaseGameNetworkManagerComponent& component) { component.InitPrefabs(*this); });
+}
+
+void BaseGameNetworkManager::SendClientEnterGame()
+{
+    if (!IsClientConnected())
+        return;
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "SendClientEnterGame");
+    ForEachComponent([this](BaseGameNetworkManagerComponent& component) { component.SendClientEnterGame(*this); });
+    Engine::NetworkManager::SendClientEnterGame();
+}
+
+void BaseGameNetworkManager::SendClientReady()
+{
+    if (!IsClientConnected())
+        return;
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "SendClientReady");
+    ForEachComponent([this](BaseGameNetworkManagerComponent& component) { component.SendClientReady(*this); });
+    Engine::NetworkManager::SendClientReady();
+}
+
+void BaseGameNetworkManager::SendClientNotReady()
+{
+    if (!IsClientConnected())
+        return;
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "SendClientNotReady");
+    ForEachComponent([this](BaseGameNetworkManagerComponent& component) { component.SendClientNotReady(*this); });
+    Engine::NetworkManager::SendClientNotReady();
+}
+
+void BaseGameNetworkManager::OnEnterGameResponse(Engine::ResponseCode code)
+{
+    Engine::NetworkManager::OnEnterGameResponse(code);
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "HandleEnterGameResponse", code);
+    ForEachComponent(
+        [&](BaseGameNetworkManagerComponent& component) { component.HandleEnterGameResponse(*this, code); });
+}
+
+void BaseGameNetworkManager::OnClientReadyResponse(Engine::ResponseCode code)
+{
+    Engine::NetworkManager::OnClientReadyResponse(code);
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "HandleClientReadyResponse", code);
+    ForEachComponent(
+        [&](BaseGameNetworkManagerComponent& component) { component.HandleClientReadyResponse(*this, code); });
+    ClientGenericActions::OnClientReadyResponse(code);
+    if (code != Engine::ResponseCode::Success) {
+        OnClientConnectionRefused();
+        return;
+    }
+    if (IsLobby())
+        if (Engine::Ref<GameInstance> instance = CurrentGameInstance())
+            instance->LoadLobbyScene();
+}
+
+void BaseGameNetworkManager::OnClientConnectionRefused()
+{
+    Engine::NetworkManager::OnClientConnectionRefused();
+    if (const Engine::Ref<INetworkDialogs>& dialogs = NetworkDialogs())
+        dialogs->ShowDisconnectDialog(Engine::DisconnectReason::ConnectionRejected, 0, UITextKeys::NONE);
+}
+
+void BaseGameNetworkManager::KickClient(Engine::ConnectionId connectionId, UITextKeys message)
+{
+    if (!IsServer())
+        return;
+    Engine::BinaryWriter& writer = SharedWriter();
+    writer.Reset();
+    writer.PutPackedUShort(static_cast<std::uint16_t>(message));
+    Server()->Kick(connectionId, writer.Data());
+}
+
+Engine::Task<Engine::RequestResult<EmptyMessage>> BaseGameNetworkManager::SendClientSafeDisconnect()
+{
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "SendClientSafeDisconnect");
+    ForEachComponent([this](BaseGameNetworkManagerComponent& component) { component.SendClientSafeDisconnect(*this); });
+    co_return co_await ClientSendRequestAsync<EmptyMessage, EmptyMessage>(GameNetworkingConsts::SafeDisconnect,
+                                                                          EmptyMessage{}, 30000);
+}
+
+void BaseGameNetworkManager::HandleSafeDisconnectRequest(Engine::RequestHandlerData& requestHandler,
+                                                         const EmptyMessage& request,
+                                                         Engine::RequestResponder<EmptyMessage> result)
+{
+    result(Engine::ResponseCode::Success, EmptyMessage{});
+}
+
+void BaseGameNetworkManager::HandleSafeDisconnectResponse(Engine::ResponseHandlerData& requestHandler,
+                                                          Engine::ResponseCode code, const EmptyMessage& response)
+{
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "HandleSafeDisconnectResponse", requestHandler, code, response);
+    ForEachComponent([&](BaseGameNetworkManagerComponent& component) {
+        component.HandleSafeDisconnectResponse(*this, requestHandler, code, response);
+    });
+}
+
+void BaseGameNetworkManager::EnterGame(const ResponseEnterGameMessage& message, const std::string& password)
+{
+    GameInstance::SetEnteringChannelPassword(password);
+    EnterGame(message);
+}
+
+Engine::Task<bool> BaseGameNetworkManager::PreInstantiateLobbyPlayerCharacter(
+    Engine::ConnectionId connectionId, std::shared_ptr<IPlayerCharacterData> playerCharacterData)
+{
+    co_return true;
+}
+
+Engine::Task<> BaseGameNetworkManager::PostInstantiateLobbyPlayerCharacter(
+    Engine::ConnectionId connectionId, Engine::Ref<BasePlayerCharacterEntity> entity)
+{
+    co_return;
+}
+
+Engine::Task<bool> BaseGameNetworkManager::PreDestroyLobbyPlayerCharacter(Engine::ConnectionId connectionId,
+                                                                          Engine::Ref<BasePlayerCharacterEntity> entity)
+{
+    co_return true;
+}
+
+Engine::Task<> BaseGameNetworkManager::PostDestroyLobbyPlayerCharacter(Engine::ConnectionId connectionId)
+{
+    co_return;
+}
+
+}  // namespace Korvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/net/net_types.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Korvane {
+
+enum class StorageType : std::uint8_t;
+enum class UITextKeys : std::uint16_t;
+
+/// The item screens' visibility, installed on the game instance by the gameplay and lobby screens while they are
+/// enabled. The network code calls it only when one is installed.
+class IItemUIVisibilityManager {
+public:
+    virtual ~IItemUIVisibilityManager() = default;
+    virtual void ShowStorageDialog(StorageType storageType, const std::string& storageOwnerId, std::uint32_t objectId,
+                                   std::int32_t weightLimit, std::int32_t slotLimit) = 0;
+    virtual void HideStorageDialog(StorageType storageType, const std::string& storageOwnerId) = 0;
+};
+
+/// The global scene's dialogs that the network manager opens itself; installed by the global scene screen.
+class INetworkDialogs {
+public:
+    virtual ~INetworkDialogs() = default;
+    /// `message` is the server's reason key, NONE when it gave none.
+    virtual void ShowDisconnectDialog(Engine::DisconnectReason reason, int socketError, UITextKeys message) = 0;
+};
+
+}  // namespace Korvane

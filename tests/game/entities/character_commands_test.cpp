@@ -1,0 +1,175 @@
+#include "entity_test_support.h"
+
+#include "game/character/character_item.h"
+#include "game/character/character_summon.h"
+#include "game/data/items/usable_items.h"
+#include "game/data/status_effect.h"
+#include "game/entities/character/base_character_entity.h"
+#include "game/entities/character/character_skill_and_buff_component.h"
+#include "game/instance/game_instance.h"
+#include "game/rules/default_inventory_manager.h"
+
+#include "engine/assets/data_asset.h"
+#include "engine/base/describe.h"
+
+namespace character_commands_test {
+
+using namespace entity_test_support;
+using Korvane::CharacterItem;
+using Korvane::CharacterSummon;
+using Korvane::SummonType;
+
+/// A character whose permission to drop can be withdrawn, as while its items are being updated.
+class TestCharacter : public Korvane::BaseCharacterEntity {
+public:
+    bool canDrop = true;
+
+    int32_t DataId() const override { return 0; }
+    void SetDataId(int32_t) override {}
+    bool CanDropItem() const override { return canDrop; }
+    int32_t MaxHp() const override { return 100; }
+
+    void Drop(int32_t index, int32_t amount) { CmdDropItem(index, amount); }
+    void UnSummon(Engine::ObjectId objectId) { CmdUnSummon(objectId); }
+};
+
+constexpr int32_t CharacterAsset = 811;
+
+class CharacterCommandsTest : public EntityNetTest {
+protected:
+    void SetUp() override
+    {
+        EntityNetTest::SetUp();
+        Engine::SceneObject& characterTemplate = Engine::CreateTemplate("character");
+        characterTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = CharacterAsset;
+        characterTemplate.AddComponent<TestCharacter>();
+        server->RegisterSpawnable(characterTemplate);
+        instance = Engine::MakeShared<Korvane::GameInstance>();
+        Korvane::GameInstance::SetSingleton(instance);
+        instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory_manager");
+        instance->noInventoryWeightLimit = true;
+        scrap = Engine::DataAsset::Create<Korvane::JunkItem>("scrap");
+        scrap->maxStack = 10;
+        Korvane::GameInstance::Items().insert_or_assign(scrap->DataId(), scrap);
+        relic = Engine::DataAsset::Create<Korvane::JunkItem>("relic");
+        relic->SetRestrictDropping(true);
+        Korvane::GameInstance::Items().insert_or_assign(relic->DataId(), relic);
+        character = Spawn<TestCharacter>(CharacterAsset);
+        ASSERT_TRUE(character);
+        character->SetCurrentHp(10);
+    }
+
+    void TearDown() override
+    {
+        Korvane::GameInstance::Items().clear();
+        Korvane::GameInstance::StatusEffects().clear();
+        Korvane::GameInstance::SetSingleton({});
+        EntityNetTest::TearDown();
+    }
+
+    std::vector<int32_t> Amounts() const
+    {
+        std::vector<int32_t> amounts;
+        for (int i = 0; i < character->NonEquipItems().Count(); ++i)
+            amounts.push_back(character->NonEquipItems().Get(i).amount);
+        return amounts;
+    }
+
+    Engine::Ref<Korvane::GameInstance> instance;
+    Engine::Ref<Korvane::JunkItem> scrap;
+    Engine::Ref<Korvane::JunkItem> relic;
+    Engine::Ref<TestCharacter> character;
+};
+
+TEST_F(CharacterCommandsTest, ServerDropChecksAmountsPermissionAndRestriction)
+{
+    instance->playerDropItemMode = Korvane::PlayerDropItemMode::DestroyItem;
+    character->SetNonEquipItems({CharacterItem::Create(*scrap, 1, 3), CharacterItem::Create(*relic, 1, 1)});
+
+    character->Drop(0, 5);
+    EXPECT_EQ(Amounts(), (std::vector<int32_t>{3, 1})) << "dropping more than the stack does nothing";
+    character->Drop(0, 0);
+    character->Drop(7, 1);
+    character->Drop(-1, 1);
+    EXPECT_EQ(Amounts(), (std::vector<int32_t>{3, 1}));
+    character->Drop(1, 1);
+    EXPECT_EQ(Amounts(), (std::vector<int32_t>{3, 1})) << "a restricted item stays";
+
+    character->canDrop = false;
+    character->Drop(0, 2);
+    EXPECT_EQ(Amounts(), (std::vector<int32_t>{3, 1})) << "the server refuses what the client should not have sent";
+
+    character->canDrop = true;
+    character->Drop(0, 2);
+    EXPECT_EQ(Amounts(), (std::vector<int32_t>{1, 1}));
+    character->Drop(0, 1);
+    EXPECT_EQ(Amounts(), (std::vector<int32_t>{1})) << "an emptied stack leaves no slot behind";
+
+    character->SetCurrentHp(0);
+    character->Drop(0, 1);
+    EXPECT_EQ(Amounts(), (std::vector<int32_t>{1})) << "a dead character drops nothing";
+}
+
+TEST_F(CharacterCommandsTest, OnlyPetAndCustomSummonsAreDismissed)
+{
+    auto summon = [](SummonType type, uint32_t objectId) {
+        CharacterSummon record = CharacterSummon::Create(type, 1);
+        record.objectId = objectId;
+        return record;
+    };
+    character->SetSummons(
+        {summon(SummonType::Skill, 11), summon(SummonType::PetItem, 12), summon(SummonType::Custom, 13)});
+    character->UnSummon(11);
+    character->UnSummon(99);
+    EXPECT_EQ(character->Summons().Count(), 3);
+    character->UnSummon(12);
+    character->UnSummon(13);
+    ASSERT_EQ(character->Summons().Count(), 1);
+    EXPECT_EQ(character->Summons().Get(0).objectId, 11u);
+}
+
+TEST_F(CharacterCommandsTest, BuffsApplyRefreshAndRunOut)
+{
+    auto slow = Engine::DataAsset::Create<Korvane::StatusEffect>("slow");
+    slow->buff.duration.baseAmount = 3;
+    Korvane::GameInstance::StatusEffects().insert_or_assign(slow->DataId(), slow);
+    std::vector<Korvane::BuffRemoveReasons> removed;
+    character->onRemoveBuff.AddListener(
+        *character,
+        [&](const Korvane::CharacterBuff&, Korvane::BuffRemoveReasons reason) { removed.push_back(reason); });
+    ASSERT_TRUE(character->SkillAndBuffComponent) << "the character adds its buff timer itself";
+
+    character->ApplyBuff(slow->DataId(), Korvane::BuffType::StatusEffect, 1, character->GetInfo(), {});
+    ASSERT_EQ(character->Buffs().Count(), 1);
+    EXPECT_FLOAT_EQ(character->Buffs().Get(0).buffRemainsDuration, 3);
+    character->ApplyBuff(slow->DataId(), Korvane::BuffType::StatusEffect, 2, character->GetInfo(), {});
+    ASSERT_EQ(character->Buffs().Count(), 1) << "applying again refreshes the record";
+    EXPECT_EQ(character->Buffs().Get(0).level, 2);
+    EXPECT_FLOAT_EQ(character->Buffs().Get(0).buffRemainsDuration, 6);
+    const std::string buffId = character->Buffs().Get(0).id;
+
+    // The game network manager runs the entities' frames; here they are run by hand, a second each.
+    const auto seconds = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            StepFrame(1.0);
+            character->DoUpdate();
+        }
+    };
+    seconds(6);
+    ASSERT_EQ(character->Buffs().Count(), 1);
+    EXPECT_LE(character->Buffs().Get(0).buffRemainsDuration, 0.0f);
+    EXPECT_TRUE(removed.empty()) << "a record runs out on the tick after its time is spent";
+    seconds(1);
+    EXPECT_EQ(character->Buffs().Count(), 0);
+    EXPECT_EQ(removed, (std::vector<Korvane::BuffRemoveReasons>{Korvane::BuffRemoveReasons::Timeout}));
+    EXPECT_FALSE(character->SkillAndBuffComponent->HasRecoveryData(buffId))
+        << "an expired buff's recovery data is dropped";
+
+    character->SetCurrentHp(0);
+    character->ApplyBuff(slow->DataId(), Korvane::BuffType::StatusEffect, 1, character->GetInfo(), {});
+    EXPECT_EQ(character->Buffs().Count(), 0) << "the dead take no buffs";
+}
+
+}  // namespace character_commands_test
+
+DESCRIBE(character_commands_test::TestCharacter, Korvane::BaseCharacterEntity);
