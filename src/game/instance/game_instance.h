@@ -65,6 +65,7 @@ class ExpTable;
 class BaseGameplayRule;
 class BaseDayNightTimeUpdater;
 class BaseInventoryManager;
+class BaseGMCommands;
 class BaseGameDatabase;
 class BaseMessageManager;
 class NetworkSetting;
@@ -135,7 +136,7 @@ public:
     // TODO(services/lanhost): saveSystem, the local save system (a new DefaultGameSaveSystem when empty).
     Engine::Ref<BaseGameplayRule> gameplayRule;
     Engine::Ref<BaseInventoryManager> inventoryManager;
-    // TODO(game/rules): gmCommands, a new stock one when empty.
+    Engine::Ref<BaseGMCommands> gmCommands;                    ///< A DefaultGMCommands when empty.
     Engine::Ref<BaseDayNightTimeUpdater> dayNightTimeUpdater;  ///< A DefaultDayNightTimeUpdater when empty.
     /// Binds worn skinned models that name no set-up of their own; a new human-body-bones one when empty.
     Engine::Ref<BaseEquipmentModelBonesSetupManager> equipmentModelBonesSetupManager;
@@ -284,6 +285,7 @@ public:
     Korvane::DimensionType DimensionType() const { return dimensionType; }
     const Engine::Ref<BaseMessageManager>& MessageManager() const { return messageManager; }
     const Engine::Ref<BaseGameplayRule>& GameplayRule() const { return gameplayRule; }
+    const Engine::Ref<BaseGMCommands>& GMCommands() const { return gmCommands; }
     const Engine::Ref<BaseInventoryManager>& InventoryManager() const { return inventoryManager; }
     const Engine::Ref<BaseDayNightTimeUpdater>& DayNightTimeUpdater() const { return dayNightTimeUpdater; }
     const Engine::Ref<Korvane::NetworkSetting>& NetworkSetting() const { return networkSetting; }
