@@ -32,7 +32,7 @@ class BaseGameNetworkManagerComponent;
 class ILagCompensationManager;
 class IHitRegistrationManager;
 class INetworkDialogs;
-struct BuildingSaveData;
+class BuildingSaveData;
 struct ChatMessage;
 struct ResponseEnterGameMessage;
 struct RequestGetOnlineCharacterDataMessage;
