@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/object.h"
-#include "engine/base/ref.h"
+#include "engine/base/ref_list.h"
 #include "engine/physics/physics_world.h"
 
 #include <memory>
@@ -52,9 +52,9 @@ private:
     const Scene* _scene;
     bool _autoSync = true;
     /// Active ones; each removes itself in OnDisable, which runs before it can be destroyed.
-    std::vector<Collider*> _colliders;
-    std::vector<Rigidbody*> _bodies;
-    std::vector<Transform*> _synced;  ///< Reused each step.
+    RefList<Collider> _colliders;
+    RefList<Rigidbody> _bodies;
+    std::vector<Transform*> _synced;  ///< Scratch of one sync, reused so that a step allocates nothing.
 };
 
 }  // namespace Engine

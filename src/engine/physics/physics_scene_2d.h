@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/object.h"
+#include "engine/base/ref_list.h"
 #include "engine/physics/physics_world_2d.h"
 
 #include <memory>
@@ -47,9 +48,10 @@ private:
     std::unique_ptr<Contacts> _contacts;
     const Scene* _scene;
     bool _autoSync = true;
-    std::vector<Collider2D*> _colliders;
-    std::vector<Rigidbody2D*> _bodies;
-    std::vector<Transform*> _synced;
+    /// Active ones; each removes itself in OnDisable, which runs before it can be destroyed.
+    RefList<Collider2D> _colliders;
+    RefList<Rigidbody2D> _bodies;
+    std::vector<Transform*> _synced;  ///< Scratch of one sync, reused so that a step allocates nothing.
 };
 
 }  // namespace Engine
