@@ -40,7 +40,7 @@ const ProcessReset::Registration registration{"navigation scenes", &Reset, Proce
 
 }  // namespace navigation_scene
 
-NavigationScene::NavigationScene(Scene& scene) : _scene(&scene) {}
+NavigationScene::NavigationScene(Scene& scene) : _scene(scene) {}
 
 NavigationScene::~NavigationScene()
 {
@@ -62,7 +62,7 @@ NavigationScene* NavigationScene::Find(const Scene* scene)
 NavMeshWorld& NavigationScene::World()
 {
     // A scene built at run time has no load to wait for: bake when first asked. A loading one bakes when loaded.
-    if (!_baked && _scene->IsLoaded())
+    if (!_baked && _scene && _scene->IsLoaded())
         Bake();
     return _world;
 }
@@ -78,7 +78,7 @@ void NavigationScene::Bake(const NavMeshBuildSettings& settings)
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<PhysicsWorld::SolidRange> ranges;
-    if (PhysicsScene* physics = PhysicsScene::Find(_scene)) {
+    if (PhysicsScene* physics = PhysicsScene::Find(_scene.Get())) {
         physics->SyncTransforms();
         physics->World().CollectStaticTriangles(vertices, indices, ranges);
     }
@@ -132,7 +132,7 @@ void NavigationScene::Remove(CrowdAgent& agent)
 
 std::string NavigationScene::DebugName() const
 {
-    return "navigation of " + _scene->Name();
+    return _scene ? "navigation of " + _scene->Name() : std::string("navigation of a scene that is gone");
 }
 
 }  // namespace Engine

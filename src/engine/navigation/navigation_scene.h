@@ -43,7 +43,7 @@ public:
 
 private:
     NavMeshWorld _world;
-    Scene* _scene;
+    Ref<Scene> _scene;
     bool _baked = false;
     /// Active ones; each removes itself in OnDisable, before it can be destroyed.
     RefList<NavMeshAgent> _agents;

@@ -109,7 +109,7 @@ private:
     Collision _collision;
 };
 
-PhysicsScene::PhysicsScene(Scene& scene) : _contacts(std::make_unique<Contacts>()), _scene(&scene)
+PhysicsScene::PhysicsScene(Scene& scene) : _contacts(std::make_unique<Contacts>()), _scene(scene)
 {
     _world.SetContactListener(_contacts.get());
 }
@@ -132,7 +132,7 @@ PhysicsScene* PhysicsScene::Find(const Scene* scene)
 
 std::string PhysicsScene::DebugName() const
 {
-    return "physics of " + _scene->Name();
+    return _scene ? "physics of " + _scene->Name() : std::string("physics of a scene that is gone");
 }
 
 void PhysicsScene::Add(Collider& collider)

@@ -98,7 +98,7 @@ private:
     Collision2D _collision;
 };
 
-PhysicsScene2D::PhysicsScene2D(Scene& scene) : _contacts(std::make_unique<Contacts>()), _scene(&scene)
+PhysicsScene2D::PhysicsScene2D(Scene& scene) : _contacts(std::make_unique<Contacts>()), _scene(scene)
 {
     _world.SetContactListener(_contacts.get());
 }
@@ -121,7 +121,7 @@ PhysicsScene2D* PhysicsScene2D::Find(const Scene* scene)
 
 std::string PhysicsScene2D::DebugName() const
 {
-    return "2D physics of " + _scene->Name();
+    return _scene ? "2D physics of " + _scene->Name() : std::string("2D physics of a scene that is gone");
 }
 
 void PhysicsScene2D::Add(Collider2D& collider)

@@ -46,7 +46,7 @@ private:
 
     PhysicsWorld2D _world;
     std::unique_ptr<Contacts> _contacts;
-    const Scene* _scene;
+    Ref<Scene> _scene;
     bool _autoSync = true;
     /// Active ones; each removes itself in OnDisable, which runs before it can be destroyed.
     RefList<Collider2D> _colliders;
