@@ -12,69 +12,70 @@
 namespace Engine::Testing {
 namespace {
 
-std::vector<std::string>& Runs()
+std::vector<std::string>& ServiceRuns()
 {
     static std::vector<std::string> runs;
     return runs;
 }
 
-class Counter final : public Object {
+class CountingService final : public Object {
 public:
-    explicit Counter(Scene& scene) : name(scene.Name()) {}
+    explicit CountingService(Scene& scene) : name(scene.Name()) {}
     std::string name;
 };
 
-void RunCounter(Counter& counter)
+void RunCountingService(CountingService& counter)
 {
-    Runs().push_back(counter.name);
+    ServiceRuns().push_back(counter.name);
 }
 
-SceneServices<Counter>& Counters()
+SceneServices<CountingService>& CountingServices()
 {
-    static SceneServices<Counter>& services = *new SceneServices<Counter>(Phase::Animation, &RunCounter);
+    static SceneServices<CountingService>& services =
+        *new SceneServices<CountingService>(Phase::Animation, &RunCountingService);
     return services;
 }
 
-void ResetCounters()
+void ResetCountingServices()
 {
-    Counters().Reset();
+    CountingServices().Reset();
 }
 
-const ProcessReset::Registration registration{"test counters", &ResetCounters};
+const ProcessReset::Registration countingServicesRegistration{"test counters", &ResetCountingServices};
 
 TEST_F(SceneTest, SceneServicesAreMadeOncePerSceneRunEachFrameAndGoWithTheirScene)
 {
-    Runs().clear();
+    ServiceRuns().clear();
     Scene& first = SceneManager::ActiveScene();
     Scene& second = SceneManager::CreateScene("second");
-    EXPECT_EQ(Counters().Find(&second), nullptr);
-    EXPECT_EQ(Counters().Find(nullptr), nullptr);
+    EXPECT_EQ(CountingServices().Find(&second), nullptr);
+    EXPECT_EQ(CountingServices().Find(nullptr), nullptr);
 
-    Counter& a = Counters().Of(first);
-    Counter& b = Counters().Of(second);
-    EXPECT_EQ(&Counters().Of(first), &a);
-    EXPECT_EQ(Counters().Find(&second), &b);
-    Ref<Counter> secondService(b);
+    CountingService& a = CountingServices().Of(first);
+    CountingService& b = CountingServices().Of(second);
+    EXPECT_EQ(&CountingServices().Of(first), &a);
+    EXPECT_EQ(CountingServices().Find(&second), &b);
+    Ref<CountingService> secondService(b);
 
     StepFrame();
-    EXPECT_EQ(Runs(), (std::vector<std::string>{first.Name(), "second"}));
+    EXPECT_EQ(ServiceRuns(), (std::vector<std::string>{first.Name(), "second"}));
 
     Ref<SceneOperation> unload = SceneManager::UnloadSceneAsync(second);
     StepFrame();
     ASSERT_TRUE(unload->IsDone());
     EXPECT_FALSE(secondService);
 
-    Runs().clear();
+    ServiceRuns().clear();
     StepFrame();
-    EXPECT_EQ(Runs(), (std::vector<std::string>{first.Name()}));
+    EXPECT_EQ(ServiceRuns(), (std::vector<std::string>{first.Name()}));
 
-    Ref<Counter> firstService(a);
-    Counters().Reset();
+    Ref<CountingService> firstService(a);
+    CountingServices().Reset();
     EXPECT_FALSE(firstService);
-    EXPECT_EQ(Counters().Find(&first), nullptr);
-    Runs().clear();
+    EXPECT_EQ(CountingServices().Find(&first), nullptr);
+    ServiceRuns().clear();
     StepFrame();
-    EXPECT_TRUE(Runs().empty());
+    EXPECT_TRUE(ServiceRuns().empty());
 }
 
 }  // namespace
