@@ -11,12 +11,6 @@
 
 namespace Engine {
 
-namespace Detail {
-/// Whether anything on the object may want contact callbacks: any component beyond its transform and the physics
-/// components themselves (3D and 2D alike).
-bool ObjectListensForContacts(const SceneObject& object);
-}  // namespace Detail
-
 /// One family of contact callbacks (the 3D triggers, the 2D collisions...): the component method for each phase and
 /// the name a failure is logged under. Raise calls it on every active and enabled component of an object; an
 /// exception from one is logged and the others still run.

@@ -109,16 +109,12 @@ private:
     Collision _collision;
 };
 
-PhysicsScene::PhysicsScene(Scene& scene) : _contacts(std::make_unique<Contacts>()), _scene(scene)
+PhysicsScene::PhysicsScene(Scene& scene) : PhysicsSceneBase(scene), _contacts(std::make_unique<Contacts>())
 {
     _world.SetContactListener(_contacts.get());
 }
 
-PhysicsScene::~PhysicsScene()
-{
-    _colliders.ForEach([](Collider& collider) { collider._id = 0; });
-    _bodies.ForEach([](Rigidbody& body) { body._id = 0; });
-}
+PhysicsScene::~PhysicsScene() = default;
 
 PhysicsScene& PhysicsScene::Of(Scene& scene)
 {
@@ -135,26 +131,6 @@ std::string PhysicsScene::DebugName() const
     return _scene ? "physics of " + _scene->Name() : std::string("physics of a scene that is gone");
 }
 
-void PhysicsScene::Add(Collider& collider)
-{
-    _colliders.Add(collider);
-}
-
-void PhysicsScene::Remove(Collider& collider)
-{
-    _colliders.Remove(collider);
-}
-
-void PhysicsScene::Add(Rigidbody& body)
-{
-    _bodies.Add(body);
-}
-
-void PhysicsScene::Remove(Rigidbody& body)
-{
-    _bodies.Remove(body);
-}
-
 void PhysicsScene::SyncTransforms()
 {
     std::vector<Transform*>& synced = _synced;
@@ -167,15 +143,7 @@ void PhysicsScene::SyncTransforms()
         synced.push_back(&transform);
     });
     _colliders.ForEach([&](Collider& collider) {
-        const SceneObject& object = collider.Owner();
-        if (object.Layer() != collider._layer) {
-            collider._layer = object.Layer();
-            _world.SetLayer(collider._id, object.Layer());
-        }
-        if (object.ComponentCount() != collider._componentCount) {
-            collider._componentCount = object.ComponentCount();
-            _world.SetListens(collider._id, Detail::ObjectListensForContacts(object));
-        }
+        RefreshFlags(collider);
         Transform& transform = collider.GetTransform();
         if (!transform.HasChanged())
             return;

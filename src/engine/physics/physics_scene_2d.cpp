@@ -98,16 +98,12 @@ private:
     Collision2D _collision;
 };
 
-PhysicsScene2D::PhysicsScene2D(Scene& scene) : _contacts(std::make_unique<Contacts>()), _scene(scene)
+PhysicsScene2D::PhysicsScene2D(Scene& scene) : PhysicsSceneBase(scene), _contacts(std::make_unique<Contacts>())
 {
     _world.SetContactListener(_contacts.get());
 }
 
-PhysicsScene2D::~PhysicsScene2D()
-{
-    _colliders.ForEach([](Collider2D& collider) { collider._id = 0; });
-    _bodies.ForEach([](Rigidbody2D& body) { body._id = 0; });
-}
+PhysicsScene2D::~PhysicsScene2D() = default;
 
 PhysicsScene2D& PhysicsScene2D::Of(Scene& scene)
 {
@@ -124,26 +120,6 @@ std::string PhysicsScene2D::DebugName() const
     return _scene ? "2D physics of " + _scene->Name() : std::string("2D physics of a scene that is gone");
 }
 
-void PhysicsScene2D::Add(Collider2D& collider)
-{
-    _colliders.Add(collider);
-}
-
-void PhysicsScene2D::Remove(Collider2D& collider)
-{
-    _colliders.Remove(collider);
-}
-
-void PhysicsScene2D::Add(Rigidbody2D& body)
-{
-    _bodies.Add(body);
-}
-
-void PhysicsScene2D::Remove(Rigidbody2D& body)
-{
-    _bodies.Remove(body);
-}
-
 void PhysicsScene2D::SyncTransforms()
 {
     std::vector<Transform*>& synced = _synced;
@@ -157,15 +133,7 @@ void PhysicsScene2D::SyncTransforms()
         synced.push_back(&transform);
     });
     _colliders.ForEach([&](Collider2D& collider) {
-        const SceneObject& object = collider.Owner();
-        if (object.Layer() != collider._layer) {
-            collider._layer = object.Layer();
-            _world.SetLayer(collider._id, object.Layer());
-        }
-        if (object.ComponentCount() != collider._componentCount) {
-            collider._componentCount = object.ComponentCount();
-            _world.SetListens(collider._id, Detail::ObjectListensForContacts(object));
-        }
+        RefreshFlags(collider);
         Transform& transform = collider.GetTransform();
         if (!transform.HasChanged())
             return;
