@@ -89,6 +89,9 @@ TEST_F(EquipmentContentTest, RecipesAndFactions)
     EXPECT_TRUE(recipe->ItemCraft().CraftingItem() == catalog.Load<BaseItem>("data/weapons/machete.json"));
     EXPECT_EQ(recipe->ItemCraft().Amount(), 1);
     EXPECT_EQ(recipe->ItemCraft().RequireCurrencies().at(0).amount, 30);
+    ASSERT_EQ(recipe->ItemCraft().RequireItems().size(), 2u) << "the blade is ground from scrap and taped";
+    EXPECT_TRUE(recipe->ItemCraft().RequireItems()[0].item == catalog.Load<BaseItem>("data/items/scrap_metal.json"));
+    EXPECT_EQ(recipe->ItemCraft().RequireItems()[0].item->ItemType(), ItemType::Junk);
     EXPECT_TRUE(catalog.Load<Faction>("data/factions/quarantine_authority.json")->IsLocked());
     EXPECT_FALSE(catalog.Load<Faction>("data/factions/town_watch.json")->IsLocked());
 }
