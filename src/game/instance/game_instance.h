@@ -71,12 +71,15 @@ class NetworkSetting;
 class SocialSystemSetting;
 class NewCharacterSetting;
 class WarpPortalDatabase;
+class NpcDatabase;
+class CashShopDatabase;
 class IPlayerCharacterData;
 struct CharacterItem;
 struct ItemDrop;
 struct ItemRandomByWeight;
 struct ItemDropForHarvestable;
 struct WarpPortals;
+struct WarpPortal;
 struct Npcs;
 struct Npc;
 class IClientCashShopHandlers;
@@ -163,8 +166,8 @@ public:
     std::vector<std::int32_t> expTree;        ///< The table of the stock experience table.
     Engine::Ref<Korvane::ExpTable> expTable;  ///< The default experience table of classes without one.
     Engine::Ref<Korvane::ExpTable> userHandleExpTable;
-    Engine::Ref<BaseGameDatabase> gameDatabase;  ///< Required: the data to load.
-    // TODO(game/data): npcDatabase, the NPCs of each map, registered after the warp portals.
+    Engine::Ref<BaseGameDatabase> gameDatabase;     ///< Required: the data to load.
+    Engine::Ref<Korvane::NpcDatabase> npcDatabase;  ///< The NPCs of each map, registered after the warp portals.
     Engine::Ref<Korvane::WarpPortalDatabase> warpPortalDatabase;
     Engine::Ref<Korvane::SocialSystemSetting> socialSystemSetting;  ///< A new one when empty; migrated at Awake.
     Engine::Ref<BaseItem> defaultWeaponItem;
@@ -256,7 +259,7 @@ public:
     std::int32_t respawnAllowDelay = 3;
     std::int32_t respawnPrice = 0;
     std::int32_t serverTargetFrameRate = 30;
-    // TODO(game/data): cashShopDatabase, the cash shop entries read by InitializePurchasing.
+    Engine::Ref<Korvane::CashShopDatabase> cashShopDatabase;  ///< The authored cash shop entries.
 
     // Scenes by platform; the phone and console ones fall back to the plain ones at Awake.
     // A valid remote (catalog) scene is preferred over the scene named beside it.
@@ -551,8 +554,8 @@ public:
     static DataRegistry<StatusEffect>& StatusEffects();
     static DataRegistry<DamageElement>& DamageElements();
     static DataRegistry<EquipmentSet>& EquipmentSets();
-    // TODO(game/data): MapWarpPortals, the per-map portals merged over every registration of a map (map id to a
-    // list of WarpPortal), with those records.
+    /// Warp portals by map id, merged over every registration of a map.
+    static tsl::ordered_map<std::string, std::vector<WarpPortal>>& MapWarpPortals();
     /// NPC placements by map id, merged over every registration of a map.
     static tsl::ordered_map<std::string, std::vector<Npc>>& MapNpcs();
     /// Maps by map id; the first entry is the default start map of new characters.

@@ -2,6 +2,7 @@
 
 #include "game/data/character_appearance.h"
 #include "game/data/player_cosmetics.h"
+#include "game/data/world/player_character.h"
 
 namespace Korvane {
 
@@ -51,11 +52,10 @@ const IUnlockableGameData* GameInstance::GetUnlockableGameData(UnlockableContent
         case UnlockableContentType::Skin:
             return Find(CharacterAppearances(), dataId);
         case UnlockableContentType::CharacterData:
-            // TODO(game/data): the player character class under dataId, from PlayerCharacters().
-            return nullptr;
+            return Find(PlayerCharacters(), dataId);
         case UnlockableContentType::CharacterEntity:
-            // TODO(game/entities): the entity metadata under dataId, else the loaded player character template.
-            return nullptr;
+            // TODO(game/entities): without metadata under dataId, the loaded player character template's entity.
+            return Find(PlayerCharacterEntityMetaDataList(), dataId);
         case UnlockableContentType::Pet:
             // TODO(game/entities): the loaded pet entity template under dataId.
             return nullptr;
@@ -101,10 +101,11 @@ tsl::ordered_map<std::int32_t, UnlockRequirement> GameInstance::GetUnlockableCon
             }
             break;
         case UnlockableContentType::CharacterData:
-            // TODO(game/data): every player character class's requirement.
+            AddRequirements(PlayerCharacters(), result);
             break;
         case UnlockableContentType::CharacterEntity:
-            // TODO(game/entities): every loadable player character template's requirement, then every metadata's.
+            // TODO(game/entities): first every loadable player character template's requirement by hash asset id.
+            AddRequirements(PlayerCharacterEntityMetaDataList(), result);
             break;
         case UnlockableContentType::Pet:
             // TODO(game/entities): every loadable pet template's requirement.
