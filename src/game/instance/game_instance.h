@@ -39,6 +39,7 @@ class Harvestable;
 class BaseCharacter;
 class PlayerCharacter;
 class PlayerCharacterEntityMetaData;
+class BasePlayerCharacterEntity;
 class MonsterCharacter;
 class ArmorType;
 class WeaponType;
@@ -522,8 +523,11 @@ public:
     /// The icon of the unlockable content of that type and data id; null when nothing matches.
     static Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon(UnlockableContentType type,
                                                                                     std::int32_t dataId);
-    // TODO(game/entities): GetPlayerCharacterEntityHashAssetId and SetupByMetaData, with the player entity
-    // templates and their metadata.
+    /// The hash asset id of the template to spawn for a character's entity id (0 when none): the template of the
+    /// metadata under that id (its data id goes to `metaDataId`), else the id itself when a template holds it.
+    static std::int32_t GetPlayerCharacterEntityHashAssetId(std::int32_t entityId, std::int32_t& metaDataId);
+    /// Stamps a spawned player entity with its metadata id, then applies that metadata when it is registered.
+    static void SetupByMetaData(BasePlayerCharacterEntity* playerCharacterEntity, std::int32_t metaDataId);
 
     static DataRegistry<Attribute>& Attributes();
     static DataRegistry<Currency>& Currencies();

@@ -1,8 +1,10 @@
 #include "game/instance/game_instance.h"
 
+#include "game/core/dev_ext_utils.h"
 #include "game/data/character_appearance.h"
 #include "game/data/player_cosmetics.h"
 #include "game/data/world/player_character.h"
+#include "game/entities/player/base_player_character_entity.h"
 
 namespace Korvane {
 
@@ -114,6 +116,32 @@ tsl::ordered_map<std::int32_t, UnlockRequirement> GameInstance::GetUnlockableCon
             break;
     }
     return result;
+}
+
+std::int32_t GameInstance::GetPlayerCharacterEntityHashAssetId(std::int32_t entityId, std::int32_t& metaDataId)
+{
+    metaDataId = 0;
+    if (const auto found = PlayerCharacterEntityMetaDataList().find(entityId);
+        found != PlayerCharacterEntityMetaDataList().end() && found->second) {
+        metaDataId = found->second->DataId();
+        return found->second->GetPlayerCharacterEntityHashAssetId();
+    }
+    return RemotePlayerCharacterEntities().contains(entityId) ? entityId : 0;
+}
+
+void GameInstance::SetupByMetaData(BasePlayerCharacterEntity* playerCharacterEntity, std::int32_t metaDataId)
+{
+    if (playerCharacterEntity == nullptr)
+        return;
+    playerCharacterEntity->SetMetaDataId(metaDataId);
+    if (metaDataId == 0)
+        return;
+    const auto found = PlayerCharacterEntityMetaDataList().find(metaDataId);
+    if (found == PlayerCharacterEntityMetaDataList().end() || !found->second)
+        return;
+    // The metadata's own set-up: its data id on the entity, then the extensions joined to it.
+    playerCharacterEntity->SetMetaDataId(found->second->DataId());
+    DevExtUtils::InvokeInstanceDevExtMethods(*found->second, "Setup", Engine::RefTo(*playerCharacterEntity));
 }
 
 }  // namespace Korvane

@@ -336,6 +336,13 @@ TEST_F(GameInstanceStartupTest, PortalsNpcsMetaDataAndTheCashShopComeFromTheirDa
     ASSERT_EQ(classes.size(), 1u);
     EXPECT_EQ(classes.at(soldier->DataId()).progression, 4);
     EXPECT_EQ(GameInstance::GetUnlockableContentRequirements(Type::CharacterEntity).size(), 1u);
+    // A metadata without a usable template spawns nothing but still names itself; an unknown id names nothing.
+    std::int32_t metaDataId = -1;
+    EXPECT_EQ(GameInstance::GetPlayerCharacterEntityHashAssetId(body->DataId(), metaDataId), 0);
+    EXPECT_EQ(metaDataId, body->DataId());
+    EXPECT_EQ(GameInstance::GetPlayerCharacterEntityHashAssetId(777, metaDataId), 0);
+    EXPECT_EQ(metaDataId, 0);
+    GameInstance::SetupByMetaData(nullptr, body->DataId());
 
     // The first listed entry of a data id wins; a stale entry is emptied first.
     GameInstance::CashShopItems()[12345] = coins;
