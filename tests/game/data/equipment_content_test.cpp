@@ -65,7 +65,8 @@ TEST_F(EquipmentContentTest, FirearmsShootRaysAndTheMacheteCutsWithinItsReach)
         EXPECT_GT(ray->GetDistance(), 30.0f) << key;
         EXPECT_EQ(info->GetDistance(), ray->GetDistance()) << key;
     }
-    const Engine::Ref<DamageInfo> cut = catalog.Load<WeaponItem>("data/weapons/machete.json")->WeaponType()->DamageInfo();
+    const Engine::Ref<DamageInfo> cut =
+        catalog.Load<WeaponItem>("data/weapons/machete.json")->WeaponType()->DamageInfo();
     Engine::Ref<BaseCustomDamageInfo> kind;
     ASSERT_TRUE(cut && cut->TryGetDamageInfo(kind));
     ASSERT_TRUE(kind.As<MeleeDamageInfo>());
