@@ -7,6 +7,8 @@
 #include "game/data/items/item_craft.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/items/zoom_weapon_ability.h"
+#include "game/entities/combat/melee_damage_info.h"
+#include "game/entities/combat/raycast_damage_info.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,31 @@ TEST_F(EquipmentContentTest, TheFirearmsTakeTheirTypesAmmunitionAndSight)
     EXPECT_EQ(pistol->FireSpreadRange(), glm::vec2(0.6f, 0.6f));
     EXPECT_EQ(pistol->DamageAmount().amount.GetAmount(1).min, 14);
     EXPECT_TRUE(pistol->ReloadRestriction().restrictedWhileCrawlMoving) << "kept from the defaults";
+}
+
+TEST_F(EquipmentContentTest, FirearmsShootRaysAndTheMacheteCutsWithinItsReach)
+{
+    for (const char* key : {"data/weapons/service_pistol.json", "data/weapons/patrol_rifle.json"}) {
+        const Engine::Ref<DamageInfo> info = catalog.Load<WeaponItem>(key)->WeaponType()->DamageInfo();
+        ASSERT_TRUE(info) << key;
+        Engine::Ref<BaseCustomDamageInfo> kind;
+        ASSERT_TRUE(info->TryGetDamageInfo(kind)) << key;
+        const auto ray = kind.As<RaycastDamageInfo>();
+        ASSERT_TRUE(ray) << key;
+        EXPECT_GT(ray->GetDistance(), 30.0f) << key;
+        EXPECT_EQ(info->GetDistance(), ray->GetDistance()) << key;
+    }
+    const Engine::Ref<DamageInfo> cut =
+        catalog.Load<WeaponItem>("data/weapons/machete.json")->WeaponType()->DamageInfo();
+    Engine::Ref<BaseCustomDamageInfo> kind;
+    ASSERT_TRUE(cut && cut->TryGetDamageInfo(kind));
+    ASSERT_TRUE(kind.As<MeleeDamageInfo>());
+    EXPECT_GT(cut->GetDistance(), 1.0f);
+    EXPECT_LT(cut->GetDistance(), 3.0f);
+
+    WeaponType unauthored;
+    ASSERT_TRUE(unauthored.DamageInfo()) << "a type without an authored description still attacks in melee";
+    EXPECT_EQ(unauthored.DamageInfo()->damageType, DamageType::Melee);
 }
 
 TEST_F(EquipmentContentTest, RegisteringTheMacheteRegistersTheBleedingItCauses)
