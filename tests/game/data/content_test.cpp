@@ -19,6 +19,7 @@
 #include "game/data/world/map_info.h"
 #include "game/data/world/npc_dialog_base.h"
 #include "game/data/world/quest.h"
+#include "game/instance/exp_table.h"
 #include "game/instance/game_instance.h"
 #include "support/engine_test.h"
 
@@ -126,7 +127,8 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
             RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) || RegisterNpcs(asset) ||
             static_cast<bool>(asset.As<ItemRefine>()) || static_cast<bool>(asset.As<BaseWeaponAbility>()) ||
-            static_cast<bool>(asset.As<ItemDropTable>()) || static_cast<bool>(asset.As<ItemRandomByWeightTable>());
+            static_cast<bool>(asset.As<ItemDropTable>()) || static_cast<bool>(asset.As<ItemRandomByWeightTable>()) ||
+            static_cast<bool>(asset.As<ExpTable>());
         EXPECT_TRUE(registered) << "no registry takes " << key;
     }
     EXPECT_EQ(log.Lines(), std::vector<std::string>());
@@ -137,6 +139,9 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
     EXPECT_TRUE(endurance->increaseResistances[0].damageElement ==
                 catalog.Load<DamageElement>("data/damage_elements/infection.json"));
     EXPECT_TRUE(GameInstance::StatusEffects().contains(BaseGameData::MakeDataId("infected")));
+    const Engine::Ref<BaseCharacter> survivor = catalog.Load<BaseCharacter>("data/characters/survivor.json");
+    EXPECT_TRUE(survivor->ExpTable() == catalog.Load<ExpTable>("data/exp_tables/survivor_levels.json"));
+    EXPECT_EQ(survivor->ExpTable()->GetNextLevelExp(1), 100);
     EXPECT_EQ(GameInstance::Attributes().at(BaseGameData::MakeDataId("survival"))->CannotReset(), true);
 }
 
