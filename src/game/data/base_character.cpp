@@ -74,6 +74,6 @@ DESCRIBE_ENUM(Gender, Male, Female, Unspecified);
 DESCRIBE(BaseCharacter, BaseGameData,
          FIELDS(expTable, gender, age, height, weight, defaultStory, languageSpecificStories, stats, attributes,
                 resistances, armors, statusEffectResistances));
-// TODO(game/data): characterSoundData is listed once the character sound set class is described.
+// TODO(game/data): characterSoundData is listed once the sound set class (BaseCharacterSoundData) is built.
 
 }  // namespace Korvane

@@ -140,6 +140,9 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
     EXPECT_TRUE(endurance->increaseResistances[0].damageElement ==
                 catalog.Load<DamageElement>("data/damage_elements/infection.json"));
     EXPECT_TRUE(GameInstance::StatusEffects().contains(BaseGameData::MakeDataId("infected")));
+    const Engine::Ref<BaseCharacter> survivor = catalog.Load<BaseCharacter>("data/characters/survivor.json");
+    EXPECT_TRUE(survivor->ExpTable() == catalog.Load<ExpTable>("data/exp_tables/survivor.json"));
+    EXPECT_EQ(survivor->ExpTable()->GetNextLevelExp(1), 100);
     EXPECT_EQ(GameInstance::Attributes().at(BaseGameData::MakeDataId("survival"))->CannotReset(), true);
 }
 
