@@ -5,8 +5,8 @@
 #include "game/data/items/item_interfaces.h"
 #include "game/data/skills/base_skill.h"
 #include "game/entities/monster/base_monster_character_entity.h"
-#include "game/rules/caches/record_caches.h"
 #include "game/instance/game_instance.h"
+#include "game/rules/caches/record_caches.h"
 
 namespace Korvane {
 

@@ -15,9 +15,9 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/data/skills/skill.h"
+#include "game/data/status_effect.h"
 #include "game/data/world/monster_character.h"
 #include "game/entities/monster/base_monster_character_entity.h"
-#include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
 
 #include <fmt/core.h>
