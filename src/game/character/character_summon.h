@@ -9,6 +9,7 @@
 namespace Korvane {
 
 class BaseSkill;
+class BaseMonsterCharacterEntity;
 class IPetItem;
 
 enum class SummonType : uint8_t { None = 0, Skill = 1, PetItem = 2, Custom = 254 };
@@ -50,9 +51,9 @@ struct CharacterSummon {
     /// For a pet summon, the registered item when it is a pet item; nothing otherwise.
     Engine::Ref<IPetItem> GetPetItem() const;
 
-    // TODO(game/rules): the summon cache — CacheEntity, the live Level/Exp/CurrentHp/CurrentMp, GetBuff and
-    // GetPrefab (which gives false for a custom summon when no custom summon manager is set) need the cache of spawned
-    // entities; Update and ShouldRemove read the entity through it.
+    /// The spawned monster, kept by the summon cache under `id`; empty for a blank id or once it is destroyed.
+    Engine::Ref<BaseMonsterCharacterEntity> CacheEntity() const;
+    void SetCacheEntity(Engine::Ref<BaseMonsterCharacterEntity> entity) const;
     // TODO(game/network): Summon and UnSummon spawn and destroy the networked monster (UnSummon of a custom summon
     // with no manager skips the manager and still removes the entity).
 };

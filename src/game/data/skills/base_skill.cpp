@@ -296,9 +296,8 @@ void BaseSkill::OnSkillAttackHit(std::int32_t level, ISkillUser& instigator, con
 {
     if (TryGetDebuff() != nullptr)
         target.ApplyBuff(DataId(), BuffType::SkillDebuff, level, instigator, weapon);
-    if (TryGetAttackStatusEffectApplyings() != nullptr) {
-        // TODO(game/rules): CharacterDataExtensions::ApplyStatusEffect(list, level, instigator, weapon, target).
-    }
+    if (const std::vector<StatusEffectApplying>* statusEffects = TryGetAttackStatusEffectApplyings())
+        target.ApplyStatusEffects(*statusEffects, level, instigator, weapon);
 }
 
 void BaseSkill::PrepareRelatesData()
