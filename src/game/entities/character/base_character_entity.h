@@ -26,7 +26,7 @@ class CharacterModelManager;
 class CharacterRace;
 class CharacterRecoveryComponent;
 class CharacterSkillAndBuffComponent;
-class ChatMessage;
+struct ChatMessage;
 class Currency;
 class DamageInfo;
 class ICharacterAttackComponent;
