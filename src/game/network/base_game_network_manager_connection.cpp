@@ -11,6 +11,9 @@
 #include "game/network/game_networking_consts.h"
 #include "game/network/game_records.h"
 #include "game/network/network_ui_interfaces.h"
+#include "game/world/game_spawn_area.h"
+
+#include "engine/scene/find_objects.h"
 
 #include <unordered_set>
 
@@ -109,8 +112,18 @@ Engine::Task<> BaseGameNetworkManager::SpawnEntities()
     co_await PreSpawnEntities();
     RegisterEntities();
     // TODO(game/world): on game servers spawn the current map's warp portals (progress 0 to 0.25) and NPCs (0.25 to
-    // 0.5), run every game spawn area of the loaded scenes one per frame (0.5 to 1), then on a dedicated server with
-    // a server character template and a graphics device instantiate it at the map's start position.
+    // 0.5) first, and after the spawn areas, on a dedicated server with a server character template and a graphics
+    // device, instantiate it at the map's start position.
+    if (IsGame()) {
+        const std::vector<Engine::Ref<GameSpawnArea>> areas = Engine::FindObjectsOfType<GameSpawnArea>();
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            if (areas[i])
+                areas[i]->SpawnAll();
+            onSpawnEntitiesProgress.Invoke(sceneName, false, true,
+                                           0.5f + 0.5f * static_cast<float>(i + 1) / static_cast<float>(areas.size()));
+            co_await Engine::Wait::NextFrame();
+        }
+    }
     co_await Engine::Wait::NextFrame();
     onSpawnEntitiesFinish.Invoke(sceneName, false, true, 1.0f);
     co_await PostSpawnEntities();
@@ -131,8 +144,8 @@ void BaseGameNetworkManager::RegisterEntities()
 {
     if (!IsGame())
         return;
-    // TODO(game/world): every monster, harvestable and item-drop spawn area of the loaded scenes registers its
-    // templates (RegisterPrefabs).
+    for (const Engine::Ref<GameSpawnArea>& area : Engine::FindObjectsOfType<GameSpawnArea>())
+        area->RegisterPrefabs();
     PoolSystem::Clear();
 }
 
