@@ -1,9 +1,9 @@
 #include "game/world/items_container_entity.h"
 
+#include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/core/physic_utils.h"
 #include "game/entities/character/base_character_entity.h"
-#include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/world/world_network.h"
 
@@ -207,8 +207,11 @@ std::string ItemsContainerEntity::EntityTitle() const
         return Engine::Strings::Format(formatKeyCorpseTitle.ToFormat(), DropperTitle());
     const auto& monsters = GameInstance::RemoteMonsterCharacterEntities();
     if (auto found = monsters.find(DropperEntityId()); found != monsters.end()) {
-        if (Engine::Ref<BaseMonsterCharacterEntity> monster =
-                RemoteAssetsManager::GetOrLoadObject<BaseMonsterCharacterEntity>(found->second))
+        Engine::Ref<Engine::SceneObject> loaded =
+            AssetReferenceUtils::IsDataValid(found->second)
+                ? RemoteAssetsManager::GetOrLoadObject<Engine::SceneObject>(found->second)
+                : Engine::Ref<Engine::SceneObject>();
+        if (Engine::Ref<BaseGameEntity> monster = loaded ? loaded->GetComponent<BaseGameEntity>() : nullptr)
             return Engine::Strings::Format(formatKeyCorpseTitle.ToFormat(), monster->Title());
     }
     return BaseGameEntity::EntityTitle();

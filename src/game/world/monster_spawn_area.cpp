@@ -9,7 +9,7 @@
 
 namespace Korvane {
 
-template class GameSpawnAreaOf<BaseMonsterCharacterEntity, AssetReferenceBaseMonsterCharacterEntity>;
+template class GameSpawnAreaOf<BaseCharacterEntity, AssetReferenceBaseMonsterCharacterEntity>;
 
 void MonsterSpawnArea::RegisterPrefabs()
 {
@@ -19,18 +19,24 @@ void MonsterSpawnArea::RegisterPrefabs()
             std::span<const AssetReferenceBaseMonsterCharacterEntity>(&remotePrefab, 1));
 }
 
-Engine::Ref<BaseMonsterCharacterEntity> MonsterSpawnArea::SpawnInternal(const RemotePrefab& prefab, int32_t level,
-                                                                        float respawnDelay)
+Engine::Ref<BaseCharacterEntity> MonsterSpawnArea::SpawnInternal(const RemotePrefab& prefab, int32_t level,
+                                                                 float respawnDelay)
 {
     Engine::Vec3 position{0.0f};
     if (!GetRandomPosition(position))
         return {};
     const Engine::Quat rotation = GetRandomRotation();
-    Engine::Ref<BaseMonsterCharacterEntity> entity = TakeInstance(prefab, position, rotation);
-    if (!entity) {
+    Engine::Ref<BaseCharacterEntity> character = TakeInstance(prefab, position, rotation);
+    if (character && !character->IsMonsterCharacter()) {
+        if (Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager())
+            manager->Discard(*character->Owner().GetComponent<Engine::NetworkIdentity>());
+        character = nullptr;
+    }
+    if (!character) {
         Engine::Log::Warning(Owner().Name(), "Cannot spawn monster, entity is null");
         return {};
     }
+    auto* entity = static_cast<BaseMonsterCharacterEntity*>(character.Get());
     MonsterSpawnPrefabData data;
     data.remotePrefab = prefab;
     data.level = level;
@@ -53,7 +59,7 @@ Engine::Ref<BaseMonsterCharacterEntity> MonsterSpawnArea::SpawnInternal(const Re
     entity->InitStats();
     if (!manager || !identity || !manager->Spawn(*identity))
         return {};
-    return entity;
+    return character;
 }
 
 DESCRIBE_RECORD(SpawnPrefabDataOf<AssetReferenceBaseMonsterCharacterEntity>,
