@@ -3,6 +3,7 @@
 #include "game/character/character_item.h"
 #include "game/data/items/usable_items.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/entity_info.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/default_inventory_manager.h"
 #include "game/rules/prices_only_rule.h"
@@ -45,6 +46,14 @@ public:
     void SetDataId(int32_t) override {}
     int32_t MaxHp() const override { return 100; }
     void SetCharacterId(std::string value) { id = std::move(value); }
+    Korvane::EntityInfo GetInfo() const override
+    {
+        Korvane::EntityInfo info;
+        info.Type = "Player";
+        info.ObjectId = GetObjectId();
+        info.Id = Id();
+        return info;
+    }
     void OnRewardItem(Korvane::RewardGivenType, const Korvane::CharacterItem& item) override
     {
         rewardedItems.push_back(item);
