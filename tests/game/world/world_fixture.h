@@ -46,6 +46,12 @@ public:
     void SetDataId(int32_t) override {}
     int32_t MaxHp() const override { return 100; }
     void SetCharacterId(std::string value) { id = std::move(value); }
+    void TakeFromContainer(Engine::ObjectId objectId, int32_t index, int32_t amount)
+    {
+        CmdPickupItemFromContainer(objectId, index, amount);
+    }
+    void TakeAllFromContainer(Engine::ObjectId objectId) { CmdPickupAllItemsFromContainer(objectId); }
+    void DropFromInventory(int32_t index, int32_t amount) { CmdDropItem(index, amount); }
     Korvane::EntityInfo GetInfo() const override
     {
         Korvane::EntityInfo info;

@@ -58,6 +58,47 @@ TEST_F(WorldObjectsTest, ACorpseLiesWhereTheBodyWasAndGoesOnceEmpty)
     EXPECT_NEAR(raised->GetTransform().Position().y, 3.5f, 1e-4f) << "a randomly placed container stands 3 higher";
 }
 
+TEST_F(WorldObjectsTest, CharactersTakeFromContainersAndDropOnTheGround)
+{
+    instance->pickUpItemDistance = 2;
+    containerTemplate->AddComponent<Engine::BoxCollider>().SetIsTrigger(true);
+    Engine::Ref<TestCharacter> looter = SpawnCharacter("looter", Engine::Vec3(0, 0.5f, 0));
+    Engine::Ref<ItemsContainerEntity> corpse =
+        Corpse(*looter, {CharacterItem::Create(*scrap, 1, 7), CharacterItem::Create(*scrap, 1, 10),
+                         CharacterItem::Create(*scrap, 1, 10)});
+    ASSERT_TRUE(corpse);
+    StepFrame(0.1);
+    looter->TakeFromContainer(corpse->GetObjectId(), 0, 3);
+    EXPECT_EQ(ScrapCount(*looter), 3);
+    ASSERT_EQ(corpse->Items().Count(), 3u);
+    EXPECT_EQ(corpse->Items().At(0).amount, 4) << "taking part of an entry leaves the rest";
+    Engine::Ref<TestCharacter> stranger = SpawnCharacter("stranger", Engine::Vec3(0.5f, 0.5f, 0));
+    corpse->Looters = std::vector<std::string>{"looter"};
+    stranger->TakeAllFromContainer(corpse->GetObjectId());
+    EXPECT_EQ(ScrapCount(*stranger), 0) << "not a looter, within the lock time";
+    looter->TakeAllFromContainer(corpse->GetObjectId());
+    EXPECT_EQ(ScrapCount(*looter), 27);
+    EXPECT_EQ(corpse->Items().Count(), 0u);
+    EXPECT_TRUE(corpse->IsDestroyed()) << "emptied: removed after its destroy delay";
+
+    // Dropping from the inventory leaves a pile near the character, for the character alone at first.
+    ContentCatalog content;
+    instance->remoteItemDropEntityPrefab = Korvane::AssetReferenceItemDropEntity("templates/world/item_drop.json");
+    instance->playerDropItemMode = Korvane::PlayerDropItemMode::DropOnGround;
+    looter->DropFromInventory(0, 2);
+    Engine::Ref<Korvane::ItemDropEntity> pile;
+    ASSERT_TRUE(StepUntil([&] {
+        for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
+            if ((pile = identity->GetComponent<Korvane::ItemDropEntity>()))
+                return true;
+        return false;
+    }, 60));
+    EXPECT_EQ(pile->DropItems.at(0).amount, 2);
+    EXPECT_EQ(pile->GivenType, RewardGivenType::PlayerDrop);
+    EXPECT_EQ(pile->Looters, std::vector<std::string>{"looter"});
+    EXPECT_EQ(ScrapCount(*looter), 25);
+}
+
 TEST_F(WorldObjectsTest, AContainerTakesNothingOverFromAnEarlierDrop)
 {
     Engine::Ref<TestCharacter> named = SpawnCharacter("named");
