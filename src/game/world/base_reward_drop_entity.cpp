@@ -103,13 +103,10 @@ Engine::Ref<BaseRewardDropEntity> BaseRewardDropEntity::SpawnFrom(const Engine::
     return drop;
 }
 
-Engine::Ref<BaseRewardDropEntity> BaseRewardDropEntity::Drop(const Engine::Ref<BaseRewardDropEntity>& prefab,
-                                                             Engine::Vec3 position, Engine::Quat rotation,
-                                                             float multiplier, RewardGivenType givenType,
-                                                             int32_t giverLevel, int32_t sourceLevel,
-                                                             int32_t dropAmount,
-                                                             const std::vector<std::string>& looters,
-                                                             float appearDuration, bool findGround)
+Engine::Ref<BaseRewardDropEntity> BaseRewardDropEntity::Drop(
+    const Engine::Ref<BaseRewardDropEntity>& prefab, Engine::Vec3 position, Engine::Quat rotation, float multiplier,
+    RewardGivenType givenType, int32_t giverLevel, int32_t sourceLevel, int32_t dropAmount,
+    const std::vector<std::string>& looters, float appearDuration, bool findGround)
 {
     if (!prefab)
         return {};

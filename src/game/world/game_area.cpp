@@ -120,8 +120,8 @@ bool GameArea::FindGroundedPosition(GameAreaGroundFindingType findingType, uint3
         result = hit.position;
         return true;
     }
-    return PhysicUtils::FindGroundedPosition(from, game_area::GroundHits(), findDistance, mask, result,
-                                             excludingObject, upOffsetsRate);
+    return PhysicUtils::FindGroundedPosition(from, game_area::GroundHits(), findDistance, mask, result, excludingObject,
+                                             upOffsetsRate);
 }
 
 bool GameArea::IsObjectInSquare(Engine::Vec3 position, float sizeX, float sizeZ) const

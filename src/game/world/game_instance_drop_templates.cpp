@@ -2,8 +2,8 @@
 
 #include "game/assets/remote_assets_manager.h"
 #include "game/instance/game_instance.h"
-#include "game/world/items_container_entity.h"
 #include "game/world/item_drop_entity.h"
+#include "game/world/items_container_entity.h"
 #include "game/world/reward_drop_entities.h"
 
 #include "engine/scene/scene_object.h"

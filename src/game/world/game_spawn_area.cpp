@@ -22,7 +22,6 @@ int32_t GameSpawnArea::RandomLevel() const
     return Engine::Random::Range(low, high + 1);
 }
 
-DESCRIBE(GameSpawnArea, GameArea,
-         FIELDS(minLevel, maxLevel, amount, destroyRespawnDelay, respawnPendingEntitiesDelay));
+DESCRIBE(GameSpawnArea, GameArea, FIELDS(minLevel, maxLevel, amount, destroyRespawnDelay, respawnPendingEntitiesDelay));
 
 }  // namespace Korvane

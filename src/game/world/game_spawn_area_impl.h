@@ -88,8 +88,7 @@ void GameSpawnAreaOf<T, R>::RegisterPrefabs()
 }
 
 template <class T, class R>
-void GameSpawnAreaOf<T, R>::SpawnByAmount(const RemotePrefab& prefab, int32_t level, int32_t count,
-                                          float respawnDelay)
+void GameSpawnAreaOf<T, R>::SpawnByAmount(const RemotePrefab& prefab, int32_t level, int32_t count, float respawnDelay)
 {
     for (int32_t i = 0; i < count; ++i)
         Spawn(prefab, level, 0, respawnDelay);
@@ -104,8 +103,7 @@ void GameSpawnAreaOf<T, R>::Spawn(RemotePrefab prefab, int32_t level, float dela
 }
 
 template <class T, class R>
-Engine::Task<> GameSpawnAreaOf<T, R>::SpawnRoutine(RemotePrefab prefab, int32_t level, float delay,
-                                                   float respawnDelay)
+Engine::Task<> GameSpawnAreaOf<T, R>::SpawnRoutine(RemotePrefab prefab, int32_t level, float delay, float respawnDelay)
 {
     Engine::Ref<GameSpawnArea> self(*this);
     if (delay > 0) {

@@ -1,9 +1,9 @@
 #include "game/world/harvestable_entity.h"
 
 #include "game/data/items/base_item.h"
+#include "game/data/items/equipment_types.h"
 #include "game/data/items/harvestable.h"
 #include "game/data/items/item_interfaces.h"
-#include "game/data/items/equipment_types.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/skill_enums.h"
 #include "game/entities/character/base_character_entity.h"
@@ -133,7 +133,8 @@ void HarvestableEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3
             if (attacker) {
                 // A yield that truncates to nothing gives no item, but the experience still counts.
                 if (count >= 1 && collectType == HarvestableCollectType::CollectToInventory &&
-                    !CharacterDataExtensions::IncreasingItemsWillOverwhelming(*attacker, picked.item->DataId(), count)) {
+                    !CharacterDataExtensions::IncreasingItemsWillOverwhelming(*attacker, picked.item->DataId(),
+                                                                              count)) {
                     const CharacterItem gained = CharacterItem::Create(picked.item->DataId(), 1, count);
                     if (CharacterDataExtensions::IncreaseItems(*attacker, gained)) {
                         attacker->OnRewardItem(RewardGivenType::Harvestable, gained);
@@ -141,9 +142,9 @@ void HarvestableEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3
                         added = true;
                     }
                 }
-                attacker->RewardExp(harvestable_entity::Truncate(harvestDamage * static_cast<float>(
-                                                                                      harvestable->expPerDamage)),
-                                    1.0f, RewardGivenType::Harvestable, 1, 1);
+                attacker->RewardExp(
+                    harvestable_entity::Truncate(harvestDamage * static_cast<float>(harvestable->expPerDamage)), 1.0f,
+                    RewardGivenType::Harvestable, 1, 1);
             }
             if (!added && count >= 1) {
                 ItemDropEntity::Drop(Engine::Ref<BaseGameEntity>(*this), RewardGivenType::Harvestable,
@@ -163,11 +164,10 @@ void HarvestableEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3
     SetCurrentHp(CurrentHp() - total);
 }
 
-void HarvestableEntity::ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition,
-                                       const EntityInfo& instigator, const DamageMap& damageAmounts,
-                                       CombatAmountType combatAmountType, int32_t totalDamage,
-                                       const CharacterItem& weapon, Engine::Ref<BaseSkill> skill, int32_t skillLevel,
-                                       const CharacterBuff& buff, bool isDamageOverTime)
+void HarvestableEntity::ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
+                                       const DamageMap& damageAmounts, CombatAmountType combatAmountType,
+                                       int32_t totalDamage, const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
+                                       int32_t skillLevel, const CharacterBuff& buff, bool isDamageOverTime)
 {
     DamageableEntity::ReceivedDamage(position, fromPosition, instigator, damageAmounts, combatAmountType, totalDamage,
                                      weapon, skill, skillLevel, buff, isDamageOverTime);
@@ -216,9 +216,9 @@ Engine::Task<> HarvestableEntity::RespawnRoutine(float delay)
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     const bool is2D = instance && instance->DimensionType() == DimensionType::Dimension2D;
     GetTransform().SetPositionAndRotation(
-        _spawnPosition, is2D ? Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)
-                             : Engine::Rotation::AngleAxis(static_cast<float>(Engine::Random::Range(0, 360)),
-                                                           Engine::Vec3(0, 1, 0)));
+        _spawnPosition,
+        is2D ? Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)
+             : Engine::Rotation::AngleAxis(static_cast<float>(Engine::Random::Range(0, 360)), Engine::Vec3(0, 1, 0)));
     manager->Spawn(*identity, identity->sceneObjectId);
 }
 

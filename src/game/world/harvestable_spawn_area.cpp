@@ -33,10 +33,9 @@ bool HarvestableSpawnArea::IsOverlapSomethingNearby(Engine::Vec3 position, const
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     if (!instance)
         return false;
-    const uint32_t mask = instance->playerLayer.Mask() | instance->playingLayer.Mask() |
-                          instance->monsterLayer.Mask() | instance->npcLayer.Mask() | instance->vehicleLayer.Mask() |
-                          instance->itemDropLayer.Mask() | instance->buildingLayer.Mask() |
-                          instance->harvestableLayer.Mask();
+    const uint32_t mask = instance->playerLayer.Mask() | instance->playingLayer.Mask() | instance->monsterLayer.Mask() |
+                          instance->npcLayer.Mask() | instance->vehicleLayer.Mask() | instance->itemDropLayer.Mask() |
+                          instance->buildingLayer.Mask() | instance->harvestableLayer.Mask();
     const float radius = entity.ColliderDetectionRadius();
     if (instance->DimensionType() == DimensionType::Dimension2D) {
         for (const Engine::Ref<Engine::Collider2D>& found :

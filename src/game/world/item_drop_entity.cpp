@@ -117,9 +117,8 @@ Engine::Ref<ItemDropEntity> ItemDropEntity::Drop(const Engine::Ref<ItemDropEntit
 
 Engine::Ref<ItemDropEntity> ItemDropEntity::Drop(const Engine::Ref<ItemDropEntity>& prefab, Engine::Vec3 position,
                                                  Engine::Quat rotation, RewardGivenType givenType,
-                                                 const CharacterItem& dropItem,
-                                                 const std::vector<std::string>& looters, float appearDuration,
-                                                 bool findGround)
+                                                 const CharacterItem& dropItem, const std::vector<std::string>& looters,
+                                                 float appearDuration, bool findGround)
 {
     if (!prefab)
         return {};
@@ -218,15 +217,15 @@ bool ItemDropEntity::ProceedPickingUpAtServer(BaseCharacterEntity& character, UI
                 receiver = member;
         }
     }
-    if (CharacterDataExtensions::IncreasingItemsWillOverwhelming(*receiver, std::span<const CharacterItem>(DropItems))) {
+    if (CharacterDataExtensions::IncreasingItemsWillOverwhelming(*receiver,
+                                                                 std::span<const CharacterItem>(DropItems))) {
         message = UITextKeys::UI_ERROR_WILL_OVERWHELMING;
         return false;
     }
     const RewardGivenType givenType = GivenType;
-    CharacterDataExtensions::IncreaseItems(*receiver, std::span<const CharacterItem>(DropItems),
-                                           [&receiver, givenType](const CharacterItem& added) {
-                                               receiver->OnRewardItem(givenType, added);
-                                           });
+    CharacterDataExtensions::IncreaseItems(
+        *receiver, std::span<const CharacterItem>(DropItems),
+        [&receiver, givenType](const CharacterItem& added) { receiver->OnRewardItem(givenType, added); });
     CharacterDataExtensions::FillEmptySlots(*receiver);
     PickedUp();
     message = UITextKeys::NONE;

@@ -20,7 +20,8 @@ void ItemDropSpawnArea::RegisterPrefabs()
 {
     ItemDropSpawnAreaBase::RegisterPrefabs();
     if (game_spawn_area_impl::IsValidPrefab(remotePrefab))
-        GameInstance::AddAssetReferenceItemDropEntities(std::span<const AssetReferenceItemDropEntity>(&remotePrefab, 1));
+        GameInstance::AddAssetReferenceItemDropEntities(
+            std::span<const AssetReferenceItemDropEntity>(&remotePrefab, 1));
 }
 
 Engine::Ref<ItemDropEntity> ItemDropSpawnArea::SpawnInternal(const RemotePrefab& prefab, int32_t level,

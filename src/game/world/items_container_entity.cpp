@@ -61,7 +61,8 @@ void PlaceAtDropper(Engine::Vec3 origin, Engine::Quat dropperRotation, bool rand
         }
     }
     if (randomRotation && !is2D)
-        rotation = Engine::Rotation::AngleAxis(static_cast<float>(Engine::Random::Range(0, 360)), Engine::Vec3(0, 1, 0));
+        rotation =
+            Engine::Rotation::AngleAxis(static_cast<float>(Engine::Random::Range(0, 360)), Engine::Vec3(0, 1, 0));
 }
 
 }  // namespace items_container_entity
@@ -145,12 +146,9 @@ Engine::Ref<ItemsContainerEntity> ItemsContainerEntity::DropItems(const Engine::
     return container;
 }
 
-Engine::Task<Engine::Ref<ItemsContainerEntity>> ItemsContainerEntity::DropCorpse(Engine::Ref<BaseGameEntity> dropper,
-                                                                                 bool isPlayer,
-                                                                                 RewardGivenType givenType,
-                                                                                 std::vector<CharacterItem> items,
-                                                                                 std::vector<std::string> looters,
-                                                                                 float appearDuration)
+Engine::Task<Engine::Ref<ItemsContainerEntity>> ItemsContainerEntity::DropCorpse(
+    Engine::Ref<BaseGameEntity> dropper, bool isPlayer, RewardGivenType givenType, std::vector<CharacterItem> items,
+    std::vector<std::string> looters, float appearDuration)
 {
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     if (!dropper || !instance)
@@ -161,16 +159,14 @@ Engine::Task<Engine::Ref<ItemsContainerEntity>> ItemsContainerEntity::DropCorpse
         isPlayer ? co_await instance->GetLoadedPlayerCorpsePrefab() : co_await instance->GetLoadedMonsterCorpsePrefab();
     if (!prefab)
         co_return Engine::Ref<ItemsContainerEntity>();
-    co_return DropItems(prefab, dropper.Get(), position, rotation, givenType, items, looters,
-                        appearDuration, false);
+    co_return DropItems(prefab, dropper.Get(), position, rotation, givenType, items, looters, appearDuration, false);
 }
 
 bool ItemsContainerEntity::IsAbleToLoot(const BaseCharacterEntity& character) const
 {
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     const float lockDuration = instance ? instance->itemLootLockDuration : 5.0f;
-    if (Looters && !Looters->empty() &&
-        std::find(Looters->begin(), Looters->end(), character.Id()) == Looters->end() &&
+    if (Looters && !Looters->empty() && std::find(Looters->begin(), Looters->end(), character.Id()) == Looters->end() &&
         items_container_entity::Now() - _dropTime <= lockDuration)
         return false;
     return !_isDestroyed;
@@ -241,8 +237,8 @@ void ItemsContainerEntity::OnSetup()
 void ItemsContainerEntity::SetupNetElements()
 {
     BaseGameEntity::SetupNetElements();
-    for (Engine::SyncElement* element : std::initializer_list<Engine::SyncElement*>{&_dropperTitle, &_dropperEntityId,
-                                                                                   &_items}) {
+    for (Engine::SyncElement* element :
+         std::initializer_list<Engine::SyncElement*>{&_dropperTitle, &_dropperEntityId, &_items}) {
         element->settings.deliveryMethod = Engine::DeliveryMethod::ReliableOrdered;
         element->settings.syncMode = Engine::SyncMode::ServerToClients;
     }

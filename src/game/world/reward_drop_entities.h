@@ -155,7 +155,8 @@ public:
     /// The currency is set after the spawn, so clients get its id as a field change.
     static Engine::Task<Engine::Ref<CurrencyDropEntity>> Drop(Engine::Ref<BaseGameEntity> dropper, float multiplier,
                                                               RewardGivenType givenType, int32_t giverLevel,
-                                                              int32_t sourceLevel, Engine::Ref<Korvane::Currency> currency,
+                                                              int32_t sourceLevel,
+                                                              Engine::Ref<Korvane::Currency> currency,
                                                               int32_t dropAmount, std::vector<std::string> looters);
 
     const Engine::Ref<Korvane::Currency>& Currency() const { return _currency; }

@@ -100,12 +100,9 @@ bool GoldDropEntity::ProceedPickingUpAtServer_Implementation(BaseCharacterEntity
     return true;
 }
 
-Engine::Task<Engine::Ref<CurrencyDropEntity>> CurrencyDropEntity::Drop(Engine::Ref<BaseGameEntity> dropper,
-                                                                       float multiplier, RewardGivenType givenType,
-                                                                       int32_t giverLevel, int32_t sourceLevel,
-                                                                       Engine::Ref<Korvane::Currency> currency,
-                                                                       int32_t dropAmount,
-                                                                       std::vector<std::string> looters)
+Engine::Task<Engine::Ref<CurrencyDropEntity>> CurrencyDropEntity::Drop(
+    Engine::Ref<BaseGameEntity> dropper, float multiplier, RewardGivenType givenType, int32_t giverLevel,
+    int32_t sourceLevel, Engine::Ref<Korvane::Currency> currency, int32_t dropAmount, std::vector<std::string> looters)
 {
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     const reward_drop_kinds::DropPlace place = reward_drop_kinds::PlaceOf(dropper);

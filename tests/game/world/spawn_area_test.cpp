@@ -117,9 +117,8 @@ TEST_F(SpawnAreaTest, ItemDropAreaSpawnsReplacesAndRetries)
     area.maxLevel = 5;
     area.destroyRespawnDelay = 4;
     std::vector<int32_t> levels;
-    area.onSpawning.AddListener(area, [&levels](const std::string&, int32_t level, float, float) {
-        levels.push_back(level);
-    });
+    area.onSpawning.AddListener(
+        area, [&levels](const std::string&, int32_t level, float, float) { levels.push_back(level); });
     StepFrame(0.1);
     EXPECT_EQ(area.Owner().Layer(), 2) << "rays pass through the area";
     area.SpawnAll();

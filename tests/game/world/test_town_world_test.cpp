@@ -23,7 +23,8 @@ protected:
         if (const char* dir = std::getenv("DRAVEL_SOURCE_DIR"))
             source = dir;
         else
-            source = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path();
+            source =
+                std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path();
         catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{
             source / "content", std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art"});
         Engine::RenderAssets::RegisterLoaders(*catalog);

@@ -106,7 +106,8 @@ public:
         if (const char* dir = std::getenv("DRAVEL_SOURCE_DIR"))
             source = dir;
         else
-            source = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path();
+            source =
+                std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path();
         _catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{source / "content"});
         Engine::SceneManager::UseAssetCatalog(_catalog.get());
     }

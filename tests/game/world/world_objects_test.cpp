@@ -87,12 +87,14 @@ TEST_F(WorldObjectsTest, CharactersTakeFromContainersAndDropOnTheGround)
     instance->playerDropItemMode = Korvane::PlayerDropItemMode::DropOnGround;
     looter->DropFromInventory(0, 2);
     Engine::Ref<Korvane::ItemDropEntity> pile;
-    ASSERT_TRUE(StepUntil([&] {
-        for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
-            if ((pile = identity->GetComponent<Korvane::ItemDropEntity>()))
-                return true;
-        return false;
-    }, 60));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
+                if ((pile = identity->GetComponent<Korvane::ItemDropEntity>()))
+                    return true;
+            return false;
+        },
+        60));
     EXPECT_EQ(pile->DropItems.at(0).amount, 2);
     EXPECT_EQ(pile->GivenType, RewardGivenType::PlayerDrop);
     EXPECT_EQ(pile->Looters, std::vector<std::string>{"looter"});
@@ -175,12 +177,14 @@ TEST_F(WorldObjectsTest, AHarvestYieldsTruncatedItemsOrDropsThemAndAlwaysGivesEx
     node->ApplyReceiveDamage(Korvane::HitBoxPosition{}, Engine::Vec3(0), info, {}, weapon, {}, 0, 1, type, total);
     EXPECT_EQ(rule->expGiven.size(), 1u);
     Engine::Ref<Korvane::ItemDropEntity> dropped;
-    ASSERT_TRUE(StepUntil([&] {
-        for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
-            if ((dropped = identity->GetComponent<Korvane::ItemDropEntity>()))
-                return true;
-        return false;
-    }, 60));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
+                if ((dropped = identity->GetComponent<Korvane::ItemDropEntity>()))
+                    return true;
+            return false;
+        },
+        60));
     ASSERT_EQ(dropped->DropItems.size(), 1u);
     EXPECT_EQ(dropped->DropItems[0].amount, 6);
     EXPECT_EQ(dropped->GivenType, RewardGivenType::Harvestable);
