@@ -4,6 +4,7 @@
 #include "game/character/record_ids.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/data/items/weapon_item.h"
 #include "game/instance/game_instance.h"
 
 #include "engine/base/random.h"
@@ -118,6 +119,24 @@ CharacterItem CharacterItem::Create(int32_t dataId, int32_t level, int32_t amoun
 CharacterItem CharacterItem::Create(int32_t dataId, int32_t level, int32_t amount, int32_t randomSeed)
 {
     return character_item::CreateEntry(dataId, level, amount, randomSeed);
+}
+
+CharacterItem CharacterItem::CreateDefaultWeapon()
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    Engine::Ref<WeaponItem> weapon = instance ? instance->DefaultWeaponItem() : Engine::Ref<WeaponItem>();
+    CharacterItem item = weapon ? Create(*weapon, 1, 1, 0) : Create(0, 1, 1, 0);
+    item.id = DEFAULT_WEAPON_ID;
+    return item;
+}
+
+CharacterItem CharacterItem::CreateMonsterWeapon()
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    Engine::Ref<BaseItem> weapon = instance ? instance->MonsterWeaponItem() : Engine::Ref<BaseItem>();
+    CharacterItem item = weapon ? Create(*weapon, 1, 1, 0) : Create(0, 1, 1, 0);
+    item.id = DEFAULT_WEAPON_ID;
+    return item;
 }
 
 CharacterItem CharacterItem::CreateEmptySlot()

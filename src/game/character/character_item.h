@@ -73,6 +73,11 @@ struct CharacterItem {
     static CharacterItem Create(const BaseItem& item, int32_t level, int32_t amount, int32_t randomSeed);
     /// An empty slot with its own id: data id 0, level 1, amount 0.
     static CharacterItem CreateEmptySlot();
+    /// The game instance's default weapon (level 1, amount 1, seed 0) under the id "<DEFAULT_WEAPON>"; without a
+    /// game instance or a default weapon the entry names no item.
+    static CharacterItem CreateDefaultWeapon();
+    /// The same for the game instance's monster weapon.
+    static CharacterItem CreateMonsterWeapon();
 
     /// A copy with its own sockets; a fresh id when asked or when the source's id is blank.
     CharacterItem Clone(bool generateNewId = false) const;
@@ -126,6 +131,11 @@ struct CharacterItem {
     bool IsAmmoEmpty() const;
     /// True for no weapon and for a weapon that takes no ammunition.
     bool IsAmmoFull() const;
+    /// Whether the character's bag holds ammunition this weapon can load: first the kind loaded now, else the first
+    /// accepted kind found (-1 or 0 for a weapon that may not change kinds), else the whole ammo type of its weapon
+    /// type, which answers true even at a count of 0. False for no weapon.
+    bool HasAmmoToReload(const ICharacterData& character, int32_t& reloadingAmmoDataId,
+                         int32_t& amountInInventory) const;
 
     /// The state byte this entry is written with, chosen from its emptiness and its item's kind.
     CharacterItemSyncState GetSyncState() const;
@@ -138,9 +148,6 @@ struct CharacterItem {
     // TODO(game/rules): GetBuff (the calculated item buff), GetEquipmentStatsRate, GetArmorAmount, GetDamageAmount
     // and GetWeaponDamageBattlePoints read the gameplay rule and the item cache.
     // TODO(game/data): IsRewardingItem needs the random-rewarding item class.
-    // TODO(game/character): HasAmmoToReload needs the character's ammunition count of the inventory rules.
-    // TODO(game/instance): CreateDefaultWeapon and CreateMonsterWeapon need the game instance's default and monster
-    // weapon items.
 };
 
 /// The expiry of an entry made at `now` (Unix seconds) for an item that lasts `duration` units: 0 (never) when

@@ -1,11 +1,15 @@
 #include "game/character/character_data.h"
+#include "game/character/character_data_queries.h"
 #include "game/character/character_item.h"
+#include "game/character/character_relates_data_extensions.h"
 #include "game/character/record_ids.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/equipment_types.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/instance/game_instance.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Korvane {
 
@@ -186,6 +190,57 @@ bool CharacterItem::IsAmmoFull() const
     if (!weapon || weapon->AmmoCapacity() < 1)
         return true;
     return ammo >= GetAmmoCapacity();
+}
+
+bool CharacterItem::HasAmmoToReload(const ICharacterData& character, int32_t& reloadingAmmoDataId,
+                                    int32_t& amountInInventory) const
+{
+    reloadingAmmoDataId = 0;
+    amountInInventory = 0;
+    Engine::Ref<IWeaponItem> weapon = GetWeaponItem();
+    if (!weapon)
+        return false;
+    const IRecordList<CharacterItem>& items = character.NonEquipItems();
+    const ItemIdSet& ammoItemIds = weapon->AmmoItemIds();
+    if (!ammoItemIds.empty()) {
+        int64_t total = 0;
+        if (ammoItemIds.Contains(ammoDataId)) {
+            reloadingAmmoDataId = ammoDataId;
+            for (int i = 0; i < items.Count(); ++i) {
+                CharacterItem entry = items.Get(i);
+                if (!CharacterRelatesDataExtensions::IsEmptySlot(entry) && entry.dataId == ammoDataId)
+                    total += entry.amount;
+            }
+            amountInInventory = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+            if (weapon->NoAmmoDataIdChange())
+                reloadingAmmoDataId = -1;
+            if (total > 0)
+                return true;
+        }
+        reloadingAmmoDataId = 0;
+        total = 0;
+        for (int i = 0; i < items.Count(); ++i) {
+            CharacterItem entry = items.Get(i);
+            if (CharacterRelatesDataExtensions::IsEmptySlot(entry) || !ammoItemIds.Contains(entry.dataId))
+                continue;
+            if (reloadingAmmoDataId == 0)
+                reloadingAmmoDataId = entry.dataId;
+            if (entry.dataId == reloadingAmmoDataId)
+                total += entry.amount;
+        }
+        amountInInventory = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+        if (weapon->NoAmmoDataIdChange())
+            reloadingAmmoDataId = 0;
+        if (total > 0)
+            return true;
+    }
+    const Engine::Ref<WeaponType>& weaponType = weapon->WeaponType();
+    if (weaponType && weaponType->AmmoType()) {
+        amountInInventory =
+            CharacterDataExtensions::CountAmmos(&character, weaponType->AmmoType().Get(), reloadingAmmoDataId);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Korvane

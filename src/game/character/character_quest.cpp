@@ -1,6 +1,15 @@
 #include "game/character/character_quest.h"
 
+#include "game/character/character_data_queries.h"
+#include "game/character/player_character_data.h"
 #include "game/character/record_text.h"
+#include "game/data/items/base_item.h"
+#include "game/data/world/monster_character.h"
+#include "game/data/world/quest.h"
+#include "game/entities/monster/base_monster_character_entity.h"
+#include "game/instance/game_instance.h"
+
+#include "engine/base/random.h"
 
 #include <fmt/format.h>
 
@@ -31,10 +40,113 @@ CharacterQuest CharacterQuest::Create(int32_t dataId, uint8_t randomTasksIndex)
     return quest;
 }
 
+CharacterQuest CharacterQuest::Create(const Quest& quest)
+{
+    const auto taskSets = static_cast<int32_t>(quest.randomTasks.size());
+    const int32_t index = taskSets > 0 ? Engine::Random::Range(0, taskSets) : 0;
+    return Create(quest.DataId(), static_cast<uint8_t>(index));
+}
+
+Engine::Ref<Quest> CharacterQuest::GetQuest() const
+{
+    const auto& quests = GameInstance::Quests();
+    auto it = quests.find(dataId);
+    return it == quests.end() ? Engine::Ref<Quest>() : it->second;
+}
+
 int32_t CharacterQuest::CountKillMonster(int32_t monsterDataId) const
 {
     auto it = killedMonsters.find(monsterDataId);
     return it == killedMonsters.end() ? 0 : it->second;
+}
+
+bool CharacterQuest::AddKillMonster(int32_t monsterDataId, int32_t killCount)
+{
+    Engine::Ref<Quest> quest = GetQuest();
+    if (!quest || !quest->CacheKillMonsterIds().contains(monsterDataId))
+        return false;
+    killedMonsters[monsterDataId] = CountKillMonster(monsterDataId) + killCount;
+    return true;
+}
+
+bool CharacterQuest::AddKillMonster(const BaseMonsterCharacterEntity& monsterEntity, int32_t killCount)
+{
+    return AddKillMonster(monsterEntity.DataId(), killCount);
+}
+
+int32_t CharacterQuest::GetProgress(const IPlayerCharacterData* character, int taskIndex, std::string& targetTitle,
+                                    int32_t& targetProgress, bool& isComplete) const
+{
+    targetTitle.clear();
+    targetProgress = 0;
+    isComplete = false;
+    Engine::Ref<Quest> quest = GetQuest();
+    if (character == nullptr || !quest)
+        return 0;
+    const std::vector<QuestTask>& tasks = quest->GetTasks(randomTasksIndex);
+    if (taskIndex < 0 || taskIndex >= static_cast<int>(tasks.size()))
+        return 0;
+    const QuestTask& task = tasks[static_cast<std::size_t>(taskIndex)];
+    int32_t progress = 0;
+    switch (task.taskType) {
+        case QuestTaskType::KillMonster: {
+            const Engine::Ref<MonsterCharacter>& monster = task.monsterCharacterAmount.monster;
+            targetTitle = monster ? monster->Title() : std::string();
+            progress = monster ? CountKillMonster(monster->DataId()) : 0;
+            targetProgress = task.monsterCharacterAmount.amount;
+            isComplete = progress >= targetProgress;
+            return progress;
+        }
+        case QuestTaskType::CollectItem: {
+            const Engine::Ref<BaseItem>& item = task.itemAmount.item;
+            targetTitle = item ? item->Title() : std::string();
+            progress = item ? CharacterDataExtensions::CountNonEquipItems(character, item->DataId()) : 0;
+            targetProgress = task.itemAmount.amount;
+            isComplete = progress >= targetProgress;
+            return progress;
+        }
+        case QuestTaskType::TalkToNpc: {
+            targetTitle = task.NpcEntityTitle();
+            targetProgress = 1;
+            const bool talked = task.completeAfterTalked || std::find(completedTasks.begin(), completedTasks.end(),
+                                                                      taskIndex) != completedTasks.end();
+            progress = talked ? 1 : 0;
+            isComplete = progress == 1;
+            return progress;
+        }
+        case QuestTaskType::Custom:
+            if (!task.customQuestTask)
+                return 0;
+            return task.customQuestTask->GetTaskProgress(*character, *quest, taskIndex, targetTitle, targetProgress,
+                                                         isComplete);
+    }
+    return 0;
+}
+
+int32_t CharacterQuest::GetProgress(const IPlayerCharacterData* character, int taskIndex, bool& isComplete) const
+{
+    std::string targetTitle;
+    int32_t targetProgress = 0;
+    return GetProgress(character, taskIndex, targetTitle, targetProgress, isComplete);
+}
+
+bool CharacterQuest::IsAllTasksDone(const IPlayerCharacterData* character, bool& hasCompleteAfterTalkedTask) const
+{
+    hasCompleteAfterTalkedTask = false;
+    Engine::Ref<Quest> quest = GetQuest();
+    if (character == nullptr || !quest)
+        return false;
+    const std::vector<QuestTask>& tasks = quest->GetTasks(randomTasksIndex);
+    for (int i = 0; i < static_cast<int>(tasks.size()); ++i) {
+        bool isComplete = false;
+        GetProgress(character, i, isComplete);
+        if (!isComplete)
+            return false;
+        const QuestTask& task = tasks[static_cast<std::size_t>(i)];
+        if (task.taskType == QuestTaskType::TalkToNpc && task.completeAfterTalked)
+            hasCompleteAfterTalkedTask = true;
+    }
+    return true;
 }
 
 std::string CharacterQuest::WriteKilledMonsters() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/binary.h"
+#include "engine/base/ref.h"
 
 #include <tsl/ordered_map.h>
 
@@ -10,6 +11,10 @@
 #include <vector>
 
 namespace Korvane {
+
+class BaseMonsterCharacterEntity;
+class IPlayerCharacterData;
+class Quest;
 
 /// A character's progress in one quest: the task set drawn, kills per monster kind and the talk tasks done.
 /// Maps keep the order in which monsters were first counted; that order is the wire and text order.
@@ -27,9 +32,26 @@ struct CharacterQuest {
     static const CharacterQuest Empty;
 
     static CharacterQuest Create(int32_t dataId, uint8_t randomTasksIndex = 0);
+    /// The quest's data id and one of its task sets drawn at random (0 when it has none).
+    static CharacterQuest Create(const Quest& quest);
     CharacterQuest Clone() const { return *this; }
 
+    /// The registered quest of `dataId`, or nothing.
+    Engine::Ref<Quest> GetQuest() const;
+
     int32_t CountKillMonster(int32_t monsterDataId) const;
+    /// Counts kills of a monster that one of the quest's kill tasks asks for (in any task set), without a cap at the
+    /// task's amount; false, counting nothing, for an unknown quest or any other monster.
+    bool AddKillMonster(int32_t monsterDataId, int32_t killCount);
+    bool AddKillMonster(const BaseMonsterCharacterEntity& monsterEntity, int32_t killCount);
+
+    /// The progress of task `taskIndex` of the drawn task set, with its target's title, the target count and whether
+    /// it is done; 0, empty, 0 and false without a character, for an unknown quest or a task that is not there.
+    int32_t GetProgress(const IPlayerCharacterData* character, int taskIndex, std::string& targetTitle,
+                        int32_t& targetProgress, bool& isComplete) const;
+    int32_t GetProgress(const IPlayerCharacterData* character, int taskIndex, bool& isComplete) const;
+    /// Every task of the drawn set is done; the flag tells whether a talk task among them completes the quest.
+    bool IsAllTasksDone(const IPlayerCharacterData* character, bool& hasCompleteAfterTalkedTask) const;
 
     /// "101:2;202:5;" in map order; empty for no entries.
     std::string WriteKilledMonsters() const;
@@ -47,8 +69,8 @@ struct CharacterQuest {
 
     bool operator==(const CharacterQuest&) const = default;
 
-    // TODO(game/instance): registry lookup — Create(quest), GetQuest, AddKillMonster, GetProgress, IsAllTasksDone
-    // and IsAllTasksDoneAndIsCompletingTarget read the quest's task sets from the registry.
+    // TODO(game/entities): IsAllTasksDoneAndIsCompletingTarget takes the NPC entity that hands the quest in (a talk
+    // task that completes the quest must be handed in at its own NPC), which waits for the NPC entity.
 };
 
 }  // namespace Korvane

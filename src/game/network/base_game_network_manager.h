@@ -32,7 +32,7 @@ class BaseGameNetworkManagerComponent;
 class ILagCompensationManager;
 class IHitRegistrationManager;
 class INetworkDialogs;
-struct BuildingSaveData;
+class BuildingSaveData;
 struct ChatMessage;
 struct ResponseEnterGameMessage;
 struct RequestGetOnlineCharacterDataMessage;
@@ -42,7 +42,7 @@ class IPlayerCharacterData;
 enum class GameServerType : std::uint8_t;
 enum class UITextKeys : std::uint16_t;
 enum class WarpPortalType : std::int32_t;
-enum class HitBoxPosition : std::uint8_t;
+enum class HitBoxPosition : std::int32_t;
 
 // clang-format off
 #define DRAVEL_SERVER_SERVICE_HANDLERS(X)                       \

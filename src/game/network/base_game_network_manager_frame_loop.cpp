@@ -3,6 +3,7 @@
 #include "engine/base/time.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_2d.h"
+#include "game/entities/base_game_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/day_night_time_updater.h"
 
@@ -16,7 +17,7 @@ void BaseGameNetworkManager::Update()
         _updateOnlineCharactersCountDown -= deltaTime;
         if (_updateOnlineCharactersCountDown <= 0) {
             _updateOnlineCharactersCountDown = UPDATE_ONLINE_CHARACTER_DURATION;
-            // TODO(game/entities): UpdateOnlineCharacters(), which walks the online player character entities.
+            UpdateOnlineCharacters();
         }
         _updateTimeOfDayCountDown -= deltaTime;
         if (_updateTimeOfDayCountDown <= 0) {
@@ -29,14 +30,14 @@ void BaseGameNetworkManager::Update()
         return;
     if (Engine::Ref<GameInstance> instance = CurrentGameInstance(); instance && instance->DayNightTimeUpdater())
         instance->DayNightTimeUpdater()->UpdateTimeOfDay(deltaTime);
-    // TODO(game/entities): UpdateGameEntities(), every enabled registered entity runs DoUpdate.
+    UpdateGameEntities();
 }
 
 void BaseGameNetworkManager::LateUpdate()
 {
     Engine::NetworkManager::LateUpdate();
-    // TODO(game/entities): while the network is active, LateUpdateGameEntities(): every enabled registered entity
-    // runs DoLateUpdate.
+    if (IsNetworkActive())
+        LateUpdateGameEntities();
 }
 
 void BaseGameNetworkManager::SyncPhysicsTransforms()
@@ -55,7 +56,7 @@ void BaseGameNetworkManager::OnServerUpdate()
     Engine::NetworkManager::OnServerUpdate();
     if (!IsGame())
         return;
-    // TODO(game/entities): SendServerStates(TickTimestamp()), every enabled registered entity sends its state.
+    SendServerStates(TickTimestamp());
 }
 
 void BaseGameNetworkManager::OnClientUpdate()
@@ -63,7 +64,47 @@ void BaseGameNetworkManager::OnClientUpdate()
     Engine::NetworkManager::OnClientUpdate();
     if (!IsGame() || IsServer())
         return;
-    // TODO(game/entities): SendClientStates(ServerTimestamp()), every enabled entity this client owns sends its state.
+    SendClientStates(ServerTimestamp());
+}
+
+std::vector<Engine::Ref<BaseGameEntity>> BaseGameNetworkManager::EnabledGameEntities() const
+{
+    std::vector<Engine::Ref<BaseGameEntity>> entities;
+    entities.reserve(_gameEntities.size());
+    for (const auto& [entity, registered] : _gameEntities)
+        if (entity && entity->Enabled())
+            entities.push_back(entity);
+    return entities;
+}
+
+// Each walk goes over a copy taken before the first call, and tests each handle again: an entity may register,
+// unregister or destroy others (or itself) from inside its own update.
+void BaseGameNetworkManager::UpdateGameEntities()
+{
+    for (const Engine::Ref<BaseGameEntity>& entity : EnabledGameEntities())
+        if (entity && entity->Enabled())
+            entity->DoUpdate();
+}
+
+void BaseGameNetworkManager::LateUpdateGameEntities()
+{
+    for (const Engine::Ref<BaseGameEntity>& entity : EnabledGameEntities())
+        if (entity && entity->Enabled())
+            entity->DoLateUpdate();
+}
+
+void BaseGameNetworkManager::SendServerStates(std::int64_t timestamp)
+{
+    for (const Engine::Ref<BaseGameEntity>& entity : EnabledGameEntities())
+        if (entity && entity->Enabled())
+            entity->SendServerState(timestamp);
+}
+
+void BaseGameNetworkManager::SendClientStates(std::int64_t timestamp)
+{
+    for (const Engine::Ref<BaseGameEntity>& entity : EnabledGameEntities())
+        if (entity && entity->Enabled() && entity->IsOwnerClient())
+            entity->SendClientState(timestamp);
 }
 
 void BaseGameNetworkManager::RegisterGameEntity(const Engine::Ref<BaseGameEntity>& entity)

@@ -1,9 +1,13 @@
 #include "game/network/base_game_network_manager.h"
 
 #include "game/character/player_character_data_extensions.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/game_records.h"
 #include "game/network/online_character_records.h"
+#include "game/network/records/friend_request_records.h"
 #include "game/network/server_handlers.h"
+#include "game/rules/social_character_data.h"
 
 namespace Korvane {
 
@@ -47,8 +51,11 @@ void BaseGameNetworkManager::RegisterClientMessages_SocialExtensions()
                Engine::RequestResponder<ResponseGetOnlineCharacterDataMessage> result) {
             HandleRequestGetOnlineCharacterData(data, request, result);
         });
-    // TODO(game/rules): bind getOnlineCharactersRequestType to HandleRequestGetOnlineCharacters once
-    // SocialCharacterData has its record and wire form.
+    RegisterServerRequest<EmptyMessage, ResponseSocialCharacterListMessage>(
+        getOnlineCharactersRequestType, [this](Engine::RequestHandlerData& data, const EmptyMessage& request,
+                                               Engine::RequestResponder<ResponseSocialCharacterListMessage> result) {
+            HandleRequestGetOnlineCharacters(data, request, result);
+        });
 }
 
 void BaseGameNetworkManager::HandleRequestGetOnlineCharacterData(
@@ -70,6 +77,32 @@ void BaseGameNetworkManager::HandleRequestGetOnlineCharacterData(
     response.character.SetCharacterCurrencies({});
     response.character.SetUserCurrencies({});
     result(Engine::ResponseCode::Success, response);
+}
+
+void BaseGameNetworkManager::HandleRequestGetOnlineCharacters(
+    Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
+    Engine::RequestResponder<ResponseSocialCharacterListMessage> result)
+{
+    ResponseSocialCharacterListMessage response;
+    response.message = UITextKeys::NONE;
+    if (ServerUserHandlers) {
+        for (const Engine::Ref<IPlayerCharacterData>& character : ServerUserHandlers->GetPlayerCharacters()) {
+            if (!character)
+                continue;
+            if (Engine::Ref<BasePlayerCharacterEntity> entity = character.As<BasePlayerCharacterEntity>())
+                response.characters.push_back(SocialCharacterData::Create(*entity));
+            else
+                response.characters.push_back(SocialCharacterData::Create(*character));
+        }
+    }
+    result(Engine::ResponseCode::Success, response);
+}
+
+bool BaseGameNetworkManager::RequestGetOnlineCharacters(
+    Engine::ResponseHandler<ResponseSocialCharacterListMessage> callback)
+{
+    return ClientSendRequest<EmptyMessage, ResponseSocialCharacterListMessage>(
+        getOnlineCharactersRequestType, EmptyMessage{}, std::move(callback), 30000);
 }
 
 bool BaseGameNetworkManager::RequestGetOnlineCharacterData(

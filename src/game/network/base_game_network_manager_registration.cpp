@@ -44,7 +44,7 @@ void BaseGameNetworkManager::RegisterHandlerMessages()
     RegisterClientMessage(UpdateTimeOfDay, own(&BaseGameNetworkManager::HandleUpdateTimeOfDayAtClient));
     RegisterClientMessage(UpdateMapInfo, own(&BaseGameNetworkManager::HandleUpdateMapInfoAtClient));
     RegisterClientMessage(UpdateServerInfo, own(&BaseGameNetworkManager::HandleUpdateServerInfoAtClient));
-    // TODO(game/entities): EntityState (119) at the client, HandleServerEntityStateAtClient.
+    RegisterClientMessage(EntityState, own(&BaseGameNetworkManager::HandleServerEntityStateAtClient));
     if (Engine::Ref<IClientOnlinePlayerHandlers> handlers = ClientOnlinePlayerHandlers) {
         RegisterClientMessage(NotifyOnlineCharacter, [handlers](Engine::MessageContext& context) {
             handlers->HandleNotifyOnlineCharacter(context);
@@ -61,7 +61,7 @@ void BaseGameNetworkManager::RegisterHandlerMessages()
 #undef DRAVEL_BIND_CLIENT_GAME_MESSAGE
     }
     RegisterServerMessage(Chat, own(&BaseGameNetworkManager::HandleChatAtServer));
-    // TODO(game/entities): EntityState (119) at the server, HandleClientEntityStateAtServer.
+    RegisterServerMessage(EntityState, own(&BaseGameNetworkManager::HandleClientEntityStateAtServer));
     if (Engine::Ref<IServerPlayerHandlers> handlers = ServerPlayerHandlers) {
         RegisterServerMessage(NotifyOnlineCharacter, [handlers](Engine::MessageContext& context) {
             handlers->HandleRequestOnlineCharacter(context);

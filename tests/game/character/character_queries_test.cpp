@@ -91,6 +91,38 @@ TEST_F(CharacterQueries, AmmoCountsFollowTheFirstKindOrTheWholeTypeAndCountEachE
     EXPECT_EQ(dataId, 0);
 }
 
+TEST_F(CharacterQueries, ReloadingTakesTheLoadedKindThenTheFirstAcceptedKindThenTheWholeAmmoType)
+{
+    ammoA->ammoType = rifleAmmo;
+    int32_t reloading = -5;
+    int32_t amount = -5;
+    PlayerCharacterData character;
+    EXPECT_FALSE(Stack(*beans, 1).HasAmmoToReload(character, reloading, amount));
+    EXPECT_EQ(reloading, 0);
+    EXPECT_EQ(amount, 0);
+
+    // The launcher takes beans only: the loaded kind first, then the first accepted kind found.
+    CharacterItem launcherEntry = Stack(*launcher, 1);
+    character.SetNonEquipItems({Stack(*ammoA, 20), Stack(*beans, 4), Stack(*beans, 3)});
+    EXPECT_TRUE(launcherEntry.HasAmmoToReload(character, reloading, amount));
+    EXPECT_EQ(reloading, beans->DataId());
+    EXPECT_EQ(amount, 7);
+    launcherEntry.ammoDataId = ammoA->DataId();
+    EXPECT_TRUE(launcherEntry.HasAmmoToReload(character, reloading, amount));
+    EXPECT_EQ(reloading, beans->DataId());
+    EXPECT_EQ(amount, 7);
+    character.SetNonEquipItems({Stack(*ammoA, 20)});
+    EXPECT_FALSE(launcherEntry.HasAmmoToReload(character, reloading, amount));
+    EXPECT_EQ(amount, 0);
+
+    // The rifle's weapon type takes rifle ammunition: true even with none in the bag.
+    CharacterItem rifleEntry = Stack(*rifle, 1);
+    rifleEntry.ammoDataId = 0;
+    character.SetNonEquipItems({Stack(*beans, 4)});
+    EXPECT_TRUE(rifleEntry.HasAmmoToReload(character, reloading, amount));
+    EXPECT_EQ(amount, 0);
+}
+
 TEST_F(CharacterQueries, FindsWeaponSetsFirstThenTheInventoryThenEquippedItems)
 {
     PlayerCharacterData character;

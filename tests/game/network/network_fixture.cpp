@@ -71,6 +71,17 @@ bool TestUserHandlers::TryGetPlayerCharacterByName(const std::string& name,
     return false;
 }
 
+bool TestUserHandlers::TryGetPlayerCharacterByUserId(const std::string& userId,
+                                                     Engine::Ref<IPlayerCharacterData>& character) const
+{
+    for (const auto& entry : characters)
+        if (entry.second->UserId() == userId) {
+            character = entry.second;
+            return true;
+        }
+    return false;
+}
+
 bool TestUserHandlers::TryGetConnectionId(const std::string& characterId, Engine::ConnectionId& connectionId) const
 {
     for (const auto& entry : characters)

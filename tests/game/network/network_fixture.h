@@ -77,10 +77,17 @@ public:
                                      Engine::Ref<IPlayerCharacterData>& character) const override;
     bool TryGetConnectionId(const std::string& characterId, Engine::ConnectionId& connectionId) const override;
     std::vector<Engine::Ref<IPlayerCharacterData>> GetPlayerCharacters() const override;
+    std::size_t PlayerCharactersCount() const override { return characters.size(); }
+    bool TryGetPlayerCharacterByUserId(const std::string& userId,
+                                       Engine::Ref<IPlayerCharacterData>& character) const override;
+    std::size_t UserIdsCount() const override { return 0; }
+    std::vector<std::string> GetUserIds() const override { return {}; }
+    bool TryGetUserId(Engine::ConnectionId, std::string&) const override { return false; }
+    void ChangeUserSoftCurrency(const std::string&, std::int64_t) override {}
     bool AddUserId(Engine::ConnectionId, const std::string&) override { return true; }
     bool RemoveUserId(Engine::ConnectionId, std::string&) override { return false; }
     void ClearUsersAndPlayerCharacters() override { characters.clear(); }
-    void ChangeUserHardCurrency(const std::string&, std::int32_t) override {}
+    void ChangeUserHardCurrency(const std::string&, std::int64_t) override {}
     void ChangeUserExp(const std::string&, std::int32_t) override {}
     void MuteCharacterByName(const std::string&, std::int32_t) override {}
     void UnmuteCharacterByName(const std::string&) override {}

@@ -1,4 +1,7 @@
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/combat/character_action_component_manager.h"
+#include "game/entities/combat/default_character_attack_component.h"
+#include "game/entities/combat/default_character_reload_component.h"
 
 #include "game/core/physic_functions.h"
 #include "game/data/world/map_info.h"
@@ -223,7 +226,7 @@ void BaseCharacterEntity::SendClientState(int64_t writeTimestamp)
     Engine::Ref<IEntityMovementComponent> movement = Movement();
     if (!movement)
         return;
-    SendState(writeTimestamp, false, movement);
+    SendState(writeTimestamp, true, movement);
 }
 
 void BaseCharacterEntity::SendServerState(int64_t writeTimestamp)
@@ -231,7 +234,7 @@ void BaseCharacterEntity::SendServerState(int64_t writeTimestamp)
     Engine::Ref<IEntityMovementComponent> movement = Movement();
     if (!movement)
         return;
-    SendState(writeTimestamp, true, movement);
+    SendState(writeTimestamp, false, movement);
 }
 
 void BaseCharacterEntity::ReadClientStateAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader)
@@ -261,8 +264,18 @@ void BaseCharacterEntity::InitialRequiredComponents()
     if (!chatBubbleTransform)
         chatBubbleTransform = self;
     // TODO(game/models): get or add the CharacterModelManager.
-    // TODO(game/entities/combat): get or add the attack, use-skill, reload and charge components (the Default*
-    // ones when the object has none).
+    if (!Owner().GetComponent<CharacterActionComponentManager>())
+        Owner().AddComponent<CharacterActionComponentManager>();
+    AttackComponent = Owner().GetComponent<ICharacterAttackComponent>();
+    if (!AttackComponent)
+        AttackComponent =
+            Engine::Ref<ICharacterAttackComponent>(Owner().AddComponent<DefaultCharacterAttackComponent>());
+    ReloadComponent = Owner().GetComponent<ICharacterReloadComponent>();
+    if (!ReloadComponent)
+        ReloadComponent =
+            Engine::Ref<ICharacterReloadComponent>(Owner().AddComponent<DefaultCharacterReloadComponent>());
+    // TODO(game/entities/combat): get or add the use-skill and charge components (the Default* ones when the object
+    // has none).
     RecoveryComponent = Owner().GetComponent<CharacterRecoveryComponent>();
     if (!RecoveryComponent)
         RecoveryComponent = Engine::Ref<CharacterRecoveryComponent>(Owner().AddComponent<CharacterRecoveryComponent>());

@@ -5,6 +5,7 @@
 #include "game/data/items/item_interfaces.h"
 #include "game/data/items/weapon_settings.h"
 #include "game/data/skills/base_skill.h"
+#include "game/entities/combat/character_action_components.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/caches/character_data_cache.h"
@@ -41,16 +42,16 @@ float Now()
 
 }  // namespace base_character_entity_actions
 
-// TODO(game/entities/combat): the action state reads the attack, use-skill, reload and charge components; until
-// those exist a character is never in an action.
+// The action state reads the components; a character without one is never in that action.
 bool BaseCharacterEntity::IsAttacking() const
 {
-    return false;
+    return AttackComponent && AttackComponent->IsAttacking();
 }
 float BaseCharacterEntity::LastAttackEndTime() const
 {
-    return 0;
+    return AttackComponent ? AttackComponent->LastAttackEndTime() : 0.0f;
 }
+// TODO(game/entities/combat): the use-skill and charge reads come from their components once they exist.
 bool BaseCharacterEntity::IsUsingSkill() const
 {
     return false;
@@ -85,15 +86,15 @@ float BaseCharacterEntity::CastingSkillCountDown() const
 }
 int32_t BaseCharacterEntity::ReloadingAmmoAmount() const
 {
-    return 0;
+    return ReloadComponent ? ReloadComponent->ReloadingAmmoAmount() : 0;
 }
 bool BaseCharacterEntity::IsReloading() const
 {
-    return false;
+    return ReloadComponent && ReloadComponent->IsReloading();
 }
 float BaseCharacterEntity::LastReloadEndTime() const
 {
-    return 0;
+    return ReloadComponent ? ReloadComponent->LastReloadEndTime() : 0.0f;
 }
 bool BaseCharacterEntity::IsCharging() const
 {
@@ -106,19 +107,19 @@ bool BaseCharacterEntity::WillDoActionWhenStopCharging() const
 
 bool BaseCharacterEntity::IsUseAnimatedMotionWhileAttacking() const
 {
-    return false;
+    return AttackComponent && AttackComponent->IsUseRootMotionWhileAttacking();
 }
 bool BaseCharacterEntity::IsSkipMovementValidationWhileAttacking() const
 {
-    return false;
+    return AttackComponent && AttackComponent->IsSkipMovementValidationWhileAttacking();
 }
 float BaseCharacterEntity::MoveSpeedRateWhileAttacking() const
 {
-    return 0;
+    return AttackComponent ? AttackComponent->MoveSpeedRateWhileAttacking() : 0.0f;
 }
 MovementRestriction BaseCharacterEntity::MovementRestrictionWhileAttacking() const
 {
-    return MovementRestriction::None;
+    return AttackComponent ? AttackComponent->MovementRestrictionWhileAttacking() : MovementRestriction::None;
 }
 bool BaseCharacterEntity::IsUseAnimatedMotionWhileUsingSkill() const
 {
@@ -138,19 +139,19 @@ MovementRestriction BaseCharacterEntity::MovementRestrictionWhileUsingSkill() co
 }
 bool BaseCharacterEntity::IsUseAnimatedMotionWhileReloading() const
 {
-    return false;
+    return ReloadComponent && ReloadComponent->IsUseRootMotionWhileReloading();
 }
 bool BaseCharacterEntity::IsSkipMovementValidationWhileReloading() const
 {
-    return false;
+    return ReloadComponent && ReloadComponent->IsSkipMovementValidationWhileReloading();
 }
 float BaseCharacterEntity::MoveSpeedRateWhileReloading() const
 {
-    return 0;
+    return ReloadComponent ? ReloadComponent->MoveSpeedRateWhileReloading() : 0.0f;
 }
 MovementRestriction BaseCharacterEntity::MovementRestrictionWhileReloading() const
 {
-    return MovementRestriction::None;
+    return ReloadComponent ? ReloadComponent->MovementRestrictionWhileReloading() : MovementRestriction::None;
 }
 bool BaseCharacterEntity::IsUseAnimatedMotionWhileCharging() const
 {
@@ -345,10 +346,12 @@ bool BaseCharacterEntity::Attack(bool& isLeftHand)
         return false;
     Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
     (void)weaponItem;
-    // TODO(game/entities/combat): a FireOnRelease weapon only stops the charge unless stopping it does the action;
-    // otherwise stop the charge and hand the hand flag to the attack component, which makes this true.
+    // TODO(game/entities/combat): a FireOnRelease weapon only stops the charge unless stopping it does the action.
     StopCharge();
-    return false;
+    if (!AttackComponent)
+        return false;
+    AttackComponent->Attack(isLeftHand);
+    return true;
 }
 
 bool BaseCharacterEntity::StartCharge(bool& isLeftHand)
@@ -400,8 +403,10 @@ bool BaseCharacterEntity::Reload(bool isLeftHand)
 {
     if (!base_character_entity_actions::MayStartActions(*this) || !ValidateReload(isLeftHand))
         return false;
-    // TODO(game/entities/combat): hand the hand flag to the reload component.
-    return false;
+    if (!ReloadComponent)
+        return false;
+    ReloadComponent->Reload(isLeftHand);
+    return true;
 }
 
 void BaseCharacterEntity::InterruptCastingSkill()
@@ -411,7 +416,12 @@ void BaseCharacterEntity::InterruptCastingSkill()
 
 void BaseCharacterEntity::ClearActionStates()
 {
-    // TODO(game/entities/combat): clear the attack, use-skill, reload and charge states, in that order.
+    if (AttackComponent)
+        AttackComponent->ClearAttackStates();
+    // TODO(game/entities/combat): clear the use-skill state here, between the attack and the reload.
+    if (ReloadComponent)
+        ReloadComponent->ClearReloadStates();
+    // TODO(game/entities/combat): clear the charge state last.
 }
 
 void BaseCharacterEntity::GetAttackingData(bool& isLeftHand, AnimActionType& animActionType, int32_t& animationDataId,

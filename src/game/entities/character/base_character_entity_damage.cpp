@@ -1,5 +1,6 @@
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_buff_data.h"
+#include "game/entities/combat/character_action_components.h"
 
 #include "game/data/amounts.h"
 #include "game/data/buff.h"
@@ -193,6 +194,11 @@ void BaseCharacterEntity::Killed(const EntityInfo& lastAttacker)
 {
     (void)lastAttacker;
     StopAllRoutines();
+    if (AttackComponent)
+        AttackComponent->CancelAttack();
+    // TODO(game/entities/combat): cancel the use-skill component's skill as well once it exists.
+    if (ReloadComponent)
+        ReloadComponent->CancelReload();
 
     for (int32_t i = buffs.Count() - 1; i >= 0; --i) {
         if (i >= buffs.Count())

@@ -6,6 +6,7 @@
 #include "game/data/items/item_interfaces.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_buff_data.h"
+#include "game/entities/combat/character_action_components.h"
 #include "game/instance/game_instance.h"
 
 #include "engine/base/describe.h"
@@ -274,7 +275,11 @@ void BaseCharacterEntity::OnLaunchDamageEntity(bool isLeftHand, const CharacterI
 void BaseCharacterEntity::RpcOnDead()
 {
     if (IsOwnerClient()) {
-        // TODO(game/entities/combat): cancel the attack, the skill and the reload of the action components.
+        if (AttackComponent)
+            AttackComponent->CancelAttack();
+        // TODO(game/entities/combat): cancel the use-skill component's skill as well once it exists.
+        if (ReloadComponent)
+            ReloadComponent->CancelReload();
         ClearActionStates();
     }
     onDead.Invoke();

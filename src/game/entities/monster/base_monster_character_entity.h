@@ -76,7 +76,8 @@ public:
                        Korvane::ExtraMovementState extraMovementState) const override;
     void PrepareRelatesData() override;
     void SendServerState(int64_t writeTimestamp) override;
-    bool GetQuestConditionType(int32_t& conditionType, int32_t& targetDataId) const;
+    /// "Boss" with the data's string id for a monster whose data category is "boss"; else "Zombie" and empty.
+    void GetQuestConditionType(std::string& conditionType, std::string& targetDataId) const;
 
     // --- Damage and rewards (base_monster_character_entity_rewards.cpp) ---
     void ReceivingDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
@@ -86,22 +87,29 @@ public:
                             const DamageMap& damageAmounts, const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
                             int32_t skillLevel, int32_t randomSeed, CombatAmountType& combatAmountType,
                             int32_t& totalDamage) override;
+    /// Damage over time is capped by the HP just before its tick.
     void ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
                         const DamageMap& damageAmounts, CombatAmountType combatAmountType, int32_t totalDamage,
                         const CharacterItem& weapon, Engine::Ref<BaseSkill> skill, int32_t skillLevel,
                         const CharacterBuff& buff, bool isDamageOverTime) override;
-    /// Damage over time is capped by the HP just before its tick.
     void OnBuffHpDecrease(const EntityInfo& causer, int32_t amount) override;
     void Killed(const EntityInfo& lastAttacker) override;
     virtual Engine::Ref<BasePlayerCharacterEntity> FindLastAttackerPlayer(EntityInfo& lastAttacker);
     virtual void GivingRewardToKillers(const Engine::Ref<BasePlayerCharacterEntity>& lastPlayer, const Reward& reward,
                                        float& itemDropRate);
     virtual void GivingRewardToGuild(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity,
-                                     const Reward& reward, float rewardRate, float& itemDropRate);
+                                     const Reward& reward, float rewardRate, float& shareGuildExpRate);
+    /// The outputs say which parts of the reward a sharing party took over, even when nobody was in range.
     virtual void GivingRewardToParty(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity,
-                                     bool isLastAttacker, const Reward& reward, float rewardRate, float& itemDropRate);
+                                     bool isLastAttacker, const Reward& reward, float rewardRate,
+                                     float shareGuildExpRate, bool makeMostDamage, bool& givenRewardExp,
+                                     bool& givenRewardSoftCurrency, bool& givenRewardCurrencies);
+    bool ShouldShareExp(const BaseGameEntity& attacker, const BaseGameEntity& member) const;
+    bool ShouldShareItem(const BaseGameEntity& attacker, const BaseGameEntity& member) const;
     void RecordRecivingDamage(const EntityInfo& instigator, int32_t damage);
     void OnRandomDropItem(const Engine::Ref<BaseItem>& item, int32_t level, int32_t amount);
+    /// The items of the last kill's drop roll, emptied at the next kill.
+    const std::vector<CharacterItem>& DroppingItems() const { return _droppingItems; }
     virtual void DestroyAndRespawn();
     /// A received-damage listener joined through the wake hook: reports a player's kill to the user web services.
     void OnReceivedDamage_KillMonster(HitBoxPosition position, Engine::Vec3 fromPosition,
@@ -121,6 +129,11 @@ protected:
     Engine::SyncField<Korvane::SummonType> summonType{*this};
 
 private:
+    Engine::Task<> RespawnRoutine(float delay);
+    Engine::Task<> ReportKill(Engine::Ref<BasePlayerCharacterEntity> player, bool isHeadshot);
+    void DeliverDroppingItems();
+    void DropGroundRewards(const Reward& reward);
+
     std::unordered_set<std::string> _looters;
     std::vector<CharacterItem> _droppingItems;
     bool _isDestroyed = false;

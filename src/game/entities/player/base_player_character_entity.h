@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/assets/asset_reference_kinds.h"
 #include "game/character/player_character_data.h"
 #include "game/data/game_data.h"
 #include "game/entities/activatable_entity.h"
@@ -52,8 +53,7 @@ public:
     // Authored.
     std::vector<Engine::Ref<PlayerCharacter>> characterDatabases;
     Korvane::UnlockRequirement unlockRequirement;
-    // TODO(game/assets): remoteUnlockableContentIcon, the remote sprite shown for this character as unlockable content,
-    // and GetUnlockableContentIcon() that loads it.
+    AssetReferenceSprite remoteUnlockableContentIcon;  ///< Shown for this character as unlockable content.
 
     // Feature components, found at wake.
     Engine::Ref<PlayerCharacterBuildingComponent> Building;
@@ -102,6 +102,8 @@ public:
     void SetCharacterDatabases(std::vector<Engine::Ref<PlayerCharacter>> value);
     int32_t IndexOfCharacterDatabase(int32_t dataId) const;
     virtual const Korvane::UnlockRequirement& UnlockRequirement() const;
+    /// Loads the sprite of `remoteUnlockableContentIcon` through the remote asset cache; empty when it is not set.
+    virtual Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon() const;
     /// The template as unlockable content. A view of its own: the content's Title is a text value, the record's a
     /// reference, so the entity cannot be both.
     const IUnlockableGameData& AsUnlockableGameData() const { return _unlockableView; }
@@ -239,15 +241,24 @@ public:
     void Killed(const EntityInfo& lastAttacker) override;
     /// Starts the drop routine; items drop at the position and rotation of the death.
     void KilledDropItems(EntityInfo lastAttacker, DeadPunishmentType deadPunishmentType, int32_t decreaseItems);
+    /// Up to `decreaseItems` random candidates of the groups that the current map drops for this punishment, ordered
+    /// by index, highest first (so removing them in order keeps the lower indices valid).
+    std::vector<ItemDropData> SelectDeathDropItems(DeadPunishmentType deadPunishmentType, int32_t decreaseItems);
+    /// Takes the selections off the character (a dropped weapon leaves an empty hand) and answers the removed entries.
+    std::vector<CharacterItem> RemoveDeathDropItems(const std::vector<ItemDropData>& selected);
     void ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
                         const DamageMap& damageAmounts, CombatAmountType combatAmountType, int32_t totalDamage,
                         const CharacterItem& weapon, Engine::Ref<BaseSkill> skill, int32_t skillLevel,
                         const CharacterBuff& buff, bool isDamageOverTime) override;
 
     void OnSetup() override;
+    void OnSetOwnerClient(bool isOwnerClient) override;
+    /// Raises the recaching of the character's stats at the next frame.
+    void MarkRecachingFlag() { _isRecaching = true; }
 
 protected:
     void InitialRequiredComponents() override;
+    void EntityUpdate() override;
     void EntityAwake() override;
     void EntityOnDestroy() override;
     void EntityOnSetOwnerClient() override;
@@ -295,6 +306,10 @@ protected:
     Engine::Task<> BasePlayerCharacterEntity_onSetOwnerClient();
     void OnPetDataIdChange(bool isInitial, int32_t petDataId);
     Engine::Task<> LoadPetRoutine(int32_t petDataId, uint64_t loadSerial);
+    void DestroyPet();
+    /// The death and hit reactions and the user-benefit listener, joined at wake and left at destruction.
+    void AttachDamageReactions();
+    void DetachDamageReactions();
 
     Engine::SyncField<int32_t> syncMetaDataId{*this};
     Engine::SyncField<int32_t> dataId{*this};

@@ -25,7 +25,6 @@ struct RequestFindCharactersMessage {
 struct ResponseSocialCharacterListMessage {
     UITextKeys message{};
     std::vector<SocialCharacterData> characters;
-    // TODO(game/rules): defined once SocialCharacterData has its wire form.
     WIRE_OPERATIONS;
 };
 
@@ -35,7 +34,6 @@ struct ResponseGetFriendsMessage {
     UITextKeys message{};
     std::vector<SocialCharacterData> friends;
     std::vector<UserHandleData> userFriends;
-    // TODO(game/rules): defined once SocialCharacterData has its wire form.
     WIRE_OPERATIONS;
 };
 
@@ -67,7 +65,6 @@ struct ResponseGetFriendRequestsMessage {
     UITextKeys message{};
     std::vector<SocialCharacterData> friendRequests;
     std::vector<UserHandleData> userFriendRequests;
-    // TODO(game/rules): defined once SocialCharacterData has its wire form.
     WIRE_OPERATIONS;
 };
 

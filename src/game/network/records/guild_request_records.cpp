@@ -1,6 +1,7 @@
 #include "game/network/records/guild_request_records.h"
 
 #include "game/network/records/wire_define.h"
+#include "game/rules/guild_data.h"
 
 namespace Korvane {
 
@@ -22,5 +23,24 @@ WIRE(RequestChangeGuildAutoAcceptRequestsMessage, (autoAcceptRequests, Bool));
 WIRE(RequestGetGuildInfoMessage, (guildId, PackedInt));
 WIRE_GATED(ResponseGetGuildInfoMessage, (message, Key), (guild, Record));
 WIRE_GATED(ResponseGuildRequestNotificationMessage, (message, Key), (notificationCount, PackedInt));
+
+WIRE_GATED(ResponseGetGuildRequestsMessage, (message, Key), (guildRequests, RecordList));
+
+void ResponseGetGuildMessage::Serialize(Engine::BinaryWriter& writer) const
+{
+    writer.PutBool(guild != nullptr);
+    if (guild)
+        guild->Serialize(writer);
+}
+
+void ResponseGetGuildMessage::Deserialize(Engine::BinaryReader& reader)
+{
+    guild.reset();
+    if (!reader.GetBool())
+        return;
+    auto read = std::make_shared<GuildData>();
+    read->Deserialize(reader);
+    guild = std::move(read);
+}
 
 }  // namespace Korvane

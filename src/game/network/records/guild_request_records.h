@@ -106,7 +106,6 @@ struct RequestGetGuildRequestsMessage {
 struct ResponseGetGuildRequestsMessage {
     UITextKeys message{};
     std::vector<SocialCharacterData> guildRequests;
-    // TODO(game/rules): defined once SocialCharacterData has its wire form.
     WIRE_OPERATIONS;
 };
 
@@ -157,7 +156,6 @@ struct ResponseGuildRequestNotificationMessage {
 /// A whole guild, with no key: a presence byte, then the guild's own form when present.
 struct ResponseGetGuildMessage {
     std::shared_ptr<GuildData> guild;
-    // TODO(game/rules): defined once GuildData has its wire form.
     WIRE_OPERATIONS;
 };
 

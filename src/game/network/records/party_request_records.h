@@ -57,7 +57,6 @@ struct ResponseLeavePartyMessage : BaseResponseMessage {};
 /// A whole party, with no key: a presence byte, then the party's own form when present.
 struct ResponseGetPartyMessage {
     std::shared_ptr<PartyData> party;
-    // TODO(game/rules): defined once PartyData has its wire form.
     WIRE_OPERATIONS;
 };
 

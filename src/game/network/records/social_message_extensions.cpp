@@ -26,6 +26,115 @@ void ToServer(Engine::NetClient& client, uint16_t msgType, Build build)
 
 }  // namespace social_message_extensions
 
+UpdateSocialMemberMessage SocialMessageExtensions::MakeAddSocialMember(int32_t id, const SocialCharacterData& character)
+{
+    UpdateSocialMemberMessage message;
+    message.type = UpdateSocialMemberMessage::UpdateType::Add;
+    message.socialId = id;
+    message.character = character;
+    return message;
+}
+
+void SocialMessageExtensions::SendAddSocialMember(Engine::NetServer& server, Engine::ConnectionId connectionId,
+                                                  uint16_t msgType, int32_t id, const SocialCharacterData& character)
+{
+    social_message_extensions::ToConnection(server, connectionId, msgType,
+                                            [id, character] { return MakeAddSocialMember(id, character); });
+}
+
+void SocialMessageExtensions::SendAddSocialMember(Engine::NetClient& client, uint16_t msgType, int32_t id,
+                                                  const SocialCharacterData& character)
+{
+    social_message_extensions::ToServer(client, msgType,
+                                        [id, character] { return MakeAddSocialMember(id, character); });
+}
+
+UpdateSocialMemberMessage SocialMessageExtensions::MakeUpdateSocialMember(int32_t id,
+                                                                          const SocialCharacterData& character)
+{
+    UpdateSocialMemberMessage message;
+    message.type = UpdateSocialMemberMessage::UpdateType::Update;
+    message.socialId = id;
+    message.character = character;
+    return message;
+}
+
+void SocialMessageExtensions::SendUpdateSocialMember(Engine::NetServer& server, Engine::ConnectionId connectionId,
+                                                     uint16_t msgType, int32_t id, const SocialCharacterData& character)
+{
+    social_message_extensions::ToConnection(server, connectionId, msgType,
+                                            [id, character] { return MakeUpdateSocialMember(id, character); });
+}
+
+void SocialMessageExtensions::SendUpdateSocialMember(Engine::NetClient& client, uint16_t msgType, int32_t id,
+                                                     const SocialCharacterData& character)
+{
+    social_message_extensions::ToServer(client, msgType,
+                                        [id, character] { return MakeUpdateSocialMember(id, character); });
+}
+
+UpdateSocialMemberMessage SocialMessageExtensions::MakeRemoveSocialMember(int32_t id, const std::string& characterId)
+{
+    UpdateSocialMemberMessage message;
+    message.type = UpdateSocialMemberMessage::UpdateType::Remove;
+    message.socialId = id;
+    message.character.id = characterId;
+    return message;
+}
+
+void SocialMessageExtensions::SendRemoveSocialMember(Engine::NetServer& server, Engine::ConnectionId connectionId,
+                                                     uint16_t msgType, int32_t id, const std::string& characterId)
+{
+    social_message_extensions::ToConnection(server, connectionId, msgType,
+                                            [id, characterId] { return MakeRemoveSocialMember(id, characterId); });
+}
+
+void SocialMessageExtensions::SendRemoveSocialMember(Engine::NetClient& client, uint16_t msgType, int32_t id,
+                                                     const std::string& characterId)
+{
+    social_message_extensions::ToServer(client, msgType,
+                                        [id, characterId] { return MakeRemoveSocialMember(id, characterId); });
+}
+
+UpdateSocialMemberMessage SocialMessageExtensions::MakeClearSocialMember(int32_t id)
+{
+    UpdateSocialMemberMessage message;
+    message.type = UpdateSocialMemberMessage::UpdateType::Clear;
+    message.socialId = id;
+    return message;
+}
+
+void SocialMessageExtensions::SendClearSocialMember(Engine::NetServer& server, Engine::ConnectionId connectionId,
+                                                    uint16_t msgType, int32_t id)
+{
+    social_message_extensions::ToConnection(server, connectionId, msgType, [id] { return MakeClearSocialMember(id); });
+}
+
+void SocialMessageExtensions::SendClearSocialMember(Engine::NetClient& client, uint16_t msgType, int32_t id)
+{
+    social_message_extensions::ToServer(client, msgType, [id] { return MakeClearSocialMember(id); });
+}
+
+UpdateSocialMembersMessage SocialMessageExtensions::MakeSocialMembers(const std::vector<SocialCharacterData>& members)
+{
+    UpdateSocialMembersMessage message;
+    message.members = members;
+    return message;
+}
+
+void SocialMessageExtensions::SendSocialMembers(Engine::NetServer& server, Engine::ConnectionId connectionId,
+                                                uint16_t msgType, const std::vector<SocialCharacterData>& members)
+{
+    social_message_extensions::ToConnection(server, connectionId, msgType,
+                                            [members] { return MakeSocialMembers(members); });
+}
+
+void SocialMessageExtensions::SendSocialMembers(Engine::NetClient& client, uint16_t msgType,
+                                                const std::vector<SocialCharacterData>& members)
+{
+    social_message_extensions::ToServer(client, msgType, [members] { return MakeSocialMembers(members); });
+}
+
 UpdatePartyMessage SocialMessageExtensions::MakeCreateParty(int32_t id, bool shareExp, bool shareItem,
                                                             const std::string& characterId)
 {

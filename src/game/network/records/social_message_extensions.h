@@ -29,7 +29,6 @@ namespace SocialMessageExtensions {
 /// The data channel of every social update.
 constexpr uint8_t kSocialMessageDataChannel = 5;
 
-// TODO(game/rules): the member updates are defined once SocialCharacterData and the member records exist.
 UpdateSocialMemberMessage MakeAddSocialMember(int32_t id, const SocialCharacterData& character);
 void SendAddSocialMember(Engine::NetServer& server, Engine::ConnectionId connectionId, uint16_t msgType, int32_t id,
                          const SocialCharacterData& character);

@@ -1,0 +1,182 @@
+#include "game/entities/movement/agent_nav_entity_movement.h"
+
+#include "game/entities/base_game_entity.h"
+
+#include "engine/base/bounds.h"
+#include "engine/base/describe.h"
+#include "engine/base/rotation.h"
+#include "engine/navigation/crowd_agent.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tweens.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvane {
+
+void AgentNavEntityMovement::EntityAwake()
+{
+    _agent = GetComponent<Engine::CrowdAgent>();
+    if (!_agent)
+        _agent = Engine::Ref<Engine::CrowdAgent>(Owner().AddComponent<Engine::CrowdAgent>());
+    _agentNavMesh = GetComponent<Engine::CrowdAgentNavMesh>();
+    if (!_agentNavMesh)
+        _agentNavMesh = Engine::Ref<Engine::CrowdAgentNavMesh>(Owner().AddComponent<Engine::CrowdAgentNavMesh>());
+    _agentCylinder = GetComponent<Engine::CrowdAgentCylinder>();
+    if (!_agentCylinder)
+        _agentCylinder = Engine::Ref<Engine::CrowdAgentCylinder>(Owner().AddComponent<Engine::CrowdAgentCylinder>());
+    DisableNetworkTransform();
+    InitAngles();
+}
+
+void AgentNavEntityMovement::EntityOnDestroy()
+{
+    if (_rotateTween)
+        _rotateTween->Kill();
+}
+
+void AgentNavEntityMovement::ComponentOnEnable()
+{
+    if (_agent)
+        _agent->SetEnabled(true);
+}
+
+void AgentNavEntityMovement::ComponentOnDisable()
+{
+    if (_agent)
+        _agent->SetEnabled(false);
+}
+
+void AgentNavEntityMovement::SetMovePaths(Engine::Vec3 position)
+{
+    if (!Entity()->CanMove() || !_agent)
+        return;
+    _moveByDestination = true;
+    _inputDirection = Engine::Vec3(0.0f);
+    _agent->SetDestination(position);
+}
+
+void AgentNavEntityMovement::StopMoveFunction()
+{
+    _moveByDestination = false;
+    _inputDirection = Engine::Vec3(0.0f);
+    if (_agent)
+        _agent->Stop();
+}
+
+void AgentNavEntityMovement::SetLookRotation(Engine::Quat rotation, bool)
+{
+    Engine::Ref<BaseGameEntity> entity = Entity();
+    if (!entity->CanMove() || !entity->CanTurn() || !CanPredictMovement())
+        return;
+    _lookRotationApplied = false;
+    TurnImmediately(Engine::Rotation::EulerAngles(rotation).y);
+}
+
+void AgentNavEntityMovement::RotateToTarget(Engine::Vec3 target)
+{
+    if (_rotateTween)
+        _rotateTween->Kill();
+    _isForcedRotating = true;
+    Engine::Transform& transform = GetTransform();
+    const Engine::Vec3 position = transform.Position();
+    const Engine::Vec3 direction(target.x - position.x, 0.0f, target.z - position.z);
+    const float yaw = glm::length(direction) > 0 ? glm::degrees(std::atan2(direction.x, direction.z))
+                                                 : Engine::Rotation::EulerAngles(transform.Rotation()).y;
+    const Engine::Ref<AgentNavEntityMovement> self(*this);
+    Engine::Ref<Engine::ValueTween<glm::quat>> tween =
+        Engine::Tweens::Rotate(transform, Engine::Vec3(0.0f, yaw, 0.0f), 1.0f);
+    tween->OnComplete([self] {
+        if (self)
+            self->OnRotateCompleted();
+    });
+    _rotateTween = tween;
+}
+
+void AgentNavEntityMovement::OnRotateCompleted()
+{
+    _isForcedRotating = false;
+    _rotateTween = nullptr;
+}
+
+float AgentNavEntityMovement::StoppingDistance() const
+{
+    return _agent ? _agent->Locomotion().stoppingDistance : 0.0f;
+}
+
+float AgentNavEntityMovement::CurrentMoveSpeed() const
+{
+    return !_agent || _agent->IsStopped() ? 0.0f : glm::length(_agent->Velocity());
+}
+
+void AgentNavEntityMovement::SetAgentSpeed(float speed)
+{
+    if (!_agent)
+        return;
+    Engine::AgentNav::SetAgentSpeed(*_agent, speed);
+    const Engine::Vec3 velocity = _agent->Velocity();
+    const float length = glm::length(velocity);
+    if (length > speed && length > 0)
+        _agent->SetVelocity(velocity / length * std::max(speed, 0.0f));
+}
+
+Engine::Vec3 AgentNavEntityMovement::AgentVelocity() const
+{
+    return _agent ? _agent->Velocity() : Engine::Vec3(0.0f);
+}
+
+Engine::Vec3 AgentNavEntityMovement::AgentDestination() const
+{
+    return _agent ? _agent->Destination() : EntityPosition();
+}
+
+void AgentNavEntityMovement::SteerBy(Engine::Vec3 displacement)
+{
+    if (_agent)
+        _agent->SetDestination(EntityPosition() + displacement);
+}
+
+void AgentNavEntityMovement::StopPathForForce()
+{
+    if (_agent && _agent->HasPath())
+        _agent->Stop();
+}
+
+void AgentNavEntityMovement::PlaceAt(Engine::Vec3 position)
+{
+    GetTransform().SetPosition(position);
+}
+
+bool AgentNavEntityMovement::RemoteIsMoving() const
+{
+    return _agent && glm::length(_agent->Velocity()) > _agent->Locomotion().stoppingDistance;
+}
+
+void AgentNavEntityMovement::PlaceAfterTeleport(Engine::Vec3 position, bool stillMoveAfterTeleport)
+{
+    const Engine::Vec3 destination = AgentDestination();
+    GetTransform().SetPosition(position);
+    if (!_agent)
+        return;
+    if (stillMoveAfterTeleport)
+        _agent->SetDestination(destination);
+    else
+        _agent->Stop();
+}
+
+Engine::Bounds AgentNavEntityMovement::GetMovementBounds() const
+{
+    const Engine::Vec3 scale = GetTransform().LossyScale();
+    const Engine::Vec3 position = EntityPosition();
+    const float radius = _agentCylinder ? _agentCylinder->Radius() : 0.0f;
+    const float height = _agentCylinder ? _agentCylinder->Height() : 0.0f;
+    const float horizontal = std::max(scale.x, scale.z) * radius;
+    return Engine::Bounds::FromCenterExtents(Engine::Vec3(position.x, position.y + scale.y * height / 2, position.z),
+                                             Engine::Vec3(horizontal, scale.y * height / 2, horizontal));
+}
+
+}  // namespace Korvane
+
+DESCRIBE(Korvane::AgentNavEntityMovement, Korvane::BaseNavEntityMovement);

@@ -1,0 +1,295 @@
+#include "game/entities/player/base_player_character_entity.h"
+
+#include "game/character/character_use_checks.h"
+#include "game/character/item_extensions.h"
+#include "game/data/items/base_item.h"
+#include "game/data/items/item_interfaces.h"
+#include "game/data/skills/base_skill.h"
+#include "game/data/skills/guild_skill.h"
+#include "game/entities/character/character_skill_and_buff_component.h"
+#include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/client_generic_actions.h"
+#include "game/network/server_handlers.h"
+#include "game/rules/base_gameplay_rule.h"
+#include "game/rules/guild_data.h"
+
+#include "engine/base/time.h"
+
+namespace Korvane {
+
+namespace BasePlayerCharacterEntityCommands {
+constexpr size_t MaxHotkeys = 256;
+constexpr size_t MaxHotkeyText = 256;
+
+void SendGameMessage(const BasePlayerCharacterEntity& entity, UITextKeys key)
+{
+    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
+        messages->SendGameMessage(entity.ConnectionId(), key);
+}
+
+bool IsDefined(HotkeyType type)
+{
+    switch (type) {
+        case HotkeyType::None:
+        case HotkeyType::Skill:
+        case HotkeyType::Item:
+        case HotkeyType::GuildSkill:
+            return true;
+    }
+    return false;
+}
+
+// TODO(game/data): a random-rewarding item skips the use delay and the cool-down entry, once that item class exists.
+bool IsRewardingItem(const CharacterItem& item)
+{
+    return false;
+}
+
+int32_t IndexOfGuildSkillUsage(const BasePlayerCharacterEntity& entity, int32_t dataId)
+{
+    const IRecordList<CharacterSkillUsage>& usages = entity.SkillUsages();
+    for (int i = 0; i < usages.Count(); ++i) {
+        const CharacterSkillUsage usage = usages.Get(i);
+        if (usage.type == SkillUsageType::GuildSkill && usage.dataId == dataId)
+            return i;
+    }
+    return -1;
+}
+}  // namespace BasePlayerCharacterEntityCommands
+
+bool BasePlayerCharacterEntity::ValidateRequestUseItem(int32_t itemIndex)
+{
+    if (!CanUseItem())
+        return false;
+    if (!UpdateLastActionTime())
+        return false;
+    if (itemIndex < 0 || itemIndex >= NonEquipItems().Count()) {
+        ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_ERROR_INVALID_ITEM_INDEX);
+        return false;
+    }
+    const CharacterItem item = NonEquipItems().Get(itemIndex);
+    const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    const float useItemDelay = instance ? instance->useItemDelay : 0.0f;
+    if (!BasePlayerCharacterEntityCommands::IsRewardingItem(item) && now - LastUseItemTime < useItemDelay)
+        return false;
+    Engine::Ref<IUsableItem> usableItem;
+    UITextKeys gameMessage = UITextKeys::NONE;
+    if (!CharacterDataExtensions::ValidateUsableItemToUse(*this, itemIndex, usableItem, gameMessage)) {
+        ClientGenericActions::ClientReceiveGameMessage(gameMessage);
+        return false;
+    }
+    LastUseItemTime = now;
+    return true;
+}
+
+bool BasePlayerCharacterEntity::CallCmdUseItem(int32_t itemIndex)
+{
+    IsCmdUseItemCalled = ValidateRequestUseItem(itemIndex) && Call(&BasePlayerCharacterEntity::CmdUseItem, itemIndex);
+    return IsCmdUseItemCalled;
+}
+
+bool BasePlayerCharacterEntity::CallCmdUseGuildSkill(int32_t dataId)
+{
+    if (CurrentHp() <= 0)
+        return false;
+    return Call(&BasePlayerCharacterEntity::CmdUseGuildSkill, dataId);
+}
+
+bool BasePlayerCharacterEntity::CallCmdAssignHotkey(const std::string& hotkeyId, HotkeyType type,
+                                                    const std::string& relateId)
+{
+    Call(&BasePlayerCharacterEntity::CmdAssignHotkey, hotkeyId, type, relateId);
+    return true;
+}
+
+bool BasePlayerCharacterEntity::CallCmdEnterWarp(Engine::ObjectId objectId)
+{
+    if (!CanDoActions())
+        return false;
+    return Call(&BasePlayerCharacterEntity::CmdEnterWarp, objectId);
+}
+
+bool BasePlayerCharacterEntity::CallCmdAppendCraftingQueueItem(Engine::ObjectId sourceObjectId, int32_t dataId,
+                                                               int32_t amount)
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (!instance || !instance->GameplayRule() || !instance->GameplayRule()->CanInteractEntity(*this, sourceObjectId))
+        return false;
+    return Call(&BasePlayerCharacterEntity::CmdAppendCraftingQueueItem, sourceObjectId, dataId, amount);
+}
+
+bool BasePlayerCharacterEntity::CallCmdChangeCraftingQueueItem(Engine::ObjectId sourceObjectId, int32_t indexOfData,
+                                                               int32_t amount)
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (!instance || !instance->GameplayRule() || !instance->GameplayRule()->CanInteractEntity(*this, sourceObjectId))
+        return false;
+    return Call(&BasePlayerCharacterEntity::CmdChangeCraftingQueueItem, sourceObjectId, indexOfData, amount);
+}
+
+bool BasePlayerCharacterEntity::CallCmdCancelCraftingQueueItem(Engine::ObjectId sourceObjectId, int32_t indexOfData)
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (!instance || !instance->GameplayRule() || !instance->GameplayRule()->CanInteractEntity(*this, sourceObjectId))
+        return false;
+    return Call(&BasePlayerCharacterEntity::CmdCancelCraftingQueueItem, sourceObjectId, indexOfData);
+}
+
+bool BasePlayerCharacterEntity::CallCmdChangeQuestTracking(int32_t questDataId, bool isTracking)
+{
+    Call(&BasePlayerCharacterEntity::CmdChangeQuestTracking, questDataId, isTracking);
+    return true;
+}
+
+bool BasePlayerCharacterEntity::AssignSkillHotkey(const std::string& hotkeyId, const CharacterSkill& characterSkill)
+{
+    Engine::Ref<BaseSkill> skill = characterSkill.GetSkill();
+    return CallCmdAssignHotkey(hotkeyId, HotkeyType::Skill, skill ? skill->Id() : std::string());
+}
+
+bool BasePlayerCharacterEntity::AssignItemHotkey(const std::string& hotkeyId, const CharacterItem& characterItem)
+{
+    Engine::Ref<BaseItem> item = characterItem.GetItem();
+    std::string relateId;
+    if (item)
+        relateId = ItemExtensions::IsEquipment(item.Get()) ? characterItem.id : item->Id();
+    return CallCmdAssignHotkey(hotkeyId, HotkeyType::Item, relateId);
+}
+
+bool BasePlayerCharacterEntity::AssignGuildSkillHotkey(const std::string& hotkeyId, const CharacterSkill& guildSkill)
+{
+    const auto& guildSkills = GameInstance::GuildSkills();
+    auto it = guildSkills.find(guildSkill.dataId);
+    const std::string relateId = it != guildSkills.end() && it->second ? it->second->Id() : std::string();
+    return CallCmdAssignHotkey(hotkeyId, HotkeyType::GuildSkill, relateId);
+}
+
+bool BasePlayerCharacterEntity::UnAssignHotkey(const std::string& hotkeyId)
+{
+    return CallCmdAssignHotkey(hotkeyId, HotkeyType::None, std::string());
+}
+
+void BasePlayerCharacterEntity::CmdUseItem(int32_t itemIndex)
+{
+    if (!CanUseItem())
+        return;
+    Engine::Ref<IUsableItem> usableItem;
+    UITextKeys gameMessage = UITextKeys::NONE;
+    if (!CharacterDataExtensions::ValidateUsableItemToUse(*this, itemIndex, usableItem, gameMessage)) {
+        BasePlayerCharacterEntityCommands::SendGameMessage(*this, gameMessage);
+        return;
+    }
+    const CharacterItem item = NonEquipItems().Get(itemIndex);
+    if (!BasePlayerCharacterEntityCommands::IsRewardingItem(item)) {
+        CharacterSkillUsage usage = CharacterSkillUsage::Create(SkillUsageType::UsableItem, item.dataId);
+        usage.coolDownRemainsDuration = usableItem->UseItemCooldown();
+        SkillUsages().Add(usage);
+    }
+    usableItem->UseItem(*this, itemIndex, item);
+    if (SkillAndBuffComponent)
+        SkillAndBuffComponent->OnUseItem();
+}
+
+void BasePlayerCharacterEntity::CmdUseGuildSkill(int32_t dataId)
+{
+    using BasePlayerCharacterEntityCommands::SendGameMessage;
+    if (CurrentHp() <= 0)
+        return;
+    const auto& guildSkills = GameInstance::GuildSkills();
+    auto it = guildSkills.find(dataId);
+    if (it == guildSkills.end() || !it->second || it->second->skillType != GuildSkillType::Active) {
+        SendGameMessage(*this, UITextKeys::UI_ERROR_INVALID_GUILD_SKILL_DATA);
+        return;
+    }
+    const Engine::Ref<GuildSkill>& guildSkill = it->second;
+    std::shared_ptr<GuildData> guild;
+    const Engine::Ref<IServerGuildHandlers>& guildHandlers = GameInstance::ServerGuildHandlers();
+    if (GuildId() < 1 || !guildHandlers || !guildHandlers->TryGetGuild(GuildId(), guild) || !guild) {
+        SendGameMessage(*this, UITextKeys::UI_ERROR_NOT_JOINED_GUILD);
+        return;
+    }
+    const int32_t skillLevel = guild->GetSkillLevel(dataId);
+    if (skillLevel < 1) {
+        SendGameMessage(*this, UITextKeys::UI_ERROR_SKILL_LEVEL_IS_ZERO);
+        return;
+    }
+    if (BasePlayerCharacterEntityCommands::IndexOfGuildSkillUsage(*this, dataId) >= 0) {
+        SendGameMessage(*this, UITextKeys::UI_ERROR_SKILL_IS_COOLING_DOWN);
+        return;
+    }
+    CharacterSkillUsage usage = CharacterSkillUsage::Create(SkillUsageType::GuildSkill, dataId);
+    usage.coolDownRemainsDuration = guildSkill->coolDownDuration.GetAmount(skillLevel);
+    SkillUsages().Add(usage);
+    const Engine::Ref<IServerUserHandlers>& users = GameInstance::ServerUserHandlers();
+    if (!users)
+        return;
+    const EntityInfo applier = GetInfo();
+    for (const SocialCharacterData& member : guild->GetMembers()) {
+        Engine::Ref<IPlayerCharacterData> memberData;
+        if (!users->TryGetPlayerCharacterById(member.id, memberData))
+            continue;
+        if (Engine::Ref<BaseCharacterEntity> memberEntity = memberData.As<BaseCharacterEntity>())
+            memberEntity->ApplyBuff(dataId, BuffType::GuildSkillBuff, skillLevel, applier, CharacterItem::Empty);
+    }
+}
+
+void BasePlayerCharacterEntity::CmdAssignHotkey(std::string hotkeyId, HotkeyType type, std::string relateId)
+{
+    using namespace BasePlayerCharacterEntityCommands;
+    // A client's input goes into the saved record: keep the list and its texts bounded.
+    if (!IsDefined(type) || hotkeyId.size() > MaxHotkeyText || relateId.size() > MaxHotkeyText)
+        return;
+    int32_t index = -1;
+    for (int i = 0; i < hotkeys.Count(); ++i) {
+        if (hotkeys.Get(i).hotkeyId == hotkeyId) {
+            index = i;
+            break;
+        }
+    }
+    CharacterHotkey hotkey;
+    hotkey.hotkeyId = std::move(hotkeyId);
+    hotkey.type = type;
+    hotkey.relateId = std::move(relateId);
+    if (index >= 0) {
+        hotkeys.Set(index, hotkey);
+        return;
+    }
+    if (static_cast<size_t>(hotkeys.Count()) >= MaxHotkeys)
+        return;
+    hotkeys.Add(hotkey);
+}
+
+void BasePlayerCharacterEntity::CmdEnterWarp(Engine::ObjectId objectId)
+{
+    if (!CanDoActions())
+        return;
+    // TODO(game/world): find the WarpPortalEntity by object id; when within its activatable distance plus 1
+    // (unhittable objects included) call EnterWarp(this), else send UI_ERROR_CHARACTER_IS_TOO_FAR.
+}
+
+void BasePlayerCharacterEntity::CmdAppendCraftingQueueItem(Engine::ObjectId sourceObjectId, int32_t dataId,
+                                                           int32_t amount)
+{
+    // TODO(game/entities/player): the crafting queue source (own Crafting component or an ICraftingQueueSource
+    // entity) and CraftingQueueSourceExtensions.AppendCraftingQueueItem, sending its refusal key.
+}
+
+void BasePlayerCharacterEntity::CmdChangeCraftingQueueItem(Engine::ObjectId sourceObjectId, int32_t indexOfData,
+                                                           int32_t amount)
+{
+    // TODO(game/entities/player): CraftingQueueSourceExtensions.ChangeCraftingQueueItem on the source.
+}
+
+void BasePlayerCharacterEntity::CmdCancelCraftingQueueItem(Engine::ObjectId sourceObjectId, int32_t indexOfData)
+{
+    // TODO(game/entities/player): CraftingQueueSourceExtensions.CancelCraftingQueueItem on the source.
+}
+
+void BasePlayerCharacterEntity::CmdChangeQuestTracking(int32_t questDataId, bool isTracking)
+{
+    ChangeQuestTracking(questDataId, isTracking);
+}
+
+}  // namespace Korvane

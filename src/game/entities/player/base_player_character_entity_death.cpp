@@ -1,0 +1,270 @@
+#include "game/entities/player/base_player_character_entity.h"
+
+#include "game/character/player_character_data_extensions.h"
+#include "game/core/generic_utils_scene.h"
+#include "game/data/items/base_item.h"
+#include "game/data/skills/base_skill.h"
+#include "game/data/status_effect.h"
+#include "game/data/world/map_info.h"
+#include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/rules/base_gameplay_rule.h"
+#include "game/rules/character_item_stacking.h"
+
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace Korvane {
+
+namespace BasePlayerCharacterEntityDeath {
+
+bool GroupDrops(PlayerItemDropMode mode, DeadPunishmentType type)
+{
+    return mode == PlayerItemDropMode::AlwaysDrop ||
+           (mode == PlayerItemDropMode::PkPunishmentDrop && type == DeadPunishmentType::PK);
+}
+
+bool IsCandidate(const BaseMapInfo& map, const CharacterItem& item)
+{
+    if (item.dataId == 0 || item.amount <= 0)
+        return false;
+    Engine::Ref<BaseItem> data = item.GetItem();
+    return data && !map.ExcludeItemFromDropping(data);
+}
+
+std::vector<ItemDropData> CollectCandidates(BasePlayerCharacterEntity& character, const BaseMapInfo& map,
+                                            DeadPunishmentType type)
+{
+    std::vector<ItemDropData> candidates;
+    if (GroupDrops(map.PlayerDeadDropsEquipWeapons(), type)) {
+        const IRecordList<EquipWeapons>& sets = character.SelectableWeaponSets();
+        for (int i = 0; i < sets.Count(); ++i) {
+            const EquipWeapons set = sets.Get(i);
+            if (IsCandidate(map, set.rightHand))
+                candidates.push_back({ItemDropSource::EquipWeapons, i, false, set.rightHand});
+            if (IsCandidate(map, set.leftHand))
+                candidates.push_back({ItemDropSource::EquipWeapons, i, true, set.leftHand});
+        }
+    }
+    if (GroupDrops(map.PlayerDeadDropsEquipItems(), type)) {
+        const IRecordList<CharacterItem>& items = character.EquipItems();
+        for (int i = items.Count() - 1; i >= 0; --i) {
+            const CharacterItem item = items.Get(i);
+            if (IsCandidate(map, item))
+                candidates.push_back({ItemDropSource::EquipItems, i, false, item});
+        }
+    }
+    if (GroupDrops(map.PlayerDeadDropsNonEquipItems(), type)) {
+        const IRecordList<CharacterItem>& items = character.NonEquipItems();
+        for (int i = items.Count() - 1; i >= 0; --i) {
+            const CharacterItem item = items.Get(i);
+            if (IsCandidate(map, item))
+                candidates.push_back({ItemDropSource::NonEquipItems, i, false, item});
+        }
+    }
+    return candidates;
+}
+
+void RemoveSelection(BasePlayerCharacterEntity& character, const ItemDropData& selection)
+{
+    switch (selection.source) {
+        case ItemDropSource::EquipWeapons: {
+            EquipWeapons set = character.SelectableWeaponSets().Get(selection.index);
+            if (selection.isLeftHand)
+                set.leftHand = CharacterItem::Empty;
+            else
+                set.rightHand = CharacterItem::Empty;
+            character.SelectableWeaponSets().Set(selection.index, set);
+            break;
+        }
+        case ItemDropSource::EquipItems:
+            character.EquipItems().RemoveAt(selection.index);
+            break;
+        case ItemDropSource::NonEquipItems:
+            character.NonEquipItems().RemoveAt(selection.index);
+            break;
+    }
+}
+
+}  // namespace BasePlayerCharacterEntityDeath
+
+void BasePlayerCharacterEntity::Killed(const EntityInfo& lastAttacker)
+{
+    SetLastDeadTime(Engine::Time::UnixSeconds());
+    Engine::Ref<BaseCharacterEntity> attacker;
+    lastAttacker.TryGetEntity(attacker);
+    const Engine::Ref<BaseMapInfo>& map = BaseGameNetworkManager::CurrentMapInfo();
+
+    DeadPunishmentType type = DeadPunishmentType::Unspecified;
+    // TODO(game/entities/player): a started duel of the dueling component ends with this character as the loser, and
+    // the punishment type is then Duel.
+    if (attacker && attacker.As<BasePlayerCharacterEntity>() && map && map->EnablePkRules())
+        type = DeadPunishmentType::PK;
+
+    int32_t decreaseExp = 0;
+    int64_t decreaseSoftCurrency = 0;
+    int32_t decreaseItems = 0;
+    int32_t attackerPkPoint = 0;
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (instance && instance->GameplayRule())
+        instance->GameplayRule()->GetPlayerDeadPunishment(type, *this, attacker.Get(), decreaseExp,
+                                                          decreaseSoftCurrency, decreaseItems, attackerPkPoint);
+    SetExp(decreaseExp < Exp() ? Exp() - decreaseExp : 0);
+    const int64_t softCurrency = PlayerCharacterDataExtensions::GetCharacterSoftCurrency(*this);
+    PlayerCharacterDataExtensions::ChangeCharacterSoftCurrency(
+        *this, decreaseSoftCurrency < softCurrency ? -decreaseSoftCurrency : -softCurrency);
+    // TODO(game/entities/player): NpcAction.ClearNpcDialogData() once the NPC action component exists.
+
+    KilledDropItems(lastAttacker, type, decreaseItems);
+    BaseCharacterEntity::Killed(lastAttacker);
+    // TODO(game/network): ServerLogHandlers.LogKilled(this, lastAttacker).
+    if (map && map->AutoRespawnWhenDead()) {
+        // TODO(game/network): ServerPlayerHandlers.Respawn(0, this), the server's respawn of a player.
+    }
+}
+
+std::vector<ItemDropData> BasePlayerCharacterEntity::SelectDeathDropItems(DeadPunishmentType deadPunishmentType,
+                                                                          int32_t decreaseItems)
+{
+    using namespace BasePlayerCharacterEntityDeath;
+    const Engine::Ref<BaseMapInfo>& map = BaseGameNetworkManager::CurrentMapInfo();
+    if (decreaseItems < 1 || !map)
+        return {};
+    std::vector<ItemDropData> candidates = CollectCandidates(*this, *map, deadPunishmentType);
+    GenericUtils::Shuffle(candidates);
+    if (candidates.size() > static_cast<size_t>(decreaseItems))
+        candidates.resize(static_cast<size_t>(decreaseItems));
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const ItemDropData& a, const ItemDropData& b) { return a.index > b.index; });
+    return candidates;
+}
+
+std::vector<CharacterItem> BasePlayerCharacterEntity::RemoveDeathDropItems(const std::vector<ItemDropData>& selected)
+{
+    std::vector<CharacterItem> removedItems;
+    for (const ItemDropData& selection : selected) {
+        BasePlayerCharacterEntityDeath::RemoveSelection(*this, selection);
+        removedItems.push_back(selection.item);
+    }
+    return removedItems;
+}
+
+void BasePlayerCharacterEntity::KilledDropItems(EntityInfo lastAttacker, DeadPunishmentType deadPunishmentType,
+                                                int32_t decreaseItems)
+{
+    // The pose of the death, not of the moment the drop happens: by then the character may stand at its respawn.
+    KilledDropItemsRoutine(std::move(lastAttacker), deadPunishmentType, decreaseItems, EntityTransform().Position(),
+                           EntityTransform().Rotation())
+        .Forget();
+}
+
+Engine::Task<> BasePlayerCharacterEntity::KilledDropItemsRoutine(EntityInfo lastAttacker,
+                                                                 DeadPunishmentType deadPunishmentType,
+                                                                 int32_t decreaseItems, Engine::Vec3 deathPosition,
+                                                                 Engine::Quat deathRotation)
+{
+    using namespace BasePlayerCharacterEntityDeath;
+    if (decreaseItems < 1)
+        co_return;
+    const Engine::Ref<BaseMapInfo>& map = BaseGameNetworkManager::CurrentMapInfo();
+    if (!map)
+        co_return;
+    std::vector<std::string> looters;
+    const std::string& attackerId = lastAttacker.HasSummoner ? lastAttacker.SummonerId : lastAttacker.Id;
+    if (!attackerId.empty())
+        looters.push_back(attackerId);
+    if (std::find(looters.begin(), looters.end(), Id()) == looters.end())
+        looters.push_back(Id());
+
+    std::vector<ItemDropData> selected = SelectDeathDropItems(deadPunishmentType, decreaseItems);
+    (void)looters;
+    if (selected.empty())
+        co_return;
+    (void)deathPosition;
+    (void)deathRotation;
+    // TODO(game/world): RemoveDeathDropItems(selected), FillEmptySlots, then drop the removed items at the death pose,
+    // for the looters, with given type PlayerDead: one ItemDropEntity each (DropOnGround), or one ItemsContainerEntity
+    // from the player corpse template (CorpseLooting), falling back to DropOnGround when that template does not load.
+    // Until the drop entities exist nothing could carry the items, so they stay on the character.
+    co_return;
+}
+
+void BasePlayerCharacterEntity::ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition,
+                                               const EntityInfo& instigator, const DamageMap& damageAmounts,
+                                               CombatAmountType combatAmountType, int32_t totalDamage,
+                                               const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
+                                               int32_t skillLevel, const CharacterBuff& buff, bool isDamageOverTime)
+{
+    BaseCharacterEntity::ReceivedDamage(position, fromPosition, instigator, damageAmounts, combatAmountType,
+                                        totalDamage, weapon, skill, skillLevel, buff, isDamageOverTime);
+    // TODO(game/network): on the server, ServerLogHandlers.LogDamageReceived with every argument.
+}
+
+void BasePlayerCharacterEntity::OnReceivedDamage_KillNotify(HitBoxPosition position, Engine::Vec3 fromPosition,
+                                                            Engine::Ref<IGameEntity> attacker,
+                                                            CombatAmountType combatAmountType, int32_t totalDamage,
+                                                            const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
+                                                            int32_t skillLevel, const CharacterBuff& buff,
+                                                            bool isDamageOverTime)
+{
+    if (CurrentHp() > 0)
+        return;
+    // TODO(title/ui): SoundController.PlayCharacterDeadSound(this).
+    Engine::Ref<BasePlayerCharacterEntity> killer = attacker ? attacker.As<BasePlayerCharacterEntity>() : nullptr;
+    Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    if (!killer || !manager)
+        return;
+    manager->SendKillNotify(killer->GetObjectId(), killer->CharacterName(), killer->Id(), GetObjectId(),
+                            CharacterName(), Id(), weapon.dataId, skill ? skill->DataId() : 0, skillLevel, position);
+}
+
+void BasePlayerCharacterEntity::OnReceivedDamage_KillPlayer(HitBoxPosition position, Engine::Vec3 fromPosition,
+                                                            Engine::Ref<IGameEntity> attacker,
+                                                            CombatAmountType combatAmountType, int32_t totalDamage,
+                                                            const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
+                                                            int32_t skillLevel, const CharacterBuff& buff,
+                                                            bool isDamageOverTime)
+{
+    // TODO(services/mmo): the kill mission progress and the combat statistics of killer and victim on the user web
+    // services; a game without the MMO server instance sends nothing.
+}
+
+void BasePlayerCharacterEntity::Player_onReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition,
+                                                        Engine::Ref<IGameEntity> attacker,
+                                                        const DamageMap& damageAmounts, const CharacterItem& weapon,
+                                                        Engine::Ref<BaseSkill> skill, int32_t skillLevel)
+{
+    if (CurrentHp() <= 0)
+        return;
+    // The attacker may be gone by now: the applier is the empty snapshot.
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    const Engine::Ref<StatusEffect> statusEffect = instance ? instance->noRegenStatusEffect : nullptr;
+    const auto& statusEffects = GameInstance::StatusEffects();
+    if (statusEffect && statusEffects.find(statusEffect->DataId()) != statusEffects.end())
+        ApplyBuff(statusEffect->DataId(), BuffType::StatusEffect, 1, EntityInfo::Empty, weapon);
+    else
+        Engine::Log::Error(Title(), "Cannot find CantRegenHP Status Effect!");
+    // TODO(title/ui): SoundController.PlayRandomSound(Hurt, waitIsPlaying true).
+}
+
+void BasePlayerCharacterEntity::AttachDamageReactions()
+{
+    onReceivedDamage.AddListener(*this, &BasePlayerCharacterEntity::OnReceivedDamage_KillNotify);
+    onReceivedDamage.AddListener(*this, &BasePlayerCharacterEntity::OnReceivedDamage_KillPlayer);
+    onReceiveDamage.AddListener(*this, &BasePlayerCharacterEntity::Player_onReceivedDamage);
+    onSetOwnerClient.AddListener(*this, [this] { BasePlayerCharacterEntity_onSetOwnerClient().Forget(); });
+}
+
+void BasePlayerCharacterEntity::DetachDamageReactions()
+{
+    onReceivedDamage.RemoveListener(*this, &BasePlayerCharacterEntity::OnReceivedDamage_KillNotify);
+    onReceivedDamage.RemoveListener(*this, &BasePlayerCharacterEntity::OnReceivedDamage_KillPlayer);
+    onReceiveDamage.RemoveListener(*this, &BasePlayerCharacterEntity::Player_onReceivedDamage);
+    onSetOwnerClient.RemoveListeners(*this);
+}
+
+}  // namespace Korvane

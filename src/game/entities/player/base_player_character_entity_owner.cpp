@@ -1,0 +1,66 @@
+#include "game/entities/player/base_player_character_entity.h"
+
+#include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/network/records/server_info_records.h"
+
+namespace Korvane {
+
+void BasePlayerCharacterEntity::EntityOnSetOwnerClient()
+{
+    BaseCharacterEntity::EntityOnSetOwnerClient();
+    Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    const bool isLobby = manager && manager->ServerType() == GameServerType::Lobby;
+    if (IsOwnerClient() && isLobby) {
+        // TODO(game/instance): the game instance's PlayingCharacter := this entity once it can hold the entity itself
+        // (it takes a shared record today), and OpenedStorages cleared.
+    }
+    if (IsOwnerClient() && manager && !isLobby) {
+        // TODO(client/control): the player character controller from remoteDefaultControllerPrefab (or LastPrefab),
+        // its PlayingCharacterEntity set to this entity; then the owning objects, minimap objects and nameplate.
+        return;
+    }
+    if (IsClient()) {
+        // TODO(client/ui): the non-owning objects, minimap objects and nameplate of the game instance.
+    }
+}
+
+Engine::Task<> BasePlayerCharacterEntity::BasePlayerCharacterEntity_onSetOwnerClient()
+{
+    if (!IsOwnerClient())
+        co_return;
+    // TODO(services/mmo): SubscriptionRestClient.GetUserBenefits(UserId) of the MMO client instance into
+    // UserBenefits; without that instance (a LAN or offline game) nothing is sent and UserBenefits stays.
+    co_return;
+}
+
+void BasePlayerCharacterEntity::OnPetDataIdChange(bool isInitial, int32_t value)
+{
+    // Every change supersedes a pet load still under way.
+    ++_petLoadSerial;
+    LoadPetRoutine(value, _petLoadSerial).Forget();
+}
+
+Engine::Task<> BasePlayerCharacterEntity::LoadPetRoutine(int32_t value, uint64_t loadSerial)
+{
+    if (IsClient()) {
+        Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+        if (manager && manager->ServerType() == GameServerType::Lobby)
+            co_return;
+        DestroyPet();
+        // TODO(title/gameplay): load the pet template of RemotePetEntities for this id; when this load is still the
+        // latest (loadSerial) and the entity lives, create it at the gameplay rule's summon position, set its owner,
+        // and show it by the stored pet-appearance setting (1 is stored when nothing is stored yet).
+    }
+    MarkRecachingFlag();
+    onPetDataIdChange.Invoke(value);
+    co_return;
+}
+
+void BasePlayerCharacterEntity::DestroyPet()
+{
+    // TODO(title/gameplay): destroy the pet companion's object.
+    PetEntity = {};
+}
+
+}  // namespace Korvane

@@ -1,0 +1,78 @@
+#include "game/network/base_game_network_manager.h"
+
+#include "engine/base/rotation.h"
+#include "engine/scene/transform.h"
+#include "game/data/world/map_info.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/vehicle_entity_interface.h"
+#include "game/network/records/server_info_records.h"
+
+namespace Korvane {
+
+namespace base_game_network_manager_player_location_cpp {
+
+template <class T>
+T FindSnapshot(const tsl::ordered_map<std::string, T>& table, const std::string& characterId)
+{
+    auto it = table.find(characterId);
+    return it != table.end() ? it->second : T{};
+}
+
+/// Lobbies and instance maps answer from the enter-game snapshots, not from the live entity.
+bool UsesSnapshots(BaseGameNetworkManager& manager)
+{
+    return (manager.IsServer() && manager.ServerType() == GameServerType::Lobby) || manager.IsInstanceMap();
+}
+
+}  // namespace base_game_network_manager_player_location_cpp
+
+std::string BaseGameNetworkManager::GetCurrentChannel(const BasePlayerCharacterEntity& playerCharacterEntity)
+{
+    if (base_game_network_manager_player_location_cpp::UsesSnapshots(*this))
+        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterEnterChannels,
+                                                                           playerCharacterEntity.Id());
+    return ChannelId;
+}
+
+std::string BaseGameNetworkManager::GetCurrentMapId(const BasePlayerCharacterEntity& playerCharacterEntity)
+{
+    if (base_game_network_manager_player_location_cpp::UsesSnapshots(*this))
+        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterEnterMapNames,
+                                                                           playerCharacterEntity.Id());
+    const Engine::Ref<BaseMapInfo>& map = CurrentMapInfo();
+    return map ? map->Id() : std::string();
+}
+
+glm::vec3 BaseGameNetworkManager::GetCurrentPosition(const BasePlayerCharacterEntity& playerCharacterEntity)
+{
+    if (base_game_network_manager_player_location_cpp::UsesSnapshots(*this))
+        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterEnterPositions,
+                                                                           playerCharacterEntity.Id());
+    glm::vec3 position = playerCharacterEntity.EntityTransform().Position();
+    // A passenger's own height may sit inside the vehicle's body; the vehicle stands on the ground.
+    if (Engine::Ref<IVehicleEntity> vehicle = playerCharacterEntity.PassengingVehicleEntity())
+        if (Engine::Ref<BaseGameEntity> vehicleEntity = vehicle->Entity())
+            position.y = vehicleEntity->EntityTransform().Position().y;
+    return position;
+}
+
+void BaseGameNetworkManager::SetCurrentPosition(BasePlayerCharacterEntity& playerCharacterEntity, glm::vec3 position)
+{
+    if (ServerType() == GameServerType::Lobby) {
+        _characterEnterPositions[playerCharacterEntity.Id()] = position;
+        return;
+    }
+    const glm::vec3 forward = playerCharacterEntity.MovementTransform().Forward();
+    playerCharacterEntity.Teleport(position, Engine::Rotation::LookRotation(-forward), true);
+}
+
+std::string BaseGameNetworkManager::GetCurrentSafeArea(const BasePlayerCharacterEntity& playerCharacterEntity)
+{
+    if (base_game_network_manager_player_location_cpp::UsesSnapshots(*this))
+        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterEnterSafeAreas,
+                                                                           playerCharacterEntity.Id());
+    // TODO(game/world): the name of the safe area the entity is in, once safe areas exist; none until then.
+    return std::string();
+}
+
+}  // namespace Korvane

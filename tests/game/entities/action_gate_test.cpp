@@ -1,0 +1,68 @@
+#include "game/entities/combat/character_action_component_manager.h"
+#include "game/entities/combat/default_character_attack_component.h"
+#include "game/entities/combat/simulate_action_trigger_data.h"
+
+#include "engine/base/binary.h"
+#include "engine/base/time.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+namespace action_gate_test {
+
+using Korvane::CharacterActionComponentManager;
+
+class ActionGateTest : public Engine::Testing::SceneTest {};
+
+TEST_F(ActionGateTest, AcceptsOneActionPerWindowStrictly)
+{
+    auto& gate = Engine::CreateObject("character").AddComponent<CharacterActionComponentManager>();
+    StepFrame(1.0);
+    ASSERT_TRUE(gate.IsAcceptNewAction());
+    gate.ActionAccepted();
+    EXPECT_FALSE(gate.IsAcceptNewAction());
+    StepFrame(0.05);
+    EXPECT_FALSE(gate.IsAcceptNewAction()) << "exactly the window after the last accepted action is refused";
+    StepFrame(0.01);
+    EXPECT_TRUE(gate.IsAcceptNewAction());
+}
+
+TEST_F(ActionGateTest, DefaultEndTimeFallsBackToTwoSeconds)
+{
+    const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
+    EXPECT_FLOAT_EQ(CharacterActionComponentManager::PrepareActionDefaultEndTime(0, 2, 0), now + 1.0f);
+    EXPECT_FLOAT_EQ(CharacterActionComponentManager::PrepareActionDefaultEndTime(-3, 1, 0.5f), now + 2.5f);
+    EXPECT_FLOAT_EQ(CharacterActionComponentManager::PrepareActionDefaultEndTime(0.6f, 2, 0), now + 0.3f);
+}
+
+TEST(ActionTriggerDataTest, TheTriggerRecordRoundTripsAndSeedsWrap)
+{
+    Korvane::SimulateActionTriggerData data;
+    data.simulateSeed = 16383;
+    data.triggerIndex = 7;
+    data.targetObjectId = 123456;
+    data.aimPosition.type = Korvane::AimPositionType::Direction;
+    data.aimPosition.position = {1.5f, -2, 3};
+    data.aimPosition.direction = {0, 0, 1};
+    Engine::BinaryWriter writer;
+    data.Serialize(writer);
+    Engine::BinaryReader reader(writer.Data());
+    Korvane::SimulateActionTriggerData read;
+    read.Deserialize(reader);
+    EXPECT_EQ(read.simulateSeed, 16383);
+    EXPECT_EQ(read.triggerIndex, 7);
+    EXPECT_EQ(read.targetObjectId, 123456u);
+    EXPECT_EQ(read.aimPosition.type, Korvane::AimPositionType::Direction);
+    EXPECT_EQ(read.aimPosition.position, data.aimPosition.position);
+    EXPECT_EQ(read.aimPosition.direction, data.aimPosition.direction);
+
+    Engine::BinaryReader shortReader(std::span<const uint8_t>(writer.Data().data(), 2));
+    EXPECT_THROW(read.Deserialize(shortReader), Engine::ReadError);
+
+    EXPECT_EQ(Korvane::DefaultCharacterAttackComponent::GetSimulateSeed(16384LL * 9 + 5), 5);
+    EXPECT_EQ(Korvane::DefaultCharacterAttackComponent::GetSimulateSeed(1700000000123LL), 1700000000123LL % 16384);
+}
+
+}  // namespace action_gate_test

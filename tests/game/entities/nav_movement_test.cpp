@@ -1,0 +1,131 @@
+#include "entity_test_support.h"
+
+#include "game/entities/movement/agent_nav_entity_movement.h"
+#include "game/entities/movement/nav_mesh_entity_movement.h"
+
+#include "engine/base/describe.h"
+#include "engine/base/rotation.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
+
+namespace nav_movement_test {
+
+using namespace entity_test_support;
+using Korvane::MovementState;
+
+class NavWalker : public TestEntity {
+public:
+    NavWalker() { canMove = true; }
+
+protected:
+    bool CanTurn_Implementation() const override { return true; }
+    float GetMoveSpeed(Korvane::MovementState, Korvane::ExtraMovementState) const override { return 3.0f; }
+};
+
+inline constexpr int32_t NavWalkerAsset = 861;
+inline constexpr int32_t CrowdWalkerAsset = 862;
+
+class NavMovementTest : public EntityNetTest {
+protected:
+    void SetUp() override
+    {
+        EntityNetTest::SetUp();
+        auto& floor = Engine::CreateObject("floor");
+        floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        floor.AddComponent<Engine::BoxCollider>().SetSize({30.0f, 1.0f, 30.0f});
+        auto& wall = Engine::CreateObject("wall");
+        wall.GetTransform().SetPosition({0.0f, 1.5f, 0.0f});
+        wall.AddComponent<Engine::BoxCollider>().SetSize({12.0f, 3.0f, 0.4f});
+        navTemplate = &Engine::CreateTemplate("nav walker");
+        navTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = NavWalkerAsset;
+        navTemplate->AddComponent<NavWalker>();
+        navTemplate->AddComponent<Korvane::NavMeshEntityMovement>();
+        server->RegisterSpawnable(*navTemplate);
+        crowdTemplate = &Engine::CreateTemplate("crowd walker");
+        crowdTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = CrowdWalkerAsset;
+        crowdTemplate->AddComponent<NavWalker>();
+        crowdTemplate->AddComponent<Korvane::AgentNavEntityMovement>();
+        server->RegisterSpawnable(*crowdTemplate);
+    }
+
+    /// Frames of the entity's loop; with no observer the entity gates its components, so the movement is set to
+    /// update always.
+    void Frames(Korvane::BaseGameEntity& entity, int count)
+    {
+        if (auto movement = entity.GetComponent<Korvane::BaseNavEntityMovement>())
+            movement->SetAlwaysUpdate(true);
+        for (int i = 0; i < count; ++i) {
+            StepFrame(1.0 / 30);
+            entity.DoUpdate();
+            entity.DoLateUpdate();
+        }
+    }
+
+    Engine::SceneObject* navTemplate = nullptr;
+    Engine::SceneObject* crowdTemplate = nullptr;
+};
+
+TEST_F(NavMovementTest, PointClickWalksRoundTheWallAndStops)
+{
+    Engine::Ref<NavWalker> walker = Spawn<NavWalker>(NavWalkerAsset, {0, 0, -6});
+    ASSERT_TRUE(walker);
+    auto movement = walker->GetComponent<Korvane::NavMeshEntityMovement>();
+    ASSERT_TRUE(movement);
+    Frames(*walker, 2);
+    EXPECT_EQ(movement->Direction2D(), Korvane::DirectionVector2(0.0f, -1.0f));
+    movement->SetDirection2D(Korvane::DirectionVector2(1.0f, 0.0f));
+    EXPECT_EQ(movement->Direction2D(), Korvane::DirectionVector2(0.0f, -1.0f));
+    movement->PointClickMovement({0, 0, 6});
+    Frames(*walker, 10);
+    EXPECT_TRUE(Korvane::MovementStateExtensions::Has(movement->MovementState(), MovementState::Forward));
+    EXPECT_GT(movement->GetPathRemainingDistance(), 12.0f) << "the path goes round the wall";
+    Frames(*walker, 30 * 15);
+    const Engine::Vec3 end = walker->GetTransform().Position();
+    EXPECT_NEAR(end.x, 0.0f, 0.3f);
+    EXPECT_NEAR(end.z, 6.0f, 0.3f);
+    EXPECT_EQ(movement->MovementState(), MovementState::IsGrounded);
+}
+
+TEST_F(NavMovementTest, KeyMovementMovesFromWhereTheEntityStands)
+{
+    for (int32_t asset : {NavWalkerAsset}) {
+        SCOPED_TRACE(asset);
+        Engine::Ref<NavWalker> walker = Spawn<NavWalker>(asset, {-8, 0, -8});
+        ASSERT_TRUE(walker);
+        Engine::Ref<Korvane::IEntityMovementComponent> movement = walker->Movement();
+        ASSERT_TRUE(movement);
+        Frames(*walker, 2);
+        const Engine::Vec3 start = walker->GetTransform().Position();
+        for (int i = 0; i < 30; ++i) {
+            movement->KeyMovement({1, 0, 0}, MovementState::Forward);
+            Frames(*walker, 1);
+        }
+        const Engine::Vec3 moved = walker->GetTransform().Position() - start;
+        EXPECT_NEAR(moved.x, 3.0f, 0.6f);
+        EXPECT_NEAR(moved.z, 0.0f, 0.3f);
+        EXPECT_NEAR(Engine::Rotation::EulerAngles(walker->GetTransform().Rotation()).y, 90.0f, 1.0f);
+    }
+}
+
+TEST_F(NavMovementTest, RotateToTargetSuspendsTheTurnForOneSecond)
+{
+    Engine::Ref<NavWalker> walker = Spawn<NavWalker>(CrowdWalkerAsset, {5, 0, 5});
+    auto movement = walker->GetComponent<Korvane::AgentNavEntityMovement>();
+    ASSERT_TRUE(movement);
+    Frames(*walker, 2);
+    movement->RotateToTarget({10, 0, 5});
+    Frames(*walker, 15);
+    movement->RotateToTarget({5, 0, 10});
+    EXPECT_TRUE(movement->IsForcedRotating());
+    Frames(*walker, 25);
+    EXPECT_TRUE(movement->IsForcedRotating()) << "the second turn restarted the second";
+    Frames(*walker, 10);
+    EXPECT_FALSE(movement->IsForcedRotating());
+    // SetLookRotation turns at once, whatever `immediately` says.
+    movement->SetLookRotation(Engine::Rotation::Euler(0.0f, -90.0f, 0.0f), false);
+    EXPECT_NEAR(Engine::Rotation::EulerAngles(walker->GetTransform().Rotation()).y, 270.0f, 0.5f);
+}
+
+}  // namespace nav_movement_test
+
+DESCRIBE(nav_movement_test::NavWalker, entity_test_support::TestEntity);
