@@ -6,7 +6,6 @@
 #include "game/entities/activatable_entity.h"
 #include "game/entities/base_game_entity.h"
 #include "game/rules/gameplay_rule_types.h"
-#include "game/world/item_drop_data.h"
 
 #include "engine/base/authored_event.h"
 #include "engine/base/ref.h"
@@ -17,6 +16,8 @@
 #include <vector>
 
 namespace Engine {
+class BinaryReader;
+class BinaryWriter;
 class SceneObject;
 class Transform;
 }  // namespace Engine
@@ -32,6 +33,17 @@ class ItemDropSpawnArea;
 class ItemDropEntity : public BaseGameEntity, public virtual IPickupActivatableEntity {
 public:
     static constexpr std::string_view LogTag = "ItemDropEntity";
+
+    /// What clients see of a drop: whether the item's own model goes on the placeholder, and the item shown. Wire
+    /// form: putOnPlaceholder as one byte, then the item in its own wire form.
+    struct ItemDropData {
+        bool putOnPlaceholder = false;
+        CharacterItem characterItem;
+
+        void Serialize(Engine::BinaryWriter& writer) const;
+        void Deserialize(Engine::BinaryReader& reader);
+        bool operator==(const ItemDropData& other) const;
+    };
 
     ItemDropEntity();
     ~ItemDropEntity() override;

@@ -1,22 +1,22 @@
-#include "game/world/item_drop_data.h"
+#include "game/world/item_drop_entity.h"
 
 #include "engine/base/binary.h"
 
 namespace Korvane {
 
-void ItemDropData::Serialize(Engine::BinaryWriter& writer) const
+void ItemDropEntity::ItemDropData::Serialize(Engine::BinaryWriter& writer) const
 {
     writer.PutBool(putOnPlaceholder);
     characterItem.Serialize(writer);
 }
 
-void ItemDropData::Deserialize(Engine::BinaryReader& reader)
+void ItemDropEntity::ItemDropData::Deserialize(Engine::BinaryReader& reader)
 {
     putOnPlaceholder = reader.GetBool();
     characterItem.Deserialize(reader);
 }
 
-bool ItemDropData::operator==(const ItemDropData& other) const
+bool ItemDropEntity::ItemDropData::operator==(const ItemDropData& other) const
 {
     return putOnPlaceholder == other.putOnPlaceholder && characterItem == other.characterItem;
 }
