@@ -9,7 +9,7 @@
 
 namespace Korvane {
 
-template class GameSpawnAreaOf<BaseCharacterEntity, AssetReferenceBaseMonsterCharacterEntity>;
+template class GameSpawnAreaOf<BaseMonsterCharacterEntity, AssetReferenceBaseMonsterCharacterEntity>;
 
 void MonsterSpawnArea::RegisterPrefabs()
 {
@@ -19,30 +19,51 @@ void MonsterSpawnArea::RegisterPrefabs()
             std::span<const AssetReferenceBaseMonsterCharacterEntity>(&remotePrefab, 1));
 }
 
-Engine::Ref<BaseCharacterEntity> MonsterSpawnArea::SpawnInternal(const RemotePrefab& prefab, int32_t level,
-                                                                 float respawnDelay)
+const MonsterSpawnPrefabData& MonsterSpawnArea::EntryFor(const RemotePrefab& prefab, int32_t level, float respawnDelay)
+{
+    for (const MonsterSpawnPrefabData& entry : _entries) {
+        if (entry.remotePrefab.RuntimeKey() == prefab.RuntimeKey() &&
+            entry.remotePrefab.HashAssetId() == prefab.HashAssetId() && entry.level == level &&
+            entry.destroyRespawnDelay == respawnDelay)
+            return entry;
+    }
+    MonsterSpawnPrefabData& added = _entries.emplace_back();
+    added.remotePrefab = prefab;
+    added.level = level;
+    added.amount = 1;
+    added.destroyRespawnDelay = respawnDelay;
+    return added;
+}
+
+int32_t MonsterSpawnArea::IndexOfPrefab(const MonsterSpawnPrefabData& data) const
+{
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (&_entries[i] == &data)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+const MonsterSpawnPrefabData* MonsterSpawnArea::PrefabAt(int32_t index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= _entries.size())
+        return nullptr;
+    return &_entries[static_cast<std::size_t>(index)];
+}
+
+Engine::Ref<BaseMonsterCharacterEntity> MonsterSpawnArea::SpawnInternal(const RemotePrefab& prefab, int32_t level,
+                                                                        float respawnDelay)
 {
     Engine::Vec3 position{0.0f};
     if (!GetRandomPosition(position))
         return {};
     const Engine::Quat rotation = GetRandomRotation();
-    Engine::Ref<BaseCharacterEntity> character = TakeInstance(prefab, position, rotation);
-    if (character && !character->IsMonsterCharacter()) {
-        if (Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager())
-            manager->Discard(*character->Owner().GetComponent<Engine::NetworkIdentity>());
-        character = nullptr;
-    }
-    if (!character) {
+    Engine::Ref<BaseMonsterCharacterEntity> entity = TakeInstance(prefab, position, rotation);
+    if (!entity) {
         Engine::Log::Warning(Owner().Name(), "Cannot spawn monster, entity is null");
         return {};
     }
-    auto* entity = static_cast<BaseMonsterCharacterEntity*>(character.Get());
-    MonsterSpawnPrefabData data;
-    data.remotePrefab = prefab;
-    data.level = level;
-    data.amount = 1;
-    data.destroyRespawnDelay = respawnDelay;
-    entity->SetSpawnArea(Engine::Ref<MonsterSpawnArea>(*this), data, level, position);
+    entity->SetSpawnArea(Engine::Ref<MonsterSpawnArea>(*this), EntryFor(prefab, level, respawnDelay), level, position);
     if (respawnDelay > 0)
         entity->destroyRespawnDelay = respawnDelay;
     Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
@@ -59,7 +80,7 @@ Engine::Ref<BaseCharacterEntity> MonsterSpawnArea::SpawnInternal(const RemotePre
     entity->InitStats();
     if (!manager || !identity || !manager->Spawn(*identity))
         return {};
-    return character;
+    return entity;
 }
 
 DESCRIBE_RECORD(SpawnPrefabDataOf<AssetReferenceBaseMonsterCharacterEntity>,

@@ -1,5 +1,7 @@
 #include "world_fixture.h"
 
+#include "game/data/base_character.h"
+#include "game/entities/monster/base_monster_character_entity.h"
 #include "game/world/game_spawn_area.h"
 #include "game/world/harvestable_spawn_area.h"
 #include "game/world/item_drop_spawn_area.h"
@@ -29,6 +31,11 @@ protected:
             source / "content", std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art"});
         Engine::RenderAssets::RegisterLoaders(*catalog);
         Engine::SceneManager::UseAssetCatalog(catalog.get());
+        // The zombies' data, as the game database would have registered it.
+        std::vector<Engine::Ref<Korvane::BaseCharacter>> monsters;
+        for (const char* path : {"data/monsters/walker.json", "data/monsters/runner.json"})
+            monsters.push_back(catalog->Load<Korvane::BaseCharacter>(path));
+        Korvane::GameInstance::AddCharacters(monsters);
         Engine::SceneManager::LoadScene("test_town", Engine::LoadSceneMode::Additive);
         Engine::SceneManager::LoadScene("test_town_world", Engine::LoadSceneMode::Additive);
         StepFrame(1.0 / 30.0);
@@ -78,6 +85,32 @@ TEST_F(TestTownWorldTest, TheServerFillsTheTownFromItsSpawnAreas)
             EXPECT_EQ(pine->Owner().Layer(), instance->harvestableLayer.LayerIndex());
         }
     }
+
+    // Zombies: three walkers of level 1 to 3 and a runner of level 2, standing on the ground their agents find.
+    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::BaseMonsterCharacterEntity>() == 4; }, 30 * 20));
+    Engine::Ref<Korvane::BaseMonsterCharacterEntity> zombie;
+    for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects()) {
+        if (Engine::Ref<Korvane::BaseMonsterCharacterEntity> monster =
+                identity->GetComponent<Korvane::BaseMonsterCharacterEntity>()) {
+            EXPECT_GE(monster->Level(), 1);
+            EXPECT_LE(monster->Level(), 3);
+            EXPECT_TRUE(monster->SpawnArea());
+            ASSERT_TRUE(monster->SpawnRemotePrefab()) << "the monster names the entry it came from";
+            zombie = monster;
+        }
+    }
+    ASSERT_TRUE(zombie);
+    const int32_t level = zombie->Level();
+    const std::string key = zombie->SpawnRemotePrefab()->remotePrefab.RuntimeKey();
+    std::vector<int32_t> respawnLevels;
+    zombie->SpawnArea()->onSpawning.AddListener(*zombie->SpawnArea(),
+                                                [&](const std::string& asked, int32_t spawnLevel, float delay, float) {
+                                                    EXPECT_EQ(asked, key);
+                                                    EXPECT_EQ(delay, zombie->destroyDelay + 30.0f);
+                                                    respawnLevels.push_back(spawnLevel);
+                                                });
+    zombie->DestroyAndRespawn();
+    EXPECT_EQ(respawnLevels, std::vector<int32_t>{level}) << "replaced at its own level, after both delays";
 
     const auto safeAreas = Engine::FindObjectsOfType<Korvane::SafeArea>();
     ASSERT_EQ(safeAreas.size(), 1u);

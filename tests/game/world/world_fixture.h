@@ -162,7 +162,7 @@ protected:
 
     void TearDown() override
     {
-        Korvane::GameInstance::Items().clear();
+        Korvane::GameInstance::ClearRegistry();
         Korvane::GameInstance::SetSingleton({});
         SceneTest::TearDown();
     }
