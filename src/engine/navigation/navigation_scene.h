@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/object.h"
+#include "engine/base/ref_list.h"
 #include "engine/navigation/nav_mesh_world.h"
 
 #include <vector>
@@ -42,12 +43,12 @@ public:
 
 private:
     NavMeshWorld _world;
-    Scene* _scene;
+    Ref<Scene> _scene;
     bool _baked = false;
     /// Active ones; each removes itself in OnDisable, before it can be destroyed.
-    std::vector<NavMeshAgent*> _agents;
-    std::vector<NavMeshObstacle*> _obstacles;
-    std::vector<CrowdAgent*> _crowdAgents;
+    RefList<NavMeshAgent> _agents;
+    RefList<NavMeshObstacle> _obstacles;
+    RefList<CrowdAgent> _crowdAgents;
 };
 
 }  // namespace Engine

@@ -89,15 +89,6 @@ enet_uint32 Since(enet_uint32 then)
     return elapsed >= 86400000u ? 0 : elapsed;
 }
 
-TransportEvent Disconnected(ConnectionId id, DisconnectReason reason)
-{
-    TransportEvent event;
-    event.kind = TransportEvent::Kind::Disconnected;
-    event.connectionId = id;
-    event.reason = reason;
-    return event;
-}
-
 }  // namespace enet_transport
 
 bool EnsureEnetLibrary()
@@ -221,7 +212,7 @@ bool EnetTransport::DisconnectPeer(ConnectionId id, std::span<const std::uint8_t
     enet_peer_disconnect_later(peer, enet_transport::GracefulDisconnect);
     peer->data = nullptr;
     _state->peers.erase(found);
-    PushServerEvent(enet_transport::Disconnected(id, DisconnectReason::DisconnectPeerCalled));
+    PushServerEvent(TransportEvent::Disconnected(id, DisconnectReason::DisconnectPeerCalled));
     return true;
 }
 
@@ -250,19 +241,14 @@ void EnetTransport::PollServer()
                 enet_transport::SetId(event.peer, id);
                 enet_peer_timeout(event.peer, enet_transport::RetransmitLimit, _peerTimeoutMs, _peerTimeoutMs);
                 _state->peers.emplace(id, event.peer);
-                TransportEvent connected;
-                connected.kind = TransportEvent::Kind::Connected;
-                connected.connectionId = id;
-                PushServerEvent(std::move(connected));
+                PushServerEvent(TransportEvent::Connected(id));
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE: {
                 if (event.peer->data && event.channelID < ChannelCount) {
-                    TransportEvent data;
-                    data.connectionId = enet_transport::IdOf(event.peer);
-                    data.channel = event.channelID;
-                    data.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
-                    PushServerEvent(std::move(data));
+                    PushServerEvent(
+                        TransportEvent::Received(enet_transport::IdOf(event.peer), event.channelID,
+                                                 {event.packet->data, event.packet->data + event.packet->dataLength}));
                 }
                 enet_packet_destroy(event.packet);
                 break;
@@ -273,7 +259,7 @@ void EnetTransport::PollServer()
                 ConnectionId id = enet_transport::IdOf(event.peer);
                 event.peer->data = nullptr;
                 _state->peers.erase(id);
-                PushServerEvent(enet_transport::Disconnected(id, event.data == enet_transport::GracefulDisconnect
+                PushServerEvent(TransportEvent::Disconnected(id, event.data == enet_transport::GracefulDisconnect
                                                                      ? DisconnectReason::RemoteConnectionClose
                                                                      : DisconnectReason::Timeout));
                 break;
@@ -293,9 +279,7 @@ void EnetTransport::PollClient()
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 _state->clientConnected = true;
-                TransportEvent connected;
-                connected.kind = TransportEvent::Kind::Connected;
-                PushClientEvent(std::move(connected));
+                PushClientEvent(TransportEvent::Connected());
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE: {
@@ -323,7 +307,7 @@ void EnetTransport::PollClient()
                     reason = DisconnectReason::ConnectionFailed;
                 else if (event.data == enet_transport::GracefulDisconnect)
                     reason = DisconnectReason::RemoteConnectionClose;
-                TransportEvent disconnected = enet_transport::Disconnected(ServerConnectionId, reason);
+                TransportEvent disconnected = TransportEvent::Disconnected(ServerConnectionId, reason);
                 disconnected.data = std::move(_state->clientDisconnectData);
                 PushClientEvent(std::move(disconnected));
                 // The peer is gone; the host is destroyed when the event is taken.

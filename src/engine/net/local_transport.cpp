@@ -119,11 +119,7 @@ bool LocalTransport::DisconnectPeer(ConnectionId id, std::span<const std::uint8_
     found->second->closedByServer = true;
     found->second->disconnectData.assign(data.begin(), data.end());
     _peers.erase(found);
-    TransportEvent event;
-    event.kind = TransportEvent::Kind::Disconnected;
-    event.connectionId = id;
-    event.reason = DisconnectReason::DisconnectPeerCalled;
-    PushServerEvent(std::move(event));
+    PushServerEvent(TransportEvent::Disconnected(id, DisconnectReason::DisconnectPeerCalled));
     return true;
 }
 
@@ -142,10 +138,7 @@ void LocalTransport::PollSockets()
             link->accepted = true;
             ConnectionId id = NewConnectionId();
             _peers.emplace(id, link);
-            TransportEvent event;
-            event.kind = TransportEvent::Kind::Connected;
-            event.connectionId = id;
-            PushServerEvent(std::move(event));
+            PushServerEvent(TransportEvent::Connected(id));
         }
         for (auto it = _peers.begin(); it != _peers.end();) {
             auto& link = *it->second;
@@ -158,11 +151,7 @@ void LocalTransport::PollSockets()
                 PushServerEvent(std::move(event));
             }
             if (link.closedByClient) {
-                TransportEvent event;
-                event.kind = TransportEvent::Kind::Disconnected;
-                event.connectionId = it->first;
-                event.reason = DisconnectReason::RemoteConnectionClose;
-                PushServerEvent(std::move(event));
+                PushServerEvent(TransportEvent::Disconnected(it->first, DisconnectReason::RemoteConnectionClose));
                 it = _peers.erase(it);
             } else {
                 ++it;
@@ -172,18 +161,13 @@ void LocalTransport::PollSockets()
     if (_client) {
         auto& link = *_client;
         if (link.rejected) {
-            TransportEvent event;
-            event.kind = TransportEvent::Kind::Disconnected;
-            event.reason = DisconnectReason::ConnectionRejected;
-            PushClientEvent(std::move(event));
+            PushClientEvent(TransportEvent::Disconnected(ServerConnectionId, DisconnectReason::ConnectionRejected));
             _client.reset();
             return;
         }
         if (link.accepted && !_clientConnected) {
             _clientConnected = true;
-            TransportEvent event;
-            event.kind = TransportEvent::Kind::Connected;
-            PushClientEvent(std::move(event));
+            PushClientEvent(TransportEvent::Connected());
         }
         while (!link.toClient.empty()) {
             TransportEvent event;
@@ -194,11 +178,8 @@ void LocalTransport::PollSockets()
         }
         link.bytesToClient = 0;
         if (link.closedByServer) {
-            TransportEvent event;
-            event.kind = TransportEvent::Kind::Disconnected;
-            event.reason = DisconnectReason::RemoteConnectionClose;
-            event.data = std::move(link.disconnectData);
-            PushClientEvent(std::move(event));
+            PushClientEvent(TransportEvent::Disconnected(ServerConnectionId, DisconnectReason::RemoteConnectionClose,
+                                                         std::move(link.disconnectData)));
             _client.reset();
         }
     }

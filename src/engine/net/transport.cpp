@@ -22,10 +22,8 @@ void Transport::StopServer()
     _localToServer.clear();
     if (_localClient && _clientStarted) {
         // The host's own client loses its server like any remote one would.
-        TransportEvent event;
-        event.kind = TransportEvent::Kind::Disconnected;
-        event.reason = DisconnectReason::RemoteConnectionClose;
-        _localToClient.push_back(std::move(event));
+        _localToClient.push_back(
+            TransportEvent::Disconnected(ServerConnectionId, DisconnectReason::RemoteConnectionClose));
         _localClientId = ServerConnectionId;
     }
 }
@@ -62,11 +60,8 @@ void Transport::StopClient()
         return;
     if (_localClient) {
         if (_serverStarted && _localClientId != ServerConnectionId) {
-            TransportEvent event;
-            event.kind = TransportEvent::Kind::Disconnected;
-            event.connectionId = _localClientId;
-            event.reason = DisconnectReason::RemoteConnectionClose;
-            _localToServer.push_back(std::move(event));
+            _localToServer.push_back(
+                TransportEvent::Disconnected(_localClientId, DisconnectReason::RemoteConnectionClose));
         }
         _localClientId = ServerConnectionId;
         _localClient = false;

@@ -20,6 +20,32 @@ struct TransportEvent {
     std::vector<std::uint8_t> data;  ///< The payload, or the data sent with a disconnect.
     DisconnectReason reason = DisconnectReason::RemoteConnectionClose;
     int socketError = 0;
+
+    /// `id` is the peer on a server's side; a client's events carry ServerConnectionId.
+    static TransportEvent Connected(ConnectionId id = ServerConnectionId)
+    {
+        TransportEvent event;
+        event.kind = Kind::Connected;
+        event.connectionId = id;
+        return event;
+    }
+    static TransportEvent Received(ConnectionId id, std::uint8_t channel, std::vector<std::uint8_t> data)
+    {
+        TransportEvent event;
+        event.connectionId = id;
+        event.channel = channel;
+        event.data = std::move(data);
+        return event;
+    }
+    static TransportEvent Disconnected(ConnectionId id, DisconnectReason reason, std::vector<std::uint8_t> data = {})
+    {
+        TransportEvent event;
+        event.kind = Kind::Disconnected;
+        event.connectionId = id;
+        event.reason = reason;
+        event.data = std::move(data);
+        return event;
+    }
 };
 
 struct ServerOptions {

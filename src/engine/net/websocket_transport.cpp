@@ -165,10 +165,7 @@ private:
     {
         open = true;
         if (!detached) {
-            TransportEvent event;
-            event.kind = TransportEvent::Kind::Connected;
-            event.connectionId = id;
-            _sink(std::move(event));
+            _sink(TransportEvent::Connected(id));
         }
         Read();
         if (!_writing)
@@ -515,11 +512,7 @@ bool WebSocketTransport::DisconnectPeer(ConnectionId id, std::span<const std::ui
     session->Send(websocket_transport::Frame(websocket_transport::FrameDisconnectData, data));
     session->CloseAfterQueue();
     _state->closing.push_back(session);
-    TransportEvent event;
-    event.kind = TransportEvent::Kind::Disconnected;
-    event.connectionId = id;
-    event.reason = DisconnectReason::DisconnectPeerCalled;
-    PushServerEvent(std::move(event));
+    PushServerEvent(TransportEvent::Disconnected(id, DisconnectReason::DisconnectPeerCalled));
     return true;
 }
 

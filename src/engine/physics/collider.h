@@ -48,6 +48,8 @@ protected:
 
 private:
     friend class PhysicsScene;
+    template <class, class, class>
+    friend class PhysicsSceneBase;
     friend class Rigidbody;
 
     void Join();

@@ -54,6 +54,8 @@ protected:
 
 private:
     friend class PhysicsScene2D;
+    template <class, class, class>
+    friend class PhysicsSceneBase;
     friend class Rigidbody2D;
 
     bool _isTrigger = false;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/base/object.h"
-#include "engine/base/ref.h"
+#include "engine/physics/physics_scene_base.h"
 #include "engine/physics/physics_world.h"
 
 #include <memory>
@@ -17,7 +16,7 @@ class Transform;
 /// The 3D physics of one loaded scene (one game world). Made when the first collider or body of that scene wakes,
 /// dropped when the scene unloads. Each fixed step of the frame loop it synchronises moved transforms (when
 /// AutoSyncTransforms), steps, writes moved bodies back and reports contacts to the components of both objects.
-class PhysicsScene final : public Object {
+class PhysicsScene final : public PhysicsSceneBase<PhysicsWorld, Collider, Rigidbody> {
 public:
     explicit PhysicsScene(Scene& scene);
     ~PhysicsScene() override;
@@ -27,34 +26,17 @@ public:
     /// The physics of the object's scene; null for a template's object.
     static PhysicsScene* Find(const Scene* scene);
 
-    PhysicsWorld& World() { return _world; }
-    const PhysicsWorld& World() const { return _world; }
-
-    bool AutoSyncTransforms() const { return _autoSync; }
-    void SetAutoSyncTransforms(bool sync) { _autoSync = sync; }
     /// Pushes every moved transform into the world now, so that queries see hand-moved colliders.
     void SyncTransforms();
     /// One fixed step: sync (when automatic), simulate, write back, report contacts.
     void Step(float dt);
-
-    void Add(Collider& collider);
-    void Remove(Collider& collider);
-    void Add(Rigidbody& body);
-    void Remove(Rigidbody& body);
 
     std::string DebugName() const override;
 
 private:
     class Contacts;
 
-    PhysicsWorld _world;
     std::unique_ptr<Contacts> _contacts;
-    const Scene* _scene;
-    bool _autoSync = true;
-    /// Active ones; each removes itself in OnDisable, which runs before it can be destroyed.
-    std::vector<Collider*> _colliders;
-    std::vector<Rigidbody*> _bodies;
-    std::vector<Transform*> _synced;  ///< Reused each step.
 };
 
 }  // namespace Engine

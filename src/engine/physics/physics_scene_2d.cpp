@@ -1,120 +1,58 @@
 #include "engine/physics/physics_scene_2d.h"
 
-#include "engine/base/log.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
+#include "engine/physics/contact_handlers.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scene_services.h"
 #include "engine/scene/transform.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace Engine {
 
 namespace Detail {
-bool ObjectListensForContacts(const SceneObject& object);
 Pose2D PoseOf2D(const Transform& transform);
 }  // namespace Detail
 
 namespace physics_scene_2d {
 
 struct ContactCalls2D : Component {
-    static constexpr auto triggerEnter = &ContactCalls2D::OnTriggerEnter2D;
-    static constexpr auto triggerStay = &ContactCalls2D::OnTriggerStay2D;
-    static constexpr auto triggerExit = &ContactCalls2D::OnTriggerExit2D;
-    static constexpr auto collisionEnter = &ContactCalls2D::OnCollisionEnter2D;
-    static constexpr auto collisionStay = &ContactCalls2D::OnCollisionStay2D;
-    static constexpr auto collisionExit = &ContactCalls2D::OnCollisionExit2D;
+    static constexpr ContactHandlers<Collider2D&> triggers{&ContactCalls2D::OnTriggerEnter2D,
+                                                           &ContactCalls2D::OnTriggerStay2D,
+                                                           &ContactCalls2D::OnTriggerExit2D,
+                                                           "OnTriggerEnter2D",
+                                                           "OnTriggerStay2D",
+                                                           "OnTriggerExit2D"};
+    static constexpr ContactHandlers<const Collision2D&> collisions{&ContactCalls2D::OnCollisionEnter2D,
+                                                                    &ContactCalls2D::OnCollisionStay2D,
+                                                                    &ContactCalls2D::OnCollisionExit2D,
+                                                                    "OnCollisionEnter2D",
+                                                                    "OnCollisionStay2D",
+                                                                    "OnCollisionExit2D"};
 };
 
-struct Registry2D : Object {
-    std::unordered_map<const Scene*, PhysicsScene2D*> scenes;
-    std::vector<PhysicsScene2D*> order;
-    bool hooked = false;
-};
-
-Registry2D*& TheRegistry2D()
+void StepOne2D(PhysicsScene2D& world)
 {
-    static Registry2D* registry = nullptr;
-    return registry;
+    world.Step(Time::FixedDeltaTime());
 }
 
-void OnSceneUnloaded2D(Scene& scene)
+SceneServices<PhysicsScene2D>& Services2D()
 {
-    Registry2D* registry = TheRegistry2D();
-    if (registry == nullptr)
-        return;
-    auto found = registry->scenes.find(&scene);
-    if (found == registry->scenes.end())
-        return;
-    PhysicsScene2D* world = found->second;
-    registry->scenes.erase(found);
-    std::erase(registry->order, world);
-    Dispose(*world);
-}
-
-void StepAll2D()
-{
-    Registry2D* registry = TheRegistry2D();
-    if (registry == nullptr)
-        return;
-    std::vector<PhysicsScene2D*> worlds = registry->order;
-    float dt = Time::FixedDeltaTime();
-    for (PhysicsScene2D* world : worlds)
-        if (std::find(registry->order.begin(), registry->order.end(), world) != registry->order.end())
-            world->Step(dt);
-}
-
-Registry2D& Hooked2D()
-{
-    Registry2D*& registry = TheRegistry2D();
-    if (registry == nullptr)
-        registry = new Registry2D();
-    if (!registry->hooked) {
-        registry->hooked = true;
-        FrameLoop::AddPhaseHandler(Phase::Physics, *registry, &StepAll2D);
-        SceneManager::SceneUnloaded().AddListener(&OnSceneUnloaded2D);
-    }
-    return *registry;
+    static SceneServices<PhysicsScene2D>& services = *new SceneServices<PhysicsScene2D>(Phase::Physics, &StepOne2D);
+    return services;
 }
 
 void Reset2D()
 {
-    Registry2D*& registry = TheRegistry2D();
-    if (registry == nullptr)
-        return;
-    std::vector<PhysicsScene2D*> worlds = registry->order;
-    registry->scenes.clear();
-    registry->order.clear();
-    for (PhysicsScene2D* world : worlds)
-        Dispose(*world);
-    FrameLoop::RemovePhaseHandlers(*registry);
-    SceneManager::SceneUnloaded().RemoveListener(&OnSceneUnloaded2D);
-    registry->hooked = false;
+    Services2D().Reset();
 }
 
 const ProcessReset::Registration registration2D{"physics scenes 2D", &Reset2D, ProcessReset::LateOrder - 1};
-
-template <class Argument>
-void Call2D(SceneObject& object, void (Component::*method)(Argument), Argument argument, std::string_view where)
-{
-    std::vector<Ref<Component>> components = object.GetComponents<Component>();
-    for (const Ref<Component>& component : components) {
-        if (!component || !component->IsActiveAndEnabled())
-            continue;
-        try {
-            ((*component).*method)(argument);
-        } catch (...) {
-            Log::Exception(component.Get(), where);
-        }
-    }
-}
 
 }  // namespace physics_scene_2d
 
@@ -124,15 +62,9 @@ public:
     {
         Ref<Collider2D> a(*static_cast<Collider2D*>(userA));
         Ref<Collider2D> b(*static_cast<Collider2D*>(userB));
-        auto method = phase == ContactPhase::Enter  ? physics_scene_2d::ContactCalls2D::triggerEnter
-                      : phase == ContactPhase::Stay ? physics_scene_2d::ContactCalls2D::triggerStay
-                                                    : physics_scene_2d::ContactCalls2D::triggerExit;
-        const char* where = phase == ContactPhase::Enter  ? "OnTriggerEnter2D"
-                            : phase == ContactPhase::Stay ? "OnTriggerStay2D"
-                                                          : "OnTriggerExit2D";
-        physics_scene_2d::Call2D<Collider2D&>(a->Owner(), method, *b, where);
+        physics_scene_2d::ContactCalls2D::triggers.Raise(phase, a->Owner(), *b);
         if (a && b)
-            physics_scene_2d::Call2D<Collider2D&>(b->Owner(), method, *a, where);
+            physics_scene_2d::ContactCalls2D::triggers.Raise(phase, b->Owner(), *a);
     }
 
     void OnCollision(ContactPhase phase, ColliderId, void* userA, ColliderId, void* userB,
@@ -140,18 +72,12 @@ public:
     {
         Ref<Collider2D> a(*static_cast<Collider2D*>(userA));
         Ref<Collider2D> b(*static_cast<Collider2D*>(userB));
-        auto method = phase == ContactPhase::Enter  ? physics_scene_2d::ContactCalls2D::collisionEnter
-                      : phase == ContactPhase::Stay ? physics_scene_2d::ContactCalls2D::collisionStay
-                                                    : physics_scene_2d::ContactCalls2D::collisionExit;
-        const char* where = phase == ContactPhase::Enter  ? "OnCollisionEnter2D"
-                            : phase == ContactPhase::Stay ? "OnCollisionStay2D"
-                                                          : "OnCollisionExit2D";
         Fill(*b, *a, impulse, relativeVelocity, points, 1.0f);
-        physics_scene_2d::Call2D<const Collision2D&>(a->Owner(), method, _collision, where);
+        physics_scene_2d::ContactCalls2D::collisions.Raise(phase, a->Owner(), _collision);
         if (!a || !b)
             return;
         Fill(*a, *b, impulse, -relativeVelocity, points, -1.0f);
-        physics_scene_2d::Call2D<const Collision2D&>(b->Owner(), method, _collision, where);
+        physics_scene_2d::ContactCalls2D::collisions.Raise(phase, b->Owner(), _collision);
     }
 
 private:
@@ -172,97 +98,52 @@ private:
     Collision2D _collision;
 };
 
-PhysicsScene2D::PhysicsScene2D(Scene& scene) : _contacts(std::make_unique<Contacts>()), _scene(&scene)
+PhysicsScene2D::PhysicsScene2D(Scene& scene) : PhysicsSceneBase(scene), _contacts(std::make_unique<Contacts>())
 {
     _world.SetContactListener(_contacts.get());
 }
 
-PhysicsScene2D::~PhysicsScene2D()
-{
-    for (Collider2D* collider : _colliders)
-        collider->_id = 0;
-    for (Rigidbody2D* body : _bodies)
-        body->_id = 0;
-}
+PhysicsScene2D::~PhysicsScene2D() = default;
 
 PhysicsScene2D& PhysicsScene2D::Of(Scene& scene)
 {
-    physics_scene_2d::Registry2D& registry = physics_scene_2d::Hooked2D();
-    auto found = registry.scenes.find(&scene);
-    if (found != registry.scenes.end())
-        return *found->second;
-    auto* world = new PhysicsScene2D(scene);
-    registry.scenes.emplace(&scene, world);
-    registry.order.push_back(world);
-    return *world;
+    return physics_scene_2d::Services2D().Of(scene);
 }
 
 PhysicsScene2D* PhysicsScene2D::Find(const Scene* scene)
 {
-    physics_scene_2d::Registry2D* registry = physics_scene_2d::TheRegistry2D();
-    if (registry == nullptr || scene == nullptr)
-        return nullptr;
-    auto found = registry->scenes.find(scene);
-    return found != registry->scenes.end() ? found->second : nullptr;
+    return physics_scene_2d::Services2D().Find(scene);
 }
 
 std::string PhysicsScene2D::DebugName() const
 {
-    return "2D physics of " + _scene->Name();
-}
-
-void PhysicsScene2D::Add(Collider2D& collider)
-{
-    _colliders.push_back(&collider);
-}
-
-void PhysicsScene2D::Remove(Collider2D& collider)
-{
-    std::erase(_colliders, &collider);
-}
-
-void PhysicsScene2D::Add(Rigidbody2D& body)
-{
-    _bodies.push_back(&body);
-}
-
-void PhysicsScene2D::Remove(Rigidbody2D& body)
-{
-    std::erase(_bodies, &body);
+    return _scene ? "2D physics of " + _scene->Name() : std::string("2D physics of a scene that is gone");
 }
 
 void PhysicsScene2D::SyncTransforms()
 {
     std::vector<Transform*>& synced = _synced;
     synced.clear();
-    for (Rigidbody2D* body : _bodies) {
-        Transform& transform = body->GetTransform();
-        if (!transform.HasChanged() || body->_id == 0)
-            continue;
+    _bodies.ForEach([&](Rigidbody2D& body) {
+        Transform& transform = body.GetTransform();
+        if (!transform.HasChanged() || body._id == 0)
+            return;
         Pose2D pose = Detail::PoseOf2D(transform);
-        _world.SetBodyPose(body->_id, pose.position, pose.angle);
+        _world.SetBodyPose(body._id, pose.position, pose.angle);
         synced.push_back(&transform);
-    }
-    for (Collider2D* collider : _colliders) {
-        const SceneObject& object = collider->Owner();
-        if (object.Layer() != collider->_layer) {
-            collider->_layer = object.Layer();
-            _world.SetLayer(collider->_id, object.Layer());
-        }
-        if (object.ComponentCount() != collider->_componentCount) {
-            collider->_componentCount = object.ComponentCount();
-            _world.SetListens(collider->_id, Detail::ObjectListensForContacts(object));
-        }
-        Transform& transform = collider->GetTransform();
+    });
+    _colliders.ForEach([&](Collider2D& collider) {
+        RefreshFlags(collider);
+        Transform& transform = collider.GetTransform();
         if (!transform.HasChanged())
-            continue;
+            return;
         // One on its own object's body moves with the body; others (and rescaled ones) are placed.
-        Ref<Rigidbody2D> body = collider->GetComponent<Rigidbody2D>();
+        Ref<Rigidbody2D> body = collider.GetComponent<Rigidbody2D>();
         bool carried = body && body->_id != 0 && std::find(synced.begin(), synced.end(), &transform) != synced.end();
         if (!carried || Detail::PoseOf2D(transform).scale != Vec2(1.0f))
-            collider->SyncPose();
+            collider.SyncPose();
         synced.push_back(&transform);
-    }
+    });
     for (Transform* transform : synced)
         transform->SetHasChanged(false);
 }
@@ -272,16 +153,16 @@ void PhysicsScene2D::Step(float dt)
     if (_autoSync)
         SyncTransforms();
     _world.Step(dt);
-    for (Rigidbody2D* body : _bodies) {
-        if (body->_id == 0 || body->IsKinematic())
-            continue;
-        Transform& transform = body->GetTransform();
-        Vec2 position = _world.BodyPosition(body->_id);
-        float angle = _world.BodyAngle(body->_id);
+    _bodies.ForEach([&](Rigidbody2D& body) {
+        if (body._id == 0 || body.IsKinematic())
+            return;
+        Transform& transform = body.GetTransform();
+        Vec2 position = _world.BodyPosition(body._id);
+        float angle = _world.BodyAngle(body._id);
         transform.SetPositionAndRotation(Vec3(position, transform.Position().z),
                                          glm::angleAxis(angle, Vec3(0.0f, 0.0f, 1.0f)));
         transform.SetHasChanged(false);
-    }
+    });
     SyncTransforms();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/object.h"
+#include "engine/physics/physics_scene_base.h"
 #include "engine/physics/physics_world_2d.h"
 
 #include <memory>
@@ -17,7 +17,7 @@ class Transform;
 /// scene wakes, dropped when the scene unloads, stepped at each fixed step (sync moved transforms when
 /// AutoSyncTransforms, simulate, write bodies back, report contacts to both objects' components).
 /// Pitfall: the moved flag of a transform is shared with the 3D side; give an object colliders of one kind.
-class PhysicsScene2D final : public Object {
+class PhysicsScene2D final : public PhysicsSceneBase<PhysicsWorld2D, Collider2D, Rigidbody2D> {
 public:
     explicit PhysicsScene2D(Scene& scene);
     ~PhysicsScene2D() override;
@@ -25,31 +25,15 @@ public:
     static PhysicsScene2D& Of(Scene& scene);
     static PhysicsScene2D* Find(const Scene* scene);
 
-    PhysicsWorld2D& World() { return _world; }
-    const PhysicsWorld2D& World() const { return _world; }
-
-    bool AutoSyncTransforms() const { return _autoSync; }
-    void SetAutoSyncTransforms(bool sync) { _autoSync = sync; }
     void SyncTransforms();
     void Step(float dt);
-
-    void Add(Collider2D& collider);
-    void Remove(Collider2D& collider);
-    void Add(Rigidbody2D& body);
-    void Remove(Rigidbody2D& body);
 
     std::string DebugName() const override;
 
 private:
     class Contacts;
 
-    PhysicsWorld2D _world;
     std::unique_ptr<Contacts> _contacts;
-    const Scene* _scene;
-    bool _autoSync = true;
-    std::vector<Collider2D*> _colliders;
-    std::vector<Rigidbody2D*> _bodies;
-    std::vector<Transform*> _synced;
 };
 
 }  // namespace Engine

@@ -98,13 +98,6 @@ PhysicsWorld::Impl::Impl()
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
 }
 
-std::uint64_t PhysicsWorld::Impl::PairKey(ColliderId a, ColliderId b)
-{
-    if (a > b)
-        std::swap(a, b);
-    return (static_cast<std::uint64_t>(a) << 32) | b;
-}
-
 PhysicsColliderRec* PhysicsWorld::Impl::Find(ColliderId id) const
 {
     auto found = colliders.find(id);

@@ -98,13 +98,6 @@ Physics2DColliderRec* PhysicsWorld2D::Impl::RecOf(const b2Fixture* fixture)
     return reinterpret_cast<Physics2DColliderRec*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }
 
-std::uint64_t PhysicsWorld2D::Impl::PairKey(ColliderId a, ColliderId b)
-{
-    if (a > b)
-        std::swap(a, b);
-    return (static_cast<std::uint64_t>(a) << 32) | b;
-}
-
 bool PhysicsWorld2D::Impl::Accepts(const Physics2DColliderRec& rec, std::uint32_t mask, bool hitTriggers,
                                    ColliderId ignore) const
 {
@@ -215,19 +208,6 @@ void PhysicsWorld2D::Impl::ApplyMass(Physics2DBodyRec& body)
     body.body->SetMassData(&data);
 }
 
-void PhysicsWorld2D::Impl::Forget(ColliderId id)
-{
-    // No exit for a destroyed collider: its pairs end quietly.
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->second.a == id || it->second.b == id) {
-            it = pairs.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::erase_if(pairOrder, [this](std::uint64_t key) { return !pairs.contains(key); });
-}
-
 PhysicsWorld2D::PhysicsWorld2D() : _impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld2D::~PhysicsWorld2D()
@@ -322,7 +302,8 @@ void PhysicsWorld2D::DestroyCollider(ColliderId id)
     } else {
         _impl->world.DestroyBody(rec->body);
     }
-    _impl->Forget(id);
+    // No exit for a destroyed collider: its pairs end quietly.
+    _impl->contacts.Forget(id);
     _impl->colliders.erase(id);
 }
 
@@ -656,11 +637,12 @@ void PhysicsWorld2D::Step(float dt)
         body->body->SetTransform(position, body->body->GetAngle());
         body->body->SetLinearVelocity(velocity);
     }
-    ++_impl->step;
-    _impl->events.clear();
+    _impl->contacts.BeginStep();
     _impl->FindTriggerPairs();
     _impl->FindSolidPairs();
-    _impl->Report(_listener);
+    // Exits follow the step's touches; a collider destroyed by an earlier callback gets no report.
+    _impl->contacts.EndStep([](const auto&) { return false; });
+    _impl->contacts.Deliver(_listener, [this](ColliderId id) { return _impl->Find(id); });
 }
 
 }  // namespace Engine

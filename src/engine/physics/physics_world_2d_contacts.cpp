@@ -76,26 +76,16 @@ void PhysicsWorld2D::Impl::FindTriggerPairs()
             if (!trigger->listens && !other->listens)
                 continue;
             std::uint64_t key = PairKey(trigger->id, other->id);
-            auto known = pairs.find(key);
-            if (known != pairs.end() && known->second.seenStep == step)
+            if (contacts.SeenThisStep(key))
                 continue;  // found from the other side, or through another of its pieces
             if (!physics_world_2d_contacts::Overlapping(*trigger, *other))
                 continue;
-            ContactEvent event;
-            event.a = trigger->id;
-            event.b = other->id;
+            auto [pair, begins] = contacts.Touch(key, trigger->id, other->id, true);
+            auto& event = contacts.events.emplace_back();
+            event.a = pair.a;
+            event.b = pair.b;
             event.trigger = true;
-            if (known == pairs.end()) {
-                pairs.emplace(key, PairState{trigger->id, other->id, true, step});
-                pairOrder.push_back(key);
-                event.phase = ContactPhase::Enter;
-            } else {
-                known->second.seenStep = step;
-                event.a = known->second.a;
-                event.b = known->second.b;
-                event.phase = ContactPhase::Stay;
-            }
-            events.push_back(event);
+            event.phase = begins ? ContactPhase::Enter : ContactPhase::Stay;
         }
     }
 }
@@ -110,22 +100,15 @@ void PhysicsWorld2D::Impl::FindSolidPairs()
         if (a == nullptr || b == nullptr || (!a->listens && !b->listens))
             continue;
         std::uint64_t key = PairKey(a->id, b->id);
-        auto known = pairs.find(key);
-        if (known != pairs.end() && known->second.seenStep == step)
+        if (contacts.SeenThisStep(key))
             continue;
-        ContactEvent event;
+        ContactLedger<2>::Event event;
         event.a = a->id;
         event.b = b->id;
-        bool flipped = false;
-        if (known == pairs.end()) {
-            pairs.emplace(key, PairState{a->id, b->id, false, step});
-            pairOrder.push_back(key);
-            event.phase = ContactPhase::Enter;
-        } else {
-            known->second.seenStep = step;
-            flipped = known->second.a != a->id;
-            event.phase = ContactPhase::Stay;
-        }
+        auto [pair, begins] = contacts.Touch(key, a->id, b->id, false);
+        // Reported in the order the pair began with.
+        const bool flipped = pair.a != a->id;
+        event.phase = begins ? ContactPhase::Enter : ContactPhase::Stay;
         b2WorldManifold manifold;
         contact->GetWorldManifold(&manifold);
         int count = std::min(contact->GetManifold()->pointCount, 2);
@@ -144,48 +127,8 @@ void PhysicsWorld2D::Impl::FindSolidPairs()
         Vec2 velocityA = FromB2(a->body->GetLinearVelocityFromWorldPoint(at));
         Vec2 velocityB = FromB2(b->body->GetLinearVelocityFromWorldPoint(at));
         event.relativeVelocity = Vec3(flipped ? velocityA - velocityB : velocityB - velocityA, 0.0f);
-        events.push_back(event);
+        contacts.events.push_back(event);
     }
-    // Pairs not seen in this step have ended.
-    for (std::size_t i = 0; i < pairOrder.size();) {
-        auto it = pairs.find(pairOrder[i]);
-        if (it->second.seenStep != step) {
-            ContactEvent event;
-            event.phase = ContactPhase::Exit;
-            event.a = it->second.a;
-            event.b = it->second.b;
-            event.trigger = it->second.trigger;
-            events.push_back(event);
-            pairs.erase(it);
-            pairOrder.erase(pairOrder.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
-}
-
-void PhysicsWorld2D::Impl::Report(ContactListener* listener)
-{
-    if (listener == nullptr)
-        return;
-    std::vector<ContactEvent> delivering;
-    delivering.swap(events);
-    for (const ContactEvent& event : delivering) {
-        Physics2DColliderRec* a = Find(event.a);
-        Physics2DColliderRec* b = Find(event.b);
-        if (a == nullptr || b == nullptr)
-            continue;  // destroyed by an earlier callback: no exit
-        if (event.trigger)
-            listener->OnTrigger(event.phase, a->id, a->user, b->id, b->user);
-        else
-            listener->OnCollision(
-                event.phase, a->id, a->user, b->id, b->user,
-                std::span<const WorldContactPoint>(event.points.data(), static_cast<std::size_t>(event.pointCount)),
-                event.impulse, event.relativeVelocity);
-    }
-    delivering.clear();
-    if (events.empty())
-        events.swap(delivering);
 }
 
 }  // namespace Engine

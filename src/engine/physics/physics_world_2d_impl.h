@@ -2,6 +2,7 @@
 
 // Inside the physics module only: the Box2D side of PhysicsWorld2D.
 
+#include "engine/physics/contact_ledger.h"
 #include "engine/physics/physics_world_2d.h"
 
 #include <box2d/b2_distance.h>
@@ -57,28 +58,8 @@ struct PhysicsWorld2D::Impl {
     ColliderId nextCollider = 1;
     BodyId nextBody = 1;
 
-    struct PairState {
-        ColliderId a = 0;
-        ColliderId b = 0;
-        bool trigger = false;
-        std::uint32_t seenStep = 0;
-    };
-    std::unordered_map<std::uint64_t, PairState> pairs;
-    std::vector<std::uint64_t> pairOrder;
+    ContactLedger<2> contacts;
     std::unordered_map<std::uint64_t, Vec2> stepImpulses;
-    std::uint32_t step = 0;
-
-    struct ContactEvent {
-        ContactPhase phase = ContactPhase::Enter;
-        ColliderId a = 0;
-        ColliderId b = 0;
-        bool trigger = false;
-        int pointCount = 0;
-        std::array<WorldContactPoint, 2> points;
-        Vec3 impulse{0.0f};
-        Vec3 relativeVelocity{0.0f};
-    };
-    std::vector<ContactEvent> events;
     mutable std::vector<b2Fixture*> found;  ///< Reused by queries.
     std::vector<Physics2DColliderRec*> triggerScratch;
     std::vector<b2Fixture*> candidateScratch;
@@ -88,7 +69,7 @@ struct PhysicsWorld2D::Impl {
     Physics2DColliderRec* Find(ColliderId id) const;
     Physics2DBodyRec* FindBody(BodyId id) const;
     static Physics2DColliderRec* RecOf(const b2Fixture* fixture);
-    static std::uint64_t PairKey(ColliderId a, ColliderId b);
+    static std::uint64_t PairKey(ColliderId a, ColliderId b) { return ContactLedger<2>::Key(a, b); }
     bool Accepts(const Physics2DColliderRec& rec, std::uint32_t mask, bool hitTriggers, ColliderId ignore) const;
     bool PairAllowed(const Physics2DColliderRec& a, const Physics2DColliderRec& b) const;
     /// Builds the collider's fixtures on its body from its shape and pose.
@@ -97,8 +78,6 @@ struct PhysicsWorld2D::Impl {
     void ApplyMass(Physics2DBodyRec& body);
     void FindTriggerPairs();
     void FindSolidPairs();
-    void Report(ContactListener* listener);
-    void Forget(ColliderId id);
     /// Fills `found` with the fixtures whose boxes touch `box`.
     void Query(const b2AABB& box) const;
 };

@@ -21,7 +21,7 @@ void PhysicsWorld::Step(float dt)
     Impl& impl = *_impl;
     _movedBodies.clear();
     impl.world.stepSimulation(dt, 0);
-    ++impl.step;
+    impl.contacts.BeginStep();
     for (auto& [id, body] : impl.bodies) {
         if (!body->inWorld || body->settings.kinematic)
             continue;
@@ -30,8 +30,6 @@ void PhysicsWorld::Step(float dt)
         impl.PlaceFollowers(*body);
     }
 
-    std::vector<Impl::ContactEvent>& events = impl.events;
-    events.clear();
     int manifolds = impl.dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = impl.dispatcher.getManifoldByIndexInternal(m);
@@ -53,21 +51,12 @@ void PhysicsWorld::Step(float dt)
             std::uint64_t key = Impl::PairKey(a->id, b->id);
             if (impl.ignoredPairs.contains(key))
                 continue;
-            bool trigger = a->trigger || b->trigger;
-            auto [it, isNew] = impl.pairs.try_emplace(key);
-            Impl::PairState& state = it->second;
-            if (state.seenStep == impl.step)
+            if (impl.contacts.SeenThisStep(key))
                 continue;  // one report per pair and step
-            if (isNew) {
-                state.a = a->id;
-                state.b = b->id;
-                state.trigger = trigger;
-                impl.pairOrder.push_back(key);
-            }
-            bool enter = isNew || state.seenStep + 1 != impl.step;
-            state.seenStep = impl.step;
-            Impl::ContactEvent& event = events.emplace_back();
-            event.phase = enter ? ContactPhase::Enter : ContactPhase::Stay;
+            bool trigger = a->trigger || b->trigger;
+            const bool begins = impl.contacts.Touch(key, a->id, b->id, trigger).second;
+            auto& event = impl.contacts.events.emplace_back();
+            event.phase = begins ? ContactPhase::Enter : ContactPhase::Stay;
             event.a = a->id;
             event.b = b->id;
             event.trigger = trigger;
@@ -94,47 +83,12 @@ void PhysicsWorld::Step(float dt)
     }
 
     // Pairs not seen this step have ended. A pair whose collider is gone or disabled ends without a report.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < impl.pairOrder.size(); ++i) {
-        std::uint64_t key = impl.pairOrder[i];
-        auto it = impl.pairs.find(key);
-        if (it == impl.pairs.end())
-            continue;
-        Impl::PairState state = it->second;
-        if (state.seenStep == impl.step) {
-            impl.pairOrder[kept++] = key;
-            continue;
-        }
-        impl.pairs.erase(it);
-        PhysicsColliderRec* a = impl.Find(state.a);
-        PhysicsColliderRec* b = impl.Find(state.b);
-        if (a == nullptr || b == nullptr || !a->enabled || !b->enabled)
-            continue;
-        Impl::ContactEvent& event = events.emplace_back();
-        event.phase = ContactPhase::Exit;
-        event.a = state.a;
-        event.b = state.b;
-        event.trigger = state.trigger;
-    }
-    impl.pairOrder.resize(kept);
-
-    // Listeners may create and destroy colliders, so each event looks its pair up again.
-    if (_listener == nullptr)
-        return;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        Impl::ContactEvent event = events[i];
-        PhysicsColliderRec* a = impl.Find(event.a);
-        PhysicsColliderRec* b = impl.Find(event.b);
-        if (a == nullptr || b == nullptr)
-            continue;
-        if (event.trigger)
-            _listener->OnTrigger(event.phase, a->id, a->user, b->id, b->user);
-        else
-            _listener->OnCollision(
-                event.phase, a->id, a->user, b->id, b->user,
-                std::span<const WorldContactPoint>(event.points.data(), static_cast<std::size_t>(event.pointCount)),
-                event.impulse, event.relativeVelocity);
-    }
+    impl.contacts.EndStep([&impl](const auto& pair) {
+        PhysicsColliderRec* a = impl.Find(pair.a);
+        PhysicsColliderRec* b = impl.Find(pair.b);
+        return a == nullptr || b == nullptr || !a->enabled || !b->enabled;
+    });
+    impl.contacts.Deliver(_listener, [&impl](ColliderId id) { return impl.Find(id); });
 }
 
 }  // namespace Engine

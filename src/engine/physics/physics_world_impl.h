@@ -2,6 +2,7 @@
 
 // Inside the physics module only: the Bullet side of PhysicsWorld.
 
+#include "engine/physics/contact_ledger.h"
 #include "engine/physics/physics_world.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -78,27 +79,7 @@ struct PhysicsWorld::Impl {
     ColliderId nextCollider = 1;
     BodyId nextBody = 1;
 
-    struct PairState {
-        ColliderId a = 0;
-        ColliderId b = 0;
-        bool trigger = false;
-        std::uint32_t seenStep = 0;
-    };
-    std::unordered_map<std::uint64_t, PairState> pairs;
-    std::vector<std::uint64_t> pairOrder;  ///< Keys in the order the pairs began.
-    std::uint32_t step = 0;
-
-    struct ContactEvent {
-        ContactPhase phase = ContactPhase::Enter;
-        ColliderId a = 0;
-        ColliderId b = 0;
-        bool trigger = false;
-        int pointCount = 0;
-        std::array<WorldContactPoint, 4> points;
-        Vec3 impulse{0.0f};
-        Vec3 relativeVelocity{0.0f};
-    };
-    std::vector<ContactEvent> events;  ///< Reused each step.
+    ContactLedger<4> contacts;
 
     Impl();
 
@@ -115,7 +96,7 @@ struct PhysicsWorld::Impl {
     void PlaceFollowers(PhysicsBodyRec& body);
     btTransform WorldTransformOf(const PhysicsColliderRec& rec) const;
     bool Accepts(const PhysicsColliderRec& rec, std::uint32_t mask, bool hitTriggers) const;
-    static std::uint64_t PairKey(ColliderId a, ColliderId b);
+    static std::uint64_t PairKey(ColliderId a, ColliderId b) { return ContactLedger<4>::Key(a, b); }
 };
 
 inline btVector3 ToBt(Vec3 v)

@@ -43,6 +43,8 @@ protected:
 
 private:
     friend class PhysicsScene;
+    template <class, class, class>
+    friend class PhysicsSceneBase;
     friend class Collider;
 
     BodySettings _settings;

@@ -44,6 +44,8 @@ protected:
 
 private:
     friend class PhysicsScene2D;
+    template <class, class, class>
+    friend class PhysicsSceneBase;
 
     BodySettings2D _settings;
     std::uint32_t _constraints = 0;

@@ -31,6 +31,8 @@ struct TerrainData {
 
 /// A piece of level ground with its trees. It stands at its object's position and extends along +x and +z by
 /// the data's size; the ground to walk and collide with is the TerrainCollider beside it.
+/// Content sets its `data` ({"size", "treePrototypes", "treeInstances"}); a terrain read from a file, or copied with
+/// its object, holds a record of its own.
 /// Pitfall: the data is shared, so a change through EditData is seen by every terrain that holds it.
 class Terrain : public Component {
 public:

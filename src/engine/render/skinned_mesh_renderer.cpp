@@ -42,13 +42,14 @@ bool SkinnedMeshRenderer::BonesMoved()
 {
     bool moved = _seenBones.size() != bones.size();
     _seenBones.resize(bones.size(), 0);
-    _seenBoneTargets.resize(bones.size(), nullptr);
+    _seenBoneTargets.resize(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i) {
         const Transform* bone = bones[i].Get();
         const std::uint32_t pose = bone != nullptr ? bone->PoseVersion() : 0;
-        if (bone != _seenBoneTargets[i] || pose != _seenBones[i]) {
+        // Held by Ref: a bone destroyed and another made where it stood is still a change.
+        if (bone != _seenBoneTargets[i].Get() || pose != _seenBones[i]) {
             moved = true;
-            _seenBoneTargets[i] = bone;
+            _seenBoneTargets[i] = bones[i];
             _seenBones[i] = pose;
         }
     }

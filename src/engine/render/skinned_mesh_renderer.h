@@ -37,7 +37,7 @@ private:
     glm::mat4 BoundsMatrix(const glm::mat4& own) const;
 
     std::vector<std::uint32_t> _seenBones;
-    std::vector<const Transform*> _seenBoneTargets;
+    std::vector<Ref<Transform>> _seenBoneTargets;
     bool _posed = false;
 };
 

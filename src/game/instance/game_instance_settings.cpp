@@ -5,13 +5,17 @@
 #include "game/data/damage_element.h"
 #include "game/data/equipment_model_bones_setup.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/cash_shop.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/message_manager.h"
 #include "game/data/settings/warp_portal_database.h"
 #include "game/data/status_effect.h"
+#include "game/data/world/npc_dialog_base.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
 #include "game/network/day_night_time_updater.h"
+#include "game/rules/base_gameplay_rule.h"
+#include "game/rules/base_gm_commands.h"
 #include "game/rules/base_inventory_manager.h"
 
 namespace Korvane {
@@ -125,32 +129,33 @@ DESCRIBE_ENUM(InventorySystem, Simple, LimitSlots);
 DESCRIBE(NewCharacterSetting, Engine::DataAsset, FIELDS(startSoftCurrency, startItems));
 
 DESCRIBE(GameInstance, Engine::Component,
-         FIELDS(dimensionType, messageManager, inventoryManager, dayNightTimeUpdater, equipmentModelBonesSetupManager,
-                networkSetting, remoteItemDropEntityPrefab, remoteExpDropEntityPrefab, remoteGoldDropEntityPrefab,
-                remoteCurrencyDropEntityPrefab, remoteWarpPortalEntityPrefab, remotePlayerCorpsePrefab,
-                remoteMonsterCorpsePrefab, remoteUiSceneGameplayPrefab, remoteUiSceneGameplayMobilePrefab,
-                remoteUiSceneGameplayConsolePrefab, remoteDefaultControllerPrefab, remoteLevelUpEffects,
-                remoteStunEffects, remoteMuteEffects, remoteFreezeEffects, remoteDefaultDamageHitEffects, expTree,
-                expTable, userHandleExpTable, gameDatabase, warpPortalDatabase, socialSystemSetting, defaultWeaponItem,
-                defaultDamageElement, playerTag, monsterTag, npcTag, vehicleTag, itemDropTag, buildingTag,
-                harvestableTag, playerLayer, playingLayer, monsterLayer, npcLayer, vehicleLayer, itemDropLayer,
-                buildingLayer, harvestableLayer, waterLayer, groundLayer, attackObstacleLayers, ignoreRaycastLayers,
-                itemAppearDuration, itemLootLockDuration, itemLootRandomPartyMember,
-                canPickupItemsWhichDropsByPlayersImmediately, dealingRequestDuration, dealingItemsLimit, disableDealing,
-                vendingItemsLimit, disableVending, duelingRequestDuration, duelingCountDownDuration, duelingDuration,
-                disableDueling, pickUpItemDistance, dropDistance, conversationDistance, localChatDistance,
-                combatTextDistance, partyShareExpDistance, partyShareItemDistance, maxEquipWeaponSet,
-                currentPositionSaveMode, playerDropItemMode, playerDeadDropItemMode, playerCorpseAppearDuration,
-                monsterDeadDropItemMode, monsterExpRewardingMode, monsterSoftCurrencyRewardingMode,
-                monsterCurrencyRewardingMode, monsterCorpseAppearDuration, returnMoveSpeedDelayAfterAction, mountDelay,
-                useItemDelay, clearSkillCooldownOnDead, softCurrencyStoreMode, dismantleFilter, canRefineItemByPlayer,
-                refineEnhancerItemsLimit, canDismantleItemByPlayer, canRepairItemByPlayer, inventorySystem,
-                noInventoryWeightLimit, doNotFillEmptySlots, baseSlotLimit, playerStorage, guildStorage,
-                enhancerRemoval, minSummonDistance, maxSummonDistance, minFollowSummonerDistance,
-                maxFollowSummonerDistance, petDeadLockDuration, petUnSummonLockDuration, joinInstanceMapDistance,
-                newCharacterSetting, startSoftCurrency, startItems, testingNewCharacterSetting, updateAnimationAtServer,
-                characterPresetsEachPage, characterPresetPages, characterPresetUnlockRequirements, respawnDuration,
-                respawnAllowDelay, respawnPrice, serverTargetFrameRate, homeScene, remoteHomeScene, homeMobileScene,
+         FIELDS(dimensionType, messageManager, gameplayRule, inventoryManager, gmCommands, dayNightTimeUpdater,
+                equipmentModelBonesSetupManager, networkSetting, remoteItemDropEntityPrefab, remoteExpDropEntityPrefab,
+                remoteGoldDropEntityPrefab, remoteCurrencyDropEntityPrefab, remoteWarpPortalEntityPrefab,
+                remotePlayerCorpsePrefab, remoteMonsterCorpsePrefab, remoteUiSceneGameplayPrefab,
+                remoteUiSceneGameplayMobilePrefab, remoteUiSceneGameplayConsolePrefab, remoteDefaultControllerPrefab,
+                remoteLevelUpEffects, remoteStunEffects, remoteMuteEffects, remoteFreezeEffects,
+                remoteDefaultDamageHitEffects, expTree, expTable, userHandleExpTable, gameDatabase, npcDatabase,
+                warpPortalDatabase, socialSystemSetting, defaultWeaponItem, defaultDamageElement, playerTag, monsterTag,
+                npcTag, vehicleTag, itemDropTag, buildingTag, harvestableTag, playerLayer, playingLayer, monsterLayer,
+                npcLayer, vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer, waterLayer, groundLayer,
+                attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration, itemLootLockDuration,
+                itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately, dealingRequestDuration,
+                dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending, duelingRequestDuration,
+                duelingCountDownDuration, duelingDuration, disableDueling, pickUpItemDistance, dropDistance,
+                conversationDistance, localChatDistance, combatTextDistance, partyShareExpDistance,
+                partyShareItemDistance, maxEquipWeaponSet, currentPositionSaveMode, playerDropItemMode,
+                playerDeadDropItemMode, playerCorpseAppearDuration, monsterDeadDropItemMode, monsterExpRewardingMode,
+                monsterSoftCurrencyRewardingMode, monsterCurrencyRewardingMode, monsterCorpseAppearDuration,
+                returnMoveSpeedDelayAfterAction, mountDelay, useItemDelay, clearSkillCooldownOnDead,
+                softCurrencyStoreMode, dismantleFilter, canRefineItemByPlayer, refineEnhancerItemsLimit,
+                canDismantleItemByPlayer, canRepairItemByPlayer, inventorySystem, noInventoryWeightLimit,
+                doNotFillEmptySlots, baseSlotLimit, playerStorage, guildStorage, enhancerRemoval, minSummonDistance,
+                maxSummonDistance, minFollowSummonerDistance, maxFollowSummonerDistance, petDeadLockDuration,
+                petUnSummonLockDuration, joinInstanceMapDistance, newCharacterSetting, startSoftCurrency, startItems,
+                testingNewCharacterSetting, updateAnimationAtServer, characterPresetsEachPage, characterPresetPages,
+                characterPresetUnlockRequirements, respawnDuration, respawnAllowDelay, respawnPrice,
+                serverTargetFrameRate, cashShopDatabase, homeScene, remoteHomeScene, homeMobileScene,
                 remoteHomeMobileScene, homeConsoleScene, remoteHomeConsoleScene, lobbyScene, remoteLobbyScene,
                 lobbyMobileScene, remoteLobbyMobileScene, lobbyConsoleScene, remoteLobbyConsoleScene,
                 noRegenStatusEffect));

@@ -19,6 +19,8 @@
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
 #include "game/network/day_night_time_updater.h"
+#include "game/rules/default_gameplay_rule.h"
+#include "game/rules/default_gm_commands.h"
 #include "game/rules/default_inventory_manager.h"
 
 #include <algorithm>
@@ -184,13 +186,16 @@ void GameInstance::MakeRuleObjects()
     if (!messageManager)
         messageManager = Engine::DataAsset::Create<DefaultMessageManager>();
     // TODO(services/lanhost): create the default save system when saveSystem is empty.
-    // TODO(game/rules): create the default gameplay rule when gameplayRule is empty, then set its
-    // SoftCurrencyRate and ExpRate to 1 whether it was authored or made.
+    if (!gameplayRule)
+        gameplayRule = Engine::DataAsset::Create<DefaultGameplayRule>();
+    gameplayRule->SetSoftCurrencyRate(1);
+    gameplayRule->SetExpRate(1);
     if (!inventoryManager)
         inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>();
     if (!dayNightTimeUpdater)
         dayNightTimeUpdater = Engine::DataAsset::Create<DefaultDayNightTimeUpdater>();
-    // TODO(game/rules): create the default GM commands.
+    if (!gmCommands)
+        gmCommands = Engine::DataAsset::Create<DefaultGMCommands>();
     if (!equipmentModelBonesSetupManager)
         equipmentModelBonesSetupManager = Engine::DataAsset::Create<EquipmentModelBonesSetupByHumanBodyBonesManager>();
     if (!networkSetting)

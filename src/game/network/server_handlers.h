@@ -6,6 +6,8 @@
 #include "engine/net/net_types.h"
 #include "game/network/server_log_handlers.h"
 
+#include <tsl/ordered_map.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,7 @@ class IBuildingSaveData;
 class PartyData;
 class GuildData;
 struct CharacterItem;
+struct StorageId;
 struct ChatMessage;
 struct GuildInvitationData;
 struct GuildRoleData;
@@ -29,6 +32,9 @@ enum class StorageType : std::uint8_t;
 enum class UITextKeys : std::uint16_t;
 enum class UIFormatKeys : std::uint16_t;
 enum class RewardGivenType : std::uint8_t;
+
+/// Every storage of a world and its items, in the order the storages were first filled.
+using StorageItemsMap = tsl::ordered_map<StorageId, std::vector<CharacterItem>>;
 
 // The server's services that every handler reaches through the game instance. Stock sets are components on the
 // network manager's object; a deployment replaces a whole set. Main thread only, except where an implementation
@@ -180,6 +186,10 @@ public:
 class IServerStorageHandlers {
 public:
     virtual ~IServerStorageHandlers() = default;
+    /// The service's own map of every storage; callers may change it in place.
+    virtual StorageItemsMap& GetAllStorageItems() = 0;
+    /// Replaces a storage's items whole.
+    virtual void SetStorageItems(const StorageId& storageId, std::vector<CharacterItem> items) = 0;
     /// Closes every storage that the connection has open.
     virtual Engine::Task<> CloseAllStorages(Engine::ConnectionId connectionId) = 0;
     virtual void ClearStorage() = 0;

@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/terrain.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
 
@@ -188,6 +189,47 @@ TEST_F(AuthoredPhysics, ASceneFileSets2DCollidersAndBodies)
     EXPECT_TRUE(Physics2D::OverlapPoint({8.75f, 0.75f})) << "a tile";
     EXPECT_FALSE(Physics2D::OverlapPoint({8.25f, 0.75f})) << "no tile there";
     EXPECT_TRUE(On<BoxCollider2D>("Gate").IsTrigger());
+}
+
+TEST_F(AuthoredPhysics, TerrainDataComesFromTheFileAndWritesBack)
+{
+    Write("scenes/meadow.json", R"({"objects": [
+        {"id": "pine", "name": "Pine", "active": false},
+        {"id": "oak", "name": "Oak", "active": false},
+        {"name": "Ground", "position": [-50, 2, -50], "components": [
+            {"$type": "Engine.Terrain", "data": {
+                "size": [100, 30, 100],
+                "treePrototypes": ["#pine", "#oak"],
+                "treeInstances": [
+                    {"prototypeIndex": 1, "position": [0.5, 0, 0.25], "rotation": 1.5, "heightScale": 2},
+                    {"position": [0.1, 0, 0.9]}]}}]}
+    ]})");
+    SceneManager::LoadScene("meadow");
+
+    Terrain& terrain = *FindObject("Ground")->GetComponent<Terrain>();
+    const TerrainData& data = terrain.Data();
+    EXPECT_EQ(data.size, Vec3(100.0f, 30.0f, 100.0f));
+    ASSERT_EQ(data.treeInstances.size(), 2u);
+    ASSERT_TRUE(terrain.TreePrototype(data.treeInstances[0]));
+    EXPECT_EQ(terrain.TreePrototype(data.treeInstances[0])->Name(), "Oak");
+    EXPECT_EQ(terrain.TreePrototype(data.treeInstances[1])->Name(), "Pine");
+    EXPECT_EQ(data.treeInstances[0].position, Vec3(0.5f, 0.0f, 0.25f));
+    EXPECT_FLOAT_EQ(data.treeInstances[0].rotation, 1.5f);
+    EXPECT_FLOAT_EQ(data.treeInstances[0].heightScale, 2.0f);
+    EXPECT_FLOAT_EQ(data.treeInstances[1].widthScale, 1.0f) << "an unwritten field keeps its default";
+
+    // A copy holds the same ground in a record of its own.
+    SceneObject& copy = Instantiate(terrain.Owner(), {200, 0, 0}, Quat(1, 0, 0, 0));
+    Terrain& copied = *copy.GetComponent<Terrain>();
+    EXPECT_NE(&copied.Data(), &data);
+    EXPECT_EQ(copied.Data().treeInstances.size(), 2u);
+    copied.EditData().treeInstances.clear();
+    EXPECT_EQ(terrain.Data().treeInstances.size(), 2u);
+
+    WriteContext writing(ReadMode::Content);
+    const Value written = WriteObject(terrain, writing);
+    EXPECT_EQ(written.Find("data")->Find("treeInstances")->AsArray().size(), 2u);
+    EXPECT_EQ(written.Find("data")->Find("size")->Find("y")->TryDouble(), 30.0);
 }
 
 TEST_F(AuthoredPhysics, CopiesKeepAuthoredShapesAndBadValuesNameTheField)

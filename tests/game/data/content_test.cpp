@@ -20,6 +20,8 @@
 #include "game/data/world/map_info.h"
 #include "game/data/world/npc_dialog_base.h"
 #include "game/data/world/quest.h"
+#include "game/entities/combat/damage_info.h"
+#include "game/instance/exp_table.h"
 #include "game/instance/game_instance.h"
 #include "support/engine_test.h"
 
@@ -127,7 +129,8 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
             RegisterAs<Harvestable>(asset, &GameInstance::AddHarvestables) ||
             RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) || RegisterNpcs(asset) ||
-            static_cast<bool>(asset.As<ItemRefine>()) || static_cast<bool>(asset.As<BaseWeaponAbility>()) ||
+            static_cast<bool>(asset.As<ExpTable>()) || static_cast<bool>(asset.As<ItemRefine>()) ||
+            static_cast<bool>(asset.As<DamageInfo>()) || static_cast<bool>(asset.As<BaseWeaponAbility>()) ||
             static_cast<bool>(asset.As<ItemDropTable>()) || static_cast<bool>(asset.As<ItemRandomByWeightTable>());
         EXPECT_TRUE(registered) << "no registry takes " << key;
     }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/base/object.h"
+#include "engine/base/ref.h"
+#include "engine/base/ref_list.h"
+
+#include <vector>
+
+namespace Engine {
+
+class Scene;
+class SceneObject;
+class Transform;
+
+namespace Detail {
+/// Whether anything on the object may want contact callbacks: any component beyond its transform and the physics
+/// components themselves (3D and 2D alike).
+bool ObjectListensForContacts(const SceneObject& object);
+}  // namespace Detail
+
+/// What the 3D and the 2D physics of a scene share: the world, the active colliders and bodies (held by Ref: one
+/// destroyed without leaving is skipped), the automatic sync switch, and telling the world when a collider's object
+/// changed layer or components. Colliders and bodies add themselves in OnEnable and remove themselves in OnDisable.
+template <class WorldT, class ColliderT, class BodyT>
+class PhysicsSceneBase : public Object {
+public:
+    WorldT& World() { return _world; }
+    const WorldT& World() const { return _world; }
+
+    bool AutoSyncTransforms() const { return _autoSync; }
+    void SetAutoSyncTransforms(bool sync) { _autoSync = sync; }
+
+    void Add(ColliderT& collider) { _colliders.Add(collider); }
+    void Remove(ColliderT& collider) { _colliders.Remove(collider); }
+    void Add(BodyT& body) { _bodies.Add(body); }
+    void Remove(BodyT& body) { _bodies.Remove(body); }
+
+protected:
+    explicit PhysicsSceneBase(Scene& scene) : _scene(scene) {}
+    ~PhysicsSceneBase() override
+    {
+        // Whoever outlives the world must not reach into it.
+        _colliders.ForEach([](ColliderT& collider) { collider._id = 0; });
+        _bodies.ForEach([](BodyT& body) { body._id = 0; });
+    }
+
+    /// Tells the world of a change of the collider's layer, or of its object's components, since it last looked.
+    void RefreshFlags(ColliderT& collider)
+    {
+        const auto& object = collider.Owner();  // the scene object, complete where this is instantiated
+        if (object.Layer() != collider._layer) {
+            collider._layer = object.Layer();
+            _world.SetLayer(collider._id, object.Layer());
+        }
+        if (object.ComponentCount() != collider._componentCount) {
+            collider._componentCount = object.ComponentCount();
+            _world.SetListens(collider._id, Detail::ObjectListensForContacts(object));
+        }
+    }
+
+    WorldT _world;
+    Ref<Scene> _scene;
+    bool _autoSync = true;
+    RefList<ColliderT> _colliders;
+    RefList<BodyT> _bodies;
+    std::vector<Transform*> _synced;  ///< Scratch of one sync, reused so that a step allocates nothing.
+};
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "game/network/server_handlers.h"
+
+#include "engine/assets/data_asset.h"
+#include "engine/base/task.h"
+
+#include <memory>
+#include <vector>
+
+namespace Korvane {
+
+class IBuildingSaveData;
+class IPlayerCharacterData;
+class PlayerCharacterData;
+struct CharacterBuff;
+struct CharacterItem;
+struct CharacterSummon;
+
+/// Where an offline or LAN game keeps its characters, summon buffs, buildings and storages. The LAN host network
+/// manager calls it on server start, before a game scene spawns, on each save and around scene changes. World,
+/// storage and summon-buff saves are honoured only after the world of the current scene was loaded. Saves may
+/// reach the disk later; loads and WaitForWrites see every save made before them.
+class BaseGameSaveSystem : public Engine::DataAsset {
+public:
+    virtual void OnServerStart() = 0;
+    /// Loads the current map's world into the scene and the world storages into `storageItems`.
+    virtual Engine::Task<> PreSpawnEntities(const IPlayerCharacterData* hostPlayerCharacterData,
+                                            StorageItemsMap& storageItems) = 0;
+    virtual void SaveWorld(const IPlayerCharacterData& hostPlayerCharacterData,
+                           const std::vector<Engine::Ref<IBuildingSaveData>>& buildings) = 0;
+    virtual void SaveStorage(const IPlayerCharacterData& hostPlayerCharacterData,
+                             const StorageItemsMap& storageItems) = 0;
+    virtual void SavePlayerStorage(const IPlayerCharacterData& playerCharacterData,
+                                   const std::vector<CharacterItem>& storageItems) = 0;
+    virtual void SaveCharacter(const IPlayerCharacterData& playerCharacterData) = 0;
+    virtual void SaveSummonBuffs(const IPlayerCharacterData& playerCharacterData,
+                                 const std::vector<CharacterSummon>& summons) = 0;
+    virtual std::vector<std::unique_ptr<PlayerCharacterData>> LoadCharacters() = 0;
+    virtual std::vector<CharacterBuff> LoadSummonBuffs(const IPlayerCharacterData& playerCharacterData) = 0;
+    virtual std::vector<CharacterItem> LoadPlayerStorage(const IPlayerCharacterData* playerCharacterData) = 0;
+    virtual void OnSceneChanging() = 0;
+    /// Returns once every save made so far is on the disk or has failed again; true when none is left waiting.
+    virtual bool WaitForWrites() = 0;
+};
+
+}  // namespace Korvane

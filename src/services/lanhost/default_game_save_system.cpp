@@ -1,0 +1,223 @@
+#include "services/lanhost/default_game_save_system.h"
+
+#include "game/character/character_summon.h"
+#include "game/character/persistent_character_files.h"
+#include "game/character/player_character_data.h"
+#include "game/character/player_character_data_extensions.h"
+#include "game/character/save_files.h"
+#include "game/character/storage_ids.h"
+#include "game/data/world/map_info.h"
+#include "game/network/base_game_network_manager.h"
+
+#include "engine/base/describe.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+
+namespace Korvane {
+
+namespace default_game_save_system {
+
+constexpr std::string_view LogTag = "DefaultGameSaveSystem";
+
+SurrogateSelector CharacterSelector()
+{
+    SurrogateSelector selector;
+    SurrogateSelectorExtension::AddAllEngineValueSurrogates(selector);
+    PlayerCharacterDataExtensions::AddAllCharacterRelatesDataSurrogate(selector);
+    return selector;
+}
+
+void GroupInto(const StorageSaveData& record, StorageItemsMap& storageItems)
+{
+    for (const StorageCharacterItem& entry : record.storageItems)
+        storageItems[StorageId(entry.storageType, entry.storageOwnerId)].push_back(entry.characterItem);
+}
+
+std::string CurrentMapId()
+{
+    const Engine::Ref<BaseMapInfo>& map = BaseGameNetworkManager::CurrentMapInfo();
+    return map ? map->Id() : std::string();
+}
+
+// The world loads at once; the awaitable form lets a save system that reads slowly finish later.
+Engine::Task<> Completed()
+{
+    co_return;
+}
+
+}  // namespace default_game_save_system
+
+DefaultGameSaveSystem::DefaultGameSaveSystem() : _writer(std::make_unique<SaveFileWriter>()) {}
+
+DefaultGameSaveSystem::~DefaultGameSaveSystem() = default;
+
+void DefaultGameSaveSystem::OnServerStart()
+{
+    _isReadyToSave = false;
+}
+
+void DefaultGameSaveSystem::OnSceneChanging()
+{
+    _isReadyToSave = false;
+}
+
+bool DefaultGameSaveSystem::WaitForWrites()
+{
+    return _writer->Flush();
+}
+
+Engine::Task<> DefaultGameSaveSystem::PreSpawnEntities(const IPlayerCharacterData* hostPlayerCharacterData,
+                                                       StorageItemsMap& storageItems)
+{
+    LoadWorld(hostPlayerCharacterData, storageItems);
+    return default_game_save_system::Completed();
+}
+
+void DefaultGameSaveSystem::LoadWorld(const IPlayerCharacterData* hostPlayerCharacterData,
+                                      StorageItemsMap& storageItems)
+{
+    _isReadyToSave = false;
+    // The player storages of clients that reported ready before the world loads belong to them: only the world's
+    // own storages are replaced.
+    for (auto it = storageItems.begin(); it != storageItems.end();) {
+        if (it->first.storageType == StorageType::Player)
+            ++it;
+        else
+            it = storageItems.erase(it);
+    }
+    if (hostPlayerCharacterData != nullptr && !hostPlayerCharacterData->Id().empty()) {
+        WaitForWrites();
+        const std::string& hostId = hostPlayerCharacterData->Id();
+        worldSaveData.LoadPersistentData(hostId, default_game_save_system::CurrentMapId());
+        // TODO(game/world): put the saved buildings into the scene: index the scene's building entities by id, give
+        // saved scene buildings their HP (destroying and registering the record of those at 0 HP), create the others
+        // with CreateBuildingEntity, and initialise and register the unsaved scene buildings.
+        worldStorageSaveData.LoadPersistentData(hostId + "_world");
+        default_game_save_system::GroupInto(worldStorageSaveData, storageItems);
+    }
+    _isReadyToSave = true;
+}
+
+void DefaultGameSaveSystem::SaveWorld(const IPlayerCharacterData& hostPlayerCharacterData,
+                                      const std::vector<Engine::Ref<IBuildingSaveData>>& buildings)
+{
+    const std::string map = default_game_save_system::CurrentMapId();
+    if (!_isReadyToSave || !BaseGameNetworkManager::CurrentMapInfo())
+        return;
+    const std::string& hostId = hostPlayerCharacterData.Id();
+    if (!SaveFiles::IsUsableId(hostId, "Cannot save world") || !SaveFiles::IsUsableId(map, "Cannot save world"))
+        return;
+    worldSaveData.buildings.clear();
+    for (const Engine::Ref<IBuildingSaveData>& building : buildings) {
+        if (!building)
+            continue;
+        BuildingSaveData copy;
+        BuildingSaveDataExtensions::CloneTo(*building, copy);
+        worldSaveData.buildings.push_back(std::move(copy));
+    }
+    SurrogateSelector selector;
+    SurrogateSelectorExtension::AddAllEngineValueSurrogates(selector);
+    selector.Add(SaveType::BuildingSaveData);
+    selector.Add(SaveType::WorldSaveData);
+    _writer->Submit(SaveFiles::PathOf(WorldSaveData::FileName(hostId, map)),
+                    SerializeSaveFile(worldSaveData, selector));
+}
+
+void DefaultGameSaveSystem::SaveStorage(const IPlayerCharacterData& hostPlayerCharacterData,
+                                        const StorageItemsMap& storageItems)
+{
+    if (!_isReadyToSave)
+        return;
+    const std::string id = hostPlayerCharacterData.Id() + "_world";
+    if (!SaveFiles::IsUsableId(id, "Cannot save storage"))
+        return;
+    worldStorageSaveData.storageItems.clear();
+    for (const auto& [storageId, items] : storageItems) {
+        if (storageId.storageType == StorageType::Player)
+            continue;
+        for (const CharacterItem& item : items)
+            worldStorageSaveData.storageItems.push_back({storageId.storageType, storageId.storageOwnerId, item});
+    }
+    _writer->Submit(SaveFiles::PathOf(StorageSaveData::FileName(id)), worldStorageSaveData.Serialize());
+}
+
+void DefaultGameSaveSystem::SavePlayerStorage(const IPlayerCharacterData& playerCharacterData,
+                                              const std::vector<CharacterItem>& storageItems)
+{
+    const std::string& id = playerCharacterData.Id();
+    if (!SaveFiles::IsUsableId(id, "Cannot save storage"))
+        return;
+    std::vector<StorageCharacterItem>& entries = playerStorageSaveData.storageItems;
+    std::erase_if(entries, [&](const StorageCharacterItem& entry) {
+        return entry.storageType == StorageType::Player && entry.storageOwnerId == id;
+    });
+    for (const CharacterItem& item : storageItems)
+        entries.push_back({StorageType::Player, id, item});
+    _writer->Submit(SaveFiles::PathOf(StorageSaveData::FileName(id)), playerStorageSaveData.Serialize());
+}
+
+void DefaultGameSaveSystem::SaveCharacter(const IPlayerCharacterData& playerCharacterData)
+{
+    PlayerCharacterData saving;
+    PlayerCharacterDataExtensions::CloneTo(playerCharacterData, saving);
+    if (saving.Id().empty() || !SaveFiles::IsUsableId(saving.Id(), "Cannot save character"))
+        return;
+    const SurrogateSelector selector = default_game_save_system::CharacterSelector();
+    // The content without the new time stamp decides whether the file changed.
+    std::vector<uint8_t> content = SerializeSaveFile(saving, selector);
+    saving.SetLastUpdate(Engine::Time::UnixSeconds());
+    std::filesystem::path path =
+        SaveFiles::PathOf(PlayerCharacterDataExtensions::PersistentCharacterFileName(saving.Id()));
+    if (_writer->Submit(path, SerializeSaveFile(saving, selector), std::move(content)))
+        Engine::Log::Info(default_game_save_system::LogTag, "Character Saving to: {}", path.string());
+}
+
+void DefaultGameSaveSystem::SaveSummonBuffs(const IPlayerCharacterData& playerCharacterData,
+                                            const std::vector<CharacterSummon>& summons)
+{
+    if (!_isReadyToSave)
+        return;
+    const std::string& id = playerCharacterData.Id();
+    if (!SaveFiles::IsUsableId(id, "Cannot save summon buffs"))
+        return;
+    summonBuffsSaveData.summonBuffs.clear();
+    // TODO(game/rules): for each summon j whose live entity (the summon cache) has buffs, append each of its buffs i
+    // with the id "j_i"; until the cache exists no summon is live, so the list stays empty.
+    (void)summons;
+    SurrogateSelector selector;
+    SurrogateSelectorExtension::AddAllEngineValueSurrogates(selector);
+    selector.Add(SaveType::CharacterBuff);
+    selector.Add(SaveType::SummonBuffsSaveData);
+    _writer->Submit(SaveFiles::PathOf(SummonBuffsSaveData::FileName(id)),
+                    SerializeSaveFile(summonBuffsSaveData, selector));
+}
+
+std::vector<std::unique_ptr<PlayerCharacterData>> DefaultGameSaveSystem::LoadCharacters()
+{
+    WaitForWrites();
+    return PlayerCharacterDataExtensions::LoadAllPersistentCharacterData();
+}
+
+std::vector<CharacterBuff> DefaultGameSaveSystem::LoadSummonBuffs(const IPlayerCharacterData& playerCharacterData)
+{
+    WaitForWrites();
+    summonBuffsSaveData.LoadPersistentData(playerCharacterData.Id());
+    return summonBuffsSaveData.summonBuffs;
+}
+
+std::vector<CharacterItem> DefaultGameSaveSystem::LoadPlayerStorage(const IPlayerCharacterData* playerCharacterData)
+{
+    playerStorageItems.clear();
+    if (playerCharacterData == nullptr || playerCharacterData->Id().empty())
+        return {};
+    WaitForWrites();
+    playerStorageSaveData.LoadPersistentData(playerCharacterData->Id());
+    default_game_save_system::GroupInto(playerStorageSaveData, playerStorageItems);
+    auto found = playerStorageItems.find(StorageId(StorageType::Player, playerCharacterData->Id()));
+    return found != playerStorageItems.end() ? found->second : std::vector<CharacterItem>();
+}
+
+DESCRIBE(BaseGameSaveSystem, Engine::DataAsset);
+DESCRIBE(DefaultGameSaveSystem, BaseGameSaveSystem);
+
+}  // namespace Korvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "services/lanhost/base_game_save_system.h"
+#include "services/lanhost/save_file_writer.h"
+#include "services/lanhost/storage_save_data.h"
+
+#include "game/character/summon_buffs_save_data.h"
+#include "game/character/world_save_data.h"
+
+#include <memory>
+
+namespace Korvane {
+
+/// The stock save system: one file per character, summon-buff set, map world, host world storages and player
+/// storage, all directly in the data folder. Saves hand their bytes to a writer thread and return; a save whose
+/// content matches what its file already holds writes nothing. Loads wait for the writer first. The records below
+/// are reused for every load and save.
+class DefaultGameSaveSystem : public BaseGameSaveSystem {
+public:
+    DefaultGameSaveSystem();
+    ~DefaultGameSaveSystem() override;
+
+    WorldSaveData worldSaveData;
+    SummonBuffsSaveData summonBuffsSaveData;
+    StorageSaveData worldStorageSaveData;
+    StorageSaveData playerStorageSaveData;
+    StorageItemsMap playerStorageItems;
+
+    bool IsReadyToSave() const { return _isReadyToSave; }
+    SaveFileWriter& Writer() { return *_writer; }
+
+    void OnServerStart() override;
+    Engine::Task<> PreSpawnEntities(const IPlayerCharacterData* hostPlayerCharacterData,
+                                    StorageItemsMap& storageItems) override;
+    void SaveWorld(const IPlayerCharacterData& hostPlayerCharacterData,
+                   const std::vector<Engine::Ref<IBuildingSaveData>>& buildings) override;
+    void SaveStorage(const IPlayerCharacterData& hostPlayerCharacterData, const StorageItemsMap& storageItems) override;
+    void SavePlayerStorage(const IPlayerCharacterData& playerCharacterData,
+                           const std::vector<CharacterItem>& storageItems) override;
+    void SaveCharacter(const IPlayerCharacterData& playerCharacterData) override;
+    void SaveSummonBuffs(const IPlayerCharacterData& playerCharacterData,
+                         const std::vector<CharacterSummon>& summons) override;
+    std::vector<std::unique_ptr<PlayerCharacterData>> LoadCharacters() override;
+    std::vector<CharacterBuff> LoadSummonBuffs(const IPlayerCharacterData& playerCharacterData) override;
+    std::vector<CharacterItem> LoadPlayerStorage(const IPlayerCharacterData* playerCharacterData) override;
+    void OnSceneChanging() override;
+    bool WaitForWrites() override;
+
+    /// What PreSpawnEntities does, at once. A damaged world or storage file throws, leaving it not ready to save.
+    void LoadWorld(const IPlayerCharacterData* hostPlayerCharacterData, StorageItemsMap& storageItems);
+
+private:
+    std::unique_ptr<SaveFileWriter> _writer;
+    bool _isReadyToSave = false;
+};
+
+}  // namespace Korvane

@@ -1,0 +1,319 @@
+#include "services/lanhost/default_game_save_system.h"
+#include "services/lanhost/save_file_writer.h"
+#include "services/lanhost/storage_save_data.h"
+
+#include "game/character/persistent_character_files.h"
+#include "game/character/player_character_data.h"
+#include "game/character/save_files.h"
+#include "game/character/storage_ids.h"
+
+#include "engine/base/binary.h"
+#include "engine/device/data_folder.h"
+#include "support/logged_errors.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+namespace save_system_test {
+
+using namespace Korvane;
+namespace fs = std::filesystem;
+
+class SaveFolderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() /
+                 (std::string("lanhost_save-") + info->name() + "-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Engine::DataFolder::SetPath(folder);
+    }
+    void TearDown() override
+    {
+        Engine::DataFolder::SetPath({});
+        fs::remove_all(folder);
+    }
+    std::set<std::string> Files() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path folder;
+};
+
+CharacterItem Item(int32_t dataId, int32_t amount)
+{
+    CharacterItem item;
+    item.id = "item" + std::to_string(dataId);
+    item.dataId = dataId;
+    item.level = 3;
+    item.amount = amount;
+    item.equipSlotIndex = 4;
+    item.durability = 12.5f;
+    item.exp = 7;
+    item.lockRemainsDuration = 1.25f;
+    item.expireTime = 1234567890123;
+    item.randomSeed = -9;
+    item.ammoDataId = 55;
+    item.ammo = 6;
+    item.sockets = {0, 31};
+    item.version = 2;
+    return item;
+}
+
+std::unique_ptr<PlayerCharacterData> MakeCharacter(const std::string& id, const std::string& name)
+{
+    auto made = std::make_unique<PlayerCharacterData>();
+    PlayerCharacterData& character = *made;
+    character.SetId(id);
+    character.SetCharacterName(name);
+    character.SetLevel(5);
+    character.SetCurrentMapName("town");
+    character.SetCurrentPosition({1.5f, 0, -2});
+    return made;
+}
+
+void WriteRaw(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(SaveFolderTest, StorageRecordRoundTripsAndAShorterSaveReplacesALongerFile)
+{
+    StorageSaveData record;
+    record.SavePersistentData("host_world");
+    record.LoadPersistentData("host_world");
+    EXPECT_TRUE(record.storageItems.empty());
+
+    record.storageItems = {{StorageType::Guild, "15", Item(1, 2)},
+                           {StorageType::Building, "b1", Item(2, 3)},
+                           {StorageType::Protected, "abc", Item(3, 4)}};
+    record.SavePersistentData("host_world");
+    StorageSaveData shorter;
+    shorter.storageItems = {record.storageItems[1]};
+    shorter.SavePersistentData("host_world");
+
+    StorageSaveData read;
+    read.storageItems = record.storageItems;
+    read.LoadPersistentData("host_world");
+    ASSERT_EQ(read.storageItems.size(), 1u);
+    StorageCharacterItem expected = shorter.storageItems[0];
+    expected.characterItem.equipSlotIndex = 0;  // not kept in the file
+    EXPECT_EQ(read.storageItems[0], expected);
+    EXPECT_EQ(Files(), std::set<std::string>{"host_world_storage.sav"});
+}
+
+TEST_F(SaveFolderTest, StorageEntryOptionalMembersDefaultAndRequiredOnesFailTheFile)
+{
+    struct Case {
+        const char* removed;
+        bool readable;
+    };
+    const Case cases[] = {{"id", true},         {"version", true},  {"expireTime", true}, {"randomSeed", true},
+                          {"ammoDataId", true}, {"sockets", false}, {"amount", false},    {"storageId", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        StorageCharacterItem entry{StorageType::Player, "abc", Item(9, 1)};
+        auto object = std::make_shared<SaveObject>(SaveType::StorageCharacterItem);
+        SaveSurrogate<StorageCharacterItem>::GetObjectData(entry, object->Entries(), StorageSaveData::Selector());
+        ASSERT_TRUE(object->Entries().Remove(c.removed));
+        SaveObject root(SaveType::StorageSaveData);
+        root.Entries().AddInt32("storageItems_Count", 1);
+        root.Entries().AddObject("storageItems_[0]", object);
+        WriteRaw(folder / "abc_storage.sav", SaveFileFormat::Encode(root));
+
+        StorageSaveData read;
+        if (!c.readable) {
+            Engine::Testing::ExpectLoggedError("Cannot load");
+            EXPECT_THROW(read.LoadPersistentData("abc"), Engine::ReadError);
+            EXPECT_TRUE(read.storageItems.empty());
+            continue;
+        }
+        read.LoadPersistentData("abc");
+        ASSERT_EQ(read.storageItems.size(), 1u);
+        const CharacterItem& item = read.storageItems[0].characterItem;
+        if (std::string(c.removed) == "id")
+            EXPECT_EQ(item.id.size(), 32u);
+        else
+            EXPECT_EQ(item.id, "item9");
+        EXPECT_EQ(item.version, std::string(c.removed) == "version" ? 0 : 2);
+        EXPECT_EQ(item.expireTime, std::string(c.removed) == "expireTime" ? 0 : 1234567890123);
+        EXPECT_EQ(item.randomSeed, std::string(c.removed) == "randomSeed" ? 0 : -9);
+        EXPECT_EQ(item.ammoDataId, std::string(c.removed) == "ammoDataId" ? 0 : 55);
+        EXPECT_EQ(item.amount, 1);
+    }
+}
+
+TEST(Vec3, SerializesThreeFloatsInOrder)
+{
+    Engine::BinaryWriter writer;
+    Vec3(glm::vec3(1.5f, -2, 0)).Serialize(writer);
+    ASSERT_EQ(writer.Data().size(), 12u);
+    Engine::BinaryReader reader(writer.Data());
+    EXPECT_EQ(reader.GetFloat(), 1.5f);
+    EXPECT_EQ(reader.GetFloat(), -2.0f);
+    EXPECT_EQ(reader.GetFloat(), 0.0f);
+    Engine::BinaryReader again(writer.Data());
+    Vec3 read;
+    read.Deserialize(again);
+    EXPECT_EQ(static_cast<glm::vec3>(read), glm::vec3(1.5f, -2, 0));
+}
+
+TEST_F(SaveFolderTest, CharacterAndPlayerStorageSurviveARestart)
+{
+    auto aliceMade = MakeCharacter("alice", "Alice");
+    PlayerCharacterData& alice = *aliceMade;
+    {
+        auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+        saveSystem->SaveCharacter(alice);
+        saveSystem->SavePlayerStorage(alice, {Item(1, 2), Item(2, 5)});
+    }  // the writer finishes when the save system goes
+
+    auto restarted = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    auto characters = restarted->LoadCharacters();
+    ASSERT_EQ(characters.size(), 1u);
+    EXPECT_EQ(characters[0]->Id(), "alice");
+    EXPECT_EQ(characters[0]->CharacterName(), "Alice");
+    EXPECT_EQ(characters[0]->CurrentMapName(), "town");
+    EXPECT_EQ(characters[0]->CurrentPosition(), glm::vec3(1.5f, 0, -2));
+    std::vector<CharacterItem> storage = restarted->LoadPlayerStorage(&alice);
+    ASSERT_EQ(storage.size(), 2u);
+    EXPECT_EQ(storage[1].dataId, 2);
+    EXPECT_EQ(storage[1].amount, 5);
+    // Every file was written beside and renamed: nothing else is left in the folder.
+    EXPECT_EQ(Files(), (std::set<std::string>{"alice.sav", "alice_storage.sav"}));
+}
+
+TEST_F(SaveFolderTest, PlayerStorageFileKeepsOtherOwnersButLoadsOnlyItsOwn)
+{
+    auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    auto aMade = MakeCharacter("a", "A");
+    PlayerCharacterData& a = *aMade;
+    auto bMade = MakeCharacter("b", "B");
+    PlayerCharacterData& b = *bMade;
+    saveSystem->SavePlayerStorage(a, {Item(1, 1)});
+    EXPECT_EQ(saveSystem->LoadPlayerStorage(&a).size(), 1u);
+    saveSystem->SavePlayerStorage(b, {Item(2, 1), Item(3, 1)});
+    EXPECT_EQ(saveSystem->LoadPlayerStorage(&b).size(), 2u);
+    EXPECT_EQ(saveSystem->playerStorageItems.size(), 2u);
+    EXPECT_TRUE(saveSystem->LoadPlayerStorage(nullptr).empty());
+}
+
+TEST_F(SaveFolderTest, WorldStoragesLoadBesideReadyPlayersAndSaveOnlyWhenReady)
+{
+    auto hostMade = MakeCharacter("host", "Host");
+    PlayerCharacterData& host = *hostMade;
+    auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    StorageItemsMap storages;
+    storages[StorageId(StorageType::Guild, "1")] = {Item(1, 1)};
+    storages[StorageId(StorageType::Player, "guest")] = {Item(2, 1)};
+    storages[StorageId(StorageType::Building, "b")] = {Item(3, 1), Item(4, 1)};
+
+    saveSystem->OnServerStart();
+    saveSystem->SaveStorage(host, storages);
+    saveSystem->WaitForWrites();
+    EXPECT_TRUE(Files().empty()) << "not ready before the world loaded";
+
+    StorageItemsMap loaded = storages;
+    saveSystem->LoadWorld(&host, loaded);
+    ASSERT_TRUE(saveSystem->IsReadyToSave());
+    // No world file yet: only the ready guest's player storage is left.
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_TRUE(loaded.contains(StorageId(StorageType::Player, "guest")));
+
+    saveSystem->SaveStorage(host, storages);
+    saveSystem->OnSceneChanging();
+    saveSystem->SaveStorage(host, {});  // ignored: the scene is changing
+    saveSystem->WaitForWrites();
+
+    auto restarted = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    StorageItemsMap next;
+    next[StorageId(StorageType::Player, "guest")] = {Item(2, 1)};
+    next[StorageId(StorageType::Guild, "99")] = {Item(9, 9)};
+    restarted->LoadWorld(&host, next);
+    ASSERT_EQ(next.size(), 3u);
+    EXPECT_EQ(next[StorageId(StorageType::Building, "b")].size(), 2u);
+    EXPECT_EQ(next[StorageId(StorageType::Guild, "1")].size(), 1u);
+    EXPECT_EQ(next[StorageId(StorageType::Player, "guest")].size(), 1u);
+    EXPECT_EQ(restarted->worldStorageSaveData.storageItems.size(), 3u) << "no player storage in the world file";
+}
+
+TEST(SaveFileWriter, SkipsUnchangedContentAndReplacesWaitingBytes)
+{
+    std::atomic<int> writes = 0;
+    std::vector<uint8_t> last;
+    SaveFileWriter writer([&](const fs::path&, const std::vector<uint8_t>& bytes) {
+        ++writes;
+        last = bytes;
+    });
+    EXPECT_TRUE(writer.Submit("a.sav", {1, 2}, {7}));
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_FALSE(writer.Submit("a.sav", {1, 3}, {7})) << "same content, other time stamp";
+    EXPECT_TRUE(writer.Submit("a.sav", {4}));
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_EQ(writes.load(), 2);
+    EXPECT_EQ(last, std::vector<uint8_t>{4});
+}
+
+TEST_F(SaveFolderTest, AFailedWriteIsLoggedKeepsTheEarlierFileAndIsRetried)
+{
+    const fs::path path = folder / "x.sav";
+    SaveFiles::Write(path, {1, 2, 3});
+    std::atomic<bool> diskFull = true;
+    std::atomic<int> attempts = 0;
+    SaveFileWriter writer([&](const fs::path& target, const std::vector<uint8_t>& bytes) {
+        ++attempts;
+        if (diskFull)
+            throw SaveFileError("no space left on device");
+        SaveFiles::Write(target, bytes);
+    });
+    writer.SetRetryDelay(std::chrono::milliseconds(5));
+    Engine::Testing::ExpectLoggedError("Cannot write");
+    writer.Submit(path, {9, 9});
+    EXPECT_FALSE(writer.Flush());
+    EXPECT_EQ(SaveFiles::Read(path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(writer.PendingCount(), 1u);
+
+    diskFull = false;
+    for (int i = 0; i < 400 && writer.PendingCount() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(writer.PendingCount(), 0u) << "retried by itself";
+    EXPECT_EQ(SaveFiles::Read(path), (std::vector<uint8_t>{9, 9}));
+    EXPECT_GE(attempts.load(), 2);
+}
+
+TEST_F(SaveFolderTest, ReadOnlyFolderFailsTheSaveWithoutLosingTheCharacter)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere";
+    auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    auto aliceMade = MakeCharacter("alice", "Alice");
+    PlayerCharacterData& alice = *aliceMade;
+    saveSystem->SaveCharacter(alice);
+    ASSERT_TRUE(saveSystem->WaitForWrites());
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    Engine::Testing::ExpectLoggedError("Cannot write");
+    alice.SetLevel(6);
+    saveSystem->SaveCharacter(alice);
+    EXPECT_FALSE(saveSystem->WaitForWrites());
+    fs::permissions(folder, fs::perms::owner_all);
+    auto characters = PlayerCharacterDataExtensions::LoadAllPersistentCharacterData();
+    ASSERT_EQ(characters.size(), 1u);
+    EXPECT_EQ(characters[0]->Level(), 5);
+    EXPECT_TRUE(saveSystem->WaitForWrites()) << "the retry succeeds once the folder is writable";
+    EXPECT_EQ(saveSystem->LoadCharacters()[0]->Level(), 6);
+}
+
+}  // namespace save_system_test
