@@ -215,8 +215,9 @@ void BaseCharacterEntity::Killed(const EntityInfo& lastAttacker)
     for (int32_t i = summons.Count() - 1; i >= 0; --i) {
         if (i >= summons.Count())
             continue;
-        // TODO(game/network): UnSummon the entry with this character as summoner (despawns its entity).
+        const CharacterSummon summon = summons.Get(i);
         summons.RemoveAt(i);
+        summon.UnSummon(*this);
     }
 
     Engine::Ref<GameInstance> instance = CurrentGameInstance();

@@ -249,7 +249,7 @@ void BaseCharacterEntity::CmdUnSummon(Engine::ObjectId objectId)
     if (summon.type != SummonType::PetItem && summon.type != SummonType::Custom)
         return;
     summons.RemoveAt(index);
-    // TODO(game/network): dismiss the removed summon (CharacterSummon's UnSummon destroys its networked monster).
+    summon.UnSummon(*this);
 }
 
 }  // namespace Korvane

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
+#include "game/character/custom_summon_manager.h"
 #include "game/character/record_ids.h"
 #include "game/data/buff.h"
 #include "game/data/items/base_item.h"
@@ -236,7 +237,7 @@ bool CharacterSummonCacheData::GetPrefab(Engine::Ref<BaseMonsterCharacterEntity>
                 }
             return false;
         default:
-            // A custom summon's template comes from the custom summon manager, and none can be installed yet.
+            // A custom summon's template comes from the custom summon manager (see the cache manager).
             return false;
     }
 }
@@ -391,6 +392,11 @@ bool CharacterSummonCacheManager::GetPrefab(const CharacterSummon& record,
 {
     prefab = {};
     remoteReference = nullptr;
+    if (record.type == SummonType::Custom) {
+        // With no custom summon manager installed, a custom summon has no template.
+        const Engine::Ref<ICustomSummonManager>& custom = GameInstance::CustomSummonManager();
+        return custom && custom->GetPrefab(record, prefab, remoteReference);
+    }
     CharacterSummonCacheData* data = GetOrMakeCache(record.id, record);
     return data && data->GetPrefab(prefab, remoteReference);
 }
