@@ -196,7 +196,8 @@ void BaseCharacterEntity::Killed(const EntityInfo& lastAttacker)
     StopAllRoutines();
     if (AttackComponent)
         AttackComponent->CancelAttack();
-    // TODO(game/entities/combat): cancel the use-skill component's skill as well once it exists.
+    if (UseSkillComponent)
+        UseSkillComponent->CancelSkill();
     if (ReloadComponent)
         ReloadComponent->CancelReload();
 
