@@ -148,8 +148,8 @@ public:
                                             std::vector<float>& triggerDurations, float& totalDuration) = 0;
     virtual bool GetSkillActivateAnimation(int32_t dataId, float& animSpeedRate, std::vector<float>& triggerDurations,
                                            float& totalDuration) = 0;
-    virtual bool GetRightHandReloadAnimation(int32_t dataId, float& animSpeedRate,
-                                             std::vector<float>& triggerDurations, float& totalDuration) = 0;
+    virtual bool GetRightHandReloadAnimation(int32_t dataId, float& animSpeedRate, std::vector<float>& triggerDurations,
+                                             float& totalDuration) = 0;
     virtual bool GetLeftHandReloadAnimation(int32_t dataId, float& animSpeedRate, std::vector<float>& triggerDurations,
                                             float& totalDuration) = 0;
     virtual SkillActivateAnimationType GetSkillActivateAnimationType(int32_t dataId) = 0;

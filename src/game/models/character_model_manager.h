@@ -7,8 +7,8 @@
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
 
-#include <glm/vec3.hpp>
 #include <tsl/ordered_map.h>
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <vector>

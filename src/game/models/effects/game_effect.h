@@ -81,7 +81,6 @@ protected:
 
 private:
     Engine::Task<> PlaySound();
-    void HideParticleAfterLifeTime();
 
     bool _intendToFollowTarget = false;
     Engine::Ref<Engine::Transform> _followingTarget;
@@ -90,9 +89,9 @@ private:
     double _destroyTime = 0;
     Engine::Ref<Engine::SceneObject> _fxParticle;
     bool _fxParticleLooked = false;
-    /// Counts hand-outs, so that a delayed hide meant for an earlier use does nothing.
+    /// The use whose delayed hide is still due (0: none); a return to the pool drops it.
     uint64_t _useSerial = 0;
-    uint64_t _pendingHideSerial = 0;
+    std::shared_ptr<uint64_t> _pendingHide = std::make_shared<uint64_t>(0);
 };
 
 }  // namespace Korvane
