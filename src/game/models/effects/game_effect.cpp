@@ -200,3 +200,8 @@ void GameEffect::Update()
 }
 
 }  // namespace Korvane
+
+#include "engine/base/describe.h"
+
+DESCRIBE(Korvane::GameEffect, Korvane::PoolDescriptor,
+         FIELDS(effectSocket, isLoop, lifeTime, minPointDistance, maxPointDistance, _cacheAudioSource, otherSettingId));

@@ -42,3 +42,7 @@ void PoolingGameEffectsPlayer::PlayRandomEffect()
 }
 
 }  // namespace Korvane
+
+#include "engine/base/describe.h"
+
+DESCRIBE(Korvane::PoolingGameEffectsPlayer, Engine::Component, METHODS(PlayRandomEffect));
