@@ -168,6 +168,10 @@ void LanRpgNetworkManager::HandleServerSceneChange(const std::string& sceneName)
         SaveSystem().OnSceneChanging();
     }
     BaseGameNetworkManager::HandleServerSceneChange(sceneName);
+    // The host's own client loads nothing (the server's scene is its scene), so the layer never reports that scene
+    // loaded to it: without this the host's player would never report ready and never be spawned.
+    if (IsServer() && IsClient())
+        OnClientOnlineSceneLoaded();
 }
 
 Engine::Task<> LanRpgNetworkManager::PreSpawnEntities()

@@ -16,12 +16,15 @@ class LanGameTest : public LanHostTest {
 protected:
     void StartBoth()
     {
+        // The lobby opens the game instance's lobby scene once a client is ready; this instance is in no scene.
+        Engine::Testing::ExpectLoggedError("a routine cannot start on a component that is not active");
+        Engine::Testing::ExpectLoggedError("scenes/.json");
         host = &MakeManager("host", GameStartType::Host);
         host->StartLobby();
         ASSERT_TRUE(StepUntil([&] { return host->IsClientConnected(); }));
         guest = &MakeManager("guest", GameStartType::Client);
         guest->StartLobby();
-        ASSERT_TRUE(StepUntil([&] { return guest->IsClientConnected() && host->ConnectionIds().size() == 2; }));
+        ASSERT_TRUE(StepUntil([&] { return host->ConnectionIds().size() == 2 && host->IsReady(GuestConnection()); }));
     }
 
     void Select(TestLanManager& manager, const std::string& id)
@@ -40,27 +43,31 @@ protected:
         ASSERT_EQ(answer.response.mapId, "field");
         host->EnterGame(answer.response);
         ASSERT_TRUE(StepUntil([&] { return Registered(*host, "guest1") && Registered(*host, "host1"); }));
-    }
+    }))
+            << host->PendingSpawnCount() << " " << host->ServerUserHandlers->PlayerCharactersCount() << " "
+            << guest->IsLobby() << guest->IsClient() << " " << static_cast<bool>(Registered(*host, "host1"));
+}
 
-    Engine::ConnectionId GuestConnection() const
-    {
-        for (Engine::ConnectionId id : host->ConnectionIds())
-            if (id != host->LocalClientConnectionId())
-                return id;
-        return -1;
-    }
+Engine::ConnectionId
+GuestConnection() const
+{
+    for (Engine::ConnectionId id : host->ConnectionIds())
+        if (id != host->LocalClientConnectionId())
+            return id;
+    return -1;
+}
 
-    std::size_t SpawnedPlayers() const
-    {
-        std::size_t count = 0;
-        for (const auto& identity : host->SpawnedObjects())
-            if (identity && identity->hashAssetId == PlayerAsset)
-                ++count;
-        return count;
-    }
+std::size_t SpawnedPlayers() const
+{
+    std::size_t count = 0;
+    for (const auto& identity : host->SpawnedObjects())
+        if (identity && identity->hashAssetId == PlayerAsset)
+            ++count;
+    return count;
+}
 
-    TestLanManager* host = nullptr;
-    TestLanManager* guest = nullptr;
+TestLanManager* host = nullptr;
+TestLanManager* guest = nullptr;
 };
 
 TEST_F(LanGameTest, HostAndGuestSelectEnterAndAreSpawnedWhereTheyBelong)
@@ -113,7 +120,7 @@ TEST_F(LanGameTest, ReadyDataThatNamesAnotherPlayerOrRepeatsChangesNothing)
         std::string characterId;
     };
     for (const Case& c :
-         {Case{"the host's character from the guest", guestConnection, "host1"},
+         {Case{"a second report of the guest, naming the host's character", guestConnection, "host1"},
           Case{"a second report of the guest", guestConnection, "guest1"}, Case{"an empty id", stranger, ""},
           Case{"the host's character from a stranger", stranger, "host1"}}) {
         SCOPED_TRACE(c.what);
@@ -207,8 +214,12 @@ TEST_F(LanGameTest, AClientWithoutASelectionStopsInsteadOfReportingReady)
     ASSERT_TRUE(host->ClientLobbyHandlers->RequestEnterGame({}, answer.Callback()));
     ASSERT_TRUE(Answered(answer));
     host->EnterGame(answer.response);
-    ASSERT_TRUE(StepUntil([&] { return Registered(*host, "host1") && !guest->IsClient(); }));
+    ASSERT_TRUE(StepUntil([&] { return !guest->IsClient(); }));
+    // Both ends share one process here, and the stopping guest forgets the map that the host still plays.
+    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(field);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Registered(*host, "host1")); }));
     EXPECT_EQ(SpawnedPlayers(), 1u);
+    EXPECT_EQ(host->ServerUserHandlers->PlayerCharactersCount(), 1u);
 }
 
 TEST_F(LanGameTest, TheHostRefusesASelectionOutsideTheLobbyOrWithoutAnId)
