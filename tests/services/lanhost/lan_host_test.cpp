@@ -43,31 +43,27 @@ protected:
         ASSERT_EQ(answer.response.mapId, "field");
         host->EnterGame(answer.response);
         ASSERT_TRUE(StepUntil([&] { return Registered(*host, "guest1") && Registered(*host, "host1"); }));
-    }))
-            << host->PendingSpawnCount() << " " << host->ServerUserHandlers->PlayerCharactersCount() << " "
-            << guest->IsLobby() << guest->IsClient() << " " << static_cast<bool>(Registered(*host, "host1"));
-}
+    }
 
-Engine::ConnectionId
-GuestConnection() const
-{
-    for (Engine::ConnectionId id : host->ConnectionIds())
-        if (id != host->LocalClientConnectionId())
-            return id;
-    return -1;
-}
+    Engine::ConnectionId GuestConnection() const
+    {
+        for (Engine::ConnectionId id : host->ConnectionIds())
+            if (id != host->LocalClientConnectionId())
+                return id;
+        return -1;
+    }
 
-std::size_t SpawnedPlayers() const
-{
-    std::size_t count = 0;
-    for (const auto& identity : host->SpawnedObjects())
-        if (identity && identity->hashAssetId == PlayerAsset)
-            ++count;
-    return count;
-}
+    std::size_t SpawnedPlayers() const
+    {
+        std::size_t count = 0;
+        for (const auto& identity : host->SpawnedObjects())
+            if (identity && identity->hashAssetId == PlayerAsset)
+                ++count;
+        return count;
+    }
 
-TestLanManager* host = nullptr;
-TestLanManager* guest = nullptr;
+    TestLanManager* host = nullptr;
+    TestLanManager* guest = nullptr;
 };
 
 TEST_F(LanGameTest, HostAndGuestSelectEnterAndAreSpawnedWhereTheyBelong)
