@@ -129,7 +129,6 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
         // TODO(game/entities): summon every entry of the entity's summon list again (level, remaining duration,
         // exp, hp, mp, permanence) and move the buffs whose id begins with "<index>_" from summonBuffs into each new
         // summon entity, once summons can be spawned from a record.
-        (void)summonBuffs;
     }
     RegisterPlayerCharacter(connectionId, entity);
     ApplyGroupIds(*entity);
