@@ -246,6 +246,52 @@ TEST_F(LanGameTest, TheHostRefusesASelectionOutsideTheLobbyOrWithoutAnId)
     EXPECT_EQ(inGame.response.message, Korvane::UITextKeys::UI_ERROR_INVALID_DATA);
 }
 
+TEST_F(LanGameTest, TheHostWarpsToAnotherMapWithItsCharacterAndPlayerStorageSavedFirst)
+{
+    ASSERT_FALSE(field->scene.empty());
+    auto yard = Engine::DataAsset::Create<Korvane::MapInfo>("yard");
+    yard->SetId("yard");
+    yard->scene = field->scene;
+    Korvane::GameInstance::MapInfos().insert_or_assign("yard", yard);
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    const auto before = Registered(*host, "host1");
+    // An item just moved into the player storage, reported back by the host.
+    Korvane::CharacterItem moved;
+    moved.id = "moved1";
+    moved.dataId = 11;
+    moved.level = 1;
+    moved.amount = 2;
+    host->selectedCharacterStorageItems = {moved};
+
+    host->WarpCharacter(*before, "yard", {20, 0, 30}, false, {});
+    EXPECT_EQ(Korvane::BaseGameNetworkManager::CurrentMapInfo(), yard);
+    SaveSystem().WaitForWrites();
+    bool saved = false;
+    for (const auto& character : SaveSystem().LoadCharacters())
+        if (character && character->Id() == "host1") {
+            saved = true;
+            EXPECT_EQ(character->CurrentMapName(), "yard");
+            EXPECT_EQ(character->CurrentPosition(), glm::vec3(20, 0, 30));
+        }
+    EXPECT_TRUE(saved);
+    const Korvane::PlayerCharacterData* hostRecord = host->selectedCharacter.get();
+    const std::vector<Korvane::CharacterItem> stored = SaveSystem().LoadPlayerStorage(hostRecord);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].id, "moved1");
+
+    // Every player comes back on the new map; the host where it warped to.
+    ASSERT_TRUE(StepUntil([&] {
+        const auto after = Registered(*host, "host1");
+        return after && after != before && Registered(*host, "guest1");
+    }));
+    EXPECT_EQ(Registered(*host, "host1")->CurrentPosition(), glm::vec3(20, 0, 30));
+}
+
 TEST_F(LanHostTest, AnOfflineGameAnnouncesNothingAndAHostedOneAnnouncesItsLobby)
 {
     TestLanManager& offline = MakeManager("offline", GameStartType::SinglePlayer);
