@@ -47,18 +47,18 @@ glm::quat RotationOf(glm::vec3 eulerDegrees)
     return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
-/// The id of the first group that lists the character, or 0.
+/// The first group that lists the character, or none.
 template <class Group>
-std::int32_t GroupListing(const std::vector<std::shared_ptr<Group>>& groups, const std::string& characterId)
+std::shared_ptr<Group> GroupListing(const std::vector<std::shared_ptr<Group>>& groups, const std::string& characterId)
 {
     for (const std::shared_ptr<Group>& group : groups) {
         if (!group)
             continue;
         for (const SocialCharacterData& member : group->GetMembers())
             if (member.id == characterId)
-                return group->id;
+                return group;
     }
-    return 0;
+    return nullptr;
 }
 
 }  // namespace lan_rpg_network_manager_spawn_cpp
@@ -138,12 +138,13 @@ void LanRpgNetworkManager::ApplyGroupIds(BasePlayerCharacterEntity& entity) cons
 {
     using lan_rpg_network_manager_spawn_cpp::GroupListing;
     // Groups are not saved and their ids start again at 1: a saved id would name a stranger's group or none.
-    const std::int32_t guildId = ServerGuildHandlers ? GroupListing(ServerGuildHandlers->GetGuilds(), entity.Id()) : 0;
-    entity.SetGuildId(guildId);
-    if (guildId == 0)
-        entity.SetGuildRole(0);
-    const std::int32_t partyId = ServerPartyHandlers ? GroupListing(ServerPartyHandlers->GetParties(), entity.Id()) : 0;
-    entity.SetPartyId(partyId);
+    const std::shared_ptr<GuildData> guild =
+        ServerGuildHandlers ? GroupListing(ServerGuildHandlers->GetGuilds(), entity.Id()) : nullptr;
+    entity.SetGuildId(guild ? guild->id : 0);
+    entity.SetGuildRole(guild ? guild->GetMemberRole(entity.Id()) : 0);
+    const std::shared_ptr<PartyData> party =
+        ServerPartyHandlers ? GroupListing(ServerPartyHandlers->GetParties(), entity.Id()) : nullptr;
+    entity.SetPartyId(party ? party->id : 0);
 }
 
 void LanRpgNetworkManager::WarpCharacter(BasePlayerCharacterEntity& playerCharacterEntity, const std::string& mapName,

@@ -194,6 +194,9 @@ TEST_F(LanGameTest, SpawnedCharactersTakeTheGroupsThatListThem)
     Select(*host, "host1");
     EnterGame();
     EXPECT_EQ(Registered(*host, "host1")->GuildId(), 3);
+    // A plain member, not the leader's role 0 that the saved record carries.
+    EXPECT_EQ(Registered(*host, "host1")->GuildRole(), guild->GetMemberRole("host1"));
+    EXPECT_NE(Registered(*host, "host1")->GuildRole(), Korvane::GuildData::LeaderRole);
     EXPECT_EQ(Registered(*host, "host1")->PartyId(), 2);
     EXPECT_EQ(Registered(*host, "guest1")->GuildId(), 0);
     host->ServerGuildHandlers->ClearGuild();
