@@ -174,6 +174,26 @@ TEST_F(LanGameTest, SavesOnlyTheSelectedCharacterFromItsOwnEntity)
     EXPECT_EQ(savedLevel, 9);
 }
 
+TEST_F(LanGameTest, TheAutosaveWritesTheHostsProgressEveryTwoSeconds)
+{
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    const auto savedLevel = [&] {
+        SaveSystem().WaitForWrites();
+        for (const auto& character : SaveSystem().LoadCharacters())
+            if (character && character->Id() == "host1")
+                return character->Level();
+        return -1;
+    };
+    StepFrames(70, 1.0 / 30);  // one autosave has passed since the spawn
+    Registered(*host, "host1")->SetLevel(6);
+    EXPECT_TRUE(StepUntil([&] { return savedLevel() == 6; }, 75)) << "saved within 2.5 s";
+}
+
 TEST_F(LanGameTest, SpawnedCharactersTakeTheGroupsThatListThem)
 {
     SaveCharacter("host1", "field", {7, 0, 8}, 8, 8);
