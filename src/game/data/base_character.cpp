@@ -4,6 +4,7 @@
 #include "game/data/attribute.h"
 #include "game/data/damage_element.h"
 #include "game/data/status_effect.h"
+#include "game/instance/exp_table.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language.h"
 
@@ -71,9 +72,8 @@ void BaseCharacter::PrepareRelatesData()
 
 DESCRIBE_ENUM(Gender, Male, Female, Unspecified);
 DESCRIBE(BaseCharacter, BaseGameData,
-         FIELDS(gender, age, height, weight, defaultStory, languageSpecificStories, stats, attributes, resistances,
-                armors, statusEffectResistances));
-// TODO(game/data): expTable and characterSoundData are listed once the experience table and sound set classes are
-// described.
+         FIELDS(expTable, gender, age, height, weight, defaultStory, languageSpecificStories, stats, attributes,
+                resistances, armors, statusEffectResistances));
+// TODO(game/data): characterSoundData is listed once the sound set class (BaseCharacterSoundData) is built.
 
 }  // namespace Korvane

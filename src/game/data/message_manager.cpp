@@ -2,9 +2,12 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/number_format.h"
+#include "game/character/character_data_queries.h"
 #include "game/character/player_character_data.h"
 #include "game/data/base_character.h"
 #include "game/instance/game_instance.h"
+#include "game/rules/caches/character_data_cache.h"
+#include "game/rules/caches/character_data_cache_manager.h"
 
 #include <fmt/core.h>
 
@@ -40,8 +43,7 @@ std::string ClassTitle(const IPlayerCharacterData& character)
 
 std::string DefaultMessageManager::ReplaceKeysToMessages(const std::string& format)
 {
-    // TODO(game/instance): the playing character, GameInstance::PlayingCharacter().
-    return ReplaceKeysToMessages(format, nullptr);
+    return ReplaceKeysToMessages(format, GameInstance::PlayingCharacter().get());
 }
 
 std::string DefaultMessageManager::ReplaceKeysToMessages(const std::string& format,
@@ -61,18 +63,17 @@ std::string DefaultMessageManager::ReplaceKeysToMessages(const std::string& form
         return text;
     }
     const glm::vec3 position = character->CurrentPosition();
-    // TODO(game/rules): "@nextExp" from CharacterDataExtensions::GetNextLevelExp, and "@maxHp" and "@maxMp" from
-    // CharacterDataCacheManager::GetCaches; until the stat caches are there they show "?".
+    const Engine::Ref<CharacterDataCache> caches = CharacterDataCacheManager::GetCaches(*character);
     const std::array<std::string, 11> values = {
         character->CharacterName(),
         MessageManagerText::Number(character->Level()),
         MessageManagerText::ClassTitle(*character),
         MessageManagerText::Number(character->Exp()),
-        "?",
+        MessageManagerText::Number(CharacterDataExtensions::GetNextLevelExp(character)),
         MessageManagerText::Number(character->CurrentHp()),
-        "?",
+        MessageManagerText::Number(caches->MaxHp()),
         MessageManagerText::Number(character->CurrentMp()),
-        "?",
+        MessageManagerText::Number(caches->MaxMp()),
         character->CurrentMapName(),
         fmt::format("({}, {}, {})", Engine::Strings::FormatNumber(position.x, "F2"),
                     Engine::Strings::FormatNumber(position.y, "F2"), Engine::Strings::FormatNumber(position.z, "F2")),

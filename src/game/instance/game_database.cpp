@@ -45,8 +45,8 @@ std::vector<Engine::Ref<T>> SortedValues(const DataRegistry<T>& registry)
     return values;
 }
 
-template <class T>
-std::vector<Engine::Ref<T>> Values(const DataRegistry<T>& registry)
+template <class Key, class T>
+std::vector<Engine::Ref<T>> Values(const tsl::ordered_map<Key, Engine::Ref<T>>& registry)
 {
     std::vector<Engine::Ref<T>> values;
     values.reserve(registry.size());
@@ -84,6 +84,7 @@ void GameDatabase::RegisterDataLists()
     GameInstance::AddStatusEffects(statusEffects);
     GameInstance::AddCharacters(
         std::vector<Engine::Ref<BaseCharacter>>(playerCharacters.begin(), playerCharacters.end()));
+    GameInstance::AddPlayerCharacterEntityMetaDataList(playerCharacterEntityMetaDataList);
     GameInstance::AddCharacterAppearances(characterAppearances);
     GameInstance::AddCharacters(
         std::vector<Engine::Ref<BaseCharacter>>(monsterCharacters.begin(), monsterCharacters.end()));
@@ -131,14 +132,17 @@ void GameDatabase::LoadReferredData()
     playerTitles = SortedValues(GameInstance::PlayerTitles());
     guildSkills = SortedValues(GameInstance::GuildSkills());
     guildIcons = SortedValues(GameInstance::GuildIcons());
-    playerCharacters = SortedValues(GameInstance::PlayerCharacters());
-    monsterCharacters = SortedValues(GameInstance::MonsterCharacters());
-    quests = SortedValues(GameInstance::Quests());
-    gachas = SortedValues(GameInstance::Gachas());
     statusEffects = SortedValues(GameInstance::StatusEffects());
+    playerCharacters = SortedValues(GameInstance::PlayerCharacters());
+    playerCharacterEntityMetaDataList = SortedValues(GameInstance::PlayerCharacterEntityMetaDataList());
     characterAppearances = SortedValues(GameInstance::CharacterAppearances());
+    monsterCharacters = SortedValues(GameInstance::MonsterCharacters());
     harvestables = SortedValues(GameInstance::Harvestables());
+    // Maps, factions and gachas keep their registration order.
+    mapInfos = game_database_cpp::Values(GameInstance::MapInfos());
+    quests = SortedValues(GameInstance::Quests());
     factions = game_database_cpp::Values(GameInstance::Factions());
+    gachas = game_database_cpp::Values(GameInstance::Gachas());
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "LoadReferredData");
 }
 
@@ -147,7 +151,7 @@ DESCRIBE(GameDatabase, BaseGameDatabase,
          FIELDS(remotePlayerCharacterEntities, remoteMonsterCharacterEntities, remoteVehicleEntities, remotePetEntities,
                 remoteOtherNetworkObjects, attributes, currencies, damageElements, items, itemCraftFormulas, armorTypes,
                 weaponTypes, ammoTypes, skills, playerIcons, playerFrames, playerTitles, guildSkills, guildIcons,
-                statusEffects, playerCharacters, characterAppearances, monsterCharacters, harvestables, mapInfos,
-                quests, factions, gachas));
+                statusEffects, playerCharacters, playerCharacterEntityMetaDataList, characterAppearances,
+                monsterCharacters, harvestables, mapInfos, quests, factions, gachas));
 
 }  // namespace Korvane

@@ -29,6 +29,7 @@ class Harvestable;
 class Faction;
 class GuildIcon;
 class PlayerCharacter;
+class PlayerCharacterEntityMetaData;
 class MonsterCharacter;
 class BaseMapInfo;
 class Quest;
@@ -72,7 +73,7 @@ public:
     std::vector<Engine::Ref<GuildIcon>> guildIcons;
     std::vector<Engine::Ref<StatusEffect>> statusEffects;
     std::vector<Engine::Ref<PlayerCharacter>> playerCharacters;
-    // TODO(game/entities): playerCharacterEntityMetaDataList, after the player characters.
+    std::vector<Engine::Ref<PlayerCharacterEntityMetaData>> playerCharacterEntityMetaDataList;
     std::vector<Engine::Ref<CharacterAppearance>> characterAppearances;
     std::vector<Engine::Ref<MonsterCharacter>> monsterCharacters;
     std::vector<Engine::Ref<Harvestable>> harvestables;

@@ -43,6 +43,7 @@ class Harvestable;
 class BaseCharacter;
 class PlayerCharacter;
 class PlayerCharacterEntityMetaData;
+class BasePlayerCharacterEntity;
 class MonsterCharacter;
 class ArmorType;
 class WeaponType;
@@ -76,12 +77,15 @@ class NetworkSetting;
 class SocialSystemSetting;
 class NewCharacterSetting;
 class WarpPortalDatabase;
+class NpcDatabase;
+class CashShopDatabase;
 class IPlayerCharacterData;
 struct CharacterItem;
 struct ItemDrop;
 struct ItemRandomByWeight;
 struct ItemDropForHarvestable;
 struct WarpPortals;
+struct WarpPortal;
 struct Npcs;
 struct Npc;
 class IClientCashShopHandlers;
@@ -170,8 +174,8 @@ public:
     std::vector<std::int32_t> expTree;        ///< The table of the stock experience table.
     Engine::Ref<Korvane::ExpTable> expTable;  ///< The default experience table of classes without one.
     Engine::Ref<Korvane::ExpTable> userHandleExpTable;
-    Engine::Ref<BaseGameDatabase> gameDatabase;  ///< Required: the data to load.
-    // TODO(game/data): npcDatabase, the NPCs of each map, registered after the warp portals.
+    Engine::Ref<BaseGameDatabase> gameDatabase;     ///< Required: the data to load.
+    Engine::Ref<Korvane::NpcDatabase> npcDatabase;  ///< The NPCs of each map, registered after the warp portals.
     Engine::Ref<Korvane::WarpPortalDatabase> warpPortalDatabase;
     Engine::Ref<Korvane::SocialSystemSetting> socialSystemSetting;  ///< A new one when empty; migrated at Awake.
     Engine::Ref<BaseItem> defaultWeaponItem;
@@ -263,7 +267,7 @@ public:
     std::int32_t respawnAllowDelay = 3;
     std::int32_t respawnPrice = 0;
     std::int32_t serverTargetFrameRate = 30;
-    // TODO(game/data): cashShopDatabase, the cash shop entries read by InitializePurchasing.
+    Engine::Ref<Korvane::CashShopDatabase> cashShopDatabase;  ///< The authored cash shop entries.
 
     // Scenes by platform; the phone and console ones fall back to the plain ones at Awake.
     // A valid remote (catalog) scene is preferred over the scene named beside it.
@@ -337,8 +341,9 @@ public:
     {
         return remoteDefaultDamageHitEffects;
     }
-    // The templates above loaded through the cache of the remote assets, as their entity or screen component.
-    // Declared for the entity and screen classes that are being written; not defined, and nothing calls them yet.
+    // The templates above loaded through the cache of the remote assets, as their entity or screen component; none
+    // when the reference names nothing. The drop and corpse forms are defined with their classes (game/world); the
+    // portal, screen and controller forms wait for theirs.
     Engine::Task<Engine::Ref<ItemDropEntity>> GetLoadedItemDropEntityPrefab() const;
     Engine::Task<Engine::Ref<ExpDropEntity>> GetLoadedExpDropEntityPrefab() const;
     Engine::Task<Engine::Ref<GoldDropEntity>> GetLoadedGoldDropEntityPrefab() const;
@@ -527,8 +532,11 @@ public:
     /// The icon of the unlockable content of that type and data id; null when nothing matches.
     static Engine::Task<Engine::Ref<Engine::TextureAsset>> GetUnlockableContentIcon(UnlockableContentType type,
                                                                                     std::int32_t dataId);
-    // TODO(game/entities): GetPlayerCharacterEntityHashAssetId and SetupByMetaData, with the player entity
-    // templates and their metadata.
+    /// The hash asset id of the template to spawn for a character's entity id (0 when none): the template of the
+    /// metadata under that id (its data id goes to `metaDataId`), else the id itself when a template holds it.
+    static std::int32_t GetPlayerCharacterEntityHashAssetId(std::int32_t entityId, std::int32_t& metaDataId);
+    /// Stamps a spawned player entity with its metadata id, then applies that metadata when it is registered.
+    static void SetupByMetaData(BasePlayerCharacterEntity* playerCharacterEntity, std::int32_t metaDataId);
 
     static DataRegistry<Attribute>& Attributes();
     static DataRegistry<Currency>& Currencies();
@@ -559,8 +567,8 @@ public:
     static DataRegistry<StatusEffect>& StatusEffects();
     static DataRegistry<DamageElement>& DamageElements();
     static DataRegistry<EquipmentSet>& EquipmentSets();
-    // TODO(game/data): MapWarpPortals, the per-map portals merged over every registration of a map (map id to a
-    // list of WarpPortal), with those records.
+    /// Warp portals by map id, merged over every registration of a map.
+    static tsl::ordered_map<std::string, std::vector<WarpPortal>>& MapWarpPortals();
     /// NPC placements by map id, merged over every registration of a map.
     static tsl::ordered_map<std::string, std::vector<Npc>>& MapNpcs();
     /// Maps by map id; the first entry is the default start map of new characters.

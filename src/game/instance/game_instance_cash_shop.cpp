@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/cash_shop.h"
 
 #include <algorithm>
 
@@ -33,7 +34,11 @@ const Engine::ProcessReset::Registration reset{"Korvane.GameInstance purchases",
 void GameInstance::InitializePurchasing()
 {
     CashShopItems().clear();
-    // TODO(game/data): first the cash shop database's entries, each under its data id, the first listed winning.
+    if (cashShopDatabase) {
+        for (const Engine::Ref<CashShopItem>& entry : cashShopDatabase->cashShopItems)
+            if (entry && !CashShopItems().contains(entry->DataId()))
+                CashShopItems().insert_or_assign(entry->DataId(), entry);
+    }
     const DataRegistry<BaseItem> items = Items();
     for (const auto& [dataId, item] : items)
         if (item)

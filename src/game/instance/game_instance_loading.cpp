@@ -6,6 +6,7 @@
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/settings/warp_portal_database.h"
+#include "game/data/world/npc_dialog_base.h"
 #include "game/instance/game_instance_settings.h"
 
 namespace Korvane {
@@ -44,7 +45,8 @@ void GameInstance::LoadedGameData()
 
     if (warpPortalDatabase)
         AddMapWarpPortals(warpPortalDatabase->maps);
-    // TODO(game/data): then AddMapNpcs(npcDatabase->maps) when an NPC database is set.
+    if (npcDatabase)
+        AddMapNpcs(npcDatabase->maps);
 
     if (IsPlaying())
         InitializePurchasing();

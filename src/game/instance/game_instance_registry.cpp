@@ -14,6 +14,7 @@
 #include "game/data/items/harvestable.h"
 #include "game/data/items/item_craft.h"
 #include "game/data/player_cosmetics.h"
+#include "game/data/settings/warp_portal_database.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
@@ -56,6 +57,7 @@ struct Tables {
     DataRegistry<DamageElement> damageElements;
     DataRegistry<EquipmentSet> equipmentSets;
     tsl::ordered_map<std::string, Engine::Ref<BaseMapInfo>> mapInfos;
+    tsl::ordered_map<std::string, std::vector<WarpPortal>> mapWarpPortals;
     tsl::ordered_map<std::string, std::vector<Npc>> mapNpcs;
     DataRegistry<Faction> factions;
     DataRegistry<CashShopItem> cashShopItems;
@@ -249,6 +251,10 @@ tsl::ordered_map<std::string, Engine::Ref<BaseMapInfo>>& GameInstance::MapInfos(
     return Registry::TheTables().mapInfos;
 }
 
+tsl::ordered_map<std::string, std::vector<WarpPortal>>& GameInstance::MapWarpPortals()
+{
+    return Registry::TheTables().mapWarpPortals;
+}
 tsl::ordered_map<std::string, std::vector<Npc>>& GameInstance::MapNpcs()
 {
     return Registry::TheTables().mapNpcs;

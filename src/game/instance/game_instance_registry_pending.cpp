@@ -3,6 +3,7 @@
 #include "game/data/items/base_item.h"
 #include "game/data/items/cash_shop.h"
 #include "game/data/items/item_drop.h"
+#include "game/data/settings/warp_portal_database.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/monster_character.h"
 #include "game/data/world/npc_dialog_base.h"
@@ -79,9 +80,17 @@ void GameInstance::AddPlayerCharacterEntityMetaDataList(
     AddManyGameData(PlayerCharacterEntityMetaDataList(), list);
 }
 
-void GameInstance::AddMapWarpPortals(std::span<const WarpPortals>)
+void GameInstance::AddMapWarpPortals(std::span<const WarpPortals> mapWarpPortals)
 {
-    // TODO(game/data): merge each entry's portals under its map's Id and register their remote templates.
+    const std::vector<WarpPortals> copy(mapWarpPortals.begin(), mapWarpPortals.end());
+    for (const WarpPortals& entry : copy) {
+        if (!entry.mapInfo)
+            continue;
+        std::vector<WarpPortal>& list = MapWarpPortals()[entry.mapInfo->Id()];
+        list.insert(list.end(), entry.warpPortals.begin(), entry.warpPortals.end());
+        for (const WarpPortal& portal : entry.warpPortals)
+            AddAssetReference(RemoteWarpPortalEntities(), portal.remoteEntityPrefab);
+    }
 }
 
 void GameInstance::AddMapNpcs(std::span<const Npcs> mapNpcs)

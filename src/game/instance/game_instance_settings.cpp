@@ -5,10 +5,12 @@
 #include "game/data/damage_element.h"
 #include "game/data/equipment_model_bones_setup.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/cash_shop.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/message_manager.h"
 #include "game/data/settings/warp_portal_database.h"
 #include "game/data/status_effect.h"
+#include "game/data/world/npc_dialog_base.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
 #include "game/network/day_night_time_updater.h"
@@ -133,10 +135,10 @@ DESCRIBE(GameInstance, Engine::Component,
                 remotePlayerCorpsePrefab, remoteMonsterCorpsePrefab, remoteUiSceneGameplayPrefab,
                 remoteUiSceneGameplayMobilePrefab, remoteUiSceneGameplayConsolePrefab, remoteDefaultControllerPrefab,
                 remoteLevelUpEffects, remoteStunEffects, remoteMuteEffects, remoteFreezeEffects,
-                remoteDefaultDamageHitEffects, expTree, expTable, userHandleExpTable, gameDatabase, warpPortalDatabase,
-                socialSystemSetting, defaultWeaponItem, defaultDamageElement, playerTag, monsterTag, npcTag, vehicleTag,
-                itemDropTag, buildingTag, harvestableTag, playerLayer, playingLayer, monsterLayer, npcLayer,
-                vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer, waterLayer, groundLayer,
+                remoteDefaultDamageHitEffects, expTree, expTable, userHandleExpTable, gameDatabase, npcDatabase,
+                warpPortalDatabase, socialSystemSetting, defaultWeaponItem, defaultDamageElement, playerTag, monsterTag,
+                npcTag, vehicleTag, itemDropTag, buildingTag, harvestableTag, playerLayer, playingLayer, monsterLayer,
+                npcLayer, vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer, waterLayer, groundLayer,
                 attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration, itemLootLockDuration,
                 itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately, dealingRequestDuration,
                 dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending, duelingRequestDuration,
@@ -153,8 +155,9 @@ DESCRIBE(GameInstance, Engine::Component,
                 petUnSummonLockDuration, joinInstanceMapDistance, newCharacterSetting, startSoftCurrency, startItems,
                 testingNewCharacterSetting, updateAnimationAtServer, characterPresetsEachPage, characterPresetPages,
                 characterPresetUnlockRequirements, respawnDuration, respawnAllowDelay, respawnPrice,
-                serverTargetFrameRate, homeScene, remoteHomeScene, homeMobileScene, remoteHomeMobileScene,
-                homeConsoleScene, remoteHomeConsoleScene, lobbyScene, remoteLobbyScene, lobbyMobileScene,
-                remoteLobbyMobileScene, lobbyConsoleScene, remoteLobbyConsoleScene, noRegenStatusEffect));
+                serverTargetFrameRate, cashShopDatabase, homeScene, remoteHomeScene, homeMobileScene,
+                remoteHomeMobileScene, homeConsoleScene, remoteHomeConsoleScene, lobbyScene, remoteLobbyScene,
+                lobbyMobileScene, remoteLobbyMobileScene, lobbyConsoleScene, remoteLobbyConsoleScene,
+                noRegenStatusEffect));
 
 }  // namespace Korvane

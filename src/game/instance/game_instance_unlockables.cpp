@@ -1,7 +1,10 @@
 #include "game/instance/game_instance.h"
 
+#include "game/core/dev_ext_utils.h"
 #include "game/data/character_appearance.h"
 #include "game/data/player_cosmetics.h"
+#include "game/data/world/player_character.h"
+#include "game/entities/player/base_player_character_entity.h"
 
 namespace Korvane {
 
@@ -51,11 +54,10 @@ const IUnlockableGameData* GameInstance::GetUnlockableGameData(UnlockableContent
         case UnlockableContentType::Skin:
             return Find(CharacterAppearances(), dataId);
         case UnlockableContentType::CharacterData:
-            // TODO(game/data): the player character class under dataId, from PlayerCharacters().
-            return nullptr;
+            return Find(PlayerCharacters(), dataId);
         case UnlockableContentType::CharacterEntity:
-            // TODO(game/entities): the entity metadata under dataId, else the loaded player character template.
-            return nullptr;
+            // TODO(game/entities): without metadata under dataId, the loaded player character template's entity.
+            return Find(PlayerCharacterEntityMetaDataList(), dataId);
         case UnlockableContentType::Pet:
             // TODO(game/entities): the loaded pet entity template under dataId.
             return nullptr;
@@ -101,10 +103,11 @@ tsl::ordered_map<std::int32_t, UnlockRequirement> GameInstance::GetUnlockableCon
             }
             break;
         case UnlockableContentType::CharacterData:
-            // TODO(game/data): every player character class's requirement.
+            AddRequirements(PlayerCharacters(), result);
             break;
         case UnlockableContentType::CharacterEntity:
-            // TODO(game/entities): every loadable player character template's requirement, then every metadata's.
+            // TODO(game/entities): first every loadable player character template's requirement by hash asset id.
+            AddRequirements(PlayerCharacterEntityMetaDataList(), result);
             break;
         case UnlockableContentType::Pet:
             // TODO(game/entities): every loadable pet template's requirement.
@@ -113,6 +116,32 @@ tsl::ordered_map<std::int32_t, UnlockRequirement> GameInstance::GetUnlockableCon
             break;
     }
     return result;
+}
+
+std::int32_t GameInstance::GetPlayerCharacterEntityHashAssetId(std::int32_t entityId, std::int32_t& metaDataId)
+{
+    metaDataId = 0;
+    if (const auto found = PlayerCharacterEntityMetaDataList().find(entityId);
+        found != PlayerCharacterEntityMetaDataList().end() && found->second) {
+        metaDataId = found->second->DataId();
+        return found->second->GetPlayerCharacterEntityHashAssetId();
+    }
+    return RemotePlayerCharacterEntities().contains(entityId) ? entityId : 0;
+}
+
+void GameInstance::SetupByMetaData(BasePlayerCharacterEntity* playerCharacterEntity, std::int32_t metaDataId)
+{
+    if (playerCharacterEntity == nullptr)
+        return;
+    playerCharacterEntity->SetMetaDataId(metaDataId);
+    if (metaDataId == 0)
+        return;
+    const auto found = PlayerCharacterEntityMetaDataList().find(metaDataId);
+    if (found == PlayerCharacterEntityMetaDataList().end() || !found->second)
+        return;
+    // The metadata's own set-up: its data id on the entity, then the extensions joined to it.
+    playerCharacterEntity->SetMetaDataId(found->second->DataId());
+    DevExtUtils::InvokeInstanceDevExtMethods(*found->second, "Setup", Engine::RefTo(*playerCharacterEntity));
 }
 
 }  // namespace Korvane

@@ -274,11 +274,11 @@ public:
     void RegisterClientMessages_CombatNotifications();
     virtual void RegisterClientMessages_SocialExtensions();
 
-    // These need the entity classes: declared here and not defined until those exist, so nothing calls them yet
-    // (they become overridable once defined).
-    Engine::Task<> SpawnLobbyPlayerCharacter(Engine::ConnectionId connectionId,
-                                             std::shared_ptr<IPlayerCharacterData> playerCharacterData);
-    Engine::Task<> DespawnLobbyPlayerCharacter(Engine::ConnectionId connectionId);
+    /// Lobby servers only: spawns the selected character owned by the connection (kept when its owner leaves); a
+    /// second spawn for a connection while one runs is ignored. Despawn destroys it and always unregisters.
+    virtual Engine::Task<> SpawnLobbyPlayerCharacter(Engine::ConnectionId connectionId,
+                                                     std::shared_ptr<IPlayerCharacterData> playerCharacterData);
+    virtual Engine::Task<> DespawnLobbyPlayerCharacter(Engine::ConnectionId connectionId);
     Engine::Ref<BuildingEntity> CreateBuildingEntity(const BuildingSaveData& saveData, bool initialize);
     void RegisterPlayerCharacter(Engine::ConnectionId connectionId,
                                  const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter);
@@ -328,6 +328,8 @@ protected:
     void OnClientConnectionRefused() override;
     void OnServerOnlineSceneLoaded() override;
     void OnClientOnlineSceneLoaded() override;
+    /// A lobby names no scene: a pure client stays in its own and only gets ready; a host does nothing.
+    void HandleServerSceneChange(const std::string& sceneName) override;
     Engine::Task<bool> DeserializeEnterGameData(Engine::ConnectionId connectionId,
                                                 std::vector<std::uint8_t> data) override;
     void SerializeEnterGameResponse(Engine::ConnectionId connectionId, Engine::BinaryWriter& writer) override;
@@ -375,6 +377,8 @@ private:
     /// Each add-on component in order, over a copy: a component may change the list.
     void ForEachComponent(const std::function<void(BaseGameNetworkManagerComponent&)>& call);
     bool UpdateReadiness(ReadinessStates& states, float sceneLoadedTime, bool server);
+    Engine::Task<> ProceedLobbySceneChange();
+    void RaiseSpawnProgress(const std::string& sceneName, float progress);
     void SyncPhysicsTransforms();
     /// Every enabled registered entity: per frame, late frame, and the server and owner state sends.
     void UpdateGameEntities();

@@ -11,6 +11,9 @@
 #include "game/network/game_networking_consts.h"
 #include "game/network/game_records.h"
 #include "game/network/network_ui_interfaces.h"
+#include "game/world/game_spawn_area.h"
+
+#include "engine/scene/find_objects.h"
 
 #include <unordered_set>
 
@@ -87,52 +90,12 @@ void BaseGameNetworkManager::OnClientOnlineSceneLoaded()
     ProceedUntilClientReady().Forget();
 }
 
-Engine::Task<> BaseGameNetworkManager::ProceedUntilClientReady()
-{
-    while (true) {
-        co_await Engine::Wait::MillisecondsUnscaled(100);
-        if (!IsClient())
-            co_return;
-        if (IsClientReadyToInstantiateObjects()) {
-            SendClientReady();
-            co_return;
-        }
-    }
-}
-
-Engine::Task<> BaseGameNetworkManager::SpawnEntities()
-{
-    while (!IsServerReadyToInstantiateObjects())
-        co_await Engine::Wait::MillisecondsUnscaled(100);
-    const std::string sceneName = ServerSceneName();
-    onSpawnEntitiesStart.Invoke(sceneName, false, true, 0.0f);
-    co_await PreSpawnEntities();
-    RegisterEntities();
-    // TODO(game/world): on game servers spawn the current map's warp portals (progress 0 to 0.25) and NPCs (0.25 to
-    // 0.5), run every game spawn area of the loaded scenes one per frame (0.5 to 1), then on a dedicated server with
-    // a server character template and a graphics device instantiate it at the map's start position.
-    co_await Engine::Wait::NextFrame();
-    onSpawnEntitiesFinish.Invoke(sceneName, false, true, 1.0f);
-    co_await PostSpawnEntities();
-    _isServerReadyToInstantiatePlayers = true;
-}
-
-Engine::Task<> BaseGameNetworkManager::PreSpawnEntities()
-{
-    co_return;
-}
-
-Engine::Task<> BaseGameNetworkManager::PostSpawnEntities()
-{
-    co_return;
-}
-
 void BaseGameNetworkManager::RegisterEntities()
 {
     if (!IsGame())
         return;
-    // TODO(game/world): every monster, harvestable and item-drop spawn area of the loaded scenes registers its
-    // templates (RegisterPrefabs).
+    for (const Engine::Ref<GameSpawnArea>& area : Engine::FindObjectsOfType<GameSpawnArea>())
+        area->RegisterPrefabs();
     PoolSystem::Clear();
 }
 
@@ -252,29 +215,6 @@ void BaseGameNetworkManager::EnterGame(const ResponseEnterGameMessage& message, 
 {
     GameInstance::SetEnteringChannelPassword(password);
     EnterGame(message);
-}
-
-Engine::Task<bool> BaseGameNetworkManager::PreInstantiateLobbyPlayerCharacter(
-    Engine::ConnectionId connectionId, std::shared_ptr<IPlayerCharacterData> playerCharacterData)
-{
-    co_return true;
-}
-
-Engine::Task<> BaseGameNetworkManager::PostInstantiateLobbyPlayerCharacter(
-    Engine::ConnectionId connectionId, Engine::Ref<BasePlayerCharacterEntity> entity)
-{
-    co_return;
-}
-
-Engine::Task<bool> BaseGameNetworkManager::PreDestroyLobbyPlayerCharacter(Engine::ConnectionId connectionId,
-                                                                          Engine::Ref<BasePlayerCharacterEntity> entity)
-{
-    co_return true;
-}
-
-Engine::Task<> BaseGameNetworkManager::PostDestroyLobbyPlayerCharacter(Engine::ConnectionId connectionId)
-{
-    co_return;
 }
 
 }  // namespace Korvane

@@ -4,6 +4,7 @@
 #include "game/network/game_records.h"
 #include "game/network/game_request_list.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Korvane {
@@ -49,6 +50,13 @@ class IClientOnlinePlayerHandlers {
 public:
     virtual ~IClientOnlinePlayerHandlers() = default;
     virtual bool IsCharacterOnline(const std::string& characterId) = 0;
+    virtual bool IsUserOnline(const std::string& userId) = 0;
+    /// Seconds since the id was last online as the server reported it; long offline when never reported.
+    virtual std::int32_t GetCharacterOfflineOffsets(const std::string& characterId) = 0;
+    virtual std::int32_t GetUserOfflineOffsets(const std::string& userId) = 0;
+    /// Asks the server, at most once per id every 22.5 s.
+    virtual void RequestOnlineCharacter(const std::string& characterId) = 0;
+    virtual void RequestOnlineUser(const std::string& userId) = 0;
     virtual void ClearOnlinePlayers() = 0;
     virtual void HandleNotifyOnlineCharacter(Engine::MessageContext& context) = 0;
     virtual void HandleNotifyOnlineUser(Engine::MessageContext& context) = 0;

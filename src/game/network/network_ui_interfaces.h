@@ -28,4 +28,11 @@ public:
     virtual void ShowDisconnectDialog(Engine::DisconnectReason reason, int socketError, UITextKeys message) = 0;
 };
 
+/// The global scene's message dialog with only its OK button; installed by the global scene screen.
+class IMessageDialog {
+public:
+    virtual ~IMessageDialog() = default;
+    virtual void ShowMessageDialog(const std::string& title, const std::string& description) = 0;
+};
+
 }  // namespace Korvane

@@ -107,6 +107,9 @@ public:
     virtual void ClearOnlinePlayers() = 0;
     virtual void HandleRequestOnlineCharacter(Engine::MessageContext& context) = 0;
     virtual void HandleRequestOnlineUser(Engine::MessageContext& context) = 0;
+    /// Brings a dead player character back where the current map says (its own place without a map). An entity is
+    /// warped there and respawned; a plain record only has its map and position set. `option` is the client's choice.
+    virtual void Respawn(std::int32_t option, IPlayerCharacterData& playerCharacter) = 0;
 };
 
 /// One-way notices to one client. Each sends one message to one connection; a closed connection is the layer's

@@ -6,6 +6,7 @@
 #include "game/assets/remote_assets_manager.h"
 #include "game/data/game_data_helpers.h"
 #include "game/data/skills/base_skill.h"
+#include "game/instance/exp_table.h"
 
 namespace Dravel {
 
@@ -96,13 +97,12 @@ Engine::Task<std::pair<bool, Engine::Ref<Engine::SceneObject>>> PetSkin::TryGetM
 DESCRIBE_ENUM(PetItemUpgradeTier, Tier1, Tier2, Tier3);
 DESCRIBE_ENUM(PetAttributeType, Ability, Affinity);
 DESCRIBE_ENUM(BaseAnimState, Null, Idle, Moving, Turning, CustomPose);
-DESCRIBE_RECORD(PetSkill, FIELDS(skill, level));
+DESCRIBE_RECORD(PetSkill, FIELDS(expTable, skill, level));
 DESCRIBE_RECORD(CustomAnimState, FIELDS(stateChangeInDuration));
 DESCRIBE_RECORD(PetAffinity, FIELDS(remoteIcon, affinityName, level, actionState));
 DESCRIBE_RECORD(PetSkin, FIELDS(skinName, isLocked, dataId, remoteIcon, remoteModel));
-DESCRIBE(PetCharacter, Korvane::BaseCharacter, FIELDS(skills, affinities, defaultSkin, skins));
+DESCRIBE(PetCharacter, Korvane::BaseCharacter, FIELDS(skills, affinities, affinityExpTable, defaultSkin, skins));
 DESCRIBE(BaseNonGameplayItem, Korvane::BaseGameData);
 DESCRIBE(BasePetEXPItem, BaseNonGameplayItem, FIELDS(itemTier, attributeType, exp));
-// TODO(game/instance): PetSkill.expTable and affinityExpTable are listed once the experience table is described.
 
 }  // namespace Dravel

@@ -67,6 +67,25 @@ TEST_F(AreaSkillTest, TheServerLimitsAPlayersAimToTheCastDistance)
     Apply(*warp, player, glm::vec3(nan, 0, 10));
     ASSERT_EQ(player.teleports.size(), 1u);
     EXPECT_FLOAT_EQ(player.teleports[0].x, 19);
+
+    // A 2D game measures on the x-y plane and keeps depth.
+    instance->dimensionType = DimensionType::Dimension2D;
+    EXPECT_EQ(warp->LimitAimPoint(player, 1, glm::vec3(10, 40, 55)), glm::vec3(10, 11, 55));
+    EXPECT_EQ(warp->LimitAimPoint(player, 1, glm::vec3(10, 8, -300)), glm::vec3(10, 8, -300));
+}
+
+TEST_F(AreaSkillTest, DetectionMasksFallBackToTheGameDefaults)
+{
+    Engine::Ref<SimpleAreaAttackSkill> blast = Make<SimpleAreaAttackSkill>("blast");
+    EXPECT_EQ(blast->TargetDetectionLayerMask(), instance->GetTargetLayerMask());
+    EXPECT_EQ(blast->GroundDetectionLayerMask(), instance->GetAreaSkillGroundDetectionLayerMask());
+    EXPECT_NE(blast->TargetDetectionLayerMask(), 0u);
+    blast->overrideTargetDetectionLayerMask = true;
+    blast->targetDetectionLayerMask = 1 << 9;
+    blast->overrideGroundDetectionLayerMask = true;
+    blast->groundDetectionLayerMask = 0;
+    EXPECT_EQ(blast->TargetDetectionLayerMask(), 1u << 9);
+    EXPECT_EQ(blast->GroundDetectionLayerMask(), 0u) << "an overriding empty mask stays empty";
 }
 
 TEST_F(AreaSkillTest, AnAreaWithoutItsEntityTemplateLogsAndDoesNotWarp)

@@ -8,6 +8,7 @@
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
+#include "game/data/items/harvestable.h"
 #include "game/data/items/item_craft.h"
 #include "game/data/items/item_drop.h"
 #include "game/data/items/item_refine.h"
@@ -19,6 +20,8 @@
 #include "game/data/world/map_info.h"
 #include "game/data/world/npc_dialog_base.h"
 #include "game/data/world/quest.h"
+#include "game/entities/combat/damage_info.h"
+#include "game/instance/exp_table.h"
 #include "game/instance/game_instance.h"
 #include "support/engine_test.h"
 
@@ -124,8 +127,10 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             RegisterAs<BaseCharacter>(asset, &GameInstance::AddCharacters) ||
             RegisterAs<BaseMapInfo>(asset, &GameInstance::AddMapInfos) ||
             RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
+            RegisterAs<Harvestable>(asset, &GameInstance::AddHarvestables) ||
             RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) || RegisterNpcs(asset) ||
-            static_cast<bool>(asset.As<ItemRefine>()) || static_cast<bool>(asset.As<BaseWeaponAbility>()) ||
+            static_cast<bool>(asset.As<ExpTable>()) || static_cast<bool>(asset.As<ItemRefine>()) ||
+            static_cast<bool>(asset.As<DamageInfo>()) || static_cast<bool>(asset.As<BaseWeaponAbility>()) ||
             static_cast<bool>(asset.As<ItemDropTable>()) || static_cast<bool>(asset.As<ItemRandomByWeightTable>());
         EXPECT_TRUE(registered) << "no registry takes " << key;
     }
@@ -137,6 +142,9 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
     EXPECT_TRUE(endurance->increaseResistances[0].damageElement ==
                 catalog.Load<DamageElement>("data/damage_elements/infection.json"));
     EXPECT_TRUE(GameInstance::StatusEffects().contains(BaseGameData::MakeDataId("infected")));
+    const Engine::Ref<BaseCharacter> survivor = catalog.Load<BaseCharacter>("data/characters/survivor.json");
+    EXPECT_TRUE(survivor->ExpTable() == catalog.Load<ExpTable>("data/exp_tables/survivor.json"));
+    EXPECT_EQ(survivor->ExpTable()->GetNextLevelExp(1), 100);
     EXPECT_EQ(GameInstance::Attributes().at(BaseGameData::MakeDataId("survival"))->CannotReset(), true);
 }
 

@@ -7,6 +7,8 @@
 #include "game/data/items/item_craft.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/items/zoom_weapon_ability.h"
+#include "game/entities/combat/melee_damage_info.h"
+#include "game/entities/combat/raycast_damage_info.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,31 @@ TEST_F(EquipmentContentTest, TheFirearmsTakeTheirTypesAmmunitionAndSight)
     EXPECT_TRUE(pistol->ReloadRestriction().restrictedWhileCrawlMoving) << "kept from the defaults";
 }
 
+TEST_F(EquipmentContentTest, FirearmsShootRaysAndTheMacheteCutsWithinItsReach)
+{
+    for (const char* key : {"data/weapons/service_pistol.json", "data/weapons/patrol_rifle.json"}) {
+        const Engine::Ref<DamageInfo> info = catalog.Load<WeaponItem>(key)->WeaponType()->DamageInfo();
+        ASSERT_TRUE(info) << key;
+        Engine::Ref<BaseCustomDamageInfo> kind;
+        ASSERT_TRUE(info->TryGetDamageInfo(kind)) << key;
+        const auto ray = kind.As<RaycastDamageInfo>();
+        ASSERT_TRUE(ray) << key;
+        EXPECT_GT(ray->GetDistance(), 30.0f) << key;
+        EXPECT_EQ(info->GetDistance(), ray->GetDistance()) << key;
+    }
+    const Engine::Ref<DamageInfo> cut =
+        catalog.Load<WeaponItem>("data/weapons/machete.json")->WeaponType()->DamageInfo();
+    Engine::Ref<BaseCustomDamageInfo> kind;
+    ASSERT_TRUE(cut && cut->TryGetDamageInfo(kind));
+    ASSERT_TRUE(kind.As<MeleeDamageInfo>());
+    EXPECT_GT(cut->GetDistance(), 1.0f);
+    EXPECT_LT(cut->GetDistance(), 3.0f);
+
+    WeaponType unauthored;
+    ASSERT_TRUE(unauthored.DamageInfo()) << "a type without an authored description still attacks in melee";
+    EXPECT_EQ(unauthored.DamageInfo()->damageType, DamageType::Melee);
+}
+
 TEST_F(EquipmentContentTest, RegisteringTheMacheteRegistersTheBleedingItCauses)
 {
     const auto machete = catalog.Load<WeaponItem>("data/weapons/machete.json");
@@ -89,6 +116,9 @@ TEST_F(EquipmentContentTest, RecipesAndFactions)
     EXPECT_TRUE(recipe->ItemCraft().CraftingItem() == catalog.Load<BaseItem>("data/weapons/machete.json"));
     EXPECT_EQ(recipe->ItemCraft().Amount(), 1);
     EXPECT_EQ(recipe->ItemCraft().RequireCurrencies().at(0).amount, 30);
+    ASSERT_EQ(recipe->ItemCraft().RequireItems().size(), 2u) << "the blade is ground from scrap and taped";
+    EXPECT_TRUE(recipe->ItemCraft().RequireItems()[0].item == catalog.Load<BaseItem>("data/items/scrap_metal.json"));
+    EXPECT_EQ(recipe->ItemCraft().RequireItems()[0].item->ItemType(), ItemType::Junk);
     EXPECT_TRUE(catalog.Load<Faction>("data/factions/quarantine_authority.json")->IsLocked());
     EXPECT_FALSE(catalog.Load<Faction>("data/factions/town_watch.json")->IsLocked());
 }

@@ -143,6 +143,14 @@ TEST_F(EquipmentTest, TypeTitlesComeFromTheTypes)
     unknownArmor.GenerateDefaultArmorType();
     EXPECT_EQ(unknownArmor.Id(), "<UNKNOW_ARMOR>");
     EXPECT_EQ(unknownArmor.Title(), "Unknow Armor");
+
+    // A weapon without a type takes the game's default type once, and keeps it.
+    Engine::Ref<WeaponType> fallback = Make<WeaponType>("fallback");
+    instance->SetDefaultWeaponType(fallback);
+    auto stick = Make<WeaponItem>("stick");
+    EXPECT_TRUE(stick->WeaponType() == fallback);
+    instance->SetDefaultWeaponType(Make<WeaponType>("later"));
+    EXPECT_TRUE(stick->WeaponType() == fallback);
 }
 
 TEST_F(EquipmentTest, MemosAreBuiltOnceFromWhatIsSet)

@@ -2,6 +2,7 @@
 
 #include "engine/base/random.h"
 #include "game/data/game_data_helpers.h"
+#include "game/data/skills/skill.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,11 @@ TEST_F(GameDataHelpersTest, IntegerValuesScaledByARateRoundUp)
     GameDataHelpers::CombineCurrencies(prices, currencies, 0.5f);
     EXPECT_EQ(currencies.at(gold), 3);
     EXPECT_EQ(GameDataHelpers::ToKeyValuePair(SkillLevel{{}, 3}, 0.5f).second, 0);  // no skill: the empty pair
+    const auto kick = Make<Skill>("kick");
+    const std::vector<SkillLevel> skills = {{kick, 3}};
+    SkillLevelMap skillLevels;
+    GameDataHelpers::CombineSkills(skills, skillLevels, 0.5f);
+    EXPECT_EQ(skillLevels.at(kick), 2);
     const auto bandage = MakeItem("bandage");
     const std::vector<ItemAmount> items = {{bandage, 5, 2}};
     ItemAmountMap itemMap;

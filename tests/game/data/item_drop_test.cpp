@@ -4,6 +4,7 @@
 #include "game/character/character_item.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/world/map_info.h"
+#include "game/network/base_game_network_manager.h"
 #include "world_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,17 @@ TEST_F(ItemDropTest, TheMapExcludesItemsInTheFirstTwoStagesOnly)
     EXPECT_EQ(drops[0].item, "can");
     drops.clear();
     manager.RandomItems(Collect(drops), 1, nullptr);
+    EXPECT_EQ(drops.size(), 2u);
+
+    // Without a map given, the map this process plays applies.
+    BaseGameNetworkManager::SetCurrentMapInfo(map);
+    drops.clear();
+    manager.RandomItems(Collect(drops), 1);
+    BaseGameNetworkManager::SetCurrentMapInfo({});
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].item, "can");
+    drops.clear();
+    manager.RandomItems(Collect(drops), 1);
     EXPECT_EQ(drops.size(), 2u);
 
     const Engine::Ref<ItemRandomByWeightTable> weighted = Engine::DataAsset::Create<ItemRandomByWeightTable>("w");

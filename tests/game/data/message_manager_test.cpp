@@ -2,6 +2,10 @@
 #include "data_fixtures.h"
 #include "game/character/player_character_data.h"
 #include "game/data/base_character.h"
+#include "game/instance/exp_table.h"
+#include "game/rules/caches/character_data_cache_manager.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +69,13 @@ TEST_F(MessageManagerTest, WithoutACharacterEveryPlaceholderIsAQuestionMark)
               "? (?) ?/? at ?!");
     DefaultMessageManager manager;
     EXPECT_EQ(manager.ReplaceKeysToMessages("Hi @characterName"), "Hi ?");
+
+    // The one-argument form reads the playing character.
+    auto playing = std::make_shared<PlayerCharacterData>();
+    playing->SetCharacterName("Mira");
+    GameInstance::SetPlayingCharacter(playing);
+    EXPECT_EQ(manager.ReplaceKeysToMessages("Hi @characterName"), "Hi Mira");
+    GameInstance::SetPlayingCharacter(nullptr);
 }
 
 TEST_F(MessageManagerTest, TheClassIsNamedByTheRegisteredDefinition)
@@ -74,6 +85,19 @@ TEST_F(MessageManagerTest, TheClassIsNamedByTheRegisteredDefinition)
     GameInstance::AddGameData<BaseCharacter>(GameInstance::Characters(), Engine::Ref<BaseCharacter>(survivor));
     mira.SetDataId(survivor->DataId());
     EXPECT_EQ(Replace("A @characterClass.", &mira), "A Survivor.");
+
+    // The next level's experience comes from the class's table, the maxima from the character's derived stats.
+    auto table = Engine::DataAsset::Create<ExpTable>();
+    table->expTree = std::vector<std::int32_t>(11, 0);
+    table->expTree.push_back(15000);
+    survivor->expTable = table;
+    CharacterStatsIncremental stats;
+    stats.baseStats.hp = 1200;
+    stats.baseStats.mp = 30;
+    survivor->SetStats(stats);
+    CharacterDataCacheManager::MarkToMakeCaches(mira);
+    EXPECT_EQ(Replace("@exp/@nextExp, HP @currentHp/@maxHp, MP @currentMp/@maxMp", &mira),
+              "12,300/15,000, HP 87/1,200, MP 0/30");
     mira.SetDataId(BaseGameData::MakeDataId("nobody"));
     EXPECT_EQ(Replace("A @characterClass.", &mira), "A .");
 }

@@ -157,6 +157,18 @@ TEST_F(SkillChecksTest, WeaponShieldAndArmourTestsReadTheEquippedItems)
         EXPECT_EQ(Use(), entry.expected);
     }
 
+    // Bare hands count as the game's default weapon item; a disallowed right hand still fails.
+    user.data.SetEquipWeapons({});
+    EXPECT_EQ(Use(), wrongWeapon) << "no default weapon is set";
+    Engine::Ref<WeaponItem> fists = Make<WeaponItem>("fists");
+    fists->SetWeaponType(blades);
+    instance->defaultWeaponItem = fists;
+    EXPECT_EQ(Use(), wrongWeapon);
+    fists->SetWeaponType(pistols);
+    EXPECT_EQ(Use(), UITextKeys::NONE);
+    user.data.SetEquipWeapons({macheteEntry, {}});
+    EXPECT_EQ(Use(), wrongWeapon);
+
     // A monster is never asked about its weapons.
     TestSkillUser zombie;
     zombie.isPlayer = false;

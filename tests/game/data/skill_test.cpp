@@ -1,9 +1,12 @@
 #include "skill_fixtures.h"
 
+#include "../rules/prices_only_rule.h"
+
 #include "engine/base/log.h"
 #include "game/data/attribute.h"
 #include "game/data/skills/skill.h"
 #include "game/instance/language_manager.h"
+#include "game/rules/default_inventory_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +244,21 @@ TEST_F(SkillTest, ADebuffReachesWhatTheAttackHit)
     EXPECT_TRUE(user.buffsGiven.empty());
 }
 
+TEST_F(SkillTest, AttackStatusEffectsGoToTheHitTargetOnlyForAnAttack)
+{
+    skill->attackStatusEffects.resize(2);
+    skill->OnSkillAttackHit(3, user, CharacterItem::Empty, stranger);
+    EXPECT_TRUE(stranger.statusEffectCalls.empty());  // not an attack
+
+    skill->skillAttackType = Skill::SkillAttackType::Normal;
+    skill->OnSkillAttackHit(3, user, CharacterItem::Empty, stranger);
+    ASSERT_EQ(stranger.statusEffectCalls.size(), 1u);
+    EXPECT_EQ(stranger.statusEffectCalls[0].count, 2u);
+    EXPECT_EQ(stranger.statusEffectCalls[0].level, 3);
+    EXPECT_EQ(stranger.statusEffectCalls[0].applier, &user);
+    EXPECT_TRUE(user.statusEffectCalls.empty());
+}
+
 TEST_F(SkillTest, ACraftingSkillAnswersWithItsRecipesReason)
 {
     Engine::Ref<FixtureItem> cloth = MakeItem("cloth");
@@ -257,6 +275,26 @@ TEST_F(SkillTest, ACraftingSkillAnswersWithItsRecipesReason)
     TestSkillUser zombie;
     zombie.isPlayer = false;
     EXPECT_TRUE(skill->CanUse(zombie, 1, false, 0));
+
+    // The recipe is checked again when the skill takes effect: materials gone since the cast yield nothing.
+    instance->gameplayRule = Engine::DataAsset::Create<Korvane::Testing::PricesOnlyRule>();
+    instance->inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>();
+    GameInstance::AddGameData<BaseItem>(GameInstance::Items(), bandage);
+    const auto held = [&](const Engine::Ref<FixtureItem>& item) {
+        std::int32_t amount = 0;
+        for (int i = 0; i < user.data.NonEquipItems().Count(); ++i) {
+            if (user.data.NonEquipItems().Get(i).dataId == item->DataId())
+                amount += user.data.NonEquipItems().Get(i).amount;
+        }
+        return amount;
+    };
+    skill->ApplySkillItemCraft(user);
+    EXPECT_EQ(held(bandage), 0);
+    EXPECT_EQ(held(cloth), 1);
+    user.data.NonEquipItems().Add(CharacterItem::Create(cloth->DataId(), 1, 1));
+    skill->ApplySkillItemCraft(user);
+    EXPECT_EQ(held(bandage), 1);
+    EXPECT_EQ(held(cloth), 0);
 
     // Registering the skill registers what it crafts and from what.
     GameInstance::AddGameData<BaseSkill>(GameInstance::Skills(), skill);

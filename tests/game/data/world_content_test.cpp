@@ -6,6 +6,7 @@
 #include "game/data/world/npc_dialog.h"
 #include "game/data/world/player_character.h"
 #include "game/data/world/quest.h"
+#include "game/instance/exp_table.h"
 #include "world_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ TEST_F(WorldContentTest, TheTownSurvivorsConversationRegistersFromItsPlacement)
     const Engine::Ref<PlayerCharacter> player = survivor[0].As<PlayerCharacter>();
     EXPECT_TRUE(player->StartMap() == maps[0]);
     EXPECT_TRUE(player->RightHandEquipItem()) << "the starting pistol is a weapon the class can hold";
+    ASSERT_TRUE(player->ExpTable());
+    EXPECT_EQ(player->ExpTable()->GetNextLevelExp(1), 100);
 
     // A new character walks up to Marta: the brute's offer is hidden until the pharmacy is cleared.
     Testing::FakeDialogUser user;

@@ -10,6 +10,7 @@
 #include "game/data/status_effect.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/quest.h"
+#include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/entity_info.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -283,6 +284,16 @@ TEST_F(PlayerCharacterTest, TheAuthoredTemplateLoadsWithItsColliderOnTheEntityOb
     EXPECT_TRUE(entity->Owner().GetComponent<Engine::NetworkIdentity>());
     EXPECT_TRUE(entity->Owner().GetComponent<Engine::Collider>()) << "searches take the entity from the collider";
     EXPECT_EQ(entity->Owner().Layer(), instance->playerLayer.LayerIndex());
+    std::vector<Engine::Ref<Korvane::CharacterHitBox>> boxes =
+        entity->GetComponentsInChildren<Korvane::CharacterHitBox>(true);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0]->position, Korvane::HitBoxPosition::Head);
+    EXPECT_EQ(boxes[1]->position, Korvane::HitBoxPosition::Body);
+    EXPECT_GT(boxes[0]->damageRate, boxes[1]->damageRate) << "a head shot counts more";
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box->Owner().Layer(), instance->playerLayer.LayerIndex());
+        EXPECT_TRUE(box->Owner().GetComponent<Engine::Collider>());
+    }
     Korvane::RemoteAssetsManager::ReleaseAll();
     Engine::SceneManager::UseAssetCatalog(nullptr);
 }

@@ -57,10 +57,10 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
             for (const Engine::Value& key : list.AsArray())
                 listed.insert(key.AsString());
     // Reached through what refers to them: sets, refine tables and abilities from items, drop tables from monsters,
-    // dialogs from the NPC placements. The NPC placements themselves wait for the game instance's NPC database.
-    // TODO(game/instance): the npcDatabase setting, which registers data/npcs/ after the warp portals.
-    const std::set<std::string> reachedOnly{"equipment_sets", "item_refines", "weapon_abilities",
-                                            "drop_tables",    "npc_dialogs",  "npcs"};
+    // experience tables from character classes, damage descriptions from weapon types, dialogs from the NPC
+    // placements, and the placements from the NPC database setting.
+    const std::set<std::string> reachedOnly{"equipment_sets", "item_refines", "weapon_abilities", "drop_tables",
+                                            "npc_dialogs",    "npcs",         "exp_tables",       "damage_infos"};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ContentRoot() / "data")) {
         const std::string key = std::filesystem::relative(entry.path(), ContentRoot()).generic_string();
         if (!entry.is_regular_file() || reachedOnly.contains(entry.path().parent_path().filename().string()))

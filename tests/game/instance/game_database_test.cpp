@@ -133,12 +133,13 @@ TEST_F(GameDatabaseTest, TheListsRegisterInTheirFixedOrder)
     StepFrame();
     DatabaseFixture::recording = false;
 
-    // Each item is followed by its bound copy; after the lists come the stock weapon with its weapon type, then its
-    // copy.
+    // Each item is followed by its weapon type (a weapon without one takes the game's default type) and its bound
+    // copy; after the lists come the stock weapon, whose default type is known by then, and its copy.
     EXPECT_EQ(DatabaseFixture::prepared, (std::vector<std::string>{"attribute",
                                                                    "currency",
                                                                    "element",
                                                                    "item",
+                                                                   "<UNKNOW_WEAPON>",
                                                                    "item_BOUND",
                                                                    "formula",
                                                                    "armor-type",
@@ -154,7 +155,6 @@ TEST_F(GameDatabaseTest, TheListsRegisterInTheirFixedOrder)
                                                                    "harvestable",
                                                                    "faction",
                                                                    "<DEFAULT_WEAPON>",
-                                                                   "<UNKNOW_WEAPON>",
                                                                    "<DEFAULT_WEAPON>_BOUND"}));
     Engine::Testing::ExpectLoggedError("scenes/nowhere.json");
     StepFrames(2);

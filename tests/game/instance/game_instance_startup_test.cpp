@@ -13,9 +13,14 @@
 #include "game/data/damage_element.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/cash_shop.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/message_manager.h"
+#include "game/data/settings/warp_portal_database.h"
+#include "game/data/world/map_info.h"
+#include "game/data/world/npc_dialog.h"
+#include "game/data/world/player_character.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
 #include "game/instance/game_instance.h"
@@ -280,6 +285,71 @@ TEST_F(GameInstanceStartupTest, LoadingRegistersInOrderRunsTheHooksAndOpensTheHo
     StepFrames(3);
     EXPECT_TRUE(Engine::SceneManager::FindScene("Home"));
     EXPECT_EQ(GameInstance::Singleton().Get(), &instance);
+}
+
+TEST_F(GameInstanceStartupTest, PortalsNpcsMetaDataAndTheCashShopComeFromTheirDatabases)
+{
+    const auto desert = Make<Korvane::MapInfo>("desert");
+    const auto greeting = Engine::DataAsset::Create<Korvane::NpcDialog>("greeting");
+    const auto portals = Engine::DataAsset::Create<Korvane::WarpPortalDatabase>("portals");
+    portals->maps = {{desert, {Korvane::WarpPortal{}}},
+                     {nullptr, {Korvane::WarpPortal{}}},
+                     {desert, {Korvane::WarpPortal{}, Korvane::WarpPortal{}}}};
+    const auto npcs = Engine::DataAsset::Create<Korvane::NpcDatabase>("npcs");
+    Korvane::Npc trader;
+    trader.title = "Trader";
+    trader.startDialog = greeting;
+    npcs->maps = {{desert, {trader}}, {desert, {Korvane::Npc{}}}};
+    const auto gems = Make<Korvane::CashShopItem>("gems");
+    const auto gemsAgain = Make<Korvane::CashShopItem>("gems-again", "gems");
+    const auto coins = Make<Korvane::CashShopItem>("coins");
+    const auto shop = Engine::DataAsset::Create<Korvane::CashShopDatabase>("shop");
+    shop->cashShopItems = {gems, nullptr, gemsAgain, coins};
+    const auto soldier = Make<Korvane::PlayerCharacter>("soldier");
+    soldier->unlockRequirement.progression = 4;
+    const auto body = Make<Korvane::PlayerCharacterEntityMetaData>("body");
+    body->unlockRequirement.softCurrency = 70;
+    const auto database = Engine::DataAsset::Create<GameDatabase>("database");
+    database->playerCharacters = {soldier};
+    database->playerCharacterEntityMetaDataList = {body, nullptr};
+
+    GameInstance& instance = MakeInstance([&](GameInstance& game) {
+        game.gameDatabase = database;
+        game.warpPortalDatabase = portals;
+        game.npcDatabase = npcs;
+        game.cashShopDatabase = shop;
+    });
+    StepFrame();
+
+    // Every entry of a map adds to its list; an entry without map is skipped.
+    ASSERT_EQ(GameInstance::MapWarpPortals().size(), 1u);
+    EXPECT_EQ(GameInstance::MapWarpPortals().at("desert").size(), 3u);
+    ASSERT_EQ(GameInstance::MapNpcs().at("desert").size(), 2u);
+    EXPECT_EQ(GameInstance::MapNpcs().at("desert")[0].title, "Trader");
+    EXPECT_EQ(GameInstance::NpcDialogs().at(greeting->DataId()), greeting);
+
+    using Type = Korvane::UnlockableContentType;
+    EXPECT_EQ(GameInstance::GetUnlockableGameData(Type::CharacterData, soldier->DataId()), soldier.Get());
+    EXPECT_EQ(GameInstance::GetUnlockableGameData(Type::CharacterEntity, body->DataId()), body.Get());
+    EXPECT_EQ(GameInstance::GetUnlockableContentRequirement(Type::CharacterEntity, body->DataId()).softCurrency, 70);
+    const auto classes = GameInstance::GetUnlockableContentRequirements(Type::CharacterData);
+    ASSERT_EQ(classes.size(), 1u);
+    EXPECT_EQ(classes.at(soldier->DataId()).progression, 4);
+    EXPECT_EQ(GameInstance::GetUnlockableContentRequirements(Type::CharacterEntity).size(), 1u);
+    // A metadata without a usable template spawns nothing but still names itself; an unknown id names nothing.
+    std::int32_t metaDataId = -1;
+    EXPECT_EQ(GameInstance::GetPlayerCharacterEntityHashAssetId(body->DataId(), metaDataId), 0);
+    EXPECT_EQ(metaDataId, body->DataId());
+    EXPECT_EQ(GameInstance::GetPlayerCharacterEntityHashAssetId(777, metaDataId), 0);
+    EXPECT_EQ(metaDataId, 0);
+    GameInstance::SetupByMetaData(nullptr, body->DataId());
+
+    // The first listed entry of a data id wins; a stale entry is emptied first.
+    GameInstance::CashShopItems()[12345] = coins;
+    instance.InitializePurchasing();
+    ASSERT_EQ(GameInstance::CashShopItems().size(), 2u);
+    EXPECT_EQ(GameInstance::CashShopItems().at(gems->DataId()), gems);
+    EXPECT_EQ(GameInstance::CashShopItems().at(coins->DataId()), coins);
 }
 
 TEST_F(GameInstanceStartupTest, AHoldKeepsTheHomeClosedUntilReleased)

@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "engine/base/text.h"
 #include "game/data/items/ammo_type.h"
+#include "game/entities/combat/damage_info.h"
 #include "game/instance/game_instance.h"
 
 namespace Korvane {
@@ -19,6 +20,8 @@ ArmorType& ArmorType::GenerateDefaultArmorType()
     return *this;
 }
 
+WeaponType::WeaponType() : damageInfo(Engine::DataAsset::Create<Korvane::DamageInfo>()) {}
+
 const AttributeMap& WeaponType::CacheEffectivenessAttributes()
 {
     if (!_cacheEffectivenessAttributes) {
@@ -32,6 +35,8 @@ const AttributeMap& WeaponType::CacheEffectivenessAttributes()
 void WeaponType::PrepareRelatesData()
 {
     BaseGameData::PrepareRelatesData();
+    if (damageInfo)
+        damageInfo->PrepareRelatesData();
     const Engine::Ref<Korvane::AmmoType> ammoTypes[] = {ammoType};
     GameInstance::AddAmmoTypes(ammoTypes);
 }
@@ -52,8 +57,8 @@ void EquipmentSet::PrepareRelatesData()
 
 DESCRIBE(ArmorType, BaseGameData, FIELDS(equippableSlots, equipPosition));
 DESCRIBE(WeaponType, BaseGameData,
-         FIELDS(equipType, dualWieldRestriction, equippableSetIndexes, weaponDeclaringType, effectivenessAttributes,
-                ammoType));
+         FIELDS(equipType, dualWieldRestriction, equippableSetIndexes, weaponDeclaringType, damageInfo,
+                effectivenessAttributes, ammoType));
 DESCRIBE(EquipmentSet, BaseGameData, FIELDS(effects));
 
 }  // namespace Korvane

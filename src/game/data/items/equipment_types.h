@@ -13,6 +13,7 @@
 namespace Korvane {
 
 class AmmoType;
+class DamageInfo;
 
 /// A kind of armour piece. Equipped armour is keyed by its equip position.
 class ArmorType : public BaseGameData {
@@ -30,11 +31,14 @@ public:
 /// A kind of weapon: which hands hold it, in which weapon sets, how it attacks and what ammunition it takes.
 class WeaponType : public BaseGameData {
 public:
+    WeaponType();
+
     WeaponItemEquipType equipType = WeaponItemEquipType::MainHandOnly;
     Korvane::DualWieldRestriction dualWieldRestriction = Korvane::DualWieldRestriction::None;
     std::vector<std::uint8_t> equippableSetIndexes;  ///< Empty: every weapon set.
     Korvane::WeaponDeclaringType weaponDeclaringType = Korvane::WeaponDeclaringType::Unspecified;
-    // TODO(game/entities): damageInfo (DamageInfo), how an attack launches its damage, and its PrepareRelatesData.
+    /// How an attack with this type launches its damage; a new melee description unless authored.
+    Engine::Ref<Korvane::DamageInfo> damageInfo;
     std::vector<DamageEffectivenessAttribute> effectivenessAttributes;
     Engine::Ref<Korvane::AmmoType> ammoType;  ///< None: the weapon needs no ammunition.
     // TODO(game/models): playableCharacterModelSettings, the weapon animation sets of the playable model.
@@ -45,6 +49,7 @@ public:
     Korvane::WeaponDeclaringType WeaponDeclaringType() const { return weaponDeclaringType; }
     const std::vector<DamageEffectivenessAttribute>& EffectivenessAttributes() const { return effectivenessAttributes; }
     const Engine::Ref<Korvane::AmmoType>& AmmoType() const { return ammoType; }
+    const Engine::Ref<Korvane::DamageInfo>& DamageInfo() const { return damageInfo; }
     /// Damage per attribute point, combined on first read and kept.
     const AttributeMap& CacheEffectivenessAttributes();
 

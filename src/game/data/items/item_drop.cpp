@@ -9,6 +9,7 @@
 #include "game/data/items/base_item.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
 
 #include <algorithm>
 #include <functional>
@@ -184,8 +185,7 @@ const std::vector<Engine::Ref<ItemRandomByWeightTable>>& ItemDropManager::CacheI
 
 void ItemDropManager::RandomItems(const OnDropItemDelegate& onRandomItem, float rate)
 {
-    // TODO(game/network): the exclusions of BaseGameNetworkManager::CurrentMapInfo(), the map being played.
-    RandomItems(onRandomItem, rate, nullptr);
+    RandomItems(onRandomItem, rate, BaseGameNetworkManager::CurrentMapInfo().Get());
 }
 
 void ItemDropManager::RandomItems(const OnDropItemDelegate& onRandomItem, float rate, const BaseMapInfo* currentMap)

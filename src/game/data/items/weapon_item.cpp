@@ -32,8 +32,10 @@ std::string WeaponItem::TypeTitle() const
 
 const Engine::Ref<Korvane::WeaponType>& WeaponItem::WeaponType()
 {
-    // TODO(game/instance): when weaponType is unset and a game instance runs, set it once to the instance's
-    // DefaultWeaponType (made at start-up with WeaponType::GenerateDefaultWeaponType).
+    if (!weaponType) {
+        if (const Engine::Ref<GameInstance> instance = GameInstance::Singleton())
+            weaponType = instance->DefaultWeaponType();
+    }
     return weaponType;
 }
 

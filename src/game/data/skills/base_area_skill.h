@@ -20,8 +20,10 @@ public:
     std::int32_t groundDetectionLayerMask = 0;
     AssetReferenceGameObject remoteTargetObjectPrefab;  ///< The marker that the aim controller shows at the point.
     const AssetReferenceGameObject& RemoteTargetObjectPrefab() const { return remoteTargetObjectPrefab; }
-    // TODO(game/instance): TargetDetectionLayerMask and GroundDetectionLayerMask fall back to the game instance's
-    // GetTargetLayerMask and GetAreaSkillGroundDetectionLayerMask, once the instance has its layer settings.
+    /// The authored masks when overridden, else the game instance's target and area-skill ground masks (0 with
+    /// no instance running).
+    std::uint32_t TargetDetectionLayerMask() const;
+    std::uint32_t GroundDetectionLayerMask() const;
     // TODO(game/entities): UpdateAimControls and FinishAimControls through the area skill aim controller, passing
     // the skill level given as the first extra argument; GetDefaultAttackAimPosition (the target's feet).
 

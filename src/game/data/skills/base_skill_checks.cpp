@@ -8,6 +8,7 @@
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/item_craft.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/data/items/weapon_item.h"
 #include "game/data/settings/vehicle_type.h"
 #include "game/data/skills/skill_user.h"
 #include "game/instance/game_instance.h"
@@ -125,9 +126,10 @@ bool BaseSkill::PassesWeaponTest(const ISkillUser& character)
         return Contains(allowed, *leftHand);
     if (rightHand)
         return false;
-    // TODO(game/instance): no weapon at all: passes exactly when the weapon type of GameInstance::DefaultWeaponItem
-    // is allowed; until the instance holds that setting there is no default weapon, so the test fails.
-    return false;
+    // No weapon at all: the bare hands count as the game's default weapon item.
+    const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    const Engine::Ref<WeaponItem> defaultWeapon = instance ? instance->DefaultWeaponItem() : Engine::Ref<WeaponItem>();
+    return defaultWeapon && Contains(allowed, defaultWeapon->WeaponType());
 }
 
 bool BaseSkill::PassesArmorTest(const ISkillUser& character)

@@ -23,6 +23,7 @@ public:
     void HandleRequestOnlineUser(Engine::MessageContext& context) override;
     void MarkOnlinePlayer(const std::string& userId, const std::string& characterId) override;
     void ClearOnlinePlayers() override;
+    void Respawn(std::int32_t option, IPlayerCharacterData& playerCharacter) override;
 
     /// The time of the last mark, none when the id was never marked.
     static std::optional<float> LastOnlineUserTime(const std::string& userId);

@@ -89,8 +89,8 @@ private:
 /// Set by an extension to adjust drawn stats; it receives the build's generator, the settings, whether the stats are
 /// rates, and the drawn stats and applied count to change. Cleared by the process reset.
 namespace GameExtensionInstance {
-using RandomCharacterStatsHook = void (*)(Engine::SeededRandom& random, const ItemRandomBonus& randomBonus, bool isRate,
-                                          CharacterStats& stats, std::int32_t& appliedAmount);
+using RandomCharacterStatsHook = void (*)(Engine::SeededRandom& random, const ItemRandomBonus& randomBonus,
+                                          bool isRateStats, CharacterStats& stats, std::int32_t& appliedAmount);
 extern RandomCharacterStatsHook onRandomCharacterStats;
 }  // namespace GameExtensionInstance
 

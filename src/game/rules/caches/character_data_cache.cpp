@@ -429,8 +429,8 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
         if (!weapon)
             return false;
         handItem = entry;
-        // TODO(game/entities): damageInfo = the weapon type's damage description, once weapon types carry one.
-        (void)damageInfo;
+        if (Engine::Ref<Korvane::WeaponType> type = weapon->WeaponType())
+            damageInfo = type->DamageInfo();
         for (const Engine::Ref<BaseWeaponAbility>& ability : weapon->WeaponAbilities())
             abilities.push_back(ability);
         AddOrReplaceWeaponAbilities(abilities, indexes, handItem.sockets);

@@ -1,0 +1,115 @@
+#include "game/network/base_game_network_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/net/network_identity.h"
+#include "game/character/player_character_data.h"
+#include "game/character/player_character_data_extensions.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/network/records/server_info_records.h"
+#include "game/network/server_handlers.h"
+#include "game/rules/character_item_stacking.h"
+
+#include <stdexcept>
+
+namespace Korvane {
+
+namespace base_game_network_manager_lobby {
+
+/// An unspawned instance of the record's entity template, with its metadata applied.
+Engine::Ref<BasePlayerCharacterEntity> InstantiateLobbyCharacter(BaseGameNetworkManager& manager,
+                                                                 const IPlayerCharacterData& record)
+{
+    // TODO(game/entities): resolve the record's EntityId to a template hash asset id and a metadata id with
+    // GameInstance::GetPlayerCharacterEntityHashAssetId, instantiate it at the origin (InstantiateSpawnable) and
+    // apply GameInstance::SetupByMetaData; until the templates are registered no character template is known.
+    throw std::runtime_error(fmt::format("no player character template for entity id {}", record.EntityId()));
+}
+
+}  // namespace base_game_network_manager_lobby
+
+Engine::Task<> BaseGameNetworkManager::SpawnLobbyPlayerCharacter(
+    Engine::ConnectionId connectionId, std::shared_ptr<IPlayerCharacterData> playerCharacterData)
+{
+    if (!IsServer() || ServerType() != GameServerType::Lobby) {
+        Engine::Log::Error(LogTag, "Only lobby server can spawn lobby character");
+        co_return;
+    }
+    if (!playerCharacterData || !_lobbySpawningConnectionIds.insert(connectionId).second)
+        co_return;
+    if (!co_await PreInstantiateLobbyPlayerCharacter(connectionId, playerCharacterData)) {
+        _lobbySpawningConnectionIds.erase(connectionId);
+        co_return;
+    }
+    const IPlayerCharacterData& record = *playerCharacterData;
+    _characterEnterChannels.insert_or_assign(record.Id(), record.CurrentChannel());
+    _characterEnterMapNames.insert_or_assign(record.Id(), record.CurrentMapName());
+    _characterEnterPositions.insert_or_assign(record.Id(), record.CurrentPosition());
+    _characterEnterSafeAreas.insert_or_assign(record.Id(), record.CurrentSafeArea());
+    try {
+        Engine::Ref<BasePlayerCharacterEntity> entity =
+            base_game_network_manager_lobby::InstantiateLobbyCharacter(*this, record);
+        PlayerCharacterDataExtensions::CloneTo(record, *entity);
+        co_await PostInstantiateLobbyPlayerCharacter(connectionId, entity);
+        if (!entity)
+            throw std::runtime_error("the lobby character was destroyed before it spawned");
+        entity->ForceMakeCaches();
+        CharacterDataExtensions::FillEmptySlots(*entity, false);
+        Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity();
+        if (!identity || !Spawn(*identity, 0, connectionId))
+            throw std::runtime_error("the lobby character could not be spawned");
+        RegisterPlayerCharacter(connectionId, entity);
+        identity->doNotDestroyWhenOwnerDisconnect = true;
+        if (entity->CurrentHp() < 1)
+            entity->CallRpcOnDead();
+        else
+            entity->CallRpcOnRespawn();
+    } catch (const std::exception& error) {
+        Engine::Log::Error(LogTag, "Error occuring when spawning lobby character, {}", error.what());
+    }
+    _lobbySpawningConnectionIds.erase(connectionId);
+}
+
+Engine::Task<> BaseGameNetworkManager::DespawnLobbyPlayerCharacter(Engine::ConnectionId connectionId)
+{
+    if (!IsServer() || ServerType() != GameServerType::Lobby) {
+        Engine::Log::Error(LogTag, "Only lobby server can despawn lobby character");
+        co_return;
+    }
+    Engine::Ref<IPlayerCharacterData> character;
+    if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, character) && character) {
+        if (Engine::Ref<BasePlayerCharacterEntity> entity = character.As<BasePlayerCharacterEntity>()) {
+            if (!co_await PreDestroyLobbyPlayerCharacter(connectionId, entity))
+                co_return;
+            if (entity)
+                if (Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity())
+                    NetworkDestroy(*identity);
+            co_await PostDestroyLobbyPlayerCharacter(connectionId);
+        }
+    }
+    UnregisterPlayerCharacter(connectionId);
+}
+
+Engine::Task<bool> BaseGameNetworkManager::PreInstantiateLobbyPlayerCharacter(
+    Engine::ConnectionId connectionId, std::shared_ptr<IPlayerCharacterData> playerCharacterData)
+{
+    co_return true;
+}
+
+Engine::Task<> BaseGameNetworkManager::PostInstantiateLobbyPlayerCharacter(
+    Engine::ConnectionId connectionId, Engine::Ref<BasePlayerCharacterEntity> entity)
+{
+    co_return;
+}
+
+Engine::Task<bool> BaseGameNetworkManager::PreDestroyLobbyPlayerCharacter(Engine::ConnectionId connectionId,
+                                                                          Engine::Ref<BasePlayerCharacterEntity> entity)
+{
+    co_return true;
+}
+
+Engine::Task<> BaseGameNetworkManager::PostDestroyLobbyPlayerCharacter(Engine::ConnectionId connectionId)
+{
+    co_return;
+}
+
+}  // namespace Korvane

@@ -1,0 +1,111 @@
+#include "game/network/base_game_network_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/base/wait.h"
+#include "game/network/records/server_info_records.h"
+#include "game/world/game_spawn_area.h"
+
+#include "engine/scene/find_objects.h"
+
+#include <vector>
+
+namespace Korvane {
+
+void BaseGameNetworkManager::RaiseSpawnProgress(const std::string& sceneName, float progress)
+{
+    onSpawnEntitiesProgress.Invoke(sceneName, false, true, progress);
+}
+
+// One entry per frame so that a large map does not stall the server; players are admitted only at the end, so an
+// error on the way leaves this scene closed to them.
+Engine::Task<> BaseGameNetworkManager::SpawnEntities()
+{
+    do
+        co_await Engine::Wait::MillisecondsUnscaled(100);
+    while (!IsServerReadyToInstantiateObjects());
+    const std::string sceneName = ServerSceneName();
+    co_await Engine::Wait::NextFrame();
+    onSpawnEntitiesStart.Invoke(sceneName, false, true, 0.0f);
+    co_await PreSpawnEntities();
+    RegisterEntities();
+    if (IsGame()) {
+        co_await Engine::Wait::NextFrame();
+        Engine::Log::Info(LogTag, "Spawning warp portals");
+        // TODO(game/world): for each warp portal entry of the current map (GameInstance::MapWarpPortals), in order:
+        // instantiate its template (the default warp portal template when it is not valid) at its position and
+        // rotation, copy its warp settings into the WarpPortalEntity, spawn it owned by the server, wait one frame
+        // and report i / n * 0.25.
+        co_await Engine::Wait::NextFrame();
+        RaiseSpawnProgress(sceneName, 0.25f);
+        Engine::Log::Info(LogTag, "Spawning NPCs");
+        // TODO(game/world): for each NPC entry of the current map (GameInstance::MapNpcs) with a valid template:
+        // instantiate it, set the NpcEntity's title, start dialog and graph, spawn it owned by the server, wait one
+        // frame and report 0.25 + i / n * 0.25.
+        co_await Engine::Wait::NextFrame();
+        RaiseSpawnProgress(sceneName, 0.5f);
+        Engine::Log::Info(LogTag, "Spawning entities");
+        // TODO(game/core): the development no-spawn switch, which skips the spawn areas.
+        const std::vector<Engine::Ref<GameSpawnArea>> areas = Engine::FindObjectsOfType<GameSpawnArea>();
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            if (areas[i])
+                areas[i]->SpawnAll();
+            RaiseSpawnProgress(sceneName, 0.5f + 0.5f * static_cast<float>(i + 1) / static_cast<float>(areas.size()));
+            co_await Engine::Wait::NextFrame();
+        }
+        co_await Engine::Wait::NextFrame();
+        RaiseSpawnProgress(sceneName, 1.0f);
+        // TODO(client/ui): a dedicated server (not a client) with a graphics device and a server character template
+        // instantiates it locally at the current map's start position ("Spawning server character").
+    }
+    co_await Engine::Wait::NextFrame();
+    onSpawnEntitiesFinish.Invoke(sceneName, false, true, 1.0f);
+    co_await PostSpawnEntities();
+    _isServerReadyToInstantiatePlayers = true;
+}
+
+Engine::Task<> BaseGameNetworkManager::PreSpawnEntities()
+{
+    co_return;
+}
+
+Engine::Task<> BaseGameNetworkManager::PostSpawnEntities()
+{
+    co_return;
+}
+
+Engine::Task<> BaseGameNetworkManager::ProceedUntilClientReady()
+{
+    while (true) {
+        co_await Engine::Wait::MillisecondsUnscaled(100);
+        if (!IsClient())
+            co_return;
+        if (IsClientReadyToInstantiateObjects()) {
+            SendClientReady();
+            co_return;
+        }
+    }
+}
+
+void BaseGameNetworkManager::HandleServerSceneChange(const std::string& sceneName)
+{
+    if (!IsLobby()) {
+        Engine::NetworkManager::HandleServerSceneChange(sceneName);
+        return;
+    }
+    if (IsServer())
+        return;
+    ProceedLobbySceneChange().Forget();
+}
+
+Engine::Task<> BaseGameNetworkManager::ProceedLobbySceneChange()
+{
+    co_await InitializeAssets();
+    if (!IsClient())
+        co_return;
+    CreatePools();
+    OnClientOnlineSceneLoaded();
+    if (!doNotReadyOnSceneLoaded)
+        SendClientReady();
+}
+
+}  // namespace Korvane

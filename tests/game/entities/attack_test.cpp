@@ -1,0 +1,317 @@
+#include "entity_test_support.h"
+
+#include "game/character/character_item.h"
+#include "game/data/damage_element.h"
+#include "game/data/items/ammo_type.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/usable_items.h"
+#include "game/data/items/weapon_item.h"
+#include "game/entities/combat/character_action_component_manager.h"
+#include "game/entities/combat/character_action_components.h"
+#include "game/entities/combat/damage_info.h"
+#include "game/entities/combat/damageable_entity.h"
+#include "game/entities/combat/damageable_hit_box.h"
+#include "game/entities/combat/default_character_attack_component.h"
+#include "game/entities/combat/default_hit_registration_manager.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/rules/caches/character_data_cache.h"
+#include "game/rules/default_inventory_manager.h"
+
+#include "engine/base/describe.h"
+#include "engine/physics/collider.h"
+#include "support/logged_errors.h"
+
+#include <gtest/gtest.h>
+
+namespace attack_test {
+
+using Korvane::CharacterItem;
+
+/// Loses HP by the sum of the minimums it is given, which is the number the shot's map carries after the box's rate.
+class Target : public Korvane::DamageableEntity {
+public:
+    int32_t MaxHp() const override { return 1000; }
+    void ApplyReceiveDamage(Korvane::HitBoxPosition, Engine::Vec3, const Korvane::EntityInfo&,
+                            const Korvane::DamageMap& damageAmounts, const Korvane::CharacterItem&,
+                            Engine::Ref<Korvane::BaseSkill>, int32_t, int32_t,
+                            Korvane::CombatAmountType& combatAmountType, int32_t& totalDamage) override
+    {
+        float total = 0;
+        for (const auto& [element, amount] : damageAmounts)
+            total += amount.min;
+        totalDamage = static_cast<int32_t>(total);
+        combatAmountType = Korvane::CombatAmountType::NormalDamage;
+        SetCurrentHp(CurrentHp() - totalDamage);
+    }
+};
+
+/// Lets the test send the trigger report the owning client sends.
+class ReportingAttack : public Korvane::DefaultCharacterAttackComponent {
+public:
+    void Report(Korvane::SimulateActionTriggerData data) { CmdSimulateActionTrigger(data); }
+};
+
+class Shooter : public Korvane::PlayerCharacterEntity {
+public:
+    int32_t MaxHp() const override { return 100; }
+};
+
+constexpr int32_t TargetAsset = 831;
+constexpr int32_t ShooterAsset = 832;
+constexpr float HeadHeight = 1.6f;
+constexpr float BodyHeight = 0.8f;
+
+class AttackTest : public entity_test_support::EntityNetTest {
+protected:
+    void SetUp() override
+    {
+        EntityNetTest::SetUp();
+        instance = Engine::MakeShared<Korvane::GameInstance>();
+        Korvane::GameInstance::SetSingleton(instance);
+        instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory_manager");
+        instance->noInventoryWeightLimit = true;
+
+        targetTemplate = &Engine::CreateTemplate("target");
+        targetTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = TargetAsset;
+        targetTemplate->AddComponent<Target>();
+        targetTemplate->SetLayer(instance->monsterLayer.LayerIndex());
+        Engine::SceneObject& head = Engine::CreateObject("Head", targetTemplate->GetTransform());
+        head.SetLayer(instance->monsterLayer.LayerIndex());
+        head.GetTransform().SetLocalPosition({0, HeadHeight, 0});
+        head.AddComponent<Engine::SphereCollider>().SetRadius(0.2f);
+        auto& headBox = head.AddComponent<Korvane::CharacterHitBox>();
+        headBox.position = Korvane::HitBoxPosition::Head;
+        headBox.damageRate = 2;
+        Engine::SceneObject& body = Engine::CreateObject("Body", targetTemplate->GetTransform());
+        body.SetLayer(instance->monsterLayer.LayerIndex());
+        body.GetTransform().SetLocalPosition({0, BodyHeight, 0});
+        body.AddComponent<Engine::BoxCollider>().SetSize({0.6f, 1.2f, 0.4f});
+        body.AddComponent<Korvane::CharacterHitBox>().position = Korvane::HitBoxPosition::Body;
+        shooterTemplate = &Engine::CreateTemplate("shooter");
+        shooterTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = ShooterAsset;
+        shooterTemplate->AddComponent<ReportingAttack>();
+        shooterTemplate->AddComponent<Shooter>();
+        for (Engine::SceneObject* tmpl : {targetTemplate, shooterTemplate})
+            server->RegisterSpawnable(*tmpl);
+        server->Owner().AddComponent<Korvane::DefaultHitRegistrationManager>();
+
+        element = Engine::DataAsset::Create<Korvane::DamageElement>("ballistic");
+        rounds = Engine::DataAsset::Create<Korvane::AmmoType>("rounds");
+        handgun = Engine::DataAsset::Create<Korvane::WeaponType>("handgun");
+        handgun->ammoType = rounds;
+        handgun->damageInfo->damageType = Korvane::DamageType::Raycast;
+        handgun->damageInfo->missileDistance = 30;
+        pistol = Engine::DataAsset::Create<Korvane::WeaponItem>("pistol");
+        pistol->weaponType = handgun;
+        pistol->damageAmount.damageElement = element;
+        pistol->damageAmount.amount.baseAmount = {10, 10};
+        pistol->ammoCapacity = 3;
+        pistol->rateOfFire = 600;
+        pistol->maxStack = 1;
+        magazine = Engine::DataAsset::Create<Korvane::AmmoItem>("magazine");
+        magazine->ammoType = rounds;
+        magazine->maxStack = 50;
+        for (const Engine::Ref<Korvane::BaseItem>& item :
+             {Engine::Ref<Korvane::BaseItem>(pistol), Engine::Ref<Korvane::BaseItem>(magazine)})
+            Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+    }
+
+    void TearDown() override
+    {
+        shooter = {};
+        target = {};
+        Korvane::GameInstance::Items().clear();
+        Korvane::GameInstance::SetSingleton({});
+        EntityNetTest::TearDown();
+    }
+
+    /// The shooter at the origin facing +z with a loaded pistol, the target `distance` ahead.
+    void Place(float distance = 6)
+    {
+        shooter = Spawn<Shooter>(ShooterAsset);
+        target = Spawn<Target>(TargetAsset, {0, 0, distance});
+        ASSERT_TRUE(shooter && target);
+        target->SetCurrentHp(1000);
+        shooter->SetCurrentHp(100);
+        CharacterItem weapon = CharacterItem::Create(*pistol);
+        weapon.ammoDataId = magazine->DataId();
+        weapon.ammo = 3;
+        Korvane::EquipWeapons hands;
+        hands.rightHand = weapon;
+        shooter->SetEquipWeapons(hands);
+        shooter->SetNonEquipItems({CharacterItem::Create(*magazine, 1, 20)});
+        shooter->ForceMakeCaches();  // no game network manager drives the entity's frame here
+        StepFrame(3.5);              // past the start immunity
+        ASSERT_EQ(target->HitBoxes.size(), 2u);
+    }
+
+    void AimAt(float height)
+    {
+        Korvane::AimPosition aim;
+        aim.type = Korvane::AimPositionType::Direction;
+        aim.position = {0, height, 0};
+        aim.direction = {0, 0, 1};
+        shooter->SetAimPosition(aim);
+    }
+
+    /// One shot, stepped until the action gate opens again.
+    void Shoot()
+    {
+        shooter->ForceMakeCaches();  // what the entity's frame does with a game network manager
+        shooter->AttackComponent->Attack(false);
+        for (int i = 0; i < 30; ++i)
+            StepFrame(1.0 / 30);
+    }
+
+    int32_t Ammo() const { return shooter->EquipWeapons().rightHand.ammo; }
+    int32_t Magazines() const { return shooter->NonEquipItems().Get(0).amount; }
+
+    void Reload()
+    {
+        shooter->ForceMakeCaches();
+        shooter->ReloadComponent->Reload(false);
+        for (int i = 0; i < 90; ++i)
+            StepFrame(1.0 / 30);
+    }
+
+    Engine::SceneObject* targetTemplate = nullptr;
+    Engine::SceneObject* shooterTemplate = nullptr;
+    Engine::Ref<Korvane::GameInstance> instance;
+    Engine::Ref<Korvane::DamageElement> element;
+    Engine::Ref<Korvane::AmmoType> rounds;
+    Engine::Ref<Korvane::WeaponType> handgun;
+    Engine::Ref<Korvane::WeaponItem> pistol;
+    Engine::Ref<Korvane::AmmoItem> magazine;
+    Engine::Ref<Shooter> shooter;
+    Engine::Ref<Target> target;
+};
+
+TEST_F(AttackTest, AShotTakesOneRoundAndHitsOnceByTheMapTimesTheBoxRate)
+{
+    Place();
+    struct Case {
+        float height;
+        int32_t damage;
+    };
+    for (const Case& c : {Case{BodyHeight, 10}, Case{HeadHeight, 20}}) {
+        const int32_t hp = target->CurrentHp();
+        const int32_t ammo = Ammo();
+        AimAt(c.height);
+        Shoot();
+        EXPECT_EQ(hp - target->CurrentHp(), c.damage) << c.height;
+        EXPECT_EQ(ammo - Ammo(), 1) << c.height;
+    }
+}
+
+TEST_F(AttackTest, AWallOnAnObstacleLayerStopsTheShot)
+{
+    Place();
+    Engine::SceneObject& wall = Engine::CreateObject("Wall");
+    wall.GetTransform().SetPosition({0, 1, 3});
+    wall.AddComponent<Engine::BoxCollider>().SetSize({4, 3, 0.3f});
+    AimAt(BodyHeight);
+    Shoot();
+    EXPECT_EQ(target->CurrentHp(), 1000);
+    EXPECT_EQ(Ammo(), 2) << "the round is spent all the same";
+
+    instance->attackObstacleLayers = {Korvane::LayerField(instance->buildingLayer.LayerIndex())};
+    Shoot();
+    EXPECT_EQ(target->CurrentHp(), 990) << "a wall outside the obstacle layers lets the shot through";
+}
+
+TEST_F(AttackTest, AmmunitionAndReloadingAgreeOnTheGuest)
+{
+    entity_test_support::LocalManager* guest = Join();
+    guest->RegisterSpawnable(*targetTemplate);
+    guest->RegisterSpawnable(*shooterTemplate);
+    Place();
+    AimAt(BodyHeight);
+    Shoot();
+    Shoot();
+    EXPECT_EQ(Ammo(), 1);
+    EXPECT_EQ(target->CurrentHp(), 980);
+    Engine::Ref<Shooter> seenShooter = Mirror<Shooter>(*guest, shooter->GetObjectId());
+    Engine::Ref<Target> seenTarget = Mirror<Target>(*guest, target->GetObjectId());
+    ASSERT_TRUE(seenShooter && seenTarget);
+    EXPECT_TRUE(StepUntil([&] { return seenShooter->EquipWeapons().rightHand.ammo == 1; }));
+    EXPECT_TRUE(StepUntil([&] { return seenTarget->CurrentHp() == 980; }));
+
+    Reload();
+    EXPECT_EQ(Ammo(), 3);
+    EXPECT_EQ(Magazines(), 18) << "the rounds that went in came out of the inventory";
+    EXPECT_TRUE(StepUntil([&] { return seenShooter->EquipWeapons().rightHand.ammo == 3; }));
+    EXPECT_EQ(seenTarget->CurrentHp(), 980) << "every hit counted once on the guest too";
+
+    for (int i = 0; i < 4; ++i)
+        Shoot();
+    EXPECT_EQ(Ammo(), 0) << "an empty magazine fires nothing";
+}
+
+TEST_F(AttackTest, ARepeatedTriggerReportDoesNothing)
+{
+    Place();
+    AimAt(BodyHeight);
+    shooter->AttackComponent->Attack(false);
+    auto& attack = static_cast<ReportingAttack&>(*shooter->Owner().GetComponent<ReportingAttack>());
+    ASSERT_TRUE(attack.SimulateState());
+    const int32_t seed = attack.SimulateState()->SimulateSeed;
+    for (int i = 0; i < 30; ++i)
+        StepFrame(1.0 / 30);
+    ASSERT_EQ(target->CurrentHp(), 990);
+    ASSERT_EQ(Ammo(), 2);
+    for (uint8_t trigger : {uint8_t{0}, uint8_t{0}, uint8_t{1}, uint8_t{255}}) {
+        Korvane::SimulateActionTriggerData data{seed, trigger, 0, shooter->AimPosition()};
+        attack.Report(data);
+        StepFrame(1.0 / 30);
+    }
+    EXPECT_EQ(target->CurrentHp(), 990);
+    EXPECT_EQ(Ammo(), 2);
+}
+
+TEST_F(AttackTest, DestroyingEitherSideAtAnyStageLeavesNoErrorAndNoStuckAction)
+{
+    enum class Stage { BeforeTrigger, BetweenShots, DuringReload };
+    for (Stage stage : {Stage::BeforeTrigger, Stage::BetweenShots, Stage::DuringReload})
+        for (bool destroyShooter : {true, false}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(stage) << (destroyShooter ? " shooter" : " target"));
+            Place();
+            AimAt(BodyHeight);
+            auto destroy = [&] { Engine::Destroy(destroyShooter ? shooter->Owner() : target->Owner()); };
+            if (stage == Stage::BeforeTrigger) {
+                shooter->AttackComponent->Attack(false);
+                destroy();
+            } else if (stage == Stage::BetweenShots) {
+                Shoot();
+                destroy();
+                if (shooter)
+                    shooter->AttackComponent->Attack(false);
+            } else {
+                Shoot();
+                shooter->ReloadComponent->Reload(false);
+                StepFrame(1.0 / 30);
+                destroy();
+            }
+            for (int i = 0; i < 120; ++i)
+                StepFrame(1.0 / 30);
+            EXPECT_EQ(static_cast<bool>(shooter), !destroyShooter);
+            EXPECT_EQ(static_cast<bool>(target), destroyShooter);
+            if (shooter) {
+                EXPECT_FALSE(shooter->AttackComponent->IsAttacking());
+                EXPECT_FALSE(shooter->ReloadComponent->IsReloading());
+                const int32_t ammo = Ammo();
+                Shoot();
+                EXPECT_EQ(Ammo(), ammo > 0 ? ammo - 1 : 0) << "the gate opens again for the next shot";
+                Engine::Destroy(shooter->Owner());
+            }
+            if (target)
+                Engine::Destroy(target->Owner());
+            StepFrame(1.0 / 30);
+        }
+}
+
+}  // namespace attack_test
+
+DESCRIBE(attack_test::Target, Korvane::DamageableEntity);
+DESCRIBE(attack_test::ReportingAttack, Korvane::DefaultCharacterAttackComponent);
+DESCRIBE(attack_test::Shooter, Korvane::PlayerCharacterEntity);

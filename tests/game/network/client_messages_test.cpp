@@ -1,0 +1,223 @@
+#include "network_fixture.h"
+
+#include "game/network/client/default_client_game_message_handlers.h"
+#include "game/network/client/default_client_online_player_handlers.h"
+#include "game/network/client_generic_actions.h"
+#include "game/network/client_response_actions.h"
+#include "game/network/game_networking_consts.h"
+#include "game/network/records/wire_record.h"
+#include "game/rules/gameplay_rule_types.h"
+#include "game/rules/guild_data.h"
+#include "game/rules/party_data.h"
+
+#include <gtest/gtest.h>
+
+namespace Korvane::Testing {
+
+namespace client_messages_test {
+
+/// Runs a handler over what `write` puts into a payload.
+template <class Write>
+void Deliver(DefaultClientGameMessageHandlers& handlers,
+             void (DefaultClientGameMessageHandlers::*handle)(Engine::MessageContext&), Write&& write)
+{
+    Engine::BinaryWriter writer;
+    write(writer);
+    Engine::BinaryReader reader(writer.Data());
+    Engine::MessageContext context{Engine::ServerConnectionId, nullptr, reader};
+    (handlers.*handle)(context);
+}
+
+}  // namespace client_messages_test
+
+class ClientMessagesTest : public NetworkTest {
+protected:
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        handlers = &Engine::CreateObject("handlers").AddComponent<DefaultClientGameMessageHandlers>();
+        GameInstance::SetPlayingCharacter(nullptr);
+        GameInstance::SetJoinedGuild(nullptr);
+        GameInstance::SetJoinedParty(nullptr);
+        ClientGuildActions::onNotifyGuildUpdated().AddListener(
+            *handlers, [this](UpdateGuildMessage::UpdateType type, const std::shared_ptr<GuildData>& guild) {
+                guildNotices.emplace_back(type, guild);
+            });
+        ClientPartyActions::onNotifyPartyUpdated().AddListener(
+            *handlers, [this](UpdatePartyMessage::UpdateType type, const std::shared_ptr<PartyData>& party) {
+                partyNotices.emplace_back(type, party);
+            });
+    }
+
+    void Guild(const UpdateGuildMessage& message)
+    {
+        client_messages_test::Deliver(*handlers, &DefaultClientGameMessageHandlers::HandleUpdateGuild,
+                                      [&](Engine::BinaryWriter& writer) { message.Serialize(writer); });
+    }
+
+    void Party(const UpdatePartyMessage& message)
+    {
+        client_messages_test::Deliver(*handlers, &DefaultClientGameMessageHandlers::HandleUpdateParty,
+                                      [&](Engine::BinaryWriter& writer) { message.Serialize(writer); });
+    }
+
+    /// Adds a member the way the server announces one.
+    void Member(void (DefaultClientGameMessageHandlers::*handle)(Engine::MessageContext&), std::int32_t socialId,
+                const std::string& characterId)
+    {
+        UpdateSocialMemberMessage message;
+        message.type = UpdateSocialMemberMessage::UpdateType::Add;
+        message.socialId = socialId;
+        message.character.id = characterId;
+        client_messages_test::Deliver(*handlers, handle,
+                                      [&](Engine::BinaryWriter& writer) { message.Serialize(writer); });
+    }
+
+    DefaultClientGameMessageHandlers* handlers = nullptr;
+    std::vector<std::pair<UpdateGuildMessage::UpdateType, std::shared_ptr<GuildData>>> guildNotices;
+    std::vector<std::pair<UpdatePartyMessage::UpdateType, std::shared_ptr<PartyData>>> partyNotices;
+};
+
+// Every kind applies to the joined guild and is announced with it; one for another guild only announces.
+TEST_F(ClientMessagesTest, GuildUpdatesApplyToTheJoinedGuildOnly)
+{
+    using Type = UpdateGuildMessage::UpdateType;
+    UpdateGuildMessage create;
+    create.type = Type::Create;
+    create.id = 7;
+    create.guildName = "Wardens";
+    create.characterId = "lead";
+    Guild(create);
+    const std::shared_ptr<GuildData> guild = GameInstance::JoinedGuild();
+    ASSERT_TRUE(guild);
+    EXPECT_EQ(guild->guildName, "Wardens");
+    EXPECT_EQ(guild->leaderId, "lead");
+
+    const auto update = [&](Type type, std::int32_t id, const std::function<void(UpdateGuildMessage&)>& fill) {
+        UpdateGuildMessage message;
+        message.type = type;
+        message.id = id;
+        fill(message);
+        Guild(message);
+    };
+    update(Type::SetGuildMessage2, 7, [](UpdateGuildMessage& m) { m.guildMessage = "second"; });
+    update(Type::LevelExpSkillPoint, 7, [](UpdateGuildMessage& m) {
+        m.level = 3;
+        m.exp = 40;
+        m.skillPoint = 2;
+    });
+    update(Type::SetSoftCurrency, 7, [](UpdateGuildMessage& m) { m.currency = 900; });
+    update(Type::SetScore, 8, [](UpdateGuildMessage& m) { m.score = 55; });
+    Member(&DefaultClientGameMessageHandlers::HandleUpdateGuildMember, 7, "next");
+    update(Type::ChangeLeader, 7, [](UpdateGuildMessage& m) { m.characterId = "next"; });
+    // No local character (lobby, map change): the skill level is still applied and announced.
+    update(Type::SetSkillLevel, 7, [](UpdateGuildMessage& m) {
+        m.dataId = 11;
+        m.level = 4;
+    });
+    EXPECT_EQ(guild->guildMessage, "");
+    EXPECT_EQ(guild->guildMessage2, "second");
+    EXPECT_EQ(std::make_tuple(guild->level, guild->exp, guild->skillPoint), std::make_tuple(3, 40, 2));
+    EXPECT_EQ(guild->softCurrency, 900);
+    EXPECT_EQ(guild->score, 0);
+    EXPECT_EQ(guild->leaderId, "next");
+    EXPECT_EQ(guild->GetSkillLevel(11), 4);
+    ASSERT_EQ(guildNotices.size(), 8u);
+    EXPECT_EQ(guildNotices[4].first, Type::SetScore);
+    EXPECT_EQ(guildNotices[4].second, guild);
+    EXPECT_EQ(guildNotices[5].first, Type::Member);
+
+    // Leaving with a local player record rebuilds its caches and announces no guild.
+    GameInstance::SetPlayingCharacter(std::make_shared<PlayerCharacterData>());
+    update(Type::Terminate, 7, [](UpdateGuildMessage&) {});
+    EXPECT_FALSE(GameInstance::JoinedGuild());
+    EXPECT_EQ(guildNotices.back().first, Type::Terminate);
+    EXPECT_FALSE(guildNotices.back().second);
+}
+
+TEST_F(ClientMessagesTest, PartyUpdatesFollowTheJoinedParty)
+{
+    using Type = UpdatePartyMessage::UpdateType;
+    Party({Type::Create, 3, true, false, "lead"});
+    const std::shared_ptr<PartyData> party = GameInstance::JoinedParty();
+    ASSERT_TRUE(party);
+    EXPECT_TRUE(party->shareExp);
+    Party({Type::Setting, 3, false, true, ""});
+    Member(&DefaultClientGameMessageHandlers::HandleUpdatePartyMember, 3, "next");
+    Party({Type::ChangeLeader, 4, false, false, "stranger"});
+    Party({Type::ChangeLeader, 3, false, false, "next"});
+    EXPECT_FALSE(party->shareExp);
+    EXPECT_TRUE(party->shareItem);
+    EXPECT_EQ(party->leaderId, "next");
+    Party({Type::Terminate, 4, false, false, ""});
+    EXPECT_EQ(GameInstance::JoinedParty(), party);
+    Party({Type::Terminate, 3, false, false, ""});
+    EXPECT_FALSE(GameInstance::JoinedParty());
+    ASSERT_EQ(partyNotices.size(), 7u);
+    EXPECT_EQ(partyNotices[2].first, Type::Member);
+    EXPECT_EQ(partyNotices[3].second, party);
+    EXPECT_FALSE(partyNotices.back().second);
+}
+
+TEST_F(ClientMessagesTest, AShortRewardMessageFailsWithoutReachingTheListeners)
+{
+    int rewards = 0;
+    ClientGenericActions::onNotifyRewardItem().AddListener(
+        *handlers, [&](RewardGivenType, std::int32_t, std::int32_t) { ++rewards; });
+    EXPECT_THROW(client_messages_test::Deliver(*handlers, &DefaultClientGameMessageHandlers::HandleNotifyRewardItem,
+                                               [](Engine::BinaryWriter& writer) { writer.PutByte(1); }),
+                 Engine::ReadError);
+    client_messages_test::Deliver(*handlers, &DefaultClientGameMessageHandlers::HandleNotifyRewardItem,
+                                  [](Engine::BinaryWriter& writer) {
+                                      writer.PutByte(1);
+                                      writer.PutPackedInt(5);
+                                      writer.PutPackedInt(2);
+                                  });
+    EXPECT_EQ(rewards, 1);
+}
+
+// The client asks the server about an id at most once every 22.5 s and keeps the offsets it was told.
+TEST_F(ClientMessagesTest, OnlineStatusIsThrottledAndReadFromTheReportedOffsets)
+{
+    MakeServer();
+    ASSERT_TRUE(server->StartServer());
+    server->SetMapInfo("field");
+    TestNetworkManager& client =
+        MakeClient([](Engine::SceneObject& object) { object.AddComponent<DefaultClientOnlinePlayerHandlers>(); });
+    const std::size_t before = server->ConnectionIds().size();
+    ASSERT_TRUE(client.StartClient("local", port));
+    ASSERT_TRUE(
+        StepUntil([&] { return server->ConnectionIds().size() > before && server->IsReady(LastConnection()); }));
+    std::vector<std::string> asked;
+    server->RegisterServerMessage(GameNetworkingConsts::NotifyOnlineCharacter, [&](Engine::MessageContext& context) {
+        asked.push_back(context.reader.GetString());
+    });
+    auto& online = *client.GetComponent<DefaultClientOnlinePlayerHandlers>();
+    online.ClearOnlinePlayers();
+    online.RequestOnlineCharacter("c1");
+    online.RequestOnlineCharacter("");
+    StepFrames(5);
+    StepFrames(20, 0.5);
+    online.RequestOnlineCharacter("c1");
+    StepFrames(5);
+    EXPECT_EQ(asked, std::vector<std::string>{"c1"});
+    StepFrames(26, 0.5);
+    online.RequestOnlineCharacter("c1");
+    ASSERT_TRUE(StepUntil([&] { return asked.size() == 2; }));
+
+    EXPECT_FALSE(online.IsCharacterOnline("never"));
+    EXPECT_GT(online.GetCharacterOfflineOffsets("never"), 30);
+    const std::pair<std::int32_t, bool> reports[] = {{30, true}, {31, false}, {-1, false}, {0, true}};
+    for (const auto& [offset, isOnline] : reports) {
+        Engine::BinaryWriter writer;
+        Wire::PutString(writer, "c1");
+        writer.PutPackedInt(offset);
+        Engine::BinaryReader reader(writer.Data());
+        Engine::MessageContext context{Engine::ServerConnectionId, nullptr, reader};
+        online.HandleNotifyOnlineCharacter(context);
+        EXPECT_EQ(online.IsCharacterOnline("c1"), isOnline) << offset << " " << online.GetCharacterOfflineOffsets("c1");
+    }
+    EXPECT_FALSE(online.IsUserOnline("c1"));
+}
+
+}  // namespace Korvane::Testing
