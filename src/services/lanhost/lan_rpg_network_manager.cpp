@@ -11,10 +11,13 @@
 #include "engine/scene/scene_object.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/client/default_client_game_message_handlers.h"
+#include "game/network/client/default_client_online_player_handlers.h"
 #include "game/network/client/default_client_request_handlers.h"
 #include "game/network/client_response_actions.h"
 #include "game/network/game_networking_consts.h"
 #include "game/network/server/default_server_building_handlers.h"
+#include "game/network/server/default_server_character_message_handlers.h"
 #include "game/network/server/default_server_chat_handlers.h"
 #include "game/network/server/default_server_game_message_handlers.h"
 #include "game/network/server/default_server_guild_handlers.h"
@@ -76,7 +79,7 @@ void LanRpgNetworkManager::PrepareLanRpgHandlers()
     ServerLogHandlers = TakeOrAdd<DefaultServerLogHandlers>(object);
     // TODO(services/lanhost): ServerCashShopMessageHandlers and ServerStorageMessageHandlers, the host's cash shop and
     // storage requests.
-    // TODO(game/network): ServerCharacterMessageHandlers, the stock character requests.
+    ServerCharacterMessageHandlers = TakeOrAdd<DefaultServerCharacterMessageHandlers>(object);
     ServerInventoryMessageHandlers = TakeOrAdd<DefaultServerInventoryMessageHandlers>(object);
     // TODO(services/lanhost): ServerPartyMessageHandlers, ServerGuildMessageHandlers, ServerGachaMessageHandlers and
     // ServerBankMessageHandlers, the host's party, guild, gacha and bank requests.
@@ -94,8 +97,9 @@ void LanRpgNetworkManager::PrepareLanRpgHandlers()
     ClientBankHandlers = TakeOrAdd<DefaultClientBankHandlers>(object);
     ClientLobbyHandlers = TakeOrAdd<LanRpgClientLobbyHandlers>(object);
     ClientUserContentHandlers = TakeOrAdd<LanRpgClientUserContentHandlers>(object);
-    // TODO(game/network): ClientOnlinePlayerHandlers, ClientChatHandlers and ClientGameMessageHandlers, the stock
-    // client handlers of online players, chat and pushed game messages.
+    ClientOnlinePlayerHandlers = TakeOrAdd<DefaultClientOnlinePlayerHandlers>(object);
+    // TODO(game/network): ClientChatHandlers, the stock client chat handlers.
+    ClientGameMessageHandlers = TakeOrAdd<DefaultClientGameMessageHandlers>(object);
 }
 
 void LanRpgNetworkManager::Awake()

@@ -20,25 +20,6 @@
 namespace Korvane {
 namespace lan_rpg_network_manager_spawn_cpp {
 
-/// The networked template a player of that entity id is spawned from: its metadata's own template when that names
-/// one, else the registered player entity template under the entity id. False when there is none.
-bool TryGetPlayerEntityHashAssetId(std::int32_t entityId, std::int32_t& hashAssetId)
-{
-    const auto& metaData = GameInstance::PlayerCharacterEntityMetaDataList();
-    if (auto it = metaData.find(entityId); it != metaData.end() && it->second) {
-        const std::int32_t hash = it->second->RemoteEntityPrefab().HashAssetId();
-        if (hash != 0 && GameInstance::RemotePlayerCharacterEntities().contains(hash)) {
-            hashAssetId = hash;
-            return true;
-        }
-    }
-    if (GameInstance::RemotePlayerCharacterEntities().contains(entityId)) {
-        hashAssetId = entityId;
-        return true;
-    }
-    return false;
-}
-
 glm::quat RotationOf(glm::vec3 eulerDegrees)
 {
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
@@ -68,9 +49,10 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
                                                 std::vector<CharacterBuff> summonBuffs, bool ignoreDataCheck)
 {
     using namespace lan_rpg_network_manager_spawn_cpp;
-    std::int32_t hashAssetId = playerCharacterData.EntityId();
-    const bool found = TryGetPlayerEntityHashAssetId(playerCharacterData.EntityId(), hashAssetId);
-    if (!ignoreDataCheck && !found) {
+    std::int32_t metaDataId = 0;
+    const std::int32_t hashAssetId =
+        GameInstance::GetPlayerCharacterEntityHashAssetId(playerCharacterData.EntityId(), metaDataId);
+    if (!ignoreDataCheck && hashAssetId == 0) {
         Engine::Log::Error(LogTag, "Cannot find player character with entity Id: {}", playerCharacterData.EntityId());
         return;
     }
@@ -105,7 +87,7 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
         Engine::Log::Error(LogTag, "Cannot find player character with entity Id: {}", data.EntityId());
         return;
     }
-    // TODO(game/instance): apply the entity metadata of the record's entity id (SetupByMetaData).
+    GameInstance::SetupByMetaData(entity.Get(), metaDataId);
     PlayerCharacterDataExtensions::CloneTo(data, *entity);
     Spawn(*identity, 0, ignoreDataCheck ? Engine::ServerConnectionId : connectionId);
 

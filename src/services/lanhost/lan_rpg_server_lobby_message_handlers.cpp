@@ -63,7 +63,8 @@ void LanRpgServerLobbyMessageHandlers::HandleRequestSelectCharacter(
         return;
     }
     // TODO(game/network): take the connection's lobby character out of the lobby scene and show the one read here
-    // (DespawnLobbyPlayerCharacter, then SpawnLobbyPlayerCharacter), each awaited, before the storage is kept.
+    // (DespawnLobbyPlayerCharacter, then SpawnLobbyPlayerCharacter, each awaited) once the lobby can instantiate a
+    // character from its template; until then every lobby spawn fails with a logged error.
     if (_manager->ServerStorageHandlers)
         _manager->ServerStorageHandlers->SetStorageItems(StorageId(StorageType::Player, character.Id()),
                                                          std::move(storageItems));
