@@ -112,6 +112,7 @@ private:
     bool IsCharacterOfAnotherConnection(const std::string& characterId, Engine::ConnectionId connectionId) const;
     bool HasCharacterOrPending(Engine::ConnectionId connectionId) const;
     void ApplyGroupIds(BasePlayerCharacterEntity& entity) const;
+    void SummonAgain(BasePlayerCharacterEntity& entity, std::vector<CharacterBuff>& summonBuffs);
 
     Engine::Ref<Engine::LanDiscoveryComponent> _cacheDiscovery;
     float _lastSaveTime = 0;

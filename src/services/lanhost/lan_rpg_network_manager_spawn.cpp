@@ -5,9 +5,11 @@
 #include "engine/base/log.h"
 #include "engine/net/network_identity.h"
 #include "engine/scene/scene_object.h"
+#include "game/character/character_summon.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/player_character.h"
+#include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/server_handlers.h"
@@ -108,12 +110,32 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
         const auto& vehicles = GameInstance::RemoteVehicleEntities();
         if (auto it = vehicles.find(data.MountDataId()); it != vehicles.end())
             entity->MountTemplate(it->second.HashAssetId()).Forget();
-        // TODO(game/entities): summon every entry of the entity's summon list again (level, remaining duration,
-        // exp, hp, mp, permanence) and move the buffs whose id begins with "<index>_" from summonBuffs into each new
-        // summon entity, once summons can be spawned from a record.
+        SummonAgain(*entity, summonBuffs);
     }
     RegisterPlayerCharacter(connectionId, entity);
     ApplyGroupIds(*entity);
+}
+
+void LanRpgNetworkManager::SummonAgain(BasePlayerCharacterEntity& entity, std::vector<CharacterBuff>& summonBuffs)
+{
+    // The saved summon buffs are named "<summon index>_<buff index>"; each summon takes back its own.
+    for (int i = 0; i < entity.Summons().Count(); ++i) {
+        CharacterSummon summon = entity.Summons().Get(i);
+        summon.Summon(entity, summon.level, summon.summonRemainsDuration, summon.exp, summon.currentHp,
+                      summon.currentMp, summon.isLivePermanently);
+        const std::string prefix = std::to_string(i) + "_";
+        const Engine::Ref<BaseMonsterCharacterEntity> summoned = summon.CacheEntity();
+        for (auto it = summonBuffs.begin(); it != summonBuffs.end();) {
+            if (!it->id.starts_with(prefix)) {
+                ++it;
+                continue;
+            }
+            if (summoned)
+                summoned->Buffs().Add(*it);
+            it = summonBuffs.erase(it);
+        }
+        entity.Summons().Set(i, summon);
+    }
 }
 
 void LanRpgNetworkManager::ApplyGroupIds(BasePlayerCharacterEntity& entity) const
