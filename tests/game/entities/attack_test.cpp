@@ -246,6 +246,8 @@ TEST_F(AttackTest, AmmunitionAndReloadingAgreeOnTheGuest)
     for (int i = 0; i < 4; ++i)
         Shoot();
     EXPECT_EQ(Ammo(), 0) << "an empty magazine fires nothing";
+    EXPECT_EQ(target->CurrentHp(), 950) << "every round spent after the reload lands";
+    EXPECT_TRUE(StepUntil([&] { return seenTarget->CurrentHp() == 950; }));
 }
 
 TEST_F(AttackTest, ARepeatedTriggerReportDoesNothing)

@@ -39,6 +39,11 @@ bool IsDamageableLayer(int32_t layer)
     return instance && instance->IsDamageableLayer(layer);
 }
 
+bool IsOnSamePeer(const BaseGameEntity& attacker, const BaseGameEntity& target)
+{
+    return attacker.Manager().Get() == target.Manager().Get();
+}
+
 std::string ImpactTag(const Engine::SceneObject& object)
 {
     if (Engine::Ref<Engine::Collider> collider = object.GetComponent<Engine::Collider>())
