@@ -88,7 +88,7 @@ bool MissileDamageInfo::IsHitValid(const HitValidateData& hitValidateData, const
 {
     (void)hitValidateData;
     namespace detail = missile_damage_info_cpp;
-    const float e = detail::LargestExtent(hitBox.Bounds().Size());
+    const float e = detail::LargestExtent(hitBox.Bounds().extents);
     float c = 0;
     if (_hitDetectionMode == MissileDamageEntity::HitDetectionMode::BoxCast)
         c = detail::LargestExtent(_boxCastSize * 0.5f);
