@@ -9,6 +9,7 @@
 #include "game/entities/combat/missile_damage_info.h"
 #include "game/entities/combat/projectile_damage_entity.h"
 #include "game/entities/combat/throwable_damage_entity.h"
+#include "game/entities/combat/throwable_damage_info.h"
 #include "game/instance/game_instance.h"
 
 #include "engine/base/describe.h"
@@ -242,6 +243,46 @@ TEST_F(DamageEntityTest, AnAreaDamagesEachEntityInsideOncePerPulse)
     area->TriggerExit(target->HitBoxes[1]->Owner());
     Steps(1.1);
     EXPECT_EQ(Lost(), 10) << "the first box to leave takes the entity out";
+}
+
+TEST_F(DamageEntityTest, TheMissileAndThrowableTypesBuildTheirKinds)
+{
+    auto info = Engine::DataAsset::Create<Korvane::DamageInfo>("bow");
+    info->damageType = Korvane::DamageType::Missile;
+    info->missileDistance = 25;
+    EXPECT_TRUE(info->GetDamageInfo().As<Korvane::MissileDamageInfo>());
+    EXPECT_FLOAT_EQ(info->GetDistance(), 25);
+    auto thrown = Engine::DataAsset::Create<Korvane::DamageInfo>("hand");
+    thrown->damageType = Korvane::DamageType::Throwable;
+    thrown->throwForce = 12;
+    EXPECT_TRUE(thrown->GetDamageInfo().As<Korvane::ThrowableDamageInfo>());
+    EXPECT_FLOAT_EQ(thrown->GetDistance(), 6);
+}
+
+TEST_F(DamageEntityTest, AMissileOutlivesItsLauncherAndItsTarget)
+{
+    for (bool destroyLauncher : {true, false}) {
+        SCOPED_TRACE(destroyLauncher ? "launcher" : "target");
+        Place({0, 0, 6});
+        Engine::Ref<entity_test_support::TestEntity> launcher =
+            Spawn<entity_test_support::TestEntity>(entity_test_support::BareEntityAsset, {0, 0, -1});
+        ASSERT_TRUE(launcher);
+        auto& prefab = MakeTemplate<Korvane::MissileDamageEntity>(destroyLauncher ? "bolt" : "dart");
+        Engine::Ref<Korvane::MissileDamageEntity> missile = Take(prefab, {0, 1, 0});
+        ASSERT_TRUE(missile);
+        missile->Setup(launcher->GetInfo(), {}, 1, 0, 0, damages, {}, 0, {}, 10, 10, {});
+        StepFrame(1.0 / 30);
+        Engine::Destroy(destroyLauncher ? launcher->Owner() : target->Owner());
+        Steps(1.2);
+        EXPECT_TRUE(missile->Destroying());
+        if (destroyLauncher)
+            EXPECT_EQ(Lost(), 10) << "the server still applies the hit of a launcher that has left";
+        if (launcher)
+            Engine::Destroy(launcher->Owner());
+        if (target)
+            Engine::Destroy(target->Owner());
+        StepFrame(1.0 / 30);
+    }
 }
 
 }  // namespace damage_entity_test
