@@ -54,7 +54,7 @@ Engine::Task<> MissileDamageInfo::LaunchDamageEntity(Engine::Ref<BaseCharacterEn
                                                      AimPosition aimPosition)
 {
     Engine::Ref<MissileDamageEntity> prefab =
-        co_await RemoteAssetsManager::GetOrLoadObjectAsync<MissileDamageEntity>(remoteMissileDamageEntity);
+        co_await RemoteAssetsManager::GetOrLoadAssetAsync<MissileDamageEntity>(remoteMissileDamageEntity);
     if (!prefab || !attacker)
         co_return;
     const EntityInfo instigator = attacker->GetInfo();
@@ -125,7 +125,7 @@ void MissileDamageInfo::PrepareRelatesData()
     Engine::Ref<MissileDamageInfo> self(*this);
     [](Engine::Ref<MissileDamageInfo> info) -> Engine::Task<> {
         Engine::Ref<MissileDamageEntity> prefab =
-            co_await RemoteAssetsManager::GetOrLoadObjectAsync<MissileDamageEntity>(info->remoteMissileDamageEntity);
+            co_await RemoteAssetsManager::GetOrLoadAssetAsync<MissileDamageEntity>(info->remoteMissileDamageEntity);
         if (!info)
             co_return;
         info->PrepareHitValidationData(prefab.Get());

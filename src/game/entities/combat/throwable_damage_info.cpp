@@ -45,7 +45,7 @@ Engine::Task<> ThrowableDamageInfo::LaunchDamageEntity(Engine::Ref<BaseCharacter
                                                        AimPosition aimPosition)
 {
     Engine::Ref<ThrowableDamageEntity> prefab =
-        co_await RemoteAssetsManager::GetOrLoadObjectAsync<ThrowableDamageEntity>(remoteThrowableDamageEntity);
+        co_await RemoteAssetsManager::GetOrLoadAssetAsync<ThrowableDamageEntity>(remoteThrowableDamageEntity);
     if (!prefab || !attacker)
         co_return;
     const EntityInfo instigator = attacker->GetInfo();
