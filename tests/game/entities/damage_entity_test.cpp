@@ -245,6 +245,44 @@ TEST_F(DamageEntityTest, AnAreaDamagesEachEntityInsideOncePerPulse)
     EXPECT_EQ(Lost(), 10) << "the first box to leave takes the entity out";
 }
 
+TEST_F(DamageEntityTest, GrenadesAndAreasSpareTheirUserUnlessAllowedAndNeverHurtTheImmune)
+{
+    Place({0, 0, 1});
+    struct Case {
+        bool ownUser;
+        bool userAllowed;
+        bool immune;
+        int32_t damage;
+    };
+    const Case cases[] = {
+        {true, false, false, 0}, {true, true, false, 10}, {false, false, true, 0}, {false, false, false, 10}};
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ownUser << c.userAllowed << c.immune);
+        target->SetIsImmune(c.immune);
+        Korvane::EntityInfo instigator;
+        instigator.ObjectId = c.ownUser ? target->GetObjectId() : 0;
+        const std::string suffix = std::to_string(round++);
+
+        auto& grenadePrefab = MakeTemplate<Korvane::ThrowableDamageEntity>("grenade" + suffix);
+        grenadePrefab.explodeDistance = 3;
+        grenadePrefab.canApplyDamageToUser = c.userAllowed;
+        int32_t before = Lost();
+        Take(grenadePrefab)->Setup(instigator, {}, 1, 0, 0, damages, {}, 0, {}, 5, 0);
+        EXPECT_EQ(Lost() - before, c.damage) << "grenade";
+
+        auto& areaPrefab = MakeTemplate<Korvane::AreaDamageEntity>("area" + suffix);
+        areaPrefab.canApplyDamageToUser = c.userAllowed;
+        Engine::Ref<Korvane::AreaDamageEntity> area = Take(areaPrefab, {0, 0, 1});
+        area->Setup(instigator, {}, 1, 0, 0, damages, {}, 0, {}, 5, 0.5f);
+        area->TriggerEnter(target->HitBoxes[0]->Owner());
+        before = Lost();
+        Steps(0.6);
+        EXPECT_EQ(Lost() - before, c.damage) << "area";
+        area->TriggerExit(target->HitBoxes[0]->Owner());
+    }
+}
+
 TEST_F(DamageEntityTest, TheMissileAndThrowableTypesBuildTheirKinds)
 {
     auto info = Engine::DataAsset::Create<Korvane::DamageInfo>("bow");
@@ -270,7 +308,9 @@ TEST_F(DamageEntityTest, AMissileOutlivesItsLauncherAndItsTarget)
         auto& prefab = MakeTemplate<Korvane::MissileDamageEntity>(destroyLauncher ? "bolt" : "dart");
         Engine::Ref<Korvane::MissileDamageEntity> missile = Take(prefab, {0, 1, 0});
         ASSERT_TRUE(missile);
-        missile->Setup(launcher->GetInfo(), {}, 1, 0, 0, damages, {}, 0, {}, 10, 10, {});
+        Korvane::EntityInfo instigator;
+        instigator.ObjectId = launcher->GetObjectId();
+        missile->Setup(instigator, {}, 1, 0, 0, damages, {}, 0, {}, 10, 10, {});
         StepFrame(1.0 / 30);
         Engine::Destroy(destroyLauncher ? launcher->Owner() : target->Owner());
         Steps(1.2);
