@@ -1,7 +1,7 @@
-#include "game/core/physic_utils.h"
 #include "game/data/items/base_item.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/world/drop_life.h"
 #include "game/world/game_spawn_area.h"
 #include "game/world/reward_drop_entities.h"
 #include "game/world/world_network.h"
@@ -9,45 +9,14 @@
 #include "engine/base/describe.h"
 #include "engine/base/number_format.h"
 #include "engine/base/random.h"
-#include "engine/base/rotation.h"
-#include "engine/base/time.h"
-#include "engine/base/wait.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
-#include "engine/physics/physics_types.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 
 namespace Korvane {
-
-namespace base_reward_drop_entity {
-
-std::array<Engine::RaycastHit, 4>& GroundHits()
-{
-    static std::array<Engine::RaycastHit, 4> hits;
-    return hits;
-}
-
-float Now()
-{
-    return static_cast<float>(Engine::Time::UnscaledSeconds());
-}
-
-bool Is2D(const GameInstance* instance)
-{
-    return instance && instance->DimensionType() == DimensionType::Dimension2D;
-}
-
-Engine::Quat RandomYaw()
-{
-    return Engine::Rotation::AngleAxis(static_cast<float>(Engine::Random::Range(0, 360)), Engine::Vec3(0, 1, 0));
-}
-
-}  // namespace base_reward_drop_entity
 
 BaseRewardDropEntity::BaseRewardDropEntity()
 {
@@ -70,13 +39,13 @@ Engine::Ref<BaseRewardDropEntity> BaseRewardDropEntity::Drop(const Engine::Ref<B
     const float r1 = Engine::Random::Range(-1.0f, 1.0f);
     const float r2 = Engine::Random::Range(-1.0f, 1.0f);
     position.x += r1 * distance;
-    if (base_reward_drop_entity::Is2D(instance.Get())) {
+    if (DropLife::Is2D(instance.Get())) {
         position.y += r2 * distance;
     } else {
         // Raised so that a drop on a floor finds that floor before any ground below it.
         position.y += GROUND_DETECTION_Y_OFFSETS;
         position.z += r2 * distance;
-        rotation = base_reward_drop_entity::RandomYaw();
+        rotation = DropLife::RandomYaw();
     }
     return Drop(prefab, position, rotation, multiplier, givenType, giverLevel, sourceLevel, dropAmount, looters,
                 appearDuration, true);
@@ -85,21 +54,12 @@ Engine::Ref<BaseRewardDropEntity> BaseRewardDropEntity::Drop(const Engine::Ref<B
 Engine::Ref<BaseRewardDropEntity> BaseRewardDropEntity::SpawnFrom(const Engine::Ref<BaseRewardDropEntity>& prefab,
                                                                   Engine::Vec3 position, Engine::Quat rotation)
 {
-    Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
-    Engine::Ref<Engine::NetworkIdentity> prefabIdentity = prefab->Owner().GetComponent<Engine::NetworkIdentity>();
-    if (!manager || !prefabIdentity)
-        return {};
-    Engine::Ref<Engine::NetworkIdentity> identity =
-        manager->InstantiateSpawnable(prefabIdentity->hashAssetId, position, rotation);
-    if (!identity) {
-        manager->RegisterSpawnable(prefab->Owner());
-        identity = manager->InstantiateSpawnable(prefabIdentity->hashAssetId, position, rotation);
-    }
+    Engine::Ref<Engine::NetworkIdentity> identity = DropLife::Instantiate(prefab->Owner(), position, rotation);
     if (!identity)
         return {};
     Engine::Ref<BaseRewardDropEntity> drop = identity->GetComponent<BaseRewardDropEntity>();
     if (!drop)
-        manager->Discard(*identity);
+        DropLife::Discard(*identity);
     return drop;
 }
 
@@ -110,11 +70,8 @@ Engine::Ref<BaseRewardDropEntity> BaseRewardDropEntity::Drop(
 {
     if (!prefab)
         return {};
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    if (findGround && !base_reward_drop_entity::Is2D(instance.Get())) {
-        const uint32_t mask = instance ? instance->GetItemDropGroundDetectionLayerMask() : 0xffffffffu;
-        position = PhysicUtils::FindGroundedPosition(position, base_reward_drop_entity::GroundHits(), 100.0f, mask);
-    }
+    if (findGround)
+        position = DropLife::GroundedPosition(position);
     Engine::Ref<BaseRewardDropEntity> drop = SpawnFrom(prefab, position, rotation);
     if (!drop)
         return {};
@@ -125,18 +82,11 @@ Engine::Ref<BaseRewardDropEntity> BaseRewardDropEntity::Drop(
     drop->GiverLevel = giverLevel;
     drop->SourceLevel = sourceLevel;
     drop->SetAmount(dropAmount);
-    drop->Looters.clear();
-    for (const std::string& looter : looters) {
-        if (std::find(drop->Looters.begin(), drop->Looters.end(), looter) == drop->Looters.end())
-            drop->Looters.push_back(looter);
-    }
+    DropLife::SetLooters(drop->Looters, looters);
     drop->Init();
-    Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
     Engine::Ref<Engine::NetworkIdentity> identity = drop->Owner().GetComponent<Engine::NetworkIdentity>();
-    if (!manager || !identity || !manager->Spawn(*identity))
+    if (!identity || !DropLife::Spawn(*identity, appearDuration))
         return {};
-    if (appearDuration >= 0)
-        manager->NetworkDestroy(*identity, appearDuration);
     return drop;
 }
 
@@ -152,18 +102,12 @@ void BaseRewardDropEntity::SetSpawnArea(Engine::Ref<GameSpawnArea> spawnArea,
 
 void BaseRewardDropEntity::Init()
 {
-    _isPickedUp = false;
-    _dropTime = base_reward_drop_entity::Now();
+    _life.Start();
 }
 
 bool BaseRewardDropEntity::IsAbleToLoot(const BaseCharacterEntity& character) const
 {
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    const float lockDuration = instance ? instance->itemLootLockDuration : 5.0f;
-    if (!Looters.empty() && std::find(Looters.begin(), Looters.end(), character.Id()) == Looters.end() &&
-        base_reward_drop_entity::Now() - _dropTime <= lockDuration)
-        return false;
-    return !_isPickedUp;
+    return _life.IsAbleToLoot(Looters, character);
 }
 
 BaseCharacterEntity& BaseRewardDropEntity::Receiver(BaseCharacterEntity& picker)
@@ -187,9 +131,8 @@ bool BaseRewardDropEntity::ProceedPickingUpAtServer(BaseCharacterEntity& charact
 
 void BaseRewardDropEntity::PickedUp()
 {
-    if (!IsServer() || _isPickedUp)
+    if (!IsServer() || !_life.MarkPickedUp())
         return;
-    _isPickedUp = true;
     CallRpcOnPickedUp();
     Engine::Ref<Engine::NetworkManager> manager = Manager();
     Engine::Ref<Engine::NetworkIdentity> identity = Identity();
@@ -197,25 +140,10 @@ void BaseRewardDropEntity::PickedUp()
         manager->NetworkDestroy(*identity, destroyDelay);
     // No spawn area of reward drops exists; a scene drop comes back by itself.
     if (!SpawnArea && identity && identity->isSceneObject)
-        RespawnRoutine(destroyDelay + destroyRespawnDelay).Forget();
-}
-
-Engine::Task<> BaseRewardDropEntity::RespawnRoutine(float delay)
-{
-    Engine::Ref<BaseRewardDropEntity> self(*this);
-    co_await Engine::Wait::Milliseconds(std::ceil(static_cast<double>(delay) * 1000.0));
-    if (!self)
-        co_return;
-    Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
-    Engine::Ref<Engine::NetworkIdentity> identity = Owner().GetComponent<Engine::NetworkIdentity>();
-    if (!manager || !identity)
-        co_return;
-    Looters.clear();
-    Init();
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    GetTransform().SetRotation(base_reward_drop_entity::Is2D(instance.Get()) ? Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)
-                                                                             : base_reward_drop_entity::RandomYaw());
-    manager->Spawn(*identity, identity->sceneObjectId);
+        DropLife::RespawnSceneDrop(*this, destroyDelay + destroyRespawnDelay, [this] {
+            Looters.clear();
+            Init();
+        }).Forget();
 }
 
 const std::vector<Engine::Ref<Engine::SceneObject>>* BaseRewardDropEntity::LookFor(int32_t forAmount) const

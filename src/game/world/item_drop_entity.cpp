@@ -1,57 +1,28 @@
 #include "game/world/item_drop_entity.h"
 
 #include "game/character/player_character_data.h"
-#include "game/core/physic_utils.h"
 #include "game/data/items/base_item.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/character_item_stacking.h"
+#include "game/world/drop_life.h"
 #include "game/world/item_drop_spawn_area.h"
 #include "game/world/world_network.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/base/rotation.h"
-#include "engine/base/time.h"
-#include "engine/base/wait.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_types.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-
 namespace Korvane {
 
 namespace item_drop_entity {
-
-std::array<Engine::RaycastHit, 4>& GroundHits()
-{
-    static std::array<Engine::RaycastHit, 4> hits;
-    return hits;
-}
-
-float Now()
-{
-    return static_cast<float>(Engine::Time::UnscaledSeconds());
-}
-
-bool Is2D(const GameInstance* instance)
-{
-    return instance && instance->DimensionType() == DimensionType::Dimension2D;
-}
-
-Engine::Quat RandomYaw()
-{
-    return Engine::Rotation::AngleAxis(static_cast<float>(Engine::Random::Range(0, 360)), Engine::Vec3(0, 1, 0));
-}
 
 void SetLayerRecursively(Engine::SceneObject& object, int layer)
 {
@@ -77,14 +48,14 @@ void ItemDropEntity::PlaceAround(Engine::Vec3 origin, Engine::Vec3& position, En
     rotation = Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
     const float r1 = Engine::Random::Range(-1.0f, 1.0f);
     const float r2 = Engine::Random::Range(-1.0f, 1.0f);
-    if (item_drop_entity::Is2D(instance.Get())) {
+    if (DropLife::Is2D(instance.Get())) {
         position.x += r1 * distance;
         position.y += r2 * distance;
         return;
     }
     position.x += r1 * distance;
     position.z += r2 * distance;
-    rotation = item_drop_entity::RandomYaw();
+    rotation = DropLife::RandomYaw();
 }
 
 Engine::Task<Engine::Ref<ItemDropEntity>> ItemDropEntity::Drop(Engine::Ref<BaseGameEntity> dropper,
@@ -123,25 +94,14 @@ Engine::Ref<ItemDropEntity> ItemDropEntity::Drop(const Engine::Ref<ItemDropEntit
     if (!prefab)
         return {};
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    if (findGround && !item_drop_entity::Is2D(instance.Get())) {
-        const uint32_t mask = instance ? instance->GetItemDropGroundDetectionLayerMask() : 0xffffffffu;
-        position = PhysicUtils::FindGroundedPosition(position, item_drop_entity::GroundHits(), 100.0f, mask);
-    }
-    Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
-    Engine::Ref<Engine::NetworkIdentity> prefabIdentity = prefab->Owner().GetComponent<Engine::NetworkIdentity>();
-    if (!manager || !prefabIdentity)
-        return {};
-    Engine::Ref<Engine::NetworkIdentity> identity =
-        manager->InstantiateSpawnable(prefabIdentity->hashAssetId, position, rotation);
-    if (!identity) {
-        manager->RegisterSpawnable(prefab->Owner());
-        identity = manager->InstantiateSpawnable(prefabIdentity->hashAssetId, position, rotation);
-    }
+    if (findGround)
+        position = DropLife::GroundedPosition(position);
+    Engine::Ref<Engine::NetworkIdentity> identity = DropLife::Instantiate(prefab->Owner(), position, rotation);
     if (!identity)
         return {};
     Engine::Ref<ItemDropEntity> drop = identity->GetComponent<ItemDropEntity>();
     if (!drop) {
-        manager->Discard(*identity);
+        DropLife::Discard(*identity);
         return {};
     }
     drop->SpawnArea = nullptr;
@@ -149,16 +109,10 @@ Engine::Ref<ItemDropEntity> ItemDropEntity::Drop(const Engine::Ref<ItemDropEntit
     drop->GivenType = givenType;
     drop->PutOnPlaceholder = true;
     drop->DropItems = {dropItem};
-    drop->Looters.clear();
-    for (const std::string& looter : looters) {
-        if (std::find(drop->Looters.begin(), drop->Looters.end(), looter) == drop->Looters.end())
-            drop->Looters.push_back(looter);
-    }
+    DropLife::SetLooters(drop->Looters, looters);
     drop->Init();
-    if (!manager->Spawn(*identity))
+    if (!DropLife::Spawn(*identity, appearDuration))
         return {};
-    if (appearDuration >= 0)
-        manager->NetworkDestroy(*identity, appearDuration);
     return drop;
 }
 
@@ -173,8 +127,7 @@ void ItemDropEntity::SetSpawnArea(Engine::Ref<ItemDropSpawnArea> spawnArea, cons
 
 void ItemDropEntity::Init()
 {
-    _isPickedUp = false;
-    _dropTime = item_drop_entity::Now();
+    _life.Start();
     if (!PutOnPlaceholder) {
         DropItems.clear();
         itemDropManager.RandomItems(
@@ -190,12 +143,7 @@ void ItemDropEntity::Init()
 
 bool ItemDropEntity::IsAbleToLoot(const BaseCharacterEntity& character) const
 {
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    const float lockDuration = instance ? instance->itemLootLockDuration : 5.0f;
-    if (!Looters.empty() && std::find(Looters.begin(), Looters.end(), character.Id()) == Looters.end() &&
-        item_drop_entity::Now() - _dropTime <= lockDuration)
-        return false;
-    return !_isPickedUp;
+    return _life.IsAbleToLoot(Looters, character);
 }
 
 bool ItemDropEntity::ProceedPickingUpAtServer(BaseCharacterEntity& character, UITextKeys& message)
@@ -207,7 +155,7 @@ bool ItemDropEntity::ProceedPickingUpAtServer(BaseCharacterEntity& character, UI
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     Engine::Ref<BaseCharacterEntity> receiver(character);
     if (instance && instance->itemLootRandomPartyMember && !Looters.empty() &&
-        item_drop_entity::Now() - _dropTime < instance->itemLootLockDuration) {
+        _life.Age() < instance->itemLootLockDuration) {
         const std::string& looterId =
             Looters[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int32_t>(Looters.size())))];
         Engine::Ref<IPlayerCharacterData> online;
@@ -234,9 +182,8 @@ bool ItemDropEntity::ProceedPickingUpAtServer(BaseCharacterEntity& character, UI
 
 void ItemDropEntity::PickedUp()
 {
-    if (!IsServer() || _isPickedUp)
+    if (!IsServer() || !_life.MarkPickedUp())
         return;
-    _isPickedUp = true;
     CallRpcOnPickedUp();
     Engine::Ref<Engine::NetworkManager> manager = Manager();
     Engine::Ref<Engine::NetworkIdentity> identity = Identity();
@@ -247,25 +194,10 @@ void ItemDropEntity::PickedUp()
         return;
     }
     if (identity && identity->isSceneObject)
-        RespawnRoutine(destroyDelay + destroyRespawnDelay).Forget();
-}
-
-Engine::Task<> ItemDropEntity::RespawnRoutine(float delay)
-{
-    Engine::Ref<ItemDropEntity> self(*this);
-    co_await Engine::Wait::Milliseconds(std::ceil(static_cast<double>(delay) * 1000.0));
-    if (!self)
-        co_return;
-    Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
-    Engine::Ref<Engine::NetworkIdentity> identity = Owner().GetComponent<Engine::NetworkIdentity>();
-    if (!manager || !identity)
-        co_return;
-    Looters.clear();
-    Init();
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    GetTransform().SetRotation(item_drop_entity::Is2D(instance.Get()) ? Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)
-                                                                      : item_drop_entity::RandomYaw());
-    manager->Spawn(*identity, identity->sceneObjectId);
+        DropLife::RespawnSceneDrop(*this, destroyDelay + destroyRespawnDelay, [this] {
+            Looters.clear();
+            Init();
+        }).Forget();
 }
 
 bool ItemDropEntity::MigrateItemDropData()

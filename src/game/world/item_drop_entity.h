@@ -6,6 +6,7 @@
 #include "game/entities/activatable_entity.h"
 #include "game/entities/base_game_entity.h"
 #include "game/rules/gameplay_rule_types.h"
+#include "game/world/drop_life.h"
 
 #include "engine/base/authored_event.h"
 #include "engine/base/ref.h"
@@ -99,8 +100,8 @@ public:
     bool ProceedPickingUpAtServer(BaseCharacterEntity& character, UITextKeys& message) override;
     /// Server, once per life: removal after destroyDelay, then a replacement or the scene object's return.
     void PickedUp();
-    bool IsPickedUp() const { return _isPickedUp; }
-    float DropTime() const { return _dropTime; }
+    bool IsPickedUp() const { return _life.IsPickedUp(); }
+    float DropTime() const { return _life.DropTime(); }
     const ItemDropData& GetItemDropData() const { return itemDropData.Value(); }
     bool MigrateItemDropData();
     void ProceedDropTest();
@@ -132,13 +133,11 @@ protected:
 
 private:
     Engine::Task<> ShowDropModel(ItemDropData data);
-    Engine::Task<> RespawnRoutine(float delay);
     void SetModelContainerActive(bool active);
 
     Engine::Ref<Engine::SceneObject> _dropModel;
     bool _isModelContainerValidated = false;
-    bool _isPickedUp = false;
-    float _dropTime = 0;
+    DropLife _life;
     uint32_t _dropModelSerial = 0;
 };
 

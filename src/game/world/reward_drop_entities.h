@@ -4,6 +4,7 @@
 #include "game/entities/activatable_entity.h"
 #include "game/entities/base_game_entity.h"
 #include "game/rules/gameplay_rule_types.h"
+#include "game/world/drop_life.h"
 
 #include "engine/base/authored_event.h"
 #include "engine/base/ref.h"
@@ -82,7 +83,7 @@ public:
     bool IsAbleToLoot(const BaseCharacterEntity& character) const;
     bool ProceedPickingUpAtServer(BaseCharacterEntity& character, UITextKeys& message) override;
     void PickedUp();
-    bool IsPickedUp() const { return _isPickedUp; }
+    bool IsPickedUp() const { return _life.IsPickedUp(); }
     /// The picker, or the player summoner of a picking monster.
     static BaseCharacterEntity& Receiver(BaseCharacterEntity& picker);
     /// The objects shown for an amount: those of the last setting whose amount is not above it.
@@ -113,10 +114,7 @@ protected:
     Engine::SyncField<int32_t> amount{*this};
 
 private:
-    Engine::Task<> RespawnRoutine(float delay);
-
-    bool _isPickedUp = false;
-    float _dropTime = 0;
+    DropLife _life;
     std::vector<Engine::Ref<Engine::SceneObject>> _allActivatingObjects;
 };
 

@@ -34,13 +34,7 @@ void CharacterControllerEntityMovement::EntityAwake()
         body->SetIsKinematic(true);
     }
     _controller->onColliderHit.AddListener(*this, &CharacterControllerEntityMovement::OnControllerColliderHit);
-    if (_animator)
-        _animator->onAnimatorMove.AddListener(*this, &CharacterControllerEntityMovement::OnAnimatorMove);
-    Engine::Ref<BaseGameEntity> entity = Entity();
-    _functions = std::make_unique<BuiltInEntityMovementFunctions3D>(*entity, _animator, *this, *this, *this);
-    SetupFunctions();
-    _functions->ClearNavPaths();
-    _functions->ClearLagMoveSpeedRate();
+    CreateFunctions();
 }
 
 void CharacterControllerEntityMovement::SetupFunctions()
@@ -93,33 +87,9 @@ void CharacterControllerEntityMovement::ComponentOnDisable()
         _controller->SetEnabled(false);
 }
 
-void CharacterControllerEntityMovement::OnSetOwnerClient(bool isOwnerClient)
-{
-    BaseNetworkedGameEntityComponent::OnSetOwnerClient(isOwnerClient);
-    if (_functions)
-        _functions->OnSetOwnerClient();
-}
-
-void CharacterControllerEntityMovement::OnTriggerEnter(Engine::Collider& other)
-{
-    if (_functions)
-        _functions->OnTriggerEnter(other);
-}
-
-void CharacterControllerEntityMovement::OnTriggerExit(Engine::Collider& other)
-{
-    if (_functions)
-        _functions->OnTriggerExit(other);
-}
-
 void CharacterControllerEntityMovement::OnControllerColliderHit(const Engine::ControllerColliderHit& hit)
 {
     _functions->OnControllerColliderHit(hit.point, hit.transform);
-}
-
-void CharacterControllerEntityMovement::OnAnimatorMove()
-{
-    _functions->OnAnimatorMove();
 }
 
 void CharacterControllerEntityMovement::EntityUpdate()

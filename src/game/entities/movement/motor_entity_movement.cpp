@@ -34,13 +34,7 @@ void MotorEntityMovement::EntityAwake()
                              Owner().Name());
         synchroniser->SetEnabled(false);
     }
-    if (_animator)
-        _animator->onAnimatorMove.AddListener(*this, &MotorEntityMovement::OnAnimatorMove);
-    Engine::Ref<BaseGameEntity> entity = Entity();
-    _functions = std::make_unique<BuiltInEntityMovementFunctions3D>(*entity, _animator, *this, *this, *this);
-    SetupFunctions();
-    _functions->ClearNavPaths();
-    _functions->ClearLagMoveSpeedRate();
+    CreateFunctions();
     _yAngle = Engine::Rotation::EulerAngles(GetTransform().Rotation()).y;
 }
 
@@ -99,30 +93,6 @@ void MotorEntityMovement::ComponentOnDisable()
 {
     if (_motor)
         _motor->SetEnabled(false);
-}
-
-void MotorEntityMovement::OnSetOwnerClient(bool isOwnerClient)
-{
-    BaseNetworkedGameEntityComponent::OnSetOwnerClient(isOwnerClient);
-    if (_functions)
-        _functions->OnSetOwnerClient();
-}
-
-void MotorEntityMovement::OnTriggerEnter(Engine::Collider& other)
-{
-    if (_functions)
-        _functions->OnTriggerEnter(other);
-}
-
-void MotorEntityMovement::OnTriggerExit(Engine::Collider& other)
-{
-    if (_functions)
-        _functions->OnTriggerExit(other);
-}
-
-void MotorEntityMovement::OnAnimatorMove()
-{
-    _functions->OnAnimatorMove();
 }
 
 void MotorEntityMovement::UpdateRotation(Engine::Quat& rotation, float dt)
