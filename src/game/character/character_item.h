@@ -11,6 +11,7 @@
 namespace Korvane {
 
 class BaseItem;
+class CalculatedItemBuff;
 class IEquipmentItem;
 class IUsableItem;
 class IDefendEquipmentItem;
@@ -145,9 +146,14 @@ struct CharacterItem {
 
     bool operator==(const CharacterItem&) const = default;
 
-    // TODO(game/rules): GetBuff (the calculated item buff), GetEquipmentStatsRate, GetArmorAmount, GetDamageAmount
-    // and GetWeaponDamageBattlePoints read the gameplay rule and the item cache.
-    // TODO(game/data): IsRewardingItem needs the random-rewarding item class.
+    /// The entry's calculated item buff from the shared item cache; null for a blank id. Read it at once: the next
+    /// cache query for another entry may rebuild it.
+    const CalculatedItemBuff* GetBuff() const;
+    /// Whether the item data is a random-rewarding item.
+    bool IsRewardingItem() const;
+
+    // TODO(game/rules): GetEquipmentStatsRate, GetArmorAmount, GetDamageAmount and GetWeaponDamageBattlePoints read
+    // the gameplay rule's equipment stats rate.
 };
 
 /// The expiry of an entry made at `now` (Unix seconds) for an item that lasts `duration` units: 0 (never) when

@@ -6,7 +6,9 @@
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/data/items/usable_items.h"
 #include "game/instance/game_instance.h"
+#include "game/rules/caches/record_caches.h"
 
 #include <algorithm>
 #include <limits>
@@ -106,6 +108,16 @@ Engine::Ref<ISocketEnhancerItem> CharacterItem::GetSocketEnhancerItem() const
 Engine::Ref<IMountItem> CharacterItem::GetMountItem() const
 {
     return character_item_data::ViewOf<IMountItem>(GetItem());
+}
+
+const CalculatedItemBuff* CharacterItem::GetBuff() const
+{
+    return MemoryManager::CharacterItems().GetBuff(*this);
+}
+
+bool CharacterItem::IsRewardingItem() const
+{
+    return static_cast<bool>(GetItem().As<RandomRewardingItem>());
 }
 
 Engine::Ref<ISkillItem> CharacterItem::GetSkillItem() const

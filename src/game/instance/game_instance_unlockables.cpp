@@ -1,10 +1,20 @@
 #include "game/instance/game_instance.h"
 
+#include "engine/assets/asset_catalog.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template_source.h"
 #include "game/core/dev_ext_utils.h"
 #include "game/data/character_appearance.h"
 #include "game/data/player_cosmetics.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/player/base_player_character_entity.h"
+
+#include <fmt/core.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace Korvane {
 
@@ -25,6 +35,57 @@ void AddRequirements(const DataRegistry<T>& registry, tsl::ordered_map<std::int3
     for (const auto& [dataId, data] : registry)
         if (data)
             result.insert_or_assign(dataId, data->UnlockRequirement());
+}
+
+/// Loads the player character template registered under `hashAssetId`, hands its entity to `use` while it is held,
+/// then lets go of the load. A failed load is logged and `use` is not called; a template without the entity calls
+/// nothing either. Returns whether `use` ran.
+template <class F>
+bool WithPlayerCharacterTemplate(std::int32_t hashAssetId, F&& use)
+{
+    const auto found = GameInstance::RemotePlayerCharacterEntities().find(hashAssetId);
+    if (found == GameInstance::RemotePlayerCharacterEntities().end())
+        return false;
+    Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse();
+    const std::string key = found->second.RuntimeKey();
+    bool counted = false;
+    bool used = false;
+    try {
+        if (catalog == nullptr)
+            throw std::runtime_error("no asset catalog is in use");
+        const Engine::SceneObject* templateObject = nullptr;
+        if (key.ends_with(".json")) {
+            templateObject = &Engine::SceneManager::LoadTemplateFile(key);
+        } else {
+            const Engine::Ref<Engine::Object> asset = catalog->Load(key);
+            counted = true;
+            if (const auto object = asset.As<Engine::SceneObject>())
+                templateObject = object.Get();
+            else if (const auto source = asset.As<Engine::TemplateSource>())
+                templateObject = &source->TemplateObject();
+        }
+        if (templateObject == nullptr)
+            throw std::runtime_error(fmt::format("'{}' is no object template", key));
+        if (const Engine::Ref<BasePlayerCharacterEntity> entity =
+                templateObject->GetComponent<BasePlayerCharacterEntity>()) {
+            use(*entity);
+            used = true;
+        }
+    } catch (...) {
+        Engine::Log::Exception(nullptr, fmt::format("loading the player character template '{}'", key));
+    }
+    if (counted)
+        catalog->Release(key);
+    return used;
+}
+
+/// The template's entity as unlockable content; null when the template is gone once its load is let go (a catalog
+/// asset nothing else holds), so no view outlives its entity.
+const IUnlockableGameData* PlayerCharacterTemplateContent(std::int32_t hashAssetId)
+{
+    Engine::Ref<BasePlayerCharacterEntity> held;
+    WithPlayerCharacterTemplate(hashAssetId, [&](BasePlayerCharacterEntity& entity) { held = Engine::RefTo(entity); });
+    return held ? &held->AsUnlockableGameData() : nullptr;
 }
 
 Engine::Task<Engine::Ref<Engine::TextureAsset>> NoIcon()
@@ -56,10 +117,12 @@ const IUnlockableGameData* GameInstance::GetUnlockableGameData(UnlockableContent
         case UnlockableContentType::CharacterData:
             return Find(PlayerCharacters(), dataId);
         case UnlockableContentType::CharacterEntity:
-            // TODO(game/entities): without metadata under dataId, the loaded player character template's entity.
-            return Find(PlayerCharacterEntityMetaDataList(), dataId);
+            if (const IUnlockableGameData* metaData = Find(PlayerCharacterEntityMetaDataList(), dataId))
+                return metaData;
+            return game_instance_unlockables_cpp::PlayerCharacterTemplateContent(dataId);
         case UnlockableContentType::Pet:
-            // TODO(game/entities): the loaded pet entity template under dataId.
+            // TODO(game/entities): PetEntity, the pet template's entity, which answers here for a template in
+            // RemotePetEntities under dataId; there is no pet entity class yet.
             return nullptr;
         case UnlockableContentType::CharacterPreset:
             break;
@@ -75,6 +138,14 @@ UnlockRequirement GameInstance::GetUnlockableContentRequirement(UnlockableConten
             static_cast<std::size_t>(dataId) >= instance->characterPresetUnlockRequirements.size())
             return UnlockRequirement();
         return instance->characterPresetUnlockRequirements[static_cast<std::size_t>(dataId)];
+    }
+    if (type == UnlockableContentType::CharacterEntity &&
+        game_instance_unlockables_cpp::Find(PlayerCharacterEntityMetaDataList(), dataId) == nullptr) {
+        // Read while the template is held: a catalog template is gone once its load is let go.
+        UnlockRequirement requirement;
+        game_instance_unlockables_cpp::WithPlayerCharacterTemplate(
+            dataId, [&](const BasePlayerCharacterEntity& entity) { requirement = entity.UnlockRequirement(); });
+        return requirement;
     }
     const IUnlockableGameData* data = GetUnlockableGameData(type, dataId);
     return data != nullptr ? data->UnlockRequirement() : UnlockRequirement();
@@ -106,11 +177,16 @@ tsl::ordered_map<std::int32_t, UnlockRequirement> GameInstance::GetUnlockableCon
             AddRequirements(PlayerCharacters(), result);
             break;
         case UnlockableContentType::CharacterEntity:
-            // TODO(game/entities): first every loadable player character template's requirement by hash asset id.
+            for (const auto& [hashAssetId, reference] : RemotePlayerCharacterEntities())
+                game_instance_unlockables_cpp::WithPlayerCharacterTemplate(
+                    hashAssetId, [&, id = hashAssetId](const BasePlayerCharacterEntity& entity) {
+                        result.insert_or_assign(id, entity.UnlockRequirement());
+                    });
             AddRequirements(PlayerCharacterEntityMetaDataList(), result);
             break;
         case UnlockableContentType::Pet:
-            // TODO(game/entities): every loadable pet template's requirement.
+            // TODO(game/entities): PetEntity; every loadable pet template's requirement by hash asset id, once the
+            // pet entity class exists.
             break;
         case UnlockableContentType::Skin:
             break;

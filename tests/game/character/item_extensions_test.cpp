@@ -1,4 +1,5 @@
 #include "game/character/item_extensions.h"
+#include "game/character/character_item.h"
 #include "game/data/attribute.h"
 #include "game/data/damage_element.h"
 #include "game/data/items/base_equipment_item.h"
@@ -143,6 +144,22 @@ TEST_F(ItemKinds, BonusesAreScaledByLevelAndAddIntoTheGivenTable)
     auto [element, amount] = GetArmorAmount(vest.Get(), 3, 0.5f);
     EXPECT_EQ(element, fire);
     EXPECT_FLOAT_EQ(amount, 3.5f);
+}
+
+TEST_F(ItemKinds, RandomRewardingItemsAndTheCachedItemBuffOfAnEntry)
+{
+    const auto box = Make<RandomRewardingItem>("loot_box");
+    const auto tonic = Make<PotionItem>("tonic");
+    GameInstance::AddGameData(GameInstance::Items(), Engine::Ref<BaseItem>(box));
+    GameInstance::AddGameData(GameInstance::Items(), Engine::Ref<BaseItem>(tonic));
+    EXPECT_TRUE(CharacterItem::Create(box->DataId()).IsRewardingItem());
+    EXPECT_FALSE(CharacterItem::Create(tonic->DataId()).IsRewardingItem());
+    EXPECT_FALSE(CharacterItem::Create(0).IsRewardingItem());
+
+    EXPECT_NE(CharacterItem::Create(tonic->DataId()).GetBuff(), nullptr);
+    CharacterItem blank = CharacterItem::Create(tonic->DataId());
+    blank.id.clear();
+    EXPECT_EQ(blank.GetBuff(), nullptr);
 }
 
 }  // namespace item_extensions_test

@@ -1,20 +1,27 @@
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/describe.h"
 #include "engine/base/json.h"
 #include "engine/device/data_folder.h"
 #include "engine/device/environment.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
+#include "game/assets/typed_asset_references.h"
 #include "game/character/player_character_data.h"
 #include "game/data/attribute.h"
 #include "game/data/character_appearance.h"
 #include "game/data/player_cosmetics.h"
+#include "game/data/world/player_character.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/patch_data_manager.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +206,57 @@ TEST_F(GameInstanceStateTest, UnlockableRequirementsByTypeAndId)
     EXPECT_TRUE(icons2.at(icon->DataId()).isLocked);
     EXPECT_TRUE(GameInstance::GetUnlockableContentRequirements(Type::Skin).empty());
     StepFrame();
+}
+
+TEST_F(GameInstanceStateTest, PlayerCharacterTemplatesAnswerAsUnlockableContentBehindTheirMetadata)
+{
+    Engine::Testing::ExpectLoggedError("No game database");
+    Engine::Testing::ExpectLoggedError("templates/missing.json");
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / fmt::format("unlockable_templates_{}", ::getpid());
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates/hero.json") << R"({"name": "Hero", "components": [
+        {"$type": "Korvane.BasePlayerCharacterEntity",
+         "unlockRequirement": {"isLocked": true, "progression": 7}}]})";
+    std::ofstream(root / "templates/crate.json") << R"({"name": "Crate", "components": []})";
+    Engine::AssetCatalog catalog({root});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    MakeInstance();
+    using Type = Korvane::UnlockableContentType;
+    using Reference = Korvane::AssetReferenceBasePlayerCharacterEntity;
+
+    const auto meta = Engine::DataAsset::Create<Korvane::PlayerCharacterEntityMetaData>("knight");
+    meta->unlockRequirement.softCurrency = 90;
+    const Engine::Ref<Korvane::PlayerCharacterEntityMetaData> metas[] = {meta};
+    GameInstance::AddPlayerCharacterEntityMetaDataList(metas);
+    auto& templates = GameInstance::RemotePlayerCharacterEntities();
+    templates.insert_or_assign(11, Reference("templates/hero.json"));
+    templates.insert_or_assign(12, Reference("templates/crate.json"));
+    templates.insert_or_assign(13, Reference("templates/missing.json"));
+    // A template under the metadata's id: the metadata wins, for one lookup and for the table.
+    templates.insert_or_assign(meta->DataId(), Reference("templates/hero.json"));
+
+    const Korvane::IUnlockableGameData* hero = GameInstance::GetUnlockableGameData(Type::CharacterEntity, 11);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->UnlockRequirement().progression, 7);
+    EXPECT_EQ(GameInstance::GetUnlockableGameData(Type::CharacterEntity, meta->DataId()),
+              static_cast<const Korvane::IUnlockableGameData*>(meta.Get()));
+    EXPECT_EQ(GameInstance::GetUnlockableGameData(Type::CharacterEntity, 12), nullptr);
+    EXPECT_EQ(GameInstance::GetUnlockableGameData(Type::CharacterEntity, 99), nullptr);
+    EXPECT_TRUE(GameInstance::GetUnlockableContentRequirement(Type::CharacterEntity, 11).isLocked);
+    EXPECT_FALSE(GameInstance::GetUnlockableContentRequirement(Type::CharacterEntity, 12).isLocked);
+    EXPECT_EQ(GameInstance::GetUnlockableContentRequirement(Type::CharacterEntity, meta->DataId()).softCurrency, 90);
+
+    const auto table = GameInstance::GetUnlockableContentRequirements(Type::CharacterEntity);
+    ASSERT_EQ(table.size(), 2u);  // the crate has no player entity; the missing file is logged and skipped
+    EXPECT_EQ(table.at(11).progression, 7);
+    EXPECT_EQ(table.at(meta->DataId()).softCurrency, 90);
+    EXPECT_FALSE(table.at(meta->DataId()).isLocked);
+
+    templates.clear();
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+    StepFrame();
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(GameInstanceStateTest, PatchExportAndApply)
