@@ -283,6 +283,8 @@ TEST_F(ZombieBrainTest, AtHomeAWoundedZombieRecoversAfterTheDelay)
     Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
     auto brain = Brain(zombie);
     brain->delayRecoveringTime = 2;
+    // Each wander step is an arrival at home again, which restarts a delay that has nearly run out.
+    brain->randomWanderDelayMin = brain->randomWanderDelayMax = 30;
     Join();
     RunFrames(5);
     // It starts away from home in its own eyes, reaches its spawn point at once and begins the delay.
