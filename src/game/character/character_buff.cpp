@@ -6,6 +6,7 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/instance/game_instance.h"
+#include "game/rules/caches/record_caches.h"
 
 #include <fmt/format.h>
 
@@ -101,6 +102,21 @@ void CharacterSkillUsage::Deserialize(Engine::BinaryReader& reader)
     type = static_cast<SkillUsageType>(reader.GetByte());
     dataId = reader.GetPackedInt();
     coolDownRemainsDuration = reader.GetFloat();
+}
+
+void CharacterBuff::SetApplier(const EntityInfo& applier, const CharacterItem& weapon) const
+{
+    MemoryManager::CharacterBuffs().SetApplier(*this, applier, weapon);
+}
+
+EntityInfo CharacterBuff::BuffApplier() const
+{
+    return MemoryManager::CharacterBuffs().GetBuffApplier(*this);
+}
+
+CharacterItem CharacterBuff::BuffApplierWeapon() const
+{
+    return MemoryManager::CharacterBuffs().GetBuffApplierWeapon(*this);
 }
 
 }  // namespace Korvane

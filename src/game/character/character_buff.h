@@ -12,6 +12,8 @@ namespace Korvane {
 class BaseSkill;
 class GuildSkill;
 class IUsableItem;
+struct CharacterItem;
+struct EntityInfo;
 
 /// One buff or debuff on a character, with the seconds it has left. Who applied it is kept by the buff cache under
 /// `id`, never in the record, so it does not travel.
@@ -40,8 +42,11 @@ struct CharacterBuff {
 
     bool operator==(const CharacterBuff&) const = default;
 
-    // TODO(game/rules): the buff cache — GetBuff, GetSkill, GetItem, GetGuildSkill, GetStatusEffect, BuffApplier,
-    // BuffApplierWeapon, SetApplier and Apply keep and read their state under `id` in the process-wide buff cache.
+    /// Who applied the buff and with which weapon, kept by the buff cache under `id` (so every copy of the record
+    /// shares them); defaults for a blank id and after the cache entry was dropped.
+    void SetApplier(const EntityInfo& applier, const CharacterItem& weapon) const;
+    EntityInfo BuffApplier() const;
+    CharacterItem BuffApplierWeapon() const;
 };
 
 enum class SkillUsageType : uint8_t { Skill = 0, GuildSkill = 1, UsableItem = 2 };

@@ -4,7 +4,9 @@
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/skills/base_skill.h"
+#include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/rules/caches/record_caches.h"
 
 namespace Korvane {
 
@@ -54,13 +56,31 @@ void CharacterSummon::Update(float deltaTime)
 {
     if (type == SummonType::Skill)
         summonRemainsDuration -= deltaTime;
-    // TODO(game/rules): the summon cache — copy level, exp, HP and MP from the live entity when it exists.
+    const Engine::Ref<BaseMonsterCharacterEntity> entity = CacheEntity();
+    if (!entity)
+        return;
+    level = entity->Level();
+    exp = entity->Exp();
+    currentHp = entity->CurrentHp();
+    currentMp = entity->CurrentMp();
 }
 
 bool CharacterSummon::ShouldRemove() const
 {
-    // TODO(game/rules): the summon cache — a live entity whose HP is below 1 is removed too.
+    const Engine::Ref<BaseMonsterCharacterEntity> entity = CacheEntity();
+    if (entity && entity->CurrentHp() <= 0)
+        return true;
     return type == SummonType::Skill && summonRemainsDuration <= 0 && !isLivePermanently;
+}
+
+Engine::Ref<BaseMonsterCharacterEntity> CharacterSummon::CacheEntity() const
+{
+    return MemoryManager::CharacterSummons().GetEntity(*this);
+}
+
+void CharacterSummon::SetCacheEntity(Engine::Ref<BaseMonsterCharacterEntity> entity) const
+{
+    MemoryManager::CharacterSummons().SetEntity(*this, std::move(entity));
 }
 
 void CharacterSummon::Serialize(Engine::BinaryWriter& writer) const

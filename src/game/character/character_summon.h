@@ -8,7 +8,11 @@
 
 namespace Korvane {
 
+class AssetReference;
+class BaseCharacterEntity;
 class BaseSkill;
+class BaseMonsterCharacterEntity;
+class CalculatedBuff;
 class IPetItem;
 
 enum class SummonType : uint8_t { None = 0, Skill = 1, PetItem = 2, Custom = 254 };
@@ -50,11 +54,30 @@ struct CharacterSummon {
     /// For a pet summon, the registered item when it is a pet item; nothing otherwise.
     Engine::Ref<IPetItem> GetPetItem() const;
 
-    // TODO(game/rules): the summon cache — CacheEntity, the live Level/Exp/CurrentHp/CurrentMp, GetBuff and
-    // GetPrefab (which gives false for a custom summon when no custom summon manager is set) need the cache of spawned
-    // entities; Update and ShouldRemove read the entity through it.
-    // TODO(game/network): Summon and UnSummon spawn and destroy the networked monster (UnSummon of a custom summon
-    // with no manager skips the manager and still removes the entity).
+    /// The spawned monster, kept by the summon cache under `id`; empty for a blank id or once it is destroyed.
+    Engine::Ref<BaseMonsterCharacterEntity> CacheEntity() const;
+    void SetCacheEntity(Engine::Ref<BaseMonsterCharacterEntity> entity) const;
+    /// The live entity's values while it exists, the record's own otherwise.
+    int32_t Level() const;
+    int32_t Exp() const;
+    int32_t CurrentHp() const;
+    int32_t CurrentMp() const;
+    /// The summoner buff of the summoned monster at `level`; null for a blank id.
+    const CalculatedBuff* GetBuff() const;
+    /// The template to spawn: a remote monster reference for skill and pet summons; false with both empty otherwise.
+    bool GetPrefab(Engine::Ref<BaseMonsterCharacterEntity>& prefab, const AssetReference*& remotePrefab) const;
+
+    /// Server only. Spawns the monster beside `summoner` and records it; when no instance results the record keeps
+    /// its earlier time, object id and level. A record with a blank id is not summoned. The caller writes the
+    /// record back into the summoner's list.
+    void Summon(BaseCharacterEntity& summoner, int32_t summonLevel, float duration, bool isPermanentDuration);
+    void Summon(BaseCharacterEntity& summoner, int32_t summonLevel, float duration, int32_t summonExp,
+                bool isPermanentDuration);
+    void Summon(BaseCharacterEntity& summoner, int32_t summonLevel, float duration, int32_t summonExp,
+                int32_t summonCurrentHp, int32_t summonCurrentMp, bool isPermanentDuration);
+    /// A pet goes back into the bag locked (longer when it died); the live entity, if any, leaves the network. The
+    /// record stays in the list: its owner removes it. A custom summon has no manager to hand it to.
+    void UnSummon(BaseCharacterEntity& summoner) const;
 };
 
 }  // namespace Korvane

@@ -1,5 +1,7 @@
 #include "game/data/buff_extensions.h"
 
+#include "game/character/character_item.h"
+#include "game/character/character_use_checks.h"
 #include "game/data/buff.h"
 
 namespace Korvane {
@@ -131,12 +133,7 @@ namespace BuffExtensionsDetail {
 void ApplyStatusEffects(const std::vector<StatusEffectApplying>& list, std::int32_t level, const EntityInfo& applier,
                         BaseCharacterEntity* target)
 {
-    if (level < 1 || target == nullptr)
-        return;
-    // TODO(game/rules): CharacterDataExtensions::ApplyStatusEffect(list, level, applier, CharacterItem::Empty,
-    // *target), which rolls the target's resistance per entry and applies each effect's buff.
-    (void)list;
-    (void)applier;
+    CharacterDataExtensions::ApplyStatusEffect(&list, level, applier, CharacterItem::Empty, target);
 }
 
 }  // namespace BuffExtensionsDetail

@@ -335,8 +335,9 @@ public:
     {
         return remoteDefaultDamageHitEffects;
     }
-    // The templates above loaded through the cache of the remote assets, as their entity or screen component.
-    // Declared for the entity and screen classes that are being written; not defined, and nothing calls them yet.
+    // The templates above loaded through the cache of the remote assets, as their entity or screen component; none
+    // when the reference names nothing. The drop and corpse forms are defined with their classes (game/world); the
+    // portal, screen and controller forms wait for theirs.
     Engine::Task<Engine::Ref<ItemDropEntity>> GetLoadedItemDropEntityPrefab() const;
     Engine::Task<Engine::Ref<ExpDropEntity>> GetLoadedExpDropEntityPrefab() const;
     Engine::Task<Engine::Ref<GoldDropEntity>> GetLoadedGoldDropEntityPrefab() const;

@@ -11,6 +11,9 @@
 #include "game/network/game_networking_consts.h"
 #include "game/network/game_records.h"
 #include "game/network/network_ui_interfaces.h"
+#include "game/world/game_spawn_area.h"
+
+#include "engine/scene/find_objects.h"
 
 #include <unordered_set>
 
@@ -91,8 +94,8 @@ void BaseGameNetworkManager::RegisterEntities()
 {
     if (!IsGame())
         return;
-    // TODO(game/world): every monster, harvestable and item-drop spawn area of the loaded scenes registers its
-    // templates (RegisterPrefabs).
+    for (const Engine::Ref<GameSpawnArea>& area : Engine::FindObjectsOfType<GameSpawnArea>())
+        area->RegisterPrefabs();
     PoolSystem::Clear();
 }
 

@@ -3,6 +3,11 @@
 #include "engine/base/log.h"
 #include "engine/base/wait.h"
 #include "game/network/records/server_info_records.h"
+#include "game/world/game_spawn_area.h"
+
+#include "engine/scene/find_objects.h"
+
+#include <vector>
 
 namespace Korvane {
 
@@ -39,8 +44,14 @@ Engine::Task<> BaseGameNetworkManager::SpawnEntities()
         co_await Engine::Wait::NextFrame();
         RaiseSpawnProgress(sceneName, 0.5f);
         Engine::Log::Info(LogTag, "Spawning entities");
-        // TODO(game/world): unless the build's no-spawn switch is on, SpawnAll of every active GameSpawnArea of the
-        // loaded scenes, one per frame, reporting 0.5 + i / n * 0.5.
+        // TODO(game/core): the development no-spawn switch, which skips the spawn areas.
+        const std::vector<Engine::Ref<GameSpawnArea>> areas = Engine::FindObjectsOfType<GameSpawnArea>();
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            if (areas[i])
+                areas[i]->SpawnAll();
+            RaiseSpawnProgress(sceneName, 0.5f + 0.5f * static_cast<float>(i + 1) / static_cast<float>(areas.size()));
+            co_await Engine::Wait::NextFrame();
+        }
         co_await Engine::Wait::NextFrame();
         RaiseSpawnProgress(sceneName, 1.0f);
         // TODO(client/ui): a dedicated server (not a client) with a graphics device and a server character template

@@ -12,8 +12,11 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/language_manager.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/network/server_handlers.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
+#include "game/rules/guild_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +35,23 @@ std::int32_t SaturateToInt(double value)
     if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(value);
+}
+
+/// The player's guild through the running manager's guild store; null without manager, store or guild.
+std::shared_ptr<GuildData> FindGuild(const BasePlayerCharacterEntity& player)
+{
+    const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    std::shared_ptr<GuildData> guild;
+    if (!manager || !manager->ServerGuildHandlers ||
+        !manager->ServerGuildHandlers->TryGetGuild(player.GuildId(), guild))
+        return nullptr;
+    return guild;
+}
+
+IServerUserHandlers* UserHandlers()
+{
+    const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    return manager && manager->ServerUserHandlers ? manager->ServerUserHandlers.Get() : nullptr;
 }
 
 float AddPoints(float points, float increase)
@@ -80,10 +100,13 @@ bool DefaultGameplayRule::RewardExp(BaseCharacterEntity& character, std::int32_t
         if (rewardGivenType == RewardGivenType::KillMonster || rewardGivenType == RewardGivenType::PartyShare) {
             const float cachedRate = CharacterDataCacheManager::GetCaches(*player)->ExpRate();
             reward = DefaultGameplayRuleMath::ScaleReward(reward, multiplier, ExpRate() + cachedRate);
-            // TODO(game/network): when the server guild handlers find the player's guild (TryGetGuild), add
-            // AddGuildBonus(reward, IncreaseExpGainPercentage) for kills or IncreaseShareExpGainPercentage for shares.
+            if (const std::shared_ptr<GuildData> guild = FindGuild(*player))
+                reward = DefaultGameplayRuleMath::AddGuildBonus(reward, rewardGivenType == RewardGivenType::KillMonster
+                                                                            ? guild->IncreaseExpGainPercentage()
+                                                                            : guild->IncreaseShareExpGainPercentage());
         }
-        // TODO(game/network): the server user handlers' ChangeUserExp(player->UserId(), reward).
+        if (IServerUserHandlers* users = UserHandlers())
+            users->ChangeUserExp(player->UserId(), reward);
     }
 
     std::int32_t nextLevelExp = CharacterDataExtensions::GetNextLevelExp(&character);
@@ -149,10 +172,13 @@ void DefaultGameplayRule::RewardSoftCurrency(BaseCharacterEntity& character, std
         const float cachedRate = CharacterDataCacheManager::GetCaches(*player)->SoftCurrencyRate();
         const double scaled = std::ceil(static_cast<double>(softCurrency) * static_cast<double>(multiplier) *
                                         static_cast<double>(SoftCurrencyRate() + cachedRate));
-        amount = default_gameplay_rule_rewards::SaturateToInt(scaled);
-        // TODO(game/network): when the server guild handlers find the player's guild (TryGetGuild), add
-        // AddGuildBonus(amount, IncreaseSoftCurrencyGainPercentage) for kills or
-        // IncreaseShareSoftCurrencyGainPercentage for shares.
+        const std::int32_t scaledAmount = default_gameplay_rule_rewards::SaturateToInt(scaled);
+        amount = scaledAmount;
+        if (const std::shared_ptr<GuildData> guild = default_gameplay_rule_rewards::FindGuild(*player))
+            amount = DefaultGameplayRuleMath::AddGuildBonus(scaledAmount,
+                                                            rewardGivenType == RewardGivenType::KillMonster
+                                                                ? guild->IncreaseSoftCurrencyGainPercentage()
+                                                                : guild->IncreaseShareSoftCurrencyGainPercentage());
     }
     PlayerCharacterDataExtensions::ChangeCharacterSoftCurrency(*player, amount);
     rewardedSoftCurrency = amount;
@@ -185,9 +211,8 @@ void DefaultGameplayRule::GetPlayerDeadPunishment(DeadPunishmentType type, BaseP
     }
     if (attackerIsPlayer)
         return;
-    // TODO(game/network): the guild's DecreaseExpLostPercentage when the server guild handlers find the player's
-    // guild (TryGetGuild); without one nothing is taken off.
-    const float guildDecrease = 0;
+    const std::shared_ptr<GuildData> guild = default_gameplay_rule_rewards::FindGuild(player);
+    const float guildDecrease = guild ? guild->DecreaseExpLostPercentage() : 0.0f;
     const float lostPercentage = DefaultGameplayRuleMath::ExpLostPercentage(expLostPercentageWhenDeath, guildDecrease);
     decreaseItems = Engine::Random::Range(itemDecreaseOnDeadMin, itemDecreaseOnDeadMax);
     const double nextLevelExp = CharacterDataExtensions::GetNextLevelExp(&player);
@@ -228,8 +253,10 @@ bool DefaultGameplayRule::CanTurnPkOn(BasePlayerCharacterEntity& player)
 {
     if (player.Level() >= minLevelToTurnPkOn)
         return true;
-    // TODO(game/network): the server game message handlers send UI_ERROR_NOT_ENOUGH_LEVEL to the player's
-    // connection.
+    const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    if (manager && manager->ServerGameMessageHandlers)
+        manager->ServerGameMessageHandlers->SendGameMessage(player.ConnectionId(),
+                                                            UITextKeys::UI_ERROR_NOT_ENOUGH_LEVEL);
     return false;
 }
 

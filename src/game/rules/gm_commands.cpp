@@ -8,6 +8,9 @@
 #include "game/data/world/map_info.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/network/server_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
 
@@ -123,12 +126,33 @@ Engine::Ref<BaseMapInfo> FindMap(const std::string& word)
     return {};
 }
 
-/// The online player character of that name, through the server user handlers.
+Engine::Ref<BaseGameNetworkManager> Manager()
+{
+    return BaseGameNetworkManager::Singleton();
+}
+
+/// The online player character of that name, through the running manager's user registry; null without either.
 BasePlayerCharacterEntity* FindOnlineCharacter(const std::string& name)
 {
-    // TODO(game/network): IServerUserHandlers::TryGetPlayerCharacterByName(name) once the handler sets are in.
-    (void)name;
-    return nullptr;
+    const Engine::Ref<BaseGameNetworkManager> manager = Manager();
+    if (!manager || !manager->ServerUserHandlers)
+        return nullptr;
+    Engine::Ref<IPlayerCharacterData> found;
+    if (!manager->ServerUserHandlers->TryGetPlayerCharacterByName(name, found) || !found)
+        return nullptr;
+    return dynamic_cast<BasePlayerCharacterEntity*>(found.Get());
+}
+
+IServerGameMessageHandlers* GameMessages()
+{
+    const Engine::Ref<BaseGameNetworkManager> manager = Manager();
+    return manager && manager->ServerGameMessageHandlers ? manager->ServerGameMessageHandlers.Get() : nullptr;
+}
+
+IServerUserHandlers* UserHandlers()
+{
+    const Engine::Ref<BaseGameNetworkManager> manager = Manager();
+    return manager && manager->ServerUserHandlers ? manager->ServerUserHandlers.Get() : nullptr;
 }
 
 std::string Vector3Text(Engine::Vec3 value)
@@ -138,14 +162,25 @@ std::string Vector3Text(Engine::Vec3 value)
 
 const std::string WrongInput = "Wrong input data";
 
+/// "/warp_character <who> <current map id> <x> <y> <z>", sent as a local chat message of `sender`.
+void InjectWarp(const std::string& sender, const std::string& who, Engine::Vec3 position)
+{
+    const Engine::Ref<BaseGameNetworkManager> manager = Manager();
+    const Engine::Ref<BaseMapInfo>& map = BaseGameNetworkManager::CurrentMapInfo();
+    if (!manager || !map)
+        return;
+    manager->ServerSendLocalMessage(sender, fmt::format("{} {} {} {} {} {}", DefaultGMCommands::WarpCharacter, who,
+                                                        Underscored(map->Id()), position.x, position.y, position.z));
+}
+
 /// Adds `amount` of `item` to `target` unless it would overwhelm the inventory; true when added.
 bool GiveItemTo(BasePlayerCharacterEntity& target, const BaseItem& item, std::int32_t amount)
 {
     if (CharacterDataExtensions::IncreasingItemsWillOverwhelming(target, item.DataId(), amount))
         return false;
     CharacterDataExtensions::IncreaseItems(target.NonEquipItems(), CharacterItem::Create(item, 1, amount));
-    // TODO(game/network): the server game message handlers' NotifyRewardItem(target's connection,
-    // RewardGivenType::GM, item.DataId(), amount).
+    if (IServerGameMessageHandlers* messages = GameMessages())
+        messages->NotifyRewardItem(target.ConnectionId(), RewardGivenType::GM, item.DataId(), amount);
     return true;
 }
 
@@ -223,7 +258,6 @@ std::string DefaultGMCommands::HandleGMCommand(const std::string& sender, BasePl
                                                const std::string& chatMessage)
 {
     using namespace gm_commands;
-    (void)sender;
     if (chatMessage.empty())
         return {};
     const std::vector<std::string> data = SplitWords(chatMessage);
@@ -291,7 +325,8 @@ std::string DefaultGMCommands::HandleGMCommand(const std::string& sender, BasePl
         if (target == nullptr)
             return {};
         PlayerCharacterDataExtensions::ChangeCharacterSoftCurrency(*target, *amount);
-        // TODO(game/network): NotifyRewardSoftCurrency(target's connection, RewardGivenType::GM, amount).
+        if (IServerGameMessageHandlers* messages = GameMessages())
+            messages->NotifyRewardSoftCurrency(target->ConnectionId(), RewardGivenType::GM, *amount);
         return "Add soft currency for character: " + data[1];
     }
 
@@ -316,8 +351,9 @@ std::string DefaultGMCommands::HandleGMCommand(const std::string& sender, BasePl
             return "Cannot find the map";
         if (senderCharacter == nullptr)
             return {};
-        // TODO(game/network): the network manager's WarpCharacter(senderCharacter, map->Id(), map->startPosition,
-        // no rotation override): the found map's id, not the typed word.
+        // The typed word may be a name or use "_" for spaces: warp by the found map's id.
+        if (const Engine::Ref<BaseGameNetworkManager> manager = Manager())
+            manager->WarpCharacter(*senderCharacter, map->Id(), map->startPosition, false, Engine::Vec3(0.0f));
         return fmt::format("Warping to: {} {}", data[1], Vector3Text(map->startPosition));
     }
 
@@ -331,17 +367,21 @@ std::string DefaultGMCommands::HandleGMCommand(const std::string& sender, BasePl
         if (!map)
             return "Cannot find the map";
         BasePlayerCharacterEntity* target = FindOnlineCharacter(data[1]);
-        if (target != nullptr) {
-            // TODO(game/network): the network manager's WarpCharacter(target, map->Id(), (x, y, z), no rotation
-            // override).
-        }
+        const Engine::Ref<BaseGameNetworkManager> manager = Manager();
+        if (target != nullptr && manager)
+            manager->WarpCharacter(*target, map->Id(), Engine::Vec3(*x, *y, *z), false, Engine::Vec3(0.0f));
         return {};
     }
 
-    if (command == WarpToCharacter || command == Summon) {
-        // TODO(game/network): "/warp_to_character" finds the named online character and "/summon" needs a sender
-        // character; either injects ServerSendLocalMessage(sender, "/warp_character <who> <current map Id with _>
-        // <x> <y> <z>") through the network manager.
+    if (command == WarpToCharacter) {
+        if (BasePlayerCharacterEntity* target = FindOnlineCharacter(data[1]))
+            InjectWarp(sender, sender, target->EntityTransform().Position());
+        return {};
+    }
+
+    if (command == Summon) {
+        if (senderCharacter != nullptr)
+            InjectWarp(sender, data[1], senderCharacter->EntityTransform().Position());
         return {};
     }
 
@@ -374,21 +414,26 @@ std::string DefaultGMCommands::HandleGMCommand(const std::string& sender, BasePl
         const std::optional<std::int32_t> duration = ParseInt(data[2]);
         if (!duration || *duration < 0)
             return WrongInput;
+        IServerUserHandlers* users = UserHandlers();
         if (command == Mute) {
-            // TODO(game/network): IServerUserHandlers::MuteCharacterByName(data[1], *duration).
+            if (users != nullptr)
+                users->MuteCharacterByName(data[1], *duration);
             return "Mute character named: " + data[1];
         }
-        // TODO(game/network): IServerUserHandlers::BanUserByCharacterName(data[1], *duration).
+        if (users != nullptr)
+            users->BanUserByCharacterName(data[1], *duration);
         return "Ban user's who own character named: " + data[1];
     }
 
     if (command == Unmute) {
-        // TODO(game/network): IServerUserHandlers::UnmuteCharacterByName(data[1]).
+        if (IServerUserHandlers* users = UserHandlers())
+            users->UnmuteCharacterByName(data[1]);
         return "Unmute character named: " + data[1];
     }
 
     if (command == Unban) {
-        // TODO(game/network): IServerUserHandlers::UnbanUserByCharacterName(data[1]).
+        if (IServerUserHandlers* users = UserHandlers())
+            users->UnbanUserByCharacterName(data[1]);
         return "Unban user's who own character named: " + data[1];
     }
 
@@ -396,7 +441,8 @@ std::string DefaultGMCommands::HandleGMCommand(const std::string& sender, BasePl
         BasePlayerCharacterEntity* target = FindOnlineCharacter(data[1]);
         if (target == nullptr)
             return "Cannot find the character";
-        // TODO(game/network): the network manager's KickClient(target's connection, UI_ERROR_KICKED_FROM_SERVER).
+        if (const Engine::Ref<BaseGameNetworkManager> manager = Manager())
+            manager->KickClient(target->ConnectionId(), UITextKeys::UI_ERROR_KICKED_FROM_SERVER);
         return "Kick character: " + data[1];
     }
 

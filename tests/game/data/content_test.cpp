@@ -8,6 +8,7 @@
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
+#include "game/data/items/harvestable.h"
 #include "game/data/items/item_craft.h"
 #include "game/data/items/item_drop.h"
 #include "game/data/items/item_refine.h"
@@ -126,6 +127,7 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             RegisterAs<BaseCharacter>(asset, &GameInstance::AddCharacters) ||
             RegisterAs<BaseMapInfo>(asset, &GameInstance::AddMapInfos) ||
             RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
+            RegisterAs<Harvestable>(asset, &GameInstance::AddHarvestables) ||
             RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) || RegisterNpcs(asset) ||
             static_cast<bool>(asset.As<ExpTable>()) || static_cast<bool>(asset.As<ItemRefine>()) ||
             static_cast<bool>(asset.As<DamageInfo>()) || static_cast<bool>(asset.As<BaseWeaponAbility>()) ||

@@ -101,12 +101,23 @@ public:
     glm::vec3 Position() const override { return position; }
     void ApplyBuff(std::int32_t dataId, BuffType type, std::int32_t level, ISkillUser& applier,
                    const CharacterItem& weapon) override;
+    void ApplyStatusEffects(const std::vector<StatusEffectApplying>& statusEffects, std::int32_t level,
+                            ISkillUser& applier, const CharacterItem&) override
+    {
+        statusEffectCalls.push_back({statusEffects.size(), level, &applier});
+    }
     void RemoveBuffAt(int index) override { data.Buffs().RemoveAt(index); }
     void Teleport(const glm::vec3& target) override { teleports.push_back(target); }
     void StopMove() override {}
     void CallRpcOnRespawn() override { ++respawnCalls; }
 
     int respawnCalls = 0;
+    struct StatusEffectCall {
+        std::size_t count;
+        std::int32_t level;
+        ISkillUser* applier;
+    };
+    std::vector<StatusEffectCall> statusEffectCalls;
     std::map<std::int32_t, std::int32_t> ammoByType;  ///< Ammunition by ammo type data id.
     bool neutralsAround = false;
 };

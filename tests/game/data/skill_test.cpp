@@ -244,6 +244,21 @@ TEST_F(SkillTest, ADebuffReachesWhatTheAttackHit)
     EXPECT_TRUE(user.buffsGiven.empty());
 }
 
+TEST_F(SkillTest, AttackStatusEffectsGoToTheHitTargetOnlyForAnAttack)
+{
+    skill->attackStatusEffects.resize(2);
+    skill->OnSkillAttackHit(3, user, CharacterItem::Empty, stranger);
+    EXPECT_TRUE(stranger.statusEffectCalls.empty());  // not an attack
+
+    skill->skillAttackType = Skill::SkillAttackType::Normal;
+    skill->OnSkillAttackHit(3, user, CharacterItem::Empty, stranger);
+    ASSERT_EQ(stranger.statusEffectCalls.size(), 1u);
+    EXPECT_EQ(stranger.statusEffectCalls[0].count, 2u);
+    EXPECT_EQ(stranger.statusEffectCalls[0].level, 3);
+    EXPECT_EQ(stranger.statusEffectCalls[0].applier, &user);
+    EXPECT_TRUE(user.statusEffectCalls.empty());
+}
+
 TEST_F(SkillTest, ACraftingSkillAnswersWithItsRecipesReason)
 {
     Engine::Ref<FixtureItem> cloth = MakeItem("cloth");

@@ -2,6 +2,7 @@
 
 #include "game/character/character_item.h"
 #include "game/character/character_summon.h"
+#include "game/character/custom_summon_manager.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/status_effect.h"
 #include "game/entities/character/base_character_entity.h"
@@ -11,6 +12,7 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
+#include "engine/base/object.h"
 
 namespace character_commands_test {
 
@@ -110,20 +112,49 @@ TEST_F(CharacterCommandsTest, ServerDropChecksAmountsPermissionAndRestriction)
     EXPECT_EQ(Amounts(), (std::vector<int32_t>{1})) << "a dead character drops nothing";
 }
 
+/// Counts the custom summons handed back to it.
+class RecordingCustomSummons final : public Engine::Object, public Korvane::ICustomSummonManager {
+public:
+    int unSummoned = 0;
+    bool GetPrefab(const CharacterSummon&, Engine::Ref<Korvane::BaseMonsterCharacterEntity>&,
+                   const Korvane::AssetReference*&) override
+    {
+        return false;
+    }
+    void UnSummon(const CharacterSummon&) override { ++unSummoned; }
+};
+
 TEST_F(CharacterCommandsTest, OnlyPetAndCustomSummonsAreDismissed)
 {
-    auto summon = [](SummonType type, uint32_t objectId) {
-        CharacterSummon record = CharacterSummon::Create(type, 1);
+    auto summon = [](SummonType type, int32_t dataId, uint32_t objectId) {
+        CharacterSummon record = CharacterSummon::Create(type, dataId);
         record.objectId = objectId;
+        record.level = 3;
+        record.exp = 40;
         return record;
     };
-    character->SetSummons(
-        {summon(SummonType::Skill, 11), summon(SummonType::PetItem, 12), summon(SummonType::Custom, 13)});
+    character->SetSummons({summon(SummonType::Skill, 1, 11), summon(SummonType::PetItem, scrap->DataId(), 12),
+                           summon(SummonType::Custom, 1, 13), summon(SummonType::Custom, 1, 14)});
     character->UnSummon(11);
     character->UnSummon(99);
-    EXPECT_EQ(character->Summons().Count(), 3);
+    EXPECT_EQ(character->Summons().Count(), 4);
+
+    // A pet that died goes back into the bag with its level and exp, locked for the dead-pet time.
     character->UnSummon(12);
+    ASSERT_EQ(character->NonEquipItems().Count(), 1);
+    const CharacterItem pet = character->NonEquipItems().Get(0);
+    EXPECT_EQ(pet.dataId, scrap->DataId());
+    EXPECT_EQ(pet.level, 3);
+    EXPECT_EQ(pet.exp, 40);
+    EXPECT_FLOAT_EQ(pet.lockRemainsDuration, instance->petDeadLockDuration);
+
+    // With no custom summon manager the record still goes; an installed one is handed the next.
     character->UnSummon(13);
+    auto custom = Engine::MakeShared<RecordingCustomSummons>();
+    Korvane::GameInstance::SetCustomSummonManager(custom);
+    character->UnSummon(14);
+    Korvane::GameInstance::SetCustomSummonManager(nullptr);
+    EXPECT_EQ(custom->unSummoned, 1);
     ASSERT_EQ(character->Summons().Count(), 1);
     EXPECT_EQ(character->Summons().Get(0).objectId, 11u);
 }

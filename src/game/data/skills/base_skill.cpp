@@ -258,8 +258,9 @@ void BaseSkill::SummonAndLimit(ISkillUser& user, const SkillSummon& summon, std:
         if (summons.Count() >= maxStack && summon.notReplaceExistingSummon)
             continue;
         CharacterSummon record = CharacterSummon::Create(SummonType::Skill, DataId());
-        // TODO(game/network): record.Summon(user, summon.level.GetAmount(level), summon.duration.GetAmount(level),
-        // summon.permanentDuration) spawns the monster before the record is listed.
+        // TODO(game/entities): record.Summon(character, summon.level.GetAmount(level),
+        // summon.duration.GetAmount(level), summon.permanentDuration) spawns the monster before the record is
+        // listed, once the skill user can name its character entity.
         summons.Add(record);
     }
     int count = 0;
@@ -274,7 +275,8 @@ void BaseSkill::SummonAndLimit(ISkillUser& user, const SkillSummon& summon, std:
         if (index < 0)
             break;
         summons.RemoveAt(index);
-        // TODO(game/network): the removed record's UnSummon(user) destroys its monster.
+        // TODO(game/entities): the removed record's UnSummon(character) destroys its monster, once the skill user can
+        // name its character entity.
     }
 }
 
@@ -296,9 +298,8 @@ void BaseSkill::OnSkillAttackHit(std::int32_t level, ISkillUser& instigator, con
 {
     if (TryGetDebuff() != nullptr)
         target.ApplyBuff(DataId(), BuffType::SkillDebuff, level, instigator, weapon);
-    if (TryGetAttackStatusEffectApplyings() != nullptr) {
-        // TODO(game/rules): CharacterDataExtensions::ApplyStatusEffect(list, level, instigator, weapon, target).
-    }
+    if (const std::vector<StatusEffectApplying>* statusEffects = TryGetAttackStatusEffectApplyings())
+        target.ApplyStatusEffects(*statusEffects, level, instigator, weapon);
 }
 
 void BaseSkill::PrepareRelatesData()

@@ -18,6 +18,7 @@ class BaseSkill;
 class VehicleType;
 class AmmoType;
 struct CharacterItem;
+struct StatusEffectApplying;
 
 /// A character as the skill rules see it: its records, the values of its stat cache, its inventory rules and the
 /// entity around it. The character entities implement it; a skill keeps none, so every pointer it answers is for
@@ -93,6 +94,10 @@ public:
     // What a skill does to the character (server side unless stated).
     virtual void ApplyBuff(std::int32_t dataId, BuffType type, std::int32_t level, ISkillUser& applier,
                            const CharacterItem& weapon) = 0;
+    /// Each effect rolls this character's resistance on its own; those that get through become status-effect buffs
+    /// (nothing for a level below 1).
+    virtual void ApplyStatusEffects(const std::vector<StatusEffectApplying>& statusEffects, std::int32_t level,
+                                    ISkillUser& applier, const CharacterItem& weapon) = 0;
     /// Removes the buff at that index of the character's buff list.
     virtual void RemoveBuffAt(int index) = 0;
     /// Moves to the position keeping the movement transform's rotation, without continuing the movement.

@@ -1,7 +1,9 @@
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/combat/character_action_component_manager.h"
 #include "game/entities/combat/default_character_attack_component.h"
+#include "game/entities/combat/default_character_charge_component.h"
 #include "game/entities/combat/default_character_reload_component.h"
+#include "game/entities/combat/default_character_use_skill_component.h"
 
 #include "game/core/physic_functions.h"
 #include "game/data/world/map_info.h"
@@ -274,8 +276,14 @@ void BaseCharacterEntity::InitialRequiredComponents()
     if (!ReloadComponent)
         ReloadComponent =
             Engine::Ref<ICharacterReloadComponent>(Owner().AddComponent<DefaultCharacterReloadComponent>());
-    // TODO(game/entities/combat): get or add the use-skill and charge components (the Default* ones when the object
-    // has none).
+    UseSkillComponent = Owner().GetComponent<ICharacterUseSkillComponent>();
+    if (!UseSkillComponent)
+        UseSkillComponent =
+            Engine::Ref<ICharacterUseSkillComponent>(Owner().AddComponent<DefaultCharacterUseSkillComponent>());
+    ChargeComponent = Owner().GetComponent<ICharacterChargeComponent>();
+    if (!ChargeComponent)
+        ChargeComponent =
+            Engine::Ref<ICharacterChargeComponent>(Owner().AddComponent<DefaultCharacterChargeComponent>());
     RecoveryComponent = Owner().GetComponent<CharacterRecoveryComponent>();
     if (!RecoveryComponent)
         RecoveryComponent = Engine::Ref<CharacterRecoveryComponent>(Owner().AddComponent<CharacterRecoveryComponent>());

@@ -51,38 +51,37 @@ float BaseCharacterEntity::LastAttackEndTime() const
 {
     return AttackComponent ? AttackComponent->LastAttackEndTime() : 0.0f;
 }
-// TODO(game/entities/combat): the use-skill and charge reads come from their components once they exist.
 bool BaseCharacterEntity::IsUsingSkill() const
 {
-    return false;
+    return UseSkillComponent && UseSkillComponent->IsUsingSkill();
 }
 float BaseCharacterEntity::LastUseSkillEndTime() const
 {
-    return 0;
+    return UseSkillComponent ? UseSkillComponent->LastUseSkillEndTime() : 0.0f;
 }
 Engine::Ref<BaseSkill> BaseCharacterEntity::UsingSkill() const
 {
-    return {};
+    return UseSkillComponent ? UseSkillComponent->UsingSkill() : Engine::Ref<BaseSkill>();
 }
 int32_t BaseCharacterEntity::UsingSkillLevel() const
 {
-    return 0;
+    return UseSkillComponent ? UseSkillComponent->UsingSkillLevel() : 0;
 }
 bool BaseCharacterEntity::IsCastingSkillCanBeInterrupted() const
 {
-    return false;
+    return UseSkillComponent && UseSkillComponent->IsCastingSkillCanBeInterrupted();
 }
 bool BaseCharacterEntity::IsCastingSkillInterrupted() const
 {
-    return false;
+    return UseSkillComponent && UseSkillComponent->IsCastingSkillInterrupted();
 }
 float BaseCharacterEntity::CastingSkillDuration() const
 {
-    return 0;
+    return UseSkillComponent ? UseSkillComponent->CastingSkillDuration() : 0.0f;
 }
 float BaseCharacterEntity::CastingSkillCountDown() const
 {
-    return 0;
+    return UseSkillComponent ? UseSkillComponent->CastingSkillCountDown() : 0.0f;
 }
 int32_t BaseCharacterEntity::ReloadingAmmoAmount() const
 {
@@ -98,11 +97,11 @@ float BaseCharacterEntity::LastReloadEndTime() const
 }
 bool BaseCharacterEntity::IsCharging() const
 {
-    return false;
+    return ChargeComponent && ChargeComponent->IsCharging();
 }
 bool BaseCharacterEntity::WillDoActionWhenStopCharging() const
 {
-    return false;
+    return ChargeComponent && ChargeComponent->WillDoActionWhenStopCharging();
 }
 
 bool BaseCharacterEntity::IsUseAnimatedMotionWhileAttacking() const
@@ -123,19 +122,19 @@ MovementRestriction BaseCharacterEntity::MovementRestrictionWhileAttacking() con
 }
 bool BaseCharacterEntity::IsUseAnimatedMotionWhileUsingSkill() const
 {
-    return false;
+    return UseSkillComponent && UseSkillComponent->IsUseRootMotionWhileUsingSkill();
 }
 bool BaseCharacterEntity::IsSkipMovementValidationWhileUsingSkill() const
 {
-    return false;
+    return UseSkillComponent && UseSkillComponent->IsSkipMovementValidationWhileUsingSkill();
 }
 float BaseCharacterEntity::MoveSpeedRateWhileUsingSkill() const
 {
-    return 0;
+    return UseSkillComponent ? UseSkillComponent->MoveSpeedRateWhileUsingSkill() : 0.0f;
 }
 MovementRestriction BaseCharacterEntity::MovementRestrictionWhileUsingSkill() const
 {
-    return MovementRestriction::None;
+    return UseSkillComponent ? UseSkillComponent->MovementRestrictionWhileUsingSkill() : MovementRestriction::None;
 }
 bool BaseCharacterEntity::IsUseAnimatedMotionWhileReloading() const
 {
@@ -155,19 +154,19 @@ MovementRestriction BaseCharacterEntity::MovementRestrictionWhileReloading() con
 }
 bool BaseCharacterEntity::IsUseAnimatedMotionWhileCharging() const
 {
-    return false;
+    return ChargeComponent && ChargeComponent->IsUseRootMotionWhileCharging();
 }
 bool BaseCharacterEntity::IsSkipMovementValidationWhileCharging() const
 {
-    return false;
+    return ChargeComponent && ChargeComponent->IsSkipMovementValidationWhileCharging();
 }
 float BaseCharacterEntity::MoveSpeedRateWhileCharging() const
 {
-    return 0;
+    return ChargeComponent ? ChargeComponent->MoveSpeedRateWhileCharging() : 0.0f;
 }
 MovementRestriction BaseCharacterEntity::MovementRestrictionWhileCharging() const
 {
-    return MovementRestriction::None;
+    return ChargeComponent ? ChargeComponent->MovementRestrictionWhileCharging() : MovementRestriction::None;
 }
 
 bool BaseCharacterEntity::CanDoActions() const
@@ -345,9 +344,15 @@ bool BaseCharacterEntity::Attack(bool& isLeftHand)
     if (!ValidateAttack(isLeftHand, weapon))
         return false;
     Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
-    (void)weaponItem;
-    // TODO(game/entities/combat): a FireOnRelease weapon only stops the charge unless stopping it does the action.
-    StopCharge();
+    if (weaponItem && weaponItem->FireType() == FireType::FireOnRelease) {
+        // Releasing fires only a complete charge.
+        const bool willDoAction = WillDoActionWhenStopCharging();
+        StopCharge();
+        if (!willDoAction)
+            return false;
+    } else {
+        StopCharge();
+    }
     if (!AttackComponent)
         return false;
     AttackComponent->Attack(isLeftHand);
@@ -362,41 +367,43 @@ bool BaseCharacterEntity::StartCharge(bool& isLeftHand)
     if (!ValidateAttack(isLeftHand, weapon))
         return false;
     Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
-    (void)weaponItem;
-    // TODO(game/entities/combat): refuse unless the weapon fires on release, then hand the hand flag to the charge
-    // component's StartCharge.
-    return false;
+    if (!weaponItem || weaponItem->FireType() != FireType::FireOnRelease || !ChargeComponent)
+        return false;
+    ChargeComponent->StartCharge(isLeftHand);
+    return true;
 }
 
 bool BaseCharacterEntity::StopCharge()
 {
     if (!base_character_entity_actions::MayStartActions(*this) || !IsCharging())
         return false;
-    // TODO(game/entities/combat): ask the charge component to stop.
-    return false;
+    ChargeComponent->StopCharge();
+    return true;
 }
 
 bool BaseCharacterEntity::UseSkill(int32_t dataId, bool isLeftHand, Engine::ObjectId targetObjectId,
                                    const Korvane::AimPosition& aimPosition)
 {
-    (void)aimPosition;
     if (!base_character_entity_actions::MayStartActions(*this) || !ValidateUseSkill(dataId, isLeftHand, targetObjectId))
         return false;
     StopCharge();
-    // TODO(game/entities/combat): hand data id, hand, target and aim to the use-skill component's UseSkill.
-    return false;
+    if (!UseSkillComponent)
+        return false;
+    UseSkillComponent->UseSkill(dataId, isLeftHand, targetObjectId, aimPosition);
+    return true;
 }
 
 bool BaseCharacterEntity::UseSkillItem(int32_t itemIndex, bool isLeftHand, Engine::ObjectId targetObjectId,
                                        const Korvane::AimPosition& aimPosition)
 {
-    (void)aimPosition;
     if (!base_character_entity_actions::MayStartActions(*this) ||
         !ValidateUseSkillItem(itemIndex, isLeftHand, targetObjectId))
         return false;
     StopCharge();
-    // TODO(game/entities/combat): hand index, hand, target and aim to the use-skill component's UseSkillItem.
-    return false;
+    if (!UseSkillComponent)
+        return false;
+    UseSkillComponent->UseSkillItem(itemIndex, isLeftHand, targetObjectId, aimPosition);
+    return true;
 }
 
 bool BaseCharacterEntity::Reload(bool isLeftHand)
@@ -411,17 +418,20 @@ bool BaseCharacterEntity::Reload(bool isLeftHand)
 
 void BaseCharacterEntity::InterruptCastingSkill()
 {
-    // TODO(game/entities/combat): forward to the use-skill component.
+    if (UseSkillComponent)
+        UseSkillComponent->InterruptCastingSkill();
 }
 
 void BaseCharacterEntity::ClearActionStates()
 {
     if (AttackComponent)
         AttackComponent->ClearAttackStates();
-    // TODO(game/entities/combat): clear the use-skill state here, between the attack and the reload.
+    if (UseSkillComponent)
+        UseSkillComponent->ClearUseSkillStates();
     if (ReloadComponent)
         ReloadComponent->ClearReloadStates();
-    // TODO(game/entities/combat): clear the charge state last.
+    if (ChargeComponent)
+        ChargeComponent->ClearChargeStates();
 }
 
 void BaseCharacterEntity::GetAttackingData(bool& isLeftHand, AnimActionType& animActionType, int32_t& animationDataId,

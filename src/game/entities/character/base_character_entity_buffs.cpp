@@ -86,8 +86,7 @@ void BaseCharacterEntity::ApplyBuff(int32_t dataId, BuffType type, int32_t level
         if (entry.level < level)
             entry.level = level;
         entry.buffRemainsDuration += addedDuration;
-        // TODO(game/rules): the buff cache keeps the applier and applier weapon under the record's id; replace them
-        // with buffApplier and buffApplierWeapon here.
+        entry.SetApplier(buffApplier, buffApplierWeapon);
         buffs.Set(i, entry);
         return;
     }
@@ -130,9 +129,7 @@ void BaseCharacterEntity::ApplyBuff(int32_t dataId, BuffType type, int32_t level
         }
     }
 
-    // TODO(game/rules): the buff cache takes buffApplier and buffApplierWeapon as the record's applier.
-    (void)buffApplier;
-    (void)buffApplierWeapon;
+    record.SetApplier(buffApplier, buffApplierWeapon);
     record.buffRemainsDuration = calculated.GetDuration();
     OnApplyBuff(record);
     buffs.Add(record);

@@ -196,7 +196,8 @@ void BaseCharacterEntity::Killed(const EntityInfo& lastAttacker)
     StopAllRoutines();
     if (AttackComponent)
         AttackComponent->CancelAttack();
-    // TODO(game/entities/combat): cancel the use-skill component's skill as well once it exists.
+    if (UseSkillComponent)
+        UseSkillComponent->CancelSkill();
     if (ReloadComponent)
         ReloadComponent->CancelReload();
 
@@ -215,8 +216,9 @@ void BaseCharacterEntity::Killed(const EntityInfo& lastAttacker)
     for (int32_t i = summons.Count() - 1; i >= 0; --i) {
         if (i >= summons.Count())
             continue;
-        // TODO(game/network): UnSummon the entry with this character as summoner (despawns its entity).
+        const CharacterSummon summon = summons.Get(i);
         summons.RemoveAt(i);
+        summon.UnSummon(*this);
     }
 
     Engine::Ref<GameInstance> instance = CurrentGameInstance();

@@ -7,6 +7,8 @@
 #include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/character_item_stacking.h"
+#include "game/world/item_drop_entity.h"
+#include "game/world/items_container_entity.h"
 
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
@@ -31,6 +33,29 @@ void SendGameMessage(BaseCharacterEntity& self, UITextKeys message)
     (void)self;
     (void)message;
     // TODO(game/network): the server game message handlers send the key to the owner's connection.
+}
+
+/// Moves `amount` of the entry (all of it when negative, at most what it holds) into the character's items; false,
+/// with nothing moved, when that would overwhelm the inventory.
+bool TakeFromContainer(BaseCharacterEntity& self, ItemsContainerEntity& container, int32_t index, int32_t amount)
+{
+    CharacterItem entry = container.Items().At(static_cast<std::size_t>(index));
+    const int32_t taking = amount < 0 || amount > entry.amount ? entry.amount : amount;
+    if (taking <= 0)
+        return true;
+    if (CharacterDataExtensions::IncreasingItemsWillOverwhelming(self, entry.dataId, taking))
+        return false;
+    CharacterItem moved = entry;
+    moved.amount = taking;
+    if (!CharacterDataExtensions::IncreaseItems(self.NonEquipItems(), moved))
+        return false;
+    self.OnRewardItem(container.GivenType, moved);
+    entry.amount -= taking;
+    if (entry.amount <= 0)
+        container.Items().RemoveAt(static_cast<std::size_t>(index));
+    else
+        container.Items().Set(static_cast<std::size_t>(index), entry);
+    return true;
 }
 
 }  // namespace base_character_entity_pickups
@@ -111,24 +136,55 @@ void BaseCharacterEntity::CmdPickup(Engine::ObjectId objectId)
 void BaseCharacterEntity::CmdPickupItemFromContainer(Engine::ObjectId objectId, int32_t itemsContainerIndex,
                                                      int32_t amount)
 {
-    (void)objectId;
-    (void)itemsContainerIndex;
-    (void)amount;
     if (!CanPickup())
         return;
-    // TODO(game/world): resolve the items container entity (silent when it is none), check reach (too far) and its
-    // looting rights (not able to loot), then move the requested amount of the entry (all of it when negative, at
-    // most the entry's amount) unless it would overwhelm the inventory, reward each added item with the container's
-    // given type, decrease the container's entry, tell the container it was picked from and fill empty slots.
+    Engine::Ref<BaseGameEntity> entity = base_character_entity_pickups::FindSpawnedEntity(*this, objectId);
+    Engine::Ref<ItemsContainerEntity> container =
+        entity ? entity.As<ItemsContainerEntity>() : Engine::Ref<ItemsContainerEntity>();
+    if (!container)
+        return;
+    if (!IsGameEntityInDistance(entity, true)) {
+        base_character_entity_pickups::SendGameMessage(*this, UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
+        return;
+    }
+    if (!container->IsAbleToLoot(*this)) {
+        base_character_entity_pickups::SendGameMessage(*this, UITextKeys::UI_ERROR_NOT_ABLE_TO_LOOT);
+        return;
+    }
+    if (itemsContainerIndex < 0 || static_cast<std::size_t>(itemsContainerIndex) >= container->Items().Count())
+        return;
+    if (!base_character_entity_pickups::TakeFromContainer(*this, *container, itemsContainerIndex, amount))
+        base_character_entity_pickups::SendGameMessage(*this, UITextKeys::UI_ERROR_WILL_OVERWHELMING);
+    container->PickedUp();
+    CharacterDataExtensions::FillEmptySlots(nonEquipItems, false, 0);
 }
 
 void BaseCharacterEntity::CmdPickupAllItemsFromContainer(Engine::ObjectId objectId)
 {
-    (void)objectId;
     if (!CanPickup())
         return;
-    // TODO(game/world): as for one entry, moving entry 0 while the container has entries and stopping at the first
-    // that would overwhelm the inventory; moved entries stay moved.
+    Engine::Ref<BaseGameEntity> entity = base_character_entity_pickups::FindSpawnedEntity(*this, objectId);
+    Engine::Ref<ItemsContainerEntity> container =
+        entity ? entity.As<ItemsContainerEntity>() : Engine::Ref<ItemsContainerEntity>();
+    if (!container)
+        return;
+    if (!IsGameEntityInDistance(entity, true)) {
+        base_character_entity_pickups::SendGameMessage(*this, UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
+        return;
+    }
+    if (!container->IsAbleToLoot(*this)) {
+        base_character_entity_pickups::SendGameMessage(*this, UITextKeys::UI_ERROR_NOT_ABLE_TO_LOOT);
+        return;
+    }
+    // Entry 0 each time; what was moved before an entry that does not fit stays moved.
+    while (container->Items().Count() > 0) {
+        if (!base_character_entity_pickups::TakeFromContainer(*this, *container, 0, -1)) {
+            base_character_entity_pickups::SendGameMessage(*this, UITextKeys::UI_ERROR_WILL_OVERWHELMING);
+            break;
+        }
+    }
+    container->PickedUp();
+    CharacterDataExtensions::FillEmptySlots(nonEquipItems, false, 0);
 }
 
 void BaseCharacterEntity::CmdPickupNearbyItems()
@@ -175,9 +231,7 @@ void BaseCharacterEntity::CmdDropItem(int32_t nonEquipIndex, int32_t amount)
     std::vector<std::string> looters;
     if (!instance->canPickupItemsWhichDropsByPlayersImmediately)
         looters.push_back(Id());
-    (void)dropped;
-    // TODO(game/world): drop `dropped` as an item drop entity (ItemDropEntity's Drop with the player-drop given type
-    // and `looters`) at the character.
+    ItemDropEntity::Drop(Engine::Ref<BaseGameEntity>(*this), RewardGivenType::PlayerDrop, dropped, looters).Forget();
 }
 
 void BaseCharacterEntity::CmdUnSummon(Engine::ObjectId objectId)
@@ -195,7 +249,7 @@ void BaseCharacterEntity::CmdUnSummon(Engine::ObjectId objectId)
     if (summon.type != SummonType::PetItem && summon.type != SummonType::Custom)
         return;
     summons.RemoveAt(index);
-    // TODO(game/network): dismiss the removed summon (CharacterSummon's UnSummon destroys its networked monster).
+    summon.UnSummon(*this);
 }
 
 }  // namespace Korvane

@@ -277,7 +277,8 @@ void BaseCharacterEntity::RpcOnDead()
     if (IsOwnerClient()) {
         if (AttackComponent)
             AttackComponent->CancelAttack();
-        // TODO(game/entities/combat): cancel the use-skill component's skill as well once it exists.
+        if (UseSkillComponent)
+            UseSkillComponent->CancelSkill();
         if (ReloadComponent)
             ReloadComponent->CancelReload();
         ClearActionStates();

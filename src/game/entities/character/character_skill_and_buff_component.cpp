@@ -106,8 +106,7 @@ bool CharacterSkillAndBuffComponent::UpdateSummons(BaseCharacterEntity& characte
         if (summon.ShouldRemove()) {
             _recoveryBuffs.erase(summon.id);
             summons.RemoveAt(i);
-            // TODO(game/network): dismiss the summon (CharacterSummon::UnSummon with this character), which puts a
-            // pet back into the inventory and destroys the spawned monster.
+            summon.UnSummon(character);
             continue;
         }
         summon.Update(_updatingTime);

@@ -3,11 +3,15 @@
 #include "game/data/items/weapon_settings.h"
 
 #include "engine/base/event.h"
+#include "engine/base/ref.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Korvane {
+
+class BaseSkill;
+struct AimPosition;
 
 /// What a character and its controllers read of its weapon attack, and how they start or stop one.
 class ICharacterAttackComponent {
@@ -60,6 +64,64 @@ public:
     virtual void CancelReload() = 0;
     virtual void ClearReloadStates() = 0;
     virtual void Reload(bool isLeftHand) = 0;
+};
+
+/// What a character and its controllers read of its skill use and cast, and how they start, interrupt or cancel one.
+class ICharacterUseSkillComponent {
+public:
+    virtual ~ICharacterUseSkillComponent() = default;
+
+    virtual Engine::Ref<BaseSkill> UsingSkill() const = 0;
+    virtual int32_t UsingSkillLevel() const = 0;
+    virtual bool IsCastingSkillCanBeInterrupted() const = 0;
+    virtual bool IsCastingSkillInterrupted() const = 0;
+    virtual float CastingSkillDuration() const = 0;
+    virtual float CastingSkillCountDown() const = 0;
+    virtual bool IsUsingSkill() const = 0;
+    /// Unscaled seconds: the expected end of the current or last use.
+    virtual float LastUseSkillEndTime() const = 0;
+    virtual bool IsSkipMovementValidationWhileUsingSkill() const = 0;
+    virtual bool IsUseRootMotionWhileUsingSkill() const = 0;
+    virtual float MoveSpeedRateWhileUsingSkill() const = 0;
+    virtual MovementRestriction MovementRestrictionWhileUsingSkill() const = 0;
+    virtual float UseSkillTotalDuration() const = 0;
+    virtual void SetUseSkillTotalDuration(float value) = 0;
+    virtual std::vector<float> UseSkillTriggerDurations() const = 0;
+    virtual void SetUseSkillTriggerDurations(std::vector<float> value) = 0;
+    virtual Engine::Event<>& OnCastSkillStart() = 0;
+    virtual Engine::Event<>& OnCastSkillEnd() = 0;
+    virtual Engine::Event<>& OnUseSkillStart() = 0;
+    virtual Engine::Event<int32_t>& OnUseSkillTrigger() = 0;
+    virtual Engine::Event<>& OnUseSkillEnd() = 0;
+    virtual Engine::Event<>& OnSkillInterupted() = 0;
+
+    virtual void InterruptCastingSkill() = 0;
+    virtual void CancelSkill() = 0;
+    virtual void ClearUseSkillStates() = 0;
+    virtual void UseSkill(int32_t dataId, bool isLeftHand, uint32_t targetObjectId,
+                          const Korvane::AimPosition& aimPosition) = 0;
+    virtual void UseSkillItem(int32_t itemIndex, bool isLeftHand, uint32_t targetObjectId,
+                              const Korvane::AimPosition& aimPosition) = 0;
+};
+
+/// What a character reads of the charge of a fire-on-release weapon, and how it starts or stops one.
+class ICharacterChargeComponent {
+public:
+    virtual ~ICharacterChargeComponent() = default;
+
+    virtual bool IsCharging() const = 0;
+    /// Charging, not dead, and the weapon's charge duration has passed on the unscaled clock.
+    virtual bool WillDoActionWhenStopCharging() const = 0;
+    virtual bool IsSkipMovementValidationWhileCharging() const = 0;
+    virtual bool IsUseRootMotionWhileCharging() const = 0;
+    virtual float MoveSpeedRateWhileCharging() const = 0;
+    virtual MovementRestriction MovementRestrictionWhileCharging() const = 0;
+    virtual Engine::Event<>& OnChargeStart() = 0;
+    virtual Engine::Event<>& OnChargeEnd() = 0;
+
+    virtual void ClearChargeStates() = 0;
+    virtual void StartCharge(bool isLeftHand) = 0;
+    virtual void StopCharge() = 0;
 };
 
 }  // namespace Korvane

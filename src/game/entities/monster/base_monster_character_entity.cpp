@@ -1,4 +1,5 @@
 #include "game/entities/monster/base_monster_character_entity.h"
+#include "game/world/monster_spawn_area.h"
 
 #include "game/data/faction.h"
 #include "game/data/world/monster_character.h"
@@ -77,8 +78,7 @@ void BaseMonsterCharacterEntity::SetSummoner(Engine::Ref<BaseCharacterEntity> va
 
 const MonsterSpawnPrefabData* BaseMonsterCharacterEntity::SpawnRemotePrefab() const
 {
-    // TODO(game/world): the spawn area's template entry, looked up by _spawnPrefabIndex once areas exist.
-    return nullptr;
+    return _spawnArea ? _spawnArea->PrefabAt(_spawnPrefabIndex) : nullptr;
 }
 
 void BaseMonsterCharacterEntity::Summon(const Engine::Ref<BaseCharacterEntity>& summoner, Korvane::SummonType type,
@@ -102,10 +102,8 @@ void BaseMonsterCharacterEntity::SetSpawnArea(Engine::Ref<MonsterSpawnArea> spaw
                                               const MonsterSpawnPrefabData& spawnPrefab, int32_t spawnLevel,
                                               Engine::Vec3 spawnPosition)
 {
-    (void)spawnPrefab;
     _spawnArea = std::move(spawnArea);
-    // TODO(game/world): keep the index of spawnPrefab among the area's entries when the area class exists.
-    _spawnPrefabIndex = -1;
+    _spawnPrefabIndex = _spawnArea ? _spawnArea->IndexOfPrefab(spawnPrefab) : -1;
     _spawnLevel = spawnLevel;
     _spawnPosition = spawnPosition;
 }
@@ -264,8 +262,9 @@ void BaseMonsterCharacterEntity::DestroyAndRespawn()
         return;
     manager->NetworkDestroy(*identity, destroyDelay);
     if (_spawnArea) {
-        // TODO(game/world): ask the spawn area to spawn again with SpawnRemotePrefab, SpawnLevel, a delay of
-        // destroyDelay + destroyRespawnDelay and destroyRespawnDelay.
+        if (const MonsterSpawnPrefabData* prefab = SpawnRemotePrefab())
+            _spawnArea->Spawn(prefab->remotePrefab, _spawnLevel, destroyDelay + destroyRespawnDelay,
+                              destroyRespawnDelay);
         return;
     }
     if (identity->sceneObjectId != 0)

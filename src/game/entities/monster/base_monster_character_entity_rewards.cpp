@@ -13,6 +13,9 @@
 #include "game/rules/guild_data.h"
 #include "game/rules/party_data.h"
 #include "game/rules/reward.h"
+#include "game/world/item_drop_entity.h"
+#include "game/world/items_container_entity.h"
+#include "game/world/reward_drop_entities.h"
 
 #include "engine/base/random.h"
 #include "engine/net/network_identity.h"
@@ -266,13 +269,21 @@ void BaseMonsterCharacterEntity::DeliverDroppingItems()
     Engine::Ref<GameInstance> instance = CurrentGameInstance();
     const RewardingItemMode mode = instance ? instance->monsterDeadDropItemMode : RewardingItemMode::DropOnGround;
     switch (mode) {
-        case RewardingItemMode::DropOnGround:
-            // TODO(game/world): an item drop entity for every dropping item (KillMonster, the looters), not awaited.
+        case RewardingItemMode::DropOnGround: {
+            const std::vector<std::string> looters(_looters.begin(), _looters.end());
+            for (const CharacterItem& item : _droppingItems)
+                ItemDropEntity::Drop(Engine::Ref<BaseGameEntity>(*this), RewardGivenType::KillMonster, item, looters)
+                    .Forget();
             break;
-        case RewardingItemMode::CorpseLooting:
-            // TODO(game/world): load the monster corpse template and drop one items container with all dropping
-            // items, the looters and the corpse lifetime, without random position or rotation.
+        }
+        case RewardingItemMode::CorpseLooting: {
+            const float appearDuration = instance ? instance->monsterCorpseAppearDuration : 60.0f;
+            ItemsContainerEntity::DropCorpse(Engine::Ref<BaseGameEntity>(*this), false, RewardGivenType::KillMonster,
+                                             _droppingItems, std::vector<std::string>(_looters.begin(), _looters.end()),
+                                             appearDuration)
+                .Forget();
             break;
+        }
         case RewardingItemMode::Immediately: {
             Engine::Ref<Engine::NetworkManager> manager = Manager();
             if (!manager)
@@ -312,9 +323,22 @@ void BaseMonsterCharacterEntity::DropGroundRewards(const Reward& reward)
     Engine::Ref<GameInstance> instance = CurrentGameInstance();
     if (!instance)
         return;
-    (void)reward;
-    // TODO(game/world): exp, gold and currency drop entities for the parts whose mode is DropOnGround (multiplier
-    // 1, KillMonster, the monster's level, the looters), not awaited.
+    const std::vector<std::string> looters(_looters.begin(), _looters.end());
+    const Engine::Ref<BaseGameEntity> self(*this);
+    const int32_t level = Level();
+    if (instance->monsterExpRewardingMode == RewardingMode::DropOnGround && reward.exp > 0)
+        ExpDropEntity::Drop(self, 1, RewardGivenType::KillMonster, level, level, reward.exp, looters).Forget();
+    if (instance->monsterSoftCurrencyRewardingMode == RewardingMode::DropOnGround && reward.softCurrency > 0)
+        GoldDropEntity::Drop(self, 1, RewardGivenType::KillMonster, level, level, reward.softCurrency, looters)
+            .Forget();
+    if (instance->monsterCurrencyRewardingMode == RewardingMode::DropOnGround) {
+        for (const CurrencyAmount& currency : reward.currencies) {
+            if (currency.currency && currency.amount > 0)
+                CurrencyDropEntity::Drop(self, 1, RewardGivenType::KillMonster, level, level, currency.currency,
+                                         currency.amount, looters)
+                    .Forget();
+        }
+    }
 }
 
 }  // namespace Korvane

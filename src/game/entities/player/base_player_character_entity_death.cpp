@@ -10,6 +10,8 @@
 #include "game/network/base_game_network_manager.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
+#include "game/world/item_drop_entity.h"
+#include "game/world/items_container_entity.h"
 
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -181,16 +183,37 @@ Engine::Task<> BasePlayerCharacterEntity::KilledDropItemsRoutine(EntityInfo last
         looters.push_back(Id());
 
     std::vector<ItemDropData> selected = SelectDeathDropItems(deadPunishmentType, decreaseItems);
-    (void)looters;
     if (selected.empty())
         co_return;
-    (void)deathPosition;
-    (void)deathRotation;
-    // TODO(game/world): RemoveDeathDropItems(selected), FillEmptySlots, then drop the removed items at the death pose,
-    // for the looters, with given type PlayerDead: one ItemDropEntity each (DropOnGround), or one ItemsContainerEntity
-    // from the player corpse template (CorpseLooting), falling back to DropOnGround when that template does not load.
-    // Until the drop entities exist nothing could carry the items, so they stay on the character.
-    co_return;
+    const std::vector<CharacterItem> removed = RemoveDeathDropItems(selected);
+    CharacterDataExtensions::FillEmptySlots(*this);
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (!instance || removed.empty())
+        co_return;
+    // The items leave the character at once; the drops appear at the pose of the death when their template is there.
+    if (instance->playerDeadDropItemMode == DeadDropItemMode::CorpseLooting) {
+        const float appearDuration = instance->playerCorpseAppearDuration;
+        Engine::Ref<ItemsContainerEntity> corpse = co_await instance->GetLoadedPlayerCorpsePrefab();
+        if (corpse) {
+            Engine::Ref<BasePlayerCharacterEntity> self(*this);
+            ItemsContainerEntity::DropItems(corpse, self.Get(), deathPosition, deathRotation,
+                                            RewardGivenType::PlayerDead, removed, looters, appearDuration, false);
+            co_return;
+        }
+        if (!instance)
+            co_return;
+    }
+    const float appearDuration = instance->itemAppearDuration;
+    Engine::Ref<ItemDropEntity> pile = co_await instance->GetLoadedItemDropEntityPrefab();
+    if (!pile)
+        co_return;
+    for (const CharacterItem& item : removed) {
+        Engine::Vec3 position{0.0f};
+        Engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        ItemDropEntity::PlaceAround(deathPosition, position, rotation);
+        ItemDropEntity::Drop(pile, position, rotation, RewardGivenType::PlayerDead, item, looters, appearDuration,
+                             true);
+    }
 }
 
 void BasePlayerCharacterEntity::ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition,

@@ -6,13 +6,19 @@
 #include "engine/scene/application.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
+#include "game/character/custom_summon_manager.h"
 #include "game/character/record_ids.h"
 #include "game/data/buff.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
+#include "game/data/skills/skill.h"
 #include "game/data/status_effect.h"
+#include "game/data/world/monster_character.h"
+#include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
 
 #include <fmt/core.h>
@@ -40,6 +46,7 @@ Engine::Ref<T> Find(const DataRegistry<T>& registry, std::int32_t dataId)
 struct Managers {
     CharacterBuffCacheManager buffs;
     CharacterItemCacheManager items;
+    CharacterSummonCacheManager summons;
     Engine::Ref<MemoryManager> instance;
 };
 
@@ -53,6 +60,7 @@ void Reset()
 {
     State().buffs.Clear();
     State().items.Clear();
+    State().summons.Clear();
     State().instance = {};
 }
 
@@ -76,6 +84,8 @@ CharacterBuffCacheData& CharacterBuffCacheData::Prepare(const CharacterBuff& rec
 
 void CharacterBuffCacheData::Clear()
 {
+    buffApplier = {};
+    buffApplierWeapon = {};
     _cacheKey.clear();
     _cacheBuff.reset();
     _prepared = false;
@@ -170,6 +180,86 @@ const CalculatedItemBuff& CharacterItemCacheData::GetBuff()
     return *_cacheBuff;
 }
 
+CharacterSummonCacheData& CharacterSummonCacheData::Prepare(const CharacterSummon& record)
+{
+    touchedTime = record_caches::Now();
+    if (_prepared && record.type == _type && record.dataId == _dataId && record.level == _level)
+        return *this;
+    _prepared = true;
+    _type = record.type;
+    _dataId = record.dataId;
+    _level = record.level;
+    _recachingBuff = true;
+    return *this;
+}
+
+void CharacterSummonCacheData::Clear()
+{
+    _cacheBuff.reset();
+}
+
+Engine::Ref<BaseSkill> CharacterSummonCacheData::GetSkill() const
+{
+    if (_type != SummonType::Skill)
+        return {};
+    Engine::Ref<BaseSkill> skill = record_caches::Find(GameInstance::Skills(), _dataId);
+    return skill && skill->TryGetSummon() != nullptr ? skill : Engine::Ref<BaseSkill>{};
+}
+
+Engine::Ref<IPetItem> CharacterSummonCacheData::GetPetItem() const
+{
+    if (_type != SummonType::PetItem)
+        return {};
+    Engine::Ref<BaseItem> item = record_caches::Find(GameInstance::Items(), _dataId);
+    if (auto* pet = item ? dynamic_cast<IPetItem*>(item.Get()) : nullptr)
+        return Engine::Ref<IPetItem>(*pet);
+    return {};
+}
+
+bool CharacterSummonCacheData::GetPrefab(Engine::Ref<BaseMonsterCharacterEntity>& prefab,
+                                         const AssetReference*& remoteReference) const
+{
+    prefab = {};
+    remoteReference = nullptr;
+    switch (_type) {
+        case SummonType::PetItem:
+            if (Engine::Ref<IPetItem> pet = GetPetItem())
+                if (AssetReferenceUtils::IsDataValid(pet->RemoteMonsterCharacterEntity())) {
+                    remoteReference = &pet->RemoteMonsterCharacterEntity();
+                    return true;
+                }
+            return false;
+        case SummonType::Skill:
+            if (Engine::Ref<BaseSkill> skill = GetSkill())
+                if (AssetReferenceUtils::IsDataValid(skill->TryGetSummon()->remoteMonsterCharacterEntity)) {
+                    remoteReference = &skill->TryGetSummon()->remoteMonsterCharacterEntity;
+                    return true;
+                }
+            return false;
+        default:
+            // A custom summon's template comes from the custom summon manager (see the cache manager).
+            return false;
+    }
+}
+
+const CalculatedBuff& CharacterSummonCacheData::GetBuff()
+{
+    if (!_cacheBuff)
+        _cacheBuff = std::make_unique<CalculatedBuff>();
+    if (!_recachingBuff)
+        return *_cacheBuff;
+    _recachingBuff = false;
+    Engine::Ref<BaseMonsterCharacterEntity> entity;
+    const AssetReference* remoteReference = nullptr;
+    if (GetPrefab(entity, remoteReference))
+        entity = RemoteAssetsManager::GetOrLoadAsset<BaseMonsterCharacterEntity>(*remoteReference);
+    const Buff* definition = nullptr;
+    if (entity && entity->characterDatabase)
+        definition = &entity->characterDatabase->summonerBuff;
+    _cacheBuff->Build(definition, _level);
+    return *_cacheBuff;
+}
+
 template <class Record, class Data>
 Data* BaseCacheManager<Record, Data>::GetOrMakeCache(const std::string& id, const Record& record)
 {
@@ -212,6 +302,7 @@ void BaseCacheManager<Record, Data>::Clear()
 
 template class BaseCacheManager<CharacterBuff, CharacterBuffCacheData>;
 template class BaseCacheManager<CharacterItem, CharacterItemCacheData>;
+template class BaseCacheManager<CharacterSummon, CharacterSummonCacheData>;
 
 Engine::Ref<BaseSkill> CharacterBuffCacheManager::GetSkill(const CharacterBuff& record)
 {
@@ -249,6 +340,73 @@ std::string CharacterBuffCacheManager::GetKey(const CharacterBuff& record)
     return data ? data->GetKey() : std::string{};
 }
 
+void CharacterBuffCacheManager::SetApplier(const CharacterBuff& record, const EntityInfo& applier,
+                                           const CharacterItem& weapon)
+{
+    if (CharacterBuffCacheData* data = GetOrMakeCache(record.id, record)) {
+        data->buffApplier = applier;
+        data->buffApplierWeapon = weapon;
+    }
+}
+
+EntityInfo CharacterBuffCacheManager::GetBuffApplier(const CharacterBuff& record)
+{
+    CharacterBuffCacheData* data = GetOrMakeCache(record.id, record);
+    return data ? data->buffApplier : EntityInfo{};
+}
+
+CharacterItem CharacterBuffCacheManager::GetBuffApplierWeapon(const CharacterBuff& record)
+{
+    CharacterBuffCacheData* data = GetOrMakeCache(record.id, record);
+    return data ? data->buffApplierWeapon : CharacterItem{};
+}
+
+Engine::Ref<BaseMonsterCharacterEntity> CharacterSummonCacheManager::GetEntity(const CharacterSummon& record)
+{
+    CharacterSummonCacheData* data = GetOrMakeCache(record.id, record);
+    return data ? data->cacheEntity : Engine::Ref<BaseMonsterCharacterEntity>{};
+}
+
+void CharacterSummonCacheManager::SetEntity(const CharacterSummon& record,
+                                            Engine::Ref<BaseMonsterCharacterEntity> entity)
+{
+    if (CharacterSummonCacheData* data = GetOrMakeCache(record.id, record))
+        data->cacheEntity = std::move(entity);
+}
+
+Engine::Ref<BaseSkill> CharacterSummonCacheManager::GetSkill(const CharacterSummon& record)
+{
+    CharacterSummonCacheData* data = GetOrMakeCache(record.id, record);
+    return data ? data->GetSkill() : Engine::Ref<BaseSkill>{};
+}
+
+Engine::Ref<IPetItem> CharacterSummonCacheManager::GetPetItem(const CharacterSummon& record)
+{
+    CharacterSummonCacheData* data = GetOrMakeCache(record.id, record);
+    return data ? data->GetPetItem() : Engine::Ref<IPetItem>{};
+}
+
+bool CharacterSummonCacheManager::GetPrefab(const CharacterSummon& record,
+                                            Engine::Ref<BaseMonsterCharacterEntity>& prefab,
+                                            const AssetReference*& remoteReference)
+{
+    prefab = {};
+    remoteReference = nullptr;
+    if (record.type == SummonType::Custom) {
+        // With no custom summon manager installed, a custom summon has no template.
+        const Engine::Ref<ICustomSummonManager>& custom = GameInstance::CustomSummonManager();
+        return custom && custom->GetPrefab(record, prefab, remoteReference);
+    }
+    CharacterSummonCacheData* data = GetOrMakeCache(record.id, record);
+    return data && data->GetPrefab(prefab, remoteReference);
+}
+
+const CalculatedBuff* CharacterSummonCacheManager::GetBuff(const CharacterSummon& record)
+{
+    CharacterSummonCacheData* data = GetOrMakeCache(record.id, record);
+    return data ? &data->GetBuff() : nullptr;
+}
+
 const CalculatedItemBuff* CharacterItemCacheManager::GetBuff(const CharacterItem& record)
 {
     CharacterItemCacheData* data = GetOrMakeCache(record.id, record);
@@ -283,10 +441,17 @@ CharacterItemCacheManager& MemoryManager::CharacterItems()
     return record_caches::State().items;
 }
 
+CharacterSummonCacheManager& MemoryManager::CharacterSummons()
+{
+    PrepareInstance();
+    return record_caches::State().summons;
+}
+
 void MemoryManager::ClearCaches()
 {
     record_caches::State().buffs.Clear();
     record_caches::State().items.Clear();
+    record_caches::State().summons.Clear();
 }
 
 void MemoryManager::Update()
@@ -296,6 +461,7 @@ void MemoryManager::Update()
         return;
     record_caches::State().buffs.OnUpdate();
     record_caches::State().items.OnUpdate();
+    record_caches::State().summons.OnUpdate();
     _lastUpdateTime = now;
 }
 

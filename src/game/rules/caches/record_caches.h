@@ -4,6 +4,8 @@
 #include "engine/scene/component.h"
 #include "game/character/character_buff.h"
 #include "game/character/character_item.h"
+#include "game/character/character_summon.h"
+#include "game/entities/entity_info.h"
 #include "game/rules/caches/calculated_buff.h"
 #include "game/rules/caches/calculated_item_buff.h"
 
@@ -16,8 +18,11 @@
 namespace Korvane {
 
 class BaseSkill;
+class BaseMonsterCharacterEntity;
 class GuildSkill;
+class IPetItem;
 class StatusEffect;
+class AssetReference;
 
 /// What a buff record refers to, kept under the record's id so that every copy of the record finds it: the
 /// calculated buff, rebuilt when type, data id or level change.
@@ -35,7 +40,9 @@ public:
     const std::string& GetKey() const { return _cacheKey; }
 
     float touchedTime = 0;
-    // TODO(game/entities): BuffApplier (EntityInfo) and BuffApplierWeapon, stored by SetApplier.
+    /// Who applied the buff and with which weapon; defaults until SetApplier, and again once the entry is dropped.
+    EntityInfo buffApplier;
+    CharacterItem buffApplierWeapon;
 
 private:
     BuffType _type = BuffType::SkillBuff;
@@ -90,7 +97,11 @@ public:
     /// Null for a blank id. Read at once: the next query of another level rebuilds it.
     const CalculatedBuff* GetBuff(const CharacterBuff& record);
     std::string GetKey(const CharacterBuff& record);
-    // TODO(game/entities): SetApplier, GetBuffApplier and GetBuffApplierWeapon need EntityInfo.
+    /// Stores nothing for a blank id.
+    void SetApplier(const CharacterBuff& record, const EntityInfo& applier, const CharacterItem& weapon);
+    /// Defaults for a blank id or an entry never given an applier.
+    EntityInfo GetBuffApplier(const CharacterBuff& record);
+    CharacterItem GetBuffApplierWeapon(const CharacterBuff& record);
 };
 
 class CharacterItemCacheManager : public BaseCacheManager<CharacterItem, CharacterItemCacheData> {
@@ -99,7 +110,45 @@ public:
     const CalculatedItemBuff* GetBuff(const CharacterItem& record);
 };
 
-// TODO(game/entities): the summon record cache (summoner buff and spawned entity) needs BaseMonsterCharacterEntity.
+/// What a summon record refers to: the spawned monster (set by its spawner, not owned: a destroyed one reads as
+/// empty) and the summoner buff of its monster at the summon level, rebuilt when type, data id or level change.
+class CharacterSummonCacheData {
+public:
+    CharacterSummonCacheData& Prepare(const CharacterSummon& record);
+    void Clear();
+
+    Engine::Ref<BaseSkill> GetSkill() const;
+    Engine::Ref<IPetItem> GetPetItem() const;
+    /// Where the summoned monster's template comes from; both outputs are cleared first. A custom summon answers
+    /// false while no custom summon manager is installed.
+    bool GetPrefab(Engine::Ref<BaseMonsterCharacterEntity>& prefab, const AssetReference*& remoteReference) const;
+    /// Loads the monster template at once when it is remote. Read it at once, as the buff entry's.
+    const CalculatedBuff& GetBuff();
+
+    float touchedTime = 0;
+    Engine::Ref<BaseMonsterCharacterEntity> cacheEntity;
+
+private:
+    SummonType _type = SummonType::None;
+    std::int32_t _dataId = 0;
+    std::int32_t _level = 0;
+    bool _prepared = false;
+    std::unique_ptr<CalculatedBuff> _cacheBuff;
+    bool _recachingBuff = false;
+};
+
+class CharacterSummonCacheManager : public BaseCacheManager<CharacterSummon, CharacterSummonCacheData> {
+public:
+    Engine::Ref<BaseMonsterCharacterEntity> GetEntity(const CharacterSummon& record);
+    /// Stores nothing for a blank id.
+    void SetEntity(const CharacterSummon& record, Engine::Ref<BaseMonsterCharacterEntity> entity);
+    Engine::Ref<BaseSkill> GetSkill(const CharacterSummon& record);
+    Engine::Ref<IPetItem> GetPetItem(const CharacterSummon& record);
+    bool GetPrefab(const CharacterSummon& record, Engine::Ref<BaseMonsterCharacterEntity>& prefab,
+                   const AssetReference*& remoteReference);
+    /// Null for a blank id.
+    const CalculatedBuff* GetBuff(const CharacterSummon& record);
+};
 
 /// Drives the ageing of the process-wide record caches: the one "_MemoryManager" object, made by the first accessor
 /// call while the game runs and kept across scene loads, sweeps them every `updateDelay` seconds of unscaled time.
@@ -114,6 +163,7 @@ public:
     static void PrepareInstance();
     static CharacterBuffCacheManager& CharacterBuffs();
     static CharacterItemCacheManager& CharacterItems();
+    static CharacterSummonCacheManager& CharacterSummons();
     /// Drops every entry of every record cache.
     static void ClearCaches();
 

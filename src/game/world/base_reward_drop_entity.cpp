@@ -1,0 +1,336 @@
+#include "game/core/physic_utils.h"
+#include "game/data/items/base_item.h"
+#include "game/entities/character/base_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/world/game_spawn_area.h"
+#include "game/world/reward_drop_entities.h"
+#include "game/world/world_network.h"
+
+#include "engine/base/describe.h"
+#include "engine/base/number_format.h"
+#include "engine/base/random.h"
+#include "engine/base/rotation.h"
+#include "engine/base/time.h"
+#include "engine/base/wait.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/physics/physics_types.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Korvane {
+
+namespace base_reward_drop_entity {
+
+std::array<Engine::RaycastHit, 4>& GroundHits()
+{
+    static std::array<Engine::RaycastHit, 4> hits;
+    return hits;
+}
+
+float Now()
+{
+    return static_cast<float>(Engine::Time::UnscaledSeconds());
+}
+
+bool Is2D(const GameInstance* instance)
+{
+    return instance && instance->DimensionType() == DimensionType::Dimension2D;
+}
+
+Engine::Quat RandomYaw()
+{
+    return Engine::Rotation::AngleAxis(static_cast<float>(Engine::Random::Range(0, 360)), Engine::Vec3(0, 1, 0));
+}
+
+}  // namespace base_reward_drop_entity
+
+BaseRewardDropEntity::BaseRewardDropEntity()
+{
+    RegisterCall(Engine::CallKind::Broadcast, &BaseRewardDropEntity::RpcOnPickedUp);
+}
+
+BaseRewardDropEntity::~BaseRewardDropEntity() = default;
+
+Engine::Ref<BaseRewardDropEntity> BaseRewardDropEntity::Drop(const Engine::Ref<BaseRewardDropEntity>& prefab,
+                                                             Engine::Vec3 origin, float multiplier,
+                                                             RewardGivenType givenType, int32_t giverLevel,
+                                                             int32_t sourceLevel, int32_t dropAmount,
+                                                             const std::vector<std::string>& looters,
+                                                             float appearDuration)
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    const float distance = instance ? instance->dropDistance : 1.0f;
+    Engine::Vec3 position = origin;
+    Engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    const float r1 = Engine::Random::Range(-1.0f, 1.0f);
+    const float r2 = Engine::Random::Range(-1.0f, 1.0f);
+    position.x += r1 * distance;
+    if (base_reward_drop_entity::Is2D(instance.Get())) {
+        position.y += r2 * distance;
+    } else {
+        // Raised so that a drop on a floor finds that floor before any ground below it.
+        position.y += GROUND_DETECTION_Y_OFFSETS;
+        position.z += r2 * distance;
+        rotation = base_reward_drop_entity::RandomYaw();
+    }
+    return Drop(prefab, position, rotation, multiplier, givenType, giverLevel, sourceLevel, dropAmount, looters,
+                appearDuration, true);
+}
+
+Engine::Ref<BaseRewardDropEntity> BaseRewardDropEntity::SpawnFrom(const Engine::Ref<BaseRewardDropEntity>& prefab,
+                                                                  Engine::Vec3 position, Engine::Quat rotation)
+{
+    Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
+    Engine::Ref<Engine::NetworkIdentity> prefabIdentity = prefab->Owner().GetComponent<Engine::NetworkIdentity>();
+    if (!manager || !prefabIdentity)
+        return {};
+    Engine::Ref<Engine::NetworkIdentity> identity =
+        manager->InstantiateSpawnable(prefabIdentity->hashAssetId, position, rotation);
+    if (!identity) {
+        manager->RegisterSpawnable(prefab->Owner());
+        identity = manager->InstantiateSpawnable(prefabIdentity->hashAssetId, position, rotation);
+    }
+    if (!identity)
+        return {};
+    Engine::Ref<BaseRewardDropEntity> drop = identity->GetComponent<BaseRewardDropEntity>();
+    if (!drop)
+        manager->Discard(*identity);
+    return drop;
+}
+
+Engine::Ref<BaseRewardDropEntity> BaseRewardDropEntity::Drop(
+    const Engine::Ref<BaseRewardDropEntity>& prefab, Engine::Vec3 position, Engine::Quat rotation, float multiplier,
+    RewardGivenType givenType, int32_t giverLevel, int32_t sourceLevel, int32_t dropAmount,
+    const std::vector<std::string>& looters, float appearDuration, bool findGround)
+{
+    if (!prefab)
+        return {};
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (findGround && !base_reward_drop_entity::Is2D(instance.Get())) {
+        const uint32_t mask = instance ? instance->GetItemDropGroundDetectionLayerMask() : 0xffffffffu;
+        position = PhysicUtils::FindGroundedPosition(position, base_reward_drop_entity::GroundHits(), 100.0f, mask);
+    }
+    Engine::Ref<BaseRewardDropEntity> drop = SpawnFrom(prefab, position, rotation);
+    if (!drop)
+        return {};
+    drop->SpawnArea = nullptr;
+    drop->SpawnRemotePrefab = {};
+    drop->Multiplier = multiplier;
+    drop->GivenType = givenType;
+    drop->GiverLevel = giverLevel;
+    drop->SourceLevel = sourceLevel;
+    drop->SetAmount(dropAmount);
+    drop->Looters.clear();
+    for (const std::string& looter : looters) {
+        if (std::find(drop->Looters.begin(), drop->Looters.end(), looter) == drop->Looters.end())
+            drop->Looters.push_back(looter);
+    }
+    drop->Init();
+    Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
+    Engine::Ref<Engine::NetworkIdentity> identity = drop->Owner().GetComponent<Engine::NetworkIdentity>();
+    if (!manager || !identity || !manager->Spawn(*identity))
+        return {};
+    if (appearDuration >= 0)
+        manager->NetworkDestroy(*identity, appearDuration);
+    return drop;
+}
+
+void BaseRewardDropEntity::SetSpawnArea(Engine::Ref<GameSpawnArea> spawnArea,
+                                        const AssetReferenceBaseRewardDropEntity& prefab, int32_t level,
+                                        Engine::Vec3 position)
+{
+    SpawnArea = std::move(spawnArea);
+    SpawnRemotePrefab = prefab;
+    SpawnLevel = level;
+    SpawnPosition = position;
+}
+
+void BaseRewardDropEntity::Init()
+{
+    _isPickedUp = false;
+    _dropTime = base_reward_drop_entity::Now();
+}
+
+bool BaseRewardDropEntity::IsAbleToLoot(const BaseCharacterEntity& character) const
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    const float lockDuration = instance ? instance->itemLootLockDuration : 5.0f;
+    if (!Looters.empty() && std::find(Looters.begin(), Looters.end(), character.Id()) == Looters.end() &&
+        base_reward_drop_entity::Now() - _dropTime <= lockDuration)
+        return false;
+    return !_isPickedUp;
+}
+
+BaseCharacterEntity& BaseRewardDropEntity::Receiver(BaseCharacterEntity& picker)
+{
+    // TODO(game/entities): a monster picker whose summoner is a player character hands the reward to that summoner
+    // (BaseMonsterCharacterEntity::Summoner has no body on main yet).
+    return picker;
+}
+
+bool BaseRewardDropEntity::ProceedPickingUpAtServer(BaseCharacterEntity& character, UITextKeys& message)
+{
+    if (!IsAbleToLoot(character)) {
+        message = UITextKeys::UI_ERROR_NOT_ABLE_TO_LOOT;
+        return false;
+    }
+    if (!ProceedPickingUpAtServer_Implementation(character, message))
+        return false;
+    PickedUp();
+    return true;
+}
+
+void BaseRewardDropEntity::PickedUp()
+{
+    if (!IsServer() || _isPickedUp)
+        return;
+    _isPickedUp = true;
+    CallRpcOnPickedUp();
+    Engine::Ref<Engine::NetworkManager> manager = Manager();
+    Engine::Ref<Engine::NetworkIdentity> identity = Identity();
+    if (manager && identity)
+        manager->NetworkDestroy(*identity, destroyDelay);
+    // No spawn area of reward drops exists; a scene drop comes back by itself.
+    if (!SpawnArea && identity && identity->isSceneObject)
+        RespawnRoutine(destroyDelay + destroyRespawnDelay).Forget();
+}
+
+Engine::Task<> BaseRewardDropEntity::RespawnRoutine(float delay)
+{
+    Engine::Ref<BaseRewardDropEntity> self(*this);
+    co_await Engine::Wait::Milliseconds(std::ceil(static_cast<double>(delay) * 1000.0));
+    if (!self)
+        co_return;
+    Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
+    Engine::Ref<Engine::NetworkIdentity> identity = Owner().GetComponent<Engine::NetworkIdentity>();
+    if (!manager || !identity)
+        co_return;
+    Looters.clear();
+    Init();
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    GetTransform().SetRotation(base_reward_drop_entity::Is2D(instance.Get()) ? Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)
+                                                                             : base_reward_drop_entity::RandomYaw());
+    manager->Spawn(*identity, identity->sceneObjectId);
+}
+
+const std::vector<Engine::Ref<Engine::SceneObject>>* BaseRewardDropEntity::LookFor(int32_t forAmount) const
+{
+    const std::vector<Engine::Ref<Engine::SceneObject>>* shown = nullptr;
+    for (const AppearanceSetting& setting : appearanceSettings) {
+        if (setting.amount > forAmount)
+            break;
+        shown = &setting.activatingObjects;
+    }
+    return shown;
+}
+
+void BaseRewardDropEntity::OnPickupActivate()
+{
+    // TODO(client/control): the playing character of this client sends CallCmdPickup with this drop's object id.
+}
+
+float BaseRewardDropEntity::GetActivatableDistance() const
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    return instance ? instance->pickUpItemDistance : 1.0f;
+}
+
+std::string BaseRewardDropEntity::EntityTitle() const
+{
+    return Engine::Strings::FormatNumber(static_cast<int64_t>(Amount()), "N0");
+}
+
+void BaseRewardDropEntity::CallRpcOnPickedUp()
+{
+    Call(&BaseRewardDropEntity::RpcOnPickedUp);
+}
+
+void BaseRewardDropEntity::RpcOnPickedUp()
+{
+    onPickedUp.Invoke();
+}
+
+void BaseRewardDropEntity::OnSetup()
+{
+    BaseGameEntity::OnSetup();
+    amount.onChange.AddListener(*this, &BaseRewardDropEntity::OnAmountChange);
+    if (IsServer()) {
+        Engine::Ref<Engine::NetworkIdentity> identity = Identity();
+        if (identity && identity->isSceneObject)
+            Init();
+    }
+}
+
+void BaseRewardDropEntity::EntityAwake()
+{
+    BaseGameEntity::EntityAwake();
+    if (Engine::Ref<GameInstance> instance = GameInstance::Singleton()) {
+        Owner().SetTag(instance->itemDropTag);
+        Owner().SetLayer(instance->itemDropLayer);
+    }
+    if (appearanceSettings.empty())
+        return;
+    std::stable_sort(appearanceSettings.begin(), appearanceSettings.end(),
+                     [](const AppearanceSetting& a, const AppearanceSetting& b) { return a.amount < b.amount; });
+    _allActivatingObjects.clear();
+    for (const AppearanceSetting& setting : appearanceSettings) {
+        for (const Engine::Ref<Engine::SceneObject>& object : setting.activatingObjects) {
+            if (!object)
+                continue;
+            object->SetActive(false);
+            _allActivatingObjects.push_back(object);
+        }
+    }
+}
+
+void BaseRewardDropEntity::EntityOnDestroy()
+{
+    BaseGameEntity::EntityOnDestroy();
+    amount.onChange.RemoveListener(*this, &BaseRewardDropEntity::OnAmountChange);
+}
+
+void BaseRewardDropEntity::SetupNetElements()
+{
+    BaseGameEntity::SetupNetElements();
+    amount.settings.deliveryMethod = Engine::DeliveryMethod::ReliableOrdered;
+    amount.settings.syncMode = Engine::SyncMode::ServerToClients;
+}
+
+void BaseRewardDropEntity::Clean()
+{
+    BaseGameEntity::Clean();
+    appearanceSettings.clear();
+    onPickedUp.RemoveAllListeners();
+    Looters.clear();
+    SpawnArea = nullptr;
+    SpawnRemotePrefab = {};
+    _allActivatingObjects.clear();
+}
+
+void BaseRewardDropEntity::OnAmountChange(bool isInitial, const int32_t& value)
+{
+    (void)isInitial;
+    if (IsServer() && !IsClient())
+        return;
+    for (const Engine::Ref<Engine::SceneObject>& object : _allActivatingObjects) {
+        if (object && object->ActiveSelf())
+            object->SetActive(false);
+    }
+    if (const std::vector<Engine::Ref<Engine::SceneObject>>* shown = LookFor(value)) {
+        for (const Engine::Ref<Engine::SceneObject>& object : *shown) {
+            if (object)
+                object->SetActive(true);
+        }
+    }
+}
+
+DESCRIBE_RECORD(BaseRewardDropEntity::AppearanceSetting, FIELDS(amount, activatingObjects));
+DESCRIBE(BaseRewardDropEntity, BaseGameEntity,
+         FIELDS(appearanceSettings, destroyDelay, destroyRespawnDelay, onPickedUp, baseItemData));
+
+}  // namespace Korvane

@@ -1,0 +1,209 @@
+#include "entity_test_support.h"
+
+#include "game/character/character_buff.h"
+#include "game/character/character_item.h"
+#include "game/character/small_records.h"
+#include "game/data/items/weapon_item.h"
+#include "game/data/skills/base_skill.h"
+#include "game/entities/combat/character_action_components.h"
+#include "game/entities/combat/default_character_charge_component.h"
+#include "game/entities/combat/default_character_use_skill_component.h"
+#include "game/entities/combat/default_hit_registration_manager.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/rules/default_inventory_manager.h"
+
+#include "engine/base/describe.h"
+
+#include <gtest/gtest.h>
+
+namespace use_skill_test {
+
+class Blast : public Korvane::BaseSkill {
+public:
+    Korvane::SkillType SkillType() const override { return Korvane::SkillType::Active; }
+    float GetCastDistance(const Korvane::ISkillUser&, std::int32_t, bool) const override { return 10; }
+    void ApplySkillImplement(Korvane::ISkillUser&, std::int32_t, bool, const Korvane::CharacterItem&, std::int32_t,
+                             std::uint8_t, std::uint8_t, const std::vector<Korvane::DamageMap>&, std::uint32_t,
+                             const std::optional<glm::vec3>&) override
+    {}
+};
+
+/// Counts the triggers that take effect, and lets the test send the owner's trigger report.
+class CountingUseSkill : public Korvane::DefaultCharacterUseSkillComponent {
+public:
+    int applied = 0;
+    std::vector<uint8_t> appliedTriggers;
+    void Report(Korvane::SimulateActionTriggerData data) { CmdSimulateActionTrigger(data); }
+
+protected:
+    void ApplySkillUsing(const Engine::Ref<Korvane::BaseSkill>& skill, int32_t skillLevel, bool isLeftHand,
+                         const Korvane::CharacterItem& weapon, int32_t simulateSeed, uint8_t triggerIndex,
+                         const std::vector<Korvane::DamageMap>& damageAmounts, uint32_t targetObjectId,
+                         const Korvane::AimPosition& aimPosition) override
+    {
+        if (triggerIndex < damageAmounts.size()) {
+            ++applied;
+            appliedTriggers.push_back(triggerIndex);
+        }
+        DefaultCharacterUseSkillComponent::ApplySkillUsing(skill, skillLevel, isLeftHand, weapon, simulateSeed,
+                                                           triggerIndex, damageAmounts, targetObjectId, aimPosition);
+    }
+};
+
+class Caster : public Korvane::PlayerCharacterEntity {
+public:
+    int32_t MaxHp() const override { return 100; }
+};
+
+constexpr int32_t CasterAsset = 841;
+
+class UseSkillTest : public entity_test_support::EntityNetTest {
+protected:
+    void SetUp() override
+    {
+        EntityNetTest::SetUp();
+        instance = Engine::MakeShared<Korvane::GameInstance>();
+        Korvane::GameInstance::SetSingleton(instance);
+        instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory_manager");
+        casterTemplate = &Engine::CreateTemplate("caster");
+        casterTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = CasterAsset;
+        casterTemplate->AddComponent<CountingUseSkill>();
+        casterTemplate->AddComponent<Caster>();
+        server->RegisterSpawnable(*casterTemplate);
+        server->Owner().AddComponent<Korvane::DefaultHitRegistrationManager>();
+
+        blast = Engine::DataAsset::Create<Blast>("blast");
+        blast->consumeHp.baseAmount = 10;
+        blast->coolDownDuration.baseAmount = 5;
+        Korvane::GameInstance::Skills().insert_or_assign(blast->DataId(), blast);
+        bow = Engine::DataAsset::Create<Korvane::WeaponItem>("bow");
+        bow->fireType = Korvane::FireType::FireOnRelease;
+        bow->chargeDuration = 1.0f;
+        bow->maxStack = 1;
+        Korvane::GameInstance::Items().insert_or_assign(bow->DataId(), bow);
+
+        caster = Spawn<Caster>(CasterAsset);
+        ASSERT_TRUE(caster);
+        caster->SetCurrentHp(100);
+        caster->SetSkills({Korvane::CharacterSkill{blast->DataId(), 1}});
+        caster->ForceMakeCaches();
+        StepFrame(0.5);
+        useSkill = &static_cast<CountingUseSkill&>(*caster->Owner().GetComponent<CountingUseSkill>());
+    }
+
+    void TearDown() override
+    {
+        caster = {};
+        Korvane::GameInstance::Skills().clear();
+        Korvane::GameInstance::Items().clear();
+        Korvane::GameInstance::SetSingleton({});
+        EntityNetTest::TearDown();
+    }
+
+    void Steps(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            StepFrame(1.0 / 30);
+    }
+
+    Engine::SceneObject* casterTemplate = nullptr;
+    Engine::Ref<Korvane::GameInstance> instance;
+    Engine::Ref<Blast> blast;
+    Engine::Ref<Korvane::WeaponItem> bow;
+    Engine::Ref<Caster> caster;
+    CountingUseSkill* useSkill = nullptr;
+};
+
+TEST_F(UseSkillTest, AUseTakesItsCostSetsItsCoolDownAndTriggersOnce)
+{
+    ASSERT_TRUE(caster->UseSkill(blast->DataId(), false, 0, {}));
+    EXPECT_TRUE(caster->IsUsingSkill());
+    EXPECT_EQ(caster->UsingSkill().Get(), blast.Get());
+    EXPECT_EQ(caster->CurrentHp(), 90);
+    ASSERT_EQ(caster->SkillUsages().Count(), 1);
+    const Korvane::CharacterSkillUsage usage = caster->SkillUsages().Get(0);
+    EXPECT_EQ(usage.type, Korvane::SkillUsageType::Skill);
+    EXPECT_EQ(usage.dataId, blast->DataId());
+    EXPECT_FLOAT_EQ(usage.coolDownRemainsDuration, 5.0f);
+    Steps(30);
+    EXPECT_EQ(useSkill->applied, 1);
+    EXPECT_FALSE(caster->IsUsingSkill());
+
+    // Cooling down: refused, nothing more is taken.
+    caster->UseSkill(blast->DataId(), false, 0, {});
+    Steps(30);
+    EXPECT_EQ(caster->CurrentHp(), 90);
+    EXPECT_EQ(useSkill->applied, 1);
+}
+
+TEST_F(UseSkillTest, ARepeatedOrUnpreparedTriggerReportDoesNothing)
+{
+    const int64_t timestamp = server->ServerTimestamp();
+    ASSERT_TRUE(caster->UseSkill(blast->DataId(), false, 0, {}));
+    const int32_t seed = Korvane::DefaultCharacterUseSkillComponent::GetSimulateSeed(timestamp);
+    Steps(30);
+    ASSERT_EQ(useSkill->applied, 1);
+    for (uint8_t trigger : {uint8_t{0}, uint8_t{0}, uint8_t{1}, uint8_t{255}}) {
+        useSkill->Report(Korvane::SimulateActionTriggerData{seed, trigger, 0, caster->AimPosition()});
+        StepFrame(1.0 / 30);
+    }
+    useSkill->Report(Korvane::SimulateActionTriggerData{seed + 1, 0, 0, caster->AimPosition()});
+    EXPECT_EQ(useSkill->applied, 1);
+    EXPECT_EQ(caster->CurrentHp(), 90);
+}
+
+TEST_F(UseSkillTest, InterruptingAnInterruptibleCastCancelsTheUseOnce)
+{
+    blast->castDuration.baseAmount = 1.5f;
+    blast->canBeInterruptedWhileCasting = true;
+    int interrupted = 0;
+    int castEnds = 0;
+    struct Counter : Engine::Object {
+        int* value;
+        explicit Counter(int* v) : value(v) {}
+        void Bump() { ++*value; }
+    };
+    auto interruptions = Engine::MakeShared<Counter>(&interrupted);
+    auto ends = Engine::MakeShared<Counter>(&castEnds);
+    useSkill->OnSkillInterupted().AddListener(*interruptions, &Counter::Bump);
+    useSkill->OnCastSkillEnd().AddListener(*ends, &Counter::Bump);
+    ASSERT_TRUE(caster->UseSkill(blast->DataId(), false, 0, {}));
+    Steps(3);
+    EXPECT_FLOAT_EQ(caster->CastingSkillDuration(), 1.5f);
+    caster->InterruptCastingSkill();
+    caster->InterruptCastingSkill();
+    Steps(60);
+    EXPECT_EQ(interrupted, 1);
+    EXPECT_EQ(castEnds, 0);
+    EXPECT_EQ(useSkill->applied, 0);
+    EXPECT_TRUE(caster->IsCastingSkillInterrupted());
+    EXPECT_FALSE(caster->IsUsingSkill());
+}
+
+TEST_F(UseSkillTest, AChargeFiresOnlyOnceItsDurationHasPassed)
+{
+    Korvane::EquipWeapons hands;
+    hands.rightHand = Korvane::CharacterItem::Create(*bow);
+    caster->SetEquipWeapons(hands);
+    caster->ForceMakeCaches();
+    bool isLeftHand = false;
+    ASSERT_TRUE(caster->StartCharge(isLeftHand));
+    EXPECT_TRUE(caster->IsCharging());
+    StepFrame(0.5);
+    EXPECT_FALSE(caster->WillDoActionWhenStopCharging());
+    StepFrame(0.6);
+    EXPECT_TRUE(caster->WillDoActionWhenStopCharging());
+    caster->SetCurrentHp(0);
+    EXPECT_FALSE(caster->WillDoActionWhenStopCharging());
+    caster->SetCurrentHp(100);
+    ASSERT_TRUE(caster->StopCharge());
+    EXPECT_FALSE(caster->IsCharging());
+    EXPECT_FALSE(caster->WillDoActionWhenStopCharging());
+}
+
+}  // namespace use_skill_test
+
+DESCRIBE(use_skill_test::Blast, Korvane::BaseSkill);
+DESCRIBE(use_skill_test::CountingUseSkill, Korvane::DefaultCharacterUseSkillComponent);
+DESCRIBE(use_skill_test::Caster, Korvane::PlayerCharacterEntity);

@@ -1,0 +1,214 @@
+#include "world_fixture.h"
+
+#include "game/data/items/item_drop.h"
+#include "game/world/game_area.h"
+#include "game/world/harvestable_spawn_area.h"
+#include "game/world/item_drop_by_weight_table_spawn_area.h"
+#include "game/world/item_drop_spawn_area.h"
+
+#include "engine/base/rotation.h"
+
+#include <cmath>
+#include <set>
+
+namespace spawn_area_test {
+
+using namespace world_fixture;
+using Korvane::GameArea;
+using Korvane::GameAreaGroundFindingType;
+using Korvane::GameAreaType;
+using Korvane::ItemDropEntity;
+
+class SpawnAreaTest : public WorldTest {
+protected:
+    template <class A>
+    A& MakeArea(Engine::Vec3 position)
+    {
+        Engine::SceneObject& object = Engine::CreateObject("Area");
+        object.GetTransform().SetPosition(position);
+        A& area = object.AddComponent<A>();
+        area.groundFindingType = GameAreaGroundFindingType::Raycast;
+        return area;
+    }
+
+    /// The item drops spawned on the server now.
+    std::vector<Engine::Ref<ItemDropEntity>> Drops() const
+    {
+        std::vector<Engine::Ref<ItemDropEntity>> found;
+        for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
+            if (Engine::Ref<ItemDropEntity> drop = identity->GetComponent<ItemDropEntity>())
+                found.push_back(drop);
+        return found;
+    }
+};
+
+TEST_F(SpawnAreaTest, AreasHandOutPositionsInsideTheirShape)
+{
+    struct Case {
+        const char* name;
+        GameAreaType type;
+        float yaw;
+    };
+    for (const Case& c : {Case{"radius", GameAreaType::Radius, 0}, Case{"square", GameAreaType::Square, 0},
+                          Case{"turned square", GameAreaType::Square, 45}}) {
+        GameArea& area = MakeArea<GameArea>(Engine::Vec3(10, 0, -3));
+        area.GetTransform().SetRotation(Engine::Rotation::Euler(0, c.yaw, 0));
+        area.type = c.type;
+        area.squareSizeX = 10;
+        area.squareSizeZ = 4;
+        int found = 0;
+        for (int i = 0; i < 200; ++i) {
+            Engine::Vec3 position{0.0f};
+            if (!area.GetRandomPosition(position))
+                continue;
+            ++found;
+            EXPECT_NEAR(position.y, 0.5f, 1e-4f) << c.name << ": grounded";
+            if (c.type == GameAreaType::Radius) {
+                EXPECT_LE(std::hypot(position.x - 10.0f, position.z + 3.0f), area.randomRadius + 1e-4f) << c.name;
+            } else {
+                const Engine::Vec3 local = area.GetTransform().InverseTransformPoint(position);
+                EXPECT_LE(std::abs(local.x), 5.0f + 1e-3f) << c.name;
+                EXPECT_LE(std::abs(local.z), 2.0f + 1e-3f) << c.name;
+            }
+        }
+        if (c.type == GameAreaType::Radius)
+            EXPECT_LT(found, 200) << "the corners of the drawn square fall outside the disc";
+        else
+            EXPECT_EQ(found, 200);
+    }
+}
+
+TEST_F(SpawnAreaTest, WithoutGroundOnlyTheFallbackGivesAPosition)
+{
+    // The ground lies below the search, which runs from 100 above the area down to its own height.
+    GameArea& area = MakeArea<GameArea>(Engine::Vec3(0, 5, 0));
+    Engine::Vec3 position{0.0f};
+    EXPECT_FALSE(area.GetRandomPosition(position));
+    area.stillUseRandomedPositionIfGroundNotFound = true;
+    ASSERT_TRUE(area.GetRandomPosition(position));
+    EXPECT_EQ(position.y, 5.0f) << "the ungrounded candidate";
+    EXPECT_LE(std::abs(position.x), area.randomRadius);
+}
+
+TEST_F(SpawnAreaTest, AuthoredPositionsCycleWithoutGrounding)
+{
+    GameArea& area = MakeArea<GameArea>(Engine::Vec3(0, 5, 0));
+    area.randomedPosition3Ds = {{1, 9, 1}, {2, 9, 2}, {3, 9, 3}};
+    std::vector<float> xs;
+    for (int i = 0; i < 5; ++i) {
+        Engine::Vec3 position{0.0f};
+        ASSERT_TRUE(area.GetRandomPosition(position));
+        EXPECT_EQ(position.y, 9.0f);
+        xs.push_back(position.x);
+    }
+    EXPECT_EQ(xs, (std::vector<float>{1, 2, 3, 1, 2}));
+}
+
+TEST_F(SpawnAreaTest, ItemDropAreaSpawnsReplacesAndRetries)
+{
+    auto& drop = *DropTemplate();
+    drop.destroyDelay = 1;
+    drop.itemDropManager.randomItems.push_back(Korvane::ItemDrop{scrap, 1, 1, 1, 1, 1.0f});
+    auto& area = MakeArea<Korvane::ItemDropSpawnArea>(Engine::Vec3(0, 0, 0));
+    area.remotePrefab.hashAssetId = DropAsset;
+    area.type = GameAreaType::Square;  // every candidate lies inside
+    area.amount = 3;
+    area.minLevel = 3;
+    area.maxLevel = 5;
+    area.destroyRespawnDelay = 4;
+    std::vector<int32_t> levels;
+    area.onSpawning.AddListener(
+        area, [&levels](const std::string&, int32_t level, float, float) { levels.push_back(level); });
+    StepFrame(0.1);
+    EXPECT_EQ(area.Owner().Layer(), 2) << "rays pass through the area";
+    area.SpawnAll();
+    StepFrame(0.1);
+    std::vector<Engine::Ref<ItemDropEntity>> drops = Drops();
+    ASSERT_EQ(drops.size(), 3u);
+    for (int32_t level : levels) {
+        EXPECT_GE(level, 3);
+        EXPECT_LE(level, 5);
+    }
+    const int32_t pickedLevel = drops[0]->SpawnLevel;
+    EXPECT_EQ(drops[0]->destroyRespawnDelay, 4.0f) << "the area's delay replaces the template's";
+    ASSERT_EQ(drops[0]->DropItems.size(), 1u) << "a spawned drop draws its own items";
+    EXPECT_FALSE(drops[0]->GetItemDropData().putOnPlaceholder);
+
+    Engine::Ref<TestCharacter> picker = SpawnCharacter("picker");
+    Korvane::UITextKeys message = Korvane::UITextKeys::NONE;
+    ASSERT_TRUE(drops[0]->ProceedPickingUpAtServer(*picker, message));
+    ASSERT_EQ(levels.size(), 4u) << "the replacement is asked for at once";
+    EXPECT_EQ(levels.back(), pickedLevel) << "at the level of the drop it replaces";
+    StepSeconds(4.8);
+    EXPECT_EQ(Drops().size(), 2u) << "no replacement before destroy delay + respawn delay (5 s)";
+    StepSeconds(0.4);
+    EXPECT_EQ(Drops().size(), 3u);
+
+    // With the ground gone every spawn fails and waits for the next retry.
+    area.Owner().GetTransform().SetPosition(Engine::Vec3(0, 50, 0));
+    area.Spawn(area.remotePrefab, 1, 0, 0);
+    StepFrame(0.1);
+    EXPECT_EQ(area.Pending().size(), 1u);
+    const std::size_t asked = levels.size();
+    StepSeconds(5.05);
+    EXPECT_EQ(levels.size(), asked + 1) << "retried after respawnPendingEntitiesDelay";
+    EXPECT_EQ(area.Pending().size(), 1u) << "and waiting again";
+    area.Owner().GetTransform().SetPosition(Engine::Vec3(0, 0, 0));
+    StepSeconds(5.1);
+    EXPECT_TRUE(area.Pending().empty());
+    EXPECT_EQ(Drops().size(), 4u);
+}
+
+TEST_F(SpawnAreaTest, AHarvestableWaitsUntilNothingIsNear)
+{
+    auto& area = MakeArea<Korvane::HarvestableSpawnArea>(Engine::Vec3(0, 0, 0));
+    area.randomedPosition3Ds = {{0, 0.5f, 0}};
+    area.remotePrefab.hashAssetId = HarvestableAsset;
+    Engine::Ref<TestCharacter> player = SpawnCharacter("player", Engine::Vec3(1, 0.5f, 0));
+    player->Owner().AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
+    player->Owner().SetLayer(instance->playerLayer);
+    StepFrame(0.1);
+    area.SpawnAll();
+    StepFrame(0.1);
+    EXPECT_EQ(area.Pending().size(), 1u) << "a player stands where the node would be";
+    player->GetTransform().SetPosition(Engine::Vec3(20, 0.5f, 0));
+    StepSeconds(5.2);
+    EXPECT_TRUE(area.Pending().empty());
+    int nodes = 0;
+    for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
+        nodes += identity->GetComponent<Korvane::HarvestableEntity>() ? 1 : 0;
+    EXPECT_EQ(nodes, 1);
+}
+
+TEST_F(SpawnAreaTest, AWeightTableDropIsReplacedOnceWhenRemoved)
+{
+    ContentCatalog content;
+    instance->remoteItemDropEntityPrefab = Korvane::AssetReferenceItemDropEntity("templates/world/item_drop.json");
+    auto table = Engine::DataAsset::Create<Korvane::ItemRandomByWeightTable>("table");
+    auto bolt = Engine::DataAsset::Create<Korvane::JunkItem>("bolt");
+    Korvane::GameInstance::Items().insert_or_assign(bolt->DataId(), bolt);
+    table->randomItems.push_back(Korvane::ItemRandomByWeight{scrap, 1, 1, 1, 1, 1});
+    table->randomItems.push_back(Korvane::ItemRandomByWeight{bolt, 1, 1, 1, 1, 1});
+    auto& area = MakeArea<Korvane::ItemDropByWeightTableSpawnArea>(Engine::Vec3(0, 0, 0));
+    area.weightTable = table;
+    area.type = GameAreaType::Square;
+    area.amount = 2;
+    area.SpawnAll();
+    ASSERT_TRUE(StepUntil([&] { return Drops().size() == 2; }, 60));
+    std::set<int32_t> shown;
+    for (const Engine::Ref<ItemDropEntity>& drop : Drops())
+        shown.insert(drop->DropItems.at(0).dataId);
+    EXPECT_EQ(shown.size(), 2u) << "one SpawnAll never draws the same item twice running";
+
+    Engine::Ref<TestCharacter> picker = SpawnCharacter("picker");
+    Korvane::UITextKeys message = Korvane::UITextKeys::NONE;
+    ASSERT_TRUE(Drops()[0]->ProceedPickingUpAtServer(*picker, message));
+    StepSeconds(9.5);
+    EXPECT_EQ(Drops().size(), 1u) << "the replacement comes after respawnPickedupDelay";
+    StepSeconds(1.0);
+    EXPECT_EQ(Drops().size(), 2u);
+    StepSeconds(12.0);
+    EXPECT_EQ(Drops().size(), 2u) << "exactly one replacement for one removal";
+}
+
+}  // namespace spawn_area_test

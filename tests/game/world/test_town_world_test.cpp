@@ -1,0 +1,120 @@
+#include "world_fixture.h"
+
+#include "game/data/base_character.h"
+#include "game/entities/monster/base_monster_character_entity.h"
+#include "game/world/game_spawn_area.h"
+#include "game/world/harvestable_spawn_area.h"
+#include "game/world/item_drop_spawn_area.h"
+#include "game/world/monster_spawn_area.h"
+#include "game/world/safe_area.h"
+
+#include "engine/render/model_asset.h"
+#include "engine/scene/find_objects.h"
+
+namespace test_town_world_test {
+
+using namespace world_fixture;
+
+/// The town with its world objects from content, on a server in this process.
+class TestTownWorldTest : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        std::filesystem::path source;
+        if (const char* dir = std::getenv("DRAVEL_SOURCE_DIR"))
+            source = dir;
+        else
+            source =
+                std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path();
+        catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{
+            source / "content", std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art"});
+        Engine::RenderAssets::RegisterLoaders(*catalog);
+        Engine::SceneManager::UseAssetCatalog(catalog.get());
+        // The zombies' data, as the game database would have registered it.
+        std::vector<Engine::Ref<Korvane::BaseCharacter>> monsters;
+        for (const char* path : {"data/monsters/walker.json", "data/monsters/runner.json"})
+            monsters.push_back(catalog->Load<Korvane::BaseCharacter>(path));
+        Korvane::GameInstance::AddCharacters(monsters);
+        Engine::SceneManager::LoadScene("test_town", Engine::LoadSceneMode::Additive);
+        Engine::SceneManager::LoadScene("test_town_world", Engine::LoadSceneMode::Additive);
+        StepFrame(1.0 / 30.0);
+    }
+
+    void TearDown() override
+    {
+        WorldTest::TearDown();
+        Engine::SceneManager::UseAssetCatalog(nullptr);
+        catalog.reset();
+    }
+
+    template <class T>
+    int CountSpawned() const
+    {
+        int count = 0;
+        for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
+            count += identity->GetComponent<T>() ? 1 : 0;
+        return count;
+    }
+
+    std::unique_ptr<Engine::AssetCatalog> catalog;
+};
+
+TEST_F(TestTownWorldTest, TheServerFillsTheTownFromItsSpawnAreas)
+{
+    const auto areas = Engine::FindObjectsOfType<Korvane::GameSpawnArea>();
+    ASSERT_EQ(areas.size(), 3u) << "zombies, supplies and pines";
+    for (const Engine::Ref<Korvane::GameSpawnArea>& area : areas) {
+        EXPECT_EQ(area->Owner().Layer(), 2);
+        area->RegisterPrefabs();
+    }
+    EXPECT_TRUE(Korvane::GameInstance::RemoteHarvestableEntities().size() == 1u);
+    EXPECT_TRUE(Korvane::GameInstance::RemoteItemDropEntities().size() == 1u);
+    for (const Engine::Ref<Korvane::GameSpawnArea>& area : areas)
+        area->SpawnAll();
+    // Nodes drawn too close to each other wait for a retry.
+    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::HarvestableEntity>() == 4; }, 30 * 60));
+    EXPECT_EQ(CountSpawned<Korvane::ItemDropEntity>(), 2);
+    for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects()) {
+        if (Engine::Ref<Korvane::ItemDropEntity> drop = identity->GetComponent<Korvane::ItemDropEntity>()) {
+            EXPECT_FALSE(drop->DropItems.empty()) << "a supply drop draws from its table";
+            EXPECT_EQ(drop->EntityTitle(), "Supplies");
+        }
+        if (Engine::Ref<Korvane::HarvestableEntity> pine = identity->GetComponent<Korvane::HarvestableEntity>()) {
+            EXPECT_EQ(pine->CurrentHp(), 100);
+            EXPECT_EQ(pine->Owner().Layer(), instance->harvestableLayer.LayerIndex());
+        }
+    }
+
+    // Zombies: three walkers of level 1 to 3 and a runner of level 2, standing on the ground their agents find.
+    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::BaseMonsterCharacterEntity>() == 4; }, 30 * 20));
+    Engine::Ref<Korvane::BaseMonsterCharacterEntity> zombie;
+    for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects()) {
+        if (Engine::Ref<Korvane::BaseMonsterCharacterEntity> monster =
+                identity->GetComponent<Korvane::BaseMonsterCharacterEntity>()) {
+            EXPECT_GE(monster->Level(), 1);
+            EXPECT_LE(monster->Level(), 3);
+            EXPECT_TRUE(monster->SpawnArea());
+            ASSERT_TRUE(monster->SpawnRemotePrefab()) << "the monster names the entry it came from";
+            zombie = monster;
+        }
+    }
+    ASSERT_TRUE(zombie);
+    const int32_t level = zombie->Level();
+    const std::string key = zombie->SpawnRemotePrefab()->remotePrefab.RuntimeKey();
+    std::vector<int32_t> respawnLevels;
+    zombie->SpawnArea()->onSpawning.AddListener(*zombie->SpawnArea(),
+                                                [&](const std::string& asked, int32_t spawnLevel, float delay, float) {
+                                                    EXPECT_EQ(asked, key);
+                                                    EXPECT_EQ(delay, zombie->destroyDelay + 30.0f);
+                                                    respawnLevels.push_back(spawnLevel);
+                                                });
+    zombie->DestroyAndRespawn();
+    EXPECT_EQ(respawnLevels, std::vector<int32_t>{level}) << "replaced at its own level, after both delays";
+
+    const auto safeAreas = Engine::FindObjectsOfType<Korvane::SafeArea>();
+    ASSERT_EQ(safeAreas.size(), 1u);
+    EXPECT_EQ(safeAreas[0]->Owner().Layer(), 2);
+}
+
+}  // namespace test_town_world_test
