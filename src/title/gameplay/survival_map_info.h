@@ -53,7 +53,4 @@ public:
 /// The index of the point strictly nearest to `origin` (the first of equals); -1 for an empty list.
 int NearestPointIndex(const std::vector<glm::vec3>& points, const glm::vec3& origin);
 
-// TODO(game/world): PlayerSpawnPoint, a GameArea that marks a player spawn zone in a scene and adds nothing to it,
-// once game areas exist.
-
 }  // namespace Dravel
