@@ -149,7 +149,8 @@ void BossWalkerActivityComponent::UsingSpecificSkill(const std::vector<Engine::R
 void BossWalkerActivityComponent::RotateToTarget()
 {
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
-    Engine::Ref<Korvane::BaseGameEntity> target = entity ? entity->GetTargetEntity() : Engine::Ref<Korvane::BaseGameEntity>();
+    Engine::Ref<Korvane::BaseGameEntity> target =
+        entity ? entity->GetTargetEntity() : Engine::Ref<Korvane::BaseGameEntity>();
     if (target && _agent)
         _agent->RotateToTarget(target->GetTransform().Position());
 }

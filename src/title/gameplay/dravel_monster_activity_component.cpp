@@ -58,26 +58,25 @@ void BaseDravelMonsterActivityComponent::ApplyStun()
     }
 }
 
-std::vector<Engine::Ref<Korvane::DamageableEntity>>
-BaseDravelMonsterActivityComponent::GetNearbyAlly(BaseDravelMonsterActivityComponent& mons, float range)
+std::vector<Engine::Ref<Korvane::DamageableEntity>> BaseDravelMonsterActivityComponent::GetNearbyAlly(
+    BaseDravelMonsterActivityComponent& mons, float range)
 {
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = mons.Entity();
     if (!entity)
         return {};
-    const int32_t mask =
-        dravel_monster_activity_component::LayerMask(CurrentGameInstance(), false, true);
+    const int32_t mask = dravel_monster_activity_component::LayerMask(CurrentGameInstance(), false, true);
     return entity->FindAliveEntities<Korvane::DamageableEntity>(range, true, false, false, mask, false, 0);
 }
 
-std::vector<Engine::Ref<BaseDravelMonsterActivityComponent>>
-BaseDravelMonsterActivityComponent::IdleAllies(BaseDravelMonsterActivityComponent& mons, float range,
-                                               bool onlyEchoing)
+std::vector<Engine::Ref<BaseDravelMonsterActivityComponent>> BaseDravelMonsterActivityComponent::IdleAllies(
+    BaseDravelMonsterActivityComponent& mons, float range, bool onlyEchoing)
 {
     std::vector<Engine::Ref<BaseDravelMonsterActivityComponent>> result;
     for (const Engine::Ref<Korvane::DamageableEntity>& ally : GetNearbyAlly(mons, range)) {
         if (!ally)
             continue;
-        Engine::Ref<BaseDravelMonsterActivityComponent> brain = ally->GetComponent<BaseDravelMonsterActivityComponent>();
+        Engine::Ref<BaseDravelMonsterActivityComponent> brain =
+            ally->GetComponent<BaseDravelMonsterActivityComponent>();
         if (!brain || !brain->Entity() || brain->Entity()->GetTargetEntity())
             continue;
         if (onlyEchoing && !brain->notFollowWhenAllyGotAttacked)
@@ -87,10 +86,12 @@ BaseDravelMonsterActivityComponent::IdleAllies(BaseDravelMonsterActivityComponen
     return result;
 }
 
-void BaseDravelMonsterActivityComponent::Entity_onReceivedDamage(
-    Korvane::HitBoxPosition, Engine::Vec3, Engine::Ref<Korvane::IGameEntity> attacker, Korvane::CombatAmountType,
-    std::int32_t, const Korvane::CharacterItem&, Engine::Ref<Korvane::BaseSkill>, std::int32_t,
-    const Korvane::CharacterBuff&, bool)
+void BaseDravelMonsterActivityComponent::Entity_onReceivedDamage(Korvane::HitBoxPosition, Engine::Vec3,
+                                                                 Engine::Ref<Korvane::IGameEntity> attacker,
+                                                                 Korvane::CombatAmountType, std::int32_t,
+                                                                 const Korvane::CharacterItem&,
+                                                                 Engine::Ref<Korvane::BaseSkill>, std::int32_t,
+                                                                 const Korvane::CharacterBuff&, bool)
 {
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
     if (!entity || !attacker)

@@ -71,7 +71,7 @@ protected:
     /// The idle allies around `mons` within `range` that carry a title brain; with `onlyEchoing` only those that
     /// pass the call on.
     std::vector<Engine::Ref<BaseDravelMonsterActivityComponent>> IdleAllies(BaseDravelMonsterActivityComponent& mons,
-                                                                           float range, bool onlyEchoing);
+                                                                            float range, bool onlyEchoing);
     void CallAlliesToAttack(const Engine::Ref<Korvane::BaseCharacterEntity>& attackerCharacter,
                             BaseDravelMonsterActivityComponent& mons,
                             std::vector<Engine::Ref<BaseDravelMonsterActivityComponent>>& called);

@@ -346,9 +346,9 @@ bool GeneralZActivityComponent::FindEnemy()
                     mask |= instance->buildingLayer.Mask();
             }
             const bool look = characteristic == Korvane::MonsterCharacteristic::Aggressive || aggressiveWhileSummoned;
-            _enemies = entity->FindEntities<Korvane::DamageableEntity>(
-                entity->Summoner()->GetTransform().Position(), data->summonedVisualRange, true, false, look, look,
-                static_cast<int32_t>(mask), false, 0);
+            _enemies = entity->FindEntities<Korvane::DamageableEntity>(entity->Summoner()->GetTransform().Position(),
+                                                                       data->summonedVisualRange, true, false, look,
+                                                                       look, static_cast<int32_t>(mask), false, 0);
         } else {
             _enemies = GetNearbyEnemy();
         }
@@ -479,7 +479,8 @@ void GeneralZActivityComponent::FollowSummoner()
 bool GeneralZActivityComponent::SetWanderDestination(Engine::Vec3 destination)
 {
     const float now = Now();
-    if (_lastSetDestinationTime >= 0 && now - _lastSetDestinationTime < general_z_activity_component::SetDestinationInterval)
+    if (_lastSetDestinationTime >= 0 &&
+        now - _lastSetDestinationTime < general_z_activity_component::SetDestinationInterval)
         return false;
     _lastSetDestinationTime = now;
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
@@ -493,7 +494,8 @@ bool GeneralZActivityComponent::SetWanderDestination(Engine::Vec3 destination)
 void GeneralZActivityComponent::SetDestination(Engine::Vec3 destination, float distance)
 {
     const float now = Now();
-    if (_lastSetDestinationTime >= 0 && now - _lastSetDestinationTime < general_z_activity_component::SetDestinationInterval)
+    if (_lastSetDestinationTime >= 0 &&
+        now - _lastSetDestinationTime < general_z_activity_component::SetDestinationInterval)
         return;
     _lastSetDestinationTime = now;
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
@@ -568,9 +570,9 @@ void GeneralZActivityComponent::OnNotifyEnemySpottedByAlly(Engine::Ref<Korvane::
 
 DESCRIBE(GeneralZActivityComponent, BaseDravelMonsterActivityComponent,
          FIELDS(turnSmoothSpeed, turnSmoothSpeedWhilePatrol, randomWanderDelayMin, randomWanderDelayMax,
-                randomWanderDistance, maxDistanceFromSpawnPoint, findEnemyDelayMin, findEnemyDelayMax,
-                turnToEnemySpeed, isAttackBuilding, isAttackBuildingFirst, aggressiveWhileSummoned, switchTargetDelay,
-                onIdleWontMove, attackHeightThreshold, delayRecoveringTime, isInstantRecoverAllHP,
-                recoverHPPercentPerTime, recoverFixedHPPerTime, delayTimePerRecover));
+                randomWanderDistance, maxDistanceFromSpawnPoint, findEnemyDelayMin, findEnemyDelayMax, turnToEnemySpeed,
+                isAttackBuilding, isAttackBuildingFirst, aggressiveWhileSummoned, switchTargetDelay, onIdleWontMove,
+                attackHeightThreshold, delayRecoveringTime, isInstantRecoverAllHP, recoverHPPercentPerTime,
+                recoverFixedHPPerTime, delayTimePerRecover));
 
 }  // namespace Dravel

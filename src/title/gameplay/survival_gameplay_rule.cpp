@@ -26,8 +26,8 @@ namespace Dravel {
 
 bool SurvivalGameplayRule::RandomAttackHitOccurs(Engine::Vec3, Korvane::BaseCharacterEntity*,
                                                  Korvane::BaseCharacterEntity&, const Korvane::DamageMap&,
-                                                 const Korvane::CharacterItem&, const Korvane::BaseSkill*,
-                                                 std::int32_t, std::int32_t, bool& isCritical, bool& isBlocked)
+                                                 const Korvane::CharacterItem&, const Korvane::BaseSkill*, std::int32_t,
+                                                 std::int32_t, bool& isCritical, bool& isBlocked)
 {
     isCritical = false;
     isBlocked = false;
@@ -62,7 +62,8 @@ std::int32_t SurvivalDeathExpLoss(float expLostPercentageWhenDeath, float guildD
     return static_cast<std::int32_t>(loss);
 }
 
-void SurvivalGameplayRule::GetPlayerDeadPunishment(Korvane::DeadPunishmentType, Korvane::BasePlayerCharacterEntity& player,
+void SurvivalGameplayRule::GetPlayerDeadPunishment(Korvane::DeadPunishmentType,
+                                                   Korvane::BasePlayerCharacterEntity& player,
                                                    Korvane::BaseCharacterEntity*, std::int32_t& decreaseExp,
                                                    std::int64_t& decreaseSoftCurrency, std::int32_t& decreaseItems,
                                                    std::int32_t& attackerPkPoint)

@@ -21,13 +21,20 @@ glm::vec3 RandomYaw()
 const char* KeyLocationPrefix(KeyLocation type)
 {
     switch (type) {
-    case KeyLocation::SafeZone: return "SAFE_";
-    case KeyLocation::DeathLocation: return "DEAD_";
-    case KeyLocation::GlobalInventory: return "INVENTORY_";
-    case KeyLocation::Shop: return "SHOP_";
-    case KeyLocation::NormalMob: return "NORMMOB_";
-    case KeyLocation::HardMob: return "HARDMOB_";
-    case KeyLocation::BossArea: return "BOSSAREA_";
+        case KeyLocation::SafeZone:
+            return "SAFE_";
+        case KeyLocation::DeathLocation:
+            return "DEAD_";
+        case KeyLocation::GlobalInventory:
+            return "INVENTORY_";
+        case KeyLocation::Shop:
+            return "SHOP_";
+        case KeyLocation::NormalMob:
+            return "NORMMOB_";
+        case KeyLocation::HardMob:
+            return "HARDMOB_";
+        case KeyLocation::BossArea:
+            return "BOSSAREA_";
     }
     return "";
 }

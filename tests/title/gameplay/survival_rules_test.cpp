@@ -3,10 +3,10 @@
 
 #include "game/character/player_character_data.h"
 #include "game/data/items/usable_items.h"
-#include "game/data/world/player_character.h"
-#include "game/instance/exp_table.h"
 #include "game/data/skills/guild_skill.h"
+#include "game/data/world/player_character.h"
 #include "game/entities/player/player_character_entity.h"
+#include "game/instance/exp_table.h"
 #include "game/instance/game_instance.h"
 #include "game/network/server/default_server_guild_handlers.h"
 #include "game/rules/caches/character_data_cache_manager.h"
@@ -37,10 +37,14 @@ TEST(SurvivalDeathExpLossTest, WorkedValuesAndAGuildReductionAboveOneLosesNothin
         std::int32_t nextLevelExp, expected;
     };
     const Case cases[] = {
-        {10, 0, 1000, 100},  {10.5f, 0, 999, 105},  // 104.895 rounds up
-        {10, 0.25f, 1000, 75}, {10, 1, 1000, 0},    // a full reduction removes the loss
-        {10, 1.5f, 1000, 0},  {10, 40, 1000, 0},    // above 1 it must not turn into a gain
-        {2, 0, 0, 0},        {100, 0, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()},
+        {10, 0, 1000, 100},
+        {10.5f, 0, 999, 105},  // 104.895 rounds up
+        {10, 0.25f, 1000, 75},
+        {10, 1, 1000, 0},  // a full reduction removes the loss
+        {10, 1.5f, 1000, 0},
+        {10, 40, 1000, 0},  // above 1 it must not turn into a gain
+        {2, 0, 0, 0},
+        {100, 0, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SurvivalDeathExpLoss(c.percentage, c.guildDecrease, c.nextLevelExp), c.expected)
@@ -225,8 +229,8 @@ TEST_F(SurvivalMapInfoTest, ArrivalsStartAtARandomSpawnPointAndReturnersStayWher
     };
     // The running server here has the empty channel id.
     const Case cases[] = {
-        {"elsewhere", "ANY", true}, {map->Id(), "ANY", false}, {map->Id(), "", false}, {map->Id(), "2", true},
-        {map->Id(), "any", true},  // case-sensitive
+        {"elsewhere", "ANY", true}, {map->Id(), "ANY", false}, {map->Id(), "", false},
+        {map->Id(), "2", true},     {map->Id(), "any", true},  // case-sensitive
     };
     for (const Case& c : cases) {
         std::set<float> drawn;

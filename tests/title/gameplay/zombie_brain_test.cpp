@@ -129,8 +129,8 @@ protected:
     {
         Korvane::DamageMap damage;
         damage.insert_or_assign(element, Korvane::MinMaxFloat{1, 1});
-        zombie->ApplyDamage(Korvane::HitBoxPosition::None, player->GetTransform().Position(), player->GetInfo(),
-                            damage, Korvane::CharacterItem::Empty, {}, 0, 1);
+        zombie->ApplyDamage(Korvane::HitBoxPosition::None, player->GetTransform().Position(), player->GetInfo(), damage,
+                            Korvane::CharacterItem::Empty, {}, 0, 1);
     }
 
     /// Frames of the server's loop: entity updates, the scene's navigation after them, then the state sending.
