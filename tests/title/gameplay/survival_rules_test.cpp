@@ -1,9 +1,11 @@
 #include "title/gameplay/survival_gameplay_rule.h"
 #include "title/gameplay/survival_map_info.h"
 
+#include "game/character/character_buff.h"
 #include "game/character/player_character_data.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/skills/guild_skill.h"
+#include "game/data/status_effect.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/exp_table.h"
@@ -186,6 +188,33 @@ TEST_F(SurvivalRuleTest, ThirstAloneStopsHealthRegeneration)
     player.SetCurrentWater(100);
     player.SetCurrentFood(10);
     EXPECT_FLOAT_EQ(rule->GetRecoveryHpPerSeconds(player), 0);
+}
+
+TEST_F(SurvivalRuleTest, OneBuffThatForbidsRegenerationAmongManyStopsIt)
+{
+    auto survivor = Engine::DataAsset::Create<Korvane::PlayerCharacter>("survivor");
+    survivor->stats.baseStats.hp = 200;
+    Korvane::GameInstance::AddCharacters(std::vector<Engine::Ref<Korvane::BaseCharacter>>{survivor});
+    auto bleeding = Engine::DataAsset::Create<Korvane::StatusEffect>("bleeding");
+    bleeding->buff.disableHpRegen = true;
+    auto tired = Engine::DataAsset::Create<Korvane::StatusEffect>("tired");
+    Korvane::GameInstance::StatusEffects().insert_or_assign(bleeding->DataId(), bleeding);
+    Korvane::GameInstance::StatusEffects().insert_or_assign(tired->DataId(), tired);
+    auto& object = Engine::CreateObject("player");
+    auto& player = object.AddComponent<Korvane::PlayerCharacterEntity>();
+    player.SetDataId(survivor->DataId());
+    player.SetLevel(1);
+    player.SetCurrentFood(100);
+    player.SetCurrentWater(100);
+    rule->hpRecoveryRatePerSeconds = 0.05f;
+    player.Buffs().Add(Korvane::CharacterBuff::Create(Korvane::BuffType::StatusEffect, tired->DataId(), 1));
+    Korvane::CharacterDataCacheManager::MarkToMakeCaches(player);
+    EXPECT_GT(rule->GetRecoveryHpPerSeconds(player), 0) << "a buff without the flag changes nothing";
+    player.Buffs().Add(Korvane::CharacterBuff::Create(Korvane::BuffType::StatusEffect, bleeding->DataId(), 1));
+    player.Buffs().Add(Korvane::CharacterBuff::Create(Korvane::BuffType::StatusEffect, tired->DataId(), 1));
+    Korvane::CharacterDataCacheManager::MarkToMakeCaches(player);
+    EXPECT_FLOAT_EQ(rule->GetRecoveryHpPerSeconds(player), 0);
+    Korvane::GameInstance::StatusEffects().clear();
 }
 
 class SurvivalMapInfoTest : public Engine::Testing::EngineTest {
