@@ -79,6 +79,30 @@ struct OptionParser {
             (name == "help" ? result.help : name == "version" ? result.version : result.headless) = true;
             return true;
         }
+        if (name == "offline" || name == "host") {
+            if (inlineValue) {
+                return Fail("dravel: --" + std::string(name) + " takes no value");
+            }
+            return SetPlayMode(name == "offline" ? PlayMode::Offline : PlayMode::Host);
+        }
+        if (name == "join" || name == "character") {
+            std::string value;
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (index + 1 < args.size()) {
+                value = args[++index];
+            }
+            if (value.empty()) {
+                return Fail(name == "join" ? "dravel: --join needs the host's address (--join ADDRESS)"
+                                           : "dravel: --character needs a name (--character NAME)");
+            }
+            if (name == "character") {
+                result.characterName = std::move(value);
+                return true;
+            }
+            result.joinAddress = std::move(value);
+            return SetPlayMode(PlayMode::Join);
+        }
         if (name == "data-dir" || name == "content") {
             std::string value;
             if (inlineValue) {
@@ -108,6 +132,15 @@ struct OptionParser {
             game.value = args[++index];
         }
         result.gameArguments.push_back(std::move(game));
+    }
+
+    bool SetPlayMode(PlayMode mode)
+    {
+        if (result.playMode != PlayMode::Home && result.playMode != mode) {
+            return Fail("dravel: choose one of --offline, --host and --join");
+        }
+        result.playMode = mode;
+        return true;
     }
 
     bool Fail(std::string message)
@@ -223,6 +256,11 @@ std::string UsageText()
            "  --content DIR     The content folder to play (default: the checkout's content/\n"
            "                    beside the build tree, or ./content).\n"
            "  --headless        Run without a window or sound.\n"
+           "  --offline         Play an offline game on this machine.\n"
+           "  --host            Host a LAN game that others on the network can join.\n"
+           "  --join ADDRESS    Join the LAN game hosted at ADDRESS.\n"
+           "  --character NAME  With the three above: the saved character to play, made when\n"
+           "                    none has that name (default: Survivor).\n"
            "\n"
            "Any other -name value pair is passed on to the game.\n";
 }

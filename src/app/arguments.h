@@ -15,12 +15,19 @@ struct GameArgument {
     std::string value;  ///< Empty when the name stood last or before another `-name`.
 };
 
+/// How the program starts play: at the home scene, or straight into an offline game, a hosted LAN game or a LAN
+/// host's game at an address.
+enum class PlayMode { Home, Offline, Host, Join };
+
 /// What the command line asked for. Paths are as given or as defaulted; the content folder is
 /// only checked by `LocateContent`, so that `--help` and `--version` work anywhere.
 struct Arguments {
     bool help = false;
     bool version = false;
     bool headless = false;
+    PlayMode playMode = PlayMode::Home;
+    std::string joinAddress;    ///< With PlayMode::Join.
+    std::string characterName;  ///< The saved character to play, made when none has that name; empty: "Survivor".
     std::filesystem::path dataDir;
     std::optional<std::filesystem::path> contentDir;  ///< Set by `--content`, else by `LocateContent`.
     std::vector<GameArgument> gameArguments;

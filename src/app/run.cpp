@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/lan_play.h"
 #include "app/quit_request.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio.h"
@@ -100,6 +101,7 @@ int RunGame(const Arguments& arguments)
     if (arguments.headless)
         Engine::Platform::SetKind(Engine::PlatformKind::Server);
     run_cpp::OpenFirstScene();
+    StartPlayWhenLoaded(arguments);
 
     const int exitCode = Engine::FrameLoop::Run();
     Engine::FrameLoop::RemovePhaseHandlers(loop);

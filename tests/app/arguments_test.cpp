@@ -66,8 +66,22 @@ TEST(Arguments, GameArgumentsKeepOrderAndValues)
 TEST(Arguments, BadArgumentsGiveOneLine)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--data-dir"}, {"--content"}, {"--data-dir="}, {"--frobnicate"},    {"--help=yes"},
-        {"stray"},      {"-"},         {"--"},          {"--headless", "x"}, {"--content", "", "--headless"},
+        {"--data-dir"},
+        {"--content"},
+        {"--data-dir="},
+        {"--frobnicate"},
+        {"--help=yes"},
+        {"stray"},
+        {"-"},
+        {"--"},
+        {"--headless", "x"},
+        {"--content", "", "--headless"},
+        {"--join"},
+        {"--join="},
+        {"--offline=1"},
+        {"--character"},
+        {"--offline", "--join", "10.0.0.2"},
+        {"--host", "--offline"},
     };
     for (const std::vector<std::string>& args : cases) {
         const Dravel::ParsedArguments parsed = ParseArguments(args, Environment());
@@ -77,6 +91,19 @@ TEST(Arguments, BadArgumentsGiveOneLine)
     }
     EXPECT_NE(ParseArguments(std::vector<std::string>{"--frobnicate"}, Environment()).error.find("--frobnicate"),
               std::string::npos);
+}
+
+TEST(Arguments, PlayModes)
+{
+    EXPECT_EQ(Parse({}).playMode, Dravel::PlayMode::Home);
+    EXPECT_EQ(Parse({"--offline", "--headless"}).playMode, Dravel::PlayMode::Offline);
+    const Dravel::Arguments hosted = Parse({"--host", "--character", "Ash", "--host"});
+    EXPECT_EQ(hosted.playMode, Dravel::PlayMode::Host);
+    EXPECT_EQ(hosted.characterName, "Ash");
+    const Dravel::Arguments joined = Parse({"--join=192.168.1.20", "--character=Rook"});
+    EXPECT_EQ(joined.playMode, Dravel::PlayMode::Join);
+    EXPECT_EQ(joined.joinAddress, "192.168.1.20");
+    EXPECT_EQ(joined.characterName, "Rook");
 }
 
 TEST(Arguments, DataDirFollowsXdg)

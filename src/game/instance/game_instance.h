@@ -27,6 +27,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class DataAsset;
+}  // namespace Engine
+
 namespace Korvane {
 
 class IGameData;
@@ -137,7 +141,9 @@ public:
     // Rule objects; the empty ones are made at Awake.
     Korvane::DimensionType dimensionType = Korvane::DimensionType::Dimension3D;
     Engine::Ref<BaseMessageManager> messageManager;
-    // TODO(services/lanhost): saveSystem, the local save system (a new DefaultGameSaveSystem when empty).
+    /// The local save system of offline and LAN play. Its class lives with the LAN host, which fills this slot with
+    /// its stock one when it is empty; nothing else reads it.
+    Engine::Ref<Engine::DataAsset> saveSystem;
     Engine::Ref<BaseGameplayRule> gameplayRule;
     Engine::Ref<BaseInventoryManager> inventoryManager;
     Engine::Ref<BaseGMCommands> gmCommands;                    ///< A DefaultGMCommands when empty.

@@ -2,6 +2,9 @@
 
 #include "game/world/ladder.h"
 
+#include "game/entities/character/base_character_entity.h"
+#include "game/entities/character/character_ladder_component.h"
+
 #include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
 #include "engine/physics/collider.h"
@@ -81,10 +84,9 @@ void LadderEntrance::OnDestroy()
 
 void LadderEntrance::OnTriggerStay(Engine::Collider& other)
 {
-    // TODO(game/entities): when the root object of `other` is a character entity with a ladder component, set that
-    // component's TriggeredLadderEntry to this entrance (it keeps it for the current frame); the component's class is
-    // not written yet.
-    static_cast<void>(other);
+    Engine::Ref<BaseCharacterEntity> character = other.GetTransform().Root().GetComponent<BaseCharacterEntity>();
+    if (character && character->LadderComponent)
+        character->LadderComponent->SetTriggeredLadderEntry(Engine::Ref<LadderEntrance>(*this));
 }
 
 }  // namespace Korvane

@@ -18,11 +18,19 @@
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/default_inventory_manager.h"
 
+#include "game/assets/remote_assets_manager.h"
+#include "game/core/pool_system.h"
+
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/describe.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/scene_manager.h"
 #include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace attack_test {
 
@@ -246,6 +254,8 @@ TEST_F(AttackTest, AmmunitionAndReloadingAgreeOnTheGuest)
     for (int i = 0; i < 4; ++i)
         Shoot();
     EXPECT_EQ(Ammo(), 0) << "an empty magazine fires nothing";
+    EXPECT_EQ(target->CurrentHp(), 950) << "every round spent after the reload lands";
+    EXPECT_TRUE(StepUntil([&] { return seenTarget->CurrentHp() == 950; }));
 }
 
 TEST_F(AttackTest, ARepeatedTriggerReportDoesNothing)
@@ -267,6 +277,50 @@ TEST_F(AttackTest, ARepeatedTriggerReportDoesNothing)
     }
     EXPECT_EQ(target->CurrentHp(), 990);
     EXPECT_EQ(Ammo(), 2);
+}
+
+TEST_F(AttackTest, AnArrowAndAGrenadeLeaveTheWeaponAndHitOnce)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "dravel-attack-launches";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates" / "arrow.json")
+        << R"({"name": "Arrow", "components": [{"$type": "Korvane.MissileDamageEntity"}]})";
+    std::ofstream(root / "templates" / "grenade.json")
+        << R"({"name": "Grenade", "components": [{"$type": "Korvane.ThrowableDamageEntity", "explodeDistance": 12}]})";
+    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{root});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    for (Korvane::DamageType type : {Korvane::DamageType::Missile, Korvane::DamageType::Throwable}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        auto info = Engine::DataAsset::Create<Korvane::DamageInfo>("launch");
+        info->damageType = type;
+        info->missileDistance = 30;
+        info->missileSpeed = 30;
+        info->remoteMissileDamageEntity = Korvane::AssetReferenceMissileDamageEntity("templates/arrow.json");
+        info->throwableLifeTime = 0.5f;
+        info->remoteThrowableDamageEntity = Korvane::AssetReferenceThrowableDamageEntity("templates/grenade.json");
+        handgun->damageInfo = info;
+        Place(9);
+        AimAt(BodyHeight);
+        shooter->ForceMakeCaches();
+        shooter->AttackComponent->Attack(false);
+        for (int i = 0; i < 45 && target->CurrentHp() == 1000; ++i) {
+            catalog.FinishPending();
+            StepFrame(1.0 / 30);
+        }
+        EXPECT_EQ(target->CurrentHp(), 990) << "the launch reached the target";
+        for (int i = 0; i < 30; ++i)
+            StepFrame(1.0 / 30);
+        EXPECT_EQ(target->CurrentHp(), 990) << "and struck it once";
+        EXPECT_EQ(Ammo(), 2);
+        Engine::Destroy(shooter->Owner());
+        Engine::Destroy(target->Owner());
+        StepFrame(1.0 / 30);
+    }
+    Korvane::PoolSystem::Clear();
+    Korvane::RemoteAssetsManager::ReleaseAll();
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(AttackTest, DestroyingEitherSideAtAnyStageLeavesNoErrorAndNoStuckAction)

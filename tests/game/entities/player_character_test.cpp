@@ -162,6 +162,7 @@ TEST_F(PlayerCharacterTest, CompletedQuestStaysCompleteWhenItsNextQuestAbandonsI
     EXPECT_EQ(player->StatPoint(), 2.0f);
     EXPECT_FALSE(player->CompleteQuest(first->DataId(), 0)) << "and it is rewarded once";
     EXPECT_EQ(player->StatPoint(), 2.0f);
+    next->abandonQuests.clear();  // the two quests name each other: let them go
 }
 
 TEST_F(PlayerCharacterTest, FormerPartyMembersCannotHurtForThreeSecondsAfterTheExit)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 
@@ -39,7 +40,8 @@ protected:
                 PlayerCharacterDataExtensions::GetCharacterSoftCurrency(*character)};
     }
 
-    /// Units of a data id anywhere, loaded rounds counted as units of their ammunition.
+    /// Units of a data id anywhere, loaded rounds counted as units of their ammunition and socketed enhancers as
+    /// units of theirs.
     static std::int64_t Units(const Snapshot& s, std::int32_t dataId)
     {
         std::int64_t units = 0;
@@ -48,6 +50,7 @@ protected:
                 units += item.amount;
             if (item.ammoDataId == dataId)
                 units += item.ammo;
+            units += std::count(item.sockets.begin(), item.sockets.end(), dataId);
         };
         for (const auto* list : {&s.nonEquipItems, &s.equipItems, &s.storage})
             for (const CharacterItem& item : *list)
@@ -60,7 +63,7 @@ protected:
     }
 
     /// What dismantling `units` of `entry` may change: the units go, the item's own returns per unit come, and
-    /// rounds loaded in a weapon that goes whole go with it.
+    /// rounds loaded in a weapon that goes whole go with it. Socketed enhancers come back: no change.
     static void ExpectDismantle(const CharacterItem& entry, std::int32_t units,
                                 tsl::ordered_map<std::int32_t, std::int64_t>& expected, std::int64_t& expectedGold)
     {
@@ -73,13 +76,18 @@ protected:
         expectedGold += data->DismantleReturnSoftCurrency() * units;
     }
 
-    /// Selling `units` of `entry` at 3 gold a unit; rounds loaded in a weapon that goes whole go with it.
+    /// Selling `units` of `entry` at 3 gold a unit; rounds loaded and enhancers socketed in an item that goes whole
+    /// go with it.
     static void ExpectSale(const CharacterItem& entry, std::int32_t units,
                            tsl::ordered_map<std::int32_t, std::int64_t>& expected, std::int64_t& expectedGold)
     {
         expected[entry.dataId] -= units;
         if (units == entry.amount && entry.ammo > 0)
             expected[entry.ammoDataId] -= entry.ammo;
+        if (units == entry.amount)
+            for (const std::int32_t socketed : entry.sockets)
+                if (socketed != 0)
+                    expected[socketed] -= 1;
         expectedGold += std::int64_t{3} * units;
     }
 
@@ -94,7 +102,10 @@ protected:
     std::int32_t HostileAmount(std::mt19937& rng)
     {
         const std::int32_t hostile[] = {0, -1, -50, INT32_MIN, INT32_MAX, 1000000};
-        return rng() % 3 == 0 ? hostile[rng() % std::size(hostile)] : static_cast<std::int32_t>(rng() % 40 + 1);
+        if (rng() % 3 == 0)
+            return hostile[rng() % std::size(hostile)];
+        // Whole pieces of equipment move and dismantle one at a time.
+        return rng() % 3 == 0 ? 1 : static_cast<std::int32_t>(rng() % 40 + 1);
     }
 
     RecordList<CharacterItem> storage;
@@ -103,7 +114,16 @@ protected:
 TEST_F(InventoryRandomOperationsTest, HostileSequencesNeverMakeOrLoseItems)
 {
     std::mt19937 rng(20240613);
-    const std::vector<Engine::Ref<BaseItem>> kinds{scrap, bandage, rounds, sword, dagger, rifle, shield, helmet};
+    // Gems fit the sword's and the helmet's first socket; the helmet offers a second one of another type.
+    auto gem = Make<SocketEnhancerItem>("gem");
+    gem->maxStack = 20;
+    std::vector<Engine::Ref<BaseItem>> gems{gem};
+    GameInstance::AddItems(gems);
+    sword->availableSocketEnhancerTypes = {SocketEnhancerType::Type1};
+    helmet->availableSocketEnhancerTypes = {SocketEnhancerType::Type1, SocketEnhancerType::Type2};
+    instance->enhancerRemoval.returnEnhancerItem = true;
+    instance->enhancerRemoval.requireSoftCurrency = 4;
+    const std::vector<Engine::Ref<BaseItem>> kinds{scrap, bandage, rounds, sword, dagger, rifle, shield, helmet, gem};
     std::vector<CharacterItem> start;
     for (const Engine::Ref<BaseItem>& kind : kinds)
         start.push_back(CharacterItem::Create(*kind, 1, std::min(kind->MaxStack(), 25)));
@@ -125,6 +145,13 @@ TEST_F(InventoryRandomOperationsTest, HostileSequencesNeverMakeOrLoseItems)
     storage.Add(CharacterItem::Create(*sword));
 
     for (int step = 0; step < 3000; ++step) {
+        // Sales and dismantles use the stock up; new stock keeps most operations able to succeed.
+        if (character->NonEquipItems().Count() < 8) {
+            const Engine::Ref<BaseItem>& kind = kinds[rng() % kinds.size()];
+            character->NonEquipItems().Add(CharacterItem::Create(*kind, 1, std::min(kind->MaxStack(), 25)));
+        }
+        if (PlayerCharacterDataExtensions::GetCharacterSoftCurrency(*character) < 50)
+            PlayerCharacterDataExtensions::ChangeCharacterSoftCurrency(*character, 200);
         const Snapshot before = Take();
         const int inventoryCount = character->NonEquipItems().Count();
         const StorageId storageId(rng() % 2 ? StorageType::Player : StorageType::Guild, "survivor");
@@ -195,6 +222,30 @@ TEST_F(InventoryRandomOperationsTest, HostileSequencesNeverMakeOrLoseItems)
                         const CharacterItem entry = before.nonEquipItems[static_cast<std::size_t>(index)];
                         ExpectDismantle(entry, entry.amount, expected, expectedGold);
                     }
+                }
+                break;
+            }
+            case 10: {
+                // An enhancer only moves between the inventory and a socket; taking one out costs 4 gold.
+                // Mostly aimed at a piece in the inventory that has sockets, so that many succeed.
+                std::int32_t index = HostileIndex(rng, inventoryCount);
+                for (int i = 0; i < inventoryCount && rng() % 4 != 0; ++i) {
+                    const std::int32_t dataId = character->NonEquipItems().Get(i).dataId;
+                    if (dataId == sword->DataId() || dataId == helmet->DataId()) {
+                        index = i;
+                        break;
+                    }
+                }
+                const InventoryType place = rng() % 3 == 0 ? type : InventoryType::NonEquipItems;
+                const std::int32_t socket = static_cast<std::int32_t>(rng() % 5) - 2;
+                if (rng() % 2) {
+                    const std::int32_t enhancerIds[] = {gem->DataId(), gem->DataId(), scrap->DataId(), 0, -1};
+                    ok = CharacterInventoryExtensions::EnhanceSocketItem(*character, place, index,
+                                                                         enhancerIds[rng() % 5], socket, key);
+                } else {
+                    ok = CharacterInventoryExtensions::RemoveEnhancerFromItem(*character, place, index, socket, key);
+                    if (ok)
+                        expectedGold -= 4;
                 }
                 break;
             }

@@ -216,13 +216,13 @@ public:
 };
 
 /// A stone put into a matching socket of equipment; while socketed its bonus, abilities and status effects count.
-class SocketEnhancerItem : public BaseItem, public virtual IItemWithStatusEffectApplyings {
+class SocketEnhancerItem : public BaseItem, public virtual ISocketEnhancerItem {
 public:
     Korvane::SocketEnhancerType socketEnhancerType = Korvane::SocketEnhancerType::Type1;
     EquipmentBonus socketEnhanceEffect;
     AssetReferenceGameObject remoteEquipModel;  ///< The model shown on the equipment.
 
-    Engine::Task<Engine::Ref<Engine::SceneObject>> GetSocketEnhancerAttachModel() const;
+    Engine::Task<Engine::Ref<Engine::SceneObject>> GetSocketEnhancerAttachModel() const override;
     std::vector<Engine::Ref<BaseWeaponAbility>> weaponAbilities;
     std::vector<StatusEffectApplying> selfStatusEffectsWhenAttacking;
     std::vector<StatusEffectApplying> enemyStatusEffectsWhenAttacking;
@@ -231,9 +231,9 @@ public:
 
     std::string TypeTitle() const override;
     Korvane::ItemType ItemType() const override { return Korvane::ItemType::SocketEnhancer; }
-    Korvane::SocketEnhancerType SocketEnhancerType() const { return socketEnhancerType; }
-    const EquipmentBonus& SocketEnhanceEffect() const { return socketEnhanceEffect; }
-    const std::vector<Engine::Ref<BaseWeaponAbility>>& WeaponAbilities() const { return weaponAbilities; }
+    Korvane::SocketEnhancerType SocketEnhancerType() const override { return socketEnhancerType; }
+    const EquipmentBonus& SocketEnhanceEffect() const override { return socketEnhanceEffect; }
+    const std::vector<Engine::Ref<BaseWeaponAbility>>& WeaponAbilities() const override { return weaponAbilities; }
     const std::vector<StatusEffectApplying>& SelfStatusEffectsWhenAttacking() const override
     {
         return selfStatusEffectsWhenAttacking;

@@ -7,6 +7,7 @@
 
 #include "game/core/physic_functions.h"
 #include "game/data/world/map_info.h"
+#include "game/entities/character/character_ladder_component.h"
 #include "game/entities/character/character_recovery_component.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/game_entity_extensions.h"
@@ -291,7 +292,9 @@ void BaseCharacterEntity::InitialRequiredComponents()
     if (!SkillAndBuffComponent)
         SkillAndBuffComponent =
             Engine::Ref<CharacterSkillAndBuffComponent>(Owner().AddComponent<CharacterSkillAndBuffComponent>());
-    // TODO(game/world): get or add the ladder component into LadderComponent once ladders and their entrances exist.
+    LadderComponent = Owner().GetComponent<CharacterLadderComponent>();
+    if (!LadderComponent)
+        LadderComponent = Engine::Ref<CharacterLadderComponent>(Owner().AddComponent<CharacterLadderComponent>());
 }
 
 void BaseCharacterEntity::EntityAwake()

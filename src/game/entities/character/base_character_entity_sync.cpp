@@ -18,13 +18,6 @@ namespace Korvane {
 
 namespace base_character_entity_sync {
 
-bool IsContentOperation(Engine::ListOperation operation)
-{
-    return operation == Engine::ListOperation::Add || operation == Engine::ListOperation::Insert ||
-           operation == Engine::ListOperation::Set || operation == Engine::ListOperation::Dirty ||
-           operation == Engine::ListOperation::AddInitial;
-}
-
 template <class List, class T>
 void Replace(List& list, const std::vector<T>& values)
 {
@@ -195,30 +188,10 @@ void BaseCharacterEntity::OnSetup()
     skills.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
         record(_skillsRecachingState, operation, index);
     });
-    skillUsages.onOperation.AddListener(*this, [this](Engine::ListOperation operation, int index) {
-        onSkillUsagesOperation.Invoke(operation, index);
-        if (!base_character_entity_sync::IsContentOperation(operation) || index < 0 || index >= skillUsages.Count())
-            return;
-        const int32_t dataId = skillUsages.Get(index).dataId;
-        for (int32_t i = 0; i < skills.Count(); ++i) {
-            if (skills.Get(i).dataId == dataId) {
-                _skillsRecachingState = {true, operation, i};
-                return;
-            }
-        }
-    });
-    buffs.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
-        // TODO(game/models): hand the whole buff list to the active third-person model, and to the first-person one.
-        const bool isAdding = operation == Engine::ListOperation::Add || operation == Engine::ListOperation::Insert ||
-                              operation == Engine::ListOperation::AddInitial;
-        if (isAdding && buffs.Count() > 0) {
-            const CharacterBuff last = buffs.Get(buffs.Count() - 1);
-            const Buff* data = CharacterBuffData::Find(last.type, last.dataId);
-            if (data != nullptr && data->disallowMove)
-                StopMove();
-        }
-        record(_buffsRecachingState, operation, index);
-    });
+    skillUsages.onOperation.AddListener(
+        *this, [this](Engine::ListOperation operation, int index) { OnSkillUsagesOperation(operation, index); });
+    buffs.onOperation.AddListener(
+        *this, [this](Engine::ListOperation operation, int index) { OnBuffsOperation(operation, index); });
     equipItems.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
         MarkToUpdateAppearances();
         record(_equipItemsRecachingState, operation, index);

@@ -3,6 +3,7 @@
 #include "game/entities/base_game_entity.h"
 #include "game/instance/game_instance.h"
 
+#include "engine/net/network_manager.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 
@@ -37,6 +38,13 @@ bool IsDamageableLayer(int32_t layer)
 {
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     return instance && instance->IsDamageableLayer(layer);
+}
+
+bool IsOnSamePeer(const BaseGameEntity& attacker, const BaseGameEntity& target)
+{
+    // A target that no network manager spawned (a scene object not on the network) is every peer's.
+    Engine::Ref<Engine::NetworkManager> targetManager = target.Manager();
+    return !targetManager || targetManager.Get() == attacker.Manager().Get();
 }
 
 std::string ImpactTag(const Engine::SceneObject& object)

@@ -33,6 +33,10 @@ namespace AttackerRolesUtils {
 uint32_t DamageEntityHitLayerMask();
 uint32_t AttackObstacleLayerMask();
 bool IsDamageableLayer(int32_t layer);
+/// Whether the target is this attacker's peer's own copy (both spawned by one network manager). A process that runs
+/// several peers over one scene holds a copy of the target per peer at one place; only its own may be struck. A
+/// target that no manager spawned belongs to every peer.
+bool IsOnSamePeer(const BaseGameEntity& attacker, const BaseGameEntity& target);
 /// The name of the collider's shared physics material, else the object's tag.
 std::string ImpactTag(const Engine::SceneObject& object);
 

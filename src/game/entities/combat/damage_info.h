@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/assets/typed_asset_references.h"
 #include "game/data/game_data_helpers.h"
 #include "game/data/items/aim_position.h"
 
@@ -84,13 +85,14 @@ public:
     float hitFov = 0;
     float missileDistance = 0;
     float missileSpeed = 0;
-    // TODO(game/assets): remoteMissileDamageEntity, remoteProjectEffect and remoteThrowableDamageEntity, the remote
-    // templates of the missile, the tracer and the thrown body.
+    AssetReferenceMissileDamageEntity remoteMissileDamageEntity;
+    // TODO(game/assets): remoteProjectEffect, the remote template of the tracer.
     uint8_t pierceThroughEntities = 0;
     // TODO(game/assets): impactEffects is authored once ImpactEffects can name its effects by remote reference.
     Engine::Ref<Korvane::ImpactEffects> impactEffects;
     float throwForce = 0;
     float throwableLifeTime = 0;
+    AssetReferenceThrowableDamageEntity remoteThrowableDamageEntity;
     Engine::Ref<BaseCustomDamageInfo> customDamageInfo;
 
     /// The kind sources register their factory once (melee for Melee and every unlisted type).

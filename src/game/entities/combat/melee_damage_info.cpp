@@ -126,7 +126,7 @@ int32_t MeleeDamageInfo::Swing(BaseCharacterEntity& attacker, bool isLeftHand, c
         if (!hitBox)
             continue;
         Engine::Ref<DamageableEntity> entity = hitBox->DamageableEntity();
-        if (!entity)
+        if (!entity || !AttackerRolesUtils::IsOnSamePeer(attacker, *entity))
             continue;
         const Engine::ObjectId objectId = entity->GetObjectId();
         if (objectId == attackerId || !considered.insert(objectId).second)

@@ -123,6 +123,8 @@ RaycastDamageInfo::Shot RaycastDamageInfo::CastShot(
         const Engine::Vec3 point = physics.GetRaycastPoint(i);
         Engine::Ref<DamageableHitBox> hitBox = object->GetComponent<DamageableHitBox>();
         Engine::Ref<DamageableEntity> hitEntity = hitBox ? hitBox->DamageableEntity() : nullptr;
+        if (hitBox && hitEntity && !AttackerRolesUtils::IsOnSamePeer(attacker, *hitEntity))
+            continue;
         if (hitBox && hitEntity) {
             const Engine::ObjectId objectId = hitEntity->GetObjectId();
             if (objectId == attackerId || !hitObjects.insert(objectId).second)

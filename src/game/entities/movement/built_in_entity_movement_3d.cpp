@@ -1,7 +1,9 @@
 #include "game/entities/movement/built_in_entity_movement_3d.h"
 
 #include "game/entities/base_game_entity.h"
+#include "game/entities/character/character_ladder_component.h"
 #include "game/entities/movement/entity_movement_input.h"
+#include "game/world/ladder.h"
 
 #include "engine/animation/animator.h"
 #include "engine/base/maths.h"
@@ -52,7 +54,6 @@ BuiltInEntityMovementFunctions3D::BuiltInEntityMovementFunctions3D(BaseGameEntit
                                                                    const Engine::Object& hostObject)
     : _entity(entity), _animator(std::move(animator)), _host(host, hostObject), _movement(movement, hostObject)
 {
-    // TODO(game/entities): look up the character's ladder component here once it exists.
     _yAngle = _targetYAngle = entity.EntityTransform().EulerAngles().y;
 }
 
@@ -202,8 +203,9 @@ void BuiltInEntityMovementFunctions3D::SetLookRotation(Engine::Quat rotation, bo
 {
     if (!_entity->CanTurn() || !CanPredictMovement())
         return;
-    // TODO(game/entities): while the ladder component climbs, face the ladder instead.
     float yaw = Engine::Rotation::EulerAngles(rotation).y;
+    if (IsClimbingLadder())
+        yaw = built_in_entity_movement_3d::YawOf(-_ladderComponent->ClimbingLadder->ForwardWithYAngleOffsets());
     yaw = Engine::Maths::Repeat(yaw, 360.0f);
     _targetYAngle = yaw;
     _lookRotationApplied = false;
@@ -276,8 +278,7 @@ void BuiltInEntityMovementFunctions3D::UpdateMovement(float deltaTime)
 {
     _moveDirection = Engine::Vec3(0.0f);
     _isUnderWater = WaterCheck();
-    // TODO(game/entities): climbing while the character's ladder component climbs a ladder.
-    _isClimbing = false;
+    _isClimbing = IsClimbingLadder();
     _isGrounded = _host->GroundCheck();
     if (_isGrounded) {
         _isAirborne = false;

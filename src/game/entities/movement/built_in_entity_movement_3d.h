@@ -22,6 +22,7 @@ class Transform;
 namespace Korvane {
 
 class BaseGameEntity;
+class CharacterLadderComponent;
 
 enum class ApplyJumpForceMode : int32_t {
     ApplyImmediately = 0,
@@ -153,6 +154,9 @@ private:
     void UpdateGenericMovement(float deltaTime);
     void UpdateClimbMovement(float deltaTime);
     void UpdateLadderEntry(Engine::Vec3 horizontalDirection);
+    /// The character's ladder component, looked up until found; none for an entity that cannot climb.
+    Engine::Ref<CharacterLadderComponent> LadderComponent();
+    bool IsClimbingLadder();
     bool WaterCheck() const;
     float TargetWaterSurfaceY() const;
     float SwimVerticalVelocity(float maxSpeed, float deltaTime, Engine::Vec3 position);
@@ -173,6 +177,7 @@ private:
     Engine::Ref<Engine::Animator> _animator;
     Engine::Ref<IBuiltInEntityMovement3D> _host;
     Engine::Ref<IEntityMovement> _movement;
+    Engine::Ref<CharacterLadderComponent> _ladderComponent;
 
     Korvane::MovementState _movementState = Korvane::MovementState::None;
     Korvane::ExtraMovementState _extraMovementState = Korvane::ExtraMovementState::None;

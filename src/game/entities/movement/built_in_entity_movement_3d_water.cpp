@@ -73,16 +73,4 @@ void BuiltInEntityMovementFunctions3D::FixSwimUpPosition(float)
     }
 }
 
-void BuiltInEntityMovementFunctions3D::UpdateClimbMovement(float)
-{
-    // TODO(game/entities): the climb step follows the ladder component's enter/exit state and the ladder's segment;
-    // neither the component nor the ladder exists yet, so nothing here climbs.
-}
-
-void BuiltInEntityMovementFunctions3D::UpdateLadderEntry(Engine::Vec3)
-{
-    // TODO(game/entities): ask the ladder component to enter when walking at a touched entrance's tip (below 15
-    // degrees off); an entrance without a tip starts no automatic entry.
-}
-
 }  // namespace Korvane

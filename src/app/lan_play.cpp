@@ -1,0 +1,182 @@
+#include "app/lan_play.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "game/character/player_character_data.h"
+#include "game/data/world/player_character.h"
+#include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/client_handlers.h"
+#include "game/network/records/lobby_records.h"
+#include "services/lanhost/lan_rpg_network_manager.h"
+
+#include <memory>
+#include <string>
+
+namespace Dravel {
+namespace lan_play_cpp {
+
+constexpr std::string_view LogTag = "Dravel.Play";
+
+/// Walks the lobby for the program: one step a frame until the game is entered (or a step failed).
+class LanPlay : public Engine::Component {
+public:
+    Korvane::GameStartType startType = Korvane::GameStartType::SinglePlayer;
+    std::string address;
+    std::string characterName = "Survivor";
+
+    void OnDataLoaded() { _stage = Stage::Start; }
+
+protected:
+    void Update() override;
+
+private:
+    enum class Stage { WaitForData, Start, ListCharacters, Waiting, Select, EnterGame, Done };
+
+    void StartManager();
+    void ListCharacters();
+    void OnCharacters(const Korvane::ResponseCharactersMessage& response);
+    void CreateCharacter();
+    void Fail(const std::string& why);
+
+    Stage _stage = Stage::WaitForData;
+    bool _created = false;
+    std::string _characterId;
+    Engine::Ref<Korvane::LanRpgNetworkManager> _manager;
+};
+
+void LanPlay::Update()
+{
+    switch (_stage) {
+        case Stage::Start:
+            StartManager();
+            break;
+        case Stage::ListCharacters:
+            // The lobby's own requests need an entered client.
+            if (_manager && _manager->IsClientConnected())
+                ListCharacters();
+            break;
+        case Stage::Select: {
+            _stage = Stage::Waiting;
+            auto done = [this](Engine::ResponseHandlerData&, Engine::ResponseCode code,
+                               const Korvane::ResponseSelectCharacterMessage& response) {
+                if (code != Engine::ResponseCode::Success)
+                    return Fail(std::string("the host refused the character: ") +
+                                std::string(Korvane::KeyName(response.message)));
+                Engine::Log::Info(LogTag, "Character '{}' is selected", characterName);
+                _stage = startType == Korvane::GameStartType::Client ? Stage::Done : Stage::EnterGame;
+            };
+            if (!_manager->ClientLobbyHandlers->RequestSelectCharacter({_characterId}, done))
+                _stage = Stage::Select;  // not entered yet: again next frame
+            break;
+        }
+        case Stage::EnterGame:
+            _stage = Stage::Waiting;
+            _manager->ClientLobbyHandlers->RequestEnterGame(
+                {}, [this](Engine::ResponseHandlerData&, Engine::ResponseCode code,
+                           const Korvane::ResponseEnterGameMessage& response) {
+                    if (code != Engine::ResponseCode::Success)
+                        return Fail("the game could not be entered");
+                    Engine::Log::Info(LogTag, "Entering the game on map '{}'", response.mapId);
+                    _manager->EnterGame(response);
+                    _stage = Stage::Done;
+                });
+            break;
+        default:
+            break;
+    }
+}
+
+void LanPlay::StartManager()
+{
+    Engine::SceneObject& object = Engine::CreateObject("LAN Network Manager");
+    Engine::SceneManager::KeepAcrossLoads(object);
+    auto& manager = object.AddComponent<Korvane::LanRpgNetworkManager>();
+    manager.doNotDestroyOnSceneChanges = true;
+    manager.startType = startType;
+    if (!address.empty())
+        manager.networkAddress = address;
+    _manager = Engine::RefTo(manager);
+    manager.StartLobby();
+    if (!manager.IsClient())
+        return Fail("the lobby did not start");
+    Engine::Log::Info(LogTag, "The lobby is running");
+    _stage = Stage::ListCharacters;
+}
+
+void LanPlay::ListCharacters()
+{
+    _stage = Stage::Waiting;
+    _manager->ClientLobbyHandlers->RequestCharacters(
+        {}, [this](Engine::ResponseHandlerData&, Engine::ResponseCode,
+                   const Korvane::ResponseCharactersMessage& response) { OnCharacters(response); });
+}
+
+void LanPlay::OnCharacters(const Korvane::ResponseCharactersMessage& response)
+{
+    for (const auto& character : response.characters)
+        if (character && character->CharacterName() == characterName) {
+            _characterId = character->Id();
+            _stage = Stage::Select;
+            return;
+        }
+    if (_created)
+        return Fail("the new character is not usable");
+    CreateCharacter();
+}
+
+void LanPlay::CreateCharacter()
+{
+    const auto& classes = Korvane::GameInstance::PlayerCharacters();
+    std::int32_t entityId = 0;
+    if (!Korvane::GameInstance::PlayerCharacterEntityMetaDataList().empty())
+        entityId = Korvane::GameInstance::PlayerCharacterEntityMetaDataList().begin()->first;
+    else if (!Korvane::GameInstance::RemotePlayerCharacterEntities().empty())
+        entityId = Korvane::GameInstance::RemotePlayerCharacterEntities().begin()->first;
+    if (classes.empty() || entityId == 0)
+        return Fail("the game data has no playable class or no player body to make a character from");
+    Korvane::RequestCreateCharacterMessage request;
+    request.characterName = characterName;
+    request.dataId = classes.begin()->first;
+    request.entityId = entityId;
+    _created = true;
+    _stage = Stage::Waiting;
+    _manager->ClientLobbyHandlers->RequestCreateCharacter(
+        request, [this](Engine::ResponseHandlerData&, Engine::ResponseCode code,
+                        const Korvane::ResponseCreateCharacterMessage&) {
+            if (code != Engine::ResponseCode::Success)
+                return Fail("the character could not be made");
+            Engine::Log::Info(LogTag, "Character '{}' is made", characterName);
+            _stage = Stage::ListCharacters;
+        });
+}
+
+void LanPlay::Fail(const std::string& why)
+{
+    Engine::Log::Error(LogTag, "Play could not start: {}", why);
+    _stage = Stage::Done;
+}
+
+}  // namespace lan_play_cpp
+
+void StartPlayWhenLoaded(const Arguments& arguments)
+{
+    using lan_play_cpp::LanPlay;
+    if (arguments.playMode == PlayMode::Home)
+        return;
+    Engine::SceneObject& object = Engine::CreateObject("Play Starter");
+    Engine::SceneManager::KeepAcrossLoads(object);
+    auto& play = object.AddComponent<LanPlay>();
+    play.startType = arguments.playMode == PlayMode::Offline ? Korvane::GameStartType::SinglePlayer
+                     : arguments.playMode == PlayMode::Host  ? Korvane::GameStartType::Host
+                                                             : Korvane::GameStartType::Client;
+    play.address = arguments.joinAddress;
+    if (!arguments.characterName.empty())
+        play.characterName = arguments.characterName;
+    Korvane::GameInstance::OnGameDataLoadedEvent().AddListener(play, &LanPlay::OnDataLoaded);
+}
+
+}  // namespace Dravel

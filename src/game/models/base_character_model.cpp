@@ -1,0 +1,307 @@
+#include "game/models/base_character_model.h"
+
+#include "game/character/character_buff.h"
+#include "game/character/character_item.h"
+#include "game/character/player_value_records.h"
+#include "game/core/movement_state.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/settings/vehicle_type.h"
+#include "game/data/skills/base_skill.h"
+#include "game/entities/base_game_entity.h"
+#include "game/entities/movement/entity_movement.h"
+#include "game/models/base_character_model_caches.h"
+#include "game/models/character_model_manager.h"
+#include "game/models/effects/game_effect.h"
+#include "game/models/set_layer_follow_game_object.h"
+
+#include "engine/base/describe.h"
+#include "engine/net/network_identity.h"
+#include "engine/scene/scene_object.h"
+
+namespace Korvane {
+
+BaseCharacterModel::BaseCharacterModel()
+    : _caches(std::make_unique<SharedCaches>()),
+      _selectableWeaponSets(std::make_unique<std::vector<EquipWeapons>>()),
+      _equipItems(std::make_unique<std::vector<CharacterItem>>()),
+      _buffs(std::make_unique<std::vector<CharacterBuff>>())
+{}
+
+BaseCharacterModel::~BaseCharacterModel() = default;
+
+bool BaseCharacterModel::IsMainModel() const
+{
+    return !_mainModel || _mainModel.Get() == this;
+}
+
+BaseCharacterModel::SharedCaches& BaseCharacterModel::Caches() const
+{
+    return IsMainModel() ? *_caches : *_mainModel->_caches;
+}
+
+const tsl::ordered_map<int32_t, VehicleCharacterModel>& BaseCharacterModel::CacheVehicleModels() const
+{
+    return Caches().vehicleModels;
+}
+const tsl::ordered_map<std::string, std::vector<Engine::Ref<GameEffect>>>& BaseCharacterModel::CacheEffects() const
+{
+    return Caches().effects;
+}
+Engine::Ref<BaseEquipmentEntity> BaseCharacterModel::CacheRightHandEquipmentEntity() const
+{
+    return Caches().rightHandEquipmentEntity;
+}
+void BaseCharacterModel::SetCacheRightHandEquipmentEntity(Engine::Ref<BaseEquipmentEntity> value)
+{
+    Caches().rightHandEquipmentEntity = std::move(value);
+}
+Engine::Ref<BaseEquipmentEntity> BaseCharacterModel::CacheLeftHandEquipmentEntity() const
+{
+    return Caches().leftHandEquipmentEntity;
+}
+void BaseCharacterModel::SetCacheLeftHandEquipmentEntity(Engine::Ref<BaseEquipmentEntity> value)
+{
+    Caches().leftHandEquipmentEntity = std::move(value);
+}
+Engine::Ref<IAttackRecoiler> BaseCharacterModel::CacheAttackRecoiler() const
+{
+    return Caches().attackRecoiler;
+}
+void BaseCharacterModel::SetCacheAttackRecoiler(Engine::Ref<IAttackRecoiler> value)
+{
+    Caches().attackRecoiler = std::move(value);
+}
+const tsl::ordered_map<std::string, EffectContainer>& BaseCharacterModel::CacheEffectContainers() const
+{
+    return IsMainModel() ? _cacheEffectContainers : _mainModel->CacheEffectContainers();
+}
+
+const std::vector<EquipWeapons>& BaseCharacterModel::SelectableWeaponSets() const
+{
+    return *_selectableWeaponSets;
+}
+const std::vector<CharacterItem>& BaseCharacterModel::EquipItems() const
+{
+    return *_equipItems;
+}
+const std::vector<CharacterBuff>& BaseCharacterModel::Buffs() const
+{
+    return *_buffs;
+}
+
+void BaseCharacterModel::Awake()
+{
+    _manager = GetComponent<CharacterModelManager>();
+    // TODO(game/entities): the player appearances component on the model's object, once it exists.
+    if (!_manager)
+        _manager = GetComponentInParent<CharacterModelManager>(true);
+    Engine::Ref<BaseGameEntity> entity = GetComponent<BaseGameEntity>();
+    if (!entity)
+        entity = GetComponentInParent<BaseGameEntity>();
+    SetEntity(entity);
+    _id = static_cast<int32_t>(InstanceId());
+    if (!_manager) {
+        if (entity && entity->Identity())
+            _id = entity->Identity()->hashAssetId;
+        _mainModel = *this;
+        InitCacheData();
+        SwitchModel({});
+        return;
+    }
+    const int32_t hash = entity && entity->Identity() ? entity->Identity()->hashAssetId : 0;
+    _id = static_cast<int32_t>(static_cast<uint32_t>(hash) + _manager->InitTpsModel(*this));
+}
+
+void BaseCharacterModel::InitCacheData()
+{
+    if (IsCacheDataInitialized())
+        return;
+    GameEntityModel::InitCacheData();
+    _caches->vehicleModels.clear();
+    for (const VehicleCharacterModel& vehicle : vehicleModels) {
+        if (!vehicle.vehicleType)
+            continue;
+        for (const auto& seat : vehicle.modelsForEachSeats) {
+            if (!seat)
+                continue;
+            seat->_mainModel = *this;
+            seat->_isTpsModel = _isTpsModel;
+            seat->_isFpsModel = _isFpsModel;
+        }
+        _caches->vehicleModels.insert_or_assign(vehicle.vehicleType->DataId(), vehicle);
+    }
+    // TODO(game/models): the equipment containers (their default models' layers and the socket map) come with the
+    // equipment model building.
+    _caches->effects.clear();
+    for (const auto& recoiler : GetComponentsInChildren<IAttackRecoiler>(true)) {
+        _caches->attackRecoiler = recoiler;
+        break;
+    }
+}
+
+void BaseCharacterModel::SetMoveAnimationSpeedMultiplier(float moveAnimationSpeedMultiplier)
+{
+    _moveAnimationSpeedMultiplier = moveAnimationSpeedMultiplier;
+}
+
+void BaseCharacterModel::SetMovementState(Korvane::MovementState movementState,
+                                          Korvane::ExtraMovementState extraMovementState, Engine::Vec2 direction2D,
+                                          bool isFreezeAnimation)
+{
+    _movementState = movementState;
+    _extraMovementState = extraMovementState;
+    _direction2D = direction2D;
+    _isFreezeAnimation = isFreezeAnimation;
+    PlayMoveAnimation();
+}
+
+void BaseCharacterModel::SetIsDead(bool isDead)
+{
+    _isDead = isDead;
+}
+
+void BaseCharacterModel::ApplySwitchObjects()
+{
+    for (const auto& object : activateObjectsWhenSwitchModel)
+        if (object && !object->ActiveSelf())
+            object->SetActive(true);
+    for (const auto& object : deactivateObjectsWhenSwitchModel)
+        if (object && object->ActiveSelf())
+            object->SetActive(false);
+}
+
+void BaseCharacterModel::RevertSwitchObjects()
+{
+    for (const auto& object : activateObjectsWhenSwitchModel)
+        if (object && object->ActiveSelf())
+            object->SetActive(false);
+    for (const auto& object : deactivateObjectsWhenSwitchModel)
+        if (object && !object->ActiveSelf())
+            object->SetActive(true);
+}
+
+void BaseCharacterModel::SwitchModel(Engine::Ref<BaseCharacterModel> previousModel)
+{
+    if (previousModel) {
+        previousModel->_isActiveModel = false;
+        previousModel->OnSwitchingToAnotherModel();
+        previousModel->RevertSwitchObjects();
+        OnSwitchingToThisModel();
+        SetDefaultAnimations();
+        _isDead = previousModel->_isDead;
+        _moveAnimationSpeedMultiplier = previousModel->_moveAnimationSpeedMultiplier;
+        SetMovementState(previousModel->_movementState, previousModel->_extraMovementState, previousModel->_direction2D,
+                         previousModel->_isFreezeAnimation);
+        SetEquipItems(previousModel->EquipItems(), previousModel->SelectableWeaponSets(),
+                      previousModel->_equipWeaponSet, previousModel->_isWeaponsSheathed)
+            .Forget();
+        SetBuffs(previousModel->Buffs());
+        _isActiveModel = true;
+        ApplySwitchObjects();
+        OnSwitchedToThisModel();
+        previousModel->OnSwitchedToAnotherModel();
+        return;
+    }
+    OnSwitchingToThisModel();
+    SetDefaultAnimations();
+    SetEquipItems(EquipItems(), SelectableWeaponSets(), _equipWeaponSet, _isWeaponsSheathed).Forget();
+    SetBuffs(Buffs());
+    _isActiveModel = true;
+    ApplySwitchObjects();
+    OnSwitchedToThisModel();
+}
+
+Engine::Task<> BaseCharacterModel::SetEquipItems(std::vector<CharacterItem> equipItems,
+                                                 std::vector<EquipWeapons> selectableWeaponSets, uint8_t equipWeaponSet,
+                                                 bool isWeaponsSheathed)
+{
+    *_equipItems = std::move(equipItems);
+    *_selectableWeaponSets = std::move(selectableWeaponSets);
+    _equipWeaponSet = equipWeaponSet;
+    _isWeaponsSheathed = isWeaponsSheathed;
+    // TODO(game/models): await the equipment model rebuild with the stored values.
+    co_return;
+}
+
+void BaseCharacterModel::SetEquipItemsImmediately(std::vector<CharacterItem> equipItems,
+                                                  std::vector<EquipWeapons> selectableWeaponSets,
+                                                  uint8_t equipWeaponSet, bool isWeaponsSheathed)
+{
+    _updateEquipmentImmediately = true;
+    SetEquipItems(std::move(equipItems), std::move(selectableWeaponSets), equipWeaponSet, isWeaponsSheathed).Forget();
+    _updateEquipmentImmediately = false;
+}
+
+void BaseCharacterModel::SetDefaultAnimations()
+{
+    _isDead = false;
+    _moveAnimationSpeedMultiplier = 1;
+    SetMovementState(Korvane::MovementState::IsGrounded, Korvane::ExtraMovementState::None, Engine::Vec2(0, -1), false);
+}
+
+bool BaseCharacterModel::GetRandomRightHandAttackAnimation(const WeaponType& weaponType, int32_t randomSeed,
+                                                           int32_t& animationIndex, float& animSpeedRate,
+                                                           std::vector<float>& triggerDurations, float& totalDuration)
+{
+    return GetRandomRightHandAttackAnimation(weaponType.DataId(), randomSeed, animationIndex, animSpeedRate,
+                                             triggerDurations, totalDuration);
+}
+bool BaseCharacterModel::GetRandomLeftHandAttackAnimation(const WeaponType& weaponType, int32_t randomSeed,
+                                                          int32_t& animationIndex, float& animSpeedRate,
+                                                          std::vector<float>& triggerDurations, float& totalDuration)
+{
+    return GetRandomLeftHandAttackAnimation(weaponType.DataId(), randomSeed, animationIndex, animSpeedRate,
+                                            triggerDurations, totalDuration);
+}
+bool BaseCharacterModel::GetRightHandReloadAnimation(const WeaponType& weaponType, float& animSpeedRate,
+                                                     std::vector<float>& triggerDurations, float& totalDuration)
+{
+    return GetRightHandReloadAnimation(weaponType.DataId(), animSpeedRate, triggerDurations, totalDuration);
+}
+bool BaseCharacterModel::GetLeftHandReloadAnimation(const WeaponType& weaponType, float& animSpeedRate,
+                                                    std::vector<float>& triggerDurations, float& totalDuration)
+{
+    return GetLeftHandReloadAnimation(weaponType.DataId(), animSpeedRate, triggerDurations, totalDuration);
+}
+bool BaseCharacterModel::GetSkillActivateAnimation(const BaseSkill& skill, float& animSpeedRate,
+                                                   std::vector<float>& triggerDurations, float& totalDuration)
+{
+    return GetSkillActivateAnimation(skill.DataId(), animSpeedRate, triggerDurations, totalDuration);
+}
+SkillActivateAnimationType BaseCharacterModel::UseSkillActivateAnimationType(const BaseSkill& skill)
+{
+    return GetSkillActivateAnimationType(skill.DataId());
+}
+
+// TODO(game/models): the hand equipment objects' missile transforms and launch, reload, reloaded and charge
+// effects come with the equipment entity.
+Engine::Ref<Engine::Transform> BaseCharacterModel::GetRightHandMissileDamageTransform() const
+{
+    return {};
+}
+Engine::Ref<Engine::Transform> BaseCharacterModel::GetLeftHandMissileDamageTransform() const
+{
+    return {};
+}
+void BaseCharacterModel::PlayEquippedWeaponLaunch(bool isLeftHand)
+{
+    (void)isLeftHand;
+}
+void BaseCharacterModel::PlayEquippedWeaponReload(bool isLeftHand)
+{
+    (void)isLeftHand;
+}
+void BaseCharacterModel::PlayEquippedWeaponReloaded(bool isLeftHand)
+{
+    (void)isLeftHand;
+}
+void BaseCharacterModel::PlayEquippedWeaponCharge(bool isLeftHand)
+{
+    (void)isLeftHand;
+}
+
+}  // namespace Korvane
+
+DESCRIBE(Korvane::BaseCharacterModel, Korvane::GameEntityModel,
+         FIELDS(activateObjectsWhenSwitchModel, deactivateObjectsWhenSwitchModel, setEquipmentLayerFollowEntity,
+                equipmentLayer));

@@ -1,0 +1,243 @@
+#include "services/lanhost/lan_rpg_lobby_handlers.h"
+
+#include "services/lanhost/base_game_save_system.h"
+#include "services/lanhost/lan_rpg_network_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/base/wait.h"
+#include "engine/scene/scene_object.h"
+#include "game/character/new_character_setup.h"
+#include "game/character/persistent_character_files.h"
+#include "game/character/player_character_data.h"
+#include "game/character/player_character_data_extensions.h"
+#include "game/core/generic_utils.h"
+#include "game/data/world/map_info.h"
+#include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/game_networking_consts.h"
+#include "game/network/records/lobby_records.h"
+
+#include <stdexcept>
+
+namespace Korvane {
+namespace lan_rpg_lobby_handlers_cpp {
+
+/// Calls back on the next frame, so that no answer runs inside the request's call.
+template <class Response>
+Engine::Task<> AnswerNextFrame(Engine::ResponseHandler<Response> callback, Engine::ResponseCode code, Response response)
+{
+    co_await Engine::Wait::NextFrame();
+    if (!callback)
+        co_return;
+    Engine::ResponseHandlerData handlerData;
+    callback(handlerData, code, response);
+}
+
+template <class Response>
+Response WithMessage(UITextKeys message)
+{
+    Response response;
+    response.message = message;
+    return response;
+}
+
+/// The first map in registration order; throws when none is registered.
+std::string FirstMapId()
+{
+    const auto& maps = GameInstance::MapInfos();
+    if (maps.empty() || !maps.begin()->second)
+        throw std::runtime_error("no map is registered");
+    return maps.begin()->second->Id();
+}
+
+}  // namespace lan_rpg_lobby_handlers_cpp
+
+void LanRpgClientLobbyHandlers::Awake()
+{
+    _manager = Owner().GetComponent<LanRpgNetworkManager>();
+}
+
+std::vector<std::shared_ptr<PlayerCharacterData>> LanRpgClientLobbyHandlers::GetCharacters(
+    std::string& selectedCharacterId) const
+{
+    std::vector<std::unique_ptr<PlayerCharacterData>> saved = _manager->SaveSystem().LoadCharacters();
+    selectedCharacterId.clear();
+    std::vector<std::shared_ptr<PlayerCharacterData>> usable;
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+        if (!*it)
+            continue;
+        PlayerCharacterData& character = **it;
+        selectedCharacterId = character.Id();
+        const bool knownEntity = GameInstance::RemotePlayerCharacterEntities().contains(character.EntityId()) ||
+                                 GameInstance::PlayerCharacterEntityMetaDataList().contains(character.EntityId());
+        if (knownEntity && GameInstance::PlayerCharacters().contains(character.DataId()))
+            usable.insert(usable.begin(), std::shared_ptr<PlayerCharacterData>(std::move(*it)));
+    }
+    return usable;
+}
+
+bool LanRpgClientLobbyHandlers::RequestChannels(const RequestMapChannelsMessage& data,
+                                                Engine::ResponseHandler<ResponseMapChannelsMessage> callback)
+{
+    ResponseMapChannelsMessage response;
+    MapChannelEntry channel;
+    channel.id = "1";
+    channel.title = "Offline Channel";
+    channel.description = "For testing purpose";
+    channel.tag = data.filterTag;
+    const auto& maps = GameInstance::MapInfos();
+    if (!maps.empty() && maps.begin()->second)
+        channel.mapId = maps.begin()->second->Id();
+    channel.maxConnections = 100;
+    response.channels.push_back(std::move(channel));
+    lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success, std::move(response))
+        .Forget();
+    return true;
+}
+
+bool LanRpgClientLobbyHandlers::RequestCharacters(const EmptyMessage&,
+                                                  Engine::ResponseHandler<ResponseCharactersMessage> callback)
+{
+    ResponseCharactersMessage response;
+    response.characters = GetCharacters(response.selectedCharacterId);
+    lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success, std::move(response))
+        .Forget();
+    return true;
+}
+
+bool LanRpgClientLobbyHandlers::RequestCreateCharacter(const RequestCreateCharacterMessage& data,
+                                                       Engine::ResponseHandler<ResponseCreateCharacterMessage> callback)
+{
+    PlayerCharacterData character;
+    character.SetId(GenericUtils::GetUniqueId());
+    PlayerCharacterDataExtensions::SetNewPlayerCharacterData(character, data.characterName, data.dataId, data.entityId,
+                                                             data.factionId);
+    character.SetAppearances(data.appearances);
+    _manager->SaveSystem().SaveCharacter(character);
+    lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success,
+                                                ResponseCreateCharacterMessage{})
+        .Forget();
+    return true;
+}
+
+bool LanRpgClientLobbyHandlers::RequestDeleteCharacter(const RequestDeleteCharacterMessage& data,
+                                                       Engine::ResponseHandler<ResponseDeleteCharacterMessage> callback)
+{
+    PlayerCharacterDataExtensions::DeletePersistentCharacterData(data.characterId);
+    // The selection must go with its file, or the next save writes the deleted character again.
+    if (_manager->selectedCharacter && !data.characterId.empty() &&
+        _manager->selectedCharacter->Id() == data.characterId) {
+        _manager->selectedCharacter.reset();
+        _manager->selectedCharacterStorageItems.clear();
+    }
+    lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success,
+                                                ResponseDeleteCharacterMessage{})
+        .Forget();
+    return true;
+}
+
+bool LanRpgClientLobbyHandlers::RequestSelectCharacter(const RequestSelectCharacterMessage& data,
+                                                       Engine::ResponseHandler<ResponseSelectCharacterMessage> callback)
+{
+    std::string firstId;
+    std::shared_ptr<PlayerCharacterData> found;
+    for (const std::shared_ptr<PlayerCharacterData>& character : GetCharacters(firstId))
+        if (character->Id() == data.characterId) {
+            found = character;
+            break;
+        }
+    if (!found) {
+        lan_rpg_lobby_handlers_cpp::AnswerNextFrame(
+            std::move(callback), Engine::ResponseCode::Error,
+            lan_rpg_lobby_handlers_cpp::WithMessage<ResponseSelectCharacterMessage>(
+                UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND))
+            .Forget();
+        return true;
+    }
+    found->SetUserId(found->Id());
+    _manager->selectedCharacter = found;
+    LanRpgNetworkManager& manager = *_manager;
+    return manager.ClientSendRequest<RequestSelectCharacterMessage, ResponseSelectCharacterMessage>(
+        GameNetworkingConsts::SelectCharacter, data, std::move(callback), 30000,
+        [&manager](Engine::BinaryWriter& writer) {
+            manager.selectedCharacterStorageItems =
+                manager.SaveSystem().LoadPlayerStorage(manager.selectedCharacter.get());
+            PlayerCharacterDataExtensions::SerializeCharacterData(*manager.selectedCharacter, writer);
+            writer.PutRecords(manager.selectedCharacterStorageItems);
+        });
+}
+
+bool LanRpgClientLobbyHandlers::RequestMoveToSafeArea(Engine::ResponseHandler<ResponseMoveToSafeAreaMessage> callback)
+{
+    lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Error,
+                                                lan_rpg_lobby_handlers_cpp::WithMessage<ResponseMoveToSafeAreaMessage>(
+                                                    UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE))
+        .Forget();
+    return true;
+}
+
+bool LanRpgClientLobbyHandlers::RequestEnterGame(const RequestEnterGameMessage&,
+                                                 Engine::ResponseHandler<ResponseEnterGameMessage> callback)
+{
+    ResponseEnterGameMessage response;
+    response.mapId = lan_rpg_lobby_handlers_cpp::FirstMapId();
+    response.networkAddress = "localhost";
+    lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success, std::move(response))
+        .Forget();
+    return true;
+}
+
+bool LanRpgClientLobbyHandlers::RequestCustomizeCharacter(
+    const RequestCustomizeCharacterMessage& data, Engine::ResponseHandler<ResponseCustomizeCharacterMessage> callback)
+{
+    return _manager->ClientSendRequest<RequestCustomizeCharacterMessage, ResponseCustomizeCharacterMessage>(
+        GameNetworkingConsts::CustomizeCharacter, data, std::move(callback), 30000);
+}
+
+bool LanRpgClientLobbyHandlers::RequestSetPetDataId(const RequestSetPetDataIdMessage& data,
+                                                    Engine::ResponseHandler<ResponseSetPetDataIdMessage> callback)
+{
+    return _manager->ClientSendRequest<RequestSetPetDataIdMessage, ResponseSetPetDataIdMessage>(
+        GameNetworkingConsts::SetPetDataId, data, std::move(callback), 30000);
+}
+
+bool LanRpgClientLobbyHandlers::RequestUserHandle(const EmptyMessage&,
+                                                  Engine::ResponseHandler<ResponseUserHandleMessage> callback)
+{
+    ResponseUserHandleMessage response;
+    response.userHandleData.id = "LOCAL";
+    response.userHandleData.handleName = "Local Player";
+    response.userHandleData.level = 1;
+    lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success, std::move(response))
+        .Forget();
+    return true;
+}
+
+bool LanRpgClientLobbyHandlers::RequestCreateUserHandle(const RequestCreateUserHandleMessage&,
+                                                        Engine::ResponseHandler<ResponseCreateUserHandleMessage>)
+{
+    return true;
+}
+
+bool LanRpgClientLobbyHandlers::RequestSetCharacterPreset(const RequestSetCharacterPresetsMessage&,
+                                                          Engine::ResponseHandler<ResponseSetCharacterPresetsMessage>)
+{
+    return true;
+}
+
+bool LanRpgClientLobbyHandlers::RequestAllCharactersAndPresets(
+    const EmptyMessage&, Engine::ResponseHandler<ResponseCharactersFromPresetMessage> callback)
+{
+    ResponseCharactersFromPresetMessage response;
+    std::string selectedCharacterId;
+    response.characters = GetCharacters(selectedCharacterId);
+    for (std::size_t k = 0; k < response.characters.size(); ++k) {
+        response.presetLocations.push_back(PresetLocation{response.characters[k]->Id(), static_cast<std::int32_t>(k)});
+        response.unlockedPresetLocations.push_back(static_cast<std::int32_t>(k));
+    }
+    lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success, std::move(response))
+        .Forget();
+    return true;
+}
+
+}  // namespace Korvane

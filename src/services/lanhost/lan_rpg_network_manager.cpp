@@ -1,0 +1,220 @@
+#include "services/lanhost/lan_rpg_network_manager.h"
+
+#include "services/lanhost/default_game_save_system.h"
+#include "services/lanhost/lan_rpg_lobby_handlers.h"
+#include "services/lanhost/lan_rpg_user_content_handlers.h"
+
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/net/lan_discovery_component.h"
+#include "engine/net/network_identity.h"
+#include "engine/scene/scene_object.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/network/client/default_client_game_message_handlers.h"
+#include "game/network/client/default_client_online_player_handlers.h"
+#include "game/network/client/default_client_request_handlers.h"
+#include "game/network/client_response_actions.h"
+#include "game/network/game_networking_consts.h"
+#include "game/network/server/default_server_building_handlers.h"
+#include "game/network/server/default_server_character_message_handlers.h"
+#include "game/network/server/default_server_chat_handlers.h"
+#include "game/network/server/default_server_game_message_handlers.h"
+#include "game/network/server/default_server_guild_handlers.h"
+#include "game/network/server/default_server_inventory_message_handlers.h"
+#include "game/network/server/default_server_log_handlers.h"
+#include "game/network/server/default_server_party_handlers.h"
+#include "game/network/server/default_server_player_handlers.h"
+#include "game/network/server/default_server_user_handlers.h"
+#include "game/network/server_handlers.h"
+#include "game/network/server_message_handlers.h"
+
+#include <stdexcept>
+
+namespace Korvane {
+namespace lan_rpg_network_manager_cpp {
+
+/// The component of that type already on the object, else a new one.
+template <class T>
+Engine::Ref<T> TakeOrAdd(Engine::SceneObject& object)
+{
+    Engine::Ref<T> found;
+    if (object.TryGetComponent(found) && found)
+        return found;
+    return Engine::RefTo(object.AddComponent<T>());
+}
+
+}  // namespace lan_rpg_network_manager_cpp
+
+LanRpgNetworkManager::LanRpgNetworkManager() = default;
+LanRpgNetworkManager::~LanRpgNetworkManager() = default;
+
+BaseGameSaveSystem& LanRpgNetworkManager::SaveSystem() const
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (!instance)
+        throw std::logic_error("the LAN host saves through the game instance, and there is none");
+    Engine::Ref<BaseGameSaveSystem> saveSystem = instance->saveSystem.As<BaseGameSaveSystem>();
+    if (!saveSystem) {
+        if (instance->saveSystem)
+            Engine::Log::Warning(LogTag, "The game instance's save system is no save system; the stock one is used");
+        saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>("DefaultGameSaveSystem");
+        instance->saveSystem = saveSystem;
+    }
+    return *saveSystem;
+}
+
+void LanRpgNetworkManager::PrepareLanRpgHandlers()
+{
+    using lan_rpg_network_manager_cpp::TakeOrAdd;
+    Engine::SceneObject& object = Owner();
+    ServerUserHandlers = TakeOrAdd<DefaultServerUserHandlers>(object);
+    ServerBuildingHandlers = TakeOrAdd<DefaultServerBuildingHandlers>(object);
+    ServerPlayerHandlers = TakeOrAdd<DefaultServerPlayerHandlers>(object);
+    ServerGameMessageHandlers = TakeOrAdd<DefaultServerGameMessageHandlers>(object);
+    // TODO(services/lanhost): ServerStorageHandlers, the LAN storage service that keeps the world and player storages.
+    ServerPartyHandlers = TakeOrAdd<DefaultServerPartyHandlers>(object);
+    ServerGuildHandlers = TakeOrAdd<DefaultServerGuildHandlers>(object);
+    ServerChatHandlers = TakeOrAdd<DefaultServerChatHandlers>(object);
+    ServerLogHandlers = TakeOrAdd<DefaultServerLogHandlers>(object);
+    // TODO(services/lanhost): ServerCashShopMessageHandlers and ServerStorageMessageHandlers, the host's cash shop and
+    // storage requests.
+    ServerCharacterMessageHandlers = TakeOrAdd<DefaultServerCharacterMessageHandlers>(object);
+    ServerInventoryMessageHandlers = TakeOrAdd<DefaultServerInventoryMessageHandlers>(object);
+    // TODO(services/lanhost): ServerPartyMessageHandlers, ServerGuildMessageHandlers, ServerGachaMessageHandlers and
+    // ServerBankMessageHandlers, the host's party, guild, gacha and bank requests.
+    ServerLobbyMessageHandlers = TakeOrAdd<LanRpgServerLobbyMessageHandlers>(object);
+    ServerUserContentMessageHandlers = TakeOrAdd<LanRpgServerUserContentMessageHandlers>(object);
+    ClientCashShopHandlers = TakeOrAdd<DefaultClientCashShopHandlers>(object);
+    ClientMailHandlers = TakeOrAdd<DefaultClientMailHandlers>(object);
+    ClientStorageHandlers = TakeOrAdd<DefaultClientStorageHandlers>(object);
+    ClientCharacterHandlers = TakeOrAdd<DefaultClientCharacterHandlers>(object);
+    ClientInventoryHandlers = TakeOrAdd<DefaultClientInventoryHandlers>(object);
+    ClientPartyHandlers = TakeOrAdd<DefaultClientPartyHandlers>(object);
+    ClientGuildHandlers = TakeOrAdd<DefaultClientGuildHandlers>(object);
+    ClientGachaHandlers = TakeOrAdd<DefaultClientGachaHandlers>(object);
+    ClientFriendHandlers = TakeOrAdd<DefaultClientFriendHandlers>(object);
+    ClientBankHandlers = TakeOrAdd<DefaultClientBankHandlers>(object);
+    ClientLobbyHandlers = TakeOrAdd<LanRpgClientLobbyHandlers>(object);
+    ClientUserContentHandlers = TakeOrAdd<LanRpgClientUserContentHandlers>(object);
+    ClientOnlinePlayerHandlers = TakeOrAdd<DefaultClientOnlinePlayerHandlers>(object);
+    // TODO(game/network): ClientChatHandlers, the stock client chat handlers.
+    ClientGameMessageHandlers = TakeOrAdd<DefaultClientGameMessageHandlers>(object);
+}
+
+void LanRpgNetworkManager::Awake()
+{
+    _cacheDiscovery = lan_rpg_network_manager_cpp::TakeOrAdd<Engine::LanDiscoveryComponent>(Owner());
+    PrepareLanRpgHandlers();
+    BaseGameNetworkManager::Awake();
+    if (GameInstance::Singleton())
+        SaveSystem();
+}
+
+void LanRpgNetworkManager::Update()
+{
+    BaseGameNetworkManager::Update();
+    const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
+    if (now - _lastSaveTime > autoSaveDuration) {
+        if (IsClientConnected() || IsServer())
+            Save({}, true, true);
+        _lastSaveTime = now;
+    }
+}
+
+void LanRpgNetworkManager::OnServerUpdate()
+{
+    BaseGameNetworkManager::OnServerUpdate();
+    SpawnPendingPlayerCharacters();
+}
+
+void LanRpgNetworkManager::OnStartServer()
+{
+    BaseGameNetworkManager::OnStartServer();
+    SaveSystem().OnServerStart();
+}
+
+void LanRpgNetworkManager::OnClientConnected()
+{
+    BaseGameNetworkManager::OnClientConnected();
+    ClientStorageActions::onNotifyStorageItemsUpdated().AddListener(*this,
+                                                                    &LanRpgNetworkManager::NotifyStorageItemsUpdated);
+}
+
+void LanRpgNetworkManager::OnStopClient()
+{
+    Save({}, true, true);
+    BaseGameNetworkManager::OnStopClient();
+    ClientStorageActions::onNotifyStorageItemsUpdated().RemoveListener(
+        *this, &LanRpgNetworkManager::NotifyStorageItemsUpdated);
+}
+
+void LanRpgNetworkManager::OnStopHost()
+{
+    if (_cacheDiscovery) {
+        _cacheDiscovery->StopListening();
+        _cacheDiscovery->StopAnnouncing();
+    }
+    BaseGameNetworkManager::OnStopHost();
+}
+
+void LanRpgNetworkManager::OnPeerDisconnected(Engine::ConnectionId connectionId, Engine::DisconnectReason reason,
+                                              int socketError)
+{
+    BaseGameNetworkManager::OnPeerDisconnected(connectionId, reason, socketError);
+    UnregisterPlayerCharacter(connectionId);
+}
+
+void LanRpgNetworkManager::HandleServerSceneChange(const std::string& sceneName)
+{
+    if (!IsServer()) {
+        Save({}, true, true);
+        SaveSystem().OnSceneChanging();
+    }
+    BaseGameNetworkManager::HandleServerSceneChange(sceneName);
+    // The host's own client loads nothing (the server's scene is its scene), so the layer never reports that scene
+    // loaded to it: without this the host's player would never report ready and never be spawned.
+    if (IsServer() && IsClient())
+        OnClientOnlineSceneLoaded();
+}
+
+Engine::Task<> LanRpgNetworkManager::PreSpawnEntities()
+{
+    if (IsLobby())
+        co_return;
+    StorageItemsMap none;
+    StorageItemsMap& storageItems = ServerStorageHandlers ? ServerStorageHandlers->GetAllStorageItems() : none;
+    co_await SaveSystem().PreSpawnEntities(selectedCharacter.get(), storageItems);
+}
+
+void LanRpgNetworkManager::NotifyStorageItemsUpdated(StorageType storageType, const std::string& storageOwnerId,
+                                                     const std::vector<CharacterItem>& storageItems)
+{
+    // Without a selection there is nobody whose storage this could be.
+    if (storageType != StorageType::Player || !selectedCharacter || storageOwnerId != selectedCharacter->Id())
+        return;
+    selectedCharacterStorageItems = storageItems;
+}
+
+Engine::Ref<BasePlayerCharacterEntity> LanRpgNetworkManager::LocalPlayerCharacterEntity() const
+{
+    if (IsServer()) {
+        Engine::Ref<IPlayerCharacterData> character;
+        if (ServerUserHandlers && LocalClientConnectionId() != Engine::ServerConnectionId &&
+            ServerUserHandlers->TryGetPlayerCharacter(LocalClientConnectionId(), character))
+            return character.As<BasePlayerCharacterEntity>();
+        return {};
+    }
+    if (!IsClient())
+        return {};
+    for (const Engine::Ref<Engine::NetworkIdentity>& identity : SpawnedObjects()) {
+        if (!identity)
+            continue;
+        Engine::Ref<BasePlayerCharacterEntity> entity = identity->Owner().GetComponent<BasePlayerCharacterEntity>();
+        if (entity && entity->IsOwnerClient())
+            return entity;
+    }
+    return {};
+}
+
+}  // namespace Korvane

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "game/character/character_buff.h"
+#include "game/character/character_item.h"
+#include "game/character/player_character_data.h"
+#include "game/network/base_game_network_manager.h"
+
+#include <tsl/ordered_map.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class LanDiscoveryComponent;
+}  // namespace Engine
+
+namespace Korvane {
+
+class BaseGameSaveSystem;
+enum class StorageType : std::uint8_t;
+
+enum class GameStartType : std::int32_t { Client = 0, Host = 1, SinglePlayer = 2 };
+enum class EnableGmCommandType : std::int32_t { Everyone = 0, HostOnly = 1 };
+
+/// The LAN announcement of a hosted game, sent as a JSON object with these member names.
+struct DiscoveryData {
+    std::string id;
+    std::string characterName;
+    std::int32_t level = 0;
+
+    std::string ToJson() const;
+    /// Empty when the text is no such object.
+    static std::optional<DiscoveryData> FromJson(const std::string& text);
+};
+
+/// The network manager of offline and LAN play: one process is the lobby, the game map server and the database
+/// (a host, with or without LAN guests), or a LAN client of another host. It keeps the character chosen in the lobby
+/// with its player storage, sends them as its client-ready data, spawns each ready player on the host, and saves
+/// the local player's progress through the game instance's save system (a DefaultGameSaveSystem is put into that
+/// slot when it is empty).
+///
+/// Every process saves only its own player's character; the world is saved on the host under the host character's
+/// id. The manager owns the selected record and the pending spawns; the player entities belong to the networking
+/// layer once spawned. Main thread only.
+class LanRpgNetworkManager : public BaseGameNetworkManager {
+public:
+    static constexpr std::string_view LogTag = "Korvane.LanRpgNetworkManager";
+
+    float autoSaveDuration = 2;
+    GameStartType startType = GameStartType::Client;
+    std::shared_ptr<PlayerCharacterData> selectedCharacter;
+    std::vector<CharacterBuff> selectedCharacterSummonBuffs;
+    std::vector<CharacterItem> selectedCharacterStorageItems;
+    EnableGmCommandType enableGmCommands = EnableGmCommandType::Everyone;
+
+    LanRpgNetworkManager();
+    ~LanRpgNetworkManager() override;
+
+    /// The game instance's save system; made at wake when the slot is empty. Throws without a game instance.
+    BaseGameSaveSystem& SaveSystem() const;
+    const Engine::Ref<Engine::LanDiscoveryComponent>& CacheDiscovery() const { return _cacheDiscovery; }
+
+    void PrepareLanRpgHandlers();
+    void StartLobby();
+    void StartGame();
+    /// Saves the local player's character (and on the host, as asked, the world and storages). Nothing is saved
+    /// without a local player entity or when the selection names another character than that entity.
+    void Save(const std::function<void(PlayerCharacterData&)>& onBeforeSaveCharacter, bool saveWorld, bool saveStorage);
+    void SpawnPlayerCharacter(Engine::ConnectionId connectionId, const PlayerCharacterData& playerCharacterData,
+                              std::vector<CharacterBuff> summonBuffs, bool ignoreDataCheck);
+    void NotifyStorageItemsUpdated(StorageType storageType, const std::string& storageOwnerId,
+                                   const std::vector<CharacterItem>& storageItems);
+    /// The local player's character entity: the host's own registered one, or the one this client owns.
+    Engine::Ref<BasePlayerCharacterEntity> LocalPlayerCharacterEntity() const;
+
+    using BaseGameNetworkManager::EnterGame;
+    void EnterGame(const ResponseEnterGameMessage& message) override;
+    void WarpCharacter(BasePlayerCharacterEntity& playerCharacterEntity, const std::string& mapName, glm::vec3 position,
+                       bool overrideRotation, glm::vec3 rotation) override;
+    void WarpCharacterToInstance(BasePlayerCharacterEntity& playerCharacterEntity, const std::string& mapName,
+                                 glm::vec3 position, bool overrideRotation, glm::vec3 rotation) override;
+    bool IsInstanceMap() override { return false; }
+
+    std::size_t PendingSpawnCount() const { return _pendingSpawnPlayerCharacters.size(); }
+    const std::string& StartMapName() const { return _startMapName; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnServerUpdate() override;
+    void OnStartServer() override;
+    void OnClientConnected() override;
+    void OnStopClient() override;
+    void OnStopHost() override;
+    void OnPeerDisconnected(Engine::ConnectionId connectionId, Engine::DisconnectReason reason,
+                            int socketError) override;
+    void HandleServerSceneChange(const std::string& sceneName) override;
+    Engine::Task<> PreSpawnEntities() override;
+    void SerializeClientReadyData(Engine::BinaryWriter& writer) override;
+    Engine::Task<bool> DeserializeClientReadyData(Engine::Ref<Engine::NetworkIdentity> playerIdentity,
+                                                  Engine::ConnectionId connectionId,
+                                                  std::vector<std::uint8_t> data) override;
+
+private:
+    Engine::Task<> EnterGameRoutine(std::string mapId);
+    void SpawnPendingPlayerCharacters();
+    /// Whether a character id is taken by another connection's registered or pending character.
+    bool IsCharacterOfAnotherConnection(const std::string& characterId, Engine::ConnectionId connectionId) const;
+    bool HasCharacterOrPending(Engine::ConnectionId connectionId) const;
+    void ApplyGroupIds(BasePlayerCharacterEntity& entity) const;
+    void SummonAgain(BasePlayerCharacterEntity& entity, std::vector<CharacterBuff>& summonBuffs);
+
+    Engine::Ref<Engine::LanDiscoveryComponent> _cacheDiscovery;
+    float _lastSaveTime = 0;
+    std::optional<glm::vec3> _teleportPosition;
+    tsl::ordered_map<Engine::ConnectionId, std::shared_ptr<PlayerCharacterData>> _pendingSpawnPlayerCharacters;
+    tsl::ordered_map<Engine::ConnectionId, std::vector<CharacterBuff>> _pendingSpawnPlayerCharacterSummonBuffs;
+    std::string _startMapName;
+};
+
+}  // namespace Korvane

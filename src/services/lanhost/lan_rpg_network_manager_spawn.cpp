@@ -1,0 +1,218 @@
+#include "services/lanhost/lan_rpg_network_manager.h"
+
+#include "services/lanhost/base_game_save_system.h"
+
+#include "engine/base/log.h"
+#include "engine/net/network_identity.h"
+#include "engine/scene/scene_object.h"
+#include "game/character/character_summon.h"
+#include "game/character/player_character_data_extensions.h"
+#include "game/data/world/map_info.h"
+#include "game/data/world/player_character.h"
+#include "game/entities/monster/base_monster_character_entity.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/network/server_handlers.h"
+#include "game/rules/character_item_stacking.h"
+#include "game/rules/guild_data.h"
+#include "game/rules/party_data.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace Korvane {
+namespace lan_rpg_network_manager_spawn_cpp {
+
+glm::quat RotationOf(glm::vec3 eulerDegrees)
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (instance && instance->DimensionType() == DimensionType::Dimension3D)
+        return glm::quat(glm::radians(eulerDegrees));
+    return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+/// The first group that lists the character, or none.
+template <class Group>
+std::shared_ptr<Group> GroupListing(const std::vector<std::shared_ptr<Group>>& groups, const std::string& characterId)
+{
+    for (const std::shared_ptr<Group>& group : groups) {
+        if (!group)
+            continue;
+        for (const SocialCharacterData& member : group->GetMembers())
+            if (member.id == characterId)
+                return group;
+    }
+    return nullptr;
+}
+
+}  // namespace lan_rpg_network_manager_spawn_cpp
+
+void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionId,
+                                                const PlayerCharacterData& playerCharacterData,
+                                                std::vector<CharacterBuff> summonBuffs, bool ignoreDataCheck)
+{
+    using namespace lan_rpg_network_manager_spawn_cpp;
+    std::int32_t metaDataId = 0;
+    const std::int32_t hashAssetId =
+        GameInstance::GetPlayerCharacterEntityHashAssetId(playerCharacterData.EntityId(), metaDataId);
+    if (!ignoreDataCheck && hashAssetId == 0) {
+        Engine::Log::Error(LogTag, "Cannot find player character with entity Id: {}", playerCharacterData.EntityId());
+        return;
+    }
+    const Engine::Ref<BaseMapInfo>& map = CurrentMapInfo();
+    if (!map) {
+        Engine::Log::Error(LogTag, "No map is current: character '{}' cannot be spawned", playerCharacterData.Id());
+        return;
+    }
+    PlayerCharacterData data;
+    PlayerCharacterDataExtensions::CloneTo(playerCharacterData, data);
+    // A character saved on another map must not appear at that map's coordinates here.
+    if (!data.CurrentMapName().empty() && data.CurrentMapName() != map->Id())
+        data.SetCurrentPosition(map->StartPosition());
+    std::string mapName;
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f};
+    map->GetEnterMapPoint(data, mapName, position, rotation);
+    data.SetCurrentMapName(mapName);
+    data.SetCurrentPosition(position);
+    data.SetCurrentRotation(rotation);
+    if (map->Id() != data.CurrentMapName())
+        data.SetCurrentPosition(_teleportPosition ? *_teleportPosition : map->StartPosition());
+
+    Engine::Ref<Engine::NetworkIdentity> identity =
+        InstantiateSpawnable(hashAssetId, data.CurrentPosition(), RotationOf(data.CurrentRotation()));
+    Engine::Ref<BasePlayerCharacterEntity> entity = identity
+                                                        ? identity->Owner().GetComponent<BasePlayerCharacterEntity>()
+                                                        : Engine::Ref<BasePlayerCharacterEntity>();
+    if (!entity) {
+        if (identity)
+            Discard(*identity);
+        Engine::Log::Error(LogTag, "Cannot find player character with entity Id: {}", data.EntityId());
+        return;
+    }
+    GameInstance::SetupByMetaData(entity.Get(), metaDataId);
+    PlayerCharacterDataExtensions::CloneTo(data, *entity);
+    Spawn(*identity, 0, ignoreDataCheck ? Engine::ServerConnectionId : connectionId);
+
+    entity->SetUserId(entity->Id());
+    // The host's own player is the one whose connection is this process's client; a guest never is, whoever comes
+    // first.
+    const bool isHostsOwn = connectionId == LocalClientConnectionId() && connectionId != Engine::ServerConnectionId;
+    if (enableGmCommands == EnableGmCommandType::Everyone ||
+        (enableGmCommands == EnableGmCommandType::HostOnly && isHostsOwn))
+        entity->UserLevel = 1;
+
+    entity->ForceMakeCaches();
+    CharacterDataExtensions::FillEmptySlots(*entity, false);
+    if (entity->CurrentHp() < 1) {
+        entity->CallRpcOnDead();
+    } else {
+        entity->CallRpcOnRespawn();
+        const auto& vehicles = GameInstance::RemoteVehicleEntities();
+        if (auto it = vehicles.find(data.MountDataId()); it != vehicles.end())
+            entity->MountTemplate(it->second.HashAssetId()).Forget();
+        SummonAgain(*entity, summonBuffs);
+    }
+    RegisterPlayerCharacter(connectionId, entity);
+    ApplyGroupIds(*entity);
+}
+
+void LanRpgNetworkManager::SummonAgain(BasePlayerCharacterEntity& entity, std::vector<CharacterBuff>& summonBuffs)
+{
+    // The saved summon buffs are named "<summon index>_<buff index>"; each summon takes back its own.
+    for (int i = 0; i < entity.Summons().Count(); ++i) {
+        CharacterSummon summon = entity.Summons().Get(i);
+        summon.Summon(entity, summon.level, summon.summonRemainsDuration, summon.exp, summon.currentHp,
+                      summon.currentMp, summon.isLivePermanently);
+        const std::string prefix = std::to_string(i) + "_";
+        const Engine::Ref<BaseMonsterCharacterEntity> summoned = summon.CacheEntity();
+        for (auto it = summonBuffs.begin(); it != summonBuffs.end();) {
+            if (!it->id.starts_with(prefix)) {
+                ++it;
+                continue;
+            }
+            if (summoned)
+                summoned->Buffs().Add(*it);
+            it = summonBuffs.erase(it);
+        }
+        entity.Summons().Set(i, summon);
+    }
+}
+
+void LanRpgNetworkManager::ApplyGroupIds(BasePlayerCharacterEntity& entity) const
+{
+    using lan_rpg_network_manager_spawn_cpp::GroupListing;
+    // Groups are not saved and their ids start again at 1: a saved id would name a stranger's group or none.
+    const std::shared_ptr<GuildData> guild =
+        ServerGuildHandlers ? GroupListing(ServerGuildHandlers->GetGuilds(), entity.Id()) : nullptr;
+    entity.SetGuildId(guild ? guild->id : 0);
+    entity.SetGuildRole(guild ? guild->GetMemberRole(entity.Id()) : 0);
+    const std::shared_ptr<PartyData> party =
+        ServerPartyHandlers ? GroupListing(ServerPartyHandlers->GetParties(), entity.Id()) : nullptr;
+    entity.SetPartyId(party ? party->id : 0);
+}
+
+void LanRpgNetworkManager::WarpCharacter(BasePlayerCharacterEntity& playerCharacterEntity, const std::string& mapName,
+                                         glm::vec3 position, bool overrideRotation, glm::vec3 rotation)
+{
+    Engine::Ref<BasePlayerCharacterEntity> entity = Engine::RefTo(playerCharacterEntity);
+    if (!CanWarpCharacter(entity))
+        return;
+    const Engine::Ref<BaseMapInfo>& current = CurrentMapInfo();
+    if (mapName.empty() || (current && mapName == current->Id() && !IsInstanceMap())) {
+        if (overrideRotation)
+            entity->SetCurrentRotation(rotation);
+        entity->Teleport(position, lan_rpg_network_manager_spawn_cpp::RotationOf(entity->CurrentRotation()), false);
+        return;
+    }
+    if (!entity->IsServer() || !entity->IsOwnerClient())
+        return;
+    const auto& maps = GameInstance::MapInfos();
+    const auto target = maps.find(mapName);
+    if (target == maps.end() || !target->second)
+        return;
+    const Engine::Ref<BaseMapInfo> mapInfo = target->second;
+    if (!MapInfoExtensions::IsRemoteSceneValid(mapInfo.Get()) && !MapInfoExtensions::IsSceneValid(mapInfo.Get()))
+        return;
+
+    Engine::Ref<BasePlayerCharacterEntity> host = LocalPlayerCharacterEntity();
+    BaseGameSaveSystem& saveSystem = SaveSystem();
+    if (host) {
+        if (ServerBuildingHandlers)
+            saveSystem.SaveWorld(*host, ServerBuildingHandlers->GetBuildings());
+        if (ServerStorageHandlers)
+            saveSystem.SaveStorage(*host, ServerStorageHandlers->GetAllStorageItems());
+    }
+    if (ServerBuildingHandlers)
+        ServerBuildingHandlers->ClearBuildings();
+    if (ServerStorageHandlers)
+        ServerStorageHandlers->ClearStorage();
+    SetMapInfo(mapInfo);
+    _teleportPosition = position;
+    Save(
+        [&](PlayerCharacterData& saved) {
+            saved.SetCurrentMapName(mapInfo->Id());
+            saved.SetCurrentPosition(position);
+            if (overrideRotation)
+                saved.SetCurrentRotation(rotation);
+        },
+        false, false);
+    // The player storage goes with the character: the next map reloads it from the file.
+    if (selectedCharacter)
+        saveSystem.SavePlayerStorage(*selectedCharacter, selectedCharacterStorageItems);
+    saveSystem.OnSceneChanging();
+    for (Engine::ConnectionId connectionId : ConnectionIds())
+        UnregisterPlayerCharacter(connectionId);
+    if (host && host->Identity())
+        NetworkDestroy(*host->Identity());
+    const MapSceneInfo scene = MapInfoExtensions::GetSceneInfo(mapInfo.Get());
+    ServerSceneChange(scene.isRemote && !scene.remoteKey.empty() ? scene.remoteKey : scene.sceneName);
+}
+
+void LanRpgNetworkManager::WarpCharacterToInstance(BasePlayerCharacterEntity& playerCharacterEntity,
+                                                   const std::string& mapName, glm::vec3 position,
+                                                   bool overrideRotation, glm::vec3 rotation)
+{
+    WarpCharacter(playerCharacterEntity, mapName, position, overrideRotation, rotation);
+}
+
+}  // namespace Korvane

@@ -1,0 +1,141 @@
+#include "services/lanhost/lan_rpg_network_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/base/wait.h"
+#include "engine/net/lan_discovery_component.h"
+#include "game/core/generic_utils.h"
+#include "game/data/world/map_info.h"
+#include "game/instance/game_instance.h"
+#include "game/network/game_networking_consts.h"
+#include "game/network/records/lobby_records.h"
+#include "game/network/records/server_info_records.h"
+#include "game/network/server_handlers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+
+namespace Korvane {
+
+std::string DiscoveryData::ToJson() const
+{
+    nlohmann::ordered_json json;
+    json["id"] = id;
+    json["characterName"] = characterName;
+    json["level"] = level;
+    return json.dump();
+}
+
+std::optional<DiscoveryData> DiscoveryData::FromJson(const std::string& text)
+{
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object())
+        return std::nullopt;
+    DiscoveryData data;
+    if (const auto it = json.find("id"); it != json.end() && it->is_string())
+        data.id = it->get<std::string>();
+    if (const auto it = json.find("characterName"); it != json.end() && it->is_string())
+        data.characterName = it->get<std::string>();
+    if (const auto it = json.find("level"); it != json.end() && it->is_number_integer())
+        data.level = it->get<std::int32_t>();
+    return data;
+}
+
+namespace lan_rpg_network_manager_start_cpp {
+
+Engine::Ref<NetworkSetting> CurrentNetworkSetting()
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    return instance ? instance->NetworkSetting() : Engine::Ref<NetworkSetting>();
+}
+
+std::uint16_t PortOf(const Engine::Ref<NetworkSetting>& setting)
+{
+    const std::int32_t port = setting ? setting->networkPort : 7770;
+    return port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : 7770;
+}
+
+/// The scene a map opens: its catalog scene when it names one, else its plain scene.
+std::string SceneOf(const Engine::Ref<BaseMapInfo>& map)
+{
+    const MapSceneInfo info = MapInfoExtensions::GetSceneInfo(map.Get());
+    return info.isRemote && !info.remoteKey.empty() ? info.remoteKey : info.sceneName;
+}
+
+}  // namespace lan_rpg_network_manager_start_cpp
+
+void LanRpgNetworkManager::StartLobby()
+{
+    using namespace lan_rpg_network_manager_start_cpp;
+    if (ServerUserHandlers)
+        ServerUserHandlers->ClearUsersAndPlayerCharacters();
+    SetServerType(GameServerType::Lobby);
+    objectPooling = false;
+    const Engine::Ref<NetworkSetting> setting = CurrentNetworkSetting();
+    switch (startType) {
+        case GameStartType::Client:
+            networkPort = PortOf(setting);
+            StartClient();
+            _cacheDiscovery->StopListening();
+            break;
+        case GameStartType::Host: {
+            SetMapInfo(std::string());
+            onlineScene.clear();
+            networkPort = PortOf(setting);
+            maxConnections = setting ? setting->maxConnections : 4;
+            if (!StartHost(false)) {
+                Engine::Log::Error(LogTag, "The LAN game could not be hosted on port {}", networkPort);
+                break;
+            }
+            DiscoveryData announcement{"lobby-" + GenericUtils::GetUniqueId(), "LOBBY", 1};
+            _cacheDiscovery->SetAnnouncementText(announcement.ToJson());
+            _cacheDiscovery->StopListening();
+            _cacheDiscovery->StartAnnouncing();
+            break;
+        }
+        case GameStartType::SinglePlayer:
+            SetMapInfo(std::string());
+            onlineScene.clear();
+            StartHost(true);
+            _cacheDiscovery->StopListening();
+            break;
+    }
+}
+
+void LanRpgNetworkManager::StartGame()
+{
+    if (ServerUserHandlers)
+        ServerUserHandlers->ClearUsersAndPlayerCharacters();
+    SetServerType(GameServerType::Game);
+    objectPooling = true;
+    switch (startType) {
+        case GameStartType::Host:
+            SendServerInfo();
+            SetMapInfo(_startMapName);
+            ServerSceneChange(lan_rpg_network_manager_start_cpp::SceneOf(CurrentMapInfo()));
+            _cacheDiscovery->StopAnnouncing();
+            break;
+        case GameStartType::SinglePlayer:
+            SetMapInfo(_startMapName);
+            ServerSceneChange(lan_rpg_network_manager_start_cpp::SceneOf(CurrentMapInfo()));
+            break;
+        case GameStartType::Client:
+            break;
+    }
+}
+
+void LanRpgNetworkManager::EnterGame(const ResponseEnterGameMessage& message)
+{
+    EnterGameRoutine(message.mapId).Forget();
+}
+
+Engine::Task<> LanRpgNetworkManager::EnterGameRoutine(std::string mapId)
+{
+    co_await Engine::Wait::NextFrame();
+    if (!IsServer())
+        co_return;
+    _startMapName = std::move(mapId);
+    StartGame();
+}
+
+}  // namespace Korvane

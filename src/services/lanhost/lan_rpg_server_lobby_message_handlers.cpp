@@ -1,0 +1,133 @@
+#include "services/lanhost/lan_rpg_lobby_handlers.h"
+
+#include "services/lanhost/lan_rpg_network_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/scene_object.h"
+#include "game/character/player_character_data.h"
+#include "game/character/player_character_data_extensions.h"
+#include "game/character/storage_ids.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/records/lobby_records.h"
+#include "game/network/server_handlers.h"
+
+namespace Korvane {
+namespace lan_rpg_server_lobby_message_handlers_cpp {
+
+template <class Response>
+Response Keyed(UITextKeys message)
+{
+    Response response;
+    response.message = message;
+    return response;
+}
+
+}  // namespace lan_rpg_server_lobby_message_handlers_cpp
+
+void LanRpgServerLobbyMessageHandlers::Awake()
+{
+    _manager = Owner().GetComponent<LanRpgNetworkManager>();
+}
+
+void LanRpgServerLobbyMessageHandlers::HandleRequestSelectCharacter(
+    Engine::RequestHandlerData& requestHandler, const RequestSelectCharacterMessage&,
+    Engine::RequestResponder<ResponseSelectCharacterMessage> result)
+{
+    using lan_rpg_server_lobby_message_handlers_cpp::Keyed;
+    const Engine::ConnectionId connectionId = requestHandler.connectionId;
+    PlayerCharacterData character;
+    std::vector<CharacterItem> storageItems;
+    try {
+        PlayerCharacterDataExtensions::DeserializeCharacterData(character, requestHandler.reader);
+        const std::int32_t count = requestHandler.reader.GetInt();
+        if (count < 0 || static_cast<std::size_t>(count) > requestHandler.reader.Remaining())
+            throw Engine::ReadError("storage count beyond the data");
+        for (std::int32_t i = 0; i < count; ++i) {
+            CharacterItem item;
+            item.Deserialize(requestHandler.reader);
+            storageItems.push_back(std::move(item));
+        }
+    } catch (const Engine::ReadError& error) {
+        Engine::Log::Warning(LanRpgNetworkManager::LogTag, "Connection {} selected an unreadable character: {}",
+                             connectionId, error.what());
+        return;
+    }
+    // A selection only belongs in a lobby, and only for a character that no other connection plays: the storage it
+    // carries would replace that player's.
+    Engine::ConnectionId owner = 0;
+    const bool takenByAnother = _manager->ServerUserHandlers &&
+                                _manager->ServerUserHandlers->TryGetConnectionId(character.Id(), owner) &&
+                                owner != connectionId;
+    if (!_manager->IsLobby() || character.Id().empty() || takenByAnother) {
+        result(Engine::ResponseCode::Error, Keyed<ResponseSelectCharacterMessage>(UITextKeys::UI_ERROR_INVALID_DATA));
+        return;
+    }
+    // TODO(game/network): take the connection's lobby character out of the lobby scene and show the one read here
+    // (DespawnLobbyPlayerCharacter, then SpawnLobbyPlayerCharacter, each awaited) once the lobby can instantiate a
+    // character from its template; until then every lobby spawn fails with a logged error.
+    if (_manager->ServerStorageHandlers)
+        _manager->ServerStorageHandlers->SetStorageItems(StorageId(StorageType::Player, character.Id()),
+                                                         std::move(storageItems));
+    result(Engine::ResponseCode::Success, Keyed<ResponseSelectCharacterMessage>(UITextKeys::NONE));
+}
+
+void LanRpgServerLobbyMessageHandlers::HandleRequestCustomizeCharacter(
+    Engine::RequestHandlerData& requestHandler, const RequestCustomizeCharacterMessage& request,
+    Engine::RequestResponder<ResponseCustomizeCharacterMessage> result)
+{
+    using lan_rpg_server_lobby_message_handlers_cpp::Keyed;
+    Engine::Ref<IPlayerCharacterData> character;
+    if (!_manager->ServerUserHandlers ||
+        !_manager->ServerUserHandlers->TryGetPlayerCharacter(requestHandler.connectionId, character) || !character) {
+        result(Engine::ResponseCode::Error,
+               Keyed<ResponseCustomizeCharacterMessage>(UITextKeys::UI_ERROR_NOT_LOGGED_IN));
+        return;
+    }
+    character->SetAppearances(request.appearances);
+    result(Engine::ResponseCode::Success, Keyed<ResponseCustomizeCharacterMessage>(UITextKeys::NONE));
+}
+
+void LanRpgServerLobbyMessageHandlers::HandleRequestSetPetDataId(
+    Engine::RequestHandlerData&, const RequestSetPetDataIdMessage&,
+    Engine::RequestResponder<ResponseSetPetDataIdMessage> result)
+{
+    result(Engine::ResponseCode::Error, lan_rpg_server_lobby_message_handlers_cpp::Keyed<ResponseSetPetDataIdMessage>(
+                                            UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE));
+}
+
+// The lobby lists, creates, deletes and enters from each device's own files: the host answers none of these.
+void LanRpgServerLobbyMessageHandlers::HandleRequestMapChannels(Engine::RequestHandlerData&,
+                                                                const RequestMapChannelsMessage&,
+                                                                Engine::RequestResponder<ResponseMapChannelsMessage>)
+{}
+void LanRpgServerLobbyMessageHandlers::HandleRequestCharacters(Engine::RequestHandlerData&, const EmptyMessage&,
+                                                               Engine::RequestResponder<ResponseCharactersMessage>)
+{}
+void LanRpgServerLobbyMessageHandlers::HandleRequestCreateCharacter(
+    Engine::RequestHandlerData&, const RequestCreateCharacterMessage&,
+    Engine::RequestResponder<ResponseCreateCharacterMessage>)
+{}
+void LanRpgServerLobbyMessageHandlers::HandleRequestDeleteCharacter(
+    Engine::RequestHandlerData&, const RequestDeleteCharacterMessage&,
+    Engine::RequestResponder<ResponseDeleteCharacterMessage>)
+{}
+void LanRpgServerLobbyMessageHandlers::HandleRequestEnterGame(Engine::RequestHandlerData&,
+                                                              const RequestEnterGameMessage&,
+                                                              Engine::RequestResponder<ResponseEnterGameMessage>)
+{}
+void LanRpgServerLobbyMessageHandlers::HandleRequestUserHandle(Engine::RequestHandlerData&, const EmptyMessage&,
+                                                               Engine::RequestResponder<ResponseUserHandleMessage>)
+{}
+void LanRpgServerLobbyMessageHandlers::HandleRequestCreateUserHandle(
+    Engine::RequestHandlerData&, const RequestCreateUserHandleMessage&,
+    Engine::RequestResponder<ResponseCreateUserHandleMessage>)
+{}
+void LanRpgServerLobbyMessageHandlers::HandleRequestSetCharacterPresets(
+    Engine::RequestHandlerData&, const RequestSetCharacterPresetsMessage&,
+    Engine::RequestResponder<ResponseSetCharacterPresetsMessage>)
+{}
+void LanRpgServerLobbyMessageHandlers::HandleRequestAllCharactersAndPresets(
+    Engine::RequestHandlerData&, const EmptyMessage&, Engine::RequestResponder<ResponseCharactersFromPresetMessage>)
+{}
+
+}  // namespace Korvane

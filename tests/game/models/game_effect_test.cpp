@@ -1,0 +1,76 @@
+#include "game/models/effects/game_effect.h"
+#include "game/core/pool_system.h"
+#include "game/models/game_entity_model.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+namespace Korvane::ModelsTests {
+namespace {
+
+class GameEffectTest : public Engine::Testing::SceneTest {
+protected:
+    static GameEffect& Template(float lifeTime, bool loop = false)
+    {
+        Engine::SceneObject& object = Engine::CreateTemplate("spark");
+        GameEffect& effect = object.AddComponent<GameEffect>();
+        effect.lifeTime = lifeTime;
+        effect.isLoop = loop;
+        effect.effectSocket = "Hand";
+        effect.SetPoolSize(4);
+        return effect;
+    }
+};
+
+TEST_F(GameEffectTest, EffectsPlayFromTheirPoolAndReturnAtTheirDeadline)
+{
+    GameEffect& prefab = Template(2);
+    Engine::Ref<GameEffect> copy = PoolSystem::GetInstance(prefab);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(PoolSystem::IdleCount(Engine::Ref<IPoolDescriptor>(prefab)), 3);
+    StepFrames(90, 0.02);
+    EXPECT_TRUE(copy->Owner().ActiveSelf()) << "still alive before 2 s";
+    StepFrames(15, 0.02);
+    EXPECT_FALSE(copy->Owner().ActiveSelf());
+    EXPECT_EQ(PoolSystem::IdleCount(Engine::Ref<IPoolDescriptor>(prefab)), 4) << "a warm pool creates nothing";
+}
+
+TEST_F(GameEffectTest, ALoopingEffectLivesUntilEndedThenFadesForItsLifeTime)
+{
+    GameEffect& prefab = Template(1, true);
+    Engine::Ref<GameEffect> copy = PoolSystem::GetInstance(prefab);
+    StepFrames(200, 0.02);
+    EXPECT_TRUE(copy->Owner().ActiveSelf());
+    copy->DestroyEffect();
+    StepFrames(40, 0.02);
+    EXPECT_TRUE(copy->Owner().ActiveSelf());
+    StepFrames(15, 0.02);
+    EXPECT_FALSE(copy->Owner().ActiveSelf());
+}
+
+TEST_F(GameEffectTest, AnEffectWhoseTargetIsDestroyedEndsItself)
+{
+    Engine::SceneObject& target = Engine::CreateObject("target");
+    GameEffect& prefab = Template(0.5f);
+    prefab.isLoop = true;
+    Engine::Ref<GameEffect> copy = PoolSystem::GetInstance(prefab);
+    copy->SetFollowingTarget(target.GetTransform());
+    target.GetTransform().SetPosition(glm::vec3(3, 0, 0));
+    StepFrame();
+    EXPECT_EQ(copy->GetTransform().Position(), glm::vec3(3, 0, 0));
+    Engine::Destroy(target);
+    StepFrames(10, 0.02);
+    EXPECT_TRUE(copy->Owner().ActiveSelf());
+    StepFrames(20, 0.02);
+    EXPECT_FALSE(copy->Owner().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace Korvane::ModelsTests

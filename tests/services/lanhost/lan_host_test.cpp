@@ -1,0 +1,342 @@
+#include "lan_host_fixture.h"
+
+#include "game/character/persistent_character_files.h"
+#include "game/character/player_character_data_extensions.h"
+#include "game/rules/guild_data.h"
+#include "game/rules/party_data.h"
+#include "support/logged_errors.h"
+
+namespace lan_host_test {
+
+using namespace lan_host_fixture;
+using Korvane::GameStartType;
+
+/// A host with its own player and one LAN guest, both in the lobby with a selected character.
+class LanGameTest : public LanHostTest {
+protected:
+    void StartBoth()
+    {
+        // The lobby opens the game instance's lobby scene once a client is ready; this instance is in no scene.
+        Engine::Testing::ExpectLoggedError("a routine cannot start on a component that is not active");
+        Engine::Testing::ExpectLoggedError("scenes/.json");
+        host = &MakeManager("host", GameStartType::Host);
+        host->StartLobby();
+        ASSERT_TRUE(StepUntil([&] { return host->IsClientConnected(); }));
+        guest = &MakeManager("guest", GameStartType::Client);
+        guest->StartLobby();
+        ASSERT_TRUE(StepUntil([&] { return host->ConnectionIds().size() == 2 && host->IsReady(GuestConnection()); }));
+    }
+
+    void Select(TestLanManager& manager, const std::string& id)
+    {
+        Answer<Korvane::ResponseSelectCharacterMessage> answer;
+        ASSERT_TRUE(manager.ClientLobbyHandlers->RequestSelectCharacter({id}, answer.Callback()));
+        ASSERT_TRUE(Answered(answer));
+        ASSERT_EQ(answer.code, Engine::ResponseCode::Success);
+    }
+
+    void EnterGame()
+    {
+        Answer<Korvane::ResponseEnterGameMessage> answer;
+        ASSERT_TRUE(host->ClientLobbyHandlers->RequestEnterGame({}, answer.Callback()));
+        ASSERT_TRUE(Answered(answer));
+        ASSERT_EQ(answer.response.mapId, "field");
+        host->EnterGame(answer.response);
+        ASSERT_TRUE(StepUntil([&] { return Registered(*host, "guest1") && Registered(*host, "host1"); }));
+    }
+
+    Engine::ConnectionId GuestConnection() const
+    {
+        for (Engine::ConnectionId id : host->ConnectionIds())
+            if (id != host->LocalClientConnectionId())
+                return id;
+        return -1;
+    }
+
+    std::size_t SpawnedPlayers() const
+    {
+        std::size_t count = 0;
+        for (const auto& identity : host->SpawnedObjects())
+            if (identity && identity->hashAssetId == PlayerAsset)
+                ++count;
+        return count;
+    }
+
+    TestLanManager* host = nullptr;
+    TestLanManager* guest = nullptr;
+};
+
+TEST_F(LanGameTest, HostAndGuestSelectEnterAndAreSpawnedWhereTheyBelong)
+{
+    // The guest was saved on another map, at coordinates that mean nothing here; both carry group ids of an
+    // earlier session.
+    SaveCharacter("host1", "field", {7, 0, 8}, 4, 2);
+    SaveCharacter("guest1", "far_away", {500, 0, 500}, 1, 1);
+    StartBoth();
+    host->enableGmCommands = Korvane::EnableGmCommandType::HostOnly;
+    // The guest is the first to be spawned, and still gets no GM rights.
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    ASSERT_EQ(guest->selectedCharacter->UserId(), "guest1");
+    EnterGame();
+    EXPECT_TRUE(host->IsGame());
+    EXPECT_EQ(Korvane::BaseGameNetworkManager::CurrentMapInfo(), field);
+
+    const auto hostEntity = Registered(*host, "host1");
+    const auto guestEntity = Registered(*host, "guest1");
+    EXPECT_EQ(hostEntity->CurrentPosition(), glm::vec3(7, 0, 8));
+    EXPECT_EQ(guestEntity->CurrentPosition(), glm::vec3(3, 0, 4));
+    EXPECT_EQ(hostEntity->UserLevel, 1);
+    EXPECT_EQ(guestEntity->UserLevel, 0);
+    EXPECT_EQ(guestEntity->UserId(), "guest1");
+    // No group of this session lists them.
+    for (const auto& entity : {hostEntity, guestEntity}) {
+        EXPECT_EQ(entity->GuildId(), 0);
+        EXPECT_EQ(entity->PartyId(), 0);
+    }
+    EXPECT_EQ(SpawnedPlayers(), 2u);
+    EXPECT_EQ(host->PendingSpawnCount(), 0u);
+    EXPECT_EQ(host->LocalPlayerCharacterEntity(), hostEntity);
+}
+
+TEST_F(LanGameTest, ReadyDataThatNamesAnotherPlayerOrRepeatsChangesNothing)
+{
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    const Engine::ConnectionId guestConnection = GuestConnection();
+    const Engine::ConnectionId stranger = 999;
+
+    struct Case {
+        const char* what;
+        Engine::ConnectionId from;
+        std::string characterId;
+    };
+    for (const Case& c :
+         {Case{"a second report of the guest, naming the host's character", guestConnection, "host1"},
+          Case{"a second report of the guest", guestConnection, "guest1"}, Case{"an empty id", stranger, ""},
+          Case{"the host's character from a stranger", stranger, "host1"}}) {
+        SCOPED_TRACE(c.what);
+        Korvane::PlayerCharacterData claimed;
+        claimed.SetId(c.characterId);
+        claimed.SetCharacterName("impostor");
+        claimed.SetDataId(survivor->DataId());
+        claimed.SetEntityId(PlayerAsset);
+        claimed.SetCurrentHp(100);
+        Engine::BinaryWriter writer;
+        Korvane::PlayerCharacterDataExtensions::SerializeCharacterData(claimed, writer);
+        writer.PutInt(0);
+        writer.PutInt(0);
+        auto accepted = host->DeserializeClientReadyData({}, c.from, writer.TakeData());
+        StepFrame();
+        EXPECT_EQ(SpawnedPlayers(), 2u);
+        EXPECT_EQ(host->ServerUserHandlers->PlayerCharactersCount(), 2u);
+        EXPECT_EQ(Registered(*host, "host1")->CharacterName(), "name of host1");
+    }
+    // A report that ends early is refused the same way.
+    const std::vector<std::uint8_t> truncated{1, 2, 3};
+    auto refused = host->DeserializeClientReadyData({}, stranger, truncated);
+    StepFrame();
+    EXPECT_EQ(SpawnedPlayers(), 2u);
+}
+
+TEST_F(LanGameTest, SavesOnlyTheSelectedCharacterFromItsOwnEntity)
+{
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    Registered(*host, "host1")->SetLevel(9);
+
+    // A new selection whose entity has not arrived must not receive the old entity's progress.
+    auto other = std::make_shared<Korvane::PlayerCharacterData>();
+    other->SetId("other1");
+    host->selectedCharacter = other;
+    host->Save({}, true, true);
+    SaveSystem().WaitForWrites();
+    EXPECT_FALSE(std::filesystem::exists(folder / "other1.sav"));
+    EXPECT_EQ(other->Level(), 0);
+
+    auto back = std::make_shared<Korvane::PlayerCharacterData>();
+    back->SetId("host1");
+    host->selectedCharacter = back;
+    host->Save({}, true, true);
+    SaveSystem().WaitForWrites();
+    std::int32_t savedLevel = 0;
+    for (const auto& character : SaveSystem().LoadCharacters())
+        if (character && character->Id() == "host1")
+            savedLevel = character->Level();
+    EXPECT_EQ(savedLevel, 9);
+}
+
+TEST_F(LanGameTest, TheAutosaveWritesTheHostsProgressEveryTwoSeconds)
+{
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    const auto savedLevel = [&] {
+        SaveSystem().WaitForWrites();
+        for (const auto& character : SaveSystem().LoadCharacters())
+            if (character && character->Id() == "host1")
+                return character->Level();
+        return -1;
+    };
+    StepFrames(70, 1.0 / 30);  // one autosave has passed since the spawn
+    Registered(*host, "host1")->SetLevel(6);
+    EXPECT_TRUE(StepUntil([&] { return savedLevel() == 6; }, 75)) << "saved within 2.5 s";
+}
+
+TEST_F(LanGameTest, SpawnedCharactersTakeTheGroupsThatListThem)
+{
+    SaveCharacter("host1", "field", {7, 0, 8}, 8, 8);
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    auto guild = std::make_shared<Korvane::GuildData>();
+    guild->id = 3;
+    guild->leaderId = "someone";
+    Korvane::SocialCharacterData member;
+    member.id = "host1";
+    guild->AddMember(member);
+    auto party = std::make_shared<Korvane::PartyData>();
+    party->id = 2;
+    party->AddMember(member);
+    StartBoth();
+    host->ServerGuildHandlers->SetGuild(guild->id, guild);
+    host->ServerPartyHandlers->SetParty(party->id, party);
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    EXPECT_EQ(Registered(*host, "host1")->GuildId(), 3);
+    // A plain member, not the leader's role 0 that the saved record carries.
+    EXPECT_EQ(Registered(*host, "host1")->GuildRole(), guild->GetMemberRole("host1"));
+    EXPECT_NE(Registered(*host, "host1")->GuildRole(), Korvane::GuildData::LeaderRole);
+    EXPECT_EQ(Registered(*host, "host1")->PartyId(), 2);
+    EXPECT_EQ(Registered(*host, "guest1")->GuildId(), 0);
+    host->ServerGuildHandlers->ClearGuild();
+    host->ServerPartyHandlers->ClearParty();
+}
+
+TEST_F(LanGameTest, AClientWithoutASelectionStopsInsteadOfReportingReady)
+{
+    Engine::Testing::ExpectLoggedError("No character is selected");
+    SaveCharacter("host1", "field", {7, 0, 8});
+    StartBoth();
+    Select(*host, "host1");
+    Answer<Korvane::ResponseEnterGameMessage> answer;
+    ASSERT_TRUE(host->ClientLobbyHandlers->RequestEnterGame({}, answer.Callback()));
+    ASSERT_TRUE(Answered(answer));
+    host->EnterGame(answer.response);
+    ASSERT_TRUE(StepUntil([&] { return !guest->IsClient(); }));
+    // Both ends share one process here, and the stopping guest forgets the map that the host still plays.
+    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(field);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Registered(*host, "host1")); }));
+    EXPECT_EQ(SpawnedPlayers(), 1u);
+    EXPECT_EQ(host->ServerUserHandlers->PlayerCharactersCount(), 1u);
+}
+
+TEST_F(LanGameTest, TheHostRefusesASelectionOutsideTheLobbyOrWithoutAnId)
+{
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    // A character without an id cannot be selected on the host: the client sends one made by hand.
+    Answer<Korvane::ResponseSelectCharacterMessage> noId;
+    Korvane::PlayerCharacterData nameless;
+    ASSERT_TRUE(
+        (guest->ClientSendRequest<Korvane::RequestSelectCharacterMessage, Korvane::ResponseSelectCharacterMessage>(
+            190, {""}, noId.Callback(), 30000, [&](Engine::BinaryWriter& writer) {
+                Korvane::PlayerCharacterDataExtensions::SerializeCharacterData(nameless, writer);
+                writer.PutInt(0);
+            })));
+    ASSERT_TRUE(Answered(noId));
+    EXPECT_EQ(noId.code, Engine::ResponseCode::Error);
+    EXPECT_EQ(noId.response.message, Korvane::UITextKeys::UI_ERROR_INVALID_DATA);
+
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    Answer<Korvane::ResponseSelectCharacterMessage> inGame;
+    ASSERT_TRUE(guest->ClientLobbyHandlers->RequestSelectCharacter({"host1"}, inGame.Callback()));
+    ASSERT_TRUE(Answered(inGame));
+    EXPECT_EQ(inGame.code, Engine::ResponseCode::Error);
+    EXPECT_EQ(inGame.response.message, Korvane::UITextKeys::UI_ERROR_INVALID_DATA);
+}
+
+TEST_F(LanGameTest, TheHostWarpsToAnotherMapWithItsCharacterAndPlayerStorageSavedFirst)
+{
+    ASSERT_FALSE(field->scene.empty());
+    auto yard = Engine::DataAsset::Create<Korvane::MapInfo>("yard");
+    yard->SetId("yard");
+    yard->scene = field->scene;
+    Korvane::GameInstance::MapInfos().insert_or_assign("yard", yard);
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    const auto before = Registered(*host, "host1");
+    // An item just moved into the player storage, reported back by the host.
+    Korvane::CharacterItem moved;
+    moved.id = "moved1";
+    moved.dataId = 11;
+    moved.level = 1;
+    moved.amount = 2;
+    host->selectedCharacterStorageItems = {moved};
+
+    host->WarpCharacter(*before, "yard", {20, 0, 30}, false, {});
+    EXPECT_EQ(Korvane::BaseGameNetworkManager::CurrentMapInfo(), yard);
+    SaveSystem().WaitForWrites();
+    bool saved = false;
+    for (const auto& character : SaveSystem().LoadCharacters())
+        if (character && character->Id() == "host1") {
+            saved = true;
+            EXPECT_EQ(character->CurrentMapName(), "yard");
+            EXPECT_EQ(character->CurrentPosition(), glm::vec3(20, 0, 30));
+        }
+    EXPECT_TRUE(saved);
+    const Korvane::PlayerCharacterData* hostRecord = host->selectedCharacter.get();
+    const std::vector<Korvane::CharacterItem> stored = SaveSystem().LoadPlayerStorage(hostRecord);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].id, "moved1");
+
+    // Every player comes back on the new map; the host where it warped to.
+    ASSERT_TRUE(StepUntil([&] {
+        const auto after = Registered(*host, "host1");
+        return after && after != before && Registered(*host, "guest1");
+    }));
+    EXPECT_EQ(Registered(*host, "host1")->CurrentPosition(), glm::vec3(20, 0, 30));
+}
+
+TEST_F(LanHostTest, AnOfflineGameAnnouncesNothingAndAHostedOneAnnouncesItsLobby)
+{
+    TestLanManager& offline = MakeManager("offline", GameStartType::SinglePlayer);
+    offline.StartLobby();
+    EXPECT_TRUE(offline.IsServer());
+    EXPECT_FALSE(offline.CacheDiscovery()->IsAnnouncing());
+    offline.StopHost();
+
+    TestLanManager& hosted = MakeManager("hosted", GameStartType::Host);
+    hosted.networkPort = 1234;
+    hosted.StartLobby();
+    EXPECT_EQ(hosted.networkPort, TestPort);
+    const auto announced = Korvane::DiscoveryData::FromJson(hosted.CacheDiscovery()->AnnouncementText());
+    ASSERT_TRUE(announced);
+    EXPECT_EQ(announced->characterName, "LOBBY");
+    EXPECT_EQ(announced->level, 1);
+    ASSERT_EQ(announced->id.size(), 6u + 32u);
+    EXPECT_EQ(announced->id.substr(0, 6), "lobby-");
+    EXPECT_EQ(announced->id.find_first_not_of("0123456789abcdef", 6), std::string::npos);
+    EXPECT_EQ(hosted.CacheDiscovery()->AnnouncementText().find("{\"id\":"), 0u);
+}
+
+}  // namespace lan_host_test
+
+DESCRIBE(lan_host_fixture::TestPlayer, Korvane::PlayerCharacterEntity);

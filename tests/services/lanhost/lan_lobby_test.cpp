@@ -1,0 +1,194 @@
+#include "lan_host_fixture.h"
+
+#include "services/lanhost/lan_rpg_user_content_handlers.h"
+
+#include "game/character/storage_ids.h"
+#include "game/character/unlockable_content.h"
+#include "game/data/player_cosmetics.h"
+#include "game/network/records/shop_request_records.h"
+
+namespace lan_lobby_test {
+
+using namespace lan_host_fixture;
+using Korvane::GameStartType;
+
+class LanLobbyTest : public LanHostTest {
+protected:
+    void SetUp() override
+    {
+        LanHostTest::SetUp();
+        manager = &MakeManager("offline", GameStartType::SinglePlayer);
+        manager->StartLobby();
+        ASSERT_TRUE(StepUntil([&] { return manager->IsClientConnected(); }));
+        lobby = manager->ClientLobbyHandlers.Get();
+    }
+
+    std::vector<std::string> ListedIds(std::string* selected = nullptr)
+    {
+        Answer<Korvane::ResponseCharactersMessage> answer;
+        EXPECT_TRUE(lobby->RequestCharacters({}, answer.Callback()));
+        EXPECT_TRUE(Answered(answer));
+        std::vector<std::string> ids;
+        for (const auto& character : answer.response.characters)
+            ids.push_back(character->Id());
+        if (selected)
+            *selected = answer.response.selectedCharacterId;
+        return ids;
+    }
+
+    TestLanManager* manager = nullptr;
+    Korvane::IClientLobbyHandlers* lobby = nullptr;
+};
+
+TEST_F(LanLobbyTest, CreatedCharactersAreListedWhileUnusableFilesAreLeftOut)
+{
+    Korvane::RequestCreateCharacterMessage create;
+    create.characterName = "Ash";
+    create.dataId = survivor->DataId();
+    create.entityId = PlayerAsset;
+    for (int i = 0; i < 2; ++i) {
+        Answer<Korvane::ResponseCreateCharacterMessage> answer;
+        ASSERT_TRUE(lobby->RequestCreateCharacter(create, answer.Callback()));
+        EXPECT_FALSE(answer.code) << "answers come on the next frame, never inside the call";
+        ASSERT_TRUE(Answered(answer));
+        EXPECT_EQ(answer.code, Engine::ResponseCode::Success);
+        EXPECT_FALSE(answer.response.characterData);
+    }
+    SaveSystem().WaitForWrites();
+    // A file whose body no template serves any more.
+    Korvane::PlayerCharacterData stray;
+    stray.SetId("stray");
+    stray.SetDataId(survivor->DataId());
+    stray.SetEntityId(PlayerAsset + 1);
+    SaveSystem().SaveCharacter(stray);
+    SaveSystem().WaitForWrites();
+
+    std::string selected;
+    const std::vector<std::string> ids = ListedIds(&selected);
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NE(ids[0], ids[1]);
+    for (const std::string& id : ids)
+        EXPECT_EQ(id.size(), 32u);
+    const auto all = SaveSystem().LoadCharacters();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(selected, all.front()->Id());
+
+    Answer<Korvane::ResponseCharactersFromPresetMessage> presets;
+    ASSERT_TRUE(lobby->RequestAllCharactersAndPresets({}, presets.Callback()));
+    ASSERT_TRUE(Answered(presets));
+    ASSERT_EQ(presets.response.presetLocations.size(), 2u);
+    EXPECT_EQ(presets.response.presetLocations[1].characterId, ids[1]);
+    EXPECT_EQ(presets.response.presetLocations[1].location, 1);
+    EXPECT_EQ(presets.response.unlockedPresetLocations, (std::vector<std::int32_t>{0, 1}));
+}
+
+TEST_F(LanLobbyTest, SelectingAndDeletingKeepTheSelectionTrue)
+{
+    SaveCharacter("keep1", "field", {0, 0, 0});
+    SaveCharacter("gone1", "field", {0, 0, 0});
+
+    Answer<Korvane::ResponseSelectCharacterMessage> missing;
+    ASSERT_TRUE(lobby->RequestSelectCharacter({"nobody"}, missing.Callback()));
+    ASSERT_TRUE(Answered(missing));
+    EXPECT_EQ(missing.code, Engine::ResponseCode::Error);
+    EXPECT_EQ(missing.response.message, Korvane::UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND);
+    EXPECT_FALSE(manager->selectedCharacter);
+
+    Answer<Korvane::ResponseSelectCharacterMessage> chosen;
+    ASSERT_TRUE(lobby->RequestSelectCharacter({"gone1"}, chosen.Callback()));
+    ASSERT_TRUE(Answered(chosen));
+    EXPECT_EQ(chosen.code, Engine::ResponseCode::Success);
+    ASSERT_TRUE(manager->selectedCharacter);
+    EXPECT_EQ(manager->selectedCharacter->Id(), "gone1");
+
+    // Deleting another character keeps the selection; deleting the selected one ends it with its storage list.
+    manager->selectedCharacterStorageItems.resize(2);
+    for (const char* id : {"keep1", "gone1"}) {
+        Answer<Korvane::ResponseDeleteCharacterMessage> deleted;
+        ASSERT_TRUE(lobby->RequestDeleteCharacter({id, ""}, deleted.Callback()));
+        ASSERT_TRUE(Answered(deleted));
+        EXPECT_EQ(deleted.code, Engine::ResponseCode::Success);
+        EXPECT_EQ(static_cast<bool>(manager->selectedCharacter), std::string(id) == "keep1");
+    }
+    EXPECT_TRUE(manager->selectedCharacterStorageItems.empty());
+    EXPECT_TRUE(ListedIds().empty());
+}
+
+TEST_F(LanLobbyTest, FixedLocalAnswers)
+{
+    Answer<Korvane::ResponseMapChannelsMessage> channels;
+    ASSERT_TRUE(lobby->RequestChannels({"", "eu"}, channels.Callback()));
+    ASSERT_TRUE(Answered(channels));
+    ASSERT_EQ(channels.response.channels.size(), 1u);
+    EXPECT_EQ(channels.response.channels[0].mapId, "field");
+    EXPECT_EQ(channels.response.channels[0].tag, "eu");
+    EXPECT_EQ(channels.response.channels[0].maxConnections, 100);
+
+    Answer<Korvane::ResponseUserHandleMessage> handle;
+    ASSERT_TRUE(lobby->RequestUserHandle({}, handle.Callback()));
+    ASSERT_TRUE(Answered(handle));
+    EXPECT_EQ(handle.response.userHandleData.id, "LOCAL");
+    EXPECT_EQ(handle.response.userHandleData.handleName, "Local Player");
+    EXPECT_EQ(handle.response.userHandleData.level, 1);
+
+    Answer<Korvane::ResponseMoveToSafeAreaMessage> safeArea;
+    ASSERT_TRUE(lobby->RequestMoveToSafeArea(safeArea.Callback()));
+    ASSERT_TRUE(Answered(safeArea));
+    EXPECT_EQ(safeArea.response.message, Korvane::UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+
+    Answer<Korvane::ResponseCreateUserHandleMessage> never;
+    EXPECT_TRUE(lobby->RequestCreateUserHandle({"me"}, never.Callback()));
+    StepFrames(5);
+    EXPECT_FALSE(never.code);
+}
+
+TEST_F(LanLobbyTest, EveryContentOfTheDataIsUnlocked)
+{
+    std::vector<Engine::Ref<Korvane::PlayerIcon>> icons;
+    for (const char* name : {"skull", "star", "wolf"}) {
+        icons.push_back(Engine::DataAsset::Create<Korvane::PlayerIcon>(name));
+        Korvane::GameInstance::PlayerIcons().insert_or_assign(icons.back()->DataId(), icons.back());
+    }
+    auto* contents = manager->ClientUserContentHandlers.Get();
+    Answer<Korvane::ResponseAvailableContentsMessage> iconAnswer;
+    ASSERT_TRUE(contents->RequestAvailableContents({Korvane::UnlockableContentType::Icon}, iconAnswer.Callback()));
+    EXPECT_FALSE(iconAnswer.code);
+    ASSERT_TRUE(Answered(iconAnswer));
+    ASSERT_EQ(iconAnswer.response.contents.size(), 3u);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_EQ(iconAnswer.response.contents[i].dataId, icons[i]->DataId());
+        EXPECT_TRUE(iconAnswer.response.contents[i].unlocked);
+        EXPECT_EQ(iconAnswer.response.contents[i].progression, 0);
+    }
+    for (auto type : {Korvane::UnlockableContentType::CharacterPreset, Korvane::UnlockableContentType::Skin})
+        EXPECT_TRUE(Korvane::LanRpgClientUserContentHandlers::AvailableContents(type).empty());
+    const auto classes =
+        Korvane::LanRpgClientUserContentHandlers::AvailableContents(Korvane::UnlockableContentType::CharacterData);
+    ASSERT_EQ(classes.size(), 1u);
+    EXPECT_EQ(classes[0].dataId, survivor->DataId());
+
+    Answer<Korvane::ResponseUnlockContentMessage> unlock;
+    ASSERT_TRUE(contents->RequestUnlockContent({Korvane::UnlockableContentType::Icon, icons[0]->DataId(), ""},
+                                               unlock.Callback()));
+    ASSERT_TRUE(Answered(unlock));
+    EXPECT_EQ(unlock.code, Engine::ResponseCode::Success);
+    EXPECT_FALSE(unlock.response.unlockableContent.unlocked);
+    EXPECT_EQ(unlock.response.unlockableContent.dataId, 0);
+    Korvane::GameInstance::PlayerIcons().clear();
+}
+
+TEST_F(LanLobbyTest, OnlyTheSelectedCharactersOwnStorageNotificationIsTaken)
+{
+    std::vector<Korvane::CharacterItem> items(3);
+    manager->NotifyStorageItemsUpdated(Korvane::StorageType::Player, "a1", items);
+    EXPECT_TRUE(manager->selectedCharacterStorageItems.empty());
+    manager->selectedCharacter = std::make_shared<Korvane::PlayerCharacterData>();
+    manager->selectedCharacter->SetId("a1");
+    manager->NotifyStorageItemsUpdated(Korvane::StorageType::Guild, "a1", items);
+    manager->NotifyStorageItemsUpdated(Korvane::StorageType::Player, "b2", items);
+    EXPECT_TRUE(manager->selectedCharacterStorageItems.empty());
+    manager->NotifyStorageItemsUpdated(Korvane::StorageType::Player, "a1", items);
+    EXPECT_EQ(manager->selectedCharacterStorageItems.size(), 3u);
+}
+
+}  // namespace lan_lobby_test
