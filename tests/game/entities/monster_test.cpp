@@ -475,7 +475,7 @@ TEST_F(ZombieTemplateTest, EachZombieLoadsWithItsDataCrowdAgentMovementAndBehavi
         ASSERT_TRUE(monster->characterDatabase);
         EXPECT_EQ(monster->characterDatabase->defaultTitle, c.data);
         EXPECT_TRUE(object.GetComponent<Korvane::AgentNavEntityMovement>());
-        EXPECT_TRUE(object.GetComponent<Korvane::MonsterActivityComponent>());
+        EXPECT_TRUE(object.GetComponent<Korvane::BaseMonsterActivityComponent>()) << "a monster brain";
         EXPECT_TRUE(object.GetComponent<Engine::CapsuleCollider>()) << "searches find the monster by its collider";
         auto agent = object.GetComponent<Engine::CrowdAgent>();
         ASSERT_TRUE(agent);

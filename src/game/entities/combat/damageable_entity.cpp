@@ -175,20 +175,6 @@ bool DamageableEntity::CanReceiveDamageFrom(const EntityInfo& instigator) const
     return !IsAlly(instigator);
 }
 
-bool DamageableEntity::IsAlly(const EntityInfo& entityInfo) const
-{
-    // TODO(game/world): the current map information's IsAlly(this, entityInfo); without map information nobody is an
-    // ally.
-    return false;
-}
-
-bool DamageableEntity::IsEnemy(const EntityInfo& entityInfo) const
-{
-    // TODO(game/world): the current map information's IsEnemy(this, entityInfo); without map information nobody is an
-    // enemy.
-    return false;
-}
-
 bool DamageableEntity::IsNeutral(const EntityInfo& entityInfo) const
 {
     return !IsAlly(entityInfo) && !IsEnemy(entityInfo);

@@ -1,0 +1,359 @@
+#include "title/gameplay/boss_walker_activity_component.h"
+#include "title/gameplay/general_z_activity_component.h"
+#include "title/gameplay/survival_map_info.h"
+
+#include "game/data/damage_element.h"
+#include "game/data/skills/skill.h"
+#include "game/data/world/monster_character.h"
+#include "game/entities/monster/monster_character_entity.h"
+#include "game/entities/movement/agent_nav_entity_movement.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
+
+#include "game/entities/entity_test_support.h"
+#include "support/logged_errors.h"
+
+#include "engine/assets/data_asset.h"
+#include "engine/base/describe.h"
+#include "engine/navigation/crowd_agent.h"
+#include "engine/physics/collider.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace zombie_brain_test {
+
+using entity_test_support::EntityNetTest;
+
+constexpr int32_t ZombieAsset = 951;
+constexpr int32_t BossAsset = 952;
+constexpr int32_t PlayerAsset = 953;
+constexpr int PlayerLayer = 17;
+constexpr int MonsterLayer = 18;
+
+/// A zombie that counts its normal attacks (refused, so nobody is hurt) and reaches 1.5 units.
+class CountingZombie : public Korvane::MonsterCharacterEntity {
+public:
+    mutable int attacks = 0;
+
+    float GetAttackDistance(bool) const override { return 1.5f; }
+    bool CanAttack() const override
+    {
+        ++attacks;
+        return false;
+    }
+};
+
+/// A floor of 80 by 80 units; zombies walk with the crowd agent over the mesh the scene bakes from it. The map is
+/// the title's, so players and zombies are enemies and zombies of one ally group are allies.
+class ZombieBrainTest : public EntityNetTest {
+protected:
+    void SetUp() override
+    {
+        EntityNetTest::SetUp();
+        auto& floor = Engine::CreateObject("floor");
+        floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        floor.AddComponent<Engine::BoxCollider>().SetSize({80.0f, 1.0f, 80.0f});
+
+        data = Engine::DataAsset::Create<Korvane::MonsterCharacter>("walker");
+        data->characteristic = Korvane::MonsterCharacteristic::Normal;
+        data->allyId = 1;
+        data->visualRange = 12;
+        data->stats.baseStats.hp = 100;
+        data->stats.baseStats.moveSpeed = 3;
+        element = Engine::DataAsset::Create<Korvane::DamageElement>("blunt");
+        instance = Engine::MakeShared<Korvane::GameInstance>();
+        Korvane::GameInstance::SetSingleton(instance);
+        Korvane::GameInstance::Characters().insert_or_assign(data->DataId(), data);
+        Korvane::GameInstance::MonsterCharacters().insert_or_assign(data->DataId(), data);
+        map = Engine::DataAsset::Create<Dravel::SurvivalMapInfo>("town");
+        Korvane::BaseGameNetworkManager::SetCurrentMapInfo(map);
+
+        for (auto [asset, boss] : {std::pair{ZombieAsset, false}, std::pair{BossAsset, true}}) {
+            Engine::SceneObject& zombie = Engine::CreateTemplate(boss ? "boss" : "zombie");
+            zombie.SetLayer(MonsterLayer);
+            zombie.AddComponent<Engine::NetworkIdentity>().hashAssetId = asset;
+            zombie.AddComponent<Engine::CapsuleCollider>();
+            zombie.AddComponent<Engine::CrowdAgent>();
+            zombie.AddComponent<Korvane::AgentNavEntityMovement>();
+            zombie.AddComponent<CountingZombie>().characterDatabase = data;
+            if (boss)
+                zombie.AddComponent<Dravel::BossWalkerActivityComponent>();
+            else
+                zombie.AddComponent<Dravel::GeneralZActivityComponent>();
+            server->RegisterSpawnable(zombie);
+        }
+        Engine::SceneObject& playerTemplate = Engine::CreateTemplate("player");
+        playerTemplate.SetLayer(PlayerLayer);
+        playerTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
+        playerTemplate.AddComponent<Engine::CapsuleCollider>();
+        playerTemplate.AddComponent<Korvane::PlayerCharacterEntity>();
+        server->RegisterSpawnable(playerTemplate);
+    }
+
+    void TearDown() override
+    {
+        Korvane::BaseGameNetworkManager::SetCurrentMapInfo({});
+        Korvane::GameInstance::Characters().clear();
+        Korvane::GameInstance::MonsterCharacters().clear();
+        Korvane::GameInstance::SetSingleton({});
+        EntityNetTest::TearDown();
+    }
+
+    Engine::Ref<CountingZombie> SpawnZombie(Engine::Vec3 at, int32_t asset = ZombieAsset)
+    {
+        Engine::Ref<CountingZombie> zombie = Spawn<CountingZombie>(asset, at);
+        EXPECT_TRUE(zombie);
+        zombie->SetCurrentHp(100);
+        zombies.push_back(zombie);
+        return zombie;
+    }
+
+    Engine::Ref<Korvane::PlayerCharacterEntity> SpawnPlayer(Engine::Vec3 at)
+    {
+        player = Spawn<Korvane::PlayerCharacterEntity>(PlayerAsset, at);
+        EXPECT_TRUE(player);
+        player->SetCurrentHp(100);
+        return player;
+    }
+
+    static Engine::Ref<Dravel::GeneralZActivityComponent> Brain(const Engine::Ref<CountingZombie>& zombie)
+    {
+        return zombie->GetComponent<Dravel::GeneralZActivityComponent>();
+    }
+
+    /// The player's blow: with no gameplay rule it misses, but the zombie learns who struck it.
+    void PlayerStrikes(const Engine::Ref<CountingZombie>& zombie)
+    {
+        Korvane::DamageMap damage;
+        damage.insert_or_assign(element, Korvane::MinMaxFloat{1, 1});
+        zombie->ApplyDamage(Korvane::HitBoxPosition::None, player->GetTransform().Position(), player->GetInfo(), damage,
+                            Korvane::CharacterItem::Empty, {}, 0, 1);
+    }
+
+    /// Frames of the server's loop: entity updates, the scene's navigation after them, then the state sending.
+    void RunFrames(int frames, const std::function<bool()>& until = {})
+    {
+        for (int i = 0; i < frames; ++i) {
+            StepFrame(1.0 / 30);
+            for (const Engine::Ref<CountingZombie>& zombie : zombies) {
+                zombie->DoUpdate();
+                zombie->DoLateUpdate();
+                zombie->SendServerState(server->TickTimestamp());
+            }
+            if (until && until())
+                return;
+        }
+    }
+
+    bool Targets(const Engine::Ref<CountingZombie>& zombie) const
+    {
+        return zombie->GetTargetEntity() == player.As<Korvane::BaseGameEntity>();
+    }
+
+    float DistanceToPlayer(const Engine::Ref<CountingZombie>& zombie) const
+    {
+        return glm::distance(zombie->GetTransform().Position(), player->GetTransform().Position());
+    }
+
+    Engine::Ref<Korvane::GameInstance> instance;
+    Engine::Ref<Korvane::MonsterCharacter> data;
+    Engine::Ref<Korvane::DamageElement> element;
+    Engine::Ref<Dravel::SurvivalMapInfo> map;
+    Engine::Ref<Korvane::PlayerCharacterEntity> player;
+    std::vector<Engine::Ref<CountingZombie>> zombies;
+};
+
+TEST_F(ZombieBrainTest, AStruckZombieCallsItsIdleNeighboursWhoJoinTheChase)
+{
+    SpawnPlayer({0, 0, 14});
+    Engine::Ref<CountingZombie> struck = SpawnZombie({0, 0, -6});
+    const std::vector<Engine::Ref<CountingZombie>> near{SpawnZombie({5, 0, -6}), SpawnZombie({-8, 0, -6}),
+                                                        SpawnZombie({0, 0, -16})};
+    Engine::Ref<CountingZombie> far = SpawnZombie({0, 0, -22});  // 16 from the struck one
+    Join();
+    RunFrames(2);
+
+    PlayerStrikes(struck);
+    EXPECT_TRUE(Targets(struck));
+    EXPECT_NEAR(Brain(struck)->CurrentMaxFollowTargetDuration(), 34, 0.1f) << "34 s from 20 units";
+    for (const Engine::Ref<CountingZombie>& zombie : near) {
+        EXPECT_TRUE(Targets(zombie));
+        EXPECT_NEAR(Brain(zombie)->CurrentMaxFollowTargetDuration(), DistanceToPlayer(zombie) * 1.2f + 10, 1e-3f)
+            << "each chases for its own distance";
+    }
+    EXPECT_FALSE(far->GetTargetEntity()) << "the call reaches 15 units and spreads no further by default";
+
+    const float before = DistanceToPlayer(near[2]);
+    RunFrames(30 * 4);
+    EXPECT_LT(DistanceToPlayer(near[2]), before - 3) << "the called neighbour walks after the player";
+    EXPECT_TRUE(Targets(near[2]));
+    EXPECT_FALSE(far->GetTargetEntity());
+}
+
+TEST_F(ZombieBrainTest, AZombieWithATargetKeepsItButStillSendsItsNeighbours)
+{
+    SpawnPlayer({0, 0, 14});
+    Engine::Ref<Korvane::PlayerCharacterEntity> first = player;
+    Engine::Ref<CountingZombie> struck = SpawnZombie({0, 0, -6});
+    Engine::Ref<CountingZombie> neighbour = SpawnZombie({4, 0, -6});
+    struck->SetAttackTarget(first.As<Korvane::DamageableEntity>());
+    SpawnPlayer({10, 0, 0});
+    PlayerStrikes(struck);
+    EXPECT_EQ(struck->GetTargetEntity(), first.As<Korvane::BaseGameEntity>());
+    EXPECT_TRUE(Targets(neighbour)) << "the idle ally goes after the second player";
+}
+
+TEST_F(ZombieBrainTest, TheCallRunsDownAChainOfZombiesThatPassItOn)
+{
+    SpawnPlayer({0, 0, 20});
+    std::vector<Engine::Ref<CountingZombie>> chain;
+    for (int i = 0; i < 5; ++i)
+        chain.push_back(SpawnZombie({7.0f * static_cast<float>(i), 0, 0}));
+    for (const Engine::Ref<CountingZombie>& zombie : chain)
+        Brain(zombie)->notFollowWhenAllyGotAttacked = true;
+    PlayerStrikes(chain[0]);
+    for (const Engine::Ref<CountingZombie>& zombie : chain)
+        EXPECT_TRUE(Targets(zombie)) << "28 units down the chain too";
+}
+
+TEST_F(ZombieBrainTest, AKilledZombieSendsItsAlliesOnlyAfterANearKiller)
+{
+    for (float range : {80.0f, 69.0f}) {
+        SpawnPlayer({0, 0, range});
+        Engine::Ref<CountingZombie> victim = SpawnZombie({0, 0, 0});
+        Engine::Ref<CountingZombie> ally = SpawnZombie({0, 0, -5});
+        victim->SetCurrentHp(0);
+        Brain(victim)->Entity_onReceivedDamage(Korvane::HitBoxPosition::None, player->GetTransform().Position(),
+                                               Engine::Ref<Korvane::IGameEntity>(*player), {}, 10,
+                                               Korvane::CharacterItem::Empty, {}, 0, Korvane::CharacterBuff::Empty,
+                                               false);
+        EXPECT_EQ(Targets(ally), range < 70) << range;
+        EXPECT_FALSE(victim->GetTargetEntity());
+        for (auto* object : {&victim->Owner(), &ally->Owner(), &player->Owner()})
+            Engine::Destroy(*object);
+        zombies.clear();
+        RunFrames(1);
+    }
+}
+
+TEST_F(ZombieBrainTest, StunsLastTheirDurationAndAReStunWaitsForTheCooldown)
+{
+    SpawnPlayer({0, 0, 10});
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    auto brain = Brain(zombie);
+    brain->miniStunDuration = 0.5f;
+    brain->reStunCooldown = 2;
+    Join();
+    PlayerStrikes(zombie);
+    EXPECT_FLOAT_EQ(brain->PauseCountdown(), 0.5f);
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(brain->PauseCountdown(), 0) << "stood for the stun and resumed";
+    PlayerStrikes(zombie);
+    EXPECT_FLOAT_EQ(brain->PauseCountdown(), 0) << "1 s after the first stun the cooldown runs";
+    RunFrames(45);
+    PlayerStrikes(zombie);
+    EXPECT_FLOAT_EQ(brain->PauseCountdown(), 0.5f) << "2.5 s after the first it stuns again";
+}
+
+TEST_F(ZombieBrainTest, AZombieSeesAPlayerInRangeButNotOneOnARoofAbove)
+{
+    data->characteristic = Korvane::MonsterCharacteristic::Aggressive;
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    SpawnPlayer({0, 3, 6});
+    auto brain = Brain(zombie);
+    EXPECT_TRUE(brain->GetNearbyEnemy().empty()) << "3 units above";
+    player->GetTransform().SetPosition({0, -3, 6});
+    EXPECT_EQ(brain->GetNearbyEnemy().size(), 1u) << "3 units below";
+
+    player->GetTransform().SetPosition({0, 0, 8});
+    Join();
+    RunFrames(30 * 4, [&] { return Targets(zombie); });
+    EXPECT_TRUE(Targets(zombie)) << "an aggressive zombie notices the player";
+    EXPECT_TRUE(brain->GetIsEnemyExist());
+    RunFrames(30 * 8, [&] { return zombie->attacks > 0; });
+    EXPECT_GT(zombie->attacks, 0) << "it walks up and attacks";
+    EXPECT_LT(DistanceToPlayer(zombie), 3.0f);
+}
+
+TEST_F(ZombieBrainTest, AtHomeAWoundedZombieRecoversAfterTheDelay)
+{
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    auto brain = Brain(zombie);
+    brain->delayRecoveringTime = 2;
+    // Each wander step is an arrival at home again, which restarts a delay that has nearly run out.
+    brain->randomWanderDelayMin = brain->randomWanderDelayMax = 30;
+    Join();
+    RunFrames(5);
+    // It starts away from home in its own eyes, reaches its spawn point at once and begins the delay.
+    ASSERT_TRUE(brain->ReachedSpawnPoint());
+    ASSERT_TRUE(brain->IsInWanderState());
+    zombie->SetCurrentHp(40);
+    RunFrames(30);
+    EXPECT_EQ(zombie->CurrentHp(), 40);
+    RunFrames(45);
+    EXPECT_EQ(zombie->CurrentHp(), zombie->MaxHp());
+}
+
+TEST_F(ZombieBrainTest, TheBossOpensWithItsSpecialSkillsAndKeepsThemOutOfItsRandomChoice)
+{
+    auto roar = Engine::DataAsset::Create<Korvane::Skill>("roar");
+    roar->summon.maxStack.baseAmount = 3;
+    roar->coolDownDuration.baseAmount = 10;
+    Korvane::GameInstance::Skills().insert_or_assign(roar->DataId(), roar);
+    data->skills.push_back({roar, 1, 1.0f, 1.0f});
+    SpawnPlayer({0, 0, 1});
+    Engine::Ref<CountingZombie> boss = SpawnZombie({0, 0, 0}, BossAsset);
+    auto brain = boss->GetComponent<Dravel::BossWalkerActivityComponent>();
+    ASSERT_TRUE(brain);
+    brain->firstEncounterSkill = {roar};
+    brain->outOfReachActiveSkill = {roar};
+    brain->EntityAwake();  // the lists were set after the template woke
+    Join();
+    RunFrames(5);  // at home: now a target is not cleared by the arrival
+    boss->SetAttackTarget(player.As<Korvane::DamageableEntity>());
+    brain->SetIsInWanderState(false);
+
+    RunFrames(30 * 3, [&] { return brain->IsFirstSkillUsed(); });
+    EXPECT_TRUE(brain->IsFirstSkillUsed()) << "the first action in reach is the opening move";
+    EXPECT_EQ(boss->attacks, 0) << "the opening replaced the normal attack";
+    RunFrames(30 * 3, [&] { return boss->attacks > 0; });
+    EXPECT_GT(boss->attacks, 0) << "the special skill never becomes the queued random skill";
+
+    brain->SetIsInWanderState(true);
+    EXPECT_FALSE(brain->IsFirstSkillUsed()) << "the next engagement opens again";
+    Korvane::GameInstance::Skills().clear();
+}
+
+TEST_F(ZombieBrainTest, AnEmptySpecialListIsLoggedAndTheOpeningStillCounts)
+{
+    Engine::Testing::ExpectLoggedError("Don't have skill");
+    SpawnPlayer({0, 0, 1});
+    Engine::Ref<CountingZombie> boss = SpawnZombie({0, 0, 0}, BossAsset);
+    auto brain = boss->GetComponent<Dravel::BossWalkerActivityComponent>();
+    Join();
+    RunFrames(5);
+    boss->SetAttackTarget(player.As<Korvane::DamageableEntity>());
+    RunFrames(30 * 3, [&] { return brain->IsFirstSkillUsed(); });
+    EXPECT_TRUE(brain->IsFirstSkillUsed());
+}
+
+TEST_F(ZombieBrainTest, TheBossClosesTheGapOnlyAtAMiddleDistance)
+{
+    SpawnPlayer({0, 0, 10});
+    Engine::Ref<CountingZombie> boss = SpawnZombie({0, 0, 0}, BossAsset);
+    auto brain = boss->GetComponent<Dravel::BossWalkerActivityComponent>();
+    boss->SetAttackTarget(player.As<Korvane::DamageableEntity>());
+    EXPECT_FALSE(brain->IsInReachDistance());
+    EXPECT_FALSE(brain->IsOutOfUseSkillRange());
+    player->GetTransform().SetPosition({0, 0, 4});
+    EXPECT_TRUE(brain->IsInReachDistance());
+    player->GetTransform().SetPosition({0, 0, 16});
+    EXPECT_TRUE(brain->IsOutOfUseSkillRange());
+}
+
+}  // namespace zombie_brain_test
+
+DESCRIBE(zombie_brain_test::CountingZombie, Korvane::MonsterCharacterEntity);
