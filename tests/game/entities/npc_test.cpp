@@ -1,5 +1,7 @@
 #include "entity_test_support.h"
 
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/character/character_item.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/data/faction.h"
@@ -17,9 +19,14 @@
 #include "game/rules/default_inventory_manager.h"
 #include "game/world/warp_portal_entity.h"
 
+#include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_manager.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -274,6 +281,32 @@ TEST_F(NpcTest, OnlyAnOpenShopDialogOfALivingCharacterAllowsSelling)
     EXPECT_EQ(open, shop);
     player->SetCurrentHp(0);
     EXPECT_FALSE(player->NpcAction->AccessingNpcShopDialog(open));
+}
+
+TEST_F(NpcTest, TheAuthoredNpcAndPortalTemplatesLoadAsTheirEntitiesOnTheirLayers)
+{
+    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+    if (source == nullptr)
+        GTEST_SKIP() << "needs DRAVEL_SOURCE_DIR, which ctest sets";
+    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{std::filesystem::path(source) / "content"});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    const Korvane::AssetReferenceNpcEntity npcReference("templates/world/npc_survivor.json");
+    const Korvane::AssetReferenceWarpPortalEntity portalReference("templates/world/warp_portal.json");
+    EXPECT_TRUE(Korvane::AssetReferenceUtils::IsDataValid(npcReference));
+    const Engine::Ref<Korvane::NpcEntity> survivor =
+        Korvane::RemoteAssetsManager::GetOrLoadAsset<Korvane::NpcEntity>(npcReference);
+    const Engine::Ref<Korvane::WarpPortalEntity> road =
+        Korvane::RemoteAssetsManager::GetOrLoadAsset<Korvane::WarpPortalEntity>(portalReference);
+    ASSERT_TRUE(survivor);
+    ASSERT_TRUE(road);
+    EXPECT_TRUE(survivor->Owner().GetComponent<Engine::NetworkIdentity>());
+    EXPECT_EQ(survivor->Owner().Layer(), instance->npcLayer.LayerIndex());
+    EXPECT_GT(survivor->GetActivatableDistance(), instance->conversationDistance);
+    EXPECT_TRUE(road->warpImmediatelyWhenEnter);
+    ASSERT_TRUE(road->Owner().GetComponent<Engine::Collider>());
+    EXPECT_TRUE(road->Owner().GetComponent<Engine::Collider>()->IsTrigger());
+    Korvane::RemoteAssetsManager::ReleaseAll();
+    Engine::SceneManager::UseAssetCatalog(nullptr);
 }
 
 class WarpPortalTest : public NpcTest {
