@@ -3,12 +3,15 @@
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/character/character_item.h"
+#include "game/character/character_quest.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/data/faction.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/npc_dialog.h"
+#include "game/data/world/quest.h"
 #include "game/entities/npc/npc_entity.h"
+#include "game/entities/npc/npc_quest_indicator.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -307,6 +310,135 @@ TEST_F(NpcTest, TheAuthoredNpcAndPortalTemplatesLoadAsTheirEntitiesOnTheirLayers
     EXPECT_TRUE(road->Owner().GetComponent<Engine::Collider>()->IsTrigger());
     Korvane::RemoteAssetsManager::ReleaseAll();
     Engine::SceneManager::UseAssetCatalog(nullptr);
+}
+
+/// Quests whose talk tasks point at the NPC, and the mark that the NPC shows for them.
+class NpcQuestTest : public NpcTest {
+protected:
+    Engine::Ref<Korvane::Quest> TalkQuest(const std::string& name, bool completeAfterTalked,
+                                          const Engine::Ref<Korvane::BaseNpcDialog>& dialog)
+    {
+        auto quest = Engine::DataAsset::Create<Korvane::Quest>(name);
+        Korvane::QuestTask task;
+        task.taskType = Korvane::QuestTaskType::TalkToNpc;
+        task.npcEntityId = npc->EntityId();
+        task.talkToNpcDialog = dialog;
+        task.completeAfterTalked = completeAfterTalked;
+        quest->randomTasks = {Korvane::QuestTasks{{task}}};
+        quest->rewardSoftCurrency = 10;
+        Korvane::GameInstance::Quests().insert_or_assign(quest->DataId(), quest);
+        return quest;
+    }
+
+    void Take(const Engine::Ref<Korvane::Quest>& quest)
+    {
+        player->Quests().Add(Korvane::CharacterQuest::Create(quest->DataId()));
+    }
+
+    Korvane::CharacterQuest Record(int index) const { return player->Quests().Get(index); }
+
+    void TearDown() override
+    {
+        Korvane::GameInstance::Quests().clear();
+        NpcTest::TearDown();
+    }
+};
+
+TEST_F(NpcQuestTest, TalkTasksAreMarkedAndTheLaterQuestsDialogIsShown)
+{
+    Take(TalkQuest("ask_around", false, shop));
+    Take(TalkQuest("check_in", false, greeting));
+    ASSERT_TRUE(mirror->NpcAction->CallCmdNpcActivate(npc->GetObjectId()));
+    Step();
+    EXPECT_EQ(Record(0).completedTasks, std::vector<int32_t>{0});
+    EXPECT_EQ(Record(1).completedTasks, std::vector<int32_t>{0});
+    EXPECT_FALSE(Record(0).isComplete);
+    EXPECT_EQ(shown, std::vector<std::string>{"marta_greeting"});
+}
+
+TEST_F(NpcQuestTest, AFinalTalkCompletesTheQuestAndShowsItsDialog)
+{
+    Take(TalkQuest("report_back", true, shop));
+    ASSERT_TRUE(mirror->NpcAction->CallCmdNpcActivate(npc->GetObjectId()));
+    Step();
+    EXPECT_TRUE(Record(0).isComplete);
+    EXPECT_EQ(Korvane::PlayerCharacterDataExtensions::GetCharacterSoftCurrency(*player), 10);
+    EXPECT_EQ(shown, std::vector<std::string>{"marta_shop"});
+}
+
+TEST_F(NpcQuestTest, SelectableRewardsWaitForAValidChoiceThenShowTheTalkDialog)
+{
+    Engine::Ref<Korvane::Quest> quest = TalkQuest("pick_a_reward", true, shop);
+    quest->selectableRewardItems = {Korvane::ItemAmount{bandage, 1, 3}};
+    Take(quest);
+    std::vector<std::string> selections;
+    mirror->NpcAction->onShowQuestRewardItemSelection.AddListener(
+        *mirror, [&](const Engine::Ref<Korvane::Quest>& q) { selections.push_back(q ? q->Id() : "none"); });
+    ASSERT_TRUE(mirror->NpcAction->CallCmdNpcActivate(npc->GetObjectId()));
+    Step();
+    EXPECT_EQ(selections, std::vector<std::string>{"pick_a_reward"});
+    EXPECT_FALSE(player->NpcAction->CurrentNpcDialog());
+    EXPECT_EQ(shown, std::vector<std::string>{"none"});
+    ASSERT_TRUE(mirror->NpcAction->CallCmdSelectQuestRewardItem(4));
+    Step();
+    EXPECT_EQ(messages->messages, std::vector<UITextKeys>{UITextKeys::UI_ERROR_INVALID_ITEM_INDEX});
+    EXPECT_FALSE(Record(0).isComplete);
+    EXPECT_TRUE(player->NpcAction->CompletingQuest);
+    ASSERT_TRUE(mirror->NpcAction->CallCmdSelectQuestRewardItem(0));
+    Step();
+    EXPECT_TRUE(Record(0).isComplete);
+    EXPECT_EQ(Bandages(), 3);
+    EXPECT_FALSE(player->NpcAction->CompletingQuest);
+    EXPECT_EQ(shown, (std::vector<std::string>{"none", "marta_shop"}));
+}
+
+TEST_F(NpcQuestTest, TheIndicatorShowsOneMarkByPriorityAndFollowsQuestChanges)
+{
+    Engine::Ref<Korvane::Quest> offered = Engine::DataAsset::Create<Korvane::Quest>("fetch_water");
+    Korvane::GameInstance::Quests().insert_or_assign(offered->DataId(), offered);
+    auto offer = Engine::DataAsset::Create<Korvane::NpcDialog>("marta_offer");
+    offer->type = Korvane::NpcDialogType::Quest;
+    offer->quest = offered;
+    offer->questAcceptedDialog = greeting;  // pointing back: walked once
+    Korvane::NpcDialogMenu toOffer;
+    toOffer.dialog = offer;
+    greeting->menus.push_back(toOffer);
+
+    Engine::SceneObject& mark = Engine::CreateObject("indicator");
+    Engine::SceneObject& done = Engine::CreateObject("done");
+    Engine::SceneObject& progress = Engine::CreateObject("progress");
+    Engine::SceneObject& fresh = Engine::CreateObject("new");
+    auto& indicator = mark.AddComponent<Korvane::NpcQuestIndicator>();
+    indicator.npcEntity = npc;
+    indicator.haveTasksDoneQuestsIndicator = Engine::Ref<Engine::SceneObject>(done);
+    indicator.haveInProgressQuestsIndicator = Engine::Ref<Engine::SceneObject>(progress);
+    indicator.haveNewQuestsIndicator = Engine::Ref<Engine::SceneObject>(fresh);
+    indicator.SetPlayingCharacterEntity(player);
+    auto marks = [&] { return std::vector<bool>{done.ActiveSelf(), progress.ActiveSelf(), fresh.ActiveSelf()}; };
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, true})) << "the offer through a menu is new";
+
+    const int before = indicator.UpdateCount();
+    Take(TalkQuest("ask_around", false, shop));
+    EXPECT_EQ(indicator.UpdateCount(), before + 1);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true, false}));
+
+    Korvane::CharacterQuest record = Record(0);
+    record.completedTasks = {0};
+    player->Quests().Set(0, record);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, true})) << "the talk is done; the offer is still open";
+
+    Take(TalkQuest("report_back", true, shop));
+    EXPECT_EQ(marks(), (std::vector<bool>{true, false, false}));
+
+    Korvane::CharacterQuest finished = Korvane::CharacterQuest::Create(offered->DataId());
+    finished.isComplete = true;
+    player->Quests().Set(1, finished);
+    player->Quests().Add(finished);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, false})) << "nothing left that may be taken again";
+    indicator.SetPlayingCharacterEntity({});
+    const int after = indicator.UpdateCount();
+    player->Quests().Add(Korvane::CharacterQuest::Create(offered->DataId()));
+    EXPECT_EQ(indicator.UpdateCount(), after) << "the old character is no longer followed";
 }
 
 class WarpPortalTest : public NpcTest {
