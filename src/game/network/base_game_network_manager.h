@@ -379,6 +379,9 @@ private:
     bool UpdateReadiness(ReadinessStates& states, float sceneLoadedTime, bool server);
     Engine::Task<> ProceedLobbySceneChange();
     void RaiseSpawnProgress(const std::string& sceneName, float progress);
+    /// The current map's warp portals and NPCs from the game data tables, one a frame, owned by the server.
+    Engine::Task<> SpawnWarpPortals(std::string sceneName);
+    Engine::Task<> SpawnNpcs(std::string sceneName);
     void SyncPhysicsTransforms();
     /// Every enabled registered entity: per frame, late frame, and the server and owner state sends.
     void UpdateGameEntities();

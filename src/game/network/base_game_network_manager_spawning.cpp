@@ -31,16 +31,11 @@ Engine::Task<> BaseGameNetworkManager::SpawnEntities()
     if (IsGame()) {
         co_await Engine::Wait::NextFrame();
         Engine::Log::Info(LogTag, "Spawning warp portals");
-        // TODO(game/world): for each warp portal entry of the current map (GameInstance::MapWarpPortals), in order:
-        // instantiate its template (the default warp portal template when it is not valid) at its position and
-        // rotation, copy its warp settings into the WarpPortalEntity, spawn it owned by the server, wait one frame
-        // and report i / n * 0.25.
+        co_await SpawnWarpPortals(sceneName);
         co_await Engine::Wait::NextFrame();
         RaiseSpawnProgress(sceneName, 0.25f);
         Engine::Log::Info(LogTag, "Spawning NPCs");
-        // TODO(game/world): for each NPC entry of the current map (GameInstance::MapNpcs) with a valid template:
-        // instantiate it, set the NpcEntity's title, start dialog and graph, spawn it owned by the server, wait one
-        // frame and report 0.25 + i / n * 0.25.
+        co_await SpawnNpcs(sceneName);
         co_await Engine::Wait::NextFrame();
         RaiseSpawnProgress(sceneName, 0.5f);
         Engine::Log::Info(LogTag, "Spawning entities");

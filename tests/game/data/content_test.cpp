@@ -14,6 +14,7 @@
 #include "game/data/items/item_refine.h"
 #include "game/data/items/weapon_ability.h"
 #include "game/data/player_cosmetics.h"
+#include "game/data/settings/warp_portal_database.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
@@ -88,6 +89,14 @@ bool RegisterNpcs(const Engine::Ref<Engine::Object>& asset)
     return static_cast<bool>(database);
 }
 
+bool RegisterWarpPortals(const Engine::Ref<Engine::Object>& asset)
+{
+    const Engine::Ref<WarpPortalDatabase> database = asset.As<WarpPortalDatabase>();
+    if (database)
+        GameInstance::AddMapWarpPortals(database->maps);
+    return static_cast<bool>(database);
+}
+
 using GameContentTest = Engine::Testing::EngineTest;
 
 TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
@@ -129,9 +138,10 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
             RegisterAs<Harvestable>(asset, &GameInstance::AddHarvestables) ||
             RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) || RegisterNpcs(asset) ||
-            static_cast<bool>(asset.As<ExpTable>()) || static_cast<bool>(asset.As<ItemRefine>()) ||
-            static_cast<bool>(asset.As<DamageInfo>()) || static_cast<bool>(asset.As<BaseWeaponAbility>()) ||
-            static_cast<bool>(asset.As<ItemDropTable>()) || static_cast<bool>(asset.As<ItemRandomByWeightTable>());
+            RegisterWarpPortals(asset) || static_cast<bool>(asset.As<ExpTable>()) ||
+            static_cast<bool>(asset.As<ItemRefine>()) || static_cast<bool>(asset.As<DamageInfo>()) ||
+            static_cast<bool>(asset.As<BaseWeaponAbility>()) || static_cast<bool>(asset.As<ItemDropTable>()) ||
+            static_cast<bool>(asset.As<ItemRandomByWeightTable>());
         EXPECT_TRUE(registered) << "no registry takes " << key;
     }
     EXPECT_EQ(log.Lines(), std::vector<std::string>());

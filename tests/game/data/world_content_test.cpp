@@ -1,6 +1,7 @@
 #include "engine/assets/asset_catalog.h"
 #include "game/data/items/item_drop.h"
 #include "game/data/items/usable_items.h"
+#include "game/data/settings/warp_portal_database.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/monster_character.h"
 #include "game/data/world/npc_dialog.h"
@@ -73,6 +74,28 @@ TEST_F(WorldContentTest, TheTownSurvivorsConversationRegistersFromItsPlacement)
         maps[0].Get());
     EXPECT_GE(drops.size(), 1u);
     EXPECT_EQ(std::count(drops.begin(), drops.end(), "supply_crate"), 1);
+}
+
+TEST_F(WorldContentTest, TheTownRoadLeadsToTheOutskirtsAndBackAndMartaHasHerTemplate)
+{
+    Testing::WarningCapture warnings;
+    Engine::AssetCatalog catalog({WorldContentRoot()});
+    const Engine::Ref<WarpPortalDatabase> portals =
+        catalog.Load<WarpPortalDatabase>("data/warp_portals/abandoned_town_portals.json");
+    GameInstance::AddMapWarpPortals(portals->maps);
+    const Engine::Ref<NpcDatabase> npcs = catalog.Load<NpcDatabase>("data/npcs/abandoned_town_npcs.json");
+    GameInstance::AddMapNpcs(npcs->maps);
+    EXPECT_TRUE(warnings.Lines().empty());
+
+    ASSERT_EQ(GameInstance::MapWarpPortals()["abandoned_town"].size(), 1u);
+    const WarpPortal& road = GameInstance::MapWarpPortals()["abandoned_town"][0];
+    ASSERT_TRUE(road.warpToMapInfo);
+    EXPECT_EQ(road.warpToMapInfo->Id(), "town_outskirts");
+    EXPECT_EQ(road.remoteEntityPrefab.RuntimeKey(), "templates/world/warp_portal.json");
+    ASSERT_EQ(GameInstance::MapWarpPortals()["town_outskirts"].size(), 1u);
+    EXPECT_EQ(GameInstance::MapWarpPortals()["town_outskirts"][0].warpToMapInfo->Id(), "abandoned_town");
+    EXPECT_EQ(GameInstance::MapNpcs()["abandoned_town"][0].remoteEntityPrefab.RuntimeKey(),
+              "templates/world/npc_survivor.json");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "game/data/base_game_data.h"
 #include "game/data/items/base_item.h"
 #include "game/instance/game_database.h"
+#include "game/data/settings/warp_portal_database.h"
+#include "game/data/world/npc_dialog_base.h"
 #include "game/instance/game_instance.h"
 #include "support/scene_test.h"
 
@@ -58,9 +60,10 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
                 listed.insert(key.AsString());
     // Reached through what refers to them: sets, refine tables and abilities from items, drop tables from monsters,
     // experience tables from character classes, damage descriptions from weapon types, dialogs from the NPC
-    // placements, and the placements from the NPC database setting.
-    const std::set<std::string> reachedOnly{"equipment_sets", "item_refines", "weapon_abilities", "drop_tables",
-                                            "npc_dialogs",    "npcs",         "exp_tables",       "damage_infos"};
+    // placements, the placements from the NPC database setting, and the portals from the warp portal setting.
+    const std::set<std::string> reachedOnly{"equipment_sets", "item_refines", "weapon_abilities",
+                                            "drop_tables",    "npc_dialogs",  "npcs",
+                                            "exp_tables",     "damage_infos", "warp_portals"};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ContentRoot() / "data")) {
         const std::string key = std::filesystem::relative(entry.path(), ContentRoot()).generic_string();
         if (!entry.is_regular_file() || reachedOnly.contains(entry.path().parent_path().filename().string()))
@@ -74,6 +77,9 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
     EXPECT_EQ(GameInstance::Factions().size(), database->factions.size());
     for (const auto& item : database->items)
         EXPECT_EQ(GameInstance::Items().at(item->DataId()), item) << item->Id();
+
+    EXPECT_EQ(GameInstance::MapWarpPortals()["abandoned_town"].size(), 1u);
+    EXPECT_EQ(GameInstance::MapNpcs()["abandoned_town"].size(), 1u);
 
     StepFrames(3);
     EXPECT_TRUE(Engine::SceneManager::FindScene("Home"));

@@ -1,5 +1,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
+#include "game/entities/npc/player_character_npc_action_component.h"
+
 #include "engine/render/render_assets.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/data/items/base_item.h"
@@ -303,7 +305,11 @@ void BasePlayerCharacterEntity::PrepareRelatesData()
 void BasePlayerCharacterEntity::InitialRequiredComponents()
 {
     BaseCharacterEntity::InitialRequiredComponents();
-    // TODO(game/entities/player): get-or-add the building, crafting, dealing, dueling, vending, NPC action and PK
+    NpcAction = Owner().GetComponent<PlayerCharacterNpcActionComponent>();
+    if (!NpcAction)
+        NpcAction =
+            Engine::Ref<PlayerCharacterNpcActionComponent>(Owner().AddComponent<PlayerCharacterNpcActionComponent>());
+    // TODO(game/entities/player): get-or-add the building, crafting, dealing, dueling, vending and PK
     // components, the item lock and expiry component, and the sound controller (title/ui) once those classes exist.
 }
 

@@ -13,6 +13,12 @@
 #include "game/network/server_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/guild_data.h"
+#include "game/world/warp_portal_entity.h"
+
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+
+#include <glm/geometric.hpp>
 
 #include "engine/base/time.h"
 
@@ -265,8 +271,17 @@ void BasePlayerCharacterEntity::CmdEnterWarp(Engine::ObjectId objectId)
 {
     if (!CanDoActions())
         return;
-    // TODO(game/world): find the WarpPortalEntity by object id; when within its activatable distance plus 1
-    // (unhittable objects included) call EnterWarp(this), else send UI_ERROR_CHARACTER_IS_TOO_FAR.
+    Engine::Ref<Engine::NetworkManager> manager = Manager();
+    Engine::Ref<Engine::NetworkIdentity> identity = manager ? manager->FindSpawned(objectId) : nullptr;
+    Engine::Ref<WarpPortalEntity> portal = identity ? identity->GetComponent<WarpPortalEntity>() : nullptr;
+    if (!portal)
+        return;
+    const float distance = glm::distance(EntityTransform().Position(), portal->EntityTransform().Position());
+    if (distance > portal->GetActivatableDistance() + 1.0f) {
+        BasePlayerCharacterEntityCommands::SendGameMessage(*this, UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
+        return;
+    }
+    portal->EnterWarp(*this);
 }
 
 void BasePlayerCharacterEntity::CmdAppendCraftingQueueItem(Engine::ObjectId sourceObjectId, int32_t dataId,

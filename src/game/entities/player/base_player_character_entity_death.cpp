@@ -1,5 +1,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
+#include "game/entities/npc/player_character_npc_action_component.h"
+
 #include "game/character/player_character_data_extensions.h"
 #include "game/core/generic_utils_scene.h"
 #include "game/data/items/base_item.h"
@@ -119,7 +121,8 @@ void BasePlayerCharacterEntity::Killed(const EntityInfo& lastAttacker)
     const int64_t softCurrency = PlayerCharacterDataExtensions::GetCharacterSoftCurrency(*this);
     PlayerCharacterDataExtensions::ChangeCharacterSoftCurrency(
         *this, decreaseSoftCurrency < softCurrency ? -decreaseSoftCurrency : -softCurrency);
-    // TODO(game/entities/player): NpcAction.ClearNpcDialogData() once the NPC action component exists.
+    if (NpcAction)
+        NpcAction->ClearNpcDialogData();
 
     KilledDropItems(lastAttacker, type, decreaseItems);
     BaseCharacterEntity::Killed(lastAttacker);

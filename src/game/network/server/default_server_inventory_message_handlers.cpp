@@ -3,6 +3,8 @@
 #include "engine/base/describe.h"
 #include "game/character/character_data_queries.h"
 #include "game/character/character_item_sort.h"
+#include "game/data/world/npc_dialog.h"
+#include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/server/server_request_frame.h"
@@ -231,9 +233,8 @@ bool MaySell(const Engine::Ref<Character>& character)
         return true;
     if (!entity->CanSellItem())
         return false;
-    // TODO(game/entities): ask the NPC action component whether a shop dialog is open (AccessingNpcShopDialog)
-    // once that component exists; until then no entity has one open.
-    return false;
+    Engine::Ref<NpcDialog> dialog;
+    return entity->NpcAction && entity->NpcAction->AccessingNpcShopDialog(dialog);
 }
 
 }  // namespace default_server_inventory_message_handlers
