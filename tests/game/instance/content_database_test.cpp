@@ -5,9 +5,9 @@
 #include "engine/scene/scene_manager.h"
 #include "game/data/base_game_data.h"
 #include "game/data/items/base_item.h"
-#include "game/instance/game_database.h"
 #include "game/data/settings/warp_portal_database.h"
 #include "game/data/world/npc_dialog_base.h"
+#include "game/instance/game_database.h"
 #include "game/instance/game_instance.h"
 #include "support/scene_test.h"
 
