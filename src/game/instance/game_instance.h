@@ -709,6 +709,9 @@ private:
     /// Empties the sign-in and play state without raising its events.
     static void ResetPlayState();
 
+    /// The catalog key of the database, held (one counted load) while this instance lives: the scene that named
+    /// it unloads when the first scene opens, and with it would go every data object the registry points to.
+    std::string _heldDatabaseKey;
     Engine::Ref<ArmorType> _defaultArmorType;
     Engine::Ref<WeaponType> _defaultWeaponType;
     Engine::Ref<BaseItem> _monsterWeaponItem;

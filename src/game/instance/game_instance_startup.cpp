@@ -1,6 +1,7 @@
 #include "game/instance/game_instance.h"
 #include "game/rules/social_system_setting.h"
 
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
@@ -239,11 +240,20 @@ void GameInstance::Start()
         Engine::Log::Error(LogTag, "No game database is set, so no game data is loaded");
         return;
     }
+    if (Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse()) {
+        _heldDatabaseKey = catalog->KeyOf(*gameDatabase);
+        if (!_heldDatabaseKey.empty())
+            catalog->Load(_heldDatabaseKey);
+    }
     gameDatabase->LoadData(Engine::Ref<GameInstance>(*this)).Forget();
 }
 
 void GameInstance::OnDestroy()
 {
+    if (Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse();
+        catalog != nullptr && !_heldDatabaseKey.empty())
+        catalog->Release(_heldDatabaseKey);
+    _heldDatabaseKey.clear();
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnDestroy");
 }
 
