@@ -149,6 +149,12 @@ protected:
         sword->itemRefine = refine;
     }
 
+    void TearDown() override
+    {
+        sword->itemRefine = {};  // the refine lists the sword as an enhancer: let the two go
+        InventoryOperationsTest::TearDown();
+    }
+
     CharacterItem Sword() const
     {
         for (const CharacterItem& entry : character->NonEquipItems().ToVector())
