@@ -118,6 +118,5 @@ DESCRIBE_RECORD(StatusEffectResistanceIncremental, FIELDS(statusEffect, amount))
 DESCRIBE_RECORD(ItemAmount, FIELDS(item, level, amount));
 DESCRIBE_RECORD(AmmoTypeAmount, FIELDS(ammoType, amount));
 // The skill records are described with the skills.
-// TODO(game/data): MonsterCharacterAmount is described once the monster class is.
 
 }  // namespace Korvane

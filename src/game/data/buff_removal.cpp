@@ -32,16 +32,20 @@ bool BuffSourceData::IsValid() const
         return false;
     switch (type) {
         case BuffType::SkillBuff:
-        case BuffType::SkillDebuff:
-            // TODO(game/data): a skill whose TryGetBuff (TryGetDebuff for a debuff) succeeds.
-            return false;
+        case BuffType::SkillDebuff: {
+            const Engine::Ref<BaseSkill> skill = data.As<BaseSkill>();
+            if (!skill)
+                return false;
+            return (type == BuffType::SkillBuff ? skill->TryGetBuff() : skill->TryGetDebuff()) != nullptr;
+        }
         case BuffType::PotionBuff: {
             const Engine::Ref<BaseItem> item = data.As<BaseItem>();
             return item && item->ItemType() == ItemType::Potion;
         }
-        case BuffType::GuildSkillBuff:
-            // TODO(game/data): a guild skill whose IsActive is true.
-            return false;
+        case BuffType::GuildSkillBuff: {
+            const Engine::Ref<GuildSkill> guildSkill = data.As<GuildSkill>();
+            return guildSkill && guildSkill->IsActive();
+        }
         case BuffType::StatusEffect:
             return static_cast<bool>(data.As<StatusEffect>());
     }

@@ -1,5 +1,7 @@
 #include "game/data/items/equipment_records.h"
 
+#include "game/data/world/player_character.h"
+
 #include "engine/base/describe.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/scene_object.h"
@@ -90,10 +92,9 @@ Engine::Task<Engine::Ref<Engine::SceneObject>> EquipmentModel::GetMeshPrefab() c
     return RemoteAssetsManager::GetOrLoadAssetAsync(remoteMeshPrefab);
 }
 
-// TODO(game/data): the requirement's two class fields are listed once the player class is described.
 DESCRIBE_RECORD(EquipmentBonus, FIELDS(stats, statsRate, attributes, attributesRate, resistances, armors, armorsRate,
                                        damages, damagesRate, skills, statusEffectResistances));
-DESCRIBE_RECORD(ItemRequirement, FIELDS(availableFactions, level, attributeAmounts));
+DESCRIBE_RECORD(ItemRequirement, FIELDS(availableClass, availableClasses, availableFactions, level, attributeAmounts));
 DESCRIBE_RECORD(ItemRandomBonus,
                 FIELDS(maxRandomStatsAmount, randomCharacterStats, randomCharacterStatsRate, randomAttributeAmounts,
                        randomAttributeAmountRates, randomResistanceAmounts, randomArmorAmounts, randomArmorAmountRates,
