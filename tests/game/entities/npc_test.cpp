@@ -439,6 +439,7 @@ TEST_F(NpcQuestTest, TheIndicatorShowsOneMarkByPriorityAndFollowsQuestChanges)
     const int after = indicator.UpdateCount();
     player->Quests().Add(Korvane::CharacterQuest::Create(offered->DataId()));
     EXPECT_EQ(indicator.UpdateCount(), after) << "the old character is no longer followed";
+    offer->questAcceptedDialog = {};  // the offer and the greeting name each other: let them go
 }
 
 class WarpPortalTest : public NpcTest {
