@@ -32,7 +32,7 @@ std::vector<std::int32_t> IdsOf(const DataRegistry<T>& registry)
 
 template <class Response>
 void AnswerInfo(const Engine::RequestHandlerData& requestHandler, const Engine::RequestResponder<Response>& result,
-                std::vector<std::int32_t> Response::*ids, std::vector<std::int32_t> values)
+                std::vector<std::int32_t> Response::* ids, std::vector<std::int32_t> values)
 {
     Engine::Ref<IPlayerCharacterData> character = ServerRequestFrame::FindCharacter(requestHandler.connectionId);
     Response response;
@@ -140,7 +140,8 @@ void LanRpgServerCashShopMessageHandlers::HandleRequestCashShopBuy(
             rewardItems.push_back(std::move(reward));
         }
     }
-    if (!item.receiveItems.empty() && CharacterDataExtensions::IncreasingItemsWillOverwhelming(*character, rewardItems)) {
+    if (!item.receiveItems.empty() &&
+        CharacterDataExtensions::IncreasingItemsWillOverwhelming(*character, rewardItems)) {
         result(error, Refusal(UITextKeys::UI_ERROR_WILL_OVERWHELMING));
         return;
     }

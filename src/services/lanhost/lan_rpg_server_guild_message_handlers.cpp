@@ -97,8 +97,7 @@ void LanRpgServerGuildMessageHandlers::HandleRequestCreateGuild(
     const std::int32_t guildId = ++Id;
     Engine::Ref<SocialSystemSetting> setting = SocialGroupData::SystemSetting();
     const std::vector<GuildRoleData> roles = setting ? setting->GuildMemberRoles() : std::vector<GuildRoleData>{};
-    auto guild =
-        std::make_shared<GuildData>(guildId, request.guildName, SocialCharacterData::Create(*r.player), roles);
+    auto guild = std::make_shared<GuildData>(guildId, request.guildName, SocialCharacterData::Create(*r.player), roles);
     if (setting)
         setting->DecreaseCreateGuildResource(*r.player);
     r.guilds->SetGuild(guildId, guild);
@@ -331,9 +330,9 @@ void LanRpgServerGuildMessageHandlers::HandleRequestKickMemberFromGuild(
     Answer(result, true, UITextKeys::NONE);
 }
 
-void LanRpgServerGuildMessageHandlers::HandleRequestLeaveGuild(Engine::RequestHandlerData& requestHandler,
-                                                               const EmptyMessage&,
-                                                               Engine::RequestResponder<ResponseLeaveGuildMessage> result)
+void LanRpgServerGuildMessageHandlers::HandleRequestLeaveGuild(
+    Engine::RequestHandlerData& requestHandler, const EmptyMessage&,
+    Engine::RequestResponder<ResponseLeaveGuildMessage> result)
 {
     using namespace lan_rpg_server_guild_message_handlers_cpp;
     GuildRequest r;
@@ -404,9 +403,9 @@ void LanRpgServerGuildMessageHandlers::HandleRequestGetGuildRequests(
     lan_rpg_server_guild_message_handlers_cpp::AnswerUnimplemented(result);
 }
 
-void LanRpgServerGuildMessageHandlers::HandleRequestFindGuilds(Engine::RequestHandlerData&,
-                                                               const RequestFindGuildsMessage&,
-                                                               Engine::RequestResponder<ResponseFindGuildsMessage> result)
+void LanRpgServerGuildMessageHandlers::HandleRequestFindGuilds(
+    Engine::RequestHandlerData&, const RequestFindGuildsMessage&,
+    Engine::RequestResponder<ResponseFindGuildsMessage> result)
 {
     lan_rpg_server_guild_message_handlers_cpp::AnswerUnimplemented(result);
 }

@@ -51,8 +51,7 @@ bool Refused(const ValidatePartyRequestResult& validation, const Engine::Request
     return true;
 }
 
-void ClearOnlinePartyMember(IServerGameMessageHandlers& messages, const std::string& characterId,
-                            std::int32_t partyId)
+void ClearOnlinePartyMember(IServerGameMessageHandlers& messages, const std::string& characterId, std::int32_t partyId)
 {
     Engine::Ref<IPlayerCharacterData> member;
     Engine::ConnectionId connectionId = 0;
@@ -203,9 +202,9 @@ void LanRpgServerPartyMessageHandlers::HandleRequestKickMemberFromParty(
     Answer(result, true, UITextKeys::NONE);
 }
 
-void LanRpgServerPartyMessageHandlers::HandleRequestLeaveParty(Engine::RequestHandlerData& requestHandler,
-                                                               const EmptyMessage&,
-                                                               Engine::RequestResponder<ResponseLeavePartyMessage> result)
+void LanRpgServerPartyMessageHandlers::HandleRequestLeaveParty(
+    Engine::RequestHandlerData& requestHandler, const EmptyMessage&,
+    Engine::RequestResponder<ResponseLeavePartyMessage> result)
 {
     using namespace lan_rpg_server_party_message_handlers_cpp;
     PartyRequest r;

@@ -66,8 +66,8 @@ void ServeItemMove(Engine::RequestHandlerData& requestHandler, const Engine::Req
 }  // namespace lan_rpg_server_storage_message_handlers_cpp
 
 UITextKeys LanRpgServerStorageMessageHandlers::CheckItemAccess(Engine::ConnectionId connectionId,
-                                                              const IPlayerCharacterData& character,
-                                                              const StorageId& storageId)
+                                                               const IPlayerCharacterData& character,
+                                                               const StorageId& storageId)
 {
     constexpr UITextKeys refused = UITextKeys::UI_ERROR_CANNOT_ACCESS_STORAGE;
     if (!ServerStorageHandlersExtensions::CanAccessStorage(character, storageId))
@@ -166,8 +166,7 @@ void LanRpgServerStorageMessageHandlers::HandleRequestMoveItemFromStorage(
     Engine::RequestResponder<ResponseMoveItemFromStorageMessage> result)
 {
     lan_rpg_server_storage_message_handlers_cpp::ServeItemMove(
-        requestHandler, result, request.storageType, request.storageOwnerId, false, &CheckItemAccess,
-        &StoreAndNotify,
+        requestHandler, result, request.storageType, request.storageOwnerId, false, &CheckItemAccess, &StoreAndNotify,
         [&](IPlayerCharacterData& character, const StorageId& storageId, const Storage& storage,
             RecordList<CharacterItem>& items, UITextKeys& gameMessage) {
             return CharacterInventoryExtensions::MoveItemFromStorage(
@@ -182,8 +181,7 @@ void LanRpgServerStorageMessageHandlers::HandleRequestMoveItemToStorage(
     Engine::RequestResponder<ResponseMoveItemToStorageMessage> result)
 {
     lan_rpg_server_storage_message_handlers_cpp::ServeItemMove(
-        requestHandler, result, request.storageType, request.storageOwnerId, false, &CheckItemAccess,
-        &StoreAndNotify,
+        requestHandler, result, request.storageType, request.storageOwnerId, false, &CheckItemAccess, &StoreAndNotify,
         [&](IPlayerCharacterData& character, const StorageId& storageId, const Storage& storage,
             RecordList<CharacterItem>& items, UITextKeys& gameMessage) {
             return CharacterInventoryExtensions::MoveItemToStorage(
@@ -199,8 +197,7 @@ void LanRpgServerStorageMessageHandlers::HandleRequestSwapOrMergeStorageItem(
     Engine::RequestResponder<ResponseSwapOrMergeStorageItemMessage> result)
 {
     lan_rpg_server_storage_message_handlers_cpp::ServeItemMove(
-        requestHandler, result, request.storageType, request.storageOwnerId, true, &CheckItemAccess,
-        &StoreAndNotify,
+        requestHandler, result, request.storageType, request.storageOwnerId, true, &CheckItemAccess, &StoreAndNotify,
         [&](IPlayerCharacterData& character, const StorageId& storageId, const Storage& storage,
             RecordList<CharacterItem>& items, UITextKeys& gameMessage) {
             return CharacterInventoryExtensions::SwapOrMergeStorageItem(character, storageId, storage.slotLimit > 0,
