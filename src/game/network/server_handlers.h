@@ -18,6 +18,7 @@ namespace Korvane {
 
 class IPlayerCharacterData;
 class IBuildingSaveData;
+class StorageEntity;
 class PartyData;
 class GuildData;
 struct CharacterItem;
@@ -35,6 +36,14 @@ enum class RewardGivenType : std::uint8_t;
 
 /// Every storage of a world and its items, in the order the storages were first filled.
 using StorageItemsMap = tsl::ordered_map<StorageId, std::vector<CharacterItem>>;
+
+/// One conversion inside a storage: take `amount` of `dataId`, then give `convertedAmount` of `convertedDataId`.
+struct StorageConvertItemsEntry {
+    std::int32_t dataId = 0;
+    std::int32_t amount = 0;
+    std::int32_t convertedDataId = 0;
+    std::int32_t convertedAmount = 0;
+};
 
 // The server's services that every handler reaches through the game instance. Stock sets are components on the
 // network manager's object; a deployment replaces a whole set. Main thread only, except where an implementation
@@ -196,6 +205,17 @@ public:
     /// Closes every storage that the connection has open.
     virtual Engine::Task<> CloseAllStorages(Engine::ConnectionId connectionId) = 0;
     virtual void ClearStorage() = 0;
+    /// Opens the storage for the connection when the storage rules let the player use it (else sends the refusal),
+    /// and sends its description and items to that client.
+    virtual void OpenStorage(Engine::ConnectionId connectionId, IPlayerCharacterData& playerCharacter,
+                             Engine::Ref<StorageEntity> storageEntity, StorageId storageId) = 0;
+    /// Applies the conversions in order; answers the outputs that did not fit.
+    virtual Engine::Task<std::vector<CharacterItem>> ConvertStorageItems(
+        StorageId storageId, std::vector<StorageConvertItemsEntry> convertItems) = 0;
+    /// While at least one connection has that building storage open.
+    virtual bool IsStorageEntityOpen(const StorageEntity* storageEntity) const = 0;
+    /// The items of that building storage; empty when none are kept for it.
+    virtual std::vector<CharacterItem> GetStorageEntityItems(const StorageEntity* storageEntity) const = 0;
 };
 
 /// The parties of the world and the pending invitations. An invitation expires by itself after the social

@@ -1,4 +1,5 @@
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/player_character_building_component.h"
 
 #include "game/entities/npc/player_character_npc_action_component.h"
 
@@ -309,7 +310,11 @@ void BasePlayerCharacterEntity::InitialRequiredComponents()
     if (!NpcAction)
         NpcAction =
             Engine::Ref<PlayerCharacterNpcActionComponent>(Owner().AddComponent<PlayerCharacterNpcActionComponent>());
-    // TODO(game/entities/player): get-or-add the building, crafting, dealing, dueling, vending and PK
+    Building = Owner().GetComponent<PlayerCharacterBuildingComponent>();
+    if (!Building)
+        Building = Engine::Ref<PlayerCharacterBuildingComponent>(
+            Owner().AddComponent<PlayerCharacterBuildingComponent>());
+    // TODO(game/entities/player): get-or-add the crafting, dealing, dueling, vending and PK
     // components, the item lock and expiry component, and the sound controller (title/ui) once those classes exist.
 }
 
