@@ -18,9 +18,10 @@ namespace Korvane {
 
 namespace server_storage_handlers_extensions_cpp {
 
-Engine::Ref<StorageEntity> FindStorageBuilding(const std::string& buildingId)
+/// The registry entry under that id; a storage building brings its own limits and use rule through As<StorageEntity>.
+Engine::Ref<IBuildingSaveData> FindStorageBuilding(const std::string& buildingId)
 {
-    Engine::Ref<StorageEntity> building;
+    Engine::Ref<IBuildingSaveData> building;
     const Engine::Ref<IServerBuildingHandlers>& buildings = GameInstance::ServerBuildingHandlers();
     if (!buildings || !ServerBuildingHandlersExtensions::TryGetBuilding(*buildings, buildingId, building))
         return {};
@@ -67,7 +68,8 @@ Storage GetStorage(const StorageId& storageId, Engine::ObjectId& objectId)
     switch (storageId.storageType) {
         case StorageType::Building:
             if (Engine::Ref<StorageEntity> building =
-                    server_storage_handlers_extensions_cpp::FindStorageBuilding(storageId.storageOwnerId)) {
+                    server_storage_handlers_extensions_cpp::FindStorageBuilding(storageId.storageOwnerId)
+                        .As<StorageEntity>()) {
                 objectId = building->GetObjectId();
                 return building->Storage();
             }
@@ -94,12 +96,13 @@ bool CanAccessStorage(const IPlayerCharacterData& playerCharacter, const Storage
             return storageId.storageOwnerId == std::to_string(playerCharacter.GuildId());
         }
         case StorageType::Building: {
-            Engine::Ref<StorageEntity> building =
+            Engine::Ref<IBuildingSaveData> building =
                 server_storage_handlers_extensions_cpp::FindStorageBuilding(storageId.storageOwnerId);
             if (!building)
                 return false;
-            return building->IsSceneObject() || building->CanUseByEveryone() ||
-                   building->CreatorId() == playerCharacter.Id();
+            if (Engine::Ref<StorageEntity> storage = building.As<StorageEntity>(); storage && storage->CanUseByEveryone())
+                return true;
+            return building->IsSceneObject() || building->CreatorId() == playerCharacter.Id();
         }
         default:
             return false;
