@@ -17,6 +17,7 @@
 #include "game/world/safe_area.h"
 #include "game/world/storage_entity.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/task.h"
 
 #include <cmath>
@@ -138,17 +139,6 @@ protected:
         WorldTest::SetUp();
         content = std::make_unique<ContentCatalog>();
         instance->remoteItemDropEntityPrefab = Korvane::AssetReferenceItemDropEntity("templates/world/item_drop.json");
-        Engine::SceneObject& services = Engine::CreateObject("services");
-        messages = &services.AddComponent<RecordingMessages>();
-        Korvane::GameInstance::SetServerGameMessageHandlers(
-            Engine::Ref<Korvane::IServerGameMessageHandlers>(*messages, *messages));
-        registry = &services.AddComponent<Korvane::DefaultServerBuildingHandlers>();
-        Korvane::GameInstance::SetServerBuildingHandlers(
-            Engine::Ref<Korvane::IServerBuildingHandlers>(*registry, *registry));
-        storages = &services.AddComponent<MemoryStorages>();
-        Korvane::GameInstance::SetServerStorageHandlers(
-            Engine::Ref<Korvane::IServerStorageHandlers>(*storages, *storages));
-
         game = &Engine::CreateObject("game").AddComponent<GameServer>();
         game->networkPort = TestPort + 1;
         Engine::SceneObject& playerTemplate = Template("player", PlayerAsset);
@@ -166,6 +156,19 @@ protected:
             Korvane::GameInstance::RemoteBuildingEntities().insert_or_assign(loaded->EntityId(), reference);
         }
         ASSERT_TRUE(game->StartServer());
+        // Installed after the start, which puts in the manager's own handlers.
+        Engine::SceneObject& services = Engine::CreateObject("services");
+        messages = &services.AddComponent<RecordingMessages>();
+        Korvane::GameInstance::SetServerGameMessageHandlers(
+            Engine::Ref<Korvane::IServerGameMessageHandlers>(*messages, *messages));
+        registry = &services.AddComponent<Korvane::DefaultServerBuildingHandlers>();
+        Korvane::GameInstance::SetServerBuildingHandlers(
+            Engine::Ref<Korvane::IServerBuildingHandlers>(*registry, *registry));
+        game->ServerBuildingHandlers = Engine::Ref<Korvane::IServerBuildingHandlers>(*registry, *registry);
+        storages = &services.AddComponent<MemoryStorages>();
+        Korvane::GameInstance::SetServerStorageHandlers(
+            Engine::Ref<Korvane::IServerStorageHandlers>(*storages, *storages));
+
 
         kit = Engine::DataAsset::Create<Korvane::BuildingItem>("wall_kit");
         kit->maxStack = 5;
@@ -217,6 +220,8 @@ protected:
         data.SetCreatorId(creator);
         Engine::Ref<BuildingEntity> made = game->CreateBuildingEntity(data, true);
         EXPECT_TRUE(made);
+        // The manager drives the updates of the entities registered with it.
+        game->RegisterGameEntity(made);
         StepFrame(0.05);
         return made.As<T>();
     }
@@ -483,3 +488,8 @@ TEST_F(BuildingTest, ACampFireComesBackFromItsSavedText)
 }
 
 }  // namespace building_test
+
+DESCRIBE(building_test::TestBuildingComponent, Korvane::PlayerCharacterBuildingComponent);
+DESCRIBE(building_test::RecordingMessages, Korvane::DefaultServerGameMessageHandlers);
+DESCRIBE(building_test::MemoryStorages, Engine::Component);
+DESCRIBE(building_test::GameServer, Korvane::BaseGameNetworkManager);

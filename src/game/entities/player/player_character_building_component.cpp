@@ -354,3 +354,5 @@ void PlayerCharacterBuildingComponent::CmdUnlockBuilding(uint32_t objectId)
 
 
 }  // namespace Korvane
+
+DESCRIBE(Korvane::PlayerCharacterBuildingComponent, Engine::Component);
