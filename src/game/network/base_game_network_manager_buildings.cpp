@@ -15,8 +15,8 @@ Engine::Ref<BuildingEntity> BaseGameNetworkManager::CreateBuildingEntity(const B
     (void)initialize;
     if (!GameInstance::RemoteBuildingEntities().contains(saveData.EntityId()))
         return {};
-    Engine::Ref<Engine::NetworkIdentity> identity = InstantiateSpawnable(
-        saveData.EntityId(), saveData.Position(), Engine::Rotation::Euler(saveData.Rotation()));
+    Engine::Ref<Engine::NetworkIdentity> identity =
+        InstantiateSpawnable(saveData.EntityId(), saveData.Position(), Engine::Rotation::Euler(saveData.Rotation()));
     Engine::Ref<BuildingEntity> building = identity ? identity->GetComponent<BuildingEntity>() : nullptr;
     if (!building)
         return {};

@@ -91,8 +91,8 @@ bool AllowToBuildOnSameAreaBelow::AllowToBuild(const BuildingArea& sourceArea, c
 {
     std::array<Engine::RaycastHit, 32> hits;
     const Engine::Vec3 origin = sourceArea.GetTransform().Position() + raycastOriginOffsets;
-    const int count = Engine::Physics::RaycastNonAlloc(origin, Engine::Vec3(0.0f, -1.0f, 0.0f), hits,
-                                                       raycastDistance, layerMask);
+    const int count =
+        Engine::Physics::RaycastNonAlloc(origin, Engine::Vec3(0.0f, -1.0f, 0.0f), hits, raycastDistance, layerMask);
     std::stable_sort(hits.begin(), hits.begin() + count,
                      [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
     for (int i = 0; i < count; ++i) {

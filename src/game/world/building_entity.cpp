@@ -3,13 +3,13 @@
 #include "game/character/character_item.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/data/items/base_item.h"
-#include "game/rules/base_gameplay_rule.h"
 #include "game/entities/entity_info.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/server/default_server_building_handlers.h"
 #include "game/network/server_handlers.h"
+#include "game/rules/base_gameplay_rule.h"
 #include "game/world/item_drop_entity.h"
 
 #include "engine/base/describe.h"
@@ -183,8 +183,7 @@ void BuildingEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3 fr
             UITextKeys key = UITextKeys::NONE;
             // A building on its way out takes no payment.
             if (_isDestroyed || !TryGetRepairAmount(*player, found->second, amount, key)) {
-                if (const Engine::Ref<IServerGameMessageHandlers>& messages =
-                        GameInstance::ServerGameMessageHandlers())
+                if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
                     messages->SendGameMessage(player->ConnectionId(), key);
                 return;
             }
@@ -319,9 +318,8 @@ void BuildingEntity::Clean()
 
 DESCRIBE_ENUM(InputFieldContentType, Standard, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name,
               EmailAddress, Password, Pin, Custom);
-DESCRIBE_RECORD(BuildingRepairData,
-                FIELDS(canRepairFromMenu, weaponItem, maxRecoveryHp, requireSoftCurrency, requireItems,
-                       requireCurrencies));
+DESCRIBE_RECORD(BuildingRepairData, FIELDS(canRepairFromMenu, weaponItem, maxRecoveryHp, requireSoftCurrency,
+                                           requireItems, requireCurrencies));
 DESCRIBE(BuildingEntity, DamageableEntity,
          FIELDS(activatableDistance, canBeAttacked, canBuildOnAnySurface, limitSurfaceHitNormalAngle,
                 limitSurfaceHitNormalAngleMin, limitSurfaceHitNormalAngleMax, buildingType, buildingTypes,

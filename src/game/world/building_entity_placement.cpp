@@ -101,8 +101,8 @@ bool BuildingEntity::AddTriggeredObject(Engine::SceneObject* object)
 
 void BuildingEntity::RegisterMaterial(const Engine::Ref<BuildingMaterial>& material)
 {
-    if (material && std::find(_buildingMaterials.begin(), _buildingMaterials.end(), material) ==
-                        _buildingMaterials.end())
+    if (material &&
+        std::find(_buildingMaterials.begin(), _buildingMaterials.end(), material) == _buildingMaterials.end())
         _buildingMaterials.push_back(material);
 }
 

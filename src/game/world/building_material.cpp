@@ -69,8 +69,8 @@ void BuildingMaterial::Setup(uint8_t index)
         _defaultShadowCastingMode = static_cast<int>(meshRenderer->shadowCastingMode);
         _defaultReceiveShadows = meshRenderer->receiveShadows;
         for (const Engine::Ref<Engine::BaseMeshRenderer>& extra : extraMeshRenderers) {
-            _defaultShadowCastingModeForExtraRenderers.push_back(
-                extra ? static_cast<int>(extra->shadowCastingMode) : 1);
+            _defaultShadowCastingModeForExtraRenderers.push_back(extra ? static_cast<int>(extra->shadowCastingMode)
+                                                                       : 1);
             _defaultReceiveShadowsForExtraRenderers.push_back(extra ? extra->receiveShadows : true);
         }
     } else if (spriteRenderer) {
@@ -88,10 +88,11 @@ void BuildingMaterial::Setup(uint8_t index)
     if (BuildingEntity->IsBuildMode) {
         if (CacheNavMeshObstacle)
             CacheNavMeshObstacle->SetEnabled(false);
-        Engine::Ref<BuildingMaterialBuildModeHandler> handler = Owner().GetComponent<BuildingMaterialBuildModeHandler>();
+        Engine::Ref<BuildingMaterialBuildModeHandler> handler =
+            Owner().GetComponent<BuildingMaterialBuildModeHandler>();
         if (!handler)
-            handler = Engine::Ref<BuildingMaterialBuildModeHandler>(
-                Owner().AddComponent<BuildingMaterialBuildModeHandler>());
+            handler =
+                Engine::Ref<BuildingMaterialBuildModeHandler>(Owner().AddComponent<BuildingMaterialBuildModeHandler>());
         handler->Setup(Engine::Ref<BuildingMaterial>(*this));
     }
 }
@@ -135,7 +136,7 @@ void BuildingMaterial::SetupRenderersByState(State state)
                 extraSpriteRenderers[i]->color =
                     preview ? tint
                             : (i < _defaultColorForExtraRenderers.size() ? _defaultColorForExtraRenderers[i]
-                                                                          : glm::vec4(1.0f));
+                                                                         : glm::vec4(1.0f));
         return;
     }
     if (tilemap) {
@@ -145,7 +146,7 @@ void BuildingMaterial::SetupRenderersByState(State state)
                 extraTilemaps[i]->color =
                     preview ? tint
                             : (i < _defaultColorForExtraRenderers.size() ? _defaultColorForExtraRenderers[i]
-                                                                          : glm::vec4(1.0f));
+                                                                         : glm::vec4(1.0f));
     }
 }
 
@@ -157,8 +158,8 @@ bool BuildingMaterial::OverlapsWhilePlacing(const Engine::SceneObject& other) co
         const Engine::Vec3 center = transform.TransformPoint(BoundsOffset());
         const Engine::Vec3 half = BoundsSize() * transform.LossyScale() * 0.5f * boundsSizeRateWhilePlacing;
         std::array<Engine::Ref<Engine::Collider>, 32> found;
-        const int count = Engine::Physics::OverlapBoxNonAlloc(center, glm::abs(half), found, transform.Rotation(),
-                                                              mask, Engine::Physics::Triggers::Ignore);
+        const int count = Engine::Physics::OverlapBoxNonAlloc(center, glm::abs(half), found, transform.Rotation(), mask,
+                                                              Engine::Physics::Triggers::Ignore);
         for (int i = 0; i < count; ++i)
             if (found[i] && &found[i]->Owner() == &other)
                 return true;
@@ -169,9 +170,8 @@ bool BuildingMaterial::OverlapsWhilePlacing(const Engine::SceneObject& other) co
         const Engine::Vec3 size = BoundsSize() * transform.LossyScale() * boundsSizeRateWhilePlacing;
         const float angle = glm::degrees(glm::eulerAngles(transform.Rotation()).z);
         std::array<Engine::Ref<Engine::Collider2D>, 32> found;
-        const int count = Engine::Physics2D::OverlapBoxNonAlloc(Engine::Vec2(center.x, center.y),
-                                                                glm::abs(Engine::Vec2(size.x, size.y)), angle, found,
-                                                                mask);
+        const int count = Engine::Physics2D::OverlapBoxNonAlloc(
+            Engine::Vec2(center.x, center.y), glm::abs(Engine::Vec2(size.x, size.y)), angle, found, mask);
         for (int i = 0; i < count; ++i)
             if (found[i] && &found[i]->Owner() == &other)
                 return true;

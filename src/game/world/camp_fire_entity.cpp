@@ -139,8 +139,7 @@ void CampFireEntity::EntityUpdate()
     if (const Engine::Ref<IServerStorageHandlers>& storages = GameInstance::ServerStorageHandlers()) {
         for (const CharacterItem& entry : storages->GetStorageEntityItems(this)) {
             auto convert = converts.find(entry.dataId);
-            if (convert == converts.end() ||
-                std::find(walked.begin(), walked.end(), entry.dataId) != walked.end())
+            if (convert == converts.end() || std::find(walked.begin(), walked.end(), entry.dataId) != walked.end())
                 continue;
             walked.push_back(entry.dataId);
             auto remains = _convertRemainsDuration.find(entry.dataId);
@@ -255,7 +254,6 @@ void CampFireEntity::Clean()
 }
 
 DESCRIBE_RECORD(ConvertItem, FIELDS(item, isFuel, convertInterval, convertedItem));
-DESCRIBE(CampFireEntity, StorageEntity,
-         FIELDS(convertItems, onInitialTurnOn, onInitialTurnOff, onTurnOn, onTurnOff));
+DESCRIBE(CampFireEntity, StorageEntity, FIELDS(convertItems, onInitialTurnOn, onInitialTurnOff, onTurnOn, onTurnOff));
 
 }  // namespace Korvane

@@ -117,8 +117,7 @@ public:
     void WarpCharacter(Korvane::BasePlayerCharacterEntity&, const std::string&, glm::vec3, bool, glm::vec3) override {}
     void WarpCharacterToInstance(Korvane::BasePlayerCharacterEntity&, const std::string&, glm::vec3, bool,
                                  glm::vec3) override
-    {
-    }
+    {}
     bool IsInstanceMap() override { return false; }
 
 protected:
@@ -168,7 +167,6 @@ protected:
         storages = &services.AddComponent<MemoryStorages>();
         Korvane::GameInstance::SetServerStorageHandlers(
             Engine::Ref<Korvane::IServerStorageHandlers>(*storages, *storages));
-
 
         kit = Engine::DataAsset::Create<Korvane::BuildingItem>("wall_kit");
         kit->maxStack = 5;
@@ -310,7 +308,8 @@ TEST_F(BuildingTest, AKitBuildsWhereAllowedAndNowhereElse)
 
 TEST_F(BuildingTest, DamageDestroysOnceAndADestroyedBuildingTakesNoRepair)
 {
-    Engine::Ref<BuildingEntity> wall = Build<BuildingEntity>("templates/buildings/wooden_wall.json", "ana", {2, 0.5f, 0});
+    Engine::Ref<BuildingEntity> wall =
+        Build<BuildingEntity>("templates/buildings/wooden_wall.json", "ana", {2, 0.5f, 0});
     ASSERT_TRUE(wall);
     wall->droppingItems = {Korvane::ItemAmount{scrap, 1, 3}, Korvane::ItemAmount{scrap, 1, 0}};
     wall->repairs = {Korvane::BuildingRepairData{true, {}, 50, 0, {}, {}},
@@ -320,16 +319,20 @@ TEST_F(BuildingTest, DamageDestroysOnceAndADestroyedBuildingTakesNoRepair)
     damage[fire] = Korvane::MinMaxFloat{120, 120};
     Engine::Ref<TestCharacter> raider = SpawnCharacter("raider", Engine::Vec3(3, 0.5f, 0));
 
-    wall->ApplyDamage(Korvane::HitBoxPosition::None, {3, 0.5f, 0}, raider->GetInfo(), damage, CharacterItem{}, {}, 0, 7);
+    wall->ApplyDamage(Korvane::HitBoxPosition::None, {3, 0.5f, 0}, raider->GetInfo(), damage, CharacterItem{}, {}, 0,
+                      7);
     EXPECT_EQ(wall->CurrentHp(), 180);
     UITextKeys key = UITextKeys::UI_ERROR_NOT_ENOUGH_ITEMS;
     wall->canBeAttacked = false;
-    wall->ApplyDamage(Korvane::HitBoxPosition::None, {3, 0.5f, 0}, raider->GetInfo(), damage, CharacterItem{}, {}, 0, 7);
+    wall->ApplyDamage(Korvane::HitBoxPosition::None, {3, 0.5f, 0}, raider->GetInfo(), damage, CharacterItem{}, {}, 0,
+                      7);
     EXPECT_EQ(wall->CurrentHp(), 180) << "a building that cannot be attacked keeps its HP";
     wall->canBeAttacked = true;
 
-    wall->ApplyDamage(Korvane::HitBoxPosition::None, {3, 0.5f, 0}, raider->GetInfo(), damage, CharacterItem{}, {}, 0, 7);
-    wall->ApplyDamage(Korvane::HitBoxPosition::None, {3, 0.5f, 0}, raider->GetInfo(), damage, CharacterItem{}, {}, 0, 7);
+    wall->ApplyDamage(Korvane::HitBoxPosition::None, {3, 0.5f, 0}, raider->GetInfo(), damage, CharacterItem{}, {}, 0,
+                      7);
+    wall->ApplyDamage(Korvane::HitBoxPosition::None, {3, 0.5f, 0}, raider->GetInfo(), damage, CharacterItem{}, {}, 0,
+                      7);
     EXPECT_EQ(wall->CurrentHp(), 0);
     EXPECT_TRUE(wall->IsDestroyed());
     wall->Destroy();
@@ -350,7 +353,8 @@ TEST_F(BuildingTest, DamageDestroysOnceAndADestroyedBuildingTakesNoRepair)
 
 TEST_F(BuildingTest, RepairsAreCutToWhatThePlayerCanPay)
 {
-    Engine::Ref<BuildingEntity> wall = Build<BuildingEntity>("templates/buildings/wooden_wall.json", "ana", {2, 0.5f, 0});
+    Engine::Ref<BuildingEntity> wall =
+        Build<BuildingEntity>("templates/buildings/wooden_wall.json", "ana", {2, 0.5f, 0});
     ASSERT_TRUE(wall);
     auto sword = Engine::DataAsset::Create<Korvane::WeaponItem>("sword");
     wall->repairs = {Korvane::BuildingRepairData{true, {}, 40, 0, {Korvane::ItemAmount{scrap, 1, 2}}, {}},
@@ -369,8 +373,8 @@ TEST_F(BuildingTest, RepairsAreCutToWhatThePlayerCanPay)
 
 TEST_F(BuildingTest, ADoorOpensForTheRightPasswordAndOnlyItsCreatorLocksIt)
 {
-    Engine::Ref<Korvane::DoorEntity> door = Build<Korvane::DoorEntity>("templates/buildings/wooden_door.json", "ana",
-                                                                       {0.5f, 0.5f, 1});
+    Engine::Ref<Korvane::DoorEntity> door =
+        Build<Korvane::DoorEntity>("templates/buildings/wooden_door.json", "ana", {0.5f, 0.5f, 1});
     ASSERT_TRUE(door);
     const Engine::ObjectId id = door->GetObjectId();
     Commands(ben).CmdOpenDoor(id, "");
@@ -441,8 +445,9 @@ TEST_F(BuildingTest, ACampFireBurnsItsFuelAndCooks)
     Engine::Ref<Korvane::CampFireEntity> fire =
         Build<Korvane::CampFireEntity>("templates/buildings/camp_fire.json", "ana", {0.5f, 0.5f, 1});
     ASSERT_TRUE(fire);
-    fire->convertItems = {Korvane::ConvertItem{Korvane::ItemAmount{wood, 1, 3}, true, 2, {}},
-                          Korvane::ConvertItem{Korvane::ItemAmount{meat, 1, 1}, false, 1, Korvane::ItemAmount{steak, 1, 1}}};
+    fire->convertItems = {
+        Korvane::ConvertItem{Korvane::ItemAmount{wood, 1, 3}, true, 2, {}},
+        Korvane::ConvertItem{Korvane::ItemAmount{meat, 1, 1}, false, 1, Korvane::ItemAmount{steak, 1, 1}}};
     const StorageId storage(StorageType::Building, fire->Id());
     storages->all[storage] = {CharacterItem::Create(*wood, 1, 2), CharacterItem::Create(*meat, 1, 2)};
 
@@ -477,7 +482,7 @@ TEST_F(BuildingTest, ACampFireComesBackFromItsSavedText)
         bool lit;
         float elapsed;
     };
-    const std::vector<Case> cases{{"255:12.5", true, 12.5f}, {"0:1", false, 1}, {"1:0", true, 0},
+    const std::vector<Case> cases{{"255:12.5", true, 12.5f}, {"0:1", false, 1},  {"1:0", true, 0},
                                   {"x:3", true, 3},          {"0:4:5", true, 3}, {"", true, 3}};
     for (const Case& entry : cases) {
         fire->SetExtraData(entry.text);

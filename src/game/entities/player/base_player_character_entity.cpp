@@ -312,8 +312,8 @@ void BasePlayerCharacterEntity::InitialRequiredComponents()
             Engine::Ref<PlayerCharacterNpcActionComponent>(Owner().AddComponent<PlayerCharacterNpcActionComponent>());
     Building = Owner().GetComponent<PlayerCharacterBuildingComponent>();
     if (!Building)
-        Building = Engine::Ref<PlayerCharacterBuildingComponent>(
-            Owner().AddComponent<PlayerCharacterBuildingComponent>());
+        Building =
+            Engine::Ref<PlayerCharacterBuildingComponent>(Owner().AddComponent<PlayerCharacterBuildingComponent>());
     // TODO(game/entities/player): get-or-add the crafting, dealing, dueling, vending and PK
     // components, the item lock and expiry component, and the sound controller (title/ui) once those classes exist.
 }

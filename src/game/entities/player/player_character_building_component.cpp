@@ -114,8 +114,7 @@ bool PlayerCharacterBuildingComponent::CallCmdConstructBuilding(int32_t itemInde
     Engine::Ref<BasePlayerCharacterEntity> player = Entity();
     if (!player || !player->CanDoActions())
         return false;
-    return Call(&PlayerCharacterBuildingComponent::CmdConstructBuilding, itemIndex, position, rotation,
-                parentObjectId);
+    return Call(&PlayerCharacterBuildingComponent::CmdConstructBuilding, itemIndex, position, rotation, parentObjectId);
 }
 
 bool PlayerCharacterBuildingComponent::CallCmdRepairBuilding(uint32_t objectId)
@@ -161,8 +160,7 @@ bool PlayerCharacterBuildingComponent::CallCmdCraftItemByWorkbench(uint32_t obje
 
 bool PlayerCharacterBuildingComponent::CallCmdSetBuildingPassword(uint32_t objectId, const std::string& password)
 {
-    return CanInteract(objectId) &&
-           Call(&PlayerCharacterBuildingComponent::CmdSetBuildingPassword, objectId, password);
+    return CanInteract(objectId) && Call(&PlayerCharacterBuildingComponent::CmdSetBuildingPassword, objectId, password);
 }
 
 bool PlayerCharacterBuildingComponent::CallCmdLockBuilding(uint32_t objectId)
@@ -351,7 +349,6 @@ void PlayerCharacterBuildingComponent::CmdUnlockBuilding(uint32_t objectId)
     if (building && building->IsCreator(Entity().Get()) && building->Lockable())
         building->SetIsLocked(false);
 }
-
 
 }  // namespace Korvane
 

@@ -3,8 +3,8 @@
 #include "game/character/building_save_data.h"
 #include "game/character/player_character_data.h"
 #include "game/instance/game_instance.h"
-#include "game/network/server/default_server_building_handlers.h"
 #include "game/network/base_game_network_manager.h"
+#include "game/network/server/default_server_building_handlers.h"
 #include "game/network/server_handlers.h"
 #include "game/world/storage_entity.h"
 #include "game/world/world_network.h"
@@ -46,8 +46,7 @@ bool GetStorageId(const IPlayerCharacterData& playerCharacter, StorageType stora
                 return false;
             storageId = StorageId(StorageType::Guild, std::to_string(playerCharacter.GuildId()));
             return true;
-        case StorageType::Building:
-        {
+        case StorageType::Building: {
             Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
             Engine::Ref<Engine::NetworkIdentity> identity = manager ? manager->FindSpawned(objectId) : nullptr;
             Engine::Ref<StorageEntity> building = identity ? identity->GetComponent<StorageEntity>() : nullptr;
@@ -100,7 +99,8 @@ bool CanAccessStorage(const IPlayerCharacterData& playerCharacter, const Storage
                 server_storage_handlers_extensions_cpp::FindStorageBuilding(storageId.storageOwnerId);
             if (!building)
                 return false;
-            if (Engine::Ref<StorageEntity> storage = building.As<StorageEntity>(); storage && storage->CanUseByEveryone())
+            if (Engine::Ref<StorageEntity> storage = building.As<StorageEntity>();
+                storage && storage->CanUseByEveryone())
                 return true;
             return building->IsSceneObject() || building->CreatorId() == playerCharacter.Id();
         }
