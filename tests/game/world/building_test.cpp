@@ -371,6 +371,60 @@ TEST_F(BuildingTest, RepairsAreCutToWhatThePlayerCanPay)
     EXPECT_EQ(wall->CurrentHp(), 253);
 }
 
+TEST_F(BuildingTest, APreviewMayBePlacedOnlyWhereItsTestPasses)
+{
+    Engine::Ref<BuildingEntity> prefab = Korvane::RemoteAssetsManager::GetOrLoadAsset<BuildingEntity>(
+        Korvane::AssetReferenceBuildingEntity("templates/buildings/wooden_wall.json"));
+    Engine::SceneObject& made = Engine::Instantiate(prefab->Owner());
+    Engine::Ref<BuildingEntity> preview = made.GetComponent<BuildingEntity>();
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->CanBuild()) << "no builder";
+    preview->SetupAsBuildMode(ana);
+    EXPECT_TRUE(preview->IsBuildMode);
+    preview->HitSurface = true;
+    preview->GetTransform().SetPosition(ana->EntityTransform().Position() + Engine::Vec3(5.0f, 0, 0));
+    EXPECT_TRUE(preview->CanBuild()) << "5.0 from the builder with a build distance of 5";
+    preview->GetTransform().SetPosition(ana->EntityTransform().Position() + Engine::Vec3(5.01f, 0, 0));
+    EXPECT_FALSE(preview->CanBuild());
+    preview->GetTransform().SetPosition(ana->EntityTransform().Position() + Engine::Vec3(2, 0, 0));
+    preview->HitSurface = false;
+    EXPECT_FALSE(preview->CanBuild()) << "no surface under the aim and no area";
+    preview->HitSurface = true;
+
+    preview->limitSurfaceHitNormalAngle = true;
+    preview->HitSurfaceNormal = Engine::Vec3(0, 1, 0);
+    EXPECT_TRUE(preview->CanBuild()) << "an upward normal has pitch 90";
+    preview->HitSurfaceNormal = Engine::Vec3(1, 0, 0);
+    EXPECT_FALSE(preview->CanBuild()) << "a wall's normal has pitch 0";
+    preview->limitSurfaceHitNormalAngle = false;
+
+    Engine::Ref<BuildingEntity> bensWall =
+        Build<BuildingEntity>("templates/buildings/wooden_wall.json", "ben", {1, 0.5f, 1});
+    Engine::SceneObject& socket = Engine::CreateObject("socket");
+    Korvane::BuildingArea& area = socket.AddComponent<Korvane::BuildingArea>();
+    area.buildingType = "Ground";
+    preview->BuildingArea = Engine::Ref<Korvane::BuildingArea>(area);
+    EXPECT_TRUE(preview->CanBuild()) << "an area of the world with a matching type";
+    area.buildingType = "Roof";
+    EXPECT_FALSE(preview->CanBuild()) << "a type the building does not take";
+    area.buildingType = "Ground";
+    area.entity = bensWall;
+    EXPECT_FALSE(preview->CanBuild()) << "an area on another player's building";
+    EXPECT_EQ(area.GetEntityObjectId(), bensWall->GetObjectId());
+    preview->BuildingArea = nullptr;
+
+    // Something touching the preview blocks it until a frame passes in which nothing reported it.
+    game->RegisterGameEntity(preview);
+    Engine::SceneObject& crate = Engine::CreateObject("crate");
+    EXPECT_FALSE(preview->AddTriggeredObject(nullptr));
+    EXPECT_FALSE(preview->AddTriggeredEntity(preview)) << "the preview itself";
+    EXPECT_TRUE(preview->AddTriggeredObject(&crate));
+    EXPECT_FALSE(preview->CanBuild());
+    StepFrame(0.05);
+    EXPECT_EQ(preview->TriggerObjectsCount(), 0u);
+    EXPECT_TRUE(preview->CanBuild());
+}
+
 TEST_F(BuildingTest, ADoorOpensForTheRightPasswordAndOnlyItsCreatorLocksIt)
 {
     Engine::Ref<Korvane::DoorEntity> door =
