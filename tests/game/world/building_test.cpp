@@ -302,8 +302,51 @@ TEST_F(BuildingTest, AKitBuildsWhereAllowedAndNowhereElse)
     Engine::Ref<Korvane::IBuildingSaveData> listed;
     EXPECT_TRUE(registry->TryGetBuilding(wall->Id(), listed)) << "a constructed building is registered";
 
+    Engine::Ref<BuildingEntity> prefab =
+        Korvane::RemoteAssetsManager::GetOrLoadAsset<BuildingEntity>(kit->remoteBuildingEntity);
+    prefab->buildLimit = 2;
     Construct(Engine::Vec3(3, 0.5f, 3));
     ASSERT_EQ(Buildings().size(), 2u);
+    messages->messages.clear();
+    Construct(Engine::Vec3(3, 0.5f, -3));
+    EXPECT_EQ(messages->messages, std::vector<UITextKeys>{UITextKeys::UI_ERROR_REACHED_BUILD_LIMIT});
+    EXPECT_EQ(Buildings().size(), 2u) << "the limit counts this builder's walls";
+    EXPECT_EQ(KitCount(*ana), 3);
+    prefab->buildLimit = 0;
+}
+
+TEST_F(BuildingTest, ChildrenMadeToGoWithTheirParentGoAndLifeTimesRunOut)
+{
+    Engine::Ref<BuildingEntity> floor =
+        Build<BuildingEntity>("templates/buildings/wooden_wall.json", "ana", {2, 0.5f, 0});
+    Korvane::BuildingSaveData data;
+    data.SetEntityId(floor->EntityId());
+    data.SetCurrentHp(10);
+    data.SetParentId(floor->Id());
+    data.SetCreatorId("ana");
+    std::vector<Engine::Ref<BuildingEntity>> children;
+    for (const char* id : {"bound", "free"}) {
+        data.SetId(id);
+        data.SetPosition(Engine::Vec3(2, 2.5f, 0));
+        children.push_back(game->CreateBuildingEntity(data, true));
+        game->RegisterGameEntity(children.back());
+    }
+    children[0]->destroyWhenParentDestroyed = true;
+    StepFrame(0.05);
+    ASSERT_EQ(floor->Children().size(), 2u) << "the children found their parent by its id";
+
+    floor->Destroy();
+    ASSERT_TRUE(StepUntil([&] { return !floor; }, 90));
+    StepSeconds(1.5);
+    EXPECT_FALSE(children[0]) << "went down with its parent";
+    ASSERT_TRUE(children[1]) << "stays";
+
+    children[1]->lifeTime = 10;
+    children[1]->SetRemainsLifeTime(1);
+    StepSeconds(0.5);
+    EXPECT_FALSE(children[1]->IsDestroyed());
+    StepSeconds(0.7);
+    EXPECT_TRUE(children[1]->IsDestroyed()) << "its life ran out";
 }
 
 TEST_F(BuildingTest, DamageDestroysOnceAndADestroyedBuildingTakesNoRepair)
