@@ -19,6 +19,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/task.h"
+#include "engine/base/wait.h"
 
 #include <cmath>
 #include <limits>
@@ -60,6 +61,7 @@ public:
     std::vector<std::string> opened;  ///< Character ids let in.
     std::vector<std::string> refused;
     std::size_t slotLimit = 100;
+    int delayFrames = 0;  ///< How long a conversion takes, as a remote service would.
 
     Korvane::StorageItemsMap& GetAllStorageItems() override { return all; }
     void SetStorageItems(const StorageId& storageId, std::vector<CharacterItem> items) override
@@ -79,6 +81,8 @@ public:
     Engine::Task<std::vector<CharacterItem>> ConvertStorageItems(
         StorageId storageId, std::vector<Korvane::StorageConvertItemsEntry> convertItems) override
     {
+        if (delayFrames > 0)
+            co_await Engine::Wait::Frames(delayFrames);
         std::vector<CharacterItem> returned;
         std::vector<CharacterItem>& items = all[storageId];
         for (const Korvane::StorageConvertItemsEntry& entry : convertItems) {
@@ -547,6 +551,8 @@ TEST_F(BuildingTest, ACampFireBurnsItsFuelAndCooks)
         Korvane::ConvertItem{Korvane::ItemAmount{meat, 1, 1}, false, 1, Korvane::ItemAmount{steak, 1, 1}}};
     const StorageId storage(StorageType::Building, fire->Id());
     storages->all[storage] = {CharacterItem::Create(*wood, 1, 2), CharacterItem::Create(*meat, 1, 2)};
+    // Conversions prepared while one is on its way are applied in the next round, and none twice.
+    storages->delayFrames = 5;
 
     Commands(ana).CmdTurnOnCampFire(fire->GetObjectId());
     EXPECT_FALSE(fire->IsTurnOn()) << "two wood do not cover a burn of three";
