@@ -1,4 +1,5 @@
 #include "game/entities/monster/monster_activity_component.h"
+#include "game/world/building_entity.h"
 
 #include "game/character/character_data_queries.h"
 #include "game/data/skills/base_skill.h"
@@ -414,17 +415,20 @@ bool MonsterActivityComponent::FindEnemy()
 
 bool MonsterActivityComponent::FindOneEnemyFromList(bool summoned, Engine::Ref<DamageableEntity>& enemy)
 {
-    (void)summoned;
     enemy = nullptr;
+    Engine::Ref<BaseMonsterCharacterEntity> entity = Entity();
+    Engine::Ref<BaseCharacterEntity> summoner = entity ? entity->Summoner() : Engine::Ref<BaseCharacterEntity>();
     while (!_enemies.empty()) {
         Engine::Ref<DamageableEntity> candidate = _enemies.back();
         _enemies.pop_back();
         if (!IsValidTarget(candidate))
             continue;
-        // TODO(game/world): skip a building made by the summoner (summoned and isAttackBuilding), and go on past
-        // non-buildings when isAttackBuildingFirst, once buildings exist.
+        Engine::Ref<BuildingEntity> building = candidate.As<BuildingEntity>();
+        if (building && summoned && isAttackBuilding && summoner && building->IsCreator(summoner->Id()))
+            continue;
         enemy = candidate;
-        break;
+        if (!(isAttackBuilding && isAttackBuildingFirst) || building)
+            break;
     }
     return static_cast<bool>(enemy);
 }

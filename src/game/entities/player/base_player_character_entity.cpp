@@ -1,6 +1,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
 #include "game/entities/npc/player_character_npc_action_component.h"
+#include "game/entities/player/player_character_building_component.h"
 #include "game/entities/player/player_character_dealing_component.h"
 #include "game/entities/player/player_character_dueling_component.h"
 #include "game/entities/player/player_character_item_lock_and_expire_component.h"
@@ -326,8 +327,9 @@ void BasePlayerCharacterEntity::InitialRequiredComponents()
     Vending = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterVendingComponent>(Owner());
     Pk = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterPkComponent>(Owner());
     BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterItemLockAndExpireComponent>(Owner());
-    // TODO(game/entities/player): get-or-add the building and crafting components, and the sound controller
-    // (title/ui) once those classes exist.
+    Building = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterBuildingComponent>(Owner());
+    // TODO(game/entities/player): get-or-add the crafting component and the sound controller (title/ui) once those
+    // classes exist.
 }
 
 void BasePlayerCharacterEntity::EntityAwake()
