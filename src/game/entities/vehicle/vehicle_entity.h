@@ -97,6 +97,7 @@ public:
     // Damage and movement.
     bool IsImmune() const override;
     int32_t MaxHp() const override;
+    using DamageableEntity::GetMoveSpeed;
     float GetMoveSpeed(Korvane::MovementState movementState,
                        Korvane::ExtraMovementState extraMovementState) const override;
     void ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
