@@ -78,7 +78,7 @@ Engine::Task<Engine::Ref<Engine::SceneObject>> PartPreparer::GetPrefab(Engine::R
     if (!option)
         co_return nullptr;
     const AssetReferenceGameObject& reference = IsFps ? option->RemoteFpsModelPrefab() : option->RemoteModelPrefab();
-    co_return co_await RemoteAssetsManager::GetOrLoadObjectAsync<Engine::SceneObject>(reference);
+    co_return co_await RemoteAssetsManager::GetOrLoadAssetAsync(reference);
 }
 
 void PartPreparer::PrepareBones()
