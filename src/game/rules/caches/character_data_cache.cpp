@@ -12,6 +12,8 @@
 #include "game/data/items/weapon_ability.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/caches/calculated_buff.h"
@@ -377,9 +379,16 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
     _havingChanceToRemoveBuffWhenUseSkill = _havingChanceToRemoveBuffWhenUseItem = false;
     _havingChanceToRemoveBuffWhenPickupItem = false;
 
-    // TODO(game/entities): the ridden vehicle's and the pet's buffs of a player character entity come first, and
-    // the summons' summoner buffs after the buff records.
     bool done = false;
+    // The ridden vehicle's buff comes first.
+    if (const auto* player = dynamic_cast<const BasePlayerCharacterEntity*>(&record)) {
+        if (Engine::Ref<IVehicleEntity> vehicle = player->PassengingVehicleEntity()) {
+            UpdateAppliedAilments(vehicle->GetBuff());
+            done = AllAilmentsWereApplied();
+        }
+    }
+    // TODO(game/entities): the pet's buff of a player character entity after the vehicle's, and the summons'
+    // summoner buffs after the buff records.
     for (const CharacterBuff& buff : record.Buffs().ToVector()) {
         if (done)
             break;
