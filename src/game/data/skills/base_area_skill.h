@@ -31,6 +31,9 @@ public:
     bool HasCustomAimControls() const override { return true; }
     float GetCastDistance(const ISkillUser& user, std::int32_t level, bool isLeftHand) const override;
     float GetCastFov(const ISkillUser& user, std::int32_t level, bool isLeftHand) const override;
+    /// The target's feet (its movement transform), not its aim point.
+    glm::vec3 GetDefaultAttackAimPosition(const ISkillUser& user, std::int32_t level, bool isLeftHand,
+                                          const Engine::Ref<IDamageableEntity>& target) const override;
 
     /// The point to act on. On the server, for a player user: none for a missing or non-finite point, and a point
     /// farther than the cast distance + 1 from the user on the ground plane is pulled back to that distance, its

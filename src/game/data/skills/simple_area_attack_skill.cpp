@@ -68,10 +68,11 @@ std::optional<DamageMap> SimpleAreaAttackSkill::TryGetAttackAdditionalDamageAmou
 }
 
 void SimpleAreaAttackSkill::ApplySkillImplement(ISkillUser& user, std::int32_t level, bool, const CharacterItem&,
-                                                std::int32_t, std::uint8_t, std::uint8_t, const std::vector<DamageMap>&,
-                                                std::uint32_t, const std::optional<glm::vec3>& aimPosition)
+                                                std::int32_t, std::uint8_t, std::uint8_t,
+                                                const Engine::Ref<ActionDamageAmounts>&, std::uint32_t,
+                                                const AimPosition& aimPosition)
 {
-    const std::optional<glm::vec3> point = LimitAimPoint(user, level, aimPosition);
+    const std::optional<glm::vec3> point = LimitAimPoint(user, level, AimPositionPoint(aimPosition));
     if (user.IsServer()) {
         if (!point)
             return;
