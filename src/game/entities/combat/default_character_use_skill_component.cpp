@@ -5,6 +5,7 @@
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/skills/base_skill.h"
+#include "game/data/skills/guild_skill.h"
 #include "game/data/skills/skill_user.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/combat/damage_info.h"
@@ -76,9 +77,12 @@ void UseSkillUsage(CharacterSkillUsage& usage, BaseCharacterEntity& character, i
             character.ValidateRecovery(character.GetInfo());
             break;
         }
-        case SkillUsageType::GuildSkill:
-            // TODO(game/data): a guild skill's cool-down at the level, once guild skills carry it.
+        case SkillUsageType::GuildSkill: {
+            auto found = GameInstance::GuildSkills().find(usage.dataId);
+            if (found != GameInstance::GuildSkills().end() && found->second)
+                usage.coolDownRemainsDuration = found->second->GetCoolDownDuration(level);
             break;
+        }
         case SkillUsageType::UsableItem:
             if (Engine::Ref<IUsableItem> item = usage.GetUsableItem())
                 usage.coolDownRemainsDuration = item->UseItemCooldown();
