@@ -1,9 +1,12 @@
 #include "entity_test_support.h"
 
+#include "game/assets/remote_assets_manager.h"
 #include "game/character/character_buff.h"
 #include "game/character/character_item.h"
 #include "game/character/small_records.h"
+#include "game/core/pool_system.h"
 #include "game/data/damage_element.h"
+#include "game/data/skills/simple_area_buff_skill.h"
 #include "game/data/skills/skill.h"
 #include "game/entities/combat/area_buff_entity.h"
 #include "game/entities/combat/damage_info.h"
@@ -15,10 +18,17 @@
 #include "game/instance/game_instance.h"
 #include "game/rules/default_inventory_manager.h"
 
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/describe.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/scene_manager.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace skill_launch_test {
 
@@ -242,6 +252,64 @@ TEST_F(SkillLaunchTest, AnAreaForAlliesOnlyBuffsNobodyWhereNobodyIsAnAlly)
     area->TriggerEnter(ally->Owner());
     Steps(45);
     EXPECT_EQ(BuffsOf(*ally, *blessing), 0);
+}
+
+TEST_F(SkillLaunchTest, AnAreaBuffSkillSpawnsItsAreaAtTheAimedPointOnTheServer)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "dravel-skill-areas";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates" / "blessed.json")
+        << R"({"name": "Blessed", "components": [{"$type": "Engine.NetworkIdentity", "assetId": "templates/blessed.json"},
+              {"$type": "Korvane.AreaBuffEntity"}]})";
+    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{root});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    auto sanctuary = Engine::DataAsset::Create<Korvane::SimpleAreaBuffSkill>("sanctuary");
+    sanctuary->castDistance.baseAmount = 10;
+    sanctuary->areaDuration.baseAmount = 3;
+    sanctuary->applyDuration.baseAmount = 0.5f;
+    sanctuary->applyBuffToEveryone = true;
+    sanctuary->buff.duration.baseAmount = 30;
+    Korvane::GameInstance::Skills().insert_or_assign(sanctuary->DataId(), sanctuary);
+    caster->SetSkills({Korvane::CharacterSkill{sanctuary->DataId(), 1}});
+    caster->ForceMakeCaches();
+    Korvane::AimPosition aim;
+    aim.type = Korvane::AimPositionType::Position;
+    aim.position = {2, 0, 0};
+
+    // No template authored: logged, nothing spawned.
+    Engine::Testing::ExpectLoggedError("Unable to spawn area buff entity");
+    ASSERT_TRUE(caster->UseSkill(sanctuary->DataId(), false, 0, aim));
+    Steps(45);
+    EXPECT_TRUE(Engine::FindObjectsOfType<Korvane::AreaBuffEntity>().empty());
+
+    sanctuary->remoteAreaBuffEntity = Korvane::AssetReferenceAreaBuffEntity("templates/blessed.json");
+    sanctuary->remoteAreaBuffEntity.hashAssetId = Engine::NetworkIdentity::HashOfAssetId("templates/blessed.json");
+    caster->SetSkillUsages({});
+    ASSERT_TRUE(caster->UseSkill(sanctuary->DataId(), false, 0, aim));
+    Engine::Ref<Korvane::AreaBuffEntity> area;
+    for (int i = 0; i < 45 && !area; ++i) {
+        catalog.FinishPending();
+        StepFrame(1.0 / 30);
+        for (const Engine::Ref<Korvane::AreaBuffEntity>& found : Engine::FindObjectsOfType<Korvane::AreaBuffEntity>())
+            if (found->Identity() && found->Identity()->GetObjectId() != 0 && found->Skill())
+                area = found;
+    }
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->Skill().Get(), sanctuary.Get());
+    EXPECT_NEAR(glm::distance(area->GetTransform().Position(), glm::vec3(2, 0, 0)), 0.0f, 1e-4f);
+    area->TriggerEnter(ally->Owner());
+    Steps(20);
+    EXPECT_EQ(BuffsOf(*ally, *sanctuary), 1);
+
+    area = {};
+    Engine::Destroy(caster->Owner());
+    Engine::Destroy(ally->Owner());
+    StepFrame(1.0 / 30);
+    Korvane::PoolSystem::Clear();
+    Korvane::RemoteAssetsManager::ReleaseAll();
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(SkillLaunchTest, TheDefaultAimOfASkillIsItsTargetsOpponentAimOrFeet)
