@@ -8,14 +8,17 @@
 #include "game/data/damage_element.h"
 #include "game/data/skills/simple_area_buff_skill.h"
 #include "game/data/skills/skill.h"
+#include "game/data/world/monster_character.h"
 #include "game/entities/combat/area_buff_entity.h"
 #include "game/entities/combat/damage_info.h"
 #include "game/entities/combat/damageable_entity.h"
 #include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/combat/default_character_use_skill_component.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
+#include "game/entities/monster/monster_character_entity.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/rules/default_gameplay_rule.h"
 #include "game/rules/default_inventory_manager.h"
 
 #include "engine/assets/asset_catalog.h"
@@ -308,6 +311,60 @@ TEST_F(SkillLaunchTest, AnAreaBuffSkillSpawnsItsAreaAtTheAimedPointOnTheServer)
     StepFrame(1.0 / 30);
     Korvane::PoolSystem::Clear();
     Korvane::RemoteAssetsManager::ReleaseAll();
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(SkillLaunchTest, ASummonSkillSpawnsItsMonstersAndUnsummonsTheOldestBeyondItsStack)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "dravel-skill-summons";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates" / "imp.json") << R"({"name": "Imp", "components": []})";
+    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{root});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    instance->gameplayRule = Engine::DataAsset::Create<Korvane::DefaultGameplayRule>("rule");
+    auto impData = Engine::DataAsset::Create<Korvane::MonsterCharacter>("imp");
+    impData->stats.baseStats.hp = 50;
+    Korvane::GameInstance::Characters().insert_or_assign(impData->DataId(), impData);
+    Engine::SceneObject& impTemplate = Engine::CreateTemplate("imp");
+    impTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId =
+        Engine::NetworkIdentity::HashOfAssetId("templates/imp.json");
+    impTemplate.AddComponent<Korvane::MonsterCharacterEntity>().characterDatabase = impData;
+    server->RegisterSpawnable(impTemplate);
+
+    auto conjure = Engine::DataAsset::Create<Korvane::Skill>("conjure");
+    conjure->summon.remoteMonsterCharacterEntity =
+        Korvane::AssetReferenceBaseMonsterCharacterEntity("templates/imp.json");
+    conjure->summon.amountEachTime.baseAmount = 2;
+    conjure->summon.maxStack.baseAmount = 3;
+    conjure->summon.level.baseAmount = 4;
+    conjure->summon.duration.baseAmount = 60;
+    Korvane::GameInstance::Skills().insert_or_assign(conjure->DataId(), conjure);
+    caster->SetSkills({Korvane::CharacterSkill{conjure->DataId(), 1}});
+    caster->ForceMakeCaches();
+
+    ASSERT_TRUE(caster->UseSkill(conjure->DataId(), false, 0, {}));
+    Steps(45);
+    ASSERT_EQ(caster->Summons().Count(), 2);
+    const Engine::ObjectId first = caster->Summons().Get(0).objectId;
+    EXPECT_NE(first, 0u);
+    EXPECT_TRUE(server->FindSpawned(first));
+
+    caster->SetSkillUsages({});
+    ASSERT_TRUE(caster->UseSkill(conjure->DataId(), false, 0, {}));
+    Steps(45);
+    ASSERT_EQ(caster->Summons().Count(), 3);
+    for (int i = 0; i < caster->Summons().Count(); ++i) {
+        EXPECT_NE(caster->Summons().Get(i).objectId, first);
+        EXPECT_TRUE(server->FindSpawned(caster->Summons().Get(i).objectId));
+    }
+    Steps(2);
+    EXPECT_FALSE(server->FindSpawned(first)) << "the oldest summon is gone from the world too";
+
+    Engine::Destroy(caster->Owner());
+    StepFrame(1.0 / 30);
+    Korvane::GameInstance::Characters().clear();
     Engine::SceneManager::UseAssetCatalog(nullptr);
     std::filesystem::remove_all(root);
 }
