@@ -5,6 +5,7 @@
 #include "game/character/small_records.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/skills/base_skill.h"
+#include "game/data/skills/guild_skill.h"
 #include "game/entities/combat/character_action_components.h"
 #include "game/entities/combat/damage_info.h"
 #include "game/entities/combat/default_character_charge_component.h"
@@ -136,6 +137,26 @@ TEST_F(UseSkillTest, AUseTakesItsCostSetsItsCoolDownAndTriggersOnce)
     Steps(30);
     EXPECT_EQ(caster->CurrentHp(), 90);
     EXPECT_EQ(useSkill->applied, 1);
+}
+
+TEST_F(UseSkillTest, AUsageStartsTheCoolDownOfItsKindAndOnlyASkillCosts)
+{
+    auto rally = Engine::DataAsset::Create<Korvane::GuildSkill>("rally");
+    rally->coolDownDuration.baseAmount = 2;
+    rally->coolDownDuration.amountIncreaseEachLevel = 1;
+    Korvane::GameInstance::GuildSkills().insert_or_assign(rally->DataId(), rally);
+    Korvane::CharacterSkillUsage guild =
+        Korvane::CharacterSkillUsage::Create(Korvane::SkillUsageType::GuildSkill, rally->DataId());
+    guild.Use(*caster, 3);
+    EXPECT_FLOAT_EQ(guild.coolDownRemainsDuration, 4.0f);
+    EXPECT_EQ(caster->CurrentHp(), 100);
+
+    Korvane::CharacterSkillUsage skill =
+        Korvane::CharacterSkillUsage::Create(Korvane::SkillUsageType::Skill, blast->DataId());
+    skill.Use(*caster, 1);
+    EXPECT_FLOAT_EQ(skill.coolDownRemainsDuration, 5.0f);
+    EXPECT_EQ(caster->CurrentHp(), 90);
+    Korvane::GameInstance::GuildSkills().clear();
 }
 
 TEST_F(UseSkillTest, ARepeatedOrUnpreparedTriggerReportDoesNothing)

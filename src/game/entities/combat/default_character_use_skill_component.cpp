@@ -5,7 +5,6 @@
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/skills/base_skill.h"
-#include "game/data/skills/guild_skill.h"
 #include "game/data/skills/skill_user.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/combat/damage_info.h"
@@ -49,45 +48,6 @@ double WaitSeconds(float d)
 bool IsDead(const Engine::Ref<BaseCharacterEntity>& entity)
 {
     return !entity || entity->CurrentHp() <= 0;
-}
-
-/// Flat cost plus the rate of the maximum, truncated; negative costs count as 0.
-int32_t TotalCost(int32_t flat, float rate, int32_t maximum)
-{
-    const double total = static_cast<double>(flat) + std::trunc(static_cast<double>(maximum) * rate);
-    return total > 0 ? static_cast<int32_t>(std::min(total, 2147483647.0)) : 0;
-}
-
-/// Starts the record's cool-down and, for a skill, takes its HP, MP and stamina costs from the character.
-void UseSkillUsage(CharacterSkillUsage& usage, BaseCharacterEntity& character, int32_t level)
-{
-    switch (usage.type) {
-        case SkillUsageType::Skill: {
-            Engine::Ref<BaseSkill> skill = usage.GetSkill();
-            if (!skill)
-                return;
-            usage.coolDownRemainsDuration = skill->GetCoolDownDuration(level);
-            const int32_t hp = TotalCost(skill->GetConsumeHp(level), skill->GetConsumeHpRate(level), character.MaxHp());
-            const int32_t mp = TotalCost(skill->GetConsumeMp(level), skill->GetConsumeMpRate(level), character.MaxMp());
-            const int32_t stamina =
-                TotalCost(skill->GetConsumeStamina(level), skill->GetConsumeStaminaRate(level), character.MaxStamina());
-            character.SetCurrentHp(character.CurrentHp() - hp);
-            character.SetCurrentMp(character.CurrentMp() - mp);
-            character.SetCurrentStamina(character.CurrentStamina() - stamina);
-            character.ValidateRecovery(character.GetInfo());
-            break;
-        }
-        case SkillUsageType::GuildSkill: {
-            auto found = GameInstance::GuildSkills().find(usage.dataId);
-            if (found != GameInstance::GuildSkills().end() && found->second)
-                usage.coolDownRemainsDuration = found->second->GetCoolDownDuration(level);
-            break;
-        }
-        case SkillUsageType::UsableItem:
-            if (Engine::Ref<IUsableItem> item = usage.GetUsableItem())
-                usage.coolDownRemainsDuration = item->UseItemCooldown();
-            break;
-    }
 }
 
 }  // namespace default_character_use_skill_component_cpp
@@ -169,11 +129,11 @@ void DefaultCharacterUseSkillComponent::AddOrUpdateSkillUsage(SkillUsageType typ
     const int32_t index = CharacterDataExtensions::IndexOfSkillUsage(*_entity, type, dataId);
     if (index < 0) {
         CharacterSkillUsage usage = CharacterSkillUsage::Create(type, dataId);
-        default_character_use_skill_component_cpp::UseSkillUsage(usage, *_entity, skillLevel);
+        usage.Use(*_entity, skillLevel);
         _entity->SkillUsages().Add(usage);
     } else {
         CharacterSkillUsage usage = _entity->SkillUsages().Get(index);
-        default_character_use_skill_component_cpp::UseSkillUsage(usage, *_entity, skillLevel);
+        usage.Use(*_entity, skillLevel);
         _entity->SkillUsages().Set(index, usage);
     }
 }
