@@ -1,4 +1,5 @@
 #include "engine/ui/text_layout.h"
+#include "engine/base/log.h"
 #include "engine/render/texture.h"
 #include "engine/ui/glyph_atlas.h"
 #include "support/engine_test.h"
@@ -181,6 +182,16 @@ TEST_F(TextLayout, ColoursVisibilityAndSprites)
     EXPECT_NEAR(sprite.corners[2].x - sprite.corners[0].x, 2 * (metrics.ascender - metrics.descender), 0.01f);
     EXPECT_NEAR(mesh.characters[3].x, mesh.characters[2].x + mesh.characters[2].advance, 0.01f);
     EXPECT_EQ(mesh.characters[4].advance, 0.0f);
+
+    int warnings = 0;
+    const auto listener = Engine::Log::AddListener([&](Engine::LogLevel level, std::string_view, std::string_view text) {
+        if (level == Engine::LogLevel::Warning && text.find("no-such") != std::string_view::npos)
+            ++warnings;
+    });
+    Lay("<sprite name=no-such> again");
+    Lay("<sprite name=no-such> and again");
+    Engine::Log::RemoveListener(listener);
+    EXPECT_EQ(warnings, 0) << "the missing name was reported once already";
 
     settings.maxVisibleCharacters = 2;
     EXPECT_EQ(Lay("abcd").quads.size(), 2u);
