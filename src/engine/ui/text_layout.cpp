@@ -4,6 +4,7 @@
 #include "engine/base/process_reset.h"
 #include "engine/ui/font_impl.h"
 #include "engine/ui/glyph_atlas.h"
+#include "engine/ui/text_bidi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -341,6 +342,7 @@ bool TextGenerator::BreakLines(const TextSettings& settings, int fontSize)
         line.characterCount = end - first;
         float x = 0;
         float visibleWidth = 0;
+        int visibleEnd = first;
         FontMetrics tallest =
             first < end ? _characterMetrics[static_cast<size_t>(first)].metrics : settings.font->MetricsAt(fontSize);
         for (int i = first; i < end; ++i) {
@@ -348,13 +350,16 @@ bool TextGenerator::BreakLines(const TextSettings& settings, int fontSize)
             characters[static_cast<size_t>(i)].line = static_cast<int>(_mesh.lines.size());
             x += characters[static_cast<size_t>(i)].advance;
             const char32_t c = _characterMetrics[static_cast<size_t>(i)].codepoint;
-            if (c != '\n' && !text_layout_cpp::IsSpace(c))
+            if (c != '\n' && !text_layout_cpp::IsSpace(c)) {
                 visibleWidth = x;
+                visibleEnd = i + 1;
+            }
             const FontMetrics& m = _characterMetrics[static_cast<size_t>(i)].metrics;
             tallest.ascender = std::max(tallest.ascender, m.ascender);
             tallest.descender = std::min(tallest.descender, m.descender);
             tallest.lineHeight = std::max(tallest.lineHeight, m.lineHeight);
         }
+        ReorderVisually(first, visibleEnd);
         line.width = visibleWidth;
         line.height = tallest.lineHeight * std::max(0.0f, settings.lineSpacing);
         line.baseline = tallest.ascender;  // below the line's top, made absolute in Place
@@ -420,6 +425,22 @@ bool TextGenerator::BreakLines(const TextSettings& settings, int fontSize)
                 fits = false;
     }
     return fits;
+}
+
+void TextGenerator::ReorderVisually(int first, int end)
+{
+    const auto count = static_cast<std::size_t>(end - first);
+    _bidiCodepoints.resize(count);
+    _bidiAdvances.resize(count);
+    _bidiX.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        _bidiCodepoints[i] = _characterMetrics[static_cast<std::size_t>(first) + i].codepoint;
+        _bidiAdvances[i] = _mesh.characters[static_cast<std::size_t>(first) + i].advance;
+    }
+    if (!VisualPositions(_bidiCodepoints, _bidiAdvances, _bidiX))
+        return;
+    for (std::size_t i = 0; i < count; ++i)
+        _mesh.characters[static_cast<std::size_t>(first) + i].x = _bidiX[i];
 }
 
 void TextGenerator::Place(const TextSettings& settings)

@@ -157,6 +157,8 @@ private:
     void ShapeRange(Font& font, int size, FontStyle style, Color color, std::size_t begin, std::size_t end);
     void AddSprite(const TextSettings& settings, std::size_t offset, int size, Color color);
     bool BreakLines(const TextSettings& settings, int fontSize);
+    /// Right-to-left runs of characters [first, end) of a line take their visual places.
+    void ReorderVisually(int first, int end);
     void Place(const TextSettings& settings);
 
     std::string _source;
@@ -167,6 +169,9 @@ private:
     std::vector<Glyph> _glyphs;
     std::vector<CharacterMetrics> _characterMetrics;
     std::vector<InlineSpriteImage> _spriteImages;
+    std::vector<char32_t> _bidiCodepoints;
+    std::vector<float> _bidiAdvances;
+    std::vector<float> _bidiX;
     std::uint64_t _layouts = 0;
     std::unique_ptr<TextGenerator> _unwrapped;  ///< Measures preferred sizes with their own cache.
     std::unique_ptr<TextGenerator> _wrapped;

@@ -184,10 +184,11 @@ TEST_F(TextLayout, ColoursVisibilityAndSprites)
     EXPECT_EQ(mesh.characters[4].advance, 0.0f);
 
     int warnings = 0;
-    const auto listener = Engine::Log::AddListener([&](Engine::LogLevel level, std::string_view, std::string_view text) {
-        if (level == Engine::LogLevel::Warning && text.find("no-such") != std::string_view::npos)
-            ++warnings;
-    });
+    const auto listener =
+        Engine::Log::AddListener([&](Engine::LogLevel level, std::string_view, std::string_view text) {
+            if (level == Engine::LogLevel::Warning && text.find("no-such") != std::string_view::npos)
+                ++warnings;
+        });
     Lay("<sprite name=no-such> again");
     Lay("<sprite name=no-such> and again");
     Engine::Log::RemoveListener(listener);
@@ -266,6 +267,29 @@ TEST_F(TextLayout, AtlasOpensPagesWhenFullAndKeepsGlyphsInPlace)
     }
     EXPECT_EQ(small->Atlas().Glyph(*small, 30, 36, Engine::FontStyle::Normal).uv, first.uv);
     EXPECT_NE(small->Atlas().Glyph(*small, 30, 36, Engine::FontStyle::Bold).uv, first.uv);
+}
+
+TEST_F(TextLayout, RightToLeftRunsReadFromTheRight)
+{
+    // "abc " then the Hebrew word shalom in logical order: shin, lamed, vav, final mem.
+    const auto& mesh = Lay("abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
+    ASSERT_EQ(mesh.characters.size(), 8u);
+    const auto& c = mesh.characters;
+    EXPECT_NEAR(c[7].x, c[3].x + c[3].advance, 0.01f) << "the last letter comes first after the space";
+    for (int i = 4; i < 7; ++i)
+        EXPECT_NEAR(c[static_cast<size_t>(i)].x,
+                    c[static_cast<size_t>(i) + 1].x + c[static_cast<size_t>(i) + 1].advance, 0.01f)
+            << i;
+    EXPECT_NEAR(c[4].x + c[4].advance, Width("abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), 0.01f);
+    float shin = 0;
+    float mem = 0;
+    for (const auto& quad : mesh.quads) {
+        if (quad.character == 4)
+            shin = quad.corners[0].x;
+        if (quad.character == 7)
+            mem = quad.corners[0].x;
+    }
+    EXPECT_GT(shin, mem) << "the first letter is drawn rightmost";
 }
 
 TEST_F(TextLayout, AnyBytesLayOutWithoutFault)
