@@ -87,7 +87,8 @@ TextGenerator::~TextGenerator() = default;
 
 bool TextGenerator::Populate(std::string_view text, const TextSettings& settings)
 {
-    if (_valid && text == _source && settings == _settings)
+    if (_valid && text == _source && settings == _settings &&
+        (!settings.font || settings.font->Atlas().Generation() == _atlasGeneration))
         return false;
     _source.assign(text);
     _settings = settings;
@@ -121,6 +122,11 @@ bool TextGenerator::Populate(std::string_view text, const TextSettings& settings
     if (_mesh.fontSize != best)
         Layout(settings, best);
     return true;
+}
+
+bool TextGenerator::Stale() const
+{
+    return _valid && _settings.font && _settings.font->Atlas().Generation() != _atlasGeneration;
 }
 
 float TextGenerator::PreferredWidth(std::string_view text, const TextSettings& settings)
@@ -472,60 +478,67 @@ void TextGenerator::Place(const TextSettings& settings)
     if (settings.maxVisibleCharacters >= 0)
         for (std::size_t i = static_cast<std::size_t>(settings.maxVisibleCharacters); i < _mesh.characters.size(); ++i)
             _mesh.characters[i].visible = false;
-    const auto textureIndex = [&](const std::shared_ptr<Texture>& texture) {
-        for (std::size_t i = 0; i < _mesh.textures.size(); ++i)
-            if (_mesh.textures[i] == texture)
-                return static_cast<int>(i);
-        _mesh.textures.push_back(texture);
-        return static_cast<int>(_mesh.textures.size()) - 1;
-    };
+    _mesh.textures.push_back(settings.font->Atlas().Page());
+    EmitQuads(settings);
+}
+
+void TextGenerator::EmitQuads(const TextSettings& settings)
+{
     Font& font = *settings.font;
-    const Color tint = settings.color;
-    int lastCharacter = -1;
-    float pen = 0;
-    for (const Glyph& glyph : _glyphs) {
-        if (glyph.character != lastCharacter) {
-            lastCharacter = glyph.character;
-            pen = 0;
-        }
-        const TextCharacter& character = _mesh.characters[static_cast<size_t>(glyph.character)];
-        const float x = character.x + pen;
-        pen += glyph.advance;
-        if (!character.visible)
-            continue;
-        const float baseline = _mesh.lines[static_cast<size_t>(character.line)].baseline;
-        TextQuad quad;
-        quad.character = glyph.character;
-        quad.colors.fill(glyph.color * tint);
-        float left = 0;
-        float bottom = 0;
-        float w = 0;
-        float h = 0;
-        if (glyph.sprite >= 0) {
-            const InlineSpriteImage& image = _spriteImages[static_cast<size_t>(glyph.sprite)];
-            const FontMetrics metrics = font.MetricsAt(glyph.size);
-            left = x;
-            bottom = baseline + metrics.descender;
-            w = glyph.advance;
-            h = metrics.ascender - metrics.descender;
-            quad.uv = image.uv;
-            quad.texture = textureIndex(image.texture);
-        } else {
-            const AtlasGlyph& placed = font.Atlas().Glyph(font, glyph.size, glyph.glyph, glyph.style);
-            if (placed.page < 0)
+    GlyphAtlas& atlas = font.Atlas();
+    // A full atlas that starts over drops the glyphs placed before in this pass: place them all once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        _mesh.quads.clear();
+        const std::uint64_t generation = atlas.Generation();
+        int lastCharacter = -1;
+        float pen = 0;
+        for (const Glyph& glyph : _glyphs) {
+            if (glyph.character != lastCharacter) {
+                lastCharacter = glyph.character;
+                pen = 0;
+            }
+            const TextCharacter& character = _mesh.characters[static_cast<size_t>(glyph.character)];
+            const float x = character.x + pen;
+            pen += glyph.advance;
+            if (!character.visible)
                 continue;
-            left = x + glyph.offset.x + placed.left;
-            const float top = baseline + glyph.offset.y + placed.top;
-            w = static_cast<float>(placed.width);
-            h = static_cast<float>(placed.height);
-            bottom = top - h;
-            quad.uv = placed.uv;
-            quad.texture = textureIndex(font.Atlas().Page(placed.page));
+            const float baseline = _mesh.lines[static_cast<size_t>(character.line)].baseline;
+            TextQuad quad;
+            quad.character = glyph.character;
+            quad.colors.fill(glyph.color * settings.color);
+            float left = x;
+            float bottom = 0;
+            if (glyph.sprite >= 0) {
+                const FontMetrics metrics = font.MetricsAt(glyph.size);
+                const int height = static_cast<int>(std::lround(metrics.ascender - metrics.descender));
+                const AtlasGlyph& placed = atlas.Sprite(_spriteImages[static_cast<size_t>(glyph.sprite)], height);
+                if (!placed.drawn)
+                    continue;
+                bottom = baseline + metrics.descender;
+                quad.uv = glm::vec4(placed.x, placed.y, placed.width, placed.height);
+            } else {
+                const AtlasGlyph& placed = atlas.Glyph(font, glyph.size, glyph.glyph, glyph.style);
+                if (!placed.drawn)
+                    continue;
+                left = x + glyph.offset.x + placed.left;
+                bottom = baseline + glyph.offset.y + placed.top - static_cast<float>(placed.height);
+                quad.uv = glm::vec4(placed.x, placed.y, placed.width, placed.height);
+            }
+            const float w = quad.uv.z;
+            const float h = quad.uv.w;
+            quad.corners = {glm::vec2(left, bottom), glm::vec2(left, bottom + h), glm::vec2(left + w, bottom + h),
+                            glm::vec2(left + w, bottom)};
+            _mesh.quads.push_back(quad);
         }
-        quad.corners = {glm::vec2(left, bottom), glm::vec2(left, bottom + h), glm::vec2(left + w, bottom + h),
-                        glm::vec2(left + w, bottom)};
-        _mesh.quads.push_back(quad);
+        if (atlas.Generation() == generation || attempt == 1)
+            break;
     }
+    // Pixel rectangles become texture coordinates at the atlas's final size.
+    const float size = static_cast<float>(atlas.Size());
+    for (TextQuad& quad : _mesh.quads)
+        quad.uv = glm::vec4(quad.uv.x / size, quad.uv.y / size, (quad.uv.x + quad.uv.z) / size,
+                            (quad.uv.y + quad.uv.w) / size);
+    _atlasGeneration = atlas.Generation();
 }
 
 glm::vec3 TextMesh::Caret(int index) const

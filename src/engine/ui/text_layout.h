@@ -98,7 +98,7 @@ struct TextCharacter {
 
 struct TextMesh {
     std::vector<TextQuad> quads;
-    std::vector<std::shared_ptr<Texture>> textures;
+    std::vector<std::shared_ptr<Texture>> textures;  ///< The font's atlas (inline sprites are copied into it).
     std::vector<TextLine> lines;
     std::vector<TextCharacter> characters;
     int fontSize = 0;  ///< The size used (differs from the setting under best fit).
@@ -121,6 +121,8 @@ public:
     bool Populate(std::string_view text, const TextSettings& settings);
     /// Lays out again on the next Populate (after a sprite source changed what it hands out).
     void Invalidate() { _valid = false; }
+    /// The atlas moved its glyphs since this text was laid out: the next Populate lays it out again.
+    bool Stale() const;
 
     const TextMesh& Mesh() const { return _mesh; }
     const ParsedText& Parsed() const { return _parsed; }
@@ -160,6 +162,7 @@ private:
     /// Right-to-left runs of characters [first, end) of a line take their visual places.
     void ReorderVisually(int first, int end);
     void Place(const TextSettings& settings);
+    void EmitQuads(const TextSettings& settings);
 
     std::string _source;
     TextSettings _settings;
@@ -173,6 +176,7 @@ private:
     std::vector<float> _bidiAdvances;
     std::vector<float> _bidiX;
     std::uint64_t _layouts = 0;
+    std::uint64_t _atlasGeneration = 0;
     std::unique_ptr<TextGenerator> _unwrapped;  ///< Measures preferred sizes with their own cache.
     std::unique_ptr<TextGenerator> _wrapped;
 };

@@ -177,7 +177,11 @@ TEST_F(TextLayout, ColoursVisibilityAndSprites)
     EXPECT_EQ(mesh.quads[1].colors[3], Engine::Color(1, 1, 1, 0.5f));
     const auto& sprite = mesh.quads[2];
     EXPECT_EQ(sprite.character, 2);
-    EXPECT_EQ(mesh.textures[static_cast<size_t>(sprite.texture)]->GetPixel(0, 0), glm::vec4(0, 1, 0, 1));
+    ASSERT_EQ(mesh.textures.size(), 1u) << "sprites are copied into the font's atlas, so one texture draws it all";
+    const auto& atlas = *mesh.textures[0];
+    const glm::vec2 middle =
+        glm::vec2(sprite.uv.x + sprite.uv.z, sprite.uv.y + sprite.uv.w) * 0.5f * static_cast<float>(atlas.Width());
+    EXPECT_EQ(atlas.GetPixel(static_cast<int>(middle.x), static_cast<int>(middle.y)), glm::vec4(0, 1, 0, 1));
     const Engine::FontMetrics metrics = font->MetricsAt(20);
     EXPECT_NEAR(sprite.corners[2].x - sprite.corners[0].x, 2 * (metrics.ascender - metrics.descender), 0.01f);
     EXPECT_NEAR(mesh.characters[3].x, mesh.characters[2].x + mesh.characters[2].advance, 0.01f);
@@ -228,12 +232,12 @@ TEST_F(TextLayout, SameTextAndSettingsDoNoWork)
     const auto layouts = generator.LayoutCount();
     const auto rendered = font->Atlas().RenderedCount();
     const auto* quads = generator.Mesh().quads.data();
-    const auto version = font->Atlas().Page(0)->Version();
+    const auto version = font->Atlas().Page()->Version();
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(generator.Populate(std::string("<color=red>Score</color> 10"), settings));
     EXPECT_EQ(generator.LayoutCount(), layouts);
     EXPECT_EQ(font->Atlas().RenderedCount(), rendered);
-    EXPECT_EQ(font->Atlas().Page(0)->Version(), version);
+    EXPECT_EQ(font->Atlas().Page()->Version(), version);
     EXPECT_EQ(generator.Mesh().quads.data(), quads);
 
     EXPECT_TRUE(generator.Populate("<color=red>Score</color> 01", settings)) << "a changed text lays out again";
@@ -243,30 +247,50 @@ TEST_F(TextLayout, SameTextAndSettingsDoNoWork)
     EXPECT_EQ(generator.PreferredWidth("abc", settings), generator.PreferredWidth("abc", settings));
 }
 
-TEST_F(TextLayout, AtlasOpensPagesWhenFullAndKeepsGlyphsInPlace)
+/// Every quad's texture rectangle holds its glyph's pixels.
+void ExpectQuadsCovered(const Engine::TextMesh& mesh)
 {
-    auto small = GameFont();
-    small->Atlas().SetPageSize(64);
-    settings.font = small;
-    settings.fontSize = 30;
-    settings.horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
-    const auto& mesh = Lay("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    EXPECT_GT(small->Atlas().PageCount(), 2);
-    EXPECT_EQ(mesh.textures.size(), static_cast<size_t>(small->Atlas().PageCount()));
-    const Engine::AtlasGlyph first = small->Atlas().Glyph(*small, 30, 36, Engine::FontStyle::Normal);
+    const auto& page = *mesh.textures.at(0);
+    const float size = static_cast<float>(page.Width());
     for (const auto& quad : mesh.quads) {
         EXPECT_GE(quad.uv.x, 0.0f);
         EXPECT_LE(quad.uv.z, 1.0f);
         EXPECT_LT(quad.uv.y, quad.uv.w);
-        const auto& page = *mesh.textures[static_cast<size_t>(quad.texture)];
         float coverage = 0;
-        for (int y = static_cast<int>(quad.uv.y * 64); y < static_cast<int>(quad.uv.w * 64); ++y)
-            for (int x = static_cast<int>(quad.uv.x * 64); x < static_cast<int>(quad.uv.z * 64); ++x)
+        for (int y = static_cast<int>(quad.uv.y * size); y < static_cast<int>(quad.uv.w * size); ++y)
+            for (int x = static_cast<int>(quad.uv.x * size); x < static_cast<int>(quad.uv.z * size); ++x)
                 coverage += page.GetPixel(x, y).w;
-        EXPECT_GT(coverage, 5.0f) << "the glyph's pixels are in its page";
+        EXPECT_GT(coverage, 5.0f) << "character " << quad.character;
     }
-    EXPECT_EQ(small->Atlas().Glyph(*small, 30, 36, Engine::FontStyle::Normal).uv, first.uv);
-    EXPECT_NE(small->Atlas().Glyph(*small, 30, 36, Engine::FontStyle::Bold).uv, first.uv);
+}
+
+TEST_F(TextLayout, AtlasGrowsWhenFullAndStartsOverAtItsLimit)
+{
+    auto own = GameFont();
+    auto& atlas = own->Atlas();
+    settings.font = own;
+    settings.fontSize = 48;
+    settings.horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
+    TextGenerator early;
+    early.Populate("Hi", settings);
+    const auto generation = atlas.Generation();
+    EXPECT_EQ(atlas.Size(), 256);
+
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    ExpectQuadsCovered(Lay(alphabet));
+    EXPECT_EQ(atlas.Size(), 512);
+    EXPECT_GT(atlas.Generation(), generation);
+    EXPECT_EQ(generator.Mesh().textures[0], atlas.Page()) << "it grows in place: the same texture";
+    EXPECT_TRUE(early.Stale()) << "texture coordinates taken before the growth are stale";
+    EXPECT_TRUE(early.Populate("Hi", settings));
+    ExpectQuadsCovered(early.Mesh());
+    EXPECT_FALSE(early.Stale());
+
+    atlas.SetMaxSize(512);
+    settings.fontSize = 70;
+    ExpectQuadsCovered(Lay("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_LE(atlas.Size(), 512);
+    EXPECT_EQ(generator.Mesh().quads.size(), 26u);
 }
 
 TEST_F(TextLayout, RightToLeftRunsReadFromTheRight)
