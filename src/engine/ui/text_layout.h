@@ -3,6 +3,7 @@
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "engine/ui/font.h"
+#include "engine/ui/layout_group.h"  // TextAnchor, shared with the layout groups
 #include "engine/ui/text_markup.h"
 
 #include <array>
@@ -18,18 +19,6 @@ namespace Engine {
 
 class Texture;
 
-/// 0 upper left, 1 upper centre, 2 upper right, 3..5 middle, 6..8 lower.
-enum class TextAnchor : std::uint8_t {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 enum class HorizontalWrapMode : std::uint8_t { Wrap, Overflow };
 enum class VerticalWrapMode : std::uint8_t { Truncate, Overflow };
 
