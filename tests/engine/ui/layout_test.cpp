@@ -28,13 +28,13 @@ protected:
     }
 };
 
-#define EXPECT_PLACED(rect, parent, left, top, width, height)                       \
-    do {                                                                            \
-        const glm::vec4 placed = Placement(rect, parent);                           \
-        EXPECT_NEAR(placed.x, left, 1e-3f) << #rect " left";                        \
-        EXPECT_NEAR(placed.y, top, 1e-3f) << #rect " top";                          \
-        EXPECT_NEAR(placed.z, width, 1e-3f) << #rect " width";                      \
-        EXPECT_NEAR(placed.w, height, 1e-3f) << #rect " height";                    \
+#define EXPECT_PLACED(rect, parent, left, top, width, height)    \
+    do {                                                         \
+        const glm::vec4 placed = Placement(rect, parent);        \
+        EXPECT_NEAR(placed.x, left, 1e-3f) << #rect " left";     \
+        EXPECT_NEAR(placed.y, top, 1e-3f) << #rect " top";       \
+        EXPECT_NEAR(placed.z, width, 1e-3f) << #rect " width";   \
+        EXPECT_NEAR(placed.w, height, 1e-3f) << #rect " height"; \
     } while (false)
 
 TEST_F(LayoutTest, HorizontalGroupAlignsUncontrolledChildren)
