@@ -243,8 +243,10 @@ std::vector<Ref<Canvas>> Canvas::DrawOrder()
 
 void Canvas::ForceUpdateCanvases()
 {
-    for (const Ref<Canvas>& canvas : DrawOrder())
-        if (canvas)
+    // By index and without a sorted copy: an unchanged frame allocates nothing.
+    const auto& enabled = canvas_registry::TheState().enabled;
+    for (std::size_t i = 0; i < enabled.size(); ++i)
+        if (Canvas* canvas = enabled[i].Get(); canvas != nullptr && canvas->IsActiveAndEnabled())
             canvas->UpdateNow();
 }
 

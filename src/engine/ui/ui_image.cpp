@@ -160,7 +160,11 @@ glm::vec4 UIImage::DrawingRect(bool shouldPreserveAspect) const
 void UIImage::OnPopulateMesh(UIMeshBuilder& mesh)
 {
     if (!_sprite) {
-        PopulateSimple(mesh);
+        // A plain colour: slicing and tiling need a picture, filling does not.
+        if (_type == ImageType::Filled)
+            PopulateFilled(mesh);
+        else
+            PopulateSimple(mesh);
         return;
     }
     switch (_type) {
@@ -332,7 +336,7 @@ void UIImage::PopulateFilled(UIMeshBuilder& mesh) const
     if (_fillAmount <= 0.0f)
         return;
     const glm::vec4 r = DrawingRect(_preserveAspect);
-    const glm::vec4 uv = _sprite->OuterUv();
+    const glm::vec4 uv = _sprite ? _sprite->OuterUv() : glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
     const auto place = [&](glm::vec2 n) { return glm::vec2(r.x + (r.z - r.x) * n.x, r.y + (r.w - r.y) * n.y); };
     const auto uvOf = [&](glm::vec2 n) { return glm::vec2(uv.x + (uv.z - uv.x) * n.x, uv.y + (uv.w - uv.y) * n.y); };
     if (_fillMethod == FillMethod::Horizontal || _fillMethod == FillMethod::Vertical) {
