@@ -12,7 +12,7 @@ DESCRIBE_ENUM(Engine::FontStyle, Normal, Bold, Italic, BoldItalic);
 DESCRIBE_ENUM(Engine::HorizontalWrapMode, Wrap, Overflow);
 DESCRIBE_ENUM(Engine::VerticalWrapMode, Truncate, Overflow);
 DESCRIBE(Engine::TextGraphic, Engine::Graphic,
-         PROPERTIES((text, Text, SetText), (font, Font, SetFont), (fontSize, FontSize, SetFontSize),
+         PROPERTIES((text, GetText, SetText), (font, Font, SetFont), (fontSize, FontSize, SetFontSize),
                     (fontStyle, GetFontStyle, SetFontStyle), (alignment, Alignment, SetAlignment),
                     (horizontalOverflow, HorizontalOverflow, SetHorizontalOverflow),
                     (verticalOverflow, VerticalOverflow, SetVerticalOverflow), (wrapping, Wrapping, SetWrapping),

@@ -18,7 +18,8 @@ namespace Engine {
 /// the default one the game installs.
 class TextGraphic : public Graphic, public ILayoutElement {
 public:
-    const std::string& Text() const { return _text; }
+    /// GetText, as `Text` names the legacy component itself.
+    const std::string& GetText() const { return _text; }
     void SetText(std::string_view text);
     const Ref<Engine::Font>& Font() const { return _font; }
     void SetFont(Ref<Engine::Font> font);
