@@ -98,6 +98,28 @@ TEST_F(TextComponent, ReportsPreferredSizeAndTintsCharacters)
     EXPECT_EQ(label.Mesh().VertexCount(), 12u);
 }
 
+TEST_F(TextComponent, RendersAtTheCanvasScaleToStaySharp)
+{
+    Engine::Canvas& canvas = MakeCanvas();
+    auto& label = MakeText<Engine::Text>(canvas, "Sharp at any scale", {400, 60}, {});
+    StepFrame();
+    const float width = label.PreferredWidth();
+    const auto extent = [&] {
+        const auto& vertices = label.Mesh().Vertices();
+        return vertices.back().position.x - vertices.front().position.x;
+    };
+    const float drawn = extent();
+    EXPECT_EQ(label.Layout().fontSize, 20);
+
+    canvas.SetScaleFactor(2);
+    StepFrame();
+    StepFrame();
+    EXPECT_EQ(label.LayoutScale(), 2.0f);
+    EXPECT_EQ(label.Layout().fontSize, 40) << "glyphs are rendered at screen pixels";
+    EXPECT_NEAR(label.PreferredWidth(), width, width * 0.03f) << "while the local size stays";
+    EXPECT_NEAR(extent(), drawn, drawn * 0.03f);
+}
+
 /// A canvas of coloured, wrapped, aligned texts with an inline sprite, drawn offscreen and read back.
 TEST_F(TextComponent, DrawsColouredWrappedAlignedTextWithASprite)
 {
