@@ -1,10 +1,12 @@
 #include "engine/render/graphics_device.h"
 #include "engine/render/image.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_sprite.h"
@@ -199,6 +201,44 @@ TEST_F(UIDrawTest, MasksClipWhatIsBelowThem)
     EXPECT_TRUE(Is(image, 240, 60, {0, 0, 0})) << "outside the mask";
     EXPECT_TRUE(Is(image, 160, 220, {1, 0, 1})) << "drawing after a mask is not clipped";
     EXPECT_LE(renderer->Stats().overlayBatches, 6);
+}
+
+TEST_F(UIDrawTest, TilesRawImagesAndKeptAspect)
+{
+    Engine::Canvas& canvas = MakeCanvas();
+    // 8 x 8, left half red, right half green: tiled over 64 x 16 at one pixel per texel.
+    auto stripes = std::make_shared<Engine::Texture>(8, 8, glm::vec4(1, 0, 0, 1), false);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            stripes->SetPixel(x, y, {0, 1, 0, 1});
+    stripes->SetFilter(Engine::FilterMode::Point);
+    Engine::UIImage& tiled = MakeImage(canvas, {64, 16}, {-100, 60});
+    tiled.SetSprite(Engine::UISprite::Make(stripes, "stripes"));
+    tiled.SetType(Engine::ImageType::Tiled);
+    // A raw image showing only the right half of a blue | white texture.
+    auto halves = std::make_shared<Engine::Texture>(2, 1, glm::vec4(0, 0, 1, 1), false);
+    halves->SetPixel(1, 0, {1, 1, 1, 1});
+    halves->SetFilter(Engine::FilterMode::Point);
+    Engine::RectTransform& rawRect = MakeRect(canvas, "Raw", {40, 40}, {60, 60});
+    auto& raw = rawRect.Owner().AddComponent<Engine::RawImage>();
+    raw.SetTexture(Engine::TextureAsset::Make(halves));
+    raw.SetUvRect({0.5f, 0.0f, 0.5f, 1.0f});
+    // A 2:1 sprite kept in shape inside a square.
+    auto wide = std::make_shared<Engine::Texture>(16, 8, glm::vec4(1, 0, 0, 1), false);
+    Engine::UIImage& kept = MakeImage(canvas, {100, 100}, {0, -60});
+    kept.SetSprite(Engine::UISprite::Make(wide, "wide"));
+    kept.SetPreserveAspect(true);
+    const Engine::Image image = Draw("tiles_raw_aspect");
+    // The tiled strip spans x 28..92, y 172..188.
+    EXPECT_TRUE(Is(image, 30, 180, {1, 0, 0}));
+    EXPECT_TRUE(Is(image, 34, 180, {0, 1, 0}));
+    EXPECT_TRUE(Is(image, 38, 180, {1, 0, 0}));
+    EXPECT_TRUE(Is(image, 90, 180, {0, 1, 0}));
+    EXPECT_TRUE(Is(image, 220, 180, {1, 1, 1})) << "only the uv rectangle's half";
+    EXPECT_TRUE(Is(image, 160, 60, {1, 0, 0}));
+    EXPECT_TRUE(Is(image, 160, 95, {0, 0, 0})) << "kept to 100 x 50";
+    EXPECT_TRUE(Is(image, 160, 25, {0, 0, 0}));
+    EXPECT_TRUE(Is(image, 112, 60, {1, 0, 0}));
 }
 
 }  // namespace UITest
