@@ -9,6 +9,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/ui_raycast.h"
 #include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_stats.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,16 @@ TEST_F(CanvasTest, MasksClipHitsAndAlphaThresholdsPickPixels)
     EXPECT_TRUE(HitNames({230, 300}).empty()) << "on the clear half of the mask";
     EXPECT_EQ(HitNames({570, 300}), std::vector<std::string>{"Picky"});
     EXPECT_TRUE(HitNames({630, 300}).empty()) << "below the alpha threshold";
+}
+
+TEST_F(CanvasTest, SafeAreaIsTheWholeScreenUntilADeviceSetsIt)
+{
+    SetScreen(2340, 1080);
+    EXPECT_EQ(Engine::UIScreen::SafeArea(), glm::vec4(0, 0, 2340, 1080));
+    Engine::UIScreen::SetSafeArea({96, 0, 2148, 1080});
+    EXPECT_EQ(Engine::UIScreen::SafeArea(), glm::vec4(96, 0, 2148, 1080));
+    Engine::UIScreen::SetSafeArea({0, 0, 0, 0});
+    EXPECT_EQ(Engine::UIScreen::SafeArea(), glm::vec4(0, 0, 2340, 1080));
 }
 
 TEST_F(CanvasTest, SettingTheSameValuesMarksNothing)
