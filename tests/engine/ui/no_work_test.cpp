@@ -1,6 +1,6 @@
 #include "engine/render/texture.h"
 #include "engine/ui/grid_layout_group.h"
-#include "engine/ui/ui_image.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_stats.h"
 #include "ui_fixture.h"
@@ -62,17 +62,17 @@ protected:
         layout.SetSpacing({2, 2});
         for (int i = 0; i < 500; ++i) {
             Engine::RectTransform& cell = MakeRect(grid, "Cell", {10, 10});
-            auto& image = cell.Owner().AddComponent<Engine::UIImage>();
+            auto& image = cell.Owner().AddComponent<Engine::ImageGraphic>();
             image.SetSprite(sprite);
             image.SetType(i % 2 == 0 ? Engine::ImageType::Sliced : Engine::ImageType::Simple);
-            images.push_back(Engine::Ref<Engine::UIImage>(image));
+            images.push_back(Engine::Ref<Engine::ImageGraphic>(image));
         }
         StepFrame();
         StepFrame();
     }
 
     Engine::Ref<Engine::UISprite> sprite;
-    std::vector<Engine::Ref<Engine::UIImage>> images;
+    std::vector<Engine::Ref<Engine::ImageGraphic>> images;
 };
 
 TEST_F(NoWorkTest, AnUnchangedCanvasBuildsAndLaysOutNothingAndAllocatesNothing)
