@@ -338,4 +338,4 @@ void BaseCharacterModel::PlayEquippedWeaponCharge(bool isLeftHand)
 
 DESCRIBE(Korvane::BaseCharacterModel, Korvane::GameEntityModel,
          FIELDS(activateObjectsWhenSwitchModel, deactivateObjectsWhenSwitchModel, setEquipmentLayerFollowEntity,
-                equipmentLayer));
+                equipmentLayer, equipmentContainers));

@@ -4,6 +4,7 @@
 #include "game/data/items/usable_items.h"
 #include "game/instance/game_instance.h"
 #include "game/models/equipment/base_equipment_entity.h"
+#include "game/models/equipment/container_setters.h"
 #include "game/models/equipment/equipment_socket_objects.h"
 #include "game/models/weapon/recoil.h"
 #include "game/models/weapon/sway_n_bob.h"
@@ -134,6 +135,26 @@ TEST_F(EquipmentEntityTest, RecoilSpringsBackAndSwayAdvancesItsCurveByGroundStat
     for (int i = 0; i < 10; ++i)
         sway.Apply(0.5f);
     EXPECT_LE(sway.speedCurve, 6.2831855f) << "the curve wraps to 0 after a full turn";
+}
+
+TEST_F(EquipmentEntityTest, ContainerSettersRegisterTheirTransformOnceUnderTheirName)
+{
+    Engine::SceneObject& socket = Engine::CreateObject("Hip", model->GetTransform());
+    EquipmentContainerSetter& equipment = socket.AddComponent<EquipmentContainerSetter>();
+    equipment.defaultModel = objects[3];
+    EffectContainerSetter& effect = socket.AddComponent<EffectContainerSetter>();
+    model->equipmentContainers = {EquipmentContainer{"Old", socket.GetTransform()},
+                                  EquipmentContainer{"Back", objects[0]->GetTransform()}};
+    equipment.ApplyToCharacterModel(model);
+    equipment.ApplyToCharacterModel(model);
+    ASSERT_EQ(model->equipmentContainers.size(), 2u);
+    EXPECT_EQ(model->equipmentContainers[0].equipSocket, "Hip") << "the entry of this transform is replaced";
+    EXPECT_EQ(model->equipmentContainers[0].defaultModel, objects[3]);
+    effect.ApplyToCharacterModel(model);
+    effect.ApplyToCharacterModel(model);
+    ASSERT_EQ(model->EffectContainers().size(), 1u);
+    EXPECT_EQ(model->EffectContainers()[0].effectSocket, "Hip");
+    equipment.ApplyToCharacterModel({});
 }
 
 }  // namespace

@@ -259,7 +259,8 @@ Engine::Ref<Engine::Transform> BaseEquipmentEntity::CurrentAdsTransform() const
 }  // namespace Korvane
 
 DESCRIBE(Korvane::BaseEquipmentEntity, Engine::Component,
-         FIELDS(EquipPosition, hiddingObjects, hiddingRenderers, fpsHiddingObjects, fpsHiddingRenderers,
-                weaponLaunchEffects, missileDamageTransform, magazineParent, magazine, animator, supportHandTransform,
-                reloadAnimPosOffsets, adsTransform, muzzleEntity, scopeEntity, objectsToHideWhenAttachedScopeOn),
+         FIELDS(EquipPosition, visibleMaterials, invisibleMaterials, fpsMaterials, hiddingObjects, hiddingRenderers,
+                fpsHiddingObjects, fpsHiddingRenderers, weaponLaunchEffects, poolingWeaponLaunchEffects,
+                missileDamageTransform, magazineParent, magazine, animator, supportHandTransform, reloadAnimPosOffsets,
+                adsTransform, muzzleEntity, scopeEntity, objectsToHideWhenAttachedScopeOn),
          METHODS(PlayLaunch, PlayReload, PlayReloaded, PlayCharge, SetMissileDamageTransformAsPoolingEffectsContainer));

@@ -75,3 +75,5 @@ bool EquipmentContainer::ActivateInstantiatedObjectGroup(int index) const
 }  // namespace Korvane
 
 DESCRIBE(Korvane::EquipmentInstantiatedObjectGroup, Engine::Component, FIELDS(instantiatedObjects));
+DESCRIBE_RECORD(Korvane::EquipmentContainer, FIELDS(equipSocket, transform, defaultModel, instantiatedObjects,
+                                                    defaultInstantiatedObjectGroup, instantiatedObjectGroups));

@@ -107,4 +107,5 @@ bool EquipmentEntity::MigrateMaterials()
 
 }  // namespace Korvane
 
-DESCRIBE(Korvane::EquipmentEntity, Korvane::BaseEquipmentEntity, METHODS(MigrateMaterials));
+DESCRIBE_RECORD(Korvane::EquipmentEntityEffect, FIELDS(level, materials, visibleMaterials, effectObjects));
+DESCRIBE(Korvane::EquipmentEntity, Korvane::BaseEquipmentEntity, FIELDS(effects), METHODS(MigrateMaterials));

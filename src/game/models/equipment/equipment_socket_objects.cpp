@@ -140,5 +140,12 @@ void ToggleObjectsByEquipmentEntitySockets::OnItemChanged(CharacterItem item)
 
 }  // namespace Korvane
 
-DESCRIBE(Korvane::InstantiateObjectsByEquipmentEntitySockets, Engine::Component, FIELDS(container));
-DESCRIBE(Korvane::ToggleObjectsByEquipmentEntitySockets, Engine::Component, FIELDS(defaultTogglingObjects));
+DESCRIBE_RECORD(Korvane::InstantiateObjectsByEquipmentEntitySockets::ObjectSetting,
+                FIELDS(prefab, localPosition, localEulerAngles, localScale));
+DESCRIBE_RECORD(Korvane::InstantiateObjectsByEquipmentEntitySockets::Setting,
+                FIELDS(socketEnhancerItem, instantiatingObjects));
+DESCRIBE_RECORD(Korvane::ToggleObjectsByEquipmentEntitySockets::Setting, FIELDS(socketEnhancerItem, togglingObjects));
+DESCRIBE(Korvane::InstantiateObjectsByEquipmentEntitySockets, Engine::Component,
+         FIELDS(defaultInstantiatingObjects, settingsBySocketEnhancerItem, container));
+DESCRIBE(Korvane::ToggleObjectsByEquipmentEntitySockets, Engine::Component,
+         FIELDS(defaultTogglingObjects, settingsBySocketEnhancerItem));

@@ -49,5 +49,5 @@ void ScopeEntity::OnEnable()
 
 }  // namespace Korvane
 
-DESCRIBE(Korvane::MuzzleEntity, Engine::Component);
+DESCRIBE(Korvane::MuzzleEntity, Engine::Component, FIELDS(poolingWeaponLaunchEffects));
 DESCRIBE(Korvane::ScopeEntity, Engine::Component, FIELDS(Optic, Lens, OptionalObjectHide, adsTransform));

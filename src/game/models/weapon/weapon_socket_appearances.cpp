@@ -247,4 +247,18 @@ void WeaponSocketAppearances::ChangeMagazine(int32_t dataId, bool force)
 
 }  // namespace Korvane
 
-DESCRIBE(Korvane::WeaponSocketAppearances, Engine::Component, FIELDS(CurrentSocket, Layer, UpdateWhenOffScreen));
+DESCRIBE_RECORD(Korvane::WeaponSocketAppearances::SocketAttachmentPivot<Korvane::SocketEnhancerItem>,
+                FIELDS(item, pivotZ));
+DESCRIBE_RECORD(Korvane::WeaponSocketAppearances::SocketAttachmentPivot<Korvane::AmmoItem>, FIELDS(item, pivotZ));
+DESCRIBE_RECORD(Korvane::WeaponSocketAppearances::BaseWeaponAttachmentSettings<Korvane::SocketEnhancerItem>,
+                FIELDS(baseObject, requiredObject, options, attachmentPoint));
+DESCRIBE_RECORD(Korvane::WeaponSocketAppearances::BaseWeaponAttachmentSettings<Korvane::AmmoItem>,
+                FIELDS(baseObject, requiredObject, options, attachmentPoint));
+DESCRIBE(Korvane::WeaponSocketAppearances::WeaponAttachmentSettings,
+         Korvane::WeaponSocketAppearances::BaseWeaponAttachmentSettings<Korvane::SocketEnhancerItem>);
+DESCRIBE(Korvane::WeaponSocketAppearances::MagazineAttachmentSetting,
+         Korvane::WeaponSocketAppearances::BaseWeaponAttachmentSettings<Korvane::AmmoItem>);
+DESCRIBE_ENUM(Korvane::WeaponSocketAppearances::EAppearanceWeapon, Secondary, Primary, Sniper);
+DESCRIBE(Korvane::WeaponSocketAppearances, Engine::Component,
+         FIELDS(AppearanceWeapon, CurrentSocket, MuzzleSettings, GripSettings, SightSettings, FlashLightSettings,
+                MagazineSettings, Layer, UpdateWhenOffScreen));
