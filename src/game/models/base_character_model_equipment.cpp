@@ -155,10 +155,12 @@ Engine::Task<> BaseCharacterModel::UpdateEquipmentModels(std::vector<CharacterIt
         }
     }
 
+    // The awaits above may have outlived a change of main model: read the caches afresh.
+    const auto& containers = Caches().equipmentContainers;
     for (const std::string& key : update->unequippingSockets) {
         ClearEquippedModel(key);
-        auto found = caches.equipmentContainers.find(key);
-        if (found == caches.equipmentContainers.end())
+        auto found = containers.find(key);
+        if (found == containers.end())
             continue;
         found->second.DeactivateInstantiatedObjects();
         found->second.DeactivateInstantiatedObjectGroups();
