@@ -33,12 +33,8 @@ template <class T>
 void DestroyAll(std::vector<Engine::Ref<T>>& list)
 {
     for (auto& entry : list) {
-        if (entry) {
-            if constexpr (std::is_same_v<T, Engine::SceneObject>)
-                Engine::Destroy(*entry);
-            else
-                Engine::Destroy(entry->Owner());
-        }
+        if (entry)
+            Engine::Destroy(*entry);
         entry = {};
     }
 }
