@@ -1,4 +1,5 @@
 #include "game/entities/combat/default_character_attack_component.h"
+#include "game/models/base_character_model.h"
 
 #include "game/character/character_data_queries.h"
 #include "game/character/character_item.h"
@@ -335,7 +336,12 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
             ClearAttackStates();
             co_return;
         }
-        // TODO(game/models): launch feedback on a client: the models play the weapon's launch and its sound.
+        if (entity->IsClient()) {
+            for (const auto& model : {entity->CharacterModel(), entity->FpsModel()})
+                if (Engine::Ref<BaseCharacterModel> characterModel = model.As<BaseCharacterModel>())
+                    characterModel->PlayEquippedWeaponLaunch(isLeftHand);
+            // TODO(game/models): the weapon's launch sound, with the models' audio sources.
+        }
         // TODO(game/entities): a monster whose activity component stopped attacking ends the attack here.
         co_await Engine::Wait::NextFrame();
         if (!entity || (entity->CurrentHp() <= 0)) {
