@@ -33,9 +33,10 @@ void BaseGameNetworkManager::Update()
     UpdateGameEntities();
 }
 
+// The engine's manager has no late step of its own: calling the empty base here would mark this class as having none
+// at the first frame, and the late updates would never run again.
 void BaseGameNetworkManager::LateUpdate()
 {
-    Engine::NetworkManager::LateUpdate();
     if (IsNetworkActive())
         LateUpdateGameEntities();
 }

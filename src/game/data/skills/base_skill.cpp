@@ -12,6 +12,7 @@
 #include "game/data/skills/skill_user.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
+#include "game/network/base_game_network_manager.h"
 
 #include <algorithm>
 
@@ -64,6 +65,12 @@ BaseSkill::BaseSkill()
 }
 
 BaseSkill::~BaseSkill() = default;
+
+Engine::Ref<IHitRegistrationManager> BaseSkill::HitRegistrationManager()
+{
+    Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    return manager ? manager->HitRegistrationManager() : Engine::Ref<IHitRegistrationManager>();
+}
 
 std::int32_t BaseSkill::GetTotalConsumeHp(std::int32_t level, const ISkillUser& character) const
 {

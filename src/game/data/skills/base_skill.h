@@ -19,6 +19,7 @@
 
 namespace Korvane {
 
+class IHitRegistrationManager;
 class ISkillUser;
 class WeaponType;
 class ArmorType;
@@ -158,7 +159,8 @@ public:
     }
     // TODO(game/entities): TryGetDamageInfo, GetDamageInfo, GetApplyTransform and GetDefaultAttackAimPosition, with
     // DamageInfo and the damage transforms.
-    // TODO(game/network): HitRegistrationManager, the running network manager's hit registration.
+    /// The running network manager's hit registration; none without a manager.
+    static Engine::Ref<IHitRegistrationManager> HitRegistrationManager();
 
     // Requirement lookups; `level` is the level the character has now, the entry is for the next one.
     bool IsDisallowToLevelUp(std::int32_t level);

@@ -79,7 +79,8 @@ void SimpleAreaAttackSkill::ApplySkillImplement(ISkillUser& user, std::int32_t l
             Engine::Log::Error("SimpleAreaDamageSkill", "Unable to spawn area damage entity, skill ID: {}", Id());
             return;
         }
-        // TODO(game/network): build the HitRegisterData (seed, trigger and spread index, the manager's timestamp,
+        // TODO(game/entities): once the character entities are skill users (the user's entity, its info and its
+        // summon rotation), build the HitRegisterData (seed, trigger and spread index, the manager's timestamp,
         // origin and direction from the aim), take the template from the asset pool at the point with the
         // gameplay rule's summon rotation, AreaDamageEntity::Setup(user info, weapon, simulateSeed, triggerIndex,
         // spreadIndex, damageAmounts[triggerIndex], this, level, hit data, areaDuration, applyDuration) and spawn

@@ -19,7 +19,8 @@ void SimpleAreaBuffSkill::ApplySkillImplement(ISkillUser& user, std::int32_t lev
             Engine::Log::Error("SimpleAreaBuffSkill", "Unable to spawn area buff entity, skill ID: {}", Id());
             return;
         }
-        // TODO(game/network): take the template from the asset pool at the point with the summon rotation,
+        // TODO(game/entities): once AreaBuffEntity exists and the character entities are skill users, take the
+        // template from the asset pool at the point with the summon rotation,
         // AreaBuffEntity::Setup(user info, this, level, applyBuffToEveryone, areaDuration, applyDuration) and spawn
         // it with a new object id and no owner.
     }
