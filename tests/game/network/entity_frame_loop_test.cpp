@@ -5,6 +5,7 @@
 #include "engine/net/network_identity.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/transform.h"
+#include "game/data/items/usable_items.h"
 #include "game/data/world/monster_character.h"
 #include "game/entities/combat/hit_registration_manager.h"
 #include "game/entities/combat/lag_compensation_manager.h"
@@ -14,6 +15,11 @@
 #include "game/entities/player/player_character_entity.h"
 #include "game/network/client/default_client_chat_handlers.h"
 #include "game/network/client/default_client_request_handlers.h"
+#include "game/network/records/guild_request_records.h"
+#include "game/network/server/default_server_game_message_handlers.h"
+#include "game/network/server/default_server_player_handlers.h"
+#include "game/rules/default_inventory_manager.h"
+#include "game/rules/guild_info_cache_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +37,38 @@ public:
     int lateUpdates = 0;
     void EntityUpdate() override { ++updates; }
     void EntityLateUpdate() override { ++lateUpdates; }
+};
+
+/// A player whose server commands a test may run directly.
+class ProbePlayer : public PlayerCharacterEntity {
+public:
+    using BaseCharacterEntity::CmdDropItem;
+};
+
+/// Notes the game messages the server sends instead of sending them.
+class RecordingMessages : public DefaultServerGameMessageHandlers {
+public:
+    std::vector<std::pair<Engine::ConnectionId, UITextKeys>> sent;
+    void SendGameMessage(Engine::ConnectionId connectionId, UITextKeys message) override
+    {
+        sent.emplace_back(connectionId, message);
+    }
+};
+
+/// Notes the respawns the server asks for.
+class RecordingRespawns : public DefaultServerPlayerHandlers {
+public:
+    std::vector<std::pair<std::int32_t, std::string>> respawns;
+    void Respawn(std::int32_t option, IPlayerCharacterData& playerCharacter) override
+    {
+        respawns.emplace_back(option, playerCharacter.Id());
+    }
+};
+
+/// A map whose dead come back by themselves.
+class RespawningMap : public MapInfo {
+public:
+    bool AutoRespawnWhenDead() const override { return true; }
 };
 
 }  // namespace entity_frame_loop_test
@@ -60,10 +98,20 @@ protected:
         auto& entity = *playerTemplate->GetComponent<PlayerCharacterEntity>();
         entity.ownerObjects.push_back(Engine::RefTo(hud));
         entity.nonOwnerObjects.push_back(Engine::RefTo(nameplate));
+        probeTemplate = &Engine::CreateTemplate("probe");
+        probeTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = ProbeAsset;
+        probeTemplate->AddComponent<entity_frame_loop_test::ProbePlayer>();
+        Engine::SceneObject& services = Engine::CreateObject("services");
+        messages = &services.AddComponent<entity_frame_loop_test::RecordingMessages>();
+        respawns = &services.AddComponent<entity_frame_loop_test::RecordingRespawns>();
     }
 
     void TearDown() override
     {
+        GameInstance::SetServerGameMessageHandlers({});
+        GameInstance::SetServerPlayerHandlers({});
+        GameInstance::SetClientGuildHandlers({});
+        GameInstance::Items().clear();
         GameInstance::Characters().clear();
         NetworkTest::TearDown();
     }
@@ -73,8 +121,11 @@ protected:
         TestNetworkManager& manager =
             MakeServer(type, [this](Engine::SceneObject& object) { users = &object.AddComponent<TestUserHandlers>(); });
         manager.ServerUserHandlers = Engine::Ref<IServerUserHandlers>(*users, *users);
+        manager.ServerGameMessageHandlers = Engine::Ref<IServerGameMessageHandlers>(*messages, *messages);
+        manager.ServerPlayerHandlers = Engine::Ref<IServerPlayerHandlers>(*respawns, *respawns);
         manager.RegisterSpawnable(*monsterTemplate);
         manager.RegisterSpawnable(*playerTemplate);
+        manager.RegisterSpawnable(*probeTemplate);
         EXPECT_TRUE(manager.StartServer());
         manager.SetMapInfo("field");
         return manager;
@@ -85,6 +136,7 @@ protected:
         TestNetworkManager& client = MakeClient(before);
         client.RegisterSpawnable(*monsterTemplate);
         client.RegisterSpawnable(*playerTemplate);
+        client.RegisterSpawnable(*probeTemplate);
         EXPECT_TRUE(client.StartClient("local", port));
         EXPECT_TRUE(StepUntil([&] { return !server->ConnectionIds().empty() && server->IsReady(LastConnection()); }));
         return client;
@@ -119,8 +171,13 @@ protected:
 
     Engine::Ref<MonsterCharacter> walker;
     Engine::SceneObject* monsterTemplate = nullptr;
+    static constexpr std::int32_t ProbeAsset = 953;
+
     Engine::SceneObject* playerTemplate = nullptr;
+    Engine::SceneObject* probeTemplate = nullptr;
     TestUserHandlers* users = nullptr;
+    entity_frame_loop_test::RecordingMessages* messages = nullptr;
+    entity_frame_loop_test::RecordingRespawns* respawns = nullptr;
 };
 
 TEST_F(EntityFrameLoopTest, TheFrameLoopTicksMonstersAndPlayersOnBothSidesUntilTheyAreDestroyed)
@@ -214,6 +271,96 @@ TEST_F(EntityFrameLoopTest, BelowTheDeadHeightTheServerKillsACharacterOnce)
     StepFrames(10, 1.0 / 30);
     EXPECT_EQ(player->CurrentHp(), 0);
     EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(respawns->respawns.empty()) << "this map leaves its dead lying";
+}
+
+TEST_F(EntityFrameLoopTest, OnAMapThatRespawnsItsDeadTheServerRespawnsAKilledPlayer)
+{
+    StartServer(GameServerType::Game);
+    Engine::Ref<entity_frame_loop_test::RespawningMap> map =
+        Engine::DataAsset::Create<entity_frame_loop_test::RespawningMap>("arena");
+    BaseGameNetworkManager::SetCurrentMapInfo(map);
+    Engine::Ref<BasePlayerCharacterEntity> player =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {0, 0, 0});
+    player->SetId("c1");
+    player->SetCurrentHp(0);
+    player->Killed(player->GetInfo());
+    const std::vector<std::pair<std::int32_t, std::string>> expected{{0, "c1"}};
+    EXPECT_EQ(respawns->respawns, expected);
+}
+
+TEST_F(EntityFrameLoopTest, RefusalsReachTheOwnerAndALobbyDropsNothing)
+{
+    StartServer(GameServerType::Lobby);
+    Engine::Ref<entity_frame_loop_test::ProbePlayer> player =
+        Spawn<entity_frame_loop_test::ProbePlayer>(ProbeAsset, {0, 0, 0});
+    Engine::Ref<BaseMonsterCharacterEntity> monster =
+        Spawn<BaseMonsterCharacterEntity>(entity_frame_loop_test::MonsterAsset, {4, 0, 0});
+    ASSERT_TRUE(player && monster);
+    Engine::Ref<WarpToMapItem> scroll = Engine::DataAsset::Create<WarpToMapItem>("scroll");
+    GameInstance::Items().insert_or_assign(scroll->DataId(), scroll);
+    player->SetCurrentHp(10);
+    player->SetNonEquipItems({CharacterItem::Create(*scroll, 1, 3)});
+
+    player->CmdDropItem(0, 1);
+    EXPECT_EQ(player->NonEquipItems().Get(0).amount, 3) << "nothing is dropped in a lobby";
+    player->CallCmdEnterVehicle(monster->GetObjectId(), 0);  // the server's own call: a monster is no vehicle
+    ASSERT_EQ(messages->sent.size(), 2u);
+    EXPECT_EQ(messages->sent[0], std::make_pair(player->ConnectionId(), UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE));
+    EXPECT_EQ(messages->sent[1].first, player->ConnectionId());
+    EXPECT_NE(messages->sent[1].second, UITextKeys::NONE);
+}
+
+TEST_F(EntityFrameLoopTest, AWarpScrollIsUsedUpAndAsksTheManagerForTheWarp)
+{
+    StartServer(GameServerType::Game);
+    instance->inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>("inventory_manager");
+    Engine::Ref<entity_frame_loop_test::ProbePlayer> player =
+        Spawn<entity_frame_loop_test::ProbePlayer>(ProbeAsset, {0, 0, 0});
+    Engine::Ref<WarpToMapItem> scroll = Engine::DataAsset::Create<WarpToMapItem>("scroll");
+    scroll->warpToMapInfo = field;
+    Engine::Ref<WarpToMapItem> instanceScroll = Engine::DataAsset::Create<WarpToMapItem>("instance scroll");
+    instanceScroll->warpPortalType = WarpPortalType::EnterInstance;
+    for (const Engine::Ref<WarpToMapItem>& item : {scroll, instanceScroll})
+        GameInstance::Items().insert_or_assign(item->DataId(), item);
+    player->SetNonEquipItems({CharacterItem::Create(*scroll, 1, 2), CharacterItem::Create(*instanceScroll, 1, 1)});
+
+    player->SetCurrentHp(0);
+    scroll->UseItem(*player, 0, player->NonEquipItems().Get(0));
+    EXPECT_TRUE(server->warps.empty()) << "the dead use nothing";
+    player->SetCurrentHp(10);
+    scroll->UseItem(*player, 0, player->NonEquipItems().Get(0));
+    instanceScroll->UseItem(*player, 1, player->NonEquipItems().Get(1));
+    const std::vector<std::string> expected{"field", "instance:"};
+    EXPECT_EQ(server->warps, expected);
+    EXPECT_EQ(player->NonEquipItems().Get(0).amount, 1);
+}
+
+TEST_F(EntityFrameLoopTest, TheGuildCacheAsksTheServerThroughTheClientGuildHandlers)
+{
+    StartServer(GameServerType::Game);
+    server->RegisterServerRequest<RequestGetGuildInfoMessage, ResponseGetGuildInfoMessage>(
+        176, [](Engine::RequestHandlerData&, const RequestGetGuildInfoMessage& request,
+                Engine::RequestResponder<ResponseGetGuildInfoMessage> result) {
+            ResponseGetGuildInfoMessage response;
+            response.guild.Id = request.guildId;
+            response.guild.GuildName = "Wolves";
+            result(request.guildId == 5 ? Engine::ResponseCode::Success : Engine::ResponseCode::Error, response);
+        });
+    DefaultClientGuildHandlers* guilds = nullptr;
+    JoinWithTemplates(
+        [&](Engine::SceneObject& object) { guilds = &object.AddComponent<DefaultClientGuildHandlers>(); });
+    GameInstance::SetClientGuildHandlers(Engine::Ref<IClientGuildHandlers>(*guilds, *guilds));
+    std::vector<std::string> answers;
+    GuildInfoCacheManager::LoadOrGetGuildInfoFromCache(
+        5, [&](const GuildListEntry& guild) { answers.push_back(guild.GuildName); });
+    GuildInfoCacheManager::LoadOrGetGuildInfoFromCache(
+        6, [&](const GuildListEntry& guild) { answers.push_back(guild.GuildName); });
+    EXPECT_TRUE(GuildInfoCacheManager::IsLoading(5));
+    StepFrames(10, 1.0 / 30);
+    EXPECT_EQ(answers, std::vector<std::string>{"Wolves"}) << "a refused guild answers nothing";
+    EXPECT_FALSE(GuildInfoCacheManager::IsLoading(6));
+    ASSERT_NE(GuildInfoCacheManager::GetCached(5), nullptr);
 }
 
 TEST_F(EntityFrameLoopTest, HitsTellTheAttackingAndTheStruckPlayer)
@@ -326,3 +473,7 @@ TEST_F(EntityFrameLoopTest, TheStockChatSenderReachesTheServerAsTheClientsOwnCha
 }  // namespace Korvane::Testing
 
 DESCRIBE(Korvane::Testing::entity_frame_loop_test::TickCounter, Engine::Component);
+DESCRIBE(Korvane::Testing::entity_frame_loop_test::ProbePlayer, Korvane::PlayerCharacterEntity);
+DESCRIBE(Korvane::Testing::entity_frame_loop_test::RecordingMessages, Korvane::DefaultServerGameMessageHandlers);
+DESCRIBE(Korvane::Testing::entity_frame_loop_test::RecordingRespawns, Korvane::DefaultServerPlayerHandlers);
+DESCRIBE(Korvane::Testing::entity_frame_loop_test::RespawningMap, Korvane::MapInfo);

@@ -27,11 +27,20 @@ namespace Korvane::Testing {
 class TestNetworkManager : public BaseGameNetworkManager {
 public:
     std::vector<std::string> enteredGames;
+    std::vector<std::string> warps;  ///< "map" or "instance:map", one per warp asked of the manager.
 
     using BaseGameNetworkManager::EnterGame;
     void EnterGame(const ResponseEnterGameMessage& message) override;
-    void WarpCharacter(BasePlayerCharacterEntity&, const std::string&, glm::vec3, bool, glm::vec3) override {}
-    void WarpCharacterToInstance(BasePlayerCharacterEntity&, const std::string&, glm::vec3, bool, glm::vec3) override {}
+    using BaseGameNetworkManager::WarpCharacter;
+    void WarpCharacter(BasePlayerCharacterEntity&, const std::string& mapName, glm::vec3, bool, glm::vec3) override
+    {
+        warps.push_back(mapName);
+    }
+    void WarpCharacterToInstance(BasePlayerCharacterEntity&, const std::string& mapName, glm::vec3, bool,
+                                 glm::vec3) override
+    {
+        warps.push_back("instance:" + mapName);
+    }
     bool IsInstanceMap() override { return false; }
 
     using BaseGameNetworkManager::DeserializeEnterGameResponse;
