@@ -18,8 +18,10 @@
 #include "game/network/records/guild_request_records.h"
 #include "game/network/server/default_server_game_message_handlers.h"
 #include "game/network/server/default_server_player_handlers.h"
+#include "game/rules/default_gameplay_rule.h"
 #include "game/rules/default_inventory_manager.h"
 #include "game/rules/guild_info_cache_manager.h"
+#include "game/rules/social_system_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -334,6 +336,19 @@ TEST_F(EntityFrameLoopTest, AWarpScrollIsUsedUpAndAsksTheManagerForTheWarp)
     const std::vector<std::string> expected{"field", "instance:"};
     EXPECT_EQ(server->warps, expected);
     EXPECT_EQ(player->NonEquipItems().Get(0).amount, 1);
+}
+
+TEST_F(EntityFrameLoopTest, FoundingAGuildChargesTheAccountsHardCurrencyThroughTheServerUserHandlers)
+{
+    StartServer(GameServerType::Game);
+    Engine::Ref<DefaultGameplayRule> rule = Engine::DataAsset::Create<DefaultGameplayRule>("rule");
+    Engine::Ref<SocialSystemSetting> setting = Engine::DataAsset::Create<SocialSystemSetting>("social");
+    setting->createGuildRequiredHardCurrency = 7;
+    Engine::Ref<TestCharacter> founder = Engine::MakeShared<TestCharacter>();
+    founder->SetUserId("u1");
+    rule->DecreaseCurrenciesWhenCreateGuild(*founder, *setting);
+    const std::vector<std::pair<std::string, std::int64_t>> expected{{"u1", -7}};
+    EXPECT_EQ(users->hardCurrencyChanges, expected);
 }
 
 TEST_F(EntityFrameLoopTest, TheGuildCacheAsksTheServerThroughTheClientGuildHandlers)

@@ -96,7 +96,11 @@ public:
     bool AddUserId(Engine::ConnectionId, const std::string&) override { return true; }
     bool RemoveUserId(Engine::ConnectionId, std::string&) override { return false; }
     void ClearUsersAndPlayerCharacters() override { characters.clear(); }
-    void ChangeUserHardCurrency(const std::string&, std::int64_t) override {}
+    void ChangeUserHardCurrency(const std::string& userId, std::int64_t amount) override
+    {
+        hardCurrencyChanges.emplace_back(userId, amount);
+    }
+    std::vector<std::pair<std::string, std::int64_t>> hardCurrencyChanges;
     void ChangeUserExp(const std::string&, std::int32_t) override {}
     void MuteCharacterByName(const std::string&, std::int32_t) override {}
     void UnmuteCharacterByName(const std::string&) override {}
