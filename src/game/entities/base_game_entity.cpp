@@ -13,6 +13,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+#include <utility>
+
 namespace Korvane {
 
 BaseGameEntity::BaseGameEntity()
