@@ -8,11 +8,14 @@
 #include "game/instance/game_instance.h"
 #include "game/models/game_entity_model.h"
 #include "game/models/model_interfaces.h"
+#include "game/network/base_game_network_manager.h"
 
 #include "engine/base/describe.h"
 #include "engine/net/network_identity.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+
+#include <utility>
 
 namespace Korvane {
 
@@ -302,8 +305,9 @@ void BaseGameEntity::Start()
     }
     EntityStart();
     onStart.Invoke();
-    // TODO(game/network): RegisterGameEntity(*this) on the running game network manager, when one exists; from
-    // then on the manager updates the entity.
+    _gameManager = CurrentGameManager();
+    if (_gameManager)
+        _gameManager->RegisterGameEntity(Entity());
 }
 
 void BaseGameEntity::OnEnable()
@@ -330,7 +334,8 @@ void BaseGameEntity::OnDestroy()
     }
     EntityOnDestroy();
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnDestroy");
-    // TODO(game/network): UnregisterGameEntity(*this) on the running game network manager, when one exists.
+    if (Engine::Ref<BaseGameNetworkManager> manager = std::exchange(_gameManager, nullptr))
+        manager->UnregisterGameEntity(Entity());
     Clean();
 }
 
@@ -361,17 +366,26 @@ void BaseGameEntity::EntityOnDisable() {}
 
 void BaseGameEntity::EntityOnSetOwnerClient()
 {
-    // TODO(game/network): ownerObjects are active exactly when this instance is the owner client and the running
-    // game network manager's server type is Game or OfflineGame, nonOwnerObjects exactly when it is not the owner
-    // client on such a server type; in the lobby both stay inactive.
+    Engine::Ref<BaseGameNetworkManager> manager = CurrentGameManager();
+    const bool isGame = manager && manager->IsGame();
+    const bool isOwner = IsOwnerClient();
+    for (const Engine::Ref<Engine::SceneObject>& object : ownerObjects)
+        if (object)
+            object->SetActive(isGame && isOwner);
+    for (const Engine::Ref<Engine::SceneObject>& object : nonOwnerObjects)
+        if (object)
+            object->SetActive(isGame && !isOwner);
 }
 
 void BaseGameEntity::EntityUpdate()
 {
     if (Engine::Ref<IEntityMovementComponent> movement = _movement) {
-        const bool shouldEnable = !PassengingVehicleEntity();
-        // TODO(game/network): on a lobby server type, pin the local position to zero and the local rotation to
-        // identity, and keep the movement disabled.
+        bool shouldEnable = !PassengingVehicleEntity();
+        if (Engine::Ref<BaseGameNetworkManager> manager = CurrentGameManager(); manager && manager->IsLobby()) {
+            GetTransform().SetLocalPosition(Engine::Vec3(0.0f));
+            GetTransform().SetLocalRotation(Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+            shouldEnable = false;
+        }
         if (movement->IsEnabled() != shouldEnable) {
             if (!shouldEnable)
                 movement->StopMove();

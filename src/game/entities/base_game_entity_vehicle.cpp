@@ -1,6 +1,7 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
+#include "game/network/server_handlers.h"
 
 #include "engine/base/rotation.h"
 #include "engine/base/time.h"
@@ -138,8 +139,8 @@ void BaseGameEntity::CmdEnterVehicle(Engine::ObjectId objectId, uint8_t seatInde
         EnterVehicleAndForget(vehicle, seatIndex);
         return;
     }
-    // TODO(game/network): send `gameMessage` to this entity's owner connection through the game instance's
-    // ServerGameMessageHandlers (SendGameMessage).
+    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
+        messages->SendGameMessage(ConnectionId(), gameMessage);
 }
 
 void BaseGameEntity::CmdExitVehicle()

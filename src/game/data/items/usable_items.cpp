@@ -12,8 +12,11 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
 #include "game/data/world/map_info.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/rules/character_item_stacking.h"
 
 #include <cstdint>
 
@@ -224,11 +227,16 @@ std::string WarpToMapItem::TypeTitle() const
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_CONSUMABLE");
 }
 
-void WarpToMapItem::UseItem(BaseCharacterEntity&, std::int32_t, const CharacterItem&)
+void WarpToMapItem::UseItem(BaseCharacterEntity& characterEntity, std::int32_t itemIndex, const CharacterItem&)
 {
-    // TODO(game/network): for a player character entity that CanUseItem: consume one, then
-    // WarpCharacter(warpPortalType, user, warpToMapInfo's Id or "", warpToPosition, warpOverrideRotation,
-    // warpToRotation).
+    auto* player = dynamic_cast<BasePlayerCharacterEntity*>(&characterEntity);
+    if (player == nullptr || !player->CanUseItem())
+        return;
+    Engine::Ref<BaseGameNetworkManager> manager = player->CurrentGameManager();
+    if (!manager || !CharacterDataExtensions::DecreaseItemsByIndex(*player, itemIndex, 1, false))
+        return;
+    manager->WarpCharacter(warpPortalType, *player, warpToMapInfo ? warpToMapInfo->Id() : std::string(), warpToPosition,
+                           warpOverrideRotation, warpToRotation);
 }
 
 std::string WarpToRespawnPointItem::TypeTitle() const

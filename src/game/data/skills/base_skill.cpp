@@ -14,6 +14,7 @@
 #include "game/entities/character/base_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
+#include "game/network/base_game_network_manager.h"
 
 #include <algorithm>
 
@@ -66,6 +67,12 @@ BaseSkill::BaseSkill()
 }
 
 BaseSkill::~BaseSkill() = default;
+
+Engine::Ref<IHitRegistrationManager> BaseSkill::HitRegistrationManager()
+{
+    Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    return manager ? manager->HitRegistrationManager() : Engine::Ref<IHitRegistrationManager>();
+}
 
 std::int32_t BaseSkill::GetTotalConsumeHp(std::int32_t level, const ISkillUser& character) const
 {

@@ -27,6 +27,7 @@ namespace Korvane {
 class ActionDamageAmounts;
 class DamageInfo;
 class IDamageableEntity;
+class IHitRegistrationManager;
 class ISkillUser;
 class WeaponType;
 class ArmorType;
@@ -174,7 +175,8 @@ public:
     /// The point to aim the skill at `target`: its opponent-aim transform; the user's position without one.
     virtual glm::vec3 GetDefaultAttackAimPosition(const ISkillUser& user, std::int32_t level, bool isLeftHand,
                                                   const Engine::Ref<IDamageableEntity>& target) const;
-    // TODO(game/network): HitRegistrationManager, the running network manager's hit registration.
+    /// The running network manager's hit registration; none without a manager.
+    static Engine::Ref<IHitRegistrationManager> HitRegistrationManager();
 
     // Requirement lookups; `level` is the level the character has now, the entry is for the next one.
     bool IsDisallowToLevelUp(std::int32_t level);

@@ -13,6 +13,7 @@
 #include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/game_entity_extensions.h"
 #include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
@@ -369,14 +370,24 @@ void BaseCharacterEntity::EntityUpdate()
     }
 
     bool allowMove = !PassengingVehicleEntity();
-    // TODO(game/network): on a lobby server (the network manager's server type) keep the entity at local position
-    // zero and identity rotation, and disallow movement.
+    if (Engine::Ref<BaseGameNetworkManager> manager = CurrentGameManager(); manager && manager->IsLobby()) {
+        transform.SetLocalPosition(Engine::Vec3(0.0f));
+        transform.SetLocalRotation(Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        allowMove = false;
+    }
 
     if (RespawnGroundedCheckCountDown > 0) {
         RespawnGroundedCheckCountDown -= deltaTime;
     } else if (!is2D) {
-        // TODO(game/network): below the running map's dead height (the network manager's current map info) the
-        // character may not move, and the server kills it once.
+        if (Engine::Ref<BaseMapInfo> mapInfo = CurrentMapInfo();
+            mapInfo && transform.Position().y <= mapInfo->DeadY()) {
+            allowMove = false;
+            // A dead character is not killed again while it lies there.
+            if (IsServer() && CurrentHp() > 0) {
+                SetCurrentHp(0);
+                Killed(GetInfo());
+            }
+        }
     }
 
     if (RespawnInvincibleCountDown > 0)
