@@ -92,9 +92,10 @@ void CharacterSkillAndBuffComponent::UpdateVehicleBuff(BaseCharacterEntity& char
     }
     if (!vehicle)
         return;
-    // TODO(game/data): a vehicle type carries no buff yet; once it does, take its calculated buff here, and when its
-    // duration is above 0 set RecoveryDataFor(KEY_VEHICLE_BUFF) up with the empty buff and that calculated buff on
-    // first use for this vehicle, then Apply(_updatingTime / duration).
+    // TODO(game/entities): the vehicle entity's calculated buff (IVehicleEntity.GetBuff, rebuilt when the vehicle's
+    // level changes) is not offered yet; once it is, and when its duration is above 0, set
+    // RecoveryDataFor(KEY_VEHICLE_BUFF) up with the empty buff and that calculated buff on first use for this
+    // vehicle, then Apply(_updatingTime / duration).
 }
 
 bool CharacterSkillAndBuffComponent::UpdateSummons(BaseCharacterEntity& character)
