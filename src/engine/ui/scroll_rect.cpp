@@ -192,8 +192,9 @@ void ScrollRect::OnDisable()
     _velocity = glm::vec2(0.0f);
 }
 
-void ScrollRect::ListenToScrollbars()
+bool ScrollRect::ListenToScrollbars()
 {
+    const bool changed = _listenedHorizontal != horizontalScrollbar || _listenedVertical != verticalScrollbar;
     if (_listenedHorizontal != horizontalScrollbar) {
         if (_listenedHorizontal)
             _listenedHorizontal->onValueChanged.RemoveListener(*this, &ScrollRect::OnHorizontalScrollbar);
@@ -208,6 +209,7 @@ void ScrollRect::ListenToScrollbars()
         if (_listenedVertical)
             _listenedVertical->onValueChanged.AddListener(*this, &ScrollRect::OnVerticalScrollbar);
     }
+    return changed;
 }
 
 void ScrollRect::UpdateScrollbars()
@@ -246,7 +248,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData)
 {
     if (eventData.button != PointerButton::Left || !IsActiveAndEnabled() || !content)
         return;
-    _pointerStart = LocalPointer(eventData.position);
+    // From the press, so that the content stays under the pointer through the drag threshold.
+    _pointerStart = LocalPointer(eventData.pressPosition);
     _contentStart = content->AnchoredPosition();
     _dragging = true;
 }
@@ -303,7 +306,8 @@ void ScrollRect::LateUpdate()
 {
     if (!content)
         return;
-    ListenToScrollbars();
+    if (ListenToScrollbars())
+        UpdateScrollbars();
     const float deltaTime = Time::UnscaledDeltaTime();
     const glm::vec2 offset = CalculateOffset(glm::vec2(0.0f));
     if (!_dragging && deltaTime > 0.0f && (offset != glm::vec2(0.0f) || _velocity != glm::vec2(0.0f))) {

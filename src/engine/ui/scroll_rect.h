@@ -80,7 +80,8 @@ private:
     void UpdateScrollbars();
     void OnHorizontalScrollbar(float value) { SetNormalized(0, value); }
     void OnVerticalScrollbar(float value) { SetNormalized(1, value); }
-    void ListenToScrollbars();
+    /// True when a scroll bar was changed since the last call.
+    bool ListenToScrollbars();
     glm::vec2 LocalPointer(glm::vec2 screenPoint) const;
 
     glm::vec2 _velocity{0.0f};
