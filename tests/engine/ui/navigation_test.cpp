@@ -11,10 +11,10 @@ protected:
     void SetUp() override
     {
         ControlsFixture::SetUp();
-        a = &Make<Engine::Button>("A", {80, 40}, {-60, 40});
-        b = &Make<Engine::Button>("B", {80, 40}, {60, 40});
-        c = &Make<Engine::Button>("C", {80, 40}, {-60, -40});
-        d = &Make<Engine::Button>("D", {80, 40}, {60, -40});
+        a = Engine::Ref<Engine::Button>(Make<Engine::Button>("A", {80, 40}, {-60, 40}));
+        b = Engine::Ref<Engine::Button>(Make<Engine::Button>("B", {80, 40}, {60, 40}));
+        c = Engine::Ref<Engine::Button>(Make<Engine::Button>("C", {80, 40}, {-60, -40}));
+        d = Engine::Ref<Engine::Button>(Make<Engine::Button>("D", {80, 40}, {60, -40}));
         StepFrame();
         a->Select();
     }
@@ -41,10 +41,10 @@ protected:
         ui.Step();
     }
 
-    Engine::Button* a = nullptr;
-    Engine::Button* b = nullptr;
-    Engine::Button* c = nullptr;
-    Engine::Button* d = nullptr;
+    Engine::Ref<Engine::Button> a;
+    Engine::Ref<Engine::Button> b;
+    Engine::Ref<Engine::Button> c;
+    Engine::Ref<Engine::Button> d;
 };
 
 TEST_F(NavigationTest, ArrowKeysAndTheGamepadMoveTheSelectionAndSubmit)
@@ -101,9 +101,9 @@ TEST_F(NavigationTest, ModesExplicitNeighboursWrapAndDisabledControls)
 {
     Engine::Navigation explicitUp;
     explicitUp.mode = Engine::NavigationMode::Explicit;
-    explicitUp.selectOnRight = Engine::Ref<Engine::Selectable>(*d);
+    explicitUp.selectOnRight = d;
     a->SetNavigation(explicitUp);
-    EXPECT_EQ(a->FindSelectableOnRight().Get(), d);
+    EXPECT_EQ(a->FindSelectableOnRight().Get(), d.Get());
     EXPECT_FALSE(a->FindSelectableOnDown()) << "explicit: only what is given";
     Press(Engine::KeyCode::RightArrow);
     EXPECT_EQ(Selected(), "D");
@@ -112,21 +112,21 @@ TEST_F(NavigationTest, ModesExplicitNeighboursWrapAndDisabledControls)
     vertical.mode = Engine::NavigationMode::Vertical;
     d->SetNavigation(vertical);
     EXPECT_FALSE(d->FindSelectableOnLeft()) << "vertical mode has no sideways neighbours";
-    EXPECT_EQ(d->FindSelectableOnUp().Get(), b);
+    EXPECT_EQ(d->FindSelectableOnUp().Get(), b.Get());
     EXPECT_FALSE(d->FindSelectableOnDown());
     vertical.wrapAround = true;
     d->SetNavigation(vertical);
-    EXPECT_EQ(d->FindSelectableOnDown().Get(), b) << "wraps to the far end";
+    EXPECT_EQ(d->FindSelectableOnDown().Get(), b.Get()) << "wraps to the far end";
 
     b->SetInteractable(false);
-    EXPECT_EQ(c->FindSelectableOnUp().Get(), a);
+    EXPECT_EQ(c->FindSelectableOnUp().Get(), a.Get());
     EXPECT_EQ(a->CurrentSelectionState(), Engine::SelectionState::Normal);
     EXPECT_EQ(b->CurrentSelectionState(), Engine::SelectionState::Disabled);
     EXPECT_EQ(b->TargetGraphic()->Color(), b->Colors().disabledColor) << "the tint shows the state";
     Engine::Navigation none;
     none.mode = Engine::NavigationMode::None;
     c->SetNavigation(none);
-    EXPECT_EQ(d->FindSelectable({-1, 0, 0}).Get(), a) << "C takes no navigation, so the search passes it";
+    EXPECT_EQ(d->FindSelectable({-1, 0, 0}).Get(), a.Get()) << "C takes no navigation, so the search passes it";
 
     // A fade group that forbids interaction takes its controls out of the search.
     b->SetInteractable(true);
@@ -135,7 +135,7 @@ TEST_F(NavigationTest, ModesExplicitNeighboursWrapAndDisabledControls)
     b->GetTransform().SetParent(&panel.GetTransform(), true);
     panel.AddComponent<Engine::CanvasGroup>().SetInteractable(false);
     EXPECT_FALSE(b->IsInteractable());
-    EXPECT_EQ(d->FindSelectableOnUp().Get(), a) << "B is passed over";
+    EXPECT_EQ(d->FindSelectableOnUp().Get(), a.Get()) << "B is passed over";
 }
 
 }  // namespace UITest
