@@ -93,8 +93,9 @@ void DropdownBase::Set(int value, bool notify)
 
 void DropdownBase::RefreshShownValue()
 {
-    const DropdownOption* shown =
-        _value >= 0 && _value < static_cast<int>(_options.size()) ? &_options[static_cast<std::size_t>(_value)] : nullptr;
+    const DropdownOption* shown = _value >= 0 && _value < static_cast<int>(_options.size())
+                                      ? &_options[static_cast<std::size_t>(_value)]
+                                      : nullptr;
     if (captionText)
         captionText->SetText(shown != nullptr ? shown->text : std::string());
     if (captionImage) {

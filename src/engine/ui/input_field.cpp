@@ -97,38 +97,39 @@ void InputFieldBase::SetContentType(InputContentType type)
     _contentType = type;
     using CT = InputContentType;
     switch (type) {
-    case CT::Standard:
-        _inputType = Engine::InputType::Standard;
-        _validation = Engine::CharacterValidation::None;
-        break;
-    case CT::Autocorrected:
-        _inputType = Engine::InputType::AutoCorrect;
-        _validation = Engine::CharacterValidation::None;
-        break;
-    case CT::IntegerNumber:
-    case CT::DecimalNumber:
-    case CT::Alphanumeric:
-    case CT::Name:
-    case CT::EmailAddress:
-        _lineType = Engine::LineType::SingleLine;
-        _inputType = Engine::InputType::Standard;
-        _validation = type == CT::IntegerNumber   ? Engine::CharacterValidation::Integer
-                      : type == CT::DecimalNumber ? Engine::CharacterValidation::Decimal
-                      : type == CT::Alphanumeric  ? Engine::CharacterValidation::Alphanumeric
-                      : type == CT::Name          ? Engine::CharacterValidation::Name
-                                                  : Engine::CharacterValidation::EmailAddress;
-        break;
-    case CT::Password:
-        _lineType = Engine::LineType::SingleLine;
-        _inputType = Engine::InputType::Password;
-        _validation = Engine::CharacterValidation::None;
-        break;
-    case CT::Pin:
-        _lineType = Engine::LineType::SingleLine;
-        _inputType = Engine::InputType::Password;
-        _validation = Engine::CharacterValidation::Digits;
-        break;
-    case CT::Custom: break;
+        case CT::Standard:
+            _inputType = Engine::InputType::Standard;
+            _validation = Engine::CharacterValidation::None;
+            break;
+        case CT::Autocorrected:
+            _inputType = Engine::InputType::AutoCorrect;
+            _validation = Engine::CharacterValidation::None;
+            break;
+        case CT::IntegerNumber:
+        case CT::DecimalNumber:
+        case CT::Alphanumeric:
+        case CT::Name:
+        case CT::EmailAddress:
+            _lineType = Engine::LineType::SingleLine;
+            _inputType = Engine::InputType::Standard;
+            _validation = type == CT::IntegerNumber   ? Engine::CharacterValidation::Integer
+                          : type == CT::DecimalNumber ? Engine::CharacterValidation::Decimal
+                          : type == CT::Alphanumeric  ? Engine::CharacterValidation::Alphanumeric
+                          : type == CT::Name          ? Engine::CharacterValidation::Name
+                                                      : Engine::CharacterValidation::EmailAddress;
+            break;
+        case CT::Password:
+            _lineType = Engine::LineType::SingleLine;
+            _inputType = Engine::InputType::Password;
+            _validation = Engine::CharacterValidation::None;
+            break;
+        case CT::Pin:
+            _lineType = Engine::LineType::SingleLine;
+            _inputType = Engine::InputType::Password;
+            _validation = Engine::CharacterValidation::Digits;
+            break;
+        case CT::Custom:
+            break;
     }
     UpdateLabel();
 }

@@ -123,47 +123,50 @@ char32_t InputFieldBase::Validate(const std::u32string& text, int position, char
     const char32_t previous = position > 0 ? text[at - 1] : 0;
     const char32_t next = at < text.size() ? text[at] : 0;
     switch (_validation) {
-    case Engine::CharacterValidation::None: return c;
-    case Engine::CharacterValidation::Digits: return IsDigit(c) ? c : 0;
-    case Engine::CharacterValidation::Integer:
-    case Engine::CharacterValidation::Decimal: {
-        const bool minusAhead = !text.empty() && text[0] == U'-';
-        if (minusAhead && position == 0)
+        case Engine::CharacterValidation::None:
+            return c;
+        case Engine::CharacterValidation::Digits:
+            return IsDigit(c) ? c : 0;
+        case Engine::CharacterValidation::Integer:
+        case Engine::CharacterValidation::Decimal: {
+            const bool minusAhead = !text.empty() && text[0] == U'-';
+            if (minusAhead && position == 0)
+                return 0;
+            if (IsDigit(c))
+                return c;
+            if (c == U'-' && position == 0)
+                return c;
+            if (_validation == Engine::CharacterValidation::Decimal && (c == U'.' || c == U',') &&
+                text.find(U'.') == std::u32string::npos)
+                return U'.';
             return 0;
-        if (IsDigit(c))
-            return c;
-        if (c == U'-' && position == 0)
-            return c;
-        if (_validation == Engine::CharacterValidation::Decimal && (c == U'.' || c == U',') &&
-            text.find(U'.') == std::u32string::npos)
-            return U'.';
-        return 0;
-    }
-    case Engine::CharacterValidation::Alphanumeric: return IsAsciiLetter(c) || IsDigit(c) ? c : 0;
-    case Engine::CharacterValidation::Name: {
-        if (IsNameLetter(c)) {
-            const bool wordStart = position == 0 || previous == U' ';
-            return wordStart ? Upper(c) : Lower(c);
         }
-        if (c == U'\'')
-            return position > 0 && previous != U' ' && previous != U'\'' && next != U'\'' &&
-                           text.find(U'\'') == std::u32string::npos
-                       ? c
-                       : 0;
-        if (c == U' ')
-            return position > 0 && previous != U' ' && previous != U'\'' && next != U' ' ? c : 0;
-        return 0;
-    }
-    case Engine::CharacterValidation::EmailAddress: {
-        if (IsAsciiLetter(c) || IsDigit(c))
-            return c;
-        if (c == U'@')
-            return text.find(U'@') == std::u32string::npos ? c : 0;
-        if (c == U'.')
-            return previous != U'.' && next != U'.' ? c : 0;
-        static constexpr std::u32string_view allowed = U"!#$%&'*+-/=?^_`{|}~";
-        return allowed.find(c) != std::u32string_view::npos ? c : 0;
-    }
+        case Engine::CharacterValidation::Alphanumeric:
+            return IsAsciiLetter(c) || IsDigit(c) ? c : 0;
+        case Engine::CharacterValidation::Name: {
+            if (IsNameLetter(c)) {
+                const bool wordStart = position == 0 || previous == U' ';
+                return wordStart ? Upper(c) : Lower(c);
+            }
+            if (c == U'\'')
+                return position > 0 && previous != U' ' && previous != U'\'' && next != U'\'' &&
+                               text.find(U'\'') == std::u32string::npos
+                           ? c
+                           : 0;
+            if (c == U' ')
+                return position > 0 && previous != U' ' && previous != U'\'' && next != U' ' ? c : 0;
+            return 0;
+        }
+        case Engine::CharacterValidation::EmailAddress: {
+            if (IsAsciiLetter(c) || IsDigit(c))
+                return c;
+            if (c == U'@')
+                return text.find(U'@') == std::u32string::npos ? c : 0;
+            if (c == U'.')
+                return previous != U'.' && next != U'.' ? c : 0;
+            static constexpr std::u32string_view allowed = U"!#$%&'*+-/=?^_`{|}~";
+            return allowed.find(c) != std::u32string_view::npos ? c : 0;
+        }
     }
     return 0;
 }
@@ -243,8 +246,8 @@ void InputFieldBase::Paste()
 void InputFieldBase::ProcessKeys()
 {
     using namespace input_field_editing_cpp;
-    const bool ctrl = KeyHeld(KeyCode::LeftControl, KeyCode::RightControl) ||
-                      KeyHeld(KeyCode::LeftCommand, KeyCode::RightCommand);
+    const bool ctrl =
+        KeyHeld(KeyCode::LeftControl, KeyCode::RightControl) || KeyHeld(KeyCode::LeftCommand, KeyCode::RightCommand);
     const bool shift = KeyHeld(KeyCode::LeftShift, KeyCode::RightShift);
     const int length = Length();
     _caret = std::clamp(_caret, 0, length);

@@ -95,52 +95,52 @@ void BaseInputModule::ProcessPointerEvent(const PointerEvent& event)
     const std::int64_t id = input_module_cpp::RecordId(event);
     const bool mouse = event.pointerId < 0;
     switch (event.kind) {
-    case PointerEventKind::Move: {
-        // The mouse moves all three button records; the left one owns the hover.
-        const std::int64_t first = mouse ? -1 : id;
-        const std::int64_t last = mouse ? -3 : id;
-        for (std::int64_t at = first; at >= last; --at) {
-            const PointerButton button = mouse ? static_cast<PointerButton>(-1 - at) : PointerButton::Left;
-            if (!mouse && !_pointers.contains(at))
-                return;
-            PointerEventData& data = Data(at, button, event.position);
+        case PointerEventKind::Move: {
+            // The mouse moves all three button records; the left one owns the hover.
+            const std::int64_t first = mouse ? -1 : id;
+            const std::int64_t last = mouse ? -3 : id;
+            for (std::int64_t at = first; at >= last; --at) {
+                const PointerButton button = mouse ? static_cast<PointerButton>(-1 - at) : PointerButton::Left;
+                if (!mouse && !_pointers.contains(at))
+                    return;
+                PointerEventData& data = Data(at, button, event.position);
+                data.delta = event.position - data.position;
+                data.position = event.position;
+                data.Reset();
+                if (at == first) {
+                    Raycast(data);
+                    EnterExit(data, data.pointerCurrentRaycast.object);
+                } else {
+                    data.pointerCurrentRaycast = GetPointerData(first)->pointerCurrentRaycast;
+                }
+                Drag(data);
+            }
+            break;
+        }
+        case PointerEventKind::Down: {
+            PointerEventData& data =
+                Data(id, mouse ? static_cast<PointerButton>(event.button) : PointerButton::Left, event.position);
             data.delta = event.position - data.position;
             data.position = event.position;
             data.Reset();
-            if (at == first) {
-                Raycast(data);
+            Raycast(data);
+            if (!mouse)
                 EnterExit(data, data.pointerCurrentRaycast.object);
-            } else {
-                data.pointerCurrentRaycast = GetPointerData(first)->pointerCurrentRaycast;
-            }
-            Drag(data);
+            Press(data);
+            break;
         }
-        break;
-    }
-    case PointerEventKind::Down: {
-        PointerEventData& data =
-            Data(id, mouse ? static_cast<PointerButton>(event.button) : PointerButton::Left, event.position);
-        data.delta = event.position - data.position;
-        data.position = event.position;
-        data.Reset();
-        Raycast(data);
-        if (!mouse)
-            EnterExit(data, data.pointerCurrentRaycast.object);
-        Press(data);
-        break;
-    }
-    case PointerEventKind::Up: {
-        PointerEventData& data =
-            Data(id, mouse ? static_cast<PointerButton>(event.button) : PointerButton::Left, event.position);
-        data.delta = event.position - data.position;
-        data.position = event.position;
-        data.Reset();
-        Raycast(data);
-        Release(data);
-        if (!mouse)
-            RemovePointer(id);
-        break;
-    }
+        case PointerEventKind::Up: {
+            PointerEventData& data =
+                Data(id, mouse ? static_cast<PointerButton>(event.button) : PointerButton::Left, event.position);
+            data.delta = event.position - data.position;
+            data.position = event.position;
+            data.Reset();
+            Raycast(data);
+            Release(data);
+            if (!mouse)
+                RemovePointer(id);
+            break;
+        }
     }
 }
 
@@ -213,8 +213,8 @@ void BaseInputModule::Release(PointerEventData& data)
                                               [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
     const Ref<SceneObject> clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
     if (data.pointerPress && data.pointerPress == clickHandler && data.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(data.pointerPress,
-                                                     [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
+        ExecuteEvents::Execute<IPointerClickHandler>(
+            data.pointerPress, [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
     const bool dragged = data.pointerDrag && data.dragging;
     if (dragged)
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(current, [&](IDropHandler& handler) { handler.OnDrop(data); });

@@ -164,9 +164,10 @@ void ScrollRect::SetNormalized(int axis, float value)
     if (std::abs(shift) <= 0.0001f)
         return;
     // The view's units to the content parent's (the same when the content sits directly in the view).
-    const glm::vec3 scale = content->GetTransform().Parent() != nullptr
-                                ? content->GetTransform().Parent()->LossyScale() / ViewRect()->GetTransform().LossyScale()
-                                : glm::vec3(1.0f);
+    const glm::vec3 scale =
+        content->GetTransform().Parent() != nullptr
+            ? content->GetTransform().Parent()->LossyScale() / ViewRect()->GetTransform().LossyScale()
+            : glm::vec3(1.0f);
     glm::vec2 position = content->AnchoredPosition();
     position[axis] += shift / (scale[axis] != 0.0f ? scale[axis] : 1.0f);
     content->SetAnchoredPosition(position);

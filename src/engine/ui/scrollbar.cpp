@@ -158,21 +158,22 @@ void Scrollbar::OnMove(AxisEventData& eventData)
     const float step = _numberOfSteps > 1 ? 1.0f / static_cast<float>(_numberOfSteps - 1) : 0.1f;
     const float sign = Reversed() ? -1.0f : 1.0f;
     switch (eventData.moveDir) {
-    case MoveDirection::Left:
-    case MoveDirection::Right:
-        if (Horizontal()) {
-            SetValue(_value + step * sign * (eventData.moveDir == MoveDirection::Right ? 1.0f : -1.0f));
-            return;
-        }
-        break;
-    case MoveDirection::Up:
-    case MoveDirection::Down:
-        if (!Horizontal()) {
-            SetValue(_value + step * sign * (eventData.moveDir == MoveDirection::Up ? 1.0f : -1.0f));
-            return;
-        }
-        break;
-    case MoveDirection::None: break;
+        case MoveDirection::Left:
+        case MoveDirection::Right:
+            if (Horizontal()) {
+                SetValue(_value + step * sign * (eventData.moveDir == MoveDirection::Right ? 1.0f : -1.0f));
+                return;
+            }
+            break;
+        case MoveDirection::Up:
+        case MoveDirection::Down:
+            if (!Horizontal()) {
+                SetValue(_value + step * sign * (eventData.moveDir == MoveDirection::Up ? 1.0f : -1.0f));
+                return;
+            }
+            break;
+        case MoveDirection::None:
+            break;
     }
     Selectable::OnMove(eventData);
 }

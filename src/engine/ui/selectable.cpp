@@ -166,38 +166,57 @@ void Selectable::DoStateTransition(SelectionState state, bool instant)
     if (!_targetGraphic)
         return;
     switch (_transition) {
-    case SelectionTransition::None:
-        break;
-    case SelectionTransition::ColorTint: {
-        glm::vec4 tint = _colors.normalColor;
-        switch (state) {
-        case SelectionState::Normal: tint = _colors.normalColor; break;
-        case SelectionState::Highlighted: tint = _colors.highlightedColor; break;
-        case SelectionState::Pressed: tint = _colors.pressedColor; break;
-        case SelectionState::Selected: tint = _colors.selectedColor; break;
-        case SelectionState::Disabled: tint = _colors.disabledColor; break;
-        }
-        _targetGraphic->SetColor(tint * _colors.colorMultiplier);
-        break;
-    }
-    case SelectionTransition::SpriteSwap: {
-        Ref<UIImage> image = _targetGraphic.As<UIImage>();
-        if (!image)
+        case SelectionTransition::None:
             break;
-        if (!_swapped)
-            _baseSprite = image->Sprite();
-        Ref<UISprite> sprite;
-        switch (state) {
-        case SelectionState::Normal: break;
-        case SelectionState::Highlighted: sprite = _spriteState.highlightedSprite; break;
-        case SelectionState::Pressed: sprite = _spriteState.pressedSprite; break;
-        case SelectionState::Selected: sprite = _spriteState.selectedSprite; break;
-        case SelectionState::Disabled: sprite = _spriteState.disabledSprite; break;
+        case SelectionTransition::ColorTint: {
+            glm::vec4 tint = _colors.normalColor;
+            switch (state) {
+                case SelectionState::Normal:
+                    tint = _colors.normalColor;
+                    break;
+                case SelectionState::Highlighted:
+                    tint = _colors.highlightedColor;
+                    break;
+                case SelectionState::Pressed:
+                    tint = _colors.pressedColor;
+                    break;
+                case SelectionState::Selected:
+                    tint = _colors.selectedColor;
+                    break;
+                case SelectionState::Disabled:
+                    tint = _colors.disabledColor;
+                    break;
+            }
+            _targetGraphic->SetColor(tint * _colors.colorMultiplier);
+            break;
         }
-        image->SetSprite(sprite ? sprite : _baseSprite);
-        _swapped = state != SelectionState::Normal;
-        break;
-    }
+        case SelectionTransition::SpriteSwap: {
+            Ref<UIImage> image = _targetGraphic.As<UIImage>();
+            if (!image)
+                break;
+            if (!_swapped)
+                _baseSprite = image->Sprite();
+            Ref<UISprite> sprite;
+            switch (state) {
+                case SelectionState::Normal:
+                    break;
+                case SelectionState::Highlighted:
+                    sprite = _spriteState.highlightedSprite;
+                    break;
+                case SelectionState::Pressed:
+                    sprite = _spriteState.pressedSprite;
+                    break;
+                case SelectionState::Selected:
+                    sprite = _spriteState.selectedSprite;
+                    break;
+                case SelectionState::Disabled:
+                    sprite = _spriteState.disabledSprite;
+                    break;
+            }
+            image->SetSprite(sprite ? sprite : _baseSprite);
+            _swapped = state != SelectionState::Normal;
+            break;
+        }
     }
     (void)instant;
 }
@@ -216,8 +235,8 @@ Ref<Selectable> Selectable::FindSelectable(glm::vec3 direction) const
         return {};
     direction = glm::normalize(direction);
     const glm::vec3 from = selectable_cpp::EdgePoint(*this, direction);
-    const bool wrap = _navigation.wrapAround && (_navigation.mode == NavigationMode::Horizontal ||
-                                                 _navigation.mode == NavigationMode::Vertical);
+    const bool wrap = _navigation.wrapAround &&
+                      (_navigation.mode == NavigationMode::Horizontal || _navigation.mode == NavigationMode::Vertical);
     float bestScore = -std::numeric_limits<float>::infinity();
     float bestFar = -std::numeric_limits<float>::infinity();
     Ref<Selectable> best;
@@ -294,11 +313,20 @@ void Selectable::Navigate(AxisEventData& eventData, const Ref<Selectable>& targe
 void Selectable::OnMove(AxisEventData& eventData)
 {
     switch (eventData.moveDir) {
-    case MoveDirection::Left: Navigate(eventData, FindSelectableOnLeft()); break;
-    case MoveDirection::Right: Navigate(eventData, FindSelectableOnRight()); break;
-    case MoveDirection::Up: Navigate(eventData, FindSelectableOnUp()); break;
-    case MoveDirection::Down: Navigate(eventData, FindSelectableOnDown()); break;
-    case MoveDirection::None: break;
+        case MoveDirection::Left:
+            Navigate(eventData, FindSelectableOnLeft());
+            break;
+        case MoveDirection::Right:
+            Navigate(eventData, FindSelectableOnRight());
+            break;
+        case MoveDirection::Up:
+            Navigate(eventData, FindSelectableOnUp());
+            break;
+        case MoveDirection::Down:
+            Navigate(eventData, FindSelectableOnDown());
+            break;
+        case MoveDirection::None:
+            break;
     }
 }
 

@@ -179,21 +179,22 @@ void Slider::OnMove(AxisEventData& eventData)
     }
     const float sign = Reversed() ? -1.0f : 1.0f;
     switch (eventData.moveDir) {
-    case MoveDirection::Left:
-    case MoveDirection::Right:
-        if (Horizontal() && GetNavigation().mode == NavigationMode::Automatic) {
-            SetValue(_value + StepSize() * sign * (eventData.moveDir == MoveDirection::Right ? 1.0f : -1.0f));
-            return;
-        }
-        break;
-    case MoveDirection::Up:
-    case MoveDirection::Down:
-        if (!Horizontal() && GetNavigation().mode == NavigationMode::Automatic) {
-            SetValue(_value + StepSize() * sign * (eventData.moveDir == MoveDirection::Up ? 1.0f : -1.0f));
-            return;
-        }
-        break;
-    case MoveDirection::None: break;
+        case MoveDirection::Left:
+        case MoveDirection::Right:
+            if (Horizontal() && GetNavigation().mode == NavigationMode::Automatic) {
+                SetValue(_value + StepSize() * sign * (eventData.moveDir == MoveDirection::Right ? 1.0f : -1.0f));
+                return;
+            }
+            break;
+        case MoveDirection::Up:
+        case MoveDirection::Down:
+            if (!Horizontal() && GetNavigation().mode == NavigationMode::Automatic) {
+                SetValue(_value + StepSize() * sign * (eventData.moveDir == MoveDirection::Up ? 1.0f : -1.0f));
+                return;
+            }
+            break;
+        case MoveDirection::None:
+            break;
     }
     Selectable::OnMove(eventData);
 }

@@ -53,8 +53,14 @@ private:
     float ClampValue(float value) const;
     void UpdateVisuals();
     void UpdateDrag(glm::vec2 screenPoint);
-    bool Horizontal() const { return _direction == SliderDirection::LeftToRight || _direction == SliderDirection::RightToLeft; }
-    bool Reversed() const { return _direction == SliderDirection::RightToLeft || _direction == SliderDirection::TopToBottom; }
+    bool Horizontal() const
+    {
+        return _direction == SliderDirection::LeftToRight || _direction == SliderDirection::RightToLeft;
+    }
+    bool Reversed() const
+    {
+        return _direction == SliderDirection::RightToLeft || _direction == SliderDirection::TopToBottom;
+    }
     float StepSize() const { return _wholeNumbers ? 1.0f : (_maxValue - _minValue) * 0.1f; }
 
     float _minValue = 0.0f;

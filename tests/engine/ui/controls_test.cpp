@@ -20,7 +20,8 @@ protected:
         Engine::Toggle& toggle = Make<Engine::Toggle>(name, {60, 30}, position);
         if (group != nullptr)
             toggle.SetGroup(Engine::Ref<Engine::ToggleGroup>(*group));
-        toggle.onValueChanged.AddListener(toggle, [this, name](bool on) { log->push_back(name + (on ? ":on" : ":off")); });
+        toggle.onValueChanged.AddListener(toggle,
+                                          [this, name](bool on) { log->push_back(name + (on ? ":on" : ":off")); });
         return toggle;
     }
 

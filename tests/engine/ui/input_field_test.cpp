@@ -1,7 +1,7 @@
+#include "engine/ui/input_field.h"
 #include "controls_fixture.h"
 #include "engine/device/clipboard.h"
 #include "engine/input/input.h"
-#include "engine/ui/input_field.h"
 #include "engine/ui/text_fixture.h"
 
 #include <gtest/gtest.h>

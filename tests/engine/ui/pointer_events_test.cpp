@@ -67,7 +67,8 @@ TEST_F(PointerEventsTest, DropReachesTheTargetBeforeTheSourceEndsItsDrag)
                                      "Source:drag", "Source:up", "Target:drop", "Source:end"}));
     EXPECT_EQ(source.lastDelta, glm::vec2(100, 0)) << "each step moved a quarter of 400 pixels";
     EXPECT_EQ(source.lastPosition, At({200, 0}));
-    Engine::Ref<EventRecorder> target = Engine::Testing::UIDriver::FindByPath("Canvas/Target")->GetComponent<EventRecorder>();
+    Engine::Ref<EventRecorder> target =
+        Engine::Testing::UIDriver::FindByPath("Canvas/Target")->GetComponent<EventRecorder>();
     EXPECT_EQ(target->droppedObject.Get(), &source.Owner()) << "the drop names the dragged object";
 
     // A move inside the drag threshold is still a click.
