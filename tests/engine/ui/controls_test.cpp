@@ -173,6 +173,50 @@ TEST_F(ControlsTest, AScrollViewMovesByWheelDragAndNormalisedPosition)
     EXPECT_FLOAT_EQ(content.AnchoredPosition().y, 800.0f);
 }
 
+TEST_F(ControlsTest, ElasticContentSpringsBackAndInertiaCarriesOn)
+{
+    Engine::ScrollRect& scroll = Make<Engine::ScrollRect>("Scroll", {200, 200}, {0, 0});
+    Engine::RectTransform& content = MakeRect(scroll, "Content", {200, 1000}, {0, 0}, {0.5f, 1.0f});
+    content.SetPivot({0.5f, 1.0f});
+    scroll.content = Engine::Ref<Engine::RectTransform>(content);
+    scroll.horizontal = false;
+    std::vector<glm::vec2> positions;
+    scroll.onValueChanged.AddListener(scroll, [&](glm::vec2 position) { positions.push_back(position); });
+    StepFrame();
+
+    // Pulled 100 pixels down past the top: it gives less than the pull, then springs back.
+    ui.MoveTo(At({0, 0}));
+    ui.Injector().MouseDown(0);
+    ui.Step();
+    ui.Injector().MouseMove(At({0, -100}));
+    ui.Step();
+    const float stretched = content.AnchoredPosition().y;
+    EXPECT_LT(stretched, 0.0f);
+    EXPECT_GT(stretched, -100.0f) << "rubber band";
+    ui.Injector().MouseUp(0);
+    ui.Step();
+    StepFrames(60);
+    EXPECT_NEAR(content.AnchoredPosition().y, 0.0f, 0.5f) << "back at the top";
+    EXPECT_FALSE(positions.empty()) << "moves are told";
+
+    // A quick flick upward keeps the content moving after the release, slowing down.
+    ui.Injector().MouseDown(0);
+    ui.Step();
+    for (int i = 1; i <= 3; ++i) {
+        ui.Injector().MouseMove(At({0, -100.0f + 40.0f * static_cast<float>(i)}));
+        ui.Step();
+    }
+    ui.Injector().MouseUp(0);
+    ui.Step();
+    const float released = content.AnchoredPosition().y;
+    StepFrame();
+    const float first = content.AnchoredPosition().y - released;
+    StepFrame();
+    const float second = content.AnchoredPosition().y - released - first;
+    EXPECT_GT(first, 0.0f) << "still moving up";
+    EXPECT_LT(second, first) << "slowing down";
+}
+
 TEST_F(ControlsTest, ADropdownListsItsOptionsAndTellsTheChoice)
 {
     Engine::Dropdown& dropdown = Make<Engine::Dropdown>("Dropdown", {160, 30}, {0, 100});
