@@ -23,8 +23,16 @@ void Button::OnPointerClick(PointerEventData& eventData)
 void Button::OnSubmit(BaseEventData& eventData)
 {
     Press();
-    if (IsActiveAndEnabled() && IsInteractable())
-        DoStateTransition(SelectionState::Pressed, false);
+    if (!IsActiveAndEnabled() || !IsInteractable())
+        return;
+    DoStateTransition(SelectionState::Pressed, false);
+    CancelInvoke(&Button::FinishSubmitPress);
+    Invoke(&Button::FinishSubmitPress, 0.1f);
+}
+
+void Button::FinishSubmitPress()
+{
+    EvaluateAndTransition();
 }
 
 }  // namespace Engine

@@ -16,6 +16,10 @@ public:
 
     void OnPointerClick(PointerEventData& eventData) override;
     void OnSubmit(BaseEventData& eventData) override;
+
+private:
+    /// Ends the short pressed look that a submit shows.
+    void FinishSubmitPress();
 };
 
 }  // namespace Engine
