@@ -12,11 +12,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_stats.h"
 
@@ -105,7 +105,7 @@ public:
     /// What a view does each frame: it writes every widget again, with the values it already has.
     void Rewrite()
     {
-        for (const Engine::Ref<Engine::UIImage>& image : _images) {
+        for (const Engine::Ref<Engine::ImageGraphic>& image : _images) {
             image->SetSprite(_sprite);
             image->SetColor(glm::vec4(1.0f));
             image->SetFillAmount(0.75f);
@@ -125,7 +125,7 @@ private:
 
     void Image(Engine::RectTransform& rect, Engine::ImageType type)
     {
-        auto& image = rect.Owner().AddComponent<Engine::UIImage>();
+        auto& image = rect.Owner().AddComponent<Engine::ImageGraphic>();
         image.SetSprite(_sprite);
         image.SetType(type);
         image.SetFillAmount(0.75f);
@@ -134,7 +134,7 @@ private:
 
     std::shared_ptr<Engine::ManualClock> _clock;
     Engine::Ref<Engine::UISprite> _sprite;
-    std::vector<Engine::Ref<Engine::UIImage>> _images;
+    std::vector<Engine::Ref<Engine::ImageGraphic>> _images;
 };
 
 void Steady(benchmark::State& state, bool rewrite)

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/player_character_data.h"
@@ -29,6 +30,13 @@ public:
     std::string characterName = "Survivor";
 
     void OnDataLoaded() { _stage = Stage::Start; }
+    /// The lobby opens its scene once the host has answered the lobby's ready report; a game entered before that
+    /// load has finished would be replaced by it, so the steps wait for it as a player waits for the screen.
+    void OnSceneLoaded(Engine::Scene&, Engine::LoadSceneMode mode)
+    {
+        if (_stage != Stage::WaitForData && _stage != Stage::Start && mode == Engine::LoadSceneMode::Single)
+            _lobbyOpen = true;
+    }
 
 protected:
     void Update() override;
@@ -44,6 +52,7 @@ private:
 
     Stage _stage = Stage::WaitForData;
     bool _created = false;
+    bool _lobbyOpen = false;
     std::string _characterId;
     Engine::Ref<Korvane::LanRpgNetworkManager> _manager;
 };
@@ -56,7 +65,7 @@ void LanPlay::Update()
             break;
         case Stage::ListCharacters:
             // The lobby's own requests need an entered client.
-            if (_manager && _manager->IsClientConnected())
+            if (_manager && _manager->IsClientConnected() && _lobbyOpen)
                 ListCharacters();
             break;
         case Stage::Select: {
@@ -177,6 +186,7 @@ void StartPlayWhenLoaded(const Arguments& arguments)
     if (!arguments.characterName.empty())
         play.characterName = arguments.characterName;
     Korvane::GameInstance::OnGameDataLoadedEvent().AddListener(play, &LanPlay::OnDataLoaded);
+    Engine::SceneManager::SceneLoaded().AddListener(play, &LanPlay::OnSceneLoaded);
 }
 
 }  // namespace Dravel

@@ -585,13 +585,37 @@ void NetworkManager::LoadSceneWithEvents(const std::string& sceneName)
     if (sceneName.empty() || SceneManager::ActiveScene().Name() == sceneName)
         return;
     onSceneLoadStarted.Invoke(sceneName, false, true, 0.0f);
+    bool loaded = false;
     try {
         LoadOnlineScene(sceneName);
+        loaded = true;
     } catch (const std::exception& error) {
         Log::Error("net", "the scene \"{}\" could not be loaded: {}", sceneName, error.what());
     }
     onSceneLoadProgress.Invoke(sceneName, false, true, 1.0f);
     onSceneLoadFinished.Invoke(sceneName, false, true, 1.0f);
+    if (loaded)
+        LoadAdditiveScenes(SceneManager::ActiveScene());
+}
+
+void NetworkManager::LoadAdditiveScenes(Scene& scene)
+{
+    // Copied: a load may replace what the scene holds.
+    const std::vector<std::string> names = scene.AdditiveScenes();
+    for (const std::string& name : names) {
+        const std::string path = name.ends_with(".json") ? name : "scenes/" + name + ".json";
+        if (SceneManager::FindScene(name) || SceneManager::FindScene(path))
+            continue;
+        onSceneLoadStarted.Invoke(name, true, true, 0.0f);
+        try {
+            SceneManager::LoadScene(name, LoadSceneMode::Additive);
+        } catch (const std::exception& error) {
+            Log::Error("net", "the scene \"{}\" beside \"{}\" could not be loaded: {}", name, scene.Name(),
+                       error.what());
+        }
+        onSceneLoadProgress.Invoke(name, true, true, 1.0f);
+        onSceneLoadFinished.Invoke(name, true, true, 1.0f);
+    }
 }
 
 void NetworkManager::LoadOnlineScene(const std::string& sceneName)

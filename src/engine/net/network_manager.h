@@ -25,6 +25,7 @@ namespace Engine {
 class InterestManager;
 class NetworkBehaviour;
 class NetworkIdentity;
+class Scene;
 class SceneObject;
 class SyncElement;
 
@@ -282,7 +283,10 @@ private:
     void BindServer(std::uint32_t key, std::function<void(NetEndpoint&)> bind);
     void BindClient(std::uint32_t key, std::function<void(NetEndpoint&)> bind);
     bool StartServerOn(std::shared_ptr<Transport> transport);
+    /// Loads the online scene, then the scenes its file names beside it (additive, each with its own events), so that
+    /// every peer has the whole place before the scene's objects spawn.
     void LoadSceneWithEvents(const std::string& sceneName);
+    void LoadAdditiveScenes(Scene& scene);
     Task<> FinishClientSceneChange();
     Task<> AcceptClientReady(ConnectionId id, std::vector<std::uint8_t> data, std::function<void(bool)> accept);
     Task<> AcceptEnterGame(ConnectionId id, std::vector<std::uint8_t> data, std::function<void(bool)> accept);

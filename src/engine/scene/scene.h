@@ -27,6 +27,9 @@ public:
     const std::string& Path() const noexcept { return _path; }
     /// True once its objects are in place and woken, until it starts to unload.
     bool IsLoaded() const noexcept { return _loaded; }
+    /// The scenes its file names to load beside it ("additiveScenes"). Loading this scene does not load them: a
+    /// caller that wants the whole place (the network manager's online scene) loads them after it.
+    const std::vector<std::string>& AdditiveScenes() const noexcept { return _additiveScenes; }
 
     std::size_t RootCount() const noexcept { return _roots.size(); }
     std::vector<Ref<SceneObject>> RootObjects() const;
@@ -48,6 +51,7 @@ private:
     bool _unloading = false;
     std::vector<SceneObject*> _roots;      ///< Owned, in sibling order.
     std::vector<std::string> _heldAssets;  ///< Keys of catalog loads its objects refer to; released at unload.
+    std::vector<std::string> _additiveScenes;
 };
 
 }  // namespace Engine

@@ -445,7 +445,7 @@ public:
         if (!_document.IsObject())
             context.Fail("a scene file is a record");
         for (const auto& [member, value] : _document.AsObject())
-            if (member != "name" && member != "objects") {
+            if (member != "name" && member != "objects" && member != "additiveScenes") {
                 ReadContext::Step step(context, member);
                 context.Fail("unknown member");
             }
@@ -459,6 +459,18 @@ public:
             _name = path.substr(slash == std::string::npos ? 0 : slash + 1);
             if (_name.ends_with(".json"))
                 _name.resize(_name.size() - 5);
+        }
+        if (const Value* additive = _document.Find("additiveScenes")) {
+            ReadContext::Step step(context, "additiveScenes");
+            if (!additive->IsArray())
+                context.Fail("expected a list");
+            for (std::size_t i = 0; i < additive->Size(); ++i) {
+                ReadContext::Step item(context, i);
+                const Value& entry = (*additive)[i];
+                if (!entry.IsString() || entry.AsString().empty())
+                    context.Fail("expected a non-empty text");
+                _additiveScenes.push_back(entry.AsString());
+            }
         }
         _objects = _document.Find("objects");
         if (_objects != nullptr && !_objects->IsArray()) {
@@ -489,6 +501,7 @@ public:
         std::vector<std::string>& held = Detail::SceneRuntime::Get().HeldAssetsOf(scene);
         for (std::string& key : _reader.TakeHeldAssets())
             held.push_back(std::move(key));
+        Detail::SceneRuntime::Get().AdditiveScenesOf(scene) = _additiveScenes;
         return 1.0f;
     }
 
@@ -496,6 +509,7 @@ private:
     ObjectReader _reader;
     Value _document;
     std::string _name;
+    std::vector<std::string> _additiveScenes;
     const Value* _objects = nullptr;
     std::size_t _nextRoot = 0;
 };

@@ -206,6 +206,11 @@ std::vector<std::string>& SceneRuntime::HeldAssetsOf(Scene& scene) noexcept
     return scene._heldAssets;
 }
 
+std::vector<std::string>& SceneRuntime::AdditiveScenesOf(Scene& scene) noexcept
+{
+    return scene._additiveScenes;
+}
+
 void SceneRuntime::AdvanceLoads()
 {
     bool first = true;

@@ -125,6 +125,7 @@ public:
     Component& AddFromContent(SceneObject& object, const TypeInfo& type) { return object.AddComponentOf(type, false); }
     void SetEnabledFlag(Component& component, bool enabled) noexcept { component._enabled = enabled; }
     std::vector<std::string>& HeldAssetsOf(Scene& scene) noexcept;
+    std::vector<std::string>& AdditiveScenesOf(Scene& scene) noexcept;
     /// Catalog loads taken by references in template files; released at the reset.
     std::vector<std::string> templateAssets;
 

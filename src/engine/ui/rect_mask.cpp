@@ -4,8 +4,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_image.h"
 
 #include <algorithm>
 
@@ -67,7 +67,7 @@ bool Mask::IsInside(glm::vec2 screenPoint) const
 {
     if (!GetRectTransform().ContainsScreenPoint(screenPoint))
         return false;
-    if (Ref<UIImage> image = GetComponent<UIImage>(); image && image->IsActiveAndEnabled() && image->Sprite())
+    if (Ref<ImageGraphic> image = GetComponent<ImageGraphic>(); image && image->IsActiveAndEnabled() && image->Sprite())
         return image->AlphaAt(screenPoint) > 0.01f;
     return true;
 }

@@ -61,6 +61,7 @@ void RectTransform::SetAnchorMax(glm::vec2 anchor)
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position)
 {
+    FollowTransform();
     if (position == _anchoredPosition)
         return;
     _anchoredPosition = position;
@@ -86,6 +87,7 @@ void RectTransform::SetPivot(glm::vec2 pivot)
 void RectTransform::Set(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition, glm::vec2 sizeDelta,
                         glm::vec2 pivot)
 {
+    FollowTransform();
     if (anchorMin == _anchorMin && anchorMax == _anchorMax && anchoredPosition == _anchoredPosition &&
         sizeDelta == _sizeDelta && pivot == _pivot)
         return;
@@ -99,6 +101,7 @@ void RectTransform::Set(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anch
 
 glm::vec2 RectTransform::OffsetMin() const
 {
+    FollowTransform();
     return _anchoredPosition - _sizeDelta * _pivot;
 }
 
@@ -110,6 +113,7 @@ void RectTransform::SetOffsetMin(glm::vec2 offset)
 
 glm::vec2 RectTransform::OffsetMax() const
 {
+    FollowTransform();
     return _anchoredPosition + _sizeDelta * (glm::vec2(1.0f) - _pivot);
 }
 
@@ -139,7 +143,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchorMax[axis] = anchor;
     glm::vec2 sizeDelta = _sizeDelta;
     sizeDelta[axis] = size;
-    glm::vec2 position = _anchoredPosition;
+    glm::vec2 position = AnchoredPosition();
     position[axis] = end ? -inset - size * (1.0f - _pivot[axis]) : inset + size * _pivot[axis];
     Set(anchorMin, anchorMax, position, sizeDelta, _pivot);
 }
@@ -206,8 +210,21 @@ void RectTransform::Awake()
     ApplyTree(true);
 }
 
+void RectTransform::FollowTransform() const
+{
+    if (!_applied)
+        return;
+    const glm::vec3 local = GetTransform().LocalPosition();
+    const glm::vec2 now(local.x, local.y);
+    if (now == _appliedLocal)
+        return;
+    _anchoredPosition += now - _appliedLocal;
+    _appliedLocal = now;
+}
+
 bool RectTransform::Apply()
 {
+    FollowTransform();
     Transform& transform = GetTransform();
     const Transform* parent = transform.Parent();
     const RectTransform* parentRect = rect_transform::RectOf(parent);
@@ -228,6 +245,8 @@ bool RectTransform::Apply()
     const bool moved = local.x != position.x || local.y != position.y;
     if (moved)
         transform.SetLocalPosition({position.x, position.y, local.z});
+    _appliedLocal = position;
+    _applied = true;
     if (resized || moved) {
         ++_version;
         ++UIScreen::Stats().rectRecomputes;

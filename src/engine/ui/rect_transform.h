@@ -15,6 +15,7 @@ namespace Engine {
 /// position follows these fields (x, y; z is kept), so on a screen-space canvas world positions are pixels.
 /// A change is applied at once, to this rectangle and every rectangle below it. Setting a field to the value it has
 /// changes nothing. Under an object with no RectTransform the parent rectangle is empty at the parent's origin.
+/// Moving the Transform itself (a tween, a drag that sets the world position) moves the anchored position with it.
 class RectTransform final : public Component {
 public:
     enum class Axis : std::uint8_t { Horizontal = 0, Vertical = 1 };
@@ -43,7 +44,11 @@ public:
     void SetAnchorMin(glm::vec2 anchor);
     glm::vec2 AnchorMax() const { return _anchorMax; }
     void SetAnchorMax(glm::vec2 anchor);
-    glm::vec2 AnchoredPosition() const { return _anchoredPosition; }
+    glm::vec2 AnchoredPosition() const
+    {
+        FollowTransform();
+        return _anchoredPosition;
+    }
     void SetAnchoredPosition(glm::vec2 position);
     glm::vec2 SizeDelta() const { return _sizeDelta; }
     void SetSizeDelta(glm::vec2 size);
@@ -98,10 +103,15 @@ private:
     bool Apply();
     void ApplyTree(bool force);
     void NotifyChanged();
+    /// Takes a move made directly on the Transform into the anchored position.
+    void FollowTransform() const;
 
     glm::vec2 _anchorMin{0.5f};
     glm::vec2 _anchorMax{0.5f};
-    glm::vec2 _anchoredPosition{0.0f};
+    mutable glm::vec2 _anchoredPosition{0.0f};
+    /// The local x, y last written to (or seen on) the Transform; a difference is a move made on the Transform.
+    mutable glm::vec2 _appliedLocal{0.0f};
+    bool _applied = false;
     glm::vec2 _sizeDelta{100.0f};
     glm::vec2 _pivot{0.5f};
     Rect _rect{-50.0f, -50.0f, 100.0f, 100.0f};

@@ -3,16 +3,18 @@
 #include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 DESCRIBE_ENUM(Engine::FontStyle, Normal, Bold, Italic, BoldItalic);
 DESCRIBE_ENUM(Engine::HorizontalWrapMode, Wrap, Overflow);
 DESCRIBE_ENUM(Engine::VerticalWrapMode, Truncate, Overflow);
 DESCRIBE(Engine::TextGraphic, Engine::Graphic,
-         PROPERTIES((text, Text, SetText), (font, Font, SetFont), (fontSize, FontSize, SetFontSize),
+         PROPERTIES((text, GetText, SetText), (font, Font, SetFont), (fontSize, FontSize, SetFontSize),
                     (fontStyle, GetFontStyle, SetFontStyle), (alignment, Alignment, SetAlignment),
                     (horizontalOverflow, HorizontalOverflow, SetHorizontalOverflow),
                     (verticalOverflow, VerticalOverflow, SetVerticalOverflow), (wrapping, Wrapping, SetWrapping),
@@ -123,11 +125,26 @@ void TextGraphic::ClearCharacterColors()
     SetVerticesDirty();
 }
 
+float TextGraphic::LayoutScale() const
+{
+    if (Ref<Canvas> canvas = GetCanvas())
+        if (Ref<Canvas> root = canvas->RootCanvas()) {
+            const float factor = root->ScaleFactor();
+            if (factor > 0.01f && factor < 100.0f)
+                return factor;
+        }
+    return 1.0f;
+}
+
 TextSettings TextGraphic::Settings() const
 {
+    const float scale = LayoutScale();
+    const auto scaled = [scale](int size) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+    };
     TextSettings settings;
     settings.font = _font;
-    settings.fontSize = _fontSize;
+    settings.fontSize = scaled(_fontSize);
     settings.fontStyle = _fontStyle;
     const glm::vec4 colour = Color();
     settings.color = Engine::Color(colour.x, colour.y, colour.z, colour.w);
@@ -137,9 +154,9 @@ TextSettings TextGraphic::Settings() const
     settings.horizontalOverflow = _horizontalOverflow;
     settings.verticalOverflow = _verticalOverflow;
     settings.bestFit = _bestFit;
-    settings.bestFitMinSize = _bestFitMinSize;
-    settings.bestFitMaxSize = _bestFitMaxSize;
-    settings.extents = GetRectTransform().GetRect().Size();
+    settings.bestFitMinSize = scaled(_bestFitMinSize);
+    settings.bestFitMaxSize = scaled(_bestFitMaxSize);
+    settings.extents = GetRectTransform().GetRect().Size() * scale;
     settings.maxVisibleCharacters = _maxVisibleCharacters;
     settings.sprites = _spriteSource ? _spriteSource : text_graphic_cpp::DefaultSprites();
     return settings;
@@ -164,18 +181,23 @@ std::shared_ptr<Texture> TextGraphic::MainTexture() const
 
 float TextGraphic::PreferredWidth() const
 {
-    return _font ? _generator.PreferredWidth(_text, Settings()) : 0.0f;
+    return _font ? _generator.PreferredWidth(_text, Settings()) / LayoutScale() : 0.0f;
 }
 
 float TextGraphic::PreferredHeight() const
 {
-    return _font ? _generator.PreferredHeight(_text, Settings()) : 0.0f;
+    return _font ? _generator.PreferredHeight(_text, Settings()) / LayoutScale() : 0.0f;
 }
 
 void TextGraphic::LateUpdate()
 {
-    if (_generator.Stale())
+    const float scale = LayoutScale();
+    if (scale != _drawnScale) {
+        _drawnScale = scale;
+        Changed(true);
+    } else if (_generator.Stale()) {
         SetVerticesDirty();
+    }
 }
 
 void TextGraphic::OnPopulateMesh(UIMeshBuilder& mesh)
@@ -184,6 +206,8 @@ void TextGraphic::OnPopulateMesh(UIMeshBuilder& mesh)
         return;
     const TextMesh& laid = Layout();
     const glm::vec2 origin = LayoutOrigin();
+    const float scale = LayoutScale();
+    _drawnScale = scale;
     for (const TextQuad& quad : laid.quads) {
         const std::array<glm::vec2, 4> uvs{glm::vec2(quad.uv.x, quad.uv.y), glm::vec2(quad.uv.x, quad.uv.w),
                                            glm::vec2(quad.uv.z, quad.uv.w), glm::vec2(quad.uv.z, quad.uv.y)};
@@ -193,7 +217,7 @@ void TextGraphic::OnPopulateMesh(UIMeshBuilder& mesh)
             glm::vec4 colour = text_graphic_cpp::ToVec(quad.colors[i]);
             if (tint != _characterColors.end())
                 colour *= tint->second[i];
-            mesh.AddVertex(glm::vec3(origin + quad.corners[i], 0.0f), colour, uvs[i]);
+            mesh.AddVertex(glm::vec3(origin + quad.corners[i] / scale, 0.0f), colour, uvs[i]);
         }
         mesh.AddTriangle(first, first + 1, first + 2);
         mesh.AddTriangle(first + 2, first + 3, first);

@@ -18,7 +18,8 @@ namespace Engine {
 /// the default one the game installs.
 class TextGraphic : public Graphic, public ILayoutElement {
 public:
-    const std::string& Text() const { return _text; }
+    /// GetText, as `Text` names the legacy component itself.
+    const std::string& GetText() const { return _text; }
     void SetText(std::string_view text);
     const Ref<Engine::Font>& Font() const { return _font; }
     void SetFont(Ref<Engine::Font> font);
@@ -62,10 +63,12 @@ public:
     void ClearCharacterColors();
 
     /// The layout as drawn now (laid out first if a change waits): characters, lines, caret and selection
-    /// mapping, in the rectangle's space with the origin at its top-left corner.
+    /// mapping, with the origin at the rectangle's top-left corner, in screen pixels: glyphs are rendered at the
+    /// root canvas's scale so they stay sharp. Local position = LayoutOrigin() + mesh position / LayoutScale().
     const TextMesh& Layout();
-    /// The rectangle's top-left corner in local space: add it to TextMesh positions.
     glm::vec2 LayoutOrigin() const;
+    /// Screen pixels per local unit: the root canvas's scale factor (1 with no canvas).
+    float LayoutScale() const;
 
     std::shared_ptr<Texture> MainTexture() const override;
 
@@ -103,6 +106,7 @@ private:
     int _bestFitMaxSize = 40;
     int _maxVisibleCharacters = -1;
     Ref<IInlineSpriteSource> _spriteSource;
+    float _drawnScale = 1.0f;
     std::unordered_map<int, std::array<glm::vec4, 4>> _characterColors;
     mutable TextGenerator _generator;  ///< Also measures the preferred size, with its own caches.
 };

@@ -6,6 +6,8 @@
 #include "game/entities/entity_info.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
+#include "game/models/game_entity_model.h"
+#include "game/models/model_interfaces.h"
 
 #include "engine/base/describe.h"
 #include "engine/net/network_identity.h"
@@ -229,22 +231,26 @@ void BaseGameEntity::RpcStopCustomAnimation()
 
 void BaseGameEntity::PlayJumpAnimation()
 {
-    // TODO(game/models): the jump animation of a jumpable model.
+    if (Engine::Ref<IJumppableModel> jumpable = Model().As<IJumppableModel>())
+        jumpable->PlayJumpAnimation();
 }
 
 void BaseGameEntity::PlayPickupAnimation()
 {
-    // TODO(game/models): the pickup animation of a pickup-capable model.
+    if (Engine::Ref<IPickupableModel> pickupable = Model().As<IPickupableModel>())
+        pickupable->PlayPickupAnimation();
 }
 
 void BaseGameEntity::PlayCustomAnimation(int32_t id, bool loop)
 {
-    // TODO(game/models): clip `id` of a custom-animation model, looping when asked.
+    if (Engine::Ref<ICustomAnimationModel> custom = Model().As<ICustomAnimationModel>())
+        custom->PlayCustomAnimation(id, loop);
 }
 
 void BaseGameEntity::StopCustomAnimation()
 {
-    // TODO(game/models): StopCustomAnimation of a custom-animation model.
+    if (Engine::Ref<ICustomAnimationModel> custom = Model().As<ICustomAnimationModel>())
+        custom->StopCustomAnimation();
 }
 
 void BaseGameEntity::OnSetup()
@@ -330,7 +336,8 @@ void BaseGameEntity::OnDestroy()
 
 void BaseGameEntity::InitialRequiredComponents()
 {
-    // TODO(game/models): when `model` is empty, take the object's GameEntityModel.
+    if (!model)
+        model = GetComponent<GameEntityModel>();
     if (!cameraTargetTransform)
         cameraTargetTransform = Engine::Ref<Engine::Transform>(GetTransform());
     if (!fpsCameraTargetTransform)

@@ -146,6 +146,13 @@ bool BaseGameNetworkManager::StartClient(const std::string& address, std::uint16
     return Engine::NetworkManager::StartClient(address, port);
 }
 
+bool BaseGameNetworkManager::StartHost(bool offline)
+{
+    if (offline && !IsServer())
+        InitPrefabs();
+    return Engine::NetworkManager::StartHost(offline);
+}
+
 void BaseGameNetworkManager::OnStartServer()
 {
     SetServerHandlersRef();

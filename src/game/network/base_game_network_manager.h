@@ -196,6 +196,9 @@ public:
     // Starting and stopping.
     bool StartServer() override;
     bool StartClient(const std::string& address, std::uint16_t port) override;
+    /// An offline host starts its server on the in-process transport without StartServer: the templates are
+    /// gathered here for it.
+    bool StartHost(bool offline = false) override;
     using Engine::NetworkManager::StartClient;
     virtual void Clean();
 

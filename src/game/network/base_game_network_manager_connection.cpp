@@ -15,8 +15,6 @@
 
 #include "engine/scene/find_objects.h"
 
-#include <unordered_set>
-
 namespace Korvane {
 
 bool BaseGameNetworkManager::UpdateReadiness(ReadinessStates& states, float sceneLoadedTime, bool server)
@@ -97,26 +95,6 @@ void BaseGameNetworkManager::RegisterEntities()
     for (const Engine::Ref<GameSpawnArea>& area : Engine::FindObjectsOfType<GameSpawnArea>())
         area->RegisterPrefabs();
     PoolSystem::Clear();
-}
-
-void BaseGameNetworkManager::InitPrefabs()
-{
-    offlineScene.clear();
-    // TODO(game/assets): a remote home scene of this platform (GetHomeScene answers true) becomes the offline scene.
-    playerPrefab = {};
-    std::vector<Engine::Ref<Engine::SceneObject>> templates;
-    std::unordered_set<Engine::Ref<Engine::SceneObject>> seen;
-    const auto add = [&](const Engine::Ref<Engine::SceneObject>& entry) {
-        if (entry && seen.insert(entry).second)
-            templates.push_back(entry);
-    };
-    for (const Engine::Ref<Engine::SceneObject>& entry : spawnablePrefabs)
-        add(entry);
-    // TODO(game/assets): add the game instance's drop, warp portal and corpse templates, the templates of the player
-    // character metadata and every template of its remote registries, once they exist.
-    spawnablePrefabs = std::move(templates);
-    DevExtUtils::InvokeInstanceDevExtMethods(*this, "InitPrefabs");
-    ForEachComponent([this](BaseGameNetworkManagerComponent& component) { component.InitPrefabs(*this); });
 }
 
 void BaseGameNetworkManager::SendClientEnterGame()

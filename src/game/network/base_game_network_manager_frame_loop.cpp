@@ -35,7 +35,7 @@ void BaseGameNetworkManager::Update()
 
 void BaseGameNetworkManager::LateUpdate()
 {
-    Engine::NetworkManager::LateUpdate();
+    // The engine manager has no late update of its own: calling the empty base would stop this one being called.
     if (IsNetworkActive())
         LateUpdateGameEntities();
 }

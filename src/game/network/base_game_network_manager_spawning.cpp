@@ -2,6 +2,8 @@
 
 #include "engine/base/log.h"
 #include "engine/base/wait.h"
+#include "engine/net/network_identity.h"
+#include "game/entities/monster/base_monster_character_entity.h"
 #include "game/network/records/server_info_records.h"
 #include "game/world/game_spawn_area.h"
 
@@ -49,6 +51,11 @@ Engine::Task<> BaseGameNetworkManager::SpawnEntities()
         }
         co_await Engine::Wait::NextFrame();
         RaiseSpawnProgress(sceneName, 1.0f);
+        std::size_t monsters = 0;
+        for (const Engine::Ref<Engine::NetworkIdentity>& identity : SpawnedObjects())
+            monsters += identity && identity->GetComponent<BaseMonsterCharacterEntity>() ? 1 : 0;
+        Engine::Log::Info(LogTag, "{} spawn areas placed their entities, {} monsters among them", areas.size(),
+                          monsters);
         // TODO(client/ui): a dedicated server (not a client) with a graphics device and a server character template
         // instantiates it locally at the current map's start position ("Spawning server character").
     }

@@ -18,6 +18,7 @@ namespace Korvane {
 
 class IPlayerCharacterData;
 class IBuildingSaveData;
+class IActivatableEntity;
 class PartyData;
 class GuildData;
 struct CharacterItem;
@@ -186,16 +187,42 @@ public:
     virtual void SendSetUserHandle(Engine::ConnectionId connectionId, const UserHandleData& userHandle) = 0;
 };
 
+/// One conversion inside a storage: `amount` of item `dataId` become `convertedAmount` of `convertedDataId`.
+struct StorageConvertItemsEntry {
+    std::int32_t dataId = 0;
+    std::int32_t amount = 0;
+    std::int32_t convertedDataId = 0;
+    std::int32_t convertedAmount = 0;
+};
+
+/// The contents of every storage and which connections have which storage open. A storage entity is the world
+/// object a building storage was opened through (its building record names the storage); it is not owned.
 class IServerStorageHandlers {
 public:
     virtual ~IServerStorageHandlers() = default;
     /// The service's own map of every storage; callers may change it in place.
     virtual StorageItemsMap& GetAllStorageItems() = 0;
-    /// Replaces a storage's items whole.
-    virtual void SetStorageItems(const StorageId& storageId, std::vector<CharacterItem> items) = 0;
+    /// Opens the storage for the connection when the access rule allows, else sends the refusal as a game message.
+    virtual void OpenStorage(Engine::ConnectionId connectionId, IPlayerCharacterData& playerCharacter,
+                             Engine::Ref<IActivatableEntity> storageEntity, const StorageId& storageId) = 0;
+    virtual void CloseStorage(Engine::ConnectionId connectionId, const StorageId& storageId) = 0;
     /// Closes every storage that the connection has open.
     virtual Engine::Task<> CloseAllStorages(Engine::ConnectionId connectionId) = 0;
+    /// Converts inside the storage and answers the products that did not fit (their inputs are used up).
+    virtual Engine::Task<std::vector<CharacterItem>> ConvertStorageItems(
+        StorageId storageId, std::vector<StorageConvertItemsEntry> convertItems) = 0;
+    /// The storage's items; a storage not known yet starts empty.
+    virtual std::vector<CharacterItem> GetStorageItems(const StorageId& storageId) = 0;
+    /// Replaces a storage's items whole.
+    virtual void SetStorageItems(const StorageId& storageId, std::vector<CharacterItem> items) = 0;
+    virtual bool IsStorageEntityOpen(const Engine::Ref<IActivatableEntity>& storageEntity) const = 0;
+    virtual std::vector<CharacterItem> GetStorageEntityItems(const Engine::Ref<IActivatableEntity>& storageEntity) = 0;
+    virtual bool CanAccessStorage(const IPlayerCharacterData& playerCharacter,
+                                  const Engine::Ref<IActivatableEntity>& storageEntity, const StorageId& storageId,
+                                  UITextKeys& uiTextKeys) const = 0;
     virtual void ClearStorage() = 0;
+    /// Sends the storage's items to every connection that has it open.
+    virtual void NotifyStorageItemsUpdated(StorageType storageType, const std::string& storageOwnerId) = 0;
 };
 
 /// The parties of the world and the pending invitations. An invitation expires by itself after the social

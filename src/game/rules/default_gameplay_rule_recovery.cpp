@@ -1,4 +1,5 @@
 #include "game/rules/default_gameplay_rule.h"
+#include "game/world/building_entity.h"
 
 #include "engine/base/numbers.h"
 #include "engine/base/random.h"
@@ -228,9 +229,8 @@ bool DefaultGameplayRule::CanInteractEntity(BaseCharacterEntity& character, std:
             continue;
         if (hitEntity == target)
             return true;
-        // TODO(game/world): end the walk only on a building entity; until buildings exist every other entity on the
-        // building layer is taken as one.
-        return false;
+        if (hitEntity.As<BuildingEntity>())
+            return false;
     }
     return true;
 }

@@ -7,15 +7,56 @@
 #include "game/character/save_files.h"
 #include "game/character/storage_ids.h"
 #include "game/data/world/map_info.h"
+#include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
+#include "game/network/server_handlers.h"
+#include "game/world/building_entity.h"
+#include "services/lanhost/saved_building_record.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
+#include "engine/scene/find_objects.h"
 
 namespace Korvane {
 
 namespace default_game_save_system {
+
+/// Saved scene buildings get their HP back (one saved at 0 HP goes down again, its record kept so that it stays
+/// down); the other saved buildings are created; scene buildings without a record start new. All are registered.
+void PlaceSavedBuildings(const std::vector<BuildingSaveData>& saved)
+{
+    const Engine::Ref<IServerBuildingHandlers>& registry = GameInstance::ServerBuildingHandlers();
+    tsl::ordered_map<std::string, Engine::Ref<BuildingEntity>> sceneBuildings;
+    for (const Engine::Ref<BuildingEntity>& building : Engine::FindObjectsOfType<BuildingEntity>())
+        if (building && building->IsSceneObject())
+            sceneBuildings.insert_or_assign(building->Id(), building);
+    Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    for (const BuildingSaveData& record : saved) {
+        auto found = sceneBuildings.find(record.Id());
+        if (found == sceneBuildings.end()) {
+            if (manager)
+                manager->CreateBuildingEntity(record, false);
+            continue;
+        }
+        Engine::Ref<BuildingEntity> building = found->second;
+        sceneBuildings.erase(found);
+        building->SetCurrentHp(record.CurrentHp());
+        if (record.CurrentHp() <= 0) {
+            building->Destroy();
+            if (registry)
+                registry->AddBuilding(record.Id(), Engine::MakeShared<SavedBuildingRecord>(record));
+            continue;
+        }
+        if (registry)
+            registry->AddBuilding(building->Id(), Engine::Ref<IBuildingSaveData>(*building));
+    }
+    for (const auto& [id, building] : sceneBuildings) {
+        building->InitSceneObject();
+        if (registry)
+            registry->AddBuilding(id, Engine::Ref<IBuildingSaveData>(*building));
+    }
+}
 
 constexpr std::string_view LogTag = "DefaultGameSaveSystem";
 
@@ -89,9 +130,7 @@ void DefaultGameSaveSystem::LoadWorld(const IPlayerCharacterData* hostPlayerChar
         WaitForWrites();
         const std::string& hostId = hostPlayerCharacterData->Id();
         worldSaveData.LoadPersistentData(hostId, default_game_save_system::CurrentMapId());
-        // TODO(game/world): put the saved buildings into the scene: index the scene's building entities by id, give
-        // saved scene buildings their HP (destroying and registering the record of those at 0 HP), create the others
-        // with CreateBuildingEntity, and initialise and register the unsaved scene buildings.
+        default_game_save_system::PlaceSavedBuildings(worldSaveData.buildings);
         worldStorageSaveData.LoadPersistentData(hostId + "_world");
         default_game_save_system::GroupInto(worldStorageSaveData, storageItems);
     }

@@ -2,6 +2,11 @@
 
 #include "services/lanhost/default_game_save_system.h"
 #include "services/lanhost/lan_rpg_lobby_handlers.h"
+#include "services/lanhost/lan_rpg_server_currency_message_handlers.h"
+#include "services/lanhost/lan_rpg_server_guild_message_handlers.h"
+#include "services/lanhost/lan_rpg_server_party_message_handlers.h"
+#include "services/lanhost/lan_rpg_server_storage_handlers.h"
+#include "services/lanhost/lan_rpg_server_storage_message_handlers.h"
 #include "services/lanhost/lan_rpg_user_content_handlers.h"
 
 #include "engine/base/log.h"
@@ -72,17 +77,19 @@ void LanRpgNetworkManager::PrepareLanRpgHandlers()
     ServerBuildingHandlers = TakeOrAdd<DefaultServerBuildingHandlers>(object);
     ServerPlayerHandlers = TakeOrAdd<DefaultServerPlayerHandlers>(object);
     ServerGameMessageHandlers = TakeOrAdd<DefaultServerGameMessageHandlers>(object);
-    // TODO(services/lanhost): ServerStorageHandlers, the LAN storage service that keeps the world and player storages.
+    ServerStorageHandlers = TakeOrAdd<LanRpgServerStorageHandlers>(object);
     ServerPartyHandlers = TakeOrAdd<DefaultServerPartyHandlers>(object);
     ServerGuildHandlers = TakeOrAdd<DefaultServerGuildHandlers>(object);
     ServerChatHandlers = TakeOrAdd<DefaultServerChatHandlers>(object);
     ServerLogHandlers = TakeOrAdd<DefaultServerLogHandlers>(object);
-    // TODO(services/lanhost): ServerCashShopMessageHandlers and ServerStorageMessageHandlers, the host's cash shop and
-    // storage requests.
+    ServerCashShopMessageHandlers = TakeOrAdd<LanRpgServerCashShopMessageHandlers>(object);
+    ServerStorageMessageHandlers = TakeOrAdd<LanRpgServerStorageMessageHandlers>(object);
     ServerCharacterMessageHandlers = TakeOrAdd<DefaultServerCharacterMessageHandlers>(object);
     ServerInventoryMessageHandlers = TakeOrAdd<DefaultServerInventoryMessageHandlers>(object);
-    // TODO(services/lanhost): ServerPartyMessageHandlers, ServerGuildMessageHandlers, ServerGachaMessageHandlers and
-    // ServerBankMessageHandlers, the host's party, guild, gacha and bank requests.
+    ServerPartyMessageHandlers = TakeOrAdd<LanRpgServerPartyMessageHandlers>(object);
+    ServerGuildMessageHandlers = TakeOrAdd<LanRpgServerGuildMessageHandlers>(object);
+    ServerGachaMessageHandlers = TakeOrAdd<LanRpgServerGachaMessageHandlers>(object);
+    ServerBankMessageHandlers = TakeOrAdd<LanRpgServerBankMessageHandlers>(object);
     ServerLobbyMessageHandlers = TakeOrAdd<LanRpgServerLobbyMessageHandlers>(object);
     ServerUserContentMessageHandlers = TakeOrAdd<LanRpgServerUserContentMessageHandlers>(object);
     ClientCashShopHandlers = TakeOrAdd<DefaultClientCashShopHandlers>(object);

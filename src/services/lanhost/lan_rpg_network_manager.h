@@ -95,6 +95,8 @@ protected:
     void OnStartServer() override;
     void OnClientConnected() override;
     void OnStopClient() override;
+    /// Stops play while the game instance that the saves go through still lives, so quitting saves first.
+    void OnApplicationQuit() override;
     void OnStopHost() override;
     void OnPeerDisconnected(Engine::ConnectionId connectionId, Engine::DisconnectReason reason,
                             int socketError) override;

@@ -114,6 +114,9 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
     }
     RegisterPlayerCharacter(connectionId, entity);
     ApplyGroupIds(*entity);
+    const glm::vec3 at = data.CurrentPosition();
+    Engine::Log::Info(LogTag, "Character '{}' entered map '{}' at ({:.2f}, {:.2f}, {:.2f})", data.CharacterName(),
+                      map->Id(), at.x, at.y, at.z);
 }
 
 void LanRpgNetworkManager::SummonAgain(BasePlayerCharacterEntity& entity, std::vector<CharacterBuff>& summonBuffs)

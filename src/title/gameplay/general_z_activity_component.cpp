@@ -1,4 +1,5 @@
 #include "title/gameplay/general_z_activity_component.h"
+#include "game/world/building_entity.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/random.h"
@@ -362,18 +363,21 @@ bool GeneralZActivityComponent::FindEnemy()
 bool GeneralZActivityComponent::FindOneEnemyFromList(bool isSummonedAndSummonerExisted,
                                                      Engine::Ref<Korvane::DamageableEntity>& enemy)
 {
-    (void)isSummonedAndSummonerExisted;
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
+    Engine::Ref<Korvane::BaseCharacterEntity> summoner = entity->Summoner();
     enemy = nullptr;
     while (!_enemies.empty()) {
         Engine::Ref<Korvane::DamageableEntity> candidate = _enemies.back();
         _enemies.pop_back();
         if (!general_z_activity_component::IsValidTarget(*entity, candidate))
             continue;
-        // TODO(game/world): skip a building made by the summoner (summoned and isAttackBuilding), and go on past
-        // non-buildings when isAttackBuildingFirst, once buildings exist.
+        Engine::Ref<Korvane::BuildingEntity> building = candidate.As<Korvane::BuildingEntity>();
+        if (building && isSummonedAndSummonerExisted && isAttackBuilding && summoner &&
+            building->IsCreator(summoner->Id()))
+            continue;
         enemy = candidate;
-        break;
+        if (!(isAttackBuilding && isAttackBuildingFirst) || building)
+            break;
     }
     return static_cast<bool>(enemy);
 }

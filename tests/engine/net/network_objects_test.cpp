@@ -11,6 +11,7 @@
 #include "engine/net/sync_list.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "support/logged_errors.h"
@@ -21,6 +22,8 @@
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -769,6 +772,44 @@ TEST_F(NetworkObjectsTest, ASceneLoadRaisesStartProgressAndFinishOnce)
     EXPECT_EQ(seen.size(), 3u);
     server->ServerSceneChange("arena");
     EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(NetworkObjectsTest, AnOnlineSceneBringsTheScenesItsFileNamesBesideItBeforeItsObjectsSpawn)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dravel-online-scenes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "scenes");
+    const auto write = [&](const std::string& path, const char* text) { std::ofstream(folder / path) << text; };
+    write("scenes/yard.json", R"({"name": "Yard", "additiveScenes": ["yard_world", "scenes/yard_gone.json"],
+                                  "objects": [{"name": "Wall"}]})");
+    write("scenes/yard_world.json", R"({"name": "Yard World", "objects": [{"name": "Post", "components": [
+                                        {"$type": "Engine.NetworkIdentity", "isSceneObject": true,
+                                         "sceneObjectId": 7}]}]})");
+    const std::string content = SceneManager::ContentDirectory();
+    SceneManager::SetContentDirectory(folder.string());
+    SceneManager::KeepAcrossLoads(server->Owner());
+    std::vector<std::string> seen;
+    const auto record = [&seen](const char* what) {
+        return [&seen, what](const std::string& name, bool additive, bool, float) {
+            seen.push_back(fmt::format("{} {} {}", what, name, additive));
+        };
+    };
+    server->onSceneLoadStarted.AddListener(*server, record("start"));
+    server->onSceneLoadFinished.AddListener(*server, record("finish"));
+
+    // A scene named beside it that cannot be loaded is reported; the place itself stays.
+    ExpectLoggedError("yard_gone");
+    server->ServerSceneChange("yard");
+    SceneManager::SetContentDirectory(content);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(seen, (std::vector<std::string>{"start yard false", "finish yard false", "start yard_world true",
+                                              "finish yard_world true", "start scenes/yard_gone.json true",
+                                              "finish scenes/yard_gone.json true"}));
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "Yard");
+    ASSERT_TRUE(SceneManager::FindScene("Yard World"));
+    Ref<NetworkIdentity> post = server->FindSpawned(7);
+    ASSERT_TRUE(post) << "the scene objects of the scenes beside it spawn with the place";
+    EXPECT_EQ(post->Owner().Name(), "Post");
 }
 
 TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)

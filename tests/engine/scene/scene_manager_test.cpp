@@ -230,6 +230,26 @@ TEST_F(SceneFiles, BadContentFailsWithTheFileAndFieldAndLeavesTheScenes)
     EXPECT_EQ(SceneManager::SceneCount(), 1u);
 }
 
+TEST_F(SceneFiles, AdditiveScenesAreNamedByTheFileAndLeftToTheCaller)
+{
+    Write("scenes/yard.json", R"({"additiveScenes": ["field", "scenes/town.json"], "objects": [{"name": "Wall"}]})");
+    Scene& yard = SceneManager::LoadScene("yard");
+    EXPECT_THAT(yard.AdditiveScenes(), ElementsAre("field", "scenes/town.json"));
+    EXPECT_FALSE(SceneManager::FindScene("Field")) << "loading a scene leaves the scenes it names to its caller";
+    EXPECT_TRUE(SceneManager::LoadScene("field").AdditiveScenes().empty());
+
+    for (const char* bad :
+         {R"({"additiveScenes": "field"})", R"({"additiveScenes": ["field", 3]})", R"({"additiveScenes": [""]})"}) {
+        Write("scenes/bad.json", bad);
+        try {
+            SceneManager::LoadScene("bad");
+            ADD_FAILURE() << "loaded " << bad;
+        } catch (const ContentError& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("additiveScenes")) << bad;
+        }
+    }
+}
+
 TEST_F(SceneFiles, AssetReferencesAreHeldByTheSceneUntilItUnloads)
 {
     std::filesystem::create_directories(Folder() / "data");

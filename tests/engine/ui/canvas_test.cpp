@@ -5,10 +5,11 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_mask.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_raycast.h"
 #include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_stats.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,11 @@ namespace UITest {
 
 class CanvasTest : public UIFixture {
 protected:
-    static Engine::UIImage& MakeImage(Engine::Component& parent, const std::string& name, glm::vec2 size,
-                                      glm::vec2 position = glm::vec2(0.0f), glm::vec2 anchor = glm::vec2(0.5f))
+    static Engine::ImageGraphic& MakeImage(Engine::Component& parent, const std::string& name, glm::vec2 size,
+                                           glm::vec2 position = glm::vec2(0.0f), glm::vec2 anchor = glm::vec2(0.5f))
     {
         Engine::RectTransform& rect = MakeRect(parent, name, size, position, anchor);
-        return rect.Owner().AddComponent<Engine::UIImage>();
+        return rect.Owner().AddComponent<Engine::ImageGraphic>();
     }
 
     static std::vector<std::string> HitNames(glm::vec2 point)
@@ -88,7 +89,7 @@ TEST_F(CanvasTest, RaycastIsFrontFirstAcrossNestedAndSortedCanvases)
     Engine::RectTransform& nestedRect = MakeRect(back, "Nested", {800, 600});
     nestedRect.Owner().AddComponent<Engine::Canvas>();
     MakeImage(*nestedRect.Owner().GetComponent<Engine::Canvas>(), "InNested", {50, 50});
-    Engine::UIImage& ghost = MakeImage(back, "Ghost", {100, 100});
+    Engine::ImageGraphic& ghost = MakeImage(back, "Ghost", {100, 100});
     ghost.SetRaycastTarget(false);
 
     Engine::Canvas& front = MakeCanvas("Front");
@@ -127,7 +128,7 @@ TEST_F(CanvasTest, GroupsFadeAndStopHits)
     auto& outer = panel.Owner().AddComponent<Engine::CanvasGroup>();
     Engine::RectTransform& inner = MakeRect(panel, "Inner", {400, 400});
     auto& innerGroup = inner.Owner().AddComponent<Engine::CanvasGroup>();
-    Engine::UIImage& image = MakeImage(inner, "Image", {100, 100});
+    Engine::ImageGraphic& image = MakeImage(inner, "Image", {100, 100});
     outer.SetAlpha(0.5f);
     innerGroup.SetAlpha(0.5f);
     StepFrame();
@@ -163,7 +164,7 @@ TEST_F(CanvasTest, MasksClipHitsAndAlphaThresholdsPickPixels)
     Engine::RectTransform& viewport = MakeRect(canvas, "Viewport", {100, 100});
     viewport.Owner().AddComponent<Engine::RectMask2D>();
     MakeImage(viewport, "Row", {300, 20});
-    Engine::UIImage& shape = MakeImage(canvas, "Shape", {100, 100}, {-200, 0});
+    Engine::ImageGraphic& shape = MakeImage(canvas, "Shape", {100, 100}, {-200, 0});
     shape.Owner().AddComponent<Engine::Mask>();
     // The mask's sprite: left half opaque, right half clear.
     auto texture = std::make_shared<Engine::Texture>(4, 4, glm::vec4(1.0f), false);
@@ -173,7 +174,7 @@ TEST_F(CanvasTest, MasksClipHitsAndAlphaThresholdsPickPixels)
     shape.SetSprite(Engine::UISprite::Make(texture, "half"));
     shape.SetRaycastTarget(false);
     MakeImage(shape, "Masked", {100, 100});
-    Engine::UIImage& picky = MakeImage(canvas, "Picky", {100, 100}, {200, 0});
+    Engine::ImageGraphic& picky = MakeImage(canvas, "Picky", {100, 100}, {200, 0});
     picky.SetSprite(Engine::UISprite::Make(texture, "half"));
     picky.SetAlphaHitTestMinimumThreshold(0.5f);
     StepFrame();
@@ -186,10 +187,20 @@ TEST_F(CanvasTest, MasksClipHitsAndAlphaThresholdsPickPixels)
     EXPECT_TRUE(HitNames({630, 300}).empty()) << "below the alpha threshold";
 }
 
+TEST_F(CanvasTest, SafeAreaIsTheWholeScreenUntilADeviceSetsIt)
+{
+    SetScreen(2340, 1080);
+    EXPECT_EQ(Engine::UIScreen::SafeArea(), glm::vec4(0, 0, 2340, 1080));
+    Engine::UIScreen::SetSafeArea({96, 0, 2148, 1080});
+    EXPECT_EQ(Engine::UIScreen::SafeArea(), glm::vec4(96, 0, 2148, 1080));
+    Engine::UIScreen::SetSafeArea({0, 0, 0, 0});
+    EXPECT_EQ(Engine::UIScreen::SafeArea(), glm::vec4(0, 0, 2340, 1080));
+}
+
 TEST_F(CanvasTest, SettingTheSameValuesMarksNothing)
 {
     Engine::Canvas& canvas = MakeCanvas();
-    Engine::UIImage& image = MakeImage(canvas, "Image", {10, 10});
+    Engine::ImageGraphic& image = MakeImage(canvas, "Image", {10, 10});
     StepFrame();
     image.SetColor(image.Color());
     image.SetFillAmount(1.0f);

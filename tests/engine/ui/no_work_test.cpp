@@ -1,6 +1,6 @@
 #include "engine/render/texture.h"
 #include "engine/ui/grid_layout_group.h"
-#include "engine/ui/ui_image.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_stats.h"
 #include "ui_fixture.h"
@@ -11,6 +11,12 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DRAVEL_UI_SANITIZED 1
+#endif
+#endif
+
 namespace no_work_test {
 
 std::atomic<bool> counting{false};
@@ -18,7 +24,9 @@ std::atomic<std::size_t> allocations{0};
 
 }  // namespace no_work_test
 
-// Counts allocations of this test program while a test arms the counter.
+#ifndef DRAVEL_UI_SANITIZED
+// Counts allocations of this test program while a test arms the counter. The sanitizer keeps its own allocator, so
+// there only the work counters are checked.
 void* operator new(std::size_t size)
 {
     if (no_work_test::counting.load(std::memory_order_relaxed))
@@ -35,6 +43,7 @@ void operator delete(void* memory, std::size_t) noexcept
 {
     std::free(memory);
 }
+#endif
 
 namespace UITest {
 
@@ -53,17 +62,17 @@ protected:
         layout.SetSpacing({2, 2});
         for (int i = 0; i < 500; ++i) {
             Engine::RectTransform& cell = MakeRect(grid, "Cell", {10, 10});
-            auto& image = cell.Owner().AddComponent<Engine::UIImage>();
+            auto& image = cell.Owner().AddComponent<Engine::ImageGraphic>();
             image.SetSprite(sprite);
             image.SetType(i % 2 == 0 ? Engine::ImageType::Sliced : Engine::ImageType::Simple);
-            images.push_back(Engine::Ref<Engine::UIImage>(image));
+            images.push_back(Engine::Ref<Engine::ImageGraphic>(image));
         }
         StepFrame();
         StepFrame();
     }
 
     Engine::Ref<Engine::UISprite> sprite;
-    std::vector<Engine::Ref<Engine::UIImage>> images;
+    std::vector<Engine::Ref<Engine::ImageGraphic>> images;
 };
 
 TEST_F(NoWorkTest, AnUnchangedCanvasBuildsAndLaysOutNothingAndAllocatesNothing)
@@ -82,7 +91,9 @@ TEST_F(NoWorkTest, AnUnchangedCanvasBuildsAndLaysOutNothingAndAllocatesNothing)
     no_work_test::counting = true;
     Engine::Canvas::ForceUpdateCanvases();
     no_work_test::counting = false;
+#ifndef DRAVEL_UI_SANITIZED
     EXPECT_EQ(no_work_test::allocations.load(), 0u) << "the canvas update allocated";
+#endif
     StepFrame();
     const Engine::UIStats& after = Engine::UIScreen::Stats();
     EXPECT_EQ(after.meshRebuilds, before.meshRebuilds);

@@ -124,4 +124,23 @@ TEST_F(RectTransformTest, ReparentingIsPickedUpByTheCanvas)
     EXPECT_NEAR(item.GetRect().width, 400.0f, 1e-4f);
 }
 
+TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition)
+{
+    SetScreen(800, 600);
+    Engine::Canvas& canvas = MakeCanvas();
+    StepFrame();
+    Engine::RectTransform& parent = MakeRect(canvas, "Parent", {400, 400});
+    Engine::RectTransform& item = MakeRect(parent, "Item", {50, 50}, {10, 10}, {0, 0});
+    // Parent's bottom left is at (200, 100): the item's pivot sits at (210, 110).
+    EXPECT_NEAR(item.GetTransform().Position().x, 210.0f, 1e-3f);
+    item.GetTransform().SetPosition({300, 150, 0});
+    EXPECT_NEAR(item.AnchoredPosition().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(item.AnchoredPosition().y, 50.0f, 1e-3f);
+    parent.SetSizeDelta({200, 200});
+    StepFrame();
+    // The anchor (parent's bottom left) moved to (300, 200); the moved position is kept relative to it.
+    EXPECT_NEAR(item.GetTransform().Position().x, 400.0f, 1e-3f);
+    EXPECT_NEAR(item.GetTransform().Position().y, 250.0f, 1e-3f);
+}
+
 }  // namespace UITest

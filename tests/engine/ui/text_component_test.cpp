@@ -1,3 +1,4 @@
+#include "engine/assets/asset_catalog.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/image.h"
 #include "engine/render/render_camera.h"
@@ -5,6 +6,8 @@
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/ui_stats.h"
@@ -12,6 +15,7 @@
 #include "ui_fixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace UiTextTest {
@@ -96,6 +100,65 @@ TEST_F(TextComponent, ReportsPreferredSizeAndTintsCharacters)
     label.SetMaxVisibleCharacters(3);
     StepFrame();
     EXPECT_EQ(label.Mesh().VertexCount(), 12u);
+}
+
+TEST_F(TextComponent, RendersAtTheCanvasScaleToStaySharp)
+{
+    Engine::Canvas& canvas = MakeCanvas();
+    auto& label = MakeText<Engine::Text>(canvas, "Sharp at any scale", {400, 60}, {});
+    StepFrame();
+    const float width = label.PreferredWidth();
+    const auto extent = [&] {
+        const auto& vertices = label.Mesh().Vertices();
+        return vertices.back().position.x - vertices.front().position.x;
+    };
+    const float drawn = extent();
+    EXPECT_EQ(label.Layout().fontSize, 20);
+
+    canvas.SetScaleFactor(2);
+    StepFrame();
+    StepFrame();
+    EXPECT_EQ(label.LayoutScale(), 2.0f);
+    EXPECT_EQ(label.Layout().fontSize, 40) << "glyphs are rendered at screen pixels";
+    EXPECT_NEAR(label.PreferredWidth(), width, width * 0.03f) << "while the local size stays";
+    EXPECT_NEAR(extent(), drawn, drawn * 0.03f);
+}
+
+TEST_F(TextComponent, LoadsFromAScreenFileWithItsFontByPath)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("dravel-text-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder / "scenes");
+    std::ofstream(folder / "scenes" / "label.json") << R"({"objects": [
+        {"name": "Canvas", "components": [{"$type": "Engine.RectTransform"}, {"$type": "Engine.Canvas"}], "children": [
+        {"name": "Label", "components": [
+            {"$type": "Engine.RectTransform", "sizeDelta": [200, 50]},
+            {"$type": "Engine.RichText", "text": "<color=red>Gold</color> 5", "font": "fonts/DejaVuSans.ttf",
+             "fontSize": 24, "alignment": "MiddleCenter", "wrapping": false, "lineSpacing": 1.5,
+             "richText": true, "raycastTarget": false, "color": [1, 1, 0, 1], "maxVisibleCharacters": 4}]}]}]})";
+    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{
+        folder, std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art"});
+    Engine::Font::RegisterLoaders(catalog);
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    Engine::SceneManager::LoadScene("label");
+    StepFrame();
+    const Engine::Ref<Engine::RichText> label = Engine::FindObject("Label")->GetComponent<Engine::RichText>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetText(), "<color=red>Gold</color> 5");
+    ASSERT_TRUE(label->Font());
+    EXPECT_EQ(label->Font()->Name(), "DejaVuSans");
+    EXPECT_EQ(label->FontSize(), 24);
+    EXPECT_EQ(label->Alignment(), Engine::TextAnchor::MiddleCenter);
+    EXPECT_FALSE(label->Wrapping());
+    EXPECT_EQ(label->LineSpacing(), 1.5f);
+    EXPECT_FALSE(label->RaycastTarget());
+    EXPECT_EQ(label->MaxVisibleCharacters(), 4);
+    EXPECT_EQ(label->Mesh().VertexCount(), 16u);
+    EXPECT_EQ(label->Mesh().Vertices()[0].color, glm::vec4(1, 0, 0, 1)) << "red markup times the yellow colour";
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 /// A canvas of coloured, wrapped, aligned texts with an inline sprite, drawn offscreen and read back.

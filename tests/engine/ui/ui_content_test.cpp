@@ -2,9 +2,9 @@
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_sprite.h"
 #include "ui_fixture.h"
 
@@ -49,7 +49,7 @@ TEST_F(UIContentTest, AScreenLoadsFromContentWithItsSpritesAndLayout)
           "children": [{"name": "Panel", "components": [
               {"$type": "Engine.RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -40]},
               {"$type": "Engine.CanvasGroup", "alpha": 0.5},
-              {"$type": "Engine.UIImage", "sprite": "sprites/panel.json", "type": "Sliced", "color": [0.1, 0.1, 0.1, 1]},
+              {"$type": "Engine.ImageGraphic", "sprite": "sprites/panel.json", "type": "Sliced", "color": [0.1, 0.1, 0.1, 1]},
               {"$type": "Engine.VerticalLayoutGroup", "padding": {"left": 4, "right": 4, "top": 6, "bottom": 6},
                "spacing": 2, "childAlignment": "MiddleCenter", "childForceExpandHeight": false}],
             "children": [{"name": "Row", "components": [
@@ -62,7 +62,7 @@ TEST_F(UIContentTest, AScreenLoadsFromContentWithItsSpritesAndLayout)
     StepFrame();
     Engine::Ref<Engine::SceneObject> panel = Engine::FindObject("Panel");
     ASSERT_TRUE(panel);
-    Engine::Ref<Engine::UIImage> image = panel->GetComponent<Engine::UIImage>();
+    Engine::Ref<Engine::ImageGraphic> image = panel->GetComponent<Engine::ImageGraphic>();
     ASSERT_TRUE(image);
     ASSERT_TRUE(image->Sprite());
     EXPECT_EQ(image->Sprite()->border, glm::vec4(8.0f));

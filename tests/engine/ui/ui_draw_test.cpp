@@ -1,12 +1,14 @@
 #include "engine/render/graphics_device.h"
 #include "engine/render/image.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/ui/image_graphic.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_sprite.h"
 #include "ui_fixture.h"
 
@@ -79,10 +81,10 @@ protected:
         return image;
     }
 
-    static Engine::UIImage& MakeImage(Engine::Component& parent, glm::vec2 size, glm::vec2 position)
+    static Engine::ImageGraphic& MakeImage(Engine::Component& parent, glm::vec2 size, glm::vec2 position)
     {
         Engine::RectTransform& rect = MakeRect(parent, "Image", size, position);
-        return rect.Owner().AddComponent<Engine::UIImage>();
+        return rect.Owner().AddComponent<Engine::ImageGraphic>();
     }
 
     static testing::AssertionResult Is(const Engine::Image& image, int x, int y, glm::vec3 expected)
@@ -109,10 +111,10 @@ TEST_F(UIDrawTest, NineSliceKeepsItsBorderWhileTheMiddleStretches)
     texture->SetFilter(Engine::FilterMode::Point);
     auto sprite = Engine::UISprite::Make(texture, "frame", glm::vec4(0.0f), glm::vec4(4, 4, 4, 4));
     Engine::Canvas& canvas = MakeCanvas();
-    Engine::UIImage& sliced = MakeImage(canvas, {200, 80}, {0, 50});
+    Engine::ImageGraphic& sliced = MakeImage(canvas, {200, 80}, {0, 50});
     sliced.SetSprite(sprite);
     sliced.SetType(Engine::ImageType::Sliced);
-    Engine::UIImage& simple = MakeImage(canvas, {200, 80}, {0, -60});
+    Engine::ImageGraphic& simple = MakeImage(canvas, {200, 80}, {0, -60});
     simple.SetSprite(sprite);
     const Engine::Image image = Draw("nine_slice");
     // Sliced: 60..260 by 130..210 on screen.
@@ -138,12 +140,12 @@ TEST_F(UIDrawTest, RadialAndLinearFillsCoverTheirShare)
 {
     Engine::Canvas& canvas = MakeCanvas();
     // Plain white dials of 100 x 100, centred at (80, 120) and (240, 120).
-    Engine::UIImage& quarter = MakeImage(canvas, {100, 100}, {-80, 0});
+    Engine::ImageGraphic& quarter = MakeImage(canvas, {100, 100}, {-80, 0});
     quarter.SetType(Engine::ImageType::Filled);
     quarter.SetFillMethod(Engine::FillMethod::Radial360);
     quarter.SetFillOrigin(2);
     quarter.SetFillAmount(0.25f);
-    Engine::UIImage& most = MakeImage(canvas, {100, 100}, {80, 0});
+    Engine::ImageGraphic& most = MakeImage(canvas, {100, 100}, {80, 0});
     most.SetType(Engine::ImageType::Filled);
     most.SetFillMethod(Engine::FillMethod::Radial360);
     most.SetFillOrigin(0);
@@ -178,7 +180,7 @@ TEST_F(UIDrawTest, MasksClipWhatIsBelowThem)
     Engine::RectTransform& viewport = MakeRect(canvas, "Viewport", {100, 60}, {-80, 0});
     viewport.Owner().AddComponent<Engine::RectMask2D>();
     MakeImage(viewport, {300, 300}, {0, 0}).SetColor({0, 0, 1, 1});
-    Engine::UIImage& disc = MakeImage(canvas, {100, 100}, {80, 0});
+    Engine::ImageGraphic& disc = MakeImage(canvas, {100, 100}, {80, 0});
     // A round mask shape: opaque inside radius 8 of a 16 x 16 picture.
     auto texture = std::make_shared<Engine::Texture>(16, 16, glm::vec4(1, 1, 1, 0), false);
     for (int y = 0; y < 16; ++y)
@@ -199,6 +201,44 @@ TEST_F(UIDrawTest, MasksClipWhatIsBelowThem)
     EXPECT_TRUE(Is(image, 240, 60, {0, 0, 0})) << "outside the mask";
     EXPECT_TRUE(Is(image, 160, 220, {1, 0, 1})) << "drawing after a mask is not clipped";
     EXPECT_LE(renderer->Stats().overlayBatches, 6);
+}
+
+TEST_F(UIDrawTest, TilesRawImagesAndKeptAspect)
+{
+    Engine::Canvas& canvas = MakeCanvas();
+    // 8 x 8, left half red, right half green: tiled over 64 x 16 at one pixel per texel.
+    auto stripes = std::make_shared<Engine::Texture>(8, 8, glm::vec4(1, 0, 0, 1), false);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            stripes->SetPixel(x, y, {0, 1, 0, 1});
+    stripes->SetFilter(Engine::FilterMode::Point);
+    Engine::ImageGraphic& tiled = MakeImage(canvas, {64, 16}, {-100, 60});
+    tiled.SetSprite(Engine::UISprite::Make(stripes, "stripes"));
+    tiled.SetType(Engine::ImageType::Tiled);
+    // A raw image showing only the right half of a blue | white texture.
+    auto halves = std::make_shared<Engine::Texture>(2, 1, glm::vec4(0, 0, 1, 1), false);
+    halves->SetPixel(1, 0, {1, 1, 1, 1});
+    halves->SetFilter(Engine::FilterMode::Point);
+    Engine::RectTransform& rawRect = MakeRect(canvas, "Raw", {40, 40}, {60, 60});
+    auto& raw = rawRect.Owner().AddComponent<Engine::RawImage>();
+    raw.SetTexture(Engine::TextureAsset::Make(halves));
+    raw.SetUvRect({0.5f, 0.0f, 0.5f, 1.0f});
+    // A 2:1 sprite kept in shape inside a square.
+    auto wide = std::make_shared<Engine::Texture>(16, 8, glm::vec4(1, 0, 0, 1), false);
+    Engine::ImageGraphic& kept = MakeImage(canvas, {100, 100}, {0, -60});
+    kept.SetSprite(Engine::UISprite::Make(wide, "wide"));
+    kept.SetPreserveAspect(true);
+    const Engine::Image image = Draw("tiles_raw_aspect");
+    // The tiled strip spans x 28..92, y 172..188.
+    EXPECT_TRUE(Is(image, 30, 180, {1, 0, 0}));
+    EXPECT_TRUE(Is(image, 34, 180, {0, 1, 0}));
+    EXPECT_TRUE(Is(image, 38, 180, {1, 0, 0}));
+    EXPECT_TRUE(Is(image, 90, 180, {0, 1, 0}));
+    EXPECT_TRUE(Is(image, 220, 180, {1, 1, 1})) << "only the uv rectangle's half";
+    EXPECT_TRUE(Is(image, 160, 60, {1, 0, 0}));
+    EXPECT_TRUE(Is(image, 160, 95, {0, 0, 0})) << "kept to 100 x 50";
+    EXPECT_TRUE(Is(image, 160, 25, {0, 0, 0}));
+    EXPECT_TRUE(Is(image, 112, 60, {1, 0, 0}));
 }
 
 }  // namespace UITest

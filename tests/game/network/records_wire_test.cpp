@@ -1,5 +1,6 @@
 #include "game/character/player_character_data.h"
 #include "game/character/storage_ids.h"
+#include "game/data/items/cash_shop.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/records/character_request_records.h"
 #include "game/network/records/friend_request_records.h"

@@ -1,4 +1,4 @@
-#include "lan_host_fixture.h"
+#include "lan_game_fixture.h"
 
 #include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data_extensions.h"
@@ -10,61 +10,7 @@ namespace lan_host_test {
 
 using namespace lan_host_fixture;
 using Korvane::GameStartType;
-
-/// A host with its own player and one LAN guest, both in the lobby with a selected character.
-class LanGameTest : public LanHostTest {
-protected:
-    void StartBoth()
-    {
-        // The lobby opens the game instance's lobby scene once a client is ready; this instance is in no scene.
-        Engine::Testing::ExpectLoggedError("a routine cannot start on a component that is not active");
-        Engine::Testing::ExpectLoggedError("scenes/.json");
-        host = &MakeManager("host", GameStartType::Host);
-        host->StartLobby();
-        ASSERT_TRUE(StepUntil([&] { return host->IsClientConnected(); }));
-        guest = &MakeManager("guest", GameStartType::Client);
-        guest->StartLobby();
-        ASSERT_TRUE(StepUntil([&] { return host->ConnectionIds().size() == 2 && host->IsReady(GuestConnection()); }));
-    }
-
-    void Select(TestLanManager& manager, const std::string& id)
-    {
-        Answer<Korvane::ResponseSelectCharacterMessage> answer;
-        ASSERT_TRUE(manager.ClientLobbyHandlers->RequestSelectCharacter({id}, answer.Callback()));
-        ASSERT_TRUE(Answered(answer));
-        ASSERT_EQ(answer.code, Engine::ResponseCode::Success);
-    }
-
-    void EnterGame()
-    {
-        Answer<Korvane::ResponseEnterGameMessage> answer;
-        ASSERT_TRUE(host->ClientLobbyHandlers->RequestEnterGame({}, answer.Callback()));
-        ASSERT_TRUE(Answered(answer));
-        ASSERT_EQ(answer.response.mapId, "field");
-        host->EnterGame(answer.response);
-        ASSERT_TRUE(StepUntil([&] { return Registered(*host, "guest1") && Registered(*host, "host1"); }));
-    }
-
-    Engine::ConnectionId GuestConnection() const
-    {
-        for (Engine::ConnectionId id : host->ConnectionIds())
-            if (id != host->LocalClientConnectionId())
-                return id;
-        return -1;
-    }
-
-    std::size_t SpawnedPlayers() const
-    {
-        std::size_t count = 0;
-        for (const auto& identity : host->SpawnedObjects())
-            if (identity && identity->hashAssetId == PlayerAsset)
-                ++count;
-        return count;
-    }
-
-    TestLanManager* host = nullptr;
-    TestLanManager* guest = nullptr;
-};
+using lan_host_fixture::LanGameTest;
 
 TEST_F(LanGameTest, HostAndGuestSelectEnterAndAreSpawnedWhereTheyBelong)
 {

@@ -4,6 +4,7 @@
 #include "game/entities/combat/default_character_charge_component.h"
 #include "game/entities/combat/default_character_reload_component.h"
 #include "game/entities/combat/default_character_use_skill_component.h"
+#include "game/models/base_character_model.h"
 
 #include "game/core/physic_functions.h"
 #include "game/data/world/map_info.h"
@@ -88,6 +89,20 @@ bool BaseCharacterEntity::MuteFootstepSound() const
     return CachedData && CachedData->MuteFootstepSound();
 }
 
+namespace base_character_entity_models {
+/// The third-person model, then the first-person one on the owner client, when they are character models.
+std::vector<Engine::Ref<BaseCharacterModel>> Models(const BaseCharacterEntity& entity)
+{
+    std::vector<Engine::Ref<BaseCharacterModel>> models;
+    if (Engine::Ref<BaseCharacterModel> model = entity.CharacterModel().As<BaseCharacterModel>())
+        models.push_back(model);
+    if (entity.IsOwnerClient())
+        if (Engine::Ref<BaseCharacterModel> model = entity.FpsModel().As<BaseCharacterModel>())
+            models.push_back(model);
+    return models;
+}
+}  // namespace base_character_entity_models
+
 // TODO(game/models): the active third-person and first-person models come from the character model manager; until
 // it exists the authored model stands as the third-person one and there is no first-person model.
 Engine::Ref<GameEntityModel> BaseCharacterEntity::Model() const
@@ -151,29 +166,39 @@ void BaseCharacterEntity::CallRecachingEvents()
 
 void BaseCharacterEntity::SetEquipItemsModels()
 {
-    // TODO(game/models): hand equipItems, selectableWeaponSets, EquipWeaponSet and IsWeaponsSheathed to the active
-    // third-person model's SetEquipItems, and to the first-person model on the owner client.
+    namespace detail = base_character_entity_models;
+    std::vector<CharacterItem> items;
+    for (int i = 0; i < EquipItems().Count(); ++i)
+        items.push_back(EquipItems().Get(i));
+    std::vector<Korvane::EquipWeapons> sets;
+    for (int i = 0; i < SelectableWeaponSets().Count(); ++i)
+        sets.push_back(SelectableWeaponSets().Get(i));
+    for (const auto& model : detail::Models(*this))
+        model->SetEquipItems(items, sets, EquipWeaponSet(), IsWeaponsSheathed()).Forget();
 }
 
 void BaseCharacterEntity::PlayJumpAnimation()
 {
-    // TODO(game/models): forward to the active third-person model, then the owner's first-person model.
+    for (const auto& model : base_character_entity_models::Models(*this))
+        model->PlayJumpAnimation();
 }
 
 void BaseCharacterEntity::PlayPickupAnimation()
 {
-    // TODO(game/models): forward to the active third-person model, then the owner's first-person model.
+    for (const auto& model : base_character_entity_models::Models(*this))
+        model->PlayPickupAnimation();
 }
 
 void BaseCharacterEntity::PlayHitAnimation()
 {
-    // TODO(game/models): forward to the active third-person model, then the owner's first-person model.
+    for (const auto& model : base_character_entity_models::Models(*this))
+        model->PlayHitAnimation();
 }
 
 void BaseCharacterEntity::SetModelIsDead(bool isDead)
 {
-    (void)isDead;
-    // TODO(game/models): forward the dead flag to the active third-person model, then the owner's first-person one.
+    for (const auto& model : base_character_entity_models::Models(*this))
+        model->SetIsDead(isDead);
 }
 
 void BaseCharacterEntity::InstantiateUI(Engine::Ref<Korvane::UICharacterEntity> uiTemplate)

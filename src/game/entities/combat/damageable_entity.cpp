@@ -1,4 +1,6 @@
 #include "game/entities/combat/damageable_entity.h"
+#include "game/models/game_entity_model.h"
+#include "game/models/model_interfaces.h"
 
 #include "game/character/character_buff.h"
 #include "game/character/character_item.h"
@@ -230,12 +232,14 @@ void DamageableEntity::PlayHitEffects(CombatAmountType combatAmountType, HitEffe
 
 void DamageableEntity::PlayHitAnimation()
 {
-    // TODO(game/models): PlayHitAnimation of a hittable model.
+    if (Engine::Ref<IHittableModel> model = Model().As<IHittableModel>())
+        model->PlayHitAnimation();
 }
 
 void DamageableEntity::SetModelIsDead(bool isDead)
 {
-    // TODO(game/models): SetIsDead(isDead) of a deadable model.
+    if (Engine::Ref<IDeadableModel> model = Model().As<IDeadableModel>())
+        model->SetIsDead(isDead);
 }
 
 void DamageableEntity::RewindHitBoxes(int64_t targetTime)

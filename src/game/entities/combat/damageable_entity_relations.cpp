@@ -5,6 +5,8 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/entity_info.h"
 #include "game/entities/movement/entity_movement.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/player_character_dueling_component.h"
 #include "game/network/base_game_network_manager.h"
 
 #include <memory>
@@ -42,13 +44,21 @@ public:
     std::int32_t FactionId() const override { return _info.FactionId; }
     std::int32_t PartyId() const override { return _info.PartyId; }
     std::int32_t GuildId() const override { return _info.GuildId; }
-    // TODO(game/entities): the duel state of a player from its dueling component, once players duel.
-    bool DuelingStarting() const override { return false; }
-    bool DuelingStarted() const override { return false; }
-    std::uint32_t DuelingCharacterObjectId() const override { return 0; }
+    bool DuelingStarting() const override { return Dueling() && Dueling()->DuelingStarting(); }
+    bool DuelingStarted() const override { return Dueling() && Dueling()->DuelingStarted(); }
+    std::uint32_t DuelingCharacterObjectId() const override
+    {
+        return Dueling() ? Dueling()->DuelingCharacterObjectId : 0;
+    }
     const IMapRelationEntity* Summoner() const override { return _summoner.get(); }
 
 private:
+    Engine::Ref<PlayerCharacterDuelingComponent> Dueling() const
+    {
+        Engine::Ref<BasePlayerCharacterEntity> player;
+        return _info.TryGetEntity(player) ? player->Dueling : Engine::Ref<PlayerCharacterDuelingComponent>();
+    }
+
     EntityInfo _info;
     std::unique_ptr<InfoRelation> _summoner;
 };

@@ -1,9 +1,11 @@
 #include "game/entities/monster/monster_activity_component.h"
+#include "game/world/building_entity.h"
 
 #include "game/character/character_data_queries.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/world/monster_character.h"
 #include "game/entities/character/base_character_entity_search_inl.h"
+#include "game/entities/combat/damage_info.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/base_gameplay_rule.h"
@@ -232,10 +234,10 @@ bool MonsterActivityComponent::UpdateAttackEnemy(float deltaTime, Engine::Vec3 c
 
     if (_queueSkill &&
         CharacterDataExtensions::IndexOfSkillUsage(*entity, SkillUsageType::Skill, _queueSkill->DataId()) < 0) {
-        // TODO(game/data): aim at the skill's default attack aim position once skills offer it; the hand's aim
-        // stands in for it with the same type.
         AimPosition aim = entity->AimPosition();
         aim.type = AimPositionType::Position;
+        aim.position = _queueSkill->GetDefaultAttackAimPosition(*entity, _queueSkillLevel, false,
+                                                                entity->GetTargetEntity().As<IDamageableEntity>());
         entity->UseSkill(_queueSkill->DataId(), false, 0, aim);
     } else {
         // The attack action applies a monster's hits only while this is set.
@@ -250,16 +252,25 @@ bool MonsterActivityComponent::UpdateAttackEnemy(float deltaTime, Engine::Vec3 c
 float MonsterActivityComponent::GetAttackDistance()
 {
     Engine::Ref<BaseMonsterCharacterEntity> entity = Entity();
-    // TODO(game/entities): an attack skill reaches its cast distance for the monster (GetCastDistance) once the
-    // character is a skill user; the hand's attack distance serves meanwhile.
+    if (_queueSkill && _queueSkill->IsAttack())
+        return _queueSkill->GetCastDistance(*entity, _queueSkillLevel, _isLeftHandAttacking);
     return entity->GetAttackDistance(_isLeftHandAttacking);
 }
 
 Engine::Vec3 MonsterActivityComponent::GetDamagePosition()
 {
     Engine::Ref<BaseMonsterCharacterEntity> entity = Entity();
-    // TODO(game/entities/combat): the skill's apply transform, or the transform of the weapon damage info for the
-    // hand, once damage infos are built; the authored melee anchor stands for both meanwhile.
+    Engine::Ref<Engine::Transform> transform;
+    if (_queueSkill) {
+        transform = _queueSkill->GetApplyTransform(*entity, _isLeftHandAttacking);
+    } else {
+        bool isLeftHand = _isLeftHandAttacking;
+        if (Engine::Ref<DamageInfo> damageInfo =
+                CharacterDataExtensions::GetAvailableWeaponDamageInfo(*entity, isLeftHand))
+            transform = damageInfo->GetDamageTransform(*entity, isLeftHand);
+    }
+    if (transform)
+        return transform->Position();
     if (entity->meleeDamageTransform)
         return entity->meleeDamageTransform->Position();
     return entity->MovementTransform().Position();
@@ -414,17 +425,20 @@ bool MonsterActivityComponent::FindEnemy()
 
 bool MonsterActivityComponent::FindOneEnemyFromList(bool summoned, Engine::Ref<DamageableEntity>& enemy)
 {
-    (void)summoned;
     enemy = nullptr;
+    Engine::Ref<BaseMonsterCharacterEntity> entity = Entity();
+    Engine::Ref<BaseCharacterEntity> summoner = entity ? entity->Summoner() : Engine::Ref<BaseCharacterEntity>();
     while (!_enemies.empty()) {
         Engine::Ref<DamageableEntity> candidate = _enemies.back();
         _enemies.pop_back();
         if (!IsValidTarget(candidate))
             continue;
-        // TODO(game/world): skip a building made by the summoner (summoned and isAttackBuilding), and go on past
-        // non-buildings when isAttackBuildingFirst, once buildings exist.
+        Engine::Ref<BuildingEntity> building = candidate.As<BuildingEntity>();
+        if (building && summoned && isAttackBuilding && summoner && building->IsCreator(summoner->Id()))
+            continue;
         enemy = candidate;
-        break;
+        if (!(isAttackBuilding && isAttackBuildingFirst) || building)
+            break;
     }
     return static_cast<bool>(enemy);
 }

@@ -1,6 +1,12 @@
 #include "game/entities/player/base_player_character_entity.h"
 
 #include "game/entities/npc/player_character_npc_action_component.h"
+#include "game/entities/player/player_character_building_component.h"
+#include "game/entities/player/player_character_dealing_component.h"
+#include "game/entities/player/player_character_dueling_component.h"
+#include "game/entities/player/player_character_item_lock_and_expire_component.h"
+#include "game/entities/player/player_character_pk_component.h"
+#include "game/entities/player/player_character_vending_component.h"
 
 #include "engine/render/render_assets.h"
 #include "game/assets/remote_assets_manager.h"
@@ -264,14 +270,12 @@ int32_t BasePlayerCharacterEntity::MountDataId() const
 
 bool BasePlayerCharacterEntity::IsDealing() const
 {
-    // TODO(game/entities/player): the dealing state of PlayerCharacterDealingComponent.
-    return false;
+    return Dealing && Dealing->DealingState() != DealingState::None;
 }
 
 bool BasePlayerCharacterEntity::IsVendingStarted() const
 {
-    // TODO(game/entities/player): the started flag of PlayerCharacterVendingComponent's data.
-    return false;
+    return Vending && Vending->Data().isStarted;
 }
 
 bool BasePlayerCharacterEntity::PetActive() const
@@ -302,6 +306,15 @@ void BasePlayerCharacterEntity::PrepareRelatesData()
     GameInstance::AddCharacters(characters);
 }
 
+namespace BasePlayerCharacterEntityParts {
+template <class T>
+Engine::Ref<T> GetOrAdd(Engine::SceneObject& owner)
+{
+    Engine::Ref<T> found = owner.GetComponent<T>();
+    return found ? found : Engine::Ref<T>(owner.AddComponent<T>());
+}
+}  // namespace BasePlayerCharacterEntityParts
+
 void BasePlayerCharacterEntity::InitialRequiredComponents()
 {
     BaseCharacterEntity::InitialRequiredComponents();
@@ -309,8 +322,14 @@ void BasePlayerCharacterEntity::InitialRequiredComponents()
     if (!NpcAction)
         NpcAction =
             Engine::Ref<PlayerCharacterNpcActionComponent>(Owner().AddComponent<PlayerCharacterNpcActionComponent>());
-    // TODO(game/entities/player): get-or-add the building, crafting, dealing, dueling, vending and PK
-    // components, the item lock and expiry component, and the sound controller (title/ui) once those classes exist.
+    Dealing = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterDealingComponent>(Owner());
+    Dueling = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterDuelingComponent>(Owner());
+    Vending = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterVendingComponent>(Owner());
+    Pk = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterPkComponent>(Owner());
+    BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterItemLockAndExpireComponent>(Owner());
+    Building = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterBuildingComponent>(Owner());
+    // TODO(game/entities/player): get-or-add the crafting component and the sound controller (title/ui) once those
+    // classes exist.
 }
 
 void BasePlayerCharacterEntity::EntityAwake()

@@ -1,6 +1,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
 #include "game/entities/npc/player_character_npc_action_component.h"
+#include "game/entities/player/player_character_dueling_component.h"
 
 #include "game/character/player_character_data_extensions.h"
 #include "game/core/generic_utils_scene.h"
@@ -104,10 +105,12 @@ void BasePlayerCharacterEntity::Killed(const EntityInfo& lastAttacker)
     const Engine::Ref<BaseMapInfo>& map = BaseGameNetworkManager::CurrentMapInfo();
 
     DeadPunishmentType type = DeadPunishmentType::Unspecified;
-    // TODO(game/entities/player): a started duel of the dueling component ends with this character as the loser, and
-    // the punishment type is then Duel.
-    if (attacker && attacker.As<BasePlayerCharacterEntity>() && map && map->EnablePkRules())
+    if (Dueling && Dueling->DuelingStarted()) {
+        Dueling->EndDueling(Engine::Ref<BasePlayerCharacterEntity>(*this));
+        type = DeadPunishmentType::Duel;
+    } else if (attacker && attacker.As<BasePlayerCharacterEntity>() && map && map->EnablePkRules()) {
         type = DeadPunishmentType::PK;
+    }
 
     int32_t decreaseExp = 0;
     int64_t decreaseSoftCurrency = 0;

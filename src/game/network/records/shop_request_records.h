@@ -14,7 +14,8 @@ namespace Korvane {
 // GachaInfo send the empty record. The gated responses stop after an error key.
 
 enum class CashShopItemCurrencyType : uint8_t { HardCurrency = 0, SoftCurrency = 1 };
-enum class GachaOpenMode : uint8_t { Single = 0, Multiple = 1 };
+/// Its values are defined with the gacha data (Single 0, Multiple 1).
+enum class GachaOpenMode : uint8_t;
 
 /// Gated.
 struct ResponseCashShopInfoMessage {
@@ -73,7 +74,7 @@ struct ResponseGachaInfoMessage {
 
 struct RequestOpenGachaMessage {
     int32_t dataId = 0;
-    GachaOpenMode openMode = GachaOpenMode::Single;
+    GachaOpenMode openMode{};
     WIRE_OPERATIONS;
 };
 /// Gated.

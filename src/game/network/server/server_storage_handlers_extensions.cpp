@@ -3,8 +3,14 @@
 #include "game/character/building_save_data.h"
 #include "game/character/player_character_data.h"
 #include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
 #include "game/network/server/default_server_building_handlers.h"
 #include "game/network/server_handlers.h"
+#include "game/world/storage_entity.h"
+#include "game/world/world_network.h"
+
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
 
 #include <string>
 
@@ -12,11 +18,9 @@ namespace Korvane {
 
 namespace server_storage_handlers_extensions_cpp {
 
+/// The registry entry under that id; a storage building brings its own limits and use rule through As<StorageEntity>.
 Engine::Ref<IBuildingSaveData> FindStorageBuilding(const std::string& buildingId)
 {
-    // TODO(game/world): view the building as the storage building kind (TryGetBuilding<StorageEntity>), which brings
-    // its own limits, its networked object id and whether everyone may use it; until that kind exists the registry
-    // entry is the building.
     Engine::Ref<IBuildingSaveData> building;
     const Engine::Ref<IServerBuildingHandlers>& buildings = GameInstance::ServerBuildingHandlers();
     if (!buildings || !ServerBuildingHandlersExtensions::TryGetBuilding(*buildings, buildingId, building))
@@ -42,12 +46,15 @@ bool GetStorageId(const IPlayerCharacterData& playerCharacter, StorageType stora
                 return false;
             storageId = StorageId(StorageType::Guild, std::to_string(playerCharacter.GuildId()));
             return true;
-        case StorageType::Building:
-            // TODO(game/world): find the spawned storage building under `objectId` on the network manager
-            // (TryGetEntityByObjectId<StorageEntity>) and name its storage by the building's id; no storage building
-            // kind exists yet, so no building storage can be named from a request.
-            (void)objectId;
-            return false;
+        case StorageType::Building: {
+            Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
+            Engine::Ref<Engine::NetworkIdentity> identity = manager ? manager->FindSpawned(objectId) : nullptr;
+            Engine::Ref<StorageEntity> building = identity ? identity->GetComponent<StorageEntity>() : nullptr;
+            if (!building)
+                return false;
+            storageId = StorageId(StorageType::Building, building->Id());
+            return true;
+        }
         default:
             return false;
     }
@@ -59,8 +66,12 @@ Storage GetStorage(const StorageId& storageId, Engine::ObjectId& objectId)
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     switch (storageId.storageType) {
         case StorageType::Building:
-            // TODO(game/world): the storage building's networked object id and its own limits; an unknown building has
-            // none, as below.
+            if (Engine::Ref<StorageEntity> building =
+                    server_storage_handlers_extensions_cpp::FindStorageBuilding(storageId.storageOwnerId)
+                        .As<StorageEntity>()) {
+                objectId = building->GetObjectId();
+                return building->Storage();
+            }
             return {};
         case StorageType::Player:
             return instance ? instance->playerStorage : Storage{};
@@ -88,7 +99,9 @@ bool CanAccessStorage(const IPlayerCharacterData& playerCharacter, const Storage
                 server_storage_handlers_extensions_cpp::FindStorageBuilding(storageId.storageOwnerId);
             if (!building)
                 return false;
-            // TODO(game/world): a storage building that everyone may use (canUseByEveryone) is open to any character.
+            if (Engine::Ref<StorageEntity> storage = building.As<StorageEntity>();
+                storage && storage->CanUseByEveryone())
+                return true;
             return building->IsSceneObject() || building->CreatorId() == playerCharacter.Id();
         }
         default:

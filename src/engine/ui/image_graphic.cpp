@@ -1,4 +1,4 @@
-#include "engine/ui/ui_image.h"
+#include "engine/ui/image_graphic.h"
 
 #include "engine/base/describe.h"
 #include "engine/render/texture.h"
@@ -11,7 +11,7 @@
 
 DESCRIBE_ENUM(Engine::ImageType, Simple, Sliced, Tiled, Filled);
 DESCRIBE_ENUM(Engine::FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360);
-DESCRIBE(Engine::UIImage, Engine::Graphic,
+DESCRIBE(Engine::ImageGraphic, Engine::Graphic,
          PROPERTIES((sprite, Sprite, SetSprite), (type, Type, SetType),
                     (preserveAspect, PreserveAspect, SetPreserveAspect), (fillCenter, FillCenter, SetFillCenter),
                     (fillMethod, GetFillMethod, SetFillMethod), (fillAmount, FillAmount, SetFillAmount),
@@ -20,7 +20,7 @@ DESCRIBE(Engine::UIImage, Engine::Graphic,
 
 namespace Engine {
 
-void UIImage::SetSprite(Ref<UISprite> sprite)
+void ImageGraphic::SetSprite(Ref<UISprite> sprite)
 {
     if (sprite == _sprite)
         return;
@@ -28,7 +28,7 @@ void UIImage::SetSprite(Ref<UISprite> sprite)
     SetAllDirty();
 }
 
-void UIImage::SetType(ImageType type)
+void ImageGraphic::SetType(ImageType type)
 {
     if (type == _type)
         return;
@@ -37,7 +37,7 @@ void UIImage::SetType(ImageType type)
     SetLayoutDirty();
 }
 
-void UIImage::SetPreserveAspect(bool preserve)
+void ImageGraphic::SetPreserveAspect(bool preserve)
 {
     if (preserve == _preserveAspect)
         return;
@@ -45,7 +45,7 @@ void UIImage::SetPreserveAspect(bool preserve)
     SetVerticesDirty();
 }
 
-void UIImage::SetFillCenter(bool fill)
+void ImageGraphic::SetFillCenter(bool fill)
 {
     if (fill == _fillCenter)
         return;
@@ -53,7 +53,7 @@ void UIImage::SetFillCenter(bool fill)
     SetVerticesDirty();
 }
 
-void UIImage::SetFillMethod(FillMethod method)
+void ImageGraphic::SetFillMethod(FillMethod method)
 {
     if (method == _fillMethod)
         return;
@@ -62,7 +62,7 @@ void UIImage::SetFillMethod(FillMethod method)
     SetVerticesDirty();
 }
 
-void UIImage::SetFillAmount(float amount)
+void ImageGraphic::SetFillAmount(float amount)
 {
     amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
     if (amount == _fillAmount)
@@ -71,7 +71,7 @@ void UIImage::SetFillAmount(float amount)
     SetVerticesDirty();
 }
 
-void UIImage::SetFillClockwise(bool clockwise)
+void ImageGraphic::SetFillClockwise(bool clockwise)
 {
     if (clockwise == _fillClockwise)
         return;
@@ -79,7 +79,7 @@ void UIImage::SetFillClockwise(bool clockwise)
     SetVerticesDirty();
 }
 
-void UIImage::SetFillOrigin(FillOrigin origin)
+void ImageGraphic::SetFillOrigin(FillOrigin origin)
 {
     if (origin == _fillOrigin)
         return;
@@ -87,7 +87,7 @@ void UIImage::SetFillOrigin(FillOrigin origin)
     SetVerticesDirty();
 }
 
-float UIImage::PixelsPerUnit() const
+float ImageGraphic::PixelsPerUnit() const
 {
     float reference = 100.0f;
     if (Ref<Canvas> canvas = GetCanvas())
@@ -97,7 +97,7 @@ float UIImage::PixelsPerUnit() const
     return ratio > 0.0f ? ratio : 1.0f;
 }
 
-void UIImage::SetNativeSize()
+void ImageGraphic::SetNativeSize()
 {
     if (!_sprite)
         return;
@@ -107,12 +107,12 @@ void UIImage::SetNativeSize()
     rect.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
 }
 
-std::shared_ptr<Texture> UIImage::MainTexture() const
+std::shared_ptr<Texture> ImageGraphic::MainTexture() const
 {
     return _sprite ? _sprite->Texture() : nullptr;
 }
 
-float UIImage::PreferredWidth() const
+float ImageGraphic::PreferredWidth() const
 {
     if (!_sprite)
         return 0.0f;
@@ -121,7 +121,7 @@ float UIImage::PreferredWidth() const
     return _sprite->Size().x / PixelsPerUnit();
 }
 
-float UIImage::PreferredHeight() const
+float ImageGraphic::PreferredHeight() const
 {
     if (!_sprite)
         return 0.0f;
@@ -130,7 +130,7 @@ float UIImage::PreferredHeight() const
     return _sprite->Size().y / PixelsPerUnit();
 }
 
-glm::vec4 UIImage::DrawingRect(bool shouldPreserveAspect) const
+glm::vec4 ImageGraphic::DrawingRect(bool shouldPreserveAspect) const
 {
     const RectTransform& rectTransform = GetRectTransform();
     const RectTransform::Rect r = rectTransform.GetRect();
@@ -157,7 +157,7 @@ glm::vec4 UIImage::DrawingRect(bool shouldPreserveAspect) const
     return out;
 }
 
-void UIImage::OnPopulateMesh(UIMeshBuilder& mesh)
+void ImageGraphic::OnPopulateMesh(UIMeshBuilder& mesh)
 {
     if (!_sprite) {
         // A plain colour: slicing and tiling need a picture, filling does not.
@@ -187,14 +187,14 @@ void UIImage::OnPopulateMesh(UIMeshBuilder& mesh)
     }
 }
 
-void UIImage::PopulateSimple(UIMeshBuilder& mesh) const
+void ImageGraphic::PopulateSimple(UIMeshBuilder& mesh) const
 {
     const glm::vec4 r = DrawingRect(_preserveAspect);
     const glm::vec4 uv = _sprite ? _sprite->OuterUv() : glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
     mesh.AddRect({r.x, r.y}, {r.z, r.w}, {uv.x, uv.y}, {uv.z, uv.w}, Color());
 }
 
-namespace ui_image {
+namespace image_graphic {
 
 /// The four edges along one axis of a nine-slice: outer min, inner min, inner max, outer max. Borders wider than
 /// the rectangle shrink in proportion so that they meet.
@@ -276,9 +276,9 @@ void RadialFan(glm::vec2 center, float start, float sweep, glm::vec2 (&points)[8
     points[count++] = EdgePoint(center, start + sweep);
 }
 
-}  // namespace ui_image
+}  // namespace image_graphic
 
-void UIImage::PopulateSliced(UIMeshBuilder& mesh) const
+void ImageGraphic::PopulateSliced(UIMeshBuilder& mesh) const
 {
     const glm::vec4 r = DrawingRect(false);
     const glm::vec4 border = _sprite->border / PixelsPerUnit();
@@ -286,8 +286,8 @@ void UIImage::PopulateSliced(UIMeshBuilder& mesh) const
     const glm::vec4 inner = _sprite->InnerUv();
     float xs[4];
     float ys[4];
-    ui_image::SliceEdges(r.x, r.z, border.x, border.z, xs);
-    ui_image::SliceEdges(r.y, r.w, border.y, border.w, ys);
+    image_graphic::SliceEdges(r.x, r.z, border.x, border.z, xs);
+    image_graphic::SliceEdges(r.y, r.w, border.y, border.w, ys);
     const float us[4] = {outer.x, inner.x, inner.z, outer.z};
     const float vs[4] = {outer.y, inner.y, inner.w, outer.w};
     for (int x = 0; x < 3; ++x)
@@ -300,7 +300,7 @@ void UIImage::PopulateSliced(UIMeshBuilder& mesh) const
         }
 }
 
-void UIImage::PopulateTiled(UIMeshBuilder& mesh) const
+void ImageGraphic::PopulateTiled(UIMeshBuilder& mesh) const
 {
     const glm::vec4 r = DrawingRect(false);
     const float ppu = PixelsPerUnit();
@@ -310,8 +310,8 @@ void UIImage::PopulateTiled(UIMeshBuilder& mesh) const
     const glm::vec2 spriteSize = _sprite->Size() / ppu;
     float xs[4];
     float ys[4];
-    ui_image::SliceEdges(r.x, r.z, border.x, border.z, xs);
-    ui_image::SliceEdges(r.y, r.w, border.y, border.w, ys);
+    image_graphic::SliceEdges(r.x, r.z, border.x, border.z, xs);
+    image_graphic::SliceEdges(r.y, r.w, border.y, border.w, ys);
     const float us[4] = {outer.x, inner.x, inner.z, outer.z};
     const float vs[4] = {outer.y, inner.y, inner.w, outer.w};
     // Corners are drawn once; edges tile along their length; the centre tiles both ways.
@@ -321,8 +321,8 @@ void UIImage::PopulateTiled(UIMeshBuilder& mesh) const
         for (int y = 0; y < 3; ++y) {
             if (x == 1 && y == 1 && !_fillCenter)
                 continue;
-            ui_image::ForTiles(xs[x], xs[x + 1], tileW[x], [&](float x0, float x1, float fx) {
-                ui_image::ForTiles(ys[y], ys[y + 1], tileH[y], [&](float y0, float y1, float fy) {
+            image_graphic::ForTiles(xs[x], xs[x + 1], tileW[x], [&](float x0, float x1, float fx) {
+                image_graphic::ForTiles(ys[y], ys[y + 1], tileH[y], [&](float y0, float y1, float fy) {
                     const float u1 = us[x] + (us[x + 1] - us[x]) * fx;
                     const float v1 = vs[y] + (vs[y + 1] - vs[y]) * fy;
                     mesh.AddRect({x0, y0}, {x1, y1}, {us[x], vs[y]}, {u1, v1}, Color());
@@ -331,7 +331,7 @@ void UIImage::PopulateTiled(UIMeshBuilder& mesh) const
         }
 }
 
-void UIImage::PopulateFilled(UIMeshBuilder& mesh) const
+void ImageGraphic::PopulateFilled(UIMeshBuilder& mesh) const
 {
     if (_fillAmount <= 0.0f)
         return;
@@ -375,7 +375,7 @@ void UIImage::PopulateFilled(UIMeshBuilder& mesh) const
     }
     glm::vec2 points[8];
     int count = 0;
-    ui_image::RadialFan(center, start, sweep, points, count);
+    image_graphic::RadialFan(center, start, sweep, points, count);
     const std::uint32_t first = mesh.VertexCount();
     mesh.AddVertex(glm::vec3(place(center), 0.0f), Color(), uvOf(center));
     for (int i = 0; i < count; ++i)
@@ -384,7 +384,7 @@ void UIImage::PopulateFilled(UIMeshBuilder& mesh) const
         mesh.AddTriangle(first, first + 1 + static_cast<std::uint32_t>(i), first + 2 + static_cast<std::uint32_t>(i));
 }
 
-bool UIImage::UvAt(glm::vec2 n, glm::vec2& uv) const
+bool ImageGraphic::UvAt(glm::vec2 n, glm::vec2& uv) const
 {
     if (n.x < 0.0f || n.y < 0.0f || n.x > 1.0f || n.y > 1.0f)
         return false;
@@ -396,8 +396,8 @@ bool UIImage::UvAt(glm::vec2 n, glm::vec2& uv) const
         const glm::vec2 p(r.x + (r.z - r.x) * n.x, r.y + (r.w - r.y) * n.y);
         float xs[4];
         float ys[4];
-        ui_image::SliceEdges(r.x, r.z, border.x, border.z, xs);
-        ui_image::SliceEdges(r.y, r.w, border.y, border.w, ys);
+        image_graphic::SliceEdges(r.x, r.z, border.x, border.z, xs);
+        image_graphic::SliceEdges(r.y, r.w, border.y, border.w, ys);
         const float us[4] = {outer.x, inner.x, inner.z, outer.z};
         const float vs[4] = {outer.y, inner.y, inner.w, outer.w};
         const auto map = [](float at, const float(&edges)[4], const float(&uvs)[4]) {
@@ -425,7 +425,7 @@ bool UIImage::UvAt(glm::vec2 n, glm::vec2& uv) const
     return true;
 }
 
-float UIImage::AlphaAt(glm::vec2 screenPoint) const
+float ImageGraphic::AlphaAt(glm::vec2 screenPoint) const
 {
     const std::shared_ptr<Texture> texture = MainTexture();
     if (!texture || texture->Face().width <= 0 || texture->Face().rgba.empty())
@@ -446,7 +446,7 @@ float UIImage::AlphaAt(glm::vec2 screenPoint) const
     return texture->GetPixel(x, y).w;
 }
 
-bool UIImage::IsRaycastLocationValid(glm::vec2 screenPoint) const
+bool ImageGraphic::IsRaycastLocationValid(glm::vec2 screenPoint) const
 {
     if (_alphaHitThreshold <= 0.0f || !_sprite)
         return true;

@@ -20,7 +20,8 @@ using FillOrigin = int;
 /// pixel size, scaled by the canvas's reference pixels per unit), tiled, or filled part way (bars and cooldown
 /// dials). With preserveAspect a simple or filled image keeps the sprite's shape inside the rectangle.
 /// An alpha hit threshold above 0 makes hits only where the sprite's alpha reaches it (the texture's CPU pixels).
-class UIImage : public Graphic, public ILayoutElement {
+/// (Engine::Image is the renderer's pixel buffer, hence the name.)
+class ImageGraphic : public Graphic, public ILayoutElement {
 public:
     const Ref<UISprite>& Sprite() const { return _sprite; }
     void SetSprite(Ref<UISprite> sprite);

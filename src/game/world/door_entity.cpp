@@ -1,0 +1,66 @@
+#include "game/world/door_entity.h"
+
+#include "game/entities/player/player_character_building_component.h"
+#include "game/world/building_activation.h"
+
+#include "engine/base/describe.h"
+
+namespace Korvane {
+
+void DoorEntity::OnActivate()
+{
+    Engine::Ref<PlayerCharacterBuildingComponent> building = BuildingActivation::LocalBuildingComponent();
+    if (!building)
+        return;
+    if (IsOpen()) {
+        building->CallCmdCloseDoor(GetObjectId());
+        return;
+    }
+    if (!Lockable() || !IsLocked()) {
+        building->CallCmdOpenDoor(GetObjectId(), {});
+        return;
+    }
+    // TODO(client/ui): the building password dialog, as for a storage, whose confirmation sends CallCmdOpenDoor
+    // with the text.
+}
+
+void DoorEntity::OnSetup()
+{
+    BuildingEntity::OnSetup();
+    isOpen.onChange.RemoveListeners(*this);
+    isOpen.onChange.AddListener(*this, &DoorEntity::OnIsOpenChange);
+}
+
+void DoorEntity::OnIsOpenChange(bool isInitial, const bool& value)
+{
+    if (isInitial)
+        (value ? onInitialOpen : onInitialClose).Invoke();
+    else
+        (value ? onOpen : onClose).Invoke();
+}
+
+void DoorEntity::EntityOnDestroy()
+{
+    isOpen.onChange.RemoveListeners(*this);
+    BuildingEntity::EntityOnDestroy();
+}
+
+void DoorEntity::SetupNetElements()
+{
+    BuildingEntity::SetupNetElements();
+    isOpen.settings.deliveryMethod = Engine::DeliveryMethod::ReliableOrdered;
+    isOpen.settings.syncMode = Engine::SyncMode::ServerToClients;
+}
+
+void DoorEntity::Clean()
+{
+    BuildingEntity::Clean();
+    onInitialOpen.RemoveAllListeners();
+    onInitialClose.RemoveAllListeners();
+    onOpen.RemoveAllListeners();
+    onClose.RemoveAllListeners();
+}
+
+DESCRIBE(DoorEntity, BuildingEntity, FIELDS(lockable, onInitialOpen, onInitialClose, onOpen, onClose));
+
+}  // namespace Korvane
