@@ -40,7 +40,7 @@ public:
     static Ref<SceneObject> FindByText(std::string_view text)
     {
         for (const Ref<TextGraphic>& label : FindObjectsOfType<TextGraphic>()) {
-            if (!label || !label->IsActiveAndEnabled() || label->Text() != text)
+            if (!label || !label->IsActiveAndEnabled() || label->GetText() != text)
                 continue;
             if (Ref<Selectable> control = label->GetComponentInParent<Selectable>())
                 return Ref<SceneObject>(control->Owner());

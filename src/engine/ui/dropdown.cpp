@@ -6,10 +6,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_sprite.h"
 
 #include <algorithm>
@@ -130,7 +130,7 @@ void DropdownBase::Show()
     SceneObject& blocker = CreateObject("Blocker", rootTransform);
     auto& blockerRect = blocker.AddComponent<RectTransform>();
     blockerRect.Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f});
-    blocker.AddComponent<UIImage>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    blocker.AddComponent<ImageGraphic>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     auto& blockerButton = blocker.AddComponent<Button>();
     blockerButton.SetTransition(SelectionTransition::None);
     blockerButton.onClick.AddListener(*this, &DropdownBase::Hide);
@@ -162,7 +162,7 @@ void DropdownBase::Show()
             rect->SetAnchoredPosition(firstPosition - glm::vec2(0.0f, itemHeight * static_cast<float>(i)));
         if (Ref<TextGraphic> text = dropdown_cpp::Counterpart(originalItem, itemText, item.GetTransform()))
             text->SetText(_options[i].text);
-        if (Ref<UIImage> image = dropdown_cpp::Counterpart(originalItem, itemImage, item.GetTransform())) {
+        if (Ref<ImageGraphic> image = dropdown_cpp::Counterpart(originalItem, itemImage, item.GetTransform())) {
             image->SetSprite(_options[i].image);
             image->SetEnabled(static_cast<bool>(_options[i].image));
         }

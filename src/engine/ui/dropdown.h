@@ -10,7 +10,7 @@ namespace Engine {
 
 class RectTransform;
 class TextGraphic;
-class UIImage;
+class ImageGraphic;
 class UISprite;
 class Button;
 class Toggle;
@@ -30,9 +30,9 @@ class DropdownBase : public Selectable, public IPointerClickHandler, public ISub
 public:
     Ref<RectTransform> templateRect;
     Ref<TextGraphic> captionText;
-    Ref<UIImage> captionImage;
+    Ref<ImageGraphic> captionImage;
     Ref<TextGraphic> itemText;
-    Ref<UIImage> itemImage;
+    Ref<ImageGraphic> itemImage;
     AuthoredEvent<int> onValueChanged;
 
     const std::vector<DropdownOption>& Options() const { return _options; }

@@ -5,8 +5,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_sprite.h"
 
 #include <algorithm>
@@ -191,7 +191,7 @@ void Selectable::DoStateTransition(SelectionState state, bool instant)
             break;
         }
         case SelectionTransition::SpriteSwap: {
-            Ref<UIImage> image = _targetGraphic.As<UIImage>();
+            Ref<ImageGraphic> image = _targetGraphic.As<ImageGraphic>();
             if (!image)
                 break;
             if (!_swapped)

@@ -33,15 +33,15 @@ TEST_F(UIFixture, ControlsLoadFromContentWithTheirBindings)
                  {"$type": "Engine.RectTransform"}, {"$type": "Engine.ToggleGroup", "allowSwitchOff": false}]},
              {"id": "low", "name": "Low", "components": [
                  {"$type": "Engine.RectTransform", "anchoredPosition": [-100, 0], "sizeDelta": [60, 30]},
-                 {"$type": "Engine.UIImage"},
+                 {"$type": "Engine.ImageGraphic"},
                  {"$type": "Engine.Toggle", "isOn": true, "group": "#group:Engine.ToggleGroup"}]},
              {"id": "high", "name": "High", "components": [
                  {"$type": "Engine.RectTransform", "anchoredPosition": [100, 0], "sizeDelta": [60, 30]},
-                 {"$type": "Engine.UIImage"},
+                 {"$type": "Engine.ImageGraphic"},
                  {"$type": "Engine.Toggle", "group": "#group:Engine.ToggleGroup"}]},
              {"name": "Max", "components": [
                  {"$type": "Engine.RectTransform", "anchoredPosition": [0, 100], "sizeDelta": [120, 40]},
-                 {"$type": "Engine.UIImage"},
+                 {"$type": "Engine.ImageGraphic"},
                  {"$type": "Engine.Button", "navigation": {"mode": "None"},
                   "onClick": [{"target": "#high:Engine.Toggle", "operation": "SetIsOn", "value": true},
                               {"target": "#volume:Engine.Slider", "operation": "SetValue", "value": 99}]}]},

@@ -100,7 +100,7 @@ TEST_F(ControlsDrawTest, StatesShowOnScreenWhileTheDriverWorksTheControls)
 
     Engine::Toggle& toggle = Make<Engine::Toggle>("Sound", {40, 40}, {-80, 60});
     Engine::RectTransform& check = MakeRect(toggle, "Check", {24, 24});
-    auto& checkImage = check.Owner().AddComponent<Engine::UIImage>();
+    auto& checkImage = check.Owner().AddComponent<Engine::ImageGraphic>();
     checkImage.SetColor({0.1f, 0.8f, 0.3f, 1});
     checkImage.SetRaycastTarget(false);
     toggle.SetGraphic(Engine::Ref<Engine::Graphic>(checkImage));
@@ -110,8 +110,8 @@ TEST_F(ControlsDrawTest, StatesShowOnScreenWhileTheDriverWorksTheControls)
     Engine::RectTransform& fillArea = MakeRect(slider, "Fill Area", {0, 0});
     fillArea.StretchToParent();
     Engine::RectTransform& fill = MakeRect(fillArea, "Fill", {0, 0});
-    fill.Owner().AddComponent<Engine::UIImage>().SetColor({0.9f, 0.6f, 0.1f, 1});
-    fill.Owner().GetComponent<Engine::UIImage>()->SetRaycastTarget(false);
+    fill.Owner().AddComponent<Engine::ImageGraphic>().SetColor({0.9f, 0.6f, 0.1f, 1});
+    fill.Owner().GetComponent<Engine::ImageGraphic>()->SetRaycastTarget(false);
     slider.SetFillRect(Engine::Ref<Engine::RectTransform>(fill));
     slider.SetTransition(Engine::SelectionTransition::None);
 

@@ -3,9 +3,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/input_module.h"
 #include "engine/ui/text_graphic.h"
-#include "engine/ui/ui_image.h"
 #include "support/ui_driver.h"
 #include "ui_fixture.h"
 
@@ -89,7 +89,7 @@ protected:
     T& Make(const std::string& name, glm::vec2 size, glm::vec2 position, Engine::Component* parent = nullptr)
     {
         Engine::RectTransform& rect = MakeRect(parent != nullptr ? *parent : *canvas, name, size, position);
-        auto& image = rect.Owner().AddComponent<Engine::UIImage>();
+        auto& image = rect.Owner().AddComponent<Engine::ImageGraphic>();
         T& control = rect.Owner().template AddComponent<T>();
         if constexpr (std::is_base_of_v<Engine::Selectable, T>)
             control.SetTargetGraphic(Engine::Ref<Engine::Graphic>(image));

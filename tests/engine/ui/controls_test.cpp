@@ -223,7 +223,7 @@ TEST_F(ControlsTest, ADropdownListsItsOptionsAndTellsTheChoice)
     dropdown.captionText = Engine::Ref<Engine::TextGraphic>(MakeLabel(dropdown, ""));
     // Template > Content > Item (toggle) > Item Label.
     Engine::RectTransform& templ = MakeRect(dropdown, "Template", {160, 90}, {0, -60});
-    templ.Owner().AddComponent<Engine::UIImage>();
+    templ.Owner().AddComponent<Engine::ImageGraphic>();
     Engine::RectTransform& listContent = MakeRect(templ, "Content", {160, 90}, {0, 0}, {0.5f, 1.0f});
     listContent.SetPivot({0.5f, 1.0f});
     Engine::Toggle& item = Make<Engine::Toggle>("Item", {160, 30}, {0, 0}, &listContent);
@@ -235,7 +235,7 @@ TEST_F(ControlsTest, ADropdownListsItsOptionsAndTellsTheChoice)
     dropdown.onValueChanged.AddListener(dropdown, [&](int index) { chosen.push_back(index); });
     StepFrame();
     EXPECT_FALSE(templ.Owner().ActiveSelf()) << "the template stays hidden";
-    EXPECT_EQ(dropdown.captionText->Text(), "Low");
+    EXPECT_EQ(dropdown.captionText->GetText(), "Low");
 
     ui.Click(At({0, 100}));
     ASSERT_TRUE(dropdown.IsExpanded());
@@ -243,7 +243,7 @@ TEST_F(ControlsTest, ADropdownListsItsOptionsAndTellsTheChoice)
     ui.Click("High");
     EXPECT_EQ(chosen, std::vector<int>{2});
     EXPECT_EQ(dropdown.Value(), 2);
-    EXPECT_EQ(dropdown.captionText->Text(), "High");
+    EXPECT_EQ(dropdown.captionText->GetText(), "High");
     EXPECT_FALSE(dropdown.IsExpanded());
     StepFrame();
     EXPECT_FALSE(Engine::Testing::UIDriver::FindByText("Medium")) << "the list is gone";

@@ -77,10 +77,10 @@ TEST_F(InputFieldTest, TypingPassesTheContentTypeAndTheLimit)
         EXPECT_EQ(TypeInto(c.type, c.limit, c.typed), c.expected) << c.typed;
 
     TypeInto(CT::Pin, 0, "2468");
-    EXPECT_EQ(text->Text(), "****") << "a PIN shows masked";
+    EXPECT_EQ(text->GetText(), "****") << "a PIN shows masked";
     EXPECT_EQ(field->GetInputType(), Engine::InputType::Password);
     TypeInto(CT::Standard, 0, "shown");
-    EXPECT_EQ(text->Text(), "shown");
+    EXPECT_EQ(text->GetText(), "shown");
 }
 
 TEST_F(InputFieldTest, TextSetByCodeNotifiesOnlyOnChangeAndIsNotCut)
@@ -92,7 +92,7 @@ TEST_F(InputFieldTest, TextSetByCodeNotifiesOnlyOnChangeAndIsNotCut)
     EXPECT_FALSE(placeholder->Enabled()) << "the placeholder hides while there is text";
     field->SetTextWithoutNotify("Beta");
     EXPECT_EQ(changes.size(), 1u);
-    EXPECT_EQ(text->Text(), "Beta");
+    EXPECT_EQ(text->GetText(), "Beta");
 
     field->Owner().SetActive(false);
     field->SetText("Gamma");
