@@ -206,6 +206,14 @@ void InputFieldBase::EnsureCaret()
 {
     if (_caretGraphic || !_textComponent)
         return;
+    // A copy of a field that had focus brings its caret along: take that one over.
+    for (const Ref<InputFieldCaret>& existing : _textComponent->GetComponentsInChildren<InputFieldCaret>(true)) {
+        if (existing->field.Get() == this || !existing->field) {
+            existing->field = Ref<InputFieldBase>(*this);
+            _caretGraphic = existing;
+            return;
+        }
+    }
     SceneObject& object = CreateObject("Caret", _textComponent->GetTransform());
     auto& rect = object.AddComponent<RectTransform>();
     rect.Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, _textComponent->GetRectTransform().Pivot());
