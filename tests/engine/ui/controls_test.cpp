@@ -1,4 +1,5 @@
 #include "controls_fixture.h"
+#include "engine/render/texture.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/scrollbar.h"
@@ -6,6 +7,7 @@
 #include "engine/ui/text_fixture.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
+#include "engine/ui/ui_sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,32 @@ TEST_F(ControlsTest, AToggleGroupReportsTheOldOffBeforeTheNewOn)
     alone.SetIsOn(true);
     alone.SetIsOn(false);
     EXPECT_EQ(*log, (Strings{"Alone:on", "Alone:off"}));
+}
+
+TEST_F(ControlsTest, SpriteSwapShowsTheStateAndRestoresTheImagesOwnSprite)
+{
+    auto texture = std::make_shared<Engine::Texture>(4, 4, glm::vec4(1.0f), false);
+    const Engine::Ref<Engine::UISprite> own = Engine::UISprite::Make(texture, "own");
+    const Engine::Ref<Engine::UISprite> hover = Engine::UISprite::Make(texture, "hover");
+    const Engine::Ref<Engine::UISprite> off = Engine::UISprite::Make(texture, "off");
+    Engine::Button& button = Make<Engine::Button>("Swap", {100, 40}, {0, 0});
+    Engine::Ref<Engine::ImageGraphic> image = button.TargetGraphic().As<Engine::ImageGraphic>();
+    image->SetSprite(own);
+    Engine::SpriteState sprites;
+    sprites.highlightedSprite = hover;
+    sprites.disabledSprite = off;
+    button.SetSpriteState(sprites);
+    button.SetTransition(Engine::SelectionTransition::SpriteSwap);
+    StepFrame();
+
+    ui.MoveTo(At({0, 0}));
+    EXPECT_EQ(image->Sprite(), hover);
+    ui.MoveTo(At({300, 200}));
+    EXPECT_EQ(image->Sprite(), own);
+    button.SetInteractable(false);
+    EXPECT_EQ(image->Sprite(), off);
+    button.SetInteractable(true);
+    EXPECT_EQ(image->Sprite(), own);
 }
 
 TEST_F(ControlsTest, ASliderClampsThenNotifiesAlsoWhenSetByCode)
