@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/authored_event.h"
+#include "engine/input/key_code.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
@@ -46,11 +47,11 @@ protected:
 
 /// A one- or multi-line text field. While focused (activated by selection, a click or ActivateInputField) it takes
 /// SDL text input and edit keys: caret and selection moves (shift extends), backspace and delete, select all, copy,
-/// cut and paste through the clipboard, Return to submit or for a new line, Escape to cancel. Typed and pasted text
-/// passes the content type's check and the character limit (0: none); text set by code is kept as given, so a
-/// caller may set the text before the content type and limit. SetText raises onValueChanged only when the text
-/// changed (also while the field is inactive); SetTextWithoutNotify never does. Caret positions count characters
-/// (code points). The placeholder shows while the text is empty.
+/// cut and paste through the clipboard (edit and caret keys repeat while held), Return to submit or for a new line,
+/// Escape to cancel. Typed and pasted text passes the content type's check and the character limit (0: none); text set
+/// by code is kept as given, so a caller may set the text before the content type and limit. SetText raises
+/// onValueChanged only when the text changed (also while the field is inactive); SetTextWithoutNotify never does. Caret
+/// positions count characters (code points). The placeholder shows while the text is empty.
 class InputFieldBase : public Selectable,
                        public IPointerClickHandler,
                        public IBeginDragHandler,
@@ -145,6 +146,8 @@ private:
     void EnsureCaret();
     void MarkCaretDirty();
     void ProcessKeys();
+    /// Pressed this frame, or held long enough to repeat (edit and caret keys).
+    bool PressedOrRepeated(KeyCode key);
     void DeleteSelection(std::u32string& text);
     bool HasSelection() const { return _caret != _anchor; }
     void Commit(const std::u32string& text, bool notify);
@@ -175,6 +178,8 @@ private:
     std::string _originalText;
     double _blinkStart = 0.0;
     bool _caretShown = false;
+    KeyCode _repeatKey = KeyCode::None;
+    double _nextRepeat = 0.0;
 };
 
 /// The field whose text is a legacy text component.

@@ -243,6 +243,28 @@ void InputFieldBase::Paste()
     Append(pasted);
 }
 
+bool InputFieldBase::PressedOrRepeated(KeyCode key)
+{
+    constexpr double repeatDelay = 0.5;
+    constexpr double repeatInterval = 0.05;
+    const double now = Time::UnscaledSeconds();
+    if (Input::GetKeyDown(key)) {
+        _repeatKey = key;
+        _nextRepeat = now + repeatDelay;
+        return true;
+    }
+    if (_repeatKey != key)
+        return false;
+    if (!Input::GetKey(key)) {
+        _repeatKey = KeyCode::None;
+        return false;
+    }
+    if (now < _nextRepeat)
+        return false;
+    _nextRepeat = now + repeatInterval;
+    return true;
+}
+
 void InputFieldBase::ProcessKeys()
 {
     using namespace input_field_editing_cpp;
@@ -282,7 +304,7 @@ void InputFieldBase::ProcessKeys()
     if (ctrl && Input::GetKeyDown(KeyCode::V) && !_readOnly)
         Paste();
 
-    if (Input::GetKeyDown(KeyCode::Backspace) && !_readOnly) {
+    if (PressedOrRepeated(KeyCode::Backspace) && !_readOnly) {
         std::u32string text = InputFieldText::Decode(_text);
         if (HasSelection())
             DeleteSelection(text);
@@ -292,7 +314,7 @@ void InputFieldBase::ProcessKeys()
         }
         Commit(text, true);
     }
-    if (Input::GetKeyDown(KeyCode::Delete) && !_readOnly) {
+    if (PressedOrRepeated(KeyCode::Delete) && !_readOnly) {
         std::u32string text = InputFieldText::Decode(_text);
         if (HasSelection())
             DeleteSelection(text);
@@ -300,7 +322,7 @@ void InputFieldBase::ProcessKeys()
             text.erase(static_cast<std::size_t>(_caret), 1);
         Commit(text, true);
     }
-    if (Input::GetKeyDown(KeyCode::LeftArrow)) {
+    if (PressedOrRepeated(KeyCode::LeftArrow)) {
         if (HasSelection() && !shift)
             _caret = _anchor = std::min(_caret, _anchor);
         else {
@@ -311,7 +333,7 @@ void InputFieldBase::ProcessKeys()
         _blinkStart = Time::UnscaledSeconds();
         MarkCaretDirty();
     }
-    if (Input::GetKeyDown(KeyCode::RightArrow)) {
+    if (PressedOrRepeated(KeyCode::RightArrow)) {
         if (HasSelection() && !shift)
             _caret = _anchor = std::max(_caret, _anchor);
         else {

@@ -176,6 +176,24 @@ TEST_F(InputFieldTest, FocusCaretEditingKeysAndSubmit)
     EXPECT_FALSE(field->IsFocused()) << "not interactable";
 }
 
+TEST_F(InputFieldTest, AHeldBackspaceRepeatsAfterADelay)
+{
+    field->SetText("abcdefghij");
+    field->ActivateInputField();
+    ui.Injector().KeyDown(Engine::KeyCode::Backspace);
+    ui.Step();
+    EXPECT_EQ(field->Text(), "abcdefghi");
+    StepFrames(20);  // 0.4 s: still within the delay.
+    EXPECT_EQ(field->Text(), "abcdefghi");
+    StepFrames(10);  // Past 0.5 s, then one every 0.05 s.
+    EXPECT_LT(field->Text().size(), 8u);
+    const std::string held = field->Text();
+    ui.Injector().KeyUp(Engine::KeyCode::Backspace);
+    ui.Step();
+    StepFrames(10);
+    EXPECT_EQ(field->Text(), held) << "stops when released";
+}
+
 TEST_F(InputFieldTest, CopyCutAndPasteGoThroughTheClipboard)
 {
     field->SetText("copy me");
