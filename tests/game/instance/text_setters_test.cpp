@@ -3,6 +3,8 @@
 #include "engine/ui/text_graphic.h"
 
 #include "engine/base/describe.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
 #include "game/instance/language_controls.h"
 #include "language_fixture.h"
 
@@ -190,6 +192,30 @@ TEST_F(TextSetters, LanguageControlsRefreshVisibleEntriesEvenWithoutATable)
     toggle.OnToggle(true);
     EXPECT_EQ(LanguageManager::CurrentLanguageKey(), "EN");
     EXPECT_THAT(journal, ElementsAre("first", "second"));
+}
+
+TEST_F(TextSetters, LanguageTogglesStartOnTheCurrentLanguageWithoutSwitching)
+{
+    StartLanguages();
+    LanguageManager::ChangeLanguage("TH");
+    auto& group = Engine::CreateObject("Group").AddComponent<Engine::ToggleGroup>();
+    group.SetAllowSwitchOff(true);
+    std::vector<Engine::Ref<Engine::Toggle>> toggles;
+    for (const char* key : {"EN", "TH"}) {
+        Engine::SceneObject& object = Engine::CreateObject(key);
+        auto& toggle = object.AddComponent<Engine::Toggle>();
+        toggle.SetGroup(Engine::Ref<Engine::ToggleGroup>(group));
+        object.AddComponent<Korvane::OnToggleChangeLanguage>().languageKey = key;
+        toggles.emplace_back(toggle);
+    }
+    StepFrame();
+    EXPECT_FALSE(toggles[0]->IsOn());
+    EXPECT_TRUE(toggles[1]->IsOn()) << "the current language's toggle starts on";
+    EXPECT_EQ(LanguageManager::CurrentLanguageKey(), "TH");
+
+    toggles[0]->SetIsOn(true);
+    EXPECT_EQ(LanguageManager::CurrentLanguageKey(), "EN") << "switching one on changes the language";
+    EXPECT_FALSE(toggles[1]->IsOn());
 }
 
 }  // namespace language_test
