@@ -48,6 +48,7 @@ public:
     using BaseGameNetworkManager::HandleUpdateMapInfoAtClient;
     using BaseGameNetworkManager::HandleUpdateServerInfoAtClient;
     using BaseGameNetworkManager::HandleUpdateTimeOfDayAtClient;
+    using BaseGameNetworkManager::OnClientOnlineSceneLoaded;
     using BaseGameNetworkManager::SerializeEnterGameResponse;
 
 protected:
