@@ -106,6 +106,8 @@ void LanPlay::StartManager()
     auto& manager = object.AddComponent<Korvane::LanRpgNetworkManager>();
     manager.doNotDestroyOnSceneChanges = true;
     manager.startType = startType;
+    // Game-master commands are for whoever plays on the hosting machine, never for a guest.
+    manager.enableGmCommands = Korvane::EnableGmCommandType::HostOnly;
     if (!address.empty())
         manager.networkAddress = address;
     _manager = Engine::RefTo(manager);

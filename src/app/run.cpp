@@ -18,6 +18,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/font.h"
 
 #include <exception>
 #include <filesystem>
@@ -66,6 +67,7 @@ int RunGame(const Arguments& arguments)
     Engine::AssetCatalog catalog(run_cpp::ContentRoots(arguments));
     catalog.RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
     Engine::RenderAssets::RegisterLoaders(catalog);
+    Engine::Font::RegisterLoaders(catalog);
     Engine::SceneManager::UseAssetCatalog(&catalog);
 
     // A server plays nothing and reads no devices; a player's machine may still lack a sound card: then it is silent.

@@ -34,6 +34,10 @@ class OfflinePlay(_play.Scenario):
         log += rest
         self.assertEqual(process.returncode, 0, log)
         self.assertNotIn(" error ", log)
+        # Every character stands on a movement of its own; without one it cannot walk.
+        self.assertNotIn("Did not setup entity movement component", log)
+        # The host's own client reports ready once per scene; a second report is dropped by its own server.
+        self.assertNotIn("not valid in its stage", log)
         # The loop sleeps out what is left of each frame: a game that cannot keep its rate runs a core flat out.
         busy = (used.ru_utime - started.ru_utime) + (used.ru_stime - started.ru_stime)
         self.assertLess(busy, 0.8 * PLAY_SECONDS, "the game did not keep its frame rate among the zombies")

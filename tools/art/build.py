@@ -1,6 +1,6 @@
 """Makes every model, icon and sound of the game's starting content.
 
-  build.py OUT      writes OUT/models/*.glb, OUT/icons/*.png and OUT/sounds/*.wav
+  build.py OUT      writes OUT/models/*.glb, OUT/icons/*.png, OUT/sounds/*.wav and OUT/fonts/*.ttf
 
 Output is deterministic: the same scripts give the same bytes on every run.
 """
@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import fonts  # noqa: E402
 import fp_hands  # noqa: E402
 import ground  # noqa: E402
 import houses  # noqa: E402
@@ -41,6 +42,7 @@ def main(argv):
     build_models(out)
     icons.build(os.path.join(out, "models"), os.path.join(out, "icons"))
     sounds.build(os.path.join(out, "sounds"))
+    fonts.build(os.path.join(out, "fonts"))
     return 0
 
 

@@ -12,6 +12,7 @@ struct RenderLight;
 class RenderLine;
 class MeshInstance;
 class RenderParticles;
+class RenderOverlay;
 class RenderPostVolume;
 class RenderSprite;
 
@@ -26,6 +27,7 @@ public:
     std::shared_ptr<RenderLine> CreateLineRenderer();
     std::shared_ptr<RenderSprite> CreateSpriteRenderer();
     std::shared_ptr<RenderPostVolume> CreatePostVolume();
+    std::shared_ptr<RenderOverlay> CreateOverlay();
 
     Environment& GetEnvironment() { return _environment; }
     const Environment& GetEnvironment() const { return _environment; }
@@ -45,6 +47,8 @@ public:
     std::vector<std::shared_ptr<RenderLine>> LineRenderers();
     std::vector<std::shared_ptr<RenderSprite>> SpriteRenderers();
     std::vector<std::shared_ptr<RenderPostVolume>> PostVolumes();
+    /// In drawing order: rising sortOrder, then sequence.
+    std::vector<std::shared_ptr<RenderOverlay>> Overlays();
 
     /// Seconds since start; scrolling textures read it. Simulate advances it.
     float Time() const { return _time; }
@@ -61,6 +65,7 @@ private:
     std::vector<std::weak_ptr<RenderLine>> _lines;
     std::vector<std::weak_ptr<RenderSprite>> _sprites;
     std::vector<std::weak_ptr<RenderPostVolume>> _volumes;
+    std::vector<std::weak_ptr<RenderOverlay>> _overlays;
     std::weak_ptr<RenderLight> _sun;
     std::weak_ptr<RenderCamera> _main;
     float _time = 0.0f;

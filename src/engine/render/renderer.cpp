@@ -364,6 +364,7 @@ void Renderer::Render(RenderWorld& world)
         renderer_frame::DrawCamera(*_gpu, _device, _settings, *camera, world, items, _stats);
         ++_stats.cameras;
     }
+    _gpu->DrawOverlays(world.Overlays(), screen, _device.ScreenFramebuffer());
     glBindFramebuffer(GL_FRAMEBUFFER, _device.ScreenFramebuffer());
     _gpu->Sweep();
     for (int guard = 0; guard < 64 && glGetError() != GL_NO_ERROR; ++guard)

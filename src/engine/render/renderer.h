@@ -21,6 +21,7 @@ struct RenderStats {
     int particlesDrawn = 0;
     int spritesDrawn = 0;
     int linesDrawn = 0;
+    int overlayBatches = 0;
     /// GL errors raised while drawing the frame; anything but 0 is a fault of the renderer or driver.
     int gpuErrors = 0;
 };

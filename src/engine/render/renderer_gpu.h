@@ -23,6 +23,7 @@ class Mesh;
 class MeshInstance;
 class RenderParticles;
 class RenderSprite;
+class RenderOverlay;
 class Texture;
 
 struct GpuTexture {
@@ -161,6 +162,8 @@ struct Renderer::Gpu {
     float maxAnisotropy = 0.0f;
     const GraphicsSettings* settings = nullptr;
     RenderStats* stats = nullptr;
+    struct OverlayProgram;
+    std::shared_ptr<OverlayProgram> overlay;
 
     Gpu();
     ~Gpu();
@@ -198,6 +201,10 @@ struct Renderer::Gpu {
     void DrawLine(const PassContext& pass, const RenderLine& line);
     void DrawSprite(const PassContext& pass, const RenderSprite& sprite);
     glm::vec3 SkyAmbient(const Environment& environment) const;
+
+    // renderer_overlay.cpp
+    void DrawOverlays(const std::vector<std::shared_ptr<RenderOverlay>>& overlays, glm::ivec2 screen,
+                      std::uint32_t framebuffer);
 };
 
 }  // namespace Engine

@@ -142,6 +142,25 @@ bool SceneRuntime::AdvanceUnload(SceneLoad& load)
     return true;
 }
 
+bool SceneRuntime::CancelLoad(SceneOperation& operation)
+{
+    for (const std::shared_ptr<SceneLoad>& load : loads) {
+        if (load->operation.Get() != &operation)
+            continue;
+        if (load->stage == SceneLoad::Stage::Done || !load->unloading.IsEmpty())
+            return false;
+        load->stage = SceneLoad::Stage::Done;
+        load->builder.reset();
+        if (Scene* scene = load->scene.Get())
+            DisposeScene(*scene);
+        operation._scene = nullptr;
+        operation._error = "cancelled";
+        CompleteOperation(operation);
+        return true;
+    }
+    return false;
+}
+
 std::size_t SceneRuntime::LoadedCount() const
 {
     return static_cast<std::size_t>(std::count_if(
@@ -386,6 +405,11 @@ Ref<SceneOperation> LoadSceneAsync(std::string_view nameOrPath, LoadSceneMode mo
 Ref<SceneOperation> LoadSceneAsync(const SceneReference& scene, LoadSceneMode mode)
 {
     return LoadSceneAsync(scene.path, mode);
+}
+
+bool CancelLoad(SceneOperation& operation)
+{
+    return SceneRuntime::Get().CancelLoad(operation);
 }
 
 Ref<SceneOperation> UnloadSceneAsync(Scene& scene)

@@ -95,6 +95,9 @@ Scene& LoadScene(const SceneReference& scene, LoadSceneMode mode = LoadSceneMode
 /// Loads over the next frames; objects are built a few at a time, then activated together.
 Ref<SceneOperation> LoadSceneAsync(std::string_view nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
 Ref<SceneOperation> LoadSceneAsync(const SceneReference& scene, LoadSceneMode mode = LoadSceneMode::Single);
+/// Drops a load that has not activated yet: what it built goes without waking, and the operation completes with the
+/// error "cancelled" (not logged). False, changing nothing, for a load that is done or for an unload.
+bool CancelLoad(SceneOperation& operation);
 /// Destroys the scene's objects (disable, then destroy callbacks) at the end of this frame; the last loaded scene
 /// cannot be unloaded (refused: the operation fails with an error).
 Ref<SceneOperation> UnloadSceneAsync(Scene& scene);

@@ -184,6 +184,7 @@ public:
     Scene& CreateScene(std::string name);
     Scene& LoadSceneNow(std::string_view nameOrPath, LoadSceneMode mode);
     Ref<SceneOperation> StartUnload(Scene& scene);
+    bool CancelLoad(SceneOperation& operation);
     void KeepAcrossLoads(SceneObject& object);
 
 private:

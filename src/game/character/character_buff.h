@@ -9,6 +9,7 @@
 
 namespace Korvane {
 
+class BaseCharacterEntity;
 class BaseSkill;
 class GuildSkill;
 class IUsableItem;
@@ -76,7 +77,8 @@ struct CharacterSkillUsage {
     /// For a skill's (a guild skill's) cool-down, the registered skill (guild skill); nothing otherwise.
     Engine::Ref<BaseSkill> GetSkill() const;
     Engine::Ref<GuildSkill> GetGuildSkill() const;
-    // TODO(game/entities): Use(character, level) starts the cool-down and charges a skill's costs to the entity.
+    /// Starts the cool-down at the level and, for a skill, takes its HP, MP and stamina costs from the character.
+    void Use(BaseCharacterEntity& character, int32_t level);
 };
 
 }  // namespace Korvane

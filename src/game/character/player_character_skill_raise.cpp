@@ -26,7 +26,6 @@ bool AddSkill(IPlayerCharacterData& characterData, UITextKeys& gameMessageType, 
     const int32_t index = CharacterDataExtensions::IndexOfSkill(characterData, dataId);
     CharacterSkill entry = index < 0 ? CharacterSkill::Create(skill, 0) : characterData.Skills().Get(index);
     // The level-up rules ask the character entity; a plain record has no entity to ask and is refused.
-    // TODO(game/entities): the character entities implement ISkillUser; until then only such a user can level up.
     auto* user = dynamic_cast<ISkillUser*>(&characterData);
     if (!user)
         return false;

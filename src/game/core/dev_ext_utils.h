@@ -201,13 +201,19 @@ HookId RegisterStaticHook(std::string owner, std::string name, R (*function)(P..
 void RemoveHook(HookId id);
 
 /// Runs the instance hooks `name` of the object's own class with the arguments. Lvalue arguments reach the hooks
-/// by reference (a writer, a builder), temporaries by value.
+/// by reference (a writer, a builder), temporaries by value. A plain value (not an Object) is handed to its hooks as
+/// a copy: what they change in it does not reach the caller, only what they do through the arguments.
 template <class T, class... A>
     requires(!Detail::isRef<std::remove_cv_t<T>> && !std::is_pointer_v<T>)
 void InvokeInstanceDevExtMethods(T& object, std::string_view name, A&&... arguments)
 {
     std::array<std::any, sizeof...(A)> boxed{Detail::Box(std::forward<A>(arguments))...};
-    Detail::Invoke(Detail::TargetOf(object), name, boxed);
+    if constexpr (!std::is_base_of_v<Engine::Object, T> && std::is_copy_constructible_v<std::remove_cv_t<T>>) {
+        std::remove_cv_t<T> copy(object);
+        Detail::Invoke(Detail::TargetOf(copy), name, boxed);
+    } else {
+        Detail::Invoke(Detail::TargetOf(object), name, boxed);
+    }
 }
 /// Does nothing for a null or dead object.
 template <class T, class... A>

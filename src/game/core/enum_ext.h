@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace Korvane::EnumExt {
 
@@ -14,13 +15,16 @@ namespace Detail {
 std::optional<int64_t> Parse(const Engine::EnumInfo& info, std::string_view text);
 }  // namespace Detail
 
-/// True with the value for a name (any case) or number; false with the zero value otherwise.
+/// True with the value for a name (any case) or number; false with the zero value otherwise, also for a number that
+/// the enum's underlying type cannot hold.
 template <class T>
     requires std::is_enum_v<T>
 bool TryConvertStringToEnum(std::string_view value, T& result)
 {
-    if (std::optional<int64_t> parsed = Detail::Parse(Engine::EnumOf<T>(), value)) {
-        result = static_cast<T>(*parsed);
+    using Underlying = std::underlying_type_t<T>;
+    std::optional<int64_t> parsed = Detail::Parse(Engine::EnumOf<T>(), value);
+    if (parsed && std::in_range<Underlying>(*parsed)) {
+        result = static_cast<T>(static_cast<Underlying>(*parsed));
         return true;
     }
     result = T{};

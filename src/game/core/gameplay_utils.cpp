@@ -26,20 +26,36 @@ float UnsignedAngle(float dot, float squaredLengths)
     return std::acos(cosine) * 57.29578f;
 }
 
-// TODO(game/instance): read the game instance's dimension type and target layer mask (every layer but its ignore-
-// raycast layers and layers 1 and 4); until it exists the forms without them run as a 3D game on every layer but
-// those two and the engine's ignore-raycast layer.
+GameSettingsReader& Reader()
+{
+    static GameSettingsReader reader = nullptr;
+    return reader;
+}
+
 DimensionType CurrentDimension()
 {
+    DimensionType dimension = DimensionType::Dimension3D;
+    uint32_t mask = 0;
+    if (Reader() != nullptr && Reader()(dimension, mask))
+        return dimension;
     return DimensionType::Dimension3D;
 }
 
 uint32_t TargetLayerMask()
 {
+    DimensionType dimension = DimensionType::Dimension3D;
+    uint32_t mask = 0;
+    if (Reader() != nullptr && Reader()(dimension, mask))
+        return mask;
     return Engine::LayerMask::defaultRaycastLayers & ~(Engine::LayerMask::Of(1) | Engine::LayerMask::Of(4));
 }
 
 }  // namespace gameplay_utils
+
+void SetGameSettingsReader(GameSettingsReader read)
+{
+    gameplay_utils::Reader() = read;
+}
 
 float SignedAngle(Engine::Vec3 from, Engine::Vec3 to, Engine::Vec3 axis)
 {

@@ -20,6 +20,12 @@ enum class DimensionType : uint8_t { Dimension3D = 0, Dimension2D = 1 };
 /// their arguments, except that the cursor and stick forms read the game's dimension type.
 namespace GameplayUtils {
 
+/// How the forms without a dimension or layer mask read the running game's settings: the game instance's module
+/// installs a reader at start-up. `read` answers false when there is no game to read; without a reader, or then,
+/// they run as a 3D game on every layer but the ignore-raycast one and layers 1 and 4.
+using GameSettingsReader = bool (*)(DimensionType& dimension, uint32_t& targetLayerMask);
+void SetGameSettingsReader(GameSettingsReader read);
+
 /// The world point under the cursor: the ray hit in a 3D game, else the camera's mapping of the screen point with
 /// its own z (depth in front of the camera). The first form uses the game's target layers.
 Engine::Vec3 CursorWorldPosition(Engine::Camera& camera, Engine::Vec3 cursorPosition, float distance = 100.0f);

@@ -20,6 +20,7 @@
 namespace Engine {
 class Collider;
 class Collider2D;
+class RectTransform;
 struct ViewRect;
 }  // namespace Engine
 
@@ -218,8 +219,11 @@ void Shuffle(std::vector<T>& list)
 
 /// True when the four corners of rect2, scaled about its centre, lie in rect1 (lower edges in, upper edges out).
 bool ContainsRect(const Engine::ViewRect& rect1, const Engine::ViewRect& rect2, float rect2Scale);
-// TODO(engine/ui): GetWorldRect(rectTransform) and SetAndStretchToParentSize(rect, parentRect) once the engine has
-// rectangle transforms.
+/// The bottom-left world corner of the rectangle, with its width and height times its overall x and y scale.
+Engine::ViewRect GetWorldRect(const Engine::RectTransform& rectTransform);
+/// Moves rect under parentRect (keeping its world position) and makes it fill the parent: scale (1, 1, 0), anchors
+/// 0..1, centred pivot, no offsets.
+void SetAndStretchToParentSize(Engine::RectTransform& rect, Engine::RectTransform& parentRect);
 
 Engine::Color SetAlpha(Engine::Color color, float alpha);
 Engine::Vec3 GetXZ(Engine::Vec3 v);

@@ -22,21 +22,22 @@ public:
 
     /// The nearest hit between two points.
     virtual bool SingleRaycast(Engine::Vec3 start, Engine::Vec3 end, PhysicRaycastResult& result, uint32_t layerMask,
-                               TriggerInteraction queryTriggerInteraction) = 0;
+                               TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) = 0;
     /// The nearest hit along `direction` (not normalised) up to distance.
     virtual bool SingleRaycast(Engine::Vec3 origin, Engine::Vec3 direction, PhysicRaycastResult& result, float distance,
-                               uint32_t layerMask, TriggerInteraction queryTriggerInteraction) = 0;
+                               uint32_t layerMask,
+                               TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) = 0;
     virtual int Raycast(Engine::Vec3 start, Engine::Vec3 end, uint32_t layerMask,
-                        TriggerInteraction queryTriggerInteraction) = 0;
+                        TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) = 0;
     virtual int Raycast(Engine::Vec3 origin, Engine::Vec3 direction, float distance, uint32_t layerMask,
-                        TriggerInteraction queryTriggerInteraction) = 0;
+                        TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) = 0;
     /// Through the screen point; raycastPosition receives where the query started.
     virtual int RaycastPickObjects(Engine::Camera& camera, Engine::Vec2 mousePosition, uint32_t layerMask,
                                    float distance, Engine::Vec3& raycastPosition,
-                                   TriggerInteraction queryTriggerInteraction) = 0;
+                                   TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) = 0;
     /// Straight down from half the distance above the position, sorted by distance to the position.
-    virtual int RaycastDown(Engine::Vec3 position, uint32_t layerMask, float distance,
-                            TriggerInteraction queryTriggerInteraction) = 0;
+    virtual int RaycastDown(Engine::Vec3 position, uint32_t layerMask, float distance = 100.0f,
+                            TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) = 0;
     virtual bool GetRaycastIsTrigger(int index) const = 0;
     virtual Engine::Vec3 GetRaycastPoint(int index) const = 0;
     virtual Engine::Vec3 GetRaycastNormal(int index) const = 0;
@@ -46,8 +47,8 @@ public:
     virtual Engine::Ref<Engine::SceneObject> GetRaycastObject(int index) const = 0;
     virtual Engine::Vec3 GetRaycastColliderClosestPoint(int index, Engine::Vec3 position) const = 0;
     /// Sorted by pivot distance when `sort`.
-    virtual int OverlapObjects(Engine::Vec3 position, float radius, uint32_t layerMask, bool sort,
-                               TriggerInteraction queryTriggerInteraction) = 0;
+    virtual int OverlapObjects(Engine::Vec3 position, float radius, uint32_t layerMask, bool sort = false,
+                               TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) = 0;
     virtual Engine::Ref<Engine::SceneObject> GetOverlapObject(int index) const = 0;
     virtual Engine::Vec3 GetOverlapColliderClosestPoint(int index, Engine::Vec3 position) const = 0;
     /// A ray against overlap collider `index` alone. On a miss: point origin + direction * maxDistance, normal

@@ -1,6 +1,7 @@
 #include "game/data/base_character.h"
 
 #include "engine/base/describe.h"
+#include "engine/ui/ui_sprite.h"
 #include "game/data/attribute.h"
 #include "game/data/damage_element.h"
 #include "game/data/status_effect.h"
@@ -72,8 +73,9 @@ void BaseCharacter::PrepareRelatesData()
 
 DESCRIBE_ENUM(Gender, Male, Female, Unspecified);
 DESCRIBE(BaseCharacter, BaseGameData,
-         FIELDS(expTable, gender, age, height, weight, defaultStory, languageSpecificStories, stats, attributes,
-                resistances, armors, statusEffectResistances));
+         FIELDS(expTable, gender, age, height, weight, nameSprite, onSprite, offSprite, lockedSprite, backgroundSprite,
+                defaultStory, languageSpecificStories, stats, attributes, resistances, armors,
+                statusEffectResistances));
 // TODO(game/data): characterSoundData is listed once the sound set class (BaseCharacterSoundData) is built.
 
 }  // namespace Korvane

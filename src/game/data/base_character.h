@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class UISprite;
+}
+
 namespace Korvane {
 
 class ExpTable;
@@ -25,8 +29,13 @@ public:
     std::int32_t age = 0;
     std::int32_t height = 0;
     std::int32_t weight = 0;
-    // TODO(engine/ui): nameSprite, onSprite, offSprite, lockedSprite, backgroundSprite and
-    // backgroundVideoClip, the images of the character selection screens.
+    /// The images of the character selection screens; each optional.
+    Engine::Ref<Engine::UISprite> nameSprite;
+    Engine::Ref<Engine::UISprite> onSprite;
+    Engine::Ref<Engine::UISprite> offSprite;
+    Engine::Ref<Engine::UISprite> lockedSprite;
+    Engine::Ref<Engine::UISprite> backgroundSprite;
+    // TODO(engine/media): backgroundVideoClip, the video behind the selection screen, once the engine plays video.
     std::string defaultStory;
     std::vector<LanguageData> languageSpecificStories;
     Engine::Ref<BaseCharacterSoundData> characterSoundData;

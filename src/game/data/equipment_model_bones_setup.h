@@ -32,9 +32,8 @@ public:
     /// In a 3D game: sets up `instantiatedObject`, then every object of `groupObjects` (when given), in order.
     void SetupObjects(const EquipmentBonesSetupSource& source, Engine::SceneObject* instantiatedObject,
                       const std::vector<Engine::Ref<Engine::SceneObject>>* groupObjects) const;
-    // TODO(game/models): Setup(characterModel, equipmentModel, instantiatedObject, instantiatedEntity,
-    // instantiatedObjectGroup, equipmentContainer), which reads the source from the character model and its
-    // container and calls SetupObjects; the character model calls it after placing an equipment model.
+    // The character model fills the source from itself and the socket's container after placing an equipment
+    // model (OnInstantiatedEquipment), then calls SetupObjects.
 
 protected:
     /// One object; nothing for none.

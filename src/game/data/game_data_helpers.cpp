@@ -7,6 +7,7 @@
 #include "game/data/items/base_item.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
+#include "game/data/world/monster_character.h"
 #include "game/instance/game_instance.h"
 
 #include <cmath>
@@ -348,7 +349,21 @@ GameDataPair<AmmoType, std::int32_t> ToKeyValuePair(const AmmoTypeAmount& source
     return {source.ammoType, source.amount};
 }
 
-// TODO(game/data): the MonsterSkill and PetSkill pairs and their CombineSkills come with the monster and pet data.
+GameDataPair<BaseSkill, std::int32_t> ToKeyValuePair(const MonsterSkill& source)
+{
+    if (!source.skill)
+        return {};
+    return {source.skill, source.level};
+}
+
+SkillLevelMap& CombineSkills(std::span<const MonsterSkill> sources, SkillLevelMap& result)
+{
+    for (const MonsterSkill& source : sources)
+        CombineSkills(result, ToKeyValuePair(source));
+    return result;
+}
+
+// TODO(game/data): the PetSkill pair and its CombineSkills come with the pet data.
 
 DamageMap& CombineDamages(std::span<const DamageAmount> sources, DamageMap& result, float rate)
 {

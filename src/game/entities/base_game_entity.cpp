@@ -6,11 +6,16 @@
 #include "game/entities/entity_info.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
+#include "game/models/game_entity_model.h"
+#include "game/models/model_interfaces.h"
+#include "game/network/base_game_network_manager.h"
 
 #include "engine/base/describe.h"
 #include "engine/net/network_identity.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+
+#include <utility>
 
 namespace Korvane {
 
@@ -229,22 +234,26 @@ void BaseGameEntity::RpcStopCustomAnimation()
 
 void BaseGameEntity::PlayJumpAnimation()
 {
-    // TODO(game/models): the jump animation of a jumpable model.
+    if (Engine::Ref<IJumppableModel> jumpable = Model().As<IJumppableModel>())
+        jumpable->PlayJumpAnimation();
 }
 
 void BaseGameEntity::PlayPickupAnimation()
 {
-    // TODO(game/models): the pickup animation of a pickup-capable model.
+    if (Engine::Ref<IPickupableModel> pickupable = Model().As<IPickupableModel>())
+        pickupable->PlayPickupAnimation();
 }
 
 void BaseGameEntity::PlayCustomAnimation(int32_t id, bool loop)
 {
-    // TODO(game/models): clip `id` of a custom-animation model, looping when asked.
+    if (Engine::Ref<ICustomAnimationModel> custom = Model().As<ICustomAnimationModel>())
+        custom->PlayCustomAnimation(id, loop);
 }
 
 void BaseGameEntity::StopCustomAnimation()
 {
-    // TODO(game/models): StopCustomAnimation of a custom-animation model.
+    if (Engine::Ref<ICustomAnimationModel> custom = Model().As<ICustomAnimationModel>())
+        custom->StopCustomAnimation();
 }
 
 void BaseGameEntity::OnSetup()
@@ -296,8 +305,9 @@ void BaseGameEntity::Start()
     }
     EntityStart();
     onStart.Invoke();
-    // TODO(game/network): RegisterGameEntity(*this) on the running game network manager, when one exists; from
-    // then on the manager updates the entity.
+    _gameManager = CurrentGameManager();
+    if (_gameManager)
+        _gameManager->RegisterGameEntity(Entity());
 }
 
 void BaseGameEntity::OnEnable()
@@ -324,13 +334,15 @@ void BaseGameEntity::OnDestroy()
     }
     EntityOnDestroy();
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnDestroy");
-    // TODO(game/network): UnregisterGameEntity(*this) on the running game network manager, when one exists.
+    if (Engine::Ref<BaseGameNetworkManager> manager = std::exchange(_gameManager, nullptr))
+        manager->UnregisterGameEntity(Entity());
     Clean();
 }
 
 void BaseGameEntity::InitialRequiredComponents()
 {
-    // TODO(game/models): when `model` is empty, take the object's GameEntityModel.
+    if (!model)
+        model = GetComponent<GameEntityModel>();
     if (!cameraTargetTransform)
         cameraTargetTransform = Engine::Ref<Engine::Transform>(GetTransform());
     if (!fpsCameraTargetTransform)
@@ -354,17 +366,26 @@ void BaseGameEntity::EntityOnDisable() {}
 
 void BaseGameEntity::EntityOnSetOwnerClient()
 {
-    // TODO(game/network): ownerObjects are active exactly when this instance is the owner client and the running
-    // game network manager's server type is Game or OfflineGame, nonOwnerObjects exactly when it is not the owner
-    // client on such a server type; in the lobby both stay inactive.
+    Engine::Ref<BaseGameNetworkManager> manager = CurrentGameManager();
+    const bool isGame = manager && manager->IsGame();
+    const bool isOwner = IsOwnerClient();
+    for (const Engine::Ref<Engine::SceneObject>& object : ownerObjects)
+        if (object)
+            object->SetActive(isGame && isOwner);
+    for (const Engine::Ref<Engine::SceneObject>& object : nonOwnerObjects)
+        if (object)
+            object->SetActive(isGame && !isOwner);
 }
 
 void BaseGameEntity::EntityUpdate()
 {
     if (Engine::Ref<IEntityMovementComponent> movement = _movement) {
-        const bool shouldEnable = !PassengingVehicleEntity();
-        // TODO(game/network): on a lobby server type, pin the local position to zero and the local rotation to
-        // identity, and keep the movement disabled.
+        bool shouldEnable = !PassengingVehicleEntity();
+        if (Engine::Ref<BaseGameNetworkManager> manager = CurrentGameManager(); manager && manager->IsLobby()) {
+            GetTransform().SetLocalPosition(Engine::Vec3(0.0f));
+            GetTransform().SetLocalRotation(Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+            shouldEnable = false;
+        }
         if (movement->IsEnabled() != shouldEnable) {
             if (!shouldEnable)
                 movement->StopMove();

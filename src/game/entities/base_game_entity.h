@@ -119,7 +119,8 @@ public:
     }
     Engine::Ref<GameInstance> CurrentGameInstance() const;
     Engine::Ref<BaseGameplayRule> CurrentGameplayRule() const;
-    /// The running game network manager; empty when there is none.
+    /// The game network manager the entity runs under: the one that spawned it, else the running one; empty when
+    /// there is none.
     Engine::Ref<BaseGameNetworkManager> CurrentGameManager() const;
     Engine::Ref<BaseMapInfo> CurrentMapInfo() const;
     /// The components collected at wake; destroyed ones are emptied entries.
@@ -304,6 +305,8 @@ private:
 
     std::vector<Engine::Ref<IGameEntityComponent>> _entityComponents;
     Engine::Ref<IEntityMovementComponent> _movement;
+    /// The manager that updates the entity since it started; it is told again when the entity is destroyed.
+    Engine::Ref<BaseGameNetworkManager> _gameManager;
     bool _isTeleporting = false;
     bool _stillMoveAfterTeleport = false;
     Engine::Vec3 _teleportingPosition{0.0f};

@@ -1,9 +1,9 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/combat/hit_register_data.h"
+#include "game/entities/combat/hit_registration_lookup.h"
 #include "game/entities/combat/hit_registration_manager.h"
 
 #include "engine/base/log.h"
-#include "engine/net/network_manager.h"
 
 namespace Korvane {
 
@@ -18,10 +18,7 @@ void BaseGameEntity::CmdPerformHitRegValidation(HitRegisterData hitData)
         Engine::Log::Warning("BaseGameEntity", "Hit reports are validated on the server only");
         return;
     }
-    // TODO(game/network): reach the hit registration through the game network manager once it is merged.
-    Engine::Ref<Engine::NetworkManager> manager = Manager();
-    Engine::Ref<IHitRegistrationManager> hitRegistration =
-        manager ? manager->GetComponent<IHitRegistrationManager>() : Engine::Ref<IHitRegistrationManager>();
+    Engine::Ref<IHitRegistrationManager> hitRegistration = FindHitRegistrationManager(*this);
     if (hitRegistration)
         hitRegistration->PerformValidation(Engine::Ref<BaseGameEntity>(*this), hitData);
 }

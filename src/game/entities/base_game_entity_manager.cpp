@@ -5,6 +5,9 @@ namespace Korvane {
 
 Engine::Ref<BaseGameNetworkManager> BaseGameEntity::CurrentGameManager() const
 {
+    // A host and its clients may share one process: the manager that spawned the entity is the one it runs under.
+    if (Engine::Ref<BaseGameNetworkManager> own = Manager().As<BaseGameNetworkManager>())
+        return own;
     return BaseGameNetworkManager::Singleton();
 }
 

@@ -1,5 +1,7 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/entity_info.h"
+#include "game/entities/game_entity_extensions.h"
+#include "game/network/base_game_network_manager.h"
 
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
@@ -14,18 +16,20 @@ Engine::Ref<BaseGameEntity> EntityInfo::FindEntity() const
 {
     if (ObjectId == 0)
         return {};
-    // TODO(game/network): ask the game network manager's spawned-object lookup once it is merged. Until then every
-    // running engine network manager is asked, the server's first, since instigators are judged there.
-    std::vector<Engine::Ref<Engine::NetworkManager>> managers = Engine::FindObjectsOfType<Engine::NetworkManager>();
+    // The running game network manager answers first. A host and its clients may share one process, each with its
+    // own manager: then the server's answer counts, since instigators are judged there.
+    std::vector<Engine::Ref<Engine::NetworkManager>> managers;
+    if (Engine::Ref<BaseGameNetworkManager> running = BaseGameNetworkManager::Singleton())
+        managers.push_back(running);
+    for (const Engine::Ref<Engine::NetworkManager>& manager : Engine::FindObjectsOfType<Engine::NetworkManager>())
+        if (std::find(managers.begin(), managers.end(), manager) == managers.end())
+            managers.push_back(manager);
     std::stable_partition(managers.begin(), managers.end(),
                           [](const Engine::Ref<Engine::NetworkManager>& manager) { return manager->IsServer(); });
-    for (const Engine::Ref<Engine::NetworkManager>& manager : managers) {
-        if (!manager)
-            continue;
-        Engine::Ref<Engine::NetworkIdentity> identity = manager->FindSpawned(ObjectId);
-        if (Engine::Ref<BaseGameEntity> entity = identity ? identity->GetComponent<BaseGameEntity>() : nullptr)
+    Engine::Ref<BaseGameEntity> entity;
+    for (const Engine::Ref<Engine::NetworkManager>& manager : managers)
+        if (manager && NetworkBehaviourExtensions::TryGetEntityByObjectId(*manager, ObjectId, entity))
             return entity;
-    }
     return {};
 }
 

@@ -29,6 +29,7 @@
 
 namespace Engine {
 class DataAsset;
+class SceneOperation;
 }  // namespace Engine
 
 namespace Korvane {
@@ -410,6 +411,9 @@ public:
     void OnGameDataLoaded();
     void LoadHomeScene();
     void LoadLobbyScene();
+    /// Drops the home or lobby scene still loading, so that the online scene the network opened meanwhile is not
+    /// replaced by it; true when there was one.
+    bool DropPendingSceneLoad();
     /// The scene for this platform: true when it is the remote `remoteScene` (then `scene` is empty), else false with
     /// the scene name in `scene`.
     bool GetHomeScene(std::string& scene, AssetReferenceScene& remoteScene) const;
@@ -712,6 +716,8 @@ private:
     /// The catalog key of the database, held (one counted load) while this instance lives: the scene that named
     /// it unloads when the first scene opens, and with it would go every data object the registry points to.
     std::string _heldDatabaseKey;
+    /// The home or lobby scene being opened; empty once it is open or dropped.
+    Engine::Ref<Engine::SceneOperation> _pendingSceneLoad;
     Engine::Ref<ArmorType> _defaultArmorType;
     Engine::Ref<WeaponType> _defaultWeaponType;
     Engine::Ref<BaseItem> _monsterWeaponItem;

@@ -284,12 +284,27 @@ Engine::Task<void> GameInstance::LoadSceneRoutine(bool home)
         scene = remoteScene.RuntimeKey();  // a remote scene is a scene file of the catalog, loaded by its key
     Engine::Log::Info(LogTag, "Opening the {} scene '{}'", home ? "home" : "lobby", scene);
     Engine::Ref<Engine::SceneOperation> operation = Engine::SceneManager::LoadSceneAsync(scene);
+    // A newer request for the home or lobby scene overtakes this one.
+    if (_pendingSceneLoad)
+        Engine::SceneManager::CancelLoad(*_pendingSceneLoad);
+    _pendingSceneLoad = operation;
     co_await *operation;
-    if (!operation->Error().empty())
+    const bool dropped = _pendingSceneLoad != operation;
+    if (!dropped)
+        _pendingSceneLoad = {};
+    if (dropped)
+        Engine::Log::Info(LogTag, "The {} scene '{}' was overtaken and does not open", home ? "home" : "lobby", scene);
+    else if (!operation->Error().empty())
         Engine::Log::Error(LogTag, "The {} scene '{}' did not open: {}", home ? "home" : "lobby", scene,
                            operation->Error());
     else
         Engine::Log::Info(LogTag, "The {} scene '{}' is open", home ? "home" : "lobby", scene);
+}
+
+bool GameInstance::DropPendingSceneLoad()
+{
+    const Engine::Ref<Engine::SceneOperation> pending = std::exchange(_pendingSceneLoad, {});
+    return pending && Engine::SceneManager::CancelLoad(*pending);
 }
 
 bool GameInstance::GetHomeScene(std::string& scene, AssetReferenceScene& remoteScene) const

@@ -1,6 +1,7 @@
 #include "game/instance/language.h"
 
 #include "engine/base/describe.h"
+#include "engine/ui/text_graphic.h"
 #include "game/instance/language_manager.h"
 
 DESCRIBE_RECORD(Korvane::LanguageData, FIELDS(key, value));
@@ -39,6 +40,18 @@ std::string LanguageTextSetting::Text() const
     if (!localeKeySetting.empty() && LanguageManager::Texts().contains(localeKeySetting))
         return LanguageManager::GetText(localeKeySetting, defaultText);
     return Language::GetText(languageSpecificTexts, defaultText);
+}
+
+void LanguageTextSetting::Update(const Engine::Ref<Engine::Text>& legacyText) const
+{
+    if (legacyText)
+        legacyText->SetText(Text());
+}
+
+void LanguageTextSetting::Update(const Engine::Ref<Engine::RichText>& richText) const
+{
+    if (richText)
+        richText->SetText(Text());
 }
 
 }  // namespace Korvane

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "engine/base/ref.h"
+
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Engine {
+class RichText;
+class Text;
+}  // namespace Engine
 
 namespace Korvane {
 
@@ -40,8 +47,9 @@ struct LanguageTextSetting {
     /// Pitfall: the built-in default texts do not count here; only a key that the current language's table holds
     /// is looked up, otherwise the label's own texts decide.
     std::string Text() const;
-    // TODO(engine/ui): Update(legacyText) and Update(richText), which set Text() on the engine's legacy text and
-    // rich-text components when present, wait for those components.
+    /// Sets Text() on the component when it is present; nothing otherwise.
+    void Update(const Engine::Ref<Engine::Text>& legacyText) const;
+    void Update(const Engine::Ref<Engine::RichText>& richText) const;
 };
 
 }  // namespace Korvane

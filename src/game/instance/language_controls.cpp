@@ -2,6 +2,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/scene/find_objects.h"
+#include "engine/ui/toggle.h"
 #include "game/instance/language_manager.h"
 #include "game/instance/text_label.h"
 
@@ -21,6 +22,16 @@ void LanguageControls::ChangeLanguageAndRefresh(const std::string& languageKey)
 void OnClickChangeLanguage::OnClick()
 {
     LanguageControls::ChangeLanguageAndRefresh(languageKey);
+}
+
+void OnToggleChangeLanguage::Start()
+{
+    Engine::Ref<Engine::Toggle> toggle = GetComponent<Engine::Toggle>();
+    if (!toggle)
+        return;
+    const std::optional<std::string>& current = LanguageManager::CurrentLanguageKey();
+    toggle->SetIsOn(current.has_value() && *current == languageKey);
+    toggle->onValueChanged.AddListener(*this, &OnToggleChangeLanguage::OnToggle);
 }
 
 void OnToggleChangeLanguage::OnToggle(bool selected)

@@ -21,8 +21,11 @@ public:
     std::string languageKey;
 
     void OnToggle(bool selected);
-    // TODO(engine/ui): on start, set the toggle on the same object on exactly when CurrentLanguageKey equals
-    // `languageKey`, then subscribe OnToggle to its value changes (so the initial setting switches nothing).
+
+protected:
+    /// Sets the toggle on the same object on exactly when the current language is `languageKey`, then listens to
+    /// it, so the initial setting switches nothing.
+    void Start() override;
 };
 
 namespace LanguageControls {

@@ -1,6 +1,7 @@
 #include "game/instance/text_setters.h"
 
 #include "engine/base/describe.h"
+#include "engine/ui/text_graphic.h"
 #include "game/instance/language_manager.h"
 
 DESCRIBE(Korvane::SimplerTextSetterByLocaleKey, Engine::Component, FIELDS(textWrapper, localeKey));
@@ -8,6 +9,8 @@ DESCRIBE(Korvane::TextSetterByLocaleKey, Engine::Component,
          FIELDS(defaultText, textByLanguageKeys, localeKeySetting, textWrapper),
          METHODS(UpdateUI, SetAttachedTextWrapperComponentToField, SetCurrentTextValueAsDefaultText));
 DESCRIBE(Korvane::TextSetterByLanguageKeys, Korvane::TextSetterByLocaleKey);
+DESCRIBE(Korvane::UILanguageText, Engine::Component, FIELDS(dataKey, defaultText, legacyText, richText),
+         METHODS(UpdateUI));
 
 namespace Korvane {
 
@@ -78,6 +81,43 @@ void TextSetterByLocaleKey::Update()
 {
     if (textWrapper && TextSetters::TakeLanguageChange(_currentLanguageKey))
         textWrapper->SetText(Text());
+}
+
+std::string UILanguageText::Text() const
+{
+    if (!dataKey.empty())
+        if (auto found = LanguageManager::Texts().find(dataKey); found != LanguageManager::Texts().end())
+            return found->second;
+    return defaultText;
+}
+
+void UILanguageText::UpdateUI()
+{
+    if (legacyText)
+        legacyText->SetText(defaultText);
+    if (richText)
+        richText->SetText(defaultText);
+}
+
+void UILanguageText::Awake()
+{
+    if (!legacyText)
+        legacyText = GetComponent<Engine::Text>();
+    if (!richText)
+        richText = GetComponent<Engine::RichText>();
+}
+
+void UILanguageText::Update()
+{
+    const std::optional<std::string>& current = LanguageManager::CurrentLanguageKey();
+    if (current == _currentLanguageKey)
+        return;
+    const std::string text = Text();
+    if (legacyText)
+        legacyText->SetText(text);
+    if (richText)
+        richText->SetText(text);
+    _currentLanguageKey = current;
 }
 
 }  // namespace Korvane

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class RichText;
+class Text;
+}  // namespace Engine
+
 namespace Korvane {
 
 // Each setter keeps one label in the current language: every frame it compares LanguageManager's current language
@@ -17,7 +22,6 @@ namespace Korvane {
 // language is not taken either, so the text is written in the first frame after a label is assigned.
 // TODO(game/data): TextSetterByGameDataTitle and TextSetterByGameDataDescription, which show the title or the
 // description of a game data object in the current language, wait for BaseGameData.
-// TODO(engine/ui): UILanguageText, which writes to the engine's legacy text and rich-text components, waits for them.
 
 /// Shows `localeKey` looked up with every fall-back, the label's own authored text being the last one.
 class SimplerTextSetterByLocaleKey : public Engine::Component {
@@ -65,6 +69,27 @@ private:
 
 /// The same setter under the name that labels with per-language texts only are authored with.
 class TextSetterByLanguageKeys : public TextSetterByLocaleKey {};
+
+/// Shows the current language's text of `dataKey` (the table alone: no default texts, no fall-back to the key), else
+/// `defaultText`, on whichever of its two text components is present.
+class UILanguageText : public Engine::Component {
+public:
+    std::string dataKey;
+    std::string defaultText;
+    Engine::Ref<Engine::Text> legacyText;    ///< Taken from the same object when not set.
+    Engine::Ref<Engine::RichText> richText;  ///< Taken from the same object when not set.
+
+    std::string Text() const;
+    /// Authoring (after its settings are edited): each present component shows `defaultText`.
+    void UpdateUI();
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    std::optional<std::string> _currentLanguageKey;
+};
 
 namespace TextSetters {
 

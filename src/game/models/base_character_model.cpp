@@ -12,13 +12,24 @@
 #include "game/models/base_character_model_caches.h"
 #include "game/models/character_model_manager.h"
 #include "game/models/effects/game_effect.h"
+#include "game/models/equipment/base_equipment_entity.h"
 #include "game/models/set_layer_follow_game_object.h"
 
 #include "engine/base/describe.h"
 #include "engine/net/network_identity.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 namespace Korvane {
+
+namespace base_character_model_cpp {
+void SetLayerRecursively(Engine::Transform& transform, int layer)
+{
+    transform.Owner().SetLayer(layer);
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        SetLayerRecursively(transform.GetChild(i), layer);
+}
+}  // namespace base_character_model_cpp
 
 BaseCharacterModel::BaseCharacterModel()
     : _caches(std::make_unique<SharedCaches>()),
@@ -131,8 +142,24 @@ void BaseCharacterModel::InitCacheData()
         }
         _caches->vehicleModels.insert_or_assign(vehicle.vehicleType->DataId(), vehicle);
     }
-    // TODO(game/models): the equipment containers (their default models' layers and the socket map) come with the
-    // equipment model building.
+    _caches->equipmentContainers.clear();
+    for (const EquipmentContainer& container : equipmentContainers) {
+        if (container.defaultModel) {
+            if (setEquipmentLayerFollowEntity) {
+                Engine::Ref<SetLayerFollowGameObject> follow =
+                    container.defaultModel->GetComponent<SetLayerFollowGameObject>();
+                if (!follow) {
+                    follow = container.defaultModel->AddComponent<SetLayerFollowGameObject>();
+                    if (Engine::Ref<BaseGameEntity> entity = Entity())
+                        follow->source = entity->Owner();
+                }
+            } else {
+                base_character_model_cpp::SetLayerRecursively(container.defaultModel->GetTransform(), equipmentLayer);
+            }
+        }
+        if (!_caches->equipmentContainers.contains(container.equipSocket))
+            _caches->equipmentContainers.emplace(container.equipSocket, container);
+    }
     _caches->effects.clear();
     for (const auto& recoiler : GetComponentsInChildren<IAttackRecoiler>(true)) {
         _caches->attackRecoiler = recoiler;
@@ -220,8 +247,7 @@ Engine::Task<> BaseCharacterModel::SetEquipItems(std::vector<CharacterItem> equi
     *_selectableWeaponSets = std::move(selectableWeaponSets);
     _equipWeaponSet = equipWeaponSet;
     _isWeaponsSheathed = isWeaponsSheathed;
-    // TODO(game/models): await the equipment model rebuild with the stored values.
-    co_return;
+    co_await UpdateEquipmentModels(*_equipItems, *_selectableWeaponSets, _equipWeaponSet, _isWeaponsSheathed);
 }
 
 void BaseCharacterModel::SetEquipItemsImmediately(std::vector<CharacterItem> equipItems,
@@ -274,35 +300,43 @@ SkillActivateAnimationType BaseCharacterModel::UseSkillActivateAnimationType(con
     return GetSkillActivateAnimationType(skill.DataId());
 }
 
-// TODO(game/models): the hand equipment objects' missile transforms and launch, reload, reloaded and charge
-// effects come with the equipment entity.
 Engine::Ref<Engine::Transform> BaseCharacterModel::GetRightHandMissileDamageTransform() const
 {
-    return {};
+    Engine::Ref<BaseEquipmentEntity> entity = CacheRightHandEquipmentEntity();
+    return entity ? entity->missileDamageTransform : Engine::Ref<Engine::Transform>();
 }
 Engine::Ref<Engine::Transform> BaseCharacterModel::GetLeftHandMissileDamageTransform() const
 {
-    return {};
+    Engine::Ref<BaseEquipmentEntity> entity = CacheLeftHandEquipmentEntity();
+    return entity ? entity->missileDamageTransform : Engine::Ref<Engine::Transform>();
 }
 void BaseCharacterModel::PlayEquippedWeaponLaunch(bool isLeftHand)
 {
-    (void)isLeftHand;
+    if (Engine::Ref<BaseEquipmentEntity> entity =
+            isLeftHand ? CacheLeftHandEquipmentEntity() : CacheRightHandEquipmentEntity())
+        entity->PlayLaunch();
 }
 void BaseCharacterModel::PlayEquippedWeaponReload(bool isLeftHand)
 {
-    (void)isLeftHand;
+    if (Engine::Ref<BaseEquipmentEntity> entity =
+            isLeftHand ? CacheLeftHandEquipmentEntity() : CacheRightHandEquipmentEntity())
+        entity->PlayReload();
 }
 void BaseCharacterModel::PlayEquippedWeaponReloaded(bool isLeftHand)
 {
-    (void)isLeftHand;
+    if (Engine::Ref<BaseEquipmentEntity> entity =
+            isLeftHand ? CacheLeftHandEquipmentEntity() : CacheRightHandEquipmentEntity())
+        entity->PlayReloaded();
 }
 void BaseCharacterModel::PlayEquippedWeaponCharge(bool isLeftHand)
 {
-    (void)isLeftHand;
+    if (Engine::Ref<BaseEquipmentEntity> entity =
+            isLeftHand ? CacheLeftHandEquipmentEntity() : CacheRightHandEquipmentEntity())
+        entity->PlayCharge();
 }
 
 }  // namespace Korvane
 
 DESCRIBE(Korvane::BaseCharacterModel, Korvane::GameEntityModel,
          FIELDS(activateObjectsWhenSwitchModel, deactivateObjectsWhenSwitchModel, setEquipmentLayerFollowEntity,
-                equipmentLayer));
+                equipmentLayer, equipmentContainers));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/models/equipment/equipment_container.h"
 #include "game/models/game_entity_model.h"
 #include "game/models/model_interfaces.h"
 
@@ -10,6 +11,7 @@
 #include <tsl/ordered_map.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,20 @@ class WeaponType;
 struct CharacterBuff;
 struct CharacterItem;
 struct EquipWeapons;
+struct EquipmentModel;
+struct EquipmentModelsUpdate;
+
+/// Cancels an equipment rebuild; the rebuild notices at its next check.
+struct EquipmentUpdateCancellation {
+    bool isCancellationRequested = false;
+    void Cancel() { isCancellationRequested = true; }
+};
+using EquipmentUpdateCancellationSource = std::shared_ptr<EquipmentUpdateCancellation>;
+/// Socket key → record, in insertion order.
+using EquipmentModelMap = tsl::ordered_map<std::string, EquipmentModel>;
+using EquipmentModelDelegate =
+    std::function<void(const EquipmentModel&, Engine::Ref<Engine::SceneObject>, Engine::Ref<BaseEquipmentEntity>,
+                       Engine::Ref<EquipmentInstantiatedObjectGroup>, const EquipmentContainer&)>;
 
 /// The seat models of one vehicle type, one per seat index.
 struct VehicleCharacterModel {
@@ -54,6 +70,15 @@ public:
     std::vector<VehicleCharacterModel> vehicleModels;
     bool setEquipmentLayerFollowEntity = true;
     int equipmentLayer = 0;
+    std::vector<EquipmentContainer> equipmentContainers;
+    /// Raised at the start of each equipment rebuild; listeners may add records to the three collections.
+    Engine::Event<EquipmentUpdateCancellationSource, Engine::Ref<BaseCharacterModel>,
+                  std::shared_ptr<EquipmentModelsUpdate>>
+        onBeforeUpdateEquipmentModels;
+    /// Raised for each socket filled by a rebuild: the record, the object, its entity, the group, the container.
+    Engine::Event<const EquipmentModel&, Engine::Ref<Engine::SceneObject>, Engine::Ref<BaseEquipmentEntity>,
+                  Engine::Ref<EquipmentInstantiatedObjectGroup>, const EquipmentContainer&>
+        onInstantiatedEquipment;
 
     BaseCharacterModel();
     ~BaseCharacterModel() override;
@@ -82,6 +107,11 @@ public:
     Engine::Ref<IAttackRecoiler> CacheAttackRecoiler() const;
     void SetCacheAttackRecoiler(Engine::Ref<IAttackRecoiler> value);
     const tsl::ordered_map<std::string, EffectContainer>& CacheEffectContainers() const override;
+    const tsl::ordered_map<std::string, EquipmentContainer>& CacheEquipmentModelContainers() const;
+    /// Socket key → record shown; shared through the main model.
+    const EquipmentModelMap& EquippedModels() const;
+    /// Socket key → object made for it; sockets that only switch a pre-placed object on have no entry.
+    const tsl::ordered_map<std::string, Engine::Ref<Engine::SceneObject>>& EquippedModelObjects() const;
 
     const std::vector<EquipWeapons>& SelectableWeaponSets() const;
     uint8_t EquipWeaponSet() const { return _equipWeaponSet; }
@@ -113,6 +143,23 @@ public:
                                          bool isWeaponsSheathed);
     void SetEquipItemsImmediately(std::vector<CharacterItem> equipItems, std::vector<EquipWeapons> selectableWeaponSets,
                                   uint8_t equipWeaponSet, bool isWeaponsSheathed);
+    /// Rebuilds the equipment objects from the lists. A newer rebuild cancels this one, which then ends at its next
+    /// check without changing EquippedModels; objects it placed stay recorded under their sockets.
+    Engine::Task<> UpdateEquipmentModels(std::vector<CharacterItem> equipItems,
+                                         std::vector<EquipWeapons> selectableWeaponSets, uint8_t equipWeaponSet,
+                                         bool isWeaponsSheathed);
+    /// Adds the wanted records of one item to the rebuild's collections. `source` may be empty.
+    Engine::Task<> SetupEquippingModels(EquipmentUpdateCancellationSource source,
+                                        std::shared_ptr<EquipmentModelsUpdate> update,
+                                        std::vector<EquipmentModel> equipmentModels, std::string equipPosition,
+                                        CharacterItem item, bool isSheathModels = false, uint8_t equipWeaponSet = 0,
+                                        EquipmentModelDelegate onInstantiated = {});
+    void ClearEquippedModel(const std::string& equipSocket);
+    virtual void OnInstantiatedEquipment(const EquipmentModel& model,
+                                         Engine::Ref<Engine::SceneObject> instantiatedObject,
+                                         Engine::Ref<BaseEquipmentEntity> instantiatedEntity,
+                                         Engine::Ref<EquipmentInstantiatedObjectGroup> instantiatedObjectGroup,
+                                         const EquipmentContainer& equipmentContainer);
     /// Shows one effect set per buff kind and per ailment; sets no longer listed are ended.
     virtual void SetBuffs(std::vector<CharacterBuff> buffs);
     virtual void SetDefaultAnimations();
@@ -195,6 +242,8 @@ private:
     SharedCaches& Caches() const;
     void ApplySwitchObjects();
     void RevertSwitchObjects();
+    Engine::Task<> InstantiateShowingModels(EquipmentUpdateCancellationSource source,
+                                            std::shared_ptr<EquipmentModelsUpdate> update);
     void WantBuffEffect(const std::string& key, const std::vector<AssetReferenceGameEffect>& effects);
     static Engine::Task<> LoadBuffEffect(Engine::Ref<BaseCharacterModel> self, std::string buffId,
                                          std::vector<AssetReferenceGameEffect> buffEffects, uint64_t serial);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/items/equipment_records.h"
 #include "game/models/base_character_model.h"
 
 #include <tsl/ordered_map.h>
@@ -20,6 +21,10 @@ struct BaseCharacterModel::SharedCaches {
     Engine::Ref<BaseEquipmentEntity> rightHandEquipmentEntity;
     Engine::Ref<BaseEquipmentEntity> leftHandEquipmentEntity;
     Engine::Ref<IAttackRecoiler> attackRecoiler;
+    tsl::ordered_map<std::string, EquipmentContainer> equipmentContainers;
+    EquipmentModelMap equippedModels;
+    tsl::ordered_map<std::string, Engine::Ref<Engine::SceneObject>> equippedModelObjects;
+    EquipmentUpdateCancellationSource updateEquipmentModelsCancellation;
 };
 
 }  // namespace Korvane

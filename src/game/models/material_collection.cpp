@@ -17,3 +17,7 @@ void MaterialCollectionExtensions::ApplyMaterials(const std::vector<MaterialColl
 }
 
 }  // namespace Korvane
+
+#include "engine/base/describe.h"
+
+DESCRIBE_RECORD(Korvane::MaterialCollection, FIELDS(renderer, materials));

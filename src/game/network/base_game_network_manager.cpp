@@ -10,6 +10,8 @@
 #include "game/core/gameplay_utils.h"
 #include "game/core/pool_system.h"
 #include "game/data/world/map_info.h"
+#include "game/entities/combat/default_hit_registration_manager.h"
+#include "game/entities/combat/default_lag_compensation_manager.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager_component.h"
 #include "game/network/client_generic_actions.h"
@@ -116,8 +118,14 @@ void BaseGameNetworkManager::Awake()
     doNotEnterGameOnConnect = false;
     doNotReadyOnSceneLoaded = true;
     doNotDestroyOnSceneChanges = true;
-    // TODO(game/entities): fetch the lag compensation and hit registration managers from this object, adding the
-    // default ones when absent.
+    _lagCompensationManager = GetComponent<ILagCompensationManager>();
+    if (!_lagCompensationManager)
+        _lagCompensationManager =
+            Engine::RefTo<ILagCompensationManager>(Owner().AddComponent<DefaultLagCompensationManager>());
+    _hitRegistrationManager = GetComponent<IHitRegistrationManager>();
+    if (!_hitRegistrationManager)
+        _hitRegistrationManager =
+            Engine::RefTo<IHitRegistrationManager>(Owner().AddComponent<DefaultHitRegistrationManager>());
     _managerComponents = GetComponents<BaseGameNetworkManagerComponent>();
     Engine::Physics::SetAutoSyncTransforms(useAutoPhysicSyncTransform);
     Engine::Physics2D::SetAutoSyncTransforms(useAutoPhysicSyncTransform);
@@ -242,7 +250,8 @@ void BaseGameNetworkManager::OnPeerDisconnected(Engine::ConnectionId connectionI
 void BaseGameNetworkManager::Clean()
 {
     CleanHandlers();
-    // TODO(game/entities): the hit registration manager drops all its data.
+    if (_hitRegistrationManager)
+        _hitRegistrationManager->ClearData();
     SetCurrentMapInfo({});
     _isServerReadyToInstantiateObjects = false;
     _isClientReadyToInstantiateObjects = false;

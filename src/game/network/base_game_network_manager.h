@@ -365,6 +365,9 @@ protected:
     virtual Engine::Task<> PreSpawnEntities();
     virtual Engine::Task<> PostSpawnEntities();
     virtual Engine::Task<> ProceedUntilClientReady();
+    /// The online scene is about to change: a home or lobby scene the game instance is still opening would replace
+    /// it when done, so that load is dropped (only the latest scene asked for opens).
+    void DropOvertakenSceneLoad();
     virtual Engine::Task<bool> PreInstantiateLobbyPlayerCharacter(
         Engine::ConnectionId connectionId, std::shared_ptr<IPlayerCharacterData> playerCharacterData);
     virtual Engine::Task<> PostInstantiateLobbyPlayerCharacter(Engine::ConnectionId connectionId,
@@ -406,6 +409,9 @@ private:
     ReadinessStates _clientReadyStates;
     bool _isServerReadyToInstantiateObjects = false;
     bool _isClientReadyToInstantiateObjects = false;
+    /// Counts the client's online scene loads: a readiness poll of an earlier scene ends when it changes, so that
+    /// the client reports ready once per scene.
+    std::uint64_t _clientSceneLoads = 0;
     bool _isServerReadyToInstantiatePlayers = false;
     /// The map section of the last enter-game answer could not be applied.
     bool _mapInfoReadFailed = false;

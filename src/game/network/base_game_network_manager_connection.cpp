@@ -62,6 +62,7 @@ void BaseGameNetworkManager::ServerSceneChange(const std::string& sceneName)
     _serverReadyStates.clear();
     _isServerReadyToInstantiateObjects = false;
     _isServerReadyToInstantiatePlayers = false;
+    DropOvertakenSceneLoad();
     Engine::NetworkManager::ServerSceneChange(sceneName);
 }
 
@@ -83,6 +84,10 @@ void BaseGameNetworkManager::OnClientOnlineSceneLoaded()
     ForEachComponent(
         [this](BaseGameNetworkManagerComponent& component) { component.OnClientOnlineSceneLoaded(*this); });
     _clientSceneLoadedTime = static_cast<float>(Engine::Time::UnscaledSeconds());
+    // A new scene is not ready until its own conditions hold; the poll of the scene before ends without reporting.
+    _clientReadyStates.clear();
+    _isClientReadyToInstantiateObjects = false;
+    ++_clientSceneLoads;
     if (!IsServer())
         RegisterEntities();
     ProceedUntilClientReady().Forget();

@@ -33,9 +33,10 @@ void BaseGameNetworkManager::Update()
     UpdateGameEntities();
 }
 
+// The engine's manager has no late step of its own: calling the empty base here would mark this class as having none
+// at the first frame, and the late updates would never run again.
 void BaseGameNetworkManager::LateUpdate()
 {
-    // The engine manager has no late update of its own: calling the empty base would stop this one being called.
     if (IsNetworkActive())
         LateUpdateGameEntities();
 }

@@ -4,6 +4,7 @@
 #include "engine/base/wait.h"
 #include "engine/net/network_identity.h"
 #include "game/entities/monster/base_monster_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "game/network/records/server_info_records.h"
 #include "game/world/game_spawn_area.h"
 
@@ -77,9 +78,10 @@ Engine::Task<> BaseGameNetworkManager::PostSpawnEntities()
 
 Engine::Task<> BaseGameNetworkManager::ProceedUntilClientReady()
 {
+    const std::uint64_t sceneLoad = _clientSceneLoads;
     while (true) {
         co_await Engine::Wait::MillisecondsUnscaled(100);
-        if (!IsClient())
+        if (!IsClient() || sceneLoad != _clientSceneLoads)
             co_return;
         if (IsClientReadyToInstantiateObjects()) {
             SendClientReady();
@@ -91,12 +93,21 @@ Engine::Task<> BaseGameNetworkManager::ProceedUntilClientReady()
 void BaseGameNetworkManager::HandleServerSceneChange(const std::string& sceneName)
 {
     if (!IsLobby()) {
+        if (!IsServer())
+            DropOvertakenSceneLoad();
         Engine::NetworkManager::HandleServerSceneChange(sceneName);
         return;
     }
     if (IsServer())
         return;
     ProceedLobbySceneChange().Forget();
+}
+
+void BaseGameNetworkManager::DropOvertakenSceneLoad()
+{
+    if (Engine::Ref<GameInstance> instance = CurrentGameInstance())
+        if (instance->DropPendingSceneLoad())
+            Engine::Log::Info(LogTag, "The scene still loading is dropped for the online scene");
 }
 
 Engine::Task<> BaseGameNetworkManager::ProceedLobbySceneChange()

@@ -10,6 +10,7 @@
 namespace Korvane {
 
 struct ChatMessage;
+class IPlayerCharacterData;
 
 // The client's request senders, one interface per group of the request lists: `Request<Name>(data, callback)`
 // sends that request with a 30000 ms time-out and answers whether it went; the layer later calls `callback` once,
@@ -27,8 +28,11 @@ struct ChatMessage;
 #define DRAVEL_CLIENT_EXTRA_IClientCashShopHandlers
 #define DRAVEL_CLIENT_EXTRA_IClientMailHandlers
 #define DRAVEL_CLIENT_EXTRA_IClientStorageHandlers
-/// Forgets the other players' characters that this client was told about.
-#define DRAVEL_CLIENT_EXTRA_IClientCharacterHandlers virtual void ClearSubscribedPlayerCharacters() = 0;
+/// The other players' characters that this client sees: their entities subscribe while they carry an id and a name.
+#define DRAVEL_CLIENT_EXTRA_IClientCharacterHandlers                                                       \
+    virtual void SubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>& playerCharacter) = 0;   \
+    virtual void UnsubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>& playerCharacter) = 0; \
+    virtual void ClearSubscribedPlayerCharacters() = 0;
 #define DRAVEL_CLIENT_EXTRA_IClientInventoryHandlers
 #define DRAVEL_CLIENT_EXTRA_IClientPartyHandlers
 #define DRAVEL_CLIENT_EXTRA_IClientGuildHandlers

@@ -14,6 +14,7 @@
 #include "game/data/world/quest.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/server_handlers.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
 #include "game/rules/social_system_setting.h"
@@ -196,7 +197,8 @@ void BaseGameplayRule::DecreaseCurrenciesWhenCreateGuild(IPlayerCharacterData& c
                                                          const SocialSystemSetting& setting)
 {
     PlayerCharacterDataExtensions::ChangeCharacterSoftCurrency(character, -setting.createGuildRequiredSoftCurrency);
-    // TODO(game/network): the server user handlers' ChangeUserHardCurrency(userId, -createGuildRequiredHardCurrency).
+    if (const Engine::Ref<IServerUserHandlers>& users = GameInstance::ServerUserHandlers())
+        users->ChangeUserHardCurrency(character.UserId(), -setting.createGuildRequiredHardCurrency);
     if (!setting.createGuildRequireCurrencies.empty())
         PlayerCharacterDataExtensions::DecreaseCurrencies(
             character, std::span<const CurrencyAmount>(setting.createGuildRequireCurrencies), 1);

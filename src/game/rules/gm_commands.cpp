@@ -1,11 +1,16 @@
 #include "game/rules/default_gm_commands.h"
 
 #include "engine/base/describe.h"
+#include "engine/net/network_identity.h"
+#include "engine/scene/scene_object.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/character/character_item.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/player_character_operations.h"
 #include "game/data/items/base_item.h"
 #include "game/data/world/map_info.h"
+#include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
@@ -124,6 +129,24 @@ Engine::Ref<BaseMapInfo> FindMap(const std::string& word)
         if (map && NameMatches(*map, word))
             return map;
     return {};
+}
+
+/// The hash asset id of the remote monster template that the word names: its object's name, that name with "_" for
+/// spaces, or its network asset id.
+std::optional<std::int32_t> FindMonster(const std::string& word)
+{
+    for (const auto& [hash, reference] : GameInstance::RemoteMonsterCharacterEntities()) {
+        if (!AssetReferenceUtils::IsDataValid(reference))
+            continue;
+        const Engine::Ref<Engine::SceneObject> loaded =
+            RemoteAssetsManager::GetOrLoadObject<Engine::SceneObject>(reference);
+        if (!loaded || !loaded->GetComponent<BaseMonsterCharacterEntity>())
+            continue;
+        const Engine::Ref<Engine::NetworkIdentity> identity = loaded->GetComponent<Engine::NetworkIdentity>();
+        if (loaded->Name() == word || Underscored(loaded->Name()) == word || (identity && identity->assetId == word))
+            return hash;
+    }
+    return std::nullopt;
 }
 
 Engine::Ref<BaseGameNetworkManager> Manager()
@@ -386,9 +409,28 @@ std::string DefaultGMCommands::HandleGMCommand(const std::string& sender, BasePl
     }
 
     if (command == Monster) {
-        // TODO(game/assets): look the monster up among the game instance's remote monster templates, loaded
-        // through the remote asset manager; the parse of level and amount and the spawn follow.
-        return "Cannot find the monster";
+        const std::optional<std::int32_t> hash = FindMonster(data[1]);
+        if (!hash)
+            return "Cannot find the monster";
+        const std::optional<std::int32_t> level = ParseInt(data[2]);
+        const std::optional<std::int32_t> amount = ParseInt(data[3]);
+        if (!level || !amount)
+            return WrongInput;
+        const Engine::Ref<BaseGameNetworkManager> manager = Manager();
+        if (senderCharacter == nullptr || !manager)
+            return {};
+        const Engine::Vec3 position = senderCharacter->EntityTransform().Position();
+        for (std::int32_t i = 0; i < *amount; ++i) {
+            const Engine::Ref<Engine::NetworkIdentity> identity =
+                manager->InstantiateSpawnable(*hash, position, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+            if (!identity)
+                break;
+            if (const Engine::Ref<BaseMonsterCharacterEntity> monster =
+                    identity->GetComponent<BaseMonsterCharacterEntity>())
+                monster->SetLevel(*level);
+            manager->Spawn(*identity);
+        }
+        return {};
     }
 
     if (command == Kill) {

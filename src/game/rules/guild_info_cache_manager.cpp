@@ -2,6 +2,9 @@
 
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
+#include "game/instance/game_instance.h"
+#include "game/network/client_handlers.h"
+#include "game/network/records/guild_request_records.h"
 
 #include <tsl/ordered_map.h>
 
@@ -38,6 +41,21 @@ void Reset()
 
 const Engine::ProcessReset::Registration registration{"guild info cache", &Reset};
 
+/// The request through the game instance's client guild request sender; not sent without one.
+bool SendThroughClientGuildHandlers(std::int32_t guildId, GuildInfoResponse onResponse)
+{
+    const Engine::Ref<IClientGuildHandlers>& handlers = GameInstance::ClientGuildHandlers();
+    if (!handlers)
+        return false;
+    RequestGetGuildInfoMessage request;
+    request.guildId = guildId;
+    return handlers->RequestGetGuildInfo(
+        request, [onResponse = std::move(onResponse)](Engine::ResponseHandlerData&, Engine::ResponseCode code,
+                                                      const ResponseGetGuildInfoMessage& response) {
+            onResponse(code == Engine::ResponseCode::Success, response.guild);
+        });
+}
+
 }  // namespace guild_info_cache
 
 void SetRequestSender(GuildInfoRequestSender sender)
@@ -58,9 +76,6 @@ void LoadOrGetGuildInfoFromCache(std::int32_t guildId, std::function<void(const 
         return;
     }
     state.loadingIds.insert(guildId);
-    // TODO(game/network): the client network layer installs a sender over
-    // GameInstance::ClientGuildHandlers()->RequestGetGuildInfo (request 176, 30000 ms time-out), answering success
-    // only for a success response code, with the response's guild.
     GuildInfoResponse onResponse = [guildId, callback = std::move(callback)](bool success,
                                                                              const GuildListEntry& guild) {
         guild_info_cache::Get().loadingIds.erase(guildId);
@@ -70,8 +85,9 @@ void LoadOrGetGuildInfoFromCache(std::int32_t guildId, std::function<void(const 
         if (callback)
             callback(guild);
     };
-    const GuildInfoRequestSender sender = state.sender;
-    if (!sender || !sender(guildId, std::move(onResponse)))
+    const GuildInfoRequestSender sender =
+        state.sender ? state.sender : GuildInfoRequestSender(&guild_info_cache::SendThroughClientGuildHandlers);
+    if (!sender(guildId, std::move(onResponse)))
         guild_info_cache::Get().loadingIds.erase(guildId);
 }
 

@@ -20,7 +20,8 @@ using GuildInfoResponse = std::function<void(bool success, const GuildListEntry&
 /// Sends the guild info request; false when it could not be sent, in which case `onResponse` is never called.
 using GuildInfoRequestSender = std::function<bool(std::int32_t guildId, GuildInfoResponse onResponse)>;
 
-/// Installed by the client's network layer; with none installed every request counts as not sent.
+/// Replaces the sender; with none installed the request goes through the game instance's client guild handlers
+/// (request 176), and counts as not sent when there are none.
 void SetRequestSender(GuildInfoRequestSender sender);
 
 /// A fresh stored entry answers at once; a guild already being fetched answers nothing (its answer reaches the

@@ -16,6 +16,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/client/default_client_chat_handlers.h"
 #include "game/network/client/default_client_game_message_handlers.h"
 #include "game/network/client/default_client_online_player_handlers.h"
 #include "game/network/client/default_client_request_handlers.h"
@@ -105,7 +106,7 @@ void LanRpgNetworkManager::PrepareLanRpgHandlers()
     ClientLobbyHandlers = TakeOrAdd<LanRpgClientLobbyHandlers>(object);
     ClientUserContentHandlers = TakeOrAdd<LanRpgClientUserContentHandlers>(object);
     ClientOnlinePlayerHandlers = TakeOrAdd<DefaultClientOnlinePlayerHandlers>(object);
-    // TODO(game/network): ClientChatHandlers, the stock client chat handlers.
+    ClientChatHandlers = TakeOrAdd<DefaultClientChatHandlers>(object);
     ClientGameMessageHandlers = TakeOrAdd<DefaultClientGameMessageHandlers>(object);
 }
 

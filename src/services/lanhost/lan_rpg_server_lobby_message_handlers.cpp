@@ -62,9 +62,10 @@ void LanRpgServerLobbyMessageHandlers::HandleRequestSelectCharacter(
         result(Engine::ResponseCode::Error, Keyed<ResponseSelectCharacterMessage>(UITextKeys::UI_ERROR_INVALID_DATA));
         return;
     }
-    // TODO(game/network): take the connection's lobby character out of the lobby scene and show the one read here
-    // (DespawnLobbyPlayerCharacter, then SpawnLobbyPlayerCharacter, each awaited) once the lobby can instantiate a
-    // character from its template; until then every lobby spawn fails with a logged error.
+    // TODO(game/assets): take the connection's lobby character out of the lobby scene and show the one read here
+    // (DespawnLobbyPlayerCharacter, then SpawnLobbyPlayerCharacter, each awaited) once the player character
+    // templates are registered with the manager (InitPrefabs) and the lobby instantiates from them; until then every
+    // lobby spawn fails with a logged error.
     if (_manager->ServerStorageHandlers)
         _manager->ServerStorageHandlers->SetStorageItems(StorageId(StorageType::Player, character.Id()),
                                                          std::move(storageItems));

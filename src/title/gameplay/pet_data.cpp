@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/ui_sprite.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/data/game_data_helpers.h"
 #include "game/data/skills/base_skill.h"
@@ -103,6 +104,6 @@ DESCRIBE_RECORD(PetAffinity, FIELDS(remoteIcon, affinityName, level, actionState
 DESCRIBE_RECORD(PetSkin, FIELDS(skinName, isLocked, dataId, remoteIcon, remoteModel));
 DESCRIBE(PetCharacter, Korvane::BaseCharacter, FIELDS(skills, affinities, affinityExpTable, defaultSkin, skins));
 DESCRIBE(BaseNonGameplayItem, Korvane::BaseGameData);
-DESCRIBE(BasePetEXPItem, BaseNonGameplayItem, FIELDS(itemTier, attributeType, exp));
+DESCRIBE(BasePetEXPItem, BaseNonGameplayItem, FIELDS(itemTier, attributeType, exp, icon));
 
 }  // namespace Dravel

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class UISprite;
+}
+
 namespace Korvane {
 class BaseSkill;
 class ExpTable;
@@ -129,7 +133,7 @@ public:
     PetItemUpgradeTier itemTier = PetItemUpgradeTier::Tier1;
     PetAttributeType attributeType = PetAttributeType::Ability;
     std::int32_t exp = 0;
-    // TODO(engine/ui): icon, the sprite shown in the upgrade slot.
+    Engine::Ref<Engine::UISprite> icon;  ///< Shown in the upgrade slot; optional.
 };
 
 /// Pet levels from a total exp and ascending cumulative thresholds t[0..n-1]: level 0 below t[0] (a skill at 0 is

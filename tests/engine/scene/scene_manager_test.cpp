@@ -186,6 +186,37 @@ TEST_F(SceneFiles, OverlappingAsyncLoadsActivateInOrder)
     EXPECT_TRUE(FindObject("Tree"));
 }
 
+TEST_F(SceneFiles, ACancelledLoadNeverWakesAndDoesNotHoldUpTheLoadsAfterIt)
+{
+    Scene& before = SceneManager::ActiveScene();
+    const std::size_t scenes = SceneManager::SceneCount();
+    for (int framesBeforeCancel : {0, 1, 5}) {
+        Ref<SceneOperation> dropped = SceneManager::LoadSceneAsync("town");
+        dropped->SetAllowSceneActivation(false);  // stays built but asleep until cancelled
+        int completions = 0;
+        dropped->completed.AddListener(*dropped, [&](SceneOperation&) { ++completions; });
+        Ref<SceneOperation> next = SceneManager::LoadSceneAsync("field", LoadSceneMode::Additive);
+        StepFrames(framesBeforeCancel);
+        EXPECT_TRUE(SceneManager::CancelLoad(*dropped)) << framesBeforeCancel;
+        EXPECT_FALSE(SceneManager::CancelLoad(*dropped)) << "a second cancel changes nothing";
+        EXPECT_TRUE(dropped->IsDone());
+        EXPECT_EQ(dropped->Error(), "cancelled");
+        EXPECT_FALSE(dropped->GetScene());
+        EXPECT_EQ(completions, 1);
+        StepFrames(3);
+        EXPECT_TRUE(next->IsDone()) << framesBeforeCancel;
+        EXPECT_TRUE(FindObject("Tree"));
+        EXPECT_FALSE(FindObject("Hall"));
+        EXPECT_EQ(&SceneManager::ActiveScene(), &before) << "the single load that was dropped replaced nothing";
+        EXPECT_FALSE(SceneManager::CancelLoad(*next)) << "a load that has opened stays";
+        SceneManager::UnloadSceneAsync(*next->GetScene());
+        StepFrame();
+        EXPECT_EQ(SceneManager::SceneCount(), scenes);
+    }
+    for (const std::string& line : Journal())
+        EXPECT_FALSE(line.starts_with("hall.")) << line;
+}
+
 Task<> AwaitLoad(Ref<SceneOperation> operation, std::vector<std::string>* seen)
 {
     co_await *operation;

@@ -61,6 +61,11 @@ Score PlusOne(Score& score)
     return {score.points + 1};
 }
 
+void Spoil(Score& score)
+{
+    score.points = -1;
+}
+
 void CopyName(const std::string& from, std::string& to)
 {
     to = from + "!";
@@ -77,6 +82,7 @@ DEV_EXT_INSTANCE_HOOK(Zombie, "Chain", &Zombie::Next);
 DEV_EXT_INSTANCE_HOOK(Score, "Grow", &Doubled);
 DEV_EXT_INSTANCE_HOOK(Score, "Grow", &PlusOne);
 DEV_EXT_INSTANCE_HOOK(Score, "Tally", &AddTen);
+DEV_EXT_INSTANCE_HOOK(Score, "Spoil", &Spoil);
 DEV_EXT_STATIC_HOOK("Korvane.TestDataExtensions", "CloneTo", &CopyName);
 
 class DevExtUtilsTest : public EngineTest {
@@ -157,6 +163,9 @@ TEST_F(DevExtUtilsTest, ValueTargetsAndLateRegistrations)
     DevExtUtils::RemoveHook(late);
     DevExtUtils::InvokeInstanceDevExtMethods(score, "Tally");
     EXPECT_EQ(calls.size(), 4u) << "a hook added later joins, and one removed leaves";
+
+    DevExtUtils::InvokeInstanceDevExtMethods(score, "Spoil");
+    EXPECT_EQ(score.points, 5) << "a plain value's hooks work on a copy of it";
 }
 
 TEST_F(DevExtUtilsTest, TheChainedFormRunsEachHookOnThePreviousResult)

@@ -59,6 +59,11 @@ TEST_F(PhysicFunctionsTest, RaycastDownStartsHalfwayUpAndSortsByDistanceToThePos
     ASSERT_EQ(count, 2) << "the ceiling within half the distance above is reported";
     EXPECT_EQ(query.GetRaycastObject(0)->Name(), "ceiling");
     EXPECT_EQ(query.GetRaycastObject(1)->Name(), "floor");
+
+    // Code for both dimensions holds the interface, which has the same defaults (a distance of 100).
+    IPhysicFunctions& shared = query;
+    EXPECT_EQ(shared.RaycastDown(Engine::Vec3(0.0f, 2.5f, 0.0f), 0xFFFFFFFFu), 2);
+    EXPECT_EQ(shared.OverlapObjects(Engine::Vec3(0.0f, -1.0f, 0.0f), 0.5f, 0xFFFFFFFFu), 1);
 }
 
 TEST_F(PhysicFunctionsTest, GroundUnderAPointSkipsTheExcludedHierarchy)

@@ -140,6 +140,9 @@ TEST_F(ReflectionUtilsTest, EnumTextsParseLikeTheirNames)
     EXPECT_EQ(surface, Surface::None);
     EXPECT_FALSE(EnumExt::TryConvertStringToEnum("", surface));
     EXPECT_FALSE(EnumExt::TryConvertStringToEnum("4x", surface));
+    EXPECT_FALSE(EnumExt::TryConvertStringToEnum("256", surface)) << "more than a byte holds";
+    EXPECT_FALSE(EnumExt::TryConvertStringToEnum("-1", surface));
+    EXPECT_EQ(surface, Surface::None);
 }
 
 TEST_F(ReflectionUtilsTest, TheCollectorListsObjectsByTheirOwnClass)

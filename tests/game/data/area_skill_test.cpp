@@ -4,6 +4,7 @@
 #include "game/data/skills/simple_area_buff_skill.h"
 #include "game/data/skills/simple_resurrection_skill.h"
 #include "game/data/skills/simple_warp_to_target_skill.h"
+#include "game/entities/combat/damage_info.h"
 #include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,13 @@ using AreaSkillTest = DataTest;
 
 void Apply(BaseSkill& skill, TestSkillUser& user, std::optional<glm::vec3> aim, std::uint32_t target = 0)
 {
-    skill.ApplySkill(user, 1, false, CharacterItem::Empty, 0, 0, {DamageMap{}}, target, aim);
+    AimPosition aimPosition;
+    if (aim) {
+        aimPosition.type = AimPositionType::Position;
+        aimPosition.position = *aim;
+    }
+    skill.ApplySkill(user, 1, false, CharacterItem::Empty, 0, 0,
+                     Engine::MakeShared<ActionDamageAmounts>(std::vector<DamageMap>{DamageMap{}}), target, aimPosition);
 }
 
 TEST_F(AreaSkillTest, TheServerLimitsAPlayersAimToTheCastDistance)

@@ -3,6 +3,7 @@
 #include "engine/base/random.h"
 #include "game/data/game_data_helpers.h"
 #include "game/data/skills/skill.h"
+#include "game/data/world/monster_character.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,18 @@ TEST_F(GameDataHelpersTest, IntegerValuesScaledByARateRoundUp)
     ItemAmountMap itemMap;
     GameDataHelpers::CombineItems(items, itemMap);
     EXPECT_EQ(itemMap.at(bandage), 2);
+}
+
+TEST_F(GameDataHelpersTest, AMonstersSkillsSumByTheirLevelsUnscaledAndSkipTheEmpty)
+{
+    const auto bite = Make<Skill>("bite");
+    const auto roar = Make<Skill>("roar");
+    const std::vector<MonsterSkill> skills = {{bite, 2, 0.5f, 0}, {{}, 4, 1, 0}, {roar, 1, 1, 0.3f}, {bite, 3, 1, 0}};
+    SkillLevelMap skillLevels;
+    GameDataHelpers::CombineSkills(skills, skillLevels);
+    EXPECT_EQ(skillLevels.size(), 2u);
+    EXPECT_EQ(skillLevels.at(bite), 5);
+    EXPECT_EQ(skillLevels.at(roar), 1);
 }
 
 TEST_F(GameDataHelpersTest, CurrencyRandomAmountIsNormalisedSoItNeverFails)

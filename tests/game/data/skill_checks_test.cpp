@@ -321,12 +321,12 @@ TEST_F(SkillChecksTest, AMonsterAppliesLevelOneAndTheDeadApplyNothing)
     TestSkillUser zombie;
     zombie.isPlayer = false;
     zombie.isMonster = true;
-    skill->ApplySkill(zombie, 0, false, CharacterItem::Empty, 0, 0, {}, 0, std::nullopt);
-    skill->ApplySkill(zombie, 7, false, CharacterItem::Empty, 0, 0, {}, 0, std::nullopt);
-    skill->ApplySkill(user, 0, false, CharacterItem::Empty, 0, 0, {}, 0, std::nullopt);
-    skill->ApplySkill(user, 3, false, CharacterItem::Empty, 0, 0, {}, 0, std::nullopt);
+    skill->ApplySkill(zombie, 0, false, CharacterItem::Empty, 0, 0, {}, 0, {});
+    skill->ApplySkill(zombie, 7, false, CharacterItem::Empty, 0, 0, {}, 0, {});
+    skill->ApplySkill(user, 0, false, CharacterItem::Empty, 0, 0, {}, 0, {});
+    skill->ApplySkill(user, 3, false, CharacterItem::Empty, 0, 0, {}, 0, {});
     user.isDead = true;
-    skill->ApplySkill(user, 3, false, CharacterItem::Empty, 0, 0, {}, 0, std::nullopt);
+    skill->ApplySkill(user, 3, false, CharacterItem::Empty, 0, 0, {}, 0, {});
     EXPECT_EQ(skill->appliedLevels, (std::vector<std::int32_t>{1, 1, 3}));
 }
 

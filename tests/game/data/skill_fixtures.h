@@ -109,7 +109,11 @@ public:
     void RemoveBuffAt(int index) override { data.Buffs().RemoveAt(index); }
     void Teleport(const glm::vec3& target) override { teleports.push_back(target); }
     void StopMove() override {}
-    void CallRpcOnRespawn() override { ++respawnCalls; }
+    bool CallRpcOnRespawn() override
+    {
+        ++respawnCalls;
+        return true;
+    }
 
     int respawnCalls = 0;
     struct StatusEffectCall {
@@ -135,8 +139,8 @@ public:
     float GetCastDistance(const ISkillUser&, std::int32_t, bool) const override { return castDistanceAmount; }
     const SkillSummon* TryGetSummon() const override { return summonData ? &*summonData : nullptr; }
     void ApplySkillImplement(ISkillUser&, std::int32_t level, bool, const CharacterItem&, std::int32_t, std::uint8_t,
-                             std::uint8_t, const std::vector<DamageMap>&, std::uint32_t,
-                             const std::optional<glm::vec3>&) override
+                             std::uint8_t, const Engine::Ref<ActionDamageAmounts>&, std::uint32_t,
+                             const AimPosition&) override
     {
         appliedLevels.push_back(level);
     }

@@ -46,7 +46,7 @@ protected:
     {
         for (TestSkillUser* character : {&user, &friendly, &stranger})
             character->buffsGiven.clear();
-        skill->ApplySkill(user, 1, false, CharacterItem::Empty, 0, 0, {}, target, std::nullopt);
+        skill->ApplySkill(user, 1, false, CharacterItem::Empty, 0, 0, {}, target, {});
         std::vector<const TestSkillUser*> result;
         for (TestSkillUser* character : {&friendly, &stranger, &user}) {
             for (const auto& given : character->buffsGiven) {

@@ -5,7 +5,9 @@
 #include "game/character/small_records.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/skills/base_skill.h"
+#include "game/data/skills/guild_skill.h"
 #include "game/entities/combat/character_action_components.h"
+#include "game/entities/combat/damage_info.h"
 #include "game/entities/combat/default_character_charge_component.h"
 #include "game/entities/combat/default_character_use_skill_component.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
@@ -24,8 +26,8 @@ public:
     Korvane::SkillType SkillType() const override { return Korvane::SkillType::Active; }
     float GetCastDistance(const Korvane::ISkillUser&, std::int32_t, bool) const override { return 10; }
     void ApplySkillImplement(Korvane::ISkillUser&, std::int32_t, bool, const Korvane::CharacterItem&, std::int32_t,
-                             std::uint8_t, std::uint8_t, const std::vector<Korvane::DamageMap>&, std::uint32_t,
-                             const std::optional<glm::vec3>&) override
+                             std::uint8_t, std::uint8_t, const Engine::Ref<Korvane::ActionDamageAmounts>&,
+                             std::uint32_t, const Korvane::AimPosition&) override
     {}
 };
 
@@ -39,10 +41,10 @@ public:
 protected:
     void ApplySkillUsing(const Engine::Ref<Korvane::BaseSkill>& skill, int32_t skillLevel, bool isLeftHand,
                          const Korvane::CharacterItem& weapon, int32_t simulateSeed, uint8_t triggerIndex,
-                         const std::vector<Korvane::DamageMap>& damageAmounts, uint32_t targetObjectId,
+                         const Engine::Ref<Korvane::ActionDamageAmounts>& damageAmounts, uint32_t targetObjectId,
                          const Korvane::AimPosition& aimPosition) override
     {
-        if (triggerIndex < damageAmounts.size()) {
+        if (damageAmounts && triggerIndex < damageAmounts->amounts.size()) {
             ++applied;
             appliedTriggers.push_back(triggerIndex);
         }
@@ -135,6 +137,26 @@ TEST_F(UseSkillTest, AUseTakesItsCostSetsItsCoolDownAndTriggersOnce)
     Steps(30);
     EXPECT_EQ(caster->CurrentHp(), 90);
     EXPECT_EQ(useSkill->applied, 1);
+}
+
+TEST_F(UseSkillTest, AUsageStartsTheCoolDownOfItsKindAndOnlyASkillCosts)
+{
+    auto rally = Engine::DataAsset::Create<Korvane::GuildSkill>("rally");
+    rally->coolDownDuration.baseAmount = 2;
+    rally->coolDownDuration.amountIncreaseEachLevel = 1;
+    Korvane::GameInstance::GuildSkills().insert_or_assign(rally->DataId(), rally);
+    Korvane::CharacterSkillUsage guild =
+        Korvane::CharacterSkillUsage::Create(Korvane::SkillUsageType::GuildSkill, rally->DataId());
+    guild.Use(*caster, 3);
+    EXPECT_FLOAT_EQ(guild.coolDownRemainsDuration, 4.0f);
+    EXPECT_EQ(caster->CurrentHp(), 100);
+
+    Korvane::CharacterSkillUsage skill =
+        Korvane::CharacterSkillUsage::Create(Korvane::SkillUsageType::Skill, blast->DataId());
+    skill.Use(*caster, 1);
+    EXPECT_FLOAT_EQ(skill.coolDownRemainsDuration, 5.0f);
+    EXPECT_EQ(caster->CurrentHp(), 90);
+    Korvane::GameInstance::GuildSkills().clear();
 }
 
 TEST_F(UseSkillTest, ARepeatedOrUnpreparedTriggerReportDoesNothing)

@@ -1,6 +1,10 @@
 #include "game/instance/text_setters.h"
 
+#include "engine/ui/text_graphic.h"
+
 #include "engine/base/describe.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
 #include "game/instance/language_controls.h"
 #include "language_fixture.h"
 
@@ -188,6 +192,74 @@ TEST_F(TextSetters, LanguageControlsRefreshVisibleEntriesEvenWithoutATable)
     toggle.OnToggle(true);
     EXPECT_EQ(LanguageManager::CurrentLanguageKey(), "EN");
     EXPECT_THAT(journal, ElementsAre("first", "second"));
+}
+
+TEST_F(TextSetters, LanguageTogglesStartOnTheCurrentLanguageWithoutSwitching)
+{
+    StartLanguages();
+    LanguageManager::ChangeLanguage("TH");
+    auto& group = Engine::CreateObject("Group").AddComponent<Engine::ToggleGroup>();
+    group.SetAllowSwitchOff(true);
+    std::vector<Engine::Ref<Engine::Toggle>> toggles;
+    for (const char* key : {"EN", "TH"}) {
+        Engine::SceneObject& object = Engine::CreateObject(key);
+        auto& toggle = object.AddComponent<Engine::Toggle>();
+        toggle.SetGroup(Engine::Ref<Engine::ToggleGroup>(group));
+        object.AddComponent<Korvane::OnToggleChangeLanguage>().languageKey = key;
+        toggles.emplace_back(toggle);
+    }
+    StepFrame();
+    EXPECT_FALSE(toggles[0]->IsOn());
+    EXPECT_TRUE(toggles[1]->IsOn()) << "the current language's toggle starts on";
+    EXPECT_EQ(LanguageManager::CurrentLanguageKey(), "TH");
+
+    toggles[0]->SetIsOn(true);
+    EXPECT_EQ(LanguageManager::CurrentLanguageKey(), "EN") << "switching one on changes the language";
+    EXPECT_FALSE(toggles[1]->IsOn());
+}
+
+}  // namespace language_test
+
+namespace language_test {
+
+TEST_F(TextSetters, LanguageTextWritesBothTextComponentsFromTheTableAlone)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Label");
+    object.SetActive(false);
+    auto& legacy = object.AddComponent<Engine::Text>();
+    auto& rich = object.AddComponent<Engine::RichText>();
+    legacy.SetText("authored");
+    auto& setter = object.AddComponent<Korvane::UILanguageText>();
+    setter.dataKey = "GREETING";
+    setter.defaultText = "Hi";
+    object.SetActive(true);
+    Engine::SceneObject& other = Engine::CreateObject("Other");
+    auto& onlyRich = other.AddComponent<Engine::RichText>();
+    auto& fallback = other.AddComponent<Korvane::UILanguageText>();
+    fallback.dataKey = "UI_LABEL_ERROR";  // only a built-in default text holds it
+    fallback.defaultText = "Own default";
+    StepFrames(2);
+    EXPECT_EQ(legacy.GetText(), "authored") << "no current language yet";
+    EXPECT_EQ(setter.legacyText, Engine::Ref<Engine::Text>(legacy));
+    EXPECT_EQ(setter.richText, Engine::Ref<Engine::RichText>(rich));
+    EXPECT_FALSE(fallback.legacyText);
+
+    StartLanguages();
+    StepFrame();
+    EXPECT_EQ(legacy.GetText(), "Hello");
+    EXPECT_EQ(rich.GetText(), "Hello");
+    EXPECT_EQ(onlyRich.GetText(), "Own default");
+    LanguageManager::ChangeLanguage("TH");
+    StepFrame();
+    EXPECT_EQ(rich.GetText(), "Sawasdee");
+
+    setter.UpdateUI();
+    EXPECT_EQ(legacy.GetText(), "Hi");
+    Korvane::LanguageTextSetting setting;
+    setting.defaultText = "Setting";
+    setting.Update(Engine::Ref<Engine::Text>(legacy));
+    setting.Update(Engine::Ref<Engine::RichText>());
+    EXPECT_EQ(legacy.GetText(), "Setting");
 }
 
 }  // namespace language_test

@@ -1,5 +1,6 @@
 #include "network_fixture.h"
 
+#include "engine/assets/data_asset.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/transform.h"
 #include "game/entities/player/player_character_entity.h"
@@ -7,6 +8,7 @@
 #include "game/network/server/default_server_chat_handlers.h"
 #include "game/network/server/default_server_party_handlers.h"
 #include "game/network/server/default_server_player_handlers.h"
+#include "game/rules/base_gm_commands.h"
 #include "game/rules/party_data.h"
 #include "game/rules/social_character_data.h"
 
@@ -19,6 +21,24 @@ namespace chat_delivery_test {
 class FixedPlayer : public PlayerCharacterEntity {
 public:
     int32_t MaxHp() const override { return 120; }
+};
+
+/// Knows "/echo" (level 1 and up), which answers the rest of its line, and "/quiet", which answers nothing.
+class EchoCommands : public BaseGMCommands {
+public:
+    std::vector<std::string> ran;
+    bool IsGMCommand(const std::string& chatMessage, std::string& command) override
+    {
+        command = chatMessage.substr(0, chatMessage.find(' '));
+        return command == "/echo" || command == "/quiet";
+    }
+    bool CanUseGMCommand(std::int32_t userLevel, const std::string&) override { return userLevel >= 1; }
+    std::string HandleGMCommand(const std::string& sender, BasePlayerCharacterEntity*,
+                                const std::string& chatMessage) override
+    {
+        ran.push_back(sender + ":" + chatMessage);
+        return chatMessage.starts_with("/echo ") ? chatMessage.substr(6) : std::string();
+    }
 };
 
 /// Three clients whose characters stand 0, 9.9 and 10.1 units from the first along one line.
@@ -68,13 +88,14 @@ protected:
         NetworkTest::TearDown();
     }
 
-    void Deliver(ChatChannel channel, int from, std::string receiver = {}, int channelId = 0)
+    void Deliver(ChatChannel channel, int from, std::string receiver = {}, int channelId = 0,
+                 std::string text = "hello")
     {
         for (auto& list : heard)
             list.clear();
         ChatMessage message;
         message.channel = channel;
-        message.message = "hello";
+        message.message = std::move(text);
         message.senderName = players[from]->CharacterName();
         message.receiverName = std::move(receiver);
         message.channelId = channelId;
@@ -178,6 +199,49 @@ TEST_F(ChatDeliveryTest, TheOnlineCharacterListCarriesMaximumHpAndTheUserId)
     EXPECT_EQ(listed[1].characterName, "Bo");
     EXPECT_EQ(listed[1].userId, "uBo");
     EXPECT_EQ(listed[1].maxHp, 120);
+}
+
+TEST_F(ChatDeliveryTest, AGMCommandInLocalChatRunsForItsLevelAndAnswersOnlyTheSender)
+{
+    auto commands = Engine::DataAsset::Create<EchoCommands>();
+    instance->gmCommands = commands;
+    struct Case {
+        int userLevel;
+        std::string text;
+        std::vector<std::size_t> counts;
+        std::string reply;  ///< what the sender hears: the answer on the system channel when the command ran
+    };
+    const Case cases[] = {
+        {0, "/echo hi", {1, 1, 0}, "/echo hi"},  // not allowed: an ordinary line
+        {1, "/echo hi", {1, 0, 0}, "hi"},        // run: only its answer, only to the sender
+        {1, "/quiet", {0, 0, 0}, ""},            // run, no answer
+        {1, "/other", {1, 1, 0}, "/other"},      // not a command
+    };
+    for (const Case& c : cases) {
+        commands->ran.clear();
+        players[0]->UserLevel = static_cast<std::uint8_t>(c.userLevel);
+        Deliver(ChatChannel::Local, 0, {}, 0, c.text);
+        EXPECT_EQ(Counts(), c.counts) << c.userLevel << " " << c.text;
+        if (heard[0].empty())
+            continue;
+        const bool ran = !commands->ran.empty();
+        EXPECT_EQ(heard[0].front().message, c.reply) << c.text;
+        EXPECT_EQ(heard[0].front().channel, ran ? ChatChannel::System : ChatChannel::Local) << c.text;
+        EXPECT_EQ(heard[0].front().senderName, ran ? "" : "Ann") << c.text;
+    }
+
+    // The server's own line runs without a sender and without the level check; its answer has nobody to go to.
+    commands->ran.clear();
+    for (auto& list : heard)
+        list.clear();
+    ChatMessage line;
+    line.channel = ChatChannel::Local;
+    line.message = "/echo from the server";
+    line.sendByServer = true;
+    chat->OnChatMessage(line, {});
+    StepFrames(10, 1.0 / 30);
+    EXPECT_EQ(commands->ran, std::vector<std::string>{":/echo from the server"});
+    EXPECT_EQ(Counts(), (std::vector<std::size_t>{0, 0, 0}));
 }
 
 }  // namespace chat_delivery_test

@@ -27,11 +27,20 @@ namespace Korvane::Testing {
 class TestNetworkManager : public BaseGameNetworkManager {
 public:
     std::vector<std::string> enteredGames;
+    std::vector<std::string> warps;  ///< "map" or "instance:map", one per warp asked of the manager.
 
     using BaseGameNetworkManager::EnterGame;
     void EnterGame(const ResponseEnterGameMessage& message) override;
-    void WarpCharacter(BasePlayerCharacterEntity&, const std::string&, glm::vec3, bool, glm::vec3) override {}
-    void WarpCharacterToInstance(BasePlayerCharacterEntity&, const std::string&, glm::vec3, bool, glm::vec3) override {}
+    using BaseGameNetworkManager::WarpCharacter;
+    void WarpCharacter(BasePlayerCharacterEntity&, const std::string& mapName, glm::vec3, bool, glm::vec3) override
+    {
+        warps.push_back(mapName);
+    }
+    void WarpCharacterToInstance(BasePlayerCharacterEntity&, const std::string& mapName, glm::vec3, bool,
+                                 glm::vec3) override
+    {
+        warps.push_back("instance:" + mapName);
+    }
     bool IsInstanceMap() override { return false; }
 
     using BaseGameNetworkManager::DeserializeEnterGameResponse;
@@ -39,6 +48,7 @@ public:
     using BaseGameNetworkManager::HandleUpdateMapInfoAtClient;
     using BaseGameNetworkManager::HandleUpdateServerInfoAtClient;
     using BaseGameNetworkManager::HandleUpdateTimeOfDayAtClient;
+    using BaseGameNetworkManager::OnClientOnlineSceneLoaded;
     using BaseGameNetworkManager::SerializeEnterGameResponse;
 
 protected:
@@ -87,7 +97,11 @@ public:
     bool AddUserId(Engine::ConnectionId, const std::string&) override { return true; }
     bool RemoveUserId(Engine::ConnectionId, std::string&) override { return false; }
     void ClearUsersAndPlayerCharacters() override { characters.clear(); }
-    void ChangeUserHardCurrency(const std::string&, std::int64_t) override {}
+    void ChangeUserHardCurrency(const std::string& userId, std::int64_t amount) override
+    {
+        hardCurrencyChanges.emplace_back(userId, amount);
+    }
+    std::vector<std::pair<std::string, std::int64_t>> hardCurrencyChanges;
     void ChangeUserExp(const std::string&, std::int32_t) override {}
     void MuteCharacterByName(const std::string&, std::int32_t) override {}
     void UnmuteCharacterByName(const std::string&) override {}

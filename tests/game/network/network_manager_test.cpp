@@ -1,8 +1,12 @@
 #include "network_fixture.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/file_io.h"
 #include "engine/base/time.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/game_networking_consts.h"
@@ -11,6 +15,8 @@
 #include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace Korvane::Testing {
 
@@ -33,6 +39,15 @@ public:
     {
         states.insert_or_assign("HOLD", !holdClientReady);
     }
+};
+
+/// Counts the client's online scene loads and its ready reports.
+class ReadyCounter : public BaseGameNetworkManagerComponent {
+public:
+    int sceneLoads = 0;
+    int readyReports = 0;
+    void OnClientOnlineSceneLoaded(BaseGameNetworkManager&) override { ++sceneLoads; }
+    void SendClientReady(BaseGameNetworkManager&) override { ++readyReports; }
 };
 
 Engine::Task<> Leave(TestNetworkManager* client, std::optional<Engine::ResponseCode>* code)
@@ -98,6 +113,68 @@ TEST_F(NetworkManagerTest, ReadinessWaitsHalfASecondAndForEveryCondition)
     EXPECT_TRUE(client.ClientReadinessStates().at("INSTANTIATES_OBJECTS_DELAY"));
     tag.holdClientReady = false;
     EXPECT_TRUE(StepUntil([&] { return answered; }, 30));
+}
+
+TEST_F(NetworkManagerTest, AClientReportsReadyOnceEvenWhenItsSceneIsLoadedAgainBeforeThat)
+{
+    // As a host's own client that enters the game before the lobby's readiness delay has passed: the scene is
+    // reported loaded twice, and the poll of the first load must not report as well.
+    StartGameServer();
+    TestNetworkManager& client =
+        MakeClient([](Engine::SceneObject& object) { object.AddComponent<network_manager_test::ReadyCounter>(); });
+    auto& counter = *client.GetComponent<network_manager_test::ReadyCounter>();
+    std::vector<Engine::ResponseCode> answers;
+    ClientGenericActions::onClientReadyResponse().AddListener(
+        client, [&](Engine::ResponseCode code) { answers.push_back(code); });
+    ASSERT_TRUE(client.StartClient("local", port));
+    ASSERT_TRUE(StepUntil([&] { return counter.sceneLoads == 1; }));
+    StepFrames(10);  // the first poll is running, not yet past its delay
+    ASSERT_EQ(counter.readyReports, 0);
+    client.OnClientOnlineSceneLoaded();
+    EXPECT_FALSE(client.IsClientReadyToInstantiateObjects()) << "a new scene waits for its own delay";
+
+    ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
+    StepFrames(60);
+    EXPECT_EQ(counter.readyReports, 1);
+    EXPECT_EQ(answers, std::vector<Engine::ResponseCode>{Engine::ResponseCode::Success});
+    EXPECT_TRUE(server->IsReady(LastConnection()));
+}
+
+TEST_F(NetworkManagerTest, AnOnlineSceneChangeDropsTheLobbySceneStillLoading)
+{
+    const std::filesystem::path content =
+        std::filesystem::temp_directory_path() /
+        ("dravel-overtaken-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(content / "scenes");
+    Engine::FileIo::ReplaceFile(content / "scenes" / "lobby.json",
+                                R"({"name": "Lobby", "objects": [{"name": "LobbyScreen"}]})");
+    Engine::FileIo::ReplaceFile(content / "scenes" / "town.json",
+                                R"({"name": "Town", "objects": [{"name": "Street"}]})");
+    Engine::SceneManager::SetContentDirectory(content.string());
+    Engine::Testing::ExpectLoggedError("No game database is set");
+    GameInstance::SetSingleton(nullptr);  // the one woken here is the game's
+    Engine::SceneObject& object = Engine::CreateObject("Game");
+    object.SetActive(false);
+    GameInstance& game = object.AddComponent<GameInstance>();
+    game.lobbyScene.SetSceneName("lobby");
+    object.SetActive(true);
+    Engine::SceneManager::KeepAcrossLoads(object);
+    TestNetworkManager& manager = MakeServer();
+    ASSERT_TRUE(manager.StartServer());
+
+    for (int framesLoading : {0, 1}) {
+        Engine::SceneManager::LoadScene("lobby");  // back in the lobby, which asks for its scene again
+        game.LoadLobbyScene();
+        StepFrames(framesLoading);
+        manager.ServerSceneChange("town");
+        StepFrames(10);
+        EXPECT_EQ(Engine::SceneManager::ActiveScene().Name(), "Town") << framesLoading;
+        EXPECT_TRUE(Engine::FindObject("Street")) << framesLoading;
+        EXPECT_FALSE(Engine::FindObject("LobbyScreen")) << framesLoading;
+    }
+    Engine::SceneManager::SetContentDirectory("content");
+    std::error_code error;
+    std::filesystem::remove_all(content, error);
 }
 
 TEST_F(NetworkManagerTest, AGameServerWithoutAMapRefusesToLetClientsEnter)

@@ -4,6 +4,7 @@
 #include "game/character/storage_ids.h"
 #include "game/data/damage_element.h"
 #include "game/data/items/weapon_item.h"
+#include "game/data/world/player_character.h"
 #include "game/entities/player/player_character_building_component.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/network/base_game_network_manager.h"
@@ -188,6 +189,10 @@ protected:
         kit->maxStack = 5;
         kit->remoteBuildingEntity = Korvane::AssetReferenceBuildingEntity("templates/buildings/wooden_wall.json");
         Korvane::GameInstance::Items().insert_or_assign(kit->DataId(), kit);
+        // The players' character: the recovery the frame loop runs keeps the HP within its maximum.
+        playerCharacter = Engine::DataAsset::Create<Korvane::PlayerCharacter>("player_character");
+        playerCharacter->stats.baseStats.hp = 100;
+        Korvane::GameInstance::AddCharacters(std::vector<Engine::Ref<Korvane::BaseCharacter>>{playerCharacter});
         ana = SpawnPlayer("ana", Engine::Vec3(0, 0.5f, 0));
         ben = SpawnPlayer("ben", Engine::Vec3(1, 0.5f, 0));
     }
@@ -211,6 +216,8 @@ protected:
         Engine::Ref<Korvane::PlayerCharacterEntity> player = identity->GetComponent<Korvane::PlayerCharacterEntity>();
         player->SetId(id);
         player->SetCharacterName(id);
+        player->SetDataId(playerCharacter->DataId());
+        player->SetLevel(1);
         player->SetCurrentHp(100);
         return player;
     }
@@ -234,8 +241,6 @@ protected:
         data.SetCreatorId(creator);
         Engine::Ref<BuildingEntity> made = game->CreateBuildingEntity(data, true);
         EXPECT_TRUE(made);
-        // The manager drives the updates of the entities registered with it.
-        game->RegisterGameEntity(made);
         StepFrame(0.05);
         return made.As<T>();
     }
@@ -271,6 +276,7 @@ protected:
     MemoryStorages* storages = nullptr;
     GameServer* game = nullptr;
     Engine::Ref<Korvane::BuildingItem> kit;
+    Engine::Ref<Korvane::PlayerCharacter> playerCharacter;
     Engine::Ref<Korvane::PlayerCharacterEntity> ana;
     Engine::Ref<Korvane::PlayerCharacterEntity> ben;
 };
@@ -345,7 +351,6 @@ TEST_F(BuildingTest, ChildrenMadeToGoWithTheirParentGoAndLifeTimesRunOut)
         data.SetId(id);
         data.SetPosition(Engine::Vec3(2, 2.5f, 0));
         children.push_back(game->CreateBuildingEntity(data, true));
-        game->RegisterGameEntity(children.back());
     }
     children[0]->destroyWhenParentDestroyed = true;
     StepFrame(0.05);
@@ -473,7 +478,6 @@ TEST_F(BuildingTest, APreviewMayBePlacedOnlyWhereItsTestPasses)
     preview->BuildingArea = nullptr;
 
     // Something touching the preview blocks it until a frame passes in which nothing reported it.
-    game->RegisterGameEntity(preview);
     Engine::SceneObject& crate = Engine::CreateObject("crate");
     EXPECT_FALSE(preview->AddTriggeredObject(nullptr));
     EXPECT_FALSE(preview->AddTriggeredEntity(preview)) << "the preview itself";

@@ -89,6 +89,60 @@ TEST_F(LanGameTest, ReadyDataThatNamesAnotherPlayerOrRepeatsChangesNothing)
     EXPECT_EQ(SpawnedPlayers(), 2u);
 }
 
+TEST_F(LanGameTest, ReadyReportsBeforePlayersMaySpawnKeepTheFirstCharacterAndItsStorage)
+{
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    Answer<Korvane::ResponseEnterGameMessage> answer;
+    ASSERT_TRUE(host->ClientLobbyHandlers->RequestEnterGame({}, answer.Callback()));
+    ASSERT_TRUE(Answered(answer));
+    host->EnterGame(answer.response);
+    ASSERT_TRUE(StepUntil([&] { return host->IsGame(); }));
+    ASSERT_FALSE(host->IsServerReadyToInstantiatePlayers());
+
+    // Two connections that are not (or no longer) there, reporting while the scene still spawns its entities.
+    const auto report = [&](Engine::ConnectionId from, const std::string& id, std::int32_t itemDataId) {
+        Korvane::PlayerCharacterData claimed;
+        claimed.SetId(id);
+        claimed.SetCharacterName("name of " + id);
+        claimed.SetDataId(survivor->DataId());
+        claimed.SetEntityId(PlayerAsset);
+        Engine::BinaryWriter writer;
+        Korvane::PlayerCharacterDataExtensions::SerializeCharacterData(claimed, writer);
+        writer.PutInt(0);
+        writer.PutInt(1);
+        Korvane::CharacterItem item;
+        item.id = "item-" + std::to_string(itemDataId);
+        item.dataId = itemDataId;
+        item.amount = 1;
+        item.Serialize(writer);
+        auto accepted = host->DeserializeClientReadyData({}, from, writer.TakeData());
+    };
+    const auto storedDataIds = [&](const std::string& id) {
+        std::vector<std::int32_t> ids;
+        for (const Korvane::CharacterItem& item :
+             host->ServerStorageHandlers->GetStorageItems(Korvane::StorageId(Korvane::StorageType::Player, id)))
+            ids.push_back(item.dataId);
+        return ids;
+    };
+    const std::size_t pendingBefore = host->PendingSpawnCount();
+    report(901, "stranger1", 11);
+    EXPECT_EQ(host->PendingSpawnCount(), pendingBefore + 1);
+    report(902, "stranger1", 22);  // another connection's pending character
+    report(901, "stranger2", 33);  // a second report of a connection already waiting
+    EXPECT_EQ(host->PendingSpawnCount(), pendingBefore + 1);
+    EXPECT_EQ(storedDataIds("stranger1"), std::vector<std::int32_t>{11});
+    EXPECT_TRUE(storedDataIds("stranger2").empty());
+
+    ASSERT_TRUE(StepUntil([&] { return Registered(*host, "guest1") && Registered(*host, "host1"); }));
+    StepFrame();
+    EXPECT_EQ(SpawnedPlayers(), 2u) << "a pending character whose connection is gone is not spawned";
+    EXPECT_EQ(host->PendingSpawnCount(), 0u);
+}
+
 TEST_F(LanGameTest, SavesOnlyTheSelectedCharacterFromItsOwnEntity)
 {
     SaveCharacter("host1", "field", {7, 0, 8});

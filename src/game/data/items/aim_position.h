@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <optional>
 
 namespace Korvane {
 
@@ -14,5 +15,13 @@ struct AimPosition {
     glm::vec3 position{0, 0, 0};
     glm::vec3 direction{0, 0, 0};
 };
+
+/// The aimed point; none when the use aims nowhere.
+inline std::optional<glm::vec3> AimPositionPoint(const AimPosition& aim)
+{
+    if (aim.type == AimPositionType::None)
+        return std::nullopt;
+    return aim.position;
+}
 
 }  // namespace Korvane

@@ -87,6 +87,16 @@ EquipmentModel EquipmentModel::Clone() const
     return clone;
 }
 
+void EquipmentModel::InvokeOnInstantiated(Engine::Ref<Engine::SceneObject> instantiatedObject,
+                                          Engine::Ref<BaseEquipmentEntity> instantiatedEntity,
+                                          Engine::Ref<EquipmentInstantiatedObjectGroup> instantiatedObjectGroup,
+                                          const EquipmentContainer& equipmentContainer) const
+{
+    if (onInstantiated)
+        onInstantiated(*this, std::move(instantiatedObject), std::move(instantiatedEntity),
+                       std::move(instantiatedObjectGroup), equipmentContainer);
+}
+
 Engine::Task<Engine::Ref<Engine::SceneObject>> EquipmentModel::GetMeshPrefab() const
 {
     return RemoteAssetsManager::GetOrLoadAssetAsync(remoteMeshPrefab);

@@ -11,12 +11,16 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Korvane {
 
+class BaseEquipmentEntity;
 class BaseEquipmentModelBonesSetupManager;
+class EquipmentInstantiatedObjectGroup;
+struct EquipmentContainer;
 
 class Faction;
 class PlayerCharacter;
@@ -98,8 +102,16 @@ struct EquipmentModel {
     std::int32_t indexOfModel = -1;
     std::string equipPosition;
     CharacterItem item;
-    // TODO(game/models): onInstantiated (model, created object, its equipment entity, the activated object group,
-    // the container) and InvokeOnInstantiated, which calls it with this model first.
+    /// Told when the model has shown this record: the record, the object made (may be none), its equipment entity,
+    /// the activated object group (each may be none) and the socket's container.
+    std::function<void(const EquipmentModel&, Engine::Ref<Engine::SceneObject>, Engine::Ref<BaseEquipmentEntity>,
+                       Engine::Ref<EquipmentInstantiatedObjectGroup>, const EquipmentContainer&)>
+        onInstantiated;
+
+    void InvokeOnInstantiated(Engine::Ref<Engine::SceneObject> instantiatedObject,
+                              Engine::Ref<BaseEquipmentEntity> instantiatedEntity,
+                              Engine::Ref<EquipmentInstantiatedObjectGroup> instantiatedObjectGroup,
+                              const EquipmentContainer& equipmentContainer) const;
 
     const std::vector<Engine::Ref<CharacterAppearance>>& ExcludedModels() const { return excludedModels; }
     const AssetReferenceGameObject& RemoteMeshPrefab() const { return remoteMeshPrefab; }

@@ -6,15 +6,17 @@
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/character/character_item.h"
-#include "game/core/generic_utils.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/weapon_ability.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
 #include "game/data/world/map_info.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/rules/character_item_stacking.h"
 
 #include <cstdint>
 
@@ -175,41 +177,6 @@ void SkillItem::PrepareRelatesData()
     GameInstance::AddSkills(skill);
 }
 
-std::string RandomRewardingItem::TypeTitle() const
-{
-    return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_CONSUMABLE");
-}
-
-std::vector<ItemAmount> RandomRewardingItem::GetRewards(const CharacterItem& characterItem)
-{
-    std::vector<ItemAmount> rewards;
-    if (!rewardingItemsTable)
-        return rewards;
-    std::uint32_t seed = static_cast<std::uint32_t>(GenericUtils::GenerateHashId(characterItem.id));
-    for (std::int32_t i = 0; i < maxDropAmount; ++i) {
-        seed += static_cast<std::uint32_t>(i) * 512u;
-        rewardingItemsTable->RandomItem(
-            [&](const Engine::Ref<BaseItem>& item, std::int32_t level, std::int32_t amount) {
-                Engine::Ref<BaseItem> given = item;
-                if (ItemBound()) {
-                    const auto bound = GameInstance::Items().find(BaseGameData::MakeDataId(item->Id() + "_BOUND"));
-                    if (bound != GameInstance::Items().end() && bound->second)
-                        given = bound->second;
-                }
-                rewards.push_back(ItemAmount{given, level, amount});
-            },
-            static_cast<std::int32_t>(seed), nullptr);
-    }
-    return rewards;
-}
-
-void RandomRewardingItem::UseItem(BaseCharacterEntity&, std::int32_t, const CharacterItem&)
-{
-    // TODO(game/entities): for a player character entity that CanUseItem: rewards = GetRewards(characterItem);
-    // when IncreasingItemsWillOverwhelming(user, rewards) send UI_ERROR_WILL_OVERWHELMING to its connection and
-    // keep the box; else consume one box (stop when that fails) and IncreaseItems(user, rewards).
-}
-
 std::string SpecificRewardingItem::TypeTitle() const
 {
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_CONSUMABLE");
@@ -227,11 +194,16 @@ std::string WarpToMapItem::TypeTitle() const
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_CONSUMABLE");
 }
 
-void WarpToMapItem::UseItem(BaseCharacterEntity&, std::int32_t, const CharacterItem&)
+void WarpToMapItem::UseItem(BaseCharacterEntity& characterEntity, std::int32_t itemIndex, const CharacterItem&)
 {
-    // TODO(game/network): for a player character entity that CanUseItem: consume one, then
-    // WarpCharacter(warpPortalType, user, warpToMapInfo's Id or "", warpToPosition, warpOverrideRotation,
-    // warpToRotation).
+    auto* player = dynamic_cast<BasePlayerCharacterEntity*>(&characterEntity);
+    if (player == nullptr || !player->CanUseItem())
+        return;
+    Engine::Ref<BaseGameNetworkManager> manager = player->CurrentGameManager();
+    if (!manager || !CharacterDataExtensions::DecreaseItemsByIndex(*player, itemIndex, 1, false))
+        return;
+    manager->WarpCharacter(warpPortalType, *player, warpToMapInfo ? warpToMapInfo->Id() : std::string(), warpToPosition,
+                           warpOverrideRotation, warpToRotation);
 }
 
 std::string WarpToRespawnPointItem::TypeTitle() const

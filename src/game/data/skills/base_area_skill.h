@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace Engine {
+class NetworkIdentity;
+}
+
 namespace Korvane {
 
 /// A skill aimed at a point on the ground within its cast distance. A client's aim controller keeps the point in
@@ -25,12 +29,15 @@ public:
     std::uint32_t TargetDetectionLayerMask() const;
     std::uint32_t GroundDetectionLayerMask() const;
     // TODO(game/entities): UpdateAimControls and FinishAimControls through the area skill aim controller, passing
-    // the skill level given as the first extra argument; GetDefaultAttackAimPosition (the target's feet).
+    // the skill level given as the first extra argument.
 
     Korvane::SkillType SkillType() const override { return Korvane::SkillType::Active; }
     bool HasCustomAimControls() const override { return true; }
     float GetCastDistance(const ISkillUser& user, std::int32_t level, bool isLeftHand) const override;
     float GetCastFov(const ISkillUser& user, std::int32_t level, bool isLeftHand) const override;
+    /// The target's feet (its movement transform), not its aim point.
+    glm::vec3 GetDefaultAttackAimPosition(const ISkillUser& user, std::int32_t level, bool isLeftHand,
+                                          const Engine::Ref<IDamageableEntity>& target) const override;
 
     /// The point to act on. On the server, for a player user: none for a missing or non-finite point, and a point
     /// farther than the cast distance + 1 from the user on the ground plane is pulled back to that distance, its
@@ -41,6 +48,13 @@ public:
 protected:
     /// Teleports the user to the point when there is one.
     static void WarpUser(ISkillUser& user, const std::optional<glm::vec3>& point);
+    /// Server: an unspawned network copy of the area template at the point, turned as the gameplay rule turns the
+    /// user's summons; the template is loaded and registered first when the network does not know it yet. Empty
+    /// when that fails (logged).
+    static Engine::Ref<Engine::NetworkIdentity> TakeAreaInstance(ISkillUser& user, const AssetReference& area,
+                                                                 std::int32_t hashAssetId, const glm::vec3& point);
+    /// Spawns the copy with a new object id and no owner; a copy that cannot be spawned is discarded.
+    static bool SpawnAreaInstance(ISkillUser& user, Engine::NetworkIdentity& identity);
 };
 
 }  // namespace Korvane

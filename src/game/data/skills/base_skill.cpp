@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "game/character/character_data.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/character_summon.h"
 #include "game/character/player_character_data.h"
 #include "game/data/buff.h"
 #include "game/data/items/equipment_types.h"
@@ -10,8 +11,10 @@
 #include "game/data/settings/vehicle_type.h"
 #include "game/data/skills/skill.h"
 #include "game/data/skills/skill_user.h"
+#include "game/entities/character/base_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
+#include "game/network/base_game_network_manager.h"
 
 #include <algorithm>
 
@@ -64,6 +67,12 @@ BaseSkill::BaseSkill()
 }
 
 BaseSkill::~BaseSkill() = default;
+
+Engine::Ref<IHitRegistrationManager> BaseSkill::HitRegistrationManager()
+{
+    Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    return manager ? manager->HitRegistrationManager() : Engine::Ref<IHitRegistrationManager>();
+}
 
 std::int32_t BaseSkill::GetTotalConsumeHp(std::int32_t level, const ISkillUser& character) const
 {
@@ -216,8 +225,8 @@ DamageMap BaseSkill::GetAttackDamages(const ISkillUser& user, std::int32_t level
 
 void BaseSkill::ApplySkill(ISkillUser& user, std::int32_t level, bool isLeftHand, const CharacterItem& weapon,
                            std::int32_t simulateSeed, std::uint8_t triggerIndex,
-                           const std::vector<DamageMap>& damageAmounts, std::uint32_t targetObjectId,
-                           const std::optional<glm::vec3>& aimPosition)
+                           const Engine::Ref<ActionDamageAmounts>& damageAmounts, std::uint32_t targetObjectId,
+                           const AimPosition& aimPosition)
 {
     if (user.IsMonster())
         level = 1;
@@ -252,15 +261,16 @@ void BaseSkill::ApplySkillSummon(ISkillUser& user, std::int32_t level)
 void BaseSkill::SummonAndLimit(ISkillUser& user, const SkillSummon& summon, std::int32_t level)
 {
     IRecordList<CharacterSummon>& summons = user.Character().Summons();
+    auto* entity = dynamic_cast<BaseCharacterEntity*>(&user);
     const std::int32_t maxStack = summon.maxStack.GetAmount(level);
     const std::int32_t amountEachTime = summon.amountEachTime.GetAmount(level);
     for (std::int32_t i = 0; i < amountEachTime; ++i) {
         if (summons.Count() >= maxStack && summon.notReplaceExistingSummon)
             continue;
         CharacterSummon record = CharacterSummon::Create(SummonType::Skill, DataId());
-        // TODO(game/entities): record.Summon(character, summon.level.GetAmount(level),
-        // summon.duration.GetAmount(level), summon.permanentDuration) spawns the monster before the record is
-        // listed, once the skill user can name its character entity.
+        if (entity != nullptr)
+            record.Summon(*entity, summon.level.GetAmount(level), summon.duration.GetAmount(level),
+                          summon.permanentDuration);
         summons.Add(record);
     }
     int count = 0;
@@ -274,17 +284,22 @@ void BaseSkill::SummonAndLimit(ISkillUser& user, const SkillSummon& summon, std:
         const int index = CharacterRelatesDataExtensions::IndexOf(summons, SummonType::Skill, DataId());
         if (index < 0)
             break;
+        const CharacterSummon removed = summons.Get(index);
         summons.RemoveAt(index);
-        // TODO(game/entities): the removed record's UnSummon(character) destroys its monster, once the skill user can
-        // name its character entity.
+        if (entity != nullptr)
+            removed.UnSummon(*entity);
     }
 }
 
 void BaseSkill::ApplySkillMount(ISkillUser& user, std::int32_t)
 {
-    if (!user.IsServer() || TryGetMount() == nullptr)
+    const SkillMount* mount = TryGetMount();
+    auto* entity = dynamic_cast<BaseCharacterEntity*>(&user);
+    if (!user.IsServer() || mount == nullptr || entity == nullptr)
         return;
-    // TODO(game/entities): the user mounts the mount's remoteMountEntity (BaseGameEntity::Mount).
+    // The reference was checked by TryGetMount; an unregistered template spawns nothing.
+    if (const std::int32_t hashAssetId = mount->remoteMountEntity.HashAssetId(); hashAssetId != 0)
+        entity->MountTemplate(hashAssetId).Forget();
 }
 
 bool BaseSkill::OnAttack(ISkillUser&, std::int32_t, bool, const CharacterItem&, std::int32_t, std::uint8_t,

@@ -5,6 +5,7 @@
 #include "game/data/amounts.h"
 #include "game/data/base_game_data.h"
 #include "game/data/game_data_helpers.h"
+#include "game/data/items/aim_position.h"
 #include "game/data/items/weapon_settings.h"
 #include "game/data/skills/skill_enums.h"
 #include "game/data/skills/skill_requirement.h"
@@ -17,8 +18,16 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class Transform;
+}
+
 namespace Korvane {
 
+class ActionDamageAmounts;
+class DamageInfo;
+class IDamageableEntity;
+class IHitRegistrationManager;
 class ISkillUser;
 class WeaponType;
 class ArmorType;
@@ -133,15 +142,16 @@ public:
 
     /// One trigger of the skill: craft, summon, mount, then the kind's own effect. A monster always uses level 1.
     void ApplySkill(ISkillUser& user, std::int32_t level, bool isLeftHand, const CharacterItem& weapon,
-                    std::int32_t simulateSeed, std::uint8_t triggerIndex, const std::vector<DamageMap>& damageAmounts,
-                    std::uint32_t targetObjectId, const std::optional<glm::vec3>& aimPosition);
+                    std::int32_t simulateSeed, std::uint8_t triggerIndex,
+                    const Engine::Ref<ActionDamageAmounts>& damageAmounts, std::uint32_t targetObjectId,
+                    const AimPosition& aimPosition);
     virtual void ApplySkillItemCraft(ISkillUser& user);
     virtual void ApplySkillSummon(ISkillUser& user, std::int32_t level);
     virtual void ApplySkillMount(ISkillUser& user, std::int32_t level);
     virtual void ApplySkillImplement(ISkillUser& user, std::int32_t level, bool isLeftHand, const CharacterItem& weapon,
                                      std::int32_t simulateSeed, std::uint8_t triggerIndex, std::uint8_t spreadIndex,
-                                     const std::vector<DamageMap>& damageAmounts, std::uint32_t targetObjectId,
-                                     const std::optional<glm::vec3>& aimPosition) = 0;
+                                     const Engine::Ref<ActionDamageAmounts>& damageAmounts,
+                                     std::uint32_t targetObjectId, const AimPosition& aimPosition) = 0;
     /// Called once per attack trigger for every skill the attacker has; true when it did something.
     virtual bool OnAttack(ISkillUser& attacker, std::int32_t level, bool isLeftHand, const CharacterItem& weapon,
                           std::int32_t simulateSeed, std::uint8_t triggerIndex,
@@ -156,9 +166,17 @@ public:
     {
         return remoteSkillActivateEffects;
     }
-    // TODO(game/entities): TryGetDamageInfo, GetDamageInfo, GetApplyTransform and GetDefaultAttackAimPosition, with
-    // DamageInfo and the damage transforms.
-    // TODO(game/network): HitRegistrationManager, the running network manager's hit registration.
+    /// How the skill launches its damage for the user's hand; false (and empty) when it launches none.
+    virtual bool TryGetDamageInfo(const ISkillUser& user, bool isLeftHand, Engine::Ref<DamageInfo>& damageInfo) const;
+    /// The damage info of TryGetDamageInfo, or empty.
+    Engine::Ref<DamageInfo> GetDamageInfo(const ISkillUser& user, bool isLeftHand) const;
+    /// Where the skill takes effect from: the user's melee damage transform unless the kind says otherwise.
+    virtual Engine::Ref<Engine::Transform> GetApplyTransform(ISkillUser& user, bool isLeftHand) const;
+    /// The point to aim the skill at `target`: its opponent-aim transform; the user's position without one.
+    virtual glm::vec3 GetDefaultAttackAimPosition(const ISkillUser& user, std::int32_t level, bool isLeftHand,
+                                                  const Engine::Ref<IDamageableEntity>& target) const;
+    /// The running network manager's hit registration; none without a manager.
+    static Engine::Ref<IHitRegistrationManager> HitRegistrationManager();
 
     // Requirement lookups; `level` is the level the character has now, the entry is for the next one.
     bool IsDisallowToLevelUp(std::int32_t level);

@@ -4,6 +4,13 @@
 #include "engine/base/log.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/data/skills/skill_user.h"
+#include "game/entities/character/base_character_entity.h"
+#include "game/entities/combat/area_damage_entity.h"
+#include "game/entities/combat/damage_info.h"
+#include "game/entities/combat/hit_register_data.h"
+
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
 #include "game/instance/game_instance.h"
 
 namespace Korvane {
@@ -67,11 +74,13 @@ std::optional<DamageMap> SimpleAreaAttackSkill::TryGetAttackAdditionalDamageAmou
     return result;
 }
 
-void SimpleAreaAttackSkill::ApplySkillImplement(ISkillUser& user, std::int32_t level, bool, const CharacterItem&,
-                                                std::int32_t, std::uint8_t, std::uint8_t, const std::vector<DamageMap>&,
-                                                std::uint32_t, const std::optional<glm::vec3>& aimPosition)
+void SimpleAreaAttackSkill::ApplySkillImplement(ISkillUser& user, std::int32_t level, bool, const CharacterItem& weapon,
+                                                std::int32_t simulateSeed, std::uint8_t triggerIndex,
+                                                std::uint8_t spreadIndex,
+                                                const Engine::Ref<ActionDamageAmounts>& damageAmounts, std::uint32_t,
+                                                const AimPosition& aimPosition)
 {
-    const std::optional<glm::vec3> point = LimitAimPoint(user, level, aimPosition);
+    const std::optional<glm::vec3> point = LimitAimPoint(user, level, AimPositionPoint(aimPosition));
     if (user.IsServer()) {
         if (!point)
             return;
@@ -79,11 +88,33 @@ void SimpleAreaAttackSkill::ApplySkillImplement(ISkillUser& user, std::int32_t l
             Engine::Log::Error("SimpleAreaDamageSkill", "Unable to spawn area damage entity, skill ID: {}", Id());
             return;
         }
-        // TODO(game/network): build the HitRegisterData (seed, trigger and spread index, the manager's timestamp,
-        // origin and direction from the aim), take the template from the asset pool at the point with the
-        // gameplay rule's summon rotation, AreaDamageEntity::Setup(user info, weapon, simulateSeed, triggerIndex,
-        // spreadIndex, damageAmounts[triggerIndex], this, level, hit data, areaDuration, applyDuration) and spawn
-        // it with a new object id and no owner.
+        auto* entity = dynamic_cast<BaseCharacterEntity*>(&user);
+        Engine::Ref<Engine::NetworkManager> manager = entity ? entity->Manager() : nullptr;
+        if (!manager)
+            return;
+        HitRegisterData hitData;
+        hitData.SimulateSeed = simulateSeed;
+        hitData.TriggerIndex = triggerIndex;
+        hitData.SpreadIndex = spreadIndex;
+        hitData.LaunchTimestamp = manager->ServerTimestamp();
+        hitData.Origin = *point;
+        hitData.Direction = DirectionVector3(aimPosition.direction);
+        Engine::Ref<Engine::NetworkIdentity> identity =
+            TakeAreaInstance(user, remoteAreaDamageEntity, remoteAreaDamageEntity.HashAssetId(), *point);
+        Engine::Ref<AreaDamageEntity> area = identity ? identity->GetComponent<AreaDamageEntity>() : nullptr;
+        if (!area) {
+            if (identity)
+                manager->Discard(*identity);
+            Engine::Log::Error("SimpleAreaDamageSkill", "Unable to spawn area damage entity, skill ID: {}", Id());
+            return;
+        }
+        const DamageMap damages = damageAmounts && triggerIndex < damageAmounts->amounts.size()
+                                      ? damageAmounts->amounts[triggerIndex]
+                                      : DamageMap{};
+        area->Setup(entity->GetInfo(), weapon, simulateSeed, triggerIndex, spreadIndex, damages,
+                    Engine::Ref<BaseSkill>(*this), level, hitData, areaDuration.GetAmount(level),
+                    applyDuration.GetAmount(level));
+        SpawnAreaInstance(user, *identity);
     }
     if (isWarpToAimPosition)
         WarpUser(user, point);

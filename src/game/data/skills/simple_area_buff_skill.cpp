@@ -4,14 +4,20 @@
 #include "engine/base/log.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/data/skills/skill_user.h"
+#include "game/entities/character/base_character_entity.h"
+#include "game/entities/combat/area_buff_entity.h"
+
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
 
 namespace Korvane {
 
 void SimpleAreaBuffSkill::ApplySkillImplement(ISkillUser& user, std::int32_t level, bool, const CharacterItem&,
-                                              std::int32_t, std::uint8_t, std::uint8_t, const std::vector<DamageMap>&,
-                                              std::uint32_t, const std::optional<glm::vec3>& aimPosition)
+                                              std::int32_t, std::uint8_t, std::uint8_t,
+                                              const Engine::Ref<ActionDamageAmounts>&, std::uint32_t,
+                                              const AimPosition& aimPosition)
 {
-    const std::optional<glm::vec3> point = LimitAimPoint(user, level, aimPosition);
+    const std::optional<glm::vec3> point = LimitAimPoint(user, level, AimPositionPoint(aimPosition));
     if (user.IsServer()) {
         if (!point)
             return;
@@ -19,9 +25,20 @@ void SimpleAreaBuffSkill::ApplySkillImplement(ISkillUser& user, std::int32_t lev
             Engine::Log::Error("SimpleAreaBuffSkill", "Unable to spawn area buff entity, skill ID: {}", Id());
             return;
         }
-        // TODO(game/network): take the template from the asset pool at the point with the summon rotation,
-        // AreaBuffEntity::Setup(user info, this, level, applyBuffToEveryone, areaDuration, applyDuration) and spawn
-        // it with a new object id and no owner.
+        Engine::Ref<Engine::NetworkIdentity> identity =
+            TakeAreaInstance(user, remoteAreaBuffEntity, remoteAreaBuffEntity.HashAssetId(), *point);
+        Engine::Ref<AreaBuffEntity> area = identity ? identity->GetComponent<AreaBuffEntity>() : nullptr;
+        auto* entity = dynamic_cast<BaseCharacterEntity*>(&user);
+        if (!area || entity == nullptr) {
+            if (identity && entity != nullptr)
+                if (Engine::Ref<Engine::NetworkManager> manager = entity->Manager())
+                    manager->Discard(*identity);
+            Engine::Log::Error("SimpleAreaBuffSkill", "Unable to spawn area buff entity, skill ID: {}", Id());
+            return;
+        }
+        area->Setup(entity->GetInfo(), Engine::Ref<BaseSkill>(*this), level, applyBuffToEveryone,
+                    areaDuration.GetAmount(level), applyDuration.GetAmount(level));
+        SpawnAreaInstance(user, *identity);
     }
     if (isWarpToAimPosition)
         WarpUser(user, point);

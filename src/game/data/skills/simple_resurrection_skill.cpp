@@ -35,8 +35,8 @@ bool SimpleResurrectionSkill::CanUse(ISkillUser& character, std::int32_t level, 
 
 void SimpleResurrectionSkill::ApplySkillImplement(ISkillUser& user, std::int32_t level, bool,
                                                   const CharacterItem& weapon, std::int32_t, std::uint8_t, std::uint8_t,
-                                                  const std::vector<DamageMap>&, std::uint32_t targetObjectId,
-                                                  const std::optional<glm::vec3>&)
+                                                  const Engine::Ref<ActionDamageAmounts>&, std::uint32_t targetObjectId,
+                                                  const AimPosition&)
 {
     using SimpleResurrectionSkillFile::Share;
     ISkillUser* target = user.FindCharacter(targetObjectId);

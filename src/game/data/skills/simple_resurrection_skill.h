@@ -26,8 +26,8 @@ public:
     using BaseSkill::CanUse;
     void ApplySkillImplement(ISkillUser& user, std::int32_t level, bool isLeftHand, const CharacterItem& weapon,
                              std::int32_t simulateSeed, std::uint8_t triggerIndex, std::uint8_t spreadIndex,
-                             const std::vector<DamageMap>& damageAmounts, std::uint32_t targetObjectId,
-                             const std::optional<glm::vec3>& aimPosition) override;
+                             const Engine::Ref<ActionDamageAmounts>& damageAmounts, std::uint32_t targetObjectId,
+                             const AimPosition& aimPosition) override;
 };
 
 }  // namespace Korvane

@@ -7,10 +7,10 @@ namespace Korvane {
 
 void SimpleWarpToTargetSkill::ApplySkillImplement(ISkillUser& user, std::int32_t level, bool, const CharacterItem&,
                                                   std::int32_t, std::uint8_t, std::uint8_t,
-                                                  const std::vector<DamageMap>&, std::uint32_t,
-                                                  const std::optional<glm::vec3>& aimPosition)
+                                                  const Engine::Ref<ActionDamageAmounts>&, std::uint32_t,
+                                                  const AimPosition& aimPosition)
 {
-    WarpUser(user, LimitAimPoint(user, level, aimPosition));
+    WarpUser(user, LimitAimPoint(user, level, AimPositionPoint(aimPosition)));
 }
 
 DESCRIBE(SimpleWarpToTargetSkill, BaseAreaSkill);

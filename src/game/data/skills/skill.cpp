@@ -6,9 +6,13 @@
 #include "game/character/character_data.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/data/skills/skill_user.h"
+#include "game/entities/character/base_character_entity.h"
+#include "game/entities/combat/damage_info.h"
 #include "game/instance/game_instance.h"
 
 namespace Korvane {
+
+Skill::Skill() : damageInfo(Engine::DataAsset::Create<Korvane::DamageInfo>()) {}
 
 bool Skill::Validate()
 {
@@ -23,7 +27,8 @@ bool Skill::Validate()
 void Skill::PrepareRelatesData()
 {
     BaseSkill::PrepareRelatesData();
-    // TODO(game/entities): damageInfo.PrepareRelatesData().
+    if (damageInfo)
+        damageInfo->PrepareRelatesData();
 }
 
 bool Skill::RequiredTarget() const
@@ -140,16 +145,19 @@ const std::vector<StatusEffectApplying>* Skill::TryGetAttackStatusEffectApplying
     return IsAttack() ? &attackStatusEffects : nullptr;
 }
 
-float Skill::GetCastDistance(const ISkillUser&, std::int32_t level, bool) const
+float Skill::GetCastDistance(const ISkillUser& user, std::int32_t level, bool isLeftHand) const
 {
-    // TODO(game/entities): when TryGetDamageInfo answers true (Normal and BasedOnWeapon attacks) the distance is
-    // DamageInfo::GetDistance of that damage info.
+    Engine::Ref<Korvane::DamageInfo> info;
+    if (TryGetDamageInfo(user, isLeftHand, info))
+        return info ? info->GetDistance() : 0.0f;
     return buffDistance.GetAmount(level);
 }
 
 float Skill::GetCastFov(const ISkillUser& user, std::int32_t level, bool isLeftHand) const
 {
-    // TODO(game/entities): DamageInfo::GetFov of the damage info when TryGetDamageInfo answers true.
+    Engine::Ref<Korvane::DamageInfo> info;
+    if (TryGetDamageInfo(user, isLeftHand, info))
+        return info ? info->GetFov() : 0.0f;
     return BaseSkill::GetCastFov(user, level, isLeftHand);
 }
 
@@ -190,18 +198,25 @@ bool Skill::CanUse(ISkillUser& character, std::int32_t level, bool isLeftHand, s
     return false;
 }
 
-void Skill::ApplySkillImplement(ISkillUser& user, std::int32_t level, bool, const CharacterItem& weapon, std::int32_t,
-                                std::uint8_t, std::uint8_t, const std::vector<DamageMap>&, std::uint32_t targetObjectId,
-                                const std::optional<glm::vec3>&)
+void Skill::ApplySkillImplement(ISkillUser& user, std::int32_t level, bool isLeftHand, const CharacterItem& weapon,
+                                std::int32_t simulateSeed, std::uint8_t triggerIndex, std::uint8_t spreadIndex,
+                                const Engine::Ref<ActionDamageAmounts>& damageAmounts, std::uint32_t targetObjectId,
+                                const AimPosition& aimPosition)
 {
     if (skillType != Korvane::SkillType::Active)
         return;
     ApplySkillBuff(user, level, weapon, targetObjectId);
-    if (IsAttack()) {
-        // TODO(game/entities): launch the damage through TryGetDamageInfo's DamageInfo::LaunchDamageEntity(user,
-        // isLeftHand, weapon, simulateSeed, triggerIndex, spreadIndex, damageAmounts, zero spread, this, level,
-        // aimPosition); the launch goes on after this returns and logs its own errors.
-    }
+    if (!IsAttack() || !damageAmounts)
+        return;
+    Engine::Ref<Korvane::DamageInfo> info;
+    auto* attacker = dynamic_cast<BaseCharacterEntity*>(&user);
+    if (attacker == nullptr || !TryGetDamageInfo(user, isLeftHand, info) || !info)
+        return;
+    // Runs to its first wait here and goes on by itself; the shared maps keep what the launch adds for the action.
+    info->LaunchDamageEntity(Engine::Ref<BaseCharacterEntity>(*attacker), isLeftHand, weapon, simulateSeed,
+                             triggerIndex, spreadIndex, Engine::Vec3(0.0f), damageAmounts,
+                             Engine::Ref<BaseSkill>(*this), level, aimPosition)
+        .Forget();
 }
 
 void Skill::ApplySkillBuff(ISkillUser& user, std::int32_t level, const CharacterItem& weapon,
@@ -282,7 +297,7 @@ DESCRIBE_RECORD(SkillSummon, FIELDS(remoteMonsterCharacterEntity, duration, amou
                                     permanentDuration, notReplaceExistingSummon));
 DESCRIBE_RECORD(SkillMount, FIELDS(remoteMountEntity));
 DESCRIBE(Skill, BaseSkill,
-         FIELDS(skillType, skillAttackType, damageAmount, effectivenessAttributes, weaponDamageInflictions,
+         FIELDS(skillType, skillAttackType, damageInfo, damageAmount, effectivenessAttributes, weaponDamageInflictions,
                 weaponDamageMultiplicator, additionalDamageAmounts, increaseDamageAmountsWithBuffs, isDebuff, debuff,
                 attackStatusEffects, harvestType, harvestDamageAmount, remoteDamageHitEffects, skillBuffType,
                 buffDistance, buffToUserIfNoTarget, buff, summon, mount, itemCraft));

@@ -54,7 +54,7 @@ public:
 
     Korvane::SkillType skillType = Korvane::SkillType::Active;
     SkillAttackType skillAttackType = SkillAttackType::None;
-    // TODO(game/entities): damageInfo (DamageInfo), how a Normal attack launches its damage.
+    Engine::Ref<Korvane::DamageInfo> damageInfo;  ///< How a Normal attack launches its damage.
     DamageIncremental damageAmount;
     std::vector<DamageEffectivenessAttribute> effectivenessAttributes;
     std::vector<DamageInflictionIncremental> weaponDamageInflictions;
@@ -74,6 +74,8 @@ public:
     SkillSummon summon;
     SkillMount mount;
     Korvane::ItemCraft itemCraft;  ///< Crafted on the server by each trigger when its crafting item is set.
+
+    Skill();
 
     /// A skill saved as CraftItem becomes Active (crafting is carried by its item craft).
     bool Validate() override;
@@ -106,6 +108,11 @@ public:
     const std::vector<StatusEffectApplying>* TryGetAttackStatusEffectApplyings() const override;
     float GetCastDistance(const ISkillUser& user, std::int32_t level, bool isLeftHand) const override;
     float GetCastFov(const ISkillUser& user, std::int32_t level, bool isLeftHand) const override;
+    /// BasedOnWeapon: the damage info of the weapon available for the hand; Normal: damageInfo; None: false.
+    bool TryGetDamageInfo(const ISkillUser& user, bool isLeftHand,
+                          Engine::Ref<Korvane::DamageInfo>& result) const override;
+    /// The damage info's damage transform when there is one, else the user's melee damage transform.
+    Engine::Ref<Engine::Transform> GetApplyTransform(ISkillUser& user, bool isLeftHand) const override;
 
     /// The targeted buff types test the target first; a missing target passes when the skill may fall back to the
     /// user, but only the base check's missing-target result is ever cleared.
@@ -115,8 +122,8 @@ public:
 
     void ApplySkillImplement(ISkillUser& user, std::int32_t level, bool isLeftHand, const CharacterItem& weapon,
                              std::int32_t simulateSeed, std::uint8_t triggerIndex, std::uint8_t spreadIndex,
-                             const std::vector<DamageMap>& damageAmounts, std::uint32_t targetObjectId,
-                             const std::optional<glm::vec3>& aimPosition) override;
+                             const Engine::Ref<ActionDamageAmounts>& damageAmounts, std::uint32_t targetObjectId,
+                             const AimPosition& aimPosition) override;
     /// Gives the buff to its receivers by skillBuffType; server only.
     void ApplySkillBuff(ISkillUser& user, std::int32_t level, const CharacterItem& weapon,
                         std::uint32_t targetObjectId);

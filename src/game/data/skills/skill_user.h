@@ -103,7 +103,8 @@ public:
     /// Moves to the position keeping the movement transform's rotation, without continuing the movement.
     virtual void Teleport(const glm::vec3& position) = 0;
     virtual void StopMove() = 0;
-    virtual void CallRpcOnRespawn() = 0;
+    /// Tells every client that the character respawned; true when the call was sent.
+    virtual bool CallRpcOnRespawn() = 0;
 };
 
 }  // namespace Korvane

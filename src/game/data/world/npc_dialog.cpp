@@ -2,6 +2,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
+#include "engine/ui/ui_sprite.h"
 #include "game/character/player_character_data.h"
 #include "game/character/storage_ids.h"
 #include "game/data/currency.h"
@@ -395,7 +396,7 @@ std::vector<std::int32_t> NpcDialog::GetMenuIndices(INpcDialogUser& user) const
 
 DESCRIBE_ENUM(NpcDialogType, Normal, Quest, Shop, CraftItem, SaveRespawnPoint, Warp, RefineItem, PlayerStorage,
               GuildStorage, DismantleItem, RepairItem);
-DESCRIBE_RECORD(NpcDialogMenu, FIELDS(title, titles, showConditions, isCloseMenu, dialog));
+DESCRIBE_RECORD(NpcDialogMenu, FIELDS(title, titles, icon, showConditions, isCloseMenu, dialog));
 DESCRIBE_RECORD(NpcDialogConfirmRequirement, FIELDS(softCurrency, currencyAmounts, itemAmounts));
 DESCRIBE_RECORD(NpcSellItem, FIELDS(item, level, amount, sellPrice, sellPrices));
 DESCRIBE(NpcDialog, BaseNpcDialog,

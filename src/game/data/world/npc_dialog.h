@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class UISprite;
+}
+
 namespace Korvane {
 
 class BaseItem;
@@ -33,7 +37,7 @@ enum class NpcDialogType : std::uint8_t {
 struct NpcDialogMenu {
     std::string title;
     std::vector<LanguageData> titles;
-    // TODO(engine/ui): icon, the sprite shown on the entry.
+    Engine::Ref<Engine::UISprite> icon;  ///< Shown on the entry; optional.
     std::vector<NpcDialogCondition> showConditions;
     bool isCloseMenu = false;
     Engine::Ref<BaseNpcDialog> dialog;  ///< The dialog that follows; also an output port.

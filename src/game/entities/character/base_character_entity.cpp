@@ -4,6 +4,7 @@
 #include "game/entities/combat/default_character_charge_component.h"
 #include "game/entities/combat/default_character_reload_component.h"
 #include "game/entities/combat/default_character_use_skill_component.h"
+#include "game/models/base_character_model.h"
 
 #include "game/core/physic_functions.h"
 #include "game/data/world/map_info.h"
@@ -12,6 +13,7 @@
 #include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/game_entity_extensions.h"
 #include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
@@ -88,6 +90,20 @@ bool BaseCharacterEntity::MuteFootstepSound() const
     return CachedData && CachedData->MuteFootstepSound();
 }
 
+namespace base_character_entity_models {
+/// The third-person model, then the first-person one on the owner client, when they are character models.
+std::vector<Engine::Ref<BaseCharacterModel>> Models(const BaseCharacterEntity& entity)
+{
+    std::vector<Engine::Ref<BaseCharacterModel>> models;
+    if (Engine::Ref<BaseCharacterModel> model = entity.CharacterModel().As<BaseCharacterModel>())
+        models.push_back(model);
+    if (entity.IsOwnerClient())
+        if (Engine::Ref<BaseCharacterModel> model = entity.FpsModel().As<BaseCharacterModel>())
+            models.push_back(model);
+    return models;
+}
+}  // namespace base_character_entity_models
+
 // TODO(game/models): the active third-person and first-person models come from the character model manager; until
 // it exists the authored model stands as the third-person one and there is no first-person model.
 Engine::Ref<GameEntityModel> BaseCharacterEntity::Model() const
@@ -151,29 +167,39 @@ void BaseCharacterEntity::CallRecachingEvents()
 
 void BaseCharacterEntity::SetEquipItemsModels()
 {
-    // TODO(game/models): hand equipItems, selectableWeaponSets, EquipWeaponSet and IsWeaponsSheathed to the active
-    // third-person model's SetEquipItems, and to the first-person model on the owner client.
+    namespace detail = base_character_entity_models;
+    std::vector<CharacterItem> items;
+    for (int i = 0; i < EquipItems().Count(); ++i)
+        items.push_back(EquipItems().Get(i));
+    std::vector<Korvane::EquipWeapons> sets;
+    for (int i = 0; i < SelectableWeaponSets().Count(); ++i)
+        sets.push_back(SelectableWeaponSets().Get(i));
+    for (const auto& model : detail::Models(*this))
+        model->SetEquipItems(items, sets, EquipWeaponSet(), IsWeaponsSheathed()).Forget();
 }
 
 void BaseCharacterEntity::PlayJumpAnimation()
 {
-    // TODO(game/models): forward to the active third-person model, then the owner's first-person model.
+    for (const auto& model : base_character_entity_models::Models(*this))
+        model->PlayJumpAnimation();
 }
 
 void BaseCharacterEntity::PlayPickupAnimation()
 {
-    // TODO(game/models): forward to the active third-person model, then the owner's first-person model.
+    for (const auto& model : base_character_entity_models::Models(*this))
+        model->PlayPickupAnimation();
 }
 
 void BaseCharacterEntity::PlayHitAnimation()
 {
-    // TODO(game/models): forward to the active third-person model, then the owner's first-person model.
+    for (const auto& model : base_character_entity_models::Models(*this))
+        model->PlayHitAnimation();
 }
 
 void BaseCharacterEntity::SetModelIsDead(bool isDead)
 {
-    (void)isDead;
-    // TODO(game/models): forward the dead flag to the active third-person model, then the owner's first-person one.
+    for (const auto& model : base_character_entity_models::Models(*this))
+        model->SetIsDead(isDead);
 }
 
 void BaseCharacterEntity::InstantiateUI(Engine::Ref<Korvane::UICharacterEntity> uiTemplate)
@@ -344,14 +370,24 @@ void BaseCharacterEntity::EntityUpdate()
     }
 
     bool allowMove = !PassengingVehicleEntity();
-    // TODO(game/network): on a lobby server (the network manager's server type) keep the entity at local position
-    // zero and identity rotation, and disallow movement.
+    if (Engine::Ref<BaseGameNetworkManager> manager = CurrentGameManager(); manager && manager->IsLobby()) {
+        transform.SetLocalPosition(Engine::Vec3(0.0f));
+        transform.SetLocalRotation(Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        allowMove = false;
+    }
 
     if (RespawnGroundedCheckCountDown > 0) {
         RespawnGroundedCheckCountDown -= deltaTime;
     } else if (!is2D) {
-        // TODO(game/network): below the running map's dead height (the network manager's current map info) the
-        // character may not move, and the server kills it once.
+        if (Engine::Ref<BaseMapInfo> mapInfo = CurrentMapInfo();
+            mapInfo && transform.Position().y <= mapInfo->DeadY()) {
+            allowMove = false;
+            // A dead character is not killed again while it lies there.
+            if (IsServer() && CurrentHp() > 0) {
+                SetCurrentHp(0);
+                Killed(GetInfo());
+            }
+        }
     }
 
     if (RespawnInvincibleCountDown > 0)

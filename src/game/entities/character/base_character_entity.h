@@ -4,6 +4,7 @@
 #include "game/character/sync_record_lists.h"
 #include "game/data/buff_type.h"
 #include "game/data/items/aim_position.h"
+#include "game/data/skills/skill_user.h"
 #include "game/entities/character/aim_position_wire.h"
 #include "game/entities/combat/damageable_entity.h"
 #include "game/entities/entity_info.h"
@@ -80,8 +81,9 @@ struct MovementRestriction;
 /// fields and lists and implements ICharacterData over them, so the character rules run on the entity itself.
 /// Damage, buffs, death, respawn and rewards are decided on the server; clients see the results through the
 /// synchronised record and remote calls. The bodies are split by topic over base_character_entity_*.cpp.
+/// It is also the skill user the skill rules call back into: its stat cache, inventory and the world around it.
 /// Pitfall: `Killed` may respawn the character at once, inside a buff tick or a hit; callers re-check after it.
-class BaseCharacterEntity : public DamageableEntity, public virtual ICharacterData {
+class BaseCharacterEntity : public DamageableEntity, public virtual ICharacterData, public ISkillUser {
 public:
     static constexpr float ACTION_DELAY = 0.1f;
     static constexpr float RESPAWN_GROUNDED_CHECK_DURATION = 1.0f;
@@ -122,10 +124,10 @@ public:
     Engine::Event<> onRecached;
 
     int32_t MaxHp() const override;
-    int32_t MaxMp() const;
-    int32_t MaxStamina() const;
-    int32_t MaxFood() const;
-    int32_t MaxWater() const;
+    int32_t MaxMp() const override;
+    int32_t MaxStamina() const override;
+    int32_t MaxFood() const override;
+    int32_t MaxWater() const override;
     bool IsHide() const override;
     bool IsRevealsHide() const override;
     bool IsBlind() const override;
@@ -286,7 +288,7 @@ public:
     virtual void OnRewardCurrency(RewardGivenType givenType, const Engine::Ref<Currency>& currency, int32_t amount);
     virtual void OnRewardCurrency(RewardGivenType givenType, const CharacterCurrency& currency);
     bool CallRpcOnDead();
-    bool CallRpcOnRespawn();
+    bool CallRpcOnRespawn() override;
     bool CallRpcOnLevelUp();
     virtual void PlayLevelUpEffects();
     void CallTargetPlayItemUseEffect(int32_t itemDataId);
@@ -435,6 +437,54 @@ public:
     virtual void OnBuffFoodDecrease(const EntityInfo& causer, int32_t amount);
     virtual void OnBuffWaterRecovery(const EntityInfo& causer, int32_t amount);
     virtual void OnBuffWaterDecrease(const EntityInfo& causer, int32_t amount);
+
+    // --- The character as a skill user (base_character_entity_skill_user.cpp) ---
+    ICharacterData& Character() override { return *this; }
+    const ICharacterData& Character() const override { return *this; }
+    bool IsPlayerCharacter() const override;
+    bool IsMonster() const override { return IsMonsterCharacter(); }
+    bool IsDead() const override { return CurrentHp() <= 0; }
+    bool IsServer() const override { return BaseGameEntity::IsServer(); }
+    /// The party of the entity info; players answer their own.
+    int32_t PartyId() const override;
+    int32_t CachedSkillLevel(const BaseSkill& skill) const override;
+    const AttributeMap& CachedAttributes() const override;
+    std::optional<GameDataPair<DamageElement, MinMaxFloat>> RightHandWeaponDamage() const override;
+    std::optional<GameDataPair<DamageElement, MinMaxFloat>> LeftHandWeaponDamage() const override;
+    const DamageMap& IncreaseDamages() const override;
+    const DamageMap& IncreaseDamagesRate() const override;
+    Engine::Ref<VehicleType> DrivenVehicleType() const override;
+    /// Characters other than players have no skill points and no soft currency.
+    float SkillPoint() const override { return 0; }
+    int64_t SoftCurrency() const override;
+    bool HasEnoughAttributeAmounts(const AttributeMap& required, UITextKeys& gameMessage) const override;
+    bool HasEnoughSkillLevels(const SkillLevelMap& required, UITextKeys& gameMessage) const override;
+    bool HasEnoughCurrencyAmounts(const CurrencyMap& required, UITextKeys& gameMessage) const override;
+    bool HasEnoughNonEquipItemAmounts(const ItemAmountMap& required, UITextKeys& gameMessage) const override;
+    int32_t CountNonEquipItems(int32_t dataId) const override;
+    bool DecreaseItems(int32_t dataId, int32_t amount) override;
+    void FillEmptySlots() override;
+    int32_t CountAllAmmos(const Engine::Ref<AmmoType>& ammoType) const override;
+    bool DecreaseAmmos(const Engine::Ref<AmmoType>& ammoType, int32_t amount, DamageMap& increaseDamages) override;
+    bool ValidateWeaponAmmo(bool isLeftHand, int32_t amount) const override;
+    bool DecreaseWeaponAmmos(bool isLeftHand, int32_t amount, DamageMap& increaseDamages) override;
+    std::vector<DamageMap> PrepareWeaponDamageAmounts(bool isLeftHand, const DamageMap& baseDamageAmounts,
+                                                      int32_t triggerCount, int32_t ammoAmountEachTrigger) override;
+    ISkillUser* FindCharacter(uint32_t objectId) override;
+    std::vector<ISkillUser*> FindAliveCharacters(float distance, bool findForAlly, bool findForEnemy,
+                                                 bool findForNeutral) override;
+    using DamageableEntity::IsAlly;
+    bool IsAlly(const ISkillUser& other) const override;
+    bool IsInDistance(const ISkillUser& target, float distance) const override;
+    glm::vec3 Position() const override;
+    void ApplyBuff(int32_t dataId, BuffType type, int32_t level, ISkillUser& applier,
+                   const CharacterItem& weapon) override;
+    void ApplyStatusEffects(const std::vector<StatusEffectApplying>& statusEffects, int32_t level, ISkillUser& applier,
+                            const CharacterItem& weapon) override;
+    void RemoveBuffAt(int index) override;
+    using BaseGameEntity::Teleport;
+    void Teleport(const glm::vec3& position) override;
+    void StopMove() override { BaseGameEntity::StopMove(); }
 
     // --- Damage, death and rewards (base_character_entity_damage.cpp) ---
     Engine::Event<Engine::Ref<BaseCharacterEntity>> onNotifyEnemySpotted;

@@ -6,6 +6,8 @@
 #include "game/entities/character/base_character_entity_search_inl.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/network/server_handlers.h"
 #include "game/rules/character_item_stacking.h"
 #include "game/world/item_drop_entity.h"
 #include "game/world/items_container_entity.h"
@@ -30,9 +32,8 @@ Engine::Ref<BaseGameEntity> FindSpawnedEntity(const BaseCharacterEntity& self, E
 
 void SendGameMessage(BaseCharacterEntity& self, UITextKeys message)
 {
-    (void)self;
-    (void)message;
-    // TODO(game/network): the server game message handlers send the key to the owner's connection.
+    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
+        messages->SendGameMessage(self.ConnectionId(), message);
 }
 
 /// Moves `amount` of the entry (all of it when negative, at most what it holds) into the character's items; false,
@@ -205,8 +206,10 @@ void BaseCharacterEntity::CmdPickupNearbyItems()
 
 void BaseCharacterEntity::CmdDropItem(int32_t nonEquipIndex, int32_t amount)
 {
-    // TODO(game/network): on a lobby server (the network manager's server type) answer "service not available"
-    // before any other check.
+    if (Engine::Ref<BaseGameNetworkManager> manager = CurrentGameManager(); manager && manager->IsLobby()) {
+        base_character_entity_pickups::SendGameMessage(*this, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+        return;
+    }
     // The client checks CanDropItem too, but only the server's check holds (items change while it runs).
     if (amount < 1 || !CanDoActions() || !CanDropItem() || nonEquipIndex < 0 || nonEquipIndex >= nonEquipItems.Count())
         return;

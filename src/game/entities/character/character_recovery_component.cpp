@@ -1,6 +1,7 @@
 #include "game/entities/character/character_recovery_component.h"
 
 #include "game/entities/character/base_character_entity.h"
+#include "game/network/base_game_network_manager.h"
 #include "game/rules/base_gameplay_rule.h"
 
 #include "engine/base/describe.h"
@@ -23,7 +24,8 @@ void CharacterRecoveryComponent::EntityUpdate()
     Engine::Ref<BaseCharacterEntity> character = Entity();
     if (!character)
         return;
-    // TODO(game/network): nothing runs on a lobby map server (the network manager's server type).
+    if (Engine::Ref<BaseGameNetworkManager> manager = character->CurrentGameManager(); manager && manager->IsLobby())
+        return;
     if (character->IsServer())
         UpdateAtServer(*character);
     else if (character->IsOwnerClient())
@@ -70,8 +72,9 @@ void CharacterRecoveryComponent::UpdateHungerHint(BaseCharacterEntity& character
     if (!rule || rule->GetDecreasingHpPerSeconds(character) <= 0 ||
         _updatingHungryTime < rule->GetRecoveryUpdateDuration())
         return;
-    // TODO(game/network): raise the network manager's hit-from-someone notice locally with the character's position,
-    // attacker id 0 and the damage-over-time flag, so the HUD shows hunger like a hit.
+    // Hunger shows on the screen like a hit over time from nobody.
+    if (Engine::Ref<BaseGameNetworkManager> manager = character.CurrentGameManager())
+        manager->onHitFromSomeoneNotify.Invoke(character.GetTransform().Position(), 0u, true);
     _updatingHungryTime = 0;
 }
 

@@ -4,6 +4,7 @@
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_buff_data.h"
 #include "game/entities/player/vehicle_entity_interface.h"
+#include "game/network/base_game_network_manager.h"
 #include "game/rules/caches/calculated_buff.h"
 #include "game/rules/caches/character_data_cache.h"
 
@@ -49,7 +50,8 @@ void CharacterSkillAndBuffComponent::EntityUpdate()
     Engine::Ref<BaseCharacterEntity> character = Entity();
     if (!character || !character->IsServer())
         return;
-    // TODO(game/network): nothing runs on a lobby map server (the network manager's server type).
+    if (Engine::Ref<BaseGameNetworkManager> manager = character->CurrentGameManager(); manager && manager->IsLobby())
+        return;
     _deltaTime = Engine::Time::UnscaledDeltaTime();
     _updatingTime += _deltaTime;
     if (character->IsRecaching() || character->CurrentHp() <= 0 || _updatingTime < SKILL_BUFF_UPDATE_DURATION)

@@ -169,7 +169,7 @@ DESCRIBE_ENUM(DamageType, Melee, Missile, Raycast, Throwable, Custom);
 DESCRIBE(BaseCustomDamageInfo, Engine::DataAsset);
 DESCRIBE(DamageInfo, Engine::DataAsset,
          FIELDS(damageType, hitOnlySelectedTarget, startAttackDistance, hitDistance, hitFov, missileDistance,
-                missileSpeed, remoteMissileDamageEntity, pierceThroughEntities, throwForce, throwableLifeTime,
-                remoteThrowableDamageEntity, customDamageInfo));
+                missileSpeed, remoteMissileDamageEntity, remoteProjectEffect, pierceThroughEntities, throwForce,
+                throwableLifeTime, remoteThrowableDamageEntity, customDamageInfo));
 
 }  // namespace Korvane

@@ -86,7 +86,7 @@ public:
     float missileDistance = 0;
     float missileSpeed = 0;
     AssetReferenceMissileDamageEntity remoteMissileDamageEntity;
-    // TODO(game/assets): remoteProjectEffect, the remote template of the tracer.
+    AssetReferenceProjectileEffect remoteProjectEffect;  ///< The tracer a raycast shot shows on clients.
     uint8_t pierceThroughEntities = 0;
     // TODO(game/assets): impactEffects is authored once ImpactEffects can name its effects by remote reference.
     Engine::Ref<Korvane::ImpactEffects> impactEffects;

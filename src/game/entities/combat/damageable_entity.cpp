@@ -1,4 +1,6 @@
 #include "game/entities/combat/damageable_entity.h"
+#include "game/models/game_entity_model.h"
+#include "game/models/model_interfaces.h"
 
 #include "game/character/character_buff.h"
 #include "game/character/character_item.h"
@@ -9,7 +11,9 @@
 #include "game/entities/combat/lag_compensation_manager.h"
 #include "game/entities/entity_info.h"
 #include "game/entities/game_entity_extensions.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/time.h"
@@ -230,12 +234,14 @@ void DamageableEntity::PlayHitEffects(CombatAmountType combatAmountType, HitEffe
 
 void DamageableEntity::PlayHitAnimation()
 {
-    // TODO(game/models): PlayHitAnimation of a hittable model.
+    if (Engine::Ref<IHittableModel> model = Model().As<IHittableModel>())
+        model->PlayHitAnimation();
 }
 
 void DamageableEntity::SetModelIsDead(bool isDead)
 {
-    // TODO(game/models): SetIsDead(isDead) of a deadable model.
+    if (Engine::Ref<IDeadableModel> model = Model().As<IDeadableModel>())
+        model->SetIsDead(isDead);
 }
 
 void DamageableEntity::RewindHitBoxes(int64_t targetTime)
@@ -372,17 +378,17 @@ void DamageableEntity::OnReceivedDamage_DamageHitNotify(HitBoxPosition position,
                                                         int32_t skillLevel, const CharacterBuff& buff,
                                                         bool isDamageOverTime)
 {
-    [[maybe_unused]] Engine::ObjectId attackerId = 0;
+    Engine::Ref<BaseGameNetworkManager> manager = CurrentGameManager();
+    Engine::ObjectId attackerId = 0;
     if (attacker) {
         if (Engine::Ref<Engine::NetworkIdentity> attackerIdentity = attacker->Identity())
             attackerId = attackerIdentity->GetObjectId();
-        // TODO(game/network): when attackerId differs from GetObjectId() and the attacker's entity is a player
-        // character, SendHitToSomeoneNotify(attacker's connection id) on the running game network manager.
+        if (attackerId != GetObjectId() && manager)
+            if (Engine::Ref<BasePlayerCharacterEntity> player = attacker->Entity().As<BasePlayerCharacterEntity>())
+                manager->SendHitToSomeoneNotify(player->ConnectionId());
     }
-    if (ConnectionId() >= 0) {
-        // TODO(game/network): SendHitFromSomeoneNotify(ConnectionId(), fromPosition, attackerId, isDamageOverTime)
-        // on the running game network manager.
-    }
+    if (ConnectionId() >= 0 && manager)
+        manager->SendHitFromSomeoneNotify(ConnectionId(), fromPosition, attackerId, isDamageOverTime);
 }
 
 namespace DamageableEntityExtensions {

@@ -1,8 +1,10 @@
 #include "game/entities/combat/default_character_attack_component.h"
+#include "game/models/base_character_model.h"
 
 #include "game/character/character_data_queries.h"
 #include "game/character/character_item.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/data/skills/base_skill.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/combat/damage_info.h"
 #include "game/entities/combat/hit_registration_lookup.h"
@@ -334,7 +336,12 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
             ClearAttackStates();
             co_return;
         }
-        // TODO(game/models): launch feedback on a client: the models play the weapon's launch and its sound.
+        if (entity->IsClient()) {
+            for (const auto& model : {entity->CharacterModel(), entity->FpsModel()})
+                if (Engine::Ref<BaseCharacterModel> characterModel = model.As<BaseCharacterModel>())
+                    characterModel->PlayEquippedWeaponLaunch(isLeftHand);
+            // TODO(game/models): the weapon's launch sound, with the models' audio sources.
+        }
         // TODO(game/entities): a monster whose activity component stopped attacking ends the attack here.
         co_await Engine::Wait::NextFrame();
         if (!entity || (entity->CurrentHp() <= 0)) {
@@ -346,8 +353,25 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
         _onAttackTrigger.Invoke(static_cast<int32_t>(triggerIndex));
         if (!entity)
             co_return;
-        // TODO(game/entities): every learned skill gets OnAttack once characters act as skill users; a skill that
-        // answers true replaces this trigger's default attack.
+        // Every learned skill hears of the trigger; any that takes it over replaces the default attack.
+        bool replaced = false;
+        if (entity->CachedData) {
+            const std::vector<std::pair<Engine::Ref<BaseSkill>, int32_t>> learned(entity->CachedData->Skills().begin(),
+                                                                                  entity->CachedData->Skills().end());
+            for (const auto& [skill, level] : learned) {
+                if (skill && level >= 1 &&
+                    skill->OnAttack(*entity, level, isLeftHand, weapon, simulateSeed, index, damageAmounts->amounts,
+                                    AimPositionPoint(aimPosition)))
+                    replaced = true;
+                if (!entity)
+                    co_return;
+            }
+        }
+        if (replaced) {
+            if (_remainsDurationWithoutSpeedRate <= 0)
+                break;
+            continue;
+        }
         entity->OnAttackRoutine(isLeftHand, weapon, simulateSeed, index, damageInfo, damageAmounts->amounts,
                                 aimPosition);
         if (!entity)

@@ -1,4 +1,5 @@
 #include "game/entities/combat/default_character_reload_component.h"
+#include "game/models/base_character_model.h"
 
 #include "game/character/character_data_queries.h"
 #include "game/character/character_item.h"
@@ -287,7 +288,12 @@ Engine::Task<> DefaultCharacterReloadComponent::RunTriggers(Engine::Ref<BaseChar
             ClearReloadStates();
             co_return;
         }
-        // TODO(game/models): on a client the models play the weapon's reloaded effect and its clip.
+        if (entity->IsClient()) {
+            for (const auto& model : {entity->CharacterModel(), entity->FpsModel()})
+                if (Engine::Ref<BaseCharacterModel> characterModel = model.As<BaseCharacterModel>())
+                    characterModel->PlayEquippedWeaponReloaded(isLeftHand);
+            // TODO(game/models): the weapon's reloaded clip, with the models' audio sources.
+        }
         co_await Engine::Wait::NextFrame();
         if (isDead()) {
             ClearReloadStates();

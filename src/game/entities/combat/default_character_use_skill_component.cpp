@@ -50,49 +50,6 @@ bool IsDead(const Engine::Ref<BaseCharacterEntity>& entity)
     return !entity || entity->CurrentHp() <= 0;
 }
 
-/// Flat cost plus the rate of the maximum, truncated; negative costs count as 0.
-int32_t TotalCost(int32_t flat, float rate, int32_t maximum)
-{
-    const double total = static_cast<double>(flat) + std::trunc(static_cast<double>(maximum) * rate);
-    return total > 0 ? static_cast<int32_t>(std::min(total, 2147483647.0)) : 0;
-}
-
-/// Starts the record's cool-down and, for a skill, takes its HP, MP and stamina costs from the character.
-void UseSkillUsage(CharacterSkillUsage& usage, BaseCharacterEntity& character, int32_t level)
-{
-    switch (usage.type) {
-        case SkillUsageType::Skill: {
-            Engine::Ref<BaseSkill> skill = usage.GetSkill();
-            if (!skill)
-                return;
-            usage.coolDownRemainsDuration = skill->GetCoolDownDuration(level);
-            const int32_t hp = TotalCost(skill->GetConsumeHp(level), skill->GetConsumeHpRate(level), character.MaxHp());
-            const int32_t mp = TotalCost(skill->GetConsumeMp(level), skill->GetConsumeMpRate(level), character.MaxMp());
-            const int32_t stamina =
-                TotalCost(skill->GetConsumeStamina(level), skill->GetConsumeStaminaRate(level), character.MaxStamina());
-            character.SetCurrentHp(character.CurrentHp() - hp);
-            character.SetCurrentMp(character.CurrentMp() - mp);
-            character.SetCurrentStamina(character.CurrentStamina() - stamina);
-            character.ValidateRecovery(character.GetInfo());
-            break;
-        }
-        case SkillUsageType::GuildSkill:
-            // TODO(game/data): a guild skill's cool-down at the level, once guild skills carry it.
-            break;
-        case SkillUsageType::UsableItem:
-            if (Engine::Ref<IUsableItem> item = usage.GetUsableItem())
-                usage.coolDownRemainsDuration = item->UseItemCooldown();
-            break;
-    }
-}
-
-std::optional<glm::vec3> AimPoint(const AimPosition& aim)
-{
-    if (aim.type == AimPositionType::None)
-        return std::nullopt;
-    return aim.position;
-}
-
 }  // namespace default_character_use_skill_component_cpp
 
 DefaultCharacterUseSkillComponent::DefaultCharacterUseSkillComponent()
@@ -172,11 +129,11 @@ void DefaultCharacterUseSkillComponent::AddOrUpdateSkillUsage(SkillUsageType typ
     const int32_t index = CharacterDataExtensions::IndexOfSkillUsage(*_entity, type, dataId);
     if (index < 0) {
         CharacterSkillUsage usage = CharacterSkillUsage::Create(type, dataId);
-        default_character_use_skill_component_cpp::UseSkillUsage(usage, *_entity, skillLevel);
+        usage.Use(*_entity, skillLevel);
         _entity->SkillUsages().Add(usage);
     } else {
         CharacterSkillUsage usage = _entity->SkillUsages().Get(index);
-        default_character_use_skill_component_cpp::UseSkillUsage(usage, *_entity, skillLevel);
+        usage.Use(*_entity, skillLevel);
         _entity->SkillUsages().Set(index, usage);
     }
 }
@@ -408,11 +365,7 @@ Engine::Task<> DefaultCharacterUseSkillComponent::UseSkillRoutine(int64_t peerTi
         co_return;
     }
 
-    DamageMap baseDamages;
-    if (auto* user = dynamic_cast<ISkillUser*>(entity.Get()))
-        baseDamages = skill->GetAttackDamages(*user, skillLevel, isLeftHand);
-    // TODO(game/entities): the character entities implement ISkillUser; until then a character that is none has no
-    // skill damage, and its skills take no resources and launch nothing.
+    const DamageMap baseDamages = skill->GetAttackDamages(*entity, skillLevel, isLeftHand);
     _moveSpeedRateWhileUsingSkill = skill->moveSpeedRateWhileUsingSkill;
     _movementRestriction = skill->movementRestrictionWhileUsingSkill;
     animSpeedRate *= entity->GetAnimSpeedRate(_animActionType);
@@ -501,11 +454,9 @@ Engine::Task<> DefaultCharacterUseSkillComponent::RunUse(Engine::Ref<BaseCharact
     if (_triggerDurations.empty())
         throw std::runtime_error("the skill use has no trigger durations");
 
-    auto* user = dynamic_cast<ISkillUser*>(entity.Get());
     const auto triggerCount = static_cast<int32_t>(_triggerDurations.size());
     auto damageAmounts = Engine::MakeShared<ActionDamageAmounts>(
-        user ? skill->PrepareDamageAmounts(*user, isLeftHand, baseDamages, triggerCount)
-             : std::vector<DamageMap>(static_cast<std::size_t>(triggerCount), baseDamages));
+        skill->PrepareDamageAmounts(*entity, isLeftHand, baseDamages, triggerCount));
     if (Engine::Ref<IHitRegistrationManager> hitRegistration = FindHitRegistrationManager(*this))
         hitRegistration->PrepareHitRegValidation(*entity, simulateSeed, _triggerDurations, 0, damageInfo, damageAmounts,
                                                  isLeftHand, weapon, skill, skillLevel);
@@ -555,14 +506,14 @@ Engine::Task<> DefaultCharacterUseSkillComponent::RunUse(Engine::Ref<BaseCharact
             if (entity->IsOwnerClient() || entity->IsOwnedByServer()) {
                 MarkTriggerApplied(simulateSeed, index);
                 Call(&DefaultCharacterUseSkillComponent::RpcSimulateActionTrigger, data);
-                ApplySkillUsing(skill, skillLevel, isLeftHand, weapon, simulateSeed, index, damageAmounts->amounts,
+                ApplySkillUsing(skill, skillLevel, isLeftHand, weapon, simulateSeed, index, damageAmounts,
                                 state.TargetObjectId, aimPosition);
             } else {
                 continue;
             }
         } else if (entity->IsOwnerClient()) {
             Call(&DefaultCharacterUseSkillComponent::CmdSimulateActionTrigger, data);
-            ApplySkillUsing(skill, skillLevel, isLeftHand, weapon, simulateSeed, index, damageAmounts->amounts,
+            ApplySkillUsing(skill, skillLevel, isLeftHand, weapon, simulateSeed, index, damageAmounts,
                             state.TargetObjectId, aimPosition);
         }
         if (!entity)
@@ -589,24 +540,20 @@ Engine::Task<> DefaultCharacterUseSkillComponent::RunUse(Engine::Ref<BaseCharact
 bool DefaultCharacterUseSkillComponent::DecreaseResources(BaseCharacterEntity& entity, BaseSkill& skill,
                                                           const CharacterItem& weapon, bool isLeftHand)
 {
-    auto* user = dynamic_cast<ISkillUser*>(&entity);
-    if (!user)
-        return true;
     std::optional<DamageMap> increaseDamageAmounts;
-    return skill.DecreaseResources(*user, weapon, isLeftHand, increaseDamageAmounts);
+    return skill.DecreaseResources(entity, weapon, isLeftHand, increaseDamageAmounts);
 }
 
 void DefaultCharacterUseSkillComponent::ApplySkillUsing(const Engine::Ref<BaseSkill>& skill, int32_t skillLevel,
                                                         bool isLeftHand, const CharacterItem& weapon,
                                                         int32_t simulateSeed, uint8_t triggerIndex,
-                                                        const std::vector<DamageMap>& damageAmounts,
+                                                        const Engine::Ref<ActionDamageAmounts>& damageAmounts,
                                                         uint32_t targetObjectId, const AimPosition& aimPosition)
 {
-    if (!_entity || !skill || triggerIndex >= damageAmounts.size())
+    if (!_entity || !skill || !damageAmounts || triggerIndex >= damageAmounts->amounts.size())
         return;
-    if (auto* user = dynamic_cast<ISkillUser*>(_entity.Get()))
-        skill->ApplySkill(*user, skillLevel, isLeftHand, weapon, simulateSeed, triggerIndex, damageAmounts,
-                          targetObjectId, default_character_use_skill_component_cpp::AimPoint(aimPosition));
+    skill->ApplySkill(*_entity, skillLevel, isLeftHand, weapon, simulateSeed, triggerIndex, damageAmounts,
+                      targetObjectId, aimPosition);
 }
 
 void DefaultCharacterUseSkillComponent::CmdSimulateActionTrigger(SimulateActionTriggerData data)
@@ -632,10 +579,8 @@ void DefaultCharacterUseSkillComponent::CmdSimulateActionTrigger(SimulateActionT
     if (!MarkTriggerApplied(data.simulateSeed, data.triggerIndex))
         return;
     Call(&DefaultCharacterUseSkillComponent::RpcSimulateActionTrigger, data);
-    static const std::vector<DamageMap> noDamage;
     ApplySkillUsing(record->Skill, record->SkillLevel, record->IsLeftHand, record->Weapon, data.simulateSeed,
-                    data.triggerIndex, record->DamageAmounts ? record->DamageAmounts->amounts : noDamage,
-                    data.targetObjectId, data.aimPosition);
+                    data.triggerIndex, record->DamageAmounts, data.targetObjectId, data.aimPosition);
     if (Engine::Ref<BasePlayerCharacterEntity> player = LoggedPlayer())
         GameInstance::ServerLogHandlers()->LogUseSkillTrigger(*player, data.simulateSeed, data.triggerIndex);
 }
@@ -650,7 +595,7 @@ void DefaultCharacterUseSkillComponent::RpcSimulateActionTrigger(SimulateActionT
     if (!record || !record->Skill || !record->DamageAmounts)
         return;
     ApplySkillUsing(record->Skill, record->SkillLevel, record->IsLeftHand, record->Weapon, data.simulateSeed,
-                    data.triggerIndex, record->DamageAmounts->amounts, data.targetObjectId, data.aimPosition);
+                    data.triggerIndex, record->DamageAmounts, data.targetObjectId, data.aimPosition);
 }
 
 void DefaultCharacterUseSkillComponent::InterruptCastingSkill()

@@ -20,6 +20,7 @@
 
 namespace Korvane {
 
+class ActionDamageAmounts;
 class BasePlayerCharacterEntity;
 
 /// The use of an active skill or of a skill item, for players and monsters: cast, action animation, triggers and
@@ -94,7 +95,7 @@ protected:
     /// Launches the skill's effect for one trigger; nothing for an index beyond the prepared damage maps.
     virtual void ApplySkillUsing(const Engine::Ref<BaseSkill>& skill, int32_t skillLevel, bool isLeftHand,
                                  const CharacterItem& weapon, int32_t simulateSeed, uint8_t triggerIndex,
-                                 const std::vector<DamageMap>& damageAmounts, uint32_t targetObjectId,
+                                 const Engine::Ref<ActionDamageAmounts>& damageAmounts, uint32_t targetObjectId,
                                  const Korvane::AimPosition& aimPosition);
     virtual void ProceedInterruptCastingSkill();
 

@@ -1,14 +1,14 @@
 #include "game/entities/combat/default_lag_compensation_manager.h"
 
 #include "game/entities/combat/damageable_entity.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/network/server_handlers.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/time.h"
 #include "engine/net/network_manager.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_2d.h"
-
-#include <algorithm>
 
 namespace Korvane {
 
@@ -59,10 +59,11 @@ bool DefaultLagCompensationManager::BeginSimlateHitBoxes(Engine::ConnectionId co
     Engine::Ref<Engine::NetworkManager> manager = GetComponent<Engine::NetworkManager>();
     if (!manager || !manager->IsServer())
         return false;
-    // TODO(game/network): the connection's player character from the game network manager; until then a known
-    // connection stands for it.
-    const std::vector<Engine::ConnectionId> connections = manager->ConnectionIds();
-    if (std::find(connections.begin(), connections.end(), connectionId) == connections.end())
+    // Only a connection that has its player character in the game may rewind what it sees.
+    Engine::Ref<BaseGameNetworkManager> gameManager = manager.As<BaseGameNetworkManager>();
+    Engine::Ref<IPlayerCharacterData> playerCharacter;
+    if (!gameManager || !gameManager->ServerUserHandlers ||
+        !gameManager->ServerUserHandlers->TryGetPlayerCharacter(connectionId, playerCharacter) || !playerCharacter)
         return false;
     for (Engine::ObjectId objectId : manager->SubscribedObjects(connectionId)) {
         auto found = _damageableEntities.find(objectId);

@@ -1,4 +1,5 @@
 #include "game/entities/combat/melee_damage_info.h"
+#include "game/models/effects/impact_effects.h"
 
 #include "game/character/character_item.h"
 #include "game/core/physic_functions.h"
@@ -12,9 +13,12 @@
 #include "game/entities/combat/hit_validate_data.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/rotation.h"
 #include "engine/net/network_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+
+#include <glm/geometric.hpp>
 
 #include <unordered_set>
 
@@ -111,8 +115,13 @@ int32_t MeleeDamageInfo::Swing(BaseCharacterEntity& attacker, bool isLeftHand, c
             hitData.HitOrigin = hitBox.GetTransform().Position();
             attacker.CallCmdPerformHitRegValidation(hitData);
         }
-        // TODO(game/models): on a client with impact effects, play the impact of the struck box (its collider's
-        // material name or its entity's tag) at the centre of its bounds, turned along the horizontal swing.
+        if (roles.isClient && impactEffects) {
+            Engine::Vec3 swing(pose.direction.x, 0.0f, pose.direction.z);
+            if (glm::dot(swing, swing) <= 1e-10f)
+                swing = Engine::Vec3(0.0f, 0.0f, 1.0f);
+            impactEffects->PlayEffect(AttackerRolesUtils::ImpactTag(hitBox.Owner()), hitBox.Bounds().center,
+                                      Engine::Rotation::LookRotation(glm::normalize(swing)));
+        }
     };
 
     const Engine::ObjectId attackerId = attacker.GetObjectId();

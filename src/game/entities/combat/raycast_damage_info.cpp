@@ -1,4 +1,7 @@
 #include "game/entities/combat/raycast_damage_info.h"
+#include "game/assets/remote_assets_manager.h"
+#include "game/core/pool_system.h"
+#include "game/models/effects/projectile_effect.h"
 
 #include "game/character/character_item.h"
 #include "game/core/physic_functions.h"
@@ -51,6 +54,7 @@ Engine::Ref<BaseCustomDamageInfo> RaycastDamageInfo::Make(const DamageInfo& sour
     kind->missileSpeed = source.missileSpeed;
     kind->pierceThroughEntities = source.pierceThroughEntities;
     kind->impactEffects = source.impactEffects;
+    kind->remoteProjectEffect = source.remoteProjectEffect;
     return kind;
 }
 
@@ -68,13 +72,18 @@ Engine::Task<> RaycastDamageInfo::LaunchDamageEntity(Engine::Ref<BaseCharacterEn
 {
     if (!attacker || !damageAmounts)
         co_return;
-    // TODO(game/assets): wait for the tracer template (remoteProjectEffect) from the remote asset cache.
+    const bool showsTracer = AttackerRoles::Of(*attacker).isClient;
+    Engine::Ref<ProjectileEffect> tracer;
+    if (showsTracer)
+        tracer = co_await RemoteAssetsManager::GetOrLoadAssetAsync<ProjectileEffect>(remoteProjectEffect);
+    if (!attacker)
+        co_return;
     const Shot shot = CastShot(*attacker, isLeftHand, weapon, simulateSeed, triggerIndex, spreadIndex, fireSpreadRange,
                                *damageAmounts, skill, skillLevel, aimPosition);
-    // TODO(game/models): on a client take a pooled tracer at the damage pose and set it up with
-    // (shot.tracerDistance, missileSpeed, impactEffects, damage position, shot.impacts).
-    (void)shot;
-    co_return;
+    if (!showsTracer || !tracer)
+        co_return;
+    if (Engine::Ref<ProjectileEffect> copy = PoolSystem::GetInstance(*tracer, shot.origin, shot.rotation))
+        copy->Setup(shot.tracerDistance, missileSpeed, impactEffects, shot.origin, shot.impacts);
 }
 
 RaycastDamageInfo::Shot RaycastDamageInfo::CastShot(
@@ -91,6 +100,8 @@ RaycastDamageInfo::Shot RaycastDamageInfo::CastShot(
         DamageInfoExtensions::GetSpread(simulateSeed, triggerIndex, spreadIndex, fireSpreadRange);
     const DamagePose pose =
         DamageInfoExtensions::GetDamagePositionAndRotation(*this, attacker, isLeftHand, aimPosition, spread);
+    shot.origin = pose.position;
+    shot.rotation = pose.rotation;
 
     HitRegisterData hitData;
     hitData.SimulateSeed = simulateSeed;

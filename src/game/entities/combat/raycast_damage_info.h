@@ -23,9 +23,12 @@ public:
     float missileSpeed = 0;
     uint8_t pierceThroughEntities = 0;
     Engine::Ref<Korvane::ImpactEffects> impactEffects;
+    AssetReferenceProjectileEffect remoteProjectEffect;
 
-    /// What one shot leaves for its tracer: how far it flies and the impacts it plays on the way.
+    /// What one shot leaves for its tracer: where it starts, how far it flies and the impacts it plays on the way.
     struct Shot {
+        Engine::Vec3 origin{0.0f};
+        Engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         float tracerDistance = 0;
         std::vector<ImpactEffectPlayingData> impacts;
         int32_t damagedOrReported = 0;

@@ -1,6 +1,10 @@
 #include "game/entities/monster/base_monster_character_entity.h"
 
+#include "game/character/character_item.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/item_interfaces.h"
 #include "game/data/world/monster_character.h"
+#include "game/entities/combat/damage_info.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/base_gameplay_rule.h"
@@ -20,6 +24,16 @@ Engine::Ref<BaseCharacterEntity> ResolveCharacter(const EntityInfo& info)
     Engine::Ref<BaseCharacterEntity> character;
     info.TryGetEntity(character);
     return character;
+}
+
+/// The weapon's type has a damage info that kills at once on a head shot.
+bool IsHeadshotInstantDeathBy(const CharacterItem& weapon)
+{
+    const Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
+    if (!weaponItem)
+        return false;
+    const Engine::Ref<WeaponType>& weaponType = weaponItem->WeaponType();
+    return weaponType && weaponType->DamageInfo() && weaponType->DamageInfo()->IsHeadshotInstantDeath();
 }
 
 }  // namespace base_monster_character_entity_damage
@@ -83,10 +97,11 @@ void BaseMonsterCharacterEntity::ApplyReceiveDamage(HitBoxPosition position, Eng
     totalDamage =
         std::max(rule->GetTotalDamage(fromPosition, instigator, *this, damage, weapon, skill.Get(), skillLevel), 0);
 
-    // TODO(game/data): a head shot with a weapon whose type's damage info is head-shot instant death becomes a
-    // critical hit of at least the current HP, unless the monster data is protected; weapon types carry no damage
-    // info yet.
-    (void)position;
+    if (position == HitBoxPosition::Head && base_monster_character_entity_damage::IsHeadshotInstantDeathBy(weapon) &&
+        !(characterDatabase && characterDatabase->IsHeadshotInstantDeathProtected())) {
+        combatAmountType = CombatAmountType::CriticalDamage;
+        totalDamage = std::max(totalDamage, CurrentHp());
+    }
 
     SetCurrentHp(CurrentHp() - totalDamage);
 }

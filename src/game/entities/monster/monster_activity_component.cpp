@@ -5,6 +5,7 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/world/monster_character.h"
 #include "game/entities/character/base_character_entity_search_inl.h"
+#include "game/entities/combat/damage_info.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/base_gameplay_rule.h"
@@ -233,10 +234,10 @@ bool MonsterActivityComponent::UpdateAttackEnemy(float deltaTime, Engine::Vec3 c
 
     if (_queueSkill &&
         CharacterDataExtensions::IndexOfSkillUsage(*entity, SkillUsageType::Skill, _queueSkill->DataId()) < 0) {
-        // TODO(game/data): aim at the skill's default attack aim position once skills offer it; the hand's aim
-        // stands in for it with the same type.
         AimPosition aim = entity->AimPosition();
         aim.type = AimPositionType::Position;
+        aim.position = _queueSkill->GetDefaultAttackAimPosition(*entity, _queueSkillLevel, false,
+                                                                entity->GetTargetEntity().As<IDamageableEntity>());
         entity->UseSkill(_queueSkill->DataId(), false, 0, aim);
     } else {
         // The attack action applies a monster's hits only while this is set.
@@ -251,16 +252,25 @@ bool MonsterActivityComponent::UpdateAttackEnemy(float deltaTime, Engine::Vec3 c
 float MonsterActivityComponent::GetAttackDistance()
 {
     Engine::Ref<BaseMonsterCharacterEntity> entity = Entity();
-    // TODO(game/entities): an attack skill reaches its cast distance for the monster (GetCastDistance) once the
-    // character is a skill user; the hand's attack distance serves meanwhile.
+    if (_queueSkill && _queueSkill->IsAttack())
+        return _queueSkill->GetCastDistance(*entity, _queueSkillLevel, _isLeftHandAttacking);
     return entity->GetAttackDistance(_isLeftHandAttacking);
 }
 
 Engine::Vec3 MonsterActivityComponent::GetDamagePosition()
 {
     Engine::Ref<BaseMonsterCharacterEntity> entity = Entity();
-    // TODO(game/entities/combat): the skill's apply transform, or the transform of the weapon damage info for the
-    // hand, once damage infos are built; the authored melee anchor stands for both meanwhile.
+    Engine::Ref<Engine::Transform> transform;
+    if (_queueSkill) {
+        transform = _queueSkill->GetApplyTransform(*entity, _isLeftHandAttacking);
+    } else {
+        bool isLeftHand = _isLeftHandAttacking;
+        if (Engine::Ref<DamageInfo> damageInfo =
+                CharacterDataExtensions::GetAvailableWeaponDamageInfo(*entity, isLeftHand))
+            transform = damageInfo->GetDamageTransform(*entity, isLeftHand);
+    }
+    if (transform)
+        return transform->Position();
     if (entity->meleeDamageTransform)
         return entity->meleeDamageTransform->Position();
     return entity->MovementTransform().Position();

@@ -3,6 +3,7 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/character/character_ladder_component.h"
 #include "game/entities/movement/entity_movement_input.h"
+#include "game/network/base_game_network_manager.h"
 #include "game/world/ladder.h"
 
 #include "engine/animation/animator.h"
@@ -95,7 +96,8 @@ void BuiltInEntityMovementFunctions3D::SetPosition(Engine::Vec3 position)
 
 void BuiltInEntityMovementFunctions3D::RequestPhysicSync() const
 {
-    // TODO(game/network): raise the game network manager's ShouldPhysicSyncTransforms after a direct position write.
+    if (Engine::Ref<BaseGameNetworkManager> manager = _entity ? _entity->CurrentGameManager() : nullptr)
+        manager->ShouldPhysicSyncTransforms = true;
 }
 
 float BuiltInEntityMovementFunctions3D::Gravity() const

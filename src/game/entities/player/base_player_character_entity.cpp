@@ -17,6 +17,7 @@
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
+#include "game/network/client_handlers.h"
 #include "game/network/records/server_info_records.h"
 #include "game/network/server_handlers.h"
 
@@ -451,16 +452,16 @@ void BasePlayerCharacterEntity::OnSetup()
 
 void BasePlayerCharacterEntity::OnPlayerIdChange(bool isInitial, const std::string& value)
 {
-    if (!value.empty() && !CharacterName().empty() && GameInstance::ClientCharacterHandlers()) {
-        // TODO(game/network): IClientCharacterHandlers.SubscribePlayerCharacter(this).
-    }
+    if (!value.empty() && !CharacterName().empty())
+        if (const Engine::Ref<IClientCharacterHandlers>& handlers = GameInstance::ClientCharacterHandlers())
+            handlers->SubscribePlayerCharacter(Engine::Ref<IPlayerCharacterData>(*this));
 }
 
 void BasePlayerCharacterEntity::OnPlayerCharacterNameChange(bool isInitial, const std::string& value)
 {
-    if (!value.empty() && !Id().empty() && GameInstance::ClientCharacterHandlers()) {
-        // TODO(game/network): IClientCharacterHandlers.SubscribePlayerCharacter(this).
-    }
+    if (!value.empty() && !Id().empty())
+        if (const Engine::Ref<IClientCharacterHandlers>& handlers = GameInstance::ClientCharacterHandlers())
+            handlers->SubscribePlayerCharacter(Engine::Ref<IPlayerCharacterData>(*this));
 }
 
 void BasePlayerCharacterEntity::OnSetOwnerClient(bool isOwnerClient)
@@ -503,7 +504,8 @@ void BasePlayerCharacterEntity::EntityOnDestroy()
     guildSkills.onOperation.RemoveListeners(*this);
     id.onChange.RemoveListener(*this, &BasePlayerCharacterEntity::OnPlayerIdChange);
     syncTitle.onChange.RemoveListener(*this, &BasePlayerCharacterEntity::OnPlayerCharacterNameChange);
-    // TODO(game/network): IClientCharacterHandlers.UnsubscribePlayerCharacter(this) when client handlers are set.
+    if (const Engine::Ref<IClientCharacterHandlers>& handlers = GameInstance::ClientCharacterHandlers())
+        handlers->UnsubscribePlayerCharacter(Engine::Ref<IPlayerCharacterData>(*this));
     DestroyPet();
     // TODO(client/control): on the owning client, destroy the player character controller's object.
 }

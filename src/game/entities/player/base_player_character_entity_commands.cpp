@@ -48,12 +48,6 @@ bool IsDefined(HotkeyType type)
     return false;
 }
 
-// TODO(game/data): a random-rewarding item skips the use delay and the cool-down entry, once that item class exists.
-bool IsRewardingItem(const CharacterItem& item)
-{
-    return false;
-}
-
 int32_t IndexOfGuildSkillUsage(const BasePlayerCharacterEntity& entity, int32_t dataId)
 {
     const IRecordList<CharacterSkillUsage>& usages = entity.SkillUsages();
@@ -90,7 +84,7 @@ bool BasePlayerCharacterEntity::ValidateRequestUseItem(int32_t itemIndex)
     const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     const float useItemDelay = instance ? instance->useItemDelay : 0.0f;
-    if (!BasePlayerCharacterEntityCommands::IsRewardingItem(item) && now - LastUseItemTime < useItemDelay)
+    if (!item.IsRewardingItem() && now - LastUseItemTime < useItemDelay)
         return false;
     Engine::Ref<IUsableItem> usableItem;
     UITextKeys gameMessage = UITextKeys::NONE;
@@ -200,9 +194,9 @@ void BasePlayerCharacterEntity::CmdUseItem(int32_t itemIndex)
         return;
     }
     const CharacterItem item = NonEquipItems().Get(itemIndex);
-    if (!BasePlayerCharacterEntityCommands::IsRewardingItem(item)) {
+    if (!item.IsRewardingItem()) {
         CharacterSkillUsage usage = CharacterSkillUsage::Create(SkillUsageType::UsableItem, item.dataId);
-        usage.coolDownRemainsDuration = usableItem->UseItemCooldown();
+        usage.Use(*this, 1);
         SkillUsages().Add(usage);
     }
     usableItem->UseItem(*this, itemIndex, item);

@@ -11,6 +11,7 @@
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
+#include "game/network/server_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
 #include "game/world/item_drop_entity.h"
@@ -130,9 +131,9 @@ void BasePlayerCharacterEntity::Killed(const EntityInfo& lastAttacker)
     KilledDropItems(lastAttacker, type, decreaseItems);
     BaseCharacterEntity::Killed(lastAttacker);
     // TODO(game/network): ServerLogHandlers.LogKilled(this, lastAttacker).
-    if (map && map->AutoRespawnWhenDead()) {
-        // TODO(game/network): ServerPlayerHandlers.Respawn(0, this), the server's respawn of a player.
-    }
+    if (map && map->AutoRespawnWhenDead())
+        if (const Engine::Ref<IServerPlayerHandlers>& players = GameInstance::ServerPlayerHandlers())
+            players->Respawn(0, *this);
 }
 
 std::vector<ItemDropData> BasePlayerCharacterEntity::SelectDeathDropItems(DeadPunishmentType deadPunishmentType,

@@ -45,4 +45,5 @@ void PoolingGameEffectsPlayer::PlayRandomEffect()
 
 #include "engine/base/describe.h"
 
-DESCRIBE(Korvane::PoolingGameEffectsPlayer, Engine::Component, METHODS(PlayRandomEffect));
+DESCRIBE_RECORD(Korvane::GameEffectPoolContainer, FIELDS(effectSocket, container, remotePrefab));
+DESCRIBE(Korvane::PoolingGameEffectsPlayer, Engine::Component, FIELDS(poolingGameEffects), METHODS(PlayRandomEffect));

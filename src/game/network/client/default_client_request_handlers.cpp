@@ -144,9 +144,15 @@ void DefaultClientCharacterHandlers::UnsubscribePlayerCharacter(
 {
     if (!playerCharacter)
         return;
+    // An entry that already holds a newer entity of the same character (or a namesake) stays.
     auto& subscribed = default_client_request_handlers::SubscribedCharacters();
-    subscribed.byId.erase(playerCharacter->Id());
-    subscribed.byName.erase(playerCharacter->CharacterName());
+    const auto eraseOwn = [&](tsl::ordered_map<std::string, Engine::Ref<IPlayerCharacterData>>& table,
+                              const std::string& key) {
+        if (auto it = table.find(key); it != table.end() && it->second == playerCharacter)
+            table.erase(it);
+    };
+    eraseOwn(subscribed.byId, playerCharacter->Id());
+    eraseOwn(subscribed.byName, playerCharacter->CharacterName());
 }
 
 bool DefaultClientCharacterHandlers::TryGetSubscribedPlayerCharacterById(

@@ -53,8 +53,8 @@ class IPlayerCharacterData;
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientStorageHandlers
 /// The other players' characters this client sees, by id and by name (process-wide; a null record is ignored).
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientCharacterHandlers                                               \
-    static void SubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>& playerCharacter);        \
-    static void UnsubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>& playerCharacter);      \
+    void SubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>& playerCharacter) override;      \
+    void UnsubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>& playerCharacter) override;    \
     static bool TryGetSubscribedPlayerCharacterById(const std::string& id,                                 \
                                                     Engine::Ref<IPlayerCharacterData>& playerCharacter);   \
     static bool TryGetSubscribedPlayerCharacterByName(const std::string& name,                             \

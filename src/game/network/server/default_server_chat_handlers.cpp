@@ -6,6 +6,7 @@
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/game_networking_consts.h"
+#include "game/rules/base_gm_commands.h"
 #include "game/rules/guild_data.h"
 #include "game/rules/party_data.h"
 
@@ -97,16 +98,41 @@ void DefaultServerChatHandlers::OnChatMessage(ChatMessage message, Engine::Ref<I
     }
 }
 
+bool DefaultServerChatHandlers::RunGMCommand(const ChatMessage& message,
+                                             const Engine::Ref<BasePlayerCharacterEntity>& senderEntity)
+{
+    const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (!instance || !instance->GMCommands())
+        return false;
+    BaseGMCommands& commands = *instance->GMCommands();
+    if (!message.sendByServer) {
+        std::string command;
+        if (!senderEntity || !commands.IsGMCommand(message.message, command) ||
+            !commands.CanUseGMCommand(senderEntity->UserLevel, command))
+            return false;
+    }
+    // The command line itself reaches nobody; its answer goes to the sender alone.
+    const std::string answer =
+        commands.HandleGMCommand(message.senderName, senderEntity ? senderEntity.Get() : nullptr, message.message);
+    Engine::ConnectionId connectionId = Engine::NoConnection;
+    if (answer.empty() || !senderEntity || !TryGetConnection(senderEntity->Id(), connectionId))
+        return true;
+    ChatMessage reply;
+    reply.channel = ChatChannel::System;
+    reply.message = answer;
+    reply.timestamp = message.timestamp;
+    SendTo(connectionId, reply);
+    return true;
+}
+
 void DefaultServerChatHandlers::DeliverLocal(const ChatMessage& message,
                                              const Engine::Ref<IPlayerCharacterData>& sender)
 {
     if (!message.sendByServer && !sender)
         return;
-    // TODO(game/rules): GM commands in local chat. When the message is the server's own, or the sender entity's user
-    // level allows the command that the game instance's GM command set recognises in the text, run it, answer the
-    // sender's connection alone with a system message of the reply (none for an empty reply) and deliver nothing;
-    // the game instance holds no GM command set yet.
     Engine::Ref<BasePlayerCharacterEntity> senderEntity = sender.As<BasePlayerCharacterEntity>();
+    if (RunGMCommand(message, senderEntity))
+        return;
     if (!senderEntity) {
         if (!message.senderName.empty())
             SendToAll(message);

@@ -8,6 +8,7 @@
 namespace Korvane {
 
 class BaseGameNetworkManager;
+class BasePlayerCharacterEntity;
 
 /// The stock chat delivery by channel. The network manager's chat entry has already checked the sender (mute,
 /// system-channel right) and filled the party or guild id; this set only picks the receivers and sends. It sends
@@ -29,6 +30,9 @@ protected:
 
 private:
     void DeliverLocal(const ChatMessage& message, const Engine::Ref<IPlayerCharacterData>& sender);
+    /// A line the server sent itself, or a command the sender's user level allows, runs as a GM command; true when
+    /// it did (the line is then delivered to nobody).
+    bool RunGMCommand(const ChatMessage& message, const Engine::Ref<BasePlayerCharacterEntity>& senderEntity);
     void DeliverWhisper(const ChatMessage& message, const Engine::Ref<IPlayerCharacterData>& sender);
     void DeliverToMembers(const ChatMessage& message, const std::vector<std::string>& memberIds);
     void SendTo(Engine::ConnectionId connectionId, const ChatMessage& message);

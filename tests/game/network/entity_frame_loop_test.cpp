@@ -1,0 +1,494 @@
+#include "network_fixture.h"
+
+#include "engine/assets/data_asset.h"
+#include "engine/base/describe.h"
+#include "engine/net/network_identity.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/transform.h"
+#include "game/data/items/usable_items.h"
+#include "game/data/world/monster_character.h"
+#include "game/entities/combat/hit_registration_manager.h"
+#include "game/entities/combat/lag_compensation_manager.h"
+#include "game/entities/entity_info.h"
+#include "game/entities/game_entity_component.h"
+#include "game/entities/monster/monster_character_entity.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/network/client/default_client_chat_handlers.h"
+#include "game/network/client/default_client_request_handlers.h"
+#include "game/network/records/guild_request_records.h"
+#include "game/network/server/default_server_game_message_handlers.h"
+#include "game/network/server/default_server_player_handlers.h"
+#include "game/rules/default_gameplay_rule.h"
+#include "game/rules/default_inventory_manager.h"
+#include "game/rules/guild_info_cache_manager.h"
+#include "game/rules/social_system_setting.h"
+
+#include <gtest/gtest.h>
+
+namespace Korvane::Testing {
+
+namespace entity_frame_loop_test {
+
+constexpr std::int32_t MonsterAsset = 951;
+constexpr std::int32_t PlayerAsset = 952;
+
+/// Counts the frames the entity hands it; it runs under the entity's component gate like any component.
+class TickCounter : public BaseGameEntityComponent<BaseGameEntity> {
+public:
+    int updates = 0;
+    int lateUpdates = 0;
+    void EntityUpdate() override { ++updates; }
+    void EntityLateUpdate() override { ++lateUpdates; }
+};
+
+/// A player whose server commands a test may run directly.
+class ProbePlayer : public PlayerCharacterEntity {
+public:
+    using BaseCharacterEntity::CmdDropItem;
+};
+
+/// Notes the game messages the server sends instead of sending them.
+class RecordingMessages : public DefaultServerGameMessageHandlers {
+public:
+    std::vector<std::pair<Engine::ConnectionId, UITextKeys>> sent;
+    void SendGameMessage(Engine::ConnectionId connectionId, UITextKeys message) override
+    {
+        sent.emplace_back(connectionId, message);
+    }
+};
+
+/// Notes the respawns the server asks for.
+class RecordingRespawns : public DefaultServerPlayerHandlers {
+public:
+    std::vector<std::pair<std::int32_t, std::string>> respawns;
+    void Respawn(std::int32_t option, IPlayerCharacterData& playerCharacter) override
+    {
+        respawns.emplace_back(option, playerCharacter.Id());
+    }
+};
+
+/// A map whose dead come back by themselves.
+class RespawningMap : public MapInfo {
+public:
+    bool AutoRespawnWhenDead() const override { return true; }
+};
+
+}  // namespace entity_frame_loop_test
+
+using entity_frame_loop_test::TickCounter;
+
+/// A game server and a client in one process whose monster and player templates carry a tick counter. Nothing here
+/// calls an entity's update by hand: only the frame loop runs.
+class EntityFrameLoopTest : public NetworkTest {
+protected:
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        walker = Engine::DataAsset::Create<MonsterCharacter>("walker");
+        walker->stats.baseStats.hp = 100;
+        GameInstance::Characters().insert_or_assign(walker->DataId(), walker);
+        monsterTemplate = &Engine::CreateTemplate("monster");
+        monsterTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = entity_frame_loop_test::MonsterAsset;
+        monsterTemplate->AddComponent<MonsterCharacterEntity>().characterDatabase = walker;
+        monsterTemplate->AddComponent<TickCounter>();
+        playerTemplate = &Engine::CreateTemplate("player");
+        playerTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = entity_frame_loop_test::PlayerAsset;
+        playerTemplate->AddComponent<PlayerCharacterEntity>();
+        playerTemplate->AddComponent<TickCounter>();
+        Engine::SceneObject& hud = Engine::CreateObject("hud", playerTemplate->GetTransform());
+        Engine::SceneObject& nameplate = Engine::CreateObject("nameplate", playerTemplate->GetTransform());
+        auto& entity = *playerTemplate->GetComponent<PlayerCharacterEntity>();
+        entity.ownerObjects.push_back(Engine::RefTo(hud));
+        entity.nonOwnerObjects.push_back(Engine::RefTo(nameplate));
+        probeTemplate = &Engine::CreateTemplate("probe");
+        probeTemplate->AddComponent<Engine::NetworkIdentity>().hashAssetId = ProbeAsset;
+        probeTemplate->AddComponent<entity_frame_loop_test::ProbePlayer>();
+        Engine::SceneObject& services = Engine::CreateObject("services");
+        messages = &services.AddComponent<entity_frame_loop_test::RecordingMessages>();
+        respawns = &services.AddComponent<entity_frame_loop_test::RecordingRespawns>();
+    }
+
+    void TearDown() override
+    {
+        GameInstance::SetServerGameMessageHandlers({});
+        GameInstance::SetServerPlayerHandlers({});
+        GameInstance::SetClientGuildHandlers({});
+        GameInstance::Items().clear();
+        GameInstance::Characters().clear();
+        NetworkTest::TearDown();
+    }
+
+    TestNetworkManager& StartServer(GameServerType type)
+    {
+        TestNetworkManager& manager =
+            MakeServer(type, [this](Engine::SceneObject& object) { users = &object.AddComponent<TestUserHandlers>(); });
+        manager.ServerUserHandlers = Engine::Ref<IServerUserHandlers>(*users, *users);
+        manager.ServerGameMessageHandlers = Engine::Ref<IServerGameMessageHandlers>(*messages, *messages);
+        manager.ServerPlayerHandlers = Engine::Ref<IServerPlayerHandlers>(*respawns, *respawns);
+        manager.RegisterSpawnable(*monsterTemplate);
+        manager.RegisterSpawnable(*playerTemplate);
+        manager.RegisterSpawnable(*probeTemplate);
+        EXPECT_TRUE(manager.StartServer());
+        manager.SetMapInfo("field");
+        return manager;
+    }
+
+    TestNetworkManager& JoinWithTemplates(const Setup& before = {})
+    {
+        TestNetworkManager& client = MakeClient(before);
+        client.RegisterSpawnable(*monsterTemplate);
+        client.RegisterSpawnable(*playerTemplate);
+        client.RegisterSpawnable(*probeTemplate);
+        EXPECT_TRUE(client.StartClient("local", port));
+        EXPECT_TRUE(StepUntil([&] { return !server->ConnectionIds().empty() && server->IsReady(LastConnection()); }));
+        return client;
+    }
+
+    template <class T>
+    Engine::Ref<T> Spawn(std::int32_t asset, glm::vec3 position,
+                         Engine::ConnectionId owner = Engine::ServerConnectionId)
+    {
+        Engine::Ref<Engine::NetworkIdentity> identity =
+            server->InstantiateSpawnable(asset, position, glm::quat(0.0f, 0.0f, 1.0f, 0.0f));
+        EXPECT_TRUE(identity && server->Spawn(*identity, 0, owner));
+        return identity ? identity->GetComponent<T>() : Engine::Ref<T>();
+    }
+
+    template <class T>
+    static Engine::Ref<T> Mirror(TestNetworkManager& manager, const BaseGameEntity& entity)
+    {
+        Engine::Ref<Engine::NetworkIdentity> identity = manager.FindSpawned(entity.GetObjectId());
+        return identity ? identity->GetComponent<T>() : Engine::Ref<T>();
+    }
+
+    static Engine::Ref<TickCounter> Counter(const BaseGameEntity& entity) { return entity.GetComponent<TickCounter>(); }
+
+    static Engine::SceneObject& Child(const BaseGameEntity& entity, const std::string& name)
+    {
+        for (const Engine::Ref<Engine::Transform>& child : entity.GetTransform().Children())
+            if (child->Owner().Name() == name)
+                return child->Owner();
+        throw std::runtime_error("no child " + name);
+    }
+
+    Engine::Ref<MonsterCharacter> walker;
+    Engine::SceneObject* monsterTemplate = nullptr;
+    static constexpr std::int32_t ProbeAsset = 953;
+
+    Engine::SceneObject* playerTemplate = nullptr;
+    Engine::SceneObject* probeTemplate = nullptr;
+    TestUserHandlers* users = nullptr;
+    entity_frame_loop_test::RecordingMessages* messages = nullptr;
+    entity_frame_loop_test::RecordingRespawns* respawns = nullptr;
+};
+
+TEST_F(EntityFrameLoopTest, TheFrameLoopTicksMonstersAndPlayersOnBothSidesUntilTheyAreDestroyed)
+{
+    StartServer(GameServerType::Game);
+    TestNetworkManager& client = JoinWithTemplates();
+    Engine::Ref<BaseMonsterCharacterEntity> monster =
+        Spawn<BaseMonsterCharacterEntity>(entity_frame_loop_test::MonsterAsset, {4, 0, 0});
+    Engine::Ref<BasePlayerCharacterEntity> player =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {0, 0, 0}, LastConnection());
+    ASSERT_TRUE(monster && player);
+    StepFrames(30, 1.0 / 30);
+
+    EXPECT_EQ(server->GameEntityCount(), 2u);
+    EXPECT_EQ(client.GameEntityCount(), 2u) << "each side's manager drives its own copies";
+    EXPECT_GT(Counter(*monster)->updates, 20) << "an observed monster runs its components";
+    EXPECT_GT(Counter(*monster)->lateUpdates, 20);
+    EXPECT_GT(Counter(*player)->updates, 20);
+    EXPECT_GT(Counter(*player)->lateUpdates, 20);
+    Engine::Ref<BasePlayerCharacterEntity> mirror = Mirror<BasePlayerCharacterEntity>(client, *player);
+    ASSERT_TRUE(mirror);
+    EXPECT_GT(Counter(*mirror)->updates, 10);
+
+    // Destroyed from the server, the monster leaves both managers' sets and nothing touches it again.
+    Engine::Ref<TickCounter> monsterCounter = Counter(*monster);
+    server->NetworkDestroy(*monster->Identity());
+    StepFrames(10, 1.0 / 30);
+    EXPECT_FALSE(monster);
+    EXPECT_EQ(server->GameEntityCount(), 1u);
+    EXPECT_EQ(client.GameEntityCount(), 1u);
+    const int playerTicks = Counter(*player)->updates;
+    StepFrames(5, 1.0 / 30);
+    EXPECT_EQ(Counter(*player)->updates, playerTicks + 5);
+}
+
+TEST_F(EntityFrameLoopTest, AnEntityThatStartedBeforeAnyManagerIsNeverUpdated)
+{
+    Engine::SceneObject& early = Engine::Instantiate(*monsterTemplate);
+    StepFrames(2, 1.0 / 30);
+    StartServer(GameServerType::Game);
+    StepFrames(10, 1.0 / 30);
+    EXPECT_EQ(server->GameEntityCount(), 0u);
+    EXPECT_EQ(early.GetComponent<TickCounter>()->updates, 0);
+}
+
+TEST_F(EntityFrameLoopTest, OwnerObjectsShowOnlyToTheOwnerInAGame)
+{
+    StartServer(GameServerType::Game);
+    TestNetworkManager& client = JoinWithTemplates();
+    Engine::Ref<BasePlayerCharacterEntity> own =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {0, 0, 0}, LastConnection());
+    Engine::Ref<BasePlayerCharacterEntity> other =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {2, 0, 0});
+    StepFrames(10, 1.0 / 30);
+    Engine::Ref<BasePlayerCharacterEntity> ownMirror = Mirror<BasePlayerCharacterEntity>(client, *own);
+    Engine::Ref<BasePlayerCharacterEntity> otherMirror = Mirror<BasePlayerCharacterEntity>(client, *other);
+    ASSERT_TRUE(ownMirror && otherMirror);
+    EXPECT_TRUE(Child(*ownMirror, "hud").ActiveSelf());
+    EXPECT_FALSE(Child(*ownMirror, "nameplate").ActiveSelf());
+    EXPECT_FALSE(Child(*otherMirror, "hud").ActiveSelf());
+    EXPECT_TRUE(Child(*otherMirror, "nameplate").ActiveSelf());
+}
+
+TEST_F(EntityFrameLoopTest, ALobbyPinsItsCharactersAndHidesBothObjectLists)
+{
+    StartServer(GameServerType::Lobby);
+    Engine::Ref<BasePlayerCharacterEntity> player =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {3, 1, 2});
+    ASSERT_TRUE(player);
+    player->OnSetOwnerClient(true);
+    StepFrames(3, 1.0 / 30);
+    EXPECT_EQ(player->GetTransform().LocalPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(player->GetTransform().LocalRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(Child(*player, "hud").ActiveSelf());
+    EXPECT_FALSE(Child(*player, "nameplate").ActiveSelf());
+}
+
+TEST_F(EntityFrameLoopTest, BelowTheDeadHeightTheServerKillsACharacterOnce)
+{
+    field->deadY = -10;
+    StartServer(GameServerType::Game);
+    Engine::Ref<BasePlayerCharacterEntity> player =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {0, -5, 0});
+    ASSERT_TRUE(player);
+    player->SetCurrentHp(50);
+    int deaths = 0;
+    player->onDead.AddListener(*player, [&deaths] { ++deaths; });
+    StepFrames(5, 1.0 / 30);
+    EXPECT_EQ(player->CurrentHp(), 50) << "above the dead height nothing happens";
+    player->GetTransform().SetPosition({0, -10, 0});
+    StepFrames(10, 1.0 / 30);
+    EXPECT_EQ(player->CurrentHp(), 0);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(respawns->respawns.empty()) << "this map leaves its dead lying";
+}
+
+TEST_F(EntityFrameLoopTest, OnAMapThatRespawnsItsDeadTheServerRespawnsAKilledPlayer)
+{
+    StartServer(GameServerType::Game);
+    Engine::Ref<entity_frame_loop_test::RespawningMap> map =
+        Engine::DataAsset::Create<entity_frame_loop_test::RespawningMap>("arena");
+    BaseGameNetworkManager::SetCurrentMapInfo(map);
+    Engine::Ref<BasePlayerCharacterEntity> player =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {0, 0, 0});
+    player->SetId("c1");
+    player->SetCurrentHp(0);
+    player->Killed(player->GetInfo());
+    const std::vector<std::pair<std::int32_t, std::string>> expected{{0, "c1"}};
+    EXPECT_EQ(respawns->respawns, expected);
+}
+
+TEST_F(EntityFrameLoopTest, RefusalsReachTheOwnerAndALobbyDropsNothing)
+{
+    StartServer(GameServerType::Lobby);
+    Engine::Ref<entity_frame_loop_test::ProbePlayer> player =
+        Spawn<entity_frame_loop_test::ProbePlayer>(ProbeAsset, {0, 0, 0});
+    Engine::Ref<BaseMonsterCharacterEntity> monster =
+        Spawn<BaseMonsterCharacterEntity>(entity_frame_loop_test::MonsterAsset, {4, 0, 0});
+    ASSERT_TRUE(player && monster);
+    Engine::Ref<WarpToMapItem> scroll = Engine::DataAsset::Create<WarpToMapItem>("scroll");
+    GameInstance::Items().insert_or_assign(scroll->DataId(), scroll);
+    player->SetCurrentHp(10);
+    player->SetNonEquipItems({CharacterItem::Create(*scroll, 1, 3)});
+
+    player->CmdDropItem(0, 1);
+    EXPECT_EQ(player->NonEquipItems().Get(0).amount, 3) << "nothing is dropped in a lobby";
+    player->CallCmdEnterVehicle(monster->GetObjectId(), 0);  // the server's own call: a monster is no vehicle
+    ASSERT_EQ(messages->sent.size(), 2u);
+    EXPECT_EQ(messages->sent[0], std::make_pair(player->ConnectionId(), UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE));
+    EXPECT_EQ(messages->sent[1].first, player->ConnectionId());
+    EXPECT_NE(messages->sent[1].second, UITextKeys::NONE);
+}
+
+TEST_F(EntityFrameLoopTest, AWarpScrollIsUsedUpAndAsksTheManagerForTheWarp)
+{
+    StartServer(GameServerType::Game);
+    instance->inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>("inventory_manager");
+    Engine::Ref<entity_frame_loop_test::ProbePlayer> player =
+        Spawn<entity_frame_loop_test::ProbePlayer>(ProbeAsset, {0, 0, 0});
+    Engine::Ref<WarpToMapItem> scroll = Engine::DataAsset::Create<WarpToMapItem>("scroll");
+    scroll->warpToMapInfo = field;
+    Engine::Ref<WarpToMapItem> instanceScroll = Engine::DataAsset::Create<WarpToMapItem>("instance scroll");
+    instanceScroll->warpPortalType = WarpPortalType::EnterInstance;
+    for (const Engine::Ref<WarpToMapItem>& item : {scroll, instanceScroll})
+        GameInstance::Items().insert_or_assign(item->DataId(), item);
+    player->SetNonEquipItems({CharacterItem::Create(*scroll, 1, 2), CharacterItem::Create(*instanceScroll, 1, 1)});
+
+    player->SetCurrentHp(0);
+    scroll->UseItem(*player, 0, player->NonEquipItems().Get(0));
+    EXPECT_TRUE(server->warps.empty()) << "the dead use nothing";
+    player->SetCurrentHp(10);
+    scroll->UseItem(*player, 0, player->NonEquipItems().Get(0));
+    instanceScroll->UseItem(*player, 1, player->NonEquipItems().Get(1));
+    const std::vector<std::string> expected{"field", "instance:"};
+    EXPECT_EQ(server->warps, expected);
+    EXPECT_EQ(player->NonEquipItems().Get(0).amount, 1);
+}
+
+TEST_F(EntityFrameLoopTest, FoundingAGuildChargesTheAccountsHardCurrencyThroughTheServerUserHandlers)
+{
+    StartServer(GameServerType::Game);
+    Engine::Ref<DefaultGameplayRule> rule = Engine::DataAsset::Create<DefaultGameplayRule>("rule");
+    Engine::Ref<SocialSystemSetting> setting = Engine::DataAsset::Create<SocialSystemSetting>("social");
+    setting->createGuildRequiredHardCurrency = 7;
+    Engine::Ref<TestCharacter> founder = Engine::MakeShared<TestCharacter>();
+    founder->SetUserId("u1");
+    rule->DecreaseCurrenciesWhenCreateGuild(*founder, *setting);
+    const std::vector<std::pair<std::string, std::int64_t>> expected{{"u1", -7}};
+    EXPECT_EQ(users->hardCurrencyChanges, expected);
+}
+
+TEST_F(EntityFrameLoopTest, TheGuildCacheAsksTheServerThroughTheClientGuildHandlers)
+{
+    StartServer(GameServerType::Game);
+    server->RegisterServerRequest<RequestGetGuildInfoMessage, ResponseGetGuildInfoMessage>(
+        176, [](Engine::RequestHandlerData&, const RequestGetGuildInfoMessage& request,
+                Engine::RequestResponder<ResponseGetGuildInfoMessage> result) {
+            ResponseGetGuildInfoMessage response;
+            response.guild.Id = request.guildId;
+            response.guild.GuildName = "Wolves";
+            result(request.guildId == 5 ? Engine::ResponseCode::Success : Engine::ResponseCode::Error, response);
+        });
+    DefaultClientGuildHandlers* guilds = nullptr;
+    JoinWithTemplates(
+        [&](Engine::SceneObject& object) { guilds = &object.AddComponent<DefaultClientGuildHandlers>(); });
+    GameInstance::SetClientGuildHandlers(Engine::Ref<IClientGuildHandlers>(*guilds, *guilds));
+    std::vector<std::string> answers;
+    GuildInfoCacheManager::LoadOrGetGuildInfoFromCache(
+        5, [&](const GuildListEntry& guild) { answers.push_back(guild.GuildName); });
+    GuildInfoCacheManager::LoadOrGetGuildInfoFromCache(
+        6, [&](const GuildListEntry& guild) { answers.push_back(guild.GuildName); });
+    EXPECT_TRUE(GuildInfoCacheManager::IsLoading(5));
+    StepFrames(10, 1.0 / 30);
+    EXPECT_EQ(answers, std::vector<std::string>{"Wolves"}) << "a refused guild answers nothing";
+    EXPECT_FALSE(GuildInfoCacheManager::IsLoading(6));
+    ASSERT_NE(GuildInfoCacheManager::GetCached(5), nullptr);
+}
+
+TEST_F(EntityFrameLoopTest, HitsTellTheAttackingAndTheStruckPlayer)
+{
+    StartServer(GameServerType::Game);
+    TestNetworkManager& client = JoinWithTemplates();
+    Engine::Ref<BaseMonsterCharacterEntity> monster =
+        Spawn<BaseMonsterCharacterEntity>(entity_frame_loop_test::MonsterAsset, {4, 0, 0});
+    Engine::Ref<BasePlayerCharacterEntity> player =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {0, 0, 0}, LastConnection());
+    ASSERT_TRUE(monster && player);
+    monster->SetCurrentHp(100);
+    player->SetCurrentHp(100);
+    StepFrames(5, 1.0 / 30);
+    int hitsGiven = 0;
+    std::vector<std::pair<std::uint32_t, bool>> hitsTaken;
+    client.onHitToSomeoneNotify.AddListener(client, [&hitsGiven] { ++hitsGiven; });
+    client.onHitFromSomeoneNotify.AddListener(client, [&hitsTaken](glm::vec3, std::uint32_t attacker, bool overTime) {
+        hitsTaken.emplace_back(attacker, overTime);
+    });
+
+    monster->ReceivedDamage(HitBoxPosition::None, player->GetTransform().Position(), player->GetInfo(), {},
+                            CombatAmountType::NormalDamage, 5, CharacterItem::Empty, {}, 1, CharacterBuff::Empty,
+                            false);
+    player->ReceivedDamage(HitBoxPosition::None, monster->GetTransform().Position(), monster->GetInfo(), {},
+                           CombatAmountType::NormalDamage, 5, CharacterItem::Empty, {}, 1, CharacterBuff::Empty, true);
+    StepFrames(5, 1.0 / 30);
+    EXPECT_EQ(hitsGiven, 1) << "only the player's blow is reported to it";
+    const std::vector<std::pair<std::uint32_t, bool>> expected{{monster->GetObjectId(), true}};
+    EXPECT_EQ(hitsTaken, expected) << "the monster has no connection to tell";
+}
+
+TEST_F(EntityFrameLoopTest, OnlyAConnectionWithItsPlayerInTheGameMayRewindHitBoxes)
+{
+    StartServer(GameServerType::Game);
+    JoinWithTemplates();
+    ASSERT_TRUE(server->HitRegistrationManager());
+    const Engine::Ref<ILagCompensationManager>& lag = server->LagCompensationManager();
+    ASSERT_TRUE(lag);
+    EXPECT_FALSE(lag->BeginSimlateHitBoxes(LastConnection(), server->ServerTimestamp()));
+    Engine::Ref<BasePlayerCharacterEntity> player =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {0, 0, 0}, LastConnection());
+    player->SetId("c1");
+    player->SetUserId("u1");
+    player->SetCharacterName("Ann");
+    server->RegisterPlayerCharacter(LastConnection(), player);
+    EXPECT_TRUE(lag->BeginSimlateHitBoxes(LastConnection(), server->ServerTimestamp()));
+    lag->EndSimulateHitBoxes();
+}
+
+TEST_F(EntityFrameLoopTest, ClientsKnowTheVisiblePlayersByIdAndNameWhileTheirEntitiesLive)
+{
+    StartServer(GameServerType::Game);
+    DefaultClientCharacterHandlers* characters = nullptr;
+    TestNetworkManager& client = JoinWithTemplates(
+        [&](Engine::SceneObject& object) { characters = &object.AddComponent<DefaultClientCharacterHandlers>(); });
+    GameInstance::SetClientCharacterHandlers(Engine::Ref<IClientCharacterHandlers>(*characters, *characters));
+    Engine::Ref<BasePlayerCharacterEntity> player =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {0, 0, 0});
+    player->SetId("c7");
+    player->SetCharacterName("Ann");
+    StepFrames(10, 1.0 / 30);
+    Engine::Ref<IPlayerCharacterData> found;
+    ASSERT_TRUE(DefaultClientCharacterHandlers::TryGetSubscribedPlayerCharacterById("c7", found));
+    EXPECT_EQ(found, Mirror<BasePlayerCharacterEntity>(client, *player));
+    ASSERT_TRUE(DefaultClientCharacterHandlers::TryGetSubscribedPlayerCharacterByName("Ann", found));
+
+    // A newer entity of the same character took the entries: the old one's end leaves them alone.
+    Engine::Ref<BasePlayerCharacterEntity> newer =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {1, 0, 0});
+    newer->SetId("c7");
+    newer->SetCharacterName("Ann");
+    StepFrames(10, 1.0 / 30);
+    server->NetworkDestroy(*player->Identity());
+    StepFrames(10, 1.0 / 30);
+    ASSERT_TRUE(DefaultClientCharacterHandlers::TryGetSubscribedPlayerCharacterById("c7", found));
+    EXPECT_EQ(found, Mirror<BasePlayerCharacterEntity>(client, *newer));
+    server->NetworkDestroy(*newer->Identity());
+    StepFrames(10, 1.0 / 30);
+    EXPECT_FALSE(DefaultClientCharacterHandlers::TryGetSubscribedPlayerCharacterById("c7", found));
+    EXPECT_FALSE(DefaultClientCharacterHandlers::TryGetSubscribedPlayerCharacterByName("Ann", found));
+    GameInstance::SetClientCharacterHandlers({});
+}
+
+TEST_F(EntityFrameLoopTest, TheStockChatSenderReachesTheServerAsTheClientsOwnCharacter)
+{
+    Engine::SceneObject& services = Engine::CreateObject("services");
+    TestChatHandlers& chat = services.AddComponent<TestChatHandlers>();
+    StartServer(GameServerType::Game);
+    server->ServerChatHandlers = Engine::Ref<IServerChatHandlers>(chat, chat);
+    DefaultClientChatHandlers* sender = nullptr;
+    JoinWithTemplates([&](Engine::SceneObject& object) { sender = &object.AddComponent<DefaultClientChatHandlers>(); });
+    Engine::Ref<TestCharacter> own = Engine::MakeShared<TestCharacter>();
+    own->SetId("c1");
+    own->SetUserId("u1");
+    own->SetCharacterName("Ann");
+    users->AddPlayerCharacter(LastConnection(), Engine::Ref<IPlayerCharacterData>(*own, *own));
+
+    ChatMessage line;
+    line.channel = ChatChannel::Global;
+    line.message = "hello";
+    line.senderName = "Bob";
+    sender->SendChatMessage(line);
+    StepFrames(10, 1.0 / 30);
+    ASSERT_EQ(chat.delivered.size(), 1u);
+    EXPECT_EQ(chat.delivered[0].first.message, "hello");
+    EXPECT_EQ(chat.delivered[0].first.senderName, "Ann");
+}
+
+}  // namespace Korvane::Testing
+
+DESCRIBE(Korvane::Testing::entity_frame_loop_test::TickCounter, Engine::Component);
+DESCRIBE(Korvane::Testing::entity_frame_loop_test::ProbePlayer, Korvane::PlayerCharacterEntity);
+DESCRIBE(Korvane::Testing::entity_frame_loop_test::RecordingMessages, Korvane::DefaultServerGameMessageHandlers);
+DESCRIBE(Korvane::Testing::entity_frame_loop_test::RecordingRespawns, Korvane::DefaultServerPlayerHandlers);
+DESCRIBE(Korvane::Testing::entity_frame_loop_test::RespawningMap, Korvane::MapInfo);
