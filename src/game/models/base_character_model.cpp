@@ -103,8 +103,6 @@ const std::vector<CharacterBuff>& BaseCharacterModel::Buffs() const
 void BaseCharacterModel::Awake()
 {
     _manager = GetComponent<CharacterModelManager>();
-    // TODO(game/models): the equipment model update calls CheckExcludeParts of the PlayerCharacterAppearancesComponent
-    // on the model's object with the equipped items, once that update exists.
     if (!_manager)
         _manager = GetComponentInParent<CharacterModelManager>(true);
     Engine::Ref<BaseGameEntity> entity = GetComponent<BaseGameEntity>();

@@ -5,6 +5,7 @@
 #include "game/core/generic_utils.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/models/base_character_model.h"
+#include "game/models/equipment/equipment_container.h"
 
 #include "engine/base/describe.h"
 #include "engine/render/mesh_renderer.h"
@@ -112,38 +113,59 @@ void PlayerCharacterBodyPartComponent::ApplyModelAndColorBySavedData(int32_t mod
 void PlayerCharacterBodyPartComponent::SetupCharacterModelEvents(BaseCharacterModel& model)
 {
     ClearCharacterModelEvents(model);
-    // TODO(game/models): hook OnBeforeUpdateEquipmentModels on the model's onBeforeUpdateEquipmentModels; with at
-    // least one model option it calls the model's SetupEquippingModels with the same sets, the current option's
-    // models, CreateFakeEquipPosition(), CreateFakeCharacterItem(), not as sheath models, weapon set 0 and
-    // OnShowEquipmentModel, without waiting. Neither the event nor SetupEquippingModels exists yet.
+    model.onBeforeUpdateEquipmentModels.AddListener(*this,
+                                                    &PlayerCharacterBodyPartComponent::OnBeforeUpdateEquipmentModels);
 }
 
 void PlayerCharacterBodyPartComponent::ClearCharacterModelEvents(BaseCharacterModel& model)
 {
-    // TODO(game/models): unhook OnBeforeUpdateEquipmentModels from the model's onBeforeUpdateEquipmentModels.
+    while (model.onBeforeUpdateEquipmentModels.RemoveListener(
+        *this, &PlayerCharacterBodyPartComponent::OnBeforeUpdateEquipmentModels)) {}
 }
 
-void PlayerCharacterBodyPartComponent::OnShowEquipmentModel(
-    const EquipmentModel* model, Engine::Ref<Engine::SceneObject> modelObject,
-    Engine::Ref<BaseEquipmentEntity> equipmentEntity,
-    const std::vector<Engine::Ref<Engine::SceneObject>>* instantiatedObjectGroup,
-    Engine::Ref<Engine::Transform> equipmentContainer)
+void PlayerCharacterBodyPartComponent::OnBeforeUpdateEquipmentModels(EquipmentUpdateCancellationSource source,
+                                                                     Engine::Ref<BaseCharacterModel> model,
+                                                                     std::shared_ptr<EquipmentModelsUpdate> update)
 {
-    if (!model || model->indexOfModel < 0)
+    if (!model || options.empty() || _currentModelIndex < 0 || _currentModelIndex >= MaxModelOptions())
+        return;
+    Engine::Ref<PlayerCharacterBodyPartComponent> self(*this);
+    model
+        ->SetupEquippingModels(
+            std::move(source), std::move(update), options[static_cast<std::size_t>(_currentModelIndex)].models,
+            CreateFakeEquipPosition(), CreateFakeCharacterItem(), false, 0,
+            [self](const EquipmentModel& shown, Engine::Ref<Engine::SceneObject> object,
+                   Engine::Ref<BaseEquipmentEntity> entity, Engine::Ref<EquipmentInstantiatedObjectGroup> group,
+                   const EquipmentContainer& container) {
+                if (self)
+                    self->OnShowEquipmentModel(shown, std::move(object), std::move(entity), std::move(group),
+                                               container);
+            })
+        .Forget();
+}
+
+void PlayerCharacterBodyPartComponent::OnShowEquipmentModel(const EquipmentModel& model,
+                                                            Engine::Ref<Engine::SceneObject> modelObject,
+                                                            Engine::Ref<BaseEquipmentEntity> equipmentEntity,
+                                                            Engine::Ref<EquipmentInstantiatedObjectGroup> group,
+                                                            const EquipmentContainer& equipmentContainer)
+{
+    if (model.indexOfModel < 0)
         return;
     const std::vector<ColorOption>& colors = ColorOptions();
     if (colors.empty() || _currentColorIndex < 0 || static_cast<std::size_t>(_currentColorIndex) >= colors.size())
         return;
     const ColorOption& color = colors[static_cast<std::size_t>(_currentColorIndex)];
-    if (static_cast<std::size_t>(model->indexOfModel) >= color.ModelColorSettings.size())
+    if (static_cast<std::size_t>(model.indexOfModel) >= color.ModelColorSettings.size())
         return;
-    const ModelColorSetting& setting = color.ModelColorSettings[static_cast<std::size_t>(model->indexOfModel)];
+    const ModelColorSetting& setting = color.ModelColorSettings[static_cast<std::size_t>(model.indexOfModel)];
     if (modelObject && !setting.materials.empty())
         player_character_body_part_component::GiveMaterials(*modelObject, setting.materials);
-    if (instantiatedObjectGroup && !setting.materialGroups.empty()) {
-        for (std::size_t i = 0; i < instantiatedObjectGroup->size() && i < setting.materialGroups.size(); ++i)
-            if (const Engine::Ref<Engine::SceneObject>& object = (*instantiatedObjectGroup)[i])
-                player_character_body_part_component::GiveMaterials(*object, setting.materialGroups[i].materials);
+    if (group && !setting.materialGroups.empty()) {
+        const std::vector<Engine::Ref<Engine::SceneObject>>& objects = group->instantiatedObjects;
+        for (std::size_t i = 0; i < objects.size() && i < setting.materialGroups.size(); ++i)
+            if (objects[i])
+                player_character_body_part_component::GiveMaterials(*objects[i], setting.materialGroups[i].materials);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/base/color.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ namespace Korvane {
 
 class BaseCharacterModel;
 class BaseEquipmentEntity;
+class EquipmentInstantiatedObjectGroup;
+struct EquipmentContainer;
+struct EquipmentModelsUpdate;
+struct EquipmentUpdateCancellation;
+using EquipmentUpdateCancellationSource = std::shared_ptr<EquipmentUpdateCancellation>;
 class BasePlayerCharacterEntity;
 struct CharacterDataInt32;
 
@@ -85,10 +91,13 @@ public:
     void SetupCharacterModelEvents(BaseCharacterModel& model);
     void ClearCharacterModelEvents(BaseCharacterModel& model);
     /// Gives one shown object of the body part the current colour's materials.
-    virtual void OnShowEquipmentModel(const EquipmentModel* model, Engine::Ref<Engine::SceneObject> modelObject,
+    virtual void OnShowEquipmentModel(const EquipmentModel& model, Engine::Ref<Engine::SceneObject> modelObject,
                                       Engine::Ref<BaseEquipmentEntity> equipmentEntity,
-                                      const std::vector<Engine::Ref<Engine::SceneObject>>* instantiatedObjectGroup,
-                                      Engine::Ref<Engine::Transform> equipmentContainer);
+                                      Engine::Ref<EquipmentInstantiatedObjectGroup> instantiatedObjectGroup,
+                                      const EquipmentContainer& equipmentContainer);
+    /// Adds the current model option, as the fake item, to the model's equipment rebuild; not awaited.
+    void OnBeforeUpdateEquipmentModels(EquipmentUpdateCancellationSource source, Engine::Ref<BaseCharacterModel> model,
+                                       std::shared_ptr<EquipmentModelsUpdate> update);
 
     std::string CreateFakeEquipPosition() const;
     int32_t CreateFakeItemDataId() const;
