@@ -1,12 +1,16 @@
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/entities/base_game_entity.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
+#include "game/network/server_handlers.h"
 
 #include "engine/base/rotation.h"
 #include "engine/base/time.h"
 #include "engine/base/wait.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 #include <cmath>
@@ -138,8 +142,8 @@ void BaseGameEntity::CmdEnterVehicle(Engine::ObjectId objectId, uint8_t seatInde
         EnterVehicleAndForget(vehicle, seatIndex);
         return;
     }
-    // TODO(game/network): send `gameMessage` to this entity's owner connection through the game instance's
-    // ServerGameMessageHandlers (SendGameMessage).
+    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
+        messages->SendGameMessage(ConnectionId(), gameMessage);
 }
 
 void BaseGameEntity::CmdExitVehicle()
@@ -265,6 +269,28 @@ void BaseGameEntity::ExitedVehicle(Engine::Vec3 exitPosition, Engine::Quat exitR
 {
     CallRpcOnExitVehicle();
     Teleport(exitPosition, exitRotation, true);
+}
+
+Engine::Task<> BaseGameEntity::Mount(AssetReferenceVehicleEntity vehicleReference)
+{
+    if (!IsServer())
+        co_return;
+    const bool inCatalog = AssetReferenceUtils::IsDataValid(vehicleReference);
+    if (!inCatalog && vehicleReference.hashAssetId == 0)
+        co_return;
+    const int32_t hashAssetId = vehicleReference.HashAssetId();
+    // A template that the catalog holds is registered with the network (again, which is harmless).
+    Engine::Ref<Engine::NetworkManager> manager = Manager();
+    if (manager && inCatalog) {
+        if (Engine::Ref<Engine::SceneObject> loaded =
+                RemoteAssetsManager::GetOrLoadObject<Engine::SceneObject>(vehicleReference)) {
+            Engine::Ref<Engine::NetworkIdentity> identity = loaded->GetComponent<Engine::NetworkIdentity>();
+            if (identity && identity->hashAssetId == 0)
+                identity->hashAssetId = hashAssetId;
+            manager->RegisterSpawnable(*loaded);
+        }
+    }
+    co_await MountTemplate(hashAssetId);
 }
 
 Engine::Task<> BaseGameEntity::MountTemplate(int32_t hashAssetId)

@@ -1,6 +1,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
 #include "game/entities/npc/player_character_npc_action_component.h"
+#include "game/entities/player/crafting/player_character_crafting_component.h"
 #include "game/entities/player/player_character_building_component.h"
 #include "game/entities/player/player_character_dealing_component.h"
 #include "game/entities/player/player_character_dueling_component.h"
@@ -328,8 +329,8 @@ void BasePlayerCharacterEntity::InitialRequiredComponents()
     Pk = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterPkComponent>(Owner());
     BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterItemLockAndExpireComponent>(Owner());
     Building = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterBuildingComponent>(Owner());
-    // TODO(game/entities/player): get-or-add the crafting component and the sound controller (title/ui) once those
-    // classes exist.
+    Crafting = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterCraftingComponent>(Owner());
+    // TODO(title/ui): get-or-add the sound controller once that class exists.
 }
 
 void BasePlayerCharacterEntity::EntityAwake()
