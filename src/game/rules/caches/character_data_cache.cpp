@@ -1,6 +1,8 @@
 #include "game/rules/caches/character_data_cache.h"
 
 #include "game/character/character_data.h"
+#include "game/character/character_relates_data_extensions.h"
+#include "game/character/player_character_data.h"
 #include "game/core/generic_utils.h"
 #include "game/data/attribute.h"
 #include "game/data/base_character.h"
@@ -15,6 +17,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
+#include "game/network/client_generic_actions.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/caches/calculated_buff.h"
 #include "game/rules/caches/record_caches.h"
@@ -418,18 +421,22 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
         for (const auto& [element, range] : *damages)
             if (element)
                 battlePoints += (range.min + range.max) * element->damageBattlePointScore * 0.5f;
-    // TODO(game/rules): the hand entries' own weapon damage battle points (CharacterItem.GetWeaponDamageBattlePoints).
+    const EquipWeapons weapons = record.EquipWeapons();
+    if (CharacterRelatesDataExtensions::NotEmptyRightHandSlot(weapons))
+        battlePoints += weapons.rightHand.GetWeaponDamageBattlePoints();
+    if (CharacterRelatesDataExtensions::NotEmptyLeftHandSlot(weapons))
+        battlePoints += weapons.leftHand.GetWeaponDamageBattlePoints();
     if (rule)
         battlePoints += rule->GetBattlePointFromCharacterStats(_stats);
     _battlePoints = character_data_cache::Truncate(std::ceil(battlePoints));
-    // TODO(game/network): tell the playing character's screens of a change (NotifyBattlePointsChanged).
-    (void)oldBattlePoints;
+    const ICharacterData* playing = GameInstance::PlayingCharacter().get();
+    if (playing == &record && _battlePoints != oldBattlePoints)
+        ClientGenericActions::NotifyBattlePointsChanged(_battlePoints - oldBattlePoints);
 
     _rightHandDamageInfo = {};
     _isRightHandItemAvailable = false;
     _leftHandDamageInfo = {};
     _isLeftHandItemAvailable = false;
-    const EquipWeapons weapons = record.EquipWeapons();
     auto takeHand = [](const CharacterItem& entry, CharacterItem& handItem, Engine::Ref<DamageInfo>& damageInfo,
                        std::vector<Engine::Ref<BaseWeaponAbility>>& abilities, WeaponAbilityIndexMap& indexes) {
         if (entry.amount < 1)
