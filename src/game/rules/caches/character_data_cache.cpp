@@ -1,6 +1,7 @@
 #include "game/rules/caches/character_data_cache.h"
 
 #include "game/character/character_data.h"
+#include "game/character/player_character_data.h"
 #include "game/core/generic_utils.h"
 #include "game/data/attribute.h"
 #include "game/data/base_character.h"
@@ -13,12 +14,15 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
+#include "game/network/client_generic_actions.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/caches/calculated_buff.h"
 #include "game/rules/caches/record_caches.h"
 #include "game/rules/character_all_stats.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Korvane {
 
@@ -413,8 +417,6 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
     if (rule)
         battlePoints += rule->GetBattlePointFromCharacterStats(_stats);
     _battlePoints = character_data_cache::Truncate(std::ceil(battlePoints));
-    // TODO(game/network): tell the playing character's screens of a change (NotifyBattlePointsChanged).
-    (void)oldBattlePoints;
 
     _rightHandDamageInfo = {};
     _isRightHandItemAvailable = false;
@@ -445,6 +447,12 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
         // TODO(game/instance): the default and monster weapon entries (CharacterItem.CreateDefaultWeapon and
         // CreateMonsterWeapon) with their damage descriptions.
     }
+    // Told once the cache is whole, so that a screen reading it back sees the finished values.
+    const std::shared_ptr<IPlayerCharacterData>& playing = GameInstance::PlayingCharacter();
+    if (playing && static_cast<const ICharacterData*>(playing.get()) == &record && _battlePoints != oldBattlePoints)
+        ClientGenericActions::NotifyBattlePointsChanged(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            std::int64_t{_battlePoints} - oldBattlePoints, std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max())));
     return *this;
 }
 
