@@ -12,6 +12,7 @@
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/server_handlers.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
 #include "game/rules/reward.h"
@@ -125,7 +126,8 @@ void BasePlayerCharacterEntity::AcceptQuest(int32_t questDataId)
         quests.Set(index, entry);
     if (quest->autoTrackQuest)
         ChangeQuestTracking(questDataId, true);
-    // TODO(game/network): ServerLogHandlers.LogQuestAccept(this, quest).
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogQuestAccept(*this, quest.Get());
 }
 
 void BasePlayerCharacterEntity::AbandonQuest(int32_t questDataId)
@@ -138,7 +140,8 @@ void BasePlayerCharacterEntity::AbandonQuest(int32_t questDataId)
     if (index < 0 || quests.Get(index).isComplete)
         return;
     quests.RemoveAt(index);
-    // TODO(game/network): ServerLogHandlers.LogQuestAbandon(this, quest).
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogQuestAbandon(*this, quest.Get());
 }
 
 bool BasePlayerCharacterEntity::CompleteQuest(int32_t questDataId, uint8_t selectedRewardIndex)
@@ -223,7 +226,8 @@ bool BasePlayerCharacterEntity::CompleteQuest(int32_t questDataId, uint8_t selec
         if (nextQuest && IndexOfQuest(quests, nextQuest->DataId()) < 0)
             AcceptQuest(nextQuest->DataId());
     }
-    // TODO(game/network): ServerLogHandlers.LogQuestComplete(this, quest, selectedRewardIndex).
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogQuestComplete(*this, quest.Get(), selectedRewardIndex);
     return true;
 }
 

@@ -23,7 +23,9 @@
 #include "game/rules/caches/record_caches.h"
 #include "game/rules/character_all_stats.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Korvane {
 
@@ -429,9 +431,6 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
     if (rule)
         battlePoints += rule->GetBattlePointFromCharacterStats(_stats);
     _battlePoints = character_data_cache::Truncate(std::ceil(battlePoints));
-    const ICharacterData* playing = GameInstance::PlayingCharacter().get();
-    if (playing == &record && _battlePoints != oldBattlePoints)
-        ClientGenericActions::NotifyBattlePointsChanged(_battlePoints - oldBattlePoints);
 
     _rightHandDamageInfo = {};
     _isRightHandItemAvailable = false;
@@ -461,6 +460,12 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
         // TODO(game/instance): the default and monster weapon entries (CharacterItem.CreateDefaultWeapon and
         // CreateMonsterWeapon) with their damage descriptions.
     }
+    // Told once the cache is whole, so that a screen reading it back sees the finished values.
+    const std::shared_ptr<IPlayerCharacterData>& playing = GameInstance::PlayingCharacter();
+    if (playing && static_cast<const ICharacterData*>(playing.get()) == &record && _battlePoints != oldBattlePoints)
+        ClientGenericActions::NotifyBattlePointsChanged(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            std::int64_t{_battlePoints} - oldBattlePoints, std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max())));
     return *this;
 }
 
