@@ -155,6 +155,7 @@ const ActionAnimation& SkillAnimations::GetActivateAnimation(int32_t weaponTypeD
 }  // namespace Korvane
 
 DESCRIBE_ENUM(Korvane::AnimationDurationType, ByClipLength, ByFixedDuration);
+DESCRIBE_ENUM(Korvane::SkillActivateAnimationType, UseActivateAnimation, UseAttackAnimation);
 DESCRIBE_RECORD(Korvane::AnimState, FIELDS(clip, animSpeedRate, transitionDuration, isAdditive, applyFootIk,
                                            applyPlayableIk, remoteAudioClips, audioDelay));
 DESCRIBE(Korvane::AnimWithMaskState, Korvane::AnimState, FIELDS(avatarMask));
