@@ -37,7 +37,7 @@ Engine::Task<> PlayableCharacterModel::SetEquipItems(std::vector<CharacterItem> 
     if (!selectableWeaponSets.empty() && !isWeaponsSheathed) {
         if (equipWeaponSet >= selectableWeaponSets.size())
             selectableWeaponSets.resize(static_cast<std::size_t>(equipWeaponSet) + 1);
-        *newSet = selectableWeaponSets[equipWeaponSet].Clone();
+        *newSet = selectableWeaponSets[equipWeaponSet];  // a plain copy: Clone gives empty slots new ids
     }
     Engine::Ref<IWeaponItem> rightWeapon = PlayableEquipmentExt::GetRightHandWeaponItem(*newSet);
     Engine::Ref<IWeaponItem> leftWeapon = PlayableEquipmentExt::GetLeftHandWeaponItem(*newSet);
@@ -82,7 +82,7 @@ void PlayableCharacterModel::SetNewEquipWeapons(const EquipWeapons& newSet, std:
                                                 std::vector<EquipWeapons> selectableWeaponSets, uint8_t equipWeaponSet,
                                                 bool isWeaponsSheathed)
 {
-    _oldEquipWeapons = std::make_unique<EquipWeapons>(newSet.Clone());
+    _oldEquipWeapons = std::make_unique<EquipWeapons>(newSet);
     BaseCharacterModel::SetEquipItems(std::move(equipItems), std::move(selectableWeaponSets), equipWeaponSet,
                                       isWeaponsSheathed)
         .Forget();
@@ -146,7 +146,7 @@ Engine::Task<> PlayableCharacterModel::PlayEquipWeaponsAnimationRoutine(
     uint8_t equipWeaponSet, bool isWeaponsSheathed, uint64_t routineId)
 {
     self->_isDoingAction = true;
-    const EquipWeapons oldSet = self->_oldEquipWeapons ? self->_oldEquipWeapons->Clone() : EquipWeapons();
+    const EquipWeapons oldSet = self->_oldEquipWeapons ? *self->_oldEquipWeapons : EquipWeapons();
     HolsterChoice first;
     HolsterChoice second;
     if (isWeaponsSheathed) {
