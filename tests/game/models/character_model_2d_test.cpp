@@ -59,10 +59,9 @@ TEST_F(CharacterModel2DTest, ClipsFollowTheFacingAndDiagonalsFallBackToDownOrUp)
         DirectionType2D direction;
         const char* expected;
     } rows[] = {
-        {DirectionType2D::Down, "down"},         {DirectionType2D::Up, "up"},
-        {DirectionType2D::Left, "left"},         {DirectionType2D::Right, "right"},
-        {DirectionType2D::DownLeft, "down"},     {DirectionType2D::DownRight, "down"},
-        {DirectionType2D::UpLeft, "up"},         {DirectionType2D::UpRight, "upRight"},
+        {DirectionType2D::Down, "down"},   {DirectionType2D::Up, "up"},           {DirectionType2D::Left, "left"},
+        {DirectionType2D::Right, "right"}, {DirectionType2D::DownLeft, "down"},   {DirectionType2D::DownRight, "down"},
+        {DirectionType2D::UpLeft, "up"},   {DirectionType2D::UpRight, "upRight"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(animation.GetClipByDirection(row.direction)->Name(), row.expected) << row.expected;

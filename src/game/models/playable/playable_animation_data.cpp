@@ -26,10 +26,11 @@ Engine::Task<Engine::Ref<Engine::AudioClip>> LoadRandom(std::vector<AssetReferen
 
 Engine::Ref<Engine::AnimationClip> AnimState::Clip() const
 {
-    if (_resolved && _resolvedSource == clip)
+    if (_resolved && _resolvedSource == clip && _resolvedLoop == loop)
         return _clip;
     _resolved = true;
     _resolvedSource = clip;
+    _resolvedLoop = loop;
     _clip = {};
     if (clip.empty())
         return _clip;
@@ -38,6 +39,13 @@ Engine::Ref<Engine::AnimationClip> AnimState::Clip() const
     } catch (const std::exception& error) {
         Engine::Log::Error("AnimState", "Cannot find the animation clip {}: {}", clip, error.what());
     }
+    if (_clip && loop && !_clip->loop) {
+        Engine::Ref<Engine::AnimationClip> looping = Engine::AnimationClip::Create(_clip->name, _clip->length, true);
+        looping->frameRate = _clip->frameRate;
+        looping->curves = _clip->curves;
+        looping->events = _clip->events;
+        _clip = looping;
+    }
     return _clip;
 }
 
@@ -45,6 +53,7 @@ void AnimState::SetClip(Engine::Ref<Engine::AnimationClip> value)
 {
     clip = value ? value->name : std::string();
     _resolvedSource = clip;
+    _resolvedLoop = loop;
     _resolved = true;
     _clip = std::move(value);
 }
@@ -156,7 +165,7 @@ const ActionAnimation& SkillAnimations::GetActivateAnimation(int32_t weaponTypeD
 
 DESCRIBE_ENUM(Korvane::AnimationDurationType, ByClipLength, ByFixedDuration);
 DESCRIBE_ENUM(Korvane::SkillActivateAnimationType, UseActivateAnimation, UseAttackAnimation);
-DESCRIBE_RECORD(Korvane::AnimState, FIELDS(clip, animSpeedRate, transitionDuration, isAdditive, applyFootIk,
+DESCRIBE_RECORD(Korvane::AnimState, FIELDS(clip, loop, animSpeedRate, transitionDuration, isAdditive, applyFootIk,
                                            applyPlayableIk, remoteAudioClips, audioDelay));
 DESCRIBE(Korvane::AnimWithMaskState, Korvane::AnimState, FIELDS(avatarMask));
 DESCRIBE(Korvane::ActionState, Korvane::AnimWithMaskState,

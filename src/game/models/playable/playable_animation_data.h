@@ -30,6 +30,8 @@ class WeaponType;
 /// Pitfall: a source that cannot be found logs its error once and reads as no clip.
 struct AnimState {
     std::string clip;
+    /// The clip repeats; model files carry no such setting, so a looping copy of the clip is played.
+    bool loop = false;
     float animSpeedRate = 0;       ///< 0 or less means 1.
     float transitionDuration = 0;  ///< 0 or less means the model's.
     bool isAdditive = false;
@@ -51,6 +53,7 @@ struct AnimState {
 private:
     mutable Engine::Ref<Engine::AnimationClip> _clip;
     mutable std::string _resolvedSource;
+    mutable bool _resolvedLoop = false;
     mutable bool _resolved = false;
 };
 

@@ -70,14 +70,22 @@ void AnimationClip2D::SetLength(float length)
 Engine::Ref<AnimationClip2D> CharacterAnimation2D::GetClipByDirection(DirectionType2D direction) const
 {
     switch (direction) {
-    case DirectionType2D::Up: return up;
-    case DirectionType2D::Left: return left;
-    case DirectionType2D::Right: return right;
-    case DirectionType2D::DownLeft: return downLeft ? downLeft : down;
-    case DirectionType2D::DownRight: return downRight ? downRight : down;
-    case DirectionType2D::UpLeft: return upLeft ? upLeft : up;
-    case DirectionType2D::UpRight: return upRight ? upRight : up;
-    default: return down;
+        case DirectionType2D::Up:
+            return up;
+        case DirectionType2D::Left:
+            return left;
+        case DirectionType2D::Right:
+            return right;
+        case DirectionType2D::DownLeft:
+            return downLeft ? downLeft : down;
+        case DirectionType2D::DownRight:
+            return downRight ? downRight : down;
+        case DirectionType2D::UpLeft:
+            return upLeft ? upLeft : up;
+        case DirectionType2D::UpRight:
+            return upRight ? upRight : up;
+        default:
+            return down;
     }
 }
 
@@ -224,28 +232,33 @@ const ActionAnimation2D* CharacterModel2D::ChooseActionAnimation(AnimActionType 
 {
     const auto optional = [](const std::optional<ActionAnimation2D>& value) { return value ? &*value : nullptr; };
     switch (animActionType) {
-    case AnimActionType::AttackRightHand:
-    case AnimActionType::AttackLeftHand:
-    case AnimActionType::ReloadRightHand:
-    case AnimActionType::ReloadLeftHand: {
-        const bool attack = animActionType == AnimActionType::AttackRightHand ||
-                            animActionType == AnimActionType::AttackLeftHand;
-        const WeaponAnimations2D* set = TryGetWeaponAnimations(dataId);
-        if (set == nullptr)
-            return attack ? optional(defaultAttackAnimation2D) : optional(defaultReloadAnimation2D);
-        switch (animActionType) {
-        case AnimActionType::AttackRightHand: return &set->rightHandAttackAnimation;
-        case AnimActionType::AttackLeftHand: return &set->leftHandAttackAnimation;
-        case AnimActionType::ReloadRightHand: return &set->rightHandReloadAnimation;
-        default: return &set->leftHandReloadAnimation;
+        case AnimActionType::AttackRightHand:
+        case AnimActionType::AttackLeftHand:
+        case AnimActionType::ReloadRightHand:
+        case AnimActionType::ReloadLeftHand: {
+            const bool attack =
+                animActionType == AnimActionType::AttackRightHand || animActionType == AnimActionType::AttackLeftHand;
+            const WeaponAnimations2D* set = TryGetWeaponAnimations(dataId);
+            if (set == nullptr)
+                return attack ? optional(defaultAttackAnimation2D) : optional(defaultReloadAnimation2D);
+            switch (animActionType) {
+                case AnimActionType::AttackRightHand:
+                    return &set->rightHandAttackAnimation;
+                case AnimActionType::AttackLeftHand:
+                    return &set->leftHandAttackAnimation;
+                case AnimActionType::ReloadRightHand:
+                    return &set->rightHandReloadAnimation;
+                default:
+                    return &set->leftHandReloadAnimation;
+            }
         }
-    }
-    case AnimActionType::SkillRightHand:
-    case AnimActionType::SkillLeftHand: {
-        const SkillAnimations2D* set = TryGetSkillAnimations(dataId);
-        return set != nullptr ? &set->activateAnimation : optional(defaultSkillActivateAnimation2D);
-    }
-    default: return nullptr;
+        case AnimActionType::SkillRightHand:
+        case AnimActionType::SkillLeftHand: {
+            const SkillAnimations2D* set = TryGetSkillAnimations(dataId);
+            return set != nullptr ? &set->activateAnimation : optional(defaultSkillActivateAnimation2D);
+        }
+        default:
+            return nullptr;
     }
 }
 
@@ -353,36 +366,36 @@ bool CharacterModel2D::GetRandomLeftHandAttackAnimation(int32_t dataId, int32_t,
 bool CharacterModel2D::GetRightHandAttackAnimation(int32_t dataId, int32_t, float& animSpeedRate,
                                                    std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return AnswerTiming(ChooseActionAnimation(AnimActionType::AttackRightHand, dataId), animSpeedRate,
-                        triggerDurations, totalDuration);
+    return AnswerTiming(ChooseActionAnimation(AnimActionType::AttackRightHand, dataId), animSpeedRate, triggerDurations,
+                        totalDuration);
 }
 
 bool CharacterModel2D::GetLeftHandAttackAnimation(int32_t dataId, int32_t, float& animSpeedRate,
                                                   std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return AnswerTiming(ChooseActionAnimation(AnimActionType::AttackLeftHand, dataId), animSpeedRate,
-                        triggerDurations, totalDuration);
+    return AnswerTiming(ChooseActionAnimation(AnimActionType::AttackLeftHand, dataId), animSpeedRate, triggerDurations,
+                        totalDuration);
 }
 
 bool CharacterModel2D::GetSkillActivateAnimation(int32_t dataId, float& animSpeedRate,
                                                  std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return AnswerTiming(ChooseActionAnimation(AnimActionType::SkillRightHand, dataId), animSpeedRate,
-                        triggerDurations, totalDuration);
+    return AnswerTiming(ChooseActionAnimation(AnimActionType::SkillRightHand, dataId), animSpeedRate, triggerDurations,
+                        totalDuration);
 }
 
 bool CharacterModel2D::GetRightHandReloadAnimation(int32_t dataId, float& animSpeedRate,
                                                    std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return AnswerTiming(ChooseActionAnimation(AnimActionType::ReloadRightHand, dataId), animSpeedRate,
-                        triggerDurations, totalDuration);
+    return AnswerTiming(ChooseActionAnimation(AnimActionType::ReloadRightHand, dataId), animSpeedRate, triggerDurations,
+                        totalDuration);
 }
 
 bool CharacterModel2D::GetLeftHandReloadAnimation(int32_t dataId, float& animSpeedRate,
                                                   std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return AnswerTiming(ChooseActionAnimation(AnimActionType::ReloadLeftHand, dataId), animSpeedRate,
-                        triggerDurations, totalDuration);
+    return AnswerTiming(ChooseActionAnimation(AnimActionType::ReloadLeftHand, dataId), animSpeedRate, triggerDurations,
+                        totalDuration);
 }
 
 SkillActivateAnimationType CharacterModel2D::GetSkillActivateAnimationType(int32_t dataId)
@@ -396,15 +409,13 @@ SkillActivateAnimationType CharacterModel2D::GetSkillActivateAnimationType(int32
 DESCRIBE_ENUM(Korvane::SampleAnimation, Idle, Move, Sprint, Walk, Dead, DefaultAttack, DefaultSkillCast);
 DESCRIBE_RECORD(Korvane::SpriteFrame, FIELDS(texture, rect, pivot, pixelsPerUnit));
 DESCRIBE(Korvane::AnimationClip2D, Engine::DataAsset, FIELDS(frames, framesPerSec, loop, flipX, flipY));
-DESCRIBE_RECORD(Korvane::CharacterAnimation2D,
-                FIELDS(down, up, left, right, downLeft, downRight, upLeft, upRight));
+DESCRIBE_RECORD(Korvane::CharacterAnimation2D, FIELDS(down, up, left, right, downLeft, downRight, upLeft, upRight));
 DESCRIBE(Korvane::ActionAnimation2D, Korvane::CharacterAnimation2D,
          FIELDS(triggerDurationRate, multiHitTriggerDurationRates, extraDuration, audioClips));
 DESCRIBE_RECORD(Korvane::WeaponAnimations2D, FIELDS(weaponType, rightHandAttackAnimation, leftHandAttackAnimation,
                                                     rightHandReloadAnimation, leftHandReloadAnimation));
 DESCRIBE_RECORD(Korvane::SkillAnimations2D, FIELDS(skill, castAnimation, activateAnimationType, activateAnimation));
 DESCRIBE(Korvane::CharacterModel2D, Korvane::BaseCharacterModel,
-         FIELDS(spriteRenderer, idleAnimation2D, moveAnimation2D, sprintAnimation2D, walkAnimation2D,
-                deadAnimation2D, defaultAttackAnimation2D, defaultSkillCastAnimation2D,
-                defaultSkillActivateAnimation2D, defaultReloadAnimation2D, weaponAnimations2D, skillAnimations2D,
-                sampleAnimation, sampleDirection));
+         FIELDS(spriteRenderer, idleAnimation2D, moveAnimation2D, sprintAnimation2D, walkAnimation2D, deadAnimation2D,
+                defaultAttackAnimation2D, defaultSkillCastAnimation2D, defaultSkillActivateAnimation2D,
+                defaultReloadAnimation2D, weaponAnimations2D, skillAnimations2D, sampleAnimation, sampleDirection));

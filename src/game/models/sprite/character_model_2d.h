@@ -94,7 +94,15 @@ struct SkillAnimations2D {
     const Engine::Ref<BaseSkill>& Data() const { return skill; }
 };
 
-enum class SampleAnimation : uint8_t { Idle = 0, Move = 1, Sprint = 2, Walk = 3, Dead = 4, DefaultAttack = 5, DefaultSkillCast = 6 };
+enum class SampleAnimation : uint8_t {
+    Idle = 0,
+    Move = 1,
+    Sprint = 2,
+    Walk = 3,
+    Dead = 4,
+    DefaultAttack = 5,
+    DefaultSkillCast = 6
+};
 
 /// The model of 2D games: a sequence of sprites on one renderer, chosen for the character's facing and stepped on
 /// real time. Actions play as timed routines that hold the move animations back while they run and for a short
@@ -129,9 +137,8 @@ public:
     Korvane::DirectionType2D DirectionType2D() const;
 
     void PlayMoveAnimation() override;
-    void PlayActionAnimation(AnimActionType animActionType, int32_t dataId, int32_t index,
-                             bool& skipMovementValidation, bool& shouldUseRootMove,
-                             float playSpeedMultiplier = 1) override;
+    void PlayActionAnimation(AnimActionType animActionType, int32_t dataId, int32_t index, bool& skipMovementValidation,
+                             bool& shouldUseRootMove, float playSpeedMultiplier = 1) override;
     void PlaySkillCastClip(int32_t dataId, float duration, bool& skipMovementValidation,
                            bool& shouldUseRootMove) override;
     void PlayWeaponChargeClip(int32_t dataId, bool isLeftHand, bool& skipMovementValidation,
