@@ -27,6 +27,10 @@ protected:
             m.defaultAnimations.skillCastState = Action("cast", 2.0f);
             m.defaultAnimations.rightHandChargeState = Action("charge", 1.0f);
             m.defaultAnimations.hurtState = Action("hurt", 0.3f);
+            m.defaultAnimations.rightHandWeaponSheathingAnimation.sheathState = Action("holster_right", 1.0f);
+            m.defaultAnimations.rightHandWeaponSheathingAnimation.sheathedDurationRate = 0.6f;
+            m.defaultAnimations.leftHandWeaponSheathingAnimation.sheathState = Action("holster_left", 2.0f);
+            m.defaultAnimations.leftHandWeaponSheathingAnimation.sheathedDurationRate = 0.25f;
             WeaponAnimations rifle;
             rifle.weaponType = rifleType;
             ActionAnimation burst;
@@ -205,6 +209,27 @@ TEST_F(PlayableActions, AStopBetweenRoutinesStillAppliesThePendingWeaponSet)
     EXPECT_EQ(model->EquipWeaponSet(), 1) << "starting the attack applied the pending set first";
     ASSERT_TRUE(StepUntil([&] { return InHand() == knife->DataId(); }));
     EXPECT_EQ(model->EquippedWeaponType(), knifeType);
+}
+
+TEST_F(PlayableActions, SheathingBothHandsPlaysTwoLayersAndSwapsAfterTheLaterTrigger)
+{
+    MakeArmed();
+    const std::vector<EquipWeapons> sets{EquipWeapons{CharacterItem::Create(*rifle), CharacterItem::Create(*knife)}};
+    model->SetEquipItems({}, sets, 0, false).Forget();  // within the first second: at once
+    Run(1.0f);
+    ASSERT_FALSE(model->IsWeaponsSheathed());
+
+    model->SetEquipItems({}, sets, 0, true).Forget();
+    ASSERT_NE(Behaviour().ActionLayer(1), nullptr);
+    EXPECT_EQ(Behaviour().ActionLayer(0)->ActionLayerMixer.Input(0).Clip()->name, "holster_left");
+    EXPECT_EQ(Behaviour().ActionLayer(1)->ActionLayerMixer.Input(0).Clip()->name, "holster_right");
+    Run(0.55f);
+    EXPECT_FALSE(model->IsWeaponsSheathed()) << "left triggers at 0.5 s, right at 0.6 s: the later one counts";
+    Run(0.1f);
+    EXPECT_TRUE(model->IsWeaponsSheathed());
+    EXPECT_TRUE(model->IsDoingAction()) << "until the longer sheath, 2 s, has played";
+    Run(1.4f);
+    EXPECT_FALSE(model->IsDoingAction());
 }
 
 TEST_F(PlayableActions, ChangesRightAfterWakingApplyAtOnceAndTheModelWakesWithoutABehaviourFault)
