@@ -43,9 +43,10 @@ void AnimatorModelTest::SetUp()
     for (const char* name : {"IsMoving", "IsJumping", "IsGround", "IsStand", "IsCrouch", "IsProne", "IsWalk", "IsSwim",
                              "IsIdleRare", "IsPoseFighting"})
         controller->AddParameter(name, ParameterType::Bool);
-    Engine::ControllerLayer& base = controller->AddLayer("Base");
+    controller->AddLayer("Base");
     for (const char* name : {"Stand Upper Actions", "Crouch Upper Actions", "Prone Upper Actions", "Pose Hand R"})
         controller->AddLayer(name);
+    Engine::ControllerLayer& base = controller->layers[0];
 
     Engine::ControllerState& idle = base.states.emplace_back();
     idle.name = "Idle";

@@ -1,6 +1,7 @@
 #include "animator_fixture.h"
 
 #include "game/data/items/equipment_records.h"
+#include "game/entities/character/base_character_entity.h"
 #include "game/models/behaviours/animation_state_behaviours.h"
 #include "game/models/fps/fps_hand_character_model.h"
 #include "game/models/lobby/lobby_character_model.h"

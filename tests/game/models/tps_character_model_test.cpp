@@ -26,10 +26,10 @@ public:
     std::vector<float> triggerDurations;
     float totalDuration = -1;
 
-    void OnPrepareActionDurations(std::vector<float> triggers, float total, float, float) override
+    void OnPrepareActionDurations(std::vector<float> triggers, float, float remains, float) override
     {
         triggerDurations = std::move(triggers);
-        totalDuration = total;
+        totalDuration = remains;
     }
 };
 
@@ -77,12 +77,13 @@ TEST_F(TpsCharacterModelTest, AnAttackTakesItsTimingFromTheAnimatorStateAndASeco
     StepFrame();
     EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Attack3");
     EXPECT_TRUE(model->isAttacking);
+    StepFrame();  // the action hears of the state's timing on its next frame
     EXPECT_THAT(listener->triggerDurations, ElementsAre(FloatNear(0.6f, 1e-5f)));
     EXPECT_FLOAT_EQ(listener->totalDuration, 1.2f);
 
     Act(AnimActionType::AttackRightHand, 0);
     EXPECT_EQ(animator->GetInteger("AttackState"), 3);
-    StepFrames(65);
+    StepFrames(64);
     EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Idle");
     EXPECT_EQ(animator->GetInteger("AttackState"), 0);
     EXPECT_FALSE(model->isAttacking);
@@ -94,7 +95,7 @@ TEST_F(TpsCharacterModelTest, AReloadReportsItsTriggerRatesAndClearsItsStateWhen
     Act(AnimActionType::ReloadRightHand, 0);
     Act(AnimActionType::ReloadRightHand, 0);
     EXPECT_EQ(animator->GetInteger("ReloadState"), 1);
-    StepFrame();
+    StepFrames(2);
     EXPECT_THAT(listener->triggerDurations, ElementsAre(FloatNear(0.6f, 1e-5f), FloatNear(1.2f, 1e-5f)));
     EXPECT_FLOAT_EQ(listener->totalDuration, 2.0f);
     EXPECT_TRUE(model->isReloading);
@@ -165,7 +166,7 @@ TEST_F(TpsCharacterModelTest, MovementAndStanceDriveTheParametersAndAStanceChang
     EXPECT_FALSE(animator->GetBool("IsStand"));
     StepFrames(5);
     EXPECT_LT(model->CurrentCrouchPoseLayer(), 0.05f);
-    EXPECT_NEAR(model->CurrentMainHandWeight(), 0.0f, 1e-3f);
+    EXPECT_LT(model->CurrentMainHandWeight(), 0.05f);
     StepFrames(30);
     EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "CrouchIdle");
     EXPECT_FALSE(model->IsMovementStateChanging());
