@@ -281,3 +281,5 @@ DESCRIBE(Korvane::StopRareIdleBehaviour, Engine::StateBehaviour, FIELDS());
 DESCRIBE(Korvane::WeaponEquipStateBehaviour, Engine::StateBehaviour,
          FIELDS(noClipDuration, exitNormailizedTime, extraMovementState));
 DESCRIBE(Korvane::WeaponUnEquipStateBehaviour, Korvane::WeaponEquipStateBehaviour, FIELDS());
+// The equip behaviours author a stance by name; nothing else describes the stance names yet.
+DESCRIBE_ENUM(Korvane::ExtraMovementState, None, IsSprinting, IsWalking, IsCrouching, IsCrawling, IsFlying);

@@ -60,6 +60,8 @@ TpsCharacterModel::~TpsCharacterModel() = default;
 
 void TpsCharacterModel::Awake()
 {
+    if (!animator)
+        animator = GetComponentInChildren<Engine::Animator>(true);
     if (!recoil)
         recoil = GetComponentInChildren<Korvane::Recoil>(true);
     if (!swayNBob)
@@ -107,6 +109,11 @@ void TpsCharacterModel::Start()
         _currentState = settings->defaultTpsState;
     if (!animator)
         return;
+    // A rig authored without bones takes the humanoid's hands and head.
+    if (fullBodyBipedIk && !fullBodyBipedIk->rightHand.bone && animator->IsHuman())
+        fullBodyBipedIk->SetBones(animator->Humanoid());
+    if (lookAtIk && !lookAtIk->head && animator->IsHuman())
+        lookAtIk->head = animator->GetBoneTransform(Engine::HumanBone::Head);
     _baseLayerIndex = animator->GetLayerIndex("Base");
     _airbourneLayerIndex = animator->GetLayerIndex("Airbourne");
     _standUpperActionsLayerIndex = animator->GetLayerIndex("Stand Upper Actions");
