@@ -1,7 +1,7 @@
 #include "animator_fixture.h"
 
-#include "game/models/behaviours/animation_state_behaviours.h"
 #include "game/models/animator/cache_animations.h"
+#include "game/models/behaviours/animation_state_behaviours.h"
 
 #include "engine/animation/animation_clip.h"
 #include "engine/scene/object_lifetime.h"

@@ -9,8 +9,8 @@
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip_library.h"
-#include "engine/base/describe.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/base/describe.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
@@ -98,8 +98,8 @@ TEST_F(SurvivorContentTest, TheAuthoredControllerHasTheModelsLayersAndTheBehavio
 
     const Engine::AnimationController* controller = rifle.AnimatorController()->Definition();
     ASSERT_NE(controller, nullptr);
-    for (const char* layer : {"Base", "Airbourne", "Stand Upper Actions", "Crouch Upper Actions",
-                              "Prone Upper Actions", "Pose Hand R", "Stand Dead", "Stand Hit", "Lobby"})
+    for (const char* layer : {"Base", "Airbourne", "Stand Upper Actions", "Crouch Upper Actions", "Prone Upper Actions",
+                              "Pose Hand R", "Stand Dead", "Stand Hit", "Lobby"})
         EXPECT_NE(controller->FindLayer(layer), nullptr) << layer;
     const Engine::ControllerLayer& stand = *controller->FindLayer("Stand Upper Actions");
     const auto state = [&](const std::string& name) -> const Engine::ControllerState& {

@@ -49,10 +49,7 @@ protected:
         StepFrame();
     }
     /// What an attack or reload component does with a model that reports no durations.
-    void PrepareDurations()
-    {
-        actions->PrepareActionDurations(listener, {}, 0, 0, 1).Forget();
-    }
+    void PrepareDurations() { actions->PrepareActionDurations(listener, {}, 0, 0, 1).Forget(); }
     void Act(AnimActionType type, int index)
     {
         bool skipMovementValidation = false;
@@ -107,7 +104,8 @@ TEST_F(TpsCharacterModelTest, AReloadReportsItsTriggerRatesAndClearsItsStateWhen
 TEST_F(TpsCharacterModelTest, AnAttackIndexOutsideTheListAndOtherActionsPlayNothing)
 {
     for (const auto& [type, index] : {std::pair{AnimActionType::AttackRightHand, 2},
-                                      {AnimActionType::AttackLeftHand, -1}, {AnimActionType::Generic, 0}}) {
+                                      {AnimActionType::AttackLeftHand, -1},
+                                      {AnimActionType::Generic, 0}}) {
         Act(type, index);
         EXPECT_EQ(animator->GetInteger("AttackState"), 0);
         EXPECT_EQ(animator->GetInteger("ReloadState"), 0);
@@ -129,7 +127,10 @@ TEST(TpsTargetMovement, DirectionsSprintAndWalkShapeTheAnimatorInput)
     const float d = 0.70710677f;
     const Case cases[] = {
         {MovementState::Forward | MovementState::Right, ExtraMovementState::None, {d, d}, false, FootstepDirection::Up},
-        {MovementState::Backward | MovementState::Left, ExtraMovementState::None, {-d, -d}, false,
+        {MovementState::Backward | MovementState::Left,
+         ExtraMovementState::None,
+         {-d, -d},
+         false,
          FootstepDirection::Down},
         {MovementState::Backward, ExtraMovementState::IsSprinting, {0, 0}, false, FootstepDirection::None},
         {MovementState::Forward, ExtraMovementState::IsSprinting, {0, 2}, false, FootstepDirection::Forward},
@@ -148,8 +149,8 @@ TEST(TpsTargetMovement, DirectionsSprintAndWalkShapeTheAnimatorInput)
 
 TEST_F(TpsCharacterModelTest, MovementAndStanceDriveTheParametersAndAStanceChangeHoldsTheUpperBodyLayers)
 {
-    model->SetMovementState(MovementState::IsGrounded | MovementState::Forward, ExtraMovementState::IsSprinting,
-                            {0, 1}, false);
+    model->SetMovementState(MovementState::IsGrounded | MovementState::Forward, ExtraMovementState::IsSprinting, {0, 1},
+                            false);
     StepFrames(100);
     EXPECT_NEAR(animator->GetFloat("VerticalMove"), 2.0f, 0.05f);
     EXPECT_TRUE(animator->GetBool("IsMoving"));
@@ -177,8 +178,8 @@ TEST_F(TpsCharacterModelTest, MovementAndStanceDriveTheParametersAndAStanceChang
     EXPECT_EQ(model->CurrentAimWeight(), 0.0f);
     EXPECT_EQ(model->CurrentSupportHandWeight(), 0.0f);
 
-    model->SetMovementState(MovementState::IsGrounded | MovementState::Forward, ExtraMovementState::IsCrawling,
-                            {0, 1}, false);
+    model->SetMovementState(MovementState::IsGrounded | MovementState::Forward, ExtraMovementState::IsCrawling, {0, 1},
+                            false);
     StepFrames(30);
     EXPECT_LT(model->CurrentMainHandWeight(), 0.01f);
     EXPECT_LT(model->CurrentPronePoseLayer(), 0.01f);

@@ -310,7 +310,7 @@ DESCRIBE_RECORD(AppearancePartSettings, FIELDS(naked, defaultIsNaked, options));
 DESCRIBE(PlayerCharacterEntityMetaData, BaseGameData,
          FIELDS(remoteEntityPrefab, remoteUnlockableContentIcon, characterDatabases, race, unlockRequirement,
                 overrideFpsModel, remoteFpsModelPrefab, fpsModelPositionOffsets, fpsModelRotationOffsets, headSettings,
-                headAccessorySettings, faceAccessorySettings, upperSettings, lowerSettings, shoesSettings,
-                tpsSettings, fpsHandSettings));
+                headAccessorySettings, faceAccessorySettings, upperSettings, lowerSettings, shoesSettings, tpsSettings,
+                fpsHandSettings));
 
 }  // namespace Korvane

@@ -31,8 +31,7 @@ public:
 
 bool IsClipMissing(const Engine::Animator& animator, std::string_view clipName, bool& isOverrideController)
 {
-    const Engine::Ref<Engine::OverrideController> overrides =
-        animator.Controller().As<Engine::OverrideController>();
+    const Engine::Ref<Engine::OverrideController> overrides = animator.Controller().As<Engine::OverrideController>();
     isOverrideController = static_cast<bool>(overrides);
     return overrides && !overrides->HasOverride(clipName);
 }
@@ -71,9 +70,7 @@ void PrepareActionDurationsBehaviour::OnStateEnter(Engine::Animator& animator, c
     _actionManager->SetPreparingActionDurations(s_triggerDurations, state.length);
 }
 
-AttackStateBehaviour::AttackStateBehaviour()
-    : _gate(Engine::MakeShared<AnimationStateBehaviours::ValidationGate>())
-{}
+AttackStateBehaviour::AttackStateBehaviour() : _gate(Engine::MakeShared<AnimationStateBehaviours::ValidationGate>()) {}
 
 AttackStateBehaviour::~AttackStateBehaviour()
 {
@@ -109,8 +106,7 @@ void ReloadStateBehaviour::OnStateExit(Engine::Animator& animator, const Engine:
     animator.SetInteger(TpsCharacterModel::PARAM_RELOAD_STATE, 0);
 }
 
-PauseMovementBehaviour::PauseMovementBehaviour()
-    : _gate(Engine::MakeShared<AnimationStateBehaviours::ValidationGate>())
+PauseMovementBehaviour::PauseMovementBehaviour() : _gate(Engine::MakeShared<AnimationStateBehaviours::ValidationGate>())
 {}
 
 PauseMovementBehaviour::~PauseMovementBehaviour()
@@ -221,12 +217,12 @@ int WeaponEquipStateBehaviour::FlagParameter() const
 const char* WeaponEquipStateBehaviour::ClipName() const
 {
     switch (extraMovementState) {
-    case ExtraMovementState::IsCrouching:
-        return "A_CROUCH_WEAPON_EQUIP";
-    case ExtraMovementState::IsCrawling:
-        return "A_PRONE_WEAPON_EQUIP";
-    default:
-        return "A_STAND_WEAPON_EQUIP";
+        case ExtraMovementState::IsCrouching:
+            return "A_CROUCH_WEAPON_EQUIP";
+        case ExtraMovementState::IsCrawling:
+            return "A_PRONE_WEAPON_EQUIP";
+        default:
+            return "A_STAND_WEAPON_EQUIP";
     }
 }
 
@@ -238,12 +234,12 @@ int WeaponUnEquipStateBehaviour::FlagParameter() const
 const char* WeaponUnEquipStateBehaviour::ClipName() const
 {
     switch (extraMovementState) {
-    case ExtraMovementState::IsCrouching:
-        return "A_CROUCH_WEAPON_UNEQUIP";
-    case ExtraMovementState::IsCrawling:
-        return "A_PRONE_WEAPON_UNEQUIP";
-    default:
-        return "A_STAND_WEAPON_UNEQUIP";
+        case ExtraMovementState::IsCrouching:
+            return "A_CROUCH_WEAPON_UNEQUIP";
+        case ExtraMovementState::IsCrawling:
+            return "A_PRONE_WEAPON_UNEQUIP";
+        default:
+            return "A_STAND_WEAPON_UNEQUIP";
     }
 }
 

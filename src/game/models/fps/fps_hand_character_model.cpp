@@ -21,12 +21,12 @@
 #include "engine/animation/hand_reach.h"
 #include "engine/base/describe.h"
 #include "engine/base/time.h"
+#include "engine/base/wait.h"
 #include "engine/input/input.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "engine/base/wait.h"
 
 #include <algorithm>
 
@@ -131,22 +131,22 @@ void FpsHandCharacterModel::PlayActionAnimation(AnimActionType animActionType, i
     skipMovementValidation = true;
     shouldUseRootMove = false;
     switch (animActionType) {
-    case AnimActionType::ReloadRightHand:
-    case AnimActionType::ReloadLeftHand:
-        PlayReloading();
-        break;
-    case AnimActionType::AttackRightHand:
-    case AnimActionType::AttackLeftHand: {
-        if (animator)
-            animator->SetFloat(PARAM_ATTACK_SPEED, playSpeedMultiplier);
-        // The index was drawn for another model's list; one outside this list plays nothing.
-        const std::vector<int>& attackStates = GetAttackStates();
-        if (index >= 0 && static_cast<std::size_t>(index) < attackStates.size())
-            PlayAttacking(attackStates[static_cast<std::size_t>(index)]);
-        break;
-    }
-    default:
-        break;
+        case AnimActionType::ReloadRightHand:
+        case AnimActionType::ReloadLeftHand:
+            PlayReloading();
+            break;
+        case AnimActionType::AttackRightHand:
+        case AnimActionType::AttackLeftHand: {
+            if (animator)
+                animator->SetFloat(PARAM_ATTACK_SPEED, playSpeedMultiplier);
+            // The index was drawn for another model's list; one outside this list plays nothing.
+            const std::vector<int>& attackStates = GetAttackStates();
+            if (index >= 0 && static_cast<std::size_t>(index) < attackStates.size())
+                PlayAttacking(attackStates[static_cast<std::size_t>(index)]);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -156,8 +156,7 @@ void FpsHandCharacterModel::PlaySkillCastClip(int32_t, float, bool& skipMovement
     shouldUseRootMove = false;
 }
 
-void FpsHandCharacterModel::PlayWeaponChargeClip(int32_t, bool, bool& skipMovementValidation,
-                                                 bool& shouldUseRootMove)
+void FpsHandCharacterModel::PlayWeaponChargeClip(int32_t, bool, bool& skipMovementValidation, bool& shouldUseRootMove)
 {
     skipMovementValidation = true;
     shouldUseRootMove = false;
@@ -178,8 +177,7 @@ bool FpsHandCharacterModel::GetRandomRightHandAttackAnimation(int32_t, int32_t, 
 }
 
 bool FpsHandCharacterModel::GetRandomLeftHandAttackAnimation(int32_t, int32_t, int32_t& animationIndex,
-                                                             float& animSpeedRate,
-                                                             std::vector<float>& triggerDurations,
+                                                             float& animSpeedRate, std::vector<float>& triggerDurations,
                                                              float& totalDuration)
 {
     animationIndex = 0;

@@ -62,9 +62,8 @@ public:
     void PlayRecoiling() override;
 
     void PlayMoveAnimation() override {}
-    void PlayActionAnimation(AnimActionType animActionType, int32_t dataId, int32_t index,
-                             bool& skipMovementValidation, bool& shouldUseRootMove,
-                             float playSpeedMultiplier = 1) override;
+    void PlayActionAnimation(AnimActionType animActionType, int32_t dataId, int32_t index, bool& skipMovementValidation,
+                             bool& shouldUseRootMove, float playSpeedMultiplier = 1) override;
     void PlaySkillCastClip(int32_t dataId, float duration, bool& skipMovementValidation,
                            bool& shouldUseRootMove) override;
     void PlayWeaponChargeClip(int32_t dataId, bool isLeftHand, bool& skipMovementValidation,

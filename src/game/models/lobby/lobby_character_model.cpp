@@ -22,7 +22,8 @@ void LobbyCharacterModel::Awake()
         }
     }
     if (!_modelWithAnimator) {
-        Engine::Log::Error("models", "LobbyCharacterModel on '{}' needs a model with an animator on its object", Owner().Name());
+        Engine::Log::Error("models", "LobbyCharacterModel on '{}' needs a model with an animator on its object",
+                           Owner().Name());
         return;
     }
     for (const EquipmentContainer& container : _characterModel->equipmentContainers) {

@@ -179,21 +179,21 @@ void TpsCharacterModel::PlayActionAnimation(AnimActionType animActionType, int32
     skipMovementValidation = true;
     shouldUseRootMove = false;
     switch (animActionType) {
-    case AnimActionType::ReloadRightHand:
-    case AnimActionType::ReloadLeftHand:
-        PlayReloading();
-        break;
-    case AnimActionType::AttackRightHand:
-    case AnimActionType::AttackLeftHand: {
-        if (animator)
-            animator->SetFloat(PARAM_ATTACK_SPEED, playSpeedMultiplier);
-        const std::vector<int>& attackStates = GetAttackStates();
-        if (index >= 0 && static_cast<std::size_t>(index) < attackStates.size())
-            PlayAttacking(attackStates[static_cast<std::size_t>(index)]);
-        break;
-    }
-    default:
-        break;
+        case AnimActionType::ReloadRightHand:
+        case AnimActionType::ReloadLeftHand:
+            PlayReloading();
+            break;
+        case AnimActionType::AttackRightHand:
+        case AnimActionType::AttackLeftHand: {
+            if (animator)
+                animator->SetFloat(PARAM_ATTACK_SPEED, playSpeedMultiplier);
+            const std::vector<int>& attackStates = GetAttackStates();
+            if (index >= 0 && static_cast<std::size_t>(index) < attackStates.size())
+                PlayAttacking(attackStates[static_cast<std::size_t>(index)]);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -310,7 +310,8 @@ void TpsCharacterModel::UnregisterMovementStateChanging(const MovementStateChang
     std::erase(_movementStateChangingBehaviours, reinterpret_cast<uintptr_t>(&behaviour));
 }
 
-void TpsCharacterModel::RegisterMovementStateChangingButPoseAim(const MovementStateChangingButPoseAimBehaviour& behaviour)
+void TpsCharacterModel::RegisterMovementStateChangingButPoseAim(
+    const MovementStateChangingButPoseAimBehaviour& behaviour)
 {
     const uint64_t key = reinterpret_cast<uintptr_t>(&behaviour);
     if (std::find(_movementStateChangingButPoseAimBehaviours.begin(), _movementStateChangingButPoseAimBehaviours.end(),

@@ -161,8 +161,8 @@ void TpsCharacterModel::UpdateLookTarget(float deltaTime)
     }
     const float lookAtDamp = settings ? settings->lookAtDamp : 20.0f;
     if (lookAtDamp > 0)
-        _currentLookAtPosition += std::clamp(deltaTime * lookAtDamp, 0.0f, 1.0f) *
-                                  (_targetLookAtPosition - _currentLookAtPosition);
+        _currentLookAtPosition +=
+            std::clamp(deltaTime * lookAtDamp, 0.0f, 1.0f) * (_targetLookAtPosition - _currentLookAtPosition);
     else
         _currentLookAtPosition = _targetLookAtPosition;
 }

@@ -95,8 +95,8 @@ const tsl::ordered_map<int32_t, TpsState>& TpsCharacterModelSettings::CachedTpsS
 DESCRIBE_RECORD(Korvane::TpsState,
                 FIELDS(animatorController, enableMainHandIk, enableSupportHandIk, enableAimIk, enableLookAtIk,
                        enableSwayNBob, isOverrideWeaponTransform, overrideWeaponLocalPosition,
-                       overrideWeaponLocalEulerAngles, isOverrideSupportHandTransform,
-                       overrideSupportHandLocalPosition, overrideSupportHandLocalEulerAngles));
+                       overrideWeaponLocalEulerAngles, isOverrideSupportHandTransform, overrideSupportHandLocalPosition,
+                       overrideSupportHandLocalEulerAngles));
 DESCRIBE(Korvane::TpsStateByWeaponItem, Korvane::TpsState, FIELDS(item));
 DESCRIBE(Korvane::TpsStateByWeaponType, Korvane::TpsState, FIELDS(type));
 DESCRIBE(Korvane::TpsCharacterModelSettings, Engine::DataAsset,

@@ -3,8 +3,8 @@
 #include "engine/assets/data_asset.h"
 #include "engine/base/ref.h"
 
-#include <glm/glm.hpp>
 #include <tsl/ordered_map.h>
+#include <glm/glm.hpp>
 
 #include <cstdint>
 #include <memory>
