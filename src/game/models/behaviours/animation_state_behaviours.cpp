@@ -42,9 +42,9 @@ namespace animation_state_behaviours_cpp {
 const int kIsPoseAim = Engine::Animator::HashOf("IsPoseAim");
 const int kIsPoseFighting = Engine::Animator::HashOf("IsPoseFighting");
 
-float UnscaledNow()
+double UnscaledNow()
 {
-    return static_cast<float>(Engine::Time::UnscaledSeconds());
+    return Engine::Time::UnscaledSeconds();
 }
 
 void Listen(Engine::Event<bool&>& event, const Engine::Ref<AnimationStateBehaviours::ValidationGate>& gate)

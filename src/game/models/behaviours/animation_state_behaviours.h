@@ -117,7 +117,7 @@ public:
 
 private:
     Engine::Ref<BasePlayerCharacterEntity> _entity;
-    float _enterTime = 0;
+    double _enterTime = 0;  // Unscaled seconds; double keeps the precision late in a run.
     bool _hasAimPose = false;
 };
 
@@ -145,7 +145,7 @@ protected:
 
 private:
     bool _noClip = false;
-    float _playTime = 0;
+    double _playTime = 0;
 };
 
 /// The same for "IsUnequippingWeapon" and the unequip clips.
