@@ -2,6 +2,7 @@
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/combat/character_action_component_manager.h"
 #include "game/models/behaviours/animation_state_behaviours.h"
+#include "game/models/fps/fps_hand_character_model.h"
 #include "game/models/lobby/rare_idle_player.h"
 #include "game/models/tps/tps_character_model.h"
 #include "game/models/tps/tps_state.h"
@@ -151,6 +152,40 @@ TEST_F(SurvivorContentTest, TheSurvivorsRifleAttackAndReloadTakeTheirClipsTiming
     EXPECT_NEAR(durations.totalDuration, 2.4f, 1e-4f);
     StepFrames(130);
     EXPECT_EQ(model->animator->GetInteger("ReloadState"), 0);
+}
+
+TEST_F(SurvivorContentTest, TheHandsPlayTheirOwnAttackSlotsAndTimeTheReloadByTheirClip)
+{
+    const auto handsSettings =
+        catalog->Load<TpsCharacterModelSettings>("templates/characters/survivor/fp_hands_settings.json");
+    const auto rifle = catalog->Load<WeaponType>("data/weapon_types/rifle.json");
+    handsSettings->defaultTpsState = handsSettings->CachedTpsStateByTypes().at(rifle->DataId());
+    Engine::SceneObject& hands = Engine::Instantiate(
+        Engine::SceneManager::LoadTemplateFile("templates/characters/survivor/fp_hands_model.json"));
+    auto& actions = hands.AddComponent<CharacterActionComponentManager>();
+    auto& durations = hands.AddComponent<SurvivorDurations>();
+    const Engine::Ref<FpsHandCharacterModel> model = hands.GetComponent<FpsHandCharacterModel>();
+    ASSERT_TRUE(model);
+    model->SetEquipItemsImmediately({}, {}, 0, false);
+    StepFrame();
+    ASSERT_TRUE(model->animator);
+    EXPECT_EQ(model->GetRightHandAttackRandomMax(0), 1);
+
+    bool skip = false;
+    bool rootMove = false;
+    // An index drawn for the third-person model's longer list: the hands play nothing for it.
+    model->PlayActionAnimation(AnimActionType::AttackRightHand, 0, 1, skip, rootMove, 1);
+    EXPECT_EQ(model->animator->GetInteger("AttackState"), 0);
+    model->PlayActionAnimation(AnimActionType::AttackRightHand, 0, 0, skip, rootMove, 1);
+    EXPECT_EQ(model->animator->GetInteger("AttackState"), 1);
+    StepFrames(30);
+    EXPECT_EQ(model->animator->GetInteger("AttackState"), 0);
+
+    actions.PrepareActionDurations(durations, {}, 0, 0, 1).Forget();
+    model->PlayActionAnimation(AnimActionType::ReloadRightHand, 0, 0, skip, rootMove, 1);
+    StepFrames(3);
+    EXPECT_THAT(durations.triggerDurations, ElementsAre(FloatNear(0.6f, 1e-3f), FloatNear(1.392f, 1e-3f)));
+    EXPECT_NEAR(durations.totalDuration, 2.4f, 1e-4f);
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ void FpsHandCharacterModel::Awake()
 {
     if (settings)
         _currentState = settings->defaultTpsState;
+    if (!animator)
+        animator = GetComponentInChildren<Engine::Animator>(true);
     if (!recoil)
         recoil = GetComponentInChildren<Korvane::Recoil>(true);
     if (!swayNBob)
@@ -80,6 +82,9 @@ void FpsHandCharacterModel::Start()
         swayNBob->disableUpdating = true;
     if (recoil)
         recoil->disableUpdating = true;
+    // A rig authored without bones takes the humanoid's hands.
+    if (fullBodyBipedIk && !fullBodyBipedIk->rightHand.bone && animator && animator->IsHuman())
+        fullBodyBipedIk->SetBones(animator->Humanoid());
     if (fullBodyBipedIk) {
         fullBodyBipedIk->SetEnabled(false);
         fullBodyBipedIk->rightHand.target = {};
