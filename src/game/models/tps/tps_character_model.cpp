@@ -114,15 +114,9 @@ void TpsCharacterModel::Start()
         fullBodyBipedIk->SetBones(animator->Humanoid());
     if (lookAtIk && !lookAtIk->head && animator->IsHuman())
         lookAtIk->head = animator->GetBoneTransform(Engine::HumanBone::Head);
-    _baseLayerIndex = animator->GetLayerIndex("Base");
-    _airbourneLayerIndex = animator->GetLayerIndex("Airbourne");
-    _standUpperActionsLayerIndex = animator->GetLayerIndex("Stand Upper Actions");
-    _crouchUpperActionsLayerIndex = animator->GetLayerIndex("Crouch Upper Actions");
-    _proneUpperActionsLayerIndex = animator->GetLayerIndex("Prone Upper Actions");
-    _poseHandRLayerIndex = animator->GetLayerIndex("Pose Hand R");
     animator->SetBool(PARAM_IS_GROUND, true);
     UpdateDataByCurrentState();
-    // The controller may have been swapped just now: look the layers up on the installed one.
+    // Looked up after the state's controller is installed: a swap may renumber the layers.
     _baseLayerIndex = animator->GetLayerIndex("Base");
     _airbourneLayerIndex = animator->GetLayerIndex("Airbourne");
     _standUpperActionsLayerIndex = animator->GetLayerIndex("Stand Upper Actions");
