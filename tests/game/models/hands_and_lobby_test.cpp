@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace Korvane::ModelsTests {
 namespace {
 
@@ -160,14 +162,51 @@ TEST_F(LobbyModelTest, OverlappingPlaysLeaveOnlyTheLatestPropAndAZeroScaleShowsA
     EXPECT_TRUE(model->Enabled());
 }
 
-TEST_F(LobbyModelTest, ARareIdlePlayerWithoutAnEntitySwitchesItselfOffAfterDrawingItsDelay)
+TEST_F(LobbyModelTest, ARareIdleStartsAfterItsRandomDelayAndAnyActionCountsAsBusy)
 {
-    Engine::SceneObject& other = Engine::CreateObject("idler");
-    RareIdlePlayer& rareIdle = other.AddComponent<RareIdlePlayer>();
+    RareIdlePlayer& rareIdle = character->AddComponent<RareIdlePlayer>();
+    rareIdle.animator = animator;
     StepFrame();
-    EXPECT_FALSE(rareIdle.Enabled());  // no entity: it switches itself off
+    EXPECT_FALSE(rareIdle.Enabled());  // no player entity: it switches itself off
     EXPECT_GE(rareIdle.Delay(), 12.0f);
     EXPECT_LE(rareIdle.Delay(), 15.0f);
+    const float delay = rareIdle.Delay();
+    rareIdle.SetEnabled(true);
+    StepFrames(static_cast<int>(delay / 0.02f) - 2);
+    EXPECT_FALSE(animator->GetBool("IsIdleRare"));
+    StepFrames(4);
+    EXPECT_TRUE(animator->GetBool("IsIdleRare"));
+    rareIdle.ProceedReset();
+    EXPECT_FALSE(animator->GetBool("IsIdleRare"));
+    EXPECT_EQ(rareIdle.Elapsed(), 0.0f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        ExtraMovementState stance;
+    };
+    const auto reset = [&] {
+        animator->SetBool("IsPoseFighting", false);
+        animator->SetBool("IsGround", true);
+        animator->SetFloat("HorizontalMove", 0);
+        animator->SetFloat("VerticalMove", 0);
+        animator->SetInteger("DeadState", 0);
+    };
+    reset();
+    EXPECT_FALSE(RareIdlePlayer::IsBusy(*animator, ExtraMovementState::None));
+    const Case cases[] = {
+        {"crouching", [] {}, ExtraMovementState::IsCrouching},
+        {"jumping", [&] { animator->SetBool("IsGround", false); }, ExtraMovementState::None},
+        {"forward", [&] { animator->SetFloat("VerticalMove", 0.5f); }, ExtraMovementState::None},
+        {"right", [&] { animator->SetFloat("HorizontalMove", 0.5f); }, ExtraMovementState::None},
+        {"fighting", [&] { animator->SetBool("IsPoseFighting", true); }, ExtraMovementState::None},
+        {"dead", [&] { animator->SetInteger("DeadState", 1); }, ExtraMovementState::None},
+    };
+    for (const Case& c : cases) {
+        reset();
+        c.apply();
+        EXPECT_TRUE(RareIdlePlayer::IsBusy(*animator, c.stance)) << c.what;
+    }
 }
 
 }  // namespace

@@ -40,15 +40,20 @@ void RareIdlePlayer::ProceedReset()
         animator->SetBool(PARAM_IS_IDLE_RARE, false);
 }
 
+bool RareIdlePlayer::IsBusy(const Engine::Animator& animator, Korvane::ExtraMovementState extraMovementState)
+{
+    return animator.GetBool("IsPoseFighting") || !animator.GetBool("IsGround") ||
+           animator.GetFloat("HorizontalMove") > 0.05f || animator.GetFloat("VerticalMove") > 0.05f ||
+           animator.GetInteger("DeadState") > 0 || extraMovementState != ExtraMovementState::None;
+}
+
 void RareIdlePlayer::ProceedResetIfNeeded()
 {
     if (!entity || !animator)
         return;
     if (animator->GetBool(PARAM_IS_IDLE_RARE))
         _elasped = 0;
-    if (animator->GetBool("IsPoseFighting") || !animator->GetBool("IsGround") ||
-        animator->GetFloat("HorizontalMove") > 0.05f || animator->GetFloat("VerticalMove") > 0.05f ||
-        animator->GetInteger("DeadState") > 0 || entity->ExtraMovementState() != ExtraMovementState::None) {
+    if (IsBusy(*animator, entity->ExtraMovementState())) {
         ProceedReset();
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/base/ref.h"
+
+#include <cstdint>
 #include "engine/scene/component.h"
 
 namespace Engine {
@@ -10,6 +12,7 @@ class Animator;
 namespace Korvane {
 
 class BasePlayerCharacterEntity;
+enum class ExtraMovementState : uint8_t;
 
 /// Plays the rare idle ("IsIdleRare") on a standing, idle player character after a random 12 to 15 seconds without
 /// action, and cancels it the moment the character does anything. The rare idle state's stop behaviour clears the
@@ -26,6 +29,9 @@ public:
     void ProceedReset();
     /// The per-frame cancel test.
     void ProceedResetIfNeeded();
+    /// Whether the animator and the stance show the character doing anything (fighting pose, airborne, moving
+    /// forward or to the right, dead, or out of the plain standing stance).
+    static bool IsBusy(const Engine::Animator& animator, Korvane::ExtraMovementState extraMovementState);
     float Elapsed() const { return _elasped; }
     float Delay() const { return _delay; }
 
