@@ -4,6 +4,7 @@
 #include "game/core/movement_state.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/combat/character_action_component_manager.h"
+#include "game/entities/monster/monster_character_entity.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/models/animator/animator_lod_updater.h"
 
@@ -84,6 +85,28 @@ TEST_F(TpsCharacterModelTest, AnAttackTakesItsTimingFromTheAnimatorStateAndASeco
     EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Idle");
     EXPECT_EQ(animator->GetInteger("AttackState"), 0);
     EXPECT_FALSE(model->isAttacking);
+}
+
+TEST_F(TpsCharacterModelTest, DuringAnAttackTheCharacterMaySprintUntilFifteenPercentOfTheStateHavePlayed)
+{
+    MonsterCharacterEntity& entity = character->AddComponent<MonsterCharacterEntity>();
+    const auto canSprint = [&] {
+        bool allowed = true;
+        entity.onCanSprintValidated.Invoke(allowed);
+        return allowed;
+    };
+    StepFrame();
+    Act(AnimActionType::AttackRightHand, 0);
+    StepFrame();
+    ASSERT_EQ(animator->GetCurrentStateInfo(0).name, "Attack1");
+    EXPECT_TRUE(canSprint());
+    StepFrames(7);  // 0.16 s of 1.2 s
+    EXPECT_TRUE(canSprint());
+    StepFrames(3);  // 0.22 s
+    EXPECT_FALSE(canSprint());
+    StepFrames(60);
+    EXPECT_NE(animator->GetCurrentStateInfo(0).name, "Attack1");
+    EXPECT_TRUE(canSprint());
 }
 
 TEST_F(TpsCharacterModelTest, AReloadReportsItsTriggerRatesAndClearsItsStateWhenLeft)
