@@ -302,6 +302,25 @@ TEST_F(AttackTest, AttackAndReloadAreRefusedWithoutTheAmmunitionTheyNeed)
     }
 }
 
+TEST_F(AttackTest, TheHandsDamageInfoGivesTheReachAndWhereTheShotLeaves)
+{
+    Place();
+    EXPECT_FLOAT_EQ(shooter->GetAttackDistance(false), 30.0f);
+    EXPECT_FLOAT_EQ(shooter->GetAttackFov(false), 10.0f);
+    handgun->damageInfo->startAttackDistance = 12;
+    EXPECT_FLOAT_EQ(shooter->GetAttackDistance(false), 12.0f) << "a nearer start distance wins";
+
+    // Without a muzzle the shot leaves from the character; with one, from the muzzle.
+    bool isLeftHand = false;
+    EXPECT_EQ(shooter->GetAttackAimPosition(isLeftHand, Engine::Vec3{0, 0, 6}).position, Engine::Vec3(0.0f));
+    Engine::SceneObject& muzzle = Engine::CreateObject("Muzzle", shooter->GetTransform());
+    muzzle.GetTransform().SetLocalPosition({0.2f, 1.4f, 0.5f});
+    shooter->missileDamageTransform = Engine::Ref<Engine::Transform>(muzzle.GetTransform());
+    const Korvane::AimPosition aim = shooter->GetAttackAimPosition(isLeftHand, Engine::Vec3{0.2f, 1.4f, 6});
+    EXPECT_EQ(aim.position, (Engine::Vec3{0.2f, 1.4f, 0.5f}));
+    EXPECT_NEAR(aim.direction.z, 1.0f, 1e-5f);
+}
+
 TEST_F(AttackTest, ARepeatedTriggerReportDoesNothing)
 {
     Place();

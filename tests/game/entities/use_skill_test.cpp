@@ -7,8 +7,10 @@
 #include "game/data/items/weapon_item.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
+#include "game/data/skills/skill.h"
 #include "game/entities/combat/character_action_components.h"
 #include "game/entities/combat/damage_info.h"
+#include "game/entities/combat/damageable_entity.h"
 #include "game/entities/combat/default_character_charge_component.h"
 #include "game/entities/combat/default_character_use_skill_component.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
@@ -272,6 +274,39 @@ TEST_F(UseSkillTest, ValidationAsksForALearnedAffordableSkillAndAScrollThatCarri
     Korvane::ClientGenericActions::onClientReceiveGameMessage().RemoveListeners(*caster);
     ASSERT_FALSE(caster->IsOwnerClient());
     EXPECT_TRUE(messages.empty()) << "the refusals are shown to the owning client only";
+}
+
+TEST_F(UseSkillTest, ASkillHitLeavesItsDebuffButItsDamageOverTimeDoesNot)
+{
+    auto sting = Engine::DataAsset::Create<Korvane::Skill>("sting");
+    sting->skillAttackType = Korvane::Skill::SkillAttackType::Normal;
+    sting->isDebuff = true;
+    sting->debuff.duration.baseAmount = 10;
+    Korvane::GameInstance::Skills().insert_or_assign(sting->DataId(), sting);
+    Engine::Ref<Caster> victim = Spawn<Caster>(CasterAsset, {0, 0, 2});
+    ASSERT_TRUE(victim);
+    victim->SetCurrentHp(100);
+    victim->ForceMakeCaches();
+    StepFrame(0.5);
+    auto stingsOn = [&] {
+        int count = 0;
+        for (const Korvane::CharacterBuff& buff : victim->Buffs().ToVector())
+            count += buff.type == Korvane::BuffType::SkillDebuff && buff.dataId == sting->DataId() ? 1 : 0;
+        return count;
+    };
+    Korvane::CharacterBuff overTime;
+    overTime.type = Korvane::BuffType::SkillDebuff;
+    overTime.dataId = sting->DataId();
+    victim->ReceivedDamage(Korvane::HitBoxPosition::None, {}, caster->GetInfo(), {},
+                           Korvane::CombatAmountType::NormalDamage, 5, Korvane::CharacterItem::Empty, sting, 1,
+                           overTime, true);
+    EXPECT_EQ(stingsOn(), 0) << "damage over time from the debuff does not renew it";
+    victim->ReceivedDamage(Korvane::HitBoxPosition::None, {}, caster->GetInfo(), {},
+                           Korvane::CombatAmountType::NormalDamage, 5, Korvane::CharacterItem::Empty, sting, 1,
+                           Korvane::CharacterBuff::Empty, false);
+    EXPECT_EQ(stingsOn(), 1);
+    ASSERT_EQ(victim->Buffs().Count(), 1);
+    EXPECT_EQ(victim->Buffs().Get(0).level, 1);
 }
 
 }  // namespace use_skill_test
