@@ -244,7 +244,7 @@ const Engine::TypeInfo& DescribeManagerBase()
 
 /// Describes a concrete manager and its generic base, in the manager's source:
 /// `DESCRIBE_UI_SELECTION_MANAGER(UICharacterBuffSelectionManager);`
-#define DESCRIBE_UI_SELECTION_MANAGER(Manager, ...)                                                              \
+#define DESCRIBE_UI_SELECTION_MANAGER(Manager, ...)                                                            \
     [[maybe_unused]] static const ::Engine::TypeInfo& DRAVEL_CONCAT(dravelDescribedManagerBase, __COUNTER__) = \
         ::Korvane::UISelectionManagerDetail::DescribeManagerBase<Manager::SelectionManagerBase>();             \
     DESCRIBE(Manager, Manager::SelectionManagerBase __VA_OPT__(, ) __VA_ARGS__)

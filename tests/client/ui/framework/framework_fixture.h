@@ -61,8 +61,7 @@ protected:
 class RecordEvent : public Engine::AuthoredEvent<TestRecord> {};
 class RecordViewEvent : public Engine::AuthoredEvent<Engine::Ref<RecordView>> {};
 
-class RecordManager
-    : public Korvane::UISelectionManager<TestRecord, RecordView, RecordEvent, RecordViewEvent> {};
+class RecordManager : public Korvane::UISelectionManager<TestRecord, RecordView, RecordEvent, RecordViewEvent> {};
 
 /// A shared object that a reference view shows.
 class SharedThing : public Engine::Object {

@@ -128,13 +128,11 @@ TEST_F(UIBaseTest, OverridesReplaceActivationAndDecideVisibility)
         Log().push_back("override hide");
         shown = false;
     });
-    panel.overrideIsVisible.AddListener(animator, [](const Engine::Ref<Korvane::UIBase>&, bool& visible) {
-        visible = true;
-    });
+    panel.overrideIsVisible.AddListener(animator,
+                                        [](const Engine::Ref<Korvane::UIBase>&, bool& visible) { visible = true; });
     // The last one added decides.
-    panel.overrideIsVisible.AddListener(animator, [&](const Engine::Ref<Korvane::UIBase>&, bool& visible) {
-        visible = shown;
-    });
+    panel.overrideIsVisible.AddListener(animator,
+                                        [&](const Engine::Ref<Korvane::UIBase>&, bool& visible) { visible = shown; });
     Log().clear();
 
     panel.Show();

@@ -35,8 +35,8 @@ TEST_F(UISelectionEntryTest, FullRefreshRunsItsStepsInOrderThroughTheCloneChain)
     Log().clear();
 
     a.SetData(TestRecord{1, "axe"});
-    const Strings expected{"A:UpdateData axe", "A:UpdateUI",       "B:UpdateData axe",     "B:UpdateUI",
-                           "C:UpdateData axe", "C:UpdateUI",       "C:hook UpdateData",    "B:hook UpdateData",
+    const Strings expected{"A:UpdateData axe",   "A:UpdateUI",       "B:UpdateData axe",  "B:UpdateUI",
+                           "C:UpdateData axe",   "C:UpdateUI",       "C:hook UpdateData", "B:hook UpdateData",
                            "A:onUpdateData axe", "A:hook UpdateData"};
     EXPECT_EQ(Log(), expected);
     EXPECT_EQ(c.Data().name, "axe");
@@ -105,7 +105,7 @@ TEST_F(UISelectionEntryTest, PeriodicRefreshFollowsTheRepeatRateOnTheClock)
 
     // A rate of 0 or below refreshes every frame, once the running countdown is spent.
     view.updateUIRepeatRate = 0.0f;
-    StepFrame(0.5);
+    StepFrames(2, 0.25);
     EXPECT_EQ(callbacks, 5);
     StepFrames(3, 0.01);
     EXPECT_EQ(callbacks, 8);

@@ -15,13 +15,17 @@ protected:
         RecordManager& made = Make<RecordManager>("Manager");
         made.selectionMode = mode;
         made.eventOnSelect.AddListener(made, [this](const Engine::Ref<RecordView>& ui) { Note("select", ui); });
-        made.eventOnDataSelect.AddListener(made, [](const TestRecord& data) { Log().push_back("data select " + data.name); });
+        made.eventOnDataSelect.AddListener(made,
+                                           [](const TestRecord& data) { Log().push_back("data select " + data.name); });
         made.eventOnSelected.AddListener(made, [this](const Engine::Ref<RecordView>& ui) { Note("selected", ui); });
-        made.eventOnDataSelected.AddListener(made, [](const TestRecord& data) { Log().push_back("data selected " + data.name); });
+        made.eventOnDataSelected.AddListener(
+            made, [](const TestRecord& data) { Log().push_back("data selected " + data.name); });
         made.eventOnDeselect.AddListener(made, [this](const Engine::Ref<RecordView>& ui) { Note("deselect", ui); });
-        made.eventOnDataDeselect.AddListener(made, [](const TestRecord& data) { Log().push_back("data deselect " + data.name); });
+        made.eventOnDataDeselect.AddListener(
+            made, [](const TestRecord& data) { Log().push_back("data deselect " + data.name); });
         made.eventOnDeselected.AddListener(made, [this](const Engine::Ref<RecordView>& ui) { Note("deselected", ui); });
-        made.eventOnDataDeselected.AddListener(made, [](const TestRecord& data) { Log().push_back("data deselected " + data.name); });
+        made.eventOnDataDeselected.AddListener(
+            made, [](const TestRecord& data) { Log().push_back("data deselected " + data.name); });
         manager = Engine::Ref<RecordManager>(made);
         return made;
     }
@@ -68,8 +72,7 @@ TEST_F(UISelectionManagerTest, SelectAndDeselectRaiseTheirEventsAroundTheFlagCha
     EXPECT_EQ(Log(), selecting);
     Log().clear();
     b->OnClickSelect();
-    const Strings deselecting{"deselect b [b] sel=b", "data deselect b", "deselected b [] sel=-",
-                              "data deselected b"};
+    const Strings deselecting{"deselect b [b] sel=b", "data deselect b", "deselected b [] sel=-", "data deselected b"};
     EXPECT_EQ(Log(), deselecting);
 
     // A deselection clears SelectedUI whichever entry it held.
