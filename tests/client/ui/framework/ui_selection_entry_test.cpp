@@ -1,6 +1,7 @@
 #include "client/ui/framework/ui_selection_entry_decorators.h"
 #include "engine/ui/image_graphic.h"
 #include "framework_fixture.h"
+#include "game/instance/language_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,18 @@ TEST_F(UISelectionEntryTest, DecoratorsShowTheStateFromTheFrameAfterItChanges)
     StepFrame();
     EXPECT_TRUE(normal.ActiveSelf());
     EXPECT_EQ(image.Color(), glm::vec4(0.2f));
+}
+
+TEST_F(UISelectionEntryTest, TheLanguageSwitchRefreshesVisibleViewsOnly)
+{
+    RecordView& shown = View("Shown");
+    RecordView& hidden = View("Hidden");
+    hidden.Hide();
+    const int shownBefore = shown.updateDataCount;
+    const int hiddenBefore = hidden.updateDataCount;
+    Korvane::LanguageControls::ChangeLanguageAndRefresh("no such language");
+    EXPECT_EQ(shown.updateDataCount, shownBefore + 1);
+    EXPECT_EQ(hidden.updateDataCount, hiddenBefore);
 }
 
 }  // namespace
