@@ -215,6 +215,7 @@ const Engine::TypeInfo& DescribeEntryBase()
         using DescribedSelf = UISelectionEntry<T>;
         Engine::Detail::Describer<DescribedSelf, UIBase> describer;
         FIELDS(objectSelected, clones, selectionManager, updateUIRepeatRate)
+        METHODS(ForceUpdate, Select, Deselect, SelectByManager, DeselectByManager, OnClickSelect)
         return describer.Finish();
     }();
     return type;
