@@ -7,7 +7,7 @@
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
-#include "framework_fixture.h"
+#include "canvas_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include <fstream>
 #include <memory>
 
-namespace FrameworkTest {
+namespace ScreenTest {
 
 /// The two dialogs as content authors them on the theme, on a scaled canvas of a screen of the given size.
-class DialogFixture : public FrameworkFixture {
+class DialogFixture : public CanvasFixture {
 protected:
     void LoadDialogs(glm::ivec2 screen = {1280, 720})
     {
@@ -68,7 +68,7 @@ protected:
 
     void TearDown() override
     {
-        FrameworkFixture::TearDown();
+        CanvasFixture::TearDown();
         Engine::SceneManager::UseAssetCatalog(nullptr);
         _catalog.reset();
         std::error_code ignored;
@@ -84,4 +84,4 @@ private:
     std::unique_ptr<Engine::AssetCatalog> _catalog;
 };
 
-}  // namespace FrameworkTest
+}  // namespace ScreenTest

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace FrameworkTest {
+namespace ScreenTest {
 
 namespace dialog_shot_test {
 
@@ -140,4 +140,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DialogShotTest, ::testing::Values(glm::ivec2(128
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
-}  // namespace FrameworkTest
+}  // namespace ScreenTest
