@@ -12,11 +12,16 @@ namespace Engine {
 std::string AudioSettingIdOf(AudioComponentSettingType type, const std::string& otherSettingId)
 {
     switch (type) {
-        case AudioComponentSettingType::Master: return AudioManager::Singleton()->masterVolumeSetting.id;
-        case AudioComponentSettingType::Bgm: return AudioManager::Singleton()->bgmVolumeSetting.id;
-        case AudioComponentSettingType::Sfx: return AudioManager::Singleton()->sfxVolumeSetting.id;
-        case AudioComponentSettingType::Ambient: return AudioManager::Singleton()->ambientVolumeSetting.id;
-        default: return otherSettingId;
+        case AudioComponentSettingType::Master:
+            return AudioManager::Singleton()->masterVolumeSetting.id;
+        case AudioComponentSettingType::Bgm:
+            return AudioManager::Singleton()->bgmVolumeSetting.id;
+        case AudioComponentSettingType::Sfx:
+            return AudioManager::Singleton()->sfxVolumeSetting.id;
+        case AudioComponentSettingType::Ambient:
+            return AudioManager::Singleton()->ambientVolumeSetting.id;
+        default:
+            return otherSettingId;
     }
 }
 

@@ -50,8 +50,8 @@ public:
     static void PlaySfxClipAtPoint(const Ref<AudioClip>& clip, glm::vec3 position, float volumeScale = 1.0f);
     /// Plays once at a point through a temporary fully placed source with linear roll-off between the distances,
     /// destroyed when the clip ends. Not held back by the pause or a missing graphics device; nothing without a clip.
-    static void PlaySfxClipAtPoint(const Ref<AudioClip>& clip, glm::vec3 position, float minDistance,
-                                   float maxDistance, float volumeScale);
+    static void PlaySfxClipAtPoint(const Ref<AudioClip>& clip, glm::vec3 position, float minDistance, float maxDistance,
+                                   float volumeScale);
     /// Plays once on `source` beside what it plays, at effect volume × `volumeScale`; nothing without clip or
     /// source, without graphics or while the global pause is set.
     static void PlaySfxClipAtAudioSource(const Ref<AudioClip>& clip, const Ref<AudioSource>& source,
@@ -66,7 +66,6 @@ protected:
     void OnDestroy() override;
 
 private:
-
     tsl::ordered_map<std::string, AudioSetting> _volumeSettings;
 };
 

@@ -45,9 +45,15 @@ void AudioSourcesSetterByTags::Set()
             setter.otherSettingId = found->second;
         } else {
             switch (noTagSetting) {
-                case NoTagSetting::Bgm: setter.type = AudioComponentSettingType::Bgm; break;
-                case NoTagSetting::Ambient: setter.type = AudioComponentSettingType::Ambient; break;
-                default: setter.type = AudioComponentSettingType::Sfx; break;
+                case NoTagSetting::Bgm:
+                    setter.type = AudioComponentSettingType::Bgm;
+                    break;
+                case NoTagSetting::Ambient:
+                    setter.type = AudioComponentSettingType::Ambient;
+                    break;
+                default:
+                    setter.type = AudioComponentSettingType::Sfx;
+                    break;
             }
         }
     }
