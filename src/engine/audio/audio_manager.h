@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/audio_setting.h"
-#include "engine/base/event.h"
+#include "engine/base/authored_event.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 
@@ -27,7 +27,7 @@ public:
     AudioSetting ambientVolumeSetting{"AMBIENT"};
     std::vector<AudioSetting> otherVolumeSettings;
     /// (setting id, level) on every level change through SetVolumeLevelSetting.
-    Event<const std::string&, float> onSetVolumeLevel;
+    AuthoredEvent<std::string, float> onSetVolumeLevel;
 
     /// The live manager; made on an object named "_AudioManager" when there is none.
     static Ref<AudioManager> Singleton();
