@@ -1,9 +1,8 @@
 #include "game/data/character_sound_data.h"
 
 #include "engine/base/describe.h"
+#include "game/models/effects/impact_effects.h"
 
-DESCRIBE_ENUM(Korvane::TerrainMaterialType, Null, Normal, Water, Ground, Grass, Concrete, Dirt, Metal, Wood, Snow,
-              Glass, Fabric, Rock, Tile, Thinmetal, Cardboard, Sand);
 DESCRIBE(Korvane::BaseCharacterSoundData, Engine::DataAsset,
          FIELDS(hurtSounds, deathSounds, swimmingSounds, swimmingIdleSounds, fallToGroundSounds, normalFootsteps,
                 waterFootsteps, groundFootsteps, grassFootsteps, concreteFootsteps, dirtFootsteps, metalFootsteps,

@@ -2,13 +2,15 @@
 
 #include "engine/assets/data_asset.h"
 #include "game/assets/asset_reference_kinds.h"
-#include "game/data/terrain_material_type.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace Korvane {
+
+/// Ground materials for footsteps (game/models: impact_effects.h).
+enum class TerrainMaterialType : std::uint8_t;
 
 using AudioReferences = std::vector<AssetReferenceAudioClip>;
 

@@ -15,6 +15,7 @@
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/effects/impact_effects.h"
 #include "game/models/game_entity_model.h"
 
 #include <glm/geometric.hpp>
