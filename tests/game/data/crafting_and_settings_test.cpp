@@ -6,7 +6,9 @@
 #include "game/data/player_cosmetics.h"
 #include "game/data/settings/network_setting.h"
 #include "game/data/settings/warp_portal_database.h"
+#include "game/data/world/map_info.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/rules/caches/calculated_buff.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,24 @@ TEST_F(SettingsTest, AFreshNetworkSettingHostsOnTheLoopbackPortForFour)
     EXPECT_EQ(setting.maxConnections, 4);
 }
 
+TEST_F(SettingsTest, TwoPortalListsForOneMapAddUp)
+{
+    const auto town = Make<MapInfo>("town", "town");
+    WarpPortal toField;
+    toField.position = {1, 0, 0};
+    WarpPortal toCellar;
+    toCellar.position = {2, 0, 0};
+    WarpPortal toRoof;
+    toRoof.position = {3, 0, 0};
+    const std::vector<WarpPortals> maps = {{town, {toField, toCellar}}, {{}, {toRoof}}, {town, {toRoof}}};
+    GameInstance::AddMapWarpPortals(maps);
+    const std::vector<WarpPortal>& portals = GameInstance::MapWarpPortals()["town"];
+    ASSERT_EQ(portals.size(), 3u);
+    EXPECT_EQ(portals[0].position.x, 1);
+    EXPECT_EQ(portals[1].position.x, 2);
+    EXPECT_EQ(portals[2].position.x, 3);
+}
+
 TEST_F(SettingsTest, SettingsAndCosmeticsLoadFromContent)
 {
     const std::filesystem::path root =
@@ -123,6 +143,12 @@ TEST_F(SettingsTest, SettingsAndCosmeticsLoadFromContent)
     const auto wardens = catalog.Load<Faction>("data/wardens.json");
     EXPECT_TRUE(wardens->IsLocked());
     EXPECT_EQ(wardens->Buff().increaseStats.baseStats.hp, 25);
+    // The buff is evaluated once, at level 1, and kept even when the definition changes later.
+    const CalculatedBuff& wardensBuff = wardens->CacheBuff();
+    EXPECT_EQ(wardensBuff.GetIncreaseStats().hp, 25);
+    wardens->SetBuff({});
+    EXPECT_EQ(&wardens->CacheBuff(), &wardensBuff);
+    EXPECT_EQ(wardens->CacheBuff().GetIncreaseStats().hp, 25);
     const auto portals = catalog.Load<WarpPortalDatabase>("data/portals.json");
     ASSERT_EQ(portals->maps.size(), 1u);
     const WarpPortal& portal = portals->maps[0].warpPortals.at(0);
@@ -132,6 +158,7 @@ TEST_F(SettingsTest, SettingsAndCosmeticsLoadFromContent)
     const auto founder = catalog.Load<PlayerTitle>("data/founder.json");
     EXPECT_TRUE(founder->UnlockRequirement().isLocked);
     EXPECT_FALSE(founder.As<PlayerIcon>()) << "a title is no icon";
+    EXPECT_EQ(&founder->CacheBuff(), &founder->CacheBuff());
     std::filesystem::remove_all(root);
 }
 
