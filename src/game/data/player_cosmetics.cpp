@@ -3,19 +3,8 @@
 #include "engine/base/describe.h"
 #include "engine/render/render_assets.h"
 #include "game/assets/remote_assets_manager.h"
-#include "game/rules/caches/calculated_buff.h"
 
 namespace Korvane {
-
-PlayerTitle::PlayerTitle() = default;
-PlayerTitle::~PlayerTitle() = default;
-
-const CalculatedBuff& PlayerTitle::CacheBuff() const
-{
-    if (!_cacheBuff)
-        _cacheBuff = std::make_unique<CalculatedBuff>(&buff, 1);
-    return *_cacheBuff;
-}
 
 Engine::Task<Engine::Ref<Engine::TextureAsset>> UnlockablePlayerCosmetic::GetUnlockableContentIcon() const
 {

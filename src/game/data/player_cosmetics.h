@@ -3,11 +3,7 @@
 #include "game/data/base_game_data.h"
 #include "game/data/buff.h"
 
-#include <memory>
-
 namespace Korvane {
-
-class CalculatedBuff;
 
 /// What the portrait icon, frame and title share: they are unlockable. The server refuses to set one whose
 /// requirement is locked, and lists only the unlocked ones.
@@ -36,16 +32,9 @@ class PlayerTitle : public UnlockablePlayerCosmetic {
 public:
     Korvane::Buff buff;
 
-    PlayerTitle();
-    ~PlayerTitle() override;
-
     const Korvane::Buff& Buff() const { return buff; }
     void SetBuff(Korvane::Buff value) { buff = std::move(value); }
-    /// `buff` at level 1, built on first read and kept: a later SetBuff does not rebuild it.
-    const CalculatedBuff& CacheBuff() const;
-
-private:
-    mutable std::unique_ptr<CalculatedBuff> _cacheBuff;
+    // TODO(game/rules): CacheBuff, the CalculatedBuff of `buff` at level 1, built on first read and kept.
 };
 
 }  // namespace Korvane

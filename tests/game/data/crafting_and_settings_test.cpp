@@ -8,7 +8,6 @@
 #include "game/data/settings/warp_portal_database.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/ui_text_keys.h"
-#include "game/rules/caches/calculated_buff.h"
 
 #include <gtest/gtest.h>
 
@@ -143,12 +142,6 @@ TEST_F(SettingsTest, SettingsAndCosmeticsLoadFromContent)
     const auto wardens = catalog.Load<Faction>("data/wardens.json");
     EXPECT_TRUE(wardens->IsLocked());
     EXPECT_EQ(wardens->Buff().increaseStats.baseStats.hp, 25);
-    // The buff is evaluated once, at level 1, and kept even when the definition changes later.
-    const CalculatedBuff& wardensBuff = wardens->CacheBuff();
-    EXPECT_EQ(wardensBuff.GetIncreaseStats().hp, 25);
-    wardens->SetBuff({});
-    EXPECT_EQ(&wardens->CacheBuff(), &wardensBuff);
-    EXPECT_EQ(wardens->CacheBuff().GetIncreaseStats().hp, 25);
     const auto portals = catalog.Load<WarpPortalDatabase>("data/portals.json");
     ASSERT_EQ(portals->maps.size(), 1u);
     const WarpPortal& portal = portals->maps[0].warpPortals.at(0);
@@ -158,7 +151,6 @@ TEST_F(SettingsTest, SettingsAndCosmeticsLoadFromContent)
     const auto founder = catalog.Load<PlayerTitle>("data/founder.json");
     EXPECT_TRUE(founder->UnlockRequirement().isLocked);
     EXPECT_FALSE(founder.As<PlayerIcon>()) << "a title is no icon";
-    EXPECT_EQ(&founder->CacheBuff(), &founder->CacheBuff());
     std::filesystem::remove_all(root);
 }
 

@@ -1,8 +1,8 @@
 #include "data_fixtures.h"
 
-#include "game/character/player_character_data.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
+#include "game/character/player_character_data.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/network/server/default_server_guild_handlers.h"
 #include "game/rules/guild_data.h"
