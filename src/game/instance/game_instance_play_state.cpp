@@ -5,6 +5,7 @@
 #include "engine/device/secret_store.h"
 #include "game/character/character_item.h"
 #include "game/character/player_character_data.h"
+#include "game/entities/player/base_player_character_entity.h"
 
 namespace Korvane {
 
@@ -159,6 +160,12 @@ void GameInstance::SetPlayingCharacter(std::shared_ptr<IPlayerCharacterData> val
 Engine::Event<const std::shared_ptr<IPlayerCharacterData>&>& GameInstance::OnSetPlayingCharacterEvent()
 {
     return game_instance_play_state_cpp::State().onSetPlayingCharacter;
+}
+
+Engine::Ref<BasePlayerCharacterEntity> GameInstance::PlayingCharacterEntity()
+{
+    auto* entity = dynamic_cast<BasePlayerCharacterEntity*>(PlayingCharacter().get());
+    return entity ? Engine::Ref<BasePlayerCharacterEntity>(*entity) : Engine::Ref<BasePlayerCharacterEntity>();
 }
 
 std::string GameInstance::SelectedCharacterId()
