@@ -2,13 +2,13 @@
 #include "client/ui/framework/on_enable_event_or_event_system_ready.h"
 #include "client/ui/framework/ui_send_navigation_setup.h"
 #include "engine/scene/find_objects.h"
-#include "framework_fixture.h"
+#include "navigation_fixture.h"
 
 #include <gtest/gtest.h>
 
-namespace FrameworkTest {
+namespace NavigationTest {
 
-class EventSystemSetupTest : public FrameworkFixture {
+class EventSystemSetupTest : public NavigationFixture {
 protected:
     Engine::SceneObject& MakePanel(const std::string& name)
     {
@@ -137,4 +137,4 @@ TEST_F(EventSystemSetupTest, TheReadyAnnouncementRaisesTheOnEnableEventAgain)
     EXPECT_EQ(raised, 2);
 }
 
-}  // namespace FrameworkTest
+}  // namespace NavigationTest

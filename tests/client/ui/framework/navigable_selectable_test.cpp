@@ -1,17 +1,17 @@
 #include "client/ui/framework/navigable_selectables.h"
 #include "client/ui/framework/selectable_navigation_utils.h"
 #include "engine/ui/scroll_rect.h"
-#include "framework_fixture.h"
+#include "navigation_fixture.h"
 
 #include <gtest/gtest.h>
 
-namespace FrameworkTest {
+namespace NavigationTest {
 
-class NavigableSelectableTest : public FrameworkFixture {
+class NavigableSelectableTest : public NavigationFixture {
 protected:
     void SetUp() override
     {
-        FrameworkFixture::SetUp();
+        NavigationFixture::SetUp();
         system = Engine::Ref<Engine::EventSystem>(MakeEventSystem());
     }
 
@@ -139,4 +139,4 @@ TEST_F(NavigableSelectableTest, AControlWithoutAScrollViewSelectsNormally)
     Korvane::SelectableNavigationUtils::ScrollSnap(&field, nullptr);
 }
 
-}  // namespace FrameworkTest
+}  // namespace NavigationTest

@@ -1,20 +1,20 @@
 #include "client/ui/framework/navigation_group.h"
 #include "client/ui/framework/navigation_child.h"
 #include "engine/ui/button.h"
-#include "framework_fixture.h"
+#include "navigation_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace FrameworkTest {
+namespace NavigationTest {
 
 /// A group of 400 x 100 holding buttons in a row, and outside neighbours for the group.
-class NavigationGroupTest : public FrameworkFixture {
+class NavigationGroupTest : public NavigationFixture {
 protected:
     void SetUp() override
     {
-        FrameworkFixture::SetUp();
+        NavigationFixture::SetUp();
         system = Engine::Ref<Engine::EventSystem>(MakeEventSystem());
         group = Engine::Ref<Korvane::NavigationGroup>(Make<Korvane::NavigationGroup>("Group", {400, 100}, {0, 0}));
     }
@@ -201,4 +201,4 @@ TEST_F(NavigationGroupTest, TheEdgePointScalesTheDirectionToTheRectangle)
     EXPECT_EQ(Korvane::NavigationGroup::GetPointOnRectEdge(nullptr, {1, 0}), glm::vec3(0, 0, 0));
 }
 
-}  // namespace FrameworkTest
+}  // namespace NavigationTest

@@ -16,11 +16,11 @@
 #include <string>
 #include <type_traits>
 
-namespace FrameworkTest {
+namespace NavigationTest {
 
 /// The real scene loop on an 800 x 600 screen with a root canvas, and builders of rectangles and controls on it.
 /// The event system is left to each test (some test how it is made).
-class FrameworkFixture : public Engine::Testing::SceneTest {
+class NavigationFixture : public Engine::Testing::SceneTest {
 protected:
     void SetUp() override
     {
@@ -80,4 +80,4 @@ protected:
     Engine::Testing::UIDriver ui{[this] { StepFrame(); }};
 };
 
-}  // namespace FrameworkTest
+}  // namespace NavigationTest
