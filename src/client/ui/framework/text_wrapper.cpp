@@ -1,0 +1,82 @@
+#include "client/ui/framework/text_wrapper.h"
+
+#include "engine/base/describe.h"
+#include "engine/ui/text_graphic.h"
+
+DESCRIBE(Korvane::TextWrapper, Engine::Component, FIELDS(legacyText, richText),
+         PROPERTIES((text, Text, SetText), (color, Color, SetColor)));
+
+namespace Korvane {
+
+std::string TextWrapper::Text() const
+{
+    if (legacyText)
+        return legacyText->GetText();
+    if (richText)
+        return richText->GetText();
+    return _textValue.value_or(std::string());
+}
+
+void TextWrapper::SetText(const std::string& value)
+{
+    _textValue = value;
+    if (legacyText)
+        legacyText->SetText(value);
+    if (richText)
+        richText->SetText(value);
+}
+
+glm::vec4 TextWrapper::Color() const
+{
+    if (legacyText)
+        return legacyText->Color();
+    if (richText)
+        return richText->Color();
+    return glm::vec4(0.0f);
+}
+
+void TextWrapper::SetColor(glm::vec4 value)
+{
+    if (legacyText)
+        legacyText->SetColor(value);
+    if (richText)
+        richText->SetColor(value);
+}
+
+void TextWrapper::SetSceneObjectActive(bool isActive)
+{
+    if (legacyText)
+        legacyText->Owner().SetActive(isActive);
+    if (richText)
+        richText->Owner().SetActive(isActive);
+    Owner().SetActive(isActive);
+}
+
+void TextWrapper::SetAttachedTextComponentToField()
+{
+    legacyText = GetComponent<Engine::Text>();
+}
+
+void TextWrapper::SetAttachedRichTextComponentToField()
+{
+    richText = GetComponent<Engine::RichText>();
+}
+
+void TextWrapper::Awake()
+{
+    if (!legacyText)
+        SetAttachedTextComponentToField();
+    if (!richText)
+        SetAttachedRichTextComponentToField();
+    if (_textValue)
+        SetText(std::string(*_textValue));
+}
+
+void TextWrapper::OnDestroy()
+{
+    legacyText = {};
+    richText = {};
+    _textValue.reset();
+}
+
+}  // namespace Korvane
