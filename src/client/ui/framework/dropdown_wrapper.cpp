@@ -35,6 +35,7 @@ std::vector<Engine::DropdownOption> ToEngine(const std::optional<std::vector<Dro
 
 bool DropdownWrapper::Interactable() const
 {
+    const_cast<DropdownWrapper*>(this)->FindWidgets();
     if (legacyDropdown)
         return legacyDropdown->Interactable();
     if (richDropdown)
@@ -44,6 +45,7 @@ bool DropdownWrapper::Interactable() const
 
 int DropdownWrapper::Value() const
 {
+    const_cast<DropdownWrapper*>(this)->FindWidgets();
     if (legacyDropdown)
         return legacyDropdown->Value();
     if (richDropdown)
@@ -53,6 +55,7 @@ int DropdownWrapper::Value() const
 
 void DropdownWrapper::SetValue(int value)
 {
+    FindWidgets();
     if (legacyDropdown)
         legacyDropdown->SetValue(value);
     if (richDropdown)
@@ -61,6 +64,7 @@ void DropdownWrapper::SetValue(int value)
 
 std::optional<std::vector<DropdownWrapper::OptionData>> DropdownWrapper::Options() const
 {
+    const_cast<DropdownWrapper*>(this)->FindWidgets();
     if (legacyDropdown)
         return dropdown_wrapper_cpp::Copy(legacyDropdown->Options());
     if (richDropdown)
@@ -70,6 +74,7 @@ std::optional<std::vector<DropdownWrapper::OptionData>> DropdownWrapper::Options
 
 void DropdownWrapper::SetOptions(const std::optional<std::vector<OptionData>>& options)
 {
+    FindWidgets();
     if (legacyDropdown)
         legacyDropdown->SetOptions(dropdown_wrapper_cpp::ToEngine(options));
     if (richDropdown)
@@ -78,6 +83,7 @@ void DropdownWrapper::SetOptions(const std::optional<std::vector<OptionData>>& o
 
 Engine::AuthoredEvent<int>* DropdownWrapper::OnValueChanged() const
 {
+    const_cast<DropdownWrapper*>(this)->FindWidgets();
     if (legacyDropdown)
         return &legacyDropdown->onValueChanged;
     if (richDropdown)
@@ -87,6 +93,7 @@ Engine::AuthoredEvent<int>* DropdownWrapper::OnValueChanged() const
 
 void DropdownWrapper::SetSceneObjectActive(bool isActive)
 {
+    FindWidgets();
     if (legacyDropdown)
         legacyDropdown->Owner().SetActive(isActive);
     if (richDropdown)
@@ -104,8 +111,21 @@ void DropdownWrapper::SetAttachedRichDropdownComponentToField()
     richDropdown = GetComponent<Engine::RichDropdown>();
 }
 
+void DropdownWrapper::FindWidgets()
+{
+    if (_widgetsFound)
+        return;
+    _widgetsFound = true;
+    if (!legacyDropdown)
+        SetAttachedDropdownComponentToField();
+    if (!richDropdown)
+        SetAttachedRichDropdownComponentToField();
+}
+
 void DropdownWrapper::Awake()
 {
+    _widgetsFound = false;
+    FindWidgets();
     if (!legacyDropdown)
         SetAttachedDropdownComponentToField();
     if (!richDropdown)

@@ -53,6 +53,12 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    /// Fills empty widget references from the same object, once: on waking or on first use, whichever is first.
+    void FindWidgets();
+
+    bool _widgetsFound = false;
 };
 
 }  // namespace Korvane

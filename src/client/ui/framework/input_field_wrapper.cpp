@@ -40,6 +40,7 @@ void InputFieldWrapper::ForEach(const F& action) const
 
 std::string InputFieldWrapper::Text() const
 {
+    const_cast<InputFieldWrapper*>(this)->FindWidgets();
     if (legacyInputField)
         return legacyInputField->Text();
     if (richInputField)
@@ -49,17 +50,20 @@ std::string InputFieldWrapper::Text() const
 
 void InputFieldWrapper::SetText(const std::string& value)
 {
+    FindWidgets();
     _textValue = value;
     ForEach([&](Engine::InputFieldBase& field) { field.SetText(value); });
 }
 
 void InputFieldWrapper::SetTextWithoutNotify(const std::string& value)
 {
+    FindWidgets();
     ForEach([&](Engine::InputFieldBase& field) { field.SetTextWithoutNotify(value); });
 }
 
 bool InputFieldWrapper::Interactable() const
 {
+    const_cast<InputFieldWrapper*>(this)->FindWidgets();
     if (legacyInputField)
         return legacyInputField->Interactable();
     if (richInputField)
@@ -69,11 +73,13 @@ bool InputFieldWrapper::Interactable() const
 
 void InputFieldWrapper::SetInteractable(bool value)
 {
+    FindWidgets();
     ForEach([&](Engine::InputFieldBase& field) { field.SetInteractable(value); });
 }
 
 bool InputFieldWrapper::MultiLine() const
 {
+    const_cast<InputFieldWrapper*>(this)->FindWidgets();
     if (legacyInputField)
         return legacyInputField->MultiLine();
     if (richInputField)
@@ -83,11 +89,13 @@ bool InputFieldWrapper::MultiLine() const
 
 bool InputFieldWrapper::IsFocused() const
 {
+    const_cast<InputFieldWrapper*>(this)->FindWidgets();
     return (legacyInputField && legacyInputField->IsFocused()) || (richInputField && richInputField->IsFocused());
 }
 
 Engine::AuthoredEvent<std::string>* InputFieldWrapper::OnValueChanged() const
 {
+    const_cast<InputFieldWrapper*>(this)->FindWidgets();
     if (legacyInputField)
         return &legacyInputField->onValueChanged;
     if (richInputField)
@@ -97,6 +105,7 @@ Engine::AuthoredEvent<std::string>* InputFieldWrapper::OnValueChanged() const
 
 int InputFieldWrapper::CharacterLimit() const
 {
+    const_cast<InputFieldWrapper*>(this)->FindWidgets();
     if (legacyInputField)
         return legacyInputField->CharacterLimit();
     if (richInputField)
@@ -106,11 +115,13 @@ int InputFieldWrapper::CharacterLimit() const
 
 void InputFieldWrapper::SetCharacterLimit(int value)
 {
+    FindWidgets();
     ForEach([&](Engine::InputFieldBase& field) { field.SetCharacterLimit(value); });
 }
 
 Engine::InputContentType InputFieldWrapper::ContentType() const
 {
+    const_cast<InputFieldWrapper*>(this)->FindWidgets();
     if (legacyInputField)
         return legacyInputField->ContentType();
     if (richInputField)
@@ -120,6 +131,7 @@ Engine::InputContentType InputFieldWrapper::ContentType() const
 
 void InputFieldWrapper::SetContentType(Engine::InputContentType value)
 {
+    FindWidgets();
     if (legacyInputField)
         legacyInputField->SetContentType(value);
     if (richInputField && input_field_wrapper_cpp::InTable(value, 9))
@@ -128,6 +140,7 @@ void InputFieldWrapper::SetContentType(Engine::InputContentType value)
 
 Engine::InputType InputFieldWrapper::GetInputType() const
 {
+    const_cast<InputFieldWrapper*>(this)->FindWidgets();
     if (legacyInputField)
         return legacyInputField->GetInputType();
     if (richInputField)
@@ -137,6 +150,7 @@ Engine::InputType InputFieldWrapper::GetInputType() const
 
 void InputFieldWrapper::SetInputType(Engine::InputType value)
 {
+    FindWidgets();
     if (legacyInputField)
         legacyInputField->SetInputType(value);
     if (richInputField && input_field_wrapper_cpp::InTable(value, 2))
@@ -145,6 +159,7 @@ void InputFieldWrapper::SetInputType(Engine::InputType value)
 
 Engine::LineType InputFieldWrapper::GetLineType() const
 {
+    const_cast<InputFieldWrapper*>(this)->FindWidgets();
     if (legacyInputField)
         return legacyInputField->GetLineType();
     if (richInputField)
@@ -154,6 +169,7 @@ Engine::LineType InputFieldWrapper::GetLineType() const
 
 void InputFieldWrapper::SetLineType(Engine::LineType value)
 {
+    FindWidgets();
     if (legacyInputField)
         legacyInputField->SetLineType(value);
     if (richInputField && input_field_wrapper_cpp::InTable(value, 2))
@@ -162,6 +178,7 @@ void InputFieldWrapper::SetLineType(Engine::LineType value)
 
 Engine::Ref<Engine::Graphic> InputFieldWrapper::Placeholder() const
 {
+    const_cast<InputFieldWrapper*>(this)->FindWidgets();
     if (legacyInputField)
         return legacyInputField->Placeholder();
     if (richInputField)
@@ -171,32 +188,38 @@ Engine::Ref<Engine::Graphic> InputFieldWrapper::Placeholder() const
 
 void InputFieldWrapper::ActivateInputField()
 {
+    FindWidgets();
     ForEach([](Engine::InputFieldBase& field) { field.ActivateInputField(); });
 }
 
 void InputFieldWrapper::DeactivateInputField()
 {
+    FindWidgets();
     // The engine's field keeps its selection when it loses focus, which is what the rich field is asked for.
     ForEach([](Engine::InputFieldBase& field) { field.DeactivateInputField(); });
 }
 
 void InputFieldWrapper::Select()
 {
+    FindWidgets();
     ForEach([](Engine::InputFieldBase& field) { field.Select(); });
 }
 
 void InputFieldWrapper::MoveTextStart(bool shift)
 {
+    FindWidgets();
     ForEach([&](Engine::InputFieldBase& field) { field.MoveTextStart(shift); });
 }
 
 void InputFieldWrapper::MoveTextEnd(bool shift)
 {
+    FindWidgets();
     ForEach([&](Engine::InputFieldBase& field) { field.MoveTextEnd(shift); });
 }
 
 void InputFieldWrapper::SetSceneObjectActive(bool isActive)
 {
+    FindWidgets();
     if (legacyInputField)
         legacyInputField->Owner().SetActive(isActive);
     if (richInputField)
@@ -214,12 +237,21 @@ void InputFieldWrapper::SetAttachedRichInputFieldComponentToField()
     richInputField = GetComponent<Engine::RichInputField>();
 }
 
-void InputFieldWrapper::Awake()
+void InputFieldWrapper::FindWidgets()
 {
+    if (_widgetsFound)
+        return;
+    _widgetsFound = true;
     if (!legacyInputField)
         SetAttachedInputFieldComponentToField();
     if (!richInputField)
         SetAttachedRichInputFieldComponentToField();
+}
+
+void InputFieldWrapper::Awake()
+{
+    _widgetsFound = false;
+    FindWidgets();
     if (_textValue)
         SetText(std::string(*_textValue));
 }

@@ -58,6 +58,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Fills empty widget references from the same object, once: on waking or on first use, whichever is first.
+    void FindWidgets();
+
+    bool _widgetsFound = false;
     template <class F>
     void ForEach(const F& action) const;
 

@@ -10,6 +10,7 @@ namespace Korvane {
 
 std::string TextWrapper::Text() const
 {
+    const_cast<TextWrapper*>(this)->FindWidgets();
     if (legacyText)
         return legacyText->GetText();
     if (richText)
@@ -19,6 +20,7 @@ std::string TextWrapper::Text() const
 
 void TextWrapper::SetText(const std::string& value)
 {
+    FindWidgets();
     _textValue = value;
     if (legacyText)
         legacyText->SetText(value);
@@ -28,6 +30,7 @@ void TextWrapper::SetText(const std::string& value)
 
 glm::vec4 TextWrapper::Color() const
 {
+    const_cast<TextWrapper*>(this)->FindWidgets();
     if (legacyText)
         return legacyText->Color();
     if (richText)
@@ -37,6 +40,7 @@ glm::vec4 TextWrapper::Color() const
 
 void TextWrapper::SetColor(glm::vec4 value)
 {
+    FindWidgets();
     if (legacyText)
         legacyText->SetColor(value);
     if (richText)
@@ -45,6 +49,7 @@ void TextWrapper::SetColor(glm::vec4 value)
 
 void TextWrapper::SetSceneObjectActive(bool isActive)
 {
+    FindWidgets();
     if (legacyText)
         legacyText->Owner().SetActive(isActive);
     if (richText)
@@ -62,12 +67,21 @@ void TextWrapper::SetAttachedRichTextComponentToField()
     richText = GetComponent<Engine::RichText>();
 }
 
-void TextWrapper::Awake()
+void TextWrapper::FindWidgets()
 {
+    if (_widgetsFound)
+        return;
+    _widgetsFound = true;
     if (!legacyText)
         SetAttachedTextComponentToField();
     if (!richText)
         SetAttachedRichTextComponentToField();
+}
+
+void TextWrapper::Awake()
+{
+    _widgetsFound = false;
+    FindWidgets();
     if (_textValue)
         SetText(std::string(*_textValue));
 }

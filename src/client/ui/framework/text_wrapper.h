@@ -40,6 +40,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Fills empty widget references from the same object, once: on waking or on first use, whichever is first.
+    void FindWidgets();
+
+    bool _widgetsFound = false;
     std::optional<std::string> _textValue;
 };
 

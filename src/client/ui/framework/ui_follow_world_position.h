@@ -73,6 +73,8 @@ public:
 protected:
     void OnEnable() override;
     void Update() override;
+    /// Before the followers, so that they aim at where the target is this frame.
+    std::int32_t ExecutionOrder() const override { return -1; }
 
 private:
     Engine::Ref<Engine::Transform> _targetObject;

@@ -3,6 +3,7 @@
 #include "client/ui/framework/ui_drag_handler.h"
 #include "client/ui/framework/ui_follow_world_position.h"
 #include "engine/base/describe.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_handlers.h"
 #include "framework_fixture.h"
@@ -143,6 +144,39 @@ TEST_F(DragFollowTest, FollowerWithoutCameraStaysWhereItIs)
     StepFrame();
     EXPECT_FALSE(follower.TargetCamera());
     EXPECT_EQ(rect.GetTransform().Position(), before);
+}
+
+TEST_F(DragFollowTest, FollowerJumpsFarAndGlidesNearTowardsTheTargetsScreenPoint)
+{
+    auto& camera = Engine::CreateObject("Eye").AddComponent<Engine::Camera>();
+    Engine::RectTransform& rect = Rect("Marker", {20, 20});
+    StepFrame();
+    Engine::SceneObject& target = Engine::CreateObject("Target");
+    target.GetTransform().SetPosition({0, 0, 10});
+    auto& follower = rect.Owner().AddComponent<Korvane::UIFollowWorldPosition>();
+    follower.targetCamera = Engine::Ref<Engine::Camera>(camera);
+    auto& follow = rect.Owner().AddComponent<Korvane::UIFollowWorldObject>();
+    follow.SetTargetObject(Engine::Ref<Engine::Transform>(target.GetTransform()));
+    const auto screenOf = [&](glm::vec3 world) { return glm::vec2(camera.WorldToScreenPoint(world)); };
+    EXPECT_NEAR(glm::distance(glm::vec2(rect.GetTransform().Position()), screenOf({0, 0, 10})), 0.0f, 0.01f)
+        << "placed at once";
+
+    // A world step that moves the screen point by 50 pixels: the element covers damping x frame time of it.
+    const float pixelsPerUnit = screenOf({1, 0, 10}).x - screenOf({0, 0, 10}).x;
+    ASSERT_GT(pixelsPerUnit, 1.0f);
+    const glm::vec2 start(rect.GetTransform().Position());
+    target.GetTransform().SetPosition({50.0f / pixelsPerUnit, 0, 10});
+    StepFrame(0.02);
+    EXPECT_NEAR(rect.GetTransform().Position().x - start.x, 50.0f * 5.0f * 0.02f, 0.05f);
+    target.GetTransform().SetPosition({-150.0f / pixelsPerUnit, 0, 10});
+    StepFrame(0.02);
+    EXPECT_NEAR(rect.GetTransform().Position().x, screenOf(target.GetTransform().Position()).x, 0.05f)
+        << "beyond the snap distance it jumps";
+    follower.damping = 0.0f;
+    target.GetTransform().SetPosition({-140.0f / pixelsPerUnit, 0, 10});
+    StepFrame(0.02);
+    EXPECT_NEAR(rect.GetTransform().Position().x, screenOf(target.GetTransform().Position()).x, 0.05f)
+        << "no damping: it jumps every frame";
 }
 
 TEST_F(DragFollowTest, FitterLimitsItsSize)
