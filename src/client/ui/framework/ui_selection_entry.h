@@ -8,6 +8,7 @@
 #include "engine/base/time.h"
 #include "engine/scene/scene_object.h"
 #include "game/core/dev_ext_utils.h"
+#include "game/instance/text_label.h"
 
 #include <any>
 #include <type_traits>
@@ -46,13 +47,15 @@ struct RefTarget<Engine::Ref<T>> {
 /// (which runs its own full refresh first), onUpdateData, then the extension hook "UpdateData". While enabled,
 /// UpdateUI() re-runs every updateUIRepeatRate seconds (first at the next frame after enabling), followed by
 /// onUpdateUI and the hook "UpdateUI". The entry owns its callback lists and its clones array, not what they name.
+/// The language switch refreshes every visible view through ForceUpdate.
 /// A clone cycle is cut: an entry whose full refresh is running is not copied into again.
 /// Pitfall: a derived view that overrides Awake, OnEnable, OnDisable, Update, OnDestroy or CloneTo calls the base.
 template <class T>
-class UISelectionEntry : public UIBase, public IUISelectionEntry {
+class UISelectionEntry : public UIBase, public IUISelectionEntry, public ILanguageRefreshTarget {
 public:
     using SelectionEntryBase = UISelectionEntry<T>;
     using DataType = T;
+    using UIBase::IsVisible;
 
     /// Active while the entry is selected, inactive otherwise. Optional.
     Engine::Ref<Engine::SceneObject> objectSelected;
@@ -111,6 +114,8 @@ public:
         }
     }
     std::any GetData() const final { return std::any(_data); }
+    /// For the language switch, which refreshes the visible views: the panel's visibility.
+    bool IsVisible() const final { return const_cast<UISelectionEntry*>(this)->IsVisible(); }
 
     /// Only the flag (and objectSelected); the manager is not told. The managers call these.
     void Select() { SetIsSelected(true); }
@@ -210,6 +215,7 @@ const Engine::TypeInfo& DescribeEntryBase()
         using DescribedSelf = UISelectionEntry<T>;
         Engine::Detail::Describer<DescribedSelf, UIBase> describer;
         FIELDS(objectSelected, clones, selectionManager, updateUIRepeatRate)
+        METHODS(ForceUpdate, Select, Deselect, SelectByManager, DeselectByManager, OnClickSelect)
         return describer.Finish();
     }();
     return type;

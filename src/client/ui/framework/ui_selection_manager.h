@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/describe.h"
 #include "engine/base/object.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -223,4 +224,27 @@ private:
     Engine::Ref<TUI> _selectedUI;
 };
 
+namespace UISelectionManagerDetail {
+/// Describes a generic manager once, whichever concrete managers share it.
+template <class Generic>
+const Engine::TypeInfo& DescribeManagerBase()
+{
+    static const Engine::TypeInfo& type = []() -> const Engine::TypeInfo& {
+        using DescribedSelf = Generic;
+        Engine::Detail::Describer<DescribedSelf, UISelectionManager<>> describer;
+        FIELDS(eventOnSelect, eventOnSelected, eventOnDeselect, eventOnDeselected, eventOnDataSelect,
+               eventOnDataSelected, eventOnDataDeselect, eventOnDataDeselected)
+        return describer.Finish();
+    }();
+    return type;
+}
+}  // namespace UISelectionManagerDetail
+
 }  // namespace Korvane
+
+/// Describes a concrete manager and its generic base, in the manager's source:
+/// `DESCRIBE_UI_SELECTION_MANAGER(UICharacterBuffSelectionManager);`
+#define DESCRIBE_UI_SELECTION_MANAGER(Manager, ...)                                                            \
+    [[maybe_unused]] static const ::Engine::TypeInfo& DRAVEL_CONCAT(dravelDescribedManagerBase, __COUNTER__) = \
+        ::Korvane::UISelectionManagerDetail::DescribeManagerBase<Manager::SelectionManagerBase>();             \
+    DESCRIBE(Manager, Manager::SelectionManagerBase __VA_OPT__(, ) __VA_ARGS__)
