@@ -1,7 +1,10 @@
 #include "game/character/character_data.h"
 
 #include "game/character/character_data_queries.h"
+#include "game/entities/base_game_entity.h"
 #include "game/rules/caches/character_data_cache_manager.h"
+
+#include "engine/base/log.h"
 
 namespace Korvane {
 
@@ -101,8 +104,11 @@ void CharacterData::SetEquipWeapons(const Korvane::EquipWeapons& value)
 
 void CharacterDataExtensions::FillWeaponSetsIfNeeded(ICharacterData& data, std::uint8_t equipWeaponSet)
 {
-    // TODO(game/entities): a game entity running as a client warns "[FillWeaponSetsIfNeeded] Client can't fill
-    // weapon sets" and changes nothing; plain records are never entities.
+    // Only the server may add weapon sets to a networked character; a plain record is never an entity.
+    if (auto* entity = dynamic_cast<BaseGameEntity*>(&data); entity && entity->IsSpawned() && !entity->IsServer()) {
+        Engine::Log::Warning("CharacterDataExtensions", "[FillWeaponSetsIfNeeded] Client can't fill weapon sets");
+        return;
+    }
     IRecordList<Korvane::EquipWeapons>& weaponSets = data.SelectableWeaponSets();
     while (equipWeaponSet >= weaponSets.Count())
         weaponSets.Add({});

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Korvane {
@@ -26,6 +27,8 @@ class ISocketEnhancerItem;
 class IMountItem;
 class ISkillItem;
 class ICharacterData;
+class DamageElement;
+struct MinMaxFloat;
 
 /// Which field groups an item's wire form carries. A group is present when all of its bits are set.
 enum class CharacterItemSyncState : uint8_t {
@@ -152,8 +155,18 @@ struct CharacterItem {
     /// Whether the item data is a random-rewarding item.
     bool IsRewardingItem() const;
 
-    // TODO(game/rules): GetEquipmentStatsRate, GetArmorAmount, GetDamageAmount and GetWeaponDamageBattlePoints read
-    // the gameplay rule's equipment stats rate.
+    /// How much of its stats the entry gives, from the game instance's gameplay rule (worn-out equipment gives less);
+    /// 1 while no rule is installed.
+    float GetEquipmentStatsRate() const;
+    /// The armour at the entry's level times its equipment stats rate; no element and 0 for anything but armour and
+    /// shields.
+    std::pair<Engine::Ref<DamageElement>, float> GetArmorAmount() const;
+    /// The weapon damage at the entry's level times its equipment stats rate; no element and 0 to 0 for anything but
+    /// weapons.
+    std::pair<Engine::Ref<DamageElement>, MinMaxFloat> GetDamageAmount() const;
+    /// Half of min plus max of the weapon damage, times its element's score (the default element's when it names
+    /// none); 0 for anything but weapons.
+    float GetWeaponDamageBattlePoints() const;
 };
 
 /// The expiry of an entry made at `now` (Unix seconds) for an item that lasts `duration` units: 0 (never) when

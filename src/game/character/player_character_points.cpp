@@ -5,6 +5,7 @@
 #include "game/data/skills/base_skill.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/character_item_stacking.h"
 
 #include <algorithm>
@@ -71,8 +72,8 @@ bool AddAttribute(IPlayerCharacterData& characterData, UITextKeys& gameMessage, 
         characterData.Attributes().Add(entry);
     else
         characterData.Attributes().Set(index, entry);
-    // TODO(game/network): tell the game instance's server log handlers LogAddAttribute(character, attribute, amount,
-    // entry); the stock handlers do nothing.
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogAddAttribute(characterData, attribute, amount, entry);
     return true;
 }
 
@@ -91,7 +92,8 @@ bool ResetAttributes(IPlayerCharacterData& characterData, int32_t itemIndex)
         characterData.Attributes().RemoveAt(i);
     }
     characterData.SetStatPoint(characterData.StatPoint() + static_cast<float>(returningStatPoint));
-    // TODO(game/network): tell the server log handlers LogResetAttributes(character).
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogResetAttributes(characterData);
     return true;
 }
 
@@ -111,7 +113,8 @@ bool ResetSkills(IPlayerCharacterData& characterData, int32_t itemIndex)
         characterData.Skills().RemoveAt(i);
     }
     characterData.SetSkillPoint(characterData.SkillPoint() + static_cast<float>(returningSkillPoint));
-    // TODO(game/network): tell the server log handlers LogResetSkills(character).
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogResetSkills(characterData);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "game/data/skills/skill_user.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/character_item_stacking.h"
 
 #include <algorithm>
@@ -43,6 +44,10 @@ bool AddSkill(IPlayerCharacterData& characterData, UITextKeys& gameMessageType, 
         characterData.Skills().Add(entry);
     else
         characterData.Skills().Set(index, entry);
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogAddSkill(characterData, skill, level, entry);
+    // TODO(services/mmo): once the skill reaches its maximum level, report the "Skill"/"UnlockMax" task progress to
+    // the mission web-service client of the map server, without waiting for it.
     return true;
 }
 

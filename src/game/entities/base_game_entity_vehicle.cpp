@@ -1,3 +1,5 @@
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/entities/base_game_entity.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
@@ -8,6 +10,7 @@
 #include "engine/base/wait.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 #include <cmath>
@@ -266,6 +269,28 @@ void BaseGameEntity::ExitedVehicle(Engine::Vec3 exitPosition, Engine::Quat exitR
 {
     CallRpcOnExitVehicle();
     Teleport(exitPosition, exitRotation, true);
+}
+
+Engine::Task<> BaseGameEntity::Mount(AssetReferenceVehicleEntity vehicleReference)
+{
+    if (!IsServer())
+        co_return;
+    const bool inCatalog = AssetReferenceUtils::IsDataValid(vehicleReference);
+    if (!inCatalog && vehicleReference.hashAssetId == 0)
+        co_return;
+    const int32_t hashAssetId = vehicleReference.HashAssetId();
+    // A template that the catalog holds is registered with the network (again, which is harmless).
+    Engine::Ref<Engine::NetworkManager> manager = Manager();
+    if (manager && inCatalog) {
+        if (Engine::Ref<Engine::SceneObject> loaded =
+                RemoteAssetsManager::GetOrLoadObject<Engine::SceneObject>(vehicleReference)) {
+            Engine::Ref<Engine::NetworkIdentity> identity = loaded->GetComponent<Engine::NetworkIdentity>();
+            if (identity && identity->hashAssetId == 0)
+                identity->hashAssetId = hashAssetId;
+            manager->RegisterSpawnable(*loaded);
+        }
+    }
+    co_await MountTemplate(hashAssetId);
 }
 
 Engine::Task<> BaseGameEntity::MountTemplate(int32_t hashAssetId)

@@ -103,7 +103,6 @@ const std::vector<CharacterBuff>& BaseCharacterModel::Buffs() const
 void BaseCharacterModel::Awake()
 {
     _manager = GetComponent<CharacterModelManager>();
-    // TODO(game/entities): the player appearances component on the model's object, once it exists.
     if (!_manager)
         _manager = GetComponentInParent<CharacterModelManager>(true);
     Engine::Ref<BaseGameEntity> entity = GetComponent<BaseGameEntity>();

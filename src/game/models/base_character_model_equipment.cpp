@@ -5,6 +5,7 @@
 #include "game/data/items/equipment_records.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/entities/base_game_entity.h"
+#include "game/entities/player/appearance/player_character_appearances_component.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/game_instance_settings.h"
 #include "game/models/base_character_model.h"
@@ -102,7 +103,9 @@ Engine::Task<> BaseCharacterModel::UpdateEquipmentModels(std::vector<CharacterIt
         if (!self || detail::Cancelled(source))
             co_return;
     }
-    // TODO(game/entities): the player appearances component hides the appearance parts that `equipItems` exclude.
+    if (Engine::Ref<PlayerCharacterAppearancesComponent> appearances =
+            GetComponent<PlayerCharacterAppearancesComponent>())
+        appearances->CheckExcludeParts(&equipItems);
 
     if (!isWeaponsSheathed && !selectableWeaponSets.empty()) {
         // The index may lie beyond the list: pad it (counting in int, so that set 255 ends the walk below).

@@ -13,13 +13,16 @@ namespace Korvane {
 
 class ICharacterData;
 class IPlayerCharacterData;
+class Attribute;
 class BaseSkill;
 class BaseItem;
 class Currency;
 class Quest;
+struct CharacterAttribute;
 struct CharacterBuff;
 struct CharacterCurrency;
 struct CharacterItem;
+struct CharacterSkill;
 struct ChatMessage;
 struct EntityInfo;
 struct ItemAmount;
@@ -129,11 +132,13 @@ public:
     virtual void LogRewardCurrency(const ICharacterData& character, RewardGivenType givenType,
                                    const CharacterCurrency& currency) = 0;
 
-    virtual void LogAddAttribute(const ICharacterData& character, std::int32_t which, std::int32_t howMuch,
-                                 UITextKeys result) = 0;
+    /// `result` is the attribute's entry after the raise by `howMuch`.
+    virtual void LogAddAttribute(const ICharacterData& character, const Attribute& which, std::int32_t howMuch,
+                                 const CharacterAttribute& result) = 0;
     virtual void LogResetAttributes(const ICharacterData& character) = 0;
-    virtual void LogAddSkill(const ICharacterData& character, std::int32_t which, std::int32_t howMuch,
-                             UITextKeys result) = 0;
+    /// `result` is the skill's entry after the raise by `howMuch` levels.
+    virtual void LogAddSkill(const ICharacterData& character, const BaseSkill& which, std::int32_t howMuch,
+                             const CharacterSkill& result) = 0;
     virtual void LogResetSkills(const ICharacterData& character) = 0;
 
     virtual void LogBuyNpcItem(const ICharacterData& character, const NpcSellItem& npcSellItem,
@@ -152,12 +157,11 @@ public:
                                         std::int32_t inventoryItemIndex, std::uint8_t equipSlotIndexOrWeaponSet,
                                         bool success, UITextKeys gameMessage) = 0;
     virtual void LogMoveItemToStorage(const ICharacterData& character, const StorageId& storageId,
-                                      bool storageIsLimitWeight, std::int32_t storageWeightLimit,
-                                      bool storageIsLimitSlot, std::int32_t storageSlotLimit,
-                                      const std::vector<CharacterItem>& storageItems, std::int32_t storageItemIndex,
-                                      InventoryType inventoryType, std::int32_t inventoryItemIndex,
-                                      std::int32_t inventoryItemAmount, std::uint8_t equipSlotIndexOrWeaponSet,
-                                      bool success, UITextKeys gameMessage) = 0;
+                                      bool storageIsLimitWeight, float storageWeightLimit, bool storageIsLimitSlot,
+                                      std::int32_t storageSlotLimit, const std::vector<CharacterItem>& storageItems,
+                                      std::int32_t storageItemIndex, InventoryType inventoryType,
+                                      std::int32_t inventoryItemIndex, std::int32_t inventoryItemAmount,
+                                      std::uint8_t equipSlotIndexOrWeaponSet, bool success, UITextKeys gameMessage) = 0;
     virtual void LogSwapOrMergeStorageItem(const ICharacterData& character, const StorageId& storageId,
                                            bool storageIsLimitSlot, std::int32_t storageSlotLimit,
                                            const std::vector<CharacterItem>& storageItems, std::int32_t fromIndex,

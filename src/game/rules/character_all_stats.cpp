@@ -14,8 +14,11 @@
 #include "game/data/items/weapon_item.h"
 #include "game/data/player_cosmetics.h"
 #include "game/data/skills/base_skill.h"
+#include "game/data/skills/guild_skill.h"
 #include "game/data/status_effect.h"
 #include "game/data/world/monster_character.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/caches/calculated_buff.h"
 #include "game/rules/caches/calculated_item_buff.h"
@@ -100,14 +103,6 @@ BuffIncreaseCallbacks MakeAdders(Totals& totals)
     return adders;
 }
 
-GameDataPair<DamageElement, float> ArmorOf(const IEquipmentItem& equipment, std::int32_t level)
-{
-    auto* defend = dynamic_cast<const IDefendEquipmentItem*>(&equipment);
-    if (!defend)
-        return {};
-    return GameDataHelpers::ToKeyValuePair(defend->ArmorAmount(), level, 1);
-}
-
 struct Hand {
     bool hasWeapon = false;
     Engine::Ref<IWeaponItem> weaponItem;
@@ -122,6 +117,24 @@ void ApplyRate(Map& values, const Map& rates, Map& (*multiply)(Map&, const Map*)
     Map share = values;
     multiply(share, &rates);
     combine(values, &share);
+}
+
+/// What only a player character entity carries: the ridden vehicle, the pet, the guild's skills (with the skills
+/// switch) and the user's benefits, which always count as flat stats.
+void GatherPlayerEntity(const BasePlayerCharacterEntity& player, bool sumWithSkills,
+                        const BuffIncreaseCallbacks& adders, Totals& totals)
+{
+    CharacterDataExtensions::GetBuffs(player.PassengingVehicleEntity(), adders);
+    // TODO(game/entities): the pet's calculated buff (player.PetEntity) once the pet entity exists.
+    if (sumWithSkills) {
+        for (const CharacterSkill& entry : player.GuildSkills().ToVector()) {
+            auto it = GameInstance::GuildSkills().find(entry.dataId);
+            if (it != GameInstance::GuildSkills().end() && it->second)
+                CharacterDataExtensions::GetBuffs(it->second.Get(), entry.level, adders);
+        }
+    }
+    if (Engine::Ref<UserBenefits> benefits = player.UserBenefits())
+        totals.buffStats = totals.buffStats + benefits->increaseCharacterStats;
 }
 
 DamageMap& CombineDamagesAtRateOne(DamageMap& result, const DamageMap* add)
@@ -228,11 +241,11 @@ void GetAllStats(const ICharacterData& data, bool sumWithEquipments, bool sumWit
             if (Engine::Ref<IWeaponItem> weapon = item.GetWeaponItem()) {
                 hand->hasWeapon = true;
                 hand->weaponItem = weapon;
-                auto pair = GameDataHelpers::ToKeyValuePair(weapon->DamageAmount(), item.level, 1);
+                auto pair = item.GetDamageAmount();
                 hand->damage = {pair.first, pair.second};
             }
         }
-        auto armor = ArmorOf(*equipment, item.level);
+        auto armor = item.GetArmorAmount();
         if (armor.first)
             GameDataHelpers::CombineArmors(armors, armor);
         GetBuffs(item, adders);
@@ -260,15 +273,8 @@ void GetAllStats(const ICharacterData& data, bool sumWithEquipments, bool sumWit
         if (auto monster = character.As<MonsterCharacter>()) {
             auto pair = GameDataHelpers::ToKeyValuePair(monster->DamageAmount(), data.Level(), 1);
             right.damage = {pair.first, pair.second};
-        } else if (GameInstance::Singleton()) {
-            if (Engine::Ref<WeaponItem> defaultWeapon = GameInstance::Singleton()->DefaultWeaponItem()) {
-                CharacterItem item;
-                item.id = CharacterItem::DEFAULT_WEAPON_ID;
-                item.dataId = defaultWeapon->DataId();
-                item.level = 1;
-                item.amount = 1;
-                wear(item, &right);
-            }
+        } else {
+            wear(CharacterItem::CreateDefaultWeapon(), &right);
         }
         right.hasWeapon = true;
     }
@@ -279,12 +285,10 @@ void GetAllStats(const ICharacterData& data, bool sumWithEquipments, bool sumWit
     if (sumWithBuffs) {
         for (const CharacterBuff& buff : data.Buffs().ToVector())
             GetBuffs(buff, adders);
-        // TODO(game/entities): each entry of data.Summons() in list order through GetBuffs(summon, adders), once the
-        // summon record cache can build the summoner buff from the monster entity. Then, when the record is a
-        // BasePlayerCharacterEntity: GetBuffs(PassengingVehicleEntity(), adders) (skipped when absent or destroyed),
-        // GetBuffs(PetEntity(), adders), with sumWithSkills each guildSkills entry whose data id names a GuildSkill in
-        // GameInstance::GuildSkills() through GetBuffs(guildSkill, entry.level, adders), and last, when it has
-        // UserBenefits, their increaseCharacterStats added to totals.buffStats (whether or not stats were asked for).
+        for (const CharacterSummon& summon : data.Summons().ToVector())
+            GetBuffs(summon, adders);
+        if (auto* player = dynamic_cast<const BasePlayerCharacterEntity*>(&data))
+            GatherPlayerEntity(*player, sumWithSkills, adders, totals);
     }
 
     if (sumWithSkills) {

@@ -3,6 +3,7 @@
 #include "game/character/character_buff.h"
 #include "game/character/character_item.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/character_summon.h"
 #include "game/character/item_extensions.h"
 #include "game/data/buff.h"
 #include "game/data/buff_extensions.h"
@@ -14,6 +15,7 @@
 #include "game/data/player_cosmetics.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
+#include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/caches/calculated_buff.h"
 #include "game/rules/caches/calculated_item_buff.h"
@@ -188,6 +190,21 @@ void GetBuffs(const CharacterBuff& buff, const BuffIncreaseCallbacks& callbacks)
         return;
     if (const CalculatedBuff* calculated = MemoryManager::CharacterBuffs().GetBuff(buff))
         character_buffs::FromCalculated(*calculated, character_buffs::WithoutSkills(callbacks));
+}
+
+void GetBuffs(const CharacterSummon& summon, const BuffIncreaseCallbacks& callbacks)
+{
+    if (summon == CharacterSummon::Empty)
+        return;
+    if (const CalculatedBuff* calculated = MemoryManager::CharacterSummons().GetBuff(summon))
+        character_buffs::FromCalculated(*calculated, character_buffs::WithoutSkills(callbacks));
+}
+
+void GetBuffs(const Engine::Ref<IVehicleEntity>& vehicleEntity, const BuffIncreaseCallbacks& callbacks)
+{
+    if (!vehicleEntity)
+        return;
+    character_buffs::FromCalculated(vehicleEntity->GetBuff(), character_buffs::WithoutSkills(callbacks));
 }
 
 void GetBuffs(const PlayerTitle* title, const BuffIncreaseCallbacks& callbacks)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/ref.h"
 #include "game/data/character_stats.h"
 #include "game/data/game_data_helpers.h"
 
@@ -15,7 +16,6 @@ class Faction;
 class BaseSkill;
 class GuildSkill;
 class IVehicleEntity;
-class PetEntity;
 struct CharacterItem;
 struct CharacterBuff;
 struct CharacterSummon;
@@ -47,11 +47,13 @@ void GetBuffs(const CharacterItem& item, const BuffIncreaseCallbacks& callbacks)
 /// The first `setAmount` effects of the set, each as one round of calls.
 void GetBuffs(const EquipmentSet* equipmentSet, std::int32_t setAmount, const BuffIncreaseCallbacks& callbacks);
 void GetBuffs(const CharacterBuff& buff, const BuffIncreaseCallbacks& callbacks);
-/// Declared for the summon record cache, which waits for the monster entity; nothing calls it yet.
+/// The summoner buff of the summoned monster at the summon's level, from the summon record cache; nothing for the
+/// empty summon record.
 void GetBuffs(const CharacterSummon& summon, const BuffIncreaseCallbacks& callbacks);
-/// Declared for the vehicle and pet entities; nothing calls them yet.
-void GetBuffs(const IVehicleEntity* vehicleEntity, const BuffIncreaseCallbacks& callbacks);
-void GetBuffs(const PetEntity* petEntity, const BuffIncreaseCallbacks& callbacks);
+/// The vehicle's own calculated buff at its level; nothing for no vehicle or a destroyed one. Not const: the vehicle
+/// rebuilds its buff when its level changed.
+void GetBuffs(const Engine::Ref<IVehicleEntity>& vehicleEntity, const BuffIncreaseCallbacks& callbacks);
+// TODO(game/entities): GetBuffs of a PetEntity (its calculated buff, nothing for no pet) once the pet entity exists.
 void GetBuffs(const PlayerTitle* title, const BuffIncreaseCallbacks& callbacks);
 void GetBuffs(const Faction* faction, const BuffIncreaseCallbacks& callbacks);
 /// A passive skill's buff at `level`; nothing below level 1 or for an active skill.

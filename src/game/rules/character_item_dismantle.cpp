@@ -5,6 +5,7 @@
 #include "game/data/items/item_type_filter.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
 #include "game/rules/character_item_enhancement.h"
@@ -124,7 +125,8 @@ bool DismantleItem(IPlayerCharacterData& character, std::int32_t index, std::int
     CharacterDataExtensions::IncreaseItems(character, std::span<const ItemAmount>(returnItems));
     // The returned currencies go through the per-currency change of the records, which keeps no currency list.
     CharacterDataExtensions::FillEmptySlots(character);
-    // TODO(game/network): LogDismentleItems(character, {dismantled}) to the server log handlers.
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogDismentleItems(character, {dismantled});
     gameMessage = UITextKeys::NONE;
     return true;
 }
@@ -141,6 +143,7 @@ bool DismantleItems(IPlayerCharacterData& character, const std::vector<std::int3
     RecordList<CharacterItem> simulated(character.NonEquipItems().ToVector());
     std::vector<std::pair<std::int32_t, std::int32_t>> taken;
     std::vector<ItemAmount> allItems;
+    std::vector<ItemAmount> allDismantled;
     std::int64_t allSoftCurrency = 0;
     for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
         if (*it >= character.NonEquipItems().Count())
@@ -154,6 +157,7 @@ bool DismantleItems(IPlayerCharacterData& character, const std::vector<std::int3
                                  returnCurrencies))
             return false;
         taken.emplace_back(*it, amount);
+        allDismantled.push_back(dismantled);
         allItems.insert(allItems.end(), returnItems.begin(), returnItems.end());
         allSoftCurrency = detail::SaturatingAdd(allSoftCurrency, softCurrency);
     }
@@ -162,7 +166,8 @@ bool DismantleItems(IPlayerCharacterData& character, const std::vector<std::int3
         CharacterDataExtensions::DecreaseItemsByIndex(character, index, amount, false);
     CharacterDataExtensions::IncreaseItems(character, std::span<const ItemAmount>(allItems));
     CharacterDataExtensions::FillEmptySlots(character);
-    // TODO(game/network): LogDismentleItems(character, dismantled items) to the server log handlers.
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogDismentleItems(character, allDismantled);
     gameMessage = UITextKeys::NONE;
     return true;
 }

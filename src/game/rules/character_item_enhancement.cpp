@@ -11,6 +11,7 @@
 #include "game/data/items/item_refine.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
 
@@ -123,10 +124,11 @@ EnhancerTotals PlanEnhancers(const IPlayerCharacterData& character, const ItemRe
     return totals;
 }
 
-void GiveFailReturning(IPlayerCharacterData& character, const ItemRefineLevel& level)
+/// Gives one of the level's fail returnings, chosen by weight; null when the level has none.
+const ItemRefineFailReturning* GiveFailReturning(IPlayerCharacterData& character, const ItemRefineLevel& level)
 {
     if (level.FailReturnings().empty())
-        return;
+        return nullptr;
     WeightedRandomizer<int>::Map weights;
     for (int i = 0; i < static_cast<int>(level.FailReturnings().size()); ++i)
         weights[i] = level.FailReturnings()[static_cast<std::size_t>(i)].randomWeight;
@@ -144,6 +146,20 @@ void GiveFailReturning(IPlayerCharacterData& character, const ItemRefineLevel& l
         CharacterDataExtensions::IncreaseItems(character, entry);
     }
     // The returned currencies go through the per-currency change of the records, which keeps no currency list.
+    return &returning;
+}
+
+/// The registered items of the consumed enhancers, in the order they were consumed.
+std::vector<BaseItem*> EnhancerItemsOf(const std::vector<std::int32_t>& used)
+{
+    std::vector<BaseItem*> items;
+    const DataRegistry<BaseItem>& registry = GameInstance::Items();
+    for (const std::int32_t dataId : used) {
+        const auto found = registry.find(dataId);
+        if (found != registry.end() && found->second)
+            items.push_back(found->second.Get());
+    }
+    return items;
 }
 
 bool RefineHand(IPlayerCharacterData& character, bool isLeftHand, const std::vector<std::int32_t>& enhancerDataIds,
@@ -252,8 +268,10 @@ bool RefineItem(IPlayerCharacterData& character, const CharacterItem& refiningIt
 
     for (const std::int32_t dataId : totals.used)
         detail::TakeOneBesideTarget(character, dataId, item.id);
-    // TODO(game/network): the consumed enhancer items go to LogRefine with the totals and the outcome.
-    if (Engine::Random::Value() <= level.SuccessRate() + totals.increaseSuccessRate) {
+    const bool isSuccess = Engine::Random::Value() <= level.SuccessRate() + totals.increaseSuccessRate;
+    bool isDestroy = false;
+    const ItemRefineFailReturning* returning = nullptr;
+    if (isSuccess) {
         gameMessage = UITextKeys::UI_REFINE_SUCCESS;
         ++item.level;
         onRefine(item);
@@ -261,17 +279,24 @@ bool RefineItem(IPlayerCharacterData& character, const CharacterItem& refiningIt
         gameMessage = UITextKeys::UI_REFINE_FAIL;
         const float roll = Engine::Random::Value();
         if (level.RefineFailDestroyItem()) {
-            if (roll > totals.chanceToNotDestroyItem)
+            if (roll > totals.chanceToNotDestroyItem) {
+                isDestroy = true;
                 onDestroy();
+            }
         } else if (roll > totals.chanceToNotDecreaseLevels) {
             item.level = std::max(1, item.level - level.RefineFailDecreaseLevels());
             onRefine(item);
         }
-        detail::GiveFailReturning(character, level);
+        returning = detail::GiveFailReturning(character, level);
     }
     CharacterDataExtensions::DecreaseItems(character, std::span<const ItemAmount>(level.RequireItems()));
     CharacterDataExtensions::FillEmptySlots(character);
     detail::Rule().DecreaseCurrenciesWhenRefineItem(character, level, totals.decreaseRequireSoftCurrencyRate);
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogRefine(character, item, detail::EnhancerItemsOf(totals.used), totals.increaseSuccessRate,
+                       totals.decreaseRequireSoftCurrencyRate, totals.chanceToNotDecreaseLevels,
+                       totals.chanceToNotDestroyItem, isSuccess, isDestroy, level, returning != nullptr,
+                       returning ? *returning : ItemRefineFailReturning{});
     return true;
 }
 
@@ -341,7 +366,8 @@ bool RepairItem(IPlayerCharacterData& character, const CharacterItem& repairingI
     CharacterDataExtensions::DecreaseItems(character, std::span<const ItemAmount>(price->RequireItems()));
     CharacterDataExtensions::FillEmptySlots(character);
     detail::Rule().DecreaseCurrenciesWhenRepairItem(character, *price);
-    // TODO(game/network): LogRepair(character, item, price) to the server log handlers.
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogRepair(character, item, *price);
     return true;
 }
 
@@ -458,7 +484,8 @@ bool EnhanceSocketItem(IPlayerCharacterData& character, const CharacterItem& enh
     CharacterDataExtensions::FillEmptySlots(character);
     item.sockets[static_cast<std::size_t>(socket)] = enhancerId;
     onEnhanceSocket(item);
-    // TODO(game/network): LogEnhanceSocketItem(character, item, enhancer) to the server log handlers.
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogEnhanceSocketItem(character, item, found->second.Get());
     gameMessage = UITextKeys::NONE;
     return true;
 }
@@ -551,7 +578,8 @@ bool RemoveEnhancerFromItem(IPlayerCharacterData& character, const CharacterItem
     CharacterDataExtensions::DecreaseItems(character, std::span<const ItemAmount>(removal.RequireItems()));
     CharacterDataExtensions::FillEmptySlots(character);
     detail::Rule().DecreaseCurrenciesWhenRemoveEnhancer(character);
-    // TODO(game/network): LogRemoveEnhancerFromItem(character, item, enhancer) to the server log handlers.
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogRemoveEnhancerFromItem(character, item, found->second.Get());
     gameMessage = UITextKeys::NONE;
     return true;
 }

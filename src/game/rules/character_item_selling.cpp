@@ -3,6 +3,7 @@
 #include "game/data/items/base_item.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
 #include "game/rules/character_storage.h"
@@ -27,8 +28,9 @@ bool SellItem(IPlayerCharacterData& character, std::int32_t index, std::int32_t 
     CharacterDataExtensions::DecreaseItemsByIndex(character, index, amount, false);
     CharacterDataExtensions::FillEmptySlots(character);
     GameInstance::Singleton()->GameplayRule()->IncreaseCurrenciesWhenSellItem(character, *item, amount);
-    // TODO(game/network): LogSellNpcItem(character, entry, amount) to the server log handlers.
     gameMessage = UITextKeys::NONE;
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogSellNpcItem(character, entry, amount);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "game/data/items/base_item.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
 #include "game/rules/character_equipment.h"
@@ -87,23 +88,18 @@ void FinishStorageMove(ICharacterData& character, IRecordList<CharacterItem>& st
     CharacterDataExtensions::FillEmptySlots(character);
 }
 
-}  // namespace character_storage_cpp
-
-namespace CharacterInventoryExtensions {
-
-bool MoveItemFromStorage(IPlayerCharacterData& character, const StorageId& storageId, bool storageIsLimitSlot,
-                         std::int32_t storageSlotLimit, IRecordList<CharacterItem>& storageItems,
-                         std::int32_t storageItemIndex, std::int32_t storageItemAmount, InventoryType inventoryType,
-                         std::int32_t inventoryItemIndex, std::uint8_t equipSlotIndexOrWeaponSet,
-                         UITextKeys& gameMessage)
+bool MoveFromStorage(IPlayerCharacterData& character, const StorageId& storageId, bool storageIsLimitSlot,
+                     std::int32_t storageSlotLimit, IRecordList<CharacterItem>& storageItems,
+                     std::int32_t storageItemIndex, std::int32_t storageItemAmount, InventoryType inventoryType,
+                     std::int32_t inventoryItemIndex, std::uint8_t equipSlotIndexOrWeaponSet, UITextKeys& gameMessage)
 {
     namespace detail = character_storage_cpp;
     namespace stacking = CharacterDataExtensions;
     gameMessage = UITextKeys::NONE;
-    // TODO(game/network): report every attempt, with its result, to the server log handlers (LogMoveItemFromStorage).
     if (detail::IsEquipmentPlace(inventoryType)) {
-        if (!SwapStorageItemWithEquipmentItem(character, storageId, storageIsLimitSlot, storageSlotLimit, storageItems,
-                                              storageItemIndex, inventoryType, equipSlotIndexOrWeaponSet, gameMessage))
+        if (!CharacterInventoryExtensions::SwapStorageItemWithEquipmentItem(
+                character, storageId, storageIsLimitSlot, storageSlotLimit, storageItems, storageItemIndex,
+                inventoryType, equipSlotIndexOrWeaponSet, gameMessage))
             return false;
         detail::FinishStorageMove(character, storageItems, storageIsLimitSlot, storageSlotLimit);
         return true;
@@ -138,17 +134,15 @@ bool MoveItemFromStorage(IPlayerCharacterData& character, const StorageId& stora
     return true;
 }
 
-bool MoveItemToStorage(IPlayerCharacterData& character, const StorageId& storageId, bool storageIsLimitWeight,
-                       float storageWeightLimit, bool storageIsLimitSlot, std::int32_t storageSlotLimit,
-                       IRecordList<CharacterItem>& storageItems, std::int32_t storageItemIndex,
-                       InventoryType inventoryType, std::int32_t inventoryItemIndex, std::int32_t inventoryItemAmount,
-                       std::uint8_t equipSlotIndexOrWeaponSet, UITextKeys& gameMessage)
+bool MoveToStorage(IPlayerCharacterData& character, const StorageId& storageId, bool storageIsLimitWeight,
+                   float storageWeightLimit, bool storageIsLimitSlot, std::int32_t storageSlotLimit,
+                   IRecordList<CharacterItem>& storageItems, std::int32_t storageItemIndex, InventoryType inventoryType,
+                   std::int32_t inventoryItemIndex, std::int32_t inventoryItemAmount,
+                   std::uint8_t equipSlotIndexOrWeaponSet, UITextKeys& gameMessage)
 {
     namespace detail = character_storage_cpp;
     namespace stacking = CharacterDataExtensions;
     gameMessage = UITextKeys::NONE;
-    // TODO(game/network): report every attempt, with its result and the resolved weapon set, to the server log
-    // handlers (LogMoveItemToStorage).
     const std::uint8_t weaponSet = detail::ResolveWeaponSet(character, equipSlotIndexOrWeaponSet);
     EquipWeapons set = detail::ReadWeaponSet(character, weaponSet);
     const bool isLeftHand = inventoryType == InventoryType::EquipWeaponLeft;
@@ -207,14 +201,85 @@ bool MoveItemToStorage(IPlayerCharacterData& character, const StorageId& storage
             (isLeftHand ? set.leftHand : set.rightHand) = CharacterItem::Empty;
             detail::WriteWeaponSet(character, weaponSet, set);
         }
-    } else if (!SwapStorageItemWithEquipmentItem(character, storageId, storageIsLimitSlot, storageSlotLimit,
-                                                 storageItems, storageItemIndex, inventoryType,
-                                                 equipSlotIndexOrWeaponSet, gameMessage)) {
+    } else if (!CharacterInventoryExtensions::SwapStorageItemWithEquipmentItem(
+                   character, storageId, storageIsLimitSlot, storageSlotLimit, storageItems, storageItemIndex,
+                   inventoryType, equipSlotIndexOrWeaponSet, gameMessage)) {
         return false;
     }
     detail::FinishStorageMove(character, storageItems, storageIsLimitSlot, storageSlotLimit);
     gameMessage = UITextKeys::NONE;
     return true;
+}
+
+bool SwapOrMerge(IPlayerCharacterData& character, const StorageId& storageId, bool storageIsLimitSlot,
+                 std::int32_t storageSlotLimit, IRecordList<CharacterItem>& storageItems, std::int32_t fromIndex,
+                 std::int32_t toIndex, UITextKeys& gameMessage)
+{
+    namespace detail = character_storage_cpp;
+    if (fromIndex < 0 || fromIndex >= storageItems.Count() || toIndex < 0 || toIndex >= storageItems.Count() ||
+        fromIndex == toIndex)
+        return detail::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_INDEX);
+    CharacterItem from = storageItems.Get(fromIndex);
+    CharacterItem to = storageItems.Get(toIndex);
+    if (detail::ShouldMerge(from, to)) {
+        const std::int64_t sum = static_cast<std::int64_t>(from.amount) + to.amount;
+        const std::int64_t maxStack = detail::MaxStackOf(to);
+        if (sum > maxStack) {
+            to.amount = static_cast<std::int32_t>(maxStack);
+            from.amount = static_cast<std::int32_t>(sum - maxStack);
+        } else {
+            to.amount = static_cast<std::int32_t>(sum);
+            from = CharacterItem::Empty;
+        }
+        storageItems.Set(toIndex, to);
+        storageItems.Set(fromIndex, from);
+    } else {
+        storageItems.Set(toIndex, from);
+        storageItems.Set(fromIndex, to);
+    }
+    CharacterDataExtensions::FillEmptySlots(storageItems, storageIsLimitSlot, storageSlotLimit);
+    gameMessage = UITextKeys::NONE;
+    return true;
+}
+}  // namespace character_storage_cpp
+
+namespace CharacterInventoryExtensions {
+
+bool MoveItemFromStorage(IPlayerCharacterData& character, const StorageId& storageId, bool storageIsLimitSlot,
+                         std::int32_t storageSlotLimit, IRecordList<CharacterItem>& storageItems,
+                         std::int32_t storageItemIndex, std::int32_t storageItemAmount, InventoryType inventoryType,
+                         std::int32_t inventoryItemIndex, std::uint8_t equipSlotIndexOrWeaponSet,
+                         UITextKeys& gameMessage)
+{
+    const bool success = character_storage_cpp::MoveFromStorage(
+        character, storageId, storageIsLimitSlot, storageSlotLimit, storageItems, storageItemIndex, storageItemAmount,
+        inventoryType, inventoryItemIndex, equipSlotIndexOrWeaponSet, gameMessage);
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogMoveItemFromStorage(character, storageId, storageIsLimitSlot, storageSlotLimit, storageItems.ToVector(),
+                                    storageItemIndex, storageItemAmount, inventoryType, inventoryItemIndex,
+                                    equipSlotIndexOrWeaponSet, success, gameMessage);
+    return success;
+}
+
+bool MoveItemToStorage(IPlayerCharacterData& character, const StorageId& storageId, bool storageIsLimitWeight,
+                       float storageWeightLimit, bool storageIsLimitSlot, std::int32_t storageSlotLimit,
+                       IRecordList<CharacterItem>& storageItems, std::int32_t storageItemIndex,
+                       InventoryType inventoryType, std::int32_t inventoryItemIndex, std::int32_t inventoryItemAmount,
+                       std::uint8_t equipSlotIndexOrWeaponSet, UITextKeys& gameMessage)
+{
+    namespace detail = character_storage_cpp;
+    const bool success =
+        detail::MoveToStorage(character, storageId, storageIsLimitWeight, storageWeightLimit, storageIsLimitSlot,
+                              storageSlotLimit, storageItems, storageItemIndex, inventoryType, inventoryItemIndex,
+                              inventoryItemAmount, equipSlotIndexOrWeaponSet, gameMessage);
+    // A successful move is logged with the weapon set it really used.
+    const std::uint8_t loggedSet =
+        success ? detail::ResolveWeaponSet(character, equipSlotIndexOrWeaponSet) : equipSlotIndexOrWeaponSet;
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogMoveItemToStorage(character, storageId, storageIsLimitWeight, storageWeightLimit, storageIsLimitSlot,
+                                  storageSlotLimit, storageItems.ToVector(), storageItemIndex, inventoryType,
+                                  inventoryItemIndex, inventoryItemAmount, loggedSet, success, gameMessage);
+    return success;
 }
 
 bool SwapStorageItemWithEquipmentItem(IPlayerCharacterData& character, const StorageId& storageId,
@@ -291,33 +356,12 @@ bool SwapOrMergeStorageItem(IPlayerCharacterData& character, const StorageId& st
                             std::int32_t storageSlotLimit, IRecordList<CharacterItem>& storageItems,
                             std::int32_t fromIndex, std::int32_t toIndex, UITextKeys& gameMessage)
 {
-    namespace detail = character_storage_cpp;
-    // TODO(game/network): report every attempt, with its result, to the server log handlers
-    // (LogSwapOrMergeStorageItem).
-    if (fromIndex < 0 || fromIndex >= storageItems.Count() || toIndex < 0 || toIndex >= storageItems.Count() ||
-        fromIndex == toIndex)
-        return detail::Refuse(gameMessage, UITextKeys::UI_ERROR_INVALID_ITEM_INDEX);
-    CharacterItem from = storageItems.Get(fromIndex);
-    CharacterItem to = storageItems.Get(toIndex);
-    if (detail::ShouldMerge(from, to)) {
-        const std::int64_t sum = static_cast<std::int64_t>(from.amount) + to.amount;
-        const std::int64_t maxStack = detail::MaxStackOf(to);
-        if (sum > maxStack) {
-            to.amount = static_cast<std::int32_t>(maxStack);
-            from.amount = static_cast<std::int32_t>(sum - maxStack);
-        } else {
-            to.amount = static_cast<std::int32_t>(sum);
-            from = CharacterItem::Empty;
-        }
-        storageItems.Set(toIndex, to);
-        storageItems.Set(fromIndex, from);
-    } else {
-        storageItems.Set(toIndex, from);
-        storageItems.Set(fromIndex, to);
-    }
-    CharacterDataExtensions::FillEmptySlots(storageItems, storageIsLimitSlot, storageSlotLimit);
-    gameMessage = UITextKeys::NONE;
-    return true;
+    const bool success = character_storage_cpp::SwapOrMerge(character, storageId, storageIsLimitSlot, storageSlotLimit,
+                                                            storageItems, fromIndex, toIndex, gameMessage);
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogSwapOrMergeStorageItem(character, storageId, storageIsLimitSlot, storageSlotLimit,
+                                       storageItems.ToVector(), fromIndex, toIndex, success, gameMessage);
+    return success;
 }
 
 bool SwapOrMergeItem(ICharacterData& character, std::int32_t fromIndex, std::int32_t toIndex, UITextKeys& gameMessage)

@@ -5,6 +5,7 @@
 #include "game/character/sync_record_values.h"
 #include "registered_items.h"
 #include "support/logged_errors.h"
+#include "support/recording_server_log.h"
 
 #include "engine/assets/data_asset.h"
 #include "game/core/dev_ext_utils.h"
@@ -341,6 +342,27 @@ TEST_F(NewCharacterTest, ResetsRefundWhatMayBeResetAndKeepUnknownEntries)
     EXPECT_FALSE(ResetAttributes(c, 3));
     EXPECT_EQ(c.Skills().Count(), 1);
     EXPECT_EQ(c.Attributes().Count(), 2);
+}
+
+TEST_F(NewCharacterTest, RaisesAndResetsWriteTheirServerLogEntriesOnlyWhenDone)
+{
+    ScopedServerLog log;
+    PlayerCharacterData c;
+    c.SetId("ranger");
+    c.SetStatPoint(1);
+    c.SetAttributes({{strength->DataId(), 9}});
+    UITextKeys message;
+    EXPECT_TRUE(AddAttribute(c, message, strength->DataId(), 1));
+    EXPECT_FALSE(AddAttribute(c, message, strength->DataId(), 1));  // at the maximum: nothing to log
+    EXPECT_FALSE(ResetAttributes(c, 3));                            // no item to pay with
+    EXPECT_TRUE(ResetAttributes(c));
+    c.SetSkills({{dash->DataId(), 1}});
+    EXPECT_TRUE(ResetSkills(c));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{
+                              fmt::format("AddAttribute ranger attribute={} +1 =10", strength->DataId()),
+                              "ResetAttributes ranger",
+                              "ResetSkills ranger",
+                          }));
 }
 
 TEST_F(NewCharacterTest, CurrenciesFollowTheStoreModeAndSaturate)

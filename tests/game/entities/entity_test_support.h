@@ -5,6 +5,7 @@
 #include "game/entities/game_entity_component.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/player/vehicle_entity_interface.h"
+#include "game/rules/caches/calculated_buff.h"
 
 #include "engine/base/binary.h"
 #include "engine/base/bounds.h"
@@ -162,9 +163,34 @@ public:
     std::vector<Korvane::VehicleSeat> seats{2};
     std::vector<Engine::Ref<Korvane::BaseGameEntity>> passengers{2};
     std::vector<uint8_t> removedSeats;
+    Korvane::CalculatedBuff buff;
 
     Engine::Ref<Korvane::VehicleType> VehicleType() const override { return {}; }
     const std::vector<Korvane::VehicleSeat>& Seats() const override { return seats; }
+    bool HasDriver() const override { return static_cast<bool>(passengers[0]); }
+    bool IsAttackable(uint8_t seatIndex) const override { return seats.at(seatIndex).canAttack; }
+    Engine::Ref<Korvane::BaseGameEntity> GetPassenger(uint8_t seatIndex) const override
+    {
+        return seatIndex < passengers.size() ? passengers[seatIndex] : nullptr;
+    }
+    std::vector<Engine::Ref<Korvane::BaseGameEntity>> GetAllPassengers() const override
+    {
+        std::vector<Engine::Ref<Korvane::BaseGameEntity>> result;
+        for (const auto& passenger : passengers)
+            if (passenger)
+                result.push_back(passenger);
+        return result;
+    }
+    bool GetAvailableSeat(uint8_t& seatIndex) const override
+    {
+        for (uint8_t i = 0; i < passengers.size(); ++i)
+            if (IsSeatAvailable(i)) {
+                seatIndex = i;
+                return true;
+            }
+        return false;
+    }
+    const Korvane::CalculatedBuff& GetBuff() override { return buff; }
     bool IsSeatAvailable(uint8_t seatIndex) const override
     {
         return IsAlive() && seatIndex < passengers.size() && !passengers[seatIndex];

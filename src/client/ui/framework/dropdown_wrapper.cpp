@@ -4,8 +4,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/ui_sprite.h"
 
-DESCRIBE(Korvane::DropdownWrapper, Engine::Component, FIELDS(legacyDropdown, richDropdown),
-         PROPERTIES((value, Value, SetValue)));
+DESCRIBE(Korvane::DropdownWrapper, Engine::Component, FIELDS(legacyDropdown, richDropdown));
 
 namespace Korvane {
 

@@ -2,10 +2,8 @@
 
 #include "engine/base/describe.h"
 
+// Like the text wrapper's, the field's settings are authored on the fields, not through the wrapper.
 DESCRIBE(Korvane::InputFieldWrapper, Engine::Component, FIELDS(legacyInputField, richInputField),
-         PROPERTIES((text, Text, SetText), (interactable, Interactable, SetInteractable),
-                    (characterLimit, CharacterLimit, SetCharacterLimit), (contentType, ContentType, SetContentType),
-                    (inputType, GetInputType, SetInputType), (lineType, GetLineType, SetLineType)),
          METHODS(ActivateInputField, DeactivateInputField, Select));
 
 namespace Korvane {

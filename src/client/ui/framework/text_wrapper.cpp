@@ -3,8 +3,9 @@
 #include "engine/base/describe.h"
 #include "engine/ui/text_graphic.h"
 
-DESCRIBE(Korvane::TextWrapper, Engine::Component, FIELDS(legacyText, richText),
-         PROPERTIES((text, Text, SetText), (color, Color, SetColor)));
+// The text and colour are authored on the widgets themselves: as properties here, copying a template would read
+// them through the wrapper and write them back as kept text over the copy's own overrides.
+DESCRIBE(Korvane::TextWrapper, Engine::Component, FIELDS(legacyText, richText));
 
 namespace Korvane {
 

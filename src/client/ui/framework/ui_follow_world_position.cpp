@@ -28,11 +28,10 @@ void UIFollowWorldPositionJob::Execute(Engine::Transform& transform) const
 
 Engine::Ref<Engine::Camera> UIFollowWorldPosition::TargetCamera()
 {
-    if (!targetCamera) {
+    if (!targetCamera)
         targetCamera = Engine::Camera::Main();
-        if (targetCamera)
-            _cacheCameraTransform = Engine::Ref<Engine::Transform>(targetCamera->GetTransform());
-    }
+    if (targetCamera && (!_cacheCameraTransform || &*_cacheCameraTransform != &targetCamera->GetTransform()))
+        _cacheCameraTransform = Engine::Ref<Engine::Transform>(targetCamera->GetTransform());
     return targetCamera;
 }
 

@@ -21,6 +21,8 @@ class InputFieldWrapper;
 /// their bounds while the user types (text that does not read as a number is left alone). One dialog serves many
 /// requests in turn; confirm hides it first and then calls the callback of the form that opened the request, so the
 /// callback may open the dialog again. The text is set before the content type and limit, which never cut it.
+/// Pitfall: a number form called with only its callback needs a std::function of its exact kind, or the call is
+/// ambiguous between the whole and the decimal form.
 class UIInputDialog : public UIBase {
 public:
     Engine::Ref<TextWrapper> uiTextTitle;

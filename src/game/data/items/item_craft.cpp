@@ -7,6 +7,7 @@
 #include "game/data/items/base_item.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
 
@@ -87,7 +88,8 @@ void ItemCraft::CraftItem(IPlayerCharacterData& character) const
     CharacterDataExtensions::FillEmptySlots(character);
     if (const Engine::Ref<BaseGameplayRule> rule = GameInstance::Singleton()->GameplayRule())
         rule->DecreaseCurrenciesWhenCraftItem(character, *this);
-    // TODO(game/network): the server log handlers' LogCraftItem(character, *this).
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogCraftItem(character, *this);
 }
 
 void ItemCraftFormula::PrepareRelatesData()

@@ -11,6 +11,7 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
 #include "game/data/world/map_info.h"
+#include "game/entities/character/base_character_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
@@ -93,9 +94,11 @@ std::string MountItem::TypeTitle() const
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_MOUNT");
 }
 
-void MountItem::UseItem(BaseCharacterEntity&, std::int32_t, const CharacterItem&)
+void MountItem::UseItem(BaseCharacterEntity& user, std::int32_t, const CharacterItem&)
 {
-    // TODO(game/entities): when the user CanUseItem, user.Mount(remoteMountEntity); the item is kept.
+    // The item is kept: it is the key to the mount, not a consumable.
+    if (user.CanUseItem())
+        user.Mount(remoteMountEntity).Forget();
 }
 
 std::string BuildingItem::TypeTitle() const

@@ -17,6 +17,7 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
+#include "game/models/tps/tps_state.h"
 
 #include <set>
 #include <string>
@@ -309,6 +310,7 @@ DESCRIBE_RECORD(AppearancePartSettings, FIELDS(naked, defaultIsNaked, options));
 DESCRIBE(PlayerCharacterEntityMetaData, BaseGameData,
          FIELDS(remoteEntityPrefab, remoteUnlockableContentIcon, characterDatabases, race, unlockRequirement,
                 overrideFpsModel, remoteFpsModelPrefab, fpsModelPositionOffsets, fpsModelRotationOffsets, headSettings,
-                headAccessorySettings, faceAccessorySettings, upperSettings, lowerSettings, shoesSettings));
+                headAccessorySettings, faceAccessorySettings, upperSettings, lowerSettings, shoesSettings, tpsSettings,
+                fpsHandSettings));
 
 }  // namespace Korvane

@@ -14,6 +14,7 @@
 namespace Korvane {
 
 class BaseItem;
+class TpsCharacterModelSettings;
 class BaseMapInfo;
 class Faction;
 class PlayerIcon;
@@ -122,7 +123,8 @@ public:
     AppearancePartSettings upperSettings;
     AppearancePartSettings lowerSettings;
     AppearancePartSettings shoesSettings;
-    // TODO(game/models): TpsSettings and FpsHandSettings, the third-person model settings handed to the models.
+    Engine::Ref<TpsCharacterModelSettings> tpsSettings;      ///< Replaces the third-person model's settings.
+    Engine::Ref<TpsCharacterModelSettings> fpsHandSettings;  ///< Replaces the first-person hands' settings.
 
     std::int32_t HashedDataId() const override { return BaseGameData::HashedDataId(); }
     std::string UnHashedDataId() const override { return BaseGameData::UnHashedDataId(); }

@@ -92,10 +92,15 @@ void CharacterSkillAndBuffComponent::UpdateVehicleBuff(BaseCharacterEntity& char
     }
     if (!vehicle)
         return;
-    // TODO(game/entities): the vehicle entity's calculated buff (IVehicleEntity.GetBuff, rebuilt when the vehicle's
-    // level changes) is not offered yet; once it is, and when its duration is above 0, set
-    // RecoveryDataFor(KEY_VEHICLE_BUFF) up with the empty buff and that calculated buff on first use for this
-    // vehicle, then Apply(_updatingTime / duration).
+    const CalculatedBuff& calculated = vehicle->GetBuff();
+    const float duration = calculated.GetDuration();
+    if (duration <= 0)
+        return;
+    const bool isNew = !_recoveryBuffs.contains(KEY_VEHICLE_BUFF);
+    CharacterRecoveryData& recovery = RecoveryDataFor(KEY_VEHICLE_BUFF);
+    if (isNew)
+        recovery.SetupByBuff(CharacterBuff::Empty, calculated);
+    recovery.Apply(_updatingTime / duration);
 }
 
 bool CharacterSkillAndBuffComponent::UpdateSummons(BaseCharacterEntity& character)

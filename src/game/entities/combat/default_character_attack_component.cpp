@@ -10,6 +10,9 @@
 #include "game/entities/combat/hit_registration_lookup.h"
 #include "game/entities/combat/hit_registration_manager.h"
 #include "game/entities/combat/hit_validate_data.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/character_item_stacking.h"
 #include "game/rules/character_requirements.h"
@@ -52,6 +55,14 @@ double WaitSeconds(float d)
 {
     const double milliseconds = std::trunc(static_cast<double>(d) * 1000.0);
     return milliseconds / 1000.0;
+}
+
+/// The player whose attack the server logs; none on a client, for a monster, or with no log installed.
+Engine::Ref<BasePlayerCharacterEntity> LoggedPlayer(const Engine::Ref<BaseCharacterEntity>& entity)
+{
+    if (!entity || !entity->IsServer() || !GameInstance::ServerLogHandlers())
+        return {};
+    return entity.As<BasePlayerCharacterEntity>();
 }
 
 }  // namespace default_character_attack_component_cpp
@@ -250,9 +261,12 @@ Engine::Task<> DefaultCharacterAttackComponent::AttackRoutine(int64_t peerTimest
     if (cancelled) {
         _lastAttackEndTime = detail::Now();
         _onAttackInterupted.Invoke();
-        // TODO(game/network): the server log handlers record the interruption of a player's attack.
+        if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(entity))
+            GameInstance::ServerLogHandlers()->LogAttackInterrupt(*player, simulateSeed);
     }
     EndRoutine(routine);
+    if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(entity))
+        GameInstance::ServerLogHandlers()->LogAttackEnd(*player, simulateSeed);
     _onAttackEnd.Invoke();
     if (_entity)
         ClearAttackStatesNextFrame().Forget();
@@ -314,7 +328,9 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
                                                  damageAmounts, isLeftHand, weapon, {}, 0);
     if (entity->IsServer())
         ResetAppliedTriggers(simulateSeed);
-    // TODO(game/network): the server log handlers record the start of a player's attack.
+    if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(entity))
+        GameInstance::ServerLogHandlers()->LogAttackStart(*player, simulateSeed, _triggerDurations, fireSpread,
+                                                          isLeftHand, weapon);
     _onAttackStart.Invoke();
 
     for (std::size_t triggerIndex = 0; triggerIndex < _triggerDurations.size(); ++triggerIndex) {
@@ -438,12 +454,17 @@ void DefaultCharacterAttackComponent::CmdSimulateActionTrigger(SimulateActionTri
     Engine::Ref<IHitRegistrationManager> hitRegistration = FindHitRegistrationManager(*this);
     Engine::Ref<HitValidateData> record =
         hitRegistration ? hitRegistration->GetHitValidateData(*_entity, data.simulateSeed) : nullptr;
+    namespace detail = default_character_attack_component_cpp;
     if (!record) {
-        // TODO(game/network): the server log handlers record the refused trigger (NoValidateData).
+        if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(_entity))
+            GameInstance::ServerLogHandlers()->LogAttackTriggerFail(*player, data.simulateSeed, data.triggerIndex,
+                                                                    ActionTriggerFailReasons::NoValidateData);
         return;
     }
     if (data.triggerIndex >= record->DamageAmountsCount()) {
-        // TODO(game/network): the server log handlers record the refused trigger (NotEnoughResources).
+        if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(_entity))
+            GameInstance::ServerLogHandlers()->LogAttackTriggerFail(*player, data.simulateSeed, data.triggerIndex,
+                                                                    ActionTriggerFailReasons::NotEnoughResources);
         return;
     }
     if (!MarkTriggerApplied(data.simulateSeed, data.triggerIndex))
@@ -451,7 +472,8 @@ void DefaultCharacterAttackComponent::CmdSimulateActionTrigger(SimulateActionTri
     Call(&DefaultCharacterAttackComponent::RpcSimulateActionTrigger, data);
     ApplyAttack(record->IsLeftHand, record->Weapon, data.simulateSeed, data.triggerIndex, record->DamageInfo,
                 record->DamageAmounts, data.aimPosition);
-    // TODO(game/network): the server log handlers record the trigger of a player's attack.
+    if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(_entity))
+        GameInstance::ServerLogHandlers()->LogAttackTrigger(*player, data.simulateSeed, data.triggerIndex);
 }
 
 void DefaultCharacterAttackComponent::RpcSimulateActionTrigger(SimulateActionTriggerData data)

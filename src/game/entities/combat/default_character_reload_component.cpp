@@ -7,7 +7,9 @@
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/character_item_stacking.h"
 
@@ -42,6 +44,14 @@ int32_t CeilToInt(float value)
     if (!(rounded >= std::numeric_limits<int32_t>::min() && rounded <= std::numeric_limits<int32_t>::max()))
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(rounded);
+}
+
+/// The player whose reload the server logs; none on a client, for a monster, or with no log installed.
+Engine::Ref<BasePlayerCharacterEntity> LoggedPlayer(const Engine::Ref<BaseCharacterEntity>& entity)
+{
+    if (!entity || !entity->IsServer() || !GameInstance::ServerLogHandlers())
+        return {};
+    return entity.As<BasePlayerCharacterEntity>();
 }
 
 /// Which ammunition the weapon would load from the inventory, and how much of it there is: the kind already loaded
@@ -245,14 +255,16 @@ Engine::Task<> DefaultCharacterReloadComponent::ReloadRoutine(bool isLeftHand, i
     } catch (const Engine::Cancelled&) {
         _lastReloadEndTime = detail::Now();
         _onReloadInterupted.Invoke();
-        // TODO(game/network): the server log handlers record the interruption of a player's reload.
+        if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(entity))
+            GameInstance::ServerLogHandlers()->LogReloadInterrupt(*player);
     } catch (const std::exception& error) {
         Engine::Log::Error(detail::Tag, "Reload failed: {}", error.what());
     }
     std::erase(_routines, routine);
     Engine::Task<> self = std::move(routine->task);
     self.Forget();
-    // TODO(game/network): the server log handlers record the end of a player's reload.
+    if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(entity))
+        GameInstance::ServerLogHandlers()->LogReloadEnd(*player);
     _onReloadEnd.Invoke();
     ClearReloadStates();
 }
@@ -275,7 +287,8 @@ Engine::Task<> DefaultCharacterReloadComponent::RunTriggers(Engine::Ref<BaseChar
     const float durationBonus = entity->CachedData ? entity->CachedData->ReloadDuration() : 0.0f;
     co_await _manager->PrepareActionDurations(Engine::Ref<ICharacterActionComponentPreparation>(*this),
                                               _triggerDurations, _totalDuration, durationBonus, animSpeedRate);
-    // TODO(game/network): the server log handlers record the start of a player's reload.
+    if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(entity))
+        GameInstance::ServerLogHandlers()->LogReloadStart(*player, _triggerDurations);
     _onReloadStart.Invoke();
     for (std::size_t i = 0; i < _triggerDurations.size() && i <= 255; ++i) {
         if (isDead()) {
@@ -321,7 +334,7 @@ Engine::Task<> DefaultCharacterReloadComponent::RunTriggers(Engine::Ref<BaseChar
 void DefaultCharacterReloadComponent::ActionTrigger(int32_t reloadingAmmoDataId, int32_t reloadingAmmoAmount,
                                                     uint8_t triggerIndex, bool isLeftHand, const CharacterItem& weapon)
 {
-    (void)triggerIndex;
+    namespace detail = default_character_reload_component_cpp;
     if (!_entity || !_entity->IsServer() || _entity->CurrentHp() <= 0)
         return;
     Korvane::EquipWeapons weapons = _entity->EquipWeapons();
@@ -329,7 +342,9 @@ void DefaultCharacterReloadComponent::ActionTrigger(int32_t reloadingAmmoDataId,
     if (inHand.id != weapon.id || inHand.dataId != weapon.dataId)
         return;
     if (!CharacterDataExtensions::DecreaseItems(*_entity, reloadingAmmoDataId, reloadingAmmoAmount)) {
-        // TODO(game/network): the server log handlers record the refused reload trigger (NotEnoughResources).
+        if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(_entity))
+            GameInstance::ServerLogHandlers()->LogReloadTriggerFail(*player, triggerIndex,
+                                                                    ActionTriggerFailReasons::NotEnoughResources);
         return;
     }
     if (inHand.ammo > 0 && inHand.ammoDataId != reloadingAmmoDataId) {
@@ -340,7 +355,8 @@ void DefaultCharacterReloadComponent::ActionTrigger(int32_t reloadingAmmoDataId,
     inHand.ammoDataId = reloadingAmmoDataId;
     inHand.ammo += reloadingAmmoAmount;
     _entity->SetEquipWeapons(weapons);
-    // TODO(game/network): the server log handlers record the reload trigger of a player.
+    if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(_entity))
+        GameInstance::ServerLogHandlers()->LogReloadTrigger(*player, triggerIndex);
 }
 
 DESCRIBE(Korvane::DefaultCharacterReloadComponent, Engine::Component);

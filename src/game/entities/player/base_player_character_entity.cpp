@@ -1,6 +1,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
 #include "game/entities/npc/player_character_npc_action_component.h"
+#include "game/entities/player/crafting/player_character_crafting_component.h"
 #include "game/entities/player/player_character_building_component.h"
 #include "game/entities/player/player_character_dealing_component.h"
 #include "game/entities/player/player_character_dueling_component.h"
@@ -10,6 +11,8 @@
 
 #include "engine/render/render_assets.h"
 #include "game/assets/remote_assets_manager.h"
+#include "game/character/small_records.h"
+#include "game/data/currency.h"
 #include "game/data/items/base_item.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/entity_info.h"
@@ -19,6 +22,7 @@
 #include "game/network/client_handlers.h"
 #include "game/network/records/server_info_records.h"
 #include "game/network/server_handlers.h"
+#include "game/network/server_log_handlers.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/time.h"
@@ -28,6 +32,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <limits>
 #include <span>
 
 namespace Korvane {
@@ -329,8 +335,8 @@ void BasePlayerCharacterEntity::InitialRequiredComponents()
     Pk = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterPkComponent>(Owner());
     BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterItemLockAndExpireComponent>(Owner());
     Building = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterBuildingComponent>(Owner());
-    // TODO(game/entities/player): get-or-add the crafting component and the sound controller (title/ui) once those
-    // classes exist.
+    Crafting = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterCraftingComponent>(Owner());
+    // TODO(title/ui): get-or-add the sound controller once that class exists.
 }
 
 void BasePlayerCharacterEntity::EntityAwake()
@@ -536,6 +542,17 @@ void BasePlayerCharacterEntity::Clean()
     onHotkeysOperation.RemoveAllListeners();
 }
 
+namespace base_player_character_entity_cpp {
+
+/// The reward notices carry 32-bit amounts: a larger reward reads as the largest one, never as a wrapped one.
+int32_t SaturateToInt32(int64_t value)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace base_player_character_entity_cpp
+
 void BasePlayerCharacterEntity::OnRewardItem(RewardGivenType givenType, const Engine::Ref<BaseItem>& item,
                                              int32_t amount)
 {
@@ -543,50 +560,69 @@ void BasePlayerCharacterEntity::OnRewardItem(RewardGivenType givenType, const En
         return;
     if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
         messages->NotifyRewardItem(ConnectionId(), givenType, item->DataId(), amount);
-    // TODO(game/network): ServerLogHandlers.LogRewardItem, once the log handlers carry the reward entries.
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogRewardItem(*this, givenType, item.Get(), amount);
 }
 
 void BasePlayerCharacterEntity::OnRewardItem(RewardGivenType givenType, const CharacterItem& item)
 {
     if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
         messages->NotifyRewardItem(ConnectionId(), givenType, item.dataId, item.amount);
-    // TODO(game/network): ServerLogHandlers.LogRewardItem with the whole entry.
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogRewardItem(*this, givenType, item);
 }
 
 void BasePlayerCharacterEntity::OnRewardSoftCurrency(RewardGivenType givenType, int64_t amount)
 {
+    const int32_t reported = base_player_character_entity_cpp::SaturateToInt32(amount);
     if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
-        messages->NotifyRewardSoftCurrency(ConnectionId(), givenType, static_cast<int32_t>(amount));
-    // TODO(game/network): ServerLogHandlers.LogRewardSoftCurrency.
+        messages->NotifyRewardSoftCurrency(ConnectionId(), givenType, reported);
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogRewardSoftCurrency(*this, givenType, reported);
 }
 
 void BasePlayerCharacterEntity::OnRewardExp(RewardGivenType givenType, int64_t exp, bool isLevelUp)
 {
-    // TODO(game/network): NotifyRewardExp to the player's connection and LogRewardExp with isLevelUp, once the game
-    // message and log handlers carry them.
+    const int32_t reported = base_player_character_entity_cpp::SaturateToInt32(exp);
+    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
+        messages->NotifyRewardExp(ConnectionId(), givenType, reported);
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogRewardExp(*this, givenType, reported, isLevelUp);
 }
 
 void BasePlayerCharacterEntity::OnRewardCurrency(RewardGivenType givenType, const Engine::Ref<Currency>& currency,
                                                  int32_t amount)
 {
-    // TODO(game/network): NotifyRewardCurrency and LogRewardCurrency, once the handlers carry them.
+    if (!currency)
+        return;
+    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
+        messages->NotifyRewardCurrency(ConnectionId(), givenType, currency->DataId(), amount);
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogRewardCurrency(*this, givenType, currency.Get(), amount);
 }
 
 void BasePlayerCharacterEntity::OnRewardCurrency(RewardGivenType givenType, const CharacterCurrency& currency)
 {
-    // TODO(game/network): NotifyRewardCurrency and LogRewardCurrency, once the handlers carry them.
+    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
+        messages->NotifyRewardCurrency(ConnectionId(), givenType, currency.dataId, currency.amount);
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogRewardCurrency(*this, givenType, currency);
 }
 
 void BasePlayerCharacterEntity::OnApplyBuff(const CharacterBuff& characterBuff)
 {
     BaseCharacterEntity::OnApplyBuff(characterBuff);
-    // TODO(game/network): on the server, ServerLogHandlers.LogBuffApply.
+    if (IsServer())
+        if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+            log->LogBuffApply(*this, characterBuff);
 }
 
 void BasePlayerCharacterEntity::OnRemoveBuff(const CharacterBuff& characterBuff, BuffRemoveReasons reason)
 {
     BaseCharacterEntity::OnRemoveBuff(characterBuff, reason);
-    // TODO(game/network): on the server, ServerLogHandlers.LogBuffRemove.
+    if (IsServer())
+        if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+            log->LogBuffRemove(*this, characterBuff, reason);
 }
 
 }  // namespace Korvane

@@ -7,6 +7,8 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
+#include "game/entities/player/crafting/crafting_queue_source_extensions.h"
+#include "game/entities/player/crafting/player_character_crafting_component.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
@@ -56,6 +58,16 @@ int32_t IndexOfGuildSkillUsage(const BasePlayerCharacterEntity& entity, int32_t 
     }
     return -1;
 }
+/// The player's own queue for its own object id, else the queue source of the spawned entity with that id.
+Engine::Ref<ICraftingQueueSource> CraftingSourceOf(BasePlayerCharacterEntity& entity, Engine::ObjectId sourceObjectId)
+{
+    if (sourceObjectId == entity.GetObjectId())
+        return entity.Crafting ? Engine::Ref<ICraftingQueueSource>(*entity.Crafting) : nullptr;
+    Engine::Ref<Engine::NetworkManager> manager = entity.Manager();
+    Engine::Ref<Engine::NetworkIdentity> identity = manager ? manager->FindSpawned(sourceObjectId) : nullptr;
+    return identity ? identity->GetComponent<ICraftingQueueSource>() : nullptr;
+}
+
 }  // namespace BasePlayerCharacterEntityCommands
 
 bool BasePlayerCharacterEntity::ValidateRequestUseItem(int32_t itemIndex)
@@ -281,19 +293,28 @@ void BasePlayerCharacterEntity::CmdEnterWarp(Engine::ObjectId objectId)
 void BasePlayerCharacterEntity::CmdAppendCraftingQueueItem(Engine::ObjectId sourceObjectId, int32_t dataId,
                                                            int32_t amount)
 {
-    // TODO(game/entities/player): the crafting queue source (own Crafting component or an ICraftingQueueSource
-    // entity) and CraftingQueueSourceExtensions.AppendCraftingQueueItem, sending its refusal key.
+    Engine::Ref<ICraftingQueueSource> source =
+        BasePlayerCharacterEntityCommands::CraftingSourceOf(*this, sourceObjectId);
+    if (!source)
+        return;
+    UITextKeys key = UITextKeys::NONE;
+    if (!CraftingQueueSourceExtensions::AppendCraftingQueueItem(*source, *this, dataId, amount, key))
+        BasePlayerCharacterEntityCommands::SendGameMessage(*this, key);
 }
 
 void BasePlayerCharacterEntity::CmdChangeCraftingQueueItem(Engine::ObjectId sourceObjectId, int32_t indexOfData,
                                                            int32_t amount)
 {
-    // TODO(game/entities/player): CraftingQueueSourceExtensions.ChangeCraftingQueueItem on the source.
+    if (Engine::Ref<ICraftingQueueSource> source =
+            BasePlayerCharacterEntityCommands::CraftingSourceOf(*this, sourceObjectId))
+        CraftingQueueSourceExtensions::ChangeCraftingQueueItem(*source, *this, indexOfData, amount);
 }
 
 void BasePlayerCharacterEntity::CmdCancelCraftingQueueItem(Engine::ObjectId sourceObjectId, int32_t indexOfData)
 {
-    // TODO(game/entities/player): CraftingQueueSourceExtensions.CancelCraftingQueueItem on the source.
+    if (Engine::Ref<ICraftingQueueSource> source =
+            BasePlayerCharacterEntityCommands::CraftingSourceOf(*this, sourceObjectId))
+        CraftingQueueSourceExtensions::CancelCraftingQueueItem(*source, *this, indexOfData);
 }
 
 void BasePlayerCharacterEntity::CmdChangeQuestTracking(int32_t questDataId, bool isTracking)

@@ -12,6 +12,7 @@
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/server_handlers.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
 #include "game/world/item_drop_entity.h"
@@ -130,7 +131,9 @@ void BasePlayerCharacterEntity::Killed(const EntityInfo& lastAttacker)
 
     KilledDropItems(lastAttacker, type, decreaseItems);
     BaseCharacterEntity::Killed(lastAttacker);
-    // TODO(game/network): ServerLogHandlers.LogKilled(this, lastAttacker).
+    if (IsServer())
+        if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+            log->LogKilled(*this, lastAttacker);
     if (map && map->AutoRespawnWhenDead())
         if (const Engine::Ref<IServerPlayerHandlers>& players = GameInstance::ServerPlayerHandlers())
             players->Respawn(0, *this);
@@ -231,7 +234,10 @@ void BasePlayerCharacterEntity::ReceivedDamage(HitBoxPosition position, Engine::
 {
     BaseCharacterEntity::ReceivedDamage(position, fromPosition, instigator, damageAmounts, combatAmountType,
                                         totalDamage, weapon, skill, skillLevel, buff, isDamageOverTime);
-    // TODO(game/network): on the server, ServerLogHandlers.LogDamageReceived with every argument.
+    if (IsServer())
+        if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+            log->LogDamageReceived(*this, position, fromPosition, instigator, damageAmounts, combatAmountType,
+                                   totalDamage, weapon, skill.Get(), skillLevel, buff, isDamageOverTime);
 }
 
 void BasePlayerCharacterEntity::OnReceivedDamage_KillNotify(HitBoxPosition position, Engine::Vec3 fromPosition,

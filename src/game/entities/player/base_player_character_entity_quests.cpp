@@ -1,6 +1,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
 #include "game/character/character_data_queries.h"
+#include "game/character/player_character_operations.h"
 #include "game/core/generic_utils.h"
 #include "game/core/weighted_randomizer.h"
 #include "game/data/faction.h"
@@ -12,6 +13,7 @@
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/server_handlers.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
 #include "game/rules/reward.h"
@@ -125,7 +127,8 @@ void BasePlayerCharacterEntity::AcceptQuest(int32_t questDataId)
         quests.Set(index, entry);
     if (quest->autoTrackQuest)
         ChangeQuestTracking(questDataId, true);
-    // TODO(game/network): ServerLogHandlers.LogQuestAccept(this, quest).
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogQuestAccept(*this, quest.Get());
 }
 
 void BasePlayerCharacterEntity::AbandonQuest(int32_t questDataId)
@@ -138,7 +141,8 @@ void BasePlayerCharacterEntity::AbandonQuest(int32_t questDataId)
     if (index < 0 || quests.Get(index).isComplete)
         return;
     quests.RemoveAt(index);
-    // TODO(game/network): ServerLogHandlers.LogQuestAbandon(this, quest).
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogQuestAbandon(*this, quest.Get());
 }
 
 bool BasePlayerCharacterEntity::CompleteQuest(int32_t questDataId, uint8_t selectedRewardIndex)
@@ -200,7 +204,10 @@ bool BasePlayerCharacterEntity::CompleteQuest(int32_t questDataId, uint8_t selec
             [this](const CharacterItem& added) { OnRewardItem(RewardGivenType::Quest, added); });
     }
     CharacterDataExtensions::FillEmptySlots(*this);
-    // TODO(game/character): ResetAttributes(this, -1) and ResetSkills(this, -1) when the quest asks for them.
+    if (quest->resetAttributes)
+        PlayerCharacterDataExtensions::ResetAttributes(*this, -1);
+    if (quest->resetSkills)
+        PlayerCharacterDataExtensions::ResetSkills(*this, -1);
     if (quest->changeCharacterClass)
         SetDataId(quest->changeCharacterClass->DataId());
     if (quest->changeCharacterFaction)
@@ -223,7 +230,8 @@ bool BasePlayerCharacterEntity::CompleteQuest(int32_t questDataId, uint8_t selec
         if (nextQuest && IndexOfQuest(quests, nextQuest->DataId()) < 0)
             AcceptQuest(nextQuest->DataId());
     }
-    // TODO(game/network): ServerLogHandlers.LogQuestComplete(this, quest, selectedRewardIndex).
+    if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+        log->LogQuestComplete(*this, quest.Get(), selectedRewardIndex);
     return true;
 }
 

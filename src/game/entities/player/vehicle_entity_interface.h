@@ -14,6 +14,7 @@ class Transform;
 namespace Korvane {
 
 class BaseGameEntity;
+class CalculatedBuff;
 class VehicleType;
 
 enum class VehicleSeatCameraTarget : uint8_t {
@@ -36,6 +37,18 @@ class IVehicleEntity : public virtual IGameEntity {
 public:
     virtual Engine::Ref<Korvane::VehicleType> VehicleType() const = 0;
     virtual const std::vector<VehicleSeat>& Seats() const = 0;
+    /// Seat 0 has an entity.
+    virtual bool HasDriver() const = 0;
+    /// A character in the seat may attack.
+    virtual bool IsAttackable(uint8_t seatIndex) const = 0;
+    /// The entity in the seat; none for an empty seat.
+    virtual Engine::Ref<BaseGameEntity> GetPassenger(uint8_t seatIndex) const = 0;
+    /// The seated entities that still exist, in seat order.
+    virtual std::vector<Engine::Ref<BaseGameEntity>> GetAllPassengers() const = 0;
+    /// The lowest available seat; false when none is.
+    virtual bool GetAvailableSeat(uint8_t& seatIndex) const = 0;
+    /// What the vehicle gives its passengers, evaluated at the vehicle's level; valid until the level changes.
+    virtual const CalculatedBuff& GetBuff() = 0;
     /// Not destroyed, the index within the passenger list, and the seat empty.
     virtual bool IsSeatAvailable(uint8_t seatIndex) const = 0;
     virtual bool CanBePassenger(uint8_t seatIndex, BaseGameEntity& passenger) = 0;

@@ -108,12 +108,12 @@ public:
     void LogRewardCurrency(const ICharacterData& character, RewardGivenType givenType,
                            const CharacterCurrency& currency) override
     {}
-    void LogAddAttribute(const ICharacterData& character, std::int32_t which, std::int32_t howMuch,
-                         UITextKeys result) override
+    void LogAddAttribute(const ICharacterData& character, const Attribute& which, std::int32_t howMuch,
+                         const CharacterAttribute& result) override
     {}
     void LogResetAttributes(const ICharacterData& character) override {}
-    void LogAddSkill(const ICharacterData& character, std::int32_t which, std::int32_t howMuch,
-                     UITextKeys result) override
+    void LogAddSkill(const ICharacterData& character, const BaseSkill& which, std::int32_t howMuch,
+                     const CharacterSkill& result) override
     {}
     void LogResetSkills(const ICharacterData& character) override {}
     void LogBuyNpcItem(const ICharacterData& character, const NpcSellItem& npcSellItem, std::int32_t amount) override {}
@@ -132,7 +132,7 @@ public:
                                 std::uint8_t equipSlotIndexOrWeaponSet, bool success, UITextKeys gameMessage) override
     {}
     void LogMoveItemToStorage(const ICharacterData& character, const StorageId& storageId, bool storageIsLimitWeight,
-                              std::int32_t storageWeightLimit, bool storageIsLimitSlot, std::int32_t storageSlotLimit,
+                              float storageWeightLimit, bool storageIsLimitSlot, std::int32_t storageSlotLimit,
                               const std::vector<CharacterItem>& storageItems, std::int32_t storageItemIndex,
                               InventoryType inventoryType, std::int32_t inventoryItemIndex,
                               std::int32_t inventoryItemAmount, std::uint8_t equipSlotIndexOrWeaponSet, bool success,

@@ -1,6 +1,8 @@
 #include "game/rules/caches/character_data_cache.h"
 
 #include "game/character/character_data.h"
+#include "game/character/character_relates_data_extensions.h"
+#include "game/character/player_character_data.h"
 #include "game/core/generic_utils.h"
 #include "game/data/attribute.h"
 #include "game/data/base_character.h"
@@ -12,13 +14,18 @@
 #include "game/data/items/weapon_ability.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
+#include "game/network/client_generic_actions.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/caches/calculated_buff.h"
 #include "game/rules/caches/record_caches.h"
 #include "game/rules/character_all_stats.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Korvane {
 
@@ -377,9 +384,16 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
     _havingChanceToRemoveBuffWhenUseSkill = _havingChanceToRemoveBuffWhenUseItem = false;
     _havingChanceToRemoveBuffWhenPickupItem = false;
 
-    // TODO(game/entities): the ridden vehicle's and the pet's buffs of a player character entity come first, and
-    // the summons' summoner buffs after the buff records.
     bool done = false;
+    // The ridden vehicle's buff comes first.
+    if (const auto* player = dynamic_cast<const BasePlayerCharacterEntity*>(&record)) {
+        if (Engine::Ref<IVehicleEntity> vehicle = player->PassengingVehicleEntity()) {
+            UpdateAppliedAilments(vehicle->GetBuff());
+            done = AllAilmentsWereApplied();
+        }
+    }
+    // TODO(game/entities): the pet's buff of a player character entity after the vehicle's, and the summons'
+    // summoner buffs after the buff records.
     for (const CharacterBuff& buff : record.Buffs().ToVector()) {
         if (done)
             break;
@@ -409,18 +423,19 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
         for (const auto& [element, range] : *damages)
             if (element)
                 battlePoints += (range.min + range.max) * element->damageBattlePointScore * 0.5f;
-    // TODO(game/rules): the hand entries' own weapon damage battle points (CharacterItem.GetWeaponDamageBattlePoints).
+    const EquipWeapons weapons = record.EquipWeapons();
+    if (CharacterRelatesDataExtensions::NotEmptyRightHandSlot(weapons))
+        battlePoints += weapons.rightHand.GetWeaponDamageBattlePoints();
+    if (CharacterRelatesDataExtensions::NotEmptyLeftHandSlot(weapons))
+        battlePoints += weapons.leftHand.GetWeaponDamageBattlePoints();
     if (rule)
         battlePoints += rule->GetBattlePointFromCharacterStats(_stats);
     _battlePoints = character_data_cache::Truncate(std::ceil(battlePoints));
-    // TODO(game/network): tell the playing character's screens of a change (NotifyBattlePointsChanged).
-    (void)oldBattlePoints;
 
     _rightHandDamageInfo = {};
     _isRightHandItemAvailable = false;
     _leftHandDamageInfo = {};
     _isLeftHandItemAvailable = false;
-    const EquipWeapons weapons = record.EquipWeapons();
     auto takeHand = [](const CharacterItem& entry, CharacterItem& handItem, Engine::Ref<DamageInfo>& damageInfo,
                        std::vector<Engine::Ref<BaseWeaponAbility>>& abilities, WeaponAbilityIndexMap& indexes) {
         if (entry.amount < 1)
@@ -445,6 +460,12 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
         // TODO(game/instance): the default and monster weapon entries (CharacterItem.CreateDefaultWeapon and
         // CreateMonsterWeapon) with their damage descriptions.
     }
+    // Told once the cache is whole, so that a screen reading it back sees the finished values.
+    const std::shared_ptr<IPlayerCharacterData>& playing = GameInstance::PlayingCharacter();
+    if (playing && static_cast<const ICharacterData*>(playing.get()) == &record && _battlePoints != oldBattlePoints)
+        ClientGenericActions::NotifyBattlePointsChanged(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            std::int64_t{_battlePoints} - oldBattlePoints, std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max())));
     return *this;
 }
 

@@ -4,10 +4,12 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_graphic.h"
 
 #include <gtest/gtest.h>
 
-namespace FrameworkTest {
+namespace ScreenTest {
 
 namespace dialog_shot_test {
 
@@ -96,9 +98,46 @@ TEST_P(DialogShotTest, MessageAndInputDialogs)
     Shot("input_dialog_number");
 }
 
+/// Every look of the theme on one panel: buttons (one disabled), a toggle on and off, a slider, a field, slots and
+/// list rows.
+TEST_P(DialogShotTest, ThemeSheet)
+{
+    LoadScreen(R"([{"template": "ui/theme/panel.json", "name": "Sheet", "components": [
+        {"$type": "Engine.ContentSizeFitter", "verticalFit": "PreferredSize"}], "children": [
+        {"template": "ui/theme/title.json", "overrides": [{"object": "", "component": "Engine.Text", "fields": {"text": "Camp storage"}}]},
+        {"template": "ui/theme/label.json", "overrides": [{"object": "", "component": "Engine.Text", "fields": {"text": "Every control of the theme."}}]},
+        {"name": "Buttons", "components": [{"$type": "Engine.RectTransform"}, {"$type": "Engine.LayoutElement", "preferredHeight": 48},
+          {"$type": "Engine.HorizontalLayoutGroup", "spacing": 12, "childControlWidth": true, "childControlHeight": true,
+           "childForceExpandWidth": false, "childForceExpandHeight": false}], "children": [
+          {"template": "ui/theme/button_primary.json", "overrides": [{"object": "Label", "component": "Engine.Text", "fields": {"text": "Take all"}}]},
+          {"template": "ui/theme/button.json", "overrides": [{"object": "Label", "component": "Engine.Text", "fields": {"text": "Sort"}}]},
+          {"template": "ui/theme/button.json", "overrides": [{"object": "", "component": "Engine.Button", "fields": {"interactable": false}},
+            {"object": "Label", "component": "Engine.Text", "fields": {"text": "Repair"}}]}]},
+        {"template": "ui/theme/toggle.json", "overrides": [{"object": "Label", "component": "Engine.Text", "fields": {"text": "Auto-stack"}}]},
+        {"template": "ui/theme/toggle.json", "overrides": [{"object": "", "component": "Engine.Toggle", "fields": {"isOn": false}},
+          {"object": "Label", "component": "Engine.Text", "fields": {"text": "Show weight"}}]},
+        {"template": "ui/theme/slider.json"},
+        {"template": "ui/theme/input_field.json", "overrides": [{"object": "Placeholder", "component": "Engine.Text", "fields": {"text": "Search items"}}]},
+        {"name": "Slots", "components": [{"$type": "Engine.RectTransform"}, {"$type": "Engine.LayoutElement", "preferredHeight": 72},
+          {"$type": "Engine.HorizontalLayoutGroup", "spacing": 8, "childControlWidth": false, "childControlHeight": false,
+           "childForceExpandWidth": false, "childForceExpandHeight": false}], "children": [
+          {"template": "ui/theme/slot.json", "overrides": [{"object": "Amount", "component": "Engine.Text", "fields": {"text": "12"}}]},
+          {"template": "ui/theme/slot.json"}, {"template": "ui/theme/slot.json"}, {"template": "ui/theme/slot.json"}]},
+        {"template": "ui/theme/list_row.json", "overrides": [{"object": "Label", "component": "Engine.Text", "fields": {"text": "Canned beans"}}]},
+        {"template": "ui/theme/list_row.json", "name": "Bandage", "overrides": [{"object": "Label", "component": "Engine.Text", "fields": {"text": "Bandage"}}]}]}])",
+               GetParam());
+    ui.MoveTo(Engine::Testing::UIDriver::CenterOf(*Engine::FindObject("Screen/Sheet/Bandage")));
+    Shot("theme_sheet");
+    for (const auto& image : Engine::FindObjectsOfType<Engine::ImageGraphic>())
+        if (image->Owner().Name() != "Icon" && image->Owner().GetTransform().Parent() != nullptr)
+            EXPECT_TRUE(image->Sprite()) << image->Owner().Name() << " has its theme picture";
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByText("Take all")) << "nested overrides reach the labels";
+    EXPECT_FALSE(Engine::Testing::UIDriver::FindByText("Repair")->GetComponent<Engine::Button>()->Interactable());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, DialogShotTest, ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(2340, 1080)),
                          [](const auto& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
-}  // namespace FrameworkTest
+}  // namespace ScreenTest

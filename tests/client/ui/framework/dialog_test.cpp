@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace FrameworkTest {
+namespace ScreenTest {
 
 class DialogTest : public DialogFixture {
 protected:
@@ -147,4 +147,4 @@ TEST_F(DialogTest, ConfirmCallsTheCallbackOfTheFormThatOpenedTheRequest)
     EXPECT_EQ(log, "int 5 text 1234");
 }
 
-}  // namespace FrameworkTest
+}  // namespace ScreenTest

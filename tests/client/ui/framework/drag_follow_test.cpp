@@ -6,11 +6,11 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_handlers.h"
-#include "framework_fixture.h"
+#include "canvas_fixture.h"
 
 #include <gtest/gtest.h>
 
-namespace FrameworkTest {
+namespace ScreenTest {
 
 /// A drop slot that accepts what is dropped on it and logs the order of events.
 class TestDropSlot final : public Engine::Component, public Engine::IDropHandler {
@@ -27,7 +27,7 @@ public:
     }
 };
 
-class DragFollowTest : public FrameworkFixture {};
+class DragFollowTest : public CanvasFixture {};
 
 TEST_F(DragFollowTest, DraggedElementRisesIsDroppedAndGoesBackWhereItWas)
 {
@@ -191,6 +191,6 @@ TEST_F(DragFollowTest, FitterLimitsItsSize)
     EXPECT_EQ(rect.SizeDelta().y, 30.0f);
 }
 
-}  // namespace FrameworkTest
+}  // namespace ScreenTest
 
-DESCRIBE(FrameworkTest::TestDropSlot, Engine::Component);
+DESCRIBE(ScreenTest::TestDropSlot, Engine::Component);

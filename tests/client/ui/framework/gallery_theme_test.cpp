@@ -17,7 +17,7 @@
 
 #include <filesystem>
 
-namespace FrameworkTest {
+namespace ScreenTest {
 
 namespace gallery_theme_test {
 
@@ -235,4 +235,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GalleryThemeTest, ::testing::Values(glm::ivec2(1
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
-}  // namespace FrameworkTest
+}  // namespace ScreenTest

@@ -12,19 +12,19 @@
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
-#include "framework_fixture.h"
+#include "canvas_fixture.h"
 
 #include <gtest/gtest.h>
 
-namespace FrameworkTest {
+namespace ScreenTest {
 
 class TestPanel final : public Korvane::UIBase {};
 
-class PanelTest : public FrameworkFixture {
+class PanelTest : public CanvasFixture {
 protected:
     void SetUp() override
     {
-        FrameworkFixture::SetUp();
+        CanvasFixture::SetUp();
         for (const auto& [name, key] : {std::pair{"CloseUI", "escape"}, {"TabLeft", "q"}, {"TabRight", "e"}}) {
             Engine::InputAxis axis;
             axis.name = name;
@@ -36,7 +36,7 @@ protected:
     {
         for (const char* name : {"CloseUI", "TabLeft", "TabRight"})
             Engine::Input::RemoveAxis(name);
-        FrameworkFixture::TearDown();
+        CanvasFixture::TearDown();
     }
 
     /// A panel on an object of its own; `build` runs while the object is still inactive.
@@ -268,6 +268,6 @@ TEST_F(PanelTest, TimerWritesTwoDigitPartsAndTheCombinedText)
     EXPECT_TRUE(labels[4]->Owner().ActiveSelf());
 }
 
-}  // namespace FrameworkTest
+}  // namespace ScreenTest
 
-DESCRIBE(FrameworkTest::TestPanel, Korvane::UIBase);
+DESCRIBE(ScreenTest::TestPanel, Korvane::UIBase);

@@ -4,17 +4,17 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text_graphic.h"
-#include "framework_fixture.h"
+#include "canvas_fixture.h"
 
 #include <gtest/gtest.h>
 
-namespace FrameworkTest {
+namespace ScreenTest {
 
 using Korvane::DropdownWrapper;
 using Korvane::InputFieldWrapper;
 using Korvane::TextWrapper;
 
-class WidgetWrapperTest : public FrameworkFixture {};
+class WidgetWrapperTest : public CanvasFixture {};
 
 TEST_F(WidgetWrapperTest, TextWrapperWritesBothAndReadsLegacyAlsoBeforeItWakes)
 {
@@ -146,4 +146,4 @@ TEST_F(WidgetWrapperTest, RegistersListWrappersWhileTheirObjectLives)
     EXPECT_TRUE(Korvane::ComponentCollector::Get(typeid(DropdownWrapper)).empty());
 }
 
-}  // namespace FrameworkTest
+}  // namespace ScreenTest
