@@ -380,7 +380,6 @@ public:
     {
         _ignoreRaycastLayersValues = std::move(value);
     }
-    // TODO(client/ui/framework): EventSystemManager, the input event system kept on this object.
 
     // Layer masks, recomputed from the settings at every call.
     std::uint32_t GetAttackObstacleLayerMask() const;
