@@ -461,8 +461,11 @@ public:
     /// The local player's record; may be shared with whoever else holds it.
     static const std::shared_ptr<IPlayerCharacterData>& PlayingCharacter();
     static void SetPlayingCharacter(std::shared_ptr<IPlayerCharacterData> value);
+    /// The local player's own entity as the playing record. The record handed out does not keep the entity: once it
+    /// is destroyed PlayingCharacter reads as none, so a copy of that pointer must not be kept.
+    static void SetPlayingCharacterAsEntity(const Engine::Ref<BasePlayerCharacterEntity>& entity);
     static Engine::Event<const std::shared_ptr<IPlayerCharacterData>&>& OnSetPlayingCharacterEvent();
-    /// The playing character when that record is a player character entity, else none.
+    /// The playing character when it was set as a player character entity; none otherwise.
     static Engine::Ref<BasePlayerCharacterEntity> PlayingCharacterEntity();
     /// The playing character's id, empty without one.
     static std::string SelectedCharacterId();

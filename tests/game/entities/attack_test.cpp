@@ -13,6 +13,8 @@
 #include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/combat/default_character_attack_component.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
+#include "game/entities/monster/base_monster_character_entity.h"
+#include "game/entities/monster/monster_activity_component.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/caches/character_data_cache.h"
@@ -58,6 +60,13 @@ public:
 class ReportingAttack : public Korvane::DefaultCharacterAttackComponent {
 public:
     void Report(Korvane::SimulateActionTriggerData data) { CmdSimulateActionTrigger(data); }
+};
+
+/// A behaviour that only raises or lowers its attacking mark, as a monster's does before it attacks.
+class MarkingBehaviour : public Korvane::BaseMonsterActivityComponent {
+public:
+    bool CanBeStunned() const override { return false; }
+    void ApplyStun() override {}
 };
 
 class Shooter : public Korvane::PlayerCharacterEntity {
@@ -321,6 +330,24 @@ TEST_F(AttackTest, TheHandsDamageInfoGivesTheReachAndWhereTheShotLeaves)
     EXPECT_NEAR(aim.direction.z, 1.0f, 1e-5f);
 }
 
+TEST_F(AttackTest, ABehaviourAppliesItsAttackOnlyWhileMarkedAttackingAndTakesTheMark)
+{
+    Place();
+    AimAt(BodyHeight);
+    auto& behaviour = shooter->Owner().AddComponent<MarkingBehaviour>();
+
+    Shoot();
+    EXPECT_EQ(target->CurrentHp(), 1000) << "unmarked, the attack ends before its trigger";
+    EXPECT_EQ(Ammo(), 3) << "and takes no round";
+    EXPECT_FALSE(shooter->AttackComponent->IsAttacking());
+
+    behaviour.IsAttacking = true;
+    Shoot();
+    EXPECT_EQ(target->CurrentHp(), 990);
+    EXPECT_EQ(Ammo(), 2);
+    EXPECT_FALSE(behaviour.IsAttacking) << "applying the hit takes the mark";
+}
+
 TEST_F(AttackTest, ARepeatedTriggerReportDoesNothing)
 {
     Place();
@@ -432,3 +459,4 @@ TEST_F(AttackTest, DestroyingEitherSideAtAnyStageLeavesNoErrorAndNoStuckAction)
 DESCRIBE(attack_test::Target, Korvane::DamageableEntity);
 DESCRIBE(attack_test::ReportingAttack, Korvane::DefaultCharacterAttackComponent);
 DESCRIBE(attack_test::Shooter, Korvane::PlayerCharacterEntity);
+DESCRIBE(attack_test::MarkingBehaviour, Engine::Component);
