@@ -74,8 +74,12 @@ Engine::Task<> GameEffect::Play()
     _destroyTime = isLoop ? -1.0 : Engine::Time::Seconds() + lifeTime;
     Engine::Ref<GameEffect> self(*this);
     co_await PlaySound();
-    if (self)
-        GetFxCollection().Play();
+    if (!self)
+        co_return;
+    GetFxCollection().Play();
+    // The collection plays the effect's own source with the rest, at the effects volume; it follows its own setting.
+    if (playMode == PlayMode::PlayClipAtAudioSource && _cacheAudioSource)
+        _cacheAudioSource->volume = Engine::AudioManager::Singleton()->GetVolumeLevel(SettingId());
 }
 
 Engine::Task<> GameEffect::PlaySound()
@@ -202,4 +206,4 @@ void GameEffect::Update()
 DESCRIBE_ENUM(Korvane::GameEffect::PlayMode, PlayClipAtPoint, PlayClipAtAudioSource);
 DESCRIBE(Korvane::GameEffect, Korvane::PoolDescriptor,
          FIELDS(effectSocket, isLoop, lifeTime, playMode, minPointDistance, maxPointDistance, _cacheAudioSource,
-                settingType, otherSettingId));
+                settingType, otherSettingId, remoteRandomSoundEffects));
