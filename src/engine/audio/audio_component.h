@@ -24,8 +24,6 @@ public:
     std::string SettingId() const { return AudioSettingIdOf(type, otherSettingId); }
 };
 
-// TODO(client/ui/framework): AudioSlider (a 0..1 slider that shows and sets a setting's level, with optional step
-// buttons) and AudioToggle (shows and sets its on/off flag), once the framework has slider, toggle and button widgets.
 // TODO(engine/media): VideoPlayerVolumeSetter, which sets every audio track of the object's video player to its
 // setting's volume when the volume step or the track count changes, once the engine plays video.
 
