@@ -286,12 +286,11 @@ void SaveSurrogate<CharacterSummon>::GetObjectData(const CharacterSummon& record
     entries.AddByte("type", static_cast<uint8_t>(record.type));
     entries.AddInt32("dataId", record.dataId);
     entries.AddFloat("summonRemainsDuration", record.summonRemainsDuration);
-    // TODO(game/rules): while the summon's entity lives, level, exp, HP and MP are its live values, which the summon
-    // cache holds; until then the record's own copies are written.
-    entries.AddInt32("level", record.level);
-    entries.AddInt32("exp", record.exp);
-    entries.AddInt32("currentHp", record.currentHp);
-    entries.AddInt32("currentMp", record.currentMp);
+    // While the summon's entity lives its own values are written, else the record's copies.
+    entries.AddInt32("level", record.Level());
+    entries.AddInt32("exp", record.Exp());
+    entries.AddInt32("currentHp", record.CurrentHp());
+    entries.AddInt32("currentMp", record.CurrentMp());
 }
 
 void SaveSurrogate<CharacterSummon>::SetObjectData(CharacterSummon& record, const SaveEntries& entries,

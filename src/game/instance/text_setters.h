@@ -19,9 +19,8 @@ namespace Korvane {
 
 // Each setter keeps one label in the current language: every frame it compares LanguageManager's current language
 // with the one it last applied and writes its text again when they differ. Without a label nothing happens, and the
-// language is not taken either, so the text is written in the first frame after a label is assigned.
-// TODO(game/data): TextSetterByGameDataTitle and TextSetterByGameDataDescription, which show the title or the
-// description of a game data object in the current language, wait for BaseGameData.
+// language is not taken either, so the text is written in the first frame after a label is assigned. The setters
+// that show a game data object's title or description are in game_data_text_setters.h.
 
 /// Shows `localeKey` looked up with every fall-back, the label's own authored text being the last one.
 class SimplerTextSetterByLocaleKey : public Engine::Component {

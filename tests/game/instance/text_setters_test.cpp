@@ -2,9 +2,12 @@
 
 #include "engine/ui/text_graphic.h"
 
+#include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
+#include "game/data/faction.h"
+#include "game/instance/game_data_text_setters.h"
 #include "game/instance/language_controls.h"
 #include "language_fixture.h"
 
@@ -118,6 +121,40 @@ TEST_F(TextSetters, SetterWithoutLabelWritesInTheFrameAfterOneIsAssigned)
     setter.textWrapper = Engine::Ref<Korvane::ITextLabel>(label);
     StepFrame();
     EXPECT_EQ(label.text, "Hello");
+}
+
+TEST_F(TextSetters, GameDataSettersShowTheTitleOrDescriptionOnceTheyHaveDataAndALabel)
+{
+    StartLanguages();
+    auto faction = Engine::DataAsset::Create<Korvane::Faction>("rangers");
+    faction->defaultTitle = "Rangers";
+    faction->languageSpecificTitles = {{"TH", "Phran"}};
+    faction->defaultDescription = "They watch the roads";
+    Engine::SceneObject& object = Engine::CreateObject("Faction");
+    auto& titleLabel = object.AddComponent<TestLabel>();
+    titleLabel.text = "authored";
+    auto& title = object.AddComponent<Korvane::TextSetterByGameDataTitle>();
+    auto& description = object.AddComponent<Korvane::TextSetterByGameDataDescription>();
+    StepFrame();
+    EXPECT_FALSE(title.textWrapper) << "the label is never taken from the object";
+
+    title.textWrapper = Engine::Ref<Korvane::ITextLabel>(titleLabel);
+    StepFrame();
+    EXPECT_EQ(titleLabel.text, "authored") << "no data, no change";
+    title.gameData = faction.As<Korvane::BaseGameData>();
+    StepFrame();
+    EXPECT_EQ(titleLabel.text, "Rangers");
+    LanguageManager::ChangeLanguage("TH");
+    StepFrame();
+    EXPECT_EQ(titleLabel.text, "Phran");
+    EXPECT_EQ(titleLabel.writes, 2);
+
+    Engine::SceneObject& other = Engine::CreateObject("Description");
+    auto& descriptionLabel = other.AddComponent<TestLabel>();
+    description.textWrapper = Engine::Ref<Korvane::ITextLabel>(descriptionLabel);
+    description.gameData = faction.As<Korvane::BaseGameData>();
+    StepFrame();
+    EXPECT_EQ(descriptionLabel.text, "They watch the roads");
 }
 
 TEST_F(TextSetters, LocaleKeySetterIgnoresTheDefaultTextsWhenChoosing)
