@@ -138,10 +138,7 @@ void BossWalkerActivityComponent::UsingSpecificSkill(const std::vector<Engine::R
         if (SkillCooldown(base) > 0)
             continue;
         entity->SetAimPosition(entity->GetAttackAimPosition(_isLeftHandAttacking));
-        // TODO(game/data): aim at the skill's default attack aim position at level 0 once skills offer it; the
-        // hand's aim stands in for it with the same type.
-        Korvane::AimPosition aim = entity->AimPosition();
-        aim.type = Korvane::AimPositionType::Position;
+        const Korvane::AimPosition aim = SkillAimAt(*entity, *skill, 0, _isLeftHandAttacking, target);
         if (!entity->UseSkill(skill->DataId(), false, 1, aim))
             continue;
         RotateToTarget();
