@@ -2,6 +2,7 @@
 
 #include "app/lan_play.h"
 #include "app/quit_request.h"
+#include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -64,7 +65,11 @@ int RunGame(const Arguments& arguments)
     Engine::DataFolder::SetPath(arguments.dataDir);
     Engine::Log::OpenFiles((arguments.dataDir / "logs").string(), "dravel");
 
-    Engine::AssetCatalog catalog(run_cpp::ContentRoots(arguments));
+    const std::vector<std::filesystem::path> roots = run_cpp::ContentRoots(arguments);
+    Engine::AssetCatalog catalog(roots);
+    // The character models play clips that lie in the model files of the same roots.
+    for (const std::filesystem::path& root : roots)
+        Engine::ClipLibrary::AddRoot(root);
     catalog.RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
     Engine::RenderAssets::RegisterLoaders(catalog);
     Engine::Font::RegisterLoaders(catalog);
@@ -111,6 +116,7 @@ int RunGame(const Arguments& arguments)
     renderer.reset();
     device.reset();
     Engine::SceneManager::UseAssetCatalog(nullptr);
+    Engine::ClipLibrary::Clear();
     Engine::Audio::Close();
     Engine::Log::CloseFiles();
     return exitCode;
