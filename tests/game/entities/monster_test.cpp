@@ -8,9 +8,9 @@
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/entities/movement/agent_nav_entity_movement.h"
 #include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "game/models/character_model_manager.h"
 #include "game/models/playable/playable_character_model.h"
-#include "game/instance/game_instance.h"
 #include "game/network/server/default_server_party_handlers.h"
 #include "game/network/server/default_server_user_handlers.h"
 #include "game/network/server_handlers.h"
@@ -460,8 +460,10 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        const std::filesystem::path art = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art";
-        catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{SourceRoot() / "content", art});
+        const std::filesystem::path art =
+            std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art";
+        catalog =
+            std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{SourceRoot() / "content", art});
         Engine::RenderAssets::RegisterLoaders(*catalog);
         Engine::SceneManager::UseAssetCatalog(catalog.get());
         Engine::ClipLibrary::AddRoot(SourceRoot() / "content");

@@ -48,7 +48,7 @@ bool AnswerAttack(const std::vector<ActionAnimation>& list, int32_t index, float
 WeaponAnimations* PlayableCharacterModel::TryGetWeaponAnimations(int32_t dataId)
 {
     if (const auto tables = playable_character_model_queries_cpp::TablesOf(*this)) {
-        const auto own = tables->CacheWeaponAnimations.find(dataId);
+        auto own = tables->CacheWeaponAnimations.find(dataId);
         if (own != tables->CacheWeaponAnimations.end())
             return &own.value();
     }
@@ -63,7 +63,7 @@ WeaponAnimations* PlayableCharacterModel::TryGetWeaponAnimations(int32_t dataId)
 SkillAnimations* PlayableCharacterModel::TryGetSkillAnimations(int32_t dataId)
 {
     if (const auto tables = playable_character_model_queries_cpp::TablesOf(*this)) {
-        const auto own = tables->CacheSkillAnimations.find(dataId);
+        auto own = tables->CacheSkillAnimations.find(dataId);
         if (own != tables->CacheSkillAnimations.end())
             return &own.value();
     }
