@@ -31,6 +31,7 @@
 #include "engine/render/model_asset.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 namespace monster_activity_test {
 
@@ -512,6 +515,8 @@ TEST_F(ZombieTemplateTest, EachZombieLoadsWithItsDataCrowdAgentMovementBehaviour
         EXPECT_NE(&model->Owner(), &object);
         EXPECT_EQ(&model->GetTransform().Parent()->Owner(), &object);
         EXPECT_TRUE(model->Owner().GetComponent<Engine::Animator>());
+        // The art faces -z once loaded; turned, the zombie faces where its entity walks.
+        EXPECT_NEAR((model->GetTransform().LocalRotation() * glm::vec3(0, 0, -1)).z, 1.0f, 1e-4f);
         EXPECT_FALSE(model->GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true).empty()) << "the art model";
     }
 }

@@ -29,11 +29,14 @@
 #include "engine/physics/collider.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 namespace player_character_test {
 
@@ -314,6 +317,9 @@ TEST_F(PlayerCharacterTest, TheAuthoredTemplateLoadsWithItsColliderOnTheEntityOb
     ASSERT_TRUE(model);
     EXPECT_EQ(&model->GetTransform().Parent()->Owner(), &entity->Owner());
     EXPECT_TRUE(model->settings);
+    // The art faces -z once loaded: the body and the first-person hands are turned to the entity's forward.
+    EXPECT_NEAR((model->GetTransform().LocalRotation() * glm::vec3(0, 0, -1)).z, 1.0f, 1e-4f);
+    EXPECT_NEAR(manager->fpsModelRotationOffsets.y, 180.0f, 1e-4f);
     ASSERT_TRUE(model->Owner().GetComponent<Engine::Animator>());
     EXPECT_TRUE(model->Owner().GetComponent<Engine::Animator>()->controller);
     EXPECT_EQ(manager->remoteFpsModelPrefab.AssetId(), "templates/characters/survivor/fp_hands_model.json");
