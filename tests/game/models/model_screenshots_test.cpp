@@ -2,6 +2,7 @@
 #include "game/character/player_value_records.h"
 #include "game/core/movement_state.h"
 #include "game/data/items/weapon_item.h"
+#include "game/entities/combat/character_action_component_manager.h"
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/models/equipment/base_equipment_entity.h"
@@ -14,6 +15,7 @@
 #include "engine/animation/clip_library.h"
 #include "engine/animation/hand_reach.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/base/describe.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment_settings.h"
 #include "engine/render/graphics_device.h"
@@ -43,6 +45,20 @@
 #include <string>
 
 namespace Korvane::ModelsTests {
+
+/// Hears the timing that an attack or reload component would get from the model.
+class DrawnRunDurations : public Engine::Component, public ICharacterActionComponentPreparation {
+public:
+    std::vector<float> triggerDurations;
+    float totalDuration = -1;
+
+    void OnPrepareActionDurations(std::vector<float> triggers, float, float remains, float) override
+    {
+        triggerDurations = std::move(triggers);
+        totalDuration = remains;
+    }
+};
+
 namespace {
 
 std::filesystem::path ShotsSourceRoot()
@@ -341,5 +357,64 @@ TEST_F(ModelScreenshots, AZombieWalkingAttackingAndDead)
     Shot("zombie_dead", zombie);
 }
 
+TEST_F(ModelScreenshots, AttackAndReloadTimingsAreTheSameWithAndWithoutDrawing)
+{
+    struct Timing {
+        std::vector<float> attackTriggers;
+        float attackTotal = -1;
+        int attackFrames = 0;
+        std::vector<float> reloadTriggers;
+        float reloadTotal = -1;
+        int reloadFrames = 0;
+    };
+    const auto run = [&](bool drawn) {
+        Engine::RenderSystem::SetRenderer(drawn ? renderer.get() : nullptr, false);
+        Engine::SceneObject& body = Engine::Instantiate(
+            Engine::SceneManager::LoadTemplateFile("templates/characters/survivor/survivor_tps_model.json"));
+        auto& actions = body.AddComponent<CharacterActionComponentManager>();
+        auto& durations = body.AddComponent<DrawnRunDurations>();
+        StepFrame(1.0 / 30.0);
+        const Engine::Ref<TpsCharacterModel> model = body.GetComponent<TpsCharacterModel>();
+        model->SetEquipItems({}, Rifle(), 0, false).Forget();
+        EXPECT_TRUE(StepUntil([&] { return static_cast<bool>(model->GetRightHandEquipmentEntity()); }));
+        for (int i = 0; i < 20; ++i)
+            StepFrame(1.0 / 30.0);
+        Timing timing;
+        const auto act = [&](AnimActionType type, const char* parameter, std::vector<float>& triggers, float& total,
+                             int& frames) {
+            actions.PrepareActionDurations(durations, {}, 0, 0, 1).Forget();
+            bool skip = false;
+            bool rootMove = false;
+            model->PlayActionAnimation(type, 0, 0, skip, rootMove, 1);
+            do {
+                StepFrame(1.0 / 30.0);
+                ++frames;
+            } while (model->animator->GetInteger(parameter) != 0 && frames < 300);
+            triggers = durations.triggerDurations;
+            total = durations.totalDuration;
+        };
+        act(AnimActionType::AttackRightHand, "AttackState", timing.attackTriggers, timing.attackTotal,
+            timing.attackFrames);
+        act(AnimActionType::ReloadRightHand, "ReloadState", timing.reloadTriggers, timing.reloadTotal,
+            timing.reloadFrames);
+        Engine::DestroyImmediate(body);
+        return timing;
+    };
+    const Timing headless = run(false);
+    const Timing drawn = run(true);
+    ASSERT_EQ(headless.attackTriggers.size(), 1u);
+    ASSERT_EQ(headless.reloadTriggers.size(), 2u);
+    EXPECT_GT(headless.reloadTotal, headless.attackTotal);
+    EXPECT_EQ(drawn.attackTriggers, headless.attackTriggers);
+    EXPECT_EQ(drawn.attackTotal, headless.attackTotal);
+    EXPECT_EQ(drawn.attackFrames, headless.attackFrames);
+    EXPECT_EQ(drawn.reloadTriggers, headless.reloadTriggers);
+    EXPECT_EQ(drawn.reloadTotal, headless.reloadTotal);
+    EXPECT_EQ(drawn.reloadFrames, headless.reloadFrames);
+    EXPECT_LT(headless.reloadFrames, 300) << "the reload ends";
+}
+
 }  // namespace
 }  // namespace Korvane::ModelsTests
+
+DESCRIBE(Korvane::ModelsTests::DrawnRunDurations, Engine::Component, FIELDS());
