@@ -1,5 +1,7 @@
 #include "title/gameplay/boss_walker_activity_component.h"
 
+#include "title/gameplay/zombie_sound_manager.h"
+
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -52,7 +54,8 @@ void BossWalkerActivityComponent::EntityUpdate()
         entity->StopMove();
         return;
     }
-    // TODO(title/gameplay): let the zombie sound component check the footstep sound, once it exists.
+    if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+        sound->CheckMoving();
     for (auto it = _allSkillCooldownTracker.begin(); it != _allSkillCooldownTracker.end(); ++it)
         if (it->second > 0)
             it.value() -= deltaTime;

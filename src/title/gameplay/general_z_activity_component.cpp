@@ -1,5 +1,7 @@
 #include "title/gameplay/general_z_activity_component.h"
+
 #include "game/world/building_entity.h"
+#include "title/gameplay/zombie_sound_manager.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/random.h"
@@ -17,6 +19,19 @@
 #include <cmath>
 
 namespace Dravel {
+namespace general_z_alert {
+
+/// A first sighting: whatever the monster's source plays stops, and an alert sounds as a placed one-shot.
+void PlayAlertSound(const Engine::Component& brain)
+{
+    const Engine::Ref<ZombieSoundManager> sound = brain.GetComponent<ZombieSoundManager>();
+    if (!sound)
+        return;
+    sound->StopSound();
+    sound->PlayRandomSound(ZombieSoundData::BehaviourType::Alert, true, true);
+}
+
+}  // namespace general_z_alert
 
 namespace general_z_activity_component {
 
@@ -100,7 +115,8 @@ void GeneralZActivityComponent::EntityUpdate()
         entity->StopMove();
         return;
     }
-    // TODO(title/gameplay): let the zombie sound component check the footstep sound, once it exists.
+    if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+        sound->CheckMoving();
     entity->SetSmoothTurnSpeed(entity->ExtraMovementState() == Korvane::ExtraMovementState::IsWalking
                                    ? turnSmoothSpeedWhilePatrol
                                    : turnSmoothSpeed);
@@ -312,8 +328,8 @@ void GeneralZActivityComponent::UpdateEnemyFindingActivity(float deltaTime)
     }
     _findEnemyCountDown = Engine::Random::Range(findEnemyDelayMin, findEnemyDelayMax);
     if (FindEnemy()) {
-        // TODO(title/gameplay): on a first sighting stop the current sound and play a random alert sound through
-        // the zombie sound component, once it exists.
+        if (!_enemyExisted)
+            general_z_alert::PlayAlertSound(*this);
         _enemyExisted = true;
         _isInWanderState = false;
         return;
@@ -388,8 +404,8 @@ bool GeneralZActivityComponent::SearchNewEnemyTarget()
     _enemies = GetNearbyEnemy();
     if (_enemies.empty())
         return false;
-    // TODO(title/gameplay): on a first sighting stop the current sound and play a random alert sound, once the
-    // zombie sound component exists.
+    if (!_enemyExisted)
+        general_z_alert::PlayAlertSound(*this);
     _enemyExisted = true;
     _isInWanderState = false;
     if (Engine::Ref<Korvane::BaseGameEntity> target = entity->GetTargetEntity()) {
@@ -430,8 +446,9 @@ void GeneralZActivityComponent::UpdateWanderDestinationRandomingActivity(float d
 {
     if (_enemyExisted || onIdleWontMove)
         return;
-    // TODO(title/gameplay): when GroansWhileIdle, a random idle groan on the monster's own source, waiting for a
-    // playing sound, once the zombie sound component exists.
+    if (GroansWhileIdle())
+        if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+            sound->PlayRandomSound(ZombieSoundData::BehaviourType::IdleGroan, true, false);
     _randomedWanderCountDown -= deltaTime;
     if (_randomedWanderCountDown > 0)
         return;
