@@ -228,7 +228,7 @@ TEST_F(ModelScreenshots, TheSurvivorHoldsTheRifleWithBothHandsIdleRunningCrouche
     StepFrame();  // the model starts in its default state; the rifle comes after
     const Engine::Ref<TpsCharacterModel> model = body.GetComponent<TpsCharacterModel>();
     ASSERT_TRUE(model);
-    const glm::vec3 ahead(0, 1.4f, -10);  // the survivor model faces -z
+    const glm::vec3 ahead(0, 1.4f, -10);  // the loaded art faces -z
     entity.SetLookPosition(ahead);
     model->SetEquipItems({}, Rifle(), 0, false).Forget();
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(model->GetRightHandEquipmentEntity()); }));
