@@ -87,8 +87,6 @@ std::filesystem::path ShotsFolder()
 /// that players see; each picture is written out to be looked at. Skips where no GL context can be made.
 class ModelScreenshots : public Engine::Testing::SceneTest {
 protected:
-    static void TearDownTestSuite() { device.reset(); }
-
     void SetUp() override
     {
         SceneTest::SetUp();
@@ -98,7 +96,9 @@ protected:
             options.size = {480, 360};
             options.vsync = false;
             try {
-                device = Engine::GraphicsDevice::Create(options);
+                // Kept for the life of the process: once the GL driver unloads, the leak checker can no longer tell
+                // its allocations from ours.
+                device = Engine::GraphicsDevice::Create(options).release();
             } catch (const std::exception& error) {
                 skipReason = error.what();
             }
@@ -208,7 +208,7 @@ protected:
         return {EquipWeapons{CharacterItem::Create(*rifle), CharacterItem{}}};
     }
 
-    static inline std::unique_ptr<Engine::GraphicsDevice> device;
+    static inline Engine::GraphicsDevice* device = nullptr;
     static inline std::string skipReason;
     std::unique_ptr<Engine::Renderer> renderer;
     std::unique_ptr<Engine::AssetCatalog> catalog;
