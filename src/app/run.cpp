@@ -3,6 +3,7 @@
 #include "app/lan_play.h"
 #include "app/quit_request.h"
 #include "client/ui/framework/event_system_manager.h"
+#include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -73,7 +74,11 @@ int RunGame(const Arguments& arguments)
     Engine::DataFolder::SetPath(arguments.dataDir);
     Engine::Log::OpenFiles((arguments.dataDir / "logs").string(), "dravel");
 
-    Engine::AssetCatalog catalog(run_cpp::ContentRoots(arguments));
+    const std::vector<std::filesystem::path> roots = run_cpp::ContentRoots(arguments);
+    Engine::AssetCatalog catalog(roots);
+    // The character models play clips that lie in the model files of the same roots.
+    for (const std::filesystem::path& root : roots)
+        Engine::ClipLibrary::AddRoot(root);
     catalog.RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
     Engine::RenderAssets::RegisterLoaders(catalog);
     Engine::Font::RegisterLoaders(catalog);
@@ -120,6 +125,7 @@ int RunGame(const Arguments& arguments)
     renderer.reset();
     device.reset();
     Engine::SceneManager::UseAssetCatalog(nullptr);
+    Engine::ClipLibrary::Clear();
     Engine::Audio::Close();
     Engine::Log::CloseFiles();
     return exitCode;

@@ -71,6 +71,7 @@ void Animator::Install(Ref<ControllerAsset> newController)
 {
     ExitAll();
     _installed = std::move(newController);
+    _installedPin = _installed ? Pin(*_installed) : Pin();
     BuildRuntime();
 }
 
@@ -80,6 +81,7 @@ void Animator::BuildRuntime()
     _parameters.clear();
     _layers.clear();
     const AnimationController* definition = _installed ? _installed->Definition() : nullptr;
+    _definitionPin = definition != nullptr ? Pin(*definition) : Pin();
     _installedVersion = _installed ? _installed->Version() : 0;
     if (definition == nullptr)
         return;

@@ -185,6 +185,11 @@ private:
     void RaiseClipEvents(const Motion& motion);
 
     Ref<ControllerAsset> _installed;
+    /// The installed controller and the definition it plays may be unloaded by their catalog while this animator
+    /// still runs (a catalog freed before the scene): the pins keep their memory until the next install, so the exits
+    /// of the playing states still read their layers and states. A dead `_installed` then installs nothing new.
+    Pin _installedPin;
+    Pin _definitionPin;
     std::uint64_t _installedVersion = 0;
     std::vector<AnimatorParameter> _parameters;
     std::vector<std::unique_ptr<LayerRuntime>> _layers;

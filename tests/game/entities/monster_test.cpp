@@ -9,6 +9,8 @@
 #include "game/entities/movement/agent_nav_entity_movement.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/character_model_manager.h"
+#include "game/models/playable/playable_character_model.h"
 #include "game/network/server/default_server_party_handlers.h"
 #include "game/network/server/default_server_user_handlers.h"
 #include "game/network/server_handlers.h"
@@ -19,12 +21,17 @@
 
 #include "entity_test_support.h"
 
+#include "engine/animation/animator.h"
+#include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
 #include "engine/navigation/crowd_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/render/model_asset.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +42,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 namespace monster_activity_test {
 
@@ -441,25 +450,41 @@ TEST_F(MonsterActivityTest, ASharingPartySplitsTheKillersRewardAmongLivingMember
     Korvane::GameInstance::SetServerUserHandlers({});
 }
 
-std::filesystem::path ContentRoot()
+std::filesystem::path SourceRoot()
 {
     const char* source = std::getenv("DRAVEL_SOURCE_DIR");
-    return std::filesystem::path(source != nullptr ? source : ".") / "content";
+    return std::filesystem::path(source != nullptr ? source : ".");
 }
 
+/// The zombies' content with the art that the build makes beside the tests (<build>/art), whose models their
+/// playable models load and play the clips of.
 class ZombieTemplateTest : public Engine::Testing::SceneTest {
 protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        const std::filesystem::path art =
+            std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art";
+        catalog =
+            std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{SourceRoot() / "content", art});
+        Engine::RenderAssets::RegisterLoaders(*catalog);
+        Engine::SceneManager::UseAssetCatalog(catalog.get());
+        Engine::ClipLibrary::AddRoot(SourceRoot() / "content");
+        Engine::ClipLibrary::AddRoot(art);
+    }
     void TearDown() override
     {
-        Engine::SceneManager::UseAssetCatalog(nullptr);
         SceneTest::TearDown();
+        Engine::SceneManager::UseAssetCatalog(nullptr);
+        catalog.reset();
+        Engine::ClipLibrary::Clear();
     }
+
+    std::unique_ptr<Engine::AssetCatalog> catalog;
 };
 
-TEST_F(ZombieTemplateTest, EachZombieLoadsWithItsDataCrowdAgentMovementAndBehaviour)
+TEST_F(ZombieTemplateTest, EachZombieLoadsWithItsDataCrowdAgentMovementBehaviourAndModel)
 {
-    Engine::AssetCatalog catalog({ContentRoot()});
-    Engine::SceneManager::UseAssetCatalog(&catalog);
     struct Case {
         const char* path;
         const char* data;
@@ -480,6 +505,19 @@ TEST_F(ZombieTemplateTest, EachZombieLoadsWithItsDataCrowdAgentMovementAndBehavi
         auto agent = object.GetComponent<Engine::CrowdAgent>();
         ASSERT_TRUE(agent);
         EXPECT_FLOAT_EQ(agent->Locomotion().speed, c.speed);
+
+        // The body: the zombie model on the playable model, below the entity, as the manager's main model.
+        auto manager = object.GetComponent<Korvane::CharacterModelManager>();
+        ASSERT_TRUE(manager);
+        ASSERT_TRUE(manager->mainTpsModel);
+        auto model = manager->mainTpsModel.As<Korvane::PlayableCharacterModel>();
+        ASSERT_TRUE(model);
+        EXPECT_NE(&model->Owner(), &object);
+        EXPECT_EQ(&model->GetTransform().Parent()->Owner(), &object);
+        EXPECT_TRUE(model->Owner().GetComponent<Engine::Animator>());
+        // The art faces -z once loaded; turned, the zombie faces where its entity walks.
+        EXPECT_NEAR((model->GetTransform().LocalRotation() * glm::vec3(0, 0, -1)).z, 1.0f, 1e-4f);
+        EXPECT_FALSE(model->GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true).empty()) << "the art model";
     }
 }
 

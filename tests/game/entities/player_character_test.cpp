@@ -16,19 +16,28 @@
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/models/character_model_manager.h"
+#include "game/models/tps/tps_character_model.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/client_generic_actions.h"
 #include "game/rules/default_inventory_manager.h"
 
+#include "engine/animation/animator.h"
+#include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
 #include "engine/physics/collider.h"
+#include "engine/render/model_asset.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 namespace player_character_test {
 
@@ -291,8 +300,13 @@ TEST_F(PlayerCharacterTest, TheAuthoredTemplateLoadsWithItsColliderOnTheEntityOb
     const char* source = std::getenv("DRAVEL_SOURCE_DIR");
     if (source == nullptr)
         GTEST_SKIP() << "needs DRAVEL_SOURCE_DIR, which ctest sets";
-    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{std::filesystem::path(source) / "content"});
+    // The survivor's model and clips come from the art that the build makes beside the tests (<build>/art).
+    const std::filesystem::path art = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art";
+    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{std::filesystem::path(source) / "content", art});
+    Engine::RenderAssets::RegisterLoaders(catalog);
     Engine::SceneManager::UseAssetCatalog(&catalog);
+    Engine::ClipLibrary::AddRoot(std::filesystem::path(source) / "content");
+    Engine::ClipLibrary::AddRoot(art);
     const Korvane::AssetReferenceComponent<Korvane::PlayerCharacterEntity> reference(
         "templates/characters/player_character.json");
     const Engine::Ref<Korvane::PlayerCharacterEntity> entity =
@@ -311,8 +325,24 @@ TEST_F(PlayerCharacterTest, TheAuthoredTemplateLoadsWithItsColliderOnTheEntityOb
         EXPECT_EQ(box->Owner().Layer(), instance->playerLayer.LayerIndex());
         EXPECT_TRUE(box->Owner().GetComponent<Engine::Collider>());
     }
+
+    // The body: the survivor on the third-person model, and the hands for the owner's first-person view.
+    auto manager = entity->Owner().GetComponent<Korvane::CharacterModelManager>();
+    ASSERT_TRUE(manager);
+    auto model = manager->mainTpsModel.As<Korvane::TpsCharacterModel>();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(&model->GetTransform().Parent()->Owner(), &entity->Owner());
+    EXPECT_TRUE(model->settings);
+    // The art faces -z once loaded: the body and the first-person hands are turned to the entity's forward.
+    EXPECT_NEAR((model->GetTransform().LocalRotation() * glm::vec3(0, 0, -1)).z, 1.0f, 1e-4f);
+    EXPECT_NEAR(manager->fpsModelRotationOffsets.y, 180.0f, 1e-4f);
+    ASSERT_TRUE(model->Owner().GetComponent<Engine::Animator>());
+    EXPECT_TRUE(model->Owner().GetComponent<Engine::Animator>()->controller);
+    EXPECT_EQ(manager->remoteFpsModelPrefab.AssetId(), "templates/characters/survivor/fp_hands_model.json");
+
     Korvane::RemoteAssetsManager::ReleaseAll();
     Engine::SceneManager::UseAssetCatalog(nullptr);
+    Engine::ClipLibrary::Clear();
 }
 
 }  // namespace player_character_test

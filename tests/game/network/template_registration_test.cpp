@@ -5,8 +5,10 @@
 #include "game/entities/npc/npc_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
 
+#include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/net/network_identity.h"
+#include "engine/render/model_asset.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -28,9 +30,14 @@ protected:
         const char* source = std::getenv("DRAVEL_SOURCE_DIR");
         if (source == nullptr)
             GTEST_SKIP() << "needs DRAVEL_SOURCE_DIR, which ctest sets";
-        catalog = std::make_unique<Engine::AssetCatalog>(
-            std::vector<std::filesystem::path>{std::filesystem::path(source) / "content"});
+        // The player's model and clips come from the art that the build makes beside the tests (<build>/art).
+        catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{
+            std::filesystem::path(source) / "content",
+            std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art"});
+        Engine::RenderAssets::RegisterLoaders(*catalog);
         Engine::SceneManager::UseAssetCatalog(catalog.get());
+        for (const std::filesystem::path& root : catalog->Roots())
+            Engine::ClipLibrary::AddRoot(root);
         instance->remoteItemDropEntityPrefab = AssetReferenceItemDropEntity("templates/world/item_drop.json");
         instance->remotePlayerCorpsePrefab = AssetReferenceItemsContainerEntity("templates/world/player_corpse.json");
         instance->remoteMonsterCorpsePrefab = AssetReferenceItemsContainerEntity("templates/world/missing.json");
@@ -50,6 +57,7 @@ protected:
         RemoteAssetsManager::ReleaseAll();
         Engine::SceneManager::UseAssetCatalog(nullptr);
         NetworkTest::TearDown();
+        Engine::ClipLibrary::Clear();
     }
 
     static std::vector<std::string> Names(const std::vector<Engine::Ref<Engine::SceneObject>>& templates)

@@ -8,6 +8,7 @@
 #include "game/world/monster_spawn_area.h"
 #include "game/world/safe_area.h"
 
+#include "engine/animation/clip_library.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/find_objects.h"
 
@@ -31,6 +32,9 @@ protected:
             source / "content", std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art"});
         Engine::RenderAssets::RegisterLoaders(*catalog);
         Engine::SceneManager::UseAssetCatalog(catalog.get());
+        // The zombies' models play clips from the art models.
+        for (const std::filesystem::path& root : catalog->Roots())
+            Engine::ClipLibrary::AddRoot(root);
         // The zombies' data, as the game database would have registered it.
         std::vector<Engine::Ref<Korvane::BaseCharacter>> monsters;
         for (const char* path : {"data/monsters/walker.json", "data/monsters/runner.json"})
@@ -46,6 +50,7 @@ protected:
         WorldTest::TearDown();
         Engine::SceneManager::UseAssetCatalog(nullptr);
         catalog.reset();
+        Engine::ClipLibrary::Clear();
     }
 
     template <class T>

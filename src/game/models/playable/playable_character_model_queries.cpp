@@ -2,22 +2,24 @@
 #include "game/data/skills/base_skill.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/animator/cache_animations.h"
 #include "game/models/playable/playable_character_model.h"
 
 #include "engine/base/random.h"
+
+#include <memory>
+#include <span>
 
 namespace Korvane {
 
 namespace playable_character_model_queries_cpp {
 
-/// The last entry for the data id wins, as in the shared per-template tables.
-template <class T>
-T* FindByDataId(std::vector<T>& list, int32_t dataId)
+/// The template's tables, made by the first model of this Id to ask; they live as long as the process-wide cache.
+std::shared_ptr<CacheAnimations<WeaponAnimations, SkillAnimations>> TablesOf(const PlayableCharacterModel& model)
 {
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->Data() && it->Data()->DataId() == dataId)
-            return &*it;
-    return nullptr;
+    return CacheAnimationsManager::SetAndGetCacheAnimations<WeaponAnimations, SkillAnimations>(
+        model.Id(), std::span<const WeaponAnimations>(model.weaponAnimations),
+        std::span<const SkillAnimations>(model.skillAnimations));
 }
 
 bool AnswerTiming(const ActionAnimation& animation, float& animSpeedRate, std::vector<float>& triggerDurations,
@@ -45,9 +47,11 @@ bool AnswerAttack(const std::vector<ActionAnimation>& list, int32_t index, float
 
 WeaponAnimations* PlayableCharacterModel::TryGetWeaponAnimations(int32_t dataId)
 {
-    // TODO(game/models): look up through the shared per-template animation tables (built once per model Id).
-    if (WeaponAnimations* own = playable_character_model_queries_cpp::FindByDataId(weaponAnimations, dataId))
-        return own;
+    if (const auto tables = playable_character_model_queries_cpp::TablesOf(*this)) {
+        auto own = tables->CacheWeaponAnimations.find(dataId);
+        if (own != tables->CacheWeaponAnimations.end())
+            return &own.value();
+    }
     auto& registry = GameInstance::WeaponTypes();
     auto found = registry.find(dataId);
     if (found == registry.end() || !found->second)
@@ -58,8 +62,11 @@ WeaponAnimations* PlayableCharacterModel::TryGetWeaponAnimations(int32_t dataId)
 
 SkillAnimations* PlayableCharacterModel::TryGetSkillAnimations(int32_t dataId)
 {
-    if (SkillAnimations* own = playable_character_model_queries_cpp::FindByDataId(skillAnimations, dataId))
-        return own;
+    if (const auto tables = playable_character_model_queries_cpp::TablesOf(*this)) {
+        auto own = tables->CacheSkillAnimations.find(dataId);
+        if (own != tables->CacheSkillAnimations.end())
+            return &own.value();
+    }
     auto& registry = GameInstance::Skills();
     auto found = registry.find(dataId);
     if (found == registry.end() || !found->second)

@@ -35,12 +35,9 @@ void PlayableGraphLODUpdater::Update(float deltaTime)
 
 void PlayableGraphLODUpdater::SortSettings()
 {
-    std::stable_sort(
-        settings.begin(), settings.end(),
-        [](const PlayableGraphLODSetting& a, const PlayableGraphLODSetting& b) { return a.distance < b.distance; });
+    std::stable_sort(settings.begin(), settings.end());
 }
 
 }  // namespace Korvane
 
-DESCRIBE_RECORD(Korvane::PlayableGraphLODSetting, FIELDS(distance, framesPerSecond));
 DESCRIBE_RECORD(Korvane::PlayableGraphLODUpdater, FIELDS(settings, sortSettings));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/models/animator/animator_lod_updater.h"
+
 #include "engine/base/ref.h"
 
 #include <vector>
@@ -11,11 +13,9 @@ class Transform;
 
 namespace Korvane {
 
-/// From `distance` metres away from the watcher on, the graph is evaluated `framesPerSecond` times a second.
-struct PlayableGraphLODSetting {
-    float distance = 0;
-    float framesPerSecond = 0;
-};
+/// The third-person animator's setting: from `distance` metres away from the watcher on, the graph is evaluated
+/// `framesPerSecond` times a second.
+using PlayableGraphLODSetting = AnimatorLODSetting;
 
 /// Evaluates a playable model's graph less often the farther its character is from the watcher; each throttled
 /// evaluation covers the time gathered since the last one. The owner sets the graph and transforms before Update.
