@@ -35,9 +35,11 @@ bool ValidateSkillItemToUse(BaseCharacterEntity& character, std::int32_t itemInd
 bool ValidateUsableItemToUse(const ICharacterData& character, std::int32_t itemIndex,
                              Engine::Ref<IUsableItem>& usableItem, UITextKeys& gameMessage);
 /// Each effect rolls the target's resistance on its own; those that get through become status-effect buffs at the
-/// entry's level for `level`. Nothing for a level below 1 or no target.
+/// entry's level for `level`. Nothing for a level below 1 or a target that is absent or destroyed; an effect whose
+/// apply step destroys the target ends the list there.
 void ApplyStatusEffect(const std::vector<StatusEffectApplying>* statusEffects, std::int32_t level,
-                       const EntityInfo& applier, const CharacterItem& weapon, BaseCharacterEntity* target);
+                       const EntityInfo& applier, const CharacterItem& weapon,
+                       const Engine::Ref<BaseCharacterEntity>& target);
 
 }  // namespace CharacterDataExtensions
 

@@ -109,8 +109,9 @@ GameDataPair<DamageElement, MinMaxFloat> GetDamageAmount(const IWeaponItem* weap
 /// absent character or an item that is no equipment is refused with NONE. The item level takes no part.
 bool CanEquip(IEquipmentItem* item, const ICharacterData* character, std::int32_t level, UITextKeys& gameMessage);
 
-/// A weapon whose type needs ammunition attacks only while an ammo item of that type is in the inventory.
-bool CanAttack(IWeaponItem* item, BaseCharacterEntity* character);
+/// A weapon whose type needs ammunition attacks only while an ammo item of that type is in the inventory (any
+/// amount); false for no weapon or an absent or destroyed character.
+bool CanAttack(IWeaponItem* item, const Engine::Ref<BaseCharacterEntity>& character);
 
 /// The item's status effects for attacks applied to `target` (which one is the caller's choice). Nothing for a level
 /// below 1, an absent or destroyed target, or an item that is no equipment. Those applied when attacked carry

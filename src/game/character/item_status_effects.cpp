@@ -2,6 +2,16 @@
 #include "game/character/character_use_checks.h"
 #include "game/character/item_extensions.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/entities/character/base_character_entity.h"
+
+namespace Korvane::item_status_effects {
+
+Engine::Ref<BaseCharacterEntity> TargetOf(BaseCharacterEntity* target)
+{
+    return target ? Engine::Ref<BaseCharacterEntity>(*target) : Engine::Ref<BaseCharacterEntity>();
+}
+
+}  // namespace Korvane::item_status_effects
 
 namespace Korvane::ItemExtensions {
 
@@ -11,7 +21,7 @@ void ApplySelfStatusEffectsWhenAttacking(const IEquipmentItem* equipmentItem, st
 {
     if (equipmentItem != nullptr)
         CharacterDataExtensions::ApplyStatusEffect(&equipmentItem->SelfStatusEffectsWhenAttacking(), level, applier,
-                                                   weapon, target);
+                                                   weapon, item_status_effects::TargetOf(target));
 }
 
 void ApplyEnemyStatusEffectsWhenAttacking(const IEquipmentItem* equipmentItem, std::int32_t level,
@@ -20,7 +30,7 @@ void ApplyEnemyStatusEffectsWhenAttacking(const IEquipmentItem* equipmentItem, s
 {
     if (equipmentItem != nullptr)
         CharacterDataExtensions::ApplyStatusEffect(&equipmentItem->EnemyStatusEffectsWhenAttacking(), level, applier,
-                                                   weapon, target);
+                                                   weapon, item_status_effects::TargetOf(target));
 }
 
 void ApplySelfStatusEffectsWhenAttacked(const IEquipmentItem* equipmentItem, std::int32_t level,
@@ -28,7 +38,7 @@ void ApplySelfStatusEffectsWhenAttacked(const IEquipmentItem* equipmentItem, std
 {
     if (equipmentItem != nullptr)
         CharacterDataExtensions::ApplyStatusEffect(&equipmentItem->SelfStatusEffectsWhenAttacked(), level, applier,
-                                                   CharacterItem::Empty, target);
+                                                   CharacterItem::Empty, item_status_effects::TargetOf(target));
 }
 
 void ApplyEnemyStatusEffectsWhenAttacked(const IEquipmentItem* equipmentItem, std::int32_t level,
@@ -36,7 +46,7 @@ void ApplyEnemyStatusEffectsWhenAttacked(const IEquipmentItem* equipmentItem, st
 {
     if (equipmentItem != nullptr)
         CharacterDataExtensions::ApplyStatusEffect(&equipmentItem->EnemyStatusEffectsWhenAttacked(), level, applier,
-                                                   CharacterItem::Empty, target);
+                                                   CharacterItem::Empty, item_status_effects::TargetOf(target));
 }
 
 void ApplySelfStatusEffectsWhenAttacking(const ISocketEnhancerItem* socketEnhancerItem, const EntityInfo& applier,
@@ -44,7 +54,7 @@ void ApplySelfStatusEffectsWhenAttacking(const ISocketEnhancerItem* socketEnhanc
 {
     if (socketEnhancerItem != nullptr)
         CharacterDataExtensions::ApplyStatusEffect(&socketEnhancerItem->SelfStatusEffectsWhenAttacking(), 1, applier,
-                                                   weapon, target);
+                                                   weapon, item_status_effects::TargetOf(target));
 }
 
 void ApplyEnemyStatusEffectsWhenAttacking(const ISocketEnhancerItem* socketEnhancerItem, const EntityInfo& applier,
@@ -52,7 +62,7 @@ void ApplyEnemyStatusEffectsWhenAttacking(const ISocketEnhancerItem* socketEnhan
 {
     if (socketEnhancerItem != nullptr)
         CharacterDataExtensions::ApplyStatusEffect(&socketEnhancerItem->EnemyStatusEffectsWhenAttacking(), 1, applier,
-                                                   weapon, target);
+                                                   weapon, item_status_effects::TargetOf(target));
 }
 
 void ApplySelfStatusEffectsWhenAttacked(const ISocketEnhancerItem* socketEnhancerItem, const EntityInfo& applier,
@@ -60,7 +70,7 @@ void ApplySelfStatusEffectsWhenAttacked(const ISocketEnhancerItem* socketEnhance
 {
     if (socketEnhancerItem != nullptr)
         CharacterDataExtensions::ApplyStatusEffect(&socketEnhancerItem->SelfStatusEffectsWhenAttacked(), 1, applier,
-                                                   CharacterItem::Empty, target);
+                                                   CharacterItem::Empty, item_status_effects::TargetOf(target));
 }
 
 void ApplyEnemyStatusEffectsWhenAttacked(const ISocketEnhancerItem* socketEnhancerItem, const EntityInfo& applier,
@@ -68,7 +78,7 @@ void ApplyEnemyStatusEffectsWhenAttacked(const ISocketEnhancerItem* socketEnhanc
 {
     if (socketEnhancerItem != nullptr)
         CharacterDataExtensions::ApplyStatusEffect(&socketEnhancerItem->EnemyStatusEffectsWhenAttacked(), 1, applier,
-                                                   CharacterItem::Empty, target);
+                                                   CharacterItem::Empty, item_status_effects::TargetOf(target));
 }
 
 }  // namespace Korvane::ItemExtensions

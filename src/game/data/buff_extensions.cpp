@@ -3,6 +3,7 @@
 #include "game/character/character_item.h"
 #include "game/character/character_use_checks.h"
 #include "game/data/buff.h"
+#include "game/entities/character/base_character_entity.h"
 
 namespace Korvane {
 
@@ -133,7 +134,9 @@ namespace BuffExtensionsDetail {
 void ApplyStatusEffects(const std::vector<StatusEffectApplying>& list, std::int32_t level, const EntityInfo& applier,
                         BaseCharacterEntity* target)
 {
-    CharacterDataExtensions::ApplyStatusEffect(&list, level, applier, CharacterItem::Empty, target);
+    CharacterDataExtensions::ApplyStatusEffect(
+        &list, level, applier, CharacterItem::Empty,
+        target ? Engine::Ref<BaseCharacterEntity>(*target) : Engine::Ref<BaseCharacterEntity>());
 }
 
 }  // namespace BuffExtensionsDetail

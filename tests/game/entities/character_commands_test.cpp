@@ -2,8 +2,14 @@
 
 #include "game/character/character_item.h"
 #include "game/character/character_summon.h"
+#include "game/character/character_use_checks.h"
 #include "game/character/custom_summon_manager.h"
+#include "game/character/item_extensions.h"
+#include "game/data/amounts.h"
+#include "game/data/items/ammo_type.h"
+#include "game/data/items/equipment_types.h"
 #include "game/data/items/usable_items.h"
+#include "game/data/items/weapon_item.h"
 #include "game/data/status_effect.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
@@ -199,6 +205,64 @@ TEST_F(CharacterCommandsTest, BuffsApplyRefreshAndRunOut)
     character->SetCurrentHp(0);
     character->ApplyBuff(slow->DataId(), Korvane::BuffType::StatusEffect, 1, character->GetInfo(), {});
     EXPECT_EQ(character->Buffs().Count(), 0) << "the dead take no buffs";
+}
+
+TEST_F(CharacterCommandsTest, StatusEffectsLandOnlyOnALiveTarget)
+{
+    auto slow = Engine::DataAsset::Create<Korvane::StatusEffect>("slow");
+    slow->buff.duration.baseAmount = 3;
+    Korvane::GameInstance::StatusEffects().insert_or_assign(slow->DataId(), slow);
+    std::vector<Korvane::StatusEffectApplying> list{{slow, {2, 1.0f, {}}}, {nullptr, {}}};
+    Engine::Ref<Korvane::BaseCharacterEntity> target(*character);
+
+    Korvane::CharacterDataExtensions::ApplyStatusEffect(&list, 0, character->GetInfo(), CharacterItem::Empty, target);
+    EXPECT_EQ(character->Buffs().Count(), 0) << "level 0 applies nothing";
+    Korvane::CharacterDataExtensions::ApplyStatusEffect(&list, 3, character->GetInfo(), CharacterItem::Empty, target);
+    ASSERT_EQ(character->Buffs().Count(), 1) << "the entry without an effect is skipped";
+    EXPECT_EQ(character->Buffs().Get(0).dataId, slow->DataId());
+    EXPECT_EQ(character->Buffs().Get(0).level, 4) << "the buff level is the entry's amount at the given level";
+
+    Engine::Destroy(character->Owner());
+    StepFrame(1.0 / 30);
+    ASSERT_FALSE(target) << "the character is gone";
+    EXPECT_NO_THROW(Korvane::CharacterDataExtensions::ApplyStatusEffect(&list, 3, Korvane::EntityInfo::Empty,
+                                                                        CharacterItem::Empty, target))
+        << "a destroyed target receives nothing";
+    Korvane::CharacterDataExtensions::ApplyStatusEffect(&list, 3, Korvane::EntityInfo::Empty, CharacterItem::Empty,
+                                                        nullptr);
+}
+
+TEST_F(CharacterCommandsTest, AWeaponNeedingAmmunitionAttacksOnlyWithItsAmmoInTheInventory)
+{
+    auto bullets = Engine::DataAsset::Create<Korvane::AmmoType>("bullets");
+    auto shells = Engine::DataAsset::Create<Korvane::AmmoType>("shells");
+    auto round = Engine::DataAsset::Create<Korvane::AmmoItem>("round");
+    round->ammoType = bullets;
+    auto shell = Engine::DataAsset::Create<Korvane::AmmoItem>("shell");
+    shell->ammoType = shells;
+    auto melee = Engine::DataAsset::Create<Korvane::WeaponType>("melee");
+    auto guns = Engine::DataAsset::Create<Korvane::WeaponType>("guns");
+    guns->ammoType = bullets;
+    auto knife = Engine::DataAsset::Create<Korvane::WeaponItem>("knife");
+    knife->weaponType = melee;
+    auto pistol = Engine::DataAsset::Create<Korvane::WeaponItem>("pistol");
+    pistol->weaponType = guns;
+    for (const Engine::Ref<Korvane::BaseItem>& item : std::vector<Engine::Ref<Korvane::BaseItem>>{round, shell})
+        Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+    Engine::Ref<Korvane::BaseCharacterEntity> self(*character);
+    namespace Items = Korvane::ItemExtensions;
+
+    EXPECT_TRUE(Items::CanAttack(knife.Get(), self)) << "no ammo type: an empty inventory will do";
+    EXPECT_FALSE(Items::CanAttack(pistol.Get(), self));
+    character->SetNonEquipItems({CharacterItem::Create(*shell, 1, 20), CharacterItem::Create(*scrap, 1, 3)});
+    EXPECT_FALSE(Items::CanAttack(pistol.Get(), self)) << "ammunition of another type does not count";
+    character->SetNonEquipItems({CharacterItem::Create(*shell, 1, 20), CharacterItem::Create(*round, 1, 1)});
+    EXPECT_TRUE(Items::CanAttack(pistol.Get(), self)) << "a single unit of the right type is enough";
+    EXPECT_FALSE(Items::CanAttack(nullptr, self));
+
+    Engine::Destroy(character->Owner());
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(Items::CanAttack(knife.Get(), self)) << "a destroyed character attacks with nothing";
 }
 
 }  // namespace character_commands_test

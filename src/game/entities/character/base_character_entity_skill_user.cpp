@@ -257,7 +257,7 @@ void BaseCharacterEntity::ApplyStatusEffects(const std::vector<StatusEffectApply
 {
     const BaseCharacterEntity* entity = base_character_entity_skill_user::AsEntity(applier);
     CharacterDataExtensions::ApplyStatusEffect(&statusEffects, level, entity ? entity->GetInfo() : EntityInfo::Empty,
-                                               weapon, this);
+                                               weapon, Engine::Ref<BaseCharacterEntity>(*this));
 }
 
 void BaseCharacterEntity::RemoveBuffAt(int index)

@@ -11,11 +11,14 @@ namespace Korvane {
 
 void CharacterDataExtensions::ApplyStatusEffect(const std::vector<StatusEffectApplying>* statusEffects,
                                                 std::int32_t level, const EntityInfo& applier,
-                                                const CharacterItem& weapon, BaseCharacterEntity* target)
+                                                const CharacterItem& weapon,
+                                                const Engine::Ref<BaseCharacterEntity>& target)
 {
-    if (level < 1 || target == nullptr || statusEffects == nullptr)
+    if (level < 1 || statusEffects == nullptr)
         return;
     for (const StatusEffectApplying& entry : *statusEffects) {
+        if (!target)
+            return;
         const Engine::Ref<StatusEffect>& effect = entry.statusEffect;
         if (!effect)
             continue;
