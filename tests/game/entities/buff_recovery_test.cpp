@@ -16,6 +16,7 @@
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
 #include "engine/scene/scene_manager.h"
+#include "support/game_content.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -178,8 +179,7 @@ TEST_F(BuffRecoveryTest, ASummonsBuffSpreadsOverItsDurationAlsoOnTheTickThatDism
     const char* source = std::getenv("DRAVEL_SOURCE_DIR");
     if (source == nullptr)
         GTEST_SKIP() << "needs DRAVEL_SOURCE_DIR, which ctest sets";
-    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{std::filesystem::path(source) / "content"});
-    Engine::SceneManager::UseAssetCatalog(&catalog);
+    Engine::Testing::GameContentCatalog content{std::filesystem::path(source)};
     auto caller = Engine::DataAsset::Create<Korvane::Skill>("call the dead");
     caller->summon.remoteMonsterCharacterEntity =
         Korvane::AssetReferenceBaseMonsterCharacterEntity("templates/characters/zombie_walker.json");

@@ -9,6 +9,7 @@
 #include "game/data/world/npc_dialog_base.h"
 #include "game/instance/game_database.h"
 #include "game/instance/game_instance.h"
+#include "support/game_content.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ protected:
 
 TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
 {
-    Engine::AssetCatalog catalog({ContentRoot()});
-    Engine::SceneManager::UseAssetCatalog(&catalog);
+    Engine::Testing::GameContentCatalog content(ContentRoot().parent_path());
+    Engine::AssetCatalog& catalog = content.catalog;
     Engine::SceneManager::LoadScene("init");
     StepFrame();
 
