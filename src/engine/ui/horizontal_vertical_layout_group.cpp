@@ -116,6 +116,13 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const auto childAt = [&](std::size_t i) -> const Ref<RectTransform>& {
         return children[_reverseArrangement ? count - 1 - i : i];
     };
+    // A controlled child takes the cell's size; any other keeps its own and sits in the cell by the alignment.
+    const auto placeInCell = [&](RectTransform& child, float start, float cellSize, float scale) {
+        if (controlSize)
+            SetChildAlongAxis(child, axis, start, cellSize, scale);
+        else
+            SetChildPositionAlongAxis(child, axis, start + (cellSize - child.SizeDelta()[axis]) * alignment, scale);
+    };
     if (alongOtherAxis) {
         const float innerSize = size - PaddingOnAxis(axis);
         for (std::size_t i = 0; i < count; ++i) {
@@ -129,12 +136,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             const float scale = useScale ? child->GetTransform().LocalScale()[axis] : 1.0f;
             const float required = std::clamp(innerSize, min, std::max(min, flexible > 0.0f ? size : preferred));
             const float start = GetStartOffset(axis, required * scale);
-            if (controlSize)
-                SetChildAlongAxis(*child, axis, start, required, scale);
-            else {
-                const float offsetInCell = (required - child->SizeDelta()[axis]) * alignment;
-                SetChildPositionAlongAxis(*child, axis, start + offsetInCell, scale);
-            }
+            placeInCell(*child, start, required, scale);
         }
         return;
     }
@@ -162,12 +164,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         const float scale = useScale ? child->GetTransform().LocalScale()[axis] : 1.0f;
         float childSize = min + (preferred - min) * minMaxLerp;
         childSize += flexible * flexibleMultiplier;
-        if (controlSize)
-            SetChildAlongAxis(*child, axis, pos, childSize, scale);
-        else {
-            const float offsetInCell = (childSize - child->SizeDelta()[axis]) * alignment;
-            SetChildPositionAlongAxis(*child, axis, pos + offsetInCell, scale);
-        }
+        placeInCell(*child, pos, childSize, scale);
         pos += childSize * scale + _spacing;
     }
 }

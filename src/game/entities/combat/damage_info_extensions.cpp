@@ -7,6 +7,7 @@
 
 #include "engine/base/random.h"
 #include "engine/base/rotation.h"
+#include "engine/net/network_manager.h"
 #include "engine/scene/transform.h"
 
 #include <cmath>
@@ -71,6 +72,28 @@ DamagePose GetDamagePositionAndRotation(IDamageInfo& damageInfo, BaseCharacterEn
     }
     pose.direction = pose.rotation * Engine::Axis::Forward;
     return pose;
+}
+
+DamageLaunch GetDamageLaunch(IDamageInfo& damageInfo, BaseCharacterEntity& attacker, bool isLeftHand,
+                             int32_t simulateSeed, uint8_t triggerIndex, uint8_t spreadIndex,
+                             Engine::Vec3 fireSpreadRange, const AimPosition& aimPosition)
+{
+    DamageLaunch launch;
+    const Engine::Vec3 spread = GetSpread(simulateSeed, triggerIndex, spreadIndex, fireSpreadRange);
+    launch.pose = GetDamagePositionAndRotation(damageInfo, attacker, isLeftHand, aimPosition, spread);
+    launch.hitData.SimulateSeed = simulateSeed;
+    launch.hitData.TriggerIndex = triggerIndex;
+    launch.hitData.SpreadIndex = spreadIndex;
+    launch.hitData.LaunchTimestamp = GetNetworkTime(attacker);
+    launch.hitData.Origin = launch.pose.position;
+    launch.hitData.Direction = DirectionVector3(launch.pose.direction);
+    return launch;
+}
+
+int64_t GetNetworkTime(const BaseCharacterEntity& attacker)
+{
+    Engine::Ref<Engine::NetworkManager> manager = attacker.Manager();
+    return manager ? manager->ServerTimestamp() : 0;
 }
 
 Engine::Quat GetDamageRotation2D(Engine::Vec2 aimDirection)

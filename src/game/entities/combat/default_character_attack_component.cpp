@@ -127,13 +127,7 @@ void DefaultCharacterAttackComponent::ClearAttackStates()
 
 void DefaultCharacterAttackComponent::CancelAttack()
 {
-    for (auto it = _routines.rbegin(); it != _routines.rend(); ++it) {
-        if (!(*it)->cancelRequested) {
-            (*it)->cancelRequested = true;
-            (*it)->task.Cancel();
-        }
-    }
-    _routines.clear();
+    _routines.CancelAll();
 }
 
 void DefaultCharacterAttackComponent::Attack(bool isLeftHand)
@@ -180,13 +174,9 @@ void DefaultCharacterAttackComponent::StartRoutine(int64_t peerTimestamp, Attack
         _entity = Entity();
     if (!_entity)
         return;
-    auto routine = std::make_shared<Routine>();
-    Engine::Task<> task = AttackRoutine(peerTimestamp, simulateState, routine);
-    if (task.IsDone())
-        return;
-    routine->task = std::move(task);
-    if (routine->cancelRequested)
-        routine->task.Cancel();
+    _routines.Start([&](ActionRoutines::Handle routine) {
+        return AttackRoutine(peerTimestamp, simulateState, std::move(routine));
+    });
 }
 
 bool DefaultCharacterAttackComponent::MarkTriggerApplied(int32_t simulateSeed, uint8_t triggerIndex)
@@ -208,7 +198,7 @@ void DefaultCharacterAttackComponent::ResetAppliedTriggers(int32_t simulateSeed)
 }
 
 Engine::Task<> DefaultCharacterAttackComponent::AttackRoutine(int64_t peerTimestamp, AttackState simulateState,
-                                                              std::shared_ptr<Routine> routine)
+                                                              ActionRoutines::Handle routine)
 {
     namespace detail = default_character_attack_component_cpp;
     Engine::Ref<BaseCharacterEntity> entity = _entity;
@@ -257,7 +247,7 @@ Engine::Task<> DefaultCharacterAttackComponent::AttackRoutine(int64_t peerTimest
     if (entity->IsServer() && entity->SkillAndBuffComponent)
         entity->SkillAndBuffComponent->OnAttack();
 
-    _routines.push_back(routine);
+    _routines.Add(routine);
     bool cancelled = false;
     try {
         co_await RunTriggers(entity, simulateSeed, isLeftHand, weapon, damageInfo, animSpeedRate);
@@ -272,7 +262,7 @@ Engine::Task<> DefaultCharacterAttackComponent::AttackRoutine(int64_t peerTimest
         if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(entity))
             GameInstance::ServerLogHandlers()->LogAttackInterrupt(*player, simulateSeed);
     }
-    EndRoutine(routine);
+    _routines.End(routine);
     if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(entity))
         GameInstance::ServerLogHandlers()->LogAttackEnd(*player, simulateSeed);
     _onAttackEnd.Invoke();
@@ -280,14 +270,6 @@ Engine::Task<> DefaultCharacterAttackComponent::AttackRoutine(int64_t peerTimest
         ClearAttackStatesNextFrame().Forget();
     else
         ClearAttackStates();
-}
-
-void DefaultCharacterAttackComponent::EndRoutine(const std::shared_ptr<Routine>& routine)
-{
-    std::erase(_routines, routine);
-    // Let the frame go once this routine ends: the handle is this routine's own.
-    Engine::Task<> self = std::move(routine->task);
-    self.Forget();
 }
 
 Engine::Task<> DefaultCharacterAttackComponent::ClearAttackStatesNextFrame()

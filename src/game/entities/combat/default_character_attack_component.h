@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/combat/action_routines.h"
 #include "game/entities/combat/character_action_component_manager.h"
 #include "game/entities/combat/character_action_components.h"
 #include "game/entities/combat/simulate_action_trigger_data.h"
@@ -81,18 +82,11 @@ protected:
     void PreceedCmdAttack(int64_t peerTimestamp, bool isLeftHand);
 
 private:
-    /// One running routine and the handle that cancels it.
-    struct Routine {
-        Engine::Task<> task;
-        bool cancelRequested = false;
-    };
-
     void StartRoutine(int64_t peerTimestamp, AttackState simulateState);
-    Engine::Task<> AttackRoutine(int64_t peerTimestamp, AttackState simulateState, std::shared_ptr<Routine> routine);
+    Engine::Task<> AttackRoutine(int64_t peerTimestamp, AttackState simulateState, ActionRoutines::Handle routine);
     Engine::Task<> RunTriggers(Engine::Ref<BaseCharacterEntity> entity, int32_t simulateSeed, bool isLeftHand,
                                CharacterItem weapon, Engine::Ref<DamageInfo> damageInfo, float animSpeedRate);
     Engine::Task<> ClearAttackStatesNextFrame();
-    void EndRoutine(const std::shared_ptr<Routine>& routine);
     /// Takes one round for the trigger from the entry now in that hand; false when it cannot.
     bool DecreaseAmmo(BaseCharacterEntity& entity, bool isLeftHand, const CharacterItem& weapon);
     void ApplyAttack(bool isLeftHand, const CharacterItem& weapon, int32_t simulateSeed, uint8_t triggerIndex,
@@ -102,7 +96,7 @@ private:
     bool MarkTriggerApplied(int32_t simulateSeed, uint8_t triggerIndex);
     void ResetAppliedTriggers(int32_t simulateSeed);
 
-    std::vector<std::shared_ptr<Routine>> _routines;
+    ActionRoutines _routines;
     float _lastAttackEndTime = 0;
     bool _skipMovementValidation = false;
     bool _shouldUseRootMotion = false;

@@ -141,13 +141,7 @@ void DefaultCharacterReloadComponent::ClearReloadStates()
 
 void DefaultCharacterReloadComponent::CancelReload()
 {
-    for (auto it = _routines.rbegin(); it != _routines.rend(); ++it) {
-        if (!(*it)->cancelRequested) {
-            (*it)->cancelRequested = true;
-            (*it)->task.Cancel();
-        }
-    }
-    _routines.clear();
+    _routines.CancelAll();
     _isReloading = false;
 }
 
@@ -220,22 +214,18 @@ void DefaultCharacterReloadComponent::StartRoutine(bool isLeftHand, int32_t ammo
         _entity = Entity();
     if (!_entity)
         return;
-    auto routine = std::make_shared<Routine>();
-    Engine::Task<> task = ReloadRoutine(isLeftHand, ammoDataId, amount, routine);
-    if (task.IsDone())
-        return;
-    routine->task = std::move(task);
-    if (routine->cancelRequested)
-        routine->task.Cancel();
+    _routines.Start([&](ActionRoutines::Handle routine) {
+        return ReloadRoutine(isLeftHand, ammoDataId, amount, std::move(routine));
+    });
 }
 
 Engine::Task<> DefaultCharacterReloadComponent::ReloadRoutine(bool isLeftHand, int32_t reloadingAmmoDataId,
                                                               int32_t reloadingAmmoAmount,
-                                                              std::shared_ptr<Routine> routine)
+                                                              ActionRoutines::Handle routine)
 {
     namespace detail = default_character_reload_component_cpp;
     Engine::Ref<BaseCharacterEntity> entity = _entity;
-    _routines.push_back(routine);
+    _routines.Add(routine);
     AnimActionType animActionType = AnimActionType::None;
     int32_t animActionDataId = 0;
     CharacterItem weapon;
@@ -260,9 +250,7 @@ Engine::Task<> DefaultCharacterReloadComponent::ReloadRoutine(bool isLeftHand, i
     } catch (const std::exception& error) {
         Engine::Log::Error(detail::Tag, "Reload failed: {}", error.what());
     }
-    std::erase(_routines, routine);
-    Engine::Task<> self = std::move(routine->task);
-    self.Forget();
+    _routines.End(routine);
     if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(entity))
         GameInstance::ServerLogHandlers()->LogReloadEnd(*player);
     _onReloadEnd.Invoke();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/combat/action_routines.h"
 #include "game/entities/combat/character_action_component_manager.h"
 #include "game/entities/combat/character_action_components.h"
 #include "game/entities/game_entity_component.h"
@@ -61,18 +62,13 @@ protected:
     void ProceedCmdReload(bool isLeftHand);
 
 private:
-    struct Routine {
-        Engine::Task<> task;
-        bool cancelRequested = false;
-    };
-
     void StartRoutine(bool isLeftHand, int32_t ammoDataId, int32_t amount);
     Engine::Task<> ReloadRoutine(bool isLeftHand, int32_t reloadingAmmoDataId, int32_t reloadingAmmoAmount,
-                                 std::shared_ptr<Routine> routine);
+                                 ActionRoutines::Handle routine);
     Engine::Task<> RunTriggers(Engine::Ref<BaseCharacterEntity> entity, bool isLeftHand, int32_t reloadingAmmoDataId,
                                int32_t reloadingAmmoAmount, CharacterItem weapon, float animSpeedRate);
 
-    std::vector<std::shared_ptr<Routine>> _routines;
+    ActionRoutines _routines;
     int32_t _reloadingAmmoDataId = 0;
     int32_t _reloadingAmmoAmount = 0;
     bool _isReloading = false;

@@ -296,13 +296,9 @@ void DefaultCharacterUseSkillComponent::StartRoutine(int64_t peerTimestamp, UseS
         _entity = Entity();
     if (!_entity || !state.Skill)
         return;
-    auto routine = std::make_shared<Routine>();
-    Engine::Task<> task = UseSkillRoutine(peerTimestamp, std::move(state), routine);
-    if (task.IsDone())
-        return;
-    routine->task = std::move(task);
-    if (routine->cancelRequested)
-        routine->task.Cancel();
+    _routines.Start([&](ActionRoutines::Handle routine) {
+        return UseSkillRoutine(peerTimestamp, std::move(state), std::move(routine));
+    });
 }
 
 bool DefaultCharacterUseSkillComponent::MarkTriggerApplied(int32_t simulateSeed, uint8_t triggerIndex)
@@ -324,7 +320,7 @@ void DefaultCharacterUseSkillComponent::ResetAppliedTriggers(int32_t simulateSee
 }
 
 Engine::Task<> DefaultCharacterUseSkillComponent::UseSkillRoutine(int64_t peerTimestamp, UseSkillState state,
-                                                                  std::shared_ptr<Routine> routine)
+                                                                  ActionRoutines::Handle routine)
 {
     namespace detail = default_character_use_skill_component_cpp;
     Engine::Ref<BaseCharacterEntity> entity = _entity;
@@ -373,7 +369,7 @@ Engine::Task<> DefaultCharacterUseSkillComponent::UseSkillRoutine(int64_t peerTi
     _isCastingSkillCanBeInterrupted = skill->canBeInterruptedWhileCasting;
     _castingSkillDuration = _castingSkillCountDown = skill->GetCastDuration(skillLevel);
 
-    _routines.push_back(routine);
+    _routines.Add(routine);
     bool cancelled = false;
     bool normalEnd = false;
     try {
@@ -392,7 +388,7 @@ Engine::Task<> DefaultCharacterUseSkillComponent::UseSkillRoutine(int64_t peerTi
         if (Engine::Ref<BasePlayerCharacterEntity> player = LoggedPlayer())
             GameInstance::ServerLogHandlers()->LogUseSkillInterrupt(*player, simulateSeed);
     }
-    EndRoutine(routine);
+    _routines.End(routine);
     if (Engine::Ref<BasePlayerCharacterEntity> player = LoggedPlayer())
         GameInstance::ServerLogHandlers()->LogUseSkillEnd(*player, simulateSeed);
     _onUseSkillEnd.Invoke();
@@ -402,13 +398,6 @@ Engine::Task<> DefaultCharacterUseSkillComponent::UseSkillRoutine(int64_t peerTi
         else
             ClearUseSkillStates();
     }
-}
-
-void DefaultCharacterUseSkillComponent::EndRoutine(const std::shared_ptr<Routine>& routine)
-{
-    std::erase(_routines, routine);
-    Engine::Task<> self = std::move(routine->task);
-    self.Forget();
 }
 
 Engine::Task<> DefaultCharacterUseSkillComponent::ClearUseSkillStatesNextFrame()
@@ -635,14 +624,7 @@ void DefaultCharacterUseSkillComponent::ProceedInterruptCastingSkill()
 
 void DefaultCharacterUseSkillComponent::CancelSkill()
 {
-    const auto routines = _routines;
-    _routines.clear();
-    for (auto it = routines.rbegin(); it != routines.rend(); ++it) {
-        if (!(*it)->cancelRequested) {
-            (*it)->cancelRequested = true;
-            (*it)->task.Cancel();
-        }
-    }
+    _routines.CancelAll();
 }
 
 DESCRIBE(Korvane::DefaultCharacterUseSkillComponent, Engine::Component);

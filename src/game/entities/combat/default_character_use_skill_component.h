@@ -4,6 +4,7 @@
 #include "game/character/character_item.h"
 #include "game/data/items/aim_position.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/combat/action_routines.h"
 #include "game/entities/combat/character_action_component_manager.h"
 #include "game/entities/combat/character_action_components.h"
 #include "game/entities/combat/simulate_action_trigger_data.h"
@@ -120,25 +121,19 @@ protected:
                          std::optional<int32_t> itemDataId = std::nullopt);
 
 private:
-    struct Routine {
-        Engine::Task<> task;
-        bool cancelRequested = false;
-    };
-
     void StartRoutine(int64_t peerTimestamp, UseSkillState state);
-    Engine::Task<> UseSkillRoutine(int64_t peerTimestamp, UseSkillState state, std::shared_ptr<Routine> routine);
+    Engine::Task<> UseSkillRoutine(int64_t peerTimestamp, UseSkillState state, ActionRoutines::Handle routine);
     Engine::Task<> RunUse(Engine::Ref<BaseCharacterEntity> entity, UseSkillState state, int32_t simulateSeed,
                           CharacterItem weapon, Engine::Ref<DamageInfo> damageInfo, DamageMap baseDamages,
                           float animSpeedRate);
     Engine::Task<> ClearUseSkillStatesNextFrame();
-    void EndRoutine(const std::shared_ptr<Routine>& routine);
     bool DecreaseResources(BaseCharacterEntity& entity, BaseSkill& skill, const CharacterItem& weapon, bool isLeftHand);
     Engine::Ref<BasePlayerCharacterEntity> LoggedPlayer() const;
     /// Server: true the first time a trigger of the prepared use is seen.
     bool MarkTriggerApplied(int32_t simulateSeed, uint8_t triggerIndex);
     void ResetAppliedTriggers(int32_t simulateSeed);
 
-    std::vector<std::shared_ptr<Routine>> _routines;
+    ActionRoutines _routines;
     float _lastUseSkillEndTime = 0;
     bool _skipMovementValidation = false;
     bool _shouldUseRootMotion = false;

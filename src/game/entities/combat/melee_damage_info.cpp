@@ -14,7 +14,6 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/rotation.h"
-#include "engine/net/network_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -25,12 +24,6 @@
 namespace Korvane {
 
 namespace melee_damage_info_cpp {
-
-int64_t NetworkTime(const BaseCharacterEntity& attacker)
-{
-    Engine::Ref<Engine::NetworkManager> manager = attacker.Manager();
-    return manager ? manager->ServerTimestamp() : 0;
-}
 
 const bool registered = [] {
     DamageInfo::RegisterKind(DamageType::Melee, &MeleeDamageInfo::Make);
@@ -75,11 +68,9 @@ int32_t MeleeDamageInfo::Swing(BaseCharacterEntity& attacker, bool isLeftHand, c
 {
     const AttackerRoles roles = AttackerRoles::Of(attacker);
     const EntityInfo instigator = attacker.GetInfo();
-    const Engine::Vec3 spread =
-        DamageInfoExtensions::GetSpread(simulateSeed, triggerIndex, spreadIndex, fireSpreadRange);
-    const DamagePose pose =
-        DamageInfoExtensions::GetDamagePositionAndRotation(*this, attacker, isLeftHand, aimPosition, spread);
-    const int64_t launchTimestamp = melee_damage_info_cpp::NetworkTime(attacker);
+    const DamageLaunch launch = DamageInfoExtensions::GetDamageLaunch(
+        *this, attacker, isLeftHand, simulateSeed, triggerIndex, spreadIndex, fireSpreadRange, aimPosition);
+    const DamagePose& pose = launch.pose;
     if (!roles.SearchesHits() || !attacker.AttackPhysicFunctions)
         return 0;
     const Engine::Vec3 centre = pose.position - pose.direction * originOffsets;
@@ -102,14 +93,8 @@ int32_t MeleeDamageInfo::Swing(BaseCharacterEntity& attacker, bool isLeftHand, c
             hitBox.ReceiveDamage(attacker.GetTransform().Position(), instigator, *damages, weapon, skill, skillLevel,
                                  simulateSeed);
         if (roles.ReportsHits()) {
-            HitRegisterData hitData;
-            hitData.SimulateSeed = simulateSeed;
-            hitData.TriggerIndex = triggerIndex;
-            hitData.SpreadIndex = spreadIndex;
-            hitData.LaunchTimestamp = launchTimestamp;
-            hitData.Origin = pose.position;
-            hitData.Direction = DirectionVector3(pose.direction);
-            hitData.HitTimestamp = melee_damage_info_cpp::NetworkTime(attacker);
+            HitRegisterData hitData = launch.hitData;
+            hitData.HitTimestamp = DamageInfoExtensions::GetNetworkTime(attacker);
             hitData.HitObjectId = entity.GetObjectId();
             hitData.HitBoxIndex = hitBox.Index();
             hitData.HitOrigin = hitBox.GetTransform().Position();

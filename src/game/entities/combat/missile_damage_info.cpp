@@ -6,11 +6,9 @@
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/combat/damage_info_extensions.h"
 #include "game/entities/combat/damageable_hit_box.h"
-#include "game/entities/combat/hit_register_data.h"
 #include "game/entities/combat/hit_validate_data.h"
 
 #include "engine/base/describe.h"
-#include "engine/net/network_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,18 +56,9 @@ Engine::Task<> MissileDamageInfo::LaunchDamageEntity(Engine::Ref<BaseCharacterEn
     if (!prefab || !attacker)
         co_return;
     const EntityInfo instigator = attacker->GetInfo();
-    const Engine::Vec3 spread =
-        DamageInfoExtensions::GetSpread(simulateSeed, triggerIndex, spreadIndex, fireSpreadRange);
-    const DamagePose pose =
-        DamageInfoExtensions::GetDamagePositionAndRotation(*this, *attacker, isLeftHand, aimPosition, spread);
-    HitRegisterData hitData;
-    hitData.SimulateSeed = simulateSeed;
-    hitData.TriggerIndex = triggerIndex;
-    hitData.SpreadIndex = spreadIndex;
-    Engine::Ref<Engine::NetworkManager> manager = attacker->Manager();
-    hitData.LaunchTimestamp = manager ? manager->ServerTimestamp() : 0;
-    hitData.Origin = pose.position;
-    hitData.Direction = DirectionVector3(pose.direction);
+    const DamageLaunch launch = DamageInfoExtensions::GetDamageLaunch(
+        *this, *attacker, isLeftHand, simulateSeed, triggerIndex, spreadIndex, fireSpreadRange, aimPosition);
+    const DamagePose& pose = launch.pose;
     Engine::Ref<IDamageableEntity> lockingTarget;
     if (hitOnlySelectedTarget)
         lockingTarget = attacker->GetTargetEntity().As<IDamageableEntity>();
@@ -80,7 +69,7 @@ Engine::Task<> MissileDamageInfo::LaunchDamageEntity(Engine::Ref<BaseCharacterEn
     if (damageAmounts && triggerIndex < damageAmounts->amounts.size())
         damages = damageAmounts->amounts[triggerIndex];
     missile->Setup(instigator, weapon, simulateSeed, triggerIndex, spreadIndex, std::move(damages), skill, skillLevel,
-                   hitData, missileDistance, missileSpeed, lockingTarget);
+                   launch.hitData, missileDistance, missileSpeed, lockingTarget);
 }
 
 bool MissileDamageInfo::IsHitValid(const HitValidateData& hitValidateData, const HitRegisterData& hitData,

@@ -15,7 +15,6 @@
 #include "game/instance/game_instance.h"
 
 #include "engine/base/describe.h"
-#include "engine/net/network_manager.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/scene/scene_object.h"
@@ -27,12 +26,6 @@
 namespace Korvane {
 
 namespace raycast_damage_info_cpp {
-
-int64_t NetworkTime(const BaseCharacterEntity& attacker)
-{
-    Engine::Ref<Engine::NetworkManager> manager = attacker.Manager();
-    return manager ? manager->ServerTimestamp() : 0;
-}
 
 bool IsDimension2D()
 {
@@ -91,25 +84,16 @@ RaycastDamageInfo::Shot RaycastDamageInfo::CastShot(
     uint8_t triggerIndex, uint8_t spreadIndex, Engine::Vec3 fireSpreadRange, const ActionDamageAmounts& damageAmounts,
     const Engine::Ref<BaseSkill>& skill, int32_t skillLevel, const AimPosition& aimPosition)
 {
-    namespace detail = raycast_damage_info_cpp;
     Shot shot;
     shot.tracerDistance = missileDistance;
     const AttackerRoles roles = AttackerRoles::Of(attacker);
     const EntityInfo instigator = attacker.GetInfo();
-    const Engine::Vec3 spread =
-        DamageInfoExtensions::GetSpread(simulateSeed, triggerIndex, spreadIndex, fireSpreadRange);
-    const DamagePose pose =
-        DamageInfoExtensions::GetDamagePositionAndRotation(*this, attacker, isLeftHand, aimPosition, spread);
+    const DamageLaunch launch = DamageInfoExtensions::GetDamageLaunch(
+        *this, attacker, isLeftHand, simulateSeed, triggerIndex, spreadIndex, fireSpreadRange, aimPosition);
+    const DamagePose& pose = launch.pose;
     shot.origin = pose.position;
     shot.rotation = pose.rotation;
-
-    HitRegisterData hitData;
-    hitData.SimulateSeed = simulateSeed;
-    hitData.TriggerIndex = triggerIndex;
-    hitData.SpreadIndex = spreadIndex;
-    hitData.LaunchTimestamp = detail::NetworkTime(attacker);
-    hitData.Origin = pose.position;
-    hitData.Direction = DirectionVector3(pose.direction);
+    HitRegisterData hitData = launch.hitData;
 
     if (!roles.SearchesHits() || !attacker.AttackPhysicFunctions)
         return shot;
@@ -148,7 +132,7 @@ RaycastDamageInfo::Shot RaycastDamageInfo::CastShot(
                 ++shot.damagedOrReported;
             }
             if (roles.ReportsHits()) {
-                hitData.HitTimestamp = detail::NetworkTime(attacker);
+                hitData.HitTimestamp = DamageInfoExtensions::GetNetworkTime(attacker);
                 hitData.HitObjectId = objectId;
                 hitData.HitBoxIndex = hitBox->Index();
                 hitData.HitOrigin = point;

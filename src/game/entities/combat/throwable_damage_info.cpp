@@ -5,11 +5,9 @@
 #include "game/core/pool_system.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/combat/damage_info_extensions.h"
-#include "game/entities/combat/hit_register_data.h"
 #include "game/entities/combat/throwable_damage_entity.h"
 
 #include "engine/base/describe.h"
-#include "engine/net/network_manager.h"
 
 namespace Korvane {
 
@@ -49,18 +47,9 @@ Engine::Task<> ThrowableDamageInfo::LaunchDamageEntity(Engine::Ref<BaseCharacter
     if (!prefab || !attacker)
         co_return;
     const EntityInfo instigator = attacker->GetInfo();
-    const Engine::Vec3 spread =
-        DamageInfoExtensions::GetSpread(simulateSeed, triggerIndex, spreadIndex, fireSpreadRange);
-    const DamagePose pose =
-        DamageInfoExtensions::GetDamagePositionAndRotation(*this, *attacker, isLeftHand, aimPosition, spread);
-    HitRegisterData hitData;
-    hitData.SimulateSeed = simulateSeed;
-    hitData.TriggerIndex = triggerIndex;
-    hitData.SpreadIndex = spreadIndex;
-    Engine::Ref<Engine::NetworkManager> manager = attacker->Manager();
-    hitData.LaunchTimestamp = manager ? manager->ServerTimestamp() : 0;
-    hitData.Origin = pose.position;
-    hitData.Direction = DirectionVector3(pose.direction);
+    const DamageLaunch launch = DamageInfoExtensions::GetDamageLaunch(
+        *this, *attacker, isLeftHand, simulateSeed, triggerIndex, spreadIndex, fireSpreadRange, aimPosition);
+    const DamagePose& pose = launch.pose;
     Engine::Ref<ThrowableDamageEntity> body = PoolSystem::GetInstance(*prefab, pose.position, pose.rotation);
     if (!body)
         co_return;
@@ -68,7 +57,7 @@ Engine::Task<> ThrowableDamageInfo::LaunchDamageEntity(Engine::Ref<BaseCharacter
     if (damageAmounts && triggerIndex < damageAmounts->amounts.size())
         damages = damageAmounts->amounts[triggerIndex];
     body->Setup(instigator, weapon, simulateSeed, triggerIndex, spreadIndex, std::move(damages), skill, skillLevel,
-                hitData, throwForce, throwableLifeTime);
+                launch.hitData, throwForce, throwableLifeTime);
 }
 
 DESCRIBE(Korvane::ThrowableDamageInfo, Korvane::BaseCustomDamageInfo,

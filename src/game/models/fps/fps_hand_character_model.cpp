@@ -12,6 +12,7 @@
 #include "game/entities/movement/entity_movement.h"
 #include "game/instance/game_instance.h"
 #include "game/models/equipment/base_equipment_entity.h"
+#include "game/models/tps/tps_animator_actions.h"
 #include "game/models/weapon/recoil.h"
 #include "game/models/weapon/sway_n_bob.h"
 
@@ -40,14 +41,6 @@ const int FpsHandCharacterModel::PARAM_IS_EQUIPPING_WEAPON = Engine::Animator::H
 const int FpsHandCharacterModel::PARAM_IS_UNEQUIPPING_WEAPON = Engine::Animator::HashOf("IsUnequippingWeapon");
 
 namespace fps_hand_character_model_cpp {
-bool NoAnimationData(float& animSpeedRate, std::vector<float>& triggerDurations, float& totalDuration)
-{
-    animSpeedRate = 1;
-    triggerDurations.clear();
-    totalDuration = 0;
-    return true;
-}
-
 void SmoothIfDamped(float& current, float target, float deltaTime, float damp)
 {
     if (damp > 0)
@@ -135,24 +128,8 @@ void FpsHandCharacterModel::PlayActionAnimation(AnimActionType animActionType, i
 {
     skipMovementValidation = true;
     shouldUseRootMove = false;
-    switch (animActionType) {
-        case AnimActionType::ReloadRightHand:
-        case AnimActionType::ReloadLeftHand:
-            PlayReloading();
-            break;
-        case AnimActionType::AttackRightHand:
-        case AnimActionType::AttackLeftHand: {
-            if (animator)
-                animator->SetFloat(PARAM_ATTACK_SPEED, playSpeedMultiplier);
-            // The index was drawn for another model's list; one outside this list plays nothing.
-            const std::vector<int>& attackStates = GetAttackStates();
-            if (index >= 0 && static_cast<std::size_t>(index) < attackStates.size())
-                PlayAttacking(attackStates[static_cast<std::size_t>(index)]);
-            break;
-        }
-        default:
-            break;
-    }
+    TpsAnimatorActions::PlayActionAnimation(animator.Get(), animActionType, index, GetAttackStates(),
+                                            playSpeedMultiplier);
 }
 
 void FpsHandCharacterModel::PlaySkillCastClip(int32_t, float, bool& skipMovementValidation, bool& shouldUseRootMove)
@@ -178,7 +155,7 @@ bool FpsHandCharacterModel::GetRandomRightHandAttackAnimation(int32_t, int32_t, 
                                                               float& totalDuration)
 {
     animationIndex = 0;
-    return fps_hand_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool FpsHandCharacterModel::GetRandomLeftHandAttackAnimation(int32_t, int32_t, int32_t& animationIndex,
@@ -186,37 +163,37 @@ bool FpsHandCharacterModel::GetRandomLeftHandAttackAnimation(int32_t, int32_t, i
                                                              float& totalDuration)
 {
     animationIndex = 0;
-    return fps_hand_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool FpsHandCharacterModel::GetRightHandAttackAnimation(int32_t, int32_t, float& animSpeedRate,
                                                         std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return fps_hand_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool FpsHandCharacterModel::GetLeftHandAttackAnimation(int32_t, int32_t, float& animSpeedRate,
                                                        std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return fps_hand_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool FpsHandCharacterModel::GetSkillActivateAnimation(int32_t, float& animSpeedRate,
                                                       std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return fps_hand_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool FpsHandCharacterModel::GetRightHandReloadAnimation(int32_t, float& animSpeedRate,
                                                         std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return fps_hand_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool FpsHandCharacterModel::GetLeftHandReloadAnimation(int32_t, float& animSpeedRate,
                                                        std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return fps_hand_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 SkillActivateAnimationType FpsHandCharacterModel::GetSkillActivateAnimationType(int32_t)
@@ -226,24 +203,17 @@ SkillActivateAnimationType FpsHandCharacterModel::GetSkillActivateAnimationType(
 
 void FpsHandCharacterModel::PlayAttacking(int index)
 {
-    if (animator && animator->GetInteger(PARAM_ATTACK_STATE) < 1)
-        animator->SetInteger(PARAM_ATTACK_STATE, index);
+    TpsAnimatorActions::PlayAttacking(animator.Get(), index);
 }
 
 void FpsHandCharacterModel::PlayReloading()
 {
-    if (animator && animator->GetInteger(PARAM_RELOAD_STATE) < 1)
-        animator->SetInteger(PARAM_RELOAD_STATE, 1);
+    TpsAnimatorActions::PlayReloading(animator.Get());
 }
 
 const std::vector<int>& FpsHandCharacterModel::GetAttackStates() const
 {
-    const std::vector<int>* list = &_currentState.StandAttackStates();
-    if (ExtraMovementState() == Korvane::ExtraMovementState::IsCrawling)
-        list = &_currentState.ProneAttackStates();
-    else if (ExtraMovementState() == Korvane::ExtraMovementState::IsCrouching)
-        list = &_currentState.CrouchAttackStates();
-    return list->empty() ? _currentState.StandAttackStates() : *list;
+    return TpsAnimatorActions::GetAttackStates(_currentState, ExtraMovementState());
 }
 
 void FpsHandCharacterModel::UpdateDataByCurrentState()

@@ -11,6 +11,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/models/lobby/rare_idle_player.h"
+#include "game/models/tps/tps_animator_actions.h"
 #include "game/models/weapon/recoil.h"
 #include "game/models/weapon/sway_n_bob.h"
 #include "game/rules/gameplay_rule_types.h"
@@ -172,23 +173,8 @@ void TpsCharacterModel::PlayActionAnimation(AnimActionType animActionType, int32
 {
     skipMovementValidation = true;
     shouldUseRootMove = false;
-    switch (animActionType) {
-        case AnimActionType::ReloadRightHand:
-        case AnimActionType::ReloadLeftHand:
-            PlayReloading();
-            break;
-        case AnimActionType::AttackRightHand:
-        case AnimActionType::AttackLeftHand: {
-            if (animator)
-                animator->SetFloat(PARAM_ATTACK_SPEED, playSpeedMultiplier);
-            const std::vector<int>& attackStates = GetAttackStates();
-            if (index >= 0 && static_cast<std::size_t>(index) < attackStates.size())
-                PlayAttacking(attackStates[static_cast<std::size_t>(index)]);
-            break;
-        }
-        default:
-            break;
-    }
+    TpsAnimatorActions::PlayActionAnimation(animator.Get(), animActionType, index, GetAttackStates(),
+                                            playSpeedMultiplier);
 }
 
 void TpsCharacterModel::PlaySkillCastClip(int32_t, float, bool& skipMovementValidation, bool& shouldUseRootMove)
@@ -208,22 +194,12 @@ int32_t TpsCharacterModel::GetRightHandAttackRandomMax(int32_t)
     return static_cast<int32_t>(GetAttackStates().size());
 }
 
-namespace tps_character_model_cpp {
-bool NoAnimationData(float& animSpeedRate, std::vector<float>& triggerDurations, float& totalDuration)
-{
-    animSpeedRate = 1;
-    triggerDurations.clear();
-    totalDuration = 0;
-    return true;
-}
-}  // namespace tps_character_model_cpp
-
 bool TpsCharacterModel::GetRandomRightHandAttackAnimation(int32_t, int32_t, int32_t& animationIndex,
                                                           float& animSpeedRate, std::vector<float>& triggerDurations,
                                                           float& totalDuration)
 {
     animationIndex = 0;
-    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool TpsCharacterModel::GetRandomLeftHandAttackAnimation(int32_t, int32_t, int32_t& animationIndex,
@@ -231,37 +207,37 @@ bool TpsCharacterModel::GetRandomLeftHandAttackAnimation(int32_t, int32_t, int32
                                                          float& totalDuration)
 {
     animationIndex = 0;
-    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool TpsCharacterModel::GetRightHandAttackAnimation(int32_t, int32_t, float& animSpeedRate,
                                                     std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool TpsCharacterModel::GetLeftHandAttackAnimation(int32_t, int32_t, float& animSpeedRate,
                                                    std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool TpsCharacterModel::GetSkillActivateAnimation(int32_t, float& animSpeedRate, std::vector<float>& triggerDurations,
                                                   float& totalDuration)
 {
-    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool TpsCharacterModel::GetRightHandReloadAnimation(int32_t, float& animSpeedRate, std::vector<float>& triggerDurations,
                                                     float& totalDuration)
 {
-    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool TpsCharacterModel::GetLeftHandReloadAnimation(int32_t, float& animSpeedRate, std::vector<float>& triggerDurations,
                                                    float& totalDuration)
 {
-    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
 }
 
 SkillActivateAnimationType TpsCharacterModel::GetSkillActivateAnimationType(int32_t)
@@ -271,24 +247,17 @@ SkillActivateAnimationType TpsCharacterModel::GetSkillActivateAnimationType(int3
 
 void TpsCharacterModel::PlayAttacking(int attackState)
 {
-    if (animator && animator->GetInteger(PARAM_ATTACK_STATE) < 1)
-        animator->SetInteger(PARAM_ATTACK_STATE, attackState);
+    TpsAnimatorActions::PlayAttacking(animator.Get(), attackState);
 }
 
 void TpsCharacterModel::PlayReloading()
 {
-    if (animator && animator->GetInteger(PARAM_RELOAD_STATE) < 1)
-        animator->SetInteger(PARAM_RELOAD_STATE, 1);
+    TpsAnimatorActions::PlayReloading(animator.Get());
 }
 
 const std::vector<int>& TpsCharacterModel::GetAttackStates() const
 {
-    const std::vector<int>* list = &_currentState.StandAttackStates();
-    if (ExtraMovementState() == Korvane::ExtraMovementState::IsCrawling)
-        list = &_currentState.ProneAttackStates();
-    else if (ExtraMovementState() == Korvane::ExtraMovementState::IsCrouching)
-        list = &_currentState.CrouchAttackStates();
-    return list->empty() ? _currentState.StandAttackStates() : *list;
+    return TpsAnimatorActions::GetAttackStates(_currentState, ExtraMovementState());
 }
 
 void TpsCharacterModel::RegisterMovementStateChanging(const MovementStateChangingBehaviour& behaviour)
