@@ -1,4 +1,5 @@
 #include "game/data/game_data_helpers.h"
+#include "game/data/pet_skill.h"
 
 #include "game/data/attribute.h"
 #include "game/data/currency.h"
@@ -363,7 +364,19 @@ SkillLevelMap& CombineSkills(std::span<const MonsterSkill> sources, SkillLevelMa
     return result;
 }
 
-// TODO(game/data): the PetSkill pair and its CombineSkills come with the pet data.
+GameDataPair<BaseSkill, std::int32_t> ToKeyValuePair(const PetSkill& source)
+{
+    if (!source.skill)
+        return {};
+    return {source.skill, source.level};
+}
+
+SkillLevelMap& CombineSkills(std::span<const PetSkill> sources, SkillLevelMap& result)
+{
+    for (const PetSkill& source : sources)
+        CombineSkills(result, ToKeyValuePair(source));
+    return result;
+}
 
 DamageMap& CombineDamages(std::span<const DamageAmount> sources, DamageMap& result, float rate)
 {

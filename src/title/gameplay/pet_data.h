@@ -5,6 +5,7 @@
 #include "engine/base/task.h"
 #include "game/assets/asset_reference_kinds.h"
 #include "game/data/base_character.h"
+#include "game/data/pet_skill.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,12 +29,7 @@ enum class PetItemUpgradeTier : std::uint8_t { Tier1 = 0, Tier2 = 1, Tier3 = 2 }
 enum class PetAttributeType : std::uint8_t { Ability = 0, Affinity = 1 };
 enum class BaseAnimState : std::uint8_t { Null = 0, Idle = 1, Moving = 2, Turning = 3, CustomPose = 4 };
 
-/// One skill of a pet class with the cumulative thresholds of its levels.
-struct PetSkill {
-    Engine::Ref<Korvane::ExpTable> expTable;
-    Engine::Ref<Korvane::BaseSkill> skill;
-    std::int32_t level = 0;  ///< The class level of the skill; read only by CacheSkillLevels.
-};
+using Korvane::PetSkill;
 
 /// A pet's emote animations: the cross-fade time and the clips, the first being the emote.
 struct CustomAnimState {

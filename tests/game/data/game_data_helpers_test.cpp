@@ -2,6 +2,7 @@
 
 #include "engine/base/random.h"
 #include "game/data/game_data_helpers.h"
+#include "game/data/pet_skill.h"
 #include "game/data/skills/skill.h"
 #include "game/data/world/monster_character.h"
 
@@ -109,6 +110,13 @@ TEST_F(GameDataHelpersTest, AMonstersSkillsSumByTheirLevelsUnscaledAndSkipTheEmp
     EXPECT_EQ(skillLevels.size(), 2u);
     EXPECT_EQ(skillLevels.at(bite), 5);
     EXPECT_EQ(skillLevels.at(roar), 1);
+
+    // A pet's skills combine the same way; the experience table plays no part.
+    const std::vector<PetSkill> petSkills = {{{}, bite, 1}, {{}, {}, 7}, {{}, bite, 2}};
+    SkillLevelMap petLevels;
+    GameDataHelpers::CombineSkills(petSkills, petLevels);
+    EXPECT_EQ(petLevels.size(), 1u);
+    EXPECT_EQ(petLevels.at(bite), 3);
 }
 
 TEST_F(GameDataHelpersTest, CurrencyRandomAmountIsNormalisedSoItNeverFails)
