@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas_fixture.h"
 #include "client/ui/framework/ui_input_dialog.h"
 #include "client/ui/framework/ui_message_dialog.h"
 #include "engine/assets/asset_catalog.h"
@@ -7,7 +8,6 @@
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
-#include "canvas_fixture.h"
 
 #include <gtest/gtest.h>
 

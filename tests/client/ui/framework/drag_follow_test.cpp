@@ -1,3 +1,4 @@
+#include "canvas_fixture.h"
 #include "client/ui/framework/content_size_fitter_with_limit.h"
 #include "client/ui/framework/ui_click.h"
 #include "client/ui/framework/ui_drag_handler.h"
@@ -6,7 +7,6 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_handlers.h"
-#include "canvas_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "canvas_fixture.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_base.h"
 #include "client/ui/framework/ui_group.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
-#include "canvas_fixture.h"
 
 #include <gtest/gtest.h>
 

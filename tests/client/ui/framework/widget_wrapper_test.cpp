@@ -1,10 +1,10 @@
+#include "canvas_fixture.h"
 #include "client/ui/framework/component_register.h"
 #include "client/ui/framework/dropdown_wrapper.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text_graphic.h"
-#include "canvas_fixture.h"
 
 #include <gtest/gtest.h>
 
