@@ -15,6 +15,7 @@
 #include "game/entities/player/player_character_entity.h"
 #include "game/network/client/default_client_chat_handlers.h"
 #include "game/network/client/default_client_request_handlers.h"
+#include "game/network/records/friend_request_records.h"
 #include "game/network/records/guild_request_records.h"
 #include "game/network/server/default_server_game_message_handlers.h"
 #include "game/network/server/default_server_guild_handlers.h"
@@ -25,6 +26,7 @@
 #include "game/rules/guild_data.h"
 #include "game/rules/guild_info_cache_manager.h"
 #include "game/rules/party_data.h"
+#include "game/rules/social_character_data.h"
 #include "game/rules/social_system_setting.h"
 #include "game/world/safe_area.h"
 
@@ -638,6 +640,39 @@ TEST_F(EntityFrameLoopTest, ChatFromAGuildMemberCarriesTheGuildsNameAndTheSafeAr
     player->SetSafeArea(Engine::RefTo(town.AddComponent<SafeArea>()));
     EXPECT_EQ(server->GetCurrentSafeArea(*player), "town gate");
     guilds.ClearGuild();
+}
+
+TEST_F(EntityFrameLoopTest, TheFriendListTravelsToTheClientWithItsMemberSummaries)
+{
+    StartServer(GameServerType::Game);
+    server->RegisterServerRequest<RequestGetFriendsMessage, ResponseGetFriendsMessage>(
+        137, [](Engine::RequestHandlerData&, const RequestGetFriendsMessage& request,
+                Engine::RequestResponder<ResponseGetFriendsMessage> result) {
+            ResponseGetFriendsMessage response;
+            for (int i = 0; i < request.limit; ++i) {
+                SocialCharacterData friendData;
+                friendData.id = "f" + std::to_string(i);
+                friendData.characterName = "Friend" + std::to_string(i);
+                friendData.maxHp = 80 + i;
+                response.friends.push_back(friendData);
+            }
+            result(Engine::ResponseCode::Success, response);
+        });
+    DefaultClientFriendHandlers* friends = nullptr;
+    JoinWithTemplates(
+        [&](Engine::SceneObject& object) { friends = &object.AddComponent<DefaultClientFriendHandlers>(); });
+    std::vector<SocialCharacterData> received;
+    RequestGetFriendsMessage request;
+    request.limit = 2;
+    ASSERT_TRUE(friends->RequestGetFriends(request, [&](Engine::ResponseHandlerData&, Engine::ResponseCode code,
+                                                        const ResponseGetFriendsMessage& response) {
+        EXPECT_EQ(code, Engine::ResponseCode::Success);
+        received = response.friends;
+    }));
+    ASSERT_TRUE(StepUntil([&] { return !received.empty(); }));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1].characterName, "Friend1");
+    EXPECT_EQ(received[1].maxHp, 81);
 }
 
 }  // namespace Korvane::Testing
