@@ -2,6 +2,7 @@
 
 #include "app/lan_play.h"
 #include "app/quit_request.h"
+#include "client/ui/framework/event_system_manager.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -16,9 +17,11 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/application.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
+#include "game/instance/game_instance.h"
 
 #include <exception>
 #include <filesystem>
@@ -51,6 +54,12 @@ void OpenFirstScene()
 {
     try {
         Engine::SceneManager::LoadScene(firstScene);
+        // The game instance's object keeps the UI event system set up after every later scene load; the first scene
+        // has loaded already, so it is set up here.
+        if (const auto instance = Engine::FindObjectOfType<Korvane::GameInstance>())
+            if (!instance->GetComponent<Korvane::EventSystemManager>())
+                instance->Owner().AddComponent<Korvane::EventSystemManager>();
+        Korvane::EventSystemManager::SetUpEventSystem();
     } catch (const std::exception& error) {
         // The program still idles and quits in order, so a broken content folder can be looked at.
         Engine::Log::Error("Dravel", "The first scene did not open: {}", error.what());

@@ -1,6 +1,6 @@
 """Makes every model, icon and sound of the game's starting content.
 
-  build.py OUT      writes OUT/models/*.glb, OUT/icons/*.png, OUT/sounds/*.wav and OUT/fonts/*.ttf
+  build.py OUT      writes OUT/models/*.glb, OUT/icons/*.png, OUT/sounds/*.wav, OUT/fonts/*.ttf and OUT/ui_skin/*.png
 
 Output is deterministic: the same scripts give the same bytes on every run.
 """
@@ -20,6 +20,7 @@ import nature  # noqa: E402
 import props  # noqa: E402
 import sounds  # noqa: E402
 import survivor_clips  # noqa: E402
+import ui_skin  # noqa: E402
 import weapons  # noqa: E402
 import zombie_clips  # noqa: E402
 
@@ -43,6 +44,7 @@ def main(argv):
     icons.build(os.path.join(out, "models"), os.path.join(out, "icons"))
     sounds.build(os.path.join(out, "sounds"))
     fonts.build(os.path.join(out, "fonts"))
+    ui_skin.build(os.path.join(out, "ui_skin"))
     return 0
 
 

@@ -363,6 +363,46 @@ def campfire_loop():
     return normalise(loop_seam(out, length, fade), 0.7)
 
 
+def zombie_alert(seed, f0, length):
+    """A rising screech with a rattle: the cry of a zombie that has seen someone."""
+    n = count(length)
+    nz = Noise(70 + seed)
+    v = voice(n, lambda t: f0 + 140.0 * min(1.0, t / (0.35 * length)) - 50.0 * max(0.0, t - 0.6 * length),
+              [(850.0, 4.0, 1.0), (1400.0, 5.0, 0.8), (2900.0, 6.0, 0.4)], nz, rough=0.9, breath=0.5, jitter=0.2)
+    rattle = mul(bandpass(nz.block(n), 1800.0, 2.0), env_bell(n, 0.3 * length, length))
+    body = mix(n, (1.0, lowpass(v, 3200.0)), (0.25, rattle))
+    return fade_out(normalise(mul(body, env_bell(n, 0.2 * length, 0.97 * length)), 0.85))
+
+
+def zombie_hurt(seed, f0):
+    """A short wet grunt, lower and rougher than a survivor's."""
+    n = count(0.4)
+    nz = Noise(80 + seed)
+    v = voice(n, lambda t: f0 - 40.0 * t / 0.4, [(600.0, 5.0, 1.0), (1000.0, 6.0, 0.5), (2400.0, 8.0, 0.2)],
+              nz, rough=0.7, breath=0.3, jitter=0.1)
+    return fade_out(normalise(mul(lowpass(v, 2200.0), env_bell(n, 0.04, 0.38))))
+
+
+def zombie_death(seed, f0):
+    """A long falling gurgle."""
+    n = count(1.5)
+    nz = Noise(90 + seed)
+    v = voice(n, lambda t: f0 * math.exp(-t / 0.8) + 45.0, [(560.0, 5.0, 1.0), (950.0, 6.0, 0.5), (2300.0, 8.0, 0.15)],
+              nz, rough=0.8, breath=0.4, jitter=0.12)
+    gurgle = mul(bandpass(nz.block(n), 400.0, 3.0), env_bell(n, 0.9, 1.5))
+    return fade_out(normalise(mul(mix(n, (1.0, lowpass(v, 1800.0)), (0.3, gurgle)), env_bell(n, 0.06, 1.48))))
+
+
+def zombie_shuffle(seed):
+    """A dragged step: a footstep with a scrape after it."""
+    step = footstep(20 + seed)
+    nz = Noise(100 + seed)
+    n = count(0.35)
+    scrape = mul(bandpass(nz.block(n), 1200.0, 1.2), env_bell(n, 0.18, 0.34))
+    out = mix(n, (1.0, step), (0.25, scrape, 0.05))
+    return fade_out(normalise(out, 0.7))
+
+
 SOUNDS = {
     "pistol_shot": pistol_shot, "rifle_shot": rifle_shot, "reload_click": reload_click,
     "melee_swing": melee_swing, "melee_hit": melee_hit,
@@ -373,6 +413,12 @@ SOUNDS = {
     "zombie_groan_3": lambda: zombie_groan(3, 1.9, 70.0, 95.0, "uh"),
     "zombie_attack": zombie_attack, "hurt": hurt, "death": death, "pickup": pickup, "ui_click": ui_click,
     "ambient_wind_loop": wind_loop, "campfire_loop": campfire_loop,
+    "zombie_alert_1": lambda: zombie_alert(1, 150.0, 0.9), "zombie_alert_2": lambda: zombie_alert(2, 120.0, 1.1),
+    "zombie_hurt_1": lambda: zombie_hurt(1, 150.0), "zombie_hurt_2": lambda: zombie_hurt(2, 120.0),
+    "zombie_death": lambda: zombie_death(1, 140.0),
+    "zombie_shuffle_1": lambda: zombie_shuffle(1), "zombie_shuffle_2": lambda: zombie_shuffle(2),
+    "brute_alert": lambda: zombie_alert(3, 80.0, 1.4), "brute_hurt": lambda: zombie_hurt(3, 80.0),
+    "brute_death": lambda: zombie_death(2, 90.0), "brute_groan": lambda: zombie_groan(4, 2.2, 55.0, 48.0, "oh"),
 }
 
 

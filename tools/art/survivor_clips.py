@@ -282,6 +282,59 @@ def death(t):
     return ct.keyed(t, keys), {"Blink": smooth((t - 1.0) / 0.4) if t > 1.0 else 0.0}
 
 
+def _crouched():
+    return crouch(0.0)[0]
+
+
+def stand_to_crouch(t):
+    return ct.keyed(t, [(0.0, _standing), (0.5, _crouched)]), None
+
+
+def crouch_to_stand(t):
+    return ct.keyed(t, [(0.0, _crouched), (0.5, _standing)]), None
+
+
+def _stretch():
+    p = Pose()
+    p.hips_offset = (0.0, 0.01, 0.0)
+    ct.stand(p, spread=0.13)
+    p.turn("Spine", x=-6.0)
+    p.turn("Chest", x=-8.0)
+    p.turn("Head", x=-18.0)
+    for side, sign in (("Left", 1.0), ("Right", -1.0)):
+        p.turn(side + "UpperArm", x=-160.0, z=15.0 * sign)
+        p.turn(side + "LowerArm", x=-20.0)
+    return p
+
+
+def _look_around():
+    p = Pose()
+    ct.stand(p, spread=0.13)
+    p.turn("Chest", y=10.0)
+    p.turn("Head", y=35.0, x=4.0)
+    for side, sign in (("Left", 1.0), ("Right", -1.0)):
+        p.turn(side + "UpperArm", x=10.0, z=32.0 * sign)
+        p.turn(side + "LowerArm", x=-85.0)
+    return p
+
+
+def idle_rare(t):
+    keys = [(0.0, _standing), (1.1, _stretch), (1.7, _stretch), (2.6, _look_around), (3.3, _look_around),
+            (4.0, _standing)]
+    return ct.keyed(t, keys), {"Blink": ct.pulse(t, 1.2, 1.3, 1.45)}
+
+
+def lobby(t):
+    p, morphs = idle(t * 2.0)
+    sway = math.sin(2.0 * math.pi * t / 3.0)
+    p.turn("RightUpperArm", x=-35.0, z=-12.0 + 2.0 * sway)
+    p.turn("RightLowerArm", x=-60.0)
+    p.turn("Head", y=-8.0)
+    return p, morphs
+
+
 CLIPS = [("idle", 6.0, idle), ("walk", 1.0, walk), ("run", 0.7, run), ("crouch", 2.5, crouch),
          ("jump", 0.95, jump), ("aim", 2.0, aim), ("shoot", 0.3, shoot), ("melee", 0.9, melee),
-         ("reload", 2.4, reload), ("hurt", 0.45, hurt), ("death", 1.6, death)]
+         ("reload", 2.4, reload), ("hurt", 0.45, hurt), ("death", 1.6, death),
+         ("stand_to_crouch", 0.5, stand_to_crouch), ("crouch_to_stand", 0.5, crouch_to_stand),
+         ("idle_rare", 4.0, idle_rare), ("lobby", 3.0, lobby)]

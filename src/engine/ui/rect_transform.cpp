@@ -224,9 +224,12 @@ void RectTransform::FollowTransform() const
 
 bool RectTransform::Apply()
 {
-    FollowTransform();
     Transform& transform = GetTransform();
     const Transform* parent = transform.Parent();
+    // Moved to another parent keeping its world place: the anchored position is measured from the new parent.
+    const glm::vec2 carriedLocal(transform.LocalPosition());
+    const bool carried = _applied && parent != _seenParent && carriedLocal != _appliedLocal;
+    FollowTransform();
     const RectTransform* parentRect = rect_transform::RectOf(parent);
     _seenParent = parent;
     _seenParentVersion = parentRect != nullptr ? parentRect->_version : 0;
@@ -237,6 +240,8 @@ bool RectTransform::Apply()
     const glm::vec2 lo = -_pivot * size;
     const Rect rect{lo.x, lo.y, size.x, size.y};
     const glm::vec2 reference = _parentRect.Min() + parentSize * glm::mix(_anchorMin, _anchorMax, _pivot);
+    if (carried)
+        _anchoredPosition = carriedLocal - reference;
     const glm::vec2 position = reference + _anchoredPosition;
 
     const bool resized = !(rect == _rect);

@@ -338,6 +338,11 @@ void ScrollRect::LateUpdate()
         const glm::vec2 newVelocity = (content->AnchoredPosition() - _previousPosition) / deltaTime;
         _velocity = glm::mix(_velocity, newVelocity, std::min(deltaTime * 10.0f, 1.0f));
     }
+    // A content resized by layout (rows added, a fitter's first pass) changes the bars' sizes without moving.
+    if (const glm::vec2 contentSize = content->GetRect().Size(); contentSize != _previousContentSize) {
+        _previousContentSize = contentSize;
+        UpdateScrollbars();
+    }
     const glm::vec2 position = content->AnchoredPosition();
     if (!_hasPrevious || position != _previousPosition) {
         UpdateScrollbars();

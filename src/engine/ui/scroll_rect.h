@@ -90,6 +90,7 @@ private:
     glm::vec2 _contentStart{0.0f};
     glm::vec2 _previousPosition{0.0f};
     bool _hasPrevious = false;
+    glm::vec2 _previousContentSize{0.0f};
     Ref<Scrollbar> _listenedHorizontal;
     Ref<Scrollbar> _listenedVertical;
     bool _updatingScrollbars = false;

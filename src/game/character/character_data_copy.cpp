@@ -95,6 +95,10 @@ IPlayerCharacterData& PlayerCharacterDataExtensions::CloneTo(const IPlayerCharac
     if (groups.withQuests)
         to.SetQuests(Clone(&from.Quests()));
     to.SetGuildSkills(Clone(&from.GuildSkills()));
+    if (groups.withPublicCustomData) {
+        to.SetPublicInts(from.PublicInts().ToVector());
+        to.SetPublicFloats(from.PublicFloats().ToVector());
+    }
     if (Engine::Ref<UserBenefits> benefits = from.UserBenefits())
         to.SetUserBenefits(benefits->Clone());
     DevExtUtils::InvokeStaticDevExtMethods(ClassType(), "CloneTo", from, to);

@@ -11,6 +11,7 @@
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/rules/caches/character_data_cache.h"
+#include "game/rules/caches/character_data_cache_manager.h"
 
 namespace Korvane::CharacterDataExtensions {
 
@@ -22,18 +23,17 @@ bool ValidateSkillToUse(BaseCharacterEntity& character, std::int32_t dataId, boo
     skillLevel = 0;
     gameMessage = UITextKeys::NONE;
     auto found = GameInstance::Skills().find(dataId);
-    if (found == GameInstance::Skills().end() || !found->second) {
-        gameMessage = UITextKeys::UI_ERROR_INVALID_SKILL_DATA;
+    // An unknown skill and one the character lacks are refused without a message.
+    if (found == GameInstance::Skills().end() || !found->second)
         return false;
-    }
     skill = found->second;
     if (character.IsMonsterCharacter())
         return true;
-    if (!character.CachedData || character.CachedData->Skills().find(skill) == character.CachedData->Skills().end()) {
-        gameMessage = UITextKeys::UI_ERROR_SKILL_IS_NOT_LEARNED;
+    const SkillLevelMap& skills = CharacterDataCacheManager::GetCaches(character)->Skills();
+    const auto learned = skills.find(skill);
+    if (learned == skills.end())
         return false;
-    }
-    skillLevel = character.CachedData->Skills().find(skill)->second;
+    skillLevel = learned->second;
     return skill->CanUse(character, skillLevel, isLeftHand, targetObjectId, gameMessage, false);
 }
 
@@ -48,13 +48,15 @@ bool ValidateSkillItemToUse(BaseCharacterEntity& character, std::int32_t itemInd
     if (!ValidateUsableItemToUse(character, itemIndex, usableItem, gameMessage))
         return false;
     skillItem = usableItem.As<ISkillItem>();
-    if (!skillItem || !skillItem->SkillData()) {
-        gameMessage = UITextKeys::UI_ERROR_INVALID_ITEM_DATA;
+    // A usable item that is no skill item is refused without a message.
+    if (!skillItem || !skillItem->SkillData())
         return false;
-    }
-    skill = skillItem->SkillData();
+    const Engine::Ref<BaseSkill> itemSkill = skillItem->SkillData();
+    if (!itemSkill->CanUse(character, skillItem->SkillLevel(), isLeftHand, targetObjectId, gameMessage, true))
+        return false;
+    skill = itemSkill;
     skillLevel = skillItem->SkillLevel();
-    return skill->CanUse(character, skillLevel, isLeftHand, targetObjectId, gameMessage, true);
+    return true;
 }
 
 }  // namespace Korvane::CharacterDataExtensions

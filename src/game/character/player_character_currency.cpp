@@ -42,6 +42,27 @@ int64_t* UserCurrencyField(UserCurrencies& currencies, CurrencyType type)
     }
 }
 
+/// The first entry under `hashedKey`, or -1.
+template <class Entry>
+int32_t IndexOfKey(const IRecordList<Entry>& list, int32_t hashedKey)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Get(i).hashedKey == hashedKey)
+            return i;
+    return -1;
+}
+
+/// Replaces the entry under the same key, or appends; an unchanged value leaves the list untouched.
+template <class Entry>
+void SetKeyed(IRecordList<Entry>& list, const Entry& entry)
+{
+    const int32_t index = IndexOfKey(list, entry.hashedKey);
+    if (index < 0)
+        list.Add(entry);
+    else if (!(list.Get(index) == entry))
+        list.Set(index, entry);
+}
+
 }  // namespace player_character_currency
 
 namespace PlayerCharacterDataExtensions {
@@ -195,13 +216,13 @@ int32_t IndexOfPublicBoolean(const IPlayerCharacterData&, int32_t)
 {
     return -1;
 }
-int32_t IndexOfPublicInt32(const IPlayerCharacterData&, int32_t)
+int32_t IndexOfPublicInt32(const IPlayerCharacterData& data, int32_t hashedKey)
 {
-    return -1;
+    return player_character_currency::IndexOfKey(data.PublicInts(), hashedKey);
 }
-int32_t IndexOfPublicFloat32(const IPlayerCharacterData&, int32_t)
+int32_t IndexOfPublicFloat32(const IPlayerCharacterData& data, int32_t hashedKey)
 {
-    return -1;
+    return player_character_currency::IndexOfKey(data.PublicFloats(), hashedKey);
 }
 bool GetServerBoolean(const IPlayerCharacterData&, int32_t, bool)
 {
@@ -231,13 +252,15 @@ bool GetPublicBoolean(const IPlayerCharacterData&, int32_t, bool)
 {
     return false;
 }
-int32_t GetPublicInt32(const IPlayerCharacterData&, int32_t, int32_t)
+int32_t GetPublicInt32(const IPlayerCharacterData& data, int32_t hashedKey, int32_t defaultValue)
 {
-    return 0;
+    const int32_t index = IndexOfPublicInt32(data, hashedKey);
+    return index < 0 ? defaultValue : data.PublicInts().Get(index).value;
 }
-float GetPublicFloat32(const IPlayerCharacterData&, int32_t, float)
+float GetPublicFloat32(const IPlayerCharacterData& data, int32_t hashedKey, float defaultValue)
 {
-    return 0;
+    const int32_t index = IndexOfPublicFloat32(data, hashedKey);
+    return index < 0 ? defaultValue : data.PublicFloats().Get(index).value;
 }
 void SetServerBoolean(IPlayerCharacterData&, int32_t, bool) {}
 void SetServerInt32(IPlayerCharacterData&, int32_t, int32_t) {}
@@ -246,8 +269,14 @@ void SetPrivateBoolean(IPlayerCharacterData&, int32_t, bool) {}
 void SetPrivateInt32(IPlayerCharacterData&, int32_t, int32_t) {}
 void SetPrivateFloat32(IPlayerCharacterData&, int32_t, float) {}
 void SetPublicBoolean(IPlayerCharacterData&, int32_t, bool) {}
-void SetPublicInt32(IPlayerCharacterData&, int32_t, int32_t) {}
-void SetPublicFloat32(IPlayerCharacterData&, int32_t, float) {}
+void SetPublicInt32(IPlayerCharacterData& data, int32_t hashedKey, int32_t value)
+{
+    player_character_currency::SetKeyed(data.PublicInts(), CharacterDataInt32::Create(hashedKey, value));
+}
+void SetPublicFloat32(IPlayerCharacterData& data, int32_t hashedKey, float value)
+{
+    player_character_currency::SetKeyed(data.PublicFloats(), CharacterDataFloat32::Create(hashedKey, value));
+}
 
 }  // namespace PlayerCharacterDataExtensions
 

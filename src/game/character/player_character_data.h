@@ -68,6 +68,14 @@ public:
     virtual IRecordList<CharacterSkill>& GuildSkills() = 0;
     virtual const IRecordList<CharacterSkill>& GuildSkills() const = 0;
     virtual void SetGuildSkills(std::vector<CharacterSkill> values) = 0;
+    /// Values that everyone may see, one entry to a hashed key (body-part and blend-shape choices); saved with the
+    /// character. Write them through PlayerCharacterDataExtensions::SetPublicInt32 and SetPublicFloat32.
+    virtual IRecordList<CharacterDataInt32>& PublicInts() = 0;
+    virtual const IRecordList<CharacterDataInt32>& PublicInts() const = 0;
+    virtual void SetPublicInts(std::vector<CharacterDataInt32> values) = 0;
+    virtual IRecordList<CharacterDataFloat32>& PublicFloats() = 0;
+    virtual const IRecordList<CharacterDataFloat32>& PublicFloats() const = 0;
+    virtual void SetPublicFloats(std::vector<CharacterDataFloat32> values) = 0;
     /// May be empty.
     virtual Engine::Ref<Korvane::UserBenefits> UserBenefits() const = 0;
     virtual void SetUserBenefits(Engine::Ref<Korvane::UserBenefits> value) = 0;
@@ -128,6 +136,12 @@ public:
     IRecordList<CharacterSkill>& GuildSkills() override { return _guildSkills; }
     const IRecordList<CharacterSkill>& GuildSkills() const override { return _guildSkills; }
     void SetGuildSkills(std::vector<CharacterSkill> values) override { _guildSkills.Assign(std::move(values)); }
+    IRecordList<CharacterDataInt32>& PublicInts() override { return _publicInts; }
+    const IRecordList<CharacterDataInt32>& PublicInts() const override { return _publicInts; }
+    void SetPublicInts(std::vector<CharacterDataInt32> values) override { _publicInts.Assign(std::move(values)); }
+    IRecordList<CharacterDataFloat32>& PublicFloats() override { return _publicFloats; }
+    const IRecordList<CharacterDataFloat32>& PublicFloats() const override { return _publicFloats; }
+    void SetPublicFloats(std::vector<CharacterDataFloat32> values) override { _publicFloats.Assign(std::move(values)); }
     Engine::Ref<Korvane::UserBenefits> UserBenefits() const override { return _userBenefits; }
     void SetUserBenefits(Engine::Ref<Korvane::UserBenefits> value) override { _userBenefits = std::move(value); }
 
@@ -159,6 +173,8 @@ private:
     RecordList<CharacterHotkey> _hotkeys;
     RecordList<CharacterQuest> _quests;
     RecordList<CharacterSkill> _guildSkills;
+    RecordList<CharacterDataInt32> _publicInts;
+    RecordList<CharacterDataFloat32> _publicFloats;
     Engine::Ref<Korvane::UserBenefits> _userBenefits;
 };
 

@@ -84,8 +84,9 @@ bool IsMuting(const IPlayerCharacterData& character);
 int32_t IndexOfHotkey(const IPlayerCharacterData& data, const std::string& hotkeyId);
 int32_t IndexOfQuest(const IPlayerCharacterData& data, int32_t dataId);
 
-// Keyed data values: the record keeps none. Lookups give -1, reads false or 0 whatever default is passed, writes
-// do nothing.
+// Keyed data values. The record keeps the public ints and floats (one entry to a key, a write replaces the value);
+// lookups of the other kinds give -1, their reads false or 0 whatever default is passed, their writes do nothing.
+// A public read of a key never written gives the default.
 int32_t IndexOfServerBoolean(const IPlayerCharacterData& data, int32_t hashedKey);
 int32_t IndexOfServerInt32(const IPlayerCharacterData& data, int32_t hashedKey);
 int32_t IndexOfServerFloat32(const IPlayerCharacterData& data, int32_t hashedKey);

@@ -19,6 +19,7 @@
 #include "engine/base/rotation.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Korvane {
 
@@ -33,6 +34,36 @@ void Optional(F&& read)
     try {
         read();
     } catch (const Engine::ReadError&) {}
+}
+
+// The public values are stored as key-to-value maps; a float is kept as its bit pattern so that it comes back exact.
+void AddPublicValues(const PlayerCharacterData& record, SaveEntries& entries)
+{
+    SaveIntMap ints;
+    for (const CharacterDataInt32& entry : record.PublicInts().ToVector())
+        ints.insert_or_assign(entry.hashedKey, entry.value);
+    SaveIntMap floats;
+    for (const CharacterDataFloat32& entry : record.PublicFloats().ToVector())
+        floats.insert_or_assign(entry.hashedKey, std::bit_cast<int32_t>(entry.value));
+    entries.AddIntMap("publicInts", std::move(ints));
+    entries.AddIntMap("publicFloats", std::move(floats));
+}
+
+// Files written before these values were kept have neither entry: the character then has none.
+void ReadPublicValues(PlayerCharacterData& record, const SaveEntries& entries)
+{
+    std::vector<CharacterDataInt32> ints;
+    std::vector<CharacterDataFloat32> floats;
+    Optional([&] {
+        for (const auto& [key, value] : entries.GetIntMap("publicInts"))
+            ints.push_back(CharacterDataInt32::Create(key, value));
+    });
+    Optional([&] {
+        for (const auto& [key, bits] : entries.GetIntMap("publicFloats"))
+            floats.push_back(CharacterDataFloat32::Create(key, std::bit_cast<float>(bits)));
+    });
+    record.SetPublicInts(std::move(ints));
+    record.SetPublicFloats(std::move(floats));
 }
 
 // The building's Euler angles come back in [0, 360); an angle within a hair of a full turn is folded below zero.
@@ -255,12 +286,11 @@ void SaveSurrogate<CharacterSummon>::GetObjectData(const CharacterSummon& record
     entries.AddByte("type", static_cast<uint8_t>(record.type));
     entries.AddInt32("dataId", record.dataId);
     entries.AddFloat("summonRemainsDuration", record.summonRemainsDuration);
-    // TODO(game/rules): while the summon's entity lives, level, exp, HP and MP are its live values, which the summon
-    // cache holds; until then the record's own copies are written.
-    entries.AddInt32("level", record.level);
-    entries.AddInt32("exp", record.exp);
-    entries.AddInt32("currentHp", record.currentHp);
-    entries.AddInt32("currentMp", record.currentMp);
+    // While the summon's entity lives its own values are written, else the record's copies.
+    entries.AddInt32("level", record.Level());
+    entries.AddInt32("exp", record.Exp());
+    entries.AddInt32("currentHp", record.CurrentHp());
+    entries.AddInt32("currentMp", record.CurrentMp());
 }
 
 void SaveSurrogate<CharacterSummon>::SetObjectData(CharacterSummon& record, const SaveEntries& entries,
@@ -363,6 +393,7 @@ void SaveSurrogate<PlayerCharacterData>::GetObjectData(const PlayerCharacterData
     SerializationInfoExtension::AddListValue(entries, "quests", record.Quests().ToVector(), selector);
     entries.AddObject("equipWeapons", WriteSaveObject(record.EquipWeapons(), selector));
     entries.AddObject("appearances", WriteSaveObject(record.Appearances(), selector));
+    save_surrogates::AddPublicValues(record, entries);
     DevExtUtils::InvokeStaticDevExtMethods(save_surrogates::PlayerSurrogateHooks, "GetObjectData", record, entries);
 }
 
@@ -426,6 +457,7 @@ void SaveSurrogate<PlayerCharacterData>::SetObjectData(PlayerCharacterData& reco
     record.SetEquipWeapons(GetObjectValue<EquipWeapons>(entries, "equipWeapons", selector));
     save_surrogates::Optional(
         [&] { record.SetAppearances(GetObjectValue<CharacterAppearances>(entries, "appearances", selector)); });
+    save_surrogates::ReadPublicValues(record, entries);
 
     DevExtUtils::InvokeStaticDevExtMethods(save_surrogates::PlayerSurrogateHooks, "SetObjectData", record, entries,
                                            selector);

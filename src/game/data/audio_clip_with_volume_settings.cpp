@@ -1,6 +1,7 @@
 #include "game/data/audio_clip_with_volume_settings.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/describe.h"
 #include "engine/base/random.h"
@@ -21,9 +22,7 @@ Engine::Task<void> PlayLoaded(Engine::Task<Engine::Ref<Engine::AudioClip>> load,
     const Engine::Ref<Engine::AudioClip> clip = co_await load;
     if (!clip || !source)
         co_return;
-    // TODO(title/gameplay): scale by the player's sound-effect volume (the volume settings service) once the title
-    // installs it for the game floor.
-    source->PlayOneShot(clip, volume);
+    Engine::AudioManager::PlaySfxClipAtAudioSource(clip, source, volume);
 }
 
 }  // namespace audio_clip_with_volume_settings_cpp

@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "engine/ui/ui_sprite.h"
 #include "game/data/attribute.h"
+#include "game/data/character_sound_data.h"
 #include "game/data/damage_element.h"
 #include "game/data/status_effect.h"
 #include "game/instance/exp_table.h"
@@ -74,8 +75,7 @@ void BaseCharacter::PrepareRelatesData()
 DESCRIBE_ENUM(Gender, Male, Female, Unspecified);
 DESCRIBE(BaseCharacter, BaseGameData,
          FIELDS(expTable, gender, age, height, weight, nameSprite, onSprite, offSprite, lockedSprite, backgroundSprite,
-                defaultStory, languageSpecificStories, stats, attributes, resistances, armors,
-                statusEffectResistances));
-// TODO(game/data): characterSoundData is listed once the sound set class (BaseCharacterSoundData) is built.
+                defaultStory, languageSpecificStories, stats, attributes, resistances, armors, statusEffectResistances,
+                characterSoundData));
 
 }  // namespace Korvane

@@ -54,6 +54,11 @@ public:
     std::int32_t Age() const { return age; }
     std::int32_t Height() const { return height; }
     std::int32_t Weight() const { return weight; }
+    const Engine::Ref<Engine::UISprite>& NameSprite() const { return nameSprite; }
+    const Engine::Ref<Engine::UISprite>& OnSprite() const { return onSprite; }
+    const Engine::Ref<Engine::UISprite>& OffSprite() const { return offSprite; }
+    const Engine::Ref<Engine::UISprite>& LockedSprite() const { return lockedSprite; }
+    const Engine::Ref<Engine::UISprite>& BackgroundSprite() const { return backgroundSprite; }
     const std::string& DefaultStory() const { return defaultStory; }
     const std::vector<LanguageData>& LanguageSpecificStories() const { return languageSpecificStories; }
     const Engine::Ref<BaseCharacterSoundData>& CharacterSoundData() const { return characterSoundData; }

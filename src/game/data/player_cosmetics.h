@@ -3,7 +3,11 @@
 #include "game/data/base_game_data.h"
 #include "game/data/buff.h"
 
+#include <memory>
+
 namespace Korvane {
+
+class CalculatedBuff;
 
 /// What the portrait icon, frame and title share: they are unlockable. The server refuses to set one whose
 /// requirement is locked, and lists only the unlocked ones.
@@ -34,7 +38,14 @@ public:
 
     const Korvane::Buff& Buff() const { return buff; }
     void SetBuff(Korvane::Buff value) { buff = std::move(value); }
-    // TODO(game/rules): CacheBuff, the CalculatedBuff of `buff` at level 1, built on first read and kept.
+    /// `buff` at level 1, evaluated on first read and kept: a later SetBuff does not rebuild it.
+    const CalculatedBuff& CacheBuff() const;
+
+    PlayerTitle();
+    ~PlayerTitle() override;
+
+private:
+    mutable std::unique_ptr<CalculatedBuff> _cacheBuff;
 };
 
 }  // namespace Korvane

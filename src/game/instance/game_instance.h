@@ -343,8 +343,10 @@ public:
         return remoteDefaultDamageHitEffects;
     }
     // The templates above loaded through the cache of the remote assets, as their entity or screen component; none
-    // when the reference names nothing. The drop and corpse forms are defined with their classes (game/world); the
-    // portal, screen and controller forms wait for theirs.
+    // when the reference names nothing. The drop, corpse and portal forms are defined with their classes
+    // (game/world).
+    // TODO(client/ui/scenes): the gameplay screen forms, once BaseUISceneGameplay exists.
+    // TODO(client/control): the default controller form, once BasePlayerCharacterController exists.
     Engine::Task<Engine::Ref<ItemDropEntity>> GetLoadedItemDropEntityPrefab() const;
     Engine::Task<Engine::Ref<ExpDropEntity>> GetLoadedExpDropEntityPrefab() const;
     Engine::Task<Engine::Ref<GoldDropEntity>> GetLoadedGoldDropEntityPrefab() const;
@@ -378,7 +380,6 @@ public:
     {
         _ignoreRaycastLayersValues = std::move(value);
     }
-    // TODO(client/ui/framework): EventSystemManager, the input event system kept on this object.
 
     // Layer masks, recomputed from the settings at every call.
     std::uint32_t GetAttackObstacleLayerMask() const;
@@ -460,8 +461,12 @@ public:
     /// The local player's record; may be shared with whoever else holds it.
     static const std::shared_ptr<IPlayerCharacterData>& PlayingCharacter();
     static void SetPlayingCharacter(std::shared_ptr<IPlayerCharacterData> value);
+    /// The local player's own entity as the playing record. The record handed out does not keep the entity: once it
+    /// is destroyed PlayingCharacter reads as none, so a copy of that pointer must not be kept.
+    static void SetPlayingCharacterAsEntity(const Engine::Ref<BasePlayerCharacterEntity>& entity);
     static Engine::Event<const std::shared_ptr<IPlayerCharacterData>&>& OnSetPlayingCharacterEvent();
-    // TODO(game/entities): PlayingCharacterEntity, the playing character when it is a player character entity.
+    /// The playing character when it was set as a player character entity; none otherwise.
+    static Engine::Ref<BasePlayerCharacterEntity> PlayingCharacterEntity();
     /// The playing character's id, empty without one.
     static std::string SelectedCharacterId();
     /// The local player's party and guild as last received; none outside them.
@@ -678,11 +683,15 @@ public:
     static void AddAssetReferenceWarpPortalEntities(std::span<const AssetReferenceWarpPortalEntity> list);
     static void AddAssetReferenceNpcEntities(std::span<const AssetReferenceNpcEntity> list);
     static void AddAssetReferenceOtherNetworkObjects(std::span<const RemoteNetworkObjectReference> list);
-    // Registration of an entity template itself, and of what it names; they need the entity classes, which are being
-    // written: declared, not defined, and nothing calls them yet.
+    /// Registers what an entity template names: its own preparation, then the appearance options (metadata 0) of an
+    /// appearance component on it or below it.
     static void PrepareRelatesData(BaseGameEntity& entity);
+    /// A directly referenced entity template by its identity's hash asset id, first present one wins; a scene
+    /// object is prepared but not stored. No loading path uses these; they serve directly referenced templates.
     static bool AddGameEntity(tsl::ordered_map<std::int32_t, Engine::Ref<BaseGameEntity>>& registry,
                               const Engine::Ref<BaseGameEntity>& entity);
+    static void AddManyGameEntity(tsl::ordered_map<std::int32_t, Engine::Ref<BaseGameEntity>>& registry,
+                                  std::span<const Engine::Ref<BaseGameEntity>> list);
     /// Maps with a valid scene, by map id, first wins.
     static void AddMapInfos(std::span<const Engine::Ref<BaseMapInfo>> mapInfos);
     static void AddFactions(std::span<const Engine::Ref<Faction>> factions);

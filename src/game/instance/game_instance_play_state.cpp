@@ -5,6 +5,7 @@
 #include "engine/device/secret_store.h"
 #include "game/character/character_item.h"
 #include "game/character/player_character_data.h"
+#include "game/entities/player/base_player_character_entity.h"
 
 namespace Korvane {
 
@@ -21,6 +22,9 @@ struct PlayState {
     std::string selectedChannelId;
     std::string enteringChannelPassword;
     std::shared_ptr<IPlayerCharacterData> playingCharacter;
+    /// Set when the playing record is this entity; `playingCharacter` then does not own it.
+    Engine::Ref<BasePlayerCharacterEntity> playingCharacterEntity;
+    bool isPlayingEntity = false;
     std::shared_ptr<PartyData> joinedParty;
     std::shared_ptr<GuildData> joinedGuild;
     Engine::Event<const std::shared_ptr<IPlayerCharacterData>&> onSetPlayingCharacter;
@@ -43,6 +47,8 @@ void Reset()
     State().selectedChannelId.clear();
     State().enteringChannelPassword.clear();
     State().playingCharacter.reset();
+    State().playingCharacterEntity = nullptr;
+    State().isPlayingEntity = false;
     State().joinedParty.reset();
     State().joinedGuild.reset();
     State().openedStorages.clear();
@@ -63,6 +69,8 @@ void GameInstance::ResetPlayState()
     auto& state = game_instance_play_state_cpp::State();
     state.userHandle = UserHandleData();
     state.playingCharacter.reset();
+    state.playingCharacterEntity = nullptr;
+    state.isPlayingEntity = false;
     state.joinedParty.reset();
     state.joinedGuild.reset();
     state.openedStorages.clear();
@@ -145,15 +153,45 @@ void GameInstance::SetEnteringChannelPassword(std::string value)
 
 const std::shared_ptr<IPlayerCharacterData>& GameInstance::PlayingCharacter()
 {
-    return game_instance_play_state_cpp::State().playingCharacter;
+    auto& state = game_instance_play_state_cpp::State();
+    // A destroyed entity leaves no record behind: the pointer it handed out does not keep it.
+    if (state.isPlayingEntity && !state.playingCharacterEntity) {
+        state.playingCharacter.reset();
+        state.playingCharacterEntity = nullptr;
+        state.isPlayingEntity = false;
+    }
+    return state.playingCharacter;
 }
 
 void GameInstance::SetPlayingCharacter(std::shared_ptr<IPlayerCharacterData> value)
 {
     auto& state = game_instance_play_state_cpp::State();
+    state.playingCharacterEntity = nullptr;
+    state.isPlayingEntity = false;
     state.playingCharacter = std::move(value);
     const std::shared_ptr<IPlayerCharacterData> raised = state.playingCharacter;
     state.onSetPlayingCharacter.Invoke(raised);
+}
+
+void GameInstance::SetPlayingCharacterAsEntity(const Engine::Ref<BasePlayerCharacterEntity>& entity)
+{
+    BasePlayerCharacterEntity* target = entity.Get();
+    if (target == nullptr) {
+        SetPlayingCharacter(std::shared_ptr<IPlayerCharacterData>());
+        return;
+    }
+    auto& state = game_instance_play_state_cpp::State();
+    IPlayerCharacterData& record = *target;
+    state.playingCharacterEntity = entity;
+    state.isPlayingEntity = true;
+    state.playingCharacter = std::shared_ptr<IPlayerCharacterData>(&record, [](IPlayerCharacterData*) {});
+    const std::shared_ptr<IPlayerCharacterData> raised = state.playingCharacter;
+    state.onSetPlayingCharacter.Invoke(raised);
+}
+
+Engine::Ref<BasePlayerCharacterEntity> GameInstance::PlayingCharacterEntity()
+{
+    return game_instance_play_state_cpp::State().playingCharacterEntity;
 }
 
 Engine::Event<const std::shared_ptr<IPlayerCharacterData>&>& GameInstance::OnSetPlayingCharacterEvent()

@@ -1,9 +1,14 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/base/log.h"
+#include "engine/base/type.h"
+#include "engine/net/network_identity.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_source.h"
 #include "game/assets/asset_reference_kinds.h"
+#include "game/data/character_appearance.h"
+#include "game/entities/base_game_entity.h"
+#include "game/entities/player/appearance/player_character_appearances_component.h"
 #include "game/instance/game_instance.h"
 
 #include <fmt/core.h>
@@ -41,6 +46,22 @@ const Engine::SceneObject* TemplateOf(const Engine::Ref<Engine::Object>& asset)
         return object.Get();
     if (const auto source = asset.As<Engine::TemplateSource>())
         return &source->TemplateObject();
+    return nullptr;
+}
+
+/// The template's entity of the described class `typeName` (or one derived from it); null when it carries none.
+BaseGameEntity* EntityOfKind(const Engine::SceneObject& templateObject, const std::string& typeName)
+{
+    const Engine::TypeInfo* wanted = Engine::Types::Find(typeName);
+    if (wanted == nullptr)
+        return nullptr;
+    for (std::size_t i = 0; i < templateObject.ComponentCount(); ++i) {
+        Engine::Component& component = templateObject.ComponentAt(i);
+        const Engine::TypeInfo* type = Engine::Types::Find(typeid(component));
+        if (type != nullptr && type->IsA(*wanted))
+            if (auto* entity = dynamic_cast<BaseGameEntity*>(&component))
+                return entity;
+    }
     return nullptr;
 }
 
@@ -115,10 +136,8 @@ bool GameInstance::PrepareRemoteTemplate(const AssetReference& data, const std::
         }
         if (templateObject == nullptr)
             throw std::runtime_error(fmt::format("'{}' is no object template", key));
-        if (Detail::CarriesComponent(*templateObject, entityTypeName)) {
-            // TODO(game/entities): PrepareRelatesData(entity) with the template's entity of that class (its own
-            // preparation, then its appearance options), once the entity classes exist.
-        }
+        if (BaseGameEntity* entity = RemoteEntities::EntityOfKind(*templateObject, entityTypeName))
+            PrepareRelatesData(*entity);
         prepared = true;
     } catch (...) {
         Engine::Log::Exception(nullptr, fmt::format("registering the remote template '{}'", key));
@@ -126,6 +145,44 @@ bool GameInstance::PrepareRemoteTemplate(const AssetReference& data, const std::
     if (counted)
         catalog->Release(key);
     return prepared;
+}
+
+void GameInstance::PrepareRelatesData(BaseGameEntity& entity)
+{
+    entity.PrepareRelatesData();
+    // The appearance component sits on the character model, below the entity's own object.
+    if (const Engine::Ref<PlayerCharacterAppearancesComponent> appearances =
+            entity.Owner().GetComponentInChildren<PlayerCharacterAppearancesComponent>(true)) {
+        const std::vector<Engine::Ref<CharacterAppearance>> options = appearances->GetAllAppearances(0);
+        AddCharacterAppearances(options);
+    }
+}
+
+bool GameInstance::AddGameEntity(tsl::ordered_map<std::int32_t, Engine::Ref<BaseGameEntity>>& registry,
+                                 const Engine::Ref<BaseGameEntity>& entity)
+{
+    if (!entity)
+        return false;
+    const Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity();
+    if (identity && identity->isSceneObject) {
+        PrepareRelatesData(*entity);
+        return true;
+    }
+    const std::int32_t key = identity ? identity->hashAssetId : 0;
+    if (const auto found = registry.find(key); found != registry.end() && found->second)
+        return true;
+    registry.insert_or_assign(key, entity);
+    PrepareRelatesData(*entity);
+    return true;
+}
+
+void GameInstance::AddManyGameEntity(tsl::ordered_map<std::int32_t, Engine::Ref<BaseGameEntity>>& registry,
+                                     std::span<const Engine::Ref<BaseGameEntity>> list)
+{
+    // A copy: preparing one entity may register more and must not disturb this walk.
+    const std::vector<Engine::Ref<BaseGameEntity>> entries(list.begin(), list.end());
+    for (const Engine::Ref<BaseGameEntity>& entity : entries)
+        AddGameEntity(registry, entity);
 }
 
 void GameInstance::AddAssetReferenceBuildingEntities(std::span<const AssetReferenceBuildingEntity> list)

@@ -2,6 +2,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/ui/text_graphic.h"
+#include "game/data/base_game_data.h"
 #include "game/instance/language_manager.h"
 
 DESCRIBE(Korvane::SimplerTextSetterByLocaleKey, Engine::Component, FIELDS(textWrapper, localeKey));
@@ -9,6 +10,8 @@ DESCRIBE(Korvane::TextSetterByLocaleKey, Engine::Component,
          FIELDS(defaultText, textByLanguageKeys, localeKeySetting, textWrapper),
          METHODS(UpdateUI, SetAttachedTextWrapperComponentToField, SetCurrentTextValueAsDefaultText));
 DESCRIBE(Korvane::TextSetterByLanguageKeys, Korvane::TextSetterByLocaleKey);
+DESCRIBE(Korvane::TextSetterByGameDataTitle, Engine::Component, FIELDS(gameData, textWrapper), METHODS(UpdateUI));
+DESCRIBE(Korvane::TextSetterByGameDataDescription, Engine::Component, FIELDS(gameData, textWrapper), METHODS(UpdateUI));
 DESCRIBE(Korvane::UILanguageText, Engine::Component, FIELDS(dataKey, defaultText, legacyText, richText),
          METHODS(UpdateUI));
 
@@ -81,6 +84,30 @@ void TextSetterByLocaleKey::Update()
 {
     if (textWrapper && TextSetters::TakeLanguageChange(_currentLanguageKey))
         textWrapper->SetText(Text());
+}
+
+void TextSetterByGameDataTitle::UpdateUI()
+{
+    if (textWrapper && gameData)
+        textWrapper->SetText(gameData->Title());
+}
+
+void TextSetterByGameDataTitle::Update()
+{
+    if (textWrapper && gameData && TextSetters::TakeLanguageChange(_currentLanguageKey))
+        textWrapper->SetText(gameData->Title());
+}
+
+void TextSetterByGameDataDescription::UpdateUI()
+{
+    if (textWrapper && gameData)
+        textWrapper->SetText(gameData->Description());
+}
+
+void TextSetterByGameDataDescription::Update()
+{
+    if (textWrapper && gameData && TextSetters::TakeLanguageChange(_currentLanguageKey))
+        textWrapper->SetText(gameData->Description());
 }
 
 std::string UILanguageText::Text() const

@@ -17,11 +17,11 @@ class Text;
 
 namespace Korvane {
 
+class BaseGameData;
+
 // Each setter keeps one label in the current language: every frame it compares LanguageManager's current language
 // with the one it last applied and writes its text again when they differ. Without a label nothing happens, and the
 // language is not taken either, so the text is written in the first frame after a label is assigned.
-// TODO(game/data): TextSetterByGameDataTitle and TextSetterByGameDataDescription, which show the title or the
-// description of a game data object in the current language, wait for BaseGameData.
 
 /// Shows `localeKey` looked up with every fall-back, the label's own authored text being the last one.
 class SimplerTextSetterByLocaleKey : public Engine::Component {
@@ -69,6 +69,39 @@ private:
 
 /// The same setter under the name that labels with per-language texts only are authored with.
 class TextSetterByLanguageKeys : public TextSetterByLocaleKey {};
+
+/// Shows the title of `gameData` in the current language. It takes no label of its own: one must be assigned.
+/// Without `gameData` the label is left as it is and, as without a label, the language is not taken.
+class TextSetterByGameDataTitle : public Engine::Component {
+public:
+    Engine::Ref<BaseGameData> gameData;
+    Engine::Ref<ITextLabel> textWrapper;
+
+    /// Authoring: the label shows the title now.
+    void UpdateUI();
+
+protected:
+    void Update() override;
+
+private:
+    std::optional<std::string> _currentLanguageKey;
+};
+
+/// Shows the description of `gameData` in the current language, as the title setter does its title.
+class TextSetterByGameDataDescription : public Engine::Component {
+public:
+    Engine::Ref<BaseGameData> gameData;
+    Engine::Ref<ITextLabel> textWrapper;
+
+    /// Authoring: the label shows the description now.
+    void UpdateUI();
+
+protected:
+    void Update() override;
+
+private:
+    std::optional<std::string> _currentLanguageKey;
+};
 
 /// Shows the current language's text of `dataKey` (the table alone: no default texts, no fall-back to the key), else
 /// `defaultText`, on whichever of its two text components is present.

@@ -103,7 +103,8 @@ void BaseGameplayRule::IncreaseCurrenciesWhenSellItem(IPlayerCharacterData& char
     const float rate = GetSellPriceRate() + CharacterDataCacheManager::GetCaches(character)->SellItemPriceRate();
     const Engine::Ref<BaseGameplayRule> active = GameInstance::Singleton()->GameplayRule();
     const std::int32_t price = active ? active->GetItemSellPrice(item) : GetItemSellPrice(item);
-    const double payment = std::floor(static_cast<double>(rate * static_cast<float>(price)) * amount);
+    // Single precision throughout: 0.9 x 1 x 10 must pay 9, which a double product of the float rate would not.
+    const double payment = std::floor(rate * static_cast<float>(price) * static_cast<float>(amount));
     // Saturating: a huge sale pays the most a balance can hold, never a wrapped or negative sum.
     std::int64_t paid = 0;
     if (payment >= 9.2e18)

@@ -211,14 +211,14 @@ void GetBuffs(const PlayerTitle* title, const BuffIncreaseCallbacks& callbacks)
 {
     if (!title)
         return;
-    character_buffs::FromBuffAtLevel(title->Buff(), 1, character_buffs::WithoutSkills(callbacks));
+    character_buffs::FromCalculated(title->CacheBuff(), character_buffs::WithoutSkills(callbacks));
 }
 
 void GetBuffs(const Faction* faction, const BuffIncreaseCallbacks& callbacks)
 {
     if (!faction)
         return;
-    character_buffs::FromBuffAtLevel(faction->buff, 1, character_buffs::WithoutSkills(callbacks));
+    character_buffs::FromCalculated(faction->CacheBuff(), character_buffs::WithoutSkills(callbacks));
 }
 
 void GetBuffs(const BaseSkill* skill, std::int32_t level, const BuffIncreaseCallbacks& callbacks)

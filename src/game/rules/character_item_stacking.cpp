@@ -133,10 +133,13 @@ void BatchIncrease(IRecordList<CharacterItem>& itemList, std::span<const T> item
     }
 }
 
+/// In single precision like the authored multiplier: 10 x 0.1 takes 1, where a double product would take 2.
 std::int32_t MultipliedAmount(std::int32_t amount, float multiplier)
 {
-    const double product = std::ceil(static_cast<double>(amount) * static_cast<double>(multiplier));
-    return Engine::Numbers::ToInt(product);
+    const float product = std::ceil(static_cast<float>(amount) * multiplier);
+    if (!(product < 2147483648.0f))
+        return std::isnan(product) ? 0 : INT32_MAX;
+    return product <= -2147483648.0f ? INT32_MIN : static_cast<std::int32_t>(product);
 }
 
 template <class T>

@@ -71,7 +71,8 @@ std::int32_t FallDamage(float distance, float minDistance, float maxDistance, st
     // A range that is empty or reversed would divide by zero or flip the sign: any fall that reaches it is full.
     const float range = maxDistance - minDistance;
     float damage = range > 0 ? (distance - minDistance) * static_cast<float>(maxHp) / range : static_cast<float>(maxHp);
-    const double absorbed = std::ceil(static_cast<double>(damage) - static_cast<double>(damage) * absorbs);
+    // Single precision: 100 with 0.7 absorbed leaves 30, where a double product would leave 31.
+    const double absorbed = std::ceil(damage - damage * absorbs);
     if (!(absorbed > 0))
         return 0;
     return absorbed >= 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(absorbed);

@@ -66,7 +66,8 @@ namespace DefaultGameplayRuleMath {
 
 std::int32_t ScaleReward(std::int32_t amount, float multiplier, float rate)
 {
-    const double scaled = static_cast<double>(amount) * static_cast<double>(multiplier) * static_cast<double>(rate);
+    // Single precision like the authored rates: 10 at a rate of 1.1 gives 11, a double product would give 12.
+    const float scaled = static_cast<float>(amount) * multiplier * rate;
     return default_gameplay_rule_rewards::SaturateToInt(std::ceil(scaled));
 }
 
@@ -170,8 +171,8 @@ void DefaultGameplayRule::RewardSoftCurrency(BaseCharacterEntity& character, std
     std::int64_t amount = softCurrency;
     if (rewardGivenType == RewardGivenType::KillMonster || rewardGivenType == RewardGivenType::PartyShare) {
         const float cachedRate = CharacterDataCacheManager::GetCaches(*player)->SoftCurrencyRate();
-        const double scaled = std::ceil(static_cast<double>(softCurrency) * static_cast<double>(multiplier) *
-                                        static_cast<double>(SoftCurrencyRate() + cachedRate));
+        const float scaled =
+            std::ceil(static_cast<float>(softCurrency) * multiplier * (SoftCurrencyRate() + cachedRate));
         const std::int32_t scaledAmount = default_gameplay_rule_rewards::SaturateToInt(scaled);
         amount = scaledAmount;
         if (const std::shared_ptr<GuildData> guild = default_gameplay_rule_rewards::FindGuild(*player))

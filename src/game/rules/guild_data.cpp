@@ -353,6 +353,8 @@ void GuildData::Deserialize(Engine::BinaryReader& reader)
                   [](Engine::BinaryReader& r) { return r.GetPackedInt(); },
                   [&readLevels](std::int32_t key, std::int32_t value) { readLevels[key] = value; });
     skillLevels = std::move(readLevels);
+    // The bonuses are not sent: those of the skill levels held before would outlive them.
+    IsCached = false;
 }
 
 void GuildInvitationData::Serialize(Engine::BinaryWriter& writer) const

@@ -1,10 +1,12 @@
-// The game instance's drop and corpse templates, loaded as their entity classes. They live with those classes.
+// The game instance's drop, corpse and portal templates, loaded as their entity classes. They live with those
+// classes.
 
 #include "game/assets/remote_assets_manager.h"
 #include "game/instance/game_instance.h"
 #include "game/world/item_drop_entity.h"
 #include "game/world/items_container_entity.h"
 #include "game/world/reward_drop_entities.h"
+#include "game/world/warp_portal_entity.h"
 
 #include "engine/scene/scene_object.h"
 
@@ -40,6 +42,11 @@ Engine::Task<Engine::Ref<GoldDropEntity>> GameInstance::GetLoadedGoldDropEntityP
 Engine::Task<Engine::Ref<CurrencyDropEntity>> GameInstance::GetLoadedCurrencyDropEntityPrefab() const
 {
     co_return co_await game_instance_drop_templates::LoadEntity<CurrencyDropEntity>(remoteCurrencyDropEntityPrefab);
+}
+
+Engine::Task<Engine::Ref<WarpPortalEntity>> GameInstance::GetLoadedWarpPortalEntityPrefab() const
+{
+    co_return co_await game_instance_drop_templates::LoadEntity<WarpPortalEntity>(remoteWarpPortalEntityPrefab);
 }
 
 Engine::Task<Engine::Ref<ItemsContainerEntity>> GameInstance::GetLoadedPlayerCorpsePrefab() const

@@ -1,5 +1,7 @@
 #include "title/gameplay/boss_walker_activity_component.h"
 
+#include "title/gameplay/zombie_sound_manager.h"
+
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -52,7 +54,8 @@ void BossWalkerActivityComponent::EntityUpdate()
         entity->StopMove();
         return;
     }
-    // TODO(title/gameplay): let the zombie sound component check the footstep sound, once it exists.
+    if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+        sound->CheckMoving();
     for (auto it = _allSkillCooldownTracker.begin(); it != _allSkillCooldownTracker.end(); ++it)
         if (it->second > 0)
             it.value() -= deltaTime;
@@ -135,10 +138,7 @@ void BossWalkerActivityComponent::UsingSpecificSkill(const std::vector<Engine::R
         if (SkillCooldown(base) > 0)
             continue;
         entity->SetAimPosition(entity->GetAttackAimPosition(_isLeftHandAttacking));
-        // TODO(game/data): aim at the skill's default attack aim position at level 0 once skills offer it; the
-        // hand's aim stands in for it with the same type.
-        Korvane::AimPosition aim = entity->AimPosition();
-        aim.type = Korvane::AimPositionType::Position;
+        const Korvane::AimPosition aim = SkillAimAt(*entity, *skill, 0, _isLeftHandAttacking, target);
         if (!entity->UseSkill(skill->DataId(), false, 1, aim))
             continue;
         RotateToTarget();

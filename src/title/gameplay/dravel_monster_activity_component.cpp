@@ -1,5 +1,7 @@
 #include "title/gameplay/dravel_monster_activity_component.h"
 
+#include "title/gameplay/zombie_sound_manager.h"
+
 #include "engine/base/describe.h"
 #include "engine/base/time.h"
 #include "engine/scene/transform.h"
@@ -109,7 +111,8 @@ void BaseDravelMonsterActivityComponent::Entity_onReceivedDamage(Korvane::HitBox
         }
         return;
     }
-    // TODO(title/gameplay): a random hurt sound through the zombie sound component, once it exists.
+    if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+        sound->PlayRandomSound(ZombieSoundData::BehaviourType::Hurt, true, false);
     if (!entity->GetTargetEntity()) {
         entity->SetAttackTarget(character.As<Korvane::DamageableEntity>());
         _enemyExisted = true;

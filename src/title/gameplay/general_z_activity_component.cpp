@@ -1,5 +1,7 @@
 #include "title/gameplay/general_z_activity_component.h"
+
 #include "game/world/building_entity.h"
+#include "title/gameplay/zombie_sound_manager.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/random.h"
@@ -9,6 +11,7 @@
 #include "game/data/skills/base_skill.h"
 #include "game/data/world/monster_character.h"
 #include "game/entities/character/base_character_entity_search_inl.h"
+#include "game/entities/combat/damage_info.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/base_gameplay_rule.h"
@@ -17,6 +20,19 @@
 #include <cmath>
 
 namespace Dravel {
+namespace general_z_alert {
+
+/// A first sighting: whatever the monster's source plays stops, and an alert sounds as a placed one-shot.
+void PlayAlertSound(const Engine::Component& brain)
+{
+    const Engine::Ref<ZombieSoundManager> sound = brain.GetComponent<ZombieSoundManager>();
+    if (!sound)
+        return;
+    sound->StopSound();
+    sound->PlayRandomSound(ZombieSoundData::BehaviourType::Alert, true, true);
+}
+
+}  // namespace general_z_alert
 
 namespace general_z_activity_component {
 
@@ -100,7 +116,8 @@ void GeneralZActivityComponent::EntityUpdate()
         entity->StopMove();
         return;
     }
-    // TODO(title/gameplay): let the zombie sound component check the footstep sound, once it exists.
+    if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+        sound->CheckMoving();
     entity->SetSmoothTurnSpeed(entity->ExtraMovementState() == Korvane::ExtraMovementState::IsWalking
                                    ? turnSmoothSpeedWhilePatrol
                                    : turnSmoothSpeed);
@@ -250,23 +267,33 @@ bool GeneralZActivityComponent::UpdateAttackEnemy(float deltaTime, Engine::Vec3 
     return true;
 }
 
-void GeneralZActivityComponent::UseSkillAt(const Engine::Ref<Korvane::BaseSkill>& skill, std::int32_t,
-                                           Engine::ObjectId targetObjectId)
+void GeneralZActivityComponent::UseSkillAt(const Engine::Ref<Korvane::BaseSkill>& skill, std::int32_t level,
+                                           Engine::ObjectId targetObjectId,
+                                           const Engine::Ref<Korvane::DamageableEntity>& target)
 {
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
-    // TODO(game/data): aim at the skill's default attack aim position once skills offer it; the hand's aim stands
-    // in for it with the same type.
-    Korvane::AimPosition aim = entity->AimPosition();
-    aim.type = Korvane::AimPositionType::Position;
-    entity->UseSkill(skill->DataId(), false, targetObjectId, aim);
+    entity->UseSkill(skill->DataId(), false, targetObjectId,
+                     SkillAimAt(*entity, *skill, level, _isLeftHandAttacking, target));
 }
 
-void GeneralZActivityComponent::PerformAction(const Engine::Ref<Korvane::DamageableEntity>&)
+Korvane::AimPosition GeneralZActivityComponent::SkillAimAt(Korvane::BaseMonsterCharacterEntity& entity,
+                                                           const Korvane::BaseSkill& skill, std::int32_t level,
+                                                           bool isLeftHand,
+                                                           const Engine::Ref<Korvane::DamageableEntity>& target)
+{
+    Korvane::AimPosition aim;
+    aim.type = Korvane::AimPositionType::Position;
+    aim.position =
+        skill.GetDefaultAttackAimPosition(entity, level, isLeftHand, target.As<Korvane::IDamageableEntity>());
+    return aim;
+}
+
+void GeneralZActivityComponent::PerformAction(const Engine::Ref<Korvane::DamageableEntity>& target)
 {
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
     if (_queueSkill && Korvane::CharacterDataExtensions::IndexOfSkillUsage(*entity, Korvane::SkillUsageType::Skill,
                                                                            _queueSkill->DataId()) < 0) {
-        UseSkillAt(_queueSkill, _queueSkillLevel, 0);
+        UseSkillAt(_queueSkill, _queueSkillLevel, 0, target);
         return;
     }
     // The attack action applies a monster's hits only while this is set.
@@ -278,19 +305,30 @@ void GeneralZActivityComponent::PerformAction(const Engine::Ref<Korvane::Damagea
 float GeneralZActivityComponent::GetAttackDistance()
 {
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
-    // TODO(game/entities): an attack skill reaches its cast distance for the monster (GetCastDistance) once the
-    // character is a skill user; the hand's attack distance serves meanwhile.
+    if (_queueSkill && _queueSkill->IsAttack())
+        return _queueSkill->GetCastDistance(*entity, _queueSkillLevel, _isLeftHandAttacking);
     return entity->GetAttackDistance(_isLeftHandAttacking);
 }
 
 Engine::Vec3 GeneralZActivityComponent::GetDamagePosition()
 {
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
-    // TODO(game/entities/combat): the skill's apply transform, or the transform of the weapon damage info for the
-    // hand, once damage infos offer it; the authored melee anchor stands for both meanwhile.
-    if (entity->meleeDamageTransform)
-        return entity->meleeDamageTransform->Position();
+    if (const Engine::Ref<Engine::Transform> transform = GetDamageTransform())
+        return transform->Position();
     return entity->MovementTransform().Position();
+}
+
+Engine::Ref<Engine::Transform> GeneralZActivityComponent::GetDamageTransform()
+{
+    Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
+    if (_queueSkill)
+        return _queueSkill->GetApplyTransform(*entity, _isLeftHandAttacking);
+    bool isLeftHand = _isLeftHandAttacking;
+    const Engine::Ref<Korvane::DamageInfo> damageInfo =
+        Korvane::CharacterDataExtensions::GetAvailableWeaponDamageInfo(*entity, isLeftHand);
+    if (!damageInfo)
+        return {};
+    return damageInfo->GetDamageTransform(*entity, isLeftHand);
 }
 
 bool GeneralZActivityComponent::OverlappedEntity(const Engine::Ref<Korvane::DamageableEntity>& entity,
@@ -312,8 +350,8 @@ void GeneralZActivityComponent::UpdateEnemyFindingActivity(float deltaTime)
     }
     _findEnemyCountDown = Engine::Random::Range(findEnemyDelayMin, findEnemyDelayMax);
     if (FindEnemy()) {
-        // TODO(title/gameplay): on a first sighting stop the current sound and play a random alert sound through
-        // the zombie sound component, once it exists.
+        if (!_enemyExisted)
+            general_z_alert::PlayAlertSound(*this);
         _enemyExisted = true;
         _isInWanderState = false;
         return;
@@ -388,8 +426,8 @@ bool GeneralZActivityComponent::SearchNewEnemyTarget()
     _enemies = GetNearbyEnemy();
     if (_enemies.empty())
         return false;
-    // TODO(title/gameplay): on a first sighting stop the current sound and play a random alert sound, once the
-    // zombie sound component exists.
+    if (!_enemyExisted)
+        general_z_alert::PlayAlertSound(*this);
     _enemyExisted = true;
     _isInWanderState = false;
     if (Engine::Ref<Korvane::BaseGameEntity> target = entity->GetTargetEntity()) {
@@ -430,8 +468,9 @@ void GeneralZActivityComponent::UpdateWanderDestinationRandomingActivity(float d
 {
     if (_enemyExisted || onIdleWontMove)
         return;
-    // TODO(title/gameplay): when GroansWhileIdle, a random idle groan on the monster's own source, waiting for a
-    // playing sound, once the zombie sound component exists.
+    if (GroansWhileIdle())
+        if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+            sound->PlayRandomSound(ZombieSoundData::BehaviourType::IdleGroan, true, false);
     _randomedWanderCountDown -= deltaTime;
     if (_randomedWanderCountDown > 0)
         return;

@@ -2,6 +2,8 @@
 
 #include "title/gameplay/dravel_monster_activity_component.h"
 
+#include "game/data/items/aim_position.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +58,8 @@ public:
     void UpdateRecoverTime(float deltaTime);
     float GetAttackDistance();
     Engine::Vec3 GetDamagePosition();
+    /// The queued skill's apply transform, else the transform of the hand's weapon damage; may be empty.
+    Engine::Ref<Engine::Transform> GetDamageTransform();
     bool SetWanderDestination(Engine::Vec3 destination);
     void SetDestination(Engine::Vec3 destination, float distance);
 
@@ -76,7 +80,12 @@ protected:
     virtual Engine::Vec3 WanderDestination();
     virtual bool DropsDeadCandidatesWhenSwitching() const { return true; }
     virtual bool GroansWhileIdle() const { return true; }
-    void UseSkillAt(const Engine::Ref<Korvane::BaseSkill>& skill, std::int32_t level, Engine::ObjectId targetObjectId);
+    void UseSkillAt(const Engine::Ref<Korvane::BaseSkill>& skill, std::int32_t level, Engine::ObjectId targetObjectId,
+                    const Engine::Ref<Korvane::DamageableEntity>& target);
+    /// A position aim at the skill's default attack aim point for `target`.
+    static Korvane::AimPosition SkillAimAt(Korvane::BaseMonsterCharacterEntity& entity, const Korvane::BaseSkill& skill,
+                                           std::int32_t level, bool isLeftHand,
+                                           const Engine::Ref<Korvane::DamageableEntity>& target);
 
 private:
     void OnNotifyEnemySpotted(Engine::Ref<Korvane::BaseCharacterEntity> enemy);

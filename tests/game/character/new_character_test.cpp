@@ -420,9 +420,22 @@ TEST_F(NewCharacterTest, LookupsMembershipAndKeyedValues)
     EXPECT_EQ(c.PartyId(), 0);
     EXPECT_EQ(c.GuildId(), 0);
     EXPECT_EQ(c.GuildRole(), 0);
+    // Public ints and floats are kept, one entry to a key; the other kinds are not kept.
+    EXPECT_EQ(GetPublicInt32(c, 7, 5), 5);
     SetPublicInt32(c, 7, 9);
-    EXPECT_EQ(GetPublicInt32(c, 7, 5), 0);
-    EXPECT_EQ(IndexOfPublicInt32(c, 7), -1);
+    SetPublicInt32(c, 8, 1);
+    SetPublicInt32(c, 7, 4);
+    EXPECT_EQ(GetPublicInt32(c, 7, 5), 4);
+    EXPECT_EQ(IndexOfPublicInt32(c, 7), 0);
+    EXPECT_EQ(IndexOfPublicInt32(c, 8), 1);
+    EXPECT_EQ(c.PublicInts().Count(), 2);
+    SetPublicFloat32(c, 7, 0.25f);
+    EXPECT_EQ(GetPublicFloat32(c, 7, 1), 0.25f);
+    EXPECT_EQ(GetPublicFloat32(c, 9, 1), 1.0f);
+    EXPECT_EQ(IndexOfPublicFloat32(c, 7), 0);
+    SetPrivateInt32(c, 7, 9);
+    EXPECT_EQ(GetPrivateInt32(c, 7, 5), 0);
+    EXPECT_EQ(IndexOfPrivateInt32(c, 7), -1);
     EXPECT_EQ(IndexOfCurrency(c, 1), -1);
 }
 

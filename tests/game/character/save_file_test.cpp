@@ -1,6 +1,7 @@
 #include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/player_character_operations.h"
 #include "game/character/save_file_format.h"
 #include "game/character/save_files.h"
 #include "game/character/save_surrogates.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -421,6 +424,40 @@ TEST(SaveFile, PlayerEntriesFollowTheirReadRules)
     EXPECT_EQ(fallback->Reputation(), 0);
     EXPECT_EQ(fallback->Appearances(), CharacterAppearances{});
     EXPECT_EQ(fallback->IconDataId(), character.IconDataId());
+}
+
+TEST(SaveFile, PublicValuesAreSavedExactlyAndCopiedWithTheCustomData)
+{
+    PlayerCharacterData character;
+    LoadCharacter(character);
+    PlayerCharacterDataExtensions::SetPublicInt32(character, -17, 3);
+    PlayerCharacterDataExtensions::SetPublicInt32(character, 40, -2);
+    PlayerCharacterDataExtensions::SetPublicFloat32(character, 40, 0.1f);
+    PlayerCharacterDataExtensions::SetPublicFloat32(character, 41, -0.0f);
+
+    PlayerCharacterData fromFile;
+    const SaveObject written = EntriesOf(character);
+    ReadSaveObject(&written, fromFile, CharacterSelector());
+    EXPECT_EQ(fromFile.PublicInts().ToVector(), character.PublicInts().ToVector());
+    ASSERT_EQ(fromFile.PublicFloats().Count(), 2);
+    EXPECT_EQ(std::bit_cast<uint32_t>(fromFile.PublicFloats().Get(0).value), std::bit_cast<uint32_t>(0.1f));
+    EXPECT_TRUE(std::signbit(fromFile.PublicFloats().Get(1).value));
+
+    // A file written before the values were kept reads as none, also into a record that held some.
+    SaveObject older = EntriesOf(character);
+    older.Entries().Remove("publicInts");
+    older.Entries().Remove("publicFloats");
+    ReadSaveObject(&older, fromFile, CharacterSelector());
+    EXPECT_TRUE(fromFile.PublicInts().Empty());
+    EXPECT_TRUE(fromFile.PublicFloats().Empty());
+
+    PlayerCharacterData copy;
+    PlayerCharacterDataExtensions::CloneTo(character, copy);
+    EXPECT_EQ(copy.PublicInts().ToVector(), character.PublicInts().ToVector());
+    EXPECT_EQ(copy.PublicFloats().ToVector(), character.PublicFloats().ToVector());
+    PlayerCharacterData preview;
+    PlayerCharacterDataExtensions::CloneTo(character, preview, CharacterCopyGroups::Preview());
+    EXPECT_TRUE(preview.PublicInts().Empty());
 }
 
 TEST(SaveFile, AnEmptyListWritesOnlyItsCount)

@@ -1,6 +1,7 @@
 #include "data_fixtures.h"
 
 #include "game/data/base_character.h"
+#include "game/instance/exp_table.h"
 #include "game/instance/language.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,13 @@ TEST_F(AttributeTest, ACharacterClassReadsItsLevelTables)
     survivor->defaultStory = "A nurse who stayed behind.";
     survivor->languageSpecificStories = {LanguageData{"DE", ""}};
     EXPECT_EQ(survivor->Story(), "A nurse who stayed behind.");
+
+    // Without a table of its own the class reads the game's default one.
+    EXPECT_FALSE(survivor->ExpTable());
+    instance->expTable = Engine::DataAsset::Create<ExpTable>("default_exp");
+    EXPECT_EQ(survivor->ExpTable(), instance->expTable);
+    survivor->expTable = Engine::DataAsset::Create<ExpTable>("survivor_exp");
+    EXPECT_EQ(survivor->ExpTable(), survivor->expTable);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "data_fixtures.h"
 
 #include "game/data/buff_extensions.h"
+#include "game/data/faction.h"
+#include "game/data/player_cosmetics.h"
+#include "game/rules/caches/calculated_buff.h"
 
 #include <gtest/gtest.h>
 
@@ -95,3 +98,33 @@ TEST_F(BuffTest, StatusEffectResistanceUsesItsOwnCaps)
 }
 
 }  // namespace
+
+namespace buff_test_cached {
+
+using namespace Korvane;
+using CachedBuffTest = Korvane::Testing::DataTest;
+
+TEST_F(CachedBuffTest, FactionAndTitleBuffsAreEvaluatedAtLevelOneOnceAndKept)
+{
+    Buff buff;
+    buff.recoveryHp = {20, 5, {}};
+    buff.increaseStats.baseStats.moveSpeed = 2;
+    const auto faction = Make<Faction>("rangers");
+    const auto title = Make<PlayerTitle>("survivor");
+    faction->SetBuff(buff);
+    title->SetBuff(buff);
+    for (const CalculatedBuff* cached : {&faction->CacheBuff(), &title->CacheBuff()}) {
+        EXPECT_EQ(cached->GetLevel(), 1);
+        EXPECT_EQ(cached->GetRecoveryHp(), 20);
+        EXPECT_EQ(cached->GetIncreaseStats().moveSpeed, 2);
+    }
+    Buff stronger = buff;
+    stronger.recoveryHp = {90, 0, {}};
+    faction->SetBuff(stronger);
+    title->SetBuff(stronger);
+    EXPECT_EQ(faction->CacheBuff().GetRecoveryHp(), 20) << "the first evaluation is kept";
+    EXPECT_EQ(&title->CacheBuff(), &title->CacheBuff());
+    EXPECT_EQ(title->CacheBuff().GetRecoveryHp(), 20);
+}
+
+}  // namespace buff_test_cached

@@ -2,6 +2,7 @@
 #include "engine/base/log.h"
 #include "game/data/attribute.h"
 #include "game/data/base_character.h"
+#include "game/data/character_sound_data.h"
 #include "game/data/currency.h"
 #include "game/data/damage_element.h"
 #include "game/data/faction.h"
@@ -141,7 +142,8 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             RegisterWarpPortals(asset) || static_cast<bool>(asset.As<ExpTable>()) ||
             static_cast<bool>(asset.As<ItemRefine>()) || static_cast<bool>(asset.As<DamageInfo>()) ||
             static_cast<bool>(asset.As<BaseWeaponAbility>()) || static_cast<bool>(asset.As<ItemDropTable>()) ||
-            static_cast<bool>(asset.As<ItemRandomByWeightTable>());
+            static_cast<bool>(asset.As<ItemRandomByWeightTable>()) ||
+            static_cast<bool>(asset.As<BaseCharacterSoundData>());
         EXPECT_TRUE(registered) << "no registry takes " << key;
     }
     EXPECT_EQ(log.Lines(), std::vector<std::string>());

@@ -6,6 +6,7 @@
 #include "game/data/player_cosmetics.h"
 #include "game/data/settings/network_setting.h"
 #include "game/data/settings/warp_portal_database.h"
+#include "game/data/world/map_info.h"
 #include "game/instance/ui_text_keys.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,24 @@ TEST_F(SettingsTest, AFreshNetworkSettingHostsOnTheLoopbackPortForFour)
     EXPECT_EQ(setting.networkAddress, "127.0.0.1");
     EXPECT_EQ(setting.networkPort, 7770);
     EXPECT_EQ(setting.maxConnections, 4);
+}
+
+TEST_F(SettingsTest, TwoPortalListsForOneMapAddUp)
+{
+    const auto town = Make<MapInfo>("town", "town");
+    WarpPortal toField;
+    toField.position = {1, 0, 0};
+    WarpPortal toCellar;
+    toCellar.position = {2, 0, 0};
+    WarpPortal toRoof;
+    toRoof.position = {3, 0, 0};
+    const std::vector<WarpPortals> maps = {{town, {toField, toCellar}}, {{}, {toRoof}}, {town, {toRoof}}};
+    GameInstance::AddMapWarpPortals(maps);
+    const std::vector<WarpPortal>& portals = GameInstance::MapWarpPortals()["town"];
+    ASSERT_EQ(portals.size(), 3u);
+    EXPECT_EQ(portals[0].position.x, 1);
+    EXPECT_EQ(portals[1].position.x, 2);
+    EXPECT_EQ(portals[2].position.x, 3);
 }
 
 TEST_F(SettingsTest, SettingsAndCosmeticsLoadFromContent)

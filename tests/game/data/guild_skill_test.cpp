@@ -1,7 +1,12 @@
 #include "data_fixtures.h"
 
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
 #include "game/character/player_character_data.h"
 #include "game/data/skills/guild_skill.h"
+#include "game/network/server/default_server_guild_handlers.h"
+#include "game/rules/guild_data.h"
+#include "game/rules/social_system_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +26,29 @@ TEST_F(GuildSkillTest, LevellingNeedsAGuildPointAndRoomBelowTheMaximum)
     EXPECT_FALSE(skill->CanLevelUp(&member, 1, 1));
     EXPECT_FALSE(skill->CanLevelUp(&member, 0, std::nullopt));
     EXPECT_FALSE(skill->CanLevelUp(nullptr, 0, 5));
+}
+
+TEST_F(GuildSkillTest, LevellingReadsTheServersRecordOfTheMembersGuild)
+{
+    Engine::Ref<GuildSkill> skill = Make<GuildSkill>("supply_runs");
+    PlayerCharacterData member;
+    member.SetGuildId(5);
+    EXPECT_FALSE(skill->CanLevelUp(&member, 0)) << "no guild handlers: not the server";
+
+    Engine::SceneObject& services = Engine::CreateObject("services");
+    auto& guilds = services.AddComponent<DefaultServerGuildHandlers>();
+    GameInstance::SetServerGuildHandlers(Engine::Ref<IServerGuildHandlers>(guilds, guilds));
+    EXPECT_FALSE(skill->CanLevelUp(&member, 0)) << "the guild is unknown";
+    auto guild = std::make_shared<GuildData>(5, "Wolves", "lead", SocialSystemSetting::DefaultGuildMemberRoles());
+    guilds.SetGuild(5, guild);
+    EXPECT_FALSE(skill->CanLevelUp(&member, 0)) << "no skill point";
+    guild->skillPoint = 1;
+    EXPECT_TRUE(skill->CanLevelUp(&member, 0));
+    EXPECT_FALSE(skill->CanLevelUp(&member, 1)) << "at the maximum";
+    member.SetGuildId(6);
+    EXPECT_FALSE(skill->CanLevelUp(&member, 0));
+    guilds.ClearGuild();
+    GameInstance::SetServerGuildHandlers({});
 }
 
 TEST_F(GuildSkillTest, UseWaitsForItsOwnCoolDown)

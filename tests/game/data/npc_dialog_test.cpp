@@ -181,7 +181,7 @@ TEST_F(NpcDialogTest, ValidateMovesTheOlderSingleActionsOnce)
     EXPECT_TRUE(dialog->Validate());
     EXPECT_FALSE(dialog->enterDialogActionOnClient);
     EXPECT_FALSE(dialog->enterDialogActionOnServer);
-    EXPECT_EQ(dialog->enterDialogActionsOnClient.size(), 1u);
+    EXPECT_EQ(dialog->EnterDialogActionsOnClient().size(), 1u);
     EXPECT_EQ(dialog->enterDialogActionsOnServer.size(), 1u);
     EXPECT_FALSE(dialog->Validate());
     EXPECT_EQ(dialog->DataId(), GenericUtils::GenerateHashId("greeting"));

@@ -13,6 +13,8 @@
 #include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/combat/default_character_attack_component.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
+#include "game/entities/monster/base_monster_character_entity.h"
+#include "game/entities/monster/monster_activity_component.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/caches/character_data_cache.h"
@@ -58,6 +60,13 @@ public:
 class ReportingAttack : public Korvane::DefaultCharacterAttackComponent {
 public:
     void Report(Korvane::SimulateActionTriggerData data) { CmdSimulateActionTrigger(data); }
+};
+
+/// A behaviour that only raises or lowers its attacking mark, as a monster's does before it attacks.
+class MarkingBehaviour : public Korvane::BaseMonsterActivityComponent {
+public:
+    bool CanBeStunned() const override { return false; }
+    void ApplyStun() override {}
 };
 
 class Shooter : public Korvane::PlayerCharacterEntity {
@@ -258,6 +267,87 @@ TEST_F(AttackTest, AmmunitionAndReloadingAgreeOnTheGuest)
     EXPECT_TRUE(StepUntil([&] { return seenTarget->CurrentHp() == 950; }));
 }
 
+TEST_F(AttackTest, AttackAndReloadAreRefusedWithoutTheAmmunitionTheyNeed)
+{
+    Place();
+    // A rifle that names its rounds needs them in the bag to reload; the pistol takes its ammo type, which reloads
+    // (nothing) from an empty bag.
+    auto longGun = Engine::DataAsset::Create<Korvane::WeaponType>("long-gun");
+    longGun->damageInfo->damageType = Korvane::DamageType::Raycast;
+    auto rifle = Engine::DataAsset::Create<Korvane::WeaponItem>("rifle");
+    rifle->weaponType = longGun;
+    rifle->ammoItems = {magazine};
+    rifle->ammoCapacity = 3;
+    rifle->maxStack = 1;
+    Korvane::GameInstance::Items().insert_or_assign(rifle->DataId(), rifle);
+    struct Case {
+        const char* what;
+        Korvane::WeaponItem* gun;
+        int32_t loaded;
+        int32_t inBag;
+        bool attacks;
+        bool reloads;
+    };
+    for (const Case& c : {Case{"a full magazine", pistol.Get(), 3, 20, true, false},
+                          Case{"a part-full one", pistol.Get(), 1, 20, true, true},
+                          Case{"an empty one with rounds in the bag", pistol.Get(), 0, 20, false, true},
+                          Case{"an empty one and an empty bag", pistol.Get(), 0, 0, false, true},
+                          Case{"a rifle with rounds in the bag", rifle.Get(), 1, 20, true, true},
+                          Case{"a rifle and an empty bag", rifle.Get(), 1, 0, true, false},
+                          Case{"an empty rifle and an empty bag", rifle.Get(), 0, 0, false, false}}) {
+        Korvane::EquipWeapons hands;
+        hands.rightHand = CharacterItem::Create(*c.gun);
+        hands.rightHand.ammoDataId = magazine->DataId();
+        hands.rightHand.ammo = c.loaded;
+        shooter->SetEquipWeapons(hands);
+        shooter->SetNonEquipItems(c.inBag > 0 ? std::vector<CharacterItem>{CharacterItem::Create(*magazine, 1, c.inBag)}
+                                              : std::vector<CharacterItem>{});
+        shooter->ForceMakeCaches();
+        StepFrame(0.2);  // past the action delay
+        bool isLeftHand = false;
+        CharacterItem weapon;
+        EXPECT_EQ(shooter->ValidateAttack(isLeftHand, weapon), c.attacks) << c.what;
+        EXPECT_EQ(shooter->ValidateReload(false), c.reloads) << c.what;
+    }
+}
+
+TEST_F(AttackTest, TheHandsDamageInfoGivesTheReachAndWhereTheShotLeaves)
+{
+    Place();
+    EXPECT_FLOAT_EQ(shooter->GetAttackDistance(false), 30.0f);
+    EXPECT_FLOAT_EQ(shooter->GetAttackFov(false), 10.0f);
+    handgun->damageInfo->startAttackDistance = 12;
+    EXPECT_FLOAT_EQ(shooter->GetAttackDistance(false), 12.0f) << "a nearer start distance wins";
+
+    // Without a muzzle the shot leaves from the character; with one, from the muzzle.
+    bool isLeftHand = false;
+    EXPECT_EQ(shooter->GetAttackAimPosition(isLeftHand, Engine::Vec3{0, 0, 6}).position, Engine::Vec3(0.0f));
+    Engine::SceneObject& muzzle = Engine::CreateObject("Muzzle", shooter->GetTransform());
+    muzzle.GetTransform().SetLocalPosition({0.2f, 1.4f, 0.5f});
+    shooter->missileDamageTransform = Engine::Ref<Engine::Transform>(muzzle.GetTransform());
+    const Korvane::AimPosition aim = shooter->GetAttackAimPosition(isLeftHand, Engine::Vec3{0.2f, 1.4f, 6});
+    EXPECT_EQ(aim.position, (Engine::Vec3{0.2f, 1.4f, 0.5f}));
+    EXPECT_NEAR(aim.direction.z, 1.0f, 1e-5f);
+}
+
+TEST_F(AttackTest, ABehaviourAppliesItsAttackOnlyWhileMarkedAttackingAndTakesTheMark)
+{
+    Place();
+    AimAt(BodyHeight);
+    auto& behaviour = shooter->Owner().AddComponent<MarkingBehaviour>();
+
+    Shoot();
+    EXPECT_EQ(target->CurrentHp(), 1000) << "unmarked, the attack ends before its trigger";
+    EXPECT_EQ(Ammo(), 3) << "and takes no round";
+    EXPECT_FALSE(shooter->AttackComponent->IsAttacking());
+
+    behaviour.IsAttacking = true;
+    Shoot();
+    EXPECT_EQ(target->CurrentHp(), 990);
+    EXPECT_EQ(Ammo(), 2);
+    EXPECT_FALSE(behaviour.IsAttacking) << "applying the hit takes the mark";
+}
+
 TEST_F(AttackTest, ARepeatedTriggerReportDoesNothing)
 {
     Place();
@@ -369,3 +459,4 @@ TEST_F(AttackTest, DestroyingEitherSideAtAnyStageLeavesNoErrorAndNoStuckAction)
 DESCRIBE(attack_test::Target, Korvane::DamageableEntity);
 DESCRIBE(attack_test::ReportingAttack, Korvane::DefaultCharacterAttackComponent);
 DESCRIBE(attack_test::Shooter, Korvane::PlayerCharacterEntity);
+DESCRIBE(attack_test::MarkingBehaviour, Engine::Component);

@@ -14,6 +14,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/physics/collider.h"
+#include "engine/render/particle_system.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,35 @@ TEST_F(DamageEntityTest, AProjectileAtRestReturnsToItsPoolAfterItsFlight)
     Steps(0.5);
     EXPECT_TRUE(stone->Destroying());
     EXPECT_TRUE(Korvane::PoolSystem::IsIdle(stone.As<Korvane::IPoolDescriptor>()));
+}
+
+TEST_F(DamageEntityTest, EffectsPlayOnlyWhileAPooledDamageEntityIsOut)
+{
+    // The template's particles would start by themselves; once prepared, only taking the object out starts them.
+    auto& prefab = MakeTemplate<Korvane::ProjectileDamageEntity>("flare");
+    prefab.Owner().AddComponent<Engine::ParticleSystem>().settings.playOnAwake = true;
+    Engine::SceneObject& trail = Engine::CreateObject("Trail", prefab.GetTransform());
+    trail.AddComponent<Engine::ParticleSystem>().settings.playOnAwake = true;
+    prefab.projectileObject = Engine::Ref<Engine::SceneObject>(trail);
+    Engine::SceneObject& impact = Engine::CreateObject("Impact", prefab.GetTransform());
+    impact.AddComponent<Engine::ParticleSystem>().settings.playOnAwake = true;
+    prefab.impactEffect = Engine::Ref<Engine::SceneObject>(impact);
+    for (int use = 1; use <= 2; ++use) {
+        SCOPED_TRACE(use);
+        Engine::Ref<Korvane::ProjectileDamageEntity> flare = Take(prefab);
+        ASSERT_TRUE(flare);
+        Engine::Ref<Engine::ParticleSystem> own = flare->GetComponent<Engine::ParticleSystem>();
+        ASSERT_TRUE(own && flare->projectileObject && flare->impactEffect);
+        ASSERT_NE(flare->projectileObject.Get(), &trail) << "the copy's own children";
+        EXPECT_TRUE(own->IsPlaying()) << "taken from the pool";
+        flare->Setup({}, {}, use, 0, 0, damages, {}, 0, {}, 10, 20, {});
+        Engine::Ref<Engine::ParticleSystem> trailFx = flare->projectileObject->GetComponent<Engine::ParticleSystem>();
+        EXPECT_TRUE(trailFx->IsPlaying()) << "the projectile shows its flight";
+        EXPECT_FALSE(flare->impactEffect->ActiveSelf()) << "the impact waits for a strike";
+        flare->NoImpact();  // out of range with no disappear effect: straight back
+        EXPECT_FALSE(own->IsPlaying()) << "back in the pool";
+    }
+    EXPECT_FALSE(prefab.GetComponent<Engine::ParticleSystem>()->settings.playOnAwake);
 }
 
 TEST_F(DamageEntityTest, AReusedGrenadeWithNoLifeTimeExplodesEachTime)

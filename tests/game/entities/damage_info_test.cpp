@@ -2,12 +2,17 @@
 #include "game/character/character_item.h"
 #include "game/entities/combat/damage_info_extensions.h"
 
+#include "game/models/effects/impact_effects.h"
+
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/rotation.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace damage_info_test {
 
@@ -63,6 +68,23 @@ TEST_F(DamageInfoTest, TheStartDistanceShortensOnlyWithinTheKindsReach)
     EXPECT_FLOAT_EQ(info->GetDistance(), 0);
     EXPECT_FLOAT_EQ(info->GetFov(), 0);
     EXPECT_FALSE(info->IsHeadshotInstantDeath());
+}
+
+TEST_F(DamageInfoTest, AnAuthoredDamageInfoNamesItsImpactEffects)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "dravel-damage-info-impacts";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "data");
+    std::ofstream(root / "data" / "sparks.json") << R"({"$type": "Korvane.ImpactEffects",
+        "defaultImpactEffect": {"remoteEffect": "templates/spark.json"}})";
+    std::ofstream(root / "data" / "shot.json")
+        << R"({"$type": "Korvane.DamageInfo", "damageType": "Raycast", "impactEffects": "data/sparks.json"})";
+    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{root});
+    const Engine::Ref<DamageInfo> info = catalog.Load<DamageInfo>("data/shot.json");
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(info->impactEffects);
+    EXPECT_EQ(info->impactEffects->defaultImpactEffect.remoteEffect.AssetId(), "templates/spark.json");
+    std::filesystem::remove_all(root);
 }
 
 TEST(DamageGeometryTest, SpreadSeedsFollowTriggerAndSpreadIndex)

@@ -5,6 +5,7 @@
 #include "game/character/character_item.h"
 #include "game/character/player_value_records.h"
 #include "game/character/small_records.h"
+#include "game/data/attribute.h"
 #include "game/data/buff_type.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/status_effect.h"
@@ -163,6 +164,21 @@ TEST_F(PlayerCharacterTest, CompletedQuestStaysCompleteWhenItsNextQuestAbandonsI
     EXPECT_FALSE(player->CompleteQuest(first->DataId(), 0)) << "and it is rewarded once";
     EXPECT_EQ(player->StatPoint(), 2.0f);
     next->abandonQuests.clear();  // the two quests name each other: let them go
+}
+
+TEST_F(PlayerCharacterTest, AQuestThatResetsAttributesHandsTheirPointsBack)
+{
+    auto strength = Engine::DataAsset::Create<Korvane::Attribute>("strength");
+    Korvane::GameInstance::Attributes().insert_or_assign(strength->DataId(), strength);
+    auto rebirth = Engine::DataAsset::Create<Korvane::Quest>("rebirth");
+    rebirth->resetAttributes = true;
+    Korvane::GameInstance::Quests().insert_or_assign(rebirth->DataId(), rebirth);
+    player->SetAttributes({Korvane::CharacterAttribute::Create(strength->DataId(), 4)});
+    player->AcceptQuest(rebirth->DataId());
+    ASSERT_TRUE(player->CompleteQuest(rebirth->DataId(), 0));
+    EXPECT_EQ(player->Attributes().Count(), 0);
+    EXPECT_EQ(player->StatPoint(), 4.0f);
+    Korvane::GameInstance::Attributes().clear();
 }
 
 TEST_F(PlayerCharacterTest, FormerPartyMembersCannotHurtForThreeSecondsAfterTheExit)

@@ -3,21 +3,28 @@
 #include "game/character/character_buff.h"
 #include "game/character/character_item.h"
 #include "game/character/small_records.h"
+#include "game/data/items/usable_items.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
+#include "game/data/skills/skill.h"
 #include "game/entities/combat/character_action_components.h"
 #include "game/entities/combat/damage_info.h"
+#include "game/entities/combat/damageable_entity.h"
 #include "game/entities/combat/default_character_charge_component.h"
 #include "game/entities/combat/default_character_use_skill_component.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/client_generic_actions.h"
 #include "game/rules/default_inventory_manager.h"
 
 #include "engine/base/describe.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace use_skill_test {
 
@@ -222,6 +229,84 @@ TEST_F(UseSkillTest, AChargeFiresOnlyOnceItsDurationHasPassed)
     ASSERT_TRUE(caster->StopCharge());
     EXPECT_FALSE(caster->IsCharging());
     EXPECT_FALSE(caster->WillDoActionWhenStopCharging());
+}
+
+TEST_F(UseSkillTest, ValidationAsksForALearnedAffordableSkillAndAScrollThatCarriesOne)
+{
+    using Korvane::UITextKeys;
+    auto unlearned = Engine::DataAsset::Create<Blast>("unlearned");
+    Korvane::GameInstance::Skills().insert_or_assign(unlearned->DataId(), unlearned);
+    auto scroll = Engine::DataAsset::Create<Korvane::SkillItem>("scroll");
+    scroll->usingSkill = blast;
+    scroll->usingSkillLevel = 1;
+    auto emptyScroll = Engine::DataAsset::Create<Korvane::SkillItem>("empty-scroll");
+    for (const Engine::Ref<Korvane::BaseItem>& item :
+         {Engine::Ref<Korvane::BaseItem>(scroll), Engine::Ref<Korvane::BaseItem>(emptyScroll)})
+        Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+    caster->SetNonEquipItems(
+        {Korvane::CharacterItem::Create(*scroll, 1, 1), Korvane::CharacterItem::Create(*emptyScroll, 1, 1)});
+    caster->ForceMakeCaches();
+    std::vector<UITextKeys> messages;
+    Korvane::ClientGenericActions::onClientReceiveGameMessage().AddListener(
+        *caster, [&messages](UITextKeys key) { messages.push_back(key); });
+
+    struct Case {
+        const char* what;
+        std::function<bool()> validate;
+        int32_t hp;
+        bool passes;
+    };
+    const std::vector<Case> cases{
+        {"a learned skill", [&] { return caster->ValidateUseSkill(blast->DataId(), false, 0); }, 100, true},
+        {"a skill not learned", [&] { return caster->ValidateUseSkill(unlearned->DataId(), false, 0); }, 100, false},
+        {"a learned skill it cannot pay", [&] { return caster->ValidateUseSkill(blast->DataId(), false, 0); }, 5,
+         false},
+        {"a scroll", [&] { return caster->ValidateUseSkillItem(0, false, 0); }, 100, true},
+        {"a scroll without a skill", [&] { return caster->ValidateUseSkillItem(1, false, 0); }, 100, false},
+        {"a scroll it cannot pay", [&] { return caster->ValidateUseSkillItem(0, false, 0); }, 5, false},
+        {"no entry", [&] { return caster->ValidateUseSkillItem(2, false, 0); }, 100, false},
+    };
+    for (const Case& c : cases) {
+        StepFrame(0.2);  // past the action delay
+        caster->SetCurrentHp(c.hp);
+        EXPECT_EQ(c.validate(), c.passes) << c.what;
+    }
+    Korvane::ClientGenericActions::onClientReceiveGameMessage().RemoveListeners(*caster);
+    ASSERT_FALSE(caster->IsOwnerClient());
+    EXPECT_TRUE(messages.empty()) << "the refusals are shown to the owning client only";
+}
+
+TEST_F(UseSkillTest, ASkillHitLeavesItsDebuffButItsDamageOverTimeDoesNot)
+{
+    auto sting = Engine::DataAsset::Create<Korvane::Skill>("sting");
+    sting->skillAttackType = Korvane::Skill::SkillAttackType::Normal;
+    sting->isDebuff = true;
+    sting->debuff.duration.baseAmount = 10;
+    Korvane::GameInstance::Skills().insert_or_assign(sting->DataId(), sting);
+    Engine::Ref<Caster> victim = Spawn<Caster>(CasterAsset, {0, 0, 2});
+    ASSERT_TRUE(victim);
+    victim->SetCurrentHp(100);
+    victim->ForceMakeCaches();
+    StepFrame(0.5);
+    auto stingsOn = [&] {
+        int count = 0;
+        for (const Korvane::CharacterBuff& buff : victim->Buffs().ToVector())
+            count += buff.type == Korvane::BuffType::SkillDebuff && buff.dataId == sting->DataId() ? 1 : 0;
+        return count;
+    };
+    Korvane::CharacterBuff overTime;
+    overTime.type = Korvane::BuffType::SkillDebuff;
+    overTime.dataId = sting->DataId();
+    victim->ReceivedDamage(Korvane::HitBoxPosition::None, {}, caster->GetInfo(), {},
+                           Korvane::CombatAmountType::NormalDamage, 5, Korvane::CharacterItem::Empty, sting, 1,
+                           overTime, true);
+    EXPECT_EQ(stingsOn(), 0) << "damage over time from the debuff does not renew it";
+    victim->ReceivedDamage(Korvane::HitBoxPosition::None, {}, caster->GetInfo(), {},
+                           Korvane::CombatAmountType::NormalDamage, 5, Korvane::CharacterItem::Empty, sting, 1,
+                           Korvane::CharacterBuff::Empty, false);
+    EXPECT_EQ(stingsOn(), 1);
+    ASSERT_EQ(victim->Buffs().Count(), 1);
+    EXPECT_EQ(victim->Buffs().Get(0).level, 1);
 }
 
 }  // namespace use_skill_test

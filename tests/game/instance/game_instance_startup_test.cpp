@@ -3,12 +3,14 @@
 #include "engine/base/file_io.h"
 #include "engine/base/time.h"
 #include "engine/device/platform.h"
+#include "engine/net/network_identity.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/core/dev_ext_utils.h"
 #include "game/data/attribute.h"
+#include "game/data/character_appearance.h"
 #include "game/data/currency.h"
 #include "game/data/damage_element.h"
 #include "game/data/items/ammo_type.h"
@@ -21,6 +23,8 @@
 #include "game/data/world/map_info.h"
 #include "game/data/world/npc_dialog.h"
 #include "game/data/world/player_character.h"
+#include "game/entities/npc/npc_entity.h"
+#include "game/entities/player/appearance/player_character_appearances_component.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
 #include "game/instance/game_instance.h"
@@ -431,6 +435,48 @@ TEST_F(GameInstanceStartupTest, AFailingHookIsLoggedAndLoadingGoesOn)
     // A failing hook is logged and ends only the hooks; loading goes on.
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(GameInstance::Attributes().contains(broken->DataId()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameInstanceStartupTest, EntityTemplatesRegisterWhatTheyNameAndAreKeptByHashAssetId)
+{
+    const auto greeting = Engine::DataAsset::Create<Korvane::NpcDialog>("greeting");
+    const auto farewell = Engine::DataAsset::Create<Korvane::NpcDialog>("farewell");
+    const auto hat = Engine::DataAsset::Create<Korvane::CharacterAppearance>("hat");
+    const auto coat = Engine::DataAsset::Create<Korvane::CharacterAppearance>("coat");
+    const auto makeNpc = [](const char* name, std::int32_t hash, bool sceneObject,
+                            const Engine::Ref<Korvane::BaseNpcDialog>& dialog) {
+        Engine::SceneObject& object = Engine::CreateObject(name);
+        object.SetActive(false);
+        auto& identity = object.AddComponent<Engine::NetworkIdentity>();
+        identity.hashAssetId = hash;
+        identity.isSceneObject = sceneObject;
+        auto& npc = object.AddComponent<Korvane::NpcEntity>();
+        npc.startDialog = dialog;
+        return Engine::Ref<Korvane::BaseGameEntity>(npc);
+    };
+    const Engine::Ref<Korvane::BaseGameEntity> trader = makeNpc("Trader", 71, false, greeting);
+    Engine::SceneObject& model = Engine::CreateObject("Model");
+    model.GetTransform().SetParent(&trader->Owner().GetTransform());
+    auto& look = model.AddComponent<Korvane::PlayerCharacterAppearancesComponent>();
+    look.headSettings.options = {hat};
+    look.upperSettings.options = {coat};
+    const Engine::Ref<Korvane::BaseGameEntity> twin = makeNpc("Twin", 71, false, farewell);
+    const Engine::Ref<Korvane::BaseGameEntity> placed = makeNpc("Placed", 72, true, farewell);
+
+    tsl::ordered_map<std::int32_t, Engine::Ref<Korvane::BaseGameEntity>> templates;
+    const Engine::Ref<Korvane::BaseGameEntity> list[] = {{}, trader, twin, placed};
+    GameInstance::AddManyGameEntity(templates, list);
+    ASSERT_EQ(templates.size(), 1u);  // the twin's id is taken, the placed one is a scene object
+    EXPECT_EQ(templates[71].Get(), trader.Get());
+    EXPECT_TRUE(GameInstance::NpcDialogs().contains(greeting->DataId()));
+    EXPECT_TRUE(GameInstance::NpcDialogs().contains(farewell->DataId())) << "a scene object is still prepared";
+    EXPECT_TRUE(GameInstance::CharacterAppearances().contains(hat->DataId()));
+    EXPECT_TRUE(GameInstance::CharacterAppearances().contains(coat->DataId()));
+    EXPECT_FALSE(GameInstance::AddGameEntity(templates, {}));
 }
 
 }  // namespace

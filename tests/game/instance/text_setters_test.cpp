@@ -5,6 +5,7 @@
 #include "engine/base/describe.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
+#include "game/data/attribute.h"
 #include "game/instance/language_controls.h"
 #include "language_fixture.h"
 
@@ -160,6 +161,45 @@ TEST_F(TextSetters, AuthoringOperationsMoveTextsBetweenLabelAndSetter)
     setter->textWrapper = {};
     setter->SetAttachedTextWrapperComponentToField();
     EXPECT_EQ(setter->textWrapper.Get(), static_cast<Korvane::ITextLabel*>(label));
+}
+
+TEST_F(TextSetters, GameDataSettersFollowTheLanguageOfTheirObject)
+{
+    const auto strength = Engine::DataAsset::Create<Korvane::Attribute>("strength");
+    strength->defaultTitle = "Strength";
+    strength->languageSpecificTitles = {{"TH", "Kamlang"}};
+    strength->defaultDescription = "Hits harder";
+    strength->languageSpecificDescriptions = {{"TH", ""}};
+    Engine::SceneObject& object = Engine::CreateObject("Labels");
+    auto& titleLabel = object.AddComponent<TestLabel>();
+    titleLabel.text = "Authored";
+    auto& descriptionLabel = Engine::CreateObject("Description").AddComponent<TestLabel>();
+    auto& title = object.AddComponent<Korvane::TextSetterByGameDataTitle>();
+    auto& description = object.AddComponent<Korvane::TextSetterByGameDataDescription>();
+    description.gameData = strength;
+    description.textWrapper = Engine::Ref<Korvane::ITextLabel>(descriptionLabel);
+    StartLanguages();
+    StepFrame();
+    EXPECT_FALSE(title.textWrapper);  // no label of its own
+    EXPECT_EQ(descriptionLabel.text, "Hits harder");
+
+    title.textWrapper = Engine::Ref<Korvane::ITextLabel>(titleLabel);
+    StepFrame();
+    EXPECT_EQ(titleLabel.text, "Authored");  // no game data: the label is left alone
+    title.gameData = strength;
+    StepFrame();
+    EXPECT_EQ(titleLabel.text, "Strength");  // written in the frame after the object is assigned
+    LanguageManager::ChangeLanguage("TH");
+    StepFrame();
+    EXPECT_EQ(titleLabel.text, "Kamlang");
+    EXPECT_EQ(descriptionLabel.text, "");  // an empty Thai text is still the Thai text
+    LanguageManager::ChangeLanguage("EN");
+    StepFrame();
+    EXPECT_EQ(titleLabel.text, "Strength");
+    EXPECT_EQ(descriptionLabel.text, "Hits harder");
+    titleLabel.text.clear();
+    title.UpdateUI();
+    EXPECT_EQ(titleLabel.text, "Strength");
 }
 
 TEST_F(TextSetters, LanguageControlsRefreshVisibleEntriesEvenWithoutATable)

@@ -51,11 +51,15 @@ TEST(DefaultGameplayRuleMathTest, FallDamageScalesAndSurvivesAnEmptyRange)
     EXPECT_EQ(FallDamage(5, 5, 5, 200, 0), 200);
     EXPECT_EQ(FallDamage(9, 10, 5, 200, 0), 0);
     EXPECT_EQ(FallDamage(10, 10, 5, 200, 0.5f), 100);
+    // Worked in single precision like the authored absorption: 0.7 of 100 absorbed leaves 30, not 31.
+    EXPECT_EQ(FallDamage(20, 5, 20, 100, 0.7f), 30);
 }
 
 TEST(DefaultGameplayRuleMathTest, RewardsSaturateAndDeathNeverPays)
 {
     EXPECT_EQ(ScaleReward(10, 1, 1.5f), 15);
+    EXPECT_EQ(ScaleReward(10, 1, 1.1f), 11);  // single precision: a double product of 1.1f rounds up to 12
+    EXPECT_EQ(ScaleReward(7, 0.5f, 1), 4);
     EXPECT_EQ(AddGuildBonus(15, 10), 17);
     EXPECT_EQ(ScaleReward(std::numeric_limits<std::int32_t>::max(), 3, 2), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(ScaleReward(std::numeric_limits<std::int32_t>::min(), 3, 2), std::numeric_limits<std::int32_t>::min());

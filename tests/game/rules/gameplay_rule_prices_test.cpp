@@ -73,6 +73,10 @@ TEST_F(GameplayRulePricesTest, SellingPaysTheFloorOfRateTimesPriceAndSaturates)
     rule->sellRate = 0.5f;
     rule->IncreaseCurrenciesWhenSellItem(*character, *scrap, 3);
     EXPECT_EQ(Gold(), 80);  // floor(0.5 x 7 x 3) = 10
+    scrap->sellPrice = 1;
+    rule->sellRate = 0.9f;
+    rule->IncreaseCurrenciesWhenSellItem(*character, *scrap, 10);
+    EXPECT_EQ(Gold(), 89);  // 0.9 x 1 x 10 in single precision is 9; a double product of 0.9f would pay 8
 
     rule->sellRate = 1;
     scrap->sellPrice = INT32_MAX;

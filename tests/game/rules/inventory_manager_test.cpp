@@ -170,6 +170,10 @@ TEST_F(InventoryManagerTest, BatchCheckGivesEachElementItsOwnSlot)
     const std::vector<ItemAmount> required{{scrap, 1, 3}};
     CharacterDataExtensions::DecreaseItems(multiplied, std::span<const ItemAmount>(required), false, 0.5f);
     EXPECT_EQ(multiplied.Get(0).amount, 8);
+    // Single precision like the authored multiplier: 10 x 0.1 takes 1 (a double product of 0.1f would take 2).
+    const std::vector<ItemAmount> ten{{scrap, 1, 10}};
+    CharacterDataExtensions::DecreaseItems(multiplied, std::span<const ItemAmount>(ten), false, 0.1f);
+    EXPECT_EQ(multiplied.Get(0).amount, 7);
 }
 
 }  // namespace

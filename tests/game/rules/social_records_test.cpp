@@ -236,6 +236,14 @@ TEST_F(SocialRecords, GuildSkillBonusesAreRecomputedOnTheNextReadAfterALevelChan
     EXPECT_EQ(guild.IncreaseMaxMember(), 5);
     EXPECT_TRUE(guild.IsSkillReachedMaxLevel(recruiting->DataId()));
     EXPECT_FALSE(guild.IsSkillReachedMaxLevel(12345));
+
+    // A client copy read again from the wire drops the bonuses of the levels it held before.
+    GuildData unskilled;
+    Engine::BinaryWriter writer;
+    unskilled.Serialize(writer);
+    Engine::BinaryReader reader(writer.Data());
+    guild.Deserialize(reader);
+    EXPECT_EQ(guild.IncreaseMaxMember(), 0);
 }
 
 TEST_F(SocialRecords, WireFormsCarryEverythingButTheCachedBonuses)

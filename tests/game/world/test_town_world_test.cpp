@@ -73,7 +73,10 @@ TEST_F(TestTownWorldTest, TheServerFillsTheTownFromItsSpawnAreas)
     for (const Engine::Ref<Korvane::GameSpawnArea>& area : areas)
         area->SpawnAll();
     // Nodes drawn too close to each other wait for a retry.
-    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::HarvestableEntity>() == 4; }, 30 * 60));
+    // A radius area draws in the square around its disc and refuses the corners (a fifth of the draws), and a
+    // node too close to another waits too; each refused spawn is retried every 10 s. Twelve retries make a run of
+    // refusals that outlasts the wait far too rare to matter.
+    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::HarvestableEntity>() == 4; }, 30 * 120));
     EXPECT_EQ(CountSpawned<Korvane::ItemDropEntity>(), 2);
     for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects()) {
         if (Engine::Ref<Korvane::ItemDropEntity> drop = identity->GetComponent<Korvane::ItemDropEntity>()) {
@@ -87,7 +90,8 @@ TEST_F(TestTownWorldTest, TheServerFillsTheTownFromItsSpawnAreas)
     }
 
     // Zombies: three walkers of level 1 to 3 and a runner of level 2, standing on the ground their agents find.
-    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::BaseMonsterCharacterEntity>() == 4; }, 30 * 20));
+    // Refused draws are retried every 5 s: a minute gives each zombie a dozen tries.
+    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::BaseMonsterCharacterEntity>() == 4; }, 30 * 60));
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> zombie;
     for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects()) {
         if (Engine::Ref<Korvane::BaseMonsterCharacterEntity> monster =

@@ -71,9 +71,13 @@ TEST_F(TownOutskirtsWorldTest, TheServerFillsTheOutskirtsFromTheirSpawnAreasOnTh
     for (const Engine::Ref<Korvane::GameSpawnArea>& area : areas)
         area->SpawnAll();
     // Every one stands on ground the ray finds, or it would not spawn.
-    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::HarvestableEntity>() == 3; }, 30 * 60));
+    // A radius area draws in the square around its disc and refuses the corners (a fifth of the draws), and a
+    // node too close to another waits too; each refused spawn is retried every 10 s. Twelve retries make a run of
+    // refusals that outlasts the wait far too rare to matter.
+    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::HarvestableEntity>() == 3; }, 30 * 120));
     EXPECT_EQ(CountSpawned<Korvane::ItemDropEntity>(), 1);
-    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::BaseMonsterCharacterEntity>() == 6; }, 30 * 20));
+    // Refused draws are retried every 5 s: a minute gives each zombie a dozen tries.
+    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::BaseMonsterCharacterEntity>() == 6; }, 30 * 60));
     for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
         if (Engine::Ref<Korvane::BaseMonsterCharacterEntity> monster =
                 identity->GetComponent<Korvane::BaseMonsterCharacterEntity>()) {

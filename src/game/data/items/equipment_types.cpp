@@ -58,7 +58,7 @@ void EquipmentSet::PrepareRelatesData()
 DESCRIBE(ArmorType, BaseGameData, FIELDS(equippableSlots, equipPosition));
 DESCRIBE(WeaponType, BaseGameData,
          FIELDS(equipType, dualWieldRestriction, equippableSetIndexes, weaponDeclaringType, damageInfo,
-                effectivenessAttributes, ammoType));
+                effectivenessAttributes, ammoType, playableCharacterModelSettings));
 DESCRIBE(EquipmentSet, BaseGameData, FIELDS(effects));
 
 }  // namespace Korvane

@@ -5,6 +5,7 @@
 #include "game/data/game_data_helpers.h"
 #include "game/data/items/equipment_records.h"
 #include "game/data/items/weapon_settings.h"
+#include "game/models/playable/playable_animation_data.h"
 
 #include <optional>
 #include <string>
@@ -41,7 +42,8 @@ public:
     Engine::Ref<Korvane::DamageInfo> damageInfo;
     std::vector<DamageEffectivenessAttribute> effectivenessAttributes;
     Engine::Ref<Korvane::AmmoType> ammoType;  ///< None: the weapon needs no ammunition.
-    // TODO(game/models): playableCharacterModelSettings, the weapon animation sets of the playable model.
+    /// The animation sets the playable model takes for this type when its own lists have none.
+    WeaponTypePlayableModelSettings playableCharacterModelSettings;
 
     WeaponItemEquipType EquipType() const { return equipType; }
     Korvane::DualWieldRestriction DualWieldRestriction() const { return dualWieldRestriction; }
@@ -51,6 +53,11 @@ public:
     const Engine::Ref<Korvane::AmmoType>& AmmoType() const { return ammoType; }
     const Engine::Ref<Korvane::DamageInfo>& DamageInfo() const { return damageInfo; }
     /// Damage per attribute point, combined on first read and kept.
+    const WeaponTypePlayableModelSettings& PlayableCharacterModelSettings() const
+    {
+        return playableCharacterModelSettings;
+    }
+    WeaponTypePlayableModelSettings& PlayableCharacterModelSettings() { return playableCharacterModelSettings; }
     const AttributeMap& CacheEffectivenessAttributes();
 
     void PrepareRelatesData() override;

@@ -5,11 +5,13 @@
 #include "game/character/player_character_data.h"
 #include "game/data/currency.h"
 #include "game/data/items/base_item.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/server_log_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
+#include "game/rules/gameplay_rule_types.h"
 
 namespace Korvane {
 
@@ -77,8 +79,12 @@ void ItemCraft::CraftItem(IPlayerCharacterData& character) const
     if (!craftingItem)
         return;
     const CharacterItem crafted = CharacterItem::Create(craftingItem->DataId(), 1, Amount());
-    // TODO(game/entities): on a player character entity, OnRewardItem(RewardGivenType::Crafting, crafted).
-    if (!CharacterDataExtensions::IncreaseItems(character, crafted))
+    auto* entity = dynamic_cast<BasePlayerCharacterEntity*>(&character);
+    const auto onAdded = [entity](const CharacterItem& added) {
+        if (entity != nullptr)
+            entity->OnRewardItem(RewardGivenType::Crafting, added);
+    };
+    if (!CharacterDataExtensions::IncreaseItems(character, crafted, onAdded))
         return;
     for (const ItemAmount& required : requireItems) {
         if (!required.item || required.amount < 1)

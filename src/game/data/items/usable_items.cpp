@@ -1,11 +1,19 @@
 #include "game/data/items/usable_items.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/random.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/render/render_assets.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/character/character_item.h"
+#include "game/character/character_summon.h"
+#include "game/core/generic_utils_scene.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/weapon_ability.h"
 #include "game/data/skills/base_skill.h"
@@ -15,8 +23,16 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
+#include "game/instance/ui_text_keys.h"
 #include "game/network/base_game_network_manager.h"
+#include "game/network/server_handlers.h"
 #include "game/rules/character_item_stacking.h"
+#include "game/rules/gameplay_rule_types.h"
+#include "game/world/safe_area.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
 
 #include <cstdint>
 
@@ -27,6 +43,43 @@ namespace UsableItemsDetail {
 std::string TypeTitleOf(std::string_view key)
 {
     return LanguageManager::GetText(key);
+}
+
+/// The shared first steps of the consumables: the user may use items, one is taken from the stack, the bag tidied.
+bool ConsumeOne(BaseCharacterEntity& user, std::int32_t itemIndex)
+{
+    if (!user.CanUseItem() || !CharacterDataExtensions::DecreaseItemsByIndex(user, itemIndex, 1, false))
+        return false;
+    CharacterDataExtensions::FillEmptySlots(user, false);
+    return true;
+}
+
+/// A random point inside the area: within its collider's larger half extent of the ground plane, put onto walkable
+/// ground in 3D. Empty without a collider or, in 3D, without ground within `findGroundDistance`.
+std::optional<glm::vec3> SafeAreaTarget(const SafeArea& area, float findGroundDistance)
+{
+    const glm::vec3 position = area.GetTransform().Position();
+    const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (instance && instance->DimensionType() == DimensionType::Dimension2D) {
+        const Engine::Ref<Engine::Collider2D> collider = area.GetComponent<Engine::Collider2D>();
+        if (!collider)
+            return std::nullopt;
+        const glm::vec3 extents = collider->GetBounds().extents;
+        const float radius = std::max(extents.x, extents.y);
+        const glm::vec2 offset = Engine::Random::InsideUnitCircle() * radius;
+        return glm::vec3(position.x + offset.x, position.y + offset.y, position.z);
+    }
+    const Engine::Ref<Engine::Collider> collider = area.GetComponent<Engine::Collider>();
+    if (!collider)
+        return std::nullopt;
+    const glm::vec3 extents = collider->GetBounds().extents;
+    const float radius = std::max(extents.x, extents.z);
+    const glm::vec3 unit = Engine::Random::InsideUnitSphere();
+    const glm::vec3 candidate(position.x + unit.x * radius, position.y, position.z + unit.z * radius);
+    Engine::NavMeshHit hit;
+    if (!Engine::NavMesh::SamplePosition(candidate, hit, findGroundDistance, Engine::NavMesh::AllAreas))
+        return std::nullopt;
+    return hit.position;
 }
 
 }  // namespace UsableItemsDetail
@@ -53,11 +106,12 @@ std::string PotionItem::TypeTitle() const
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_POTION");
 }
 
-void PotionItem::UseItem(BaseCharacterEntity&, std::int32_t, const CharacterItem&)
+void PotionItem::UseItem(BaseCharacterEntity& user, std::int32_t itemIndex, const CharacterItem& characterItem)
 {
-    // TODO(game/entities): when the user CanUseItem: DecreaseItemsByIndex(user, itemIndex, 1, false) (stop when it
-    // fails), FillEmptySlots(user, false), user.ApplyBuff(DataId(), BuffType::PotionBuff, characterItem.level,
-    // the user's own info, CharacterItem::Empty), then user.CallTargetPlayItemUseEffect(DataId()).
+    if (!UsableItemsDetail::ConsumeOne(user, itemIndex))
+        return;
+    user.ApplyBuff(DataId(), BuffType::PotionBuff, characterItem.level, user.GetInfo(), CharacterItem::Empty);
+    user.CallTargetPlayItemUseEffect(DataId());
 }
 
 void PotionItem::PrepareRelatesData()
@@ -71,10 +125,12 @@ std::string ExpPotionItem::TypeTitle() const
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_POTION");
 }
 
-void ExpPotionItem::UseItem(BaseCharacterEntity&, std::int32_t, const CharacterItem&)
+void ExpPotionItem::UseItem(BaseCharacterEntity& user, std::int32_t itemIndex, const CharacterItem& characterItem)
 {
-    // TODO(game/entities): as the potion (consume, tidy, ApplyBuff at characterItem.level), then
-    // user.RewardExp(exp, 1, RewardGivenType::None, 1, 1); no use effect is played.
+    if (!UsableItemsDetail::ConsumeOne(user, itemIndex))
+        return;
+    user.ApplyBuff(DataId(), BuffType::PotionBuff, characterItem.level, user.GetInfo(), CharacterItem::Empty);
+    user.RewardExp(exp, 1, RewardGivenType::None, 1, 1);
 }
 
 std::string PetItem::TypeTitle() const
@@ -82,11 +138,21 @@ std::string PetItem::TypeTitle() const
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_PET");
 }
 
-void PetItem::UseItem(BaseCharacterEntity&, std::int32_t, const CharacterItem&)
+void PetItem::UseItem(BaseCharacterEntity& user, std::int32_t itemIndex, const CharacterItem& characterItem)
 {
-    // TODO(game/entities): when the user CanUseItem: consume one, tidy, remove and UnSummon every summon of type
-    // SummonType::PetItem walking from the last to the first, then CharacterSummon::Create(PetItem, DataId()),
-    // Summon(user, characterItem.level, 0, characterItem.exp, false) and add it to the user's summons.
+    if (!UsableItemsDetail::ConsumeOne(user, itemIndex))
+        return;
+    IRecordList<CharacterSummon>& summons = user.Summons();
+    for (int i = summons.Count() - 1; i >= 0; --i) {
+        const CharacterSummon summon = summons.Get(i);
+        if (summon.type != SummonType::PetItem)
+            continue;
+        summons.RemoveAt(i);
+        summon.UnSummon(user);
+    }
+    CharacterSummon pet = CharacterSummon::Create(SummonType::PetItem, DataId());
+    pet.Summon(user, characterItem.level, 0, characterItem.exp, false);
+    summons.Add(pet);
 }
 
 std::string MountItem::TypeTitle() const
@@ -182,11 +248,19 @@ std::string SpecificRewardingItem::TypeTitle() const
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_CONSUMABLE");
 }
 
-void SpecificRewardingItem::UseItem(BaseCharacterEntity&, std::int32_t, const CharacterItem&)
+void SpecificRewardingItem::UseItem(BaseCharacterEntity& characterEntity, std::int32_t itemIndex, const CharacterItem&)
 {
-    // TODO(game/entities): for a player character entity that CanUseItem: when IncreasingItemsWillOverwhelming(user,
-    // rewardingItems) send UI_ERROR_WILL_OVERWHELMING and stop; else consume one and IncreaseItems(user,
-    // rewardingItems).
+    auto* player = dynamic_cast<BasePlayerCharacterEntity*>(&characterEntity);
+    if (player == nullptr || !player->CanUseItem())
+        return;
+    if (CharacterDataExtensions::IncreasingItemsWillOverwhelming(*player, rewardingItems)) {
+        if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
+            messages->SendGameMessage(player->ConnectionId(), UITextKeys::UI_ERROR_WILL_OVERWHELMING);
+        return;
+    }
+    if (!CharacterDataExtensions::DecreaseItemsByIndex(*player, itemIndex, 1, false))
+        return;
+    CharacterDataExtensions::IncreaseItems(*player, rewardingItems);
 }
 
 std::string WarpToMapItem::TypeTitle() const
@@ -211,10 +285,15 @@ std::string WarpToRespawnPointItem::TypeTitle() const
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_CONSUMABLE");
 }
 
-void WarpToRespawnPointItem::UseItem(BaseCharacterEntity&, std::int32_t, const CharacterItem&)
+void WarpToRespawnPointItem::UseItem(BaseCharacterEntity& characterEntity, std::int32_t itemIndex, const CharacterItem&)
 {
-    // TODO(game/entities): for a player character entity that CanUseItem: consume one, then
-    // GameInstance.ServerPlayerHandlers.Respawn(0, user).
+    auto* player = dynamic_cast<BasePlayerCharacterEntity*>(&characterEntity);
+    if (player == nullptr || !player->CanUseItem())
+        return;
+    if (!CharacterDataExtensions::DecreaseItemsByIndex(*player, itemIndex, 1, false))
+        return;
+    if (const Engine::Ref<IServerPlayerHandlers>& handlers = GameInstance::ServerPlayerHandlers())
+        handlers->Respawn(0, *player);
 }
 
 std::string WarpToSafeAreaItem::TypeTitle() const
@@ -222,12 +301,24 @@ std::string WarpToSafeAreaItem::TypeTitle() const
     return UsableItemsDetail::TypeTitleOf("UI_ITEM_TYPE_CONSUMABLE");
 }
 
-void WarpToSafeAreaItem::UseItem(BaseCharacterEntity&, std::int32_t, const CharacterItem&)
+void WarpToSafeAreaItem::UseItem(BaseCharacterEntity& characterEntity, std::int32_t itemIndex, const CharacterItem&)
 {
-    // TODO(game/world): for a player character entity that CanUseItem: a random SafeArea of the scene; in 2D a
-    // point in its collider's larger half extent (x, y) around it; in 3D a point in the sphere of its larger half
-    // extent (x, z) sampled onto walkable ground within findGroundDistance; only then consume one and warp there in
-    // the current map with the user's rotation.
+    auto* player = dynamic_cast<BasePlayerCharacterEntity*>(&characterEntity);
+    if (player == nullptr || !player->CanUseItem())
+        return;
+    const std::vector<Engine::Ref<SafeArea>> areas = Engine::FindObjectsOfType<SafeArea>();
+    std::int32_t index = -1;
+    const Engine::Ref<SafeArea> area =
+        GenericUtils::GetRandomObjectInArray(std::span<const Engine::Ref<SafeArea>>(areas), index);
+    if (!area)
+        return;
+    const std::optional<glm::vec3> target = UsableItemsDetail::SafeAreaTarget(*area, findGroundDistance);
+    if (!target)
+        return;
+    Engine::Ref<BaseGameNetworkManager> manager = player->CurrentGameManager();
+    if (!manager || !CharacterDataExtensions::DecreaseItemsByIndex(*player, itemIndex, 1, false))
+        return;
+    manager->WarpCharacter(*player, std::string(), *target, false, player->EntityTransform().EulerAngles());
 }
 
 std::string AmmoItem::TypeTitle() const

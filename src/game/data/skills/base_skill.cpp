@@ -353,7 +353,7 @@ DESCRIBE(BaseSkill, BaseGameData,
                 consumeHpRate, consumeMpRate, consumeStaminaRate, coolDownDuration, remoteSkillCastEffects,
                 castDuration, canBeInterruptedWhileCasting, remoteSkillActivateEffects, requirement,
                 requirementEachLevels, requireShield, availableWeapons, availableArmors, availableVehicles,
-                requireItems, requireAmmoType, requireAmmoAmount, requireAmmos));
+                requireItems, requireAmmoType, requireAmmoAmount, requireAmmos, playableCharacterModelSettings));
 DESCRIBE_RECORD(SkillLevel, FIELDS(skill, level));
 DESCRIBE_RECORD(SkillIncremental, FIELDS(skill, level));
 DESCRIBE_RECORD(SkillRandomLevel, FIELDS(skill, minLevel, maxLevel, applyRate));

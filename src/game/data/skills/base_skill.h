@@ -10,6 +10,7 @@
 #include "game/data/skills/skill_enums.h"
 #include "game/data/skills/skill_requirement.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/models/playable/playable_animation_data.h"
 
 #include <glm/vec3.hpp>
 
@@ -72,10 +73,12 @@ public:
     Korvane::RequireAmmoType requireAmmoType = Korvane::RequireAmmoType::None;
     std::int32_t requireAmmoAmount = 0;
     std::vector<AmmoTypeAmount> requireAmmos;  ///< Alternatives, for BasedOnSkill.
-    // TODO(game/models): playableCharacterModelSettings (skill animations of the playable model).
+    /// The animations the playable model takes for this skill when its own list has none.
+    SkillPlayableModelSettings playableCharacterModelSettings;
 
     BaseSkill();
     ~BaseSkill() override;
+    SkillPlayableModelSettings& PlayableCharacterModelSettings() { return playableCharacterModelSettings; }
 
     // Values at a skill level.
     float GetCastDuration(std::int32_t level) const { return castDuration.GetAmount(level); }

@@ -3,6 +3,12 @@
 #include "engine/base/describe.h"
 #include "game/character/character_data.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/player_character_data.h"
+#include "game/instance/game_instance.h"
+#include "game/network/server_handlers.h"
+#include "game/rules/guild_data.h"
+
+#include <memory>
 
 namespace Korvane {
 
@@ -18,6 +24,19 @@ bool GuildSkill::CanLevelUp(const ICharacterData* character, std::int32_t level,
     if (character == nullptr)
         return false;
     return guildSkillPoint.has_value() && *guildSkillPoint >= 1 && level < maxLevel;
+}
+
+bool GuildSkill::CanLevelUp(const ICharacterData* character, std::int32_t level) const
+{
+    if (character == nullptr)
+        return false;
+    std::optional<std::int32_t> guildSkillPoint;
+    const auto* player = dynamic_cast<const IPlayerCharacterData*>(character);
+    std::shared_ptr<GuildData> guild;
+    if (const Engine::Ref<IServerGuildHandlers>& guilds = GameInstance::ServerGuildHandlers();
+        player != nullptr && guilds && guilds->TryGetGuild(player->GuildId(), guild) && guild)
+        guildSkillPoint = guild->skillPoint;
+    return CanLevelUp(character, level, guildSkillPoint);
 }
 
 bool GuildSkill::CanUse(const ICharacterData* character, std::int32_t level) const

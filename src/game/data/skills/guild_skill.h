@@ -52,6 +52,9 @@ public:
     /// guild as the server's guild handlers find it (none when the character has no guild there).
     bool CanLevelUp(const ICharacterData* character, std::int32_t level,
                     std::optional<std::int32_t> guildSkillPoint) const;
+    /// The same with the skill points of the player character's guild, as the server's guild handlers hold it:
+    /// false without those handlers or without that guild.
+    bool CanLevelUp(const ICharacterData* character, std::int32_t level) const;
     /// Level 1 or more and no running cool-down record of this guild skill.
     bool CanUse(const ICharacterData* character, std::int32_t level) const;
 

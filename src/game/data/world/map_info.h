@@ -170,7 +170,4 @@ bool IsSceneValid(const BaseMapInfo* map);
 MapSceneInfo GetSceneInfo(const BaseMapInfo* map);
 }  // namespace MapInfoExtensions
 
-// TODO(game/models): MaterialCollection {renderer, materials} with Apply and ApplyMaterials, once scene objects
-// carry mesh renderers whose materials can be switched.
-
 }  // namespace Korvane

@@ -135,6 +135,19 @@ public:
     Engine::Task<Engine::Ref<Engine::TextureAsset>> GetIcon() const;
     Engine::Task<Engine::Ref<Engine::AudioClip>> GetVoice() const;
 
+    const AssetReferenceSprite& RemoteIcon() const { return remoteIcon; }
+    void SetRemoteIcon(AssetReferenceSprite value) { remoteIcon = std::move(value); }
+    const AssetReferenceAudioClip& RemoteVoice() const { return remoteVoice; }
+    void SetRemoteVoice(AssetReferenceAudioClip value) { remoteVoice = std::move(value); }
+    const std::vector<std::unique_ptr<BaseNpcDialogAction>>& EnterDialogActionsOnClient() const
+    {
+        return enterDialogActionsOnClient;
+    }
+    const std::vector<std::unique_ptr<BaseNpcDialogAction>>& EnterDialogActionsOnServer() const
+    {
+        return enterDialogActionsOnServer;
+    }
+
     std::string Id() const override { return Name(); }
     std::int32_t DataId() const override;
     std::string Title() const;

@@ -7,6 +7,7 @@
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/character/character_data.h"
+#include "game/core/dev_ext_utils.h"
 #include "game/data/faction.h"
 #include "game/data/items/base_equipment_item.h"
 #include "game/data/items/base_item.h"
@@ -16,7 +17,9 @@
 #include "game/data/player_cosmetics.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/world/map_info.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/tps/tps_state.h"
 
 #include <set>
 #include <string>
@@ -309,6 +312,13 @@ DESCRIBE_RECORD(AppearancePartSettings, FIELDS(naked, defaultIsNaked, options));
 DESCRIBE(PlayerCharacterEntityMetaData, BaseGameData,
          FIELDS(remoteEntityPrefab, remoteUnlockableContentIcon, characterDatabases, race, unlockRequirement,
                 overrideFpsModel, remoteFpsModelPrefab, fpsModelPositionOffsets, fpsModelRotationOffsets, headSettings,
-                headAccessorySettings, faceAccessorySettings, upperSettings, lowerSettings, shoesSettings));
+                headAccessorySettings, faceAccessorySettings, upperSettings, lowerSettings, shoesSettings, tpsSettings,
+                fpsHandSettings));
+
+void PlayerCharacterEntityMetaData::Setup(BasePlayerCharacterEntity& entity)
+{
+    entity.SetMetaDataId(DataId());
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "Setup", Engine::Ref<BasePlayerCharacterEntity>(entity));
+}
 
 }  // namespace Korvane

@@ -14,10 +14,12 @@
 namespace Korvane {
 
 class BaseItem;
+class TpsCharacterModelSettings;
 class BaseMapInfo;
 class Faction;
 class PlayerIcon;
 class ICharacterData;
+class BasePlayerCharacterEntity;
 
 /// A start place for new characters of one faction (none: any faction). Without a map the registry's first map
 /// serves; without an override the map's start position and rotation.
@@ -122,7 +124,8 @@ public:
     AppearancePartSettings upperSettings;
     AppearancePartSettings lowerSettings;
     AppearancePartSettings shoesSettings;
-    // TODO(game/models): TpsSettings and FpsHandSettings, the third-person model settings handed to the models.
+    Engine::Ref<TpsCharacterModelSettings> tpsSettings;      ///< Replaces the third-person model's settings.
+    Engine::Ref<TpsCharacterModelSettings> fpsHandSettings;  ///< Replaces the first-person hands' settings.
 
     std::int32_t HashedDataId() const override { return BaseGameData::HashedDataId(); }
     std::string UnHashedDataId() const override { return BaseGameData::UnHashedDataId(); }
@@ -143,8 +146,9 @@ public:
     /// The options of head, head accessory, face accessory, upper, lower and shoes, each pointed back at this kind.
     std::vector<Engine::Ref<CharacterAppearance>> GetAllAppearances();
     void PrepareRelatesData() override;
-    // TODO(game/entities): Setup(entity), which sets the entity's MetaDataId to DataId and runs the "Setup"
-    // extension hooks on this object with the entity.
+    /// Marks `entity` as a body of this kind (its MetaDataId becomes DataId), then runs the "Setup" hooks of
+    /// this object with the entity.
+    void Setup(BasePlayerCharacterEntity& entity);
 };
 
 }  // namespace Korvane

@@ -4,6 +4,7 @@
 #include "game/entities/combat/default_character_charge_component.h"
 #include "game/entities/combat/default_character_reload_component.h"
 #include "game/entities/combat/default_character_use_skill_component.h"
+#include "game/entities/combat/lag_compensation_manager.h"
 #include "game/models/base_character_model.h"
 
 #include "game/core/physic_functions.h"
@@ -354,8 +355,11 @@ void BaseCharacterEntity::EntityUpdate()
         LastInSafeAreaTime = static_cast<float>(Engine::Time::UnscaledSeconds());
 
     if (IsServer()) {
-        // TODO(game/entities/combat): when the lag compensation manager asks for hit-box history, add the hit
-        // boxes' transforms under the current server timestamp (AddHitBoxesTransformHistory).
+        Engine::Ref<Engine::NetworkManager> manager = Manager();
+        Engine::Ref<ILagCompensationManager> lagCompensation =
+            manager ? manager->GetComponent<ILagCompensationManager>() : Engine::Ref<ILagCompensationManager>();
+        if (lagCompensation && lagCompensation->ShouldStoreHitBoxesTransformHistory())
+            AddHitBoxesTransformHistory(manager->ServerTimestamp());
         if (!is2D) {
             const Korvane::MovementState state = MovementState();
             const bool isGrounded = MovementStateExtensions::Has(state, MovementState::IsGrounded) ||

@@ -1,6 +1,8 @@
 #include "game/entities/character/base_character_entity.h"
 
 #include "game/character/character_data_queries.h"
+#include "game/character/character_use_checks.h"
+#include "game/data/audio_clip_with_volume_settings.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/items/weapon_settings.h"
@@ -8,7 +10,11 @@
 #include "game/entities/combat/character_action_components.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/models/game_entity_model.h"
+#include "game/network/client_generic_actions.h"
 #include "game/rules/caches/character_data_cache.h"
+#include "game/rules/character_item_stacking.h"
 
 #include "engine/base/time.h"
 
@@ -33,6 +39,26 @@ bool PassesRestriction(const ActionRestriction& restriction, Korvane::MovementSt
          (extra == ExtraMovementState::IsCrawling && restriction.restrictedWhileCrawlMoving)))
         return false;
     return true;
+}
+
+void ShowToOwner(const BaseCharacterEntity& character, UITextKeys gameMessage)
+{
+    if (character.IsOwnerClient())
+        ClientGenericActions::ClientReceiveGameMessage(gameMessage);
+}
+
+/// The owner hears the weapon's empty magazine on the third-person model and is told there is no ammunition.
+void ReportNoAmmo(const BaseCharacterEntity& character, const CharacterItem& weapon)
+{
+    if (!character.IsOwnerClient())
+        return;
+    ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_ERROR_NO_AMMO);
+    Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
+    Engine::Ref<GameEntityModel> model = character.CharacterModel();
+    if (!weaponItem || !model || !model->GenericAudioSource())
+        return;
+    if (const AudioClipWithVolumeSettings* clip = weaponItem->EmptyClip())
+        clip->Play(model->GenericAudioSource());
 }
 
 float Now()
@@ -272,8 +298,10 @@ bool BaseCharacterEntity::ValidateAttack(bool& isLeftHand, CharacterItem& weapon
     if (!CanAttack() || !UpdateLastActionTime())
         return false;
     weapon = CharacterDataExtensions::GetAvailableWeapon(*this, isLeftHand);
-    // TODO(game/character): the ammunition check of the inventory rules (one unit; an empty slot passes), which on
-    // failure shows UI_ERROR_NO_AMMO on the owner client and plays the weapon's empty-magazine sound.
+    if (!CharacterDataExtensions::ValidateAmmo(*this, weapon, 1)) {
+        base_character_entity_actions::ReportNoAmmo(*this, weapon);
+        return false;
+    }
     if (Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem())
         return base_character_entity_actions::PassesRestriction(weaponItem->AttackRestriction(), MovementState(),
                                                                 ExtraMovementState());
@@ -282,8 +310,6 @@ bool BaseCharacterEntity::ValidateAttack(bool& isLeftHand, CharacterItem& weapon
 
 bool BaseCharacterEntity::ValidateUseSkill(int32_t dataId, bool isLeftHand, Engine::ObjectId targetObjectId)
 {
-    (void)isLeftHand;
-    (void)targetObjectId;
     if (!CanUseSkill())
         return false;
     if (!CanDoNextAction()) {
@@ -292,25 +318,33 @@ bool BaseCharacterEntity::ValidateUseSkill(int32_t dataId, bool isLeftHand, Engi
     } else {
         _lastActionTime = base_character_entity_actions::Now();
     }
-    auto found = GameInstance::Skills().find(dataId);
-    if (found == GameInstance::Skills().end() || !found->second)
+    Engine::Ref<BaseSkill> skill;
+    int32_t skillLevel = 0;
+    UITextKeys gameMessage = UITextKeys::NONE;
+    if (!CharacterDataExtensions::ValidateSkillToUse(*this, dataId, isLeftHand, targetObjectId, skill, skillLevel,
+                                                     gameMessage)) {
+        base_character_entity_actions::ShowToOwner(*this, gameMessage);
         return false;
-    // TODO(game/character): a non-monster must have learned the skill and pass its CanUse check (the key it gives is
-    // shown on the owner client); then the skill's useSkillRestriction against the movement restriction test.
-    return true;
+    }
+    return base_character_entity_actions::PassesRestriction(skill->useSkillRestriction, MovementState(),
+                                                            ExtraMovementState());
 }
 
 bool BaseCharacterEntity::ValidateUseSkillItem(int32_t itemIndex, bool isLeftHand, Engine::ObjectId targetObjectId)
 {
-    (void)isLeftHand;
-    (void)targetObjectId;
     if (!CanUseSkillItem() || !UpdateLastActionTime())
         return false;
-    if (itemIndex < 0 || itemIndex >= nonEquipItems.Count())
+    Engine::Ref<ISkillItem> skillItem;
+    Engine::Ref<BaseSkill> skill;
+    int32_t skillLevel = 0;
+    UITextKeys gameMessage = UITextKeys::NONE;
+    if (!CharacterDataExtensions::ValidateSkillItemToUse(*this, itemIndex, isLeftHand, targetObjectId, skillItem, skill,
+                                                         skillLevel, gameMessage)) {
+        base_character_entity_actions::ShowToOwner(*this, gameMessage);
         return false;
-    // TODO(game/character): the inventory rules' skill item check (a usable item with skill data whose skill passes
-    // CanUse at the item's skill level, its key shown on the owner client) and the skill's useSkillRestriction.
-    return true;
+    }
+    return base_character_entity_actions::PassesRestriction(skill->useSkillRestriction, MovementState(),
+                                                            ExtraMovementState());
 }
 
 bool BaseCharacterEntity::ValidateReload(bool isLeftHand)
@@ -322,7 +356,10 @@ bool BaseCharacterEntity::ValidateReload(bool isLeftHand)
     Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
     if (!weaponItem || weapon.IsAmmoFull())
         return false;
-    // TODO(game/character): refuse when the inventory holds no ammunition the weapon can load (HasAmmoToReload).
+    int32_t reloadingAmmoDataId = 0;
+    int32_t amountInInventory = 0;
+    if (!weapon.HasAmmoToReload(*this, reloadingAmmoDataId, amountInInventory))
+        return false;
     return base_character_entity_actions::PassesRestriction(weaponItem->ReloadRestriction(), MovementState(),
                                                             ExtraMovementState());
 }

@@ -5,6 +5,7 @@
 #include "game/data/items/item_interfaces.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/items/weapon_settings.h"
+#include "game/entities/combat/damage_info.h"
 #include "game/entities/game_entity_extensions.h"
 #include "game/instance/game_instance.h"
 
@@ -49,15 +50,13 @@ Korvane::AimPosition BaseCharacterEntity::GetAttackAimPosition(bool& isLeftHand,
 
 namespace base_character_entity_aim {
 
-/// Where an attack of that damage info and hand leaves the character.
+/// Where an attack of that damage info and hand leaves the character; without a damage transform, the character's
+/// own position.
 Engine::Vec3 LaunchOrigin(BaseCharacterEntity& character, const Engine::Ref<DamageInfo>& damageInfo, bool isLeftHand)
 {
-    (void)damageInfo;
-    (void)isLeftHand;
-    // TODO(game/entities/combat): the damage info's damage transform for the character and hand
-    // (GetDamageTransform); until then attacks leave from the melee anchor.
-    if (character.meleeDamageTransform)
-        return character.meleeDamageTransform->Position();
+    if (damageInfo)
+        if (Engine::Ref<Engine::Transform> origin = damageInfo->GetDamageTransform(character, isLeftHand))
+            return origin->Position();
     return character.GetTransform().Position();
 }
 

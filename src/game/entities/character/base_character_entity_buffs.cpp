@@ -1,5 +1,6 @@
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_buff_data.h"
+#include "game/entities/character/character_recovery_data.h"
 
 #include "game/data/buff.h"
 #include "game/data/buff_removal.h"
@@ -135,8 +136,10 @@ void BaseCharacterEntity::ApplyBuff(int32_t dataId, BuffType type, int32_t level
     buffs.Add(record);
 
     if (calculated.GetDuration() <= 0) {
-        // TODO(game/entities): an instant buff takes effect at once: a CharacterRecoveryData for this character,
-        // set up from the record and its calculated buff (SetupByBuff), applied once with rate 1.
+        // An instant buff has no time to spread its amounts over: they land at once, whole.
+        CharacterRecoveryData recovery{Engine::Ref<BaseCharacterEntity>(*this)};
+        recovery.SetupByBuff(record, calculated);
+        recovery.Apply(1);
     }
 }
 

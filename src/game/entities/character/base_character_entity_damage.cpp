@@ -1,5 +1,6 @@
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_buff_data.h"
+#include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/combat/character_action_components.h"
 
 #include "game/data/amounts.h"
@@ -150,12 +151,12 @@ void BaseCharacterEntity::ReceivedDamage(HitBoxPosition position, Engine::Vec3 f
         return;
     }
 
-    // TODO(game/entities): tell the skill-and-buff component that the character was attacked (OnAttacked).
+    if (SkillAndBuffComponent)
+        SkillAndBuffComponent->OnAttacked();
 
-    if (skill && buff == CharacterBuff::Empty) {
-        // TODO(game/entities/combat): call the skill's OnSkillAttackHit(skillLevel, instigator, weapon, this) once
-        // a skill user can be made from the instigator's snapshot.
-    }
+    // The skill's effects name their applier through a live character: an attacker that has left applies none.
+    if (skill && buff == CharacterBuff::Empty && attacker)
+        skill->OnSkillAttackHit(skillLevel, *attacker, weapon, *this);
 }
 
 void BaseCharacterEntity::NotifyEnemySpotted(const Engine::Ref<BaseCharacterEntity>& enemy)

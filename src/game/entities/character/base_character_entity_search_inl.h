@@ -45,7 +45,6 @@ template <class T>
 bool IsGameEntityInDistance(IPhysicFunctions& functions, const Engine::Ref<T>& targetEntity, Engine::Vec3 position,
                             float distance, bool includeUnHittable)
 {
-    (void)includeUnHittable;
     if (!targetEntity)
         return false;
     Engine::SceneObject& targetObject = targetEntity->Owner();
@@ -55,7 +54,8 @@ bool IsGameEntityInDistance(IPhysicFunctions& functions, const Engine::Ref<T>& t
         Engine::Ref<Engine::SceneObject> object = functions.GetOverlapObject(i);
         if (!object)
             continue;
-        // TODO(game/entities/combat): skip objects with the un-hittable marker unless includeUnHittable.
+        if (!includeUnHittable && object->GetComponent<IUnHittable>())
+            continue;
         Engine::Ref<BaseGameEntity> targetable = object->GetComponent<BaseGameEntity>();
         if (targetable && &targetable->Owner() == &targetObject)
             return true;

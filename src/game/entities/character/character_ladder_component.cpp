@@ -2,6 +2,8 @@
 
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/movement/entity_movement.h"
+#include "game/models/game_entity_model.h"
+#include "game/models/model_interfaces.h"
 #include "game/world/ladder.h"
 
 #include "engine/base/describe.h"
@@ -13,6 +15,13 @@
 namespace Korvane {
 
 namespace character_ladder_component {
+
+/// The character's model when it plays ladder entries and exits.
+Engine::Ref<ILadderEnterExitModel> LadderModel(const Engine::Ref<BaseCharacterEntity>& entity)
+{
+    Engine::Ref<GameEntityModel> model = entity ? entity->Model() : Engine::Ref<GameEntityModel>();
+    return model ? model.template As<ILadderEnterExitModel>() : Engine::Ref<ILadderEnterExitModel>();
+}
 
 float Now()
 {
@@ -149,7 +158,6 @@ Engine::Task<> CharacterLadderComponent::ConfirmEnterLadderTask(LadderEntranceTy
 
 Engine::Task<> CharacterLadderComponent::PlayEnterLadderAnimation(LadderEntranceType entranceType)
 {
-    static_cast<void>(entranceType);
     EnterExitState = Korvane::EnterExitState::Enter;
     EnterOrExitFromPosition = CacheTransform().Position();
     float beyond = 0;
@@ -158,8 +166,11 @@ Engine::Task<> CharacterLadderComponent::PlayEnterLadderAnimation(LadderEntrance
                                            : EnterOrExitFromPosition;
     EnterOrExitTime = character_ladder_component::Now();
     EnterOrExitDuration = 0;
-    // TODO(game/models): when the character model implements ILadderEnterExitModel, take its enter duration for
-    // `entranceType` and, when above 0, play its enter animation.
+    if (Engine::Ref<ILadderEnterExitModel> model = character_ladder_component::LadderModel(Entity())) {
+        EnterOrExitDuration = model->GetEnterLadderAnimationDuration(entranceType);
+        if (EnterOrExitDuration > 0)
+            model->PlayEnterLadderAnimation(entranceType);
+    }
     if (EnterOrExitDuration > 0)
         co_await Engine::Wait::Seconds(EnterOrExitDuration);
     co_await Engine::Wait::Frames(2);
@@ -190,8 +201,11 @@ Engine::Task<> CharacterLadderComponent::PlayExitLadderAnimation(LadderEntranceT
         EnterOrExitToPosition = EnterOrExitFromPosition;
     EnterOrExitTime = character_ladder_component::Now();
     EnterOrExitDuration = 0;
-    // TODO(game/models): when the character model implements ILadderEnterExitModel, take its exit duration for
-    // `entranceType` and, when above 0, play its exit animation.
+    if (Engine::Ref<ILadderEnterExitModel> model = character_ladder_component::LadderModel(Entity())) {
+        EnterOrExitDuration = model->GetExitLadderAnimationDuration(entranceType);
+        if (EnterOrExitDuration > 0)
+            model->PlayExitLadderAnimation(entranceType);
+    }
     if (EnterOrExitDuration > 0)
         co_await Engine::Wait::Seconds(EnterOrExitDuration);
     co_await Engine::Wait::Frames(2);

@@ -4,6 +4,7 @@
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/entity_info.h"
 #include "game/rules/caches/calculated_buff.h"
+#include "game/rules/caches/record_caches.h"
 #include "game/rules/gameplay_rule_types.h"
 
 #include "engine/base/numbers.h"
@@ -42,9 +43,8 @@ void CharacterRecoveryData::Apply(float rate)
     if (!CharacterEntity)
         return;
     BaseCharacterEntity& character = *CharacterEntity;
-    // TODO(game/rules): the causer of a buff is its applier (BuffApplier) from the buff cache; until that cache
-    // exists every change is reported with the empty causer.
-    const EntityInfo& causer = EntityInfo::Empty;
+    const bool isOwnRecovery = _buff == CharacterBuff::Empty;
+    const EntityInfo causer = isOwnRecovery ? EntityInfo::Empty : _buff.BuffApplier();
 
     using Recover = void (BaseCharacterEntity::*)(const EntityInfo&, int32_t);
     struct Channel {
@@ -93,11 +93,9 @@ void CharacterRecoveryData::Apply(float rate)
     const int32_t total = Accumulate(_calculatingTotalDamageOverTime, TotalDamageOverTime, rate);
     if (total <= 0)
         return;
-    const bool isOwnRecovery = _buff.id.empty() && _buff.dataId == 0;
-    // TODO(game/rules): a buff's weapon is its applier's weapon (BuffApplierWeapon) and its skill comes from the buff
-    // cache; until then the empty weapon and no skill are reported.
-    const CharacterItem& weapon = CharacterItem::Empty;
-    Engine::Ref<BaseSkill> skill;
+    const CharacterItem weapon = isOwnRecovery ? CharacterItem::Empty : _buff.BuffApplierWeapon();
+    const Engine::Ref<BaseSkill> skill =
+        isOwnRecovery ? Engine::Ref<BaseSkill>{} : MemoryManager::CharacterBuffs().GetSkill(_buff);
     const int32_t skillLevel = isOwnRecovery ? 0 : _buff.level;
     // Hit handlers may read the HP before this tick as CurrentHp() + totalDamage: HP falls by exactly the total here.
     character.SetCurrentHp(character.CurrentHp() - total);

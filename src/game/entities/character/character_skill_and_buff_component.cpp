@@ -1,5 +1,6 @@
 #include "game/entities/character/character_skill_and_buff_component.h"
 
+#include "game/character/character_summon.h"
 #include "game/data/buff.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_buff_data.h"
@@ -115,16 +116,31 @@ bool CharacterSkillAndBuffComponent::UpdateSummons(BaseCharacterEntity& characte
             _recoveryBuffs.erase(summon.id);
             summons.RemoveAt(i);
             summon.UnSummon(character);
-            continue;
+        } else {
+            summon.Update(_updatingTime);
+            summons.Set(i, summon);
         }
-        summon.Update(_updatingTime);
-        summons.Set(i, summon);
-        // TODO(game/rules): the summon's buff (its calculated buff and duration d) comes from the summon cache; when
-        // d > 0, RecoveryDataFor(summon.id) is set up with the empty buff on first use and Apply(_updatingTime / d).
+        // A summon dismissed in this tick still gives its share once more, from fresh recovery data.
+        ApplySummonBuff(summon);
         if (_deathCount != deathsBefore || character.CurrentHp() <= 0)
             return false;
     }
     return true;
+}
+
+void CharacterSkillAndBuffComponent::ApplySummonBuff(const CharacterSummon& summon)
+{
+    const CalculatedBuff* calculated = summon.GetBuff();
+    if (calculated == nullptr)
+        return;
+    const float duration = calculated->GetDuration();
+    if (duration <= 0)
+        return;
+    const bool isNew = !_recoveryBuffs.contains(summon.id);
+    CharacterRecoveryData& recovery = RecoveryDataFor(summon.id);
+    if (isNew)
+        recovery.SetupByBuff(CharacterBuff::Empty, *calculated);
+    recovery.Apply(_updatingTime / duration);
 }
 
 bool CharacterSkillAndBuffComponent::UpdateBuffs(BaseCharacterEntity& character)

@@ -14,6 +14,7 @@ namespace Korvane {
 
 class BaseCharacterEntity;
 class IVehicleEntity;
+struct CharacterSummon;
 
 /// Counts down a character's buffs, skill summons and skill cool-downs once a second on the server, removes what
 /// ran out and applies the recovery and damage over time of buffs, summons and the ridden vehicle. It also removes
@@ -45,6 +46,8 @@ private:
     bool Tick(BaseCharacterEntity& character);
     void UpdateVehicleBuff(BaseCharacterEntity& character);
     bool UpdateSummons(BaseCharacterEntity& character);
+    /// The summoned monster's summoner buff, spread over its duration like a buff's.
+    void ApplySummonBuff(const CharacterSummon& summon);
     bool UpdateBuffs(BaseCharacterEntity& character);
     void UpdateSkillUsages(BaseCharacterEntity& character);
     void DropStaleRecoveryData(BaseCharacterEntity& character);

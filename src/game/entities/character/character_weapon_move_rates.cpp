@@ -3,6 +3,7 @@
 #include "game/data/items/item_interfaces.h"
 #include "game/data/items/weapon_settings.h"
 #include "game/data/world/monster_character.h"
+#include "game/entities/combat/damage_info.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 
 // The record queries that must tell a monster entity from other characters live beside the entities.
@@ -27,21 +28,18 @@ bool IsMonster(const ICharacterData* data)
 
 float GetAttackDistance(const ICharacterData* data, bool isLeftHand)
 {
-    (void)isLeftHand;
     if (data == nullptr)
         return 0;
-    // TODO(game/entities/combat): the distance of the usable hand's damage info (GetAvailableWeaponDamageInfo); no
-    // damage info class exists yet, so no hand has a reach.
-    return 0;
+    Engine::Ref<DamageInfo> damageInfo = GetAvailableWeaponDamageInfo(*data, isLeftHand);
+    return damageInfo ? damageInfo->GetDistance() : 0;
 }
 
 float GetAttackFov(const ICharacterData* data, bool isLeftHand)
 {
-    (void)isLeftHand;
     if (data == nullptr)
         return 0;
-    // TODO(game/entities/combat): the field of view of the usable hand's damage info, as for the distance.
-    return 0;
+    Engine::Ref<DamageInfo> damageInfo = GetAvailableWeaponDamageInfo(*data, isLeftHand);
+    return damageInfo ? damageInfo->GetFov() : 0;
 }
 
 float GetMoveSpeedRateWhileEquipped(const ICharacterData* data, const IWeaponItem* weaponItem)

@@ -3,6 +3,7 @@
 #include "game/core/generic_utils.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/combat/missile_damage_entity.h"
+#include "game/models/effects/fx_collection.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
@@ -34,7 +35,7 @@ void AreaBuffEntity::Setup(EntityInfo buffApplier, Engine::Ref<BaseSkill> skill,
 
 void AreaBuffEntity::InitPrefab()
 {
-    // TODO(game/core): prepare the effect collection so that nothing plays on its own.
+    FxCollection().InitPrefab();
     // The networking layer pools the instances, so the pool's own preparation does not run here.
     Engine::Ref<Engine::NetworkIdentity> identity = Identity();
     if (!identity) {

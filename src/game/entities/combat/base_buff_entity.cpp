@@ -5,6 +5,7 @@
 #include "game/data/skills/base_skill.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/effects/fx_collection.h"
 
 #include "engine/base/describe.h"
 #include "engine/net/network_identity.h"
@@ -13,6 +14,9 @@
 #include "engine/scene/scene_object.h"
 
 namespace Korvane {
+
+BaseBuffEntity::BaseBuffEntity() = default;
+BaseBuffEntity::~BaseBuffEntity() = default;
 
 Engine::Ref<GameInstance> BaseBuffEntity::CurrentGameInstance() const
 {
@@ -58,6 +62,13 @@ void BaseBuffEntity::ApplyBuffTo(BaseCharacterEntity* target)
     target->ApplyBuff(_skill->DataId(), BuffType::SkillBuff, _skillLevel, _buffApplier, CharacterItem::Empty);
 }
 
+Korvane::FxCollection& BaseBuffEntity::FxCollection()
+{
+    if (!_fxCollection)
+        _fxCollection = std::make_unique<Korvane::FxCollection>(Owner());
+    return *_fxCollection;
+}
+
 void BaseBuffEntity::PlayFx()
 {
     if (!Owner().ActiveInHierarchy()) {
@@ -65,17 +76,17 @@ void BaseBuffEntity::PlayFx()
         return;
     }
     _playFxOnEnable = false;
-    // TODO(game/core): play this object's effect collection once effect collections exist.
+    FxCollection().Play();
 }
 
 void BaseBuffEntity::StopFx()
 {
-    // TODO(game/core): stop this object's effect collection once effect collections exist.
+    FxCollection().Stop();
 }
 
 void BaseBuffEntity::InitPrefab()
 {
-    // TODO(game/core): prepare the effect collection so that nothing plays on its own.
+    FxCollection().InitPrefab();
     PoolDescriptor::InitPrefab();
 }
 
@@ -106,6 +117,7 @@ void BaseBuffEntity::OnDestroy()
 {
     _skill = nullptr;
     _cacheTransform = nullptr;
+    _fxCollection.reset();
 }
 
 DESCRIBE(Korvane::BaseBuffEntity, Korvane::PoolDescriptor);

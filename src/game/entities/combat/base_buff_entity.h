@@ -6,6 +6,7 @@
 #include "engine/base/ref.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Engine {
 class NetworkManager;
@@ -16,18 +17,24 @@ namespace Korvane {
 
 class BaseCharacterEntity;
 class BaseSkill;
+class FxCollection;
 class GameInstance;
 
 /// A pooled object that hands out a skill's buff. It keeps a snapshot of the caster, so it keeps giving the buff
 /// after the caster has left. Only the server gives buffs; clients see them through the characters' buff lists.
 class BaseBuffEntity : public PoolDescriptor {
 public:
+    BaseBuffEntity();
+    ~BaseBuffEntity() override;
+
     Engine::Ref<GameInstance> CurrentGameInstance() const;
     /// The network manager that spawned this object, else the first one running.
     Engine::Ref<Engine::NetworkManager> CurrentGameManager() const;
     bool IsServer() const;
     bool IsClient() const;
     Engine::Ref<Engine::Transform> CacheTransform() const { return _cacheTransform; }
+    /// The effects of this object and its children, gathered on first use.
+    Korvane::FxCollection& FxCollection();
     const EntityInfo& BuffApplier() const { return _buffApplier; }
     const Engine::Ref<BaseSkill>& Skill() const { return _skill; }
     int32_t SkillLevel() const { return _skillLevel; }
@@ -55,6 +62,7 @@ protected:
     Engine::Ref<BaseSkill> _skill;
     int32_t _skillLevel = 0;
     Engine::Ref<Engine::Transform> _cacheTransform;
+    std::unique_ptr<Korvane::FxCollection> _fxCollection;
     bool _playFxOnEnable = false;
 };
 

@@ -5,6 +5,7 @@
 #include "game/entities/combat/damageable_entity.h"
 #include "game/entities/combat/damageable_hit_box.h"
 #include "game/instance/game_instance.h"
+#include "game/models/effects/fx_collection.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
@@ -14,6 +15,9 @@
 #include "engine/scene/scene_object.h"
 
 namespace Korvane {
+
+BaseDamageEntity::BaseDamageEntity() = default;
+BaseDamageEntity::~BaseDamageEntity() = default;
 
 Engine::Ref<GameInstance> BaseDamageEntity::CurrentGameInstance() const
 {
@@ -85,6 +89,13 @@ void BaseDamageEntity::ApplyDamageTo(DamageableHitBox* target)
     }
 }
 
+Korvane::FxCollection& BaseDamageEntity::FxCollection()
+{
+    if (!_fxCollection)
+        _fxCollection = std::make_unique<Korvane::FxCollection>(Owner());
+    return *_fxCollection;
+}
+
 void BaseDamageEntity::PlayFx()
 {
     if (!Owner().ActiveInHierarchy()) {
@@ -92,17 +103,17 @@ void BaseDamageEntity::PlayFx()
         return;
     }
     _playFxOnEnable = false;
-    // TODO(game/core): play this object's effect collection once effect collections exist.
+    FxCollection().Play();
 }
 
 void BaseDamageEntity::StopFx()
 {
-    // TODO(game/core): stop this object's effect collection once effect collections exist.
+    FxCollection().Stop();
 }
 
 void BaseDamageEntity::InitPrefab()
 {
-    // TODO(game/core): prepare the effect collection so that nothing plays on its own.
+    FxCollection().InitPrefab();
     PoolDescriptor::InitPrefab();
 }
 
@@ -134,6 +145,7 @@ void BaseDamageEntity::OnDestroy()
     _cacheTransform = nullptr;
     _damageAmounts = {};
     _skill = nullptr;
+    _fxCollection.reset();
 }
 
 namespace BaseDamageEntityUtils {

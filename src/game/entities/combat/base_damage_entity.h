@@ -10,6 +10,7 @@
 #include "engine/base/ref.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Engine {
 class NetworkManager;
@@ -20,6 +21,7 @@ namespace Korvane {
 
 class BaseGameEntity;
 class BaseSkill;
+class FxCollection;
 class DamageableHitBox;
 class GameInstance;
 
@@ -28,12 +30,17 @@ class GameInstance;
 /// counts as the server's own, so the server still applies its hits and nobody reports them.
 class BaseDamageEntity : public PoolDescriptor {
 public:
+    BaseDamageEntity();
+    ~BaseDamageEntity() override;
+
     Engine::Ref<GameInstance> CurrentGameInstance() const;
     /// The network manager that spawned this object, else the first one running.
     Engine::Ref<Engine::NetworkManager> CurrentGameManager() const;
     bool IsServer() const;
     bool IsClient() const;
     Engine::Ref<Engine::Transform> CacheTransform() const { return _cacheTransform; }
+    /// The effects of this object and its children, gathered on first use.
+    Korvane::FxCollection& FxCollection();
 
     const EntityInfo& Instigator() const { return _instigator; }
     const CharacterItem& Weapon() const { return _weapon; }
@@ -71,6 +78,7 @@ protected:
     int32_t _skillLevel = 0;
     HitRegisterData _hitRegisterData;
     Engine::Ref<Engine::Transform> _cacheTransform;
+    std::unique_ptr<Korvane::FxCollection> _fxCollection;
     bool _playFxOnEnable = false;
 };
 

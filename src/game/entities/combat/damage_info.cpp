@@ -5,6 +5,7 @@
 #include "game/data/items/item_interfaces.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/effects/impact_effects.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
 
@@ -169,7 +170,7 @@ DESCRIBE_ENUM(DamageType, Melee, Missile, Raycast, Throwable, Custom);
 DESCRIBE(BaseCustomDamageInfo, Engine::DataAsset);
 DESCRIBE(DamageInfo, Engine::DataAsset,
          FIELDS(damageType, hitOnlySelectedTarget, startAttackDistance, hitDistance, hitFov, missileDistance,
-                missileSpeed, remoteMissileDamageEntity, remoteProjectEffect, pierceThroughEntities, throwForce,
-                throwableLifeTime, remoteThrowableDamageEntity, customDamageInfo));
+                missileSpeed, remoteMissileDamageEntity, remoteProjectEffect, pierceThroughEntities, impactEffects,
+                throwForce, throwableLifeTime, remoteThrowableDamageEntity, customDamageInfo));
 
 }  // namespace Korvane

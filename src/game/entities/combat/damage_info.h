@@ -88,8 +88,7 @@ public:
     AssetReferenceMissileDamageEntity remoteMissileDamageEntity;
     AssetReferenceProjectileEffect remoteProjectEffect;  ///< The tracer a raycast shot shows on clients.
     uint8_t pierceThroughEntities = 0;
-    // TODO(game/assets): impactEffects is authored once ImpactEffects can name its effects by remote reference.
-    Engine::Ref<Korvane::ImpactEffects> impactEffects;
+    Engine::Ref<Korvane::ImpactEffects> impactEffects;  ///< Where melee and raycast hits land; optional.
     float throwForce = 0;
     float throwableLifeTime = 0;
     AssetReferenceThrowableDamageEntity remoteThrowableDamageEntity;

@@ -223,13 +223,28 @@ void DamageableEntity::PlayHitEffects(CombatAmountType combatAmountType, HitEffe
     if (combatAmountType != CombatAmountType::NormalDamage && combatAmountType != CombatAmountType::CriticalDamage &&
         combatAmountType != CombatAmountType::BlockedDamage)
         return;
-    if (!Model())
+    Engine::Ref<GameEntityModel> model = Model();
+    if (!model)
         return;
-    // TODO(game/assets): the hit effects start as the game instance's default damage-hit effects; a registered skill
-    // (source Skill) or damage element (source DamageElement) of `hitEffectsSourceDataId` replaces them with its own.
+    std::vector<AssetReferenceGameEffect> effects;
+    if (Engine::Ref<GameInstance> instance = GameInstance::Singleton())
+        effects = instance->RemoteDefaultDamageHitEffects();
+    if (hitEffectsSourceType == HitEffectsSourceType::Skill) {
+        auto found = GameInstance::Skills().find(hitEffectsSourceDataId);
+        if (found != GameInstance::Skills().end() && found->second) {
+            const std::vector<AssetReferenceGameEffect>* own = found->second->RemoteDamageHitEffects();
+            effects = own != nullptr ? *own : std::vector<AssetReferenceGameEffect>{};
+        }
+    } else if (hitEffectsSourceType == HitEffectsSourceType::DamageElement) {
+        auto found = GameInstance::DamageElements().find(hitEffectsSourceDataId);
+        if (found != GameInstance::DamageElements().end() && found->second)
+            effects = found->second->RemoteDamageHitEffects();
+    }
     if (hitEffectsSourceType != HitEffectsSourceType::None)
         PlayHitAnimation();
-    // TODO(game/models): the model instantiates the chosen effects without waiting for them.
+    // The hit animation may have changed the model; a model that went away plays nothing.
+    if (model)
+        model->InstantiateEffect(std::move(effects)).Forget();
 }
 
 void DamageableEntity::PlayHitAnimation()

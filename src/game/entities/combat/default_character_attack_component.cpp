@@ -10,6 +10,7 @@
 #include "game/entities/combat/hit_registration_lookup.h"
 #include "game/entities/combat/hit_registration_manager.h"
 #include "game/entities/combat/hit_validate_data.h"
+#include "game/entities/monster/monster_activity_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/server_log_handlers.h"
@@ -63,6 +64,13 @@ Engine::Ref<BasePlayerCharacterEntity> LoggedPlayer(const Engine::Ref<BaseCharac
     if (!entity || !entity->IsServer() || !GameInstance::ServerLogHandlers())
         return {};
     return entity.As<BasePlayerCharacterEntity>();
+}
+
+/// A monster with a behaviour has its hits applied only while the behaviour marks it as attacking.
+bool MonsterStoppedAttacking(BaseCharacterEntity& entity)
+{
+    Engine::Ref<BaseMonsterActivityComponent> activity = entity.GetComponent<BaseMonsterActivityComponent>();
+    return activity && !activity->IsAttacking;
 }
 
 }  // namespace default_character_attack_component_cpp
@@ -358,7 +366,10 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
                     characterModel->PlayEquippedWeaponLaunch(isLeftHand);
             // TODO(game/models): the weapon's launch sound, with the models' audio sources.
         }
-        // TODO(game/entities): a monster whose activity component stopped attacking ends the attack here.
+        if (detail::MonsterStoppedAttacking(*entity)) {
+            ClearAttackStates();
+            co_return;
+        }
         co_await Engine::Wait::NextFrame();
         if (!entity || (entity->CurrentHp() <= 0)) {
             ClearAttackStates();
@@ -496,8 +507,13 @@ void DefaultCharacterAttackComponent::ApplyAttack(bool isLeftHand, const Charact
 {
     if (!_entity || !damageAmounts || triggerIndex >= damageAmounts->amounts.size())
         return;
-    // TODO(game/entities): a monster activity component that no longer marks the character as attacking clears the
-    // attack states instead; otherwise its mark is cleared.
+    if (Engine::Ref<BaseMonsterActivityComponent> activity = _entity->GetComponent<BaseMonsterActivityComponent>()) {
+        if (!activity->IsAttacking) {
+            ClearAttackStates();
+            return;
+        }
+        activity->IsAttacking = false;
+    }
     Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
     const float bonus = _entity->CachedData ? _entity->CachedData->FireSpread() : 0.0f;
     const double sum = (weaponItem ? weaponItem->FireSpreadAmount() : 0) + std::ceil(static_cast<double>(bonus));

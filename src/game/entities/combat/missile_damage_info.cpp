@@ -129,7 +129,8 @@ void MissileDamageInfo::PrepareRelatesData()
         if (!info)
             co_return;
         info->PrepareHitValidationData(prefab.Get());
-        // TODO(game/assets): release the loaded template once the remote asset cache can release by reference.
+        if (info->remoteMissileDamageEntity.RuntimeKeyIsValid())
+            RemoteAssetsManager::Release(info->remoteMissileDamageEntity);
     }(self)
                                                    .Forget();
 }

@@ -4,6 +4,7 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/combat/damageable_entity.h"
 #include "game/entities/combat/damageable_hit_box.h"
+#include "game/models/effects/fx_collection.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/rotation.h"
@@ -25,6 +26,32 @@ constexpr Engine::Vec3 Forward{0.0f, 0.0f, 1.0f};
 constexpr Engine::Vec3 Up{0.0f, 1.0f, 0.0f};
 
 }  // namespace projectile_damage_entity_cpp
+
+ProjectileDamageEntity::ProjectileDamageEntity() = default;
+ProjectileDamageEntity::~ProjectileDamageEntity() = default;
+
+Korvane::FxCollection& ProjectileDamageEntity::ProjectileFx()
+{
+    if (!_projectileFx) {
+        _projectileFx = std::make_unique<Korvane::FxCollection>(*projectileObject);
+        _projectileFx->InitPrefab();
+    }
+    return *_projectileFx;
+}
+
+Korvane::FxCollection& ProjectileDamageEntity::ImpactFx()
+{
+    if (!_impactFx)
+        _impactFx = std::make_unique<Korvane::FxCollection>(*impactEffect);
+    return *_impactFx;
+}
+
+Korvane::FxCollection& ProjectileDamageEntity::DisappearFx()
+{
+    if (!_disappearFx)
+        _disappearFx = std::make_unique<Korvane::FxCollection>(*disappearEffect);
+    return *_disappearFx;
+}
 
 Engine::Vec3 ProjectileDamageEntity::Gravity() const
 {
@@ -52,16 +79,19 @@ void ProjectileDamageEntity::Setup(EntityInfo instigator, CharacterItem weapon, 
                                missileDistance, missileSpeed, lockingTarget);
     Engine::Transform& transform = GetTransform();
     _initialPosition = transform.Position();
-    // TODO(game/core): the projectile, impact and disappear objects play and stop their effect collections here
-    // once effect collections exist; until then only the objects are shown and hidden.
-    if (projectileObject)
+    if (projectileObject) {
         projectileObject->SetActive(true);
+        ProjectileFx().Play();
+    }
     if (impactEffect && !instantiateImpact) {
         impactEffect->SetActive(false);
+        ImpactFx().Stop();
         _defaultImpactEffectPosition = impactEffect->GetTransform().LocalPosition();
     }
-    if (disappearEffect && !instantiateDisappear)
+    if (disappearEffect && !instantiateDisappear) {
         disappearEffect->SetActive(false);
+        DisappearFx().Stop();
+    }
 
     Engine::Vec3 aimPoint = _initialPosition + transform.Forward() * (missileDistance * 0.5f);
     if (lockingTarget && lockingTarget->CurrentHp() > 0)
@@ -185,7 +215,7 @@ void ProjectileDamageEntity::OnHit(Engine::SceneObject& hitted)
             if (stickToHitObject)
                 effect.SetParent(&hitted.GetTransform());
             impactEffect->SetActive(true);
-            // TODO(game/core): play the impact object's effect collection once effect collections exist.
+            ImpactFx().Play();
         }
     }
     if (explodeDistance > 0)
@@ -200,13 +230,16 @@ void ProjectileDamageEntity::NoImpact()
         return;
     if (IsClient() && disappearEffect) {
         onProjectileDisappear.Invoke();
-        if (projectileObject)
+        if (projectileObject) {
             projectileObject->SetActive(false);
-        if (instantiateDisappear)
+            ProjectileFx().Stop();
+        }
+        if (instantiateDisappear) {
             Engine::Instantiate(*disappearEffect, GetTransform().Position(), GetTransform().Rotation());
-        else
+        } else {
             disappearEffect->SetActive(true);
-        // TODO(game/core): stop the projectile's and play the disappear object's effect collections.
+            DisappearFx().Play();
+        }
         PushBack(destroyDelay);
     } else {
         PushBack();
@@ -230,6 +263,9 @@ void ProjectileDamageEntity::OnDestroy()
     projectileObject = nullptr;
     impactEffect = nullptr;
     disappearEffect = nullptr;
+    _projectileFx.reset();
+    _impactFx.reset();
+    _disappearFx.reset();
 }
 
 DESCRIBE(Korvane::ProjectileDamageEntity, Korvane::MissileDamageEntity,

@@ -2,10 +2,14 @@
 
 #include "game/entities/combat/missile_damage_entity.h"
 
-#include <cstdint>
 #include "engine/base/authored_event.h"
 
+#include <cstdint>
+#include <memory>
+
 namespace Korvane {
+
+class FxCollection;
 
 /// A missile with a velocity of its own: it may fall under gravity, leave at an angle and work out the launch
 /// speed that carries it to its aim point. It sweeps in 3D against its own hit layers. A launch speed that cannot
@@ -13,6 +17,9 @@ namespace Korvane {
 /// flight time is over.
 class ProjectileDamageEntity : public MissileDamageEntity {
 public:
+    ProjectileDamageEntity();
+    ~ProjectileDamageEntity() override;
+
     Engine::AuthoredEvent<> onProjectileDisappear;
     uint32_t hitLayers = 0;
     Engine::Ref<Engine::SceneObject> projectileObject;
@@ -54,6 +61,13 @@ protected:
     void OnPushBack() override;
 
 private:
+    Korvane::FxCollection& ProjectileFx();
+    Korvane::FxCollection& ImpactFx();
+    Korvane::FxCollection& DisappearFx();
+
+    std::unique_ptr<Korvane::FxCollection> _projectileFx;
+    std::unique_ptr<Korvane::FxCollection> _impactFx;
+    std::unique_ptr<Korvane::FxCollection> _disappearFx;
     Engine::Vec3 _initialPosition{0.0f};
     Engine::Vec3 _defaultImpactEffectPosition{0.0f};
     Engine::Vec3 _bulletVelocity{0.0f};

@@ -168,6 +168,12 @@ public:
     IRecordList<CharacterSkill>& GuildSkills() override { return guildSkills; }
     const IRecordList<CharacterSkill>& GuildSkills() const override { return guildSkills; }
     void SetGuildSkills(std::vector<CharacterSkill> values) override;
+    IRecordList<CharacterDataInt32>& PublicInts() override { return publicInts; }
+    const IRecordList<CharacterDataInt32>& PublicInts() const override { return publicInts; }
+    void SetPublicInts(std::vector<CharacterDataInt32> values) override;
+    IRecordList<CharacterDataFloat32>& PublicFloats() override { return publicFloats; }
+    const IRecordList<CharacterDataFloat32>& PublicFloats() const override { return publicFloats; }
+    void SetPublicFloats(std::vector<CharacterDataFloat32> values) override;
     Engine::Ref<Korvane::UserBenefits> UserBenefits() const override { return _userBenefits; }
     void SetUserBenefits(Engine::Ref<Korvane::UserBenefits> value) override { _userBenefits = std::move(value); }
     bool IsWarping() const { return isWarping.Value(); }
@@ -332,6 +338,8 @@ protected:
     SyncRecordList<CharacterHotkey, SyncListCharacterHotkey> hotkeys{*this};
     SyncRecordList<CharacterQuest, SyncListCharacterQuest> quests{*this};
     SyncRecordList<CharacterSkill, SyncListCharacterSkill> guildSkills{*this};
+    SyncRecordList<CharacterDataInt32, SyncListCharacterDataInt32> publicInts{*this};
+    SyncRecordList<CharacterDataFloat32, SyncListCharacterDataFloat32> publicFloats{*this};
 
 private:
     class UnlockableView final : public IUnlockableGameData {

@@ -1,5 +1,6 @@
 #include "game/entities/player/base_player_character_entity.h"
 
+#include "game/entities/game_entity_extensions.h"
 #include "game/instance/game_instance.h"
 
 #include "engine/base/time.h"
@@ -138,9 +139,13 @@ bool BasePlayerCharacterEntity::ShouldBeAttackTarget() const
 {
     if (IsOwnerClient() || CurrentHp() <= 0)
         return false;
-    // TODO(game/entities): also false when hidden from the playing character entity, and the damage rule is asked
-    // with the playing character entity's snapshot once the game instance hands that entity out.
-    return true;
+    Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity();
+    if (!playing)
+        return CanReceiveDamageFrom(EntityInfo::Empty);
+    auto& self = const_cast<BasePlayerCharacterEntity&>(*this);
+    if (GameEntityExtensions::IsHideFrom(self, *playing))
+        return false;
+    return CanReceiveDamageFrom(playing->GetInfo());
 }
 
 bool BasePlayerCharacterEntity::CanActivate() const

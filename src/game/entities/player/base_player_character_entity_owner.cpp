@@ -12,8 +12,8 @@ void BasePlayerCharacterEntity::EntityOnSetOwnerClient()
     Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
     const bool isLobby = manager && manager->ServerType() == GameServerType::Lobby;
     if (IsOwnerClient() && isLobby) {
-        // TODO(game/instance): the game instance's PlayingCharacter := this entity once it can hold the entity itself
-        // (it takes a shared record today), and OpenedStorages cleared.
+        GameInstance::SetPlayingCharacterAsEntity(Engine::Ref<BasePlayerCharacterEntity>(*this));
+        GameInstance::OpenedStorages().clear();
     }
     if (IsOwnerClient() && manager && !isLobby) {
         // TODO(client/control): the player character controller from remoteDefaultControllerPrefab (or LastPrefab),

@@ -1,6 +1,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
 #include "game/character/character_data_queries.h"
+#include "game/character/player_character_operations.h"
 #include "game/core/generic_utils.h"
 #include "game/core/weighted_randomizer.h"
 #include "game/data/faction.h"
@@ -203,7 +204,10 @@ bool BasePlayerCharacterEntity::CompleteQuest(int32_t questDataId, uint8_t selec
             [this](const CharacterItem& added) { OnRewardItem(RewardGivenType::Quest, added); });
     }
     CharacterDataExtensions::FillEmptySlots(*this);
-    // TODO(game/character): ResetAttributes(this, -1) and ResetSkills(this, -1) when the quest asks for them.
+    if (quest->resetAttributes)
+        PlayerCharacterDataExtensions::ResetAttributes(*this, -1);
+    if (quest->resetSkills)
+        PlayerCharacterDataExtensions::ResetSkills(*this, -1);
     if (quest->changeCharacterClass)
         SetDataId(quest->changeCharacterClass->DataId());
     if (quest->changeCharacterFaction)

@@ -1,6 +1,8 @@
 #include "game/models/effects/fx_collection.h"
 
+#include "engine/audio/audio_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_source_setter.h"
 #include "engine/device/platform.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
@@ -11,7 +13,8 @@ namespace Korvane {
 FxCollection::FxCollection(Engine::SceneObject& source)
     : _particles(source.GetComponentsInChildren<Engine::ParticleSystem>(true)),
       _lineRenderers(source.GetComponentsInChildren<Engine::LineRenderer>(true)),
-      _audioSources(source.GetComponentsInChildren<Engine::AudioSource>(true))
+      _audioSources(source.GetComponentsInChildren<Engine::AudioSource>(true)),
+      _audioSourceSetters(source.GetComponentsInChildren<Engine::AudioSourceSetter>(true))
 {
     for (const auto& particle : _particles)
         _particleDefaultLoops.push_back(particle->settings.looping);
@@ -19,7 +22,6 @@ FxCollection::FxCollection(Engine::SceneObject& source)
         _lineRendererDefaultLoops.push_back(line->loop);
     for (const auto& audio : _audioSources)
         _audioSourceDefaultLoops.push_back(audio->loop);
-    // TODO(title/ui): the audio source setters of the object, once they exist.
 }
 
 void FxCollection::InitPrefab()
@@ -30,6 +32,9 @@ void FxCollection::InitPrefab()
     for (const auto& audio : _audioSources)
         if (audio)
             audio->playOnAwake = false;
+    for (const auto& setter : _audioSourceSetters)
+        if (setter)
+            setter->playOnAwake = false;
 }
 
 void FxCollection::Play()
@@ -45,13 +50,18 @@ void FxCollection::Play()
     for (std::size_t i = 0; i < _lineRenderers.size(); ++i)
         if (_lineRenderers[i])
             _lineRenderers[i]->loop = _lineRendererDefaultLoops[i];
-    // TODO(title/ui): the volume is the audio manager's sound-effect level; the authored volume stands until then.
+    // The effects level times the master level, so that master off silences effects as it does every sound.
+    const float volume = Engine::AudioManager::Singleton()->GetSoundEffectVolume();
     for (std::size_t i = 0; i < _audioSources.size(); ++i) {
         if (!_audioSources[i])
             continue;
         _audioSources[i]->loop = _audioSourceDefaultLoops[i];
+        _audioSources[i]->volume = volume;
         _audioSources[i]->Play();
     }
+    for (const auto& setter : _audioSourceSetters)
+        if (setter)
+            setter->Play();
 }
 
 void FxCollection::Stop()
@@ -64,6 +74,9 @@ void FxCollection::Stop()
     for (const auto& audio : _audioSources)
         if (audio)
             audio->Stop();
+    for (const auto& setter : _audioSourceSetters)
+        if (setter)
+            setter->Stop();
 }
 
 void FxCollection::SetLoop(bool loop)

@@ -6,6 +6,7 @@
 
 namespace Engine {
 class AudioSource;
+class AudioSourceSetter;
 class LineRenderer;
 class ParticleSystem;
 class SceneObject;
@@ -21,7 +22,8 @@ public:
 
     /// Turns play-on-awake off everywhere, so that copies start only when played.
     void InitPrefab();
-    /// Nothing on a server. Restores the authored loops and plays particles and sounds.
+    /// Nothing on a server. Restores the authored loops and plays particles, sounds (at the effects volume) and the
+    /// sound setters.
     void Play();
     /// Nothing on a server. Stops particles and sounds; lines are left alone.
     void Stop();
@@ -35,6 +37,7 @@ private:
     std::vector<Engine::Ref<Engine::ParticleSystem>> _particles;
     std::vector<Engine::Ref<Engine::LineRenderer>> _lineRenderers;
     std::vector<Engine::Ref<Engine::AudioSource>> _audioSources;
+    std::vector<Engine::Ref<Engine::AudioSourceSetter>> _audioSourceSetters;
     std::vector<bool> _particleDefaultLoops;
     std::vector<bool> _lineRendererDefaultLoops;
     std::vector<bool> _audioSourceDefaultLoops;

@@ -5,6 +5,8 @@
 #include "game/models/effects/fx_collection.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -32,20 +34,7 @@ GameEffect::~GameEffect() = default;
 
 std::string GameEffect::SettingId() const
 {
-    // TODO(title/ui): the audio manager's master, music, sound-effect and ambient setting ids.
-    switch (settingType) {
-        case AudioComponentSettingType::Master:
-            return "MASTER_VOLUME";
-        case AudioComponentSettingType::Bgm:
-            return "BGM_VOLUME";
-        case AudioComponentSettingType::Sfx:
-            return "SFX_VOLUME";
-        case AudioComponentSettingType::Ambient:
-            return "AMBIENT_VOLUME";
-        case AudioComponentSettingType::Other:
-            break;
-    }
-    return otherSettingId;
+    return Engine::AudioSettingIdOf(settingType, otherSettingId);
 }
 
 void GameEffect::SetFollowingTarget(Engine::Ref<Engine::Transform> target)
@@ -85,28 +74,40 @@ Engine::Task<> GameEffect::Play()
     _destroyTime = isLoop ? -1.0 : Engine::Time::Seconds() + lifeTime;
     Engine::Ref<GameEffect> self(*this);
     co_await PlaySound();
-    if (self)
-        GetFxCollection().Play();
+    if (!self)
+        co_return;
+    GetFxCollection().Play();
+    // The collection plays the effect's own source with the rest, at the effects volume; it follows its own setting.
+    if (playMode == PlayMode::PlayClipAtAudioSource && _cacheAudioSource)
+        _cacheAudioSource->volume = Engine::AudioManager::Singleton()->GetVolumeLevel(SettingId());
 }
 
 Engine::Task<> GameEffect::PlaySound()
 {
-    // TODO(title/ui): skipped while the audio listener is paused; the volume of SettingId from the audio manager.
+    if (Engine::AudioListener::Pause())
+        co_return;
     Engine::Ref<GameEffect> self(*this);
     if (!_cacheTransform)
         _cacheTransform = GetTransform();
     Engine::Ref<Engine::AudioClip> clip = co_await GetRandomSoundEffect();
+    // Without a sound the own source keeps what was authored on it (the collection plays it with the rest).
     if (!self || !clip)
         co_return;
-    if (playMode == PlayMode::PlayClipAtPoint) {
-        Engine::AudioSource::PlayClipAtPoint(clip, _cacheTransform->Position(), 1.0f);
-        co_return;
-    }
-    if (_cacheAudioSource) {
-        _cacheAudioSource->clip = clip;
-        _cacheAudioSource->loop = isLoop;
-        _cacheAudioSource->Play();
-    }
+    if (playMode == PlayMode::PlayClipAtPoint)
+        Engine::AudioManager::PlaySfxClipAtPoint(clip, _cacheTransform->Position(), minPointDistance, maxPointDistance,
+                                                 1.0f);
+    else
+        PlayOnOwnSource(std::move(clip));
+}
+
+void GameEffect::PlayOnOwnSource(Engine::Ref<Engine::AudioClip> clip)
+{
+    if (!_cacheAudioSource)
+        return;
+    _cacheAudioSource->clip = std::move(clip);
+    _cacheAudioSource->volume = Engine::AudioManager::Singleton()->GetVolumeLevel(SettingId());
+    _cacheAudioSource->loop = isLoop;
+    _cacheAudioSource->Play();
 }
 
 void GameEffect::DestroyEffect()
@@ -126,11 +127,10 @@ void GameEffect::ForcePlaySpecificAudioClip(Engine::Ref<Engine::AudioClip> clip)
     if (playMode == PlayMode::PlayClipAtPoint) {
         if (!_cacheTransform)
             _cacheTransform = GetTransform();
-        Engine::AudioSource::PlayClipAtPoint(clip, _cacheTransform->Position(), 1.0f);
-    } else if (_cacheAudioSource) {
-        _cacheAudioSource->clip = clip;
-        _cacheAudioSource->loop = isLoop;
-        _cacheAudioSource->Play();
+        Engine::AudioManager::PlaySfxClipAtPoint(clip, _cacheTransform->Position(), minPointDistance, maxPointDistance,
+                                                 1.0f);
+    } else {
+        PlayOnOwnSource(clip);
     }
     *_pendingHide = ++_useSerial;
     game_effect_cpp::HideAfter(Engine::Ref<GameEffect>(*this), lifeTime, *_pendingHide, _pendingHide).Forget();
@@ -203,5 +203,7 @@ void GameEffect::Update()
 
 #include "engine/base/describe.h"
 
+DESCRIBE_ENUM(Korvane::GameEffect::PlayMode, PlayClipAtPoint, PlayClipAtAudioSource);
 DESCRIBE(Korvane::GameEffect, Korvane::PoolDescriptor,
-         FIELDS(effectSocket, isLoop, lifeTime, minPointDistance, maxPointDistance, _cacheAudioSource, otherSettingId));
+         FIELDS(effectSocket, isLoop, lifeTime, playMode, minPointDistance, maxPointDistance, _cacheAudioSource,
+                settingType, otherSettingId, remoteRandomSoundEffects));

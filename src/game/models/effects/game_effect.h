@@ -3,6 +3,7 @@
 #include "game/assets/asset_reference_kinds.h"
 #include "game/core/pool_descriptor.h"
 
+#include "engine/audio/audio_component.h"
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
 
@@ -23,12 +24,11 @@ namespace Korvane {
 
 class FxCollection;
 
-enum class AudioComponentSettingType : uint8_t { Master = 0, Bgm = 1, Sfx = 2, Ambient = 3, Other = 4 };
-
 /// A pooled visual and sound effect. Play (run by the pool when a copy is handed out) gives it a deadline of
 /// `lifeTime` seconds of game time, or none when it loops; when the deadline passes it pushes itself back. It may
 /// follow a transform; when that transform is destroyed it ends itself gently. On a server it plays nothing and
-/// returns on its next frame. Pitfall: an effect switched on without being played ends on its first frame.
+/// returns on its next frame; while the listener is paused it starts no random sound. Pitfall: an effect switched on
+/// without being played ends on its first frame.
 class GameEffect : public PoolDescriptor {
 public:
     enum class PlayMode : uint8_t { PlayClipAtPoint = 0, PlayClipAtAudioSource = 1 };
@@ -41,13 +41,14 @@ public:
     float minPointDistance = 50;
     float maxPointDistance = 100;
     Engine::Ref<Engine::AudioSource> _cacheAudioSource;
-    AudioComponentSettingType settingType = AudioComponentSettingType::Sfx;
+    Engine::AudioComponentSettingType settingType = Engine::AudioComponentSettingType::Sfx;
     std::string otherSettingId;
     std::vector<AssetReferenceAudioClip> remoteRandomSoundEffects;
 
     GameEffect();
     ~GameEffect() override;
 
+    /// The audio manager's setting that the effect's own source follows.
     std::string SettingId() const;
     Engine::Ref<Engine::Transform> FollowingTarget() const { return _followingTarget; }
     /// An empty target is ignored.
@@ -81,6 +82,8 @@ protected:
 
 private:
     Engine::Task<> PlaySound();
+    /// The clip on the effect's own source at its setting's volume, looping as the effect does.
+    void PlayOnOwnSource(Engine::Ref<Engine::AudioClip> clip);
 
     bool _intendToFollowTarget = false;
     Engine::Ref<Engine::Transform> _followingTarget;

@@ -1,5 +1,7 @@
 #include "game/models/weapon/sway_n_bob.h"
 
+#include "game/models/fps/fps_hand_character_model.h"
+
 #include "engine/base/describe.h"
 #include "engine/base/time.h"
 #include "engine/scene/transform.h"
@@ -31,8 +33,7 @@ float Wrap360(float degrees)
 
 void SwayNBob::Start()
 {
-    // TODO(game/models): the first-person hands model on this object, once it exists, sets `_onHandsModel`.
-    _onHandsModel = false;
+    _onHandsModel = static_cast<bool>(GetComponent<FpsHandCharacterModel>());
 }
 
 void SwayNBob::Update()

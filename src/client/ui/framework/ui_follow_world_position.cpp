@@ -1,0 +1,113 @@
+#include "client/ui/framework/ui_follow_world_position.h"
+
+#include "engine/base/describe.h"
+#include "engine/base/time.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+
+DESCRIBE(Korvane::UIFollowWorldPosition, Engine::Component, FIELDS(targetCamera, targetPosition, damping, snapDistance),
+         METHODS(SetTargetPosition));
+DESCRIBE(Korvane::UIFollowWorldObject, Engine::Component, PROPERTIES((targetObject, TargetObject, SetTargetObject)));
+
+namespace Korvane {
+
+void UIFollowWorldPositionJob::Execute(Engine::Transform& transform) const
+{
+    const glm::vec3 wanted(wantedPosition, 0.0f);
+    const glm::vec3 position = transform.Position();
+    if (damping <= 0.0f || glm::distance(position, wanted) >= snapDistance) {
+        transform.SetPosition(wanted);
+        return;
+    }
+    const float t = std::clamp(damping * deltaTime, 0.0f, 1.0f);
+    transform.SetPosition(position + (wanted - position) * t);
+}
+
+Engine::Ref<Engine::Camera> UIFollowWorldPosition::TargetCamera()
+{
+    if (!targetCamera)
+        targetCamera = Engine::Camera::Main();
+    if (targetCamera && (!_cacheCameraTransform || &*_cacheCameraTransform != &targetCamera->GetTransform()))
+        _cacheCameraTransform = Engine::Ref<Engine::Transform>(targetCamera->GetTransform());
+    return targetCamera;
+}
+
+std::optional<glm::vec3> UIFollowWorldPosition::WantedPosition()
+{
+    Engine::Ref<Engine::Camera> camera = TargetCamera();
+    if (!camera)
+        return std::nullopt;
+    const glm::vec3 screen = camera->WorldToScreenPoint(targetPosition);
+    return glm::vec3(screen.x, screen.y, 0.0f);
+}
+
+void UIFollowWorldPosition::SetTargetPosition(glm::vec3 position)
+{
+    targetPosition = position;
+    if (std::optional<glm::vec3> wanted = WantedPosition()) {
+        _wantedPosition = wanted;
+        GetTransform().SetPosition(*wanted);
+    }
+}
+
+void UIFollowWorldPosition::OnEnable()
+{
+    _cacheTransform = GetComponent<Engine::RectTransform>();
+    _followJobTransforms.assign(1, Engine::Ref<Engine::Transform>(GetTransform()));
+}
+
+void UIFollowWorldPosition::Update()
+{
+    if (std::optional<glm::vec3> wanted = WantedPosition())
+        _wantedPosition = wanted;
+}
+
+void UIFollowWorldPosition::LateUpdate()
+{
+    if (!_wantedPosition)
+        return;
+    _followJobHandle.Complete();
+    _followJob.wantedPosition = glm::vec2(*_wantedPosition);
+    _followJob.damping = damping;
+    _followJob.snapDistance = snapDistance;
+    _followJob.deltaTime = Engine::Time::DeltaTime();
+    const UIFollowWorldPositionJob job = _followJob;
+    _followJobHandle = Engine::TransformJobs::Schedule(
+        _followJobTransforms, [job](std::size_t, Engine::Transform& transform) { job.Execute(transform); });
+}
+
+void UIFollowWorldPosition::OnDisable()
+{
+    _followJobTransforms.clear();
+    _followJobHandle.Complete();
+}
+
+void UIFollowWorldObject::SetTargetObject(Engine::Ref<Engine::Transform> target)
+{
+    _targetObject = std::move(target);
+    if (_targetObject && CachePositionFollower())
+        _cachePositionFollower->SetTargetPosition(_targetObject->Position());
+}
+
+const Engine::Ref<UIFollowWorldPosition>& UIFollowWorldObject::CachePositionFollower()
+{
+    if (!_cachePositionFollower)
+        _cachePositionFollower = GetComponent<UIFollowWorldPosition>();
+    return _cachePositionFollower;
+}
+
+void UIFollowWorldObject::OnEnable()
+{
+    _cachePositionFollower = GetComponent<UIFollowWorldPosition>();
+}
+
+void UIFollowWorldObject::Update()
+{
+    if (_targetObject && CachePositionFollower())
+        _cachePositionFollower->targetPosition = _targetObject->Position();
+}
+
+}  // namespace Korvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+
+#include <string>
+#include <vector>
+
+namespace Korvane {
+
+class UIBase;
+
+/// Puts the panel on its object on the close stack every time it is enabled. It is never taken off when the panel
+/// hides, so a panel shown twice is on the stack twice.
+class UIStackEntry : public Engine::Component {
+public:
+    /// Hides the panel.
+    void Hide();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    Engine::Ref<UIBase> _ui;
+};
+
+/// On the named close button, pops entries until a live one and hides its panel (one per press). The stack is
+/// shared by the whole process and emptied when a manager wakes, so each scene that holds one starts empty.
+class UIStackManager : public Engine::Component {
+public:
+    std::string closeButtonName = "CloseUI";
+
+    static void Add(UIStackEntry& entry);
+    static void Clear();
+    /// The stack, bottom first.
+    static const std::vector<Engine::Ref<UIStackEntry>>& Entries();
+
+protected:
+    void Awake() override;
+    void Update() override;
+};
+
+}  // namespace Korvane

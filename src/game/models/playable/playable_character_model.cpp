@@ -1,0 +1,178 @@
+#include "game/models/playable/playable_character_model.h"
+
+#include "game/character/character_item.h"
+#include "game/character/player_value_records.h"
+#include "game/core/gameplay_utils.h"
+#include "game/entities/base_game_entity.h"
+#include "game/network/base_game_network_manager.h"
+
+#include "engine/animation/animator.h"
+#include "engine/base/describe.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/net/network_manager.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+namespace Korvane {
+
+PlayableCharacterModel::PlayableCharacterModel()
+{
+    animationLodUpdater.settings = {{25, 30}, {50, 15}, {75, 5}};
+}
+
+PlayableCharacterModel::~PlayableCharacterModel() = default;
+
+AnimationPlayableBehaviour* PlayableCharacterModel::Behaviour() const
+{
+    return _scriptNode.ScriptAs<AnimationPlayableBehaviour>();
+}
+
+void PlayableCharacterModel::Awake()
+{
+    BaseCharacterModel::Awake();
+    SwitchedTime = Engine::Time::UnscaledSeconds();
+    if (!animator)
+        animator = GetComponentInChildren<Engine::Animator>(true);
+    _template = std::make_unique<AnimationPlayableBehaviour>();
+    _template->Setup(*this);
+    CreateGraph();
+}
+
+void PlayableCharacterModel::CreateGraph()
+{
+    Graph = Engine::AnimationGraph::Create(Owner().Name() + ".PlayableCharacterModel");
+    _scriptNode = Graph->CreateScript(*_template, 1);
+    Graph->CreateOutput("Output", animator, _scriptNode);
+    // Equipment set before the graph existed (the base wake-up) reaches the new behaviour here.
+    if (AnimationPlayableBehaviour* behaviour = Behaviour(); behaviour != nullptr && _oldEquipWeapons) {
+        const CharacterItem& right = _oldEquipWeapons->rightHand;
+        const CharacterItem& left = _oldEquipWeapons->leftHand;
+        const bool rightEmpty = !right.GetWeaponItem();
+        behaviour->SetEquipWeapons(rightEmpty ? &left : &right, &left, &left);
+    }
+    PlayMoveAnimation();
+}
+
+void PlayableCharacterModel::DestroyGraph()
+{
+    if (Graph && Graph->IsValid())
+        Graph->Destroy();
+    _scriptNode = {};
+}
+
+void PlayableCharacterModel::Start()
+{
+    if (IsActiveModel() && Graph && Graph->IsValid()) {
+        Graph->Play();
+        Graph->Evaluate(Engine::Time::DeltaTime());
+    }
+    if (Engine::Ref<BaseGameEntity> entity = Entity()) {
+        entity->onIsUpdateEntityComponentsChanged.AddListener(
+            *this, &PlayableCharacterModel::OnIsUpdateEntityComponentsChanged);
+        _subscribed = true;
+    }
+}
+
+void PlayableCharacterModel::OnIsUpdateEntityComponentsChanged(bool isUpdate)
+{
+    if (!Graph || !Graph->IsValid())
+        return;
+    if (!isUpdate) {
+        if (Graph->IsPlaying())
+            Graph->Stop();
+    } else if (IsActiveModel() && !Graph->IsPlaying()) {
+        Graph->Play();
+    }
+}
+
+void PlayableCharacterModel::OnDestroy()
+{
+    if (_subscribed) {
+        if (Engine::Ref<BaseGameEntity> entity = Entity())
+            entity->onIsUpdateEntityComponentsChanged.RemoveListener(
+                *this, &PlayableCharacterModel::OnIsUpdateEntityComponentsChanged);
+        _subscribed = false;
+    }
+    _actionRoutine.Cancel();
+    if (_template)
+        _template->Desetup(*this);
+    DestroyGraph();
+}
+
+void PlayableCharacterModel::OnSwitchingToAnotherModel()
+{
+    if (Graph && Graph->IsValid())
+        Graph->Stop();
+}
+
+void PlayableCharacterModel::OnSwitchingToThisModel()
+{
+    SwitchedTime = Engine::Time::UnscaledSeconds();
+}
+
+void PlayableCharacterModel::OnSwitchedToThisModel()
+{
+    if (Graph && Graph->IsValid())
+        Graph->Play();
+}
+
+void PlayableCharacterModel::PlayMoveAnimation()
+{
+    // The base wake-up gets here before the graph and its behaviour exist.
+    if (AnimationPlayableBehaviour* behaviour = Behaviour())
+        behaviour->IsFreeze = IsFreezeAnimation();
+}
+
+void PlayableCharacterModel::UpdateAnimation(float deltaTime)
+{
+    animationLodUpdater.Graph = Graph;
+    Engine::Ref<BaseGameEntity> entity = Entity();
+    animationLodUpdater.Transform =
+        entity ? Engine::Ref<Engine::Transform>(entity->GetTransform()) : Engine::Ref<Engine::Transform>();
+    animationLodUpdater.WatcherTransform = {};
+    Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    const bool lobbyServer = manager && manager->IsNetworkActive() && manager->IsLobby();
+    if (!lobbyServer) {
+        // TODO(game/entities): the watcher is the local player's character entity (PlayingCharacterEntity); without
+        // it every model is evaluated at the full rate.
+    }
+    animationLodUpdater.Update(deltaTime);
+}
+
+Korvane::DimensionType PlayableCharacterModelFactory::DimensionType() const
+{
+    return Korvane::DimensionType::Dimension3D;
+}
+
+bool PlayableCharacterModelFactory::ValidateSourceObject(Engine::SceneObject& object)
+{
+    if (object.GetComponentInChildren<Engine::Animator>(true))
+        return true;
+    Engine::Log::Error("PlayableCharacterModelFactory",
+                       "Cannot create new entity with `PlayableCharacterModel`, can't find `Animator` component");
+    Engine::DestroyImmediate(object);
+    return false;
+}
+
+Engine::Ref<BaseCharacterModel> PlayableCharacterModelFactory::Setup(Engine::SceneObject& object)
+{
+    PlayableCharacterModel& model = object.AddComponent<PlayableCharacterModel>();
+    model.animator = object.GetComponentInChildren<Engine::Animator>(true);
+    return Engine::Ref<BaseCharacterModel>(model);
+}
+
+void PlayableCharacterModelInitializer::Initialize()
+{
+    AnimationPlayableBehaviour::ClearCaches();
+}
+
+}  // namespace Korvane
+
+DESCRIBE(Korvane::PlayableCharacterModel, Korvane::BaseCharacterModel,
+         FIELDS(animator, skinnedMeshRenderer, animationLodUpdater, actionAvatarMask, transitionDuration,
+                defaultAnimations, weaponAnimations, leftHandWeaponAnimations, leftHandShieldAnimations,
+                skillAnimations, customAnimations));
+DESCRIBE(Korvane::PlayableCharacterModelInitializer, Engine::Component);

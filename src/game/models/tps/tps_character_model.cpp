@@ -1,0 +1,327 @@
+#include "game/models/tps/tps_character_model.h"
+
+#include "game/character/character_buff.h"
+#include "game/character/character_item.h"
+#include "game/character/character_relates_data_extensions.h"
+#include "game/data/items/item_interfaces.h"
+#include "game/data/world/player_character.h"
+#include "game/entities/base_game_entity.h"
+#include "game/entities/character/base_character_entity.h"
+#include "game/entities/movement/entity_movement.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/models/lobby/rare_idle_player.h"
+#include "game/models/weapon/recoil.h"
+#include "game/models/weapon/sway_n_bob.h"
+#include "game/rules/gameplay_rule_types.h"
+
+#include "engine/animation/aim_chain.h"
+#include "engine/animation/animation_controller.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/hand_reach.h"
+#include "engine/base/describe.h"
+#include "engine/base/time.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+
+namespace Korvane {
+
+const int TpsCharacterModel::PARAM_LOBBY_STATE = Engine::Animator::HashOf("LobbyState");
+const int TpsCharacterModel::PARAM_RELOAD_STATE = Engine::Animator::HashOf("ReloadState");
+const int TpsCharacterModel::PARAM_ATTACK_STATE = Engine::Animator::HashOf("AttackState");
+const int TpsCharacterModel::PARAM_HIT_STATE = Engine::Animator::HashOf("HitState");
+const int TpsCharacterModel::PARAM_DEAD_STATE = Engine::Animator::HashOf("DeadState");
+const int TpsCharacterModel::PARAM_HORIZONTAL_MOVE = Engine::Animator::HashOf("HorizontalMove");
+const int TpsCharacterModel::PARAM_VERTICAL_MOVE = Engine::Animator::HashOf("VerticalMove");
+const int TpsCharacterModel::PARAM_ATTACK_SPEED = Engine::Animator::HashOf("AttackSpeed");
+const int TpsCharacterModel::PARAM_IS_MOVING = Engine::Animator::HashOf("IsMoving");
+const int TpsCharacterModel::PARAM_IS_JUMPING = Engine::Animator::HashOf("IsJumping");
+const int TpsCharacterModel::PARAM_IS_GROUND = Engine::Animator::HashOf("IsGround");
+const int TpsCharacterModel::PARAM_IS_STAND = Engine::Animator::HashOf("IsStand");
+const int TpsCharacterModel::PARAM_IS_CROUCH = Engine::Animator::HashOf("IsCrouch");
+const int TpsCharacterModel::PARAM_IS_PRONE = Engine::Animator::HashOf("IsProne");
+const int TpsCharacterModel::PARAM_IS_WALK = Engine::Animator::HashOf("IsWalk");
+const int TpsCharacterModel::PARAM_IS_EQUIPPING_WEAPON = Engine::Animator::HashOf("IsEquippingWeapon");
+const int TpsCharacterModel::PARAM_IS_UNEQUIPPING_WEAPON = Engine::Animator::HashOf("IsUnequippingWeapon");
+const int TpsCharacterModel::PARAM_IS_POSE_AIM = Engine::Animator::HashOf("IsPoseAim");
+const int TpsCharacterModel::PARAM_IS_POSE_FIGHTING = Engine::Animator::HashOf("IsPoseFighting");
+const int TpsCharacterModel::PARAM_IS_SWIM = Engine::Animator::HashOf("IsSwim");
+const int TpsCharacterModel::PARAM_FALL_DAMAGE = Engine::Animator::HashOf("IsFallDamage");
+
+TpsCharacterModel::TpsCharacterModel()
+{
+    animationLodUpdater.settings = {{25, 30}, {50, 15}, {75, 5}};
+}
+
+TpsCharacterModel::~TpsCharacterModel() = default;
+
+void TpsCharacterModel::Awake()
+{
+    if (!animator)
+        animator = GetComponentInChildren<Engine::Animator>(true);
+    if (!recoil)
+        recoil = GetComponentInChildren<Korvane::Recoil>(true);
+    if (!swayNBob)
+        swayNBob = GetComponentInChildren<Korvane::SwayNBob>(true);
+    if (!fullBodyBipedIk)
+        fullBodyBipedIk = GetComponentInChildren<Engine::HandReach>(true);
+    if (!aimIk)
+        aimIk = GetComponentInChildren<Engine::AimChain>(true);
+    if (!lookAtIk)
+        lookAtIk = GetComponentInChildren<Engine::HeadLook>(true);
+    _bonePreparer = Engine::CreateObject("_bonePreparer", GetTransform()).GetTransform();
+    if (Engine::Ref<RareIdlePlayer> rareIdle = GetComponent<RareIdlePlayer>()) {
+        rareIdle->animator = animator;
+        // TODO(game/entities): the rare idle tests the local player's character (GameInstance's playing character
+        // entity, not built yet); until then it tests the player entity on its own object.
+    }
+    if (recoil)
+        recoil->disableUpdating = true;
+    if (swayNBob)
+        swayNBob->disableUpdating = true;
+    if (fullBodyBipedIk) {
+        fullBodyBipedIk->SetEnabled(false);
+        fullBodyBipedIk->rightHand.target = {};
+        fullBodyBipedIk->leftHand.target = {};
+    }
+    if (aimIk)
+        aimIk->SetEnabled(false);
+    if (lookAtIk)
+        lookAtIk->SetEnabled(false);
+    BaseCharacterModel::Awake();
+}
+
+void TpsCharacterModel::Start()
+{
+    if (Engine::Ref<BaseCharacterEntity> characterEntity = Entity().As<BaseCharacterEntity>())
+        characterEntity->onReceivedDamage.AddListener(*this, &TpsCharacterModel::CharacterEntity_onReceivedDamage);
+    if (Engine::Ref<BasePlayerCharacterEntity> playerEntity = Entity().As<BasePlayerCharacterEntity>()) {
+        const int32_t metaDataId = playerEntity->MetaDataId();
+        const auto& metaDataList = GameInstance::PlayerCharacterEntityMetaDataList();
+        const auto found = metaDataList.find(metaDataId);
+        if (metaDataId != 0 && found != metaDataList.end() && found->second && found->second->tpsSettings)
+            settings = found->second->tpsSettings;
+    }
+    if (settings)
+        _currentState = settings->defaultTpsState;
+    if (!animator)
+        return;
+    // A rig authored without bones takes the humanoid's hands and head.
+    if (fullBodyBipedIk && !fullBodyBipedIk->rightHand.bone && animator->IsHuman())
+        fullBodyBipedIk->SetBones(animator->Humanoid());
+    if (lookAtIk && !lookAtIk->head && animator->IsHuman())
+        lookAtIk->head = animator->GetBoneTransform(Engine::HumanBone::Head);
+    animator->SetBool(PARAM_IS_GROUND, true);
+    UpdateDataByCurrentState();
+    // Looked up after the state's controller is installed: a swap may renumber the layers.
+    _baseLayerIndex = animator->GetLayerIndex("Base");
+    _airbourneLayerIndex = animator->GetLayerIndex("Airbourne");
+    _standUpperActionsLayerIndex = animator->GetLayerIndex("Stand Upper Actions");
+    _crouchUpperActionsLayerIndex = animator->GetLayerIndex("Crouch Upper Actions");
+    _proneUpperActionsLayerIndex = animator->GetLayerIndex("Prone Upper Actions");
+    _poseHandRLayerIndex = animator->GetLayerIndex("Pose Hand R");
+    for (const int layer : {_baseLayerIndex, _airbourneLayerIndex, _standUpperActionsLayerIndex,
+                            _crouchUpperActionsLayerIndex, _proneUpperActionsLayerIndex, _poseHandRLayerIndex}) {
+        if (layer < 0)
+            continue;
+        const Engine::StateInfo info = animator->GetCurrentStateInfo(layer);
+        if (info.valid)
+            animator->Play(info.nameHash, layer, 0.5f);
+    }
+    animator->Update(Engine::Time::DeltaTime());
+}
+
+void TpsCharacterModel::OnDestroy()
+{
+    if (_bonePreparer)
+        Engine::Destroy(_bonePreparer->Owner());
+    if (Engine::Ref<BaseCharacterEntity> characterEntity = Entity().As<BaseCharacterEntity>())
+        characterEntity->onReceivedDamage.RemoveListener(*this, &TpsCharacterModel::CharacterEntity_onReceivedDamage);
+}
+
+Engine::Ref<BasePlayerCharacterEntity> TpsCharacterModel::ThisPlayerEntity() const
+{
+    if (!_thisPlayerEntity)
+        _thisPlayerEntity = GetComponent<BasePlayerCharacterEntity>();
+    return _thisPlayerEntity;
+}
+
+void TpsCharacterModel::CharacterEntity_onReceivedDamage(HitBoxPosition, Engine::Vec3, Engine::Ref<IGameEntity>,
+                                                         CombatAmountType combatAmountType, int32_t,
+                                                         const CharacterItem&, Engine::Ref<BaseSkill>, int32_t,
+                                                         const CharacterBuff&, bool)
+{
+    if (combatAmountType == CombatAmountType::FallDamage && animator)
+        animator->SetTrigger(PARAM_FALL_DAMAGE);
+}
+
+void TpsCharacterModel::PlayRecoiling()
+{
+    if (recoil)
+        recoil->Fire();
+    if (swayNBob)
+        swayNBob->Reset();
+}
+
+void TpsCharacterModel::PlayActionAnimation(AnimActionType animActionType, int32_t, int32_t index,
+                                            bool& skipMovementValidation, bool& shouldUseRootMove,
+                                            float playSpeedMultiplier)
+{
+    skipMovementValidation = true;
+    shouldUseRootMove = false;
+    switch (animActionType) {
+        case AnimActionType::ReloadRightHand:
+        case AnimActionType::ReloadLeftHand:
+            PlayReloading();
+            break;
+        case AnimActionType::AttackRightHand:
+        case AnimActionType::AttackLeftHand: {
+            if (animator)
+                animator->SetFloat(PARAM_ATTACK_SPEED, playSpeedMultiplier);
+            const std::vector<int>& attackStates = GetAttackStates();
+            if (index >= 0 && static_cast<std::size_t>(index) < attackStates.size())
+                PlayAttacking(attackStates[static_cast<std::size_t>(index)]);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TpsCharacterModel::PlaySkillCastClip(int32_t, float, bool& skipMovementValidation, bool& shouldUseRootMove)
+{
+    skipMovementValidation = true;
+    shouldUseRootMove = false;
+}
+
+void TpsCharacterModel::PlayWeaponChargeClip(int32_t, bool, bool& skipMovementValidation, bool& shouldUseRootMove)
+{
+    skipMovementValidation = true;
+    shouldUseRootMove = false;
+}
+
+int32_t TpsCharacterModel::GetRightHandAttackRandomMax(int32_t)
+{
+    return static_cast<int32_t>(GetAttackStates().size());
+}
+
+namespace tps_character_model_cpp {
+bool NoAnimationData(float& animSpeedRate, std::vector<float>& triggerDurations, float& totalDuration)
+{
+    animSpeedRate = 1;
+    triggerDurations.clear();
+    totalDuration = 0;
+    return true;
+}
+}  // namespace tps_character_model_cpp
+
+bool TpsCharacterModel::GetRandomRightHandAttackAnimation(int32_t, int32_t, int32_t& animationIndex,
+                                                          float& animSpeedRate, std::vector<float>& triggerDurations,
+                                                          float& totalDuration)
+{
+    animationIndex = 0;
+    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+}
+
+bool TpsCharacterModel::GetRandomLeftHandAttackAnimation(int32_t, int32_t, int32_t& animationIndex,
+                                                         float& animSpeedRate, std::vector<float>& triggerDurations,
+                                                         float& totalDuration)
+{
+    animationIndex = 0;
+    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+}
+
+bool TpsCharacterModel::GetRightHandAttackAnimation(int32_t, int32_t, float& animSpeedRate,
+                                                    std::vector<float>& triggerDurations, float& totalDuration)
+{
+    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+}
+
+bool TpsCharacterModel::GetLeftHandAttackAnimation(int32_t, int32_t, float& animSpeedRate,
+                                                   std::vector<float>& triggerDurations, float& totalDuration)
+{
+    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+}
+
+bool TpsCharacterModel::GetSkillActivateAnimation(int32_t, float& animSpeedRate, std::vector<float>& triggerDurations,
+                                                  float& totalDuration)
+{
+    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+}
+
+bool TpsCharacterModel::GetRightHandReloadAnimation(int32_t, float& animSpeedRate, std::vector<float>& triggerDurations,
+                                                    float& totalDuration)
+{
+    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+}
+
+bool TpsCharacterModel::GetLeftHandReloadAnimation(int32_t, float& animSpeedRate, std::vector<float>& triggerDurations,
+                                                   float& totalDuration)
+{
+    return tps_character_model_cpp::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
+}
+
+SkillActivateAnimationType TpsCharacterModel::GetSkillActivateAnimationType(int32_t)
+{
+    return SkillActivateAnimationType::UseAttackAnimation;
+}
+
+void TpsCharacterModel::PlayAttacking(int attackState)
+{
+    if (animator && animator->GetInteger(PARAM_ATTACK_STATE) < 1)
+        animator->SetInteger(PARAM_ATTACK_STATE, attackState);
+}
+
+void TpsCharacterModel::PlayReloading()
+{
+    if (animator && animator->GetInteger(PARAM_RELOAD_STATE) < 1)
+        animator->SetInteger(PARAM_RELOAD_STATE, 1);
+}
+
+const std::vector<int>& TpsCharacterModel::GetAttackStates() const
+{
+    const std::vector<int>* list = &_currentState.StandAttackStates();
+    if (ExtraMovementState() == Korvane::ExtraMovementState::IsCrawling)
+        list = &_currentState.ProneAttackStates();
+    else if (ExtraMovementState() == Korvane::ExtraMovementState::IsCrouching)
+        list = &_currentState.CrouchAttackStates();
+    return list->empty() ? _currentState.StandAttackStates() : *list;
+}
+
+void TpsCharacterModel::RegisterMovementStateChanging(const MovementStateChangingBehaviour& behaviour)
+{
+    const uint64_t key = reinterpret_cast<uintptr_t>(&behaviour);
+    if (std::find(_movementStateChangingBehaviours.begin(), _movementStateChangingBehaviours.end(), key) ==
+        _movementStateChangingBehaviours.end())
+        _movementStateChangingBehaviours.push_back(key);
+}
+
+void TpsCharacterModel::UnregisterMovementStateChanging(const MovementStateChangingBehaviour& behaviour)
+{
+    std::erase(_movementStateChangingBehaviours, reinterpret_cast<uintptr_t>(&behaviour));
+}
+
+void TpsCharacterModel::RegisterMovementStateChangingButPoseAim(
+    const MovementStateChangingButPoseAimBehaviour& behaviour)
+{
+    const uint64_t key = reinterpret_cast<uintptr_t>(&behaviour);
+    if (std::find(_movementStateChangingButPoseAimBehaviours.begin(), _movementStateChangingButPoseAimBehaviours.end(),
+                  key) == _movementStateChangingButPoseAimBehaviours.end())
+        _movementStateChangingButPoseAimBehaviours.push_back(key);
+}
+
+void TpsCharacterModel::UnregisterMovementStateChangingButPoseAim(
+    const MovementStateChangingButPoseAimBehaviour& behaviour)
+{
+    std::erase(_movementStateChangingButPoseAimBehaviours, reinterpret_cast<uintptr_t>(&behaviour));
+}
+
+}  // namespace Korvane
+
+DESCRIBE(Korvane::TpsCharacterModel, Korvane::BaseCharacterModel,
+         FIELDS(animator, animationLodUpdater, settings, recoil, swayNBob, fullBodyBipedIk, aimIk, lookAtIk,
+                handNonAdsPosOffsets, adsHandTransform, reloadAnimPosOffsets, supportHandRotOffsets,
+                groundedAnimDistance, setLookPositionToCameraCenter, isAimming));

@@ -1,0 +1,170 @@
+#include "game/models/equipment/base_equipment_entity.h"
+#include "game/models/tps/tps_character_model.h"
+#include "game/models/weapon/recoil.h"
+#include "game/models/weapon/sway_n_bob.h"
+
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/item_interfaces.h"
+#include "game/entities/character/base_character_entity.h"
+#include "game/entities/combat/damage_info.h"
+
+#include "engine/animation/aim_chain.h"
+#include "engine/animation/hand_reach.h"
+#include "engine/base/time.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+
+namespace Korvane {
+
+void TpsCharacterModel::LateUpdate()
+{
+    UpdateIk();
+}
+
+void TpsCharacterModel::UpdateIk()
+{
+    if (!fullBodyBipedIk || !_bonePreparer || !fullBodyBipedIk->rightHand.bone)
+        return;
+    const float deltaTime = Engine::Time::DeltaTime();
+    const float aimSwitchingDamp = settings ? settings->aimSwitchingDamp : 20.0f;
+    const Engine::Ref<BaseEquipmentEntity> rightHand = GetRightHandEquipmentEntity();
+    Engine::HandEffector& right = fullBodyBipedIk->rightHand;
+    Engine::HandEffector& left = fullBodyBipedIk->leftHand;
+    const glm::vec3 leftBonePosition = left.bone ? left.bone->Position() : glm::vec3(0.0f);
+    const glm::quat leftBoneRotation = left.bone ? left.bone->Rotation() : glm::quat(1, 0, 0, 0);
+
+    Engine::Transform& preparer = *_bonePreparer;
+    preparer.SetParent(&GetTransform());
+    preparer.SetPositionAndRotation(right.bone->Position(), right.bone->Rotation());
+
+    if (isWeaponChanging)
+        isAimming = false;
+    if (!_dirtyIsAimming || *_dirtyIsAimming != isAimming) {
+        _dirtyIsAimming = isAimming;
+        if (swayNBob)
+            swayNBob->Reset();
+    }
+
+    const Engine::Ref<Engine::Transform> ads = rightHand ? rightHand->CurrentAdsTransform() : nullptr;
+    if (isAimming && ads && adsHandTransform) {
+        const glm::quat inverseAds = glm::inverse(ads->Rotation());
+        const glm::vec3 offset = inverseAds * (right.bone->Position() - ads->Position());
+        const glm::quat relative = inverseAds * right.bone->Rotation();
+        preparer.SetPositionAndRotation(adsHandTransform->Position() + adsHandTransform->Rotation() * offset,
+                                        adsHandTransform->Rotation() * relative);
+    } else {
+        preparer.SetLocalPosition(preparer.LocalPosition() + handNonAdsPosOffsets);
+    }
+    _targetHandIkPosition = preparer.LocalPosition();
+    _targetHandIkRotation = preparer.LocalRotation();
+    const float t = deltaTime * aimSwitchingDamp;
+    if (t > 0) {
+        const float blend = std::clamp(t, 0.0f, 1.0f);
+        _currentHandIkPosition += blend * (_targetHandIkPosition - _currentHandIkPosition);
+        _currentHandIkRotation = glm::slerp(_currentHandIkRotation, _targetHandIkRotation, blend);
+    } else {
+        _currentHandIkPosition = _targetHandIkPosition;
+        _currentHandIkRotation = _targetHandIkRotation;
+    }
+    preparer.SetLocalPositionAndRotation(_currentHandIkPosition, _currentHandIkRotation);
+
+    if (!isWeaponChanging) {
+        right.target = _bonePreparer;
+        right.positionWeight = right.rotationWeight = _currentMainHandWeight;
+        fullBodyBipedIk->Solve();
+        UpdateLookTarget(deltaTime);
+        if (lookAtIk) {
+            if (lookAtIk->target)
+                lookAtIk->target->SetPosition(_currentLookAtPosition);
+            else
+                lookAtIk->targetPosition = _currentLookAtPosition;
+            lookAtIk->weight = _currentLookAtWeight;
+            lookAtIk->Solve();
+        }
+        if (aimIk) {
+            if (aimIk->target)
+                aimIk->target->SetPosition(_targetLookAtPosition);
+            else
+                aimIk->targetPosition = _targetLookAtPosition;
+            if (rightHand)
+                aimIk->aimedTransform = rightHand->missileDamageTransform;
+            aimIk->weight = _currentAimWeight;
+            aimIk->poleWeight = aimIk->pole ? _currentAimWeight : 0.0f;
+            aimIk->Solve();
+            if (!aimIk->chain.empty() && aimIk->chain.back())
+                preparer.SetPositionAndRotation(aimIk->chain.back()->Position(), aimIk->chain.back()->Rotation());
+        }
+        if (swayNBob) {
+            swayNBob->isAimming = isAimming;
+            swayNBob->Apply(deltaTime * _currentMainHandWeight * _currentSwayNBobWeight);
+            preparer.SetLocalPosition(preparer.LocalPosition() + swayNBob->PositionOffsetsResult());
+            preparer.SetLocalEulerAngles(preparer.LocalEulerAngles() + swayNBob->RotationOffsetsResult());
+        }
+        if (recoil) {
+            recoil->isAimming = isAimming;
+            recoil->Apply(deltaTime * _currentMainHandWeight, Engine::Time::FixedDeltaTime() * _currentMainHandWeight);
+            preparer.SetLocalPosition(preparer.LocalPosition() + recoil->PositionOffsetsResult());
+            preparer.SetLocalEulerAngles(preparer.LocalEulerAngles() + recoil->RotationOffsetsResult());
+        }
+    }
+
+    TpsCharacterModelSettings defaults;
+    const TpsCharacterModelSettings& tuning = settings ? *settings : defaults;
+    right.target = _bonePreparer;
+    right.positionWeight = right.rotationWeight = _currentMainHandWeight;
+    fullBodyBipedIk->rightArm.weight =
+        fullBodyBipedIk->rightArm.bendGoal ? _currentMainHandWeight * tuning.mainHandBendWeightMultiplier : 0.0f;
+    fullBodyBipedIk->Solve();
+
+    left.position = leftBonePosition;
+    left.rotation = leftBoneRotation;
+    const glm::vec3 reloadOffset =
+        rightHand ? GetTransform().Rotation() * (rightHand->reloadAnimPosOffsets + reloadAnimPosOffsets) : glm::vec3(0);
+    if (rightHand && rightHand->supportHandTransform) {
+        const Engine::Transform& support = *rightHand->supportHandTransform;
+        left.position = support.Position();
+        left.rotation = glm::quat(glm::radians(support.EulerAngles() + supportHandRotOffsets));
+        if (isReloading)
+            left.positionOffset = reloadOffset;
+        left.positionWeight = left.rotationWeight = _currentSupportHandWeight;
+    }
+    fullBodyBipedIk->leftArm.weight =
+        fullBodyBipedIk->leftArm.bendGoal ? _currentSupportHandWeight * tuning.supportHandBendWeightMultiplier : 0.0f;
+    if (isReloading && rightHand) {
+        left.target = {};
+        left.positionOffset = reloadOffset;
+    } else if (!isReloading) {
+        left.positionOffset = glm::vec3(0.0f);
+    }
+    fullBodyBipedIk->Solve();
+}
+
+void TpsCharacterModel::UpdateLookTarget(float deltaTime)
+{
+    const Engine::Ref<BaseCharacterEntity> character = Entity().As<BaseCharacterEntity>();
+    if (character)
+        _targetLookAtPosition = character->LookPosition();
+    const Engine::Ref<Engine::Camera> camera = Engine::Camera::Main();
+    if (character && character->IsOwnerClient() && setLookPositionToCameraCenter && camera) {
+        float distance = 0;
+        if (_weaponItem) {
+            const Engine::Ref<WeaponType>& type = _weaponItem->WeaponType();
+            if (type && type->DamageInfo())
+                distance = type->DamageInfo()->GetDistance();
+        }
+        const Engine::Transform& view = camera->GetTransform();
+        _targetLookAtPosition = view.Position() + view.Forward() * std::max(distance, 25.0f);
+    }
+    const float lookAtDamp = settings ? settings->lookAtDamp : 20.0f;
+    if (lookAtDamp > 0)
+        _currentLookAtPosition +=
+            std::clamp(deltaTime * lookAtDamp, 0.0f, 1.0f) * (_targetLookAtPosition - _currentLookAtPosition);
+    else
+        _currentLookAtPosition = _targetLookAtPosition;
+}
+
+}  // namespace Korvane

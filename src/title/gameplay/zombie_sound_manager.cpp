@@ -1,0 +1,142 @@
+#include "title/gameplay/zombie_sound_manager.h"
+
+#include "title/gameplay/dravel_monster_activity_component.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/describe.h"
+#include "engine/base/task.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "game/core/movement_state.h"
+#include "game/data/sound_picking.h"
+#include "game/data/world/monster_character.h"
+#include "game/entities/monster/base_monster_character_entity.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/models/effects/impact_effects.h"
+#include "game/models/game_entity_model.h"
+
+#include <glm/geometric.hpp>
+
+DESCRIBE(Dravel::ZombieSoundManager, Engine::Component,
+         FIELDS(maxDistanceToPlayer, footstepDelayIdle, footstepDelayRun, monsterEntity));
+
+namespace Dravel {
+namespace zombie_sound_manager {
+
+constexpr float PointMinDistance = 40;
+constexpr float PointMaxDistance = 50;
+
+Engine::Task<void> PlayLoaded(Engine::Ref<ZombieSoundManager> manager, Engine::Ref<Engine::AudioSource> source,
+                              Korvane::AudioReferences references, bool waitIsPlaying, bool isPlayAtPoint)
+{
+    const Engine::Ref<Engine::AudioClip> clip = co_await Korvane::RemoteAssetExt::GetRandomSound(std::move(references));
+    if (!clip || !manager)
+        co_return;
+    if (waitIsPlaying && source && source->IsPlaying())
+        co_return;
+    if (isPlayAtPoint)
+        Engine::AudioManager::PlaySfxClipAtPoint(clip, manager->GetTransform().Position(), PointMinDistance,
+                                                 PointMaxDistance, 1.0f);
+    else
+        Engine::AudioManager::PlaySfxClipAtAudioSource(clip, source, 1.0f);
+}
+
+}  // namespace zombie_sound_manager
+
+void ZombieSoundManager::Awake()
+{
+    if (!monsterEntity)
+        monsterEntity = GetComponent<Korvane::BaseMonsterCharacterEntity>();
+    _monsterActivity = GetComponent<BaseDravelMonsterActivityComponent>();
+}
+
+Engine::Ref<Korvane::BasePlayerCharacterEntity> ZombieSoundManager::PlayerEntity()
+{
+    if (!_playerEntity) {
+        auto* entity =
+            dynamic_cast<Korvane::BasePlayerCharacterEntity*>(Korvane::GameInstance::PlayingCharacter().get());
+        _playerEntity = entity != nullptr ? Engine::Ref<Korvane::BasePlayerCharacterEntity>(*entity)
+                                          : Engine::Ref<Korvane::BasePlayerCharacterEntity>();
+    }
+    return _playerEntity;
+}
+
+Engine::Ref<Engine::AudioSource> ZombieSoundManager::GenericAudioSource() const
+{
+    if (!monsterEntity)
+        return {};
+    const Engine::Ref<Korvane::GameEntityModel> model = monsterEntity->CharacterModel();
+    return model ? model->GenericAudioSource() : Engine::Ref<Engine::AudioSource>();
+}
+
+Engine::Ref<ZombieSoundData> ZombieSoundManager::SoundData() const
+{
+    if (!monsterEntity || !monsterEntity->characterDatabase)
+        return {};
+    return monsterEntity->characterDatabase->CharacterSoundData().As<ZombieSoundData>();
+}
+
+void ZombieSoundManager::PlayRandomSound(ZombieSoundData::BehaviourType type, bool waitIsPlaying, bool isPlayAtPoint)
+{
+    Engine::Ref<Engine::AudioSource> source = GenericAudioSource();
+    const Engine::Ref<ZombieSoundData> data = SoundData();
+    if (!data)
+        return;
+    std::optional<Korvane::AudioReferences> references = data->GetSoundsFromType(type);
+    if (!references || references->empty())
+        return;
+    zombie_sound_manager::PlayLoaded(Engine::Ref<ZombieSoundManager>(*this), std::move(source), std::move(*references),
+                                     waitIsPlaying, isPlayAtPoint)
+        .Forget();
+}
+
+void ZombieSoundManager::PlayRandomSound(Korvane::TerrainMaterialType terrainType, bool waitIsPlaying)
+{
+    Engine::Ref<Engine::AudioSource> source = GenericAudioSource();
+    const Engine::Ref<ZombieSoundData> data = SoundData();
+    if (!data)
+        return;
+    Korvane::AudioReferences references = data->GetFootstepSoundsFromType(terrainType);
+    if (references.empty())
+        return;
+    zombie_sound_manager::PlayLoaded(Engine::Ref<ZombieSoundManager>(*this), std::move(source), std::move(references),
+                                     waitIsPlaying, false)
+        .Forget();
+}
+
+void ZombieSoundManager::StopSound()
+{
+    if (const Engine::Ref<Engine::AudioSource> source = GenericAudioSource())
+        source->Stop();
+}
+
+bool ZombieSoundManager::IsMovingForward() const
+{
+    return monsterEntity &&
+           (monsterEntity->MovementState() & Korvane::MovementState::Forward) == Korvane::MovementState::Forward;
+}
+
+void ZombieSoundManager::CheckMoving()
+{
+    const Engine::Ref<Korvane::BasePlayerCharacterEntity> player = PlayerEntity();
+    if (!player || !IsMovingForward())
+        return;
+    const float distance = glm::distance(player->GetTransform().Position(), GetTransform().Position());
+    if (!(distance < maxDistanceToPlayer) || _isPlayedMoveSound)
+        return;
+    _isPlayedMoveSound = true;
+    const bool engaged = _monsterActivity && _monsterActivity->GetIsEnemyExist();
+    Invoke(&ZombieSoundManager::PlayPendingFootstep, engaged ? footstepDelayRun : footstepDelayIdle);
+}
+
+void ZombieSoundManager::PlayPendingFootstep()
+{
+    if (monsterEntity && !monsterEntity->IsDead() && IsMovingForward())
+        PlayRandomSound(Korvane::TerrainMaterialType::Normal, false);
+    _isPlayedMoveSound = false;
+}
+
+}  // namespace Dravel

@@ -1,0 +1,155 @@
+#include "model_fixture.h"
+
+#include "game/core/movement_state.h"
+#include "game/entities/character/base_character_entity.h"
+#include "game/entities/movement/entity_movement.h"
+#include "game/models/sprite/character_model_2d.h"
+
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+
+#include <gtest/gtest.h>
+
+namespace Korvane::ModelsTests {
+namespace {
+
+Engine::Ref<AnimationClip2D> Clip2D(const std::string& name, int frames, float framesPerSec = 10, bool loop = true)
+{
+    auto clip = Engine::DataAsset::Create<AnimationClip2D>(name);
+    for (int i = 0; i < frames; ++i)
+        clip->frames.push_back(SpriteFrame{{}, glm::vec4(static_cast<float>(i), 0, 1, 1)});
+    clip->framesPerSec = framesPerSec;
+    clip->loop = loop;
+    return clip;
+}
+
+class CharacterModel2DTest : public ModelTest {
+protected:
+    void Make(const std::function<void(CharacterModel2D&)>& configure)
+    {
+        Engine::SceneObject& body = Engine::CreateObject("slime");
+        body.SetActive(false);
+        renderer = body.AddComponent<Engine::SpriteRenderer>();
+        model = body.AddComponent<CharacterModel2D>();
+        model->spriteRenderer = renderer;
+        configure(*model);
+        body.SetActive(true);
+        StepFrame();
+    }
+    void Face(Engine::Vec2 direction, MovementState movement = MovementState::IsGrounded,
+              ExtraMovementState extra = ExtraMovementState::None)
+    {
+        model->SetMovementState(movement, extra, direction, false);
+    }
+
+    Engine::Ref<Engine::SpriteRenderer> renderer;
+    Engine::Ref<CharacterModel2D> model;
+};
+
+TEST_F(CharacterModel2DTest, ClipsFollowTheFacingAndDiagonalsFallBackToDownOrUp)
+{
+    CharacterAnimation2D animation;
+    animation.down = Clip2D("down", 1);
+    animation.up = Clip2D("up", 1);
+    animation.left = Clip2D("left", 1);
+    animation.right = Clip2D("right", 1);
+    animation.upRight = Clip2D("upRight", 1);
+    const struct {
+        DirectionType2D direction;
+        const char* expected;
+    } rows[] = {
+        {DirectionType2D::Down, "down"},   {DirectionType2D::Up, "up"},           {DirectionType2D::Left, "left"},
+        {DirectionType2D::Right, "right"}, {DirectionType2D::DownLeft, "down"},   {DirectionType2D::DownRight, "down"},
+        {DirectionType2D::UpLeft, "up"},   {DirectionType2D::UpRight, "upRight"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(animation.GetClipByDirection(row.direction)->Name(), row.expected) << row.expected;
+}
+
+TEST_F(CharacterModel2DTest, StanceAnimationsPlayForTheFacingAndSprintBorrowsTheMoveClips)
+{
+    Make([](CharacterModel2D& m) {
+        m.idleAnimation2D = CharacterAnimation2D{};
+        m.idleAnimation2D->down = Clip2D("idle_down", 2);
+        m.idleAnimation2D->left = Clip2D("idle_left", 2);
+        m.moveAnimation2D = CharacterAnimation2D{};
+        m.moveAnimation2D->left = Clip2D("move_left", 4);
+        m.sprintAnimation2D = CharacterAnimation2D{};
+        m.sprintAnimation2D->down = Clip2D("sprint_down", 4);
+    });
+    EXPECT_FALSE(model->playingAnim) << "the first updates only run the transition time out";
+    Face({0, -1});
+    Face({0, -1});
+    ASSERT_TRUE(model->playingAnim);
+    EXPECT_EQ(model->playingAnim->Name(), "idle_down");
+    Face({-1, 0});
+    EXPECT_EQ(model->playingAnim->Name(), "idle_left");
+    Face({-1, 0}, MovementState::IsGrounded | MovementState::Left, ExtraMovementState::IsSprinting);
+    EXPECT_EQ(model->playingAnim->Name(), "move_left") << "sprint lacks its left clip: the move clip's";
+    EXPECT_EQ(model->walkAnimation2D->left->Name(), "move_left") << "no walk animation: the move animation";
+}
+
+TEST_F(CharacterModel2DTest, AnActionHoldsTheSpriteThenIdlesAndHoldsMovesBackForTheTransition)
+{
+    Make([](CharacterModel2D& m) {
+        m.idleAnimation2D = CharacterAnimation2D{};
+        m.idleAnimation2D->down = Clip2D("idle_down", 2);
+        m.moveAnimation2D = CharacterAnimation2D{};
+        m.moveAnimation2D->down = Clip2D("move_down", 2);
+        m.defaultAttackAnimation2D = ActionAnimation2D{};
+        m.defaultAttackAnimation2D->down = Clip2D("attack_down", 6, 12, false);
+        m.defaultAttackAnimation2D->extraDuration = 0.2f;
+        m.defaultAttackAnimation2D->multiHitTriggerDurationRates = {0.25f, 0.75f};
+    });
+    float speed = 0, total = 0;
+    std::vector<float> triggers;
+    ASSERT_TRUE(model->GetRightHandAttackAnimation(99, 0, speed, triggers, total));
+    EXPECT_EQ(triggers, (std::vector<float>{0.125f, 0.375f}));
+    EXPECT_FLOAT_EQ(total, 0.7f);
+
+    bool skip = true, rootMove = true;
+    model->PlayActionAnimation(AnimActionType::AttackRightHand, 99, 0, skip, rootMove, 2.0f);
+    EXPECT_FALSE(skip);
+    EXPECT_FALSE(rootMove);
+    EXPECT_TRUE(model->playingAction);
+    EXPECT_EQ(model->playingAnim->Name(), "attack_down");
+    Face({0, -1}, MovementState::IsGrounded | MovementState::Forward);
+    EXPECT_EQ(model->playingAnim->Name(), "attack_down") << "moves wait for the action";
+
+    StepFrames(13, 0.02);  // 6 frames at 12 per second, twice as fast: 0.25 s
+    EXPECT_EQ(model->playingAnim->Name(), "idle_down");
+    EXPECT_TRUE(model->playingAction);
+    StepFrames(6, 0.02);  // the extra 0.1 s
+    EXPECT_FALSE(model->playingAction);
+    EXPECT_FLOAT_EQ(model->transitionToMoveAnim, 0.25f);
+    for (int i = 0; i < 12; ++i) {
+        StepFrame(0.02);
+        Face({0, -1}, MovementState::IsGrounded | MovementState::Forward);
+    }
+    EXPECT_EQ(model->playingAnim->Name(), "idle_down") << "still within the transition";
+    for (int i = 0; i < 3; ++i) {
+        StepFrame(0.02);
+        Face({0, -1}, MovementState::IsGrounded | MovementState::Forward);
+    }
+    EXPECT_EQ(model->playingAnim->Name(), "move_down");
+}
+
+TEST_F(CharacterModel2DTest, ANonLoopingClipStopsOnItsLastFrameAndSkillsWithoutASetUseTheDefaultCast)
+{
+    Make([](CharacterModel2D& m) {
+        m.defaultSkillCastAnimation2D = CharacterAnimation2D{};
+        m.defaultSkillCastAnimation2D->down = Clip2D("cast_down", 3, 10, false);
+    });
+    bool skip = false, rootMove = false;
+    model->PlaySkillCastClip(7, 1.0f, skip, rootMove);
+    EXPECT_EQ(model->playingAnim->Name(), "cast_down");
+    StepFrames(30, 0.02);
+    EXPECT_FALSE(model->playing);
+    EXPECT_EQ(model->currentFrame, 2);
+    EXPECT_FLOAT_EQ(renderer->rect.x, 2.0f) << "the last frame stays shown";
+    EXPECT_EQ(model->GetSkillActivateAnimationType(7), SkillActivateAnimationType::UseActivateAnimation);
+}
+
+}  // namespace
+}  // namespace Korvane::ModelsTests
