@@ -13,6 +13,8 @@ class Transform;
 
 namespace Korvane {
 
+class Ladder;
+
 /// Which physics the game runs on; the game instance holds the one in force.
 enum class DimensionType : uint8_t { Dimension3D = 0, Dimension2D = 1 };
 
@@ -50,8 +52,8 @@ DirectionType2D GetDirectionTypeByVector2(Engine::Vec2 direction);
 /// Up when the move points away from the ladder's face by more than 90 degrees, else Down.
 MovementState GetMovementStateByDirection(Engine::Vec3 moveDirection, Engine::Vec3 ladderForward,
                                           Engine::Vec3 ladderUp);
-// TODO(game/world): GetMovementStateByDirection(moveDirection, ladder) reading the ladder's yaw-offset forward and
-// up, forwarding to the form above.
+/// The same against a ladder's yaw-offset forward and its up; defined with the ladder (game/world).
+MovementState GetMovementStateByDirection(Engine::Vec3 moveDirection, const Ladder& ladder);
 /// One or two of Forward, Backward, Left, Right relative to the entity's forward; None for a NaN angle.
 MovementState GetMovementStateByDirection(Engine::Vec3 moveDirection, Engine::Vec3 entityForward);
 /// Exactly one of Forward, Backward, Left, Right, or None.

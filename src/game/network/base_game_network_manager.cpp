@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
+#include "engine/net/network_identity.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/scene/application.h"
@@ -10,13 +11,16 @@
 #include "game/core/gameplay_utils.h"
 #include "game/core/pool_system.h"
 #include "game/data/world/map_info.h"
+#include "game/entities/base_game_entity.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
 #include "game/entities/combat/default_lag_compensation_manager.h"
+#include "game/entities/game_entity_extensions.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager_component.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/client_handlers.h"
 #include "game/network/day_night_time_updater.h"
+#include "game/network/interest/grid_manager.h"
 #include "game/network/network_ui_interfaces.h"
 #include "game/network/records/server_info_records.h"
 #include "game/network/server_handlers.h"
@@ -99,6 +103,20 @@ bool BaseGameNetworkManager::IsGame() const
     return GameServerTypeExtension::IsGame(_serverType);
 }
 
+bool BaseGameNetworkManager::IsHideEntity(const Engine::NetworkIdentity& mustHideThis,
+                                          const Engine::NetworkIdentity& fromThis) const
+{
+    if (!IsServer())
+        return false;
+    if (IsLobby())
+        return true;
+    Engine::Ref<BaseGameEntity> entity = mustHideThis.GetComponent<BaseGameEntity>();
+    Engine::Ref<BaseGameEntity> watcher = fromThis.GetComponent<BaseGameEntity>();
+    if (!entity || !watcher)
+        return false;
+    return GameEntityExtensions::IsHideFrom(*entity, *watcher);
+}
+
 void BaseGameNetworkManager::Quit()
 {
     Engine::Application::Quit();
@@ -129,7 +147,11 @@ void BaseGameNetworkManager::Awake()
     _managerComponents = GetComponents<BaseGameNetworkManagerComponent>();
     Engine::Physics::SetAutoSyncTransforms(useAutoPhysicSyncTransform);
     Engine::Physics2D::SetAutoSyncTransforms(useAutoPhysicSyncTransform);
-    // TODO(game/entities): append IsHideEntity to the layer's force-hide predicates; it needs the entity rule.
+    Engine::NetworkManager::ForceHidePredicates().push_back(
+        [manager = Engine::RefTo(*this)](const Engine::NetworkIdentity& mustHideThis,
+                                         const Engine::NetworkIdentity& fromThis) {
+            return manager && manager->IsHideEntity(mustHideThis, fromThis);
+        });
     Engine::NetworkManager::Awake();
 }
 
@@ -142,7 +164,12 @@ void BaseGameNetworkManager::OnDestroy()
 
 bool BaseGameNetworkManager::StartServer()
 {
-    // TODO(game/network/interest): give the grid component on this object its axis mode, XY for 2D games.
+    if (Engine::Ref<GridManager> grid = GetComponent<GridManager>()) {
+        Engine::Ref<GameInstance> gameInstance = CurrentGameInstance();
+        const bool is3D = !gameInstance || gameInstance->DimensionType() == DimensionType::Dimension3D;
+        grid->axisMode = is3D ? EAxisMode::XZ : EAxisMode::XY;
+        GridManager::SetAxisMode(grid->axisMode);
+    }
     InitPrefabs();
     return Engine::NetworkManager::StartServer();
 }

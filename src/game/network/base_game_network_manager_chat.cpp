@@ -7,6 +7,7 @@
 #include "game/network/client_generic_actions.h"
 #include "game/network/game_networking_consts.h"
 #include "game/network/server_handlers.h"
+#include "game/rules/guild_data.h"
 
 namespace Korvane {
 
@@ -57,8 +58,11 @@ void BaseGameNetworkManager::HandleChatAtServer(Engine::MessageContext& context)
         message.channelId = sender->PartyId();
     else if (sender && message.channel == ChatChannel::Guild)
         message.channelId = sender->GuildId();
-    // TODO(game/rules): when the guild handlers find the sender's guild, set guildId to it and guildName to the
-    // guild's name, for every channel (the guild record's name is not declared yet).
+    std::shared_ptr<GuildData> guild;
+    if (sender && ServerGuildHandlers && ServerGuildHandlers->TryGetGuild(sender->GuildId(), guild) && guild) {
+        message.guildId = sender->GuildId();
+        message.guildName = guild->guildName;
+    }
     if (!message.sendByServer && sender && base_game_network_manager_chat_cpp::IsMuting(*sender)) {
         Engine::ConnectionId connectionId = Engine::NoConnection;
         if (ServerUserHandlers && ServerUserHandlers->TryGetConnectionId(sender->Id(), connectionId)) {

@@ -2,9 +2,11 @@
 
 #include "engine/base/log.h"
 #include "engine/net/network_identity.h"
+#include "engine/scene/scene_object.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "game/network/records/server_info_records.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/character_item_stacking.h"
@@ -19,10 +21,21 @@ namespace base_game_network_manager_lobby {
 Engine::Ref<BasePlayerCharacterEntity> InstantiateLobbyCharacter(BaseGameNetworkManager& manager,
                                                                  const IPlayerCharacterData& record)
 {
-    // TODO(game/entities): resolve the record's EntityId to a template hash asset id and a metadata id with
-    // GameInstance::GetPlayerCharacterEntityHashAssetId, instantiate it at the origin (InstantiateSpawnable) and
-    // apply GameInstance::SetupByMetaData; until the templates are registered no character template is known.
-    throw std::runtime_error(fmt::format("no player character template for entity id {}", record.EntityId()));
+    std::int32_t metaDataId = 0;
+    const std::int32_t hashAssetId = GameInstance::GetPlayerCharacterEntityHashAssetId(record.EntityId(), metaDataId);
+    Engine::Ref<Engine::NetworkIdentity> identity =
+        hashAssetId != 0 ? manager.InstantiateSpawnable(hashAssetId, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+                         : Engine::Ref<Engine::NetworkIdentity>();
+    Engine::Ref<BasePlayerCharacterEntity> entity = identity
+                                                        ? identity->Owner().GetComponent<BasePlayerCharacterEntity>()
+                                                        : Engine::Ref<BasePlayerCharacterEntity>();
+    if (!entity) {
+        if (identity)
+            manager.Discard(*identity);
+        throw std::runtime_error(fmt::format("no player character template for entity id {}", record.EntityId()));
+    }
+    GameInstance::SetupByMetaData(entity.Get(), metaDataId);
+    return entity;
 }
 
 }  // namespace base_game_network_manager_lobby

@@ -1,11 +1,13 @@
 #include "game/network/base_game_network_manager.h"
 
 #include "engine/base/rotation.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/data/world/map_info.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/network/records/server_info_records.h"
+#include "game/world/safe_area.h"
 
 namespace Korvane {
 
@@ -71,8 +73,8 @@ std::string BaseGameNetworkManager::GetCurrentSafeArea(const BasePlayerCharacter
     if (base_game_network_manager_player_location_cpp::UsesSnapshots(*this))
         return base_game_network_manager_player_location_cpp::FindSnapshot(_characterEnterSafeAreas,
                                                                            playerCharacterEntity.Id());
-    // TODO(game/world): the name of the safe area the entity is in, once safe areas exist; none until then.
-    return std::string();
+    Engine::Ref<SafeArea> area = playerCharacterEntity.SafeArea();
+    return area ? area->Owner().Name() : std::string();
 }
 
 }  // namespace Korvane

@@ -6,6 +6,8 @@
 #include "game/instance/game_instance.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/network_ui_interfaces.h"
+#include "game/rules/guild_data.h"
+#include "game/rules/guild_info_cache_manager.h"
 
 namespace Korvane {
 
@@ -89,8 +91,20 @@ void NotifyGuildUpdated(UpdateGuildMessage::UpdateType updateType, const std::sh
     onNotifyGuildUpdated().Invoke(updateType, guild);
     if (!guild)
         return;
-    // TODO(game/rules): store the guild's list entry (every field, FieldOptions All, member count and limit) with
-    // GuildInfoCacheManager::SetCache, once the guild record and its cache exist.
+    GuildListEntry entry;
+    entry.Id = guild->id;
+    entry.GuildName = guild->guildName;
+    entry.Level = guild->level;
+    entry.GuildMessage = guild->guildMessage;
+    entry.GuildMessage2 = guild->guildMessage2;
+    entry.Score = guild->score;
+    entry.Options = guild->options;
+    entry.AutoAcceptRequests = guild->autoAcceptRequests;
+    entry.Rank = guild->rank;
+    entry.CurrentMembers = guild->CountMember();
+    entry.MaxMembers = guild->MaxMember();
+    entry.FieldOptions = GuildListFieldOptions::All;
+    GuildInfoCacheManager::SetCache(entry);
 }
 
 void NotifyGuildMemberUpdated(SocialMemberUpdateType updateType, std::int32_t socialId,

@@ -9,11 +9,14 @@
 #include "game/core/weighted_randomizer.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_refine.h"
+#include "game/entities/base_game_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/server_log_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
+#include "game/rules/gameplay_rule_types.h"
+#include "game/world/item_drop_entity.h"
 
 #include <algorithm>
 #include <string>
@@ -140,7 +143,10 @@ const ItemRefineFailReturning* GiveFailReturning(IPlayerCharacterData& character
             continue;
         const CharacterItem entry = CharacterItem::Create(*returned.item, std::max(1, returned.level), returned.amount);
         if (CharacterDataExtensions::IncreasingItemsWillOverwhelming(character, entry.dataId, entry.amount)) {
-            // TODO(game/world): drop the entry on the ground at the character, with the character as its only looter.
+            // What does not fit falls beside the refiner, for the refiner alone; a record with no body has nowhere
+            // to drop it.
+            if (auto* entity = dynamic_cast<BaseGameEntity*>(&character))
+                ItemDropEntity::Drop(Engine::RefTo(*entity), RewardGivenType::None, entry, {character.Id()}).Forget();
             continue;
         }
         CharacterDataExtensions::IncreaseItems(character, entry);

@@ -1,5 +1,7 @@
 #include "game/data/items/base_item.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/monster/base_monster_character_entity.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/world/drop_life.h"
 #include "game/world/game_spawn_area.h"
@@ -112,8 +114,11 @@ bool BaseRewardDropEntity::IsAbleToLoot(const BaseCharacterEntity& character) co
 
 BaseCharacterEntity& BaseRewardDropEntity::Receiver(BaseCharacterEntity& picker)
 {
-    // TODO(game/entities): a monster picker whose summoner is a player character hands the reward to that summoner
-    // (BaseMonsterCharacterEntity::Summoner has no body on main yet).
+    // A pet or summon picks up for its owner.
+    if (auto* monster = dynamic_cast<BaseMonsterCharacterEntity*>(&picker))
+        if (Engine::Ref<BaseCharacterEntity> summoner = monster->Summoner())
+            if (auto* owner = dynamic_cast<BasePlayerCharacterEntity*>(summoner.Get()))
+                return *owner;
     return picker;
 }
 

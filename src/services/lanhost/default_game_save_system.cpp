@@ -7,6 +7,7 @@
 #include "game/character/save_files.h"
 #include "game/character/storage_ids.h"
 #include "game/data/world/map_info.h"
+#include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/server_handlers.h"
@@ -220,9 +221,22 @@ void DefaultGameSaveSystem::SaveSummonBuffs(const IPlayerCharacterData& playerCh
     if (!SaveFiles::IsUsableId(id, "Cannot save summon buffs"))
         return;
     summonBuffsSaveData.summonBuffs.clear();
-    // TODO(game/rules): for each summon j whose live entity (the summon cache) has buffs, append each of its buffs i
-    // with the id "j_i"; until the cache exists no summon is live, so the list stays empty.
-    (void)summons;
+    // The index prefix is how a respawned summon finds its buffs again, so summons without a body still count.
+    for (std::size_t j = 0; j < summons.size(); ++j) {
+        Engine::Ref<BaseMonsterCharacterEntity> entity = summons[j].CacheEntity();
+        if (!entity)
+            continue;
+        const std::vector<CharacterBuff> buffs = entity->Buffs().ToVector();
+        for (std::size_t i = 0; i < buffs.size(); ++i) {
+            CharacterBuff saved;
+            saved.id = fmt::format("{}_{}", j, i);
+            saved.type = buffs[i].type;
+            saved.dataId = buffs[i].dataId;
+            saved.level = buffs[i].level;
+            saved.buffRemainsDuration = buffs[i].buffRemainsDuration;
+            summonBuffsSaveData.summonBuffs.push_back(std::move(saved));
+        }
+    }
     SurrogateSelector selector;
     SurrogateSelectorExtension::AddAllEngineValueSurrogates(selector);
     selector.Add(SaveType::CharacterBuff);

@@ -76,6 +76,9 @@ public:
                                    const std::vector<CharacterItem>& storageItems);
     /// The local player's character entity: the host's own registered one, or the one this client owns.
     Engine::Ref<BasePlayerCharacterEntity> LocalPlayerCharacterEntity() const;
+    /// The game instance's playing character when it is this manager's own; the instance holds one for the whole
+    /// process, which may run several managers. Null when this client plays nobody.
+    const IPlayerCharacterData* OwnPlayingCharacter() const;
 
     using BaseGameNetworkManager::EnterGame;
     void EnterGame(const ResponseEnterGameMessage& message) override;

@@ -72,10 +72,19 @@ void LanRpgNetworkManager::SerializeClientReadyData(Engine::BinaryWriter& writer
 {
     if (IsLobby())
         return;
-    const std::shared_ptr<IPlayerCharacterData>& playing = GameInstance::PlayingCharacter();
-    if (playing) {
+    if (const IPlayerCharacterData* playing = OwnPlayingCharacter()) {
         auto record = std::make_shared<PlayerCharacterData>();
         PlayerCharacterDataExtensions::CloneTo(*playing, *record);
+        // The lobby's stand-in of the selection stood at the lobby's origin: where the character was saved is
+        // still only in the selection.
+        if (selectedCharacter && selectedCharacter->Id() == record->Id() &&
+            dynamic_cast<const BasePlayerCharacterEntity*>(playing) != nullptr) {
+            record->SetCurrentMapName(selectedCharacter->CurrentMapName());
+            record->SetCurrentChannel(selectedCharacter->CurrentChannel());
+            record->SetCurrentSafeArea(selectedCharacter->CurrentSafeArea());
+            record->SetCurrentPosition(selectedCharacter->CurrentPosition());
+            record->SetCurrentRotation(selectedCharacter->CurrentRotation());
+        }
         selectedCharacter = std::move(record);
     }
     // A client that joins a running game, or that had not chosen when the host started, has nobody to report.
@@ -89,6 +98,24 @@ void LanRpgNetworkManager::SerializeClientReadyData(Engine::BinaryWriter& writer
     PlayerCharacterDataExtensions::SerializeCharacterData(*selectedCharacter, writer);
     lan_rpg_network_manager_save_cpp::WriteList(writer, selectedCharacterSummonBuffs);
     lan_rpg_network_manager_save_cpp::WriteList(writer, selectedCharacterStorageItems);
+}
+
+const IPlayerCharacterData* LanRpgNetworkManager::OwnPlayingCharacter() const
+{
+    const std::shared_ptr<IPlayerCharacterData>& playing = GameInstance::PlayingCharacter();
+    if (!playing)
+        return nullptr;
+    const Engine::Ref<BasePlayerCharacterEntity> entity = GameInstance::PlayingCharacterEntity();
+    if (!entity)
+        return playing.get();
+    const Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity();
+    if (identity && identity->Manager().Get() == static_cast<const Engine::NetworkManager*>(this))
+        return playing.get();
+    // The playing entity is another manager's (a host and its guests sharing one process): this client's own
+    // character is the one it owns here, if it still has it.
+    if (const Engine::Ref<BasePlayerCharacterEntity> own = LocalPlayerCharacterEntity())
+        return own.Get();
+    return nullptr;
 }
 
 bool LanRpgNetworkManager::HasCharacterOrPending(Engine::ConnectionId connectionId) const

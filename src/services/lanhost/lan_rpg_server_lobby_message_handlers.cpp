@@ -3,6 +3,7 @@
 #include "services/lanhost/lan_rpg_network_manager.h"
 
 #include "engine/base/log.h"
+#include "engine/base/task.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
@@ -22,6 +23,24 @@ Response Keyed(UITextKeys message)
     return response;
 }
 
+/// Puts the selected character in the place of the connection's lobby character, then keeps its player storage.
+Engine::Task<> SwapLobbyCharacter(Engine::Ref<LanRpgNetworkManager> manager, Engine::ConnectionId connectionId,
+                                  std::shared_ptr<PlayerCharacterData> character,
+                                  std::vector<CharacterItem> storageItems,
+                                  Engine::RequestResponder<ResponseSelectCharacterMessage> result)
+{
+    co_await manager->DespawnLobbyPlayerCharacter(connectionId);
+    if (!manager)
+        co_return;
+    co_await manager->SpawnLobbyPlayerCharacter(connectionId, character);
+    if (!manager)
+        co_return;
+    if (manager->ServerStorageHandlers)
+        manager->ServerStorageHandlers->SetStorageItems(StorageId(StorageType::Player, character->Id()),
+                                                        std::move(storageItems));
+    result(Engine::ResponseCode::Success, Keyed<ResponseSelectCharacterMessage>(UITextKeys::NONE));
+}
+
 }  // namespace lan_rpg_server_lobby_message_handlers_cpp
 
 void LanRpgServerLobbyMessageHandlers::Awake()
@@ -35,10 +54,10 @@ void LanRpgServerLobbyMessageHandlers::HandleRequestSelectCharacter(
 {
     using lan_rpg_server_lobby_message_handlers_cpp::Keyed;
     const Engine::ConnectionId connectionId = requestHandler.connectionId;
-    PlayerCharacterData character;
+    auto character = std::make_shared<PlayerCharacterData>();
     std::vector<CharacterItem> storageItems;
     try {
-        PlayerCharacterDataExtensions::DeserializeCharacterData(character, requestHandler.reader);
+        PlayerCharacterDataExtensions::DeserializeCharacterData(*character, requestHandler.reader);
         const std::int32_t count = requestHandler.reader.GetInt();
         if (count < 0 || static_cast<std::size_t>(count) > requestHandler.reader.Remaining())
             throw Engine::ReadError("storage count beyond the data");
@@ -56,20 +75,15 @@ void LanRpgServerLobbyMessageHandlers::HandleRequestSelectCharacter(
     // carries would replace that player's.
     Engine::ConnectionId owner = 0;
     const bool takenByAnother = _manager->ServerUserHandlers &&
-                                _manager->ServerUserHandlers->TryGetConnectionId(character.Id(), owner) &&
+                                _manager->ServerUserHandlers->TryGetConnectionId(character->Id(), owner) &&
                                 owner != connectionId;
-    if (!_manager->IsLobby() || character.Id().empty() || takenByAnother) {
+    if (!_manager->IsLobby() || character->Id().empty() || takenByAnother) {
         result(Engine::ResponseCode::Error, Keyed<ResponseSelectCharacterMessage>(UITextKeys::UI_ERROR_INVALID_DATA));
         return;
     }
-    // TODO(game/assets): take the connection's lobby character out of the lobby scene and show the one read here
-    // (DespawnLobbyPlayerCharacter, then SpawnLobbyPlayerCharacter, each awaited) once the player character
-    // templates are registered with the manager (InitPrefabs) and the lobby instantiates from them; until then every
-    // lobby spawn fails with a logged error.
-    if (_manager->ServerStorageHandlers)
-        _manager->ServerStorageHandlers->SetStorageItems(StorageId(StorageType::Player, character.Id()),
-                                                         std::move(storageItems));
-    result(Engine::ResponseCode::Success, Keyed<ResponseSelectCharacterMessage>(UITextKeys::NONE));
+    lan_rpg_server_lobby_message_handlers_cpp::SwapLobbyCharacter(_manager, connectionId, std::move(character),
+                                                                  std::move(storageItems), std::move(result))
+        .Forget();
 }
 
 void LanRpgServerLobbyMessageHandlers::HandleRequestCustomizeCharacter(

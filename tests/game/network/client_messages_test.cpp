@@ -8,6 +8,7 @@
 #include "game/network/records/wire_record.h"
 #include "game/rules/gameplay_rule_types.h"
 #include "game/rules/guild_data.h"
+#include "game/rules/guild_info_cache_manager.h"
 #include "game/rules/party_data.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,49 @@ TEST_F(ClientMessagesTest, GuildUpdatesApplyToTheJoinedGuildOnly)
     EXPECT_FALSE(GameInstance::JoinedGuild());
     EXPECT_EQ(guildNotices.back().first, Type::Terminate);
     EXPECT_FALSE(guildNotices.back().second);
+}
+
+// Every update of the joined guild refreshes its whole list entry; a listener of the notice still reads the entry
+// from before, and a guild that ends leaves the last entry in place.
+TEST_F(ClientMessagesTest, GuildUpdatesStoreTheWholeListEntryAfterTheNotice)
+{
+    using Type = UpdateGuildMessage::UpdateType;
+    std::vector<std::int32_t> scoresSeenByListeners;
+    ClientGuildActions::onNotifyGuildUpdated().AddListener(
+        *handlers, [&](UpdateGuildMessage::UpdateType, const std::shared_ptr<GuildData>&) {
+            const GuildListEntry* cached = GuildInfoCacheManager::GetCached(7);
+            scoresSeenByListeners.push_back(cached ? cached->Score : -1);
+        });
+    UpdateGuildMessage create;
+    create.type = Type::Create;
+    create.id = 7;
+    create.guildName = "Wardens";
+    create.characterId = "lead";
+    Guild(create);
+    UpdateGuildMessage score;
+    score.type = Type::SetScore;
+    score.id = 7;
+    score.score = 55;
+    Guild(score);
+    const std::shared_ptr<GuildData> guild = GameInstance::JoinedGuild();
+    ASSERT_TRUE(guild);
+    const GuildListEntry* entry = GuildInfoCacheManager::GetCached(7);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GuildName, "Wardens");
+    EXPECT_EQ(entry->Score, 55);
+    EXPECT_EQ(entry->Level, guild->level);
+    EXPECT_EQ(entry->FieldOptions, GuildListFieldOptions::All);
+    EXPECT_EQ(entry->CurrentMembers, 1);
+    EXPECT_EQ(entry->MaxMembers, guild->MaxMember());
+    EXPECT_EQ(scoresSeenByListeners, (std::vector<std::int32_t>{-1, 0}));
+
+    UpdateGuildMessage terminate;
+    terminate.type = Type::Terminate;
+    terminate.id = 7;
+    Guild(terminate);
+    ASSERT_NE(GuildInfoCacheManager::GetCached(7), nullptr);
+    EXPECT_EQ(GuildInfoCacheManager::GetCached(7)->Score, 55);
+    GuildInfoCacheManager::ClearCache(7);
 }
 
 TEST_F(ClientMessagesTest, PartyUpdatesFollowTheJoinedParty)

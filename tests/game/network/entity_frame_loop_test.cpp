@@ -15,13 +15,20 @@
 #include "game/entities/player/player_character_entity.h"
 #include "game/network/client/default_client_chat_handlers.h"
 #include "game/network/client/default_client_request_handlers.h"
+#include "game/network/records/friend_request_records.h"
 #include "game/network/records/guild_request_records.h"
 #include "game/network/server/default_server_game_message_handlers.h"
+#include "game/network/server/default_server_guild_handlers.h"
+#include "game/network/server/default_server_party_handlers.h"
 #include "game/network/server/default_server_player_handlers.h"
 #include "game/rules/default_gameplay_rule.h"
 #include "game/rules/default_inventory_manager.h"
+#include "game/rules/guild_data.h"
 #include "game/rules/guild_info_cache_manager.h"
+#include "game/rules/party_data.h"
+#include "game/rules/social_character_data.h"
 #include "game/rules/social_system_setting.h"
+#include "game/world/safe_area.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +61,19 @@ public:
     void SendGameMessage(Engine::ConnectionId connectionId, UITextKeys message) override
     {
         sent.emplace_back(connectionId, message);
+    }
+
+    /// "connection:group:member name:member level", one per member update sent.
+    std::vector<std::string> memberUpdates;
+    void SendUpdatePartyMember(Engine::ConnectionId connectionId, std::int32_t id,
+                               const SocialCharacterData& member) override
+    {
+        memberUpdates.push_back(fmt::format("{}:party{}:{}:{}", connectionId, id, member.characterName, member.level));
+    }
+    void SendUpdateGuildMember(Engine::ConnectionId connectionId, std::int32_t id,
+                               const SocialCharacterData& member) override
+    {
+        memberUpdates.push_back(fmt::format("{}:guild{}:{}:{}", connectionId, id, member.characterName, member.level));
     }
 };
 
@@ -492,3 +512,167 @@ DESCRIBE(Korvane::Testing::entity_frame_loop_test::ProbePlayer, Korvane::PlayerC
 DESCRIBE(Korvane::Testing::entity_frame_loop_test::RecordingMessages, Korvane::DefaultServerGameMessageHandlers);
 DESCRIBE(Korvane::Testing::entity_frame_loop_test::RecordingRespawns, Korvane::DefaultServerPlayerHandlers);
 DESCRIBE(Korvane::Testing::entity_frame_loop_test::RespawningMap, Korvane::MapInfo);
+
+namespace Korvane::Testing {
+
+TEST_F(EntityFrameLoopTest, AForceHiddenPlayerIsHiddenFromOthersThroughTheLayersPredicates)
+{
+    StartServer(GameServerType::Game);
+    TestNetworkManager& client = JoinWithTemplates();
+    Engine::Ref<BasePlayerCharacterEntity> own =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {0, 0, 0}, LastConnection());
+    Engine::Ref<Engine::NetworkIdentity> hiddenIdentity =
+        server->InstantiateSpawnable(entity_frame_loop_test::PlayerAsset, {2, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(hiddenIdentity);
+    Engine::Ref<BasePlayerCharacterEntity> hidden = hiddenIdentity->GetComponent<BasePlayerCharacterEntity>();
+    hidden->ForceHide = true;
+    ASSERT_TRUE(server->Spawn(*hiddenIdentity));
+    Engine::Ref<BasePlayerCharacterEntity> shown =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {4, 0, 0});
+    StepFrames(10, 1.0 / 30);
+    EXPECT_TRUE(Engine::NetworkManager::IsForceHidden(*hidden->Identity(), *own->Identity()));
+    EXPECT_FALSE(Engine::NetworkManager::IsForceHidden(*shown->Identity(), *own->Identity()));
+    EXPECT_TRUE(server->IsHideEntity(*hidden->Identity(), *own->Identity()));
+    EXPECT_FALSE(server->IsHideEntity(*own->Identity(), *hidden->Identity()));
+    // An object without an entity is never hidden by the entity rule.
+    Engine::SceneObject& plain = Engine::CreateObject("plain");
+    Engine::NetworkIdentity& plainIdentity = plain.AddComponent<Engine::NetworkIdentity>();
+    EXPECT_FALSE(server->IsHideEntity(plainIdentity, *own->Identity()));
+    EXPECT_FALSE(client.IsHideEntity(*hidden->Identity(), *own->Identity())) << "only a server hides";
+}
+
+TEST_F(EntityFrameLoopTest, OnALobbyServerEveryObjectIsHiddenFromEveryOther)
+{
+    StartServer(GameServerType::Lobby);
+    Engine::Ref<BasePlayerCharacterEntity> a =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {0, 0, 0});
+    Engine::SceneObject& plain = Engine::CreateObject("plain");
+    Engine::NetworkIdentity& plainIdentity = plain.AddComponent<Engine::NetworkIdentity>();
+    EXPECT_TRUE(server->IsHideEntity(*a->Identity(), plainIdentity));
+    EXPECT_TRUE(server->IsHideEntity(plainIdentity, *a->Identity()));
+}
+
+TEST_F(EntityFrameLoopTest, EachSecondTheOnlineMembersRefreshTheirGroupsAndEachConnectionHearsItsGroupOnce)
+{
+    StartServer(GameServerType::Game);
+    auto& parties = Engine::CreateObject("parties").AddComponent<DefaultServerPartyHandlers>();
+    auto& guilds = Engine::CreateObject("guilds").AddComponent<DefaultServerGuildHandlers>();
+    server->ServerPartyHandlers = Engine::Ref<IServerPartyHandlers>(parties, parties);
+    server->ServerGuildHandlers = Engine::Ref<IServerGuildHandlers>(guilds, guilds);
+    const char* names[] = {"Ann", "Bo", "Cy"};
+    std::vector<Engine::Ref<BasePlayerCharacterEntity>> players;
+    std::vector<Engine::ConnectionId> connections;
+    for (int i = 0; i < 3; ++i) {
+        JoinWithTemplates();
+        connections.push_back(LastConnection());
+        players.push_back(
+            Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {float(i), 0, 0}, LastConnection()));
+        players[i]->SetId(std::string("c") + names[i]);
+        players[i]->SetUserId(std::string("u") + names[i]);
+        players[i]->SetCharacterName(names[i]);
+        players[i]->SetLevel(10 + i);
+        users->AddPlayerCharacter(LastConnection(), players[i].As<IPlayerCharacterData>());
+    }
+    // Stale entries: the refresh must bring the live levels in before anything is sent.
+    auto party = std::make_shared<PartyData>(5, false, false, "cAnn");
+    for (int i : {0, 1}) {
+        SocialCharacterData stale = SocialCharacterData::Create(*players[i]);
+        stale.level = 1;
+        party->AddMember(stale);
+        players[i]->SetPartyId(5);
+    }
+    parties.SetParty(5, party);
+    auto guild = std::make_shared<GuildData>(9, "Wolves", "cAnn", std::vector<GuildRoleData>{});
+    guilds.SetGuild(9, guild);
+    players[0]->SetGuildId(9);
+    players[2]->SetPartyId(6);  // no such party: marked online, nothing sent
+
+    messages->memberUpdates.clear();
+    server->UpdateOnlineCharacters();
+    const auto c = [&](int i) { return std::to_string(connections[i]); };
+    const std::vector<std::string> expected{
+        c(0) + ":party5:Ann:10", c(0) + ":party5:Bo:11",  c(1) + ":party5:Ann:10",
+        c(1) + ":party5:Bo:11",  c(0) + ":guild9:Ann:10",
+    };
+    EXPECT_EQ(messages->memberUpdates, expected);
+    EXPECT_EQ(party->GetMember("cBo").level, 11);
+    parties.ClearParty();
+    guilds.ClearGuild();
+}
+
+TEST_F(EntityFrameLoopTest, ChatFromAGuildMemberCarriesTheGuildsNameAndTheSafeAreaIsNamedByItsObject)
+{
+    StartServer(GameServerType::Game);
+    auto& guilds = Engine::CreateObject("guilds").AddComponent<DefaultServerGuildHandlers>();
+    server->ServerGuildHandlers = Engine::Ref<IServerGuildHandlers>(guilds, guilds);
+    JoinWithTemplates();
+    Engine::Ref<BasePlayerCharacterEntity> player =
+        Spawn<BasePlayerCharacterEntity>(entity_frame_loop_test::PlayerAsset, {0, 0, 0}, LastConnection());
+    player->SetId("cAnn");
+    player->SetUserId("uAnn");
+    player->SetCharacterName("Ann");
+    player->SetGuildId(9);
+    users->AddPlayerCharacter(LastConnection(), player.As<IPlayerCharacterData>());
+    guilds.SetGuild(9, std::make_shared<GuildData>(9, "Wolves", "cAnn", std::vector<GuildRoleData>{}));
+    struct Recorder : Engine::Component, IServerChatHandlers {
+        std::vector<ChatMessage> delivered;
+        void OnChatMessage(ChatMessage message, Engine::Ref<IPlayerCharacterData>) override
+        {
+            delivered.push_back(std::move(message));
+        }
+        bool CanSendSystemAnnounce(const std::string&, const Engine::Ref<IPlayerCharacterData>&) const override
+        {
+            return true;
+        }
+    };
+    auto& chat = Engine::CreateObject("chat").AddComponent<Recorder>();
+    server->ServerChatHandlers = Engine::Ref<IServerChatHandlers>(chat, chat);
+    server->ServerSendLocalMessage("Ann", "hi");
+    server->ServerSendLocalMessage("Nobody", "hi");
+    ASSERT_EQ(chat.delivered.size(), 2u);
+    EXPECT_EQ(chat.delivered[0].guildId, 9);
+    EXPECT_EQ(chat.delivered[0].guildName, "Wolves");
+    EXPECT_EQ(chat.delivered[1].guildId, 0);
+    EXPECT_TRUE(chat.delivered[1].guildName.empty());
+
+    EXPECT_EQ(server->GetCurrentSafeArea(*player), "");
+    Engine::SceneObject& town = Engine::CreateObject("town gate");
+    player->SetSafeArea(Engine::RefTo(town.AddComponent<SafeArea>()));
+    EXPECT_EQ(server->GetCurrentSafeArea(*player), "town gate");
+    guilds.ClearGuild();
+}
+
+TEST_F(EntityFrameLoopTest, TheFriendListTravelsToTheClientWithItsMemberSummaries)
+{
+    StartServer(GameServerType::Game);
+    server->RegisterServerRequest<RequestGetFriendsMessage, ResponseGetFriendsMessage>(
+        137, [](Engine::RequestHandlerData&, const RequestGetFriendsMessage& request,
+                Engine::RequestResponder<ResponseGetFriendsMessage> result) {
+            ResponseGetFriendsMessage response;
+            for (int i = 0; i < request.limit; ++i) {
+                SocialCharacterData friendData;
+                friendData.id = "f" + std::to_string(i);
+                friendData.characterName = "Friend" + std::to_string(i);
+                friendData.maxHp = 80 + i;
+                response.friends.push_back(friendData);
+            }
+            result(Engine::ResponseCode::Success, response);
+        });
+    DefaultClientFriendHandlers* friends = nullptr;
+    JoinWithTemplates(
+        [&](Engine::SceneObject& object) { friends = &object.AddComponent<DefaultClientFriendHandlers>(); });
+    std::vector<SocialCharacterData> received;
+    RequestGetFriendsMessage request;
+    request.limit = 2;
+    ASSERT_TRUE(friends->RequestGetFriends(request, [&](Engine::ResponseHandlerData&, Engine::ResponseCode code,
+                                                        const ResponseGetFriendsMessage& response) {
+        EXPECT_EQ(code, Engine::ResponseCode::Success);
+        received = response.friends;
+    }));
+    ASSERT_TRUE(StepUntil([&] { return !received.empty(); }));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1].characterName, "Friend1");
+    EXPECT_EQ(received[1].maxHp, 81);
+}
+
+}  // namespace Korvane::Testing

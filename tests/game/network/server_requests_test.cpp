@@ -4,6 +4,8 @@
 #include "game/data/damage_element.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/weapon_item.h"
+#include "game/entities/combat/default_character_reload_component.h"
+#include "game/entities/player/player_character_entity.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client/default_client_request_handlers.h"
 #include "game/network/server/default_server_inventory_message_handlers.h"
@@ -224,6 +226,47 @@ TEST_F(InventoryRequestsTest, WeaponSetSwitchFallsBackToTheFirstSetAndGrowsTheSe
     ASSERT_TRUE(five);
     EXPECT_EQ(five->first, Engine::ResponseCode::Success);
     EXPECT_EQ(survivor->EquipWeaponSet(), 0);
+}
+
+/// A reload that runs until it is cancelled.
+class EndlessReload : public DefaultCharacterReloadComponent {
+public:
+    bool reloading = true;
+    int cancels = 0;
+    bool IsReloading() const override { return reloading; }
+    void CancelReload() override
+    {
+        ++cancels;
+        reloading = false;
+        DefaultCharacterReloadComponent::CancelReload();
+    }
+};
+
+TEST_F(InventoryRequestsTest, ASwitchOfWeaponSetsCancelsARunningReloadFirst)
+{
+    Engine::SceneObject& body = Engine::CreateObject("survivor");
+    auto& reload = body.AddComponent<EndlessReload>();
+    auto& survivor = body.AddComponent<PlayerCharacterEntity>();
+    survivor.SetId("c1");
+    survivor.SetUserId("u1");
+    survivor.SetCharacterName("Survivor");
+    ASSERT_EQ(survivor.ReloadComponent.Get(), static_cast<ICharacterReloadComponent*>(&reload));
+    ASSERT_TRUE(users->AddPlayerCharacter(connection, Engine::RefTo<IPlayerCharacterData>(survivor)));
+    const auto switchTo = [&](std::uint8_t set) {
+        return Await<ResponseSwitchEquipWeaponSetMessage>(
+            [&](Engine::ResponseHandler<ResponseSwitchEquipWeaponSetMessage> callback) {
+                return sender->RequestSwitchEquipWeaponSet({set}, std::move(callback));
+            });
+    };
+    auto first = switchTo(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->first, Engine::ResponseCode::Success) << "the cancelled reload no longer blocks the switch";
+    EXPECT_EQ(survivor.EquipWeaponSet(), 1);
+    EXPECT_EQ(reload.cancels, 1);
+    auto second = switchTo(0);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->first, Engine::ResponseCode::Success);
+    EXPECT_EQ(reload.cancels, 1) << "nothing to cancel";
 }
 
 TEST_F(InventoryRequestsTest, SellingNothingIsRefusedBeforeAnyRuleRuns)

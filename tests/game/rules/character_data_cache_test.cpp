@@ -2,11 +2,19 @@
 
 #include "rules_fixtures.h"
 
+#include "engine/assets/data_asset.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/character_data.h"
+#include "game/character/character_summon.h"
+#include "game/character/custom_summon_manager.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/weapon_item.h"
+#include "game/data/world/monster_character.h"
 #include "game/data/world/player_character.h"
+#include "game/entities/combat/damage_info.h"
+#include "game/entities/monster/monster_character_entity.h"
 #include "game/rules/caches/character_data_cache_manager.h"
 #include "game/rules/caches/record_caches.h"
 
@@ -38,10 +46,64 @@ protected:
         std::vector<Engine::Ref<BaseCharacter>> characters{soldier};
         GameInstance::AddCharacters(characters);
         GameExtensionInstance::onAddCharacterStats = &CountAddition;
+        g_additions = 0;
     }
 
     Engine::Ref<PlayerCharacter> soldier;
 };
+
+/// Hands every custom summon one template held directly.
+class DirectSummons : public Engine::Object, public ICustomSummonManager {
+public:
+    Engine::Ref<BaseMonsterCharacterEntity> prefab;
+    bool GetPrefab(const CharacterSummon&, Engine::Ref<BaseMonsterCharacterEntity>& found,
+                   const AssetReference*& remote) override
+    {
+        found = prefab;
+        remote = nullptr;
+        return true;
+    }
+    void UnSummon(const CharacterSummon&) override {}
+};
+
+// With no weapon in either hand the right hand still attacks, with the game's default weapon and its damage.
+TEST_F(CharacterCacheTest, EmptyHandsAttackWithTheDefaultWeapon)
+{
+    auto info = Engine::DataAsset::Create<DamageInfo>("fists");
+    auto type = Make<WeaponType>("unarmed");
+    type->damageInfo = info;
+    auto fists = Make<WeaponItem>("fists");
+    fists->weaponType = type;
+    instance->defaultWeaponItem = fists;
+    CharacterData record;
+    record.SetDataId(soldier->DataId());
+    Engine::Ref<CharacterDataCache> cache = CharacterDataCacheManager::GetCaches(record);
+    EXPECT_TRUE(cache->IsRightHandItemAvailable());
+    EXPECT_FALSE(cache->IsLeftHandItemAvailable());
+    EXPECT_EQ(cache->RightHandItem().id, CharacterItem::DEFAULT_WEAPON_ID);
+    EXPECT_EQ(cache->RightHandItem().dataId, fists->DataId());
+    EXPECT_EQ(cache->RightHandDamageInfo(), info);
+}
+
+// A summon's summoner buff restricts its summoner as the summoner's own buffs do.
+TEST_F(CharacterCacheTest, ASummonsSummonerBuffRestrictsTheSummoner)
+{
+    auto wolf = Make<MonsterCharacter>("wolf");
+    wolf->summonerBuff.isHide = true;
+    Engine::SceneObject& wolfTemplate = Engine::CreateTemplate("wolf");
+    auto& wolfEntity = wolfTemplate.AddComponent<MonsterCharacterEntity>();
+    wolfEntity.characterDatabase = wolf;
+    auto summons = Engine::MakeShared<DirectSummons>();
+    summons->prefab = Engine::RefTo<BaseMonsterCharacterEntity>(wolfEntity);
+    GameInstance::SetCustomSummonManager(summons.As<ICustomSummonManager>());
+
+    CharacterData record;
+    record.SetDataId(soldier->DataId());
+    EXPECT_FALSE(CharacterDataCacheManager::GetCaches(record)->IsHide());
+    record.Summons().Add(CharacterSummon::Create(SummonType::Custom, 1));
+    EXPECT_TRUE(CharacterDataCacheManager::GetCaches(record)->IsHide());
+    GameInstance::SetCustomSummonManager({});
+}
 
 // A read of an unchanged character recomputes nothing (no stats are added up); a change is paid for once, on the
 // next read, however often it is read after.

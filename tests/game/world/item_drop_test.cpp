@@ -1,6 +1,12 @@
 #include "world_fixture.h"
 
 #include "engine/base/time.h"
+#include "engine/scene/find_objects.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/item_refine.h"
+#include "game/data/items/weapon_item.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/rules/character_item_enhancement.h"
 
 namespace item_drop_test {
 
@@ -173,6 +179,47 @@ TEST_F(ItemDropTest, ADropperRemovedWhileTheTemplateLoadsStillLeavesItsDrop)
     EXPECT_LE(std::abs(position.z - 5.0f), instance->dropDistance);
     EXPECT_EQ(drop->GivenType, RewardGivenType::PlayerDrop);
     EXPECT_EQ(drop->Looters, std::vector<std::string>{"dropper"});
+}
+
+TEST_F(ItemDropTest, RefineReturnsThatDoNotFitFallBesideTheRefinerForItAlone)
+{
+    ContentCatalog content;
+    instance->remoteItemDropEntityPrefab = Korvane::AssetReferenceItemDropEntity("templates/world/item_drop.json");
+    instance->inventorySystem = Korvane::InventorySystem::LimitSlots;  // no slot to spare
+    auto sword = Engine::DataAsset::Create<Korvane::WeaponItem>("sword");
+    sword->weaponType = Engine::DataAsset::Create<Korvane::WeaponType>("blade");
+    Korvane::ItemRefineLevel level;
+    level.successRate = 0;
+    level.failReturnings = {Korvane::ItemRefineFailReturning{1, {Korvane::ItemAmount{scrap, 1, 4}}, {}, 0}};
+    auto refine = Engine::DataAsset::Create<Korvane::ItemRefine>("sword_refine");
+    refine->levels = {level};
+    sword->itemRefine = refine;
+    Korvane::GameInstance::Items().insert_or_assign(sword->DataId(), sword);
+
+    Engine::SceneObject& body = Engine::CreateObject("refiner");
+    body.GetTransform().SetPosition(Engine::Vec3(6, 0.5f, -3));
+    auto& refiner = body.AddComponent<Korvane::PlayerCharacterEntity>();
+    refiner.SetId("refiner");
+    refiner.NonEquipItems().Add(CharacterItem::Create(*sword));
+    UITextKeys key = UITextKeys::NONE;
+    ASSERT_TRUE(
+        Korvane::CharacterInventoryExtensions::RefineItem(refiner, Korvane::InventoryType::NonEquipItems, 0, {}, key));
+    EXPECT_EQ(key, UITextKeys::UI_REFINE_FAIL);
+    EXPECT_EQ(refiner.NonEquipItems().Count(), 1) << "the scrap did not go into the bag";
+    Engine::Ref<ItemDropEntity> drop;
+    ASSERT_TRUE(StepUntil([&] {
+        for (const Engine::Ref<ItemDropEntity>& found : Engine::FindObjectsOfType<ItemDropEntity>())
+            if (found && found->IsSpawned())
+                drop = found;
+        return static_cast<bool>(drop);
+    }));
+    ASSERT_EQ(drop->DropItems.size(), 1u);
+    EXPECT_EQ(drop->DropItems[0].dataId, scrap->DataId());
+    EXPECT_EQ(drop->DropItems[0].amount, 4);
+    EXPECT_EQ(drop->Looters, std::vector<std::string>{"refiner"});
+    EXPECT_EQ(drop->GivenType, RewardGivenType::None);
+    EXPECT_LE(std::abs(drop->GetTransform().Position().x - 6.0f), instance->dropDistance);
+    Korvane::GameInstance::Items().erase(sword->DataId());
 }
 
 TEST_F(ItemDropTest, NoDropperOrNoTemplateDropsNothing)

@@ -1,4 +1,5 @@
 #include "game/world/ladder.h"
+#include "game/core/gameplay_utils.h"
 #include "game/world/ladder_entrance.h"
 
 #include "engine/scene/object_lifetime.h"
@@ -80,6 +81,26 @@ TEST_F(LadderTest, YAngleOffsetsTurnTheFacingAndCoincidingEndsGiveTheBottom)
     ExpectNear(point.ForwardWithYAngleOffsets(), {0, 0, 0});
     ExpectNear(point.ClosestPointOnLadderSegment({7, 9, 7}, 0.5f, state), {2, 1, 2});
     EXPECT_EQ(state, 0.0f);
+}
+
+TEST_F(LadderTest, AMoveIntoTheTurnedFaceClimbsUpAndAnyOtherClimbsDown)
+{
+    using Korvane::MovementState;
+    Korvane::Ladder& turned = MakeLadder({0, 0, 0}, {0, 3, 0}, 90.0f);  // faces +x
+    struct Case {
+        Engine::Vec3 move;
+        MovementState expected;
+    };
+    const Case cases[] = {
+        {{-1, 0, 0}, MovementState::Up},     // into the face
+        {{-1, 0, 0.9f}, MovementState::Up},  // still more than 90 degrees off the facing
+        {{1, 0, 0}, MovementState::Down},    // away from it
+        {{0, 0, 1}, MovementState::Down},    // exactly 90 degrees is down
+        {{0, 0, 0}, MovementState::Down},    // no move
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Korvane::GameplayUtils::GetMovementStateByDirection(c.move, turned), c.expected)
+            << c.move.x << "," << c.move.z;
 }
 
 TEST_F(LadderTest, EntrancesRegisterFindTheirLadderAndGiveTheirTip)

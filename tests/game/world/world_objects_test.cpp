@@ -5,6 +5,8 @@
 #include "game/data/items/harvestable.h"
 #include "game/data/items/weapon_item.h"
 #include "game/entities/entity_info.h"
+#include "game/entities/monster/monster_character_entity.h"
+#include "game/entities/player/player_character_entity.h"
 #include "game/world/activatable_objects.h"
 #include "game/world/safe_area.h"
 
@@ -300,6 +302,46 @@ TEST_F(WorldObjectsTest, RewardDropLooksTitlesAndCurrencyChecks)
     drop->Multiplier = 3;
     EXPECT_TRUE(drop->ProceedPickingUpAtServer(*picker, message));
     EXPECT_EQ(picker->rewardedCurrencies, std::vector<int32_t>{12345}) << "the raw amount is reported";
+}
+
+}  // namespace world_objects_test
+
+namespace world_objects_test {
+
+/// A player that notes the currency rewards it is told of.
+class NotedPlayer : public Korvane::PlayerCharacterEntity {
+public:
+    std::vector<int32_t> rewardedCurrencies;
+    void OnRewardCurrency(Korvane::RewardGivenType, const Engine::Ref<Korvane::Currency>&, int32_t amount) override
+    {
+        rewardedCurrencies.push_back(amount);
+    }
+};
+
+// A pet or summon picks up for the player that summoned it; a monster summoned by no player keeps what it takes.
+TEST_F(WorldObjectsTest, ASummonPicksUpRewardsForThePlayerThatSummonedIt)
+{
+    auto coupons = Engine::DataAsset::Create<Korvane::Currency>("coupons");
+    Engine::SceneObject& ownerBody = Engine::CreateObject("owner");
+    auto& owner = ownerBody.AddComponent<NotedPlayer>();
+    Engine::SceneObject& petBody = Engine::CreateObject("pet");
+    auto& pet = petBody.AddComponent<Korvane::MonsterCharacterEntity>();
+    Engine::SceneObject& strayBody = Engine::CreateObject("stray");
+    auto& stray = strayBody.AddComponent<Korvane::MonsterCharacterEntity>();
+    Engine::Ref<TestCharacter> summoner = SpawnCharacter("summoner");
+    stray.SetSummoner(summoner.As<Korvane::BaseCharacterEntity>());  // summoned, but not by a player
+    pet.SetSummoner(Engine::RefTo<Korvane::BaseCharacterEntity>(owner));
+    UITextKeys message = UITextKeys::NONE;
+    for (Korvane::BaseCharacterEntity* picker :
+         {static_cast<Korvane::BaseCharacterEntity*>(&pet), static_cast<Korvane::BaseCharacterEntity*>(&stray)}) {
+        Engine::Ref<Korvane::CurrencyDropEntity> drop = Spawn<Korvane::CurrencyDropEntity>(CurrencyDropAsset);
+        ASSERT_TRUE(drop);
+        drop->SetCurrency(coupons);
+        drop->SetAmount(7);
+        EXPECT_TRUE(drop->ProceedPickingUpAtServer(*picker, message));
+    }
+    EXPECT_EQ(owner.rewardedCurrencies, std::vector<int32_t>{7}) << "only the pet's pick-up reaches the owner";
+    EXPECT_TRUE(summoner->rewardedCurrencies.empty());
 }
 
 }  // namespace world_objects_test

@@ -337,6 +337,25 @@ TEST_F(LanHostTest, AnOfflineGameAnnouncesNothingAndAHostedOneAnnouncesItsLobby)
     EXPECT_EQ(hosted.CacheDiscovery()->AnnouncementText().find("{\"id\":"), 0u);
 }
 
+TEST_F(LanGameTest, ASelectionReplacesTheConnectionsLobbyCharacter)
+{
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    SaveCharacter("guest2", "field", {2, 0, 2});
+    StartBoth();
+    ASSERT_TRUE(host->IsLobby());
+    const auto lobbyCharacterOf = [&](Engine::ConnectionId connectionId) {
+        Engine::Ref<Korvane::IPlayerCharacterData> character;
+        host->ServerUserHandlers->TryGetPlayerCharacter(connectionId, character);
+        return character ? character->Id() : std::string();
+    };
+    Select(*guest, "guest1");
+    EXPECT_EQ(lobbyCharacterOf(GuestConnection()), "guest1");
+    EXPECT_EQ(SpawnedPlayers(), 1u);
+    Select(*guest, "guest2");
+    ASSERT_TRUE(StepUntil([&] { return SpawnedPlayers() == 1u; }));
+    EXPECT_EQ(lobbyCharacterOf(GuestConnection()), "guest2");
+}
+
 }  // namespace lan_host_test
 
 DESCRIBE(lan_host_fixture::TestPlayer, Korvane::PlayerCharacterEntity);

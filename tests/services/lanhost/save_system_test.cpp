@@ -9,7 +9,13 @@
 
 #include "engine/base/binary.h"
 #include "engine/device/data_folder.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "game/character/character_buff.h"
+#include "game/character/character_summon.h"
+#include "game/entities/monster/monster_character_entity.h"
 #include "support/logged_errors.h"
+#include "support/scene_test.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -248,6 +254,68 @@ TEST_F(SaveFolderTest, WorldStoragesLoadBesideReadyPlayersAndSaveOnlyWhenReady)
     EXPECT_EQ(next[StorageId(StorageType::Guild, "1")].size(), 1u);
     EXPECT_EQ(next[StorageId(StorageType::Player, "guest")].size(), 1u);
     EXPECT_EQ(restarted->worldStorageSaveData.storageItems.size(), 3u) << "no player storage in the world file";
+}
+
+class SummonBuffsSaveTest : public Engine::Testing::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        folder = fs::temp_directory_path() / ("lanhost_summon_buffs-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Engine::DataFolder::SetPath(folder);
+    }
+    void TearDown() override
+    {
+        Engine::DataFolder::SetPath({});
+        fs::remove_all(folder);
+        SceneTest::TearDown();
+    }
+
+    fs::path folder;
+};
+
+// Each saved buff is named by its summon's index and its own, so a summon without a body still takes its index.
+TEST_F(SummonBuffsSaveTest, OnlyLiveSummonsGiveBuffsAndTheirIdsKeepTheSummonsIndex)
+{
+    auto character = MakeCharacter("owner", "Owner");
+    std::vector<CharacterSummon> summons(3);
+    std::vector<std::vector<CharacterBuff>> buffs{
+        {CharacterBuff::Create(BuffType::SkillBuff, 11, 2)},
+        {CharacterBuff::Create(BuffType::SkillBuff, 12, 1)},
+        {CharacterBuff::Create(BuffType::SkillBuff, 13, 3), CharacterBuff::Create(BuffType::PotionBuff, 14, 1)}};
+    buffs[2][1].buffRemainsDuration = 4.5f;
+    for (std::size_t j = 0; j < summons.size(); ++j) {
+        summons[j] = CharacterSummon::Create(SummonType::Skill, static_cast<int32_t>(j + 1));
+        if (j == 1)
+            continue;  // no live entity
+        Engine::SceneObject& body = Engine::CreateObject("summon");
+        auto& entity = body.AddComponent<MonsterCharacterEntity>();
+        for (const CharacterBuff& buff : buffs[j])
+            entity.Buffs().Add(buff);
+        summons[j].SetCacheEntity(Engine::RefTo<BaseMonsterCharacterEntity>(entity));
+    }
+    auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    saveSystem->SaveSummonBuffs(*character, summons);
+    saveSystem->WaitForWrites();
+    EXPECT_TRUE(saveSystem->LoadSummonBuffs(*character).empty()) << "nothing is saved before the world loaded";
+
+    StorageItemsMap storages;
+    saveSystem->LoadWorld(character.get(), storages);
+    saveSystem->SaveSummonBuffs(*character, summons);
+    saveSystem->WaitForWrites();
+    const std::vector<CharacterBuff> loaded = saveSystem->LoadSummonBuffs(*character);
+    ASSERT_EQ(loaded.size(), 3u);
+    const char* ids[] = {"0_0", "2_0", "2_1"};
+    const CharacterBuff* sources[] = {&buffs[0][0], &buffs[2][0], &buffs[2][1]};
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(loaded[i].id, ids[i]);
+        EXPECT_EQ(loaded[i].type, sources[i]->type);
+        EXPECT_EQ(loaded[i].dataId, sources[i]->dataId);
+        EXPECT_EQ(loaded[i].level, sources[i]->level);
+        EXPECT_EQ(loaded[i].buffRemainsDuration, sources[i]->buffRemainsDuration);
+    }
 }
 
 TEST(SaveFileWriter, SkipsUnchangedContentAndReplacesWaitingBytes)

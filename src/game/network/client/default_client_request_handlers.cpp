@@ -14,29 +14,12 @@ namespace default_client_request_handlers {
 
 constexpr std::int64_t kRequestTimeoutMs = 30000;
 
-/// Answers records whose wire form is written; the four below wait for the social character record.
-template <class Response>
-constexpr bool kHasWireForm = true;
-// TODO(game/rules): these answers carry SocialCharacterData lists, which have no wire form yet; their requests are
-// refused (not sent) until it exists.
-template <>
-constexpr bool kHasWireForm<ResponseGetGuildRequestsMessage> = false;
-template <>
-constexpr bool kHasWireForm<ResponseGetFriendRequestsMessage> = false;
-template <>
-constexpr bool kHasWireForm<ResponseGetFriendsMessage> = false;
-template <>
-constexpr bool kHasWireForm<ResponseSocialCharacterListMessage> = false;
-
 template <class Request, class Response>
 bool Send(const Engine::Ref<BaseGameNetworkManager>& manager, std::uint16_t id, const Request& request,
           Engine::ResponseHandler<Response> callback)
 {
-    if constexpr (!kHasWireForm<Response>)
-        return false;
-    else
-        return manager &&
-               manager->ClientSendRequest<Request, Response>(id, request, std::move(callback), kRequestTimeoutMs);
+    return manager &&
+           manager->ClientSendRequest<Request, Response>(id, request, std::move(callback), kRequestTimeoutMs);
 }
 
 }  // namespace default_client_request_handlers

@@ -4,6 +4,7 @@
 #include "game/character/character_data_queries.h"
 #include "game/character/character_item_sort.h"
 #include "game/data/world/npc_dialog.h"
+#include "game/entities/combat/character_action_components.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -113,8 +114,9 @@ void DefaultServerInventoryMessageHandlers::HandleRequestSwitchEquipWeaponSet(
         return;
     }
     if (Engine::Ref<Entity> entity = character.As<Entity>()) {
-        // TODO(game/entities): cancel a running reload through the character's reload component (also when the
-        // switch is then refused), once that component exists.
+        // Also when the switch is then refused.
+        if (entity->ReloadComponent && entity->ReloadComponent->IsReloading())
+            entity->ReloadComponent->CancelReload();
         if (!entity->CanEquipItem()) {
             ServerRequestFrame::Answer(result, false, kCannotEquip);
             return;

@@ -2,6 +2,7 @@
 
 #include "game/character/character_data.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/character_summon.h"
 #include "game/character/player_character_data.h"
 #include "game/core/generic_utils.h"
 #include "game/data/attribute.h"
@@ -12,8 +13,10 @@
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/items/weapon_ability.h"
+#include "game/data/items/weapon_item.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
+#include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
@@ -392,12 +395,20 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
             done = AllAilmentsWereApplied();
         }
     }
-    // TODO(game/entities): the pet's buff of a player character entity after the vehicle's, and the summons'
-    // summoner buffs after the buff records.
+    // TODO(game/entities): the pet's buff (PetEntity's calculated buff) after the vehicle's, once the pet entity
+    // exists.
     for (const CharacterBuff& buff : record.Buffs().ToVector()) {
         if (done)
             break;
         if (const CalculatedBuff* calculated = MemoryManager::CharacterBuffs().GetBuff(buff)) {
+            UpdateAppliedAilments(*calculated);
+            done = AllAilmentsWereApplied();
+        }
+    }
+    for (const CharacterSummon& summon : record.Summons().ToVector()) {
+        if (done)
+            break;
+        if (const CalculatedBuff* calculated = summon.GetBuff()) {
             UpdateAppliedAilments(*calculated);
             done = AllAilmentsWereApplied();
         }
@@ -457,8 +468,16 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
                                         _leftHandWeaponAbilityIndexes);
     if (!_isRightHandItemAvailable && !_isLeftHandItemAvailable) {
         _isRightHandItemAvailable = true;
-        // TODO(game/instance): the default and monster weapon entries (CharacterItem.CreateDefaultWeapon and
-        // CreateMonsterWeapon) with their damage descriptions.
+        if (dynamic_cast<const BaseMonsterCharacterEntity*>(&record)) {
+            _rightHandItem = CharacterItem::CreateMonsterWeapon();
+            // TODO(game/data): RightHandDamageInfo = the monster data's damageInfo, once MonsterCharacter declares it.
+        } else {
+            _rightHandItem = CharacterItem::CreateDefaultWeapon();
+            Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+            if (Engine::Ref<WeaponItem> weapon = instance ? instance->DefaultWeaponItem() : Engine::Ref<WeaponItem>())
+                if (const Engine::Ref<Korvane::WeaponType>& type = weapon->WeaponType())
+                    _rightHandDamageInfo = type->DamageInfo();
+        }
     }
     // Told once the cache is whole, so that a screen reading it back sees the finished values.
     const std::shared_ptr<IPlayerCharacterData>& playing = GameInstance::PlayingCharacter();

@@ -236,8 +236,17 @@ bool CharacterSummonCacheData::GetPrefab(Engine::Ref<BaseMonsterCharacterEntity>
                     return true;
                 }
             return false;
+        case SummonType::Custom: {
+            const Engine::Ref<ICustomSummonManager>& custom = GameInstance::CustomSummonManager();
+            if (!custom)
+                return false;
+            CharacterSummon summon;
+            summon.type = _type;
+            summon.dataId = _dataId;
+            summon.level = _level;
+            return custom->GetPrefab(summon, prefab, remoteReference);
+        }
         default:
-            // A custom summon's template comes from the custom summon manager (see the cache manager).
             return false;
     }
 }
@@ -251,7 +260,8 @@ const CalculatedBuff& CharacterSummonCacheData::GetBuff()
     _recachingBuff = false;
     Engine::Ref<BaseMonsterCharacterEntity> entity;
     const AssetReference* remoteReference = nullptr;
-    if (GetPrefab(entity, remoteReference))
+    // A custom summon may hand over its template directly, with no remote reference.
+    if (GetPrefab(entity, remoteReference) && remoteReference)
         entity = RemoteAssetsManager::GetOrLoadAsset<BaseMonsterCharacterEntity>(*remoteReference);
     const Buff* definition = nullptr;
     if (entity && entity->characterDatabase)
