@@ -2,6 +2,7 @@
 
 #include "engine/base/time.h"
 #include "engine/base/wait.h"
+#include "engine/scene/application.h"
 #include "engine/scene/transform.h"
 #include "game/character/building_save_data.h"
 #include "game/character/character_data_queries.h"
@@ -148,7 +149,9 @@ Engine::Task<> LanRpgServerStorageHandlers::CloseAllStorages(Engine::ConnectionI
         for (auto it = open.rbegin(); it != open.rend(); ++it)
             CloseStorage(connectionId, it->Id);
     }
-    co_await Engine::Wait::NextFrame();
+    // While quitting no further frame comes, and a routine left waiting for one would never end.
+    if (!Engine::Application::IsQuitting())
+        co_await Engine::Wait::NextFrame();
 }
 
 Engine::Task<std::vector<CharacterItem>> LanRpgServerStorageHandlers::ConvertStorageItems(
