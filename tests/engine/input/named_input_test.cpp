@@ -48,8 +48,8 @@ TEST_F(NamedInput, NamedButtonsFromKeysMouseAndGamepad)
         const char* name;
         KeyCode key;
     };
-    const Case cases[] = {{"Submit", KeyCode::Return}, {"CloseUI", KeyCode::Escape},   {"TabLeft", KeyCode::Q},
-                          {"TabRight", KeyCode::E},    {"PushToTalk", KeyCode::B},     {"Cancel", KeyCode::Escape},
+    const Case cases[] = {{"Submit", KeyCode::Return},     {"CloseUI", KeyCode::Escape}, {"TabLeft", KeyCode::Q},
+                          {"TabRight", KeyCode::E},        {"PushToTalk", KeyCode::B},   {"Cancel", KeyCode::Escape},
                           {"Submit", KeyCode::KeypadEnter}};
     for (const Case& c : cases) {
         inject.KeyDown(c.key);
