@@ -37,7 +37,7 @@ void InputStateManager::OnUpdate(float deltaTime)
     bool held = false;
     switch (inputType) {
         case InputType::Button:
-                down = InputManager::GetButtonDown(buttonName);
+            down = InputManager::GetButtonDown(buttonName);
             up = InputManager::GetButtonUp(buttonName);
             held = InputManager::GetButton(buttonName);
             break;
