@@ -105,6 +105,21 @@ TEST_F(ControllerRulesTest, BuildingCommandsWithoutABuildingAreIgnoredAndOthersD
     controller->DeselectBuilding();
     EXPECT_FALSE(controller->TargetEntity());
 
+    // With a building each command deselects it at once; the password is asked for afterwards.
+    Engine::SceneObject& wall = Engine::CreateObject("wall");
+    Engine::Ref<Korvane::BuildingEntity> building(wall.AddComponent<Korvane::BuildingEntity>());
+    using Command = void (Korvane::BasePlayerCharacterController::*)(const Engine::Ref<Korvane::BuildingEntity>&);
+    const Command commands[] = {&Korvane::BasePlayerCharacterController::SetBuildingPassword,
+                                &Korvane::BasePlayerCharacterController::RepairBuilding,
+                                &Korvane::BasePlayerCharacterController::LockBuilding,
+                                &Korvane::BasePlayerCharacterController::ActivateBuilding};
+    for (const Command command : commands) {
+        controller->SetTargetEntity(building.As<Korvane::ITargetableEntity>());
+        EXPECT_EQ(controller->TargetBuildingEntity(), building);
+        (controller->*command)(building);
+        EXPECT_FALSE(controller->TargetEntity());
+    }
+
     controller->SetQueueUsingSkill({}, {}, 3, 4);
     EXPECT_EQ(controller->QueueUsingSkill().itemIndex, 4);
     controller->SetQueueUsingSkill({}, {}, 3);
