@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/ui/character/ui_data_for_character.h"
+#include "client/ui/character/ui_gage_value.h"
 #include "client/ui/items/ui_character_item_data.h"
 #include "engine/base/authored_event.h"
 #include "engine/base/ref.h"
@@ -105,6 +106,9 @@ public:
     Engine::Ref<Engine::ImageGraphic> imageRarity;
     /// A filled image.
     Engine::Ref<Engine::ImageGraphic> imageCoolDownGage;
+    UIGageValue uiGageDurability;
+    UIGageValue uiGageExp;
+    UIGageValue gageAmmo;
     Engine::Ref<Engine::SceneObject> uiTagItemBound;
     /// The sell action's own amount dialog; its input field drives uiTextCalculatedSellPrice.
     Engine::Ref<UIInputDialog> uiSellAmountInputDialog;
@@ -267,18 +271,18 @@ private:
     void FillTexts();
     void FillStackAndAmounts();
     void FillAmmo();
-    void FillRequirementAndBonuses();
-    void FillOwningPanels();
-    void FillEntityTitlesWithoutTemplates();
+    /// Pet, building and mount titles; may wait for their remote entity templates.
     Engine::Task<> FillEntityTitles();
     void FillGrantedData();
     void FillNextLevelAndComparisons();
+    bool IsDismantlable() const;
     void RunVisibilityHooks(bool isInit);
     void UpdateExpireTime();
     void UpdateCoolDownRemainsDuration(float tolerance);
     void UpdateLockTimer(float deltaTime);
     void UpdateCoolDown(float deltaTime);
-    void Deselect();
+    /// The selection manager closes its selected entry (in a list, the detail view).
+    void DeselectSelected();
     /// The standard amount step: `confirm` at once for a single item, else the global amount dialog. The dialog's
     /// answer runs `confirm` only while the view still shows the record it opened for.
     void AskAmount(std::string_view titleKey, std::string_view descriptionKey,
