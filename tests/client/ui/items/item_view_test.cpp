@@ -1,7 +1,9 @@
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_input_dialog.h"
 #include "client/ui/items/item_button_activators.h"
+#include "client/ui/scenes/ui_scene_global.h"
 #include "engine/ui/button.h"
+#include "game/data/items/item_type_filter.h"
 #include "item_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +192,38 @@ TEST_F(ItemViewActions, ASellDialogActsOnlyOnTheRecordItOpenedFor)
     dialog->SetInputFieldText("2");
     dialog->OnClickConfirm();
     EXPECT_EQ(handlers->sold.size(), 1u) << "nothing is sold from the entry the dialog was not opened for";
+}
+
+TEST_F(ItemViewActions, AnAmountDialogActsOnlyOnTheRecordItOpenedFor)
+{
+    instance->canDismantleItemByPlayer = true;
+    instance->dismantleFilter.includePotion = true;
+    instance->dismantleFilter.includeAmmo = true;
+    Engine::SceneObject& host = Engine::CreateObject("Global");
+    auto global = Engine::Ref<Korvane::UISceneGlobal>(host.AddComponent<Korvane::UISceneGlobal>());
+    global->uiInputDialog = Engine::Ref<Korvane::UIInputDialog>(host.AddComponent<Korvane::UIInputDialog>());
+    global->uiInputDialog->uiInputField =
+        Engine::Ref<Korvane::InputFieldWrapper>(host.AddComponent<Korvane::InputFieldWrapper>());
+    player->NonEquipItems().Add(Record(bandage, 1, 5));
+    player->NonEquipItems().Add(Record(rounds, 1, 60));
+    player->NonEquipItems().Add(Record(bandage, 1, 1));
+    const auto view = MakeView();
+
+    view->Setup(UICharacterItemData(player->NonEquipItems().Get(0), InventoryType::NonEquipItems), player, 0);
+    view->OnClickDismantleItem();
+    global->uiInputDialog->SetInputFieldText("4");
+    global->uiInputDialog->OnClickConfirm();
+    EXPECT_EQ(handlers->sent, std::vector<std::string>{"DismantleItem"});
+
+    view->OnClickDismantleItem();
+    view->Setup(UICharacterItemData(player->NonEquipItems().Get(1), InventoryType::NonEquipItems), player, 1);
+    global->uiInputDialog->SetInputFieldText("4");
+    global->uiInputDialog->OnClickConfirm();
+    EXPECT_EQ(handlers->sent.size(), 1u) << "the rounds were not what the dialog asked about";
+
+    view->Setup(UICharacterItemData(player->NonEquipItems().Get(2), InventoryType::NonEquipItems), player, 2);
+    view->OnClickDismantleItem();
+    EXPECT_EQ(handlers->sent.size(), 2u) << "a single item needs no amount";
 }
 
 TEST_F(ItemViewActions, GuardedActionsOnAnotherCharactersEntrySendNothing)
