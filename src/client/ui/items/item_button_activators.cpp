@@ -61,8 +61,6 @@ bool DismantleFilterTakes(const UICharacterItem& ui)
 
 }  // namespace item_button_activators_cpp
 
-using item_button_activators_cpp::SetShown;
-
 void ButtonsActivatorForUICharacterItem::Awake()
 {
     _ui = GetComponent<UICharacterItem>();
@@ -102,40 +100,41 @@ void ButtonsActivatorForUICharacterItem::DeactivateAllButtons()
          {&buttonEquip, &buttonUnEquip, &buttonUse, &buttonRefine, &buttonDismantle, &buttonRepair,
           &buttonSocketEnhance, &buttonSell, &buttonOffer, &buttonMoveToStorage, &buttonMoveFromStorage, &buttonDrop,
           &buttonPickUpFromContainer, &buttonAddVendingItem, &buttonRemoveAmmo})
-        SetShown(*button, false);
+        item_button_activators_cpp::SetShown(*button, false);
 }
 
 void ButtonsActivatorForUICharacterItem::ShowDismantleByRule()
 {
-    SetShown(buttonDismantle, item_button_activators_cpp::Permissions().canDismantle && _ui &&
-                                  item_button_activators_cpp::DismantleFilterTakes(*_ui));
+    item_button_activators_cpp::SetShown(buttonDismantle, item_button_activators_cpp::Permissions().canDismantle &&
+                                                              _ui &&
+                                                              item_button_activators_cpp::DismantleFilterTakes(*_ui));
 }
 
 void ButtonsActivatorForUICharacterItem::ShowDropUnlessRestricted()
 {
     const Engine::Ref<BaseItem> item = _ui ? _ui->Item() : nullptr;
-    SetShown(buttonDrop, item && !item->RestrictDropping());
+    item_button_activators_cpp::SetShown(buttonDrop, item && !item->RestrictDropping());
 }
 
 void ButtonsActivatorForUICharacterItem::OnSetEquippedData()
 {
     const auto permissions = item_button_activators_cpp::Permissions();
     DeactivateAllButtons();
-    SetShown(buttonUnEquip, true);
-    SetShown(buttonRefine, permissions.canRefine);
-    SetShown(buttonRepair, permissions.canRepair);
-    SetShown(buttonSocketEnhance, true);
+    item_button_activators_cpp::SetShown(buttonUnEquip, true);
+    item_button_activators_cpp::SetShown(buttonRefine, permissions.canRefine);
+    item_button_activators_cpp::SetShown(buttonRepair, permissions.canRepair);
+    item_button_activators_cpp::SetShown(buttonSocketEnhance, true);
 }
 
 void ButtonsActivatorForUICharacterItem::OnSetUnEquippedData()
 {
     const auto permissions = item_button_activators_cpp::Permissions();
     DeactivateAllButtons();
-    SetShown(buttonEquip, true);
-    SetShown(buttonRefine, permissions.canRefine);
+    item_button_activators_cpp::SetShown(buttonEquip, true);
+    item_button_activators_cpp::SetShown(buttonRefine, permissions.canRefine);
     ShowDismantleByRule();
-    SetShown(buttonRepair, permissions.canRepair);
-    SetShown(buttonSocketEnhance, true);
+    item_button_activators_cpp::SetShown(buttonRepair, permissions.canRepair);
+    item_button_activators_cpp::SetShown(buttonSocketEnhance, true);
     ShowDropUnlessRestricted();
 }
 
@@ -152,7 +151,7 @@ void ButtonsActivatorForUICharacterItem::OnSetUsableData()
     const Engine::Ref<BaseGameNetworkManager> network = BaseGameNetworkManager::Singleton();
     if (_ui && _ui->PotionItem() && network && network->IsLobby())
         return;
-    SetShown(buttonUse, true);
+    item_button_activators_cpp::SetShown(buttonUse, true);
     ShowDismantleByRule();
     ShowDropUnlessRestricted();
 }
@@ -160,13 +159,13 @@ void ButtonsActivatorForUICharacterItem::OnSetUsableData()
 void ButtonsActivatorForUICharacterItem::OnSetStorageItemData()
 {
     DeactivateAllButtons();
-    SetShown(buttonMoveFromStorage, true);
+    item_button_activators_cpp::SetShown(buttonMoveFromStorage, true);
 }
 
 void ButtonsActivatorForUICharacterItem::OnSetItemsContainerItemData()
 {
     DeactivateAllButtons();
-    SetShown(buttonPickUpFromContainer, true);
+    item_button_activators_cpp::SetShown(buttonPickUpFromContainer, true);
 }
 
 void ButtonsActivatorForUICharacterItem::OnSetUnknowSourceData()
@@ -177,89 +176,90 @@ void ButtonsActivatorForUICharacterItem::OnSetUnknowSourceData()
 void ButtonsActivatorForUICharacterItem::OnRefineItemDialogAppear()
 {
     if (!item_button_activators_cpp::Permissions().canRefine)
-        SetShown(buttonRefine, true);
+        item_button_activators_cpp::SetShown(buttonRefine, true);
 }
 
 void ButtonsActivatorForUICharacterItem::OnRefineItemDialogDisappear()
 {
     if (!item_button_activators_cpp::Permissions().canRefine)
-        SetShown(buttonRefine, false);
+        item_button_activators_cpp::SetShown(buttonRefine, false);
 }
 
 void ButtonsActivatorForUICharacterItem::OnDismantleItemDialogAppear()
 {
     if (!item_button_activators_cpp::Permissions().canDismantle)
-        SetShown(buttonDismantle, _ui && item_button_activators_cpp::DismantleFilterTakes(*_ui));
+        item_button_activators_cpp::SetShown(buttonDismantle,
+                                             _ui && item_button_activators_cpp::DismantleFilterTakes(*_ui));
 }
 
 void ButtonsActivatorForUICharacterItem::OnDismantleItemDialogDisappear()
 {
     if (!item_button_activators_cpp::Permissions().canDismantle)
-        SetShown(buttonDismantle, false);
+        item_button_activators_cpp::SetShown(buttonDismantle, false);
 }
 
 void ButtonsActivatorForUICharacterItem::OnRepairItemDialogAppear()
 {
     if (!item_button_activators_cpp::Permissions().canRepair)
-        SetShown(buttonRepair, true);
+        item_button_activators_cpp::SetShown(buttonRepair, true);
 }
 
 void ButtonsActivatorForUICharacterItem::OnRepairItemDialogDisappear()
 {
     if (!item_button_activators_cpp::Permissions().canRepair)
-        SetShown(buttonRepair, false);
+        item_button_activators_cpp::SetShown(buttonRepair, false);
 }
 
 void ButtonsActivatorForUICharacterItem::OnNpcSellItemDialogAppear()
 {
     const Engine::Ref<BaseItem> item = _ui ? _ui->Item() : nullptr;
-    SetShown(buttonSell, item && !item->RestrictSelling());
+    item_button_activators_cpp::SetShown(buttonSell, item && !item->RestrictSelling());
 }
 
 void ButtonsActivatorForUICharacterItem::OnNpcSellItemDialogDisappear()
 {
-    SetShown(buttonSell, false);
+    item_button_activators_cpp::SetShown(buttonSell, false);
 }
 
 void ButtonsActivatorForUICharacterItem::OnStorageDialogAppear()
 {
-    SetShown(buttonMoveToStorage, true);
+    item_button_activators_cpp::SetShown(buttonMoveToStorage, true);
 }
 
 void ButtonsActivatorForUICharacterItem::OnStorageDialogDisappear()
 {
-    SetShown(buttonMoveToStorage, false);
+    item_button_activators_cpp::SetShown(buttonMoveToStorage, false);
 }
 
 void ButtonsActivatorForUICharacterItem::OnEnterDealingState()
 {
     const Engine::Ref<BaseItem> item = _ui ? _ui->Item() : nullptr;
-    SetShown(buttonOffer, item && !item->RestrictDealing());
+    item_button_activators_cpp::SetShown(buttonOffer, item && !item->RestrictDealing());
 }
 
 void ButtonsActivatorForUICharacterItem::OnExitDealingState()
 {
-    SetShown(buttonOffer, false);
+    item_button_activators_cpp::SetShown(buttonOffer, false);
 }
 
 void ButtonsActivatorForUICharacterItem::OnStartVendingDialogAppear()
 {
-    SetShown(buttonAddVendingItem, true);
+    item_button_activators_cpp::SetShown(buttonAddVendingItem, true);
 }
 
 void ButtonsActivatorForUICharacterItem::OnStartVendingDialogDisappear()
 {
-    SetShown(buttonAddVendingItem, false);
+    item_button_activators_cpp::SetShown(buttonAddVendingItem, false);
 }
 
 void ButtonsActivatorForUICharacterItem::OnSetEquipmentWithAmmo()
 {
-    SetShown(buttonRemoveAmmo, true);
+    item_button_activators_cpp::SetShown(buttonRemoveAmmo, true);
 }
 
 void ButtonsActivatorForUICharacterItem::OnSetEquipmentWithoutAmmo()
 {
-    SetShown(buttonRemoveAmmo, false);
+    item_button_activators_cpp::SetShown(buttonRemoveAmmo, false);
 }
 
 void EquipPlaceHolderActivatorForUICharacterItem::Start()

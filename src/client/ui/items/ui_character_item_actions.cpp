@@ -37,7 +37,7 @@ std::string Text(UITextKeys key)
     return LanguageManager::GetText(KeyName(key));
 }
 
-const Engine::Ref<GameInstance> Instance()
+Engine::Ref<GameInstance> Instance()
 {
     return GameInstance::Singleton();
 }
@@ -442,12 +442,11 @@ void UICharacterItem::OnClickAddVendingItem()
               &UICharacterItem::OnPutVendingItemAmountConfirmed);
 }
 
-void UICharacterItem::OnPutVendingItemAmountConfirmed(int32_t amount)
+void UICharacterItem::OnPutVendingItemAmountConfirmed(int32_t /*amount*/)
 {
     DeselectSelected();
     // TODO(client/ui/items): the loaded scene's start-vending panel AddItem(record id, amount, price 0); without a
     // panel nothing happens.
-    (void)amount;
 }
 
 void UICharacterItem::OnClickRemoveVendingItem()

@@ -50,6 +50,17 @@ std::filesystem::path SourceRoot()
     return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path();
 }
 
+/// Where the pictures are kept: DRAVEL_SCREENSHOT_DIR (set by the CI run), else <build>/screenshots/items.
+std::filesystem::path ShotsFolder()
+{
+    const char* folder = std::getenv("DRAVEL_SCREENSHOT_DIR");
+    const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
+    std::filesystem::path path = folder != nullptr && *folder != '\0' ? std::filesystem::path(folder) / "items"
+                                                                      : build / "screenshots" / "items";
+    std::filesystem::create_directories(path);
+    return path;
+}
+
 /// A row of item slots and an item's detail panel as content authors them, drawn through the real renderer for a
 /// person to look at, with the playing character's own bag behind them.
 class ItemShots : public Engine::Testing::SceneTest {
@@ -143,6 +154,7 @@ protected:
         StepFrames(3);
         Engine::Image image = Engine::Testing::UIDriver::Screenshot(*renderer, Engine::RenderSystem::World(), name);
         EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
+        image.SavePng((ShotsFolder() / (name + ".png")).string());
         return image;
     }
 
