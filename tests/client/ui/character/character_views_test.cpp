@@ -12,12 +12,15 @@
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/ui_sprite.h"
 #include "game/character/character_buff.h"
+#include "game/character/character_item.h"
 #include "game/character/player_character_data.h"
+#include "game/character/unlockable_content.h"
 #include "game/data/buff_type.h"
 #include "game/data/items/base_item.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
 #include "support/game_content.h"
+#include "support/logged_errors.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +175,25 @@ TEST_F(CharacterViews, OnlyTheLatestIconRequestOfAWidgetLands)
     StepFrames(5);
     ASSERT_TRUE(image->Sprite());
     EXPECT_EQ(image->Sprite()->Texture(), quickTexture->Texture()) << "the earlier, slower load is dropped";
+}
+
+TEST_F(CharacterViews, AnItemIconComesFromTheFirstItemAndAnUnknownItemLeavesThePicture)
+{
+    const auto image = Add<Engine::ImageGraphic>("Icon");
+    const auto sprite = Engine::UISprite::Make(nullptr, "kept");
+    Korvane::UIComponentExtensions::SetImageSprite(image, sprite);
+    Korvane::CharacterItem unknown;
+    unknown.id = "x";
+    unknown.dataId = 424242;
+    Engine::Testing::ExpectLoggedError("no item has data id 424242");
+    Korvane::UIComponentExtensions::SetImageItem(image, {unknown}, {}, true);
+    EXPECT_TRUE(image->Sprite() == sprite);
+    EXPECT_TRUE(image->Owner().ActiveSelf());
+
+    Korvane::UIComponentExtensions::SetImageItem(image, {}, {}, true);
+    StepFrame();
+    EXPECT_FALSE(image->Sprite());
+    EXPECT_FALSE(image->Owner().ActiveSelf()) << "nothing to show: cleared and hidden";
 }
 
 TEST_F(CharacterViews, ADialogVoiceWithoutADialogStopsAndClears)
