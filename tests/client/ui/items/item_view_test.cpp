@@ -156,6 +156,58 @@ TEST_F(ItemViewTexts, EachFillRaisesTheEventsOfWhatItShows)
     }
 }
 
+class ItemViewDetails : public ItemViewFixture {
+protected:
+    Engine::Ref<Korvane::UICharacterItem> Child(const Engine::Ref<Korvane::UICharacterItem>& parent,
+                                                const std::string& name)
+    {
+        Engine::SceneObject& object = Engine::CreateObject(name);
+        object.GetTransform().SetParent(&parent->Owner().GetTransform(), false);
+        return Engine::Ref<Korvane::UICharacterItem>(object.AddComponent<Korvane::UICharacterItem>());
+    }
+};
+
+TEST_F(ItemViewDetails, WornItemsOfTheSameKindAreComparedAndTheNextLevelPreviewed)
+{
+    const auto vest = Register<Korvane::BaseItem>("data/armor/riot_vest.json");
+    const auto plate = Register<Korvane::BaseItem>("data/armor/scrap_plate_vest.json");
+    const auto helmet = Register<Korvane::BaseItem>("data/armor/riot_helmet.json");
+    player->EquipItems().Add(Record(helmet));
+    player->EquipItems().Add(Record(vest));
+    Korvane::EquipWeapons hands;
+    hands.rightHand = Record(pistol);
+    player->SetEquipWeapons(hands);
+
+    const auto view = MakeView();
+    view->uiComparingEquipments = {Child(view, "CompareA"), Child(view, "CompareB")};
+    view->uiNextLevelItem = Child(view, "Next");
+    player->NonEquipItems().Add(Record(plate));
+    view->Setup(UICharacterItemData(player->NonEquipItems().Get(0), InventoryType::NonEquipItems), player, 0);
+    ASSERT_TRUE(view->uiComparingEquipments[0]->IsVisible());
+    EXPECT_EQ(view->uiComparingEquipments[0]->CharacterItem().dataId, vest->DataId()) << "only the same armour type";
+    EXPECT_EQ(view->uiComparingEquipments[0]->IndexOfData(), 1);
+    EXPECT_EQ(view->uiComparingEquipments[0]->InventoryType(), InventoryType::EquipItems);
+    EXPECT_FALSE(view->uiComparingEquipments[1]->IsVisible());
+
+    view->Setup(UICharacterItemData(Record(rifle, 1), InventoryType::NonEquipItems), player, 1);
+    ASSERT_TRUE(view->uiComparingEquipments[0]->IsVisible());
+    EXPECT_EQ(view->uiComparingEquipments[0]->CharacterItem().dataId, pistol->DataId());
+    EXPECT_EQ(view->uiComparingEquipments[0]->InventoryType(), InventoryType::EquipWeaponRight);
+    EXPECT_TRUE(view->uiNextLevelItem->IsVisible());
+    EXPECT_EQ(view->uiNextLevelItem->Level(), 2);
+    EXPECT_EQ(view->uiNextLevelItem->IndexOfData(), 1);
+
+    view->Setup(UICharacterItemData(player->EquipWeapons().rightHand, InventoryType::EquipWeaponRight), player, 0);
+    EXPECT_FALSE(view->uiComparingEquipments[0]->IsVisible()) << "a worn entry is not compared with itself";
+    view->Setup(UICharacterItemData(Record(rifle, rifle->MaxLevel()), InventoryType::NonEquipItems), player, 1);
+    EXPECT_FALSE(view->uiNextLevelItem->IsVisible()) << "no level past the top";
+
+    auto other = std::make_shared<Korvane::PlayerCharacterData>();
+    other->SetId("trader");
+    view->Setup(UICharacterItemData(Record(plate), InventoryType::NonEquipItems), other, 0);
+    EXPECT_FALSE(view->uiComparingEquipments[0]->IsVisible()) << "another character's entry is not compared";
+}
+
 class ItemViewActions : public ItemViewFixture {
 protected:
     /// A sell dialog of the view's own, with a field that keeps its text.
