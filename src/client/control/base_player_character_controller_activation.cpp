@@ -1,0 +1,71 @@
+#include "client/control/base_player_character_controller.h"
+
+#include "engine/scene/transform.h"
+#include "game/entities/activatable_entity.h"
+#include "game/entities/player/base_player_character_entity.h"
+
+#include <glm/geometric.hpp>
+
+namespace Korvane {
+
+namespace base_player_character_controller_activation {
+
+/// The distance test shared by the three activation rules: an empty entity, no playing character or a distance
+/// beyond the entity's activatable distance fails; exactly at it passes.
+bool WithinActivatableDistance(const Engine::Ref<IBaseActivatableEntity>& entity)
+{
+    if (!entity)
+        return false;
+    const Engine::Ref<BasePlayerCharacterEntity> playing = BasePlayerCharacterController::PlayingCharacterEntity();
+    if (!playing)
+        return false;
+    const float distance = glm::distance(playing->EntityTransform().Position(), entity->EntityTransform().Position());
+    return distance <= entity->GetActivatableDistance();
+}
+
+}  // namespace base_player_character_controller_activation
+
+namespace {
+namespace Activation = base_player_character_controller_activation;
+}  // namespace
+
+bool BasePlayerCharacterController::CanActivate(const Engine::Ref<IActivatableEntity>& entity) const
+{
+    return Activation::WithinActivatableDistance(entity) && entity->CanActivate();
+}
+
+bool BasePlayerCharacterController::CanHoldActivate(const Engine::Ref<IHoldActivatableEntity>& entity) const
+{
+    return Activation::WithinActivatableDistance(entity) && entity->CanHoldActivate();
+}
+
+bool BasePlayerCharacterController::CanPickupActivate(const Engine::Ref<IPickupActivatableEntity>& entity) const
+{
+    return Activation::WithinActivatableDistance(entity) && entity->CanPickupActivate();
+}
+
+bool BasePlayerCharacterController::ShouldShowActivateButtons()
+{
+    // TODO(title/gameplay): false when the selected entity is a pet entity.
+    return CanActivate(_selectedEntity.As<IActivatableEntity>());
+}
+
+bool BasePlayerCharacterController::ShouldShowEmoteButtons(const Engine::Ref<PetEmoteController>& emoteController)
+{
+    // TODO(title/gameplay): when the selected entity is a pet entity, hand it emoteController when given
+    // (SetEmoteController) and answer CanActivate of the pet; every other selection shows no emote buttons.
+    static_cast<void>(emoteController);
+    return false;
+}
+
+bool BasePlayerCharacterController::ShouldShowHoldActivateButtons()
+{
+    return CanHoldActivate(_selectedEntity.As<IHoldActivatableEntity>());
+}
+
+bool BasePlayerCharacterController::ShouldShowPickUpButtons()
+{
+    return CanPickupActivate(_selectedEntity.As<IPickupActivatableEntity>());
+}
+
+}  // namespace Korvane

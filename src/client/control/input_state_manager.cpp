@@ -1,0 +1,83 @@
+#include "client/control/input_state_manager.h"
+
+#include "engine/input/input.h"
+
+#include <utility>
+
+namespace Korvane {
+
+InputStateManager::InputStateManager(std::string buttonName) : InputStateManager(std::move(buttonName), 1.0f) {}
+
+InputStateManager::InputStateManager(std::string buttonName, float holdDuration)
+    : inputType(InputType::Button), buttonName(std::move(buttonName)), holdDuration(holdDuration)
+{}
+
+InputStateManager::InputStateManager(int32_t mouseButton, float holdDuration)
+    : inputType(InputType::Mouse), mouseButton(mouseButton), holdDuration(holdDuration)
+{}
+
+InputStateManager::InputStateManager(int32_t mouseIndex) : InputStateManager(mouseIndex, 1.0f) {}
+
+InputStateManager::InputStateManager(Engine::KeyCode keyCode, float holdDuration)
+    : inputType(InputType::Key), keyCode(keyCode), holdDuration(holdDuration)
+{}
+
+InputStateManager::InputStateManager(Engine::KeyCode keyCode) : InputStateManager(keyCode, 1.0f) {}
+
+void InputStateManager::OnUpdate(float deltaTime)
+{
+    lastDeltaTime = deltaTime;
+    _isPress = false;
+    _isRelease = false;
+    _isPressed = false;
+    // A hold is an event of one update: left set, a hold reached in the frame of the release would repeat for ever.
+    _isHold = false;
+    bool down = false;
+    bool up = false;
+    bool held = false;
+    switch (inputType) {
+        case InputType::Button:
+            // TODO(client/control/input): read the InputManager's GetButtonDown, GetButtonUp and GetButton.
+            down = Engine::Input::GetButtonDown(buttonName);
+            up = Engine::Input::GetButtonUp(buttonName);
+            held = Engine::Input::GetButton(buttonName);
+            break;
+        case InputType::Mouse:
+            down = Engine::Input::GetMouseButtonDown(mouseButton);
+            up = Engine::Input::GetMouseButtonUp(mouseButton);
+            held = Engine::Input::GetMouseButton(mouseButton);
+            break;
+        case InputType::Key:
+            down = Engine::Input::GetKeyDown(keyCode);
+            up = Engine::Input::GetKeyUp(keyCode);
+            held = Engine::Input::GetKey(keyCode);
+            break;
+    }
+    if (down)
+        _isPress = true;
+    else if (up)
+        _isRelease = true;
+    else if (held)
+        _isPressed = true;
+    isHolding = _isPress || _isPressed;
+    // An idle source has no hold, also with a hold duration of 0 or less.
+    if ((isHolding || holdTime > 0.0f) && holdTime >= holdDuration) {
+        _isPress = false;
+        _isRelease = false;
+        _isPressed = false;
+        _isHold = !isHolded;
+        isHolded = true;
+    }
+}
+
+void InputStateManager::OnLateUpdate()
+{
+    if (isHolding) {
+        holdTime += lastDeltaTime;
+        return;
+    }
+    holdTime = 0.0f;
+    isHolded = false;
+}
+
+}  // namespace Korvane
