@@ -1,6 +1,7 @@
 #include "client/control/default/player_character_controller.h"
 
 #include "client/control/camera/camera_controller_interfaces.h"
+#include "client/control/camera/follow_camera_controls.h"
 #include "client/control/nearby_entity_detector.h"
 #include "game/core/physic_functions.h"
 #include "game/entities/character/base_character_entity.h"
@@ -22,7 +23,7 @@ namespace Korvane {
 DESCRIBE_ENUM(PlayerCharacterControllerMode, PointClick, WASD, Both);
 
 DESCRIBE(PlayerCharacterController, BasePlayerCharacterController,
-         FIELDS(controllerMode, wasdLockAttackTarget,
+         FIELDS(gameplayCameraPrefab, minimapCameraPrefab, controllerMode, wasdLockAttackTarget,
                 lockAttackTargetDistance, wasdClearTargetDistance, pointClickSetTargetImmediately,
                 pointClickInterruptCastingSkill, turnSmoothSpeed, targetObjectPrefab, buildGridSnap, buildGridOffsets,
                 buildGridSize, buildRotationSnap, buildRotateAngle, buildRotateSpeed, distanceToActivateByActivateKey,

@@ -1,5 +1,9 @@
 #include "client/control/aim/aim_controller_interfaces.h"
+#include "client/control/aim/default_build_aim_controller.h"
 #include "client/control/camera/camera_controller_interfaces.h"
+#include "client/control/camera/default_gameplay_camera_controller.h"
+#include "client/control/camera/default_minimap_camera_controller.h"
+#include "client/control/camera/follow_camera_controls.h"
 #include "client/control/default/player_character_controller.h"
 
 #include "engine/scene/scene_object.h"
@@ -9,29 +13,36 @@ namespace Korvane {
 void PlayerCharacterController::SetupCameraControllers()
 {
     _cacheGameplayCameraController = GetComponent<IGameplayCameraController>();
-    // TODO(client/control/camera): without one on this object, add a DefaultGameplayCameraController, SetData with
-    // gameplayCameraPrefab and aim assist on for players, monsters, buildings and harvestables.
-    if (_cacheGameplayCameraController)
-        _cacheGameplayCameraController->Init();
+    if (!_cacheGameplayCameraController) {
+        auto& added = Owner().AddComponent<DefaultGameplayCameraController>();
+        added.SetData(gameplayCameraPrefab, true, true, true, true);
+        _cacheGameplayCameraController = Engine::Ref<IGameplayCameraController>(added);
+    }
+    _cacheGameplayCameraController->Init();
 
     _cacheMinimapCameraController = GetComponent<IMinimapCameraController>();
-    // TODO(client/control/camera): without one on this object, add a DefaultMinimapCameraController, SetData with
-    // minimapCameraPrefab.
-    if (_cacheMinimapCameraController)
-        _cacheMinimapCameraController->Init();
+    if (!_cacheMinimapCameraController) {
+        auto& added = Owner().AddComponent<DefaultMinimapCameraController>();
+        added.SetData(minimapCameraPrefab);
+        _cacheMinimapCameraController = Engine::Ref<IMinimapCameraController>(added);
+    }
+    _cacheMinimapCameraController->Init();
 }
 
 void PlayerCharacterController::SetupAimControllers()
 {
     Engine::Ref<IBuildAimController> buildAimController = GetComponent<IBuildAimController>();
-    // TODO(client/control/aim): without one on this object, add a DefaultBuildAimController, SetData with the six
-    // build settings.
-    if (buildAimController)
-        buildAimController->Init();
+    if (!buildAimController) {
+        auto& added = Owner().AddComponent<DefaultBuildAimController>();
+        added.SetData(buildGridSnap, buildGridOffsets, buildGridSize, buildRotationSnap, buildRotateAngle,
+                      buildRotateSpeed);
+        buildAimController = Engine::Ref<IBuildAimController>(added);
+    }
+    buildAimController->Init();
     SetBuildAimController(buildAimController);
 
     Engine::Ref<IAreaSkillAimController> areaSkillAimController = GetComponent<IAreaSkillAimController>();
-    // TODO(client/control/aim): without one on this object, add a DefaultAreaSkillAimController.
+    // TODO(client/control): without one on this object, add a DefaultAreaSkillAimController.
     SetAreaSkillAimController(areaSkillAimController);
 }
 
