@@ -27,8 +27,7 @@ DESCRIBE(PlayerCharacterController, BasePlayerCharacterController,
                 lockAttackTargetDistance, wasdClearTargetDistance, pointClickSetTargetImmediately,
                 pointClickInterruptCastingSkill, turnSmoothSpeed, targetObjectPrefab, buildGridSnap, buildGridOffsets,
                 buildGridSize, buildRotationSnap, buildRotateAngle, buildRotateSpeed, distanceToActivateByActivateKey,
-                distanceToActivateByPickupKey, uiNotBlockForStandalone, uiNotBlockForMobile, uiNotBlockForConsole,
-                onBeforeUseSkillHotkey, onAfterUseSkillHotkey, onBeforeUseItemHotkey, onAfterUseItemHotkey));
+                distanceToActivateByPickupKey, uiNotBlockForStandalone, uiNotBlockForMobile, uiNotBlockForConsole));
 
 namespace {
 constexpr int PhysicAllocSize = 512;

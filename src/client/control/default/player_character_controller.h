@@ -24,7 +24,7 @@ namespace Korvane {
 
 class BaseCharacterEntity;
 class BaseGameEntity;
-class DamageableEntity;
+class IDamageableEntity;
 class FollowCameraControls;
 class IBaseActivatableEntity;
 class IPhysicFunctions;
@@ -123,9 +123,9 @@ public:
     virtual void DoActionOrMoveToEntity(const Engine::Ref<IBaseActivatableEntity>& entity, float distance,
                                         const std::function<void()>& action);
     virtual void OnDoActionOnEntity() {}
-    virtual void AttackOrMoveToEntity(const Engine::Ref<DamageableEntity>& entity, float distance, int32_t layerMask);
+    virtual void AttackOrMoveToEntity(const Engine::Ref<IDamageableEntity>& entity, float distance, int32_t layerMask);
     virtual void OnAttackOnEntity() {}
-    virtual void UseSkillOrMoveToEntity(const Engine::Ref<DamageableEntity>& entity, float distance);
+    virtual void UseSkillOrMoveToEntity(const Engine::Ref<IDamageableEntity>& entity, float distance);
     virtual void OnUseSkillOnEntity() {}
     virtual void UpdateTargetEntityPosition(glm::vec3 sourcePosition, glm::vec3 targetPosition, float distance);
 
@@ -170,14 +170,14 @@ private:
     void GetCastDistanceAndFov(float& castDistance, float& castFov);
     /// The target when the current action type is `type` and it is damageable; for attacks also not the playing
     /// character and open to its damage, for skills also with a skill queued.
-    Engine::Ref<DamageableEntity> TryGetAttackingEntity() const;
-    Engine::Ref<DamageableEntity> TryGetUsingSkillEntity() const;
+    Engine::Ref<IDamageableEntity> TryGetAttackingEntity() const;
+    Engine::Ref<IDamageableEntity> TryGetUsingSkillEntity() const;
     template <class T>
     Engine::Ref<T> TryGetDoActionEntity(TargetActionType type) const;
     /// The selected entity when it is another character the playing character may damage.
     Engine::Ref<BaseCharacterEntity> SelectedAttackTarget() const;
     Engine::Ref<BaseCharacterEntity> FindNearestEnemy(float distance) const;
-    static bool IsDeadOrHidden(const Engine::Ref<DamageableEntity>& entity);
+    static bool IsDeadOrHidden(const Engine::Ref<IDamageableEntity>& entity);
     int32_t CharacterLayerMask() const;
 
     uint8_t _hotkeyEquipWeaponSet = 0;

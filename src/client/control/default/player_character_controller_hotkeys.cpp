@@ -44,9 +44,9 @@ void PlayerCharacterController::UpdateQueuedSkill()
         const float castDistance = skill.GetCastDistance(*character, queue.level, _isLeftHandAttacking);
         if (lockMode) {
             Engine::Ref<BaseCharacterEntity> target = SelectedAttackTarget();
-            if (!target || IsDeadOrHidden(target.As<DamageableEntity>()))
+            if (!target || IsDeadOrHidden(target.As<IDamageableEntity>()))
                 target = FindNearestEnemy(std::max(castDistance, lockAttackTargetDistance));
-            if (target && !IsDeadOrHidden(target.As<DamageableEntity>())) {
+            if (target && !IsDeadOrHidden(target.As<IDamageableEntity>())) {
                 SetSelectedEntity(target.As<ITargetableEntity>());
                 SetTarget(target.As<ITargetableEntity>(), TargetActionType::UseSkill, false);
                 _isFollowingTarget = true;

@@ -134,7 +134,7 @@ void PlayerCharacterController::UpdateFindEnemy()
         return;
     SetTarget({}, TargetActionType::Attack, true);
     Engine::Ref<BaseCharacterEntity> enemy = characters[static_cast<std::size_t>(_findingEnemyIndex)];
-    if (IsDeadOrHidden(enemy.As<DamageableEntity>()))
+    if (IsDeadOrHidden(enemy.As<IDamageableEntity>()))
         return;
     SetTarget(enemy.As<ITargetableEntity>(), TargetActionType::Attack, true);
     if (SelectedGameEntity())

@@ -108,9 +108,9 @@ void PlayerCharacterController::UpdateWASDAttack()
 
     const float attackDistance = character->GetAttackDistance(_isLeftHandAttacking);
     if (wasdLockAttackTarget) {
-        Engine::Ref<DamageableEntity> target = TryGetAttackingEntity();
+        Engine::Ref<IDamageableEntity> target = TryGetAttackingEntity();
         if (!target || IsDeadOrHidden(target))
-            target = FindNearestEnemy(std::max(attackDistance, lockAttackTargetDistance)).As<DamageableEntity>();
+            target = FindNearestEnemy(std::max(attackDistance, lockAttackTargetDistance)).As<IDamageableEntity>();
         if (target && !IsDeadOrHidden(target)) {
             SetSelectedEntity(target.As<ITargetableEntity>());
             SetTarget(target.As<ITargetableEntity>(), TargetActionType::Attack, false);

@@ -28,6 +28,13 @@ glm::vec3 NormalizedOrZero(glm::vec3 vector)
     return length > 0.00001f ? vector / length : glm::vec3(0.0f);
 }
 
+/// Where a damageable target stands: its entity's position, or none left (the origin) once it is gone.
+glm::vec3 TargetPositionOf(IDamageableEntity& entity)
+{
+    Engine::Ref<BaseGameEntity> gameEntity = entity.Entity();
+    return gameEntity ? gameEntity->GetTransform().Position() : glm::vec3(0.0f);
+}
+
 }  // namespace player_character_controller_targets
 
 void PlayerCharacterController::SetTargetActionType(TargetActionType type)
@@ -75,7 +82,7 @@ void PlayerCharacterController::DeselectBuilding()
     ClearTarget(false);
 }
 
-bool PlayerCharacterController::IsDeadOrHidden(const Engine::Ref<DamageableEntity>& entity)
+bool PlayerCharacterController::IsDeadOrHidden(const Engine::Ref<IDamageableEntity>& entity)
 {
     if (!entity || entity->CurrentHp() <= 0)
         return true;
@@ -89,23 +96,23 @@ int32_t PlayerCharacterController::CharacterLayerMask() const
     return instance ? static_cast<int32_t>(instance->playerLayer.Mask() | instance->monsterLayer.Mask()) : 0;
 }
 
-Engine::Ref<DamageableEntity> PlayerCharacterController::TryGetAttackingEntity() const
+Engine::Ref<IDamageableEntity> PlayerCharacterController::TryGetAttackingEntity() const
 {
     if (_targetActionType != TargetActionType::Attack)
         return {};
-    Engine::Ref<DamageableEntity> entity = TargetEntity().As<DamageableEntity>();
+    Engine::Ref<IDamageableEntity> entity = TargetEntity().As<IDamageableEntity>();
     Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity();
-    if (!entity || !character || entity.As<BaseGameEntity>() == character.As<BaseGameEntity>() ||
+    if (!entity || !character || entity->Entity() == character.As<BaseGameEntity>() ||
         !entity->CanReceiveDamageFrom(character->GetInfo()))
         return {};
     return entity;
 }
 
-Engine::Ref<DamageableEntity> PlayerCharacterController::TryGetUsingSkillEntity() const
+Engine::Ref<IDamageableEntity> PlayerCharacterController::TryGetUsingSkillEntity() const
 {
     if (_targetActionType != TargetActionType::UseSkill || !QueueUsingSkill().skill)
         return {};
-    return TargetEntity().As<DamageableEntity>();
+    return TargetEntity().As<IDamageableEntity>();
 }
 
 template <class T>
@@ -150,7 +157,12 @@ void PlayerCharacterController::UpdateFollowTarget()
     Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity();
     if (!character)
         return;
-    if (Engine::Ref<DamageableEntity> target = TryGetAttackingEntity()) {
+    if (!TargetEntity() && !TargetEntity().IsEmpty()) {
+        // The target was destroyed while the character walked to it.
+        FinishFollowing();
+        return;
+    }
+    if (Engine::Ref<IDamageableEntity> target = TryGetAttackingEntity()) {
         if (IsDeadOrHidden(target)) {
             FinishFollowing();
             return;
@@ -159,7 +171,7 @@ void PlayerCharacterController::UpdateFollowTarget()
         AttackOrMoveToEntity(target, attackDistance, CharacterLayerMask());
         return;
     }
-    if (Engine::Ref<DamageableEntity> target = TryGetUsingSkillEntity()) {
+    if (Engine::Ref<IDamageableEntity> target = TryGetUsingSkillEntity()) {
         if (QueueUsingSkill().skill->IsAttack() && IsDeadOrHidden(target)) {
             FinishFollowing();
             return;
@@ -248,7 +260,7 @@ void PlayerCharacterController::DoActionOrMoveToEntity(const Engine::Ref<IBaseAc
     }
 }
 
-void PlayerCharacterController::AttackOrMoveToEntity(const Engine::Ref<DamageableEntity>& entity, float distance,
+void PlayerCharacterController::AttackOrMoveToEntity(const Engine::Ref<IDamageableEntity>& entity, float distance,
                                                      int32_t)
 {
     Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity();
@@ -260,7 +272,7 @@ void PlayerCharacterController::AttackOrMoveToEntity(const Engine::Ref<Damageabl
         damageInfo ? damageInfo->GetDamageTransform(*character, isLeftHand) : Engine::Ref<Engine::Transform>();
     const glm::vec3 source = damageTransform ? damageTransform->Position() : EntityTransform()->Position();
     Engine::Ref<Engine::Transform> aim = entity->OpponentAimTransform();
-    const glm::vec3 target = aim ? aim->Position() : entity->EntityTransform().Position();
+    const glm::vec3 target = aim ? aim->Position() : player_character_controller_targets::TargetPositionOf(*entity);
     if (OverlappedEntityHitBox(entity->Entity(), source, target, distance)) {
         character->StopMove();
         TurnCharacterToEntity(entity.As<ITargetableEntity>());
@@ -271,7 +283,7 @@ void PlayerCharacterController::AttackOrMoveToEntity(const Engine::Ref<Damageabl
     }
 }
 
-void PlayerCharacterController::UseSkillOrMoveToEntity(const Engine::Ref<DamageableEntity>& entity, float distance)
+void PlayerCharacterController::UseSkillOrMoveToEntity(const Engine::Ref<IDamageableEntity>& entity, float distance)
 {
     Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity();
     if (!character)
@@ -287,8 +299,8 @@ void PlayerCharacterController::UseSkillOrMoveToEntity(const Engine::Ref<Damagea
     Engine::Ref<Engine::Transform> applyTransform = queue.skill->GetApplyTransform(*character, _isLeftHandAttacking);
     const glm::vec3 source = applyTransform ? applyTransform->Position() : EntityTransform()->Position();
     Engine::Ref<Engine::Transform> aim = entity->OpponentAimTransform();
-    const glm::vec3 target = aim ? aim->Position() : entity->EntityTransform().Position();
-    if (entity->GetObjectId() != character->GetObjectId() &&
+    const glm::vec3 target = aim ? aim->Position() : player_character_controller_targets::TargetPositionOf(*entity);
+    if (entity->Entity() != character.As<BaseGameEntity>() &&
         !OverlappedEntityHitBox(entity->Entity(), source, target, distance)) {
         UpdateTargetEntityPosition(source, target, distance);
         return;
