@@ -24,6 +24,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
 
 #include <glm/geometric.hpp>
 
@@ -117,6 +118,7 @@ protected:
         EntityNetTest::SetUp();
         Engine::Input::SetScreenSize({800, 600});
         catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{ContentRoot()});
+        Engine::SceneManager::UseAssetCatalog(catalog.get());
         Engine::Input::SetSettings(catalog->Load<Engine::InputSettings>("settings/input.json"));
 
         instance = Engine::MakeShared<Korvane::GameInstance>();
@@ -189,6 +191,7 @@ protected:
         Korvane::GameInstance::Items().clear();
         Korvane::GameInstance::SetSingleton({});
         Engine::Input::SetSettings({});
+        Engine::SceneManager::UseAssetCatalog(nullptr);
         catalog.reset();
         EntityNetTest::TearDown();
     }
@@ -203,7 +206,12 @@ protected:
     void MakeController(Korvane::PlayerCharacterControllerMode mode)
     {
         controllerTemplateRef->GetComponent<Korvane::PlayerCharacterController>()->controllerMode = mode;
-        Engine::SceneObject& made = Engine::Instantiate(*controllerTemplateRef);
+        MakeControllerFrom(*controllerTemplateRef);
+    }
+
+    void MakeControllerFrom(const Engine::SceneObject& controllerTemplate)
+    {
+        Engine::SceneObject& made = Engine::Instantiate(controllerTemplate);
         controller = made.GetComponent<Korvane::PlayerCharacterController>();
         ASSERT_TRUE(controller);
         controller->SetPlayingCharacterEntity(player.As<Korvane::BasePlayerCharacterEntity>());

@@ -6,6 +6,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/input/key_code.h"
+#include "engine/scene/scene_manager.h"
 
 namespace default_controller_test {
 
@@ -27,6 +28,23 @@ TEST_F(DefaultControllerTest, AClickOnTheGroundWalksThereAndTheDestinationEndsOn
     ASSERT_TRUE(FramesUntil([&] { return !controller->Destination(); }));
     EXPECT_LT(glm::distance(player->GetTransform().Position(), glm::vec3(4.0f, 0.5f, 3.0f)), 1.0f + 0.05f)
         << "cleared within stopping distance + 0.5 of the point";
+}
+
+TEST_F(DefaultControllerTest, TheAuthoredControllerMovesAndAttacksByPointer)
+{
+    const Engine::SceneObject& authored =
+        Engine::SceneManager::LoadTemplateFile("templates/control/default_controller.json");
+    Engine::Ref<TestMonster> monster = SpawnMonster({-4.0f, 0.5f, 2.0f});
+    MakeControllerFrom(authored);
+    EXPECT_EQ(controller->controllerMode, PlayerCharacterControllerMode::Both);
+    ASSERT_TRUE(controller->CacheMinimapCameraController()->Camera()) << "both camera rigs come with the template";
+
+    ClickAt({3.0f, 0.0f, -2.0f});
+    ASSERT_EQ(movement->pointClicks.size(), 1u);
+    EXPECT_LT(glm::distance(movement->pointClicks[0], glm::vec3(3.0f, 0.0f, -2.0f)), 0.05f);
+    ClickAt(monster->GetTransform().Position());
+    ClickAt(monster->GetTransform().Position());
+    EXPECT_TRUE(FramesUntil([&] { return player->attackRequests > 0; }));
 }
 
 TEST_F(DefaultControllerTest, APressHeldOverASecondOrDraggedIsNoClick)
