@@ -24,6 +24,8 @@ void DefaultGameplayCameraController::Init()
         return;
     }
     _cameraControls = Engine::Ref<FollowCameraControls>(Engine::Instantiate(*gameplayCameraPrefab));
+    // A rig kept switched off inside a controller template is switched on in its copy.
+    _cameraControls->Owner().SetActive(true);
 }
 
 void DefaultGameplayCameraController::SetData(Engine::Ref<FollowCameraControls> cameraPrefab, bool player, bool monster,

@@ -30,6 +30,8 @@ void DefaultMinimapCameraController::Init()
         return;
     }
     _cameraControls = Engine::Ref<FollowCameraControls>(Engine::Instantiate(*minimapCameraPrefab));
+    // A rig kept switched off inside a controller template is switched on in its copy.
+    _cameraControls->Owner().SetActive(true);
 }
 
 void DefaultMinimapCameraController::Setup(BasePlayerCharacterEntity&) {}
