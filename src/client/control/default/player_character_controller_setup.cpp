@@ -1,4 +1,5 @@
 #include "client/control/aim/aim_controller_interfaces.h"
+#include "client/control/aim/default_area_skill_aim_controller.h"
 #include "client/control/aim/default_build_aim_controller.h"
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/camera/default_gameplay_camera_controller.h"
@@ -42,7 +43,9 @@ void PlayerCharacterController::SetupAimControllers()
     SetBuildAimController(buildAimController);
 
     Engine::Ref<IAreaSkillAimController> areaSkillAimController = GetComponent<IAreaSkillAimController>();
-    // TODO(client/control): without one on this object, add a DefaultAreaSkillAimController.
+    if (!areaSkillAimController)
+        areaSkillAimController =
+            Engine::Ref<IAreaSkillAimController>(Owner().AddComponent<DefaultAreaSkillAimController>());
     SetAreaSkillAimController(areaSkillAimController);
 }
 
