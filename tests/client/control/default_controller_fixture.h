@@ -165,6 +165,7 @@ protected:
         player = Spawn<CountingPlayer>(PlayerAsset, {0, 0.5f, 0}, server->LocalClientConnectionId());
         ASSERT_TRUE(player && player->IsOwnerClient());
         player->SetCurrentHp(100);
+        player->SetId("hero");
         movement = player->GetComponent<WalkingMovement>();
 
         Engine::SceneObject& cameraTemplate = Engine::CreateTemplate("gameplay camera");
@@ -217,6 +218,12 @@ protected:
         controller->SetPlayingCharacterEntity(player.As<Korvane::BasePlayerCharacterEntity>());
         Frames(3);
         ASSERT_TRUE(controller->CacheGameplayCameraController()->Camera());
+    }
+
+    /// The game's key bindings (Attack on the left mouse button, FindEnemy on the middle one, ...).
+    void UseAuthoredKeyBindings()
+    {
+        Engine::Instantiate(Engine::SceneManager::LoadTemplateFile("templates/control/input_settings.json"));
     }
 
     Engine::Ref<TestMonster> SpawnMonster(glm::vec3 position)

@@ -121,9 +121,8 @@ TEST_F(DefaultControllerTest, AClickOnAnItemDropWalksToItAndPicksItUp)
 {
     MakeController(PlayerCharacterControllerMode::PointClick);
     Engine::Ref<Korvane::ItemDropEntity> drop = Korvane::ItemDropEntity::Drop(
-        dropTemplate->GetComponent<Korvane::ItemDropEntity>(), Engine::Vec3(6.0f, 0.5f, 0.0f),
-        Engine::Quat(1, 0, 0, 0), Korvane::RewardGivenType::PlayerDrop, Korvane::CharacterItem::Create(*scrap, 1, 3),
-        {}, -1.0f, true);
+        dropTemplate->GetComponent<Korvane::ItemDropEntity>(), Engine::Vec3(6.0f, 0.5f, 0.0f), Engine::Quat(1, 0, 0, 0),
+        Korvane::RewardGivenType::PlayerDrop, Korvane::CharacterItem::Create(*scrap, 1, 3), {}, -1.0f, true);
     ASSERT_TRUE(drop);
     Frames(2);
 
@@ -163,6 +162,7 @@ TEST_F(DefaultControllerTest, DirectionKeysMoveRelativeToTheCameraAndDropAFarTar
 
 TEST_F(DefaultControllerTest, DirectionKeysKeepANearTargetAndJumpGoesOutOnceAKeyGoesDown)
 {
+    UseAuthoredKeyBindings();
     Engine::Ref<TestMonster> near = SpawnMonster({10.0f, 0.5f, 0.0f});
     MakeController(PlayerCharacterControllerMode::WASD);
     controller->SetTarget(near.As<Korvane::ITargetableEntity>(), TargetActionType::Attack, false);
@@ -183,6 +183,62 @@ TEST_F(DefaultControllerTest, DirectionKeysKeepANearTargetAndJumpGoesOutOnceAKey
     EXPECT_TRUE(Korvane::HasFlag(movement->keyStates[1], Korvane::MovementState::Forward));
 }
 
+TEST_F(DefaultControllerTest, FindEnemyCyclesThroughTheEnemiesAroundAndWrapsAfterTheListShrinks)
+{
+    const std::int32_t pad = inject.ConnectGamepad();
+    Engine::Ref<TestMonster> first = SpawnMonster({2.0f, 0.5f, 0.0f});
+    Engine::Ref<TestMonster> second = SpawnMonster({4.0f, 0.5f, 0.0f});
+    MakeController(PlayerCharacterControllerMode::PointClick);
+    Frames(2);
+    ASSERT_EQ(controller->EnemyEntityDetector()->characters().size(), 2u);
+
+    auto findEnemy = [&] {
+        inject.GamepadButtonDown(pad, Engine::GamepadButton::Back);
+        Frames(1);
+        inject.GamepadButtonUp(pad, Engine::GamepadButton::Back);
+        Frames(1);
+        return controller->SelectedGameEntity();
+    };
+    EXPECT_EQ(findEnemy(), first.As<Korvane::BaseGameEntity>());
+    EXPECT_EQ(findEnemy(), second.As<Korvane::BaseGameEntity>());
+    EXPECT_EQ(findEnemy(), first.As<Korvane::BaseGameEntity>());
+    EXPECT_FALSE(controller->TargetEntity()) << "pointer play only selects what it finds";
+    EXPECT_EQ(findEnemy(), second.As<Korvane::BaseGameEntity>());
+    Engine::Destroy(second->Owner());
+    Frames(2);
+    EXPECT_EQ(findEnemy(), first.As<Korvane::BaseGameEntity>()) << "an index past the shrunk list wraps to 0";
+}
+
+TEST_F(DefaultControllerTest, TheAttackKeyHitsTheNearestEnemyOrLocksOnAndPursues)
+{
+    UseAuthoredKeyBindings();
+    Engine::Ref<TestMonster> near = SpawnMonster({1.2f, 0.5f, 0.0f});
+    Engine::Ref<TestMonster> locked = SpawnMonster({-6.0f, 0.5f, 0.0f});
+    MakeController(PlayerCharacterControllerMode::WASD);
+    inject.MouseDown(0);
+    Frames(1);
+    inject.MouseUp(0);
+    Frames(1);
+    EXPECT_EQ(controller->SelectedGameEntity(), near.As<Korvane::BaseGameEntity>())
+        << "the nearest enemy within the attack distance";
+    EXPECT_GE(player->attackRequests, 1) << "the character swings at once";
+    EXPECT_FALSE(controller->IsFollowingTarget());
+
+    Engine::Destroy(near->Owner());
+    controller->wasdLockAttackTarget = true;
+    controller->ClearTarget(false);
+    Frames(2);
+    const int swings = player->attackRequests;
+    inject.MouseDown(0);
+    Frames(1);
+    inject.MouseUp(0);
+    Frames(1);
+    EXPECT_EQ(controller->TargetGameEntity(), locked.As<Korvane::BaseGameEntity>())
+        << "with the lock, an enemy within the lock distance becomes the target";
+    EXPECT_TRUE(controller->IsFollowingTarget());
+    ASSERT_TRUE(FramesUntil([&] { return player->attackRequests > swings; })) << "walked to and attacked";
+}
+
 TEST_F(DefaultControllerTest, DestroyingTheControllerTakesItsMarkerAndDetectorsWithIt)
 {
     MakeController(PlayerCharacterControllerMode::PointClick);
@@ -191,6 +247,8 @@ TEST_F(DefaultControllerTest, DestroyingTheControllerTakesItsMarkerAndDetectorsW
                                                                       controller->EnemyEntityDetector()};
     for (const auto& detector : detectors)
         ASSERT_TRUE(detector);
+    EXPECT_TRUE(controller->BuildAimController());
+    EXPECT_TRUE(controller->AreaSkillAimController());
     EXPECT_EQ(detectors[0]->detectingRadius, instance->conversationDistance) << "0 means the game's distance";
     EXPECT_EQ(detectors[1]->detectingRadius, instance->pickUpItemDistance);
     EXPECT_EQ(detectors[2]->detectingRadius, controller->lockAttackTargetDistance)

@@ -36,8 +36,7 @@ constexpr float ButtonHoldDuration = 1.0f;
 
 PlayerCharacterController::PlayerCharacterController()
     : _previousPointClickPosition(std::numeric_limits<float>::infinity())
-{
-}
+{}
 
 PlayerCharacterController::~PlayerCharacterController() = default;
 

@@ -90,28 +90,27 @@ void PlayerCharacterController::UpdateQueuedSkill()
     _isFollowingTarget = false;
 }
 
-void PlayerCharacterController::UseHotkey(HotkeyType type, const std::string& relateId,
-                                          const AimPosition& aimPosition)
+void PlayerCharacterController::UseHotkey(HotkeyType type, const std::string& relateId, const AimPosition& aimPosition)
 {
     ClearQueueUsingSkill();
     switch (type) {
-    case HotkeyType::GuildSkill:
-        UseGuildSkill(relateId);
-        break;
-    case HotkeyType::Item:
-        if (Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity())
-            _hotkeyEquipWeaponSet = character->EquipWeaponSet();
-        onBeforeUseItemHotkey.Invoke(relateId, aimPosition);
-        UseItem(relateId, aimPosition);
-        onAfterUseItemHotkey.Invoke(relateId, aimPosition);
-        break;
-    case HotkeyType::Skill:
-        onBeforeUseSkillHotkey.Invoke(relateId, aimPosition);
-        UseSkill(relateId, aimPosition);
-        onAfterUseSkillHotkey.Invoke(relateId, aimPosition);
-        break;
-    case HotkeyType::None:
-        break;
+        case HotkeyType::GuildSkill:
+            UseGuildSkill(relateId);
+            break;
+        case HotkeyType::Item:
+            if (Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity())
+                _hotkeyEquipWeaponSet = character->EquipWeaponSet();
+            onBeforeUseItemHotkey.Invoke(relateId, aimPosition);
+            UseItem(relateId, aimPosition);
+            onAfterUseItemHotkey.Invoke(relateId, aimPosition);
+            break;
+        case HotkeyType::Skill:
+            onBeforeUseSkillHotkey.Invoke(relateId, aimPosition);
+            UseSkill(relateId, aimPosition);
+            onAfterUseSkillHotkey.Invoke(relateId, aimPosition);
+            break;
+        case HotkeyType::None:
+            break;
     }
 }
 
@@ -147,7 +146,7 @@ void PlayerCharacterController::UseItem(const std::string& id, const AimPosition
         uint8_t equipWeaponSet = 0;
         CharacterItem characterItem;
         if (CharacterDataExtensions::IsEquipped(*character, id, inventoryType, itemIndex, equipWeaponSet,
-                                             characterItem)) {
+                                                characterItem)) {
             Engine::Ref<IClientInventoryHandlers> handlers = GameInstance::ClientInventoryHandlers();
             if (!handlers)
                 return;

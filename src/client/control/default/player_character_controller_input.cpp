@@ -37,14 +37,14 @@ void PlayerCharacterController::UpdateInput()
         return;
     bool uiNotBlock = uiNotBlockForStandalone;
     switch (CurrentPlatform()) {
-    case PlatformKind::Mobile:
-        uiNotBlock = uiNotBlockForMobile;
-        break;
-    case PlatformKind::Console:
-        uiNotBlock = uiNotBlockForConsole;
-        break;
-    case PlatformKind::Standalone:
-        break;
+        case PlatformKind::Mobile:
+            uiNotBlock = uiNotBlockForMobile;
+            break;
+        case PlatformKind::Console:
+            uiNotBlock = uiNotBlockForConsole;
+            break;
+        case PlatformKind::Standalone:
+            break;
     }
     // TODO(client/ui): the gameplay screen's IsBlockController(); no screen blocks nothing.
     const bool isUiBlocking = false;
@@ -85,8 +85,7 @@ void PlayerCharacterController::UpdateInput()
     }
 
     if (_enemyEntityDetector)
-        _enemyEntityDetector->detectingRadius =
-            std::max(character->GetAttackDistance(false), lockAttackTargetDistance);
+        _enemyEntityDetector->detectingRadius = std::max(character->GetAttackDistance(false), lockAttackTargetDistance);
 
     UpdateQueuedSkill();
     UpdatePointClickInput();

@@ -68,8 +68,8 @@ void PlayerCharacterController::UpdateWASDInput()
         ClearQueueUsingSkill();
         _isFollowingTarget = false;
         Engine::Ref<BaseGameEntity> target = TargetGameEntity();
-        if (target && glm::distance(target->GetTransform().Position(), EntityTransform()->Position()) >=
-                          wasdClearTargetDistance)
+        if (target &&
+            glm::distance(target->GetTransform().Position(), EntityTransform()->Position()) >= wasdClearTargetDistance)
             ClearTarget(false);
         if (!character->IsPlayingActionAnimation())
             character->SetLookRotation(Engine::Rotation::LookRotation(moveDirection), false);
@@ -92,8 +92,8 @@ void PlayerCharacterController::UpdateWASDInput()
             movementState |= MovementState::IsDash;
     }
     if (isMoving && character->LadderComponent && character->LadderComponent->ClimbingLadder)
-        movementState = GameplayUtils::GetMovementStateByDirection(moveDirection,
-                                                                   *character->LadderComponent->ClimbingLadder);
+        movementState =
+            GameplayUtils::GetMovementStateByDirection(moveDirection, *character->LadderComponent->ClimbingLadder);
     character->KeyMovement(moveDirection, movementState);
 }
 

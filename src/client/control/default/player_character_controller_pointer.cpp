@@ -101,17 +101,18 @@ void PlayerCharacterController::UpdatePointClickInput()
             Engine::Ref<IPickupActivatableEntity> pickupActivatable = targetable.As<IPickupActivatableEntity>();
             Engine::Ref<IDamageableEntity> damageable = targetable.As<IDamageableEntity>();
             if (activatable && activatable->CanActivate()) {
-                picked = {targetable,
-                          activatable->ShouldBeAttackTarget() ? TargetActionType::Attack
-                                                              : TargetActionType::ClickActivate,
-                          true};
+                picked = {
+                    targetable,
+                    activatable->ShouldBeAttackTarget() ? TargetActionType::Attack : TargetActionType::ClickActivate,
+                    true};
                 continue;
             }
             if (pickupActivatable && pickupActivatable->CanPickupActivate()) {
                 picked = {targetable, TargetActionType::ClickActivate, true};
                 continue;
             }
-            if (damageable && damageable->CurrentHp() > 0 && !GameEntityExtensions::IsHideFrom(*damageable, *character)) {
+            if (damageable && damageable->CurrentHp() > 0 &&
+                !GameEntityExtensions::IsHideFrom(*damageable, *character)) {
                 picked = {targetable, TargetActionType::Attack, true};
                 continue;
             }

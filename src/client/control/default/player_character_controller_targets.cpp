@@ -1,4 +1,5 @@
 #include "client/control/default/player_character_controller.h"
+#include "game/character/character_data_queries.h"
 #include "game/core/physic_functions.h"
 #include "game/data/skills/base_skill.h"
 #include "game/entities/activatable_entity.h"
@@ -10,7 +11,6 @@
 #include "game/entities/game_entity_extensions.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
-#include "game/character/character_data_queries.h"
 
 #include "engine/base/rotation.h"
 #include "engine/scene/scene_object.h"
@@ -182,8 +182,8 @@ void PlayerCharacterController::UpdateFollowTarget()
         UseSkillOrMoveToEntity(target, castDistance);
         return;
     }
-    if (Engine::Ref<IActivatableEntity> target = TryGetDoActionEntity<IActivatableEntity>(
-            TargetActionType::ClickActivate)) {
+    if (Engine::Ref<IActivatableEntity> target =
+            TryGetDoActionEntity<IActivatableEntity>(TargetActionType::ClickActivate)) {
         DoActionOrMoveToEntity(target, target->GetActivatableDistance(), [this, target] { ActivateTarget(target); });
     } else if (Engine::Ref<IHoldActivatableEntity> holdTarget =
                    TryGetDoActionEntity<IHoldActivatableEntity>(TargetActionType::HoldClickActivate)) {
@@ -312,8 +312,8 @@ void PlayerCharacterController::UseSkillOrMoveToEntity(const Engine::Ref<IDamage
     OnUseSkillOnEntity();
 }
 
-bool PlayerCharacterController::OverlappedEntity(const Engine::Ref<ITargetableEntity>& entity,
-                                                 glm::vec3 sourcePosition, glm::vec3 targetPosition, float distance)
+bool PlayerCharacterController::OverlappedEntity(const Engine::Ref<ITargetableEntity>& entity, glm::vec3 sourcePosition,
+                                                 glm::vec3 targetPosition, float distance)
 {
     if (glm::distance(sourcePosition, targetPosition) <= distance)
         return true;
@@ -385,8 +385,7 @@ void PlayerCharacterController::RequestUsePendingSkill()
         return;
     }
     const UsingSkillData queue = QueueUsingSkill();
-    if (!queue.skill || character->IsPlayingActionAnimation() || character->IsAttacking() ||
-        character->IsUsingSkill())
+    if (!queue.skill || character->IsPlayingActionAnimation() || character->IsAttacking() || character->IsUsingSkill())
         return;
     const Engine::ObjectId targetObjectId = SelectedGameEntityObjectId();
     const bool accepted =
