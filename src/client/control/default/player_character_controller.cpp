@@ -163,6 +163,7 @@ void PlayerCharacterController::Update()
             _destination.reset();
     }
 
+    _inputStatesUpdated = true;
     const float deltaTime = Engine::Time::DeltaTime();
     for (InputStateManager* state : {_activateInput.get(), _pickupItemInput.get(), _reloadInput.get(),
                                      _findEnemyInput.get(), _exitVehicleInput.get(), _switchEquipWeaponSetInput.get()})
@@ -180,6 +181,10 @@ void PlayerCharacterController::Update()
 
 void PlayerCharacterController::LateUpdate()
 {
+    // The states keep their hold time only over frames in which they were read.
+    if (!_inputStatesUpdated)
+        return;
+    _inputStatesUpdated = false;
     for (InputStateManager* state : {_activateInput.get(), _pickupItemInput.get(), _reloadInput.get(),
                                      _findEnemyInput.get(), _exitVehicleInput.get(), _switchEquipWeaponSetInput.get()})
         if (state)

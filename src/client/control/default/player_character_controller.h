@@ -199,6 +199,7 @@ private:
     std::unique_ptr<InputStateManager> _findEnemyInput;
     std::unique_ptr<InputStateManager> _exitVehicleInput;
     std::unique_ptr<InputStateManager> _switchEquipWeaponSetInput;
+    bool _inputStatesUpdated = false;
     int32_t _findingEnemyIndex = -1;
     bool _isSprinting = false;
     bool _isWalking = false;
