@@ -29,10 +29,10 @@ DESCRIBE(PlayerCharacterController, BasePlayerCharacterController,
                 buildGridSize, buildRotationSnap, buildRotateAngle, buildRotateSpeed, distanceToActivateByActivateKey,
                 distanceToActivateByPickupKey, uiNotBlockForStandalone, uiNotBlockForMobile, uiNotBlockForConsole));
 
-namespace {
+namespace player_character_controller_cpp {
 constexpr int PhysicAllocSize = 512;
 constexpr float ButtonHoldDuration = 1.0f;
-}  // namespace
+}  // namespace player_character_controller_cpp
 
 PlayerCharacterController::PlayerCharacterController()
     : _previousPointClickPosition(std::numeric_limits<float>::infinity())
@@ -45,19 +45,24 @@ void PlayerCharacterController::Awake()
     BasePlayerCharacterController::Awake();
     Engine::Ref<GameInstance> instance = CurrentGameInstance();
     if (instance && instance->DimensionType() == DimensionType::Dimension2D)
-        _physicFunctions = std::make_unique<PhysicFunctions2D>(PhysicAllocSize);
+        _physicFunctions = std::make_unique<PhysicFunctions2D>(player_character_controller_cpp::PhysicAllocSize);
     else
-        _physicFunctions = std::make_unique<PhysicFunctions>(PhysicAllocSize);
+        _physicFunctions = std::make_unique<PhysicFunctions>(player_character_controller_cpp::PhysicAllocSize);
     SetupCameraControllers();
     SetupAimControllers();
     _isLeftHandAttacking = false;
     DestroyConstructingBuilding();
-    _activateInput = std::make_unique<InputStateManager>("Activate", ButtonHoldDuration);
-    _pickupItemInput = std::make_unique<InputStateManager>("PickUpItem", ButtonHoldDuration);
-    _reloadInput = std::make_unique<InputStateManager>("Reload", ButtonHoldDuration);
-    _findEnemyInput = std::make_unique<InputStateManager>("FindEnemy", ButtonHoldDuration);
-    _exitVehicleInput = std::make_unique<InputStateManager>("ExitVehicle", ButtonHoldDuration);
-    _switchEquipWeaponSetInput = std::make_unique<InputStateManager>("SwitchEquipWeaponSet", ButtonHoldDuration);
+    _activateInput =
+        std::make_unique<InputStateManager>("Activate", player_character_controller_cpp::ButtonHoldDuration);
+    _pickupItemInput =
+        std::make_unique<InputStateManager>("PickUpItem", player_character_controller_cpp::ButtonHoldDuration);
+    _reloadInput = std::make_unique<InputStateManager>("Reload", player_character_controller_cpp::ButtonHoldDuration);
+    _findEnemyInput =
+        std::make_unique<InputStateManager>("FindEnemy", player_character_controller_cpp::ButtonHoldDuration);
+    _exitVehicleInput =
+        std::make_unique<InputStateManager>("ExitVehicle", player_character_controller_cpp::ButtonHoldDuration);
+    _switchEquipWeaponSetInput = std::make_unique<InputStateManager>(
+        "SwitchEquipWeaponSet", player_character_controller_cpp::ButtonHoldDuration);
     if (targetObjectPrefab) {
         _cacheTargetObject = Engine::Ref<Engine::SceneObject>(Engine::Instantiate(*targetObjectPrefab));
         _cacheTargetObject->SetActive(false);
