@@ -215,9 +215,9 @@ TEST_F(DefaultControllerTest, TheAttackKeyHitsTheNearestEnemyOrLocksOnAndPursues
     Engine::Ref<TestMonster> near = SpawnMonster({1.2f, 0.5f, 0.0f});
     Engine::Ref<TestMonster> locked = SpawnMonster({-6.0f, 0.5f, 0.0f});
     MakeController(PlayerCharacterControllerMode::WASD);
-    inject.MouseDown(0);
+    inject.KeyDown(Engine::KeyCode::X);  // the authored attack key
     Frames(1);
-    inject.MouseUp(0);
+    inject.KeyUp(Engine::KeyCode::X);
     Frames(1);
     EXPECT_EQ(controller->SelectedGameEntity(), near.As<Korvane::BaseGameEntity>())
         << "the nearest enemy within the attack distance";
@@ -229,9 +229,9 @@ TEST_F(DefaultControllerTest, TheAttackKeyHitsTheNearestEnemyOrLocksOnAndPursues
     controller->ClearTarget(false);
     Frames(2);
     const int swings = player->attackRequests;
-    inject.MouseDown(0);
+    inject.KeyDown(Engine::KeyCode::X);  // the authored attack key
     Frames(1);
-    inject.MouseUp(0);
+    inject.KeyUp(Engine::KeyCode::X);
     Frames(1);
     EXPECT_EQ(controller->TargetGameEntity(), locked.As<Korvane::BaseGameEntity>())
         << "with the lock, an enemy within the lock distance becomes the target";
