@@ -176,8 +176,15 @@ void LanPlay::Fail(const std::string& why)
 void StartPlayWhenLoaded(const Arguments& arguments)
 {
     using lan_play_cpp::LanPlay;
-    if (arguments.playMode == PlayMode::Home)
+    if (arguments.playMode == PlayMode::Home) {
+        // The home screen starts the process's one LAN manager in the mode the player picks.
+        Engine::SceneObject& object = Engine::CreateObject("LAN Network Manager");
+        Engine::SceneManager::KeepAcrossLoads(object);
+        auto& manager = object.AddComponent<Korvane::LanRpgNetworkManager>();
+        manager.doNotDestroyOnSceneChanges = true;
+        manager.enableGmCommands = Korvane::EnableGmCommandType::HostOnly;
         return;
+    }
     Engine::SceneObject& object = Engine::CreateObject("Play Starter");
     Engine::SceneManager::KeepAcrossLoads(object);
     auto& play = object.AddComponent<LanPlay>();

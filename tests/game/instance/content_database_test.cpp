@@ -84,7 +84,7 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
     EXPECT_EQ(GameInstance::MapNpcs()["abandoned_town"].size(), 1u);
 
     StepFrames(3);
-    EXPECT_TRUE(Engine::SceneManager::FindScene("Home"));
+    EXPECT_TRUE(Engine::SceneManager::FindScene("home"));
     EXPECT_FALSE(Engine::SceneManager::FindScene("Init")) << "the home scene replaces the first one";
     EXPECT_EQ(GameInstance::Singleton(), instance) << "the game instance outlives its scene";
 }
