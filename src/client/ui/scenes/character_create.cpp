@@ -69,6 +69,12 @@ UIList& MakeList(Engine::Component& page, Engine::Ref<UIList>& cache, const Engi
     }
     return *cache;
 }
+/// The entity component of a loaded template; empty when the template has none.
+Engine::Task<Engine::Ref<BasePlayerCharacterEntity>> LoadEntity(AssetReferenceBasePlayerCharacterEntity reference)
+{
+    const Engine::Ref<Engine::SceneObject> loaded = co_await RemoteAssetsManager::GetOrLoadObjectAsync<Engine::SceneObject>(reference);
+    co_return loaded ? loaded->GetComponent<BasePlayerCharacterEntity>() : Engine::Ref<BasePlayerCharacterEntity>();
+}
 }  // namespace character_create_cpp
 
 const tsl::ordered_map<Engine::Ref<CharacterRace>, Engine::Ref<Engine::Toggle>>& UICharacterCreate::RaceToggles()
@@ -212,7 +218,7 @@ Engine::Task<std::vector<std::shared_ptr<PlayerCharacterData>>> UICharacterCreat
     std::vector<Engine::Task<Engine::Ref<BasePlayerCharacterEntity>>> loads;
     for (const auto& [id, reference] : GameInstance::RemotePlayerCharacterEntities()) {
         references.push_back(reference);
-        loads.push_back(RemoteAssetsManager::GetOrLoadObjectAsync<BasePlayerCharacterEntity>(reference));
+        loads.push_back(character_create_cpp::LoadEntity(reference));
     }
     for (std::size_t i = 0; i < loads.size(); ++i) {
         const Engine::Ref<BasePlayerCharacterEntity> entity = co_await loads[i];
@@ -232,7 +238,7 @@ Engine::Task<std::vector<std::shared_ptr<PlayerCharacterData>>> UICharacterCreat
         if (AssetReferenceUtils::IsDataValid(&metaData->remoteEntityPrefab)) {
             metaDatas.push_back(metaData);
             metaLoads.push_back(
-                RemoteAssetsManager::GetOrLoadObjectAsync<BasePlayerCharacterEntity>(metaData->remoteEntityPrefab));
+                character_create_cpp::LoadEntity(metaData->remoteEntityPrefab));
         }
         _playerCharactersByEntityId[metaData->DataId()] = metaData->characterDatabases;
     }
