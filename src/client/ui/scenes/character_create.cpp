@@ -6,6 +6,7 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
+#include "engine/base/wait.h"
 #include "engine/net/net_messages.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -135,6 +136,14 @@ void UICharacterCreate::OnEnable()
     CharacterClassSelectionManager().eventOnSelect.AddListener(*this, &UICharacterCreate::OnSelectCharacterClassEntry);
     FactionSelectionManager().eventOnSelect.RemoveListener(*this, &UICharacterCreate::OnSelectFactionEntry);
     FactionSelectionManager().eventOnSelect.AddListener(*this, &UICharacterCreate::OnSelectFactionEntry);
+    StartRoutine(LoadListsRoutine());
+}
+
+Engine::Task<void> UICharacterCreate::LoadListsRoutine()
+{
+    // Entries made while the page's own scene is being activated would wake only after it, which clears the
+    // selection they were given; so the lists are built on the next frame.
+    co_await Engine::Wait::NextFrame();
     _selectedRaces.clear();
     if (RaceToggles().empty()) {
         LoadCharacters();

@@ -114,6 +114,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Engine::Task<void> LoadListsRoutine();
     Engine::Task<void> LoadCharactersRoutine(int generation);
     void DestroyModels();
     std::shared_ptr<PlayerCharacterData> MakeOffer(const IPlayerCharacterData& entity, const std::string& name,

@@ -44,6 +44,19 @@ TEST_F(ScenesFixture, SinglePlayerWithoutACharacterLeadsThroughLoadingToCreation
     ASSERT_TRUE(lan);
     EXPECT_EQ(lan->NetworkAddress(), "127.0.0.1") << "the address starts as the network setting's";
     EXPECT_TRUE(Visible("No game found yet: it shows here once one is hosted."));
+    // A repeated announcement replaces the first and is joined where it came from last; other text is dropped.
+    lan->OnReceivedBroadcast("192.168.1.20", 47777, R"({"id": "camp", "characterName": "Ada", "level": 3})");
+    lan->OnReceivedBroadcast("192.168.1.21", 47778, R"({"id": "camp", "characterName": "Ada", "level": 12345})");
+    lan->OnReceivedBroadcast("192.168.1.22", 47777, "not an announcement");
+    StepFrame();
+    EXPECT_EQ(lan->Discoveries().size(), 1u);
+    EXPECT_TRUE(Visible("Ada"));
+    EXPECT_TRUE(Visible("Lv: 12,345")) << "the level has group separators";
+    EXPECT_FALSE(Visible("No game found yet: it shows here once one is hosted."));
+    const std::optional<Korvane::LanEndPoint> endPoint = lan->GetSelectedRemoteEndPoint();
+    ASSERT_TRUE(endPoint) << "the only host is selected";
+    EXPECT_EQ(endPoint->address, "192.168.1.21");
+    EXPECT_EQ(endPoint->port, 47778);
     if (pictures)
         Shot("home_lan");
     ui.Click("Back");
@@ -72,6 +85,11 @@ TEST_F(ScenesFixture, SinglePlayerWithoutACharacterLeadsThroughLoadingToCreation
         unlocked += faction->isLocked ? 0 : 1;
     EXPECT_EQ(page->FactionSelectionManager().Count(), unlocked) << "locked factions are not offered";
     EXPECT_NE(page->selectedFactionId, 0);
+    const Engine::Ref<Korvane::UIFaction> firstFaction = page->FactionSelectionManager().Get(0);
+    ASSERT_TRUE(firstFaction);
+    EXPECT_TRUE(firstFaction->IsSelected());
+    ASSERT_TRUE(firstFaction->objectSelected);
+    EXPECT_TRUE(firstFaction->objectSelected->ActiveInHierarchy()) << "the chosen row is marked";
     ASSERT_TRUE(page->SelectedModel()) << "the selected body has its preview";
     EXPECT_TRUE(page->SelectedModel()->Owner().ActiveInHierarchy());
     EXPECT_EQ(page->CharacterModels().size(), 1u) << "one preview per offered body";
