@@ -224,9 +224,11 @@ Engine::Task<std::vector<std::shared_ptr<PlayerCharacterData>>> UICharacterCreat
     std::vector<std::shared_ptr<PlayerCharacterData>> result;
     // Every load of a phase is started before the first is awaited.
     std::vector<AssetReferenceBasePlayerCharacterEntity> references;
+    std::vector<std::int32_t> entityIds;
     std::vector<Engine::Task<Engine::Ref<BasePlayerCharacterEntity>>> loads;
     for (const auto& [id, reference] : GameInstance::RemotePlayerCharacterEntities()) {
         references.push_back(reference);
+        entityIds.push_back(id);
         loads.push_back(character_create_cpp::LoadEntity(reference));
     }
     for (std::size_t i = 0; i < loads.size(); ++i) {
@@ -235,8 +237,10 @@ Engine::Task<std::vector<std::shared_ptr<PlayerCharacterData>>> UICharacterCreat
             RemoteAssetsManager::Release(references[i]);
             continue;
         }
-        result.push_back(MakeOffer(*entity, entity->EntityTitle(), entity->EntityId()));
-        _playerCharactersByEntityId[entity->EntityId()] = entity->CharacterDatabases();
+        // The registry's key is the template's hash asset id, which the template itself carries only once a
+        // network manager has registered it.
+        result.push_back(MakeOffer(*entity, entity->EntityTitle(), entityIds[i]));
+        _playerCharactersByEntityId[entityIds[i]] = entity->CharacterDatabases();
     }
 
     std::vector<Engine::Ref<PlayerCharacterEntityMetaData>> metaDatas;

@@ -103,6 +103,11 @@ public:
     void OnLoadUserHandle(const UserHandleData& userHandle);
     void OnCreateCharacter();
     std::vector<std::string> AllLobbyScenes() const;
+    /// The answers of the two start-up requests: a failure shows the error; the user handle failing also signs out.
+    void OnRequestedUserHandle(Engine::ResponseHandlerData& handler, Engine::ResponseCode code,
+                               const ResponseUserHandleMessage& response);
+    void OnRequestedCharacters(Engine::ResponseHandlerData& handler, Engine::ResponseCode code,
+                               const ResponseCharactersMessage& response);
 
     void ShowStorageDialog(StorageType storageType, const std::string& storageOwnerId, std::uint32_t objectId,
                            std::int32_t weightLimit, std::int32_t slotLimit) override;
@@ -122,10 +127,6 @@ private:
     Engine::Task<void> BackRoutine(AssetReferenceScene page);
     Engine::Task<void> OpenUserHandleCreate();
     Engine::Task<void> OpenCharacterCreate();
-    void OnRequestedUserHandle(Engine::ResponseHandlerData& handler, Engine::ResponseCode code,
-                               const ResponseUserHandleMessage& response);
-    void OnRequestedCharacters(Engine::ResponseHandlerData& handler, Engine::ResponseCode code,
-                               const ResponseCharactersMessage& response);
     void SignOut();
     void OnActiveSceneChanged(Engine::Ref<Engine::Scene> previous, Engine::Ref<Engine::Scene> now);
     void OnNetworkSceneLoaded(const std::string& sceneName, bool isAdditive, bool isOnline, float progress);
