@@ -1,5 +1,6 @@
 #include "app/lan_play.h"
 
+#include "client/ui/scenes/loading_network_scene.h"
 #include "engine/base/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_lifetime.h"
@@ -183,6 +184,7 @@ void StartPlayWhenLoaded(const Arguments& arguments)
         auto& manager = object.AddComponent<Korvane::LanRpgNetworkManager>();
         manager.doNotDestroyOnSceneChanges = true;
         manager.enableGmCommands = Korvane::EnableGmCommandType::HostOnly;
+        object.AddComponent<Korvane::UINetworkSceneLoadingEventsSetup>();
         return;
     }
     Engine::SceneObject& object = Engine::CreateObject("Play Starter");

@@ -1,6 +1,8 @@
 #include "client/ui/framework/text_wrapper.h"
+#include "engine/ui/image_graphic.h"
 #include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/character_create_entries.h"
+#include "client/ui/scenes/loading_network_scene.h"
 #include "client/ui/scenes/loading_scene.h"
 #include "client/ui/scenes/lobby_scene.h"
 #include "game/character/player_character_data.h"
@@ -242,6 +244,45 @@ TEST_F(LobbyFaultsTest, TheCreationPageOffersOnlyKindsWithClassesAndOnlyTheLates
     Korvane::GameInstance::PlayerCharacterEntityMetaDataList().erase(bare->DataId());
     for (const auto& [id, reference] : templates)
         Korvane::GameInstance::RemotePlayerCharacterEntities().insert_or_assign(id, reference);
+}
+
+}  // namespace ScenesTest
+
+namespace ScenesTest {
+
+/// The network loading screen follows what the networking layer reports: a download of zero bytes shows no size
+/// while the bar follows the percentage; a sub-scene total of 0 clears the count; reaching the total hides it.
+TEST_F(LobbyFaultsTest, TheNetworkLoadingScreenMirrorsDownloadsAndSubScenes)
+{
+    const Engine::Ref<Korvane::UINetworkSceneLoading>& screen = Korvane::UINetworkSceneLoading::Singleton();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->IsShowing());
+    screen->OnLoadSceneStart("town", false, true, 0.0f);
+    EXPECT_TRUE(screen->IsShowing());
+    EXPECT_EQ(screen->uiTextProgress->Text(), "0.00%");
+
+    screen->OnSceneDepsFileDownloading(5000, 0, 0.4f);
+    EXPECT_EQ(screen->uiTextProgress->Text(), "");
+    EXPECT_FLOAT_EQ(screen->imageGage->FillAmount(), 0.4f);
+    screen->OnSceneDepsFileDownloading(1, 2 * 1024 * 1024, 0.5f);
+    EXPECT_EQ(screen->uiTextProgress->Text(), "1.0/2.0 MB 50.00%") << "the size comes from the percentage";
+    EXPECT_EQ(screen->uiTextStatus->Text(), "Downloading...");
+
+    screen->OnLoadAdditiveSceneStart(0, 0);
+    EXPECT_EQ(screen->uiTextAdditiveScenesCount->Text(), "");
+    screen->OnLoadAdditiveSceneProgress(1, 3);
+    EXPECT_EQ(screen->uiTextAdditiveScenesCount->Text(), "Loading 1/3 Scenes");
+    screen->OnLoadAdditiveSceneFinish(2, 3);
+    EXPECT_TRUE(screen->IsShowing());
+    screen->OnLoadAdditiveSceneFinish(3, 3);
+    EXPECT_FALSE(screen->IsShowing());
+
+    screen->OnLoadSceneStart("town", false, true, 0.0f);
+    screen->OnLoadSceneFinish("town", false, true, 1.0f);
+    EXPECT_EQ(screen->uiTextProgress->Text(), "100.00%");
+    EXPECT_EQ(screen->uiTextStatus->Text(), "Scene Loaded");
+    StepFrames(12, 1.0 / 30);
+    EXPECT_FALSE(screen->IsShowing());
 }
 
 }  // namespace ScenesTest
