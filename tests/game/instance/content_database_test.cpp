@@ -3,6 +3,7 @@
 #include "engine/base/json.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/font.h"
 #include "game/data/base_game_data.h"
 #include "game/data/items/base_item.h"
 #include "game/data/settings/warp_portal_database.h"
@@ -43,6 +44,8 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
 {
     Engine::Testing::GameContentCatalog content(ContentRoot().parent_path());
     Engine::AssetCatalog& catalog = content.catalog;
+    // The first scene holds the loading screens, whose texts need the font.
+    Engine::Font::RegisterLoaders(catalog);
     Engine::SceneManager::LoadScene("init");
     StepFrame();
 
