@@ -1,18 +1,18 @@
 #include "game/character/character_model_setup.h"
 
-#include "game/assets/asset_reference_utils.h"
-#include "game/assets/typed_asset_references.h"
-#include "game/character/player_character_data.h"
-#include "game/data/world/player_character.h"
-#include "game/instance/game_instance.h"
-#include "game/assets/remote_assets_manager.h"
-#include "game/entities/player/appearance/player_character_appearances_component.h"
-#include "game/entities/player/base_player_character_entity.h"
-#include "game/models/base_character_model.h"
 #include "engine/base/log.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
+#include "game/assets/typed_asset_references.h"
+#include "game/character/player_character_data.h"
+#include "game/data/world/player_character.h"
+#include "game/entities/player/appearance/player_character_appearances_component.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/models/base_character_model.h"
 
 namespace Korvane {
 
@@ -57,15 +57,16 @@ BaseCharacterModel* PlayerCharacterDataExtensions::InstantiateModel(const IPlaye
     std::int32_t metaDataId = 0;
     Engine::Ref<BasePlayerCharacterEntity> entity;
     if (TryGetEntityRemotePrefab(data, assetRef, metaDataId))
-        if (const Engine::Ref<Engine::SceneObject> loaded = RemoteAssetsManager::GetOrLoadObject<Engine::SceneObject>(assetRef))
+        if (const Engine::Ref<Engine::SceneObject> loaded =
+                RemoteAssetsManager::GetOrLoadObject<Engine::SceneObject>(assetRef))
             entity = loaded->GetComponent<BasePlayerCharacterEntity>();
     // Only the entity's third-person model is copied: it has no networking, movement or owner-only parts, so the
     // preview does nothing of its own but show and animate.
     const Engine::Ref<BaseCharacterModel> source =
         entity ? entity->Owner().GetComponentInChildren<BaseCharacterModel>(true) : Engine::Ref<BaseCharacterModel>();
     if (!source) {
-        Engine::Log::Warning("Korvane.PlayerCharacterDataExtensions",
-                             "No character model can be made for entity id {}", data.EntityId());
+        Engine::Log::Warning("Korvane.PlayerCharacterDataExtensions", "No character model can be made for entity id {}",
+                             data.EntityId());
         return nullptr;
     }
     Engine::SceneObject& copy = Engine::Instantiate(source->Owner(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);

@@ -73,7 +73,8 @@ UIList& MakeList(Engine::Component& page, Engine::Ref<UIList>& cache, const Engi
 /// The entity component of a loaded template; empty when the template has none.
 Engine::Task<Engine::Ref<BasePlayerCharacterEntity>> LoadEntity(AssetReferenceBasePlayerCharacterEntity reference)
 {
-    const Engine::Ref<Engine::SceneObject> loaded = co_await RemoteAssetsManager::GetOrLoadObjectAsync<Engine::SceneObject>(reference);
+    const Engine::Ref<Engine::SceneObject> loaded =
+        co_await RemoteAssetsManager::GetOrLoadObjectAsync<Engine::SceneObject>(reference);
     co_return loaded ? loaded->GetComponent<BasePlayerCharacterEntity>() : Engine::Ref<BasePlayerCharacterEntity>();
 }
 }  // namespace character_create_cpp
@@ -100,7 +101,8 @@ UIList& UICharacterCreate::CharacterList()
 
 UIList& UICharacterCreate::CharacterClassList()
 {
-    return character_create_cpp::MakeList(*this, _characterClassList, uiCharacterClassPrefab, uiCharacterClassContainer);
+    return character_create_cpp::MakeList(*this, _characterClassList, uiCharacterClassPrefab,
+                                          uiCharacterClassContainer);
 }
 
 UIList& UICharacterCreate::FactionList()
@@ -151,7 +153,8 @@ Engine::Task<void> UICharacterCreate::LoadListsRoutine()
         for (const auto& [race, toggle] : RaceToggles()) {
             toggle->SetIsOnWithoutNotify(false);
             toggle->onValueChanged.RemoveAllListeners();
-            toggle->onValueChanged.AddListener(*this, [this, race = race](bool isOn) { OnRaceToggleUpdate(race, isOn); });
+            toggle->onValueChanged.AddListener(*this,
+                                               [this, race = race](bool isOn) { OnRaceToggleUpdate(race, isOn); });
         }
         if (_firstRaceToggle)
             _firstRaceToggle->SetIsOn(true);
@@ -209,8 +212,7 @@ bool UICharacterCreate::IsRaceOffered(const Engine::Ref<CharacterRace>& race) co
 }
 
 std::shared_ptr<PlayerCharacterData> UICharacterCreate::MakeOffer(const IPlayerCharacterData& entity,
-                                                                  const std::string& name,
-                                                                  std::int32_t entityId) const
+                                                                  const std::string& name, std::int32_t entityId) const
 {
     auto record = std::make_shared<PlayerCharacterData>();
     PlayerCharacterDataExtensions::CloneTo(entity, *record, CharacterCopyGroups::Preview());
@@ -250,8 +252,7 @@ Engine::Task<std::vector<std::shared_ptr<PlayerCharacterData>>> UICharacterCreat
             continue;
         if (AssetReferenceUtils::IsDataValid(&metaData->remoteEntityPrefab)) {
             metaDatas.push_back(metaData);
-            metaLoads.push_back(
-                character_create_cpp::LoadEntity(metaData->remoteEntityPrefab));
+            metaLoads.push_back(character_create_cpp::LoadEntity(metaData->remoteEntityPrefab));
         }
         _playerCharactersByEntityId[metaData->DataId()] = metaData->characterDatabases;
     }
@@ -297,11 +298,11 @@ Engine::Task<void> UICharacterCreate::LoadCharactersRoutine(int generation)
         if (classes == _playerCharactersByEntityId.end() || classes->second.empty() || !classes->second.front())
             continue;
         auto record = std::make_shared<PlayerCharacterData>();
-        PlayerCharacterDataExtensions::SetNewPlayerCharacterData(*record, offer->CharacterName(),
-                                                                 classes->second.front()->DataId(), offer->EntityId(),
-                                                                 offer->FactionId());
+        PlayerCharacterDataExtensions::SetNewPlayerCharacterData(
+            *record, offer->CharacterName(), classes->second.front()->DataId(), offer->EntityId(), offer->FactionId());
         if (characterModelContainer) {
-            if (BaseCharacterModel* model = PlayerCharacterDataExtensions::InstantiateModel(*record, *characterModelContainer)) {
+            if (BaseCharacterModel* model =
+                    PlayerCharacterDataExtensions::InstantiateModel(*record, *characterModelContainer)) {
                 PlayerCharacterDataExtensions::SetupModelDefaultAppearances(model, *record, true);
                 _characterModelByEntityId[record->EntityId()] = Engine::RefTo(*model);
                 model->Owner().SetActive(false);
@@ -429,15 +430,15 @@ void UICharacterCreate::LoadFactions()
     selection.Clear();
     FactionList().HideAll();
     const std::vector<Engine::Ref<Faction>> factions = GetSelectableFactions();
-    FactionList().Generate(factions, [&selection](int, const Engine::Ref<Faction>& item,
-                                                  const Engine::Ref<Engine::SceneObject>& entry) {
-        if (!entry)
-            return;
-        if (Engine::Ref<UIFaction> view = entry->GetComponent<UIFaction>()) {
-            view->SetData(item);
-            selection.Add(view);
-        }
-    });
+    FactionList().Generate(
+        factions, [&selection](int, const Engine::Ref<Faction>& item, const Engine::Ref<Engine::SceneObject>& entry) {
+            if (!entry)
+                return;
+            if (Engine::Ref<UIFaction> view = entry->GetComponent<UIFaction>()) {
+                view->SetData(item);
+                selection.Add(view);
+            }
+        });
     if (selection.Count() == 0)
         SetSelectFaction(factions.empty() ? nullptr : factions.front());
     else
@@ -462,7 +463,8 @@ void UICharacterCreate::OnClickCreate()
     if (buttonCreate)
         buttonCreate->SetInteractable(false);
     RequestCreateCharacterMessage request;
-    request.characterName = character_create_cpp::Trim(uiInputCharacterName ? uiInputCharacterName->Text() : std::string());
+    request.characterName =
+        character_create_cpp::Trim(uiInputCharacterName ? uiInputCharacterName->Text() : std::string());
     request.entityId = selectedEntityId;
     request.dataId = selectedDataId;
     request.factionId = selectedFactionId;

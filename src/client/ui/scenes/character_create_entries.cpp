@@ -8,7 +8,8 @@
 namespace Korvane {
 
 namespace character_create_entries_cpp {
-void SetTexts(const Engine::Ref<TextWrapper>& title, const Engine::Ref<TextWrapper>& description, const BaseGameData* data)
+void SetTexts(const Engine::Ref<TextWrapper>& title, const Engine::Ref<TextWrapper>& description,
+              const BaseGameData* data)
 {
     if (title)
         title->SetText(data ? data->Title() : std::string());

@@ -19,8 +19,8 @@ void UIDiscoveryEntry::UpdateData()
     if (uiTextName)
         uiTextName->SetText(Engine::Strings::Format(formatKeyName.ToFormat(), _data.characterName));
     if (uiTextLevel)
-        uiTextLevel->SetText(
-            Engine::Strings::Format(formatKeyLevel.ToFormat(), Engine::Strings::FormatNumber(static_cast<int64_t>(_data.level), "N0")));
+        uiTextLevel->SetText(Engine::Strings::Format(
+            formatKeyLevel.ToFormat(), Engine::Strings::FormatNumber(static_cast<int64_t>(_data.level), "N0")));
 }
 
 void UIDiscoveryEntry::OnDestroy()
@@ -51,7 +51,8 @@ Engine::Ref<Engine::LanDiscoveryComponent> UILanConnection::CacheDiscovery()
     if (manager && manager->CacheDiscovery())
         _cacheDiscovery = manager->CacheDiscovery();
     else
-        Engine::Log::Warning("Korvane.UILanConnection", "[UIDiscoveryConnection] networkManager or its discovery is empty");
+        Engine::Log::Warning("Korvane.UILanConnection",
+                             "[UIDiscoveryConnection] networkManager or its discovery is empty");
     return _cacheDiscovery;
 }
 
@@ -129,14 +130,15 @@ void UILanConnection::UpdateList()
     values.reserve(_discoveries.size());
     for (const auto& [id, data] : _discoveries)
         values.push_back(data);
-    CacheList().Generate(values, [&selection](int, const DiscoveryData& data, const Engine::Ref<Engine::SceneObject>& entry) {
-        if (!entry)
-            return;
-        if (Engine::Ref<UIDiscoveryEntry> view = entry->GetComponent<UIDiscoveryEntry>()) {
-            view->SetData(data);
-            selection.Add(view);
-        }
-    });
+    CacheList().Generate(values,
+                         [&selection](int, const DiscoveryData& data, const Engine::Ref<Engine::SceneObject>& entry) {
+                             if (!entry)
+                                 return;
+                             if (Engine::Ref<UIDiscoveryEntry> view = entry->GetComponent<UIDiscoveryEntry>()) {
+                                 view->SetData(data);
+                                 selection.Add(view);
+                             }
+                         });
     if (listEmptyObject)
         listEmptyObject->SetActive(_discoveries.empty());
 }

@@ -51,8 +51,8 @@ class UIDiscoveryEntrySelectionManager : public UISelectionManager<DiscoveryData
 /// Listens through the LAN network manager's discovery; without one it logs a warning and lists nothing.
 class UILanConnection : public UIBase {
 public:
-    Engine::Ref<InputFieldWrapper> inputNetworkAddress;     ///< Optional.
-    Engine::Ref<Engine::SceneObject> listEmptyObject;       ///< Optional; shown while no host is known.
+    Engine::Ref<InputFieldWrapper> inputNetworkAddress;  ///< Optional.
+    Engine::Ref<Engine::SceneObject> listEmptyObject;    ///< Optional; shown while no host is known.
     Engine::Ref<UIDiscoveryEntry> discoveryEntryPrefab;
     Engine::Ref<Engine::Transform> discoveryEntryContainer;
 

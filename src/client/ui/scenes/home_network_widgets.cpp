@@ -80,8 +80,7 @@ void UIGameNetworkManagerConnection::SendClientSafeDisconnect(BaseGameNetworkMan
     Show(true, false, false);
 }
 
-void UIGameNetworkManagerConnection::HandleSafeDisconnectResponse(BaseGameNetworkManager&,
-                                                                  Engine::ResponseHandlerData&,
+void UIGameNetworkManagerConnection::HandleSafeDisconnectResponse(BaseGameNetworkManager&, Engine::ResponseHandlerData&,
                                                                   Engine::ResponseCode code,
                                                                   const Engine::EmptyMessage&)
 {
@@ -96,9 +95,9 @@ void UINetworkTime::Update()
         textRtt->SetText(connected ? "RTT: " + Engine::Strings::FormatNumber(manager->ClientRoundTripTime(), "N0")
                                    : std::string("RTT: N/A"));
     if (textServerTimestamp)
-        textServerTimestamp->SetText(
-            connected ? "ServerTimestamp: " + Engine::Strings::FormatNumber(manager->ServerTimestamp(), "N0")
-                      : std::string("ServerTimestamp: N/A"));
+        textServerTimestamp->SetText(connected ? "ServerTimestamp: " +
+                                                     Engine::Strings::FormatNumber(manager->ServerTimestamp(), "N0")
+                                               : std::string("ServerTimestamp: N/A"));
 }
 
 DESCRIBE(UIGameNetworkManagerConnection, Engine::Component,

@@ -57,7 +57,8 @@ void UISceneHome::OnClickJoin()
     if (!manager)
         return;
     manager->startType = GameStartType::Client;
-    manager->networkAddress = uiLanConnection ? uiLanConnection->NetworkAddress() : UILanConnection::DefaultNetworkAddress();
+    manager->networkAddress =
+        uiLanConnection ? uiLanConnection->NetworkAddress() : UILanConnection::DefaultNetworkAddress();
     manager->StartLobby();
 }
 

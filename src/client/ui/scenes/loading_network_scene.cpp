@@ -136,9 +136,10 @@ void UINetworkSceneLoading::OnSceneDepsFileDownloading(std::int64_t, std::int64_
     } else {
         // The size shown comes from the percentage; the byte count reported beside it is not used.
         const float downloaded = static_cast<float>(fileSize) * percentComplete;
-        SetProgressText(Engine::Strings::Format(formatFileLoadingProgress.Text(),
-                                                GenericUtils::MinMaxSizeSuffix(static_cast<std::int64_t>(downloaded), fileSize),
-                                                loading_network_scene_cpp::Percent(percentComplete)));
+        SetProgressText(
+            Engine::Strings::Format(formatFileLoadingProgress.Text(),
+                                    GenericUtils::MinMaxSizeSuffix(static_cast<std::int64_t>(downloaded), fileSize),
+                                    loading_network_scene_cpp::Percent(percentComplete)));
     }
     SetBars(percentComplete);
 }

@@ -98,8 +98,7 @@ void UIInstancedSceneLoading::FollowSceneLoad(const Engine::Ref<Engine::SceneOpe
     StartRoutine(RunToEnd(FollowRoutine(operation, generation)));
 }
 
-Engine::Task<bool> UIInstancedSceneLoading::FollowRoutine(Engine::Ref<Engine::SceneOperation> operation,
-                                                         int generation)
+Engine::Task<bool> UIInstancedSceneLoading::FollowRoutine(Engine::Ref<Engine::SceneOperation> operation, int generation)
 {
     while (!operation->IsDone()) {
         if (generation == _generation)

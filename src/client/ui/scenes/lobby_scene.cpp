@@ -109,12 +109,12 @@ void UISceneLobby::LoadUserHandle()
         Engine::Log::Error(lobby_scene_cpp::LogTag, "There are no lobby requests to load the user handle with");
         return;
     }
-    handlers->RequestUserHandle({}, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData& handler,
-                                                                   Engine::ResponseCode code,
-                                                                   const ResponseUserHandleMessage& response) {
-        if (self)
-            self->OnRequestedUserHandle(handler, code, response);
-    });
+    handlers->RequestUserHandle(
+        {}, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData& handler, Engine::ResponseCode code,
+                                          const ResponseUserHandleMessage& response) {
+            if (self)
+                self->OnRequestedUserHandle(handler, code, response);
+        });
 }
 
 void UISceneLobby::OnRequestedUserHandle(Engine::ResponseHandlerData&, Engine::ResponseCode code,
@@ -153,12 +153,12 @@ void UISceneLobby::LoadCharacters()
         Engine::Log::Error(lobby_scene_cpp::LogTag, "There are no lobby requests to load the characters with");
         return;
     }
-    handlers->RequestCharacters({}, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData& handler,
-                                                                   Engine::ResponseCode code,
-                                                                   const ResponseCharactersMessage& response) {
-        if (self)
-            self->OnRequestedCharacters(handler, code, response);
-    });
+    handlers->RequestCharacters(
+        {}, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData& handler, Engine::ResponseCode code,
+                                          const ResponseCharactersMessage& response) {
+            if (self)
+                self->OnRequestedCharacters(handler, code, response);
+        });
 }
 
 void UISceneLobby::OnRequestedCharacters(Engine::ResponseHandlerData&, Engine::ResponseCode code,
@@ -256,8 +256,7 @@ void UISceneLobby::GoToPage(const AssetReferenceScene& page, bool needsCharacter
     StartRoutine(GoToPageRoutine(page, msgMethodName, openStorage || &page == &uiInventory));
 }
 
-Engine::Task<void> UISceneLobby::GoToPageRoutine(AssetReferenceScene page, std::string msgMethodName,
-                                                 bool openStorage)
+Engine::Task<void> UISceneLobby::GoToPageRoutine(AssetReferenceScene page, std::string msgMethodName, bool openStorage)
 {
     if (!co_await ChangeScene(page))
         co_return;
@@ -304,8 +303,8 @@ std::vector<std::string> UISceneLobby::AllLobbyScenes() const
     return names;
 }
 
-void UISceneLobby::ShowStorageDialog(StorageType storageType, const std::string& storageOwnerId,
-                                     std::uint32_t objectId, std::int32_t weightLimit, std::int32_t slotLimit)
+void UISceneLobby::ShowStorageDialog(StorageType storageType, const std::string& storageOwnerId, std::uint32_t objectId,
+                                     std::int32_t weightLimit, std::int32_t slotLimit)
 {
     StorageShowData data{StorageId(storageType, storageOwnerId), objectId, weightLimit, slotLimit};
     const std::string key = data.id.GetId();
@@ -334,9 +333,9 @@ void UISceneLobby::OnNetworkSceneLoaded(const std::string&, bool, bool isOnline,
 
 DESCRIBE(UISceneLobby, Engine::Component,
          FIELDS(uiSceneLoading, uiMain, uiGacha, uiCharacter, uiCharacterPreset, uiInventory, uiSkins, uiMail, uiFriend,
-                uiGuild, uiParty, uiPartyMatchMaking, uiPet, uiRanking, uiShop, uiCostumeShop, uiMission,
-                uiAchievement, uiGameMode, uiSetting, uiProfile, uiUserHandleCreate, uiCharacterCreate, uiBattlePass,
-                uiChat, onChangePage),
+                uiGuild, uiParty, uiPartyMatchMaking, uiPet, uiRanking, uiShop, uiCostumeShop, uiMission, uiAchievement,
+                uiGameMode, uiSetting, uiProfile, uiUserHandleCreate, uiCharacterCreate, uiBattlePass, uiChat,
+                onChangePage),
          METHODS(Back));
 
 }  // namespace Korvane

@@ -32,29 +32,29 @@ struct UserHandleData;
 
 // Every lobby page: the operation's name, its reference field, and whether it needs a playing character. The order
 // is the order of AllLobbyScenes. The handle and creation pages are opened by the start-up only.
-#define DRAVEL_LOBBY_PAGES(X)                                                                         \
-    X(Main, uiMain, false)                                                                            \
-    X(Gacha, uiGacha, false)                                                                          \
-    X(Character, uiCharacter, false)                                                                  \
-    X(CharacterPreset, uiCharacterPreset, false)                                                      \
-    X(Inventory, uiInventory, true)                                                                   \
-    X(Skins, uiSkins, false)                                                                          \
-    X(Mail, uiMail, false)                                                                            \
-    X(Friend, uiFriend, false)                                                                        \
-    X(Guild, uiGuild, true)                                                                           \
-    X(Party, uiParty, true)                                                                           \
-    X(PartyMatchMaking, uiPartyMatchMaking, true)                                                     \
-    X(Pet, uiPet, true)                                                                               \
-    X(Ranking, uiRanking, true)                                                                       \
-    X(Shop, uiShop, true)                                                                             \
-    X(CostumeShop, uiCostumeShop, true)                                                               \
-    X(Mission, uiMission, true)                                                                       \
-    X(Achievement, uiAchievement, true)                                                               \
-    X(GameMode, uiGameMode, true)                                                                     \
-    X(Setting, uiSetting, false)                                                                      \
-    X(Profile, uiProfile, false)                                                                      \
-    X(UserHandleCreate, uiUserHandleCreate, false)                                                    \
-    X(CharacterCreate, uiCharacterCreate, false)                                                      \
+#define DRAVEL_LOBBY_PAGES(X)                      \
+    X(Main, uiMain, false)                         \
+    X(Gacha, uiGacha, false)                       \
+    X(Character, uiCharacter, false)               \
+    X(CharacterPreset, uiCharacterPreset, false)   \
+    X(Inventory, uiInventory, true)                \
+    X(Skins, uiSkins, false)                       \
+    X(Mail, uiMail, false)                         \
+    X(Friend, uiFriend, false)                     \
+    X(Guild, uiGuild, true)                        \
+    X(Party, uiParty, true)                        \
+    X(PartyMatchMaking, uiPartyMatchMaking, true)  \
+    X(Pet, uiPet, true)                            \
+    X(Ranking, uiRanking, true)                    \
+    X(Shop, uiShop, true)                          \
+    X(CostumeShop, uiCostumeShop, true)            \
+    X(Mission, uiMission, true)                    \
+    X(Achievement, uiAchievement, true)            \
+    X(GameMode, uiGameMode, true)                  \
+    X(Setting, uiSetting, false)                   \
+    X(Profile, uiProfile, false)                   \
+    X(UserHandleCreate, uiUserHandleCreate, false) \
+    X(CharacterCreate, uiCharacterCreate, false)   \
     X(BattlePass, uiBattlePass, false)
 
 /// The lobby between sign-in and play: loads the user handle and the characters through the client lobby
@@ -87,7 +87,7 @@ public:
     tsl::ordered_map<std::string, StorageShowData> ShowStorageDataList;
 
 #define DRAVEL_LOBBY_PAGE_GOTO(Name, field, needsCharacter) \
-    void GoTo##Name() { GoTo##Name(std::string()); }         \
+    void GoTo##Name() { GoTo##Name(std::string()); }        \
     void GoTo##Name(const std::string& msgMethodName) { GoToPage(field, needsCharacter, msgMethodName, false); }
     DRAVEL_LOBBY_PAGES(DRAVEL_LOBBY_PAGE_GOTO)
 #undef DRAVEL_LOBBY_PAGE_GOTO

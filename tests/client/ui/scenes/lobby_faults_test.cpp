@@ -1,17 +1,18 @@
 #include "client/ui/framework/text_wrapper.h"
-#include "engine/ui/image_graphic.h"
 #include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/character_create_entries.h"
 #include "client/ui/scenes/loading_network_scene.h"
 #include "client/ui/scenes/loading_scene.h"
+#include "client/ui/scenes/lobby_page_bindings.h"
 #include "client/ui/scenes/lobby_scene.h"
+#include "engine/assets/data_asset.h"
+#include "engine/ui/image_graphic.h"
 #include "game/character/player_character_data.h"
 #include "game/data/world/player_character.h"
+#include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_reponse_utils.h"
 #include "game/network/network_ui_interfaces.h"
-#include "game/instance/ui_text_keys.h"
 #include "game/network/records/lobby_records.h"
-#include "engine/assets/data_asset.h"
 #include "scenes_fixture.h"
 #include "support/logged_errors.h"
 
@@ -22,7 +23,10 @@ namespace lobby_faults_test {
 class RecordingDialog : public Engine::Component, public Korvane::IMessageDialog {
 public:
     std::vector<std::string> shown;
-    void ShowMessageDialog(const std::string&, const std::string& description) override { shown.push_back(description); }
+    void ShowMessageDialog(const std::string&, const std::string& description) override
+    {
+        shown.push_back(description);
+    }
 };
 
 Korvane::AssetReferenceScene Page(const std::string& name)
@@ -82,11 +86,13 @@ protected:
 
     std::string ActivePageAfterLoads()
     {
-        StepUntil([] {
-            const auto& loading = Korvane::UISceneLoading::Singleton();
-            const std::string& name = Engine::SceneManager::ActiveScene().Name();
-            return name != "home" && name != "page_gacha" && !(loading && loading->IsShowing());
-        }, 200);
+        StepUntil(
+            [] {
+                const auto& loading = Korvane::UISceneLoading::Singleton();
+                const std::string& name = Engine::SceneManager::ActiveScene().Name();
+                return name != "home" && name != "page_gacha" && !(loading && loading->IsShowing());
+            },
+            200);
         StepFrames(3, 1.0 / 30);
         return Engine::SceneManager::ActiveScene().Name();
     }
@@ -283,6 +289,40 @@ TEST_F(LobbyFaultsTest, TheNetworkLoadingScreenMirrorsDownloadsAndSubScenes)
     EXPECT_EQ(screen->uiTextStatus->Text(), "Scene Loaded");
     StepFrames(12, 1.0 / 30);
     EXPECT_FALSE(screen->IsShowing());
+}
+
+}  // namespace ScenesTest
+
+namespace ScenesTest {
+
+/// A header with two overrides runs both on one back click and opens no page; once both are gone the back button
+/// opens the lobby's main page again, as does the page buttons' forwarder.
+TEST_F(LobbyFaultsTest, HeaderOverridesReplaceTheBackButtonUntilTheyAreGone)
+{
+    Engine::SceneObject& headerObject = Engine::CreateObject("Header");
+    auto& header = headerObject.AddComponent<Korvane::UIHeaderTopLeft>();
+    int overrides = 0;
+    std::vector<Engine::Ref<Engine::SceneObject>> children;
+    for (int i = 0; i < 2; ++i) {
+        Engine::SceneObject& child = Engine::CreateObject("Override", headerObject.GetTransform());
+        auto& events = child.AddComponent<Korvane::UIHeaderTopLeftOverrideEvents>();
+        events.overrideOnClickBackEvent.AddListener(events, [&overrides] { ++overrides; });
+        children.emplace_back(child);
+    }
+    header.OnClickBackButton();
+    StepFrames(10, 1.0 / 30);
+    EXPECT_EQ(overrides, 2);
+    EXPECT_EQ(pageChanges, 0);
+
+    for (const Engine::Ref<Engine::SceneObject>& child : children)
+        Engine::DestroyImmediate(*child);
+    header.OnClickBackButton();
+    EXPECT_EQ(ActivePageAfterLoads(), "page_main");
+    EXPECT_EQ(overrides, 2);
+
+    Engine::SceneObject& buttons = Engine::CreateObject("Buttons");
+    buttons.AddComponent<Korvane::UISceneLobbyEvents>().OnClickGoToGacha();
+    ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "page_gacha"; }));
 }
 
 }  // namespace ScenesTest

@@ -41,7 +41,10 @@ namespace ScenesTest {
 /// The LAN manager over the in-process transport, as the program makes it for the home screen.
 class LocalLanManager : public Korvane::LanRpgNetworkManager {
 protected:
-    std::shared_ptr<Engine::Transport> MakeTransport(bool) override { return std::make_shared<Engine::LocalTransport>(); }
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override
+    {
+        return std::make_shared<Engine::LocalTransport>();
+    }
 };
 
 /// The game's own content (with the built art and a folder of test scenes) behind the scene manager, a fresh save
@@ -60,8 +63,8 @@ protected:
         Engine::DataFolder::SetPath(folder / "data");
         const char* source = std::getenv("DRAVEL_SOURCE_DIR");
         const std::filesystem::path root = source != nullptr ? source : ".";
-        catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{
-            folder / "content", root / "content", Engine::Testing::ArtRoot()});
+        catalog = std::make_unique<Engine::AssetCatalog>(
+            std::vector<std::filesystem::path>{folder / "content", root / "content", Engine::Testing::ArtRoot()});
         Engine::RenderAssets::RegisterLoaders(*catalog);
         Engine::Font::RegisterLoaders(*catalog);
         Engine::SceneManager::UseAssetCatalog(catalog.get());
