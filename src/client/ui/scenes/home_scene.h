@@ -21,6 +21,9 @@ class UISceneHome : public UIHistory {
 public:
     Engine::Ref<UILanConnection> uiLanConnection;
     /// The lobby's character list panel; optional.
+    // TODO(client/ui/scenes): the character list (UICharacterList) that picks a saved character and enters the game;
+    // until it exists the home screen's lobby shows the creation page, and saved characters are played through the
+    // program's --offline, --host and --join starts.
     Engine::Ref<UIBase> uiCharacterList;
 
     void OnClickSinglePlayer();
