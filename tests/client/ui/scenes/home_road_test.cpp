@@ -1,4 +1,5 @@
 #include "client/ui/framework/input_field_wrapper.h"
+#include "client/ui/framework/ui_group.h"
 #include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/character_create_entries.h"
 #include "client/ui/scenes/home_lan_connection.h"
@@ -8,6 +9,8 @@
 #include "game/data/faction.h"
 #include "game/data/world/player_character.h"
 #include "game/models/base_character_model.h"
+#include "game/network/client_generic_actions.h"
+#include "game/network/records/server_info_records.h"
 #include "scenes_fixture.h"
 
 namespace ScenesTest {
@@ -105,6 +108,47 @@ TEST_F(ScenesFixture, SinglePlayerWithoutACharacterLeadsThroughLoadingToCreation
     ui.Click("Create");
     ASSERT_TRUE(StepUntil([&] { return created; })) << "the host makes the character";
     EXPECT_TRUE(page->buttonCreate->IsInteractable()) << "the button takes clicks again after the answer";
+}
+
+/// Once the client is ready in the lobby the character list is pushed over the panel that was showing; an error
+/// answer, or one on a game map, pushes nothing; a stopped client clears the history back to the menu.
+TEST_F(ScenesFixture, TheClientReadyInTheLobbyPushesTheCharacterListAndAStopClearsIt)
+{
+    StartGame();
+    const Engine::Ref<Korvane::UISceneHome> home = Engine::FindObjectOfType<Korvane::UISceneHome>();
+    ASSERT_TRUE(home);
+    Engine::SceneObject& listObject = Engine::CreateObject("CharacterList", home->Owner().GetTransform());
+    auto& list = listObject.AddComponent<Korvane::UIGroup>();
+    list.Hide();
+    home->uiCharacterList = Engine::RefTo<Korvane::UIBase>(list);
+    home->OnClickMultiplayer();
+    StepFrame();
+
+    struct Row {
+        const char* name;
+        Korvane::GameServerType serverType;
+        Engine::ResponseCode code;
+        bool pushed;
+    };
+    for (const Row& row :
+         {Row{"refused", Korvane::GameServerType::Lobby, Engine::ResponseCode::Error, false},
+          Row{"on a game map", Korvane::GameServerType::Game, Engine::ResponseCode::Success, false},
+          Row{"ready in the lobby", Korvane::GameServerType::Lobby, Engine::ResponseCode::Success, true}}) {
+        SCOPED_TRACE(row.name);
+        manager->SetServerType(row.serverType);
+        Korvane::ClientGenericActions::OnClientReadyResponse(row.code);
+        StepFrame();
+        EXPECT_EQ(list.IsVisible(), row.pushed);
+    }
+    EXPECT_EQ(home->PreConnectUI(), Engine::RefTo<Korvane::UIBase>(*home->uiLanConnection))
+        << "the LAN panel was showing when the lobby opened";
+    EXPECT_FALSE(home->uiLanConnection->IsVisible());
+
+    Korvane::ClientGenericActions::ClientStopped();
+    StepFrame();
+    EXPECT_FALSE(list.IsVisible());
+    EXPECT_TRUE(home->firstUI->IsVisible()) << "the menu shows again";
+    EXPECT_TRUE(home->Stack().empty());
 }
 
 }  // namespace ScenesTest
