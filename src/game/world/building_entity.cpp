@@ -1,5 +1,6 @@
 #include "game/world/building_entity.h"
 
+#include "game/entities/gameplay_screen.h"
 #include "game/character/character_item.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/data/items/base_item.h"
@@ -115,7 +116,8 @@ float BuildingEntity::GetActivatableDistance() const
 
 void BuildingEntity::OnHoldActivate()
 {
-    // TODO(client/ui): show the current-building dialog of the gameplay screen for this building.
+    if (const Engine::Ref<IGameplayScreen>& screen = GameplayScreen::Current())
+        screen->ShowCurrentBuildingDialog(Engine::Ref<BuildingEntity>(*this));
 }
 
 void BuildingEntity::CallRpcOnBuildingDestroy()

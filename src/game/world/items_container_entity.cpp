@@ -1,5 +1,6 @@
 #include "game/world/items_container_entity.h"
 
+#include "game/entities/gameplay_screen.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/core/physic_utils.h"
@@ -188,7 +189,8 @@ void ItemsContainerEntity::PickedUp()
 
 void ItemsContainerEntity::OnActivate()
 {
-    // TODO(client/ui/scenes): the gameplay scene UI's ShowItemsContainerDialog with this container.
+    if (const Engine::Ref<IGameplayScreen>& screen = GameplayScreen::Current())
+        screen->ShowItemsContainerDialog(Engine::Ref<ItemsContainerEntity>(*this));
 }
 
 float ItemsContainerEntity::GetActivatableDistance() const
