@@ -1,10 +1,10 @@
 #include "game/world/building_entity.h"
 
-#include "game/entities/gameplay_screen.h"
 #include "game/character/character_item.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/data/items/base_item.h"
 #include "game/entities/entity_info.h"
+#include "game/entities/gameplay_screen.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"

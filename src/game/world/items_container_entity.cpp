@@ -1,10 +1,10 @@
 #include "game/world/items_container_entity.h"
 
-#include "game/entities/gameplay_screen.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/core/physic_utils.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/gameplay_screen.h"
 #include "game/instance/game_instance.h"
 #include "game/world/world_network.h"
 

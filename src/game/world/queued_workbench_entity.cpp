@@ -1,7 +1,7 @@
 #include "game/world/queued_workbench_entity.h"
 
-#include "game/entities/gameplay_screen.h"
 #include "game/data/items/item_craft.h"
+#include "game/entities/gameplay_screen.h"
 #include "game/entities/player/crafting/crafting_queue_source_extensions.h"
 #include "game/instance/game_instance.h"
 

@@ -16,10 +16,9 @@
 #include <limits>
 
 DESCRIBE_ENUM(Korvane::UIGageValue::DisplayType, CurrentByMax, Percentage);
-DESCRIBE_RECORD(Korvane::UIGageValue,
-                FIELDS(displayType, textValue, imageGage, maxValueGauge, sliderGage, smoothTransition, smoothingSpeed,
-                       formatCurrentByMax, formatCurrentAmount, formatMaxAmount, formatPercentage,
-                       formatPercentageAmount));
+DESCRIBE_RECORD(Korvane::UIGageValue, FIELDS(displayType, textValue, imageGage, maxValueGauge, sliderGage,
+                                             smoothTransition, smoothingSpeed, formatCurrentByMax, formatCurrentAmount,
+                                             formatMaxAmount, formatPercentage, formatPercentageAmount));
 
 namespace Korvane {
 
@@ -27,8 +26,8 @@ namespace ui_gage_value_cpp {
 
 bool Approximately(float a, float b)
 {
-    const float tolerance = std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)),
-                                     8.0f * std::numeric_limits<float>::denorm_min());
+    const float tolerance =
+        std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
     return std::fabs(b - a) < tolerance;
 }
 

@@ -11,9 +11,9 @@ DESCRIBE(Korvane::BaseUISceneGameplay, Engine::Component,
          FIELDS(instantiateCombatTextToWorldTransform, combatTextTransform, uiCombatTextMiss, uiCombatTextNormalDamage,
                 uiCombatTextCriticalDamage, uiCombatTextBlockedDamage, uiCombatTextHpRecovery, uiCombatTextMpRecovery,
                 uiCombatTextStaminaRecovery, uiCombatTextFoodRecovery, uiCombatTextWaterRecovery,
-                uiCombatTextHpDecrease, uiCombatTextMpDecrease, uiCombatTextStaminaDecrease,
-                uiCombatTextFoodDecrease, uiCombatTextWaterDecrease, uiCombatTextHpLeech, uiCombatTextMpLeech,
-                uiCombatTextStaminaLeech, uiCombatTextFallDamage, uiCombatTextImmune));
+                uiCombatTextHpDecrease, uiCombatTextMpDecrease, uiCombatTextStaminaDecrease, uiCombatTextFoodDecrease,
+                uiCombatTextWaterDecrease, uiCombatTextHpLeech, uiCombatTextMpLeech, uiCombatTextStaminaLeech,
+                uiCombatTextFallDamage, uiCombatTextImmune));
 
 namespace Korvane {
 
@@ -84,7 +84,8 @@ void BaseUISceneGameplay::OnDisable()
     // A HUD that is going away must not clear the slots that a newer HUD has taken meanwhile.
     if (GameInstance::ItemUIVisibilityManager().Get() == static_cast<IItemUIVisibilityManager*>(this))
         GameInstance::SetItemUIVisibilityManager({});
-    if (GameInstance::ItemsContainerUIVisibilityManager().Get() == static_cast<IItemsContainerUIVisibilityManager*>(this))
+    if (GameInstance::ItemsContainerUIVisibilityManager().Get() ==
+        static_cast<IItemsContainerUIVisibilityManager*>(this))
         GameInstance::SetItemsContainerUIVisibilityManager({});
 }
 

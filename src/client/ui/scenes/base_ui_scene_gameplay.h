@@ -5,9 +5,9 @@
 #include "game/entities/gameplay_screen.h"
 #include "game/network/network_ui_interfaces.h"
 
+#include <tsl/ordered_map.h>
 #include <cstdint>
 #include <deque>
-#include <tsl/ordered_map.h>
 #include <utility>
 
 namespace Engine {
@@ -99,7 +99,7 @@ private:
 
     void SpawnQueuedCombatTexts();
     /// The template field of a type in 0..18.
-    static Engine::Ref<UICombatText> BaseUISceneGameplay::*PrefabField(CombatAmountType combatAmountType);
+    static Engine::Ref<UICombatText> BaseUISceneGameplay::* PrefabField(CombatAmountType combatAmountType);
 
     tsl::ordered_map<Engine::Ref<DamageableEntity>, std::deque<CombatTextEntry>> _spawningCombatTexts;
     tsl::ordered_map<Engine::Ref<DamageableEntity>, double> _spawningCombatTextTimes;

@@ -23,15 +23,24 @@ constexpr double SPAWN_INTERVAL = 0.1;
 using PrefabMember = Engine::Ref<UICombatText> BaseUISceneGameplay::*;
 
 constexpr std::array<PrefabMember, 19> PREFABS = {
-    &BaseUISceneGameplay::uiCombatTextMiss,           &BaseUISceneGameplay::uiCombatTextNormalDamage,
-    &BaseUISceneGameplay::uiCombatTextCriticalDamage, &BaseUISceneGameplay::uiCombatTextBlockedDamage,
-    &BaseUISceneGameplay::uiCombatTextHpRecovery,     &BaseUISceneGameplay::uiCombatTextMpRecovery,
-    &BaseUISceneGameplay::uiCombatTextStaminaRecovery, &BaseUISceneGameplay::uiCombatTextFoodRecovery,
-    &BaseUISceneGameplay::uiCombatTextWaterRecovery,  &BaseUISceneGameplay::uiCombatTextHpDecrease,
-    &BaseUISceneGameplay::uiCombatTextMpDecrease,     &BaseUISceneGameplay::uiCombatTextStaminaDecrease,
-    &BaseUISceneGameplay::uiCombatTextFoodDecrease,   &BaseUISceneGameplay::uiCombatTextWaterDecrease,
-    &BaseUISceneGameplay::uiCombatTextHpLeech,        &BaseUISceneGameplay::uiCombatTextMpLeech,
-    &BaseUISceneGameplay::uiCombatTextStaminaLeech,   &BaseUISceneGameplay::uiCombatTextFallDamage,
+    &BaseUISceneGameplay::uiCombatTextMiss,
+    &BaseUISceneGameplay::uiCombatTextNormalDamage,
+    &BaseUISceneGameplay::uiCombatTextCriticalDamage,
+    &BaseUISceneGameplay::uiCombatTextBlockedDamage,
+    &BaseUISceneGameplay::uiCombatTextHpRecovery,
+    &BaseUISceneGameplay::uiCombatTextMpRecovery,
+    &BaseUISceneGameplay::uiCombatTextStaminaRecovery,
+    &BaseUISceneGameplay::uiCombatTextFoodRecovery,
+    &BaseUISceneGameplay::uiCombatTextWaterRecovery,
+    &BaseUISceneGameplay::uiCombatTextHpDecrease,
+    &BaseUISceneGameplay::uiCombatTextMpDecrease,
+    &BaseUISceneGameplay::uiCombatTextStaminaDecrease,
+    &BaseUISceneGameplay::uiCombatTextFoodDecrease,
+    &BaseUISceneGameplay::uiCombatTextWaterDecrease,
+    &BaseUISceneGameplay::uiCombatTextHpLeech,
+    &BaseUISceneGameplay::uiCombatTextMpLeech,
+    &BaseUISceneGameplay::uiCombatTextStaminaLeech,
+    &BaseUISceneGameplay::uiCombatTextFallDamage,
     &BaseUISceneGameplay::uiCombatTextImmune,
 };
 
@@ -44,7 +53,7 @@ Engine::Transform& CombatTextTransformOf(DamageableEntity& entity)
 
 }  // namespace base_ui_scene_gameplay_combat_text_cpp
 
-Engine::Ref<UICombatText> BaseUISceneGameplay::*BaseUISceneGameplay::PrefabField(CombatAmountType combatAmountType)
+Engine::Ref<UICombatText> BaseUISceneGameplay::* BaseUISceneGameplay::PrefabField(CombatAmountType combatAmountType)
 {
     return base_ui_scene_gameplay_combat_text_cpp::PREFABS.at(static_cast<std::size_t>(combatAmountType));
 }
@@ -89,9 +98,9 @@ void BaseUISceneGameplay::SpawnQueuedCombatTexts()
                 time.value() = now;
                 const CombatTextEntry entry = queue.front();
                 queue.pop_front();
-                SpawnCombatText(
-                    Engine::Ref<Engine::Transform>(base_ui_scene_gameplay_combat_text_cpp::CombatTextTransformOf(*entity)),
-                    entry.first, entry.second);
+                SpawnCombatText(Engine::Ref<Engine::Transform>(
+                                    base_ui_scene_gameplay_combat_text_cpp::CombatTextTransformOf(*entity)),
+                                entry.first, entry.second);
             }
         }
         ++it;

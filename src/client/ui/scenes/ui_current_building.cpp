@@ -115,13 +115,15 @@ void UICurrentBuilding::OnClickDeselect()
 
 void UICurrentBuilding::OnClickRepair()
 {
-    ui_current_building_cpp::WithController([this](BasePlayerCharacterController& c) { c.RepairBuilding(_buildingEntity); });
+    ui_current_building_cpp::WithController(
+        [this](BasePlayerCharacterController& c) { c.RepairBuilding(_buildingEntity); });
     Hide();
 }
 
 void UICurrentBuilding::OnClickDestroy()
 {
-    ui_current_building_cpp::WithController([this](BasePlayerCharacterController& c) { c.DestroyBuilding(_buildingEntity); });
+    ui_current_building_cpp::WithController(
+        [this](BasePlayerCharacterController& c) { c.DestroyBuilding(_buildingEntity); });
     Hide();
 }
 
@@ -134,13 +136,15 @@ void UICurrentBuilding::OnClickSetPassword()
 
 void UICurrentBuilding::OnClickLock()
 {
-    ui_current_building_cpp::WithController([this](BasePlayerCharacterController& c) { c.LockBuilding(_buildingEntity); });
+    ui_current_building_cpp::WithController(
+        [this](BasePlayerCharacterController& c) { c.LockBuilding(_buildingEntity); });
     Hide();
 }
 
 void UICurrentBuilding::OnClickUnlock()
 {
-    ui_current_building_cpp::WithController([this](BasePlayerCharacterController& c) { c.UnlockBuilding(_buildingEntity); });
+    ui_current_building_cpp::WithController(
+        [this](BasePlayerCharacterController& c) { c.UnlockBuilding(_buildingEntity); });
     Hide();
 }
 

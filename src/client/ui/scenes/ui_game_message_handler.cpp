@@ -36,8 +36,8 @@ Engine::Ref<TextWrapper> UIGameMessageHandler::AddMessage(const Engine::Ref<Text
 {
     if (!prefab)
         return {};
-    TextWrapper* line = messageContainer ? &Engine::Instantiate(*prefab, *messageContainer)
-                                         : &Engine::Instantiate(*prefab);
+    TextWrapper* line =
+        messageContainer ? &Engine::Instantiate(*prefab, *messageContainer) : &Engine::Instantiate(*prefab);
     line->GetTransform().SetLocalScale(glm::vec3(1.0f));
     line->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     Engine::Destroy(line->Owner(), visibleDuration);
@@ -108,9 +108,9 @@ void UIGameMessageHandler::OnNotifyLevelUp()
     // Without any template there is no line to write into.
     if (!_prevPlayingCharacterEntity)
         return;
-    AddLine(rewardCurrencyPrefab, Engine::Strings::Format(formatKeyLevelUp.ToFormat(),
-                                                          ui_game_message_handler_cpp::Amount(
-                                                              _prevPlayingCharacterEntity->Level())));
+    AddLine(rewardCurrencyPrefab,
+            Engine::Strings::Format(formatKeyLevelUp.ToFormat(),
+                                    ui_game_message_handler_cpp::Amount(_prevPlayingCharacterEntity->Level())));
 }
 
 void UIGameMessageHandler::Awake()

@@ -31,10 +31,10 @@ DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench,
                 uiCurrentQueuedWorkbench, uiIsWarping, showVendingUiOnActivate, blockControllerUis, onCharacterDead,
-                onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory,
-                uiCharacter, uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard, uiExchangeSkinShard,
-                uiSafeAreaShop, uiChat, onChangePage, toggleUis, ignorePointerOverUITags,
-                ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
+                onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter,
+                uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat,
+                onChangePage, toggleUis, ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG,
+                defaultFlashColor),
          METHODS(HideNpcDialog, HideQuestRewardItemSelection, HideConstructBuildingDialog, HideCurrentBuildingDialog,
                  OnClickRespawn, OnClickExit, HideAllUIs, GoToDisconnect, GoToSettings, GoToPlayerList, GoToParty,
                  GoToGuild, GoToInventory, GoToCharacter, GoToFriend, GoToShop, GoToMail, GoToMap,
@@ -67,8 +67,8 @@ void UISceneGameplay::Awake()
     BaseUISceneGameplay::Awake();
     ui_scene_gameplay_cpp::FindInChildren(*this, uiConstructBuilding);
     ui_scene_gameplay_cpp::FindInChildren(*this, uiCurrentBuilding);
-    for (Engine::Ref<UICurrentBuilding>* view : {&uiCurrentDoor, &uiCurrentStorage, &uiCurrentWorkbench,
-                                                 &uiCurrentQueuedWorkbench})
+    for (Engine::Ref<UICurrentBuilding>* view :
+         {&uiCurrentDoor, &uiCurrentStorage, &uiCurrentWorkbench, &uiCurrentQueuedWorkbench})
         if (!*view)
             *view = uiCurrentBuilding;
     for (const Engine::Ref<UIBase>& ui : blockControllerUis) {
@@ -96,8 +96,8 @@ void UISceneGameplay::OnDestroy()
     uiCurrentQueuedWorkbench = {};
     uiIsWarping = {};
     for (Engine::Ref<UIBase>* page :
-         {&uiDisconnect, &uiSettings, &uiPlayerList, &uiParty, &uiGuild, &uiInventory, &uiCharacter, &uiFriend,
-          &uiShop, &uiMail, &uiMap, &uiExchangeEquipmentShard, &uiExchangeSkinShard, &uiSafeAreaShop, &uiChat})
+         {&uiDisconnect, &uiSettings, &uiPlayerList, &uiParty, &uiGuild, &uiInventory, &uiCharacter, &uiFriend, &uiShop,
+          &uiMail, &uiMap, &uiExchangeEquipmentShard, &uiExchangeSkinShard, &uiSafeAreaShop, &uiChat})
         *page = {};
     uiFlashBG = {};
     toggleUis.clear();

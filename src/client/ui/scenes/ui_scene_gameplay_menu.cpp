@@ -122,8 +122,8 @@ void UISceneGameplay::GoToChat(const std::string& msgMethodName)
 void UISceneGameplay::HideAllUIs()
 {
     for (const Engine::Ref<UIBase>* page :
-         {&uiDisconnect, &uiSettings, &uiPlayerList, &uiParty, &uiGuild, &uiInventory, &uiCharacter, &uiFriend,
-          &uiShop, &uiMail, &uiMap, &uiExchangeEquipmentShard, &uiExchangeSkinShard, &uiSafeAreaShop, &uiChat})
+         {&uiDisconnect, &uiSettings, &uiPlayerList, &uiParty, &uiGuild, &uiInventory, &uiCharacter, &uiFriend, &uiShop,
+          &uiMail, &uiMap, &uiExchangeEquipmentShard, &uiExchangeSkinShard, &uiSafeAreaShop, &uiChat})
         if (*page && (*page)->IsVisible())
             (*page)->Hide();
 }

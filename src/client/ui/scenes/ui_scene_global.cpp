@@ -128,8 +128,7 @@ void UISceneGlobal::ShowInputDialog(const std::string& title, const std::string&
 
 void UISceneGlobal::ShowInputDialog(const std::string& title, const std::string& description,
                                     std::function<void(float)> onConfirmDecimal, std::optional<float> minAmount,
-                                    std::optional<float> maxAmount, float defaultAmount,
-                                    const std::string& placeHolder)
+                                    std::optional<float> maxAmount, float defaultAmount, const std::string& placeHolder)
 {
     uiInputDialog->Show(title, description, std::move(onConfirmDecimal), minAmount, maxAmount, defaultAmount,
                         placeHolder);
@@ -141,8 +140,7 @@ void UISceneGlobal::ShowPasswordDialog(const std::string& title, const std::stri
                                        int characterLimit, const std::string& placeHolder)
 {
     const Engine::Ref<UIInputDialog>& dialog = uiPasswordDialog ? uiPasswordDialog : uiInputDialog;
-    dialog->Show(title, description, std::move(onConfirmText), defaultText, contentType, characterLimit,
-                 placeHolder);
+    dialog->Show(title, description, std::move(onConfirmText), defaultText, contentType, characterLimit, placeHolder);
 }
 
 void UISceneGlobal::ShowDisconnectDialog(Engine::DisconnectReason reason, int, UITextKeys message)

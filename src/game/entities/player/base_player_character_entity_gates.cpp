@@ -1,7 +1,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
-#include "game/entities/gameplay_screen.h"
 #include "game/entities/game_entity_extensions.h"
+#include "game/entities/gameplay_screen.h"
 #include "game/instance/game_instance.h"
 
 #include "engine/base/time.h"

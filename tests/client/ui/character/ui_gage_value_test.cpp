@@ -1,5 +1,5 @@
-#include "client/ui/character/ui_combat_text.h"
 #include "client/ui/character/ui_gage_value.h"
+#include "client/ui/character/ui_combat_text.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -20,10 +20,10 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        gauge.textValue = Engine::Ref<Korvane::TextWrapper>(
-            Engine::CreateObject("Value").AddComponent<Korvane::TextWrapper>());
-        gauge.imageGage = Engine::Ref<Engine::ImageGraphic>(
-            Engine::CreateObject("Fill").AddComponent<Engine::ImageGraphic>());
+        gauge.textValue =
+            Engine::Ref<Korvane::TextWrapper>(Engine::CreateObject("Value").AddComponent<Korvane::TextWrapper>());
+        gauge.imageGage =
+            Engine::Ref<Engine::ImageGraphic>(Engine::CreateObject("Fill").AddComponent<Engine::ImageGraphic>());
         gauge.sliderGage = Engine::Ref<Engine::Slider>(Engine::CreateObject("Slider").AddComponent<Engine::Slider>());
         gauge.onCurrentReachedZero = [this] { log += "zero "; };
         gauge.onCurrentNotReachZero = [this] { log += "some "; };

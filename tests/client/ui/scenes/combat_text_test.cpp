@@ -1,8 +1,8 @@
 #include "client/ui/character/ui_combat_text.h"
 #include "client/ui/framework/text_wrapper.h"
-#include "hud_fixture.h"
 #include "game/entities/gameplay_screen.h"
 #include "game/rules/gameplay_rule_types.h"
+#include "hud_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +68,7 @@ TEST_F(CombatTextTest, TextsBeyondTheDistanceAreDroppedAndEachEntityIsPacedOnIts
     StepFrames(3, 0.04);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"10", "Miss", "1,500!"}));
     StepFrames(3, 0.04);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"10", "Miss", "1,500!", "+7"}))
-        << "the one 25 units away never comes";
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"10", "Miss", "1,500!", "+7"})) << "the one 25 units away never comes";
 
     StepFrames(40, 0.04);
     EXPECT_TRUE(Shown().empty()) << "each text removes itself";

@@ -42,7 +42,7 @@ protected:
         Korvane::GameInstance::SetSingleton({});
     }
 
-    void LoadHud() 
+    void LoadHud()
     {
         LoadScreen(R"([{"template": "ui/hud/gameplay_hud.json"}])", {1280, 720});
         hud = Engine::FindObjectOfType<Korvane::UISceneGameplay>(true);

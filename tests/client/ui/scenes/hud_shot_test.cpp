@@ -71,7 +71,8 @@ protected:
     {
         const std::string path = "Screen/GameplayHUD/Status/" + name + "/";
         Korvane::UIGageValue gauge;
-        gauge.imageGage = Engine::Testing::UIDriver::FindByPath(path + "Bar/Fill")->GetComponent<Engine::ImageGraphic>();
+        gauge.imageGage =
+            Engine::Testing::UIDriver::FindByPath(path + "Bar/Fill")->GetComponent<Engine::ImageGraphic>();
         gauge.textValue = Engine::Testing::UIDriver::FindByPath(path + "Value")->GetComponent<Korvane::TextWrapper>();
         gauge.Update(current, max);
     }

@@ -24,19 +24,18 @@ public:
     std::vector<std::string> sent;
     Engine::ResponseHandler<ResponseRespawnMessage> respawnCallback;
 
-#define RECORDING_SENDER_ROW(id, Name, Operation, RequestRecord, ResponseRecord, Act)                  \
+#define RECORDING_SENDER_ROW(id, Name, Operation, RequestRecord, ResponseRecord, Act)                   \
     bool Request##Name(const RequestRecord&, Engine::ResponseHandler<ResponseRecord> callback) override \
-    {                                                                                                  \
-        sent.emplace_back(#Name);                                                                      \
-        Keep(std::move(callback));                                                                     \
-        return true;                                                                                   \
+    {                                                                                                   \
+        sent.emplace_back(#Name);                                                                       \
+        Keep(std::move(callback));                                                                      \
+        return true;                                                                                    \
     }
     DRAVEL_CHARACTER_REQUESTS(RECORDING_SENDER_ROW)
 #undef RECORDING_SENDER_ROW
     template <class Response>
     void Keep(Engine::ResponseHandler<Response>)
-    {
-    }
+    {}
     void Keep(Engine::ResponseHandler<ResponseRespawnMessage> callback) { respawnCallback = std::move(callback); }
     void SubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>&) override {}
     void UnsubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>&) override {}

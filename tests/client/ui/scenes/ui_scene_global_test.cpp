@@ -1,9 +1,9 @@
+#include "client/ui/scenes/ui_scene_global.h"
 #include "client/ui/framework/dialog_fixture.h"
 #include "client/ui/framework/ui_input_dialog.h"
 #include "client/ui/framework/ui_message_dialog.h"
 #include "client/ui/scenes/ui_block_controller.h"
 #include "client/ui/scenes/ui_scene_gameplay.h"
-#include "client/ui/scenes/ui_scene_global.h"
 #include "engine/scene/find_objects.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/base_game_network_manager.h"
@@ -56,15 +56,16 @@ TEST_F(UISceneGlobalTest, TheFirstHostStaysAndInstallsItselfALaterCopyDestroysIt
 TEST_F(UISceneGlobalTest, QuestionsRunTheClickedButtonsCallbackAndTheSpendDialogConfirmsThroughItsYesButton)
 {
     std::string log;
-    global->ShowMessageDialog("Drop it?", "The rifle stays on the ground.", false, true, true, false, {},
-                              [&] { log += "yes"; }, [&] { log += "no"; });
+    global->ShowMessageDialog(
+        "Drop it?", "The rifle stays on the ground.", false, true, true, false, {}, [&] { log += "yes"; },
+        [&] { log += "no"; });
     StepFrame();
     ui.Click("Screen/GlobalDialogs/MessageDialog/Window/Buttons/No");
     EXPECT_EQ(log, "no");
     EXPECT_FALSE(global->uiMessageDialog->IsVisible());
 
-    global->ShowSpendDialog("Buy", "Bandage for 20 Dollars?", true, false, [&] { log += " bought"; },
-                            [&] { log += " cancelled"; });
+    global->ShowSpendDialog(
+        "Buy", "Bandage for 20 Dollars?", true, false, [&] { log += " bought"; }, [&] { log += " cancelled"; });
     StepFrame();
     const Engine::Ref<Korvane::UIMessageDialog>& spend = global->uiSpendDialog;
     EXPECT_FALSE(spend->ShowButtonOkay());
@@ -79,8 +80,8 @@ TEST_F(UISceneGlobalTest, QuestionsRunTheClickedButtonsCallbackAndTheSpendDialog
 TEST_F(UISceneGlobalTest, AmountsAreHeldInsideTheirLimitsAndAPasswordRequestIsReplacedByTheNextInput)
 {
     std::int32_t amount = 0;
-    global->ShowInputDialog("Split", "How many?", std::function<void(std::int32_t)>([&](std::int32_t v) { amount = v; }),
-                            1, 25, 5);
+    global->ShowInputDialog("Split", "How many?",
+                            std::function<void(std::int32_t)>([&](std::int32_t v) { amount = v; }), 1, 25, 5);
     StepFrame();
     ui.Click("Screen/GlobalDialogs/InputDialog/Window/Field");
     TypeOver("40");
@@ -90,8 +91,9 @@ TEST_F(UISceneGlobalTest, AmountsAreHeldInsideTheirLimitsAndAPasswordRequestIsRe
 
     std::string password;
     std::string text;
-    global->ShowPasswordDialog("Locked", "Enter the door's code", [&](const std::string& v) { password = v; }, "",
-                               Engine::InputContentType::Pin, 6, "6 digits");
+    global->ShowPasswordDialog(
+        "Locked", "Enter the door's code", [&](const std::string& v) { password = v; }, "",
+        Engine::InputContentType::Pin, 6, "6 digits");
     StepFrame();
     EXPECT_TRUE(global->uiInputDialog->IsVisible());
     EXPECT_EQ(global->uiInputDialog->PlaceHolderText(), "6 digits");
