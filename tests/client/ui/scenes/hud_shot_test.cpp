@@ -1,5 +1,6 @@
 #include "client/ui/character/ui_gage_value.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/scenes/ui_current_building.h"
 #include "client/ui/scenes/ui_respawn_dialog.h"
 #include "engine/base/time.h"
 #include "engine/render/graphics_device.h"
@@ -7,9 +8,11 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
+#include "game/world/door_entity.h"
 #include "hud_fixture.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +141,33 @@ TEST_F(HudShotTest, TheWholeHudOverAPlayingCharacter)
     EXPECT_TRUE(hud_fixture::HudTest::hud->uiSettings->IsVisible()) << "Escape toggles the menu";
     ui.PressKey(Engine::KeyCode::Escape);
     EXPECT_FALSE(hud_fixture::HudTest::hud->uiSettings->IsVisible());
+
+    player->SetId("survivor-1");
+    Engine::SceneObject& doorObject = Engine::CreateObject("Door");
+    Korvane::DoorEntity& door = doorObject.AddComponent<Korvane::DoorEntity>();
+    door.entityTitle = "Wooden door";
+    door.lockable = true;
+    door.SetCurrentHp(100);
+    door.SetCreatorId("survivor-1");
+    door.SetIsLocked(true);
+    hud_fixture::HudTest::hud->ShowCurrentBuildingDialog(Engine::Ref<Korvane::BuildingEntity>(door));
+    Shot("hud_building_1280x720");
+    const Engine::Ref<Korvane::UICurrentBuilding>& panel = hud_fixture::HudTest::hud->uiCurrentBuilding;
+    ASSERT_TRUE(panel->IsVisible()) << "a door without a view of its own uses the general one";
+    EXPECT_FALSE(panel->buttonLock->Owner().ActiveSelf()) << "locked already";
+    EXPECT_TRUE(panel->buttonUnlock->Owner().ActiveSelf());
+    EXPECT_TRUE(panel->buttonSetPassword->Owner().ActiveSelf()) << "the creator may set the code of a locked door";
+    EXPECT_TRUE(panel->buttonDestroy->Owner().ActiveSelf());
+
+    door.SetCreatorId("someone-else");
+    hud_fixture::HudTest::hud->ShowCurrentBuildingDialog(Engine::Ref<Korvane::BuildingEntity>(door));
+    EXPECT_FALSE(panel->buttonUnlock->Owner().ActiveSelf()) << "another player's door: no lock actions";
+    EXPECT_FALSE(panel->buttonSetPassword->Owner().ActiveSelf());
+    EXPECT_FALSE(panel->buttonDestroy->Owner().ActiveSelf());
+    EXPECT_TRUE(panel->buttonActivate->Owner().ActiveSelf());
+    door.SetCurrentHp(0);
+    StepFrame();
+    EXPECT_FALSE(panel->IsVisible()) << "a broken door closes its panel";
 }
 
 }  // namespace hud_shot_test
