@@ -8,6 +8,7 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/game_networking_reponse_utils.h"
+#include "game/world/building_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,8 @@ TEST_F(UISceneGlobalTest, TheFirstHostStaysAndInstallsItselfALaterCopyDestroysIt
               static_cast<Korvane::INetworkDialogs*>(global.Get()));
     EXPECT_EQ(Korvane::GameNetworkingReponseUtils::MessageDialog().Get(),
               static_cast<Korvane::IMessageDialog*>(global.Get()));
+    EXPECT_EQ(Korvane::IPasswordDialog::Current().Get(), static_cast<Korvane::IPasswordDialog*>(global.Get()))
+        << "the locked doors and storages ask it for their code";
     global->ShowMessageDialog("Keep me", "open");
 
     LoadScreen(R"([{"template": "ui/dialogs/global_dialogs.json", "name": "Second"}])", {1280, 720});
