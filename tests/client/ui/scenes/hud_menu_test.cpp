@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace hud_menu_test {
@@ -120,6 +121,26 @@ TEST_F(HudMenuTest, TheBuildingDialogsCloseEveryViewAndTellTheirListeners)
     hud->onShowCurrentBuildingDialog = [&](const Engine::Ref<Korvane::BuildingEntity>&) { log.push_back("show"); };
     hud->ShowCurrentBuildingDialog({});
     EXPECT_EQ(log, (std::vector<std::string>{"hide current"})) << "no building: closed and stopped";
+}
+
+}  // namespace hud_menu_test
+
+namespace hud_menu_test {
+
+TEST_F(HudMenuTest, TheFlashFadesInToFullThenOutAgain)
+{
+    const Engine::Ref<Engine::ImageGraphic>& flash = hud->uiFlashBG;
+    ASSERT_TRUE(flash);
+    hud->AnimateFlash(0.1f);
+    EXPECT_FLOAT_EQ(flash->Color().w, 0.0f) << "starts from clear in the flash colour";
+    float highest = 0.0f;
+    for (int frame = 0; frame < 8; ++frame) {
+        StepFrame(0.02);
+        highest = std::max(highest, flash->Color().w);
+    }
+    EXPECT_FLOAT_EQ(highest, 1.0f);
+    StepFrames(10, 0.02);
+    EXPECT_FLOAT_EQ(flash->Color().w, 0.0f) << "and back to clear";
 }
 
 }  // namespace hud_menu_test
