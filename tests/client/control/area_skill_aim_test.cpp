@@ -5,6 +5,7 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/rotation.h"
+#include "engine/device/platform.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -151,6 +152,23 @@ TEST_F(AreaSkillAimTest, OverlappingLoadsLeaveOneMarkerWhichTheFinishRemoves)
     skill->FinishAimControls(false);
     StepFrame();
     EXPECT_EQ(MarkersInScene(), 0);
+}
+
+TEST_F(AreaSkillAimTest, OnAPhoneTheStickAimsRelativeToTheCameraAtUpToTheReach)
+{
+    Engine::Platform::SetKind(Engine::PlatformKind::Phone);
+    // The camera looks down and ahead along +z: stick right is +x, stick up is +z.
+    mainCamera->GetTransform().SetRotation(Engine::Rotation::Euler(60, 0, 0));
+    const struct {
+        glm::vec2 axes;
+        glm::vec3 expected;
+    } sticks[] = {{{0, 0}, {0, 0, 0}}, {{0.5f, 0}, {2.5f, 0, 0}}, {{0, 1}, {0, 0, 5}}, {{3, 4}, {3, 0, 4}}};
+    for (const auto& s : sticks) {
+        const Korvane::AimPosition aimed = Aim(s.axes);
+        EXPECT_NEAR(glm::distance(aimed.position, s.expected), 0, 1e-3) << s.axes.x << " " << s.axes.y;
+    }
+    skill->FinishAimControls(true);
+    Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
 }
 
 TEST_F(AreaSkillAimTest, TheShooterAimsAtTheScreenCentreWhateverTheMouseDoes)

@@ -185,7 +185,15 @@ TEST_F(CameraControllersTest, GameplayControllersForwardToTheirCameraAndTheShoot
     EXPECT_NEAR(camera.yRotation, 120, 1e-3);
 
     Engine::RaycastHit ownHit;
-    ownHit.collider = character->GetComponent<Engine::Collider>();
+    ownHit.collider = Engine::Ref<Engine::Collider>(character->Owner().AddComponent<Engine::SphereCollider>());
+    EXPECT_TRUE(shooter.AvoidAimAssist(ownHit)) << "never the controlled character";
+    Engine::SceneObject& otherObject = Engine::CreateObject("Other Player");
+    otherObject.AddComponent<Engine::NetworkIdentity>();
+    Korvane::PlayerCharacterEntity& other = otherObject.AddComponent<Korvane::PlayerCharacterEntity>();
+    Engine::RaycastHit otherHit;
+    otherHit.collider = Engine::Ref<Engine::Collider>(otherObject.AddComponent<Engine::SphereCollider>());
+    other.SetCurrentHp(0);
+    EXPECT_TRUE(shooter.AvoidAimAssist(otherHit)) << "never the dead";
     Engine::SceneObject& wall = Box("Wall", {0, 0, 5}, {1, 1, 1});
     Engine::RaycastHit wallHit;
     wallHit.collider = wall.GetComponent<Engine::Collider>();
