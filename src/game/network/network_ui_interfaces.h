@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/ref.h"
 #include "engine/net/net_types.h"
 
 #include <cstdint>
@@ -9,15 +10,38 @@ namespace Korvane {
 
 enum class StorageType : std::uint8_t;
 enum class UITextKeys : std::uint16_t;
+enum class InventoryType : std::uint8_t;
+class ItemsContainerEntity;
 
 /// The item screens' visibility, installed on the game instance by the gameplay and lobby screens while they are
 /// enabled. The network code calls it only when one is installed.
 class IItemUIVisibilityManager {
 public:
     virtual ~IItemUIVisibilityManager() = default;
+    virtual bool IsShopDialogVisible() const = 0;
+    virtual bool IsRefineItemDialogVisible() const = 0;
+    virtual bool IsDismantleItemDialogVisible() const = 0;
+    virtual bool IsRepairItemDialogVisible() const = 0;
+    virtual bool IsEnhanceSocketItemDialogVisible() const = 0;
+    virtual bool IsStorageDialogVisible() const = 0;
+    virtual bool IsDealingDialogVisibleWithDealingState() const = 0;
+    virtual bool IsStartVendingDialogVisible() const = 0;
+    /// Opens the workshop dialog on the playing character's entry (inventoryType, indexOfData).
+    virtual void ShowRefineItemDialog(InventoryType inventoryType, std::int32_t indexOfData) = 0;
+    virtual void ShowDismantleItemDialog(InventoryType inventoryType, std::int32_t indexOfData) = 0;
+    virtual void ShowRepairItemDialog(InventoryType inventoryType, std::int32_t indexOfData) = 0;
+    virtual void ShowEnhanceSocketItemDialog(InventoryType inventoryType, std::int32_t indexOfData) = 0;
     virtual void ShowStorageDialog(StorageType storageType, const std::string& storageOwnerId, std::uint32_t objectId,
                                    std::int32_t weightLimit, std::int32_t slotLimit) = 0;
     virtual void HideStorageDialog(StorageType storageType, const std::string& storageOwnerId) = 0;
+};
+
+/// The open items container (a corpse, a chest) whose content the screens show; installed by the gameplay screen.
+class IItemsContainerUIVisibilityManager {
+public:
+    virtual ~IItemsContainerUIVisibilityManager() = default;
+    /// None while no container is open.
+    virtual Engine::Ref<Korvane::ItemsContainerEntity> ItemsContainerEntity() const = 0;
 };
 
 /// The global scene's dialogs that the network manager opens itself; installed by the global scene screen.

@@ -85,6 +85,31 @@ TEST_F(CharacterCacheTest, EmptyHandsAttackWithTheDefaultWeapon)
     EXPECT_EQ(cache->RightHandDamageInfo(), info);
 }
 
+// An unarmed monster attacks with its own weapon and the attack description of its data, not the game's default.
+TEST_F(CharacterCacheTest, AnUnarmedMonsterAttacksWithItsDataDescription)
+{
+    auto bite = Engine::DataAsset::Create<DamageInfo>("bite");
+    auto wolf = Make<MonsterCharacter>("wolf");
+    wolf->damageInfo = bite;
+    auto fistsInfo = Engine::DataAsset::Create<DamageInfo>("fists");
+    auto type = Make<WeaponType>("unarmed");
+    type->damageInfo = fistsInfo;
+    auto fists = Make<WeaponItem>("fists");
+    fists->weaponType = type;
+    instance->defaultWeaponItem = fists;
+
+    Engine::SceneObject& body = Engine::CreateObject("wolf");
+    auto& entity = body.AddComponent<MonsterCharacterEntity>();
+    entity.characterDatabase = wolf;  // authored fields are set after the entity woke, so its caches are stale
+    entity.ForceMakeCaches();
+    Engine::Ref<CharacterDataCache> cache = CharacterDataCacheManager::GetCaches(entity);
+    EXPECT_TRUE(cache->IsRightHandItemAvailable());
+    EXPECT_EQ(cache->RightHandItem().id, CharacterItem::CreateMonsterWeapon().id);
+    EXPECT_EQ(cache->RightHandDamageInfo(), bite);
+    // A monster kind authored without one still has a description of its own, with no fields set.
+    EXPECT_TRUE(Make<MonsterCharacter>("rat")->DamageInfo());
+}
+
 // A summon's summoner buff restricts its summoner as the summoner's own buffs do.
 TEST_F(CharacterCacheTest, ASummonsSummonerBuffRestrictsTheSummoner)
 {

@@ -19,8 +19,8 @@ namespace Korvane {
 /// The one place gameplay and UI code ask for input: buttons and axes by name, keys by code. Each query merges, in
 /// order, the action-based input (actions named like the button, from the key-binding manager's asset), the engine's
 /// named buttons and axes, the rebindable key bindings, and the virtual buttons, keys and axes that the on-screen
-/// controls write. All state is process-wide and lives until Initialize (which the start-up hook runs once, and a
-/// process reset runs again). Main thread only.
+/// controls write. All state is process-wide: it starts clean, Initialize returns it to that start (a process reset
+/// runs it too), and otherwise virtual entries, claims and looked-up actions persist across scenes. Main thread only.
 /// Pitfall: a virtual button reads "down" in the frame after the one its press was written in, not in that frame.
 class InputManager {
 public:

@@ -8,6 +8,7 @@
 #include "game/data/currency.h"
 #include "game/data/damage_element.h"
 #include "game/data/skills/base_skill.h"
+#include "game/entities/combat/damage_info.h"
 
 #include <cmath>
 #include <string>
@@ -74,7 +75,7 @@ std::string NameOf(const Engine::Ref<T>& data)
 
 }  // namespace MonsterCharacterDetail
 
-MonsterCharacter::MonsterCharacter() = default;
+MonsterCharacter::MonsterCharacter() : damageInfo(Engine::DataAsset::Create<Korvane::DamageInfo>()) {}
 MonsterCharacter::~MonsterCharacter() = default;
 
 const SkillLevelMap& MonsterCharacter::CacheSkillLevels()
@@ -264,7 +265,8 @@ bool MonsterCharacter::ValidateIncreases()
 void MonsterCharacter::PrepareRelatesData()
 {
     BaseCharacter::PrepareRelatesData();
-    // TODO(game/entities): damageInfo.PrepareRelatesData(), registering what the attack description refers to.
+    if (damageInfo)
+        damageInfo->PrepareRelatesData();
     itemDropManager.PrepareRelatesData();
 }
 
@@ -288,8 +290,8 @@ DESCRIBE_RECORD(MonsterSkill, FIELDS(skill, level, useRate, useWhenHpRate));
 DESCRIBE_RECORD(MonsterCharacterAmount, FIELDS(monster, amount));
 DESCRIBE(MonsterCharacter, BaseCharacter,
          FIELDS(defaultLevel, characteristic, allyId, wanderMoveSpeed, visualRange, summonedVisualRange, skills,
-                summonerBuff, isHeadshotInstantDeathProtected, damageAmount, moveSpeedRateWhileAttacking, randomExp,
-                randomSoftCurrency, chanceToNotDropSoftCurrency, chanceToNotDropItem, randomCurrencies, itemDropManager,
-                dropTestRound, btnProceedDropTest));
+                summonerBuff, isHeadshotInstantDeathProtected, damageInfo, damageAmount, moveSpeedRateWhileAttacking,
+                randomExp, randomSoftCurrency, chanceToNotDropSoftCurrency, chanceToNotDropItem, randomCurrencies,
+                itemDropManager, dropTestRound, btnProceedDropTest));
 
 }  // namespace Korvane

@@ -12,6 +12,7 @@
 namespace Korvane {
 
 class BaseSkill;
+class DamageInfo;
 
 enum class MonsterCharacteristic : std::uint8_t { Normal = 0, Aggressive = 1, Assist = 2, NoHarm = 3 };
 
@@ -38,8 +39,9 @@ public:
     std::vector<MonsterSkill> skills;
     Korvane::Buff summonerBuff;
     bool isHeadshotInstantDeathProtected = false;
-    // TODO(game/entities): damageInfo, the combat description of the attack (melee, missile, raycast, throwable or
-    // custom), prepared with the monster's related data.
+    /// How its attack hits (melee, missile, raycast, throwable or custom); a fresh description with no fields set
+    /// unless authored.
+    Engine::Ref<Korvane::DamageInfo> damageInfo;
     DamageIncremental damageAmount;
     float moveSpeedRateWhileAttacking = 0;
     IncrementalMinMaxInt randomExp;
@@ -62,6 +64,7 @@ public:
     float SummonedVisualRange() const { return summonedVisualRange; }
     const Korvane::Buff& SummonerBuff() const { return summonerBuff; }
     bool IsHeadshotInstantDeathProtected() const { return isHeadshotInstantDeathProtected; }
+    const Engine::Ref<Korvane::DamageInfo>& DamageInfo() const { return damageInfo; }
     const DamageIncremental& DamageAmount() const { return damageAmount; }
     float MoveSpeedRateWhileAttacking() const { return moveSpeedRateWhileAttacking; }
     Korvane::ItemDropManager& ItemDropManager() { return itemDropManager; }

@@ -468,9 +468,10 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
                                         _leftHandWeaponAbilityIndexes);
     if (!_isRightHandItemAvailable && !_isLeftHandItemAvailable) {
         _isRightHandItemAvailable = true;
-        if (dynamic_cast<const BaseMonsterCharacterEntity*>(&record)) {
+        if (const auto* monster = dynamic_cast<const BaseMonsterCharacterEntity*>(&record)) {
             _rightHandItem = CharacterItem::CreateMonsterWeapon();
-            // TODO(game/data): RightHandDamageInfo = the monster data's damageInfo, once MonsterCharacter declares it.
+            if (const Engine::Ref<MonsterCharacter>& data = monster->characterDatabase)
+                _rightHandDamageInfo = data->DamageInfo();
         } else {
             _rightHandItem = CharacterItem::CreateDefaultWeapon();
             Engine::Ref<GameInstance> instance = GameInstance::Singleton();

@@ -1,0 +1,236 @@
+#include "client/ui/character/ui_activators.h"
+#include "client/ui/character/ui_component_extensions.h"
+#include "client/ui/character/ui_data_for_character.h"
+#include "engine/assets/asset_catalog.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/render_assets.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/image_graphic.h"
+#include "engine/ui/ui_sprite.h"
+#include "game/character/character_buff.h"
+#include "game/character/character_item.h"
+#include "game/character/player_character_data.h"
+#include "game/character/unlockable_content.h"
+#include "game/data/buff_type.h"
+#include "game/data/items/base_item.h"
+#include "game/data/status_effect.h"
+#include "game/instance/game_instance.h"
+#include "support/game_content.h"
+#include "support/logged_errors.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace CharacterViewsTest {
+
+/// The smallest character data view: it notes the character and index it saw while refreshing.
+class NoteView : public Korvane::UIDataForCharacter<int> {
+public:
+    using Korvane::UIDataForCharacter<int>::CloneTo;
+
+    int refreshes = 0;
+    std::string seenCharacterId;
+    int seenIndex = -100;
+
+protected:
+    void UpdateData() override
+    {
+        ++refreshes;
+        const std::shared_ptr<Korvane::ICharacterData> character = Character();
+        seenCharacterId = character ? character->Id() : "none";
+        seenIndex = IndexOfData();
+    }
+};
+
+namespace {
+
+std::filesystem::path SourceRoot()
+{
+    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+    return source != nullptr ? std::filesystem::path(source) : std::filesystem::path(".");
+}
+
+std::shared_ptr<Korvane::PlayerCharacterData> Character(const std::string& id)
+{
+    auto character = std::make_shared<Korvane::PlayerCharacterData>();
+    character->SetId(id);
+    return character;
+}
+
+class CharacterViews : public Engine::Testing::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        instance = Engine::MakeShared<Korvane::GameInstance>();
+        Korvane::GameInstance::SetSingleton(instance);
+    }
+    void TearDown() override
+    {
+        Korvane::GameInstance::SetPlayingCharacter(nullptr);
+        SceneTest::TearDown();
+    }
+
+    template <class T>
+    Engine::Ref<T> Add(const std::string& name)
+    {
+        return Engine::Ref<T>(Engine::CreateObject(name).AddComponent<T>());
+    }
+    Engine::Ref<Engine::SceneObject> Object(const std::string& name)
+    {
+        return Engine::Ref<Engine::SceneObject>(Engine::CreateObject(name));
+    }
+
+    Engine::Ref<Korvane::GameInstance> instance;
+};
+
+TEST_F(CharacterViews, AViewStandsForThePlayingCharacterUntilGivenAnother)
+{
+    const auto view = Add<NoteView>("View");
+    EXPECT_FALSE(view->Character());
+    EXPECT_FALSE(view->IsOwningCharacter()) << "no character and no player";
+
+    const auto player = Character("p1");
+    Korvane::GameInstance::SetPlayingCharacter(player);
+    EXPECT_TRUE(view->IsOwningCharacter()) << "a view never set up is the player's";
+
+    const auto copy = Character("p1");
+    view->Setup(7, copy, 3);
+    EXPECT_EQ(view->seenCharacterId, "p1");
+    EXPECT_EQ(view->seenIndex, 3) << "character and index are in place while the view refreshes";
+    EXPECT_TRUE(view->IsOwningCharacter()) << "another record of the same id";
+
+    view->Setup(7, Character("trader"), 4);
+    EXPECT_EQ(view->refreshes, 2) << "the same value refreshes again";
+    EXPECT_FALSE(view->IsOwningCharacter());
+
+    view->SetCharacter(nullptr);
+    EXPECT_EQ(view->refreshes, 2) << "setting the character does not refresh";
+    EXPECT_EQ(view->Character(), std::shared_ptr<Korvane::ICharacterData>(player));
+}
+
+TEST_F(CharacterViews, ACloneTakesTheDataAndIndexButKeepsItsOwnCharacter)
+{
+    Korvane::GameInstance::SetPlayingCharacter(Character("p1"));
+    const auto view = Add<NoteView>("View");
+    const auto clone = Add<NoteView>("Clone");
+    view->clones.push_back(clone);
+    view->Setup(5, Character("trader"), 9);
+    EXPECT_EQ(clone->Data(), 5);
+    EXPECT_EQ(clone->IndexOfData(), 9);
+    EXPECT_EQ(clone->Character()->Id(), "p1");
+    EXPECT_EQ(clone->seenIndex, 0) << "the index arrives after the clone refreshed";
+}
+
+TEST_F(CharacterViews, ASpriteShowsOrClearsThePictureAndItsPlaceholders)
+{
+    const auto image = Add<Engine::ImageGraphic>("Icon");
+    const auto placeHolder = Object("PlaceHolder");
+    const std::vector<Engine::Ref<Engine::SceneObject>> placeHolders{placeHolder};
+
+    Korvane::UIComponentExtensions::SetImageSprite(image, nullptr, false, placeHolders);
+    EXPECT_TRUE(image->Owner().ActiveSelf()) << "kept visible without a picture";
+    EXPECT_TRUE(placeHolder->ActiveSelf());
+
+    const auto sprite = Engine::UISprite::Make(nullptr, "blank");
+    Korvane::UIComponentExtensions::SetImageSprite(image, sprite, true, placeHolders);
+    EXPECT_TRUE(image->Owner().ActiveSelf());
+    EXPECT_FALSE(placeHolder->ActiveSelf());
+    EXPECT_TRUE(image->Sprite() == sprite);
+
+    Korvane::UIComponentExtensions::SetImageGameDataIcon(image, nullptr);
+    EXPECT_FALSE(image->Owner().ActiveSelf()) << "no data object: hidden at once";
+    EXPECT_FALSE(image->Sprite());
+
+    Korvane::UIComponentExtensions::SetImageSprite(Engine::Ref<Engine::ImageGraphic>(), sprite);  // nothing to do
+}
+
+TEST_F(CharacterViews, OnlyTheLatestIconRequestOfAWidgetLands)
+{
+    Engine::Testing::GameContentCatalog content(SourceRoot());
+    auto slow = Engine::DataAsset::Create<Korvane::StatusEffect>("slow");
+    slow->remoteIcon = Korvane::AssetReferenceSprite("icons/rifle.png");
+    auto quick = Engine::DataAsset::Create<Korvane::StatusEffect>("quick");
+    quick->remoteIcon = Korvane::AssetReferenceSprite("icons/med_kit.png");
+    // The second picture is cached already, so its request lands at once, before the first one's load.
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> warm = quick->GetIcon();
+    StepFrames(5);
+    ASSERT_TRUE(warm.IsDone());
+    const Engine::Ref<Engine::TextureAsset> quickTexture = warm.GetResult();
+    ASSERT_TRUE(quickTexture);
+
+    const auto image = Add<Engine::ImageGraphic>("Icon");
+    Korvane::UIComponentExtensions::SetImageGameDataIcon(image, slow);
+    Korvane::UIComponentExtensions::SetImageGameDataIcon(image, quick);
+    ASSERT_TRUE(image->Sprite());
+    EXPECT_TRUE(image->Sprite()->texture == quickTexture || image->Sprite()->Texture() == quickTexture->Texture());
+    StepFrames(5);
+    ASSERT_TRUE(image->Sprite());
+    EXPECT_EQ(image->Sprite()->Texture(), quickTexture->Texture()) << "the earlier, slower load is dropped";
+}
+
+TEST_F(CharacterViews, AnItemIconComesFromTheFirstItemAndAnUnknownItemLeavesThePicture)
+{
+    const auto image = Add<Engine::ImageGraphic>("Icon");
+    const auto sprite = Engine::UISprite::Make(nullptr, "kept");
+    Korvane::UIComponentExtensions::SetImageSprite(image, sprite);
+    Korvane::CharacterItem unknown;
+    unknown.id = "x";
+    unknown.dataId = 424242;
+    Engine::Testing::ExpectLoggedError("no item has data id 424242");
+    Korvane::UIComponentExtensions::SetImageItem(image, {unknown}, {}, true);
+    EXPECT_TRUE(image->Sprite() == sprite);
+    EXPECT_TRUE(image->Owner().ActiveSelf());
+
+    Korvane::UIComponentExtensions::SetImageItem(image, {}, {}, true);
+    StepFrame();
+    EXPECT_FALSE(image->Sprite());
+    EXPECT_FALSE(image->Owner().ActiveSelf()) << "nothing to show: cleared and hidden";
+}
+
+TEST_F(CharacterViews, ADialogVoiceWithoutADialogStopsAndClears)
+{
+    const auto source = Add<Engine::AudioSource>("Voice");
+    source->clip = Engine::AudioClip::Create("voice", 1, 8000, std::vector<std::int16_t>(800));
+    source->Play();
+    Korvane::UIComponentExtensions::PlayNpcDialogVoice(source, source, nullptr);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_FALSE(source->clip);
+}
+
+TEST_F(CharacterViews, ABuffCategorySignFollowsThePlayersBuffSources)
+{
+    auto poison = Engine::DataAsset::Create<Korvane::StatusEffect>("poison");
+    poison->category = "toxic";
+    Korvane::GameInstance::StatusEffects().insert_or_assign(poison->DataId(), poison);
+    const auto activator = Add<Korvane::BuffCategoryUIActivator>("Sign");
+    const auto sign = Object("Skull");
+    activator->buffCategory = "toxic";
+    activator->appliedSignObjects = {sign};
+
+    StepFrame();
+    EXPECT_FALSE(sign->ActiveSelf()) << "no playing character";
+    const auto player = Character("p1");
+    Korvane::GameInstance::SetPlayingCharacter(player);
+    Korvane::CharacterBuff unknownKind = Korvane::CharacterBuff::Create(Korvane::BuffType::StatusEffect, 0, 1);
+    unknownKind.type = static_cast<Korvane::BuffType>(9);
+    unknownKind.dataId = poison->DataId();
+    player->Buffs().Add(unknownKind);
+    StepFrame();
+    EXPECT_FALSE(sign->ActiveSelf()) << "a buff type above 4 has no source";
+    player->Buffs().Add(Korvane::CharacterBuff::Create(Korvane::BuffType::StatusEffect, poison->DataId(), 1));
+    StepFrame();
+    EXPECT_TRUE(sign->ActiveSelf());
+}
+
+}  // namespace
+
+}  // namespace CharacterViewsTest
