@@ -5,6 +5,7 @@
 #include "client/control/aim/shooter_build_aim_controller.h"
 #include "client/control/camera/default_gameplay_camera_controller.h"
 #include "client/control/camera/follow_camera_controls.h"
+#include "client/ui/scenes/ui_block_controller.h"
 
 #include "engine/render/camera.h"
 #include "game/data/items/player_aim_controls.h"
@@ -199,6 +200,23 @@ TEST_F(BuildAimTest, SocketsOfAcceptedTypesWinAndUnhittableObjectsArePassedOver)
     Aim();
     EXPECT_NEAR(Preview()->Position().y, 0, 1e-3) << "through the unhittable box onto the ground";
     EXPECT_NEAR(Preview()->Position().x, -3, 1e-2);
+}
+
+TEST_F(BuildAimTest, AnOpenBlockingPanelFreezesThePreview)
+{
+    PointAt({1, 0, 1});
+    Aim();
+    ASSERT_TRUE(Preview());
+    const glm::vec3 placed = Preview()->Position();
+    Engine::SceneObject& panel = Engine::CreateObject("Panel");
+    panel.AddComponent<Korvane::UIBlockController>();
+    PointAt({-2, 0, 2});
+    Aim();
+    EXPECT_EQ(Preview()->Position(), placed) << "the preview keeps its place and its placement";
+    EXPECT_TRUE(Preview()->HitSurface);
+    panel.SetActive(false);
+    Aim();
+    EXPECT_NEAR(glm::distance(Preview()->Position(), glm::vec3(-2, 0, 2)), 0, 1e-2);
 }
 
 TEST_F(BuildAimTest, AFinishWithoutCancelKeepsThePreviewUntilTheControllerConfirmsIt)
