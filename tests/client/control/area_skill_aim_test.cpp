@@ -152,6 +152,12 @@ TEST_F(AreaSkillAimTest, OverlappingLoadsLeaveOneMarkerWhichTheFinishRemoves)
     skill->FinishAimControls(false);
     StepFrame();
     EXPECT_EQ(MarkersInScene(), 0);
+
+    Aim();  // the marker is cached now and shows at once
+    ASSERT_TRUE(aim->TargetObject());
+    Engine::Destroy(controller->Owner());
+    StepFrame();
+    EXPECT_EQ(MarkersInScene(), 0) << "the marker goes with the controller";
 }
 
 TEST_F(AreaSkillAimTest, OnAPhoneTheStickAimsRelativeToTheCameraAtUpToTheReach)
