@@ -1,4 +1,4 @@
-#include "client/control/shooter/shooter_input.h"
+#include "client/control/input/input_manager.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "client/control/shooter/shooter_reload_updater.h"
 #include "engine/physics/collider.h"
@@ -52,37 +52,37 @@ void ShooterPlayerCharacterController::Reload()
 
 bool ShooterPlayerCharacterController::GetPrimaryAttackButton()
 {
-    return ShooterInput::GetButton("Fire1") || ShooterInput::GetButton("Attack");
+    return InputManager::GetButton("Fire1") || InputManager::GetButton("Attack");
 }
 
 bool ShooterPlayerCharacterController::GetSecondaryAttackButton()
 {
-    return ShooterInput::GetButton("Fire2");
+    return InputManager::GetButton("Fire2");
 }
 
 bool ShooterPlayerCharacterController::GetPrimaryAttackButtonUp()
 {
-    return ShooterInput::GetButtonUp("Fire1") || ShooterInput::GetButtonUp("Attack");
+    return InputManager::GetButtonUp("Fire1") || InputManager::GetButtonUp("Attack");
 }
 
 bool ShooterPlayerCharacterController::GetSecondaryAttackButtonUp()
 {
-    return ShooterInput::GetButtonUp("Fire2");
+    return InputManager::GetButtonUp("Fire2");
 }
 
 bool ShooterPlayerCharacterController::GetPrimaryAttackButtonDown()
 {
-    return ShooterInput::GetButtonDown("Fire1") || ShooterInput::GetButtonDown("Attack");
+    return InputManager::GetButtonDown("Fire1") || InputManager::GetButtonDown("Attack");
 }
 
 bool ShooterPlayerCharacterController::GetSecondaryAttackButtonDown()
 {
-    return ShooterInput::GetButtonDown("Fire2");
+    return InputManager::GetButtonDown("Fire2");
 }
 
 bool ShooterPlayerCharacterController::IsUsingHotkey() const
 {
-    if (ShooterInput::IsUseMobileInput())
+    if (InputManager::IsUseMobileInput())
         return false;
     // TODO(client/ui/scenes): true while the hotkey bar holds a hotkey being aimed (UICharacterHotkeys.UsingHotkey).
     return false;

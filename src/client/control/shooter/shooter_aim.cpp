@@ -143,8 +143,9 @@ bool ShooterPlayerCharacterController::DamageRayScan(BasePlayerCharacterEntity& 
             continue;
         }
         if (GameEntityExtensions::IsHideFrom(*hitEntity, character) ||
-            hitEntity->ObjectId() == character.ObjectId() ||
-            (turnForwardWhileDoingAction && !IsInFront(hit.point)) || (isAttack && hitEntity->IsDead()))
+            hitEntity->GetObjectId() == character.GetObjectId() ||
+            (turnForwardWhileDoingAction && !IsInFront(hit.point)) ||
+            (isAttack && DamageableEntityExtensions::IsDead(Engine::Ref<IDamageableEntity>(*hitEntity))))
             continue;
         if (hitEntity->CanReceiveDamageFrom(character.GetInfo()))
             _aimTargetPosition = hit.point;
@@ -175,7 +176,7 @@ void ShooterPlayerCharacterController::TargetRayScan(BasePlayerCharacterEntity& 
         if (Engine::Ref<IGameEntity> gameEntity = hitObject.GetComponent<IGameEntity>()) {
             Engine::Ref<BaseGameEntity> entity = gameEntity->Entity();
             if (!entity || GameEntityExtensions::IsHideFrom(*gameEntity, character) ||
-                entity->ObjectId() == character.ObjectId())
+                entity->GetObjectId() == character.GetObjectId())
                 continue;
             activatable = Engine::Ref<IBaseActivatableEntity>(hitObject.GetComponent<IBaseActivatableEntity>());
         } else {
@@ -215,10 +216,8 @@ void ShooterPlayerCharacterController::UpdateTarget_BuildMode(bool)
 {
     if (CacheGameplayCameraController)
         CacheGameplayCameraController->SetEnableAimAssist(false);
-    Engine::Ref<IShooterBuildAimController> buildAim =
-        BuildAimController() ? Engine::Ref<IShooterBuildAimController>(
-                                   dynamic_cast<IShooterBuildAimController*>(&*BuildAimController()))
-                             : nullptr;
+    auto* buildAim =
+        BuildAimController() ? dynamic_cast<IShooterBuildAimController*>(&*BuildAimController()) : nullptr;
     if (buildAim)
         buildAim->UpdateCameraLookData(_centerRay, _centerOriginToCharacterDistance, _cameraForward, _cameraRight);
 }

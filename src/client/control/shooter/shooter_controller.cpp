@@ -1,4 +1,9 @@
+#include "client/control/aim/shooter_area_skill_aim_controller.h"
+#include "client/control/aim/shooter_build_aim_controller.h"
 #include "client/control/camera/camera_controller_interfaces.h"
+#include "client/control/camera/default_minimap_camera_controller.h"
+#include "client/control/camera/follow_camera_controls.h"
+#include "client/control/camera/shooter_gameplay_camera_controller.h"
 #include "client/control/nearby_entity_detector.h"
 #include "client/control/shooter/shooter_crosshair_updater.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
@@ -11,6 +16,7 @@
 #include "engine/base/wait.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/character/player_value_records.h"
@@ -57,24 +63,32 @@ float ShooterPlayerCharacterController::CurrentTurnSpeed() const
 void ShooterPlayerCharacterController::Awake()
 {
     BasePlayerCharacterController::Awake();
-    // TODO(client/control): add the shooter gameplay camera controller with SetData(gameplayCameraPrefab, true, true,
-    // true, true) when the object has none, once that component exists; an authored one is found here.
-    CacheGameplayCameraController = Owner().GetComponent<IShooterGameplayCameraController>();
-    if (CacheGameplayCameraController)
-        CacheGameplayCameraController->Init();
-    ApplyRotationSpeedScales();
-    // TODO(client/control): add the default minimap camera controller with SetData(minimapCameraPrefab) when missing.
-    CacheMinimapCameraController = Owner().GetComponent<IMinimapCameraController>();
-    if (CacheMinimapCameraController)
-        CacheMinimapCameraController->Init();
-    // TODO(client/control): add the shooter build aim controller (SetData(buildRotationSnap, buildRotateAngle,
-    // buildRotateSpeed)) and the shooter area-skill aim controller when missing.
-    if (Engine::Ref<IShooterBuildAimController> buildAim = Owner().GetComponent<IShooterBuildAimController>()) {
-        SetBuildAimController(buildAim);
-        buildAim->Init();
+    Engine::Ref<ShooterGameplayCameraController> gameplayCamera = Owner().GetComponent<ShooterGameplayCameraController>();
+    if (!gameplayCamera) {
+        gameplayCamera = Owner().AddComponent<ShooterGameplayCameraController>();
+        gameplayCamera->SetData(gameplayCameraPrefab, true, true, true, true);
     }
-    if (Engine::Ref<IAreaSkillAimController> areaAim = Owner().GetComponent<IAreaSkillAimController>())
-        SetAreaSkillAimController(areaAim);
+    CacheGameplayCameraController = Engine::Ref<IShooterGameplayCameraController>(*gameplayCamera);
+    gameplayCamera->Init();
+    ApplyRotationSpeedScales();
+    Engine::Ref<DefaultMinimapCameraController> minimapCamera = Owner().GetComponent<DefaultMinimapCameraController>();
+    if (!minimapCamera) {
+        minimapCamera = Owner().AddComponent<DefaultMinimapCameraController>();
+        minimapCamera->SetData(minimapCameraPrefab);
+    }
+    CacheMinimapCameraController = Engine::Ref<IMinimapCameraController>(*minimapCamera);
+    minimapCamera->Init();
+    Engine::Ref<ShooterBuildAimController> buildAim = Owner().GetComponent<ShooterBuildAimController>();
+    if (!buildAim) {
+        buildAim = Owner().AddComponent<ShooterBuildAimController>();
+        buildAim->SetData(buildRotationSnap, buildRotateAngle, buildRotateSpeed);
+    }
+    SetBuildAimController(Engine::Ref<IBuildAimController>(*buildAim));
+    buildAim->Init();
+    Engine::Ref<ShooterAreaSkillAimController> areaAim = Owner().GetComponent<ShooterAreaSkillAimController>();
+    if (!areaAim)
+        areaAim = Owner().AddComponent<ShooterAreaSkillAimController>();
+    SetAreaSkillAimController(Engine::Ref<IAreaSkillAimController>(*areaAim));
     _isLeftHandAttacking = false;
     SetBuildingItemIndex(-1);
     DestroyConstructingBuilding();
@@ -85,7 +99,7 @@ void ShooterPlayerCharacterController::Awake()
     _exitVehicleInput = std::make_unique<InputStateManager>("ExitVehicle");
     _switchEquipWeaponSetInput = std::make_unique<InputStateManager>("SwitchEquipWeaponSet");
 
-    Engine::SceneObject& detectorObject = Engine::SceneObject::Create("_WarpPortalEntityDetector");
+    Engine::SceneObject& detectorObject = Engine::CreateObject("_WarpPortalEntityDetector");
     _warpPortalEntityDetector = detectorObject.AddComponent<NearbyEntityDetector>();
     Engine::Ref<GameInstance> gameInstance = GameInstance::Singleton();
     _warpPortalEntityDetector->detectingRadius = gameInstance ? gameInstance->conversationDistance : 1.0f;
@@ -135,7 +149,7 @@ Engine::Task<> ShooterPlayerCharacterController::SetupRoutine(Engine::Ref<BasePl
     characterEntity->onRecached.AddListener(*this, &ShooterPlayerCharacterController::SetupEquipWeaponsFromCharacter);
     characterEntity->onLaunchDamageEntity.AddListener(*this, &ShooterPlayerCharacterController::OnLaunchDamageEntity);
     if (CacheFpsModel)
-        Engine::SceneObject::Destroy(CacheFpsModel->Owner());
+        Engine::Destroy(CacheFpsModel->Owner());
     CacheFpsModel = nullptr;
     if (!characterEntity->ModelManager)
         co_return;
@@ -146,7 +160,7 @@ Engine::Task<> ShooterPlayerCharacterController::SetupRoutine(Engine::Ref<BasePl
         // A newer binding overtook this one while the model loaded: the model belongs to nobody, and this routine
         // must not go on with its old character.
         if (fpsModel)
-            Engine::SceneObject::Destroy(fpsModel->Owner());
+            Engine::Destroy(fpsModel->Owner());
         co_return;
     }
     CacheFpsModel = fpsModel;
@@ -184,7 +198,7 @@ void ShooterPlayerCharacterController::OnDestroy()
 {
     BasePlayerCharacterController::OnDestroy();
     if (_warpPortalEntityDetector)
-        Engine::SceneObject::Destroy(_warpPortalEntityDetector->Owner());
+        Engine::Destroy(_warpPortalEntityDetector->Owner());
     Engine::Input::SetCursorLockState(Engine::CursorLockMode::None);
     Engine::Input::SetCursorVisible(true);
 }

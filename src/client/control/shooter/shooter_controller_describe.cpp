@@ -1,4 +1,5 @@
 #include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/control/camera/follow_camera_controls.h"
 #include "engine/base/describe.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image_graphic.h"

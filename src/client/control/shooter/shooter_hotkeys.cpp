@@ -3,7 +3,7 @@
 #include "game/character/character_item.h"
 #include "game/character/item_extensions.h"
 #include "game/character/small_records.h"
-#include "game/data/base_item.h"
+#include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/skills/base_skill.h"
 #include "game/entities/player/base_player_character_entity.h"
@@ -27,14 +27,14 @@ void ShooterPlayerCharacterController::UseHotkey(HotkeyType type, const std::str
     case HotkeyType::Item:
         if (Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity())
             HotkeyEquipWeaponSet = character->EquipWeaponSet();
-        onBeforeUseItemHotkey.Raise(relateId, aimPosition);
+        onBeforeUseItemHotkey.Invoke(relateId, aimPosition);
         UseItem(relateId, aimPosition);
-        onAfterUseItemHotkey.Raise(relateId, aimPosition);
+        onAfterUseItemHotkey.Invoke(relateId, aimPosition);
         break;
     case HotkeyType::Skill:
-        onBeforeUseSkillHotkey.Raise(relateId, aimPosition);
+        onBeforeUseSkillHotkey.Invoke(relateId, aimPosition);
         UseSkill(relateId, aimPosition);
-        onAfterUseSkillHotkey.Raise(relateId, aimPosition);
+        onAfterUseSkillHotkey.Invoke(relateId, aimPosition);
         break;
     default:
         break;

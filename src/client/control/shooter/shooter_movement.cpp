@@ -1,5 +1,5 @@
 #include "client/control/camera/camera_controller_interfaces.h"
-#include "client/control/shooter/shooter_input.h"
+#include "client/control/input/input_manager.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "engine/base/time.h"
 #include "engine/scene/transform.h"
@@ -27,8 +27,8 @@ void ShooterPlayerCharacterController::UpdateMovementInputs()
     character->SetPitch(pitch);
     const bool raw = !GameInstance::UseMobileInput() && !GameInstance::UseConsoleInput();
     _moveDirection = glm::vec3(0.0f);
-    _inputV = ShooterInput::GetAxis("Vertical", raw);
-    _inputH = ShooterInput::GetAxis("Horizontal", raw);
+    _inputV = InputManager::GetAxis("Vertical", raw);
+    _inputH = InputManager::GetAxis("Horizontal", raw);
     _moveDirection += _cameraForward * _inputV + _cameraRight * _inputH;
     if (_moveDirection != glm::vec3(0.0f))
         _moveDirection.y = (pitch > 180 ? pitch - 360 : pitch) / -90.0f;
@@ -47,11 +47,11 @@ bool ShooterPlayerCharacterController::DetectExtraActive(const char* key, ExtraM
         return state;
     switch (activeMode) {
     case ExtraMoveActiveMode::Toggle:
-        if (ShooterInput::GetButtonDown(key))
+        if (InputManager::GetButtonDown(key))
             state = !state;
         break;
     case ExtraMoveActiveMode::Hold:
-        state = ShooterInput::GetButton(key);
+        state = InputManager::GetButton(key);
         break;
     case ExtraMoveActiveMode::None:
         break;
@@ -64,9 +64,9 @@ void ShooterPlayerCharacterController::UpdateExtraMovementInputs(BasePlayerChara
     const MovementState state = character.MovementState();
     if (HasFlag(state, MovementState::IsUnderWater)) {
         if (!blockMove) {
-            if (ShooterInput::GetButton("SwimUp"))
+            if (InputManager::GetButton("SwimUp"))
                 _movementState |= MovementState::Up;
-            else if (ShooterInput::GetButton("SwimDown"))
+            else if (InputManager::GetButton("SwimDown"))
                 _movementState |= MovementState::Down;
         }
         _extraMovementState = ExtraMovementState::None;
@@ -95,7 +95,7 @@ void ShooterPlayerCharacterController::UpdateExtraMovementInputs(BasePlayerChara
         _extraMovementState = ExtraMovementState::IsCrawling;
         _toggleSprintOn = _toggleWalkOn = _toggleCrouchOn = false;
     }
-    if (!blockMove && ShooterInput::GetButtonDown("Jump")) {
+    if (!blockMove && InputManager::GetButtonDown("Jump")) {
         const ExtraMovementState current = character.ExtraMovementState();
         if (unToggleCrouchWhenJump && current == ExtraMovementState::IsCrouching)
             _toggleCrouchOn = false;
@@ -105,7 +105,7 @@ void ShooterPlayerCharacterController::UpdateExtraMovementInputs(BasePlayerChara
             _movementState |= MovementState::IsJump;
         // TODO(game/entities): the character's sound controller plays a random Jump sound (not waiting).
     }
-    if (!blockMove && ShooterInput::GetButtonDown("Dash"))
+    if (!blockMove && InputManager::GetButtonDown("Dash"))
         _movementState |= MovementState::IsDash;
 }
 

@@ -31,6 +31,7 @@ namespace Korvane {
 
 class BaseCharacterModel;
 class BaseSkill;
+class FollowCameraControls;
 class IActivatableEntity;
 class IHoldActivatableEntity;
 class IMinimapCameraController;
@@ -62,8 +63,8 @@ public:
     static constexpr uint8_t PAUSE_FIRE_INPUT_FRAMES_AFTER_CONFIRM_BUILD = 3;
 
     /// Camera rig templates handed to a camera controller that has to be added.
-    Engine::Ref<Engine::SceneObject> gameplayCameraPrefab;
-    Engine::Ref<Engine::SceneObject> minimapCameraPrefab;
+    Engine::Ref<FollowCameraControls> gameplayCameraPrefab;
+    Engine::Ref<FollowCameraControls> minimapCameraPrefab;
     ControllerMode mode = ControllerMode::Adventure;
     bool alwaysTurnForwardWhileCombat = false;
     EmptyAmmoAutoReload emptyAmmoAutoReload = EmptyAmmoAutoReload::ReloadImmediately;

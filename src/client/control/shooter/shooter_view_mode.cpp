@@ -1,6 +1,6 @@
 #include "client/control/camera/camera_controller_interfaces.h"
-#include "client/control/settings/camera_rotation_speed_scale_setting.h"
-#include "client/control/shooter/shooter_input.h"
+#include "client/control/camera/camera_rotation_speed_scale_setting.h"
+#include "client/control/input/input_manager.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "engine/input/input.h"
 #include "engine/scene/transform.h"
@@ -262,7 +262,7 @@ void ShooterPlayerCharacterController::UpdateCursorAndRotationFlags(BasePlayerCh
     if (mobile) {
         Engine::Input::SetCursorLockState(Engine::CursorLockMode::None);
         Engine::Input::SetCursorVisible(true);
-        const bool rotate = ShooterInput::GetButton("CameraRotate");
+        const bool rotate = InputManager::GetButton("CameraRotate");
         rotateX = rotate;
         rotateY = rotate && character.CanTurn();
     } else {
@@ -288,7 +288,7 @@ void ShooterPlayerCharacterController::ForceThirdPerson()
 
 void ShooterPlayerCharacterController::UpdateViewModeSwitching(BasePlayerCharacterEntity& character, float deltaTime)
 {
-    if (canSwitchViewMode && ShooterInput::GetButtonDown("SwitchViewMode")) {
+    if (canSwitchViewMode && InputManager::GetButtonDown("SwitchViewMode")) {
         if (viewMode == ShooterControllerViewMode::Fps)
             viewMode = ShooterControllerViewMode::Tps;
         else if (viewMode == ShooterControllerViewMode::Tps)
