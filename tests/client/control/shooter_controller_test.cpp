@@ -1,0 +1,162 @@
+#include "client/control/camera/follow_camera_controls.h"
+#include "client/control/camera/shooter_gameplay_camera_controller.h"
+#include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/control/shooter/shooter_reload_updater.h"
+#include "engine/assets/data_asset.h"
+#include "engine/input/input.h"
+#include "engine/input/input_injector.h"
+#include "engine/input/input_settings.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/render/camera.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+namespace shooter_controller_test {
+
+class HostManager : public Engine::NetworkManager {
+protected:
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override { return std::make_shared<Engine::LocalTransport>(); }
+};
+
+constexpr int32_t PlayerAsset = 9101;
+
+Engine::InputAxis Button(const std::string& name, const std::string& key)
+{
+    Engine::InputAxis axis;
+    axis.name = name;
+    axis.positiveButton = key;
+    return axis;
+}
+
+/// A host with the local player's own character and the shooter controller bound to it; keys are injected.
+class ShooterControllerTest : public Engine::Testing::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        Engine::Ref<Engine::InputSettings> settings = Engine::DataAsset::Create<Engine::InputSettings>("input");
+        for (const auto& [name, key] : std::vector<std::pair<std::string, std::string>>{
+                 {"SwitchViewMode", "v"}, {"Fire1", "mouse 0"}, {"Reload", "r"}, {"Crouch", "c"},
+                 {"Sprint", "left shift"}, {"Jump", "space"}})
+            settings->axes.push_back(Button(name, key));
+        Engine::InputAxis vertical = Button("Vertical", "w");
+        vertical.negativeButton = "s";
+        settings->axes.push_back(vertical);
+        Engine::InputAxis horizontal = Button("Horizontal", "d");
+        horizontal.negativeButton = "a";
+        settings->axes.push_back(horizontal);
+        Engine::Input::SetSettings(settings);
+
+        instance = Engine::MakeShared<Korvane::GameInstance>();
+        Korvane::GameInstance::SetSingleton(instance);
+
+        Engine::SceneObject& playerTemplate = Engine::CreateTemplate("player");
+        playerTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
+        playerTemplate.AddComponent<Korvane::PlayerCharacterEntity>();
+        host = &Engine::CreateObject("host").AddComponent<HostManager>();
+        host->RegisterSpawnable(playerTemplate);
+        ASSERT_TRUE(host->StartHost(true));
+        StepFrame();
+        Engine::Ref<Engine::NetworkIdentity> identity =
+            host->InstantiateSpawnable(PlayerAsset, {0, 0, 0}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(identity);
+        ASSERT_TRUE(host->Spawn(*identity, 0, host->LocalClientConnectionId()));
+        player = identity->GetComponent<Korvane::PlayerCharacterEntity>();
+        ASSERT_TRUE(player && player->IsOwnerClient());
+        player->SetCurrentHp(100);
+
+        cameraTemplate = &Engine::CreateTemplate("camera rig");
+        cameraTemplate->AddComponent<Engine::Camera>();
+        Korvane::FollowCameraControls& rig = cameraTemplate->AddComponent<Korvane::FollowCameraControls>();
+
+        Engine::SceneObject& controllerObject = Engine::CreateObject("controller");
+        controllerObject.SetActive(false);
+        controller = controllerObject.AddComponent<Korvane::ShooterPlayerCharacterController>();
+        controller->gameplayCameraPrefab = rig;
+        controller->canSwitchViewMode = true;
+        controller->tpsFov = 60;
+        controller->fpsFov = 40;
+        controllerObject.SetActive(true);
+        controller->SetPlayingCharacterEntity(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player));
+        StepFrames(2);
+    }
+
+    void TearDown() override
+    {
+        Korvane::GameInstance::SetPlayingCharacter(nullptr);
+        SceneTest::TearDown();
+    }
+
+    Engine::Ref<Korvane::GameInstance> instance;
+    HostManager* host = nullptr;
+    Engine::SceneObject* cameraTemplate = nullptr;
+    Engine::Ref<Korvane::PlayerCharacterEntity> player;
+    Engine::Ref<Korvane::ShooterPlayerCharacterController> controller;
+    Engine::InputInjector input;
+};
+
+TEST_F(ShooterControllerTest, TheViewSwitchKeyGoesToFirstPersonAndBackWithThatViewsCameraSettings)
+{
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Tps);
+    EXPECT_FLOAT_EQ(controller->CurrentCameraFov(), 60);
+    input.Tap(Engine::KeyCode::V);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Fps);
+    EXPECT_FLOAT_EQ(controller->CurrentCameraFov(), 40);
+    EXPECT_EQ(controller->Mode(), Korvane::ShooterPlayerCharacterController::ControllerMode::Combat)
+        << "first person always faces the camera";
+    input.Tap(Engine::KeyCode::V);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Tps);
+    EXPECT_FLOAT_EQ(controller->CurrentCameraFov(), 60);
+
+    controller->SetViewMode(Korvane::ShooterControllerViewMode::Shoulder);
+    StepFrame();
+    input.Tap(Engine::KeyCode::V);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Shoulder) << "the key leaves shoulder view";
+}
+
+TEST_F(ShooterControllerTest, TheCursorIsCapturedWhilePlayingAndFreedWhenTheControllerGoes)
+{
+    EXPECT_EQ(Engine::Input::CursorLockState(), Engine::CursorLockMode::Locked);
+    EXPECT_FALSE(Engine::Input::CursorVisible());
+    Engine::Destroy(controller->Owner());
+    StepFrame();
+    EXPECT_EQ(Engine::Input::CursorLockState(), Engine::CursorLockMode::None);
+    EXPECT_TRUE(Engine::Input::CursorVisible());
+}
+
+TEST_F(ShooterControllerTest, AReloadCycleWithoutACharacterEndsAndTouchesNothing)
+{
+    controller->ReloadUpdater->SetIsReloading(true);
+    Engine::Destroy(player->Owner());
+    StepFrame();
+    EXPECT_FALSE(controller->ReloadUpdater->IsReloading());
+    StepFrames(2);
+}
+
+TEST_F(ShooterControllerTest, ACharacterThatGoesWhileTheFireRoutineTurnsItEndsTheWaitAndFreesTheInput)
+{
+    // A slow turn keeps the routine waiting for the character to face the aim for several frames.
+    controller->turnSpeedWhileDoingAction = 0.01f;
+    controller->turnForwardWhileDoingAction = false;
+    input.MouseDown(0);
+    StepFrame();
+    StepFrame();
+    ASSERT_TRUE(controller->IsUpdatingInputs()) << "the routine waits for the turn";
+    Engine::Destroy(player->Owner());
+    StepFrames(2);
+    EXPECT_FALSE(controller->IsUpdatingInputs());
+    input.MouseUp(0);
+    StepFrame();
+}
+
+}  // namespace shooter_controller_test
