@@ -3,6 +3,7 @@
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "client/control/shooter/shooter_reload_updater.h"
 #include "engine/assets/data_asset.h"
+#include "engine/base/rotation.h"
 #include "engine/input/input.h"
 #include "engine/input/input_injector.h"
 #include "engine/input/input_settings.h"
@@ -22,7 +23,10 @@ namespace shooter_controller_test {
 
 class HostManager : public Engine::NetworkManager {
 protected:
-    std::shared_ptr<Engine::Transport> MakeTransport(bool) override { return std::make_shared<Engine::LocalTransport>(); }
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override
+    {
+        return std::make_shared<Engine::LocalTransport>();
+    }
 };
 
 constexpr int32_t PlayerAsset = 9101;
@@ -42,9 +46,12 @@ protected:
     {
         SceneTest::SetUp();
         Engine::Ref<Engine::InputSettings> settings = Engine::DataAsset::Create<Engine::InputSettings>("input");
-        for (const auto& [name, key] : std::vector<std::pair<std::string, std::string>>{
-                 {"SwitchViewMode", "v"}, {"Fire1", "mouse 0"}, {"Reload", "r"}, {"Crouch", "c"},
-                 {"Sprint", "left shift"}, {"Jump", "space"}})
+        for (const auto& [name, key] : std::vector<std::pair<std::string, std::string>>{{"SwitchViewMode", "v"},
+                                                                                        {"Fire1", "mouse 0"},
+                                                                                        {"Reload", "r"},
+                                                                                        {"Crouch", "c"},
+                                                                                        {"Sprint", "left shift"},
+                                                                                        {"Jump", "space"}})
             settings->axes.push_back(Button(name, key));
         Engine::InputAxis vertical = Button("Vertical", "w");
         vertical.negativeButton = "s";
@@ -147,7 +154,9 @@ TEST_F(ShooterControllerTest, ACharacterThatGoesWhileTheFireRoutineTurnsItEndsTh
 {
     // A slow turn keeps the routine waiting for the character to face the aim for several frames.
     controller->turnSpeedWhileDoingAction = 0.01f;
-    controller->turnForwardWhileDoingAction = false;
+    player->Owner().GetTransform().SetRotation(Engine::Rotation::Euler(0, 180, 0));
+    controller->SetPlayingCharacterEntity(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player));
+    StepFrame();
     input.MouseDown(0);
     StepFrame();
     StepFrame();

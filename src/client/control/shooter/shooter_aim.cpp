@@ -126,8 +126,8 @@ bool ShooterPlayerCharacterController::DamageRayScan(BasePlayerCharacterEntity& 
     Engine::Ref<GameInstance> gameInstance = GameInstance::Singleton();
     if (!gameInstance)
         return false;
-    const int count = PhysicUtils::SortedRaycastNonAlloc3D(_centerRay, _raycasts, reach,
-                                                           gameInstance->GetDamageEntityHitLayerMask());
+    const int count =
+        PhysicUtils::SortedRaycastNonAlloc3D(_centerRay, _raycasts, reach, gameInstance->GetDamageEntityHitLayerMask());
     for (int i = 0; i < count; ++i) {
         const Engine::RaycastHit& hit = _raycasts[static_cast<size_t>(i)];
         if (!hit.collider)
@@ -161,9 +161,9 @@ void ShooterPlayerCharacterController::TargetRayScan(BasePlayerCharacterEntity& 
     SetSelectedEntity(nullptr);
     if (!gameInstance)
         return;
-    const int count = PhysicUtils::SortedRaycastNonAlloc3D(
-        _centerRay, _raycasts, _centerOriginToCharacterDistance + findTargetRaycastDistance,
-        gameInstance->GetTargetLayerMask());
+    const int count = PhysicUtils::SortedRaycastNonAlloc3D(_centerRay, _raycasts,
+                                                           _centerOriginToCharacterDistance + findTargetRaycastDistance,
+                                                           gameInstance->GetTargetLayerMask());
     const glm::vec3 characterPosition = character.EntityTransform().Position();
     for (int i = 0; i < count; ++i) {
         const Engine::RaycastHit& hit = _raycasts[static_cast<size_t>(i)];
@@ -216,8 +216,7 @@ void ShooterPlayerCharacterController::UpdateTarget_BuildMode(bool)
 {
     if (CacheGameplayCameraController)
         CacheGameplayCameraController->SetEnableAimAssist(false);
-    auto* buildAim =
-        BuildAimController() ? dynamic_cast<IShooterBuildAimController*>(&*BuildAimController()) : nullptr;
+    auto* buildAim = BuildAimController() ? dynamic_cast<IShooterBuildAimController*>(&*BuildAimController()) : nullptr;
     if (buildAim)
         buildAim->UpdateCameraLookData(_centerRay, _centerOriginToCharacterDistance, _cameraForward, _cameraRight);
 }
@@ -234,8 +233,8 @@ void ShooterPlayerCharacterController::UpdateCharacterAimPosition(BasePlayerChar
     const glm::vec3 forwardAngles =
         Engine::Rotation::EulerAngles(Engine::Rotation::LookRotation(character.EntityTransform().Forward()));
     const glm::quat rotation = Engine::Rotation::Euler(_cameraEulerAngles.x, forwardAngles.y, forwardAngles.z);
-    character.SetAimPosition(character.GetAttackAimPositionByDirection(
-        _isLeftHandAttacking, rotation * glm::vec3(0.0f, 0.0f, 1.0f), false));
+    character.SetAimPosition(
+        character.GetAttackAimPositionByDirection(_isLeftHandAttacking, rotation * glm::vec3(0.0f, 0.0f, 1.0f), false));
 }
 
 bool ShooterPlayerCharacterController::IsInFront(glm::vec3 target)
@@ -298,9 +297,9 @@ void ShooterPlayerCharacterController::SetTargetLookDirectionWhileMoving()
         return;
     const float speed = CurrentTurnSpeed();
     if (speed > 0) {
-        const glm::quat rotation =
-            Engine::Rotation::Slerp(Engine::Rotation::LookRotation(_targetLookDirection),
-                                    Engine::Rotation::LookRotation(_moveLookDirection), speed * Engine::Time::DeltaTime());
+        const glm::quat rotation = Engine::Rotation::Slerp(Engine::Rotation::LookRotation(_targetLookDirection),
+                                                           Engine::Rotation::LookRotation(_moveLookDirection),
+                                                           speed * Engine::Time::DeltaTime());
         _targetLookDirection = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     } else {
         _targetLookDirection = _moveLookDirection;

@@ -94,16 +94,15 @@ Engine::Task<> ShooterPlayerCharacterController::RunBattleInputs(bool isBlockCon
 }
 
 Engine::Task<bool> ShooterPlayerCharacterController::BattleReleaseFire(bool isBlockController,
-                                                                        int32_t rightHandFireType,
-                                                                        int32_t leftHandFireType)
+                                                                       int32_t rightHandFireType,
+                                                                       int32_t leftHandFireType)
 {
     _tempPressAttackRight = false;
     _tempPressAttackLeft = false;
     // A release owed only to a hotkey's aim (or a building hotkey) is no shot: fire was never pressed. Only a charge
     // that is being held is let go.
     const bool mayFire = !_releaseOwedToHotkey || _isCharging;
-    const bool primaryReleased =
-        isBlockController || GetPrimaryAttackButtonUp() || !GetPrimaryAttackButton();
+    const bool primaryReleased = isBlockController || GetPrimaryAttackButtonUp() || !GetPrimaryAttackButton();
     if (primaryReleased && !_isLeftHandAttacking) {
         _mustReleaseFireKey = false;
         _releaseOwedToHotkey = false;
@@ -113,8 +112,7 @@ Engine::Task<bool> ShooterPlayerCharacterController::BattleReleaseFire(bool isBl
             Attack(_isLeftHandAttacking);
         _isCharging = false;
     }
-    const bool secondaryReleased =
-        isBlockController || GetSecondaryAttackButtonUp() || !GetSecondaryAttackButton();
+    const bool secondaryReleased = isBlockController || GetSecondaryAttackButtonUp() || !GetSecondaryAttackButton();
     if (secondaryReleased && _isLeftHandAttacking) {
         _mustReleaseFireKey = false;
         _releaseOwedToHotkey = false;
@@ -128,8 +126,7 @@ Engine::Task<bool> ShooterPlayerCharacterController::BattleReleaseFire(bool isBl
 }
 
 Engine::Task<bool> ShooterPlayerCharacterController::BattleAction(Engine::Ref<BasePlayerCharacterEntity> character,
-                                                                   int32_t rightHandFireType,
-                                                                   int32_t leftHandFireType)
+                                                                  int32_t rightHandFireType, int32_t leftHandFireType)
 {
     _lastActionTime = Engine::Time::UnscaledSeconds();
     if (_extraMovementState == ExtraMovementState::IsSprinting)
@@ -143,7 +140,8 @@ Engine::Task<bool> ShooterPlayerCharacterController::BattleAction(Engine::Ref<Ba
             _activatableEntity = nullptr;
             if (!SelectedEntity()) {
                 if (_warpPortalEntityDetector && !_warpPortalEntityDetector->warpPortals().empty())
-                    _activatableEntity = Engine::Ref<IActivatableEntity>(_warpPortalEntityDetector->warpPortals().front());
+                    _activatableEntity =
+                        Engine::Ref<IActivatableEntity>(_warpPortalEntityDetector->warpPortals().front());
             } else {
                 _activatableEntity = ShooterBattleInput::As<IActivatableEntity>(SelectedEntity());
             }
@@ -239,15 +237,15 @@ void ShooterPlayerCharacterController::BattleAutoReload(BasePlayerCharacterEntit
     if (!equipWeapons.rightHand.IsAmmoEmpty() && !equipWeapons.leftHand.IsAmmoEmpty())
         return;
     switch (emptyAmmoAutoReload) {
-    case EmptyAmmoAutoReload::ReloadImmediately:
-        Reload();
-        break;
-    case EmptyAmmoAutoReload::ReloadOnKeysReleased:
-        if (!_tempPressAttackRight && !_tempPressAttackLeft && !_reloadInput->IsPress())
+        case EmptyAmmoAutoReload::ReloadImmediately:
             Reload();
-        break;
-    case EmptyAmmoAutoReload::DoNotReload:
-        break;
+            break;
+        case EmptyAmmoAutoReload::ReloadOnKeysReleased:
+            if (!_tempPressAttackRight && !_tempPressAttackLeft && !_reloadInput->IsPress())
+                Reload();
+            break;
+        case EmptyAmmoAutoReload::DoNotReload:
+            break;
     }
 }
 

@@ -27,10 +27,7 @@
 
 namespace Korvane {
 
-ShooterPlayerCharacterController::ShooterPlayerCharacterController()
-    : _raycasts(100), _overlapColliders(200)
-{
-}
+ShooterPlayerCharacterController::ShooterPlayerCharacterController() : _raycasts(100), _overlapColliders(200) {}
 
 ShooterPlayerCharacterController::~ShooterPlayerCharacterController() = default;
 
@@ -47,23 +44,24 @@ float ShooterPlayerCharacterController::CurrentTurnSpeed() const
     if (HasFlag(character->MovementState(), MovementState::IsUnderWater))
         return turnSpeedWhileSwimming;
     switch (character->ExtraMovementState()) {
-    case ExtraMovementState::IsSprinting:
-        return turnSpeedWhileSprinting;
-    case ExtraMovementState::IsWalking:
-        return turnSpeedWhileWalking;
-    case ExtraMovementState::IsCrouching:
-        return turnSpeedWhileCrouching;
-    case ExtraMovementState::IsCrawling:
-        return turnSpeedWhileCrawling;
-    default:
-        return turnSpeed;
+        case ExtraMovementState::IsSprinting:
+            return turnSpeedWhileSprinting;
+        case ExtraMovementState::IsWalking:
+            return turnSpeedWhileWalking;
+        case ExtraMovementState::IsCrouching:
+            return turnSpeedWhileCrouching;
+        case ExtraMovementState::IsCrawling:
+            return turnSpeedWhileCrawling;
+        default:
+            return turnSpeed;
     }
 }
 
 void ShooterPlayerCharacterController::Awake()
 {
     BasePlayerCharacterController::Awake();
-    Engine::Ref<ShooterGameplayCameraController> gameplayCamera = Owner().GetComponent<ShooterGameplayCameraController>();
+    Engine::Ref<ShooterGameplayCameraController> gameplayCamera =
+        Owner().GetComponent<ShooterGameplayCameraController>();
     if (!gameplayCamera) {
         gameplayCamera = Owner().AddComponent<ShooterGameplayCameraController>();
         gameplayCamera->SetData(gameplayCameraPrefab, true, true, true, true);
@@ -284,7 +282,8 @@ void ShooterPlayerCharacterController::LateUpdate()
     for (InputStateManager* tracker : {_activateInput.get(), _emoteInput.get(), _pickupItemInput.get(),
                                        _reloadInput.get(), _exitVehicleInput.get(), _switchEquipWeaponSetInput.get()})
         tracker->OnLateUpdate();
-    if (viewMode == ShooterControllerViewMode::Fps || (mode == ControllerMode::Combat && alwaysTurnForwardWhileCombat)) {
+    if (viewMode == ShooterControllerViewMode::Fps ||
+        (mode == ControllerMode::Combat && alwaysTurnForwardWhileCombat)) {
         _moveLookDirection = _cameraForward;
         _targetLookDirection = _cameraForward;
     }

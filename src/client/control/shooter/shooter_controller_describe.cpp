@@ -1,5 +1,5 @@
-#include "client/control/shooter/shooter_player_character_controller.h"
 #include "client/control/camera/follow_camera_controls.h"
+#include "client/control/shooter/shooter_player_character_controller.h"
 #include "engine/base/describe.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image_graphic.h"
@@ -32,10 +32,9 @@ DESCRIBE(Korvane::ShooterPlayerCharacterController, Korvane::BasePlayerCharacter
                 shoulderZoomDistance, shoulderTargetOffset, shoulderTargetOffsetWhileSprinting,
                 shoulderTargetOffsetWhileCrouching, shoulderTargetOffsetWhileCrawling, shoulderFov,
                 shoulderNearClipPlane, shoulderFarClipPlane, fpsZoomDistance, fpsTargetOffset,
-                fpsTargetOffsetWhileCrouching, fpsTargetOffsetWhileCrawling, fpsFov, fpsNearClipPlane,
-                fpsFarClipPlane, enableAimAssist, enableAimAssistX, enableAimAssistY, aimAssistOnFireOnly,
-                aimAssistRadius, aimAssistXSpeed, aimAssistYSpeed, aimAssistPlayer, aimAssistMonster,
-                aimAssistBuilding, aimAssistHarvestable, recoilRateWhileMoving, recoilRateWhileSprinting,
-                recoilRateWhileWalking, recoilRateWhileCrouching, recoilRateWhileCrawling, recoilRateWhileSwimming,
-                zoomCrosshairImage, onBeforeUseSkillHotkey, onAfterUseSkillHotkey, onBeforeUseItemHotkey,
-                onAfterUseItemHotkey));
+                fpsTargetOffsetWhileCrouching, fpsTargetOffsetWhileCrawling, fpsFov, fpsNearClipPlane, fpsFarClipPlane,
+                enableAimAssist, enableAimAssistX, enableAimAssistY, aimAssistOnFireOnly, aimAssistRadius,
+                aimAssistXSpeed, aimAssistYSpeed, aimAssistPlayer, aimAssistMonster, aimAssistBuilding,
+                aimAssistHarvestable, recoilRateWhileMoving, recoilRateWhileSprinting, recoilRateWhileWalking,
+                recoilRateWhileCrouching, recoilRateWhileCrawling, recoilRateWhileSwimming, zoomCrosshairImage,
+                onBeforeUseSkillHotkey, onAfterUseSkillHotkey, onBeforeUseItemHotkey, onAfterUseItemHotkey));

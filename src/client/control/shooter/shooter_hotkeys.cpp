@@ -21,23 +21,23 @@ void ShooterPlayerCharacterController::UseHotkey(HotkeyType type, const std::str
 {
     ClearQueueUsingSkill();
     switch (type) {
-    case HotkeyType::GuildSkill:
-        UseGuildSkill(relateId);
-        break;
-    case HotkeyType::Item:
-        if (Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity())
-            HotkeyEquipWeaponSet = character->EquipWeaponSet();
-        onBeforeUseItemHotkey.Invoke(relateId, aimPosition);
-        UseItem(relateId, aimPosition);
-        onAfterUseItemHotkey.Invoke(relateId, aimPosition);
-        break;
-    case HotkeyType::Skill:
-        onBeforeUseSkillHotkey.Invoke(relateId, aimPosition);
-        UseSkill(relateId, aimPosition);
-        onAfterUseSkillHotkey.Invoke(relateId, aimPosition);
-        break;
-    default:
-        break;
+        case HotkeyType::GuildSkill:
+            UseGuildSkill(relateId);
+            break;
+        case HotkeyType::Item:
+            if (Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity())
+                HotkeyEquipWeaponSet = character->EquipWeaponSet();
+            onBeforeUseItemHotkey.Invoke(relateId, aimPosition);
+            UseItem(relateId, aimPosition);
+            onAfterUseItemHotkey.Invoke(relateId, aimPosition);
+            break;
+        case HotkeyType::Skill:
+            onBeforeUseSkillHotkey.Invoke(relateId, aimPosition);
+            UseSkill(relateId, aimPosition);
+            onAfterUseSkillHotkey.Invoke(relateId, aimPosition);
+            break;
+        default:
+            break;
     }
 }
 

@@ -46,15 +46,15 @@ bool ShooterPlayerCharacterController::DetectExtraActive(const char* key, ExtraM
     if (isBlockController)
         return state;
     switch (activeMode) {
-    case ExtraMoveActiveMode::Toggle:
-        if (InputManager::GetButtonDown(key))
-            state = !state;
-        break;
-    case ExtraMoveActiveMode::Hold:
-        state = InputManager::GetButton(key);
-        break;
-    case ExtraMoveActiveMode::None:
-        break;
+        case ExtraMoveActiveMode::Toggle:
+            if (InputManager::GetButtonDown(key))
+                state = !state;
+            break;
+        case ExtraMoveActiveMode::Hold:
+            state = InputManager::GetButton(key);
+            break;
+        case ExtraMoveActiveMode::None:
+            break;
     }
     return state;
 }

@@ -270,16 +270,15 @@ protected:
 private:
     Engine::Task<> SetupRoutine(Engine::Ref<BasePlayerCharacterEntity> characterEntity, uint32_t setupVersion);
     Engine::Task<> RunBattleInputs(bool isBlockController);
-    Engine::Task<bool> BattleReleaseFire(bool isBlockController, int32_t rightHandFireType,
-                                         int32_t leftHandFireType);
+    Engine::Task<bool> BattleReleaseFire(bool isBlockController, int32_t rightHandFireType, int32_t leftHandFireType);
     Engine::Task<bool> BattleAction(Engine::Ref<BasePlayerCharacterEntity> character, int32_t rightHandFireType,
                                     int32_t leftHandFireType);
     void BattleButtons(BasePlayerCharacterEntity& character, int32_t rightHandFireType, int32_t leftHandFireType,
                        bool& anyKeyPressed);
     void BattleAutoReload(BasePlayerCharacterEntity& character);
     void SetupEquipWeaponsFromCharacter();
-    void OnLaunchDamageEntity(bool isLeftHand, const CharacterItem& weapon, int32_t simulateSeed,
-                              uint8_t triggerIndex, uint8_t spreadIndex, const std::vector<DamageMap>& damageAmounts,
+    void OnLaunchDamageEntity(bool isLeftHand, const CharacterItem& weapon, int32_t simulateSeed, uint8_t triggerIndex,
+                              uint8_t spreadIndex, const std::vector<DamageMap>& damageAmounts,
                               Engine::Ref<BaseSkill> skill, int32_t skillLevel, const AimPosition& aimPosition);
     void UpdateCameraFollowing(BasePlayerCharacterEntity& character, float deltaTime);
     void UpdateCursorAndRotationFlags(BasePlayerCharacterEntity& character, bool isBlockController);

@@ -24,8 +24,8 @@ CrosshairSetting ShooterRecoilUpdater::CurrentCrosshairSetting() const
     return character ? character->GetCrosshairSetting() : CrosshairSetting{};
 }
 
-void ShooterRecoilUpdater::Trigger(bool, const CharacterItem& weapon, int32_t, uint8_t, uint8_t,
-                                   Engine::Ref<BaseSkill>, int32_t)
+void ShooterRecoilUpdater::Trigger(bool, const CharacterItem& weapon, int32_t, uint8_t, uint8_t, Engine::Ref<BaseSkill>,
+                                   int32_t)
 {
     Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
     Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity();
@@ -66,5 +66,4 @@ void ShooterRecoilUpdater::Trigger(bool, const CharacterItem& weapon, int32_t, u
 
 DESCRIBE(Korvane::ShooterRecoilUpdater, Engine::Component,
          FIELDS(recoilRateWhileSwimming, recoilRateWhileSprinting, recoilRateWhileWalking, recoilRateWhileMoving,
-                recoilRateWhileCrouching, recoilRateWhileCrawling, recoilPitchScale, recoilYawScale,
-                recoilRollScale));
+                recoilRateWhileCrouching, recoilRateWhileCrawling, recoilPitchScale, recoilYawScale, recoilRollScale));

@@ -20,12 +20,12 @@ template <class T>
 T ByViewMode(ShooterControllerViewMode viewMode, T tps, T fps, T shoulder)
 {
     switch (viewMode) {
-    case ShooterControllerViewMode::Fps:
-        return fps;
-    case ShooterControllerViewMode::Shoulder:
-        return shoulder;
-    default:
-        return tps;
+        case ShooterControllerViewMode::Fps:
+            return fps;
+        case ShooterControllerViewMode::Shoulder:
+            return shoulder;
+        default:
+            return tps;
     }
 }
 
@@ -66,28 +66,28 @@ glm::vec3 ShooterPlayerCharacterController::CameraTargetOffset() const
     Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity();
     const ExtraMovementState state = character ? character->ExtraMovementState() : ExtraMovementState::None;
     switch (viewMode) {
-    case ShooterControllerViewMode::Fps:
-        if (state == ExtraMovementState::IsCrawling)
-            return fpsTargetOffsetWhileCrawling;
-        if (state == ExtraMovementState::IsCrouching)
-            return fpsTargetOffsetWhileCrouching;
-        return fpsTargetOffset;
-    case ShooterControllerViewMode::Shoulder:
-        if (state == ExtraMovementState::IsSprinting)
-            return shoulderTargetOffsetWhileSprinting;
-        if (state == ExtraMovementState::IsCrouching)
-            return shoulderTargetOffsetWhileCrouching;
-        if (state == ExtraMovementState::IsCrawling)
-            return shoulderTargetOffsetWhileCrawling;
-        return shoulderTargetOffset;
-    default:
-        if (state == ExtraMovementState::IsSprinting)
-            return tpsTargetOffsetWhileSprinting;
-        if (state == ExtraMovementState::IsCrouching)
-            return tpsTargetOffsetWhileCrouching;
-        if (state == ExtraMovementState::IsCrawling)
-            return tpsTargetOffsetWhileCrawling;
-        return tpsTargetOffset;
+        case ShooterControllerViewMode::Fps:
+            if (state == ExtraMovementState::IsCrawling)
+                return fpsTargetOffsetWhileCrawling;
+            if (state == ExtraMovementState::IsCrouching)
+                return fpsTargetOffsetWhileCrouching;
+            return fpsTargetOffset;
+        case ShooterControllerViewMode::Shoulder:
+            if (state == ExtraMovementState::IsSprinting)
+                return shoulderTargetOffsetWhileSprinting;
+            if (state == ExtraMovementState::IsCrouching)
+                return shoulderTargetOffsetWhileCrouching;
+            if (state == ExtraMovementState::IsCrawling)
+                return shoulderTargetOffsetWhileCrawling;
+            return shoulderTargetOffset;
+        default:
+            if (state == ExtraMovementState::IsSprinting)
+                return tpsTargetOffsetWhileSprinting;
+            if (state == ExtraMovementState::IsCrouching)
+                return tpsTargetOffsetWhileCrouching;
+            if (state == ExtraMovementState::IsCrawling)
+                return tpsTargetOffsetWhileCrawling;
+            return tpsTargetOffset;
     }
 }
 
@@ -159,14 +159,14 @@ void ShooterPlayerCharacterController::SetCurrentCameraFarClipPlane(float value)
 
 float ShooterPlayerCharacterController::ThirdPersonCameraRotationSpeedScale() const
 {
-    return CameraRotationSpeedScaleSetting::GetCameraRotationSpeedScaleByKey(
-        thirdPersonCameraRotationSpeedScaleSaveKey, 1.0f);
+    return CameraRotationSpeedScaleSetting::GetCameraRotationSpeedScaleByKey(thirdPersonCameraRotationSpeedScaleSaveKey,
+                                                                             1.0f);
 }
 
 float ShooterPlayerCharacterController::FirstPersonCameraRotationSpeedScale() const
 {
-    return CameraRotationSpeedScaleSetting::GetCameraRotationSpeedScaleByKey(
-        firstPersonCameraRotationSpeedScaleSaveKey, 0.6f);
+    return CameraRotationSpeedScaleSetting::GetCameraRotationSpeedScaleByKey(firstPersonCameraRotationSpeedScaleSaveKey,
+                                                                             0.6f);
 }
 
 float ShooterPlayerCharacterController::ThirdPersonGyroscopeRotationSpeedScale() const

@@ -3,8 +3,8 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/ui_sprite.h"
 #include "engine/ui/image_graphic.h"
+#include "engine/ui/ui_sprite.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/player_value_records.h"
 #include "game/entities/movement/entity_movement.h"
@@ -68,8 +68,8 @@ void ShooterPlayerCharacterController::ActivateWeaponAbility()
 
 void ShooterPlayerCharacterController::DeactivateWeaponAbility()
 {
-    if (!_weaponAbility || (_weaponAbilityState != WeaponAbilityState::Activated &&
-                            _weaponAbilityState != WeaponAbilityState::Activating))
+    if (!_weaponAbility ||
+        (_weaponAbilityState != WeaponAbilityState::Activated && _weaponAbilityState != WeaponAbilityState::Activating))
         return;
     _weaponAbility->OnPreDeactivate();
     _weaponAbilityState = WeaponAbilityState::Deactivating;
