@@ -13,11 +13,23 @@
 #include "engine/render/camera.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
+#include "game/character/character_item.h"
+#include "game/character/player_value_records.h"
+#include "game/data/damage_element.h"
+#include "game/data/items/ammo_type.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/usable_items.h"
+#include "game/data/items/weapon_item.h"
+#include "game/entities/combat/damage_info.h"
 #include "game/entities/player/player_character_entity.h"
+#include "game/rules/default_inventory_manager.h"
+#include "game/rules/default_gameplay_rule.h"
 #include "game/instance/game_instance.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace shooter_controller_test {
 
@@ -63,6 +75,10 @@ protected:
 
         instance = Engine::MakeShared<Korvane::GameInstance>();
         Korvane::GameInstance::SetSingleton(instance);
+        instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory_manager");
+        instance->gameplayRule = Engine::DataAsset::Create<Korvane::DefaultGameplayRule>("rule");
+        instance->noInventoryWeightLimit = true;
+        MakeRifle();
 
         Engine::SceneObject& playerTemplate = Engine::CreateTemplate("player");
         playerTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
@@ -98,8 +114,54 @@ protected:
     void TearDown() override
     {
         Korvane::GameInstance::SetPlayingCharacter(nullptr);
+        Korvane::GameInstance::Items().clear();
         SceneTest::TearDown();
     }
+
+    /// An automatic rifle of three rounds whose magazines take the same rounds.
+    void MakeRifle()
+    {
+        auto element = Engine::DataAsset::Create<Korvane::DamageElement>("ballistic");
+        auto rounds = Engine::DataAsset::Create<Korvane::AmmoType>("rounds");
+        auto rifleType = Engine::DataAsset::Create<Korvane::WeaponType>("rifle type");
+        rifleType->ammoType = rounds;
+        rifleType->damageInfo->damageType = Korvane::DamageType::Raycast;
+        rifleType->damageInfo->missileDistance = 30;
+        rifle = Engine::DataAsset::Create<Korvane::WeaponItem>("rifle");
+        rifle->weaponType = rifleType;
+        rifle->damageAmount.damageElement = element;
+        rifle->damageAmount.amount.baseAmount = {10, 10};
+        rifle->ammoCapacity = 3;
+        rifle->rateOfFire = 600;
+        rifle->reloadDuration = 0.5f;
+        rifle->fireType = Korvane::FireType::Automatic;
+        rifle->maxStack = 1;
+        magazine = Engine::DataAsset::Create<Korvane::AmmoItem>("magazine");
+        magazine->ammoType = rounds;
+        magazine->maxStack = 50;
+        for (const Engine::Ref<Korvane::BaseItem>& item :
+             {Engine::Ref<Korvane::BaseItem>(rifle), Engine::Ref<Korvane::BaseItem>(magazine)})
+            Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+    }
+
+    void HoldRifle()
+    {
+        Korvane::CharacterItem weapon = Korvane::CharacterItem::Create(*rifle);
+        weapon.ammoDataId = magazine->DataId();
+        weapon.ammo = 3;
+        Korvane::EquipWeapons hands;
+        hands.rightHand = weapon;
+        player->SetEquipWeapons(hands);
+        player->SetNonEquipItems({Korvane::CharacterItem::Create(*magazine, 1, 20)});
+        player->ForceMakeCaches();
+        StepFrame(3.5);  // past the start immunity
+    }
+
+    int32_t Ammo() const { return player->EquipWeapons().rightHand.ammo; }
+    int32_t Rounds() const { return player->NonEquipItems().Get(0).amount; }
+
+    Engine::Ref<Korvane::WeaponItem> rifle;
+    Engine::Ref<Korvane::AmmoItem> magazine;
 
     Engine::Ref<Korvane::GameInstance> instance;
     HostManager* host = nullptr;
@@ -166,6 +228,43 @@ TEST_F(ShooterControllerTest, ACharacterThatGoesWhileTheFireRoutineTurnsItEndsTh
     EXPECT_FALSE(controller->IsUpdatingInputs());
     input.MouseUp(0);
     StepFrame();
+}
+
+TEST_F(ShooterControllerTest, HoldingFireEmptiesTheAutomaticRifleAndTheEmptyMagazineReloadsAtOnce)
+{
+    HoldRifle();
+    ASSERT_EQ(Ammo(), 3);
+    input.MouseDown(0);
+    int32_t lowest = Ammo();
+    for (int i = 0; i < 60 && lowest > 0; ++i) {
+        StepFrame(1.0 / 30);
+        lowest = std::min(lowest, Ammo());
+    }
+    EXPECT_EQ(lowest, 0) << "an automatic weapon keeps firing while the button is held";
+    input.MouseUp(0);
+    for (int i = 0; i < 60 && Ammo() < 3; ++i)
+        StepFrame(1.0 / 30);
+    EXPECT_EQ(Ammo(), 3) << "an empty magazine reloads by itself";
+    EXPECT_EQ(Rounds(), 17) << "the rounds that went in came out of the bag";
+    EXPECT_FALSE(controller->ReloadUpdater->IsReloading()) << "a full magazine ends the cycle";
+}
+
+TEST_F(ShooterControllerTest, TheReloadKeyRefillsAPartlyEmptyMagazineOnce)
+{
+    HoldRifle();
+    input.MouseDown(0);
+    for (int i = 0; i < 60 && Ammo() > 2; ++i)
+        StepFrame(1.0 / 30);
+    input.MouseUp(0);
+    StepFrames(10, 1.0 / 30);
+    const int32_t left = Ammo();
+    ASSERT_GT(left, 0);
+    ASSERT_LT(left, 3);
+    input.Tap(Engine::KeyCode::R);
+    for (int i = 0; i < 60 && Ammo() < 3; ++i)
+        StepFrame(1.0 / 30);
+    EXPECT_EQ(Ammo(), 3);
+    EXPECT_EQ(Rounds(), 20 - (3 - left));
 }
 
 }  // namespace shooter_controller_test
