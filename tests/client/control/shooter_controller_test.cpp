@@ -2,6 +2,7 @@
 #include "client/control/camera/shooter_gameplay_camera_controller.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "client/control/shooter/shooter_reload_updater.h"
+#include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/rotation.h"
 #include "engine/input/input.h"
@@ -11,7 +12,9 @@
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
 #include "engine/render/camera.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/character_item.h"
 #include "game/character/player_value_records.h"
@@ -22,14 +25,18 @@
 #include "game/data/items/weapon_item.h"
 #include "game/entities/combat/damage_info.h"
 #include "game/entities/player/player_character_entity.h"
-#include "game/rules/default_inventory_manager.h"
-#include "game/rules/default_gameplay_rule.h"
 #include "game/instance/game_instance.h"
+#include "game/models/character_model_manager.h"
+#include "game/models/fps/fps_hand_character_model.h"
+#include "game/rules/default_gameplay_rule.h"
+#include "game/rules/default_inventory_manager.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace shooter_controller_test {
 
@@ -265,6 +272,37 @@ TEST_F(ShooterControllerTest, TheReloadKeyRefillsAPartlyEmptyMagazineOnce)
         StepFrame(1.0 / 30);
     EXPECT_EQ(Ammo(), 3);
     EXPECT_EQ(Rounds(), 20 - (3 - left));
+}
+
+TEST_F(ShooterControllerTest, ARebindingBeforeTheFirstPersonSetUpEndsTheOlderSetupWithOneModelLeft)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "shooter_controller_test_content";
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "fps_arms.json")
+        << R"({"name": "FpsArms", "components": [{"$type": "Korvane.FpsHandCharacterModel"}]})";
+    Engine::AssetCatalog catalog({root});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    Engine::Ref<Engine::NetworkIdentity> secondIdentity =
+        host->InstantiateSpawnable(PlayerAsset, {2, 0, 0}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(secondIdentity && host->Spawn(*secondIdentity, 0, host->LocalClientConnectionId()));
+    Engine::Ref<Korvane::PlayerCharacterEntity> second = secondIdentity->GetComponent<Korvane::PlayerCharacterEntity>();
+    second->SetCurrentHp(100);
+    for (Korvane::PlayerCharacterEntity* character : {player.Get(), second.Get()}) {
+        Korvane::CharacterModelManager& models = character->Owner().AddComponent<Korvane::CharacterModelManager>();
+        models.SetRemoteFpsModelPrefab(Korvane::AssetReferenceBaseCharacterModel("fps_arms.json"));
+        character->ModelManager = models;
+    }
+    controller->SetViewMode(Korvane::ShooterControllerViewMode::Fps);
+
+    // The first binding's routine waits a frame after making its model; the second binding overtakes it.
+    controller->SetPlayingCharacterEntity(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player));
+    controller->SetPlayingCharacterEntity(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*second));
+    StepFrames(5);
+    ASSERT_TRUE(controller->CacheFpsModel);
+    EXPECT_EQ(Engine::FindObjectsOfType<Korvane::FpsHandCharacterModel>(true).size(), 1u);
+    EXPECT_FALSE(player->ModelManager->IsFps()) << "the overtaken routine goes no further with its character";
+    EXPECT_TRUE(second->ModelManager->IsFps());
+    Engine::SceneManager::UseAssetCatalog(nullptr);
 }
 
 }  // namespace shooter_controller_test
