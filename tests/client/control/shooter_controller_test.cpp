@@ -4,6 +4,7 @@
 #include "client/control/shooter/shooter_reload_updater.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
+#include "engine/base/describe.h"
 #include "engine/base/rotation.h"
 #include "engine/input/input.h"
 #include "engine/input/input_injector.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/character/character_item.h"
 #include "game/character/player_value_records.h"
+#include "game/character/small_records.h"
 #include "game/data/damage_element.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/equipment_types.h"
@@ -49,6 +51,17 @@ protected:
 };
 
 constexpr int32_t PlayerAsset = 9101;
+
+/// Counts the attacks the controller asks of the character, whether or not the character lets one go.
+class CountingController : public Korvane::ShooterPlayerCharacterController {
+public:
+    int attacks = 0;
+    void Attack(bool& isLeftHand) override
+    {
+        ++attacks;
+        ShooterPlayerCharacterController::Attack(isLeftHand);
+    }
+};
 
 Engine::InputAxis Button(const std::string& name, const std::string& key)
 {
@@ -108,7 +121,7 @@ protected:
 
         Engine::SceneObject& controllerObject = Engine::CreateObject("controller");
         controllerObject.SetActive(false);
-        controller = controllerObject.AddComponent<Korvane::ShooterPlayerCharacterController>();
+        controller = controllerObject.AddComponent<CountingController>();
         controller->gameplayCameraPrefab = rig;
         controller->canSwitchViewMode = true;
         controller->tpsFov = 60;
@@ -174,7 +187,7 @@ protected:
     HostManager* host = nullptr;
     Engine::SceneObject* cameraTemplate = nullptr;
     Engine::Ref<Korvane::PlayerCharacterEntity> player;
-    Engine::Ref<Korvane::ShooterPlayerCharacterController> controller;
+    Engine::Ref<CountingController> controller;
     Engine::InputInjector input;
 };
 
@@ -305,4 +318,23 @@ TEST_F(ShooterControllerTest, ARebindingBeforeTheFirstPersonSetUpEndsTheOlderSet
     Engine::SceneManager::UseAssetCatalog(nullptr);
 }
 
+TEST_F(ShooterControllerTest, AFireReleaseOwedOnlyToABuildingHotkeyFiresNoChargedShot)
+{
+    rifle->fireType = Korvane::FireType::FireOnRelease;
+    auto wall = Engine::DataAsset::Create<Korvane::BuildingItem>("wall");
+    wall->maxStack = 10;
+    Korvane::GameInstance::Items().insert_or_assign(wall->DataId(), Engine::Ref<Korvane::BaseItem>(wall));
+    HoldRifle();
+    player->SetNonEquipItems({Korvane::CharacterItem::Create(*magazine, 1, 20), Korvane::CharacterItem::Create(*wall)});
+    controller->showConfirmConstructionUI = true;  // no confirmation, so no pause of the fire input either
+
+    controller->UseHotkey(Korvane::HotkeyType::Item, wall->Id(), {});
+    ASSERT_TRUE(controller->MustReleaseFireKey());
+    StepFrames(10, 1.0 / 30);
+    EXPECT_FALSE(controller->MustReleaseFireKey()) << "the fire button is up, so the release is settled";
+    EXPECT_EQ(controller->attacks, 0) << "fire was never pressed: nothing is released";
+}
+
 }  // namespace shooter_controller_test
+
+DESCRIBE(shooter_controller_test::CountingController, Korvane::ShooterPlayerCharacterController);
