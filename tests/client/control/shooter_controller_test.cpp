@@ -25,6 +25,7 @@
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/items/weapon_item.h"
+#include "game/data/items/zoom_weapon_ability.h"
 #include "game/entities/combat/damage_info.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -83,7 +84,8 @@ protected:
                                                                                         {"Reload", "r"},
                                                                                         {"Crouch", "c"},
                                                                                         {"Sprint", "left shift"},
-                                                                                        {"Jump", "space"}})
+                                                                                        {"Jump", "space"},
+                                                                                        {"Fire2", "mouse 1"}})
             settings->axes.push_back(Button(name, key));
         Engine::InputAxis vertical = Button("Vertical", "w");
         vertical.negativeButton = "s";
@@ -333,6 +335,27 @@ TEST_F(ShooterControllerTest, AFireReleaseOwedOnlyToABuildingHotkeyFiresNoCharge
     StepFrames(10, 1.0 / 30);
     EXPECT_FALSE(controller->MustReleaseFireKey()) << "the fire button is up, so the release is settled";
     EXPECT_EQ(controller->attacks, 0) << "fire was never pressed: nothing is released";
+}
+
+TEST_F(ShooterControllerTest, AScopePressIsNotReplayedOnceTheSecondaryButtonServesALeftHandWeapon)
+{
+    auto scope = Engine::DataAsset::Create<Korvane::ZoomWeaponAbility>("scope");
+    rifle->weaponAbilities = {Engine::Ref<Korvane::BaseWeaponAbility>(scope)};
+    HoldRifle();
+    ASSERT_TRUE(controller->WeaponAbility());
+    input.MouseDown(1);
+    StepFrame();
+    ASSERT_EQ(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Activating);
+    input.MouseUp(1);
+    Korvane::EquipWeapons hands = player->EquipWeapons();
+    hands.leftHand = Korvane::CharacterItem::Create(*rifle);
+    player->SetEquipWeapons(hands);
+    player->ForceMakeCaches();
+    for (int frame = 0; frame < 3; ++frame) {
+        StepFrame();
+        EXPECT_NE(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Deactivating)
+            << "frame " << frame << ": no button asked for the scope";
+    }
 }
 
 }  // namespace shooter_controller_test
