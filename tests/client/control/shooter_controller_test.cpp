@@ -12,6 +12,8 @@
 #include "engine/net/local_transport.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
@@ -27,10 +29,12 @@
 #include "game/data/items/weapon_item.h"
 #include "game/data/items/zoom_weapon_ability.h"
 #include "game/entities/combat/damage_info.h"
+#include "game/entities/movement/character_controller_entity_movement.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/models/character_model_manager.h"
 #include "game/models/fps/fps_hand_character_model.h"
+#include "game/rules/caches/character_data_cache.h"
 #include "game/rules/default_gameplay_rule.h"
 #include "game/rules/default_inventory_manager.h"
 #include "support/scene_test.h"
@@ -52,6 +56,13 @@ protected:
 };
 
 constexpr int32_t PlayerAsset = 9101;
+
+/// A bare player with room for health and stamina, which it has no database to give.
+class TestPlayer : public Korvane::PlayerCharacterEntity {
+public:
+    int32_t MaxHp() const override { return 100; }
+    int32_t MaxStamina() const override { return 100; }
+};
 
 /// Counts the attacks the controller asks of the character, whether or not the character lets one go.
 class CountingController : public Korvane::ShooterPlayerCharacterController {
@@ -104,7 +115,17 @@ protected:
 
         Engine::SceneObject& playerTemplate = Engine::CreateTemplate("player");
         playerTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
-        playerTemplate.AddComponent<Korvane::PlayerCharacterEntity>();
+        playerTemplate.AddComponent<TestPlayer>();
+        if (withMovement) {
+            Engine::CharacterController& body = playerTemplate.AddComponent<Engine::CharacterController>();
+            body.SetCenter({0, 0.9f, 0});
+            body.SetRadius(0.35f);
+            body.SetHeight(1.8f);
+            playerTemplate.AddComponent<Korvane::CharacterControllerEntityMovement>();
+            Engine::SceneObject& floor = Engine::CreateObject("floor");
+            floor.GetTransform().SetPosition({0, -0.5f, 0});
+            floor.AddComponent<Engine::BoxCollider>().SetSize({100, 1, 100});
+        }
         host = &Engine::CreateObject("host").AddComponent<HostManager>();
         host->RegisterSpawnable(playerTemplate);
         ASSERT_TRUE(host->StartHost(true));
@@ -185,6 +206,7 @@ protected:
     Engine::Ref<Korvane::WeaponItem> rifle;
     Engine::Ref<Korvane::AmmoItem> magazine;
 
+    bool withMovement = false;
     Engine::Ref<Korvane::GameInstance> instance;
     HostManager* host = nullptr;
     Engine::SceneObject* cameraTemplate = nullptr;
@@ -360,4 +382,67 @@ TEST_F(ShooterControllerTest, AScopePressIsNotReplayedOnceTheSecondaryButtonServ
 
 }  // namespace shooter_controller_test
 
+namespace shooter_controller_test {
+
+/// The same host, with a character that stands on a floor and moves by its character controller.
+class ShooterMovementTest : public ShooterControllerTest {
+protected:
+    ShooterMovementTest() { withMovement = true; }
+
+    /// The entity frame that the game network manager runs after the scene's.
+    void StepFrame(double seconds = 0.02) override
+    {
+        ShooterControllerTest::StepFrame(seconds);
+        if (player) {
+            player->DoUpdate();
+            player->DoLateUpdate();
+        }
+    }
+
+    Korvane::MovementState Movement() const { return player->MovementState(); }
+};
+
+TEST_F(ShooterMovementTest, KeysWalkSprintCrouchAndJumpTheCharacter)
+{
+    controller->sprintActiveMode = Korvane::ShooterPlayerCharacterController::ExtraMoveActiveMode::Hold;
+    controller->crouchActiveMode = Korvane::ShooterPlayerCharacterController::ExtraMoveActiveMode::Toggle;
+    controller->sprintDelayAfterActions = 0;
+    rifle->increaseStats.baseStats.moveSpeed = 4;  // the bare character has no stats of its own to move by
+    HoldRifle();
+    player->SetCurrentStamina(100);
+    StepFrames(30);
+    ASSERT_TRUE(Korvane::HasFlag(Movement(), Korvane::MovementState::IsGrounded));
+    const glm::vec3 start = player->EntityTransform().Position();
+    input.KeyDown(Engine::KeyCode::W);
+    StepFrames(20);
+    EXPECT_TRUE(Korvane::HasFlag(Movement(), Korvane::MovementState::Forward));
+    EXPECT_GT(glm::distance(player->EntityTransform().Position(), start), 0.1f) << "it walks";
+    input.KeyDown(Engine::KeyCode::LeftShift);
+    StepFrames(3);
+    EXPECT_EQ(player->ExtraMovementState(), Korvane::ExtraMovementState::IsSprinting);
+    input.KeyUp(Engine::KeyCode::LeftShift);
+    input.KeyUp(Engine::KeyCode::W);
+    StepFrames(3);
+    EXPECT_EQ(player->ExtraMovementState(), Korvane::ExtraMovementState::None) << "sprint lasts while held";
+
+    input.Tap(Engine::KeyCode::C);
+    StepFrames(3);
+    EXPECT_EQ(player->ExtraMovementState(), Korvane::ExtraMovementState::IsCrouching);
+    input.Tap(Engine::KeyCode::C);
+    StepFrames(3);
+    EXPECT_EQ(player->ExtraMovementState(), Korvane::ExtraMovementState::None) << "a second press stands up";
+
+    const float ground = player->EntityTransform().Position().y;
+    input.Tap(Engine::KeyCode::Space);
+    float highest = ground;
+    for (int i = 0; i < 30; ++i) {
+        StepFrame();
+        highest = std::max(highest, player->EntityTransform().Position().y);
+    }
+    EXPECT_GT(highest, ground + 0.1f) << "it jumps";
+}
+
+}  // namespace shooter_controller_test
+
+DESCRIBE(shooter_controller_test::TestPlayer, Korvane::PlayerCharacterEntity);
 DESCRIBE(shooter_controller_test::CountingController, Korvane::ShooterPlayerCharacterController);
