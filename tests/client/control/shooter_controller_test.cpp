@@ -34,6 +34,8 @@
 #include "game/instance/game_instance.h"
 #include "game/models/character_model_manager.h"
 #include "game/models/fps/fps_hand_character_model.h"
+#include "game/network/client_handlers.h"
+#include "game/network/records/inventory_request_records.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/default_gameplay_rule.h"
 #include "game/rules/default_inventory_manager.h"
@@ -62,6 +64,33 @@ class TestPlayer : public Korvane::PlayerCharacterEntity {
 public:
     int32_t MaxHp() const override { return 100; }
     int32_t MaxStamina() const override { return 100; }
+};
+
+#define SHOOTER_TEST_RECORD_REQUEST(id, Name, Operation, RequestRecord, ResponseRecord, Act)                          \
+    bool Request##Name(const Korvane::RequestRecord& data, Engine::ResponseHandler<Korvane::ResponseRecord>) override \
+    {                                                                                                                 \
+        Note(#Name, data);                                                                                            \
+        return true;                                                                                                  \
+    }
+
+/// Writes down the inventory requests this client sends; the weapon-set switch keeps its record.
+class RecordingInventoryHandlers : public Engine::Component, public Korvane::IClientInventoryHandlers {
+public:
+    std::vector<std::string> requests;
+    std::vector<uint8_t> switchedSets;
+    DRAVEL_INVENTORY_REQUESTS(SHOOTER_TEST_RECORD_REQUEST)
+
+private:
+    template <class Record>
+    void Note(const char* name, const Record&)
+    {
+        requests.emplace_back(name);
+    }
+    void Note(const char* name, const Korvane::RequestSwitchEquipWeaponSetMessage& data)
+    {
+        requests.emplace_back(name);
+        switchedSets.push_back(data.equipWeaponSet);
+    }
 };
 
 /// Counts the attacks the controller asks of the character, whether or not the character lets one go.
@@ -96,7 +125,8 @@ protected:
                                                                                         {"Crouch", "c"},
                                                                                         {"Sprint", "left shift"},
                                                                                         {"Jump", "space"},
-                                                                                        {"Fire2", "mouse 1"}})
+                                                                                        {"Fire2", "mouse 1"},
+                                                                                        {"SwitchEquipWeaponSet", "x"}})
             settings->axes.push_back(Button(name, key));
         Engine::InputAxis vertical = Button("Vertical", "w");
         vertical.negativeButton = "s";
@@ -156,6 +186,7 @@ protected:
 
     void TearDown() override
     {
+        Korvane::GameInstance::SetClientInventoryHandlers(nullptr);
         Korvane::GameInstance::SetPlayingCharacter(nullptr);
         Korvane::GameInstance::Items().clear();
         SceneTest::TearDown();
@@ -383,6 +414,22 @@ TEST_F(ShooterControllerTest, AScopePressIsNotReplayedOnceTheSecondaryButtonServ
 }  // namespace shooter_controller_test
 
 namespace shooter_controller_test {
+
+TEST_F(ShooterControllerTest, TheWeaponSetKeyAsksForTheNextSetWrappingAfterTheLast)
+{
+    RecordingInventoryHandlers& handlers = Engine::CreateObject("inventory").AddComponent<RecordingInventoryHandlers>();
+    Korvane::GameInstance::SetClientInventoryHandlers(Engine::Ref<Korvane::IClientInventoryHandlers>(handlers));
+    StepFrame(3.5);  // a freshly spawned character may not act yet, and the input routine waits for it
+    for (uint8_t current : {uint8_t{0}, uint8_t{255}}) {
+        player->SetEquipWeaponSet(current);
+        input.KeyDown(Engine::KeyCode::X);
+        StepFrame();
+        input.KeyUp(Engine::KeyCode::X);
+        StepFrames(3);
+    }
+    EXPECT_EQ(handlers.requests, (std::vector<std::string>{"SwitchEquipWeaponSet", "SwitchEquipWeaponSet"}));
+    EXPECT_EQ(handlers.switchedSets, (std::vector<uint8_t>{1, 0})) << "the set after 255 is 0";
+}
 
 /// The same host, with a character that stands on a floor and moves by its character controller.
 class ShooterMovementTest : public ShooterControllerTest {

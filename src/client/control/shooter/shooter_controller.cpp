@@ -230,7 +230,7 @@ void ShooterPlayerCharacterController::Update()
     const bool isBlockController = false;
     const bool isBlockActionController = false;
     UpdateCursorAndRotationFlags(*character, isBlockController);
-    // TODO(client/ui/framework): a focused text input field blocks movement too.
+    // A focused text field keeps text entry on.
     const bool isFocusInputField = Engine::Input::IsTextEntryActive();
     SetSelectedEntity(nullptr);
     _movementState = MovementState::None;
