@@ -390,6 +390,20 @@ TEST_F(ShooterControllerTest, AFireReleaseOwedOnlyToABuildingHotkeyFiresNoCharge
     EXPECT_EQ(controller->attacks, 0) << "fire was never pressed: nothing is released";
 }
 
+TEST_F(ShooterControllerTest, AReleaseFiredWeaponChargesWhileHeldAndShootsOnceOnRelease)
+{
+    rifle->fireType = Korvane::FireType::FireOnRelease;
+    HoldRifle();
+    input.MouseDown(0);
+    StepFrames(5);
+    EXPECT_TRUE(controller->IsCharging());
+    EXPECT_EQ(controller->attacks, 0) << "holding charges";
+    input.MouseUp(0);
+    StepFrames(5);
+    EXPECT_FALSE(controller->IsCharging());
+    EXPECT_EQ(controller->attacks, 1) << "the release lets the one shot go";
+}
+
 TEST_F(ShooterControllerTest, AScopePressIsNotReplayedOnceTheSecondaryButtonServesALeftHandWeapon)
 {
     auto scope = Engine::DataAsset::Create<Korvane::ZoomWeaponAbility>("scope");

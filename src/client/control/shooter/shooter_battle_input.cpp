@@ -225,10 +225,11 @@ void ShooterPlayerCharacterController::BattleButtons(BasePlayerCharacterEntity& 
         if (const Engine::Ref<IClientInventoryHandlers>& handlers = GameInstance::ClientInventoryHandlers())
             handlers->RequestSwitchEquipWeaponSet(request, ClientInventoryActions::ResponseSwitchEquipWeaponSet);
     }
-    if (_tempPressAttackRight && rightHandFireType != ShooterBattleInput::Automatic)
+    if ((_tempPressAttackRight && rightHandFireType != ShooterBattleInput::Automatic) ||
+        (_tempPressAttackLeft && leftHandFireType != ShooterBattleInput::Automatic)) {
         _mustReleaseFireKey = true;
-    if (_tempPressAttackLeft && leftHandFireType != ShooterBattleInput::Automatic)
-        _mustReleaseFireKey = true;
+        _releaseOwedToHotkey = false;  // owed to this press now, so a charged shot goes on release
+    }
 }
 
 void ShooterPlayerCharacterController::BattleAutoReload(BasePlayerCharacterEntity& character)
