@@ -128,6 +128,16 @@ protected:
                                                                                         {"Fire2", "mouse 1"},
                                                                                         {"SwitchEquipWeaponSet", "x"}})
             settings->axes.push_back(Button(name, key));
+        settings->axes.push_back(Button("SwitchViewMode", "gamepad north"));
+        settings->axes.push_back(Button("Fire1", "gamepad right shoulder"));
+        Engine::InputAxis stick;
+        stick.name = "Vertical";
+        stick.kind = Engine::InputAxisKind::Gamepad;
+        stick.axis = static_cast<int>(Engine::GamepadAxis::LeftY);
+        stick.sensitivity = 1;
+        stick.dead = 0.2f;
+        stick.invert = true;
+        settings->axes.push_back(stick);
         Engine::InputAxis vertical = Button("Vertical", "w");
         vertical.negativeButton = "s";
         settings->axes.push_back(vertical);
@@ -501,6 +511,31 @@ TEST_F(ShooterMovementTest, KeysWalkSprintCrouchAndJumpTheCharacter)
         highest = std::max(highest, player->EntityTransform().Position().y);
     }
     EXPECT_GT(highest, ground + 0.1f) << "it jumps";
+}
+
+TEST_F(ShooterMovementTest, TheGamepadMovesSwitchesTheViewAndFires)
+{
+    rifle->increaseStats.baseStats.moveSpeed = 4;
+    HoldRifle();
+    const int32_t pad = input.ConnectGamepad();
+    StepFrames(30);
+    const glm::vec3 start = player->EntityTransform().Position();
+    input.GamepadAxisTo(pad, Engine::GamepadAxis::LeftY, -1.0f);
+    StepFrames(20);
+    EXPECT_GT(glm::distance(player->EntityTransform().Position(), start), 0.1f) << "the stick walks";
+    input.GamepadAxisTo(pad, Engine::GamepadAxis::LeftY, 0.0f);
+
+    input.GamepadButtonDown(pad, Engine::GamepadButton::North);
+    StepFrame();
+    input.GamepadButtonUp(pad, Engine::GamepadButton::North);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Fps);
+
+    input.GamepadButtonDown(pad, Engine::GamepadButton::RightShoulder);
+    for (int i = 0; i < 60 && Ammo() == 3; ++i)
+        StepFrame(1.0 / 30);
+    input.GamepadButtonUp(pad, Engine::GamepadButton::RightShoulder);
+    EXPECT_LT(Ammo(), 3) << "the shoulder button fires";
 }
 
 }  // namespace shooter_controller_test
