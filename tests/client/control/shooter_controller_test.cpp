@@ -29,6 +29,7 @@
 #include "game/data/items/weapon_item.h"
 #include "game/data/items/zoom_weapon_ability.h"
 #include "game/entities/combat/damage_info.h"
+#include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/movement/character_controller_entity_movement.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -438,6 +439,36 @@ TEST_F(ShooterControllerTest, AScopePressIsNotReplayedOnceTheSecondaryButtonServ
 }  // namespace shooter_controller_test
 
 namespace shooter_controller_test {
+
+TEST_F(ShooterControllerTest, TheScreenCentreSelectsTheCharacterAheadUnlessAWallHidesIt)
+{
+    HoldRifle();  // its reach is thirty metres
+    Engine::SceneObject& targetTemplate = Engine::CreateTemplate("target");
+    targetTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset + 1;
+    targetTemplate.AddComponent<TestPlayer>();
+    Engine::SceneObject& body = Engine::CreateObject("Body", targetTemplate.GetTransform());
+    body.SetLayer(instance->playerLayer.LayerIndex());
+    body.GetTransform().SetLocalPosition({0, 1, 0});
+    body.AddComponent<Engine::BoxCollider>().SetSize({3, 3, 1});  // wide enough for the shoulder offset
+    body.AddComponent<Korvane::CharacterHitBox>();
+    host->RegisterSpawnable(targetTemplate);
+    Engine::Ref<Engine::NetworkIdentity> targetIdentity =
+        host->InstantiateSpawnable(PlayerAsset + 1, {0, 0, 6}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(targetIdentity && host->Spawn(*targetIdentity));
+    Engine::Ref<Korvane::PlayerCharacterEntity> target = targetIdentity->GetComponent<Korvane::PlayerCharacterEntity>();
+    target->SetCurrentHp(100);
+    instance->attackObstacleLayers = {Korvane::LayerField(0)};
+    StepFrames(5);
+    EXPECT_EQ(controller->SelectedGameEntity().Get(), static_cast<Korvane::BaseGameEntity*>(target.Get()));
+    EXPECT_NEAR(controller->AimTargetPosition().z, 5.5f, 0.05f) << "the aim is the point where the ray meets the box";
+
+    Engine::SceneObject& wall = Engine::CreateObject("Wall");
+    wall.GetTransform().SetPosition({0, 1, 3});
+    wall.AddComponent<Engine::BoxCollider>().SetSize({4, 4, 0.2f});
+    StepFrames(5);
+    EXPECT_FALSE(controller->SelectedEntity()) << "a wall hides what is behind it";
+    EXPECT_GT(controller->AimTargetPosition().z, 5.5f) << "the aim stays at the far end of the reach";
+}
 
 TEST_F(ShooterControllerTest, TheWeaponSetKeyAsksForTheNextSetWrappingAfterTheLast)
 {

@@ -149,11 +149,13 @@ Engine::Task<> ShooterPlayerCharacterController::SetupRoutine(Engine::Ref<BasePl
     if (CacheFpsModel)
         Engine::Destroy(CacheFpsModel->Owner());
     CacheFpsModel = nullptr;
-    if (!characterEntity->ModelManager)
-        co_return;
-    Engine::Ref<Engine::Transform> container =
-        CacheGameplayCameraController ? CacheGameplayCameraController->CameraTransform() : nullptr;
-    Engine::Ref<BaseCharacterModel> fpsModel = co_await characterEntity->ModelManager->InstantiateFpsModel(container);
+    // A character without a model manager has no first-person model; its view settings are applied all the same.
+    Engine::Ref<BaseCharacterModel> fpsModel;
+    if (characterEntity->ModelManager) {
+        Engine::Ref<Engine::Transform> container =
+            CacheGameplayCameraController ? CacheGameplayCameraController->CameraTransform() : nullptr;
+        fpsModel = co_await characterEntity->ModelManager->InstantiateFpsModel(container);
+    }
     if (setupVersion != _setupVersion || !characterEntity) {
         // A newer binding overtook this one while the model loaded: the model belongs to nobody, and this routine
         // must not go on with its old character.
