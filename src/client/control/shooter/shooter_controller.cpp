@@ -139,7 +139,6 @@ Engine::Task<> ShooterPlayerCharacterController::SetupRoutine(Engine::Ref<BasePl
         CacheMinimapCameraController->Setup(*characterEntity);
     if (!characterEntity)
         co_return;
-    _setupEntity = characterEntity;
     if (Engine::Ref<Engine::Transform> movementTransform = MovementTransform())
         _targetLookDirection = movementTransform->Forward();
     characterEntity->ForceMakeCaches();

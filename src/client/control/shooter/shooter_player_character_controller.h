@@ -345,7 +345,6 @@ private:
     double _lastActionTime = 0;
     /// Counts bindings, so that a Setup overtaken by a newer one knows it and stops.
     uint32_t _setupVersion = 0;
-    Engine::Ref<BasePlayerCharacterEntity> _setupEntity;
 };
 
 }  // namespace Korvane
