@@ -1,11 +1,15 @@
+#include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/camera/follow_camera_controls.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/render/camera.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/assets/typed_asset_references.h"
-#include "support/engine_test.h"
+#include "support/scene_test.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -15,11 +19,11 @@ namespace shooter_controller_content_test {
 
 using Controller = Korvane::ShooterPlayerCharacterController;
 
-class ShooterControllerContentTest : public Engine::Testing::EngineTest {
+class ShooterControllerContentTest : public Engine::Testing::SceneTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        SceneTest::SetUp();
         const char* source = std::getenv("DRAVEL_SOURCE_DIR");
         if (source == nullptr)
             GTEST_SKIP() << "needs DRAVEL_SOURCE_DIR, which ctest sets";
@@ -31,7 +35,7 @@ protected:
     void TearDown() override
     {
         Engine::SceneManager::UseAssetCatalog(nullptr);
-        EngineTest::TearDown();
+        SceneTest::TearDown();
     }
 
     std::unique_ptr<Engine::AssetCatalog> catalog;
@@ -64,6 +68,21 @@ TEST_F(ShooterControllerContentTest, TheGameInstancesKindOfControllerReferenceFi
         Korvane::AssetReferenceBasePlayerCharacterController("templates/control/shooter_controller.json"));
     EXPECT_TRUE(loaded);
     EXPECT_EQ(loaded.Get(), prefab.GetComponent<Controller>().Get());
+}
+
+TEST_F(ShooterControllerContentTest, AMadeControllerHasOneLiveGameplayCameraAndOneMinimapCamera)
+{
+    const Engine::SceneObject& prefab =
+        Engine::SceneManager::LoadTemplateFile("templates/control/shooter_controller.json");
+    Engine::Ref<Controller> controller = Engine::Instantiate(prefab).GetComponent<Controller>();
+    ASSERT_TRUE(controller);
+    StepFrame();
+    ASSERT_TRUE(controller->CacheGameplayCameraController);
+    Engine::Ref<Engine::Camera> camera = controller->CacheGameplayCameraController->Camera();
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(camera->IsActiveAndEnabled());
+    EXPECT_EQ(Engine::FindObjectsOfType<Korvane::FollowCameraControls>().size(), 2u)
+        << "the rigs authored in the template are only the sources of the two cameras";
 }
 
 }  // namespace shooter_controller_content_test

@@ -68,6 +68,7 @@ void ShooterPlayerCharacterController::Awake()
     }
     CacheGameplayCameraController = Engine::Ref<IShooterGameplayCameraController>(*gameplayCamera);
     gameplayCamera->Init();
+    RetireAuthoredRig(gameplayCameraPrefab);
     ApplyRotationSpeedScales();
     Engine::Ref<DefaultMinimapCameraController> minimapCamera = Owner().GetComponent<DefaultMinimapCameraController>();
     if (!minimapCamera) {
@@ -76,6 +77,7 @@ void ShooterPlayerCharacterController::Awake()
     }
     CacheMinimapCameraController = Engine::Ref<IMinimapCameraController>(*minimapCamera);
     minimapCamera->Init();
+    RetireAuthoredRig(minimapCameraPrefab);
     Engine::Ref<ShooterBuildAimController> buildAim = Owner().GetComponent<ShooterBuildAimController>();
     if (!buildAim) {
         buildAim = Owner().AddComponent<ShooterBuildAimController>();
@@ -122,6 +124,14 @@ void ShooterPlayerCharacterController::Awake()
         RecoilUpdater->recoilRateWhileSwimming = recoilRateWhileSwimming;
     }
     RecoilUpdater->Controller = *this;
+}
+
+void ShooterPlayerCharacterController::RetireAuthoredRig(const Engine::Ref<FollowCameraControls>& rig)
+{
+    // A rig authored inside the controller's own template is only the source of the camera controller's copy; left
+    // on, it would be a second camera.
+    if (rig && rig->GetTransform().IsChildOf(GetTransform()))
+        rig->Owner().SetActive(false);
 }
 
 void ShooterPlayerCharacterController::Setup(const Engine::Ref<BasePlayerCharacterEntity>& characterEntity)

@@ -277,6 +277,7 @@ private:
                        bool& anyKeyPressed);
     void BattleAutoReload(BasePlayerCharacterEntity& character);
     void SetupEquipWeaponsFromCharacter();
+    void RetireAuthoredRig(const Engine::Ref<FollowCameraControls>& rig);
     void OnLaunchDamageEntity(bool isLeftHand, const CharacterItem& weapon, int32_t simulateSeed, uint8_t triggerIndex,
                               uint8_t spreadIndex, const std::vector<DamageMap>& damageAmounts,
                               Engine::Ref<BaseSkill> skill, int32_t skillLevel, const AimPosition& aimPosition);
