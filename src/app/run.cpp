@@ -19,6 +19,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
@@ -61,6 +62,9 @@ void OpenFirstScene()
             if (!instance->GetComponent<Korvane::EventSystemManager>())
                 instance->Owner().AddComponent<Korvane::EventSystemManager>();
         Korvane::EventSystemManager::SetUpEventSystem();
+        // The player's key bindings, kept across scene loads; a server reads no devices.
+        if (!Engine::Platform::IsServer())
+            Engine::Instantiate(Engine::SceneManager::LoadTemplateFile("templates/control/input_settings.json"));
     } catch (const std::exception& error) {
         // The program still idles and quits in order, so a broken content folder can be looked at.
         Engine::Log::Error("Dravel", "The first scene did not open: {}", error.what());
@@ -87,6 +91,7 @@ int RunGame(const Arguments& arguments)
     // A server plays nothing and reads no devices; a player's machine may still lack a sound card: then it is silent.
     if (!arguments.headless) {
         Engine::Input::Install();
+        Engine::Input::SetSettings(catalog.Load<Engine::InputSettings>("settings/input.json"));
         Engine::Audio::Open();
     }
 

@@ -11,7 +11,7 @@
 #include "game/instance/game_instance.h"
 #include "game/world/building_entity.h"
 
-DESCRIBE(Korvane::BasePlayerCharacterController, Engine::Component, FIELDS(onSetup, onDesetup),
+DESCRIBE(Korvane::BasePlayerCharacterController, Engine::Component,
          METHODS(ConfirmBuild, CancelBuild, DeselectBuilding, DestroyConstructingBuilding));
 
 namespace Korvane {

@@ -1,6 +1,6 @@
 #include "client/control/input_state_manager.h"
 
-#include "engine/input/input.h"
+#include "client/control/input/input_manager.h"
 
 #include <utility>
 
@@ -37,20 +37,19 @@ void InputStateManager::OnUpdate(float deltaTime)
     bool held = false;
     switch (inputType) {
         case InputType::Button:
-            // TODO(client/control/input): read the InputManager's GetButtonDown, GetButtonUp and GetButton.
-            down = Engine::Input::GetButtonDown(buttonName);
-            up = Engine::Input::GetButtonUp(buttonName);
-            held = Engine::Input::GetButton(buttonName);
+            down = InputManager::GetButtonDown(buttonName);
+            up = InputManager::GetButtonUp(buttonName);
+            held = InputManager::GetButton(buttonName);
             break;
         case InputType::Mouse:
-            down = Engine::Input::GetMouseButtonDown(mouseButton);
-            up = Engine::Input::GetMouseButtonUp(mouseButton);
-            held = Engine::Input::GetMouseButton(mouseButton);
+            down = InputManager::GetMouseButtonDown(mouseButton);
+            up = InputManager::GetMouseButtonUp(mouseButton);
+            held = InputManager::GetMouseButton(mouseButton);
             break;
         case InputType::Key:
-            down = Engine::Input::GetKeyDown(keyCode);
-            up = Engine::Input::GetKeyUp(keyCode);
-            held = Engine::Input::GetKey(keyCode);
+            down = InputManager::GetKeyDown(keyCode);
+            up = InputManager::GetKeyUp(keyCode);
+            held = InputManager::GetKey(keyCode);
             break;
     }
     if (down)

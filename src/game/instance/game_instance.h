@@ -346,7 +346,7 @@ public:
     // when the reference names nothing. The drop, corpse and portal forms are defined with their classes
     // (game/world).
     // TODO(client/ui/scenes): the gameplay screen forms, once BaseUISceneGameplay exists.
-    // TODO(client/control): the default controller form, once BasePlayerCharacterController exists.
+    // The default controller form is defined with the controller (client/control).
     Engine::Task<Engine::Ref<ItemDropEntity>> GetLoadedItemDropEntityPrefab() const;
     Engine::Task<Engine::Ref<ExpDropEntity>> GetLoadedExpDropEntityPrefab() const;
     Engine::Task<Engine::Ref<GoldDropEntity>> GetLoadedGoldDropEntityPrefab() const;

@@ -164,7 +164,8 @@ const std::vector<Engine::Ref<Engine::SceneObject>>* BaseRewardDropEntity::LookF
 
 void BaseRewardDropEntity::OnPickupActivate()
 {
-    // TODO(client/control): the playing character of this client sends CallCmdPickup with this drop's object id.
+    if (const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity())
+        playing->CallCmdPickup(GetObjectId());
 }
 
 float BaseRewardDropEntity::GetActivatableDistance() const

@@ -3,6 +3,7 @@
 #include "game/character/player_character_data.h"
 #include "game/data/items/base_item.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/character_item_stacking.h"
@@ -228,7 +229,8 @@ void ItemDropEntity::ProceedDropTest()
 
 void ItemDropEntity::OnPickupActivate()
 {
-    // TODO(client/control): the playing character of this client sends CallCmdPickup with this drop's object id.
+    if (const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity())
+        playing->CallCmdPickup(GetObjectId());
 }
 
 float ItemDropEntity::GetActivatableDistance() const

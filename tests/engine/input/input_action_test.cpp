@@ -39,7 +39,8 @@ TEST_F(InputActions, FindByNameAndReadOnlyWhileEnabled)
     EXPECT_FALSE(asset->FindAction(""));
 
     Ref<InputAction> jump = asset->FindAction("Jump");
-    inject.KeyDown(KeyCode::Space);
+    const auto pad = inject.ConnectGamepad();
+    inject.GamepadButtonDown(pad, GamepadButton::South);
     StepFrame();
     EXPECT_FALSE(jump->IsPressed()) << "disabled";
     jump->Enable();
@@ -48,7 +49,7 @@ TEST_F(InputActions, FindByNameAndReadOnlyWhileEnabled)
     EXPECT_TRUE(jump->WasPressedThisFrame()) << "pressed at the first frame it reads the held key";
     StepFrame();
     EXPECT_FALSE(jump->WasPressedThisFrame());
-    inject.KeyUp(KeyCode::Space);
+    inject.GamepadButtonUp(pad, GamepadButton::South);
     StepFrame();
     EXPECT_TRUE(jump->WasReleasedThisFrame());
     EXPECT_FALSE(jump->IsPressed());

@@ -48,23 +48,17 @@ TEST_F(NamedInput, NamedButtonsFromKeysMouseAndGamepad)
         const char* name;
         KeyCode key;
     };
-    const Case cases[] = {{"Jump", KeyCode::Space},     {"Fire1", KeyCode::Mouse0},     {"Activate", KeyCode::E},
-                          {"CloseUI", KeyCode::Escape}, {"TabLeft", KeyCode::Q},        {"TabRight", KeyCode::E},
-                          {"PushToTalk", KeyCode::V},   {"Fire1", KeyCode::LeftControl}};
+    const Case cases[] = {{"Submit", KeyCode::Return}, {"CloseUI", KeyCode::Escape},   {"TabLeft", KeyCode::Q},
+                          {"TabRight", KeyCode::E},    {"PushToTalk", KeyCode::B},     {"Cancel", KeyCode::Escape},
+                          {"Submit", KeyCode::KeypadEnter}};
     for (const Case& c : cases) {
-        if (c.key == KeyCode::Mouse0)
-            inject.MouseDown(0);
-        else
-            inject.KeyDown(c.key);
+        inject.KeyDown(c.key);
         StepFrame();
         EXPECT_TRUE(Input::GetButtonDown(c.name) && Input::GetButton(c.name)) << c.name;
         StepFrame();
         EXPECT_FALSE(Input::GetButtonDown(c.name)) << c.name;
         EXPECT_TRUE(Input::GetButton(c.name)) << c.name;
-        if (c.key == KeyCode::Mouse0)
-            inject.MouseUp(0);
-        else
-            inject.KeyUp(c.key);
+        inject.KeyUp(c.key);
         StepFrame();
         EXPECT_TRUE(Input::GetButtonUp(c.name) && !Input::GetButton(c.name)) << c.name;
     }
@@ -82,15 +76,15 @@ TEST_F(NamedInput, NamedButtonsFromKeysMouseAndGamepad)
 TEST_F(NamedInput, SecondBindingOfAHeldButtonIsNoNewPress)
 {
     UseGameSettings();
-    inject.KeyDown(KeyCode::LeftControl);
+    inject.KeyDown(KeyCode::Return);
     StepFrame();
-    inject.MouseDown(0);
+    inject.KeyDown(KeyCode::KeypadEnter);
     StepFrame();
-    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
-    inject.KeyUp(KeyCode::LeftControl);
+    EXPECT_FALSE(Input::GetButtonDown("Submit"));
+    inject.KeyUp(KeyCode::Return);
     StepFrame();
-    EXPECT_FALSE(Input::GetButtonUp("Fire1")) << "still held by the mouse";
-    EXPECT_TRUE(Input::GetButton("Fire1"));
+    EXPECT_FALSE(Input::GetButtonUp("Submit")) << "still held by the keypad's enter";
+    EXPECT_TRUE(Input::GetButton("Submit"));
 }
 
 TEST_F(NamedInput, UnknownEmptyAndNoneReadAsNothing)

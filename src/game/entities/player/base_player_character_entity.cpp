@@ -3,6 +3,7 @@
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/crafting/player_character_crafting_component.h"
 #include "game/entities/player/player_character_building_component.h"
+#include "game/entities/player/player_character_controller_hooks.h"
 #include "game/entities/player/player_character_dealing_component.h"
 #include "game/entities/player/player_character_dueling_component.h"
 #include "game/entities/player/player_character_item_lock_and_expire_component.h"
@@ -512,7 +513,10 @@ void BasePlayerCharacterEntity::EntityOnDestroy()
     if (const Engine::Ref<IClientCharacterHandlers>& handlers = GameInstance::ClientCharacterHandlers())
         handlers->UnsubscribePlayerCharacter(Engine::Ref<IPlayerCharacterData>(*this));
     DestroyPet();
-    // TODO(client/control): on the owning client, destroy the player character controller's object.
+    if (const std::shared_ptr<IPlayerCharacterControllerHooks>& controllerHooks =
+            IPlayerCharacterControllerHooks::Installed())
+        controllerHooks->DestroyController(_controller);
+    _controller = {};
 }
 
 void BasePlayerCharacterEntity::Clean()

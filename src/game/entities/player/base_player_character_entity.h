@@ -13,6 +13,7 @@
 namespace Korvane {
 
 class BaseMonsterCharacterEntity;
+class BasePlayerCharacterController;
 class PetEntity;
 class PlayerCharacter;
 class PlayerCharacterBuildingComponent;
@@ -310,6 +311,8 @@ protected:
 
     // --- Owner client set-up, user benefits and pets (base_player_character_entity_owner.cpp) ---
     Engine::Task<> BasePlayerCharacterEntity_onSetOwnerClient();
+    /// Makes this owning client's controller through the installed hooks and keeps it, to end it with the entity.
+    Engine::Task<> CreateControllerRoutine();
     void OnPetDataIdChange(bool isInitial, int32_t petDataId);
     Engine::Task<> LoadPetRoutine(int32_t petDataId, uint64_t loadSerial);
     void DestroyPet();
@@ -362,6 +365,7 @@ private:
     int64_t _lastUpdate = 0;
     Engine::Ref<Korvane::UserBenefits> _userBenefits;
     uint64_t _petLoadSerial = 0;
+    Engine::Ref<BasePlayerCharacterController> _controller;
 };
 
 }  // namespace Korvane

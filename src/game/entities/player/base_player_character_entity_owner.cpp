@@ -1,4 +1,5 @@
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/player_character_controller_hooks.h"
 
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
@@ -16,13 +17,23 @@ void BasePlayerCharacterEntity::EntityOnSetOwnerClient()
         GameInstance::OpenedStorages().clear();
     }
     if (IsOwnerClient() && manager && !isLobby) {
-        // TODO(client/control): the player character controller from remoteDefaultControllerPrefab (or LastPrefab),
-        // its PlayingCharacterEntity set to this entity; then the owning objects, minimap objects and nameplate.
+        CreateControllerRoutine().Forget();
+        // TODO(client/ui): then the owning objects, minimap objects and nameplate of the game instance.
         return;
     }
     if (IsClient()) {
         // TODO(client/ui): the non-owning objects, minimap objects and nameplate of the game instance.
     }
+}
+
+Engine::Task<> BasePlayerCharacterEntity::CreateControllerRoutine()
+{
+    const std::shared_ptr<IPlayerCharacterControllerHooks> hooks = IPlayerCharacterControllerHooks::Installed();
+    if (!hooks)
+        co_return;
+    Engine::Ref<BasePlayerCharacterController> controller =
+        co_await hooks->CreateController(Engine::Ref<BasePlayerCharacterEntity>(*this));
+    _controller = std::move(controller);
 }
 
 Engine::Task<> BasePlayerCharacterEntity::BasePlayerCharacterEntity_onSetOwnerClient()

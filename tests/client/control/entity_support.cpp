@@ -1,0 +1,2 @@
+// The scene, server and client helpers of the entity tests, shared with the title's brains.
+#include "game/entities/entity_test_support.cpp"
