@@ -137,8 +137,8 @@ void DefaultBuildAimController::FindAndSetBuildingAreaByAxes(glm::vec2 aimAxes)
         return;
     glm::vec3 direction(aimAxes.x, aimAxes.y, 0.0f);
     if (_gameplayCameraController && _gameplayCameraController->CameraTransform())
-        direction = GameplayUtils::GetDirectionByAxes(*_gameplayCameraController->CameraTransform(), aimAxes.x,
-                                                      aimAxes.y);
+        direction =
+            GameplayUtils::GetDirectionByAxes(*_gameplayCameraController->CameraTransform(), aimAxes.x, aimAxes.y);
     glm::vec3 probe = character->Position() + direction * preview->BuildDistance();
     if (!BuildAimCommon::Is2DGame())
         probe += glm::vec3(0.0f, 1.0f, 0.0f);
@@ -172,9 +172,9 @@ void DefaultBuildAimController::FindAndSetBuildingAreaByMousePosition()
         return;
     const glm::vec3 pointer = InputManager::MousePosition();
     glm::vec3 raycastPosition(0.0f);
-    const int count = _physicFunctions->RaycastPickObjects(*camera, glm::vec2(pointer.x, pointer.y),
-                                                           BuildAimCommon::BuildLayerMask(), 1000.0f,
-                                                           raycastPosition, Engine::QueryTriggerInteraction::Collide);
+    const int count =
+        _physicFunctions->RaycastPickObjects(*camera, glm::vec2(pointer.x, pointer.y), BuildAimCommon::BuildLayerMask(),
+                                             1000.0f, raycastPosition, Engine::QueryTriggerInteraction::Collide);
     LoopSetBuildingArea(count);
 }
 

@@ -55,19 +55,19 @@ void DefaultMinimapCameraController::Update()
     // binding and after Desetup).
     std::optional<float> yaw;
     switch (MinimapRotationSetting::CameraRotationMode()) {
-    case MinimapRotationSetting::ECameraRotationMode::FollowGameplayCameraRotation:
-        if (_followingGameplayCameraTransform)
-            yaw = _followingGameplayCameraTransform->EulerAngles().y;
-        break;
-    case MinimapRotationSetting::ECameraRotationMode::FollowCharacterRotation:
-        if (_followingEntityTransform)
-            yaw = _followingEntityTransform->EulerAngles().y;
-        break;
-    case MinimapRotationSetting::ECameraRotationMode::LockRotation:
-        yaw = static_cast<float>(MinimapRotationSetting::LockYRotation());
-        break;
-    default:
-        return;
+        case MinimapRotationSetting::ECameraRotationMode::FollowGameplayCameraRotation:
+            if (_followingGameplayCameraTransform)
+                yaw = _followingGameplayCameraTransform->EulerAngles().y;
+            break;
+        case MinimapRotationSetting::ECameraRotationMode::FollowCharacterRotation:
+            if (_followingEntityTransform)
+                yaw = _followingEntityTransform->EulerAngles().y;
+            break;
+        case MinimapRotationSetting::ECameraRotationMode::LockRotation:
+            yaw = static_cast<float>(MinimapRotationSetting::LockYRotation());
+            break;
+        default:
+            return;
     }
     if (!yaw)
         return;
