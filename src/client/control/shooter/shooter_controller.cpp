@@ -9,6 +9,7 @@
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "client/control/shooter/shooter_recoil_updater.h"
 #include "client/control/shooter/shooter_reload_updater.h"
+#include "client/ui/scenes/base_ui_scene_gameplay.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/rotation.h"
@@ -236,10 +237,9 @@ void ShooterPlayerCharacterController::Update()
     for (InputStateManager* tracker : {_activateInput.get(), _emoteInput.get(), _pickupItemInput.get(),
                                        _reloadInput.get(), _exitVehicleInput.get(), _switchEquipWeaponSetInput.get()})
         tracker->OnUpdate(deltaTime);
-    // TODO(client/ui/scenes): the gameplay UI's IsBlockController and IsBlockActionController (a message, input or
-    // password dialog is shown, or a blocking element is enabled); no gameplay UI answers yet, so nothing blocks.
-    const bool isBlockController = false;
-    const bool isBlockActionController = false;
+    const Engine::Ref<BaseUISceneGameplay>& screen = UISceneGameplay();
+    const bool isBlockController = screen && screen->IsBlockController();
+    const bool isBlockActionController = screen && screen->IsBlockActionController();
     UpdateCursorAndRotationFlags(*character, isBlockController);
     // A focused text field keeps text entry on.
     const bool isFocusInputField = Engine::Input::IsTextEntryActive();
