@@ -165,12 +165,16 @@ TEST_F(HudWiringTest, EscapeOpensTheMenuBlocksTheControllerAndFreesTheCursorUnti
     EXPECT_EQ(Engine::Input::CursorLockState(), Engine::CursorLockMode::None) << "the open menu frees the cursor";
     EXPECT_TRUE(Engine::Input::CursorVisible());
     EXPECT_EQ(glm::length(glm::vec3(moves.back())), 0.0f) << "W held under the menu walks nowhere";
+    ASSERT_TRUE(controller->CrosshairRect()) << "the controller takes the HUD's crosshair";
+    EXPECT_TRUE(controller->CrosshairRect()->GetTransform().IsChildOf(hud->GetTransform()));
+    EXPECT_FALSE(controller->CrosshairRect()->Owner().ActiveSelf()) << "no crosshair over the menu";
 
     inject.Tap(Engine::KeyCode::Escape);
     StepFrames(2);
     EXPECT_FALSE(hud->uiSettings->IsVisible()) << "Escape again resumes";
     EXPECT_EQ(Engine::Input::CursorLockState(), Engine::CursorLockMode::Locked);
     EXPECT_GT(glm::length(glm::vec3(moves.back())), 0.5f);
+    EXPECT_TRUE(controller->CrosshairRect()->Owner().ActiveSelf());
     inject.KeyUp(Engine::KeyCode::W);
 }
 

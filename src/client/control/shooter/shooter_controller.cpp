@@ -20,6 +20,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "game/character/player_value_records.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/player/base_player_character_entity.h"
@@ -135,6 +136,18 @@ void ShooterPlayerCharacterController::RetireAuthoredRig(const Engine::Ref<Follo
         rig->Owner().SetActive(false);
 }
 
+void ShooterPlayerCharacterController::TakeCrosshairFromScreen()
+{
+    // A crosshair authored on the controller stays; one taken from an earlier screen goes with that screen.
+    if (crosshairRect && !crosshairRect->GetComponentInParent<BaseUISceneGameplay>(true))
+        return;
+    crosshairRect = {};
+    if (!UISceneGameplay())
+        return;
+    if (const Engine::Ref<Engine::Transform> found = UISceneGameplay()->GetTransform().Find("Crosshair"))
+        crosshairRect = found->Owner().GetComponent<Engine::RectTransform>();
+}
+
 void ShooterPlayerCharacterController::Setup(const Engine::Ref<BasePlayerCharacterEntity>& characterEntity)
 {
     SetupRoutine(characterEntity, ++_setupVersion).Forget();
@@ -144,6 +157,7 @@ Engine::Task<> ShooterPlayerCharacterController::SetupRoutine(Engine::Ref<BasePl
                                                               uint32_t setupVersion)
 {
     BasePlayerCharacterController::Setup(characterEntity);
+    TakeCrosshairFromScreen();
     if (CacheGameplayCameraController && characterEntity)
         CacheGameplayCameraController->Setup(*characterEntity);
     if (CacheMinimapCameraController && characterEntity)
