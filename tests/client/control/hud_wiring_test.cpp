@@ -5,10 +5,13 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_base.h"
 #include "client/ui/framework/ui_input_dialog.h"
+#include "client/ui/scenes/ui_current_building.h"
 #include "client/ui/scenes/ui_playing_character_status.h"
+#include "client/ui/scenes/ui_respawn_dialog.h"
 #include "client/ui/scenes/ui_scene_gameplay.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/base/describe.h"
+#include "engine/base/time.h"
 #include "engine/net/local_transport.h"
 #include "engine/net/network_manager.h"
 #include "engine/scene/find_objects.h"
@@ -176,6 +179,32 @@ TEST_F(HudWiringTest, EscapeOpensTheMenuBlocksTheControllerAndFreesTheCursorUnti
     EXPECT_GT(glm::length(glm::vec3(moves.back())), 0.5f);
     EXPECT_TRUE(controller->CrosshairRect()->Owner().ActiveSelf());
     inject.KeyUp(Engine::KeyCode::W);
+}
+
+TEST_F(HudWiringTest, ThePanelsThatAreClickedFreeTheCursor)
+{
+    const Engine::Ref<Korvane::UISceneGameplay> hud = Hud();
+    ASSERT_TRUE(hud);
+    Engine::SceneObject& doorObject = Engine::CreateObject("Door");
+    Korvane::DoorEntity& door = doorObject.AddComponent<Korvane::DoorEntity>();
+    door.SetCurrentHp(100);
+    controller->SetTargetEntity(Engine::Ref<Korvane::ITargetableEntity>(door, door));
+    controller->ShowCurrentBuildingDialog();
+    StepFrame();
+    EXPECT_TRUE(hud->uiCurrentBuilding->IsVisible()) << "the controller opens the HUD's building panel";
+    EXPECT_EQ(Engine::Input::CursorLockState(), Engine::CursorLockMode::None) << "its buttons need the pointer";
+    controller->HideCurrentBuildingDialog();
+    StepFrame();
+    EXPECT_FALSE(hud->uiCurrentBuilding->IsVisible());
+    EXPECT_EQ(Engine::Input::CursorLockState(), Engine::CursorLockMode::Locked);
+
+    player->SetCurrentHp(0);
+    player->SetLastDeadTime(Engine::Time::UnixSeconds());
+    StepFrames(2);
+    const auto respawn = Engine::FindObjectOfType<Korvane::UIRespawnDialog>(true);
+    ASSERT_TRUE(respawn);
+    EXPECT_TRUE(respawn->IsVisible());
+    EXPECT_EQ(Engine::Input::CursorLockState(), Engine::CursorLockMode::None) << "the dead can reach Respawn";
 }
 
 TEST_F(HudWiringTest, TheGaugesFollowThePlayingCharactersValues)
