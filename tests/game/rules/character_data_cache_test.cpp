@@ -127,6 +127,15 @@ TEST_F(CharacterCacheTest, ASummonsSummonerBuffRestrictsTheSummoner)
     EXPECT_FALSE(CharacterDataCacheManager::GetCaches(record)->IsHide());
     record.Summons().Add(CharacterSummon::Create(SummonType::Custom, 1));
     EXPECT_TRUE(CharacterDataCacheManager::GetCaches(record)->IsHide());
+
+    // A summon record without id has no entry: it names no template, not even through the custom manager.
+    CharacterSummon nameless = CharacterSummon::Create(SummonType::Custom, 1);
+    nameless.id = " ";
+    Engine::Ref<BaseMonsterCharacterEntity> prefab;
+    const AssetReference* remote = nullptr;
+    EXPECT_FALSE(MemoryManager::CharacterSummons().GetPrefab(nameless, prefab, remote));
+    EXPECT_FALSE(prefab);
+    EXPECT_TRUE(MemoryManager::CharacterSummons().GetPrefab(record.Summons().Get(0), prefab, remote));
     GameInstance::SetCustomSummonManager({});
 }
 
