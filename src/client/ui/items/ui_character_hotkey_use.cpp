@@ -102,6 +102,9 @@ void UICharacterHotkey::Use(const AimPosition& aimPosition)
     if (!controller || CharacterRelatesDataExtensions::IsEmpty(Data()))
         return;
     controller->UseHotkey(Data().type, Data().relateId, aimPosition);
+    // The slot shows the use delay as soon as the use of an item went out.
+    if (Data().type == HotkeyType::Item)
+        AnimateCooldownDuration();
 }
 
 void UICharacterHotkey::OnEnable()
