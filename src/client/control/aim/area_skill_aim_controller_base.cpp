@@ -48,8 +48,7 @@ glm::vec3 AreaSkillAimControllerBase::CandidateByCursor(glm::vec3 cursorPosition
     return GameplayUtils::ClampPosition(characterPosition, point, reach);
 }
 
-AimPosition AreaSkillAimControllerBase::UpdateAimControls(glm::vec2 aimAxes, const BaseAreaSkill& skill,
-                                                          int skillLevel)
+AimPosition AreaSkillAimControllerBase::UpdateAimControls(glm::vec2 aimAxes, const BaseAreaSkill& skill, int skillLevel)
 {
     _lastUpdateFrame = Engine::Time::FrameCount();
     if (!_beginDragged) {
@@ -58,9 +57,8 @@ AimPosition AreaSkillAimControllerBase::UpdateAimControls(glm::vec2 aimAxes, con
     }
     const float reach = skill.castDistance.GetAmount(skillLevel);
     const glm::vec3 candidate = FindAimCandidate(aimAxes, skill, reach);
-    const glm::vec3 point = PhysicUtils::FindGroundedPosition(candidate, _findGroundRaycastHits,
-                                                              GROUND_DETECTION_DISTANCE,
-                                                              skill.GroundDetectionLayerMask(), nullptr, 0.5f);
+    const glm::vec3 point = PhysicUtils::FindGroundedPosition(
+        candidate, _findGroundRaycastHits, GROUND_DETECTION_DISTANCE, skill.GroundDetectionLayerMask(), nullptr, 0.5f);
     if (_targetObject)
         _targetObject->GetTransform().SetPosition(point);
     return AimPosition{AimPositionType::Position, point, glm::vec3(0.0f)};
@@ -69,6 +67,11 @@ AimPosition AreaSkillAimControllerBase::UpdateAimControls(glm::vec2 aimAxes, con
 void AreaSkillAimControllerBase::FinishAimControls(bool)
 {
     _beginDragged = false;
+    DestroyTargetObject();
+}
+
+void AreaSkillAimControllerBase::OnDestroy()
+{
     DestroyTargetObject();
 }
 

@@ -4,6 +4,7 @@
 #include "client/control/base_player_character_controller.h"
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/input/input_manager.h"
+#include "client/ui/scenes/ui_block_controller.h"
 
 #include "engine/base/describe.h"
 #include "engine/physics/physics.h"
@@ -125,8 +126,7 @@ glm::vec3 DefaultBuildAimController::GetBuildingPlacePosition(glm::vec3 position
 
 bool DefaultBuildAimController::IsUIBlocking()
 {
-    // TODO(client/ui/scenes): true while UIBlockController or UIBlockActionController blocks the controller.
-    return false;
+    return UIBlockController::IsBlockController() || UIBlockActionController::IsBlockController();
 }
 
 void DefaultBuildAimController::FindAndSetBuildingAreaByAxes(glm::vec2 aimAxes)
@@ -137,8 +137,8 @@ void DefaultBuildAimController::FindAndSetBuildingAreaByAxes(glm::vec2 aimAxes)
         return;
     glm::vec3 direction(aimAxes.x, aimAxes.y, 0.0f);
     if (_gameplayCameraController && _gameplayCameraController->CameraTransform())
-        direction = GameplayUtils::GetDirectionByAxes(*_gameplayCameraController->CameraTransform(), aimAxes.x,
-                                                      aimAxes.y);
+        direction =
+            GameplayUtils::GetDirectionByAxes(*_gameplayCameraController->CameraTransform(), aimAxes.x, aimAxes.y);
     glm::vec3 probe = character->Position() + direction * preview->BuildDistance();
     if (!BuildAimCommon::Is2DGame())
         probe += glm::vec3(0.0f, 1.0f, 0.0f);
@@ -172,9 +172,9 @@ void DefaultBuildAimController::FindAndSetBuildingAreaByMousePosition()
         return;
     const glm::vec3 pointer = InputManager::MousePosition();
     glm::vec3 raycastPosition(0.0f);
-    const int count = _physicFunctions->RaycastPickObjects(*camera, glm::vec2(pointer.x, pointer.y),
-                                                           BuildAimCommon::BuildLayerMask(), 1000.0f,
-                                                           raycastPosition, Engine::QueryTriggerInteraction::Collide);
+    const int count =
+        _physicFunctions->RaycastPickObjects(*camera, glm::vec2(pointer.x, pointer.y), BuildAimCommon::BuildLayerMask(),
+                                             1000.0f, raycastPosition, Engine::QueryTriggerInteraction::Collide);
     LoopSetBuildingArea(count);
 }
 

@@ -127,7 +127,8 @@ AimPosition ShooterBuildAimController::UpdateAimControls(glm::vec2, BuildingEnti
         glm::vec3 direction(0.0f);
         if (_gameplayCameraController && _gameplayCameraController->CameraTransform()) {
             const glm::vec3 cameraPosition = _gameplayCameraController->CameraTransform()->Position();
-            direction = glm::vec3(_aimTargetPosition.x - cameraPosition.x, 0.0f, _aimTargetPosition.z - cameraPosition.z);
+            direction =
+                glm::vec3(_aimTargetPosition.x - cameraPosition.x, 0.0f, _aimTargetPosition.z - cameraPosition.z);
         }
         const float length = glm::length(direction);
         direction = length > 1e-5f ? direction / length : glm::vec3(0.0f);
@@ -144,8 +145,7 @@ int ShooterBuildAimController::FindConstructingBuildingArea(const Engine::Ray& r
     if (!preview)
         return 0;
     BuildAimCommon::ClearPlacement(*preview);
-    const int count = PhysicUtils::SortedRaycastNonAlloc3D(ray, _raycasts, distance,
-                                                           BuildAimCommon::BuildLayerMask());
+    const int count = PhysicUtils::SortedRaycastNonAlloc3D(ray, _raycasts, distance, BuildAimCommon::BuildLayerMask());
     Engine::Transform& previewRoot = preview->GetTransform().Root();
     for (int i = 0; i < count; ++i) {
         const Engine::RaycastHit& hit = _raycasts[static_cast<std::size_t>(i)];

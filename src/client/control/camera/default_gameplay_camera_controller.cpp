@@ -24,10 +24,12 @@ void DefaultGameplayCameraController::Init()
         return;
     }
     _cameraControls = Engine::Ref<FollowCameraControls>(Engine::Instantiate(*gameplayCameraPrefab));
+    // A rig kept switched off inside a controller template is switched on in its copy.
+    _cameraControls->Owner().SetActive(true);
 }
 
-void DefaultGameplayCameraController::SetData(Engine::Ref<FollowCameraControls> cameraPrefab, bool player,
-                                              bool monster, bool building, bool harvestable)
+void DefaultGameplayCameraController::SetData(Engine::Ref<FollowCameraControls> cameraPrefab, bool player, bool monster,
+                                              bool building, bool harvestable)
 {
     gameplayCameraPrefab = std::move(cameraPrefab);
     aimAssistPlayer = player;
@@ -118,15 +120,15 @@ void DefaultGameplayCameraController::SetCameraFarClipPlane(float value)
 
 // The plain forwarded fields of the camera: a getter that reads the default without a camera, a setter that does
 // nothing then.
-#define KORVANE_FORWARD_CAMERA_FIELD(Type, Getter, Setter, field, fallback)           \
-    Type DefaultGameplayCameraController::Getter() const                              \
-    {                                                                                 \
-        return _cameraControls ? _cameraControls->field : fallback;                   \
-    }                                                                                 \
-    void DefaultGameplayCameraController::Setter(Type value)                          \
-    {                                                                                 \
-        if (_cameraControls)                                                          \
-            _cameraControls->field = value;                                           \
+#define KORVANE_FORWARD_CAMERA_FIELD(Type, Getter, Setter, field, fallback) \
+    Type DefaultGameplayCameraController::Getter() const                    \
+    {                                                                       \
+        return _cameraControls ? _cameraControls->field : fallback;         \
+    }                                                                       \
+    void DefaultGameplayCameraController::Setter(Type value)                \
+    {                                                                       \
+        if (_cameraControls)                                                \
+            _cameraControls->field = value;                                 \
     }
 
 KORVANE_FORWARD_CAMERA_FIELD(float, MinZoomDistance, SetMinZoomDistance, minZoomDistance, 0.0f)

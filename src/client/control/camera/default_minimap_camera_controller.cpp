@@ -30,6 +30,8 @@ void DefaultMinimapCameraController::Init()
         return;
     }
     _cameraControls = Engine::Ref<FollowCameraControls>(Engine::Instantiate(*minimapCameraPrefab));
+    // A rig kept switched off inside a controller template is switched on in its copy.
+    _cameraControls->Owner().SetActive(true);
 }
 
 void DefaultMinimapCameraController::Setup(BasePlayerCharacterEntity&) {}
@@ -55,19 +57,19 @@ void DefaultMinimapCameraController::Update()
     // binding and after Desetup).
     std::optional<float> yaw;
     switch (MinimapRotationSetting::CameraRotationMode()) {
-    case MinimapRotationSetting::ECameraRotationMode::FollowGameplayCameraRotation:
-        if (_followingGameplayCameraTransform)
-            yaw = _followingGameplayCameraTransform->EulerAngles().y;
-        break;
-    case MinimapRotationSetting::ECameraRotationMode::FollowCharacterRotation:
-        if (_followingEntityTransform)
-            yaw = _followingEntityTransform->EulerAngles().y;
-        break;
-    case MinimapRotationSetting::ECameraRotationMode::LockRotation:
-        yaw = static_cast<float>(MinimapRotationSetting::LockYRotation());
-        break;
-    default:
-        return;
+        case MinimapRotationSetting::ECameraRotationMode::FollowGameplayCameraRotation:
+            if (_followingGameplayCameraTransform)
+                yaw = _followingGameplayCameraTransform->EulerAngles().y;
+            break;
+        case MinimapRotationSetting::ECameraRotationMode::FollowCharacterRotation:
+            if (_followingEntityTransform)
+                yaw = _followingEntityTransform->EulerAngles().y;
+            break;
+        case MinimapRotationSetting::ECameraRotationMode::LockRotation:
+            yaw = static_cast<float>(MinimapRotationSetting::LockYRotation());
+            break;
+        default:
+            return;
     }
     if (!yaw)
         return;

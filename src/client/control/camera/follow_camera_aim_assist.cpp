@@ -34,9 +34,8 @@ void FollowCameraControls::UpdateAimAssist(float deltaTime)
     const glm::vec3 cameraForward = cameraTransform.Forward();
     std::vector<Engine::RaycastHit> hits = Engine::Physics::SphereCastAll(
         cameraPosition, aimAssistRadius, cameraForward, aimAssistDistance, aimAssistLayerMask);
-    std::stable_sort(hits.begin(), hits.end(), [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) {
-        return a.distance < b.distance;
-    });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
     const glm::vec3 followedPosition = FollowedPosition();
     const Engine::RaycastHit* chosen = nullptr;
     for (const Engine::RaycastHit& hit : hits) {

@@ -13,12 +13,12 @@ DESCRIBE(Korvane::FollowCameraControls, Korvane::FollowCamera,
          FIELDS(xRotationAxisName, yRotationAxisName, zoomAxisName, updateRotation, updateRotationX, updateRotationY,
                 updateZoom, limitXRotation, minXRotation, maxXRotation, smoothRotateX, rotateXDeacceleration,
                 limitYRotation, minYRotation, maxYRotation, smoothRotateY, rotateYDeacceleration, startXRotation,
-                startYRotation, rotationSpeed, rotationSpeedScale, limitZoomDistance, minZoomDistance,
-                maxZoomDistance, smoothZoom, zoomDeacceleration, startZoomDistance, zoomSpeed, zoomSpeedScale,
-                enableAimAssist, enableAimAssistX, enableAimAssistY, aimAssistRadius,
-                aimAssistMinDistanceFromFollowingTarget, aimAssistDistance, aimAssistLayerMask,
-                aimAssistObstacleLayerMask, aimAssistXSpeed, aimAssistYSpeed, aimAssistMaxAngleFromFollowingTarget,
-                recoilReturnSpeed, recoilSmoothing, isSaveCamera, savePrefsPrefix));
+                startYRotation, rotationSpeed, rotationSpeedScale, limitZoomDistance, minZoomDistance, maxZoomDistance,
+                smoothZoom, zoomDeacceleration, startZoomDistance, zoomSpeed, zoomSpeedScale, enableAimAssist,
+                enableAimAssistX, enableAimAssistY, aimAssistRadius, aimAssistMinDistanceFromFollowingTarget,
+                aimAssistDistance, aimAssistLayerMask, aimAssistObstacleLayerMask, aimAssistXSpeed, aimAssistYSpeed,
+                aimAssistMaxAngleFromFollowingTarget, recoilReturnSpeed, recoilSmoothing, isSaveCamera,
+                savePrefsPrefix));
 
 namespace Korvane {
 
@@ -93,12 +93,14 @@ void FollowCameraControls::ReadInput(float deltaTime)
         }
     }
 
-    _xRotationVelocity = smoothRotateX ? Engine::Maths::LerpAngle(_xRotationVelocity, 0.0f,
-                                                                  Engine::Maths::Clamp01(deltaTime * rotateXDeacceleration))
-                                       : 0.0f;
-    _yRotationVelocity = smoothRotateY ? Engine::Maths::LerpAngle(_yRotationVelocity, 0.0f,
-                                                                  Engine::Maths::Clamp01(deltaTime * rotateYDeacceleration))
-                                       : 0.0f;
+    _xRotationVelocity = smoothRotateX
+                             ? Engine::Maths::LerpAngle(_xRotationVelocity, 0.0f,
+                                                        Engine::Maths::Clamp01(deltaTime * rotateXDeacceleration))
+                             : 0.0f;
+    _yRotationVelocity = smoothRotateY
+                             ? Engine::Maths::LerpAngle(_yRotationVelocity, 0.0f,
+                                                        Engine::Maths::Clamp01(deltaTime * rotateYDeacceleration))
+                             : 0.0f;
     _zoomVelocity =
         smoothZoom ? Engine::Maths::Lerp(_zoomVelocity, 0.0f, Engine::Maths::Clamp01(deltaTime * zoomDeacceleration))
                    : 0.0f;
@@ -114,10 +116,11 @@ void FollowCameraControls::LateUpdate()
 
 void FollowCameraControls::ApplyRecoil(float deltaTime)
 {
-    _targetRecoilRotation =
-        Engine::Maths::Lerp(_targetRecoilRotation, glm::vec3(0.0f), Engine::Maths::Clamp01(deltaTime * recoilReturnSpeed));
-    _currentRecoilRotation = Engine::Maths::Lerp(_currentRecoilRotation, _targetRecoilRotation,
-                                                 Engine::Maths::Clamp01(Engine::Time::FixedDeltaTime() * recoilSmoothing));
+    _targetRecoilRotation = Engine::Maths::Lerp(_targetRecoilRotation, glm::vec3(0.0f),
+                                                Engine::Maths::Clamp01(deltaTime * recoilReturnSpeed));
+    _currentRecoilRotation =
+        Engine::Maths::Lerp(_currentRecoilRotation, _targetRecoilRotation,
+                            Engine::Maths::Clamp01(Engine::Time::FixedDeltaTime() * recoilSmoothing));
     if (CacheCameraTransform())
         CacheCameraTransform()->SetEulerAngles(CacheCameraTransform()->EulerAngles() + _currentRecoilRotation);
 }

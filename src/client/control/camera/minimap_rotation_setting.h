@@ -26,7 +26,7 @@ public:
     static constexpr const char* SETTING_LOCK_Y_ROTATION = "SETTING_LOCK_Y_ROTATION";
 
     ECameraRotationMode cameraRotationMode = ECameraRotationMode::LockRotation;
-    std::int32_t lockYRotation = 0;  ///< Degrees, for LockRotation.
+    std::int32_t lockYRotation = 0;      ///< Degrees, for LockRotation.
     Engine::Ref<Engine::Toggle> toggle;  ///< Optional.
     Engine::Ref<Engine::Button> button;  ///< Optional.
 

@@ -75,15 +75,15 @@ void ShooterGameplayCameraController::Recoil(float pitch, float yaw, float roll)
         CameraControls()->Recoil(pitch, yaw, roll);
 }
 
-#define KORVANE_FORWARD_SHOOTER_CAMERA_FIELD(Type, Getter, Setter, field, fallback)   \
-    Type ShooterGameplayCameraController::Getter() const                              \
-    {                                                                                 \
-        return CameraControls() ? CameraControls()->field : fallback;                 \
-    }                                                                                 \
-    void ShooterGameplayCameraController::Setter(Type value)                          \
-    {                                                                                 \
-        if (CameraControls())                                                         \
-            CameraControls()->field = value;                                          \
+#define KORVANE_FORWARD_SHOOTER_CAMERA_FIELD(Type, Getter, Setter, field, fallback) \
+    Type ShooterGameplayCameraController::Getter() const                            \
+    {                                                                               \
+        return CameraControls() ? CameraControls()->field : fallback;               \
+    }                                                                               \
+    void ShooterGameplayCameraController::Setter(Type value)                        \
+    {                                                                               \
+        if (CameraControls())                                                       \
+            CameraControls()->field = value;                                        \
     }
 
 KORVANE_FORWARD_SHOOTER_CAMERA_FIELD(bool, EnableAimAssist, SetEnableAimAssist, enableAimAssist, false)

@@ -36,5 +36,4 @@ DESCRIBE(Korvane::ShooterPlayerCharacterController, Korvane::BasePlayerCharacter
                 enableAimAssist, enableAimAssistX, enableAimAssistY, aimAssistOnFireOnly, aimAssistRadius,
                 aimAssistXSpeed, aimAssistYSpeed, aimAssistPlayer, aimAssistMonster, aimAssistBuilding,
                 aimAssistHarvestable, recoilRateWhileMoving, recoilRateWhileSprinting, recoilRateWhileWalking,
-                recoilRateWhileCrouching, recoilRateWhileCrawling, recoilRateWhileSwimming, zoomCrosshairImage,
-                onBeforeUseSkillHotkey, onAfterUseSkillHotkey, onBeforeUseItemHotkey, onAfterUseItemHotkey));
+                recoilRateWhileCrouching, recoilRateWhileCrawling, recoilRateWhileSwimming, zoomCrosshairImage));

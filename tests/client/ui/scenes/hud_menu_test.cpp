@@ -1,5 +1,7 @@
+#include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_group.h"
 #include "client/ui/scenes/ui_current_building.h"
+#include "client/ui/scenes/ui_disconnect_count_down.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/input/key_code.h"
 #include "engine/ui/input_field.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace hud_menu_test {
@@ -120,6 +123,50 @@ TEST_F(HudMenuTest, TheBuildingDialogsCloseEveryViewAndTellTheirListeners)
     hud->onShowCurrentBuildingDialog = [&](const Engine::Ref<Korvane::BuildingEntity>&) { log.push_back("show"); };
     hud->ShowCurrentBuildingDialog({});
     EXPECT_EQ(log, (std::vector<std::string>{"hide current"})) << "no building: closed and stopped";
+}
+
+}  // namespace hud_menu_test
+
+namespace hud_menu_test {
+
+TEST_F(HudMenuTest, TheFlashFadesInToFullThenOutAgain)
+{
+    const Engine::Ref<Engine::ImageGraphic>& flash = hud->uiFlashBG;
+    ASSERT_TRUE(flash);
+    hud->AnimateFlash(0.1f);
+    EXPECT_FLOAT_EQ(flash->Color().w, 0.0f) << "starts from clear in the flash colour";
+    float highest = 0.0f;
+    for (int frame = 0; frame < 8; ++frame) {
+        StepFrame(0.02);
+        highest = std::max(highest, flash->Color().w);
+    }
+    EXPECT_FLOAT_EQ(highest, 1.0f);
+    StepFrames(10, 0.02);
+    EXPECT_FLOAT_EQ(flash->Color().w, 0.0f) << "and back to clear";
+}
+
+}  // namespace hud_menu_test
+
+namespace hud_menu_test {
+
+TEST_F(HudMenuTest, LeavingSafelyCountsDownFromItsDurationEachTimeThePageOpens)
+{
+    hud->GoToDisconnect();
+    const Engine::Ref<Korvane::UIDisconnectCountDown> page = hud->uiDisconnect.As<Korvane::UIDisconnectCountDown>();
+    ASSERT_TRUE(page);
+    const Engine::Ref<Korvane::TextWrapper>& label = page->textCountDown;
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 50; ++frame) {
+        StepFrame(0.25);
+        if (shown.empty() || shown.back() != label->Text())
+            shown.push_back(label->Text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}))
+        << "whole seconds, rounded";
+    EXPECT_FALSE(page->DisconnectRequested()) << "no network manager: nothing to ask";
+    page->Hide();
+    hud->GoToDisconnect();
+    EXPECT_FLOAT_EQ(page->CountDown(), 10.0f) << "restarts when opened again";
 }
 
 }  // namespace hud_menu_test
