@@ -33,15 +33,15 @@ bool UICharacterHotkey::SkillTest(bool (BaseSkill::*test)() const) const
 
 bool UICharacterHotkey::IsChanneledAbility() const
 {
-    if (_usingItem)
-        return _usingItem->IsChanneledAbility();
+    if (_usingItem && _usingItem->IsChanneledAbility())
+        return true;
     return SkillTest(&BaseSkill::IsChanneledAbility);
 }
 
 bool UICharacterHotkey::HasCustomAimControls() const
 {
-    if (_usingItem)
-        return _usingItem->HasCustomAimControls();
+    if (_usingItem && _usingItem->HasCustomAimControls())
+        return true;
     return SkillTest(&BaseSkill::HasCustomAimControls);
 }
 
