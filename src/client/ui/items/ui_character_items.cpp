@@ -174,8 +174,12 @@ void UICharacterItems::OnSelect(Engine::Ref<UICharacterItem> ui)
     }
     if (uiDialog && !isEmptySlot && manager.selectionMode != UISelectionMode::SelectMultiple) {
         uiDialog->selectionManager = Engine::Ref<UISelectionManager<>>(manager);
+        // A detail view hidden on creation wakes on its first show and hides itself once on the way: that is
+        // not the player closing it.
+        _showingDialog = true;
         uiDialog->Setup(ui->Data(), _character, ui->IndexOfData());
         uiDialog->Show();
+        _showingDialog = false;
     }
 }
 
@@ -196,6 +200,8 @@ void UICharacterItems::HideDialogQuietly()
 
 void UICharacterItems::OnDialogHide()
 {
+    if (_showingDialog)
+        return;
     CacheSelectionManager().DeselectSelectedUI();
 }
 

@@ -89,6 +89,7 @@ private:
                    const std::string& selectedId, Engine::Ref<UICharacterItem>& reselect);
 
     CharacterDataHandle _character;
+    bool _showingDialog = false;
     std::vector<CharacterItem> _loadedList;
     UISelectionMode _dirtySelectionMode = UISelectionMode::SelectSingle;
     Engine::Ref<UIList> _cacheList;

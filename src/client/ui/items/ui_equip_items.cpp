@@ -213,8 +213,12 @@ void UIEquipItems::OnSelect(Engine::Ref<UICharacterItem> ui)
     }
     if (uiDialog) {
         uiDialog->selectionManager = Engine::Ref<UISelectionManager<>>(manager);
+        // A detail view hidden on creation wakes on its first show and hides itself once on the way: that is
+        // not the player closing it.
+        _showingDialog = true;
         uiDialog->Setup(ui->Data(), _character, ui->IndexOfData());
         uiDialog->Show();
+        _showingDialog = false;
     }
 }
 
@@ -229,6 +233,8 @@ void UIEquipItems::OnDeselect(Engine::Ref<UICharacterItem>)
 
 void UIEquipItems::OnDialogHide()
 {
+    if (_showingDialog)
+        return;
     CacheSelectionManager().DeselectSelectedUI();
 }
 

@@ -85,6 +85,7 @@ private:
 
     bool _notForOwningCharacter = false;
     CharacterDataHandle _character;
+    bool _showingDialog = false;
     tsl::ordered_map<std::string, Engine::Ref<UICharacterItem>> _slots;
     bool _slotsCached = false;
     Engine::Ref<UICharacterItemSelectionManager> _cacheSelectionManager;
