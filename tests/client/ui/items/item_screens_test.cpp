@@ -28,7 +28,7 @@ using Korvane::UICharacterItem;
 constexpr const char* InventoryScreen = R"({"template": "ui/items/inventory_screen.json"})";
 constexpr const char* StorageScreen = R"({"template": "ui/items/storage.json", "overrides": [
     {"object": "", "component": "Engine.RectTransform", "fields": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
-     "pivot": [1, 0.5], "anchoredPosition": [-24, 0]}}]})";
+     "pivot": [1, 0.5], "anchoredPosition": [-16, 0]}}]})";
 
 class ItemLists : public ItemScreens {
 protected:
