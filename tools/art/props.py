@@ -233,9 +233,24 @@ def ladder():
     return b, []
 
 
+def aim_marker():
+    """The ground marker of an aimed area skill: a flat ring 1 m across with a dot at its centre, just above the
+    ground so that it shows on flat ground."""
+    b = Builder()
+    sides = 24
+    radius, width, lift = 0.5, 0.06, 0.02
+    for k in range(sides):
+        angle = 2 * math.pi * (k + 0.5) / sides
+        length = 2 * math.pi * radius / sides + 0.01
+        b.box((radius * math.sin(angle), lift, radius * math.cos(angle)), (length, 0.01, width), "ui_ammo",
+              rot=vmath.qeuler(y=math.degrees(angle)))
+    b.prism((0, lift - 0.005, 0), (0, lift + 0.005, 0), 0.06, 0.06, "ui_ammo", sides=8)
+    return b, []
+
+
 PROPS = {"crate": crate, "barrel": barrel, "car_wreck": car_wreck, "fence_wood": fence_wood,
          "fence_metal": fence_metal, "street_lamp": street_lamp, "campfire": campfire, "med_kit": med_kit,
-         "food_can": food_can, "water_bottle": water_bottle, "ladder": ladder}
+         "food_can": food_can, "water_bottle": water_bottle, "ladder": ladder, "aim_marker": aim_marker}
 
 
 def build(folder):

@@ -15,6 +15,7 @@
 #include "game/character/character_summon.h"
 #include "game/core/generic_utils_scene.h"
 #include "game/data/items/ammo_type.h"
+#include "game/data/items/player_aim_controls.h"
 #include "game/data/items/weapon_ability.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
@@ -28,6 +29,7 @@
 #include "game/network/server_handlers.h"
 #include "game/rules/character_item_stacking.h"
 #include "game/rules/gameplay_rule_types.h"
+#include "game/world/building_entity.h"
 #include "game/world/safe_area.h"
 
 #include <algorithm>
@@ -193,21 +195,22 @@ void BuildingItem::PrepareRelatesData()
     GameInstance::AddAssetReferenceBuildingEntities(buildings);
 }
 
-AimPosition BuildingItem::UpdateAimControls(glm::vec2, std::span<const std::any>)
+AimPosition BuildingItem::UpdateAimControls(glm::vec2 aimAxes, std::span<const std::any>)
 {
     if (!AssetReferenceUtils::IsDataValid(remoteBuildingEntity))
         return AimPosition{};
     const Engine::Ref<Engine::SceneObject> building = RemoteAssetsManager::GetOrLoadAsset(remoteBuildingEntity);
     if (!building || !remoteBuildingEntity.ValidateAsset(*building))
         return AimPosition{};
-    // TODO(client/control): answer the player controller's BuildAimController.UpdateAimControls(aimAxes, the
-    // template's building entity).
-    return AimPosition{};
+    const Engine::Ref<BuildingEntity> buildingEntity = building->GetComponent<BuildingEntity>();
+    if (!buildingEntity)
+        return AimPosition{};
+    return PlayerAimControls::UpdateBuildAim(aimAxes, *buildingEntity);
 }
 
-void BuildingItem::FinishAimControls(bool)
+void BuildingItem::FinishAimControls(bool isCancel)
 {
-    // TODO(client/control): BasePlayerCharacterController.Singleton.BuildAimController.FinishAimControls(isCancel).
+    PlayerAimControls::FinishBuildAim(isCancel);
 }
 
 std::string SkillItem::TypeTitle() const
@@ -220,15 +223,18 @@ bool SkillItem::HasCustomAimControls() const
     return usingSkill && usingSkill->HasCustomAimControls();
 }
 
-AimPosition SkillItem::UpdateAimControls(glm::vec2, std::span<const std::any>)
+AimPosition SkillItem::UpdateAimControls(glm::vec2 aimAxes, std::span<const std::any>)
 {
-    // TODO(game/entities): usingSkill->UpdateAimControls(aimAxes, {usingSkillLevel}) once skills aim.
-    return AimPosition{};
+    if (!usingSkill)
+        return AimPosition{};
+    const std::any level[] = {usingSkillLevel};
+    return usingSkill->UpdateAimControls(aimAxes, level);
 }
 
-void SkillItem::FinishAimControls(bool)
+void SkillItem::FinishAimControls(bool isCancel)
 {
-    // TODO(game/entities): usingSkill->FinishAimControls(isCancel) once skills aim.
+    if (usingSkill)
+        usingSkill->FinishAimControls(isCancel);
 }
 
 bool SkillItem::IsChanneledAbility() const

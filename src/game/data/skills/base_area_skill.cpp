@@ -2,6 +2,7 @@
 
 #include "engine/base/describe.h"
 #include "game/core/gameplay_utils.h"
+#include "game/data/items/player_aim_controls.h"
 #include "game/data/skills/skill_user.h"
 #include "game/instance/game_instance.h"
 
@@ -15,6 +16,19 @@ namespace Korvane {
 float BaseAreaSkill::GetCastDistance(const ISkillUser&, std::int32_t level, bool) const
 {
     return castDistance.GetAmount(level);
+}
+
+AimPosition BaseAreaSkill::UpdateAimControls(glm::vec2 aimAxes, std::span<const std::any> data)
+{
+    const std::int32_t* level = data.empty() ? nullptr : std::any_cast<std::int32_t>(&data.front());
+    if (level == nullptr)
+        return AimPosition{};
+    return PlayerAimControls::UpdateAreaSkillAim(aimAxes, *this, *level);
+}
+
+void BaseAreaSkill::FinishAimControls(bool isCancel)
+{
+    PlayerAimControls::FinishAreaSkillAim(isCancel);
 }
 
 float BaseAreaSkill::GetCastFov(const ISkillUser&, std::int32_t, bool) const

@@ -28,8 +28,10 @@ public:
     /// no instance running).
     std::uint32_t TargetDetectionLayerMask() const;
     std::uint32_t GroundDetectionLayerMask() const;
-    // TODO(game/entities): UpdateAimControls and FinishAimControls through the area skill aim controller, passing
-    // the skill level given as the first extra argument.
+    /// Through the local player's area-skill aim controller, with the level given as the one value of `data`; an
+    /// aim of type None when no level (int) is given.
+    AimPosition UpdateAimControls(glm::vec2 aimAxes, std::span<const std::any> data) override;
+    void FinishAimControls(bool isCancel) override;
 
     Korvane::SkillType SkillType() const override { return Korvane::SkillType::Active; }
     bool HasCustomAimControls() const override { return true; }

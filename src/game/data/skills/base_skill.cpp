@@ -101,6 +101,13 @@ bool BaseSkill::IsAvailable(const ISkillUser& character) const
     return character.CachedSkillLevel(*this) > 0;
 }
 
+AimPosition BaseSkill::UpdateAimControls(glm::vec2, std::span<const std::any>)
+{
+    return AimPosition{};
+}
+
+void BaseSkill::FinishAimControls(bool) {}
+
 std::string BaseSkill::TypeTitle() const
 {
     const UISkillTypeKeys key = SkillType() == Korvane::SkillType::Active ? UISkillTypeKeys::UI_SKILL_TYPE_ACTIVE

@@ -12,10 +12,13 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/models/playable/playable_animation_data.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <any>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,8 +115,10 @@ public:
     const std::vector<Engine::Ref<VehicleType>>& CacheAvailableVehicles();
 
     virtual bool HasCustomAimControls() const { return false; }
-    // TODO(game/entities): UpdateAimControls(aimAxes, data) -> AimPosition and FinishAimControls(isCancel), with the
-    // aim position record and the player controller's aim controllers.
+    /// Where the skill is aimed while its aim input is held; the one value of `data` is the skill level (int). A
+    /// skill without custom aiming answers an aim of type None.
+    virtual AimPosition UpdateAimControls(glm::vec2 aimAxes, std::span<const std::any> data);
+    virtual void FinishAimControls(bool isCancel);
     virtual bool IsChanneledAbility() const { return false; }
     virtual bool IsAttack() const { return false; }
     virtual bool RequiredTarget() const { return false; }
