@@ -6,6 +6,7 @@
 #include "client/ui/items/ui_equip_items.h"
 #include "client/ui/items/ui_storage_items.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/toggle.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/item_extensions.h"
 #include "game/character/storage_ids.h"
@@ -180,6 +181,21 @@ TEST_F(ItemLists, EquipmentSlotsFillFromTheCharactersWornRifleAndHelmet)
     ui.Click(At(slot("<RIGHT_HAND>:0")));
     ASSERT_TRUE(detail->IsVisible());
     EXPECT_EQ(detail->CharacterItem().id, worn.id);
+
+    // The set toggles follow the current set; choosing the other one asks the server, the current one nothing.
+    EXPECT_TRUE(Find<Engine::Toggle>("Set1Toggle")->IsOn());
+    EXPECT_FALSE(Find<Engine::Toggle>("Set2Toggle")->IsOn());
+    const auto box = [this](const char* name) {
+        return Engine::Testing::UIDriver::CenterOf(Find<Engine::Toggle>(name)->GetGraphic()->Owner());
+    };
+    ui.Click(box("Set1Toggle"));
+    EXPECT_TRUE(senders->sent.empty());
+    ui.Click(box("Set2Toggle"));
+    EXPECT_EQ(senders->sent, std::vector<std::string>{"SwitchEquipWeaponSet"});
+    player->SetEquipWeaponSet(1);
+    StepFrame();
+    EXPECT_TRUE(Find<Engine::Toggle>("Set2Toggle")->IsOn());
+    EXPECT_FALSE(Find<Engine::Toggle>("Set1Toggle")->IsOn());
 
     // The rifle moves to the second set: the selection follows it there.
     player->SetSelectableWeaponSets({Korvane::EquipWeapons(), set});
