@@ -4,6 +4,7 @@
 #include "client/ui/items/ui_character_hotkey_assigner.h"
 #include "client/ui/items/ui_character_hotkeys.h"
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_character_item_drag_handler.h"
 #include "engine/base/describe.h"
 #include "engine/input/key_code.h"
 #include "engine/scene/object_lifetime.h"
@@ -240,7 +241,12 @@ void UICharacterHotkey::UpdateCharacterItemUI()
                            CharacterDataHandle(GameInstance::PlayingCharacter()), itemIndex);
     uiCharacterItem->Show();
     _iconItemCooldown = uiCharacterItem->imageIcon;
-    // TODO(client/ui/items): the item view's drag handler (or a child's) takes source location Hotkey and this slot.
+    Engine::Ref<UICharacterItemDragHandler> dragHandler =
+        uiCharacterItem->Owner().GetComponent<UICharacterItemDragHandler>();
+    if (!dragHandler)
+        dragHandler = uiCharacterItem->Owner().GetComponentInChildren<UICharacterItemDragHandler>(true);
+    if (dragHandler)
+        dragHandler->SetupForHotkey(Engine::Ref<UICharacterHotkey>(*this));
 }
 
 bool UICharacterHotkey::IsAssigned()

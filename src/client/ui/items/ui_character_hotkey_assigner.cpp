@@ -4,6 +4,7 @@
 #include "client/ui/items/ui_character_hotkey.h"
 #include "client/ui/items/ui_character_hotkeys.h"
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_character_item_selection_manager.h"
 #include "engine/base/describe.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -33,6 +34,14 @@ Engine::Ref<UIList> UICharacterHotkeyAssigner::CacheItemList()
     return _cacheItemList;
 }
 
+Engine::Ref<UICharacterItemSelectionManager> UICharacterHotkeyAssigner::CacheItemSelectionManager()
+{
+    if (!_cacheItemSelectionManager)
+        _cacheItemSelectionManager = GenericUtils::GetOrAddComponent<UICharacterItemSelectionManager>(&Owner());
+    _cacheItemSelectionManager->selectionMode = UISelectionMode::SelectSingle;
+    return _cacheItemSelectionManager;
+}
+
 void UICharacterHotkeyAssigner::Show()
 {
     UICharacterHotkeys::SetUsingHotkey({});
@@ -47,6 +56,10 @@ void UICharacterHotkeyAssigner::OnShow()
 {
     UIBase::OnShow();
     const Engine::Ref<BasePlayerCharacterEntity> entity = GameInstance::PlayingCharacterEntity();
+    const Engine::Ref<UICharacterItemSelectionManager> selection = CacheItemSelectionManager();
+    selection->eventOnSelect.RemoveListener(*this, &UICharacterHotkeyAssigner::OnSelectCharacterItem);
+    selection->eventOnSelect.AddListener(*this, &UICharacterHotkeyAssigner::OnSelectCharacterItem);
+    selection->Clear();
     const Engine::Ref<UIList> list = CacheItemList();
     list->doNotRemoveContainerChildren = true;
     int count = 0;
@@ -71,8 +84,7 @@ void UICharacterHotkeyAssigner::OnShow()
             }
             ui->Setup(UICharacterItemData(record, InventoryType::NonEquipItems), CharacterDataHandle(entity), index);
             ui->Show();
-            // TODO(client/ui/items): add the entry to the item selection manager, whose select event runs
-            // OnSelectCharacterItem, once the item list's selection manager exists.
+            selection->Add(ui);
             if (usable)
                 shownUsableItems.insert(record.dataId);
             ++count;
@@ -87,7 +99,8 @@ void UICharacterHotkeyAssigner::OnShow()
 void UICharacterHotkeyAssigner::OnHide()
 {
     UIBase::OnHide();
-    // TODO(client/ui/items): deselect the selected entry of the item (and skill) selection managers.
+    CacheItemSelectionManager()->DeselectSelectedUI();
+    // TODO(client/ui/character): deselect the selected entry of the skill selection manager too.
 }
 
 void UICharacterHotkeyAssigner::OnSelectCharacterItem(const Engine::Ref<UICharacterItem>& ui)
@@ -112,6 +125,7 @@ void UICharacterHotkeyAssigner::OnDestroy()
     uiCharacterItemPrefab = nullptr;
     uiCharacterItemContainer = nullptr;
     _cacheItemList = nullptr;
+    _cacheItemSelectionManager = nullptr;
     UIBase::OnDestroy();
 }
 

@@ -11,6 +11,7 @@ namespace Korvane {
 
 class UICharacterHotkey;
 class UICharacterItem;
+class UICharacterItemSelectionManager;
 class UIList;
 
 /// The dialog that lists what may be bound to one hotkey slot under the bar's filters and binds the entry the player
@@ -29,6 +30,7 @@ public:
 
     void Setup(const Engine::Ref<UICharacterHotkey>& slot) { uiCharacterHotkey = slot; }
     Engine::Ref<UIList> CacheItemList();
+    Engine::Ref<UICharacterItemSelectionManager> CacheItemSelectionManager();
     void Show() override;
     void OnSelectCharacterItem(const Engine::Ref<UICharacterItem>& ui);
     void OnClickUnAssign();
@@ -40,6 +42,7 @@ protected:
 
 private:
     Engine::Ref<UIList> _cacheItemList;
+    Engine::Ref<UICharacterItemSelectionManager> _cacheItemSelectionManager;
 };
 
 }  // namespace Korvane

@@ -2,6 +2,8 @@
 
 #include "client/ui/framework/ui_drag_handler.h"
 #include "client/ui/items/ui_character_hotkey.h"
+#include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_character_item_drag_handler.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
@@ -43,8 +45,16 @@ void UICharacterHotkeyDropHandler::OnDrop(Engine::PointerEventData& eventData)
     if (!dragHandler || !dragHandler->CanDrop())
         return;
     dragHandler->SetIsDropped(true);
-    // TODO(client/ui/items): read the dragged entry from the skill and item drag handlers (their source location,
-    // hotkey slot and record) and pass it to DropCharacterSkill or DropCharacterItem.
+    if (const Engine::Ref<UICharacterItemDragHandler> itemDrag = dragHandler.As<UICharacterItemDragHandler>()) {
+        const Engine::Ref<UICharacterItem> dragged = itemDrag->UIItem() ? itemDrag->UIItem() : itemDrag->CacheUI();
+        if (!dragged)
+            return;
+        const bool fromHotkey = itemDrag->Location() == UICharacterItemDragHandler::SourceLocation::Hotkey;
+        DropCharacterItem(dragged->Data().characterItem, fromHotkey ? itemDrag->UIHotkey() : nullptr);
+        return;
+    }
+    // TODO(client/ui/character): a skill drag handler's entry (its skill record and, from a hotkey, its slot) goes to
+    // DropCharacterSkill, once the skill entry view exists.
     // TODO(client/ui/social): the same for a guild skill drag handler, binding with AssignGuildSkillHotkey.
 }
 

@@ -1,6 +1,7 @@
 #include "client/ui/items/ui_character_item_drag_handler.h"
 
 #include "client/control/input/mobile_input_area.h"
+#include "client/ui/items/ui_character_hotkey.h"
 #include "client/ui/items/ui_character_item.h"
 #include "engine/base/describe.h"
 #include "engine/scene/scene_object.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/event_data.h"
 #include "engine/ui/event_system.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "game/rules/inventory_type.h"
 
 DESCRIBE(Korvane::UICharacterItemDragHandler, Korvane::UIDragHandler,
@@ -133,8 +136,9 @@ void UICharacterItemDragHandler::OnEndDrag(Engine::PointerEventData& eventData)
                 _uiItem->OnClickPickUpFromContainer();
             break;
         case SourceLocation::Hotkey:
-            // TODO(client/ui/items): the playing character entity's UnAssignHotkey with the dragged hotkey slot's id,
-            // once the hotkey slot view exists (enableUnassignHotkeyAction).
+            if (enableUnassignHotkeyAction && _uiHotkey)
+                if (const Engine::Ref<BasePlayerCharacterEntity> entity = GameInstance::PlayingCharacterEntity())
+                    entity->UnAssignHotkey(_uiHotkey->hotkeyId());
             break;
         case SourceLocation::Vending:
             if (enableBuyVendingItem)

@@ -1,5 +1,8 @@
+#include "client/ui/items/ui_character_hotkey.h"
 #include "client/ui/items/ui_character_item_drag_handler.h"
 #include "engine/base/describe.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
 
 DESCRIBE(Korvane::UICharacterSkillDragHandler, Korvane::UIDragHandler,
          FIELDS(requireDropArea, enableUnassignHotkeyAction));
@@ -44,8 +47,9 @@ void UICharacterSkillDragHandler::OnEndDrag(Engine::PointerEventData& eventData)
     if (wasScrolling || IsDropped() || !CanDrag() || requireDropArea || !enableUnassignHotkeyAction ||
         _location != SourceLocation::Hotkey)
         return;
-    // TODO(client/ui/items): the playing character entity's UnAssignHotkey with the dragged hotkey slot's id, once
-    // the hotkey slot view exists.
+    if (_uiHotkey)
+        if (const Engine::Ref<BasePlayerCharacterEntity> entity = GameInstance::PlayingCharacterEntity())
+            entity->UnAssignHotkey(_uiHotkey->hotkeyId());
 }
 
 void UICharacterSkillDragHandler::OnDestroy()

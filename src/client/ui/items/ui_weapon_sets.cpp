@@ -1,5 +1,6 @@
 #include "client/ui/items/ui_weapon_sets.h"
 
+#include "client/ui/items/ui_character_hotkeys.h"
 #include "client/ui/items/ui_character_item.h"
 #include "engine/base/describe.h"
 #include "engine/scene/scene_object.h"
@@ -117,8 +118,7 @@ void UIWeaponSet::OnClickChangeWeaponSet()
 {
     if (_weaponSets)
         _weaponSets->ChangeWeaponSet(_set);
-    // TODO(client/ui/items): clear the hotkey bar's aimed hotkey (UICharacterHotkeys::SetUsingHotkey with none), once
-    // the hotkey bar exists.
+    UICharacterHotkeys::SetUsingHotkey({});  // a weapon change cancels any aim
 }
 
 void UIWeaponSet::OnDestroy()

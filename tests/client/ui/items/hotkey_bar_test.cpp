@@ -4,7 +4,10 @@
 #include "client/ui/items/hotkey_joysticks.h"
 #include "client/ui/items/ui_character_hotkey_drop_handler.h"
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_character_item_selection_manager.h"
+#include "client/ui/items/ui_character_items.h"
 #include "engine/input/key_code.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -80,6 +83,31 @@ TEST_F(HotkeyBarTest, TheBarShowsTenSlotsKeyedOneToZeroAndAMedicineDroppedOnOneI
     input.Tap(Engine::KeyCode::Alpha2);
     StepFrames(5, 1.0 / 30);
     EXPECT_EQ(Bandages(), 2) << "an unbound key uses nothing";
+}
+
+TEST_F(HotkeyBarTest, AMedicineDraggedFromTheBagOntoASlotIsBoundAndSlotsDragOntoEachOtherAndOff)
+{
+    player->SetNonEquipItems({Korvane::CharacterItem::Create(*bandage, 1, 3)});
+    StepFrame();
+    ui.PressKey(Engine::KeyCode::I);
+    const Engine::Ref<Korvane::UINonEquipItems> bag = Engine::FindObjectOfType<Korvane::UINonEquipItems>();
+    ASSERT_TRUE(bag && bag->IsActiveAndEnabled());
+    ASSERT_EQ(bag->CacheSelectionManager().Count(), 1);
+    const Engine::Ref<Korvane::UICharacterItem> entry = bag->CacheSelectionManager().Get(0);
+    ui.Drag(Engine::Testing::UIDriver::CenterOf(entry->Owner()), Engine::Testing::UIDriver::CenterOf(Slot(1)->Owner()));
+    ASSERT_TRUE(StepUntil([&] { return Slot(1)->IsAssigned(); })) << "the dropped bandage is bound to the slot";
+    EXPECT_EQ(Slot(1)->Data().relateId, bandage->Id());
+    EXPECT_EQ(Bandages(), 3) << "binding uses nothing";
+    ui.PressKey(Engine::KeyCode::I);
+
+    ui.Drag(Engine::Testing::UIDriver::CenterOf(Slot(1)->Owner()),
+            Engine::Testing::UIDriver::CenterOf(Slot(4)->Owner()));
+    ASSERT_TRUE(StepUntil([&] { return Slot(4)->IsAssigned() && !Slot(1)->IsAssigned(); }))
+        << "a slot dragged onto an empty one moves its binding";
+
+    ui.Drag(Engine::Testing::UIDriver::CenterOf(Slot(4)->Owner()), {640, 300});
+    EXPECT_TRUE(StepUntil([&] { return !Slot(4)->IsAssigned(); })) << "a slot dragged off the bar is cleared";
+    EXPECT_EQ(Bandages(), 3) << "and nothing is dropped from the bag";
 }
 
 TEST_F(HotkeyBarTest, AnItemUseFillsTheSlotsCooldownOverTheUseDelayAndCountsItDown)
