@@ -1,7 +1,9 @@
 #include "client/ui/items/hotkey_hud_fixture.h"
 
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_list.h"
 #include "client/ui/items/hotkey_joysticks.h"
+#include "client/ui/items/ui_character_hotkey_assigner.h"
 #include "client/ui/items/ui_character_hotkey_drop_handler.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_character_item_selection_manager.h"
@@ -108,6 +110,33 @@ TEST_F(HotkeyBarTest, AMedicineDraggedFromTheBagOntoASlotIsBoundAndSlotsDragOnto
     ui.Drag(Engine::Testing::UIDriver::CenterOf(Slot(4)->Owner()), {640, 300});
     EXPECT_TRUE(StepUntil([&] { return !Slot(4)->IsAssigned(); })) << "a slot dragged off the bar is cleared";
     EXPECT_EQ(Bandages(), 3) << "and nothing is dropped from the bag";
+}
+
+TEST_F(HotkeyBarTest, TheSlotsAssignButtonOpensTheDialogWhoseEntryBindsTheSlotAndWhoseClearButtonUnbindsIt)
+{
+    player->SetNonEquipItems(
+        {Korvane::CharacterItem::Create(*bandage, 1, 3), Korvane::CharacterItem::Create(*bandage, 1, 2)});
+    StepFrame();
+    ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey3/Assign");
+    const Engine::Ref<Engine::SceneObject> dialog =
+        Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Hotkeys/Assigner");
+    ASSERT_TRUE(dialog) << "the dialog opens above the bar";
+    const Engine::Ref<Korvane::UICharacterHotkeyAssigner> assigner =
+        Engine::FindObjectOfType<Korvane::UICharacterHotkeyAssigner>();
+    std::vector<Engine::Ref<Engine::SceneObject>> shown;
+    for (const Engine::Ref<Engine::SceneObject>& entry : assigner->CacheItemList()->VisibleUIs())
+        if (entry->ActiveSelf())
+            shown.push_back(entry);
+    ASSERT_EQ(shown.size(), 1u) << "one entry for the two bandage stacks";
+    const Engine::Ref<Engine::SceneObject> entry = shown[0];
+    ui.Click(Engine::Testing::UIDriver::CenterOf(*entry));
+    EXPECT_FALSE(dialog->ActiveSelf()) << "choosing closes the dialog";
+    ASSERT_TRUE(StepUntil([&] { return Slot(3)->IsAssigned(); }));
+    EXPECT_EQ(Slot(3)->Data().relateId, bandage->Id());
+
+    ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey3/Assign");
+    ui.Click("Clear");
+    EXPECT_TRUE(StepUntil([&] { return !Slot(3)->IsAssigned(); })) << "the clear button unbinds the slot";
 }
 
 TEST_F(HotkeyBarTest, AnItemUseFillsTheSlotsCooldownOverTheUseDelayAndCountsItDown)

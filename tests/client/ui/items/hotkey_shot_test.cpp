@@ -95,6 +95,12 @@ TEST_F(HotkeyShotTest, TheHotkeyBarWithABandageAndTheRiflesAmmunition)
     const glm::vec4 slotBackground = bar.At(378 + 4 * 62 + 4, 20 + 36);
     EXPECT_LT(slotBackground.x, 0.25f) << "the fifth slot sits dark on the bar at the bottom";
 
+    ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey2/Assign");
+    Shot("hud_hotkey_assigner_1280x720");
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Hotkeys/Assigner"));
+    ui.Click("Close");
+    StepFrame(1.0);
+
     input.Tap(Engine::KeyCode::Alpha1);
     StepFrame(0.0);
     StepFrame(0.4);
