@@ -107,6 +107,30 @@ TEST_F(HotkeyAimTest, ASecondPressOfTheAimingSlotsKeyCancelsAndAnotherSlotsKeyCa
     EXPECT_EQ(Flares(), 3) << "a cancelled aim uses nothing";
 }
 
+TEST_F(HotkeyAimTest, OtherViewsAimThroughTheHiddenSlotAndASecondCallCancels)
+{
+    Korvane::UICharacterHotkeys::SetupHotkeyForAimming(Korvane::HotkeyType::Item, flare->Id());
+    const Engine::Ref<Korvane::UICharacterHotkey> hidden = Korvane::UICharacterHotkeys::HotkeyForAimming();
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->Owner().Name(), "_HotkeyForDialogControlling");
+    EXPECT_FALSE(hidden->Bar()) << "the hidden slot belongs to no bar";
+    EXPECT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), hidden) << "an aimed item aims through the hidden slot";
+
+    Korvane::UICharacterHotkeys::SetupHotkeyForAimming(Korvane::HotkeyType::Item, flare->Id());
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey()) << "the second call cancels the aim";
+    EXPECT_EQ(flare->finishes, std::vector<bool>{true});
+
+    Korvane::UICharacterHotkeys::SetupHotkeyForAimming(Korvane::HotkeyType::Item, bandage->Id());
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey()) << "an item without aiming is used at once";
+    player->SetNonEquipItems({player->NonEquipItems().Get(0), Korvane::CharacterItem::Create(*bandage, 1, 2)});
+    StepFrame(1.0 / 30);
+    Korvane::UICharacterHotkeys::SetupHotkeyForAimming(Korvane::HotkeyType::Item, bandage->Id());
+    EXPECT_TRUE(StepUntil([&] {
+        return player->NonEquipItems().Count() > 1 && player->NonEquipItems().Get(1).amount == 1;
+    })) << "the bandage is used through the controller";
+    EXPECT_EQ(Flares(), 3);
+}
+
 }  // namespace hotkey_aim_test
 
 DESCRIBE(hotkey_aim_test::Flare, Korvane::PotionItem);
