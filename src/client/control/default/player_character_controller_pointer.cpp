@@ -2,6 +2,7 @@
 #include "client/control/default/player_character_controller.h"
 #include "client/control/input/input_manager.h"
 #include "client/ui/scenes/base_ui_scene_gameplay.h"
+#include "client/ui/items/ui_character_hotkeys.h"
 #include "game/core/physic_functions.h"
 #include "game/entities/activatable_entity.h"
 #include "game/entities/combat/damageable_entity.h"
@@ -37,7 +38,8 @@ void PlayerCharacterController::UpdatePointClickInput()
     using namespace player_character_controller_pointer;
     if (controllerMode == PlayerCharacterControllerMode::WASD || ConstructingBuildingEntity())
         return;
-    // TODO(client/ui/items): nothing while the hotkey bar aims a hotkey (UICharacterHotkeys.UsingHotkey is set).
+    if (UICharacterHotkeys::UsingHotkey())
+        return;  // the hotkey bar's aim takes the pointer
     Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity();
     if (!character)
         return;
