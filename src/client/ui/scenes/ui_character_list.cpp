@@ -186,6 +186,7 @@ void UICharacterList::OnSelectCharacterEntry(Engine::Ref<UICharacter> entry)
                 break;
         }
     }
+    _confirmedId.clear();
     ShowButtons(false);
     for (const Engine::Ref<Engine::SceneObject>& object : selectedCharacterObjects)
         if (object)
@@ -206,13 +207,15 @@ void UICharacterList::OnClickConfirmSelection()
         return;
     RequestSelectCharacterMessage request;
     request.characterId = _selectedData->Id();
-    handlers->RequestSelectCharacter(request, [self = Engine::RefTo(*this), id = request.characterId](
+    const int confirmation = ++_confirmationRequest;
+    handlers->RequestSelectCharacter(request, [self = Engine::RefTo(*this), id = request.characterId, confirmation](
                                                   Engine::ResponseHandlerData&, Engine::ResponseCode code,
                                                   const ResponseSelectCharacterMessage& response) {
         if (!self || GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message))
             return;
-        // Another entry was chosen while the lobby answered: its selection waits for its own answer.
-        if (!self->IsStillSelected(id))
+        // Another entry was chosen, or another selection sent, while the lobby answered: the lobby holds the latest
+        // request's character, so only that answer, for the entry still chosen, shows the buttons.
+        if (confirmation != self->_confirmationRequest || !self->IsStillSelected(id))
             return;
         self->_confirmedId = id;
         self->SetButtonsInteractable(true);
@@ -285,7 +288,7 @@ void UICharacterList::OnClickDelete()
     const std::string characterId = _confirmedId;
     const Engine::Ref<UISceneGlobal>& dialogs = UISceneGlobal::Singleton();
     if (!dialogs) {
-        DeleteConfirmed(characterId);
+        Engine::Log::Error(ui_character_list_cpp::LogTag, "There is no dialog to ask before deleting a character");
         return;
     }
     dialogs->ShowMessageDialog("Delete character",

@@ -127,6 +127,7 @@ private:
     Engine::Ref<BaseCharacterModel> _selectedModel;
     std::string _confirmedId;
     int _loadGeneration = 0;
+    int _confirmationRequest = 0;
 };
 
 }  // namespace Korvane
