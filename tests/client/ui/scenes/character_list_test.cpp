@@ -1,4 +1,6 @@
+#include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_message_dialog.h"
+#include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/character_create_entries.h"
 #include "client/ui/scenes/ui_character_list.h"
 #include "client/ui/scenes/ui_scene_global.h"
@@ -170,6 +172,39 @@ TEST_F(CharacterListTest, AnAcceptanceForAnEntryNoLongerChosenShowsNoButtons)
     StepFrames(5);
     EXPECT_FALSE(Korvane::UISceneGlobal::Singleton()->uiMessageDialog->IsVisible());
     EXPECT_EQ(SavedIds(), (std::vector<std::string>{"ada", "bram"}));
+}
+
+/// Create new opens the creation page, Back there returns to the list, and a character made there is listed.
+TEST_F(CharacterListTest, CreateNewLeadsToCreationAndBackToTheList)
+{
+    OpenList(2);
+    const auto creationOpen = [&] {
+        const auto create = Engine::FindObjectOfType<Korvane::UICharacterCreate>();
+        return Engine::SceneManager::ActiveScene().Name() == "lobby_character_create" && create &&
+               create->CharacterSelectionManager().Count() > 0;
+    };
+    ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonStart); })) << "the row settles once Start shows";
+    ui.Click("Create new");
+    ASSERT_TRUE(StepUntil(creationOpen));
+    ui.Click("Back");
+    ASSERT_TRUE(StepUntil([&] { return Engine::SceneManager::ActiveScene().Name() == "lobby_character_list"; }));
+
+    ASSERT_TRUE(StepUntil([&] {
+        page = Engine::FindObjectOfType<Korvane::UICharacterList>();
+        return page && Shown(page->buttonStart);
+    }));
+    ui.Click("Create new");
+    ASSERT_TRUE(StepUntil(creationOpen));
+    const auto create = Engine::FindObjectOfType<Korvane::UICharacterCreate>();
+    ui.Click(Engine::Testing::UIDriver::CenterOf(create->uiInputCharacterName->Owner()));
+    ui.Type("Cora");
+    ui.Click("Create");
+    ASSERT_TRUE(StepUntil([&] {
+        page = Engine::FindObjectOfType<Korvane::UICharacterList>();
+        return page && Engine::SceneManager::ActiveScene().Name() == "lobby_character_list" &&
+               page->CharacterSelectionManager().Count() == 3;
+    })) << "the made character is listed with the others";
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByText("Cora"));
 }
 
 }  // namespace ScenesTest
