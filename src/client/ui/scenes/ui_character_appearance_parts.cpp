@@ -154,7 +154,9 @@ void UICharacterAppearanceManager::ShowPart(AppearancePart part, int humanBone)
 
 void UICharacterAppearanceManager::GeneratePartUIs()
 {
-    using namespace ui_character_appearance_parts_cpp;
+    using ui_character_appearance_parts_cpp::AppearancesOf;
+    using ui_character_appearance_parts_cpp::SettingsOf;
+    using ui_character_appearance_parts_cpp::ValueOf;
     const Engine::Ref<PlayerCharacterAppearancesComponent> component = AppearancesOf(_selectedModel);
     if (!component || !_selectedData)
         return;
@@ -212,7 +214,10 @@ void UICharacterAppearanceManager::StartChoice(std::int32_t dataId, bool waitFra
 
 Engine::Task<> UICharacterAppearanceManager::ApplyChoiceRoutine(Choice choice, bool waitFrame)
 {
-    using namespace ui_character_appearance_parts_cpp;
+    using ui_character_appearance_parts_cpp::AppearancesOf;
+    using ui_character_appearance_parts_cpp::Change;
+    using ui_character_appearance_parts_cpp::ChoiceKey;
+    using ui_character_appearance_parts_cpp::ValueOf;
     if (waitFrame)
         co_await Engine::Wait::NextFrame();
     Engine::Ref<PlayerCharacterAppearancesComponent> component = AppearancesOf(choice.model);
