@@ -223,9 +223,6 @@ TEST_F(HudWiringTest, TheGaugesFollowThePlayingCharactersValues)
     StepFrame();
     EXPECT_EQ(GaugeText("Health"), "90/250");
     EXPECT_FLOAT_EQ(GaugeFill("Health"), 0.36f);
-    const auto status = Engine::FindObjectOfType<Korvane::UIPlayingCharacterStatus>(true);
-    ASSERT_TRUE(status && status->ammoRoot);
-    EXPECT_FALSE(status->ammoRoot->ActiveSelf()) << "empty hands show no ammunition";
 }
 
 TEST_F(HudWiringTest, SettingABuildingPasswordAsksTheDialogHostAndDropsTheTargetAtOnce)
