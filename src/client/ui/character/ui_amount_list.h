@@ -45,7 +45,7 @@ protected:
     virtual void BeginUpdate() {}
     /// Run once per update that has data, before the entries: gather what the player's character has.
     virtual void PrepareCurrentAmounts() {}
-    virtual std::string EntryText(const Key& key, const V& amount) = 0;
+    virtual std::string EntryText(const Key& key, const V& amount) const = 0;
     /// Whether the entry's line goes into the combined text.
     virtual bool IsAppended(const V& amount) const = 0;
     /// Whether the pair's root shows; none leaves it as it is.

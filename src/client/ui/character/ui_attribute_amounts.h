@@ -43,7 +43,7 @@ protected:
     std::string ZeroText(const Key& key) const override;
     bool ZeroHidesRoot() const override { return inactiveIfAmountZero; }
     void PrepareCurrentAmounts() override;
-    std::string EntryText(const Key& key, const float& amount) override;
+    std::string EntryText(const Key& key, const float& amount) const override;
     bool IsAppended(const float& amount) const override;
     std::optional<bool> IsRootShown(const float& amount) const override;
     bool IsCombinedTextShown(bool hasText) const override;

@@ -40,7 +40,7 @@ protected:
     std::string ZeroText(const Key& key) const override;
     bool ZeroHidesRoot() const override { return inactiveIfAmountZero; }
     void BeginUpdate() override;
-    std::string EntryText(const Key& key, const MinMaxFloat& amount) override;
+    std::string EntryText(const Key& key, const MinMaxFloat& amount) const override;
     bool IsAppended(const MinMaxFloat& amount) const override;
     std::optional<bool> IsRootShown(const MinMaxFloat& amount) const override;
     bool IsCombinedTextShown(bool hasText) const override;

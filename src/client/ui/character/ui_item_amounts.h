@@ -36,7 +36,7 @@ protected:
     const Engine::Ref<TextWrapper>& CombinedText() const override { return uiTextAllAmounts; }
     std::string ZeroText(const Key& key) const override;
     bool ZeroHidesRoot() const override { return inactiveIfAmountZero; }
-    std::string EntryText(const Key& key, const std::int32_t& amount) override;
+    std::string EntryText(const Key& key, const std::int32_t& amount) const override;
     bool IsAppended(const std::int32_t& amount) const override;
     std::optional<bool> IsRootShown(const std::int32_t& amount) const override;
     bool IsCombinedTextShown(bool hasText) const override;

@@ -28,7 +28,7 @@ protected:
     const Engine::Ref<TextWrapper>& CombinedText() const override { return uiTextAllAmounts; }
     std::string ZeroText(const Key& key) const override;
     bool ZeroHidesRoot() const override { return false; }
-    std::string EntryText(const Key& key, const float& amount) override;
+    std::string EntryText(const Key& key, const float& amount) const override;
     bool IsAppended(const float& amount) const override;
     std::optional<bool> IsRootShown(const float& amount) const override;
     bool IsCombinedTextShown(bool hasText) const override;

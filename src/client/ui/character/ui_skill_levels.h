@@ -34,7 +34,7 @@ protected:
     std::string ZeroText(const Key& key) const override;
     bool ZeroHidesRoot() const override { return inactiveIfLevelZero; }
     void PrepareCurrentAmounts() override;
-    std::string EntryText(const Key& key, const std::int32_t& level) override;
+    std::string EntryText(const Key& key, const std::int32_t& level) const override;
     bool IsAppended(const std::int32_t& level) const override;
     std::optional<bool> IsRootShown(const std::int32_t& level) const override;
     bool IsCombinedTextShown(bool hasText) const override;
