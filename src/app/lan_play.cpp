@@ -1,5 +1,6 @@
 #include "app/lan_play.h"
 
+#include "client/ui/scenes/loading_network_scene.h"
 #include "engine/base/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_lifetime.h"
@@ -176,8 +177,16 @@ void LanPlay::Fail(const std::string& why)
 void StartPlayWhenLoaded(const Arguments& arguments)
 {
     using lan_play_cpp::LanPlay;
-    if (arguments.playMode == PlayMode::Home)
+    if (arguments.playMode == PlayMode::Home) {
+        // The home screen starts the process's one LAN manager in the mode the player picks.
+        Engine::SceneObject& object = Engine::CreateObject("LAN Network Manager");
+        Engine::SceneManager::KeepAcrossLoads(object);
+        auto& manager = object.AddComponent<Korvane::LanRpgNetworkManager>();
+        manager.doNotDestroyOnSceneChanges = true;
+        manager.enableGmCommands = Korvane::EnableGmCommandType::HostOnly;
+        object.AddComponent<Korvane::UINetworkSceneLoadingEventsSetup>();
         return;
+    }
     Engine::SceneObject& object = Engine::CreateObject("Play Starter");
     Engine::SceneManager::KeepAcrossLoads(object);
     auto& play = object.AddComponent<LanPlay>();

@@ -50,8 +50,8 @@ std::vector<std::filesystem::path> ContentRoots(const Arguments& arguments)
     return roots;
 }
 
-/// The first scene holds the game instance, which loads the game data and then opens the home scene.
-/// TODO(client/ui/scenes): the home screen; until it exists the home scene holds only a camera.
+/// The first scene holds the game instance and the loading screen; the instance loads the game data and then opens
+/// the home scene, whose screen starts play.
 void OpenFirstScene()
 {
     try {

@@ -1,10 +1,18 @@
 #include "game/character/character_model_setup.h"
 
+#include "engine/base/log.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/assets/typed_asset_references.h"
 #include "game/character/player_character_data.h"
 #include "game/data/world/player_character.h"
+#include "game/entities/player/appearance/player_character_appearances_component.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/base_character_model.h"
 
 namespace Korvane {
 
@@ -30,10 +38,59 @@ bool PlayerCharacterDataExtensions::TryGetEntityRemotePrefab(const IPlayerCharac
     return true;
 }
 
-// TODO(game/models): InstantiateModel copies the template inert and returns its BaseCharacterModel with DisableIKs
-// set; SetupModelAppearances, SetupModelDefaultAppearances and SetupModelBaseAppearances drive the model's
-// PlayerCharacterAppearancesComponent (ChangeAllParts, UseDefaults, UseBases). Neither the character model nor the
-// appearance component exists yet.
+namespace character_model_setup_cpp {
+
+void SetLayerBelow(Engine::SceneObject& object, int layer)
+{
+    object.SetLayer(layer);
+    Engine::Transform& transform = object.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        SetLayerBelow(transform.GetChild(i).Owner(), layer);
+}
+
+}  // namespace character_model_setup_cpp
+
+BaseCharacterModel* PlayerCharacterDataExtensions::InstantiateModel(const IPlayerCharacterData& data,
+                                                                    Engine::Transform& parent)
+{
+    AssetReferenceBasePlayerCharacterEntity assetRef;
+    std::int32_t metaDataId = 0;
+    Engine::Ref<BasePlayerCharacterEntity> entity;
+    if (TryGetEntityRemotePrefab(data, assetRef, metaDataId))
+        if (const Engine::Ref<Engine::SceneObject> loaded =
+                RemoteAssetsManager::GetOrLoadObject<Engine::SceneObject>(assetRef))
+            entity = loaded->GetComponent<BasePlayerCharacterEntity>();
+    // Only the entity's third-person model is copied: it has no networking, movement or owner-only parts, so the
+    // preview does nothing of its own but show and animate.
+    const Engine::Ref<BaseCharacterModel> source =
+        entity ? entity->Owner().GetComponentInChildren<BaseCharacterModel>(true) : Engine::Ref<BaseCharacterModel>();
+    if (!source) {
+        Engine::Log::Warning("Korvane.PlayerCharacterDataExtensions", "No character model can be made for entity id {}",
+                             data.EntityId());
+        return nullptr;
+    }
+    Engine::SceneObject& copy = Engine::Instantiate(source->Owner(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
+    const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    character_model_setup_cpp::SetLayerBelow(copy, instance ? instance->playerLayer.LayerIndex() : 17);
+    const Engine::Ref<BaseCharacterModel> model = copy.GetComponent<BaseCharacterModel>();
+    return model ? model.Get() : nullptr;
+}
+
+void PlayerCharacterDataExtensions::SetupModelDefaultAppearances(BaseCharacterModel* characterModel,
+                                                                 IPlayerCharacterData& data, bool updateData)
+{
+    if (characterModel == nullptr)
+        return;
+    const Engine::Ref<PlayerCharacterAppearancesComponent> appearances =
+        characterModel->Owner().GetComponentInChildren<PlayerCharacterAppearancesComponent>(true);
+    if (!appearances)
+        return;
+    std::int32_t metaDataId = 0;
+    GameInstance::GetPlayerCharacterEntityHashAssetId(data.EntityId(), metaDataId);
+    appearances->UseDefaults(metaDataId);
+    if (updateData)
+        data.SetAppearances(appearances->CurrentAppearances);
+}
 
 void PlayerCharacterDataExtensions::SetupModelBodyParts(BaseCharacterModel*, const IPlayerCharacterData&) {}
 

@@ -1,4 +1,5 @@
 #include "game/instance/game_instance.h"
+#include "game/instance/scene_loading_view.h"
 #include "game/rules/social_system_setting.h"
 
 #include "engine/assets/asset_catalog.h"
@@ -279,7 +280,6 @@ Engine::Task<void> GameInstance::LoadSceneRoutine(bool home)
     std::string scene;
     AssetReferenceScene remoteScene;
     const bool remote = home ? GetHomeScene(scene, remoteScene) : GetLobbyScene(scene, remoteScene);
-    // TODO(client/ui/scenes): hand the scene to the loading screen when one exists.
     if (remote)
         scene = remoteScene.RuntimeKey();  // a remote scene is a scene file of the catalog, loaded by its key
     Engine::Log::Info(LogTag, "Opening the {} scene '{}'", home ? "home" : "lobby", scene);
@@ -288,6 +288,8 @@ Engine::Task<void> GameInstance::LoadSceneRoutine(bool home)
     if (_pendingSceneLoad)
         Engine::SceneManager::CancelLoad(*_pendingSceneLoad);
     _pendingSceneLoad = operation;
+    if (const Engine::Ref<ISceneLoadingView>& view = CurrentSceneLoadingView())
+        view->FollowSceneLoad(operation);
     co_await *operation;
     const bool dropped = _pendingSceneLoad != operation;
     if (!dropped)

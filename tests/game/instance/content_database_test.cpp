@@ -3,6 +3,7 @@
 #include "engine/base/json.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/font.h"
 #include "game/data/base_game_data.h"
 #include "game/data/items/base_item.h"
 #include "game/data/settings/warp_portal_database.h"
@@ -43,6 +44,8 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
 {
     Engine::Testing::GameContentCatalog content(ContentRoot().parent_path());
     Engine::AssetCatalog& catalog = content.catalog;
+    // The first scene holds the loading screens, whose texts need the font.
+    Engine::Font::RegisterLoaders(catalog);
     Engine::SceneManager::LoadScene("init");
     StepFrame();
 
@@ -84,7 +87,7 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
     EXPECT_EQ(GameInstance::MapNpcs()["abandoned_town"].size(), 1u);
 
     StepFrames(3);
-    EXPECT_TRUE(Engine::SceneManager::FindScene("Home"));
+    EXPECT_TRUE(Engine::SceneManager::FindScene("home"));
     EXPECT_FALSE(Engine::SceneManager::FindScene("Init")) << "the home scene replaces the first one";
     EXPECT_EQ(GameInstance::Singleton(), instance) << "the game instance outlives its scene";
 }

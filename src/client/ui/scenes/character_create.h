@@ -1,0 +1,150 @@
+#pragma once
+
+#include "client/ui/framework/ui_base.h"
+#include "engine/base/authored_event.h"
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/base/task.h"
+#include "game/character/player_character_data.h"
+#include "game/character/player_value_records.h"
+
+#include <tsl/ordered_map.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+class Button;
+class Toggle;
+class Transform;
+struct ResponseHandlerData;
+enum class ResponseCode : std::uint8_t;
+}  // namespace Engine
+
+namespace Korvane {
+
+class BaseCharacterModel;
+class CharacterRace;
+class Faction;
+class InputFieldWrapper;
+class PlayerCharacter;
+class UICharacter;
+class UICharacterClass;
+class UICharacterClassSelectionManager;
+class UICharacterSelectionManager;
+class UIFaction;
+class UIFactionSelectionManager;
+class UIList;
+struct ResponseCreateCharacterMessage;
+
+struct CharacterRaceTogglePair {
+    Engine::Ref<CharacterRace> race;
+    Engine::Ref<Engine::Toggle> toggle;
+};
+
+/// The lobby page on which a new character is made: one entry per creatable character kind (entity templates, then
+/// unlocked metadata), a live preview of the selected kind, its classes and the factions, a name, and the create
+/// request. One preview model per offered kind is made under characterModelContainer when the list is built;
+/// selecting only switches which one shows. Kinds without a class are not offered. Only the latest list load
+/// continues after its template loads. The page writes nothing but the request.
+class UICharacterCreate : public UIBase {
+public:
+    Engine::Ref<Engine::Transform> characterModelContainer;
+    std::vector<CharacterRaceTogglePair> raceToggles;
+    Engine::Ref<UICharacter> uiCharacterPrefab;
+    Engine::Ref<Engine::Transform> uiCharacterContainer;
+    Engine::Ref<UICharacterClass> uiCharacterClassPrefab;
+    Engine::Ref<Engine::Transform> uiCharacterClassContainer;
+    Engine::Ref<UIFaction> uiFactionPrefab;
+    Engine::Ref<Engine::Transform> uiFactionContainer;
+    Engine::Ref<InputFieldWrapper> uiInputCharacterName;
+    Engine::Ref<Engine::Button> buttonCreate;
+    bool isUnlocking = false;
+    Engine::AuthoredEvent<> eventOnCreateCharacter;
+    Engine::Event<const std::shared_ptr<PlayerCharacterData>&> eventOnSelectCharacter;
+    Engine::Event<const Engine::Ref<Faction>&> eventOnSelectFaction;
+    Engine::Event<const Engine::Ref<PlayerCharacter>&> eventOnSelectCharacterClass;
+    Engine::Event<const Engine::Ref<BaseCharacterModel>&> eventOnBeforeUpdateAnimation;
+    Engine::Event<const Engine::Ref<BaseCharacterModel>&> eventOnAfterUpdateAnimation;
+    Engine::Event<const Engine::Ref<BaseCharacterModel>&> eventOnShowInstantiatedCharacter;
+
+    const tsl::ordered_map<Engine::Ref<CharacterRace>, Engine::Ref<Engine::Toggle>>& RaceToggles();
+    UIList& CharacterList();
+    UIList& CharacterClassList();
+    UIList& FactionList();
+    UICharacterSelectionManager& CharacterSelectionManager();
+    UICharacterClassSelectionManager& CharacterClassSelectionManager();
+    UIFactionSelectionManager& FactionSelectionManager();
+
+    /// The offer list in order; fills the class lists by entity id as it goes.
+    virtual Engine::Task<std::vector<std::shared_ptr<PlayerCharacterData>>> GetCreatableCharacters();
+    virtual std::vector<Engine::Ref<Faction>> GetSelectableFactions();
+    virtual void LoadCharacters();
+    virtual void LoadFactions();
+    virtual void OnRaceToggleUpdate(Engine::Ref<CharacterRace> race, bool isOn);
+    virtual void OnClickCreate();
+
+    void SetSelectCharacter(const std::shared_ptr<PlayerCharacterData>& record);
+    void SetSelectCharacterClass(const Engine::Ref<PlayerCharacter>& characterClass);
+    void SetSelectFaction(const Engine::Ref<Faction>& faction);
+
+    const Engine::Ref<BaseCharacterModel>& SelectedModel() const { return _selectedModel; }
+    const std::vector<Engine::Ref<PlayerCharacter>>& SelectableCharacterClasses() const { return _selectableClasses; }
+    const Engine::Ref<PlayerCharacter>& SelectedPlayerCharacter() const { return _selectedPlayerCharacter; }
+    const std::shared_ptr<PlayerCharacterData>& SelectedPlayerCharacterData() const { return _selectedData; }
+    const Engine::Ref<Faction>& SelectedFaction() const { return _selectedFaction; }
+    const tsl::ordered_map<std::int32_t, Engine::Ref<BaseCharacterModel>>& CharacterModels() const
+    {
+        return _characterModelByEntityId;
+    }
+
+    std::int32_t selectedEntityId = 0;
+    std::int32_t selectedDataId = 0;
+    std::int32_t selectedFactionId = 0;
+    CharacterAppearances selectedAppearances;
+    std::vector<CharacterDataBoolean> publicBools;
+    std::vector<CharacterDataInt32> publicInts;
+    std::vector<CharacterDataFloat32> publicFloats;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Task<void> LoadListsRoutine();
+    Engine::Task<void> LoadCharactersRoutine(int generation);
+    void DestroyModels();
+    std::shared_ptr<PlayerCharacterData> MakeOffer(const IPlayerCharacterData& entity, const std::string& name,
+                                                   std::int32_t entityId) const;
+    void OnSelectCharacterEntry(Engine::Ref<UICharacter> entry);
+    void OnSelectCharacterClassEntry(Engine::Ref<UICharacterClass> entry);
+    void OnSelectFactionEntry(Engine::Ref<UIFaction> entry);
+    void OnRequestedCreateCharacter(Engine::ResponseHandlerData& handler, Engine::ResponseCode code,
+                                    const ResponseCreateCharacterMessage& response);
+    bool RaceFilterActive() const { return !raceToggles.empty(); }
+    bool IsRaceOffered(const Engine::Ref<CharacterRace>& race) const;
+
+    tsl::ordered_map<Engine::Ref<CharacterRace>, Engine::Ref<Engine::Toggle>> _raceToggles;
+    bool _raceTogglesBuilt = false;
+    Engine::Ref<Engine::Toggle> _firstRaceToggle;
+    Engine::Ref<UIList> _characterList;
+    Engine::Ref<UIList> _characterClassList;
+    Engine::Ref<UIList> _factionList;
+    Engine::Ref<UICharacterSelectionManager> _characterSelectionManager;
+    Engine::Ref<UICharacterClassSelectionManager> _characterClassSelectionManager;
+    Engine::Ref<UIFactionSelectionManager> _factionSelectionManager;
+    tsl::ordered_map<std::int32_t, Engine::Ref<BaseCharacterModel>> _characterModelByEntityId;
+    tsl::ordered_map<std::int32_t, std::vector<Engine::Ref<PlayerCharacter>>> _playerCharactersByEntityId;
+    std::vector<Engine::Ref<CharacterRace>> _selectedRaces;
+    std::shared_ptr<PlayerCharacterData> _selectedData;
+    Engine::Ref<BaseCharacterModel> _selectedModel;
+    std::vector<Engine::Ref<PlayerCharacter>> _selectableClasses;
+    Engine::Ref<PlayerCharacter> _selectedPlayerCharacter;
+    Engine::Ref<Faction> _selectedFaction;
+    int _loadGeneration = 0;
+};
+
+}  // namespace Korvane

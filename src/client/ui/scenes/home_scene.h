@@ -1,0 +1,51 @@
+#pragma once
+
+#include "client/ui/framework/ui_history.h"
+#include "engine/base/ref.h"
+
+namespace Engine {
+enum class ResponseCode : std::uint8_t;
+}  // namespace Engine
+
+namespace Korvane {
+
+class UIBase;
+class UILanConnection;
+class LanRpgNetworkManager;
+
+/// The program's first screen: single player, host, join (by address or a host found on the LAN) and exit. Each
+/// start runs the LAN network manager in that mode; once the client is ready in the lobby, the character list panel
+/// is pushed, and going back past it stops the game. The manager is the process's one LanRpgNetworkManager; with
+/// none, the start buttons do nothing but log.
+class UISceneHome : public UIHistory {
+public:
+    Engine::Ref<UILanConnection> uiLanConnection;
+    /// The lobby's character list panel; optional.
+    // TODO(client/ui/scenes): the character list (UICharacterList) that picks a saved character and enters the game;
+    // until it exists the home screen's lobby shows the creation page, and saved characters are played through the
+    // program's --offline, --host and --join starts.
+    Engine::Ref<UIBase> uiCharacterList;
+
+    void OnClickSinglePlayer();
+    void OnClickMultiplayer();
+    void OnClickJoin();
+    void OnClickJoinDiscovery();
+    void OnClickHost();
+    void OnClickExit();
+
+    const Engine::Ref<UIBase>& PreConnectUI() const { return _preConnectUI; }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnClientReadyResponse(Engine::ResponseCode responseCode);
+    void OnClientStopped();
+    void OnBackFromManagePage(Engine::Ref<UIBase> ui, bool isFirstUI);
+    static Engine::Ref<LanRpgNetworkManager> Manager();
+
+    Engine::Ref<UIBase> _preConnectUI;
+};
+
+}  // namespace Korvane
