@@ -1,5 +1,8 @@
 #include "client/ui/items/ui_character_item.h"
 
+#include "client/ui/character/ui_amount_entries.h"
+#include "client/ui/character/ui_buff.h"
+#include "client/ui/character/ui_status_effect_applyings.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_input_dialog.h"
@@ -36,6 +39,9 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiSellAmountInputDialog, lockObjects, notLockObjects, emptyObjects, notEmptyObjects, countDownObjects,
            noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiNextLevelItem, uiComparingEquipments,
            uiDragging),
+    FIELDS(uiArmorAmount, uiDamageAmount, uiBuff, uiStatusEffectApplyingsSelfWhenAttacking,
+           uiStatusEffectApplyingsEnemyWhenAttacking, uiStatusEffectApplyingsSelfWhenAttacked,
+           uiStatusEffectApplyingsEnemyWhenAttacked),
     FIELDS(onSetLevelZeroData, onSetNonLevelZeroData, onSetEquippedData, onSetUnEquippedData, onSetEquipmentWithAmmo,
            onSetEquipmentWithoutAmmo, onSetUnEquippableData, onSetUsableData, onSetStorageItemData,
            onSetItemsContainerItemData, onSetUnknowSourceData, onNpcSellItemDialogAppear, onNpcSellItemDialogDisappear,

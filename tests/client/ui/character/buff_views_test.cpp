@@ -1,11 +1,13 @@
 #include "amount_views_fixture.h"
 
+#include "client/ui/character/ui_amount_entries.h"
 #include "client/ui/character/ui_attribute_amounts.h"
 #include "client/ui/character/ui_buff.h"
 #include "client/ui/character/ui_buff_removals.h"
 #include "client/ui/character/ui_character_buff.h"
 #include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/character/ui_status_effect_applyings.h"
+#include "client/ui/items/ui_character_item.h"
 #include "engine/ui/image_graphic.h"
 #include "game/character/character_buff.h"
 #include "game/data/buff.h"
@@ -212,6 +214,36 @@ TEST_F(BuffViews, ApplyingsSelectTheFirstAndRemovalsShareTheirChanceOverLevels)
     EXPECT_EQ(removals->uiTextAllEntries->Text(), "+Chance to remove Bleeding: Lv.1 30.00%");
     removals->UpdateData({});
     EXPECT_FALSE(IsActive(removals->uiTextAllEntries));
+}
+
+}  // namespace
+}  // namespace AmountViewsTest
+
+namespace AmountViewsTest {
+namespace {
+
+TEST_F(BuffViews, AnItemViewShowsItsBuffAndArmorThroughTheseViews)
+{
+    const auto vest = Register<Korvane::BaseItem>(Korvane::GameInstance::Items(), "data/armor/riot_vest.json");
+    auto item = Add<Korvane::UICharacterItem>("Item");
+    item->uiBuff = Add<UIBuff>("ItemBuff", &item->Owner());
+    item->uiBuff->uiTextRecoveryHp = Label("RecoveryHp", &item->uiBuff->Owner());
+    item->uiArmorAmount = Add<Korvane::UIArmorAmount>("ItemArmor", &item->Owner());
+    item->uiArmorAmount->uiTextTitleWithAmount = Label("Armor", &item->uiArmorAmount->Owner());
+
+    item->SetData(Korvane::UICharacterItemData(Korvane::CharacterItem::Create(*bandage, 1, 3),
+                                               Korvane::InventoryType::NonEquipItems));
+    StepFrame();
+    EXPECT_TRUE(item->uiBuff->IsVisible());
+    EXPECT_EQ(item->uiBuff->uiTextRecoveryHp->Text(), "Recovery Hp: 60");
+    EXPECT_FALSE(item->uiArmorAmount->IsVisible()) << "a bandage has no armor";
+
+    item->SetData(Korvane::UICharacterItemData(Korvane::CharacterItem::Create(*vest, 1, 1),
+                                               Korvane::InventoryType::NonEquipItems));
+    StepFrame();
+    EXPECT_FALSE(item->uiBuff->IsVisible());
+    EXPECT_TRUE(item->uiArmorAmount->IsVisible());
+    EXPECT_EQ(item->uiArmorAmount->uiTextTitleWithAmount->Text(), "Ballistic Armor: 10");
 }
 
 }  // namespace
