@@ -3,6 +3,7 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_armor_amounts.h"
 #include "client/ui/character/ui_attribute_amounts.h"
+#include "client/ui/character/ui_bonus_lists.h"
 #include "client/ui/character/ui_buff_removals.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
 #include "client/ui/character/ui_resistance_amounts.h"
@@ -96,29 +97,6 @@ void Hide(const Engine::Ref<View>& view)
         view->Hide();
 }
 
-/// A bonus list: set up, shown, then given its data; hidden when there is nothing.
-template <class View, class Map>
-void ShowBonusList(const Engine::Ref<View>& view, Map map, bool isBonus)
-{
-    if (!view)
-        return;
-    if (map.empty()) {
-        view->Hide();
-        return;
-    }
-    view->isBonus = isBonus;
-    view->Show();
-    view->SetData(std::move(map));
-}
-
-template <class View, class Map>
-void ShowBonusList(const Engine::Ref<View>& view, Map map, typename View::DisplayType displayType, bool isBonus)
-{
-    if (view && !map.empty())
-        view->displayType = displayType;
-    ShowBonusList(view, std::move(map), isBonus);
-}
-
 void ShowApplyings(const Engine::Ref<UIStatusEffectApplyings>& view, const std::vector<StatusEffectApplying>& list,
                    std::int32_t level, UIStatusEffectApplyingTarget target)
 {
@@ -198,33 +176,32 @@ void UIBuff::UpdateChildViews(const Buff& buff, std::int32_t level)
     // TODO(client/ui/character): the flat and rate stats go to uiBuffStats and uiBuffStatsRate (bonus, Simple and
     // Rate, hidden when the stats are empty) once the character stats text view exists.
     AttributeMap attributes;
-    UIBuffFile::ShowBonusList(uiBuffAttributes,
-                              GameDataHelpers::CombineAttributes(buff.increaseAttributes, attributes, level, 1),
-                              AttributeType::Simple, true);
+    UIBonusLists::Show(uiBuffAttributes,
+                       GameDataHelpers::CombineAttributes(buff.increaseAttributes, attributes, level, 1),
+                       AttributeType::Simple, true);
     AttributeMap attributeRates;
-    UIBuffFile::ShowBonusList(uiBuffAttributesRate,
-                              GameDataHelpers::CombineAttributes(buff.increaseAttributesRate, attributeRates, level, 1),
-                              AttributeType::Rate, true);
+    UIBonusLists::Show(uiBuffAttributesRate,
+                       GameDataHelpers::CombineAttributes(buff.increaseAttributesRate, attributeRates, level, 1),
+                       AttributeType::Rate, true);
     DamageElementMap resistances;
-    UIBuffFile::ShowBonusList(
-        uiBuffResistances, GameDataHelpers::CombineResistances(buff.increaseResistances, resistances, level, 1), true);
+    UIBonusLists::Show(uiBuffResistances,
+                       GameDataHelpers::CombineResistances(buff.increaseResistances, resistances, level, 1), true);
     DamageElementMap armors;
-    UIBuffFile::ShowBonusList(uiBuffArmors, GameDataHelpers::CombineArmors(buff.increaseArmors, armors, level, 1),
-                              ArmorType::Simple, true);
+    UIBonusLists::Show(uiBuffArmors, GameDataHelpers::CombineArmors(buff.increaseArmors, armors, level, 1),
+                       ArmorType::Simple, true);
     DamageElementMap armorRates;
-    UIBuffFile::ShowBonusList(uiBuffArmorsRate,
-                              GameDataHelpers::CombineArmors(buff.increaseArmorsRate, armorRates, level, 1),
-                              ArmorType::Rate, true);
+    UIBonusLists::Show(uiBuffArmorsRate, GameDataHelpers::CombineArmors(buff.increaseArmorsRate, armorRates, level, 1),
+                       ArmorType::Rate, true);
     DamageMap damages;
-    UIBuffFile::ShowBonusList(uiBuffDamages, GameDataHelpers::CombineDamages(buff.increaseDamages, damages, level, 1),
-                              DamageType::Simple, true);
+    UIBonusLists::Show(uiBuffDamages, GameDataHelpers::CombineDamages(buff.increaseDamages, damages, level, 1),
+                       DamageType::Simple, true);
     DamageMap damageRates;
-    UIBuffFile::ShowBonusList(uiBuffDamagesRate,
-                              GameDataHelpers::CombineDamages(buff.increaseDamagesRate, damageRates, level, 1),
-                              DamageType::Rate, true);
+    UIBonusLists::Show(uiBuffDamagesRate,
+                       GameDataHelpers::CombineDamages(buff.increaseDamagesRate, damageRates, level, 1),
+                       DamageType::Rate, true);
     DamageMap damageOverTimes;
-    UIBuffFile::ShowBonusList(uiDamageOverTimes,
-                              GameDataHelpers::CombineDamages(buff.damageOverTimes, damageOverTimes, level, 1), false);
+    UIBonusLists::Show(uiDamageOverTimes,
+                       GameDataHelpers::CombineDamages(buff.damageOverTimes, damageOverTimes, level, 1), false);
 
     UIBuffFile::ShowApplyings(uiStatusEffectApplyingsSelfWhenAttacking, buff.selfStatusEffectsWhenAttacking, level,
                               UIStatusEffectApplyingTarget::SelfWhenAttacking);

@@ -1,8 +1,14 @@
 #include "client/ui/items/ui_character_item.h"
 
 #include "client/ui/character/ui_amount_entries.h"
+#include "client/ui/character/ui_armor_amounts.h"
+#include "client/ui/character/ui_attribute_amounts.h"
 #include "client/ui/character/ui_buff.h"
+#include "client/ui/character/ui_damage_element_amounts.h"
+#include "client/ui/character/ui_resistance_amounts.h"
+#include "client/ui/character/ui_skill_levels.h"
 #include "client/ui/character/ui_status_effect_applyings.h"
+#include "client/ui/character/ui_status_effect_resistances.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_input_dialog.h"
@@ -39,6 +45,9 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiSellAmountInputDialog, lockObjects, notLockObjects, emptyObjects, notEmptyObjects, countDownObjects,
            noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiNextLevelItem, uiComparingEquipments,
            uiDragging),
+    FIELDS(uiIncreaseAttributes, uiIncreaseAttributesRate, uiIncreaseResistances, uiIncreaseArmors,
+           uiIncreaseArmorsRate, uiIncreaseDamages, uiIncreaseDamagesRate, uiStatusEffectResistances,
+           uiIncreaseSkillLevels),
     FIELDS(uiArmorAmount, uiDamageAmount, uiBuff, uiStatusEffectApplyingsSelfWhenAttacking,
            uiStatusEffectApplyingsEnemyWhenAttacking, uiStatusEffectApplyingsSelfWhenAttacked,
            uiStatusEffectApplyingsEnemyWhenAttacked),

@@ -42,6 +42,12 @@ class IItemWithSkillData;
 class IItemWithAttributeData;
 class IItemWithStatusEffectApplyings;
 class UIArmorAmount;
+class UIArmorAmounts;
+class UIAttributeAmounts;
+class UIDamageElementAmounts;
+class UIResistanceAmounts;
+class UISkillLevels;
+class UIStatusEffectResistances;
 class UIBuff;
 class UIDamageElementAmount;
 class UIStatusEffectApplyings;
@@ -126,6 +132,15 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> requireAmmoSymbols;
     std::vector<Engine::Ref<Engine::SceneObject>> noRequireAmmoSymbols;
 
+    Engine::Ref<UIAttributeAmounts> uiIncreaseAttributes;
+    Engine::Ref<UIAttributeAmounts> uiIncreaseAttributesRate;
+    Engine::Ref<UIResistanceAmounts> uiIncreaseResistances;
+    Engine::Ref<UIArmorAmounts> uiIncreaseArmors;
+    Engine::Ref<UIArmorAmounts> uiIncreaseArmorsRate;
+    Engine::Ref<UIDamageElementAmounts> uiIncreaseDamages;
+    Engine::Ref<UIDamageElementAmounts> uiIncreaseDamagesRate;
+    Engine::Ref<UIStatusEffectResistances> uiStatusEffectResistances;
+    Engine::Ref<UISkillLevels> uiIncreaseSkillLevels;
     Engine::Ref<UIArmorAmount> uiArmorAmount;
     Engine::Ref<UIDamageElementAmount> uiDamageAmount;
     Engine::Ref<UIBuff> uiBuff;
@@ -286,6 +301,7 @@ private:
     /// Pet, building and mount titles; may wait for their remote entity templates.
     Engine::Task<> FillEntityTitles();
     void FillGrantedData();
+    void FillBonusLists();
     void FillArmorAndDamageAmounts();
     void FillBuffAndApplyings();
     void FillNextLevelAndComparisons();

@@ -57,11 +57,13 @@ Engine::Task<> UICharacterItem::FillRoutine()
     FillTexts();
     FillStackAndAmounts();
     FillAmmo();
-    FillArmorAndDamageAmounts();
     // TODO(client/ui/items): the requirement view (item requirement texts) takes the equipment, else the usable item.
-    // TODO(client/ui/character): the bonus views (stats text and amount lists) take the item's bonus at Level with its
-    // random bonus, or the socket enhancer's effect; the equipment set, socket, random bonus, armor and damage views.
+    FillBonusLists();
+    // TODO(client/ui/character): the stats text views uiIncreaseStats and uiIncreaseStatsRate take the item's stat
+    // bonus the same way, once the character stats text view exists.
+    // TODO(client/ui/items): the equipment set, socket and random bonus views.
     // TODO(client/ui/items): the embedded refine, dismantle and repair panels get their owning data, then are shown.
+    FillArmorAndDamageAmounts();
     co_await FillEntityTitles();
     if (!Engine::RefTo(*this))
         co_return;

@@ -6,6 +6,7 @@
 #include "client/ui/character/ui_buff_removals.h"
 #include "client/ui/character/ui_character_buff.h"
 #include "client/ui/character/ui_character_buffs.h"
+#include "client/ui/character/ui_resistance_amounts.h"
 #include "client/ui/character/ui_status_effect_applyings.h"
 #include "client/ui/items/ui_character_item.h"
 #include "engine/ui/image_graphic.h"
@@ -222,7 +223,7 @@ TEST_F(BuffViews, ApplyingsSelectTheFirstAndRemovalsShareTheirChanceOverLevels)
 namespace AmountViewsTest {
 namespace {
 
-TEST_F(BuffViews, AnItemViewShowsItsBuffAndArmorThroughTheseViews)
+TEST_F(BuffViews, AnItemViewShowsItsBuffArmorAndBonusesThroughTheseViews)
 {
     const auto vest = Register<Korvane::BaseItem>(Korvane::GameInstance::Items(), "data/armor/riot_vest.json");
     auto item = Add<Korvane::UICharacterItem>("Item");
@@ -230,6 +231,8 @@ TEST_F(BuffViews, AnItemViewShowsItsBuffAndArmorThroughTheseViews)
     item->uiBuff->uiTextRecoveryHp = Label("RecoveryHp", &item->uiBuff->Owner());
     item->uiArmorAmount = Add<Korvane::UIArmorAmount>("ItemArmor", &item->Owner());
     item->uiArmorAmount->uiTextTitleWithAmount = Label("Armor", &item->uiArmorAmount->Owner());
+    item->uiIncreaseResistances = Add<Korvane::UIResistanceAmounts>("ItemResistances", &item->Owner());
+    item->uiIncreaseResistances->uiTextAllAmounts = Label("Resistances", &item->uiIncreaseResistances->Owner());
 
     item->SetData(Korvane::UICharacterItemData(Korvane::CharacterItem::Create(*bandage, 1, 3),
                                                Korvane::InventoryType::NonEquipItems));
@@ -237,6 +240,7 @@ TEST_F(BuffViews, AnItemViewShowsItsBuffAndArmorThroughTheseViews)
     EXPECT_TRUE(item->uiBuff->IsVisible());
     EXPECT_EQ(item->uiBuff->uiTextRecoveryHp->Text(), "Recovery Hp: 60");
     EXPECT_FALSE(item->uiArmorAmount->IsVisible()) << "a bandage has no armor";
+    EXPECT_FALSE(item->uiIncreaseResistances->IsVisible()) << "nor any bonus";
 
     item->SetData(Korvane::UICharacterItemData(Korvane::CharacterItem::Create(*vest, 1, 1),
                                                Korvane::InventoryType::NonEquipItems));
@@ -244,6 +248,8 @@ TEST_F(BuffViews, AnItemViewShowsItsBuffAndArmorThroughTheseViews)
     EXPECT_FALSE(item->uiBuff->IsVisible());
     EXPECT_TRUE(item->uiArmorAmount->IsVisible());
     EXPECT_EQ(item->uiArmorAmount->uiTextTitleWithAmount->Text(), "Ballistic Armor: 10");
+    ASSERT_TRUE(item->uiIncreaseResistances->IsVisible());
+    EXPECT_EQ(item->uiIncreaseResistances->uiTextAllAmounts->Text(), "+Infection Resistance: 5.00%");
 }
 
 }  // namespace
