@@ -8,6 +8,7 @@
 #include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/character/ui_resistance_amounts.h"
 #include "client/ui/character/ui_status_effect_applyings.h"
+#include "client/ui/character/ui_status_effect_resistances.h"
 #include "client/ui/items/ui_character_item.h"
 #include "engine/ui/image_graphic.h"
 #include "game/character/character_buff.h"
@@ -217,12 +218,6 @@ TEST_F(BuffViews, ApplyingsSelectTheFirstAndRemovalsShareTheirChanceOverLevels)
     EXPECT_FALSE(IsActive(removals->uiTextAllEntries));
 }
 
-}  // namespace
-}  // namespace AmountViewsTest
-
-namespace AmountViewsTest {
-namespace {
-
 TEST_F(BuffViews, AnItemViewShowsItsBuffArmorAndBonusesThroughTheseViews)
 {
     const auto vest = Register<Korvane::BaseItem>(Korvane::GameInstance::Items(), "data/armor/riot_vest.json");
@@ -250,6 +245,30 @@ TEST_F(BuffViews, AnItemViewShowsItsBuffArmorAndBonusesThroughTheseViews)
     EXPECT_EQ(item->uiArmorAmount->uiTextTitleWithAmount->Text(), "Ballistic Armor: 10");
     ASSERT_TRUE(item->uiIncreaseResistances->IsVisible());
     EXPECT_EQ(item->uiIncreaseResistances->uiTextAllAmounts->Text(), "+Infection Resistance: 5.00%");
+}
+
+TEST_F(BuffViews, StatusEffectResistancesListTheLevelsTheTotalCovers)
+{
+    auto panel = Add<Korvane::UIStatusEffectResistances>("Resistances");
+    panel->uiTextAllEntries = Label("All", &panel->Owner());
+    panel->isBonus = true;
+    Korvane::StatusEffectMap totals;
+    totals[bleeding] = 5;  // capped by the effect's maximum of 0.8: one level
+    panel->UpdateData(totals);
+    EXPECT_EQ(panel->uiTextAllEntries->Text(), "+Bleeding resistance: Lv.1 80.00%");
+
+    totals[bleeding] = 0;
+    panel->UpdateData(totals);
+    EXPECT_TRUE(IsActive(panel->uiTextAllEntries)) << "a pair of 0 still writes its line";
+    EXPECT_EQ(panel->uiTextAllEntries->Text(), "+Bleeding resistance: ");
+
+    auto entry = Add<Korvane::UIStatusEffectResistance>("Entry");
+    entry->uiTextTitleWithEntries = Label("Line", &entry->Owner());
+    entry->SetData(Korvane::UIStatusEffectResistanceData(bleeding, 0.5f));
+    EXPECT_EQ(entry->uiTextTitleWithEntries->Text(), "Bleeding resistance: Lv.1 50.00%") << "the entry has no sign";
+
+    panel->UpdateData({});
+    EXPECT_FALSE(IsActive(panel->uiTextAllEntries));
 }
 
 }  // namespace
