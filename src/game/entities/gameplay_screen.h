@@ -10,6 +10,7 @@ class BasePlayerCharacterEntity;
 class BuildingEntity;
 class DamageableEntity;
 class ICraftingQueueSource;
+class ItemsContainerEntity;
 class WorkbenchEntity;
 enum class CombatAmountType : std::uint8_t;
 
@@ -26,6 +27,7 @@ public:
     virtual void ShowCurrentBuildingDialog(const Engine::Ref<BuildingEntity>& buildingEntity) = 0;
     virtual void ShowWorkbenchDialog(const Engine::Ref<WorkbenchEntity>& workbenchEntity) = 0;
     virtual void ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQueueSource>& source) = 0;
+    virtual void ShowItemsContainerDialog(const Engine::Ref<ItemsContainerEntity>& itemsContainerEntity) = 0;
 };
 
 namespace GameplayScreen {

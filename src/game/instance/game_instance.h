@@ -345,7 +345,6 @@ public:
     // The templates above loaded through the cache of the remote assets, as their entity or screen component; none
     // when the reference names nothing. The drop, corpse and portal forms are defined with their classes
     // (game/world).
-    // TODO(client/ui/scenes): the gameplay screen forms, once BaseUISceneGameplay exists.
     // The default controller form is defined with the controller (client/control).
     Engine::Task<Engine::Ref<ItemDropEntity>> GetLoadedItemDropEntityPrefab() const;
     Engine::Task<Engine::Ref<ExpDropEntity>> GetLoadedExpDropEntityPrefab() const;

@@ -4,6 +4,7 @@
 #include "engine/net/net_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Korvane {
@@ -12,6 +13,7 @@ enum class StorageType : std::uint8_t;
 enum class UITextKeys : std::uint16_t;
 enum class InventoryType : std::uint8_t;
 class ItemsContainerEntity;
+enum class InputFieldContentType : uint8_t;
 
 /// The item screens' visibility, installed on the game instance by the gameplay and lobby screens while they are
 /// enabled. The network code calls it only when one is installed.
@@ -57,6 +59,19 @@ class IMessageDialog {
 public:
     virtual ~IMessageDialog() = default;
     virtual void ShowMessageDialog(const std::string& title, const std::string& description) = 0;
+};
+
+/// The global scene's password dialog, which the locked doors and storages ask for their code; installed by the global
+/// scene screen. Closing it without confirming calls nothing.
+class IPasswordDialog {
+public:
+    virtual ~IPasswordDialog() = default;
+    virtual void ShowPasswordDialog(const std::string& title, const std::string& description,
+                                    std::function<void(const std::string&)> onConfirmText,
+                                    InputFieldContentType contentType, int characterLimit,
+                                    const std::string& placeHolder) = 0;
+    static const Engine::Ref<IPasswordDialog>& Current();
+    static void SetCurrent(Engine::Ref<IPasswordDialog> dialog);
 };
 
 }  // namespace Korvane

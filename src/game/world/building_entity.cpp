@@ -4,6 +4,7 @@
 #include "game/character/character_relates_data_extensions.h"
 #include "game/data/items/base_item.h"
 #include "game/entities/entity_info.h"
+#include "game/entities/gameplay_screen.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
@@ -115,7 +116,8 @@ float BuildingEntity::GetActivatableDistance() const
 
 void BuildingEntity::OnHoldActivate()
 {
-    // TODO(client/ui): show the current-building dialog of the gameplay screen for this building.
+    if (const Engine::Ref<IGameplayScreen>& screen = GameplayScreen::Current())
+        screen->ShowCurrentBuildingDialog(Engine::Ref<BuildingEntity>(*this));
 }
 
 void BuildingEntity::CallRpcOnBuildingDestroy()

@@ -1,6 +1,9 @@
 #include "game/world/door_entity.h"
 
 #include "game/entities/player/player_character_building_component.h"
+#include "game/instance/language_manager.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/network_ui_interfaces.h"
 #include "game/world/building_activation.h"
 
 #include "engine/base/describe.h"
@@ -20,8 +23,19 @@ void DoorEntity::OnActivate()
         building->CallCmdOpenDoor(GetObjectId(), {});
         return;
     }
-    // TODO(client/ui): the building password dialog, as for a storage, whose confirmation sends CallCmdOpenDoor
-    // with the text.
+    const Engine::Ref<IPasswordDialog>& dialog = IPasswordDialog::Current();
+    if (!dialog)
+        return;
+    const Engine::ObjectId objectId = GetObjectId();
+    dialog->ShowPasswordDialog(
+        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD)),
+        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD_DESCRIPTION)),
+        [building, objectId](const std::string& password) {
+            if (building)
+                building->CallCmdOpenDoor(objectId, password);
+        },
+        PasswordContentType(), PasswordLength(),
+        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD)));
 }
 
 void DoorEntity::OnSetup()

@@ -4,6 +4,7 @@
 #include "game/assets/remote_assets_manager.h"
 #include "game/core/physic_utils.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/gameplay_screen.h"
 #include "game/instance/game_instance.h"
 #include "game/world/world_network.h"
 
@@ -188,7 +189,8 @@ void ItemsContainerEntity::PickedUp()
 
 void ItemsContainerEntity::OnActivate()
 {
-    // TODO(client/ui/scenes): the gameplay scene UI's ShowItemsContainerDialog with this container.
+    if (const Engine::Ref<IGameplayScreen>& screen = GameplayScreen::Current())
+        screen->ShowItemsContainerDialog(Engine::Ref<ItemsContainerEntity>(*this));
 }
 
 float ItemsContainerEntity::GetActivatableDistance() const

@@ -1,6 +1,7 @@
 #include "game/world/queued_workbench_entity.h"
 
 #include "game/data/items/item_craft.h"
+#include "game/entities/gameplay_screen.h"
 #include "game/entities/player/crafting/crafting_queue_source_extensions.h"
 #include "game/instance/game_instance.h"
 
@@ -30,7 +31,8 @@ const tsl::ordered_map<int32_t, Engine::Ref<ItemCraftFormula>>& QueuedWorkbenchE
 
 void QueuedWorkbenchEntity::OnActivate()
 {
-    // TODO(client/ui): open the crafting-queue dialog of the gameplay screen for this workbench.
+    if (const Engine::Ref<IGameplayScreen>& screen = GameplayScreen::Current())
+        screen->ShowCraftingQueueItemsDialog(Engine::Ref<ICraftingQueueSource>(*this));
 }
 
 void QueuedWorkbenchEntity::PrepareRelatesData()

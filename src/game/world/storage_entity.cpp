@@ -5,6 +5,9 @@
 #include "game/data/items/base_item.h"
 #include "game/entities/player/player_character_building_component.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/language_manager.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/network_ui_interfaces.h"
 #include "game/network/server_handlers.h"
 #include "game/world/building_activation.h"
 
@@ -21,8 +24,19 @@ void StorageEntity::OnActivate()
         building->CallCmdOpenStorage(GetObjectId(), {});
         return;
     }
-    // TODO(client/ui): the password dialog (UI_ENTER_BUILDING_PASSWORD, its description and placeholder, the
-    // building's passwordContentType and passwordLength) whose confirmation sends CallCmdOpenStorage with the text.
+    const Engine::Ref<IPasswordDialog>& dialog = IPasswordDialog::Current();
+    if (!dialog)
+        return;
+    const Engine::ObjectId objectId = GetObjectId();
+    dialog->ShowPasswordDialog(
+        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD)),
+        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD_DESCRIPTION)),
+        [building, objectId](const std::string& password) {
+            if (building)
+                building->CallCmdOpenStorage(objectId, password);
+        },
+        PasswordContentType(), PasswordLength(),
+        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD)));
 }
 
 void StorageEntity::InitSceneObject()

@@ -1,6 +1,7 @@
 #include "game/world/workbench_entity.h"
 
 #include "game/data/items/base_item.h"
+#include "game/entities/gameplay_screen.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
@@ -40,7 +41,8 @@ void WorkbenchEntity::CraftItem(BasePlayerCharacterEntity& player, int32_t dataI
 
 void WorkbenchEntity::OnActivate()
 {
-    // TODO(client/ui): open the workbench dialog of the gameplay screen for this workbench.
+    if (const Engine::Ref<IGameplayScreen>& screen = GameplayScreen::Current())
+        screen->ShowWorkbenchDialog(Engine::Ref<WorkbenchEntity>(*this));
 }
 
 void WorkbenchEntity::PrepareRelatesData()

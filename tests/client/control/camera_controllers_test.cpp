@@ -10,9 +10,11 @@
 #include "engine/base/log.h"
 #include "engine/base/rotation.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "support/game_content.h"
 
 #include <string>
 #include <type_traits>
@@ -185,7 +187,15 @@ TEST_F(CameraControllersTest, GameplayControllersForwardToTheirCameraAndTheShoot
     EXPECT_NEAR(camera.yRotation, 120, 1e-3);
 
     Engine::RaycastHit ownHit;
-    ownHit.collider = character->GetComponent<Engine::Collider>();
+    ownHit.collider = Engine::Ref<Engine::Collider>(character->Owner().AddComponent<Engine::SphereCollider>());
+    EXPECT_TRUE(shooter.AvoidAimAssist(ownHit)) << "never the controlled character";
+    Engine::SceneObject& otherObject = Engine::CreateObject("Other Player");
+    otherObject.AddComponent<Engine::NetworkIdentity>();
+    Korvane::PlayerCharacterEntity& other = otherObject.AddComponent<Korvane::PlayerCharacterEntity>();
+    Engine::RaycastHit otherHit;
+    otherHit.collider = Engine::Ref<Engine::Collider>(otherObject.AddComponent<Engine::SphereCollider>());
+    other.SetCurrentHp(0);
+    EXPECT_TRUE(shooter.AvoidAimAssist(otherHit)) << "never the dead";
     Engine::SceneObject& wall = Box("Wall", {0, 0, 5}, {1, 1, 1});
     Engine::RaycastHit wallHit;
     wallHit.collider = wall.GetComponent<Engine::Collider>();
@@ -250,6 +260,29 @@ TEST_F(CameraControllersTest, SpeedScalesAndMinimapChoicesAreCachedAndStoredAcro
     EXPECT_FLOAT_EQ(Engine::Preferences::Shared().GetFloat("3RD_PERSON_CAMERA_SCALE"), 4);
     EXPECT_EQ(Engine::Preferences::Shared().GetInt(MinimapRotationSetting::SETTING_LOCK_Y_ROTATION), 90);
     EXPECT_EQ(Engine::Preferences::Shared().GetInt(MinimapRotationSetting::SETTING_CAMERA_ROTATION_MODE), 0);
+}
+
+TEST_F(CameraControllersTest, TheAuthoredCameraAndMarkerTemplatesLoad)
+{
+    Engine::Testing::GameContentCatalog content(SourceRoot());
+    for (const char* path : {"templates/control/gameplay_camera.json", "templates/control/shooter_gameplay_camera.json",
+                             "templates/control/minimap_camera.json"}) {
+        const Engine::SceneObject& loaded = Engine::SceneManager::LoadTemplateFile(path);
+        const Engine::Ref<Korvane::FollowCameraControls> controls =
+            loaded.GetComponent<Korvane::FollowCameraControls>();
+        ASSERT_TRUE(controls) << path;
+        EXPECT_TRUE(loaded.GetComponent<Engine::Camera>()) << path;
+        EXPECT_EQ(controls->aimAssistObstacleLayerMask & instance->monsterLayer.Mask(), 0u)
+            << path << ": a target layer never counts as an obstacle";
+    }
+    const Engine::SceneObject& minimap =
+        Engine::SceneManager::LoadTemplateFile("templates/control/minimap_camera.json");
+    EXPECT_TRUE(minimap.GetComponent<Engine::Camera>()->orthographic);
+    EXPECT_TRUE(minimap.GetComponent<Korvane::FollowCameraControls>()->limitYRotation);
+    const Engine::SceneObject& shooter =
+        Engine::SceneManager::LoadTemplateFile("templates/control/shooter_gameplay_camera.json");
+    EXPECT_TRUE(shooter.GetComponent<Korvane::FollowCameraControls>()->enableAimAssist);
+    EXPECT_NO_THROW(Engine::SceneManager::LoadTemplateFile("templates/control/area_skill_aim_marker.json"));
 }
 
 }  // namespace camera_controllers_test

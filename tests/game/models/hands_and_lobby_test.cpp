@@ -2,7 +2,10 @@
 
 #include "game/data/items/equipment_records.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "game/models/behaviours/animation_state_behaviours.h"
+#include "game/models/character_model_manager.h"
 #include "game/models/fps/fps_hand_character_model.h"
 #include "game/models/lobby/lobby_character_model.h"
 #include "game/models/lobby/rare_idle_player.h"
@@ -207,6 +210,33 @@ TEST_F(LobbyModelTest, ARareIdleStartsAfterItsRandomDelayAndAnyActionCountsAsBus
         c.apply();
         EXPECT_TRUE(RareIdlePlayer::IsBusy(*animator, c.stance)) << c.what;
     }
+}
+
+TEST_F(LobbyModelTest, TheLocalPlayersCharacterPlaysNoRareIdleInFirstPersonView)
+{
+    Engine::SceneObject& player = Engine::CreateObject("player");
+    player.SetActive(false);
+    PlayerCharacterEntity& entity = player.AddComponent<PlayerCharacterEntity>();
+    CharacterModelManager& models = player.AddComponent<CharacterModelManager>();
+    RareIdlePlayer& rareIdle = player.AddComponent<RareIdlePlayer>();
+    rareIdle.animator = animator;
+    rareIdle.entity = entity;
+    player.SetActive(true);
+    entity.ModelManager = models;
+    animator->SetBool("IsGround", true);
+    GameInstance::SetPlayingCharacterAsEntity(Engine::Ref<BasePlayerCharacterEntity>(entity));
+
+    struct Case {
+        bool isFps;
+        bool idleAfter;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        models.SetIsFps(c.isFps);
+        animator->SetBool("IsIdleRare", true);
+        StepFrame();
+        EXPECT_EQ(animator->GetBool("IsIdleRare"), c.idleAfter) << "first person: " << c.isFps;
+    }
+    GameInstance::SetPlayingCharacter(nullptr);
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ void AreaSkillAimControllerBase::FinishAimControls(bool)
     DestroyTargetObject();
 }
 
+void AreaSkillAimControllerBase::OnDestroy()
+{
+    DestroyTargetObject();
+}
+
 void AreaSkillAimControllerBase::DestroyTargetObject()
 {
     if (_targetObject)

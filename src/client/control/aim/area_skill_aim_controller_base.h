@@ -17,7 +17,8 @@ class SceneObject;
 namespace Korvane {
 
 /// What the two area-skill aim controllers share: the aim step, the ground probe and the target indicator. The
-/// indicator of an aiming is loaded once, from its first aim step, and destroyed by FinishAimControls. A load that
+/// indicator of an aiming is loaded once, from its first aim step, and destroyed by FinishAimControls (or with the
+/// controller). A load that
 /// ends after its aiming has ended (or after a newer aiming began) makes nothing, so no indicator is left behind.
 /// The concrete controllers choose the point before it is grounded.
 class AreaSkillAimControllerBase : public Engine::Component, public virtual IAreaSkillAimController {
@@ -33,6 +34,9 @@ public:
     const Engine::Ref<Engine::SceneObject>& TargetObject() const { return _targetObject; }
 
 protected:
+    /// The marker goes with the controller.
+    void OnDestroy() override;
+
     /// The aim point before it is grounded, for a skill of `reach`.
     virtual glm::vec3 FindAimCandidate(glm::vec2 aimAxes, const BaseAreaSkill& skill, float reach) = 0;
 

@@ -4,6 +4,7 @@
 #include "client/control/base_player_character_controller.h"
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/input/input_manager.h"
+#include "client/ui/scenes/ui_block_controller.h"
 
 #include "engine/base/describe.h"
 #include "engine/physics/physics.h"
@@ -125,8 +126,7 @@ glm::vec3 DefaultBuildAimController::GetBuildingPlacePosition(glm::vec3 position
 
 bool DefaultBuildAimController::IsUIBlocking()
 {
-    // TODO(client/ui/scenes): true while UIBlockController or UIBlockActionController blocks the controller.
-    return false;
+    return UIBlockController::IsBlockController() || UIBlockActionController::IsBlockController();
 }
 
 void DefaultBuildAimController::FindAndSetBuildingAreaByAxes(glm::vec2 aimAxes)

@@ -74,6 +74,8 @@ public:
     virtual bool IsBlockActionController();
     virtual bool IsPointerOverUIObject();
 
+    virtual bool IsItemsContainerDialogVisible() const = 0;
+    virtual void HideItemsContainerDialog() = 0;
     virtual void SetTargetEntity(const Engine::Ref<BaseGameEntity>& entity) = 0;
     virtual void HideQuestRewardItemSelection() = 0;
     virtual void HideNpcDialog() = 0;

@@ -47,6 +47,8 @@ void UIRespawnDialog::OnEnable()
         buttonRespawn->onClick.RemoveListener(*this, &UIRespawnDialog::OnClickRespawn);
         buttonRespawn->onClick.AddListener(*this, &UIRespawnDialog::OnClickRespawn);
     }
+    // Shown by the manager: the labels are right from the first frame, not one frame later.
+    RefreshCounts();
 }
 
 void UIRespawnDialog::OnDestroy()
@@ -69,6 +71,14 @@ void UIRespawnDialog::UpdateState()
         return;
     }
     Show();
+    RefreshCounts();
+}
+
+void UIRespawnDialog::RefreshCounts()
+{
+    const std::shared_ptr<IPlayerCharacterData>& playing = GameInstance::PlayingCharacter();
+    if (!playing)
+        return;
     const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     const std::int64_t now = Engine::Time::UnixSeconds();
     const std::int64_t dead = playing->LastDeadTime();

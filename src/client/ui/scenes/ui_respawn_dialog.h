@@ -51,6 +51,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void RefreshCounts();
+
     std::int32_t _countDown = 0;
     std::int32_t _allowCountDown = 0;
 };

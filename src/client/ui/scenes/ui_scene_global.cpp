@@ -9,6 +9,7 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/game_networking_reponse_utils.h"
+#include "game/world/building_entity.h"
 
 DESCRIBE(Korvane::UISceneGlobal, Engine::Component,
          FIELDS(uiMessageDialog, uiSpendDialog, uiInputDialog, uiPasswordDialog));
@@ -78,6 +79,7 @@ void UISceneGlobal::Awake()
         uiPasswordDialog = uiInputDialog;
     BaseGameNetworkManager::SetNetworkDialogs(Engine::Ref<INetworkDialogs>(*this, *this));
     GameNetworkingReponseUtils::SetMessageDialog(Engine::Ref<IMessageDialog>(*this, *this));
+    IPasswordDialog::SetCurrent(Engine::Ref<IPasswordDialog>(*this, *this));
 }
 
 void UISceneGlobal::OnDestroy()
@@ -141,6 +143,16 @@ void UISceneGlobal::ShowPasswordDialog(const std::string& title, const std::stri
 {
     const Engine::Ref<UIInputDialog>& dialog = uiPasswordDialog ? uiPasswordDialog : uiInputDialog;
     dialog->Show(title, description, std::move(onConfirmText), defaultText, contentType, characterLimit, placeHolder);
+}
+
+void UISceneGlobal::ShowPasswordDialog(const std::string& title, const std::string& description,
+                                       std::function<void(const std::string&)> onConfirmText,
+                                       InputFieldContentType contentType, int characterLimit,
+                                       const std::string& placeHolder)
+{
+    // The building's content types are numbered as the field's.
+    ShowPasswordDialog(title, description, std::move(onConfirmText), {},
+                       static_cast<Engine::InputContentType>(contentType), characterLimit, placeHolder);
 }
 
 void UISceneGlobal::ShowDisconnectDialog(Engine::DisconnectReason reason, int, UITextKeys message)

@@ -19,7 +19,7 @@ class UIMessageDialog;
 /// held (the callbacks of an earlier call are dropped uncalled), and shows it. The first host that wakes survives
 /// scene loads and installs itself as the network core's dialogs; a later copy destroys its own object on waking.
 /// Pitfall: input dialogs have no cancel callback; closing one without confirming calls nothing.
-class UISceneGlobal : public Engine::Component, public INetworkDialogs, public IMessageDialog {
+class UISceneGlobal : public Engine::Component, public INetworkDialogs, public IMessageDialog, public IPasswordDialog {
 public:
     Engine::Ref<UIMessageDialog> uiMessageDialog;
     /// Confirms purchases: its Yes button is the confirm button and its No button the cancel button.
@@ -57,6 +57,10 @@ public:
                             std::function<void(const std::string&)> onConfirmText, const std::string& defaultText = {},
                             Engine::InputContentType contentType = Engine::InputContentType::Standard,
                             int characterLimit = 0, const std::string& placeHolder = {});
+    /// The locked doors' and storages' form.
+    void ShowPasswordDialog(const std::string& title, const std::string& description,
+                            std::function<void(const std::string&)> onConfirmText, InputFieldContentType contentType,
+                            int characterLimit, const std::string& placeHolder) override;
     /// An error key in `message` is shown in place of the reason's text; the socket error is not shown.
     void ShowDisconnectDialog(Engine::DisconnectReason reason, int socketError, UITextKeys message) override;
 

@@ -11,6 +11,7 @@
 #include "game/entities/combat/lag_compensation_manager.h"
 #include "game/entities/entity_info.h"
 #include "game/entities/game_entity_extensions.h"
+#include "game/entities/gameplay_screen.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
@@ -213,7 +214,8 @@ void DamageableEntity::RpcAppendCombatText(CombatAmountType combatAmountType, Hi
     }
     if (!IsClient())
         return;
-    // TODO(client/ui): BaseUISceneGameplay.PrepareCombatText(this, combatAmountType, amount) on the gameplay scene UI.
+    if (const Engine::Ref<IGameplayScreen>& screen = GameplayScreen::Current())
+        screen->PrepareCombatText(Engine::Ref<DamageableEntity>(*this), combatAmountType, amount);
     PlayHitEffects(combatAmountType, hitEffectsSourceType, hitEffectsSourceDataId);
 }
 

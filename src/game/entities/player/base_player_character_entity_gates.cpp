@@ -1,6 +1,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
 #include "game/entities/game_entity_extensions.h"
+#include "game/entities/gameplay_screen.h"
 #include "game/instance/game_instance.h"
 
 #include "engine/base/time.h"
@@ -155,7 +156,8 @@ bool BasePlayerCharacterEntity::CanActivate() const
 
 void BasePlayerCharacterEntity::OnActivate()
 {
-    // TODO(client/ui): hand this character to the gameplay UI's SetActivePlayerCharacter.
+    if (const Engine::Ref<IGameplayScreen>& screen = GameplayScreen::Current())
+        screen->SetActivePlayerCharacter(Engine::Ref<BasePlayerCharacterEntity>(*this));
 }
 
 }  // namespace Korvane

@@ -2,6 +2,8 @@
 
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/models/character_model_manager.h"
 
 #include "engine/animation/animator.h"
 #include "engine/base/describe.h"
@@ -57,8 +59,10 @@ void RareIdlePlayer::ProceedResetIfNeeded()
         ProceedReset();
         return;
     }
-    // TODO(client/control): when `entity` is the local player's character and the shooter controller is in
-    // first-person view, ProceedReset (no rare idle in first-person view).
+    // The shooter controller shows the local player's character in first person through its model manager; no rare
+    // idle plays behind the first-person arms.
+    if (entity == GameInstance::PlayingCharacterEntity() && entity->ModelManager && entity->ModelManager->IsFps())
+        ProceedReset();
 }
 
 }  // namespace Korvane

@@ -1,0 +1,387 @@
+#include "client/ui/scenes/ui_scene_gameplay.h"
+
+#include "client/ui/framework/ui_base.h"
+#include "client/ui/scenes/ui_block_controller.h"
+#include "client/ui/scenes/ui_construct_building.h"
+#include "client/ui/scenes/ui_current_building.h"
+#include "engine/base/describe.h"
+#include "engine/scene/scene_object.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image_graphic.h"
+#include "engine/ui/ui_raycast.h"
+#include "game/core/dev_ext_utils.h"
+#include "game/entities/npc/player_character_npc_action_component.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/crafting/crafting_queue_item.h"
+#include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/network/client_generic_actions.h"
+#include "game/network/client_handlers.h"
+#include "game/network/client_response_actions.h"
+#include "game/network/records/character_request_records.h"
+#include "game/rules/base_gameplay_rule.h"
+#include "game/world/building_entity.h"
+#include "game/world/door_entity.h"
+#include "game/world/queued_workbench_entity.h"
+#include "game/world/storage_entity.h"
+#include "game/world/workbench_entity.h"
+
+DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
+DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
+         FIELDS(uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench,
+                uiCurrentQueuedWorkbench, uiIsWarping, showVendingUiOnActivate, blockControllerUis, onCharacterDead,
+                onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter,
+                uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat,
+                onChangePage, toggleUis, ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG,
+                defaultFlashColor),
+         METHODS(HideNpcDialog, HideQuestRewardItemSelection, HideConstructBuildingDialog, HideCurrentBuildingDialog,
+                 OnClickRespawn, OnClickExit, HideAllUIs, GoToDisconnect, GoToSettings, GoToPlayerList, GoToParty,
+                 GoToGuild, GoToInventory, GoToCharacter, GoToFriend, GoToShop, GoToMail, GoToMap,
+                 GoToExchangeEquipmentShard, GoToExchangeSkinShard, GoToSafeAreaShop, GoToChat, AnimateFlash));
+DESCRIBE(Korvane::UISceneGameplayEvents, Engine::Component,
+         METHODS(OnClickDisconnect, OnClickSettings, OnClickPlayerList, OnClickParty, OnClickGuild, OnClickInventory,
+                 OnClickCharacter, OnClickFriend, OnClickShop, OnClickMail, OnClickMap, OnClickExchangeEquipmentShard,
+                 OnClickExchangeSkinShard, OnClickSafeAreaShop, OnClickChat, OnClickCreateMarker));
+
+namespace Korvane {
+
+namespace ui_scene_gameplay_cpp {
+
+template <class T>
+void FindInChildren(const UISceneGameplay& self, Engine::Ref<T>& field)
+{
+    if (!field)
+        field = self.GetComponentInChildren<T>(true);
+}
+
+bool IsVisible(const Engine::Ref<UIBase>& ui)
+{
+    return ui && ui->IsVisible();
+}
+
+}  // namespace ui_scene_gameplay_cpp
+
+void UISceneGameplay::Awake()
+{
+    BaseUISceneGameplay::Awake();
+    ui_scene_gameplay_cpp::FindInChildren(*this, uiConstructBuilding);
+    ui_scene_gameplay_cpp::FindInChildren(*this, uiCurrentBuilding);
+    for (Engine::Ref<UICurrentBuilding>* view :
+         {&uiCurrentDoor, &uiCurrentStorage, &uiCurrentWorkbench, &uiCurrentQueuedWorkbench})
+        if (!*view)
+            *view = uiCurrentBuilding;
+    for (const Engine::Ref<UIBase>& ui : blockControllerUis) {
+        Engine::Ref<UIBlockController> marker;
+        if (ui && !ui->Owner().TryGetComponent(marker))
+            ui->Owner().AddComponent<UIBlockController>();
+    }
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "Awake");
+}
+
+void UISceneGameplay::Update()
+{
+    BaseUISceneGameplay::Update();
+    UpdateToggleKeys();
+}
+
+void UISceneGameplay::OnDestroy()
+{
+    BaseUISceneGameplay::OnDestroy();
+    uiConstructBuilding = {};
+    uiCurrentBuilding = {};
+    uiCurrentDoor = {};
+    uiCurrentStorage = {};
+    uiCurrentWorkbench = {};
+    uiCurrentQueuedWorkbench = {};
+    uiIsWarping = {};
+    for (Engine::Ref<UIBase>* page :
+         {&uiDisconnect, &uiSettings, &uiPlayerList, &uiParty, &uiGuild, &uiInventory, &uiCharacter, &uiFriend, &uiShop,
+          &uiMail, &uiMap, &uiExchangeEquipmentShard, &uiExchangeSkinShard, &uiSafeAreaShop, &uiChat})
+        *page = {};
+    uiFlashBG = {};
+    toggleUis.clear();
+    ignorePointerOverUITags.clear();
+    ignorePointerOverUIObjects.clear();
+    blockControllerUis.clear();
+    onCharacterDead.RemoveAllListeners();
+    onCharacterRespawn.RemoveAllListeners();
+    onShowConstructBuildingDialog = {};
+    onShowCurrentBuildingDialog = {};
+    onHideConstructBuildingDialog = {};
+    onHideCurrentBuildingDialog = {};
+    _openedNpcDialogs.clear();
+    _pointerOverUIResults.clear();
+    DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnDestroy");
+}
+
+void UISceneGameplay::SetTargetEntity(const Engine::Ref<BaseGameEntity>& entity)
+{
+    // TODO(client/ui/character): fill the target nameplates by the kinds the entity is, or hide all seven without
+    // one.
+}
+
+void UISceneGameplay::SetActivePlayerCharacter(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
+{
+    if (!playerCharacter)
+        return;
+    if (showVendingUiOnActivate && playerCharacter->IsVendingStarted()) {
+        ShowVending(playerCharacter);
+        return;
+    }
+    // TODO(client/ui/social): the player activate menu with this player as its data.
+}
+
+void UISceneGameplay::ShowVending(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
+{
+    if (!playerCharacter || !playerCharacter->IsVendingStarted())
+        return;
+    // TODO(client/ui/items): the vending panel with this player as its data.
+}
+
+void UISceneGameplay::PushNpcDialog(const Engine::Ref<UIBase>& ui)
+{
+    if (!ui || std::find(_openedNpcDialogs.begin(), _openedNpcDialogs.end(), ui) != _openedNpcDialogs.end())
+        return;
+    _openedNpcDialogs.push_back(ui);
+}
+
+void UISceneGameplay::HideNpcDialog()
+{
+    for (auto i = _openedNpcDialogs.size(); i-- > 0;) {
+        const Engine::Ref<UIBase> ui = _openedNpcDialogs[i];
+        if (ui && ui->IsVisible())
+            ui->Hide();
+    }
+    _openedNpcDialogs.clear();
+    const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity();
+    if (playing && playing->NpcAction && playing->NpcAction->CurrentDialogOnClient)
+        playing->NpcAction->CallCmdHideNpcDialog();
+}
+
+void UISceneGameplay::HideQuestRewardItemSelection()
+{
+    // TODO(client/ui/items): hide the quest reward choice panel when it is visible.
+}
+
+bool UISceneGameplay::IsShopDialogVisible() const
+{
+    return false;  // TODO(client/ui/items): the NPC dialog panel showing a shop.
+}
+
+bool UISceneGameplay::IsRefineItemDialogVisible() const
+{
+    return false;  // TODO(client/ui/items): the refine panel.
+}
+
+bool UISceneGameplay::IsDismantleItemDialogVisible() const
+{
+    return false;  // TODO(client/ui/items): the dismantle and bulk dismantle panels.
+}
+
+bool UISceneGameplay::IsRepairItemDialogVisible() const
+{
+    return false;  // TODO(client/ui/items): the repair panel.
+}
+
+bool UISceneGameplay::IsEnhanceSocketItemDialogVisible() const
+{
+    return false;  // TODO(client/ui/items): the socket panel.
+}
+
+bool UISceneGameplay::IsStorageDialogVisible() const
+{
+    return false;  // TODO(client/ui/items): the player, guild and building storage panels and the campfire panel.
+}
+
+bool UISceneGameplay::IsItemsContainerDialogVisible() const
+{
+    return false;  // TODO(client/ui/items): the items container panel.
+}
+
+bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
+{
+    return false;  // TODO(client/ui/social): the dealing panel in the Dealing state.
+}
+
+bool UISceneGameplay::IsStartVendingDialogVisible() const
+{
+    return false;  // TODO(client/ui/items): the start-vending panel.
+}
+
+void UISceneGameplay::ShowRefineItemDialog(InventoryType, std::int32_t)
+{
+    // TODO(client/ui/items): the refine panel on that entry.
+}
+
+void UISceneGameplay::ShowDismantleItemDialog(InventoryType, std::int32_t)
+{
+    // TODO(client/ui/items): the dismantle panel on that entry.
+}
+
+void UISceneGameplay::ShowRepairItemDialog(InventoryType, std::int32_t)
+{
+    // TODO(client/ui/items): the repair panel on that entry.
+}
+
+void UISceneGameplay::ShowEnhanceSocketItemDialog(InventoryType, std::int32_t)
+{
+    // TODO(client/ui/items): the socket panel on that entry.
+}
+
+void UISceneGameplay::ShowStorageDialog(StorageType, const std::string&, std::uint32_t, std::int32_t, std::int32_t)
+{
+    // TODO(client/ui/items): open the storage panel of the type (a building's through its spawned entity, a
+    // campfire's in the campfire panel) and push it on the NPC stack.
+}
+
+void UISceneGameplay::HideStorageDialog(StorageType, const std::string&)
+{
+    // TODO(client/ui/items): hide the storage panel of the type.
+}
+
+void UISceneGameplay::ShowItemsContainerDialog(const Engine::Ref<Korvane::ItemsContainerEntity>&)
+{
+    // TODO(client/ui/items): the items container panel on that container.
+}
+
+void UISceneGameplay::HideItemsContainerDialog()
+{
+    // TODO(client/ui/items): hide the items container panel.
+}
+
+Engine::Ref<Korvane::ItemsContainerEntity> UISceneGameplay::ItemsContainerEntity() const
+{
+    return {};  // TODO(client/ui/items): the container the items container panel shows.
+}
+
+void UISceneGameplay::ShowConstructBuildingDialog(const Engine::Ref<BuildingEntity>& buildingEntity)
+{
+    HideConstructBuildingDialog();
+    if (!buildingEntity)
+        return;
+    if (uiConstructBuilding && !uiConstructBuilding->IsVisible())
+        uiConstructBuilding->Show();
+    if (onShowConstructBuildingDialog)
+        onShowConstructBuildingDialog(buildingEntity);
+}
+
+void UISceneGameplay::HideConstructBuildingDialog()
+{
+    if (uiConstructBuilding && uiConstructBuilding->IsVisible())
+        uiConstructBuilding->Hide();
+    if (onHideConstructBuildingDialog)
+        onHideConstructBuildingDialog();
+}
+
+Engine::Ref<UICurrentBuilding> UISceneGameplay::CurrentBuildingViewFor(const BuildingEntity& buildingEntity) const
+{
+    if (dynamic_cast<const DoorEntity*>(&buildingEntity))
+        return uiCurrentDoor;
+    if (dynamic_cast<const StorageEntity*>(&buildingEntity))
+        return uiCurrentStorage;
+    if (dynamic_cast<const WorkbenchEntity*>(&buildingEntity))
+        return uiCurrentWorkbench;
+    if (dynamic_cast<const QueuedWorkbenchEntity*>(&buildingEntity))
+        return uiCurrentQueuedWorkbench;
+    return uiCurrentBuilding;
+}
+
+void UISceneGameplay::ShowCurrentBuildingDialog(const Engine::Ref<BuildingEntity>& buildingEntity)
+{
+    HideCurrentBuildingDialog();
+    if (!buildingEntity)
+        return;
+    const Engine::Ref<UICurrentBuilding> view = CurrentBuildingViewFor(*buildingEntity);
+    if (view && !view->IsVisible())
+        view->Show(buildingEntity);
+    if (onShowCurrentBuildingDialog)
+        onShowCurrentBuildingDialog(buildingEntity);
+}
+
+void UISceneGameplay::HideCurrentBuildingDialog()
+{
+    for (const Engine::Ref<UICurrentBuilding>& view :
+         {uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench, uiCurrentQueuedWorkbench, uiCurrentBuilding})
+        if (view && view->IsVisible())
+            view->Hide();
+    if (onHideCurrentBuildingDialog)
+        onHideCurrentBuildingDialog();
+}
+
+void UISceneGameplay::ShowWorkbenchDialog(const Engine::Ref<WorkbenchEntity>& workbenchEntity)
+{
+    // TODO(client/ui/items): the crafting panel as a workbench crafter on this workbench, pushed on the NPC stack.
+}
+
+void UISceneGameplay::ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQueueSource>& source)
+{
+    if (!source)
+        return;
+    const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity();
+    const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (!playing || !instance || !instance->GameplayRule() ||
+        !instance->GameplayRule()->CanInteractEntity(*playing, source->ObjectId())) {
+        ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
+        return;
+    }
+    // TODO(client/ui/items): the crafting queue panel on this source, pushed on the NPC stack.
+}
+
+void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
+{
+    // TODO(client/ui/items): the NPC action component's dialog, quest reward, refine, dismantle and repair events.
+    // TODO(client/ui/social): the dealing and dueling components' events and the client party and guild actions'
+    // invitation notices.
+    if (!playerCharacter)
+        return;
+    _setupCharacter = playerCharacter;
+    playerCharacter->onIsWarpingChange.AddListener(*this, &UISceneGameplay::OnIsWarpingChange);
+    playerCharacter->onDead.AddListener(*this, &UISceneGameplay::OnCharacterDead);
+    playerCharacter->onRespawn.AddListener(*this, &UISceneGameplay::OnCharacterRespawn);
+}
+
+void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
+{
+    if (!playerCharacter)
+        return;
+    playerCharacter->onIsWarpingChange.RemoveListener(*this, &UISceneGameplay::OnIsWarpingChange);
+    playerCharacter->onDead.RemoveListener(*this, &UISceneGameplay::OnCharacterDead);
+    playerCharacter->onRespawn.RemoveListener(*this, &UISceneGameplay::OnCharacterRespawn);
+    if (_setupCharacter == playerCharacter)
+        _setupCharacter = {};
+}
+
+void UISceneGameplay::OnIsWarpingChange(bool isWarping)
+{
+    if (uiIsWarping)
+        uiIsWarping->SetVisible(isWarping);
+}
+
+void UISceneGameplay::OnCharacterDead()
+{
+    onCharacterDead.Invoke();
+}
+
+void UISceneGameplay::OnCharacterRespawn()
+{
+    onCharacterRespawn.Invoke();
+}
+
+void UISceneGameplay::OnClickRespawn()
+{
+    const Engine::Ref<IClientCharacterHandlers>& senders = GameInstance::ClientCharacterHandlers();
+    if (!senders)
+        return;
+    RequestRespawnMessage request;
+    request.option = 0;
+    senders->RequestRespawn(request, &ClientCharacterActions::ResponseRespawn);
+}
+
+void UISceneGameplay::OnClickExit()
+{
+    if (const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton())
+        manager->StopHost();
+}
+
+}  // namespace Korvane

@@ -1,0 +1,575 @@
+#include "client/control/camera/follow_camera_controls.h"
+#include "client/control/camera/shooter_gameplay_camera_controller.h"
+#include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/control/shooter/shooter_reload_updater.h"
+#include "engine/assets/asset_catalog.h"
+#include "engine/assets/data_asset.h"
+#include "engine/base/describe.h"
+#include "engine/base/rotation.h"
+#include "engine/input/input.h"
+#include "engine/input/input_injector.h"
+#include "engine/input/input_settings.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "game/character/character_item.h"
+#include "game/character/player_value_records.h"
+#include "game/character/small_records.h"
+#include "game/data/damage_element.h"
+#include "game/data/items/ammo_type.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/usable_items.h"
+#include "game/data/items/weapon_item.h"
+#include "game/data/items/zoom_weapon_ability.h"
+#include "game/entities/combat/damage_info.h"
+#include "game/entities/combat/damageable_hit_box.h"
+#include "game/entities/movement/character_controller_entity_movement.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/models/character_model_manager.h"
+#include "game/models/fps/fps_hand_character_model.h"
+#include "game/network/client_handlers.h"
+#include "game/network/records/inventory_request_records.h"
+#include "game/rules/caches/character_data_cache.h"
+#include "game/rules/default_gameplay_rule.h"
+#include "game/rules/default_inventory_manager.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace shooter_controller_test {
+
+class HostManager : public Engine::NetworkManager {
+protected:
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override
+    {
+        return std::make_shared<Engine::LocalTransport>();
+    }
+};
+
+constexpr int32_t PlayerAsset = 9101;
+
+/// A bare player with room for health and stamina, which it has no database to give.
+class TestPlayer : public Korvane::PlayerCharacterEntity {
+public:
+    int32_t MaxHp() const override { return 100; }
+    int32_t MaxStamina() const override { return 100; }
+};
+
+#define SHOOTER_TEST_RECORD_REQUEST(id, Name, Operation, RequestRecord, ResponseRecord, Act)                          \
+    bool Request##Name(const Korvane::RequestRecord& data, Engine::ResponseHandler<Korvane::ResponseRecord>) override \
+    {                                                                                                                 \
+        Note(#Name, data);                                                                                            \
+        return true;                                                                                                  \
+    }
+
+/// Writes down the inventory requests this client sends; the weapon-set switch keeps its record.
+class RecordingInventoryHandlers : public Engine::Component, public Korvane::IClientInventoryHandlers {
+public:
+    std::vector<std::string> requests;
+    std::vector<uint8_t> switchedSets;
+    DRAVEL_INVENTORY_REQUESTS(SHOOTER_TEST_RECORD_REQUEST)
+
+private:
+    template <class Record>
+    void Note(const char* name, const Record&)
+    {
+        requests.emplace_back(name);
+    }
+    void Note(const char* name, const Korvane::RequestSwitchEquipWeaponSetMessage& data)
+    {
+        requests.emplace_back(name);
+        switchedSets.push_back(data.equipWeaponSet);
+    }
+};
+
+/// Counts the attacks the controller asks of the character, whether or not the character lets one go.
+class CountingController : public Korvane::ShooterPlayerCharacterController {
+public:
+    int attacks = 0;
+    void Attack(bool& isLeftHand) override
+    {
+        ++attacks;
+        ShooterPlayerCharacterController::Attack(isLeftHand);
+    }
+};
+
+Engine::InputAxis Button(const std::string& name, const std::string& key)
+{
+    Engine::InputAxis axis;
+    axis.name = name;
+    axis.positiveButton = key;
+    return axis;
+}
+
+/// A host with the local player's own character and the shooter controller bound to it; keys are injected.
+class ShooterControllerTest : public Engine::Testing::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        Engine::Ref<Engine::InputSettings> settings = Engine::DataAsset::Create<Engine::InputSettings>("input");
+        for (const auto& [name, key] : std::vector<std::pair<std::string, std::string>>{{"SwitchViewMode", "v"},
+                                                                                        {"Fire1", "mouse 0"},
+                                                                                        {"Reload", "r"},
+                                                                                        {"Crouch", "c"},
+                                                                                        {"Sprint", "left shift"},
+                                                                                        {"Jump", "space"},
+                                                                                        {"Fire2", "mouse 1"},
+                                                                                        {"SwitchEquipWeaponSet", "x"}})
+            settings->axes.push_back(Button(name, key));
+        settings->axes.push_back(Button("SwitchViewMode", "gamepad north"));
+        settings->axes.push_back(Button("Fire1", "gamepad right shoulder"));
+        Engine::InputAxis stick;
+        stick.name = "Vertical";
+        stick.kind = Engine::InputAxisKind::Gamepad;
+        stick.axis = static_cast<int>(Engine::GamepadAxis::LeftY);
+        stick.sensitivity = 1;
+        stick.dead = 0.2f;
+        stick.invert = true;
+        settings->axes.push_back(stick);
+        Engine::InputAxis vertical = Button("Vertical", "w");
+        vertical.negativeButton = "s";
+        settings->axes.push_back(vertical);
+        Engine::InputAxis horizontal = Button("Horizontal", "d");
+        horizontal.negativeButton = "a";
+        settings->axes.push_back(horizontal);
+        Engine::Input::SetSettings(settings);
+
+        instance = Engine::MakeShared<Korvane::GameInstance>();
+        Korvane::GameInstance::SetSingleton(instance);
+        instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory_manager");
+        instance->gameplayRule = Engine::DataAsset::Create<Korvane::DefaultGameplayRule>("rule");
+        instance->noInventoryWeightLimit = true;
+        MakeRifle();
+
+        Engine::SceneObject& playerTemplate = Engine::CreateTemplate("player");
+        playerTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
+        playerTemplate.AddComponent<TestPlayer>();
+        if (withMovement) {
+            Engine::CharacterController& body = playerTemplate.AddComponent<Engine::CharacterController>();
+            body.SetCenter({0, 0.9f, 0});
+            body.SetRadius(0.35f);
+            body.SetHeight(1.8f);
+            playerTemplate.AddComponent<Korvane::CharacterControllerEntityMovement>();
+            Engine::SceneObject& floor = Engine::CreateObject("floor");
+            floor.GetTransform().SetPosition({0, -0.5f, 0});
+            floor.AddComponent<Engine::BoxCollider>().SetSize({100, 1, 100});
+        }
+        host = &Engine::CreateObject("host").AddComponent<HostManager>();
+        host->RegisterSpawnable(playerTemplate);
+        ASSERT_TRUE(host->StartHost(true));
+        StepFrame();
+        Engine::Ref<Engine::NetworkIdentity> identity =
+            host->InstantiateSpawnable(PlayerAsset, {0, 0, 0}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(identity);
+        ASSERT_TRUE(host->Spawn(*identity, 0, host->LocalClientConnectionId()));
+        player = identity->GetComponent<Korvane::PlayerCharacterEntity>();
+        ASSERT_TRUE(player && player->IsOwnerClient());
+        player->SetCurrentHp(100);
+
+        cameraTemplate = &Engine::CreateTemplate("camera rig");
+        cameraTemplate->AddComponent<Engine::Camera>();
+        Korvane::FollowCameraControls& rig = cameraTemplate->AddComponent<Korvane::FollowCameraControls>();
+
+        Engine::SceneObject& controllerObject = Engine::CreateObject("controller");
+        controllerObject.SetActive(false);
+        controller = controllerObject.AddComponent<CountingController>();
+        controller->gameplayCameraPrefab = rig;
+        controller->canSwitchViewMode = true;
+        controller->tpsFov = 60;
+        controller->fpsFov = 40;
+        controllerObject.SetActive(true);
+        controller->SetPlayingCharacterEntity(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player));
+        StepFrames(2);
+    }
+
+    void TearDown() override
+    {
+        Korvane::GameInstance::SetClientInventoryHandlers(nullptr);
+        Korvane::GameInstance::SetPlayingCharacter(nullptr);
+        Korvane::GameInstance::Items().clear();
+        SceneTest::TearDown();
+    }
+
+    /// An automatic rifle of three rounds whose magazines take the same rounds.
+    void MakeRifle()
+    {
+        auto element = Engine::DataAsset::Create<Korvane::DamageElement>("ballistic");
+        auto rounds = Engine::DataAsset::Create<Korvane::AmmoType>("rounds");
+        auto rifleType = Engine::DataAsset::Create<Korvane::WeaponType>("rifle type");
+        rifleType->ammoType = rounds;
+        rifleType->damageInfo->damageType = Korvane::DamageType::Raycast;
+        rifleType->damageInfo->missileDistance = 30;
+        rifle = Engine::DataAsset::Create<Korvane::WeaponItem>("rifle");
+        rifle->weaponType = rifleType;
+        rifle->damageAmount.damageElement = element;
+        rifle->damageAmount.amount.baseAmount = {10, 10};
+        rifle->ammoCapacity = 3;
+        rifle->rateOfFire = 600;
+        rifle->reloadDuration = 0.5f;
+        rifle->fireType = Korvane::FireType::Automatic;
+        rifle->maxStack = 1;
+        magazine = Engine::DataAsset::Create<Korvane::AmmoItem>("magazine");
+        magazine->ammoType = rounds;
+        magazine->maxStack = 50;
+        for (const Engine::Ref<Korvane::BaseItem>& item :
+             {Engine::Ref<Korvane::BaseItem>(rifle), Engine::Ref<Korvane::BaseItem>(magazine)})
+            Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+    }
+
+    void HoldRifle()
+    {
+        Korvane::CharacterItem weapon = Korvane::CharacterItem::Create(*rifle);
+        weapon.ammoDataId = magazine->DataId();
+        weapon.ammo = 3;
+        Korvane::EquipWeapons hands;
+        hands.rightHand = weapon;
+        player->SetEquipWeapons(hands);
+        player->SetNonEquipItems({Korvane::CharacterItem::Create(*magazine, 1, 20)});
+        player->ForceMakeCaches();
+        StepFrame(3.5);  // past the start immunity
+    }
+
+    int32_t Ammo() const { return player->EquipWeapons().rightHand.ammo; }
+    int32_t Rounds() const { return player->NonEquipItems().Get(0).amount; }
+
+    Engine::Ref<Korvane::WeaponItem> rifle;
+    Engine::Ref<Korvane::AmmoItem> magazine;
+
+    bool withMovement = false;
+    Engine::Ref<Korvane::GameInstance> instance;
+    HostManager* host = nullptr;
+    Engine::SceneObject* cameraTemplate = nullptr;
+    Engine::Ref<Korvane::PlayerCharacterEntity> player;
+    Engine::Ref<CountingController> controller;
+    Engine::InputInjector input;
+};
+
+TEST_F(ShooterControllerTest, TheViewSwitchKeyGoesToFirstPersonAndBackWithThatViewsCameraSettings)
+{
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Tps);
+    EXPECT_FLOAT_EQ(controller->CurrentCameraFov(), 60);
+    input.Tap(Engine::KeyCode::V);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Fps);
+    EXPECT_FLOAT_EQ(controller->CurrentCameraFov(), 40);
+    EXPECT_EQ(controller->Mode(), Korvane::ShooterPlayerCharacterController::ControllerMode::Combat)
+        << "first person always faces the camera";
+    input.Tap(Engine::KeyCode::V);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Tps);
+    EXPECT_FLOAT_EQ(controller->CurrentCameraFov(), 60);
+
+    controller->SetViewMode(Korvane::ShooterControllerViewMode::Shoulder);
+    StepFrame();
+    input.Tap(Engine::KeyCode::V);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Shoulder) << "the key leaves shoulder view";
+}
+
+TEST_F(ShooterControllerTest, TheCursorIsCapturedWhilePlayingAndFreedWhenTheControllerGoes)
+{
+    EXPECT_EQ(Engine::Input::CursorLockState(), Engine::CursorLockMode::Locked);
+    EXPECT_FALSE(Engine::Input::CursorVisible());
+    Engine::Destroy(controller->Owner());
+    StepFrame();
+    EXPECT_EQ(Engine::Input::CursorLockState(), Engine::CursorLockMode::None);
+    EXPECT_TRUE(Engine::Input::CursorVisible());
+}
+
+TEST_F(ShooterControllerTest, AReloadCycleWithoutACharacterEndsAndTouchesNothing)
+{
+    controller->ReloadUpdater->SetIsReloading(true);
+    Engine::Destroy(player->Owner());
+    StepFrame();
+    EXPECT_FALSE(controller->ReloadUpdater->IsReloading());
+    StepFrames(2);
+}
+
+TEST_F(ShooterControllerTest, ACharacterThatGoesWhileTheFireRoutineTurnsItEndsTheWaitAndFreesTheInput)
+{
+    // A slow turn keeps the routine waiting for the character to face the aim for several frames.
+    controller->turnSpeedWhileDoingAction = 0.01f;
+    player->Owner().GetTransform().SetRotation(Engine::Rotation::Euler(0, 180, 0));
+    controller->SetPlayingCharacterEntity(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player));
+    StepFrame();
+    input.MouseDown(0);
+    StepFrame();
+    StepFrame();
+    ASSERT_TRUE(controller->IsUpdatingInputs()) << "the routine waits for the turn";
+    Engine::Destroy(player->Owner());
+    StepFrames(2);
+    EXPECT_FALSE(controller->IsUpdatingInputs());
+    input.MouseUp(0);
+    StepFrame();
+}
+
+TEST_F(ShooterControllerTest, HoldingFireEmptiesTheAutomaticRifleAndTheEmptyMagazineReloadsAtOnce)
+{
+    HoldRifle();
+    ASSERT_EQ(Ammo(), 3);
+    input.MouseDown(0);
+    int32_t lowest = Ammo();
+    for (int i = 0; i < 60 && lowest > 0; ++i) {
+        StepFrame(1.0 / 30);
+        lowest = std::min(lowest, Ammo());
+    }
+    EXPECT_EQ(lowest, 0) << "an automatic weapon keeps firing while the button is held";
+    input.MouseUp(0);
+    for (int i = 0; i < 60 && Ammo() < 3; ++i)
+        StepFrame(1.0 / 30);
+    EXPECT_EQ(Ammo(), 3) << "an empty magazine reloads by itself";
+    EXPECT_EQ(Rounds(), 17) << "the rounds that went in came out of the bag";
+    EXPECT_FALSE(controller->ReloadUpdater->IsReloading()) << "a full magazine ends the cycle";
+}
+
+TEST_F(ShooterControllerTest, TheReloadKeyRefillsAPartlyEmptyMagazineOnce)
+{
+    HoldRifle();
+    input.MouseDown(0);
+    for (int i = 0; i < 60 && Ammo() > 2; ++i)
+        StepFrame(1.0 / 30);
+    input.MouseUp(0);
+    StepFrames(10, 1.0 / 30);
+    const int32_t left = Ammo();
+    ASSERT_GT(left, 0);
+    ASSERT_LT(left, 3);
+    input.Tap(Engine::KeyCode::R);
+    for (int i = 0; i < 60 && Ammo() < 3; ++i)
+        StepFrame(1.0 / 30);
+    EXPECT_EQ(Ammo(), 3);
+    EXPECT_EQ(Rounds(), 20 - (3 - left));
+}
+
+TEST_F(ShooterControllerTest, ARebindingBeforeTheFirstPersonSetUpEndsTheOlderSetupWithOneModelLeft)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "shooter_controller_test_content";
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "fps_arms.json")
+        << R"({"name": "FpsArms", "components": [{"$type": "Korvane.FpsHandCharacterModel"}]})";
+    Engine::AssetCatalog catalog({root});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    Engine::Ref<Engine::NetworkIdentity> secondIdentity =
+        host->InstantiateSpawnable(PlayerAsset, {2, 0, 0}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(secondIdentity && host->Spawn(*secondIdentity, 0, host->LocalClientConnectionId()));
+    Engine::Ref<Korvane::PlayerCharacterEntity> second = secondIdentity->GetComponent<Korvane::PlayerCharacterEntity>();
+    second->SetCurrentHp(100);
+    for (Korvane::PlayerCharacterEntity* character : {player.Get(), second.Get()}) {
+        Korvane::CharacterModelManager& models = character->Owner().AddComponent<Korvane::CharacterModelManager>();
+        models.SetRemoteFpsModelPrefab(Korvane::AssetReferenceBaseCharacterModel("fps_arms.json"));
+        character->ModelManager = models;
+    }
+    controller->SetViewMode(Korvane::ShooterControllerViewMode::Fps);
+
+    // The first binding's routine waits a frame after making its model; the second binding overtakes it.
+    controller->SetPlayingCharacterEntity(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player));
+    controller->SetPlayingCharacterEntity(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*second));
+    StepFrames(5);
+    ASSERT_TRUE(controller->CacheFpsModel);
+    EXPECT_EQ(Engine::FindObjectsOfType<Korvane::FpsHandCharacterModel>(true).size(), 1u);
+    EXPECT_FALSE(player->ModelManager->IsFps()) << "the overtaken routine goes no further with its character";
+    EXPECT_TRUE(second->ModelManager->IsFps());
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+}
+
+TEST_F(ShooterControllerTest, AFireReleaseOwedOnlyToABuildingHotkeyFiresNoChargedShot)
+{
+    rifle->fireType = Korvane::FireType::FireOnRelease;
+    auto wall = Engine::DataAsset::Create<Korvane::BuildingItem>("wall");
+    wall->maxStack = 10;
+    Korvane::GameInstance::Items().insert_or_assign(wall->DataId(), Engine::Ref<Korvane::BaseItem>(wall));
+    HoldRifle();
+    player->SetNonEquipItems({Korvane::CharacterItem::Create(*magazine, 1, 20), Korvane::CharacterItem::Create(*wall)});
+    controller->showConfirmConstructionUI = true;  // no confirmation, so no pause of the fire input either
+
+    controller->UseHotkey(Korvane::HotkeyType::Item, wall->Id(), {});
+    ASSERT_TRUE(controller->MustReleaseFireKey());
+    StepFrames(10, 1.0 / 30);
+    EXPECT_FALSE(controller->MustReleaseFireKey()) << "the fire button is up, so the release is settled";
+    EXPECT_EQ(controller->attacks, 0) << "fire was never pressed: nothing is released";
+}
+
+TEST_F(ShooterControllerTest, AReleaseFiredWeaponChargesWhileHeldAndShootsOnceOnRelease)
+{
+    rifle->fireType = Korvane::FireType::FireOnRelease;
+    HoldRifle();
+    input.MouseDown(0);
+    StepFrames(5);
+    EXPECT_TRUE(controller->IsCharging());
+    EXPECT_EQ(controller->attacks, 0) << "holding charges";
+    input.MouseUp(0);
+    StepFrames(5);
+    EXPECT_FALSE(controller->IsCharging());
+    EXPECT_EQ(controller->attacks, 1) << "the release lets the one shot go";
+}
+
+TEST_F(ShooterControllerTest, AScopePressIsNotReplayedOnceTheSecondaryButtonServesALeftHandWeapon)
+{
+    auto scope = Engine::DataAsset::Create<Korvane::ZoomWeaponAbility>("scope");
+    rifle->weaponAbilities = {Engine::Ref<Korvane::BaseWeaponAbility>(scope)};
+    HoldRifle();
+    ASSERT_TRUE(controller->WeaponAbility());
+    input.MouseDown(1);
+    StepFrame();
+    ASSERT_EQ(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Activating);
+    input.MouseUp(1);
+    Korvane::EquipWeapons hands = player->EquipWeapons();
+    hands.leftHand = Korvane::CharacterItem::Create(*rifle);
+    player->SetEquipWeapons(hands);
+    player->ForceMakeCaches();
+    for (int frame = 0; frame < 3; ++frame) {
+        StepFrame();
+        EXPECT_NE(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Deactivating)
+            << "frame " << frame << ": no button asked for the scope";
+    }
+}
+
+}  // namespace shooter_controller_test
+
+namespace shooter_controller_test {
+
+TEST_F(ShooterControllerTest, TheScreenCentreSelectsTheCharacterAheadUnlessAWallHidesIt)
+{
+    HoldRifle();  // its reach is thirty metres
+    Engine::SceneObject& targetTemplate = Engine::CreateTemplate("target");
+    targetTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset + 1;
+    targetTemplate.AddComponent<TestPlayer>();
+    Engine::SceneObject& body = Engine::CreateObject("Body", targetTemplate.GetTransform());
+    body.SetLayer(instance->playerLayer.LayerIndex());
+    body.GetTransform().SetLocalPosition({0, 1, 0});
+    body.AddComponent<Engine::BoxCollider>().SetSize({3, 3, 1});  // wide enough for the shoulder offset
+    body.AddComponent<Korvane::CharacterHitBox>();
+    host->RegisterSpawnable(targetTemplate);
+    Engine::Ref<Engine::NetworkIdentity> targetIdentity =
+        host->InstantiateSpawnable(PlayerAsset + 1, {0, 0, 6}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(targetIdentity && host->Spawn(*targetIdentity));
+    Engine::Ref<Korvane::PlayerCharacterEntity> target = targetIdentity->GetComponent<Korvane::PlayerCharacterEntity>();
+    target->SetCurrentHp(100);
+    instance->attackObstacleLayers = {Korvane::LayerField(0)};
+    StepFrames(5);
+    EXPECT_EQ(controller->SelectedGameEntity().Get(), static_cast<Korvane::BaseGameEntity*>(target.Get()));
+    EXPECT_NEAR(controller->AimTargetPosition().z, 5.5f, 0.05f) << "the aim is the point where the ray meets the box";
+
+    Engine::SceneObject& wall = Engine::CreateObject("Wall");
+    wall.GetTransform().SetPosition({0, 1, 3});
+    wall.AddComponent<Engine::BoxCollider>().SetSize({4, 4, 0.2f});
+    StepFrames(5);
+    EXPECT_FALSE(controller->SelectedEntity()) << "a wall hides what is behind it";
+    EXPECT_GT(controller->AimTargetPosition().z, 5.5f) << "the aim stays at the far end of the reach";
+}
+
+TEST_F(ShooterControllerTest, TheWeaponSetKeyAsksForTheNextSetWrappingAfterTheLast)
+{
+    RecordingInventoryHandlers& handlers = Engine::CreateObject("inventory").AddComponent<RecordingInventoryHandlers>();
+    Korvane::GameInstance::SetClientInventoryHandlers(Engine::Ref<Korvane::IClientInventoryHandlers>(handlers));
+    StepFrame(3.5);  // a freshly spawned character may not act yet, and the input routine waits for it
+    for (uint8_t current : {uint8_t{0}, uint8_t{255}}) {
+        player->SetEquipWeaponSet(current);
+        input.KeyDown(Engine::KeyCode::X);
+        StepFrame();
+        input.KeyUp(Engine::KeyCode::X);
+        StepFrames(3);
+    }
+    EXPECT_EQ(handlers.requests, (std::vector<std::string>{"SwitchEquipWeaponSet", "SwitchEquipWeaponSet"}));
+    EXPECT_EQ(handlers.switchedSets, (std::vector<uint8_t>{1, 0})) << "the set after 255 is 0";
+}
+
+/// The same host, with a character that stands on a floor and moves by its character controller.
+class ShooterMovementTest : public ShooterControllerTest {
+protected:
+    ShooterMovementTest() { withMovement = true; }
+
+    /// The entity frame that the game network manager runs after the scene's.
+    void StepFrame(double seconds = 0.02) override
+    {
+        ShooterControllerTest::StepFrame(seconds);
+        if (player) {
+            player->DoUpdate();
+            player->DoLateUpdate();
+        }
+    }
+
+    Korvane::MovementState Movement() const { return player->MovementState(); }
+};
+
+TEST_F(ShooterMovementTest, KeysWalkSprintCrouchAndJumpTheCharacter)
+{
+    controller->sprintActiveMode = Korvane::ShooterPlayerCharacterController::ExtraMoveActiveMode::Hold;
+    controller->crouchActiveMode = Korvane::ShooterPlayerCharacterController::ExtraMoveActiveMode::Toggle;
+    controller->sprintDelayAfterActions = 0;
+    rifle->increaseStats.baseStats.moveSpeed = 4;  // the bare character has no stats of its own to move by
+    HoldRifle();
+    player->SetCurrentStamina(100);
+    StepFrames(30);
+    ASSERT_TRUE(Korvane::HasFlag(Movement(), Korvane::MovementState::IsGrounded));
+    const glm::vec3 start = player->EntityTransform().Position();
+    input.KeyDown(Engine::KeyCode::W);
+    StepFrames(20);
+    EXPECT_TRUE(Korvane::HasFlag(Movement(), Korvane::MovementState::Forward));
+    EXPECT_GT(glm::distance(player->EntityTransform().Position(), start), 0.1f) << "it walks";
+    input.KeyDown(Engine::KeyCode::LeftShift);
+    StepFrames(3);
+    EXPECT_EQ(player->ExtraMovementState(), Korvane::ExtraMovementState::IsSprinting);
+    input.KeyUp(Engine::KeyCode::LeftShift);
+    input.KeyUp(Engine::KeyCode::W);
+    StepFrames(3);
+    EXPECT_EQ(player->ExtraMovementState(), Korvane::ExtraMovementState::None) << "sprint lasts while held";
+
+    input.Tap(Engine::KeyCode::C);
+    StepFrames(3);
+    EXPECT_EQ(player->ExtraMovementState(), Korvane::ExtraMovementState::IsCrouching);
+    input.Tap(Engine::KeyCode::C);
+    StepFrames(3);
+    EXPECT_EQ(player->ExtraMovementState(), Korvane::ExtraMovementState::None) << "a second press stands up";
+
+    const float ground = player->EntityTransform().Position().y;
+    input.Tap(Engine::KeyCode::Space);
+    float highest = ground;
+    for (int i = 0; i < 30; ++i) {
+        StepFrame();
+        highest = std::max(highest, player->EntityTransform().Position().y);
+    }
+    EXPECT_GT(highest, ground + 0.1f) << "it jumps";
+}
+
+TEST_F(ShooterMovementTest, TheGamepadMovesSwitchesTheViewAndFires)
+{
+    rifle->increaseStats.baseStats.moveSpeed = 4;
+    HoldRifle();
+    const int32_t pad = input.ConnectGamepad();
+    StepFrames(30);
+    const glm::vec3 start = player->EntityTransform().Position();
+    input.GamepadAxisTo(pad, Engine::GamepadAxis::LeftY, -1.0f);
+    StepFrames(20);
+    EXPECT_GT(glm::distance(player->EntityTransform().Position(), start), 0.1f) << "the stick walks";
+    input.GamepadAxisTo(pad, Engine::GamepadAxis::LeftY, 0.0f);
+
+    input.GamepadButtonDown(pad, Engine::GamepadButton::North);
+    StepFrame();
+    input.GamepadButtonUp(pad, Engine::GamepadButton::North);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Fps);
+
+    input.GamepadButtonDown(pad, Engine::GamepadButton::RightShoulder);
+    for (int i = 0; i < 60 && Ammo() == 3; ++i)
+        StepFrame(1.0 / 30);
+    input.GamepadButtonUp(pad, Engine::GamepadButton::RightShoulder);
+    EXPECT_LT(Ammo(), 3) << "the shoulder button fires";
+}
+
+}  // namespace shooter_controller_test
+
+DESCRIBE(shooter_controller_test::TestPlayer, Korvane::PlayerCharacterEntity);
+DESCRIBE(shooter_controller_test::CountingController, Korvane::ShooterPlayerCharacterController);

@@ -1,0 +1,172 @@
+#include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_group.h"
+#include "client/ui/scenes/ui_current_building.h"
+#include "client/ui/scenes/ui_disconnect_count_down.h"
+#include "client/ui/scenes/ui_scene_global.h"
+#include "engine/input/key_code.h"
+#include "engine/ui/input_field.h"
+#include "hud_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace hud_menu_test {
+
+class HudMenuTest : public hud_fixture::HudTest {
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        LoadHud();
+        hud->onChangePage.AddListener(hud->Owner(), [this] { ++pageChanges; });
+    }
+
+    /// A hidden page under the HUD.
+    Engine::Ref<Korvane::UIBase> Page(const std::string& name)
+    {
+        Engine::SceneObject& object = Engine::CreateObject(name, hud->GetTransform());
+        Korvane::UIGroup& page = object.AddComponent<Korvane::UIGroup>();
+        page.Hide();
+        return Engine::Ref<Korvane::UIBase>(page);
+    }
+
+    int pageChanges = 0;
+};
+
+TEST_F(HudMenuTest, OpeningAPageClosesTheOtherOneAndRunsTheNamedMessageAfterShowingIt)
+{
+    hud->uiInventory = Page("Inventory");
+    hud->uiMap = Page("Map");
+    hud->GoToInventory();
+    EXPECT_TRUE(hud->uiInventory->IsVisible());
+    EXPECT_EQ(pageChanges, 1);
+    hud->GoToInventory();
+    EXPECT_EQ(pageChanges, 1) << "an open page is left alone";
+    hud->uiSettings->Show();
+    hud->GoToInventory();
+    EXPECT_TRUE(hud->uiSettings->IsVisible()) << "nothing happens for an open page, not even closing others";
+
+    hud->GoToMap();
+    EXPECT_FALSE(hud->uiInventory->IsVisible());
+    EXPECT_FALSE(hud->uiSettings->IsVisible()) << "also the one a key opened";
+    EXPECT_TRUE(hud->uiMap->IsVisible());
+    EXPECT_EQ(pageChanges, 2);
+
+    hud->GoToInventory("Hide");
+    EXPECT_FALSE(hud->uiInventory->IsVisible()) << "the message ran on the page after it was shown";
+    EXPECT_EQ(pageChanges, 3);
+    Korvane::UISceneGameplayEvents::UISceneGameplay()->GetComponent<Korvane::UISceneGameplayEvents>()->OnClickMap();
+    EXPECT_TRUE(hud->uiMap->IsVisible()) << "the menu button reaches the HUD";
+    EXPECT_EQ(pageChanges, 4);
+}
+
+TEST_F(HudMenuTest, ToggleKeysAreDeafWhileATextFieldHasTheFocus)
+{
+    ui.PressKey(Engine::KeyCode::Escape);
+    EXPECT_TRUE(hud->uiSettings->IsVisible());
+    EXPECT_EQ(pageChanges, 0) << "toggling raises no page change";
+    ui.PressKey(Engine::KeyCode::Escape);
+    EXPECT_FALSE(hud->uiSettings->IsVisible());
+
+    LoadScreen(R"([{"template": "ui/dialogs/global_dialogs.json"}])", {1280, 720});
+    Korvane::UISceneGlobal::Singleton()->ShowInputDialog("Name", "Name your camp", [](const std::string&) {});
+    StepFrame();
+    ui.Click("Screen/GlobalDialogs/InputDialog/Window/Field");
+    ASSERT_TRUE(Engine::InputFieldBase::IsAnyFieldFocused());
+    ui.PressKey(Engine::KeyCode::Escape);
+    EXPECT_FALSE(hud->uiSettings->IsVisible());
+}
+
+TEST_F(HudMenuTest, HidingTheNpcDialogClosesItsStackLastOpenedFirst)
+{
+    std::vector<std::string> closed;
+    std::vector<Engine::Ref<Korvane::UIBase>> panels{Page("Dialog"), Page("Storage"), Page("Workbench")};
+    for (const Engine::Ref<Korvane::UIBase>& panel : panels) {
+        panel->onHideWithObject.AddListener(
+            hud->Owner(), [&closed](Engine::Ref<Korvane::UIBase> ui) { closed.push_back(ui->Owner().Name()); });
+        panel->Show();
+        hud->PushNpcDialog(panel);
+    }
+    hud->PushNpcDialog(panels[0]);
+    EXPECT_EQ(hud->OpenedNpcDialogs().size(), 3u) << "no duplicates";
+    panels[1]->Hide();
+    closed.clear();
+    hud->HideNpcDialog();
+    EXPECT_EQ(closed, (std::vector<std::string>{"Workbench", "Dialog"}));
+    EXPECT_TRUE(hud->OpenedNpcDialogs().empty());
+}
+
+TEST_F(HudMenuTest, ThePointerCountsAsOverTheUiUnlessTheHitIsIgnored)
+{
+    const glm::vec2 menuButton =
+        Engine::Testing::UIDriver::CenterOf(*Engine::FindObject("Screen/GameplayHUD/MenuButton"));
+    ui.MoveTo(menuButton);
+    EXPECT_TRUE(hud->IsPointerOverUIObject());
+    ui.MoveTo(ScreenTest::CanvasFixture::At({0, 100}));
+    EXPECT_FALSE(hud->IsPointerOverUIObject()) << "open ground";
+
+    ui.MoveTo(menuButton);
+    hud->ignorePointerOverUIObjects.push_back(Engine::FindObject("Screen/GameplayHUD/MenuButton"));
+    EXPECT_FALSE(hud->IsPointerOverUIObject());
+    hud->ignorePointerOverUIObjects.clear();
+    Engine::FindObject("Screen/GameplayHUD/MenuButton")->SetTag("NotUI");
+    hud->ignorePointerOverUITags.emplace_back("NotUI");
+    EXPECT_FALSE(hud->IsPointerOverUIObject());
+}
+
+TEST_F(HudMenuTest, TheBuildingDialogsCloseEveryViewAndTellTheirListeners)
+{
+    std::vector<std::string> log;
+    hud->onHideCurrentBuildingDialog = [&] { log.push_back("hide current"); };
+    hud->onShowCurrentBuildingDialog = [&](const Engine::Ref<Korvane::BuildingEntity>&) { log.push_back("show"); };
+    hud->ShowCurrentBuildingDialog({});
+    EXPECT_EQ(log, (std::vector<std::string>{"hide current"})) << "no building: closed and stopped";
+}
+
+}  // namespace hud_menu_test
+
+namespace hud_menu_test {
+
+TEST_F(HudMenuTest, TheFlashFadesInToFullThenOutAgain)
+{
+    const Engine::Ref<Engine::ImageGraphic>& flash = hud->uiFlashBG;
+    ASSERT_TRUE(flash);
+    hud->AnimateFlash(0.1f);
+    EXPECT_FLOAT_EQ(flash->Color().w, 0.0f) << "starts from clear in the flash colour";
+    float highest = 0.0f;
+    for (int frame = 0; frame < 8; ++frame) {
+        StepFrame(0.02);
+        highest = std::max(highest, flash->Color().w);
+    }
+    EXPECT_FLOAT_EQ(highest, 1.0f);
+    StepFrames(10, 0.02);
+    EXPECT_FLOAT_EQ(flash->Color().w, 0.0f) << "and back to clear";
+}
+
+}  // namespace hud_menu_test
+
+namespace hud_menu_test {
+
+TEST_F(HudMenuTest, LeavingSafelyCountsDownFromItsDurationEachTimeThePageOpens)
+{
+    hud->GoToDisconnect();
+    const Engine::Ref<Korvane::UIDisconnectCountDown> page = hud->uiDisconnect.As<Korvane::UIDisconnectCountDown>();
+    ASSERT_TRUE(page);
+    const Engine::Ref<Korvane::TextWrapper>& label = page->textCountDown;
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 50; ++frame) {
+        StepFrame(0.25);
+        if (shown.empty() || shown.back() != label->Text())
+            shown.push_back(label->Text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}))
+        << "whole seconds, rounded";
+    EXPECT_FALSE(page->DisconnectRequested()) << "no network manager: nothing to ask";
+    page->Hide();
+    hud->GoToDisconnect();
+    EXPECT_FLOAT_EQ(page->CountDown(), 10.0f) << "restarts when opened again";
+}
+
+}  // namespace hud_menu_test

@@ -1,0 +1,173 @@
+#include "client/ui/character/ui_gage_value.h"
+#include "client/ui/framework/text_wrapper.h"
+#include "client/ui/scenes/ui_current_building.h"
+#include "client/ui/scenes/ui_respawn_dialog.h"
+#include "engine/base/time.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/render_camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_world.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_graphic.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/client_generic_actions.h"
+#include "game/world/door_entity.h"
+#include "hud_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace hud_shot_test {
+
+namespace device_holder {
+
+std::unique_ptr<Engine::GraphicsDevice> device;
+std::string skipReason;
+
+}  // namespace device_holder
+
+/// The whole HUD drawn by the real renderer over a playing character's values, for a person to look at; the checks
+/// keep to what the picture must show.
+class HudShotTest : public hud_fixture::HudTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (device_holder::device || !device_holder::skipReason.empty())
+            return;
+        Engine::DeviceOptions options;
+        options.kind = Engine::DeviceKind::Offscreen;
+        options.size = {1280, 720};
+        options.vsync = false;
+        try {
+            device_holder::device = Engine::GraphicsDevice::Create(options);
+        } catch (const std::exception& error) {
+            device_holder::skipReason = error.what();
+        }
+    }
+    static void TearDownTestSuite() { device_holder::device.reset(); }
+
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        if (!device_holder::device)
+            GTEST_SKIP() << "no GL context can be made here: " << device_holder::skipReason;
+        device_holder::device->SetScreenSize({1280, 720});
+        renderer = std::make_unique<Engine::Renderer>(*device_holder::device);
+        renderer->Settings().SetTargetFrameRate(0);
+        camera = Engine::RenderSystem::World().CreateCamera();
+        camera->clearFlags = Engine::CameraClear::SolidColor;
+        camera->backgroundColor = {0.36, 0.42, 0.38, 1};
+        LoadHud();
+    }
+    void TearDown() override
+    {
+        camera.reset();
+        renderer.reset();
+        HudTest::TearDown();
+    }
+
+    /// The gauge of the authored status row `name`, fed as its owner view feeds it.
+    void Feed(const std::string& name, int32_t current, int32_t max)
+    {
+        const std::string path = "Screen/GameplayHUD/Status/" + name + "/";
+        Korvane::UIGageValue gauge;
+        gauge.imageGage =
+            Engine::Testing::UIDriver::FindByPath(path + "Bar/Fill")->GetComponent<Engine::ImageGraphic>();
+        gauge.textValue = Engine::Testing::UIDriver::FindByPath(path + "Value")->GetComponent<Korvane::TextWrapper>();
+        gauge.Update(current, max);
+    }
+
+    Engine::Image Shot(const std::string& name)
+    {
+        StepFrame();
+        StepFrame();
+        Engine::Image image = Engine::Testing::UIDriver::Screenshot(*renderer, Engine::RenderSystem::World(), name);
+        EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
+        return image;
+    }
+
+    std::unique_ptr<Engine::Renderer> renderer;
+    std::shared_ptr<Engine::RenderCamera> camera;
+};
+
+TEST_F(HudShotTest, TheWholeHudOverAPlayingCharacter)
+{
+    Engine::Ref<hud_fixture::HudPlayer> player = MakePlayer("Survivor", {0, 0, 0});
+    player->SetCurrentHp(180);
+    player->SetCurrentStamina(64);
+    player->SetCurrentFood(41);
+    player->SetCurrentWater(77);
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(player);
+    Feed("Health", player->CurrentHp(), player->MaxHp());
+    Feed("Stamina", player->CurrentStamina(), player->MaxStamina());
+    Feed("Food", player->CurrentFood(), player->MaxFood());
+    Feed("Water", player->CurrentWater(), player->MaxWater());
+    Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Ammunition/Weapon")
+        ->GetComponent<Korvane::TextWrapper>()
+        ->SetText("Hunting rifle");
+    Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Ammunition/Count")
+        ->GetComponent<Korvane::TextWrapper>()
+        ->SetText("24 / 90");
+    Korvane::ClientGenericActions::NotifyRewardExp(Korvane::RewardGivenType{}, 120);
+    Korvane::ClientGenericActions::ClientReceiveGameMessage(Korvane::UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
+
+    const Engine::Image hud = Shot("hud_1280x720");
+    const glm::vec4 healthFill = hud.At(150, 142);
+    EXPECT_GT(healthFill.x, 0.6f) << "the health bar is red where it is filled";
+    EXPECT_LT(healthFill.y, 0.4f);
+    EXPECT_EQ(Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Status/Health/Value")
+                  ->GetComponent<Korvane::TextWrapper>()
+                  ->Text(),
+              "180/250");
+
+    player->SetCurrentHp(0);
+    player->SetLastDeadTime(Engine::Time::UnixSeconds());
+    StepFrame();
+    Shot("hud_dead_1280x720");
+    EXPECT_TRUE(Engine::FindObjectOfType<Korvane::UIRespawnDialog>(true)->IsVisible());
+
+    player->SetCurrentHp(180);
+    StepFrame();
+    ui.Click("Menu");
+    Shot("hud_menu_1280x720");
+    EXPECT_TRUE(hud_fixture::HudTest::hud->uiSettings->IsVisible());
+    EXPECT_TRUE(hud_fixture::HudTest::hud->IsBlockController()) << "the open menu holds the controls";
+    ui.Click("Resume");
+    EXPECT_FALSE(hud_fixture::HudTest::hud->uiSettings->IsVisible());
+    ui.PressKey(Engine::KeyCode::Escape);
+    EXPECT_TRUE(hud_fixture::HudTest::hud->uiSettings->IsVisible()) << "Escape toggles the menu";
+    ui.PressKey(Engine::KeyCode::Escape);
+    EXPECT_FALSE(hud_fixture::HudTest::hud->uiSettings->IsVisible());
+
+    player->SetId("survivor-1");
+    Engine::SceneObject& doorObject = Engine::CreateObject("Door");
+    Korvane::DoorEntity& door = doorObject.AddComponent<Korvane::DoorEntity>();
+    door.entityTitle = "Wooden door";
+    door.lockable = true;
+    door.SetCurrentHp(100);
+    door.SetCreatorId("survivor-1");
+    door.SetIsLocked(true);
+    hud_fixture::HudTest::hud->ShowCurrentBuildingDialog(Engine::Ref<Korvane::BuildingEntity>(door));
+    Shot("hud_building_1280x720");
+    const Engine::Ref<Korvane::UICurrentBuilding>& panel = hud_fixture::HudTest::hud->uiCurrentBuilding;
+    ASSERT_TRUE(panel->IsVisible()) << "a door without a view of its own uses the general one";
+    EXPECT_FALSE(panel->buttonLock->Owner().ActiveSelf()) << "locked already";
+    EXPECT_TRUE(panel->buttonUnlock->Owner().ActiveSelf());
+    EXPECT_TRUE(panel->buttonSetPassword->Owner().ActiveSelf()) << "the creator may set the code of a locked door";
+    EXPECT_TRUE(panel->buttonDestroy->Owner().ActiveSelf());
+
+    door.SetCreatorId("someone-else");
+    hud_fixture::HudTest::hud->ShowCurrentBuildingDialog(Engine::Ref<Korvane::BuildingEntity>(door));
+    EXPECT_FALSE(panel->buttonUnlock->Owner().ActiveSelf()) << "another player's door: no lock actions";
+    EXPECT_FALSE(panel->buttonSetPassword->Owner().ActiveSelf());
+    EXPECT_FALSE(panel->buttonDestroy->Owner().ActiveSelf());
+    EXPECT_TRUE(panel->buttonActivate->Owner().ActiveSelf());
+    door.SetCurrentHp(0);
+    StepFrame();
+    EXPECT_FALSE(panel->IsVisible()) << "a broken door closes its panel";
+}
+
+}  // namespace hud_shot_test

@@ -1,0 +1,182 @@
+#include "client/ui/framework/text_wrapper.h"
+#include "client/ui/scenes/ui_game_message_handler.h"
+#include "client/ui/scenes/ui_respawn_dialog.h"
+#include "client/ui/scenes/ui_scene_global.h"
+#include "engine/base/time.h"
+#include "engine/ui/button.h"
+#include "game/data/items/usable_items.h"
+#include "game/network/client_handlers.h"
+#include "game/network/client_response_actions.h"
+#include "game/network/records/character_request_records.h"
+#include "hud_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Korvane::respawn_and_messages_test {
+
+/// The character requests the HUD sends, recorded; the respawn answer is given by the test.
+class RecordingCharacterSender : public Engine::Component, public IClientCharacterHandlers {
+public:
+    std::vector<std::string> sent;
+    Engine::ResponseHandler<ResponseRespawnMessage> respawnCallback;
+
+#define RECORDING_SENDER_ROW(id, Name, Operation, RequestRecord, ResponseRecord, Act)                   \
+    bool Request##Name(const RequestRecord&, Engine::ResponseHandler<ResponseRecord> callback) override \
+    {                                                                                                   \
+        sent.emplace_back(#Name);                                                                       \
+        Keep(std::move(callback));                                                                      \
+        return true;                                                                                    \
+    }
+    DRAVEL_CHARACTER_REQUESTS(RECORDING_SENDER_ROW)
+#undef RECORDING_SENDER_ROW
+    template <class Response>
+    void Keep(Engine::ResponseHandler<Response>)
+    {}
+    void Keep(Engine::ResponseHandler<ResponseRespawnMessage> callback) { respawnCallback = std::move(callback); }
+    void SubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>&) override {}
+    void UnsubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>&) override {}
+    void ClearSubscribedPlayerCharacters() override {}
+
+    void AnswerRespawn(Engine::ResponseCode code, UITextKeys key)
+    {
+        Engine::ResponseHandlerData data;
+        ResponseRespawnMessage response;
+        response.message = key;
+        respawnCallback(data, code, response);
+    }
+};
+
+class RespawnAndMessagesTest : public hud_fixture::HudTest {
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        LoadScreen(R"([{"template": "ui/dialogs/global_dialogs.json"}])", {1280, 720});
+        LoadHud();
+        sender = Engine::Ref<RecordingCharacterSender>(
+            Engine::CreateObject("Senders").AddComponent<RecordingCharacterSender>());
+        GameInstance::SetClientCharacterHandlers(sender);
+        player = MakePlayer("Survivor", {0, 0, 0});
+        player->SetCurrentHp(180);
+        GameInstance::SetPlayingCharacterAsEntity(player);
+        dialog = Engine::FindObjectOfType<UIRespawnDialog>(true);
+        messages = Engine::FindObjectOfType<UIGameMessageHandler>(true);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(messages);
+    }
+    void TearDown() override
+    {
+        GameInstance::SetClientCharacterHandlers({});
+        HudTest::TearDown();
+    }
+
+    std::vector<Engine::Ref<TextWrapper>> Lines() const
+    {
+        return messages->messageContainer->Owner().GetComponentsInChildren<TextWrapper>();
+    }
+
+    Engine::Ref<RecordingCharacterSender> sender;
+    Engine::Ref<hud_fixture::HudPlayer> player;
+    Engine::Ref<UIRespawnDialog> dialog;
+    Engine::Ref<UIGameMessageHandler> messages;
+};
+
+TEST_F(RespawnAndMessagesTest, TheRespawnDialogCountsDownAndRefusesTheButtonUntilTheAllowDelay)
+{
+    StepFrame();
+    EXPECT_FALSE(dialog->IsVisible()) << "alive";
+    player->SetCurrentHp(0);
+    player->SetLastDeadTime(Engine::Time::UnixSeconds());
+    StepFrame();
+    ASSERT_TRUE(dialog->IsVisible());
+    EXPECT_EQ(dialog->CountDown(), 60);
+    EXPECT_EQ(dialog->AllowCountDown(), 3);
+    EXPECT_EQ(dialog->uiTextCountDown->Text(), "Your body is lost in 60 s");
+    EXPECT_EQ(dialog->uiTextAllowCountDown->Text(), "You can get up in 3 s");
+    EXPECT_FALSE(dialog->buttonRespawn->Owner().ActiveSelf()) << "shown only once respawn is allowed";
+    dialog->OnClickRespawn();
+    EXPECT_TRUE(sender->sent.empty()) << "refused before T + 3";
+
+    StepFrames(150, 0.02);
+    EXPECT_EQ(dialog->CountDown(), 57);
+    EXPECT_EQ(dialog->AllowCountDown(), 0);
+    ASSERT_TRUE(dialog->buttonRespawn->Owner().ActiveSelf());
+    int requested = 0;
+    int succeeded = 0;
+    dialog->onRespawnRequest.AddListener(*player, [&] { ++requested; });
+    dialog->onRespawnSuccess.AddListener(*player, [&] { ++succeeded; });
+    ui.Click("Respawn");
+    EXPECT_EQ(sender->sent, (std::vector<std::string>{"Respawn"}));
+    EXPECT_EQ(requested, 1);
+
+    sender->AnswerRespawn(Engine::ResponseCode::Error, UITextKeys::UI_ERROR_NOT_ALLOWED);
+    EXPECT_EQ(succeeded, 0);
+    EXPECT_TRUE(UISceneGlobal::Singleton()->uiMessageDialog->IsVisible()) << "the error is shown";
+    EXPECT_EQ(UISceneGlobal::Singleton()->uiMessageDialog->Title(), "Error");
+    sender->AnswerRespawn(Engine::ResponseCode::Success, UITextKeys::NONE);
+    EXPECT_EQ(succeeded, 1);
+
+    player->SetCurrentHp(250);
+    StepFrame();
+    EXPECT_FALSE(dialog->IsVisible());
+}
+
+TEST_F(RespawnAndMessagesTest, AtDeathTheListedPanelsCloseAndReopeningOneHidesTheRespawnDialog)
+{
+    hud->uiSettings->Show();
+    player->SetCurrentHp(0);
+    player->SetLastDeadTime(Engine::Time::UnixSeconds());
+    StepFrame();
+    EXPECT_FALSE(hud->uiSettings->IsVisible()) << "closed at the moment of death";
+    EXPECT_TRUE(dialog->IsVisible());
+    hud->uiSettings->Show();
+    StepFrame();
+    EXPECT_FALSE(dialog->IsVisible());
+    hud->uiSettings->Hide();
+    StepFrame();
+    EXPECT_TRUE(dialog->IsVisible());
+}
+
+TEST_F(RespawnAndMessagesTest, GameMessagesAreNotRepeatedWhileUpAndErrorKeysTakeTheErrorColour)
+{
+    ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
+    ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
+    std::vector<Engine::Ref<TextWrapper>> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u) << "the same key while its line is up";
+    EXPECT_EQ(lines[0]->Text(), "The character is too far");
+    EXPECT_EQ(lines[0]->Color(), messages->errorMessageColor);
+
+    ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_LABEL_DISCONNECTED);
+    ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
+    ClientGenericActions::ClientReceiveGameMessage(UIFormatKeys::UI_FORMAT_LEVEL_UP, {"UI_ERROR 7"});
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 4u) << "another key in between lets the first show again";
+    EXPECT_EQ(lines[1]->Text(), "Disconnected");
+    EXPECT_NE(lines[1]->Color(), messages->errorMessageColor);
+    EXPECT_EQ(lines[3]->Text(), "Level is up to UI_ERROR 7!");
+    EXPECT_NE(lines[3]->Color(), messages->errorMessageColor) << "formatted messages are never coloured";
+
+    ClientGenericActions::NotifyRewardItem(RewardGivenType{}, 424242, 2);
+    EXPECT_EQ(Lines().size(), 4u) << "an item the registry does not know shows nothing";
+    auto bandage = Engine::DataAsset::Create<PotionItem>("bandage");
+    bandage->defaultTitle = "Bandage";
+    GameInstance::Items()[77] = bandage;
+    ClientGenericActions::NotifyRewardItem(RewardGivenType{}, 77, 2);
+    ClientGenericActions::NotifyRewardExp(RewardGivenType{}, 1250);
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[4]->Text(), "Obtain Bandage x 2 ea");
+    EXPECT_EQ(lines[5]->Text(), "Obtain 1,250 Exp");
+    GameInstance::Items().erase(77);
+
+    StepFrames(200, 0.02);
+    EXPECT_TRUE(Lines().empty()) << "every line goes after its visible time";
+    ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
+    EXPECT_EQ(Lines().size(), 1u) << "shown again once its line is gone";
+}
+
+}  // namespace Korvane::respawn_and_messages_test
