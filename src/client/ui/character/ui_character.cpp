@@ -4,6 +4,7 @@
 #include "client/ui/character/ui_character_attribute.h"
 #include "client/ui/character/ui_character_class.h"
 #include "client/ui/character/ui_character_stats.h"
+#include "client/ui/character/ui_damage_element_amounts.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/scenes/character_create_entries.h"
 #include "engine/base/describe.h"
@@ -231,6 +232,7 @@ void UICharacter::OnDestroy()
         gauge->onCurrentNotReachZero = nullptr;
     }
     uiCharacterStats = uiCharacterBonusStats = nullptr;
+    uiRightHandDamages = uiLeftHandDamages = nullptr;
     uiCharacterAttributes.clear();
     uiCharacterClass = nullptr;
     uiFaction = nullptr;
@@ -251,9 +253,9 @@ DESCRIBE_UI_SELECTION_ENTRY(
            formatKeySoftCurrency, formatKeyWeightLimitStats, formatKeySlotLimitStats, formatKeyWeaponDamage, uiTextId,
            uiTextName, uiTextLevel, uiTextStatPoint, uiTextSkillPoint, uiTextBattlePoint, uiTextSoftCurrency,
            uiTextWeightLimit, uiTextSlotLimit, uiTextAllDamages, uiGageExp, uiGageHp, uiGageMp, uiGageStamina,
-           uiGageFood, uiGageWater, uiCharacterStats, uiCharacterBonusStats, uiCharacterAttributes, uiCharacterClass,
-           uiFaction, showStatsWithBuffs, showAttributeWithBuffs, showStatusEffectResistanceWithBuffs,
-           showDamageWithBuffs, foodWaterMaxDefaultColor, warningColor),
+           uiGageFood, uiGageWater, uiRightHandDamages, uiLeftHandDamages, uiCharacterStats, uiCharacterBonusStats,
+           uiCharacterAttributes, uiCharacterClass, uiFaction, showStatsWithBuffs, showAttributeWithBuffs,
+           showStatusEffectResistanceWithBuffs, showDamageWithBuffs, foodWaterMaxDefaultColor, warningColor),
     PROPERTIES((notForOwningCharacter, NotForOwningCharacter, SetNotForOwningCharacter)),
     METHODS(BecomeHungry, NotHungryAnymore, BecomeThirsty, NotThirstyAnymore, UpdateOwningCharacterData));
 DESCRIBE_UI_SELECTION_MANAGER(Korvane::UICharacterSelectionManager);

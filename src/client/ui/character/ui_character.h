@@ -27,6 +27,7 @@ class TextWrapper;
 class UICharacterAttribute;
 class UICharacterClass;
 class UICharacterStats;
+class UIDamageElementAmounts;
 class UIFaction;
 
 /// Which attribute entry of the layout shows which attribute.
@@ -78,8 +79,10 @@ public:
     std::vector<UICharacterAttributePair> uiCharacterAttributes;
     Engine::Ref<UICharacterClass> uiCharacterClass;
     Engine::Ref<UIFaction> uiFaction;
-    // TODO(client/ui/character): uiRightHandDamages and uiLeftHandDamages (damage amount lists),
-    // uiCharacterStatusEffectResistances and uiCharacterBuffs, once the amount lists and buff views land.
+    Engine::Ref<UIDamageElementAmounts> uiRightHandDamages;
+    Engine::Ref<UIDamageElementAmounts> uiLeftHandDamages;
+    // TODO(client/ui/character): uiCharacterStatusEffectResistances and uiCharacterBuffs, once the status-effect and
+    // buff views land.
     // TODO(client/ui/character): uiCharacterSkills, once the skill list exists.
     // TODO(client/ui/social): uiPlayerIcon, uiPlayerFrame and uiPlayerTitle, once the cosmetic views exist.
 

@@ -1,8 +1,11 @@
 #include "client/ui/character/ui_character_attribute.h"
 
 #include "client/ui/character/formatted_label.h"
+#include "client/ui/character/ui_armor_amounts.h"
 #include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_component_extensions.h"
+#include "client/ui/character/ui_damage_element_amounts.h"
+#include "client/ui/character/ui_resistance_amounts.h"
 #include "engine/base/describe.h"
 #include "engine/ui/image_graphic.h"
 #include "game/character/player_character_data.h"
@@ -62,8 +65,32 @@ void UICharacterAttribute::UpdateData()
             uiIncreaseStats->SetData(stats);
         }
     }
-    // TODO(client/ui/character): the resistance, armor, damage and status-effect resistance previews
-    // (AttributeExtensions::GetIncrease*) once the amount lists and status-effect views land.
+    const auto preview = [](const auto& view, const auto& amounts, auto prepare) {
+        if (!view)
+            return;
+        if (amounts.empty()) {
+            view->Hide();
+            return;
+        }
+        prepare(*view);
+        view->isBonus = true;
+        view->Show();
+        view->SetData(amounts);
+    };
+    const Attribute* definition = attribute ? attribute.Get() : nullptr;
+    const DamageElementMap noElements;
+    const DamageMap noDamages;
+    preview(uiIncreaseResistances,
+            definition ? AttributeExtensions::GetIncreaseResistances(definition, _data.targetAmount) : noElements,
+            [](UIResistanceAmounts&) {});
+    preview(uiIncreaseArmors,
+            definition ? AttributeExtensions::GetIncreaseArmors(definition, _data.targetAmount) : noElements,
+            [](UIArmorAmounts& view) { view.displayType = UIArmorAmounts::DisplayType::Simple; });
+    preview(uiIncreaseDamages,
+            definition ? AttributeExtensions::GetIncreaseDamages(definition, _data.targetAmount) : noDamages,
+            [](UIDamageElementAmounts& view) { view.displayType = UIDamageElementAmounts::DisplayType::Simple; });
+    // TODO(client/ui/character): the status-effect resistance preview (GetIncreaseStatusEffectResistances, shown
+    // with isBonus) once the status-effect views land.
 }
 
 void UICharacterAttribute::UpdateUI()
@@ -100,6 +127,9 @@ void UICharacterAttribute::OnDestroy()
     uiTextAmount = nullptr;
     imageIcon = nullptr;
     uiIncreaseStats = nullptr;
+    uiIncreaseResistances = nullptr;
+    uiIncreaseArmors = nullptr;
+    uiIncreaseDamages = nullptr;
     onAbleToIncrease.RemoveAllListeners();
     onUnableToIncrease.RemoveAllListeners();
 }
@@ -108,6 +138,6 @@ void UICharacterAttribute::OnDestroy()
 
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UICharacterAttribute,
                             FIELDS(formatKeyTitle, formatKeyDescription, formatKeyAmount, uiTextTitle,
-                                   uiTextDescription, uiTextAmount, imageIcon, uiIncreaseStats, onAbleToIncrease,
-                                   onUnableToIncrease),
+                                   uiTextDescription, uiTextAmount, imageIcon, uiIncreaseStats, uiIncreaseResistances,
+                                   uiIncreaseArmors, uiIncreaseDamages, onAbleToIncrease, onUnableToIncrease),
                             METHODS(OnClickAdd));

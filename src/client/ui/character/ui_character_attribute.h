@@ -16,7 +16,10 @@ namespace Korvane {
 
 class Attribute;
 class TextWrapper;
+class UIArmorAmounts;
 class UICharacterStats;
+class UIDamageElementAmounts;
+class UIResistanceAmounts;
 
 /// An attribute record and the amount to show and preview (which may be fractional, as from equipment).
 struct UICharacterAttributeData {
@@ -46,8 +49,11 @@ public:
     Engine::Ref<TextWrapper> uiTextAmount;
     Engine::Ref<Engine::ImageGraphic> imageIcon;
     Engine::Ref<UICharacterStats> uiIncreaseStats;
-    // TODO(client/ui/character): uiIncreaseResistances, uiIncreaseArmors, uiIncreaseDamages and
-    // uiStatusEffectResistances, the four previews that the amount lists and status-effect views give, once they land.
+    Engine::Ref<UIResistanceAmounts> uiIncreaseResistances;
+    Engine::Ref<UIArmorAmounts> uiIncreaseArmors;
+    Engine::Ref<UIDamageElementAmounts> uiIncreaseDamages;
+    // TODO(client/ui/character): uiStatusEffectResistances, the status-effect resistance preview, once the
+    // status-effect views land.
     Engine::AuthoredEvent<> onAbleToIncrease;
     Engine::AuthoredEvent<> onUnableToIncrease;
 

@@ -1,8 +1,11 @@
 #include "client/ui/character/ui_character_class.h"
 
 #include "client/ui/character/formatted_label.h"
+#include "client/ui/character/ui_attribute_amounts.h"
 #include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_component_extensions.h"
+#include "client/ui/character/ui_resistance_amounts.h"
+#include "client/ui/character/ui_skill_levels.h"
 #include "client/ui/character/ui_video_player.h"
 #include "engine/base/describe.h"
 #include "engine/scene/scene_object.h"
@@ -72,8 +75,21 @@ void UICharacterClass::UpdateData()
         uiStats->isBonus = false;
         uiStats->SetData(characterClass ? characterClass->GetCharacterStats(1) : CharacterStats{});
     }
-    // TODO(client/ui/character): level-1 attributes (GetCharacterAttributes(1)), resistances
-    // (GetCharacterResistances(1)) and skill levels (a copy of CacheSkillLevels) once the amount lists land.
+    if (uiAttributes) {
+        uiAttributes->displayType = UIAttributeAmounts::DisplayType::Simple;
+        uiAttributes->isBonus = false;
+        uiAttributes->SetData(characterClass ? characterClass->GetCharacterAttributes(1) : AttributeMap{});
+    }
+    if (uiResistances) {
+        uiResistances->isBonus = false;
+        uiResistances->SetData(characterClass ? characterClass->GetCharacterResistances(1) : DamageElementMap{});
+    }
+    if (uiSkills) {
+        uiSkills->displayType = UISkillLevels::DisplayType::Simple;
+        uiSkills->isBonus = false;
+        // The list keeps its own copy: the class's skill table is shared game data.
+        uiSkills->SetData(_data ? SkillLevelMap(_data->CacheSkillLevels()) : SkillLevelMap{});
+    }
 }
 
 void UICharacterClass::UpdateVideo(const BaseCharacter* characterClass)
@@ -110,6 +126,9 @@ void UICharacterClass::OnDestroy()
     imageIcon = imageName = imageBackground = nullptr;
     videoBackground = nullptr;
     uiStats = nullptr;
+    uiAttributes = nullptr;
+    uiResistances = nullptr;
+    uiSkills = nullptr;
 }
 
 }  // namespace Korvane
@@ -118,6 +137,6 @@ DESCRIBE_UI_SELECTION_ENTRY(Korvane::UICharacterClass,
                             FIELDS(formatKeyTitle, formatKeyDescription, formatKeyStory, formatKeyGender, formatKeyAge,
                                    formatKeyHeight, formatKeyWeight, uiTextTitle, uiTextDescription, textStory,
                                    textGender, textAge, textHeight, textWeight, imageIcon, imageName, imageBackground,
-                                   videoBackground, uiStats),
+                                   videoBackground, uiStats, uiAttributes, uiResistances, uiSkills),
                             METHODS(VideoBackground_prepareCompleted, VideoBackground_errorReceived));
 DESCRIBE_UI_SELECTION_MANAGER(Korvane::UICharacterClassSelectionManager);

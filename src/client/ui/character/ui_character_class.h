@@ -21,7 +21,10 @@ class ICharacterData;
 class TextWrapper;
 class UICharacter;
 class UICharacterClass;
+class UIAttributeAmounts;
 class UICharacterStats;
+class UIResistanceAmounts;
+class UISkillLevels;
 class UIVideoPlayer;
 
 /// One character class: texts, gender, age, height and weight, pictures, the background video and what the class
@@ -48,8 +51,9 @@ public:
     Engine::Ref<Engine::ImageGraphic> imageBackground;
     Engine::Ref<UIVideoPlayer> videoBackground;
     Engine::Ref<UICharacterStats> uiStats;
-    // TODO(client/ui/character): uiAttributes, uiResistances and uiSkills (the level-1 attribute, resistance and
-    // skill level lists) once the amount lists land; each gets empty data without a class.
+    Engine::Ref<UIAttributeAmounts> uiAttributes;
+    Engine::Ref<UIResistanceAmounts> uiResistances;
+    Engine::Ref<UISkillLevels> uiSkills;
 
     void VideoBackground_prepareCompleted(Engine::Ref<UIVideoPlayer> player);
     void VideoBackground_errorReceived(Engine::Ref<UIVideoPlayer> player, std::string message);

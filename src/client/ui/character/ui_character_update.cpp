@@ -3,6 +3,7 @@
 #include "client/ui/character/ui_character_attribute.h"
 #include "client/ui/character/ui_character_class.h"
 #include "client/ui/character/ui_character_stats.h"
+#include "client/ui/character/ui_damage_element_amounts.h"
 #include "game/character/character_data.h"
 #include "game/character/character_data_queries.h"
 #include "game/data/attribute.h"
@@ -69,8 +70,20 @@ void UICharacter::UpdateData()
     }
     if (uiTextAllDamages)
         uiTextAllDamages->SetText(allDamages);
-    // TODO(client/ui/character): the two hand damage lists (shown with their dictionary, hidden without) and the
-    // status-effect resistances once the amount lists and status-effect views land.
+    for (const auto& [view, hand] : {std::pair{uiRightHandDamages, &_cacheRightHandDamages},
+                                     std::pair{uiLeftHandDamages, &_cacheLeftHandDamages}}) {
+        if (!view)
+            continue;
+        if (!*hand) {
+            view->Hide();
+            continue;
+        }
+        view->isBonus = false;
+        view->Show();
+        view->SetData(**hand);
+    }
+    // TODO(client/ui/character): the status-effect resistances (isBonus false, UpdateData with the cached map) once
+    // the status-effect views land.
 
     if (uiCharacterStats) {
         uiCharacterStats->displayType = UICharacterStats::DisplayType::Simple;
