@@ -105,14 +105,10 @@ Engine::Ref<Engine::Tween> UICharacter::AnimateWarningGauge(UIGageValue& gauge)
     if (!image)
         return nullptr;
     auto tween = Engine::Tweens::To(
-        image,
-        [image]() -> Engine::Color {
-            const glm::vec4 colour = image ? image->Color() : glm::vec4(0);
-            return {colour.x, colour.y, colour.z, colour.w};
-        },
-        [image](const Engine::Color& colour) {
+        image, [image] { return image ? image->Color() : glm::vec4(0); },
+        [image](const glm::vec4& colour) {
             if (image)
-                image->SetColor(glm::vec4(colour.r, colour.g, colour.b, colour.a));
+                image->SetColor(colour);
         },
         warningColor, WARNING_FADE_LOOP_DURATION);
     tween->SetLoops(-1, Engine::LoopType::Yoyo);
@@ -125,8 +121,7 @@ void UICharacter::StopWarning(Engine::Ref<Engine::Tween>& tween, UIGageValue& ga
         tween->Kill();
     tween = nullptr;
     if (gauge.maxValueGauge)
-        gauge.maxValueGauge->SetColor(glm::vec4(foodWaterMaxDefaultColor.r, foodWaterMaxDefaultColor.g,
-                                                foodWaterMaxDefaultColor.b, foodWaterMaxDefaultColor.a));
+        gauge.maxValueGauge->SetColor(foodWaterMaxDefaultColor);
 }
 
 void UICharacter::BecomeHungry()

@@ -5,13 +5,13 @@
 #include "client/ui/character/ui_gage_value.h"
 #include "client/ui/framework/ui_selection_entry.h"
 #include "client/ui/framework/ui_selection_manager.h"
-#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "game/data/character_stats.h"
 #include "game/data/game_data_helpers.h"
 #include "game/instance/ui_locale_key_setting.h"
 
 #include <tsl/ordered_map.h>
+#include <glm/vec4.hpp>
 
 #include <optional>
 #include <vector>
@@ -90,8 +90,8 @@ public:
     bool showAttributeWithBuffs = false;
     bool showStatusEffectResistanceWithBuffs = false;
     bool showDamageWithBuffs = false;
-    Engine::Color foodWaterMaxDefaultColor{0, 0, 0, 0.6f};
-    Engine::Color warningColor{0.8f, 0, 0, 0.8f};
+    glm::vec4 foodWaterMaxDefaultColor{0, 0, 0, 0.6f};
+    glm::vec4 warningColor{0.8f, 0, 0, 0.8f};
 
     UICharacter();
     ~UICharacter() override;

@@ -69,7 +69,9 @@ void UICharacterStats::UpdateData()
         DevExtUtils::InvokeInstanceDevExtMethods(*this, "SetRateStatsGenerateTextData", generator);
     else
         DevExtUtils::InvokeInstanceDevExtMethods(*this, "SetStatsGenerateTextData", generator);
-    const std::string text = generator.GetText(bonusIncreaseColor, bonusDecreaseColor);
+    const std::string text = generator.GetText(
+        Engine::Color(bonusIncreaseColor.x, bonusIncreaseColor.y, bonusIncreaseColor.z, bonusIncreaseColor.w),
+        Engine::Color(bonusDecreaseColor.x, bonusDecreaseColor.y, bonusDecreaseColor.z, bonusDecreaseColor.w));
     _labels.clear();
     if (uiTextStats) {
         uiTextStats->SetSceneObjectActive(!text.empty());

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "client/ui/framework/ui_selection_entry.h"
-#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "game/data/character_stats.h"
 #include "game/instance/ui_locale_key_setting.h"
+
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -81,8 +82,8 @@ public:
 
     DisplayType displayType = DisplayType::Simple;
     bool isBonus = false;
-    Engine::Color bonusIncreaseColor{0, 1, 0, 1};
-    Engine::Color bonusDecreaseColor{1, 0, 0, 1};
+    glm::vec4 bonusIncreaseColor{0, 1, 0, 1};
+    glm::vec4 bonusDecreaseColor{1, 0, 0, 1};
     std::string numberFormatSimple = "N0";
     std::string numberFormatRate = "N2";
     /// Shown only while the combined text is not empty. Optional.
