@@ -1,9 +1,11 @@
+#include "game/data/character_stats_text.h"
 #include "client/ui/character/ui_character_stats.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
+#include "game/core/dev_ext_utils.h"
 #include "game/instance/game_instance.h"
 #include "support/scene_test.h"
 
@@ -135,6 +137,25 @@ TEST_F(CharacterStatsText, SingleStatWidgetsShowZeroLinesAndBonusColours)
 
     view->displayType = UICharacterStats::DisplayType::Rate;
     EXPECT_EQ(combined->Text(), "Mp: -2\nNight Vision") << "the mode applies with the next data only";
+}
+
+void RenameHp(UICharacterStats&, Korvane::CharacterStatsTextGenerateData& generator)
+{
+    generator.hpStatsFormat = "UI_FORMAT_STAMINA";
+}
+
+TEST_F(CharacterStatsText, AHookAdjustsTheGeneratorOnlyInItsOwnMode)
+{
+    const Korvane::DevExtUtils::HookId hook =
+        Korvane::DevExtUtils::RegisterInstanceHook<UICharacterStats>("SetStatsGenerateTextData", &RenameHp);
+    CharacterStats stats;
+    stats.hp = 0.5f;
+    view->SetData(stats);
+    EXPECT_EQ(combined->Text(), "Stamina: 1") << "the hook changed this very update";
+    view->displayType = UICharacterStats::DisplayType::Rate;
+    view->SetData(stats);
+    EXPECT_EQ(combined->Text(), "Hp: 50.00%") << "a simple-mode hook does not run in rate mode";
+    Korvane::DevExtUtils::RemoveHook(hook);
 }
 
 }  // namespace character_stats_text_test
