@@ -130,7 +130,6 @@ private:
     void UpdateAttributes(const ICharacterData& data);
 
     bool _notForOwningCharacter = false;
-    bool _subscribedToRecache = false;
     CharacterStats _cacheStats;
     CharacterStats _cachePureStats;
     std::optional<AttributeMap> _cacheAttributes;

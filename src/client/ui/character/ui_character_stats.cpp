@@ -61,17 +61,20 @@ void UICharacterStats::FillGenerator(CharacterStatsTextGenerateData& generator)
 
 void UICharacterStats::UpdateData()
 {
-    _labels.clear();
-    CharacterStatsTextGenerateData generator;
-    generator.data = _data;
-    FillGenerator(generator);
-    if (displayType == DisplayType::Rate)
-        DevExtUtils::InvokeInstanceDevExtMethods(*this, "SetRateStatsGenerateTextData", generator);
-    else
-        DevExtUtils::InvokeInstanceDevExtMethods(*this, "SetStatsGenerateTextData", generator);
-    const std::string text = generator.GetText(
-        Engine::Color(bonusIncreaseColor.x, bonusIncreaseColor.y, bonusIncreaseColor.z, bonusIncreaseColor.w),
-        Engine::Color(bonusDecreaseColor.x, bonusDecreaseColor.y, bonusDecreaseColor.z, bonusDecreaseColor.w));
+    std::string text;
+    {
+        // A new generator each time; the widgets lent to it live until it is gone.
+        CharacterStatsTextGenerateData generator;
+        generator.data = _data;
+        FillGenerator(generator);
+        if (displayType == DisplayType::Rate)
+            DevExtUtils::InvokeInstanceDevExtMethods(*this, "SetRateStatsGenerateTextData", generator);
+        else
+            DevExtUtils::InvokeInstanceDevExtMethods(*this, "SetStatsGenerateTextData", generator);
+        text = generator.GetText(
+            Engine::Color(bonusIncreaseColor.x, bonusIncreaseColor.y, bonusIncreaseColor.z, bonusIncreaseColor.w),
+            Engine::Color(bonusDecreaseColor.x, bonusDecreaseColor.y, bonusDecreaseColor.z, bonusDecreaseColor.w));
+    }
     _labels.clear();
     if (uiTextStats) {
         uiTextStats->SetSceneObjectActive(!text.empty());
