@@ -1,6 +1,9 @@
 #include "client/ui/character/ui_attribute_amounts.h"
 
 #include "client/ui/character/ui_amount_list_impl.h"
+#include "client/ui/character/ui_character_attribute.h"
+#include "client/ui/framework/ui_list.h"
+#include "engine/scene/scene_object.h"
 #include "game/data/attribute.h"
 #include "game/rules/character_all_stats.h"
 
@@ -80,8 +83,12 @@ bool UIAttributeAmounts::IsCombinedTextShown(bool hasText) const
 
 void UIAttributeAmounts::UpdateList()
 {
-    // TODO(client/ui/character): generate one attribute entry (UICharacterAttribute, with the amount rounded up as
-    // record and target amount) per pair under uiListContainer once the attribute entry view exists.
+    const Engine::Ref<UIList> list = PrepareList(
+        uiEntryPrefab ? Engine::Ref<Engine::SceneObject>(uiEntryPrefab->Owner()) : nullptr, uiListContainer);
+    // The record holds the amount rounded up; the entry shows the amount itself.
+    GenerateAmountEntries<UICharacterAttribute>(list, Data(), [](const Key& attribute, float amount) {
+        return attribute ? UICharacterAttributeData(*attribute, amount) : UICharacterAttributeData();
+    });
 }
 
 void UIAttributeAmounts::OnDestroy()
