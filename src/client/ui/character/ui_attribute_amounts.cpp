@@ -4,6 +4,7 @@
 #include "client/ui/character/ui_character_attribute.h"
 #include "client/ui/framework/ui_list.h"
 #include "engine/scene/scene_object.h"
+#include "game/character/small_records.h"
 #include "game/data/attribute.h"
 #include "game/rules/character_all_stats.h"
 
@@ -13,10 +14,11 @@ DESCRIBE_RECORD(Korvane::UIAttributeTextPair, FIELDS(attribute, uiText, imageIco
 DESCRIBE_ENUM(Korvane::UIAttributeAmounts::DisplayType, Simple, Rate, Requirement);
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UIAttributeAmounts,
                             FIELDS(formatKeyAmount, formatKeyAmountNotEnough, formatKeySimpleAmount,
-                                   formatKeyRateAmount, uiTextAllAmounts, textAmounts, uiListContainer, displayType,
-                                   numberFormatSimple, numberFormatRate, includeEquipmentsForCurrentAmounts,
-                                   includeBuffsForCurrentAmounts, includeSkillsForCurrentAmounts, isBonus,
-                                   inactiveIfAmountZero, useSimpleFormatIfAmountEnough));
+                                   formatKeyRateAmount, uiTextAllAmounts, textAmounts, uiEntryPrefab, uiListContainer,
+                                   displayType, numberFormatSimple, numberFormatRate,
+                                   includeEquipmentsForCurrentAmounts, includeBuffsForCurrentAmounts,
+                                   includeSkillsForCurrentAmounts, isBonus, inactiveIfAmountZero,
+                                   useSimpleFormatIfAmountEnough));
 
 namespace Korvane {
 
@@ -85,9 +87,9 @@ void UIAttributeAmounts::UpdateList()
 {
     const Engine::Ref<UIList> list = PrepareList(
         uiEntryPrefab ? Engine::Ref<Engine::SceneObject>(uiEntryPrefab->Owner()) : nullptr, uiListContainer);
-    // The record holds the amount rounded up; the entry shows the amount itself.
     GenerateAmountEntries<UICharacterAttribute>(list, Data(), [](const Key& attribute, float amount) {
-        return attribute ? UICharacterAttributeData(*attribute, amount) : UICharacterAttributeData();
+        const auto rounded = static_cast<std::int32_t>(std::ceil(amount));
+        return UICharacterAttributeData(CharacterAttribute::Create(*attribute, rounded), static_cast<float>(rounded));
     });
 }
 

@@ -33,6 +33,23 @@ void Show(const Engine::Ref<View>& view, Map map, typename View::DisplayType dis
     Show(view, std::move(map), isBonus);
 }
 
+/// The same for a stats text: stats equal to the empty stats count as nothing.
+template <class View, class Stats>
+void ShowStats(const Engine::Ref<View>& view, const Stats& stats, typename View::DisplayType displayType,
+               bool isBonus = true)
+{
+    if (!view)
+        return;
+    if (stats == Stats{}) {
+        view->Hide();
+        return;
+    }
+    view->displayType = displayType;
+    view->isBonus = isBonus;
+    view->Show();
+    view->SetData(stats);
+}
+
 }  // namespace UIBonusLists
 
 }  // namespace Korvane

@@ -5,6 +5,7 @@
 #include "client/ui/character/ui_attribute_amounts.h"
 #include "client/ui/character/ui_bonus_lists.h"
 #include "client/ui/character/ui_buff_removals.h"
+#include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
 #include "client/ui/character/ui_resistance_amounts.h"
 #include "client/ui/character/ui_status_effect_applyings.h"
@@ -30,8 +31,8 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiTextMaxStack, uiTextRecoveryHp, uiTextRecoveryMp, uiTextRecoveryStamina, uiTextRecoveryFood,
            uiTextRecoveryWater, uiTextRemoveBuffWhenAttackChance, uiTextRemoveBuffWhenAttackedChance,
            uiTextRemoveBuffWhenUseSkillChance, uiTextRemoveBuffWhenUseItemChance, uiTextRemoveBuffWhenPickupItemChance,
-           uiTextExtras, extrasSeparator, uiBuffAttributes, uiBuffAttributesRate, uiBuffResistances, uiBuffArmors,
-           uiBuffArmorsRate, uiBuffDamages, uiBuffDamagesRate, uiDamageOverTimes,
+           uiTextExtras, extrasSeparator, uiBuffStats, uiBuffStatsRate, uiBuffAttributes, uiBuffAttributesRate,
+           uiBuffResistances, uiBuffArmors, uiBuffArmorsRate, uiBuffDamages, uiBuffDamagesRate, uiDamageOverTimes,
            uiStatusEffectApplyingsSelfWhenAttacking, uiStatusEffectApplyingsEnemyWhenAttacking,
            uiStatusEffectApplyingsSelfWhenAttacked, uiStatusEffectApplyingsEnemyWhenAttacked, uiStatusEffectResistances,
            uiBuffRemovals, disallowMoveObject, disallowSprintObject, disallowWalkObject, disallowJumpObject,
@@ -173,8 +174,9 @@ void UIBuff::UpdateChildViews(const Buff& buff, std::int32_t level)
     using AttributeType = UIAttributeAmounts::DisplayType;
     using ArmorType = UIArmorAmounts::DisplayType;
     using DamageType = UIDamageElementAmounts::DisplayType;
-    // TODO(client/ui/character): the flat and rate stats go to uiBuffStats and uiBuffStatsRate (bonus, Simple and
-    // Rate, hidden when the stats are empty) once the character stats text view exists.
+    using StatsType = UICharacterStats::DisplayType;
+    UIBonusLists::ShowStats(uiBuffStats, BuffExtensions::GetIncreaseStats(buff, level), StatsType::Simple);
+    UIBonusLists::ShowStats(uiBuffStatsRate, BuffExtensions::GetIncreaseStatsRate(buff, level), StatsType::Rate);
     AttributeMap attributes;
     UIBonusLists::Show(uiBuffAttributes,
                        GameDataHelpers::CombineAttributes(buff.increaseAttributes, attributes, level, 1),
@@ -244,6 +246,8 @@ void UIBuff::HideAll()
           &uiTextRemoveBuffWhenAttackedChance, &uiTextRemoveBuffWhenUseSkillChance, &uiTextRemoveBuffWhenUseItemChance,
           &uiTextRemoveBuffWhenPickupItemChance, &uiTextExtras})
         FormattedLabel::SetActive(*label, false);
+    UIBuffFile::Hide(uiBuffStats);
+    UIBuffFile::Hide(uiBuffStatsRate);
     UIBuffFile::Hide(uiBuffAttributes);
     UIBuffFile::Hide(uiBuffAttributesRate);
     UIBuffFile::Hide(uiBuffResistances);
@@ -270,6 +274,8 @@ void UIBuff::OnDestroy()
           &uiTextRemoveBuffWhenAttackedChance, &uiTextRemoveBuffWhenUseSkillChance, &uiTextRemoveBuffWhenUseItemChance,
           &uiTextRemoveBuffWhenPickupItemChance, &uiTextExtras})
         *label = nullptr;
+    uiBuffStats = nullptr;
+    uiBuffStatsRate = nullptr;
     uiBuffAttributes = nullptr;
     uiBuffAttributesRate = nullptr;
     uiBuffResistances = nullptr;

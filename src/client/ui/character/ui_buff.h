@@ -13,6 +13,7 @@ struct Buff;
 class TextWrapper;
 class UIArmorAmounts;
 class UIAttributeAmounts;
+class UICharacterStats;
 class UIBuffRemovals;
 class UIDamageElementAmounts;
 class UIResistanceAmounts;
@@ -65,6 +66,8 @@ public:
     Engine::Ref<TextWrapper> uiTextExtras;
     std::string extrasSeparator = ", ";
 
+    Engine::Ref<UICharacterStats> uiBuffStats;
+    Engine::Ref<UICharacterStats> uiBuffStatsRate;
     Engine::Ref<UIAttributeAmounts> uiBuffAttributes;
     Engine::Ref<UIAttributeAmounts> uiBuffAttributesRate;
     Engine::Ref<UIResistanceAmounts> uiBuffResistances;

@@ -4,6 +4,7 @@
 #include "client/ui/character/ui_armor_amounts.h"
 #include "client/ui/character/ui_attribute_amounts.h"
 #include "client/ui/character/ui_buff.h"
+#include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
 #include "client/ui/character/ui_resistance_amounts.h"
 #include "client/ui/character/ui_skill_levels.h"
@@ -45,8 +46,8 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiSellAmountInputDialog, lockObjects, notLockObjects, emptyObjects, notEmptyObjects, countDownObjects,
            noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiNextLevelItem, uiComparingEquipments,
            uiDragging),
-    FIELDS(uiIncreaseAttributes, uiIncreaseAttributesRate, uiIncreaseResistances, uiIncreaseArmors,
-           uiIncreaseArmorsRate, uiIncreaseDamages, uiIncreaseDamagesRate, uiStatusEffectResistances,
+    FIELDS(uiIncreaseStats, uiIncreaseStatsRate, uiIncreaseAttributes, uiIncreaseAttributesRate, uiIncreaseResistances,
+           uiIncreaseArmors, uiIncreaseArmorsRate, uiIncreaseDamages, uiIncreaseDamagesRate, uiStatusEffectResistances,
            uiIncreaseSkillLevels),
     FIELDS(uiArmorAmount, uiDamageAmount, uiBuff, uiStatusEffectApplyingsSelfWhenAttacking,
            uiStatusEffectApplyingsEnemyWhenAttacking, uiStatusEffectApplyingsSelfWhenAttacked,

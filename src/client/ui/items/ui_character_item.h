@@ -44,6 +44,7 @@ class IItemWithStatusEffectApplyings;
 class UIArmorAmount;
 class UIArmorAmounts;
 class UIAttributeAmounts;
+class UICharacterStats;
 class UIDamageElementAmounts;
 class UIResistanceAmounts;
 class UISkillLevels;
@@ -132,6 +133,8 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> requireAmmoSymbols;
     std::vector<Engine::Ref<Engine::SceneObject>> noRequireAmmoSymbols;
 
+    Engine::Ref<UICharacterStats> uiIncreaseStats;
+    Engine::Ref<UICharacterStats> uiIncreaseStatsRate;
     Engine::Ref<UIAttributeAmounts> uiIncreaseAttributes;
     Engine::Ref<UIAttributeAmounts> uiIncreaseAttributesRate;
     Engine::Ref<UIResistanceAmounts> uiIncreaseResistances;

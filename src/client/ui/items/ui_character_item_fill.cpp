@@ -59,8 +59,6 @@ Engine::Task<> UICharacterItem::FillRoutine()
     FillAmmo();
     // TODO(client/ui/items): the requirement view (item requirement texts) takes the equipment, else the usable item.
     FillBonusLists();
-    // TODO(client/ui/character): the stats text views uiIncreaseStats and uiIncreaseStatsRate take the item's stat
-    // bonus the same way, once the character stats text view exists.
     // TODO(client/ui/items): the equipment set, socket and random bonus views.
     // TODO(client/ui/items): the embedded refine, dismantle and repair panels get their owning data, then are shown.
     FillArmorAndDamageAmounts();

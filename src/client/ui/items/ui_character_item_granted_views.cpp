@@ -3,6 +3,7 @@
 #include "client/ui/character/ui_attribute_amounts.h"
 #include "client/ui/character/ui_bonus_lists.h"
 #include "client/ui/character/ui_buff.h"
+#include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
 #include "client/ui/character/ui_resistance_amounts.h"
 #include "client/ui/character/ui_skill_levels.h"
@@ -66,7 +67,25 @@ void UICharacterItem::FillBonusLists()
     using AttributeType = UIAttributeAmounts::DisplayType;
     using ArmorType = UIArmorAmounts::DisplayType;
     using DamageType = UIDamageElementAmounts::DisplayType;
+    using StatsType = UICharacterStats::DisplayType;
 
+    if (uiIncreaseStats || uiIncreaseStatsRate) {
+        CharacterStats stats;
+        CharacterStats statsRate;
+        if (equipment) {
+            stats = Items::GetIncreaseStats(equipment.Get(), level);
+            statsRate = Items::GetIncreaseStatsRate(equipment.Get(), level);
+            if (random != nullptr) {
+                stats = stats + random->GetIncreaseStats();
+                statsRate = statsRate + random->GetIncreaseStatsRate();
+            }
+        } else if (effect != nullptr) {
+            stats = effect->stats;
+            statsRate = effect->statsRate;
+        }
+        UIBonusLists::ShowStats(uiIncreaseStats, stats, StatsType::Simple);
+        UIBonusLists::ShowStats(uiIncreaseStatsRate, statsRate, StatsType::Rate);
+    }
     UIBonusLists::Show(
         uiIncreaseAttributes,
         BonusOf<AttributeMap>(

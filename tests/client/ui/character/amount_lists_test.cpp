@@ -3,6 +3,7 @@
 #include "client/ui/character/ui_amount_entries.h"
 #include "client/ui/character/ui_armor_amounts.h"
 #include "client/ui/character/ui_attribute_amounts.h"
+#include "client/ui/character/ui_character_attribute.h"
 #include "client/ui/character/ui_currency_amounts.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
 #include "client/ui/character/ui_damage_element_inflictions.h"
@@ -253,6 +254,25 @@ TEST_F(AmountLists, GeneratedEntriesGetPlainAmounts)
     list->SetData(armors);
     EXPECT_TRUE(container->GetTransform().GetChild(0).Owner().ActiveSelf());
     EXPECT_FALSE(container->GetTransform().GetChild(1).Owner().ActiveSelf()) << "the pooled second entry is hidden";
+}
+
+TEST_F(AmountLists, GeneratedAttributeEntriesRoundTheAmountUp)
+{
+    auto prefabObject = Engine::Ref<Engine::SceneObject>(Engine::CreateObject("AttributeEntry"));
+    prefabObject->AddComponent<Korvane::UICharacterAttribute>();
+    prefabObject->SetActive(false);
+    auto container = Engine::Ref<Engine::SceneObject>(Engine::CreateObject("Container"));
+    auto list = Add<UIAttributeAmounts>("Attributes");
+    list->uiEntryPrefab = prefabObject->GetComponent<Korvane::UICharacterAttribute>();
+    list->uiListContainer = Engine::Ref<Engine::Transform>(container->GetTransform());
+    AttributeMap data;
+    data[strength] = 2.3f;
+    list->SetData(data);
+    ASSERT_EQ(container->GetTransform().ChildCount(), 1u);
+    const auto entry = container->GetTransform().GetChild(0).Owner().GetComponent<Korvane::UICharacterAttribute>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetCharacterAttribute().amount, 3);
+    EXPECT_EQ(entry->Amount(), 3.0f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "client/ui/character/ui_buff_removals.h"
 #include "client/ui/character/ui_character_buff.h"
 #include "client/ui/character/ui_character_buffs.h"
+#include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_resistance_amounts.h"
 #include "client/ui/character/ui_status_effect_applyings.h"
 #include "client/ui/character/ui_status_effect_resistances.h"
@@ -178,6 +179,16 @@ TEST_F(BuffViews, BuffLinesShowWhatIsNotZeroAndLabelsInTheirOrder)
               "Disallow to move while this buff is activated, This buff will not be removed when character dead, "
               "Mute footstep sound while this buff is activated");
     EXPECT_EQ(view->uiBuffAttributes->uiTextAllAmounts->Text(), "+Strength: 2") << "attributes are a bonus";
+
+    // A buff with rate stats only (the adrenaline rush): the rate view shows, the flat one hides.
+    view->uiBuffStats = Add<Korvane::UICharacterStats>("Stats", &view->Owner());
+    view->uiBuffStatsRate = Add<Korvane::UICharacterStats>("StatsRate", &view->Owner());
+    view->SetData(UIBuffData(adrenaline->TryGetBuff(), 1));
+    EXPECT_FALSE(view->uiBuffStats->IsVisible());
+    ASSERT_TRUE(view->uiBuffStatsRate->IsVisible());
+    EXPECT_EQ(view->uiBuffStatsRate->displayType, Korvane::UICharacterStats::DisplayType::Rate);
+    EXPECT_TRUE(view->uiBuffStatsRate->isBonus);
+    EXPECT_FALSE(IsActive(view->uiTextExtras)) << "no flag of the earlier buff is left";
 }
 
 TEST_F(BuffViews, ApplyingsSelectTheFirstAndRemovalsShareTheirChanceOverLevels)
