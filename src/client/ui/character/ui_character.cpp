@@ -2,9 +2,11 @@
 
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_character_attribute.h"
+#include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/character/ui_character_class.h"
 #include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
+#include "client/ui/character/ui_status_effect_resistances.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/scenes/character_create_entries.h"
 #include "engine/base/describe.h"
@@ -228,6 +230,8 @@ void UICharacter::OnDestroy()
     }
     uiCharacterStats = uiCharacterBonusStats = nullptr;
     uiRightHandDamages = uiLeftHandDamages = nullptr;
+    uiCharacterStatusEffectResistances = nullptr;
+    uiCharacterBuffs = nullptr;
     uiCharacterAttributes.clear();
     uiCharacterClass = nullptr;
     uiFaction = nullptr;
@@ -248,9 +252,10 @@ DESCRIBE_UI_SELECTION_ENTRY(
            formatKeySoftCurrency, formatKeyWeightLimitStats, formatKeySlotLimitStats, formatKeyWeaponDamage, uiTextId,
            uiTextName, uiTextLevel, uiTextStatPoint, uiTextSkillPoint, uiTextBattlePoint, uiTextSoftCurrency,
            uiTextWeightLimit, uiTextSlotLimit, uiTextAllDamages, uiGageExp, uiGageHp, uiGageMp, uiGageStamina,
-           uiGageFood, uiGageWater, uiRightHandDamages, uiLeftHandDamages, uiCharacterStats, uiCharacterBonusStats,
-           uiCharacterAttributes, uiCharacterClass, uiFaction, showStatsWithBuffs, showAttributeWithBuffs,
-           showStatusEffectResistanceWithBuffs, showDamageWithBuffs, foodWaterMaxDefaultColor, warningColor),
+           uiGageFood, uiGageWater, uiRightHandDamages, uiLeftHandDamages, uiCharacterStatusEffectResistances,
+           uiCharacterBuffs, uiCharacterStats, uiCharacterBonusStats, uiCharacterAttributes, uiCharacterClass,
+           uiFaction, showStatsWithBuffs, showAttributeWithBuffs, showStatusEffectResistanceWithBuffs,
+           showDamageWithBuffs, foodWaterMaxDefaultColor, warningColor),
     PROPERTIES((notForOwningCharacter, NotForOwningCharacter, SetNotForOwningCharacter)),
     METHODS(BecomeHungry, NotHungryAnymore, BecomeThirsty, NotThirstyAnymore, UpdateOwningCharacterData));
 DESCRIBE_UI_SELECTION_MANAGER(Korvane::UICharacterSelectionManager);

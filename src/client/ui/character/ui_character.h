@@ -25,7 +25,9 @@ namespace Korvane {
 class Attribute;
 class TextWrapper;
 class UICharacterAttribute;
+class UICharacterBuffs;
 class UICharacterClass;
+class UIStatusEffectResistances;
 class UICharacterStats;
 class UIDamageElementAmounts;
 class UIFaction;
@@ -81,8 +83,8 @@ public:
     Engine::Ref<UIFaction> uiFaction;
     Engine::Ref<UIDamageElementAmounts> uiRightHandDamages;
     Engine::Ref<UIDamageElementAmounts> uiLeftHandDamages;
-    // TODO(client/ui/character): uiCharacterStatusEffectResistances and uiCharacterBuffs, once the status-effect and
-    // buff views land.
+    Engine::Ref<UIStatusEffectResistances> uiCharacterStatusEffectResistances;
+    Engine::Ref<UICharacterBuffs> uiCharacterBuffs;
     // TODO(client/ui/character): uiCharacterSkills, once the skill list exists.
     // TODO(client/ui/social): uiPlayerIcon, uiPlayerFrame and uiPlayerTitle, once the cosmetic views exist.
 

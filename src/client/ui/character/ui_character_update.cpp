@@ -1,9 +1,11 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_character.h"
 #include "client/ui/character/ui_character_attribute.h"
+#include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/character/ui_character_class.h"
 #include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
+#include "client/ui/character/ui_status_effect_resistances.h"
 #include "game/character/character_data.h"
 #include "game/character/character_data_queries.h"
 #include "game/data/attribute.h"
@@ -82,8 +84,10 @@ void UICharacter::UpdateData()
         view->Show();
         view->SetData(**hand);
     }
-    // TODO(client/ui/character): the status-effect resistances (isBonus false, UpdateData with the cached map) once
-    // the status-effect views land.
+    if (uiCharacterStatusEffectResistances) {
+        uiCharacterStatusEffectResistances->isBonus = false;
+        uiCharacterStatusEffectResistances->UpdateData(_cacheStatusEffects.value_or(StatusEffectMap{}));
+    }
 
     if (uiCharacterStats) {
         uiCharacterStats->displayType = UICharacterStats::DisplayType::Simple;
@@ -97,7 +101,8 @@ void UICharacter::UpdateData()
     }
     if (data)
         UpdateAttributes(*data);
-    // TODO(client/ui/character): the buff list's UpdateData(data), once the buff views land.
+    if (uiCharacterBuffs)
+        uiCharacterBuffs->UpdateData(data);
     // TODO(client/ui/character): the skill list's UpdateData(data), once the skill list exists.
     if (uiCharacterClass)
         uiCharacterClass->SetData(data ? CharacterDataExtensions::GetDatabase(data.get())

@@ -1,6 +1,7 @@
 #include "client/ui/character/ui_armor_amounts.h"
 #include "client/ui/character/ui_attribute_amounts.h"
 #include "client/ui/character/ui_buff.h"
+#include "client/ui/character/ui_character.h"
 #include "client/ui/character/ui_character_buff.h"
 #include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/framework/event_system_manager.h"
@@ -226,7 +227,10 @@ TEST_F(BuffBarShots, TheBuffBarCountsDownAndOpensTheDetailOfAClickedBuff)
         Korvane::CharacterBuff::Create(Korvane::BuffType::StatusEffect, bleeding->DataId(), 1);
     bleed.buffRemainsDuration = 8;
     player->SetBuffs({rush, bleed});
-    bar->UpdateData(player);
+    // The bar follows the playing character through the summary view on its object, as the entity's recache does.
+    const auto follower = bar->Owner().GetComponent<Korvane::UICharacter>();
+    ASSERT_TRUE(follower);
+    follower->UpdateOwningCharacterData();
     StepFrames(40, 0.05);  // two seconds
 
     const auto first = bar->CacheSelectionManager()->Get(0);
@@ -253,11 +257,18 @@ TEST_F(BuffBarShots, TheBuffBarCountsDownAndOpensTheDetailOfAClickedBuff)
 
     Shot("buff_bar_with_detail");
 
+    ui.Click(Engine::Testing::UIDriver::CenterOf(first->Owner()));
+    ASSERT_TRUE(bar->uiDialog->IsVisible());
+    EXPECT_EQ(bar->uiDialog->uiTextTitle->Text(), "Adrenaline Rush");
+    Shot("buff_detail_rate_stats");
+    ui.Click(Engine::Testing::UIDriver::CenterOf(second->Owner()));
+    ASSERT_EQ(bar->uiDialog->uiTextTitle->Text(), "Bleeding");
+
     StepFrames(60, 0.1);  // six more seconds: the bleeding has run out locally
     bleed.buffRemainsDuration = 0;
     rush.buffRemainsDuration = 2;
     player->SetBuffs({rush, bleed});
-    bar->UpdateData(player);
+    follower->UpdateOwningCharacterData();
     EXPECT_EQ(bar->CacheSelectionManager()->Count(), 1);
     EXPECT_FALSE(bar->uiDialog->IsVisible()) << "the detail of a buff that left closes";
     Shot("buff_bar_after_bleeding");
