@@ -88,6 +88,9 @@ void UIAttributeAmounts::UpdateList()
     const Engine::Ref<UIList> list = PrepareList(
         uiEntryPrefab ? Engine::Ref<Engine::SceneObject>(uiEntryPrefab->Owner()) : nullptr, uiListContainer);
     GenerateAmountEntries<UICharacterAttribute>(list, Data(), [](const Key& attribute, float amount) {
+        if (!attribute)
+            return UICharacterAttributeData();
+        // The record and the target both take the amount rounded up.
         const auto rounded = static_cast<std::int32_t>(std::ceil(amount));
         return UICharacterAttributeData(CharacterAttribute::Create(*attribute, rounded), static_cast<float>(rounded));
     });

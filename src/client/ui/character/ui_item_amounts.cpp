@@ -57,6 +57,8 @@ void UIItemAmounts::UpdateList()
     const Engine::Ref<UIList> list = PrepareList(
         uiEntryPrefab ? Engine::Ref<Engine::SceneObject>(uiEntryPrefab->Owner()) : nullptr, uiListContainer);
     GenerateAmountEntries<UICharacterItem>(list, Data(), [](const Key& item, std::int32_t amount) {
+        if (!item)
+            return UICharacterItemData(CharacterItem::CreateEmptySlot(), InventoryType::Unknow);
         return UICharacterItemData(CharacterItem::Create(*item, 1, amount), InventoryType::Unknow);
     });
 }
