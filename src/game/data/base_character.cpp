@@ -75,7 +75,7 @@ void BaseCharacter::PrepareRelatesData()
 DESCRIBE_ENUM(Gender, Male, Female, Unspecified);
 DESCRIBE(BaseCharacter, BaseGameData,
          FIELDS(expTable, gender, age, height, weight, nameSprite, onSprite, offSprite, lockedSprite, backgroundSprite,
-                defaultStory, languageSpecificStories, stats, attributes, resistances, armors, statusEffectResistances,
-                characterSoundData));
+                backgroundVideoClip, defaultStory, languageSpecificStories, stats, attributes, resistances, armors,
+                statusEffectResistances, characterSoundData));
 
 }  // namespace Korvane

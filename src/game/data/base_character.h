@@ -35,7 +35,8 @@ public:
     Engine::Ref<Engine::UISprite> offSprite;
     Engine::Ref<Engine::UISprite> lockedSprite;
     Engine::Ref<Engine::UISprite> backgroundSprite;
-    // TODO(engine/media): backgroundVideoClip, the video behind the selection screen, once the engine plays video.
+    /// The content path of the video behind the selection screen; empty for none.
+    std::string backgroundVideoClip;
     std::string defaultStory;
     std::vector<LanguageData> languageSpecificStories;
     Engine::Ref<BaseCharacterSoundData> characterSoundData;

@@ -1,5 +1,15 @@
 #include "client/ui/items/ui_character_item.h"
 
+#include "client/ui/character/ui_amount_entries.h"
+#include "client/ui/character/ui_armor_amounts.h"
+#include "client/ui/character/ui_attribute_amounts.h"
+#include "client/ui/character/ui_buff.h"
+#include "client/ui/character/ui_character_stats.h"
+#include "client/ui/character/ui_damage_element_amounts.h"
+#include "client/ui/character/ui_resistance_amounts.h"
+#include "client/ui/character/ui_skill_levels.h"
+#include "client/ui/character/ui_status_effect_applyings.h"
+#include "client/ui/character/ui_status_effect_resistances.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_input_dialog.h"
@@ -36,6 +46,12 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiSellAmountInputDialog, lockObjects, notLockObjects, emptyObjects, notEmptyObjects, countDownObjects,
            noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiNextLevelItem, uiComparingEquipments,
            uiDragging),
+    FIELDS(uiIncreaseStats, uiIncreaseStatsRate, uiIncreaseAttributes, uiIncreaseAttributesRate, uiIncreaseResistances,
+           uiIncreaseArmors, uiIncreaseArmorsRate, uiIncreaseDamages, uiIncreaseDamagesRate, uiStatusEffectResistances,
+           uiIncreaseSkillLevels),
+    FIELDS(uiArmorAmount, uiDamageAmount, uiBuff, uiStatusEffectApplyingsSelfWhenAttacking,
+           uiStatusEffectApplyingsEnemyWhenAttacking, uiStatusEffectApplyingsSelfWhenAttacked,
+           uiStatusEffectApplyingsEnemyWhenAttacked),
     FIELDS(onSetLevelZeroData, onSetNonLevelZeroData, onSetEquippedData, onSetUnEquippedData, onSetEquipmentWithAmmo,
            onSetEquipmentWithoutAmmo, onSetUnEquippableData, onSetUsableData, onSetStorageItemData,
            onSetItemsContainerItemData, onSetUnknowSourceData, onNpcSellItemDialogAppear, onNpcSellItemDialogDisappear,

@@ -41,6 +41,17 @@ class IItemWithVehicleEntity;
 class IItemWithSkillData;
 class IItemWithAttributeData;
 class IItemWithStatusEffectApplyings;
+class UIArmorAmount;
+class UIArmorAmounts;
+class UIAttributeAmounts;
+class UICharacterStats;
+class UIDamageElementAmounts;
+class UIResistanceAmounts;
+class UISkillLevels;
+class UIStatusEffectResistances;
+class UIBuff;
+class UIDamageElementAmount;
+class UIStatusEffectApplyings;
 enum class StorageType : uint8_t;
 
 /// The view of one inventory entry: a slot of a list, an equipment or storage slot, a vending entry, or a full
@@ -121,6 +132,25 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> noCountDownObjects;
     std::vector<Engine::Ref<Engine::SceneObject>> requireAmmoSymbols;
     std::vector<Engine::Ref<Engine::SceneObject>> noRequireAmmoSymbols;
+
+    Engine::Ref<UICharacterStats> uiIncreaseStats;
+    Engine::Ref<UICharacterStats> uiIncreaseStatsRate;
+    Engine::Ref<UIAttributeAmounts> uiIncreaseAttributes;
+    Engine::Ref<UIAttributeAmounts> uiIncreaseAttributesRate;
+    Engine::Ref<UIResistanceAmounts> uiIncreaseResistances;
+    Engine::Ref<UIArmorAmounts> uiIncreaseArmors;
+    Engine::Ref<UIArmorAmounts> uiIncreaseArmorsRate;
+    Engine::Ref<UIDamageElementAmounts> uiIncreaseDamages;
+    Engine::Ref<UIDamageElementAmounts> uiIncreaseDamagesRate;
+    Engine::Ref<UIStatusEffectResistances> uiStatusEffectResistances;
+    Engine::Ref<UISkillLevels> uiIncreaseSkillLevels;
+    Engine::Ref<UIArmorAmount> uiArmorAmount;
+    Engine::Ref<UIDamageElementAmount> uiDamageAmount;
+    Engine::Ref<UIBuff> uiBuff;
+    Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsSelfWhenAttacking;
+    Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsEnemyWhenAttacking;
+    Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsSelfWhenAttacked;
+    Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsEnemyWhenAttacked;
 
     /// The same entry one level up.
     Engine::Ref<UICharacterItem> uiNextLevelItem;
@@ -274,6 +304,9 @@ private:
     /// Pet, building and mount titles; may wait for their remote entity templates.
     Engine::Task<> FillEntityTitles();
     void FillGrantedData();
+    void FillBonusLists();
+    void FillArmorAndDamageAmounts();
+    void FillBuffAndApplyings();
     void FillNextLevelAndComparisons();
     bool IsDismantlable() const;
     void RunVisibilityHooks(bool isInit);

@@ -58,9 +58,10 @@ Engine::Task<> UICharacterItem::FillRoutine()
     FillStackAndAmounts();
     FillAmmo();
     // TODO(client/ui/items): the requirement view (item requirement texts) takes the equipment, else the usable item.
-    // TODO(client/ui/character): the bonus views (stats text and amount lists) take the item's bonus at Level with its
-    // random bonus, or the socket enhancer's effect; the equipment set, socket, random bonus, armor and damage views.
+    FillBonusLists();
+    // TODO(client/ui/items): the equipment set, socket and random bonus views.
     // TODO(client/ui/items): the embedded refine, dismantle and repair panels get their owning data, then are shown.
+    FillArmorAndDamageAmounts();
     co_await FillEntityTitles();
     if (!Engine::RefTo(*this))
         co_return;
@@ -291,9 +292,9 @@ Engine::Task<> UICharacterItem::FillEntityTitles()
 
 void UICharacterItem::FillGrantedData()
 {
-    // TODO(client/ui/character): the buff view takes (the item's buff, Level); the skill and attribute entry views are
-    // set up with the granted skill or attribute for the view's character at index -1; the four status effect
-    // applying lists go to their views.
+    FillBuffAndApplyings();
+    // TODO(client/ui/character): the skill and attribute entry views are set up with the granted skill or attribute
+    // for the view's character at index -1.
     const Engine::Ref<IItemWithSkillData> skillItem = ItemWithSkillData();
     const bool hasSkill = skillItem && skillItem->SkillData();
     FormattedLabel::Show(uiTextSkill, hasSkill, formatKeySkill,

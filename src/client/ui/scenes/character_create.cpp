@@ -1,5 +1,7 @@
 #include "client/ui/scenes/character_create.h"
 
+#include "client/ui/character/ui_character.h"
+#include "client/ui/character/ui_character_class.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/character_create_entries.h"
@@ -329,8 +331,8 @@ Engine::Task<void> UICharacterCreate::LoadCharactersRoutine(int generation)
         if (!entry)
             return;
         if (Engine::Ref<UICharacter> view = entry->GetComponent<UICharacter>()) {
-            view->notForOwningCharacter = true;
-            view->SetData(record);
+            view->SetNotForOwningCharacter(true);
+            view->SetData(CharacterDataHandle(record));
             selection.Add(view);
         }
     });
@@ -342,12 +344,12 @@ Engine::Task<void> UICharacterCreate::LoadCharactersRoutine(int generation)
 
 void UICharacterCreate::OnSelectCharacterEntry(Engine::Ref<UICharacter> entry)
 {
-    SetSelectCharacter(entry ? entry->Data() : nullptr);
+    SetSelectCharacter(entry ? std::dynamic_pointer_cast<PlayerCharacterData>(entry->Data().Get()) : nullptr);
 }
 
 void UICharacterCreate::OnSelectCharacterClassEntry(Engine::Ref<UICharacterClass> entry)
 {
-    SetSelectCharacterClass(entry ? entry->Data() : nullptr);
+    SetSelectCharacterClass(entry ? entry->Data().As<PlayerCharacter>() : nullptr);
 }
 
 void UICharacterCreate::OnSelectFactionEntry(Engine::Ref<UIFaction> entry)
@@ -396,7 +398,7 @@ void UICharacterCreate::SetSelectCharacter(const std::shared_ptr<PlayerCharacter
         if (!entry)
             return;
         if (Engine::Ref<UICharacterClass> view = entry->GetComponent<UICharacterClass>()) {
-            view->SetData(item);
+            view->SetData(Engine::Ref<BaseCharacter>(item));
             selection.Add(view);
         }
     });

@@ -3,7 +3,6 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "engine/base/describe.h"
 #include "game/data/faction.h"
-#include "game/data/world/player_character.h"
 
 namespace Korvane {
 
@@ -18,27 +17,12 @@ void SetTexts(const Engine::Ref<TextWrapper>& title, const Engine::Ref<TextWrapp
 }
 }  // namespace character_create_entries_cpp
 
-void UICharacter::UpdateData()
-{
-    if (uiTextName)
-        uiTextName->SetText(_data ? _data->CharacterName() : std::string());
-}
-
-void UICharacterClass::UpdateData()
-{
-    character_create_entries_cpp::SetTexts(uiTextTitle, uiTextDescription, _data ? _data.Get() : nullptr);
-}
-
 void UIFaction::UpdateData()
 {
     character_create_entries_cpp::SetTexts(uiTextTitle, uiTextDescription, _data ? _data.Get() : nullptr);
 }
 
-DESCRIBE_UI_SELECTION_ENTRY(UICharacter, FIELDS(uiTextName, notForOwningCharacter));
-DESCRIBE_UI_SELECTION_ENTRY(UICharacterClass, FIELDS(uiTextTitle, uiTextDescription));
 DESCRIBE_UI_SELECTION_ENTRY(UIFaction, FIELDS(uiTextTitle, uiTextDescription));
-DESCRIBE_UI_SELECTION_MANAGER(UICharacterSelectionManager);
-DESCRIBE_UI_SELECTION_MANAGER(UICharacterClassSelectionManager);
 DESCRIBE_UI_SELECTION_MANAGER(UIFactionSelectionManager);
 
 }  // namespace Korvane

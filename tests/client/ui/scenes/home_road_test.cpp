@@ -1,3 +1,5 @@
+#include "client/ui/character/ui_character.h"
+#include "client/ui/character/ui_character_class.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_group.h"
 #include "client/ui/scenes/character_create.h"

@@ -1,3 +1,5 @@
+#include "client/ui/character/ui_character.h"
+#include "client/ui/character/ui_character_class.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/character_create_entries.h"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "client/ui/character/ui_amount_list.h"
+#include "client/ui/character/ui_amount_text_pairs.h"
+#include "game/instance/ui_locale_key_setting.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Korvane {
+
+class UICharacterItem;
+
+/// Item amounts (Simple) or required items against what the playing character carries outside its equipment
+/// (Requirement; counted per entry, 0 without a playing character).
+class UIItemAmounts : public UIAmountList<BaseItem, std::int32_t, UIItemTextPair> {
+public:
+    enum class DisplayType : std::uint8_t { Simple = 0, Requirement = 1 };
+
+    UILocaleKeySetting formatKeyAmount{UIFormatKeys::UI_FORMAT_CURRENT_ITEM};
+    UILocaleKeySetting formatKeyAmountNotEnough{UIFormatKeys::UI_FORMAT_CURRENT_ITEM_NOT_ENOUGH};
+    UILocaleKeySetting formatKeySimpleAmount{UIFormatKeys::UI_FORMAT_ITEM_AMOUNT};
+    Engine::Ref<TextWrapper> uiTextAllAmounts;
+    std::vector<UIItemTextPair> textAmounts;
+    Engine::Ref<UICharacterItem> uiEntryPrefab;
+    Engine::Ref<Engine::Transform> uiListContainer;
+    DisplayType displayType = DisplayType::Simple;
+    std::string numberFormatSimple = "N0";
+    bool isBonus = false;
+    bool inactiveIfAmountZero = false;
+    bool useSimpleFormatIfAmountEnough = true;
+
+protected:
+    std::span<const UIItemTextPair> TextPairs() const override { return textAmounts; }
+    const Engine::Ref<TextWrapper>& CombinedText() const override { return uiTextAllAmounts; }
+    std::string ZeroText(const Key& key) const override;
+    bool ZeroHidesRoot() const override { return inactiveIfAmountZero; }
+    std::string EntryText(const Key& key, const std::int32_t& amount) const override;
+    bool IsAppended(const std::int32_t& amount) const override;
+    std::optional<bool> IsRootShown(const std::int32_t& amount) const override;
+    bool IsCombinedTextShown(bool hasText) const override;
+    void UpdateList() override;
+    void OnDestroy() override;
+};
+
+}  // namespace Korvane

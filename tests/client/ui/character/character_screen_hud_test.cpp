@@ -1,0 +1,51 @@
+#include "character_screen_fixture.h"
+#include "client/ui/scenes/ui_scene_gameplay.h"
+#include "engine/input/key_code.h"
+
+#include <gtest/gtest.h>
+
+namespace character_screen_hud_test {
+
+using character_screen_fixture::CharacterScreenTest;
+
+/// The HUD as content authors it, with the character screen inside.
+class CharacterScreenOnTheHud : public CharacterScreenTest {
+protected:
+    void LoadHud()
+    {
+        LoadCharacterScreen();
+        LoadScreen(R"([{"template": "ui/hud/gameplay_hud.json"}])", {1280, 720});
+        for (const auto& view : Engine::FindObjectsOfType<Korvane::UICharacter>(true))
+            if (view->Owner().GetTransform().Parent() &&
+                view->Owner().GetTransform().Parent()->Owner().Name() == "GameplayHUD")
+                hudScreen = view;
+        ASSERT_TRUE(hudScreen);
+        hud = Engine::FindObjectOfType<Korvane::UISceneGameplay>(true);
+        ASSERT_TRUE(hud);
+    }
+
+    Engine::Ref<Korvane::UICharacter> hudScreen;
+    Engine::Ref<Korvane::UISceneGameplay> hud;
+};
+
+TEST_F(CharacterScreenOnTheHud, KeyCAndTheCharacterButtonOpenAndCloseIt)
+{
+    LoadHud();
+    Korvane::GameInstance::SetPlayingCharacter(MakeSurvivor());
+    ASSERT_FALSE(hudScreen->IsVisible()) << "closed until asked for";
+
+    ui.PressKey(Engine::KeyCode::C);
+    ASSERT_TRUE(hudScreen->IsVisible());
+    EXPECT_EQ(TextAt("Screen/GameplayHUD/CharacterScreen/Header/Name"), "Mara") << "opened on the playing character";
+    EXPECT_TRUE(hud->IsBlockController()) << "the open screen holds the controls, so the pointer is free";
+
+    ui.Click("Screen/GameplayHUD/CharacterScreen/Header/Close");
+    EXPECT_FALSE(hudScreen->IsVisible());
+
+    ui.Click("Screen/GameplayHUD/CharacterButton");
+    EXPECT_TRUE(hudScreen->IsVisible());
+    ui.PressKey(Engine::KeyCode::C);
+    EXPECT_FALSE(hudScreen->IsVisible()) << "the key toggles";
+}
+
+}  // namespace character_screen_hud_test
