@@ -34,7 +34,7 @@ TEST_F(CharacterScreenOnTheHud, KeyCAndTheCharacterButtonOpenAndCloseIt)
     Korvane::GameInstance::SetPlayingCharacter(MakeSurvivor());
     ASSERT_FALSE(hudScreen->IsVisible()) << "closed until asked for";
 
-    ui.PressKey(Engine::KeyCode::C);
+    ui.PressKey(Engine::KeyCode::P);
     ASSERT_TRUE(hudScreen->IsVisible());
     EXPECT_EQ(TextAt("Screen/GameplayHUD/CharacterScreen/Header/Name"), "Mara") << "opened on the playing character";
     EXPECT_TRUE(hud->IsBlockController()) << "the open screen holds the controls, so the pointer is free";
@@ -44,7 +44,7 @@ TEST_F(CharacterScreenOnTheHud, KeyCAndTheCharacterButtonOpenAndCloseIt)
 
     ui.Click("Screen/GameplayHUD/CharacterButton");
     EXPECT_TRUE(hudScreen->IsVisible());
-    ui.PressKey(Engine::KeyCode::C);
+    ui.PressKey(Engine::KeyCode::P);
     EXPECT_FALSE(hudScreen->IsVisible()) << "the key toggles";
 }
 
