@@ -9,6 +9,7 @@
 #include "game/world/safe_area.h"
 
 #include "engine/animation/clip_library.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/find_objects.h"
 
@@ -31,6 +32,8 @@ protected:
         catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{
             source / "content", std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art"});
         Engine::RenderAssets::RegisterLoaders(*catalog);
+        // The wind and the campfire play their loops.
+        catalog->RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
         Engine::SceneManager::UseAssetCatalog(catalog.get());
         // The zombies' models play clips from the art models.
         for (const std::filesystem::path& root : catalog->Roots())
