@@ -45,7 +45,7 @@ TEST_F(EquipmentContentTest, TheFirearmsTakeTheirTypesAmmunitionAndSight)
     const auto sight = rifle->WeaponAbilities()[0].As<ZoomWeaponAbility>();
     ASSERT_TRUE(sight);
     EXPECT_EQ(sight->zoomingFov, 40);
-    EXPECT_EQ(rifle->Requirement().level, 5);
+    EXPECT_EQ(rifle->Requirement().level, 2);
 
     EXPECT_EQ(pistol->WeaponType()->WeaponDeclaringType(), WeaponDeclaringType::Type1);
     EXPECT_EQ(pistol->FireSpreadRange(), glm::vec2(0.6f, 0.6f));

@@ -73,7 +73,7 @@ TEST_F(ItemInterfacesTest, AWeaponReadThroughItsInterfaceGivesItsAuthoredData)
     EXPECT_EQ(rifle->FireSpreadRange(), glm::vec2(1.2f, 1.0f));
     EXPECT_EQ(rifle->AmmoCapacity(), 30);
     EXPECT_EQ(rifle->MaxDurability(), 200);
-    EXPECT_EQ(rifle->Requirement().level, 5);
+    EXPECT_EQ(rifle->Requirement().level, 2);
     EXPECT_EQ(rifle->SheathModels().at(0).equipSocket, "back");
     ASSERT_EQ(rifle->WeaponAbilities().size(), 1u);
     EXPECT_TRUE(rifle->WeaponAbilities()[0] ==

@@ -9,6 +9,7 @@
 #include "game/world/safe_area.h"
 
 #include "engine/animation/clip_library.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/find_objects.h"
 
@@ -31,13 +32,15 @@ protected:
         catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{
             source / "content", std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art"});
         Engine::RenderAssets::RegisterLoaders(*catalog);
+        // The wind and the campfire play their loops.
+        catalog->RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
         Engine::SceneManager::UseAssetCatalog(catalog.get());
         // The zombies' models play clips from the art models.
         for (const std::filesystem::path& root : catalog->Roots())
             Engine::ClipLibrary::AddRoot(root);
         // The zombies' data, as the game database would have registered it.
         std::vector<Engine::Ref<Korvane::BaseCharacter>> monsters;
-        for (const char* path : {"data/monsters/walker.json", "data/monsters/runner.json"})
+        for (const char* path : {"data/monsters/walker.json", "data/monsters/runner.json", "data/monsters/brute.json"})
             monsters.push_back(catalog->Load<Korvane::BaseCharacter>(path));
         Korvane::GameInstance::AddCharacters(monsters);
         Engine::SceneManager::LoadScene("test_town", Engine::LoadSceneMode::Additive);
@@ -68,13 +71,17 @@ protected:
 TEST_F(TestTownWorldTest, TheServerFillsTheTownFromItsSpawnAreas)
 {
     const auto areas = Engine::FindObjectsOfType<Korvane::GameSpawnArea>();
-    ASSERT_EQ(areas.size(), 3u) << "zombies, supplies and pines";
+    // Four streets of zombies and the brute's yard; the camp's supplies, ten rooms of loot; the pines.
+    EXPECT_EQ(Engine::FindObjectsOfType<Korvane::MonsterSpawnArea>().size(), 5u);
+    EXPECT_EQ(Engine::FindObjectsOfType<Korvane::ItemDropSpawnArea>().size(), 11u);
+    ASSERT_EQ(areas.size(), 17u);
     for (const Engine::Ref<Korvane::GameSpawnArea>& area : areas) {
         EXPECT_EQ(area->Owner().Layer(), 2);
         area->RegisterPrefabs();
     }
     EXPECT_TRUE(Korvane::GameInstance::RemoteHarvestableEntities().size() == 1u);
-    EXPECT_TRUE(Korvane::GameInstance::RemoteItemDropEntities().size() == 1u);
+    EXPECT_EQ(Korvane::GameInstance::RemoteItemDropEntities().size(), 5u)
+        << "supplies, pantry, medicine, ammunition, weapons";
     for (const Engine::Ref<Korvane::GameSpawnArea>& area : areas)
         area->SpawnAll();
     // Nodes drawn too close to each other wait for a retry.
@@ -82,11 +89,14 @@ TEST_F(TestTownWorldTest, TheServerFillsTheTownFromItsSpawnAreas)
     // node too close to another waits too; each refused spawn is retried every 10 s. Twelve retries make a run of
     // refusals that outlasts the wait far too rare to matter.
     EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::HarvestableEntity>() == 4; }, 30 * 120));
-    EXPECT_EQ(CountSpawned<Korvane::ItemDropEntity>(), 2);
+    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::ItemDropEntity>() == 12; }, 30 * 30));
     for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects()) {
         if (Engine::Ref<Korvane::ItemDropEntity> drop = identity->GetComponent<Korvane::ItemDropEntity>()) {
-            EXPECT_FALSE(drop->DropItems.empty()) << "a supply drop draws from its table";
-            EXPECT_EQ(drop->EntityTitle(), "Supplies");
+            EXPECT_FALSE(drop->DropItems.empty()) << drop->EntityTitle() << " draws from its table";
+            const std::string title = drop->EntityTitle();
+            EXPECT_TRUE(title == "Supplies" || title == "Pantry" || title == "Medicine" || title == "Ammunition" ||
+                        title == "Weapon Cache")
+                << title;
         }
         if (Engine::Ref<Korvane::HarvestableEntity> pine = identity->GetComponent<Korvane::HarvestableEntity>()) {
             EXPECT_EQ(pine->CurrentHp(), 100);
@@ -94,18 +104,20 @@ TEST_F(TestTownWorldTest, TheServerFillsTheTownFromItsSpawnAreas)
         }
     }
 
-    // Zombies: three walkers of level 1 to 3 and a runner of level 2, standing on the ground their agents find.
-    // Refused draws are retried every 5 s: a minute gives each zombie a dozen tries.
-    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::BaseMonsterCharacterEntity>() == 4; }, 30 * 60));
+    // Zombies: ten walkers of level 1 or 2, three runners of level 2 and the brute of level 10, standing on the
+    // ground their agents find. Refused draws are retried every 5 s: a minute gives each zombie a dozen tries.
+    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::BaseMonsterCharacterEntity>() == 14; }, 30 * 60));
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> zombie;
     for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects()) {
         if (Engine::Ref<Korvane::BaseMonsterCharacterEntity> monster =
                 identity->GetComponent<Korvane::BaseMonsterCharacterEntity>()) {
-            EXPECT_GE(monster->Level(), 1);
-            EXPECT_LE(monster->Level(), 3);
-            EXPECT_TRUE(monster->SpawnArea());
+            const bool boss = monster->characterDatabase && monster->characterDatabase->Id() == "brute";
+            EXPECT_GE(monster->Level(), boss ? 10 : 1);
+            EXPECT_LE(monster->Level(), boss ? 10 : 2);
+            ASSERT_TRUE(monster->SpawnArea());
             ASSERT_TRUE(monster->SpawnRemotePrefab()) << "the monster names the entry it came from";
-            zombie = monster;
+            if (monster->SpawnArea()->Owner().Name() == "Main Street Zombie Spawn Area")
+                zombie = monster;
         }
     }
     ASSERT_TRUE(zombie);

@@ -1,0 +1,126 @@
+#include "title/gameplay/survival_gameplay_rule.h"
+
+#include "game/data/items/usable_items.h"
+#include "game/data/items/weapon_item.h"
+#include "game/data/world/monster_character.h"
+#include "game/data/world/player_character.h"
+#include "game/instance/game_instance.h"
+
+#include "support/engine_test.h"
+
+#include "engine/assets/asset_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace town_tuning_test {
+
+/// The first map's balance as the content authors it: how long a new survivor lasts on what they carry, and how
+/// many rifle rounds the town's zombies and its boss take.
+class TownTuningTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+        catalog = std::make_unique<Engine::AssetCatalog>(
+            std::vector<std::filesystem::path>{std::filesystem::path(source != nullptr ? source : ".") / "content"});
+        instance = Engine::MakeShared<Korvane::GameInstance>();
+        Korvane::GameInstance::SetSingleton(instance);
+        rule = catalog->Load<Dravel::SurvivalGameplayRule>("settings/survival_gameplay_rule.json");
+        ASSERT_TRUE(rule);
+        instance->gameplayRule = rule;
+        rifle = catalog->Load<Korvane::WeaponItem>("data/weapons/patrol_rifle.json");
+        ASSERT_TRUE(rifle);
+    }
+
+    void TearDown() override
+    {
+        Korvane::GameInstance::SetSingleton({});
+        catalog.reset();
+        EngineTest::TearDown();
+    }
+
+    /// Rifle rounds of a level-1 rifle that kill the monster at the level, every round rolling `roll` damage.
+    int RoundsToKill(const char* monsterPath, std::int32_t level, float roll)
+    {
+        const Engine::Ref<Korvane::MonsterCharacter> monster = catalog->Load<Korvane::MonsterCharacter>(monsterPath);
+        EXPECT_TRUE(monster) << monsterPath;
+        if (!monster)
+            return 0;
+        const float damage = rule->GetDamageReducedByResistance(monster->GetCharacterResistances(level),
+                                                                monster->GetCharacterArmors(level), roll,
+                                                                rifle->damageAmount.damageElement.Get());
+        const auto perRound = static_cast<float>(std::floor(damage));
+        EXPECT_GT(perRound, 0);
+        return static_cast<int>(std::ceil(monster->GetCharacterStats(level).hp / perRound));
+    }
+
+    std::unique_ptr<Engine::AssetCatalog> catalog;
+    Engine::Ref<Korvane::GameInstance> instance;
+    Engine::Ref<Dravel::SurvivalGameplayRule> rule;
+    Engine::Ref<Korvane::WeaponItem> rifle;
+};
+
+TEST_F(TownTuningTest, ANewSurvivorLastsAboutTenMinutesBeforeHungerAndTheStartingFoodBuysMore)
+{
+    const auto survivor = catalog->Load<Korvane::PlayerCharacter>("data/characters/survivor.json");
+    ASSERT_TRUE(survivor);
+    const Korvane::CharacterStats stats = survivor->GetCharacterStats(1);
+    const float toHungry =
+        (stats.food - static_cast<float>(rule->hungryWhenFoodLowerThan)) / rule->foodDecreasePerSeconds;
+    const float toThirsty =
+        (stats.water - static_cast<float>(rule->thirstyWhenWaterLowerThan)) / rule->waterDecreasePerSeconds;
+    EXPECT_GE(toHungry, 9 * 60.0f);
+    EXPECT_LE(toHungry, 12 * 60.0f);
+    EXPECT_GE(toThirsty, 9 * 60.0f);
+    EXPECT_LE(toThirsty, 12 * 60.0f);
+    // Hungry and thirsty at once, a full survivor still has more than a minute and a half to find something.
+    const float starving = rule->hpDecreaseRatePerSecondsWhenHungry + rule->hpDecreaseRatePerSecondsWhenThirsty;
+    EXPECT_GE(1 / starving, 90.0f);
+
+    // What the survivor starts with keeps them fed for at least another ten minutes: the rest is found in town.
+    float food = 0;
+    float water = 0;
+    for (const Korvane::ItemAmount& start : survivor->StartItems()) {
+        const auto* potion = dynamic_cast<const Korvane::PotionItem*>(start.item.Get());
+        if (!potion)
+            continue;
+        food += static_cast<float>(potion->buff.recoveryFood.GetAmount(1) * start.amount);
+        water += static_cast<float>(potion->buff.recoveryWater.GetAmount(1) * start.amount);
+    }
+    EXPECT_GE(food / rule->foodDecreasePerSeconds, 10 * 60.0f);
+    EXPECT_GE(water / rule->waterDecreasePerSeconds, 10 * 60.0f);
+}
+
+TEST_F(TownTuningTest, WalkersTakeFourToSixRoundsRunnersFewerAndTheBruteAboutThreeMagazines)
+{
+    const Korvane::MinMaxFloat roll = rifle->damageAmount.amount.GetAmount(1);
+    const float average = (roll.min + roll.max) / 2;
+    struct Case {
+        const char* monster;
+        std::int32_t level;
+        int fewest, most;
+    };
+    // The town's spawn areas make walkers of level 1 and 2, runners of level 2 and the brute at level 10.
+    const Case cases[] = {
+        {"data/monsters/walker.json", 1, 4, 6},
+        {"data/monsters/walker.json", 2, 4, 6},
+        {"data/monsters/runner.json", 2, 3, 4},
+        {"data/monsters/brute.json", 10, 80, 100},
+    };
+    for (const Case& c : cases) {
+        const int rounds = RoundsToKill(c.monster, c.level, average);
+        EXPECT_GE(rounds, c.fewest) << c.monster << " at level " << c.level;
+        EXPECT_LE(rounds, c.most) << c.monster << " at level " << c.level;
+    }
+    // Even on the worst rolls a walker needs no more than seven.
+    EXPECT_LE(RoundsToKill("data/monsters/walker.json", 2, roll.min), 7);
+    EXPECT_EQ(rifle->ammoCapacity, 30) << "the brute's figure counts magazines of thirty";
+}
+
+}  // namespace town_tuning_test
