@@ -3,6 +3,7 @@
 #include "client/ui/character/ui_amount_list_impl.h"
 #include "client/ui/character/ui_character_attribute.h"
 #include "client/ui/framework/ui_list.h"
+#include "engine/base/numbers.h"
 #include "engine/scene/scene_object.h"
 #include "game/data/attribute.h"
 #include "game/rules/character_all_stats.h"
@@ -85,9 +86,11 @@ void UIAttributeAmounts::UpdateList()
 {
     const Engine::Ref<UIList> list = PrepareList(
         uiEntryPrefab ? Engine::Ref<Engine::SceneObject>(uiEntryPrefab->Owner()) : nullptr, uiListContainer);
-    // The record holds the amount rounded up; the entry shows the amount itself.
+    // The record and the shown amount are both the amount rounded up to a whole point.
     GenerateAmountEntries<UICharacterAttribute>(list, Data(), [](const Key& attribute, float amount) {
-        return attribute ? UICharacterAttributeData(*attribute, amount) : UICharacterAttributeData();
+        return attribute ? UICharacterAttributeData(
+                               CharacterAttribute::Create(*attribute, Engine::Numbers::CeilToInt(amount)))
+                         : UICharacterAttributeData();
     });
 }
 
