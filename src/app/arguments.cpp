@@ -1,5 +1,7 @@
 #include "app/arguments.h"
 
+#include "app/input_script.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -102,6 +104,13 @@ struct OptionParser {
             }
             result.joinAddress = std::move(value);
             return SetPlayMode(PlayMode::Join);
+        }
+        if (name == "input-script") {
+            std::string value = inlineValue ? std::string(*inlineValue) : index + 1 < args.size() ? args[++index] : "";
+            if (value.empty())
+                return Fail("dravel: --input-script needs a file (--input-script FILE)");
+            result.inputScript = Absolute(value, environment);
+            return true;
         }
         if (name == "data-dir" || name == "content") {
             std::string value;
@@ -261,8 +270,12 @@ std::string UsageText()
            "  --join ADDRESS    Join the LAN game hosted at ADDRESS.\n"
            "  --character NAME  With the three above: the saved character to play, made when\n"
            "                    none has that name (default: Survivor).\n"
+           "  --input-script FILE  Play the device events that FILE lists, as if a player\n"
+           "                    gave them (see below).\n"
            "\n"
-           "Any other -name value pair is passed on to the game.\n";
+           "Any other -name value pair is passed on to the game.\n"
+           "\n" +
+           std::string(InputScriptHelp());
 }
 
 }  // namespace Dravel

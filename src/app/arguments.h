@@ -29,7 +29,8 @@ struct Arguments {
     std::string joinAddress;    ///< With PlayMode::Join.
     std::string characterName;  ///< The saved character to play, made when none has that name; empty: "Survivor".
     std::filesystem::path dataDir;
-    std::optional<std::filesystem::path> contentDir;  ///< Set by `--content`, else by `LocateContent`.
+    std::optional<std::filesystem::path> contentDir;   ///< Set by `--content`, else by `LocateContent`.
+    std::optional<std::filesystem::path> inputScript;  ///< `--input-script`: device events to play (absolute).
     std::vector<GameArgument> gameArguments;
 
     /// The value of the first `-name` given, if any.

@@ -1,9 +1,12 @@
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/arguments.h"
+#include "app/input_script.h"
 #include "app/quit_request.h"
 #include "app/run.h"
 #include "engine/device/command_line.h"
@@ -35,9 +38,20 @@ int Main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", problem->c_str());
         return badContent;
     }
+    if (arguments.inputScript) {
+        const std::filesystem::path baseDir = environment.workingDir;
+        Dravel::ParsedInputScript script = Dravel::LoadInputScript(*arguments.inputScript, baseDir);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "dravel: %s\n", script.error.c_str());
+            return badArguments;
+        }
+        Dravel::PlayInputScript(std::move(script.steps), !arguments.headless);
+    }
     Engine::CommandLine::Set(argc, argv);
     Dravel::InstallQuitSignals();
-    return Dravel::RunGame(arguments);
+    const int exitCode = Dravel::RunGame(arguments);
+    Dravel::StopInputScript();
+    return exitCode;
 }
 
 }  // namespace main_cpp

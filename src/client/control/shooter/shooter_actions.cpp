@@ -1,6 +1,7 @@
 #include "client/control/input/input_manager.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "client/control/shooter/shooter_reload_updater.h"
+#include "client/ui/items/ui_character_hotkeys.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -84,8 +85,7 @@ bool ShooterPlayerCharacterController::IsUsingHotkey() const
 {
     if (InputManager::IsUseMobileInput())
         return false;
-    // TODO(client/ui/scenes): true while the hotkey bar holds a hotkey being aimed (UICharacterHotkeys.UsingHotkey).
-    return false;
+    return static_cast<bool>(UICharacterHotkeys::UsingHotkey());
 }
 
 bool ShooterPlayerCharacterController::FindTarget(const Engine::SceneObject& target, float actDistance,

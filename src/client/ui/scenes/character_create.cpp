@@ -5,6 +5,8 @@
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/character_create_entries.h"
+#include "client/ui/scenes/ui_blendshape_manager.h"
+#include "client/ui/scenes/ui_body_part_manager.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -72,6 +74,17 @@ UIList& MakeList(Engine::Component& page, Engine::Ref<UIList>& cache, const Engi
     }
     return *cache;
 }
+template <class Record, class Value>
+void SetKeyedValue(std::vector<Record>& list, std::int32_t hashedKey, Value value)
+{
+    for (Record& entry : list)
+        if (entry.hashedKey == hashedKey) {
+            entry.value = value;
+            return;
+        }
+    list.push_back(Record::Create(hashedKey, value));
+}
+
 /// The entity component of a loaded template; empty when the template has none.
 Engine::Task<Engine::Ref<BasePlayerCharacterEntity>> LoadEntity(AssetReferenceBasePlayerCharacterEntity reference)
 {
@@ -363,8 +376,7 @@ void UICharacterCreate::SetSelectCharacter(const std::shared_ptr<PlayerCharacter
     if (_selectedModel) {
         _selectedModel->Owner().SetActive(true);
         eventOnShowInstantiatedCharacter.Invoke(_selectedModel);
-        // TODO(client/ui/scenes): point the body-part and blend-shape managers at the model, writing into
-        // publicInts and publicFloats, once those managers exist.
+        PointCustomisationAt(_selectedModel);
     }
     eventOnSelectCharacter.Invoke(record);
 
@@ -394,6 +406,29 @@ void UICharacterCreate::SetSelectCharacter(const std::shared_ptr<PlayerCharacter
         SetSelectCharacterClass(_selectableClasses.empty() ? nullptr : _selectableClasses.front());
     else
         selection.Select(0);
+}
+
+void UICharacterCreate::PointCustomisationAt(const Engine::Ref<BaseCharacterModel>& model)
+{
+    // Each key is kept once: a later value for it replaces the earlier one in place.
+    const auto writeInt = [self = Engine::RefTo(*this)](std::int32_t hashedKey, std::int32_t value) {
+        if (self)
+            character_create_cpp::SetKeyedValue(self->publicInts, hashedKey, value);
+    };
+    for (const Engine::Ref<UIBodyPartManager>& manager : uiBodyPartManagers) {
+        if (!manager)
+            continue;
+        manager->onSetModelValue = writeInt;
+        manager->onSetColorValue = writeInt;
+        manager->SetCharacterModel(model);
+    }
+    if (uiBlendshapeManager) {
+        uiBlendshapeManager->onSetBlendshapeValue = [self = Engine::RefTo(*this)](std::int32_t hashedKey, float value) {
+            if (self)
+                character_create_cpp::SetKeyedValue(self->publicFloats, hashedKey, value);
+        };
+        uiBlendshapeManager->SetCharacterModel(model);
+    }
 }
 
 void UICharacterCreate::SetSelectCharacterClass(const Engine::Ref<PlayerCharacter>& characterClass)
@@ -506,7 +541,7 @@ DESCRIBE_RECORD(Korvane::CharacterRaceTogglePair, FIELDS(race, toggle));
 DESCRIBE(UICharacterCreate, UIBase,
          FIELDS(characterModelContainer, raceToggles, uiCharacterPrefab, uiCharacterContainer, uiCharacterClassPrefab,
                 uiCharacterClassContainer, uiFactionPrefab, uiFactionContainer, uiInputCharacterName, buttonCreate,
-                isUnlocking, eventOnCreateCharacter),
+                uiBodyPartManagers, uiBlendshapeManager, isUnlocking, eventOnCreateCharacter),
          METHODS(OnClickCreate, LoadCharacters, LoadFactions));
 
 }  // namespace Korvane

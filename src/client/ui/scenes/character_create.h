@@ -35,6 +35,8 @@ class UICharacterClassSelectionManager;
 class UICharacterSelectionManager;
 class UIFaction;
 class UIFactionSelectionManager;
+class UIBlendshapeManager;
+class UIBodyPartManager;
 class UIList;
 struct ResponseCreateCharacterMessage;
 
@@ -60,6 +62,8 @@ public:
     Engine::Ref<Engine::Transform> uiFactionContainer;
     Engine::Ref<InputFieldWrapper> uiInputCharacterName;
     Engine::Ref<Engine::Button> buttonCreate;
+    std::vector<Engine::Ref<UIBodyPartManager>> uiBodyPartManagers;
+    Engine::Ref<UIBlendshapeManager> uiBlendshapeManager;  ///< Optional.
     bool isUnlocking = false;
     Engine::AuthoredEvent<> eventOnCreateCharacter;
     Engine::Event<const std::shared_ptr<PlayerCharacterData>&> eventOnSelectCharacter;
@@ -117,6 +121,7 @@ private:
     Engine::Task<void> LoadListsRoutine();
     Engine::Task<void> LoadCharactersRoutine(int generation);
     void DestroyModels();
+    void PointCustomisationAt(const Engine::Ref<BaseCharacterModel>& model);
     std::shared_ptr<PlayerCharacterData> MakeOffer(const IPlayerCharacterData& entity, const std::string& name,
                                                    std::int32_t entityId) const;
     void OnSelectCharacterEntry(Engine::Ref<UICharacter> entry);

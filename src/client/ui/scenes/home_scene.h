@@ -20,10 +20,8 @@ class LanRpgNetworkManager;
 class UISceneHome : public UIHistory {
 public:
     Engine::Ref<UILanConnection> uiLanConnection;
-    /// The lobby's character list panel; optional.
-    // TODO(client/ui/scenes): the character list (UICharacterList) that picks a saved character and enters the game;
-    // until it exists the home screen's lobby shows the creation page, and saved characters are played through the
-    // program's --offline, --host and --join starts.
+    /// A character list panel held by this screen; optional. The game's lobby scene brings its own list page
+    /// (UICharacterList), where a saved character is picked and the game entered.
     Engine::Ref<UIBase> uiCharacterList;
 
     void OnClickSinglePlayer();

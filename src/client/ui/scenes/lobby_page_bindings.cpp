@@ -29,6 +29,12 @@ void UISceneLobbyEvents::OnClickGoToSetting()
         lobby->GoToSetting();
 }
 
+void UISceneLobbyEvents::OnClickCreateCharacter()
+{
+    if (const Engine::Ref<UISceneLobby>& lobby = UISceneLobby::Singleton())
+        lobby->OpenCharacterCreatePage();
+}
+
 void UISceneLobbyEvents::OnClickBack()
 {
     if (const Engine::Ref<UISceneLobby>& lobby = UISceneLobby::Singleton())
@@ -99,7 +105,8 @@ void UIHeaderTopLeftOverrideEvents::RaiseOverride()
 // The forms without a message name are the ones buttons bind to by name.
 #define DRAVEL_LOBBY_EVENTS_DESCRIBE(Name, Operation) \
     describer.template Method<static_cast<void (DescribedSelf::*)()>(&DescribedSelf::OnClick##Name)>("OnClick" #Name);
-DESCRIBE(UISceneLobbyEvents, Engine::Component, METHODS(OnClickGoToSetting, OnClickBack, OnClickLogout),
+DESCRIBE(UISceneLobbyEvents, Engine::Component,
+         METHODS(OnClickGoToSetting, OnClickCreateCharacter, OnClickBack, OnClickLogout),
          DRAVEL_LOBBY_PAGE_BINDINGS(DRAVEL_LOBBY_EVENTS_DESCRIBE));
 #undef DRAVEL_LOBBY_EVENTS_DESCRIBE
 DESCRIBE(UIHeaderTopLeft, Engine::Component, FIELDS(buttonBack, textTitle), METHODS(OnClickBackButton));

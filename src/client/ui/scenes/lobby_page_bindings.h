@@ -45,6 +45,7 @@ public:
     DRAVEL_LOBBY_PAGE_BINDINGS(DRAVEL_LOBBY_EVENTS_DECLARE)
 #undef DRAVEL_LOBBY_EVENTS_DECLARE
     void OnClickGoToSetting();
+    void OnClickCreateCharacter();
     void OnClickBack();
     /// Signs out: user id, access token and channel are cleared and the network manager stops; the stored
     /// refresh token stays.

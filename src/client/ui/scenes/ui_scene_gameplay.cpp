@@ -1,6 +1,8 @@
 #include "client/ui/scenes/ui_scene_gameplay.h"
 
 #include "client/ui/framework/ui_base.h"
+#include "client/ui/items/ui_items_container.h"
+#include "client/ui/items/ui_storage_items.h"
 #include "client/ui/scenes/ui_block_controller.h"
 #include "client/ui/scenes/ui_construct_building.h"
 #include "client/ui/scenes/ui_current_building.h"
@@ -30,11 +32,12 @@
 DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench,
-                uiCurrentQueuedWorkbench, uiIsWarping, showVendingUiOnActivate, blockControllerUis, onCharacterDead,
-                onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter,
-                uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat,
-                onChangePage, toggleUis, ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG,
-                defaultFlashColor),
+                uiCurrentQueuedWorkbench, uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems,
+                uiBuildingCampfireItems, uiItemsContainer, uiIsWarping, showVendingUiOnActivate, blockControllerUis,
+                onCharacterDead, onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild,
+                uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard,
+                uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis, ignorePointerOverUITags,
+                ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
          METHODS(HideNpcDialog, HideQuestRewardItemSelection, HideConstructBuildingDialog, HideCurrentBuildingDialog,
                  OnClickRespawn, OnClickExit, HideAllUIs, GoToDisconnect, GoToSettings, GoToPlayerList, GoToParty,
                  GoToGuild, GoToInventory, GoToCharacter, GoToFriend, GoToShop, GoToMail, GoToMap,
@@ -189,16 +192,6 @@ bool UISceneGameplay::IsEnhanceSocketItemDialogVisible() const
     return false;  // TODO(client/ui/items): the socket panel.
 }
 
-bool UISceneGameplay::IsStorageDialogVisible() const
-{
-    return false;  // TODO(client/ui/items): the player, guild and building storage panels and the campfire panel.
-}
-
-bool UISceneGameplay::IsItemsContainerDialogVisible() const
-{
-    return false;  // TODO(client/ui/items): the items container panel.
-}
-
 bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
 {
     return false;  // TODO(client/ui/social): the dealing panel in the Dealing state.
@@ -227,32 +220,6 @@ void UISceneGameplay::ShowRepairItemDialog(InventoryType, std::int32_t)
 void UISceneGameplay::ShowEnhanceSocketItemDialog(InventoryType, std::int32_t)
 {
     // TODO(client/ui/items): the socket panel on that entry.
-}
-
-void UISceneGameplay::ShowStorageDialog(StorageType, const std::string&, std::uint32_t, std::int32_t, std::int32_t)
-{
-    // TODO(client/ui/items): open the storage panel of the type (a building's through its spawned entity, a
-    // campfire's in the campfire panel) and push it on the NPC stack.
-}
-
-void UISceneGameplay::HideStorageDialog(StorageType, const std::string&)
-{
-    // TODO(client/ui/items): hide the storage panel of the type.
-}
-
-void UISceneGameplay::ShowItemsContainerDialog(const Engine::Ref<Korvane::ItemsContainerEntity>&)
-{
-    // TODO(client/ui/items): the items container panel on that container.
-}
-
-void UISceneGameplay::HideItemsContainerDialog()
-{
-    // TODO(client/ui/items): hide the items container panel.
-}
-
-Engine::Ref<Korvane::ItemsContainerEntity> UISceneGameplay::ItemsContainerEntity() const
-{
-    return {};  // TODO(client/ui/items): the container the items container panel shows.
 }
 
 void UISceneGameplay::ShowConstructBuildingDialog(const Engine::Ref<BuildingEntity>& buildingEntity)

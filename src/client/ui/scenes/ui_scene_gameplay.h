@@ -23,6 +23,9 @@ namespace Korvane {
 class UIBase;
 class UIConstructBuilding;
 class UICurrentBuilding;
+class UIStorageItems;
+class UICampfireItems;
+class UIItemsContainer;
 
 /// A panel that a key or a named input button shows and hides.
 struct UIToggleUI {
@@ -53,6 +56,9 @@ public:
     Engine::Ref<UICurrentBuilding> uiCurrentStorage;
     Engine::Ref<UICurrentBuilding> uiCurrentWorkbench;
     Engine::Ref<UICurrentBuilding> uiCurrentQueuedWorkbench;
+    Engine::Ref<UIStorageItems> uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems;
+    Engine::Ref<UICampfireItems> uiBuildingCampfireItems;
+    Engine::Ref<UIItemsContainer> uiItemsContainer;
     /// Shown while the playing character is warping.
     Engine::Ref<UIBase> uiIsWarping;
     bool showVendingUiOnActivate = true;

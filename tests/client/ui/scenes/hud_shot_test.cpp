@@ -105,12 +105,6 @@ TEST_F(HudShotTest, TheWholeHudOverAPlayingCharacter)
     Feed("Stamina", player->CurrentStamina(), player->MaxStamina());
     Feed("Food", player->CurrentFood(), player->MaxFood());
     Feed("Water", player->CurrentWater(), player->MaxWater());
-    Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Ammunition/Weapon")
-        ->GetComponent<Korvane::TextWrapper>()
-        ->SetText("Hunting rifle");
-    Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Ammunition/Count")
-        ->GetComponent<Korvane::TextWrapper>()
-        ->SetText("24 / 90");
     Korvane::ClientGenericActions::NotifyRewardExp(Korvane::RewardGivenType{}, 120);
     Korvane::ClientGenericActions::ClientReceiveGameMessage(Korvane::UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
 

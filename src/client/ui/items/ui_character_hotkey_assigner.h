@@ -1,0 +1,48 @@
+#pragma once
+
+#include "client/ui/framework/ui_base.h"
+#include "engine/base/ref.h"
+
+namespace Engine {
+class Transform;
+}
+
+namespace Korvane {
+
+class UICharacterHotkey;
+class UICharacterItem;
+class UICharacterItemSelectionManager;
+class UIList;
+
+/// The dialog that lists what may be bound to one hotkey slot under the bar's filters and binds the entry the player
+/// picks (or clears the slot). Bindings go to the server as the playing character's hotkey command; the slot changes
+/// when the hotkey list comes back. The lists and their entries live on the dialog's own object.
+class UICharacterHotkeyAssigner : public UIBase {
+public:
+    Engine::Ref<UICharacterHotkey> uiCharacterHotkey;
+    // TODO(client/ui/character): uiCharacterSkillPrefab and uiCharacterSkillContainer with the skill list, once the
+    // skill entry view and its selection manager exist.
+    Engine::Ref<UICharacterItem> uiCharacterItemPrefab;
+    Engine::Ref<Engine::Transform> uiCharacterItemContainer;
+    // TODO(client/ui/social): uiGuildSkillPrefab and uiGuildSkillContainer with the guild skill list.
+    bool autoHideIfNothingToAssign = false;
+    bool hideFoundUsableItems = true;
+
+    void Setup(const Engine::Ref<UICharacterHotkey>& slot) { uiCharacterHotkey = slot; }
+    Engine::Ref<UIList> CacheItemList();
+    Engine::Ref<UICharacterItemSelectionManager> CacheItemSelectionManager();
+    void Show() override;
+    void OnSelectCharacterItem(const Engine::Ref<UICharacterItem>& ui);
+    void OnClickUnAssign();
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Ref<UIList> _cacheItemList;
+    Engine::Ref<UICharacterItemSelectionManager> _cacheItemSelectionManager;
+};
+
+}  // namespace Korvane

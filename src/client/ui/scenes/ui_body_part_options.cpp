@@ -1,0 +1,131 @@
+#include "client/ui/scenes/ui_body_part_options.h"
+
+#include "client/ui/character/ui_component_extensions.h"
+#include "client/ui/framework/text_wrapper.h"
+#include "client/ui/scenes/ui_blendshape_manager.h"
+#include "client/ui/scenes/ui_body_part_manager.h"
+#include "engine/base/describe.h"
+#include "engine/base/format.h"
+#include "engine/render/render_assets.h"
+#include "engine/ui/image_graphic.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_sprite.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
+#include "game/instance/language_manager.h"
+
+namespace Korvane {
+
+namespace ui_body_part_options_cpp {
+
+std::string TitleText(const UILocaleKeySetting& format, const std::string& title)
+{
+    return Engine::Strings::Format(format.ToFormat(), title.empty() ? LanguageManager::GetUnknowTitle() : title);
+}
+
+/// Shows the icon once loaded, when the image still waits for this option's icon.
+Engine::Task<> LoadIcon(Engine::Ref<Engine::ImageGraphic> image, AssetReferenceSprite icon)
+{
+    const Engine::Ref<Engine::TextureAsset> texture =
+        co_await RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(icon);
+    if (!image || !image->Owner().ActiveSelf())
+        co_return;
+    const bool usable = texture && texture->Texture();
+    UIComponentExtensions::SetImageSprite(
+        image, usable ? Engine::UISprite::Make(texture->Texture(), texture->DebugName()) : nullptr);
+}
+
+/// The image shows exactly when the option has an icon.
+void ShowIcon(const Engine::Ref<Engine::ImageGraphic>& image, const AssetReferenceSprite& icon)
+{
+    if (!image)
+        return;
+    const bool hasIcon = AssetReferenceUtils::IsDataValid(icon);
+    image->Owner().SetActive(hasIcon);
+    if (hasIcon)
+        LoadIcon(image, icon).Forget();
+}
+
+/// A destroyed entry lets go of its option's widgets, manager and component.
+template <class Entry>
+void DropReferences(Entry& entry)
+{
+    entry.uiTextTitle = nullptr;
+    entry.imageIcon = nullptr;
+    entry.Manager = nullptr;
+    entry.Component = nullptr;
+}
+
+}  // namespace ui_body_part_options_cpp
+
+void UIBodyPartModelOption::UpdateData()
+{
+    if (uiTextTitle)
+        uiTextTitle->SetText(ui_body_part_options_cpp::TitleText(formatKeyTitle, _data.Title()));
+    ui_body_part_options_cpp::ShowIcon(imageIcon, _data.icon);
+}
+
+void UIBodyPartColorOption::UpdateData()
+{
+    if (uiTextTitle)
+        uiTextTitle->SetText(ui_body_part_options_cpp::TitleText(formatKeyTitle, _data.Title()));
+    ui_body_part_options_cpp::ShowIcon(imageIcon, _data.icon);
+    if (imageIcon)
+        imageIcon->SetColor({_data.iconColor.r, _data.iconColor.g, _data.iconColor.b, _data.iconColor.a});
+}
+
+void UIBlendshapeOption::UpdateData()
+{
+    if (uiTextTitle)
+        uiTextTitle->SetText(ui_body_part_options_cpp::TitleText(formatKeyTitle, _data.Title()));
+    ui_body_part_options_cpp::ShowIcon(imageIcon, _data.icon);
+    if (!sliderValue)
+        return;
+    sliderValue->onValueChanged.RemoveListener(*this, &UIBlendshapeOption::OnSliderValueChanged);
+    sliderValue->onValueChanged.AddListener(*this, &UIBlendshapeOption::OnSliderValueChanged);
+    sliderValue->SetMinValue(_data.minValue);
+    sliderValue->SetMaxValue(_data.maxValue);
+    // Reported like a move of the player's when it differs from what the slider showed.
+    sliderValue->SetValue(_data.defaultValue);
+}
+
+void UIBlendshapeOption::OnSliderValueChanged(float value)
+{
+    // A detail entry belongs to no manager or component: it has nothing to report to or shape.
+    if (!Manager || !Component)
+        return;
+    if (Manager->onSetBlendshapeValue)
+        Manager->onSetBlendshapeValue(HashedSettingId, value);
+    Component->SetData(Index, value);
+}
+
+void UIBlendshapeOption::OnDestroy()
+{
+    if (sliderValue)
+        sliderValue->onValueChanged.RemoveListener(*this, &UIBlendshapeOption::OnSliderValueChanged);
+    sliderValue = nullptr;
+    ui_body_part_options_cpp::DropReferences(*this);
+    UISelectionEntry::OnDestroy();
+}
+
+void UIBodyPartModelOption::OnDestroy()
+{
+    ui_body_part_options_cpp::DropReferences(*this);
+    UISelectionEntry::OnDestroy();
+}
+
+void UIBodyPartColorOption::OnDestroy()
+{
+    ui_body_part_options_cpp::DropReferences(*this);
+    UISelectionEntry::OnDestroy();
+}
+
+DESCRIBE_UI_SELECTION_ENTRY(UIBodyPartModelOption, FIELDS(formatKeyTitle, uiTextTitle, imageIcon));
+DESCRIBE_UI_SELECTION_ENTRY(UIBodyPartColorOption, FIELDS(formatKeyTitle, uiTextTitle, imageIcon));
+DESCRIBE_UI_SELECTION_ENTRY(UIBlendshapeOption, FIELDS(formatKeyTitle, uiTextTitle, imageIcon, sliderValue),
+                            METHODS(OnSliderValueChanged));
+DESCRIBE_UI_SELECTION_MANAGER(UIBodyPartModelListSelectionManager);
+DESCRIBE_UI_SELECTION_MANAGER(UIBodyPartColorListSelectionManager);
+DESCRIBE_UI_SELECTION_MANAGER(UIBlendshapeListSelectionManager);
+
+}  // namespace Korvane

@@ -1,0 +1,136 @@
+#include "client/ui/items/hotkey_hud_fixture.h"
+
+#include "client/ui/items/ui_character_hotkey_drop_handler.h"
+#include "client/ui/scenes/ui_block_controller.h"
+#include "engine/base/describe.h"
+#include "engine/input/key_code.h"
+#include "engine/scene/object_lifetime.h"
+#include "game/character/character_data_queries.h"
+
+namespace hotkey_aim_test {
+
+/// A thrown healing flare: aimed before it is used, at a point that moves a step with every aim update.
+class Flare : public Korvane::PotionItem {
+public:
+    int aimUpdates = 0;
+    std::vector<bool> finishes;
+
+    bool HasCustomAimControls() const override { return true; }
+    Korvane::AimPosition UpdateAimControls(glm::vec2, std::span<const std::any>) override
+    {
+        ++aimUpdates;
+        Korvane::AimPosition aim;
+        aim.type = Korvane::AimPositionType::Position;
+        aim.position = {static_cast<float>(aimUpdates), 0, 4};
+        return aim;
+    }
+    void FinishAimControls(bool isCancel) override { finishes.push_back(isCancel); }
+};
+
+class HotkeyAimTest : public hotkey_hud_fixture::HotkeyHudTest {
+protected:
+    void SetUp() override
+    {
+        HotkeyHudTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        flare = Engine::DataAsset::Create<Flare>("flare");
+        flare->maxStack = 10;
+        Korvane::GameInstance::Items().insert_or_assign(flare->DataId(), Engine::Ref<Korvane::BaseItem>(flare));
+        LoadHud();
+        player->SetNonEquipItems({Korvane::CharacterItem::Create(*flare, 1, 3)});
+        StepFrame();
+        ASSERT_TRUE(Slot(2)->Owner().GetComponent<Korvane::UICharacterHotkeyDropHandler>()->DropCharacterItem(
+            player->NonEquipItems().Get(0), {}));
+        ASSERT_TRUE(StepUntil([&] { return Slot(2)->IsAssigned(); }));
+    }
+    void TearDown() override
+    {
+        Korvane::UICharacterHotkeys::SetUsingHotkey({});
+        HotkeyHudTest::TearDown();
+    }
+
+    int32_t Flares() const { return player->NonEquipItems().Get(0).amount; }
+
+    Engine::Ref<Flare> flare;
+};
+
+TEST_F(HotkeyAimTest, AClickedSlotAimsEveryFrameAndTheNextPrimaryPressUsesItThereUnlessActionsAreBlocked)
+{
+    ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey2");
+    ASSERT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), Slot(2)) << "an aimed item aims before it is used";
+    EXPECT_TRUE(controller->IsUsingHotkey()) << "the controller leaves the fire button to the aim";
+    const int updates = flare->aimUpdates;
+    StepFrames(3, 1.0 / 30);
+    EXPECT_GE(flare->aimUpdates, updates + 3) << "the aim follows every frame";
+    EXPECT_EQ(Korvane::UICharacterHotkeys::HotkeyAimPosition().position.x, static_cast<float>(flare->aimUpdates));
+    EXPECT_EQ(Flares(), 3);
+
+    Engine::SceneObject& blocker = Engine::CreateObject("blocking panel");
+    blocker.AddComponent<Korvane::UIBlockActionController>();
+    input.MouseMove({640, 300});
+    input.MouseDown(0);
+    StepFrame(1.0 / 30);
+    input.MouseUp(0);
+    StepFrame(1.0 / 30);
+    EXPECT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), Slot(2)) << "a blocking panel holds the confirmation";
+    Engine::Destroy(blocker);
+    StepFrame(1.0 / 30);
+
+    input.MouseDown(0);
+    StepFrame(1.0 / 30);
+    input.MouseUp(0);
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey()) << "the press ends the aim";
+    EXPECT_EQ(flare->finishes, std::vector<bool>{false});
+    EXPECT_TRUE(StepUntil([&] { return Flares() == 2; })) << "and uses the item";
+    EXPECT_FALSE(controller->IsUsingHotkey());
+}
+
+TEST_F(HotkeyAimTest, ASecondPressOfTheAimingSlotsKeyCancelsAndAnotherSlotsKeyCancelsBeforeItGoesOn)
+{
+    input.Tap(Engine::KeyCode::Alpha2);
+    StepFrame(1.0 / 30);
+    ASSERT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), Slot(2));
+    input.Tap(Engine::KeyCode::Alpha2);
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey()) << "a second press cancels";
+    EXPECT_EQ(flare->finishes, std::vector<bool>{true});
+
+    input.Tap(Engine::KeyCode::Alpha2);
+    StepFrame(1.0 / 30);
+    ASSERT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), Slot(2));
+    input.Tap(Engine::KeyCode::Alpha5);
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey()) << "an unbound slot ends the aim and aims nothing";
+    EXPECT_EQ(flare->finishes, (std::vector<bool>{true, true}));
+    StepFrames(10, 1.0 / 30);
+    EXPECT_EQ(Flares(), 3) << "a cancelled aim uses nothing";
+}
+
+TEST_F(HotkeyAimTest, OtherViewsAimThroughTheHiddenSlotAndASecondCallCancels)
+{
+    Korvane::UICharacterHotkeys::SetupHotkeyForAimming(Korvane::HotkeyType::Item, flare->Id());
+    const Engine::Ref<Korvane::UICharacterHotkey> hidden = Korvane::UICharacterHotkeys::HotkeyForAimming();
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->Owner().Name(), "_HotkeyForDialogControlling");
+    EXPECT_FALSE(hidden->Bar()) << "the hidden slot belongs to no bar";
+    EXPECT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), hidden) << "an aimed item aims through the hidden slot";
+
+    Korvane::UICharacterHotkeys::SetupHotkeyForAimming(Korvane::HotkeyType::Item, flare->Id());
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey()) << "the second call cancels the aim";
+    EXPECT_EQ(flare->finishes, std::vector<bool>{true});
+
+    Korvane::UICharacterHotkeys::SetupHotkeyForAimming(Korvane::HotkeyType::Item, bandage->Id());
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey()) << "an item without aiming is used at once";
+    player->SetNonEquipItems({player->NonEquipItems().Get(0), Korvane::CharacterItem::Create(*bandage, 1, 2)});
+    StepFrame(1.0 / 30);
+    Korvane::UICharacterHotkeys::SetupHotkeyForAimming(Korvane::HotkeyType::Item, bandage->Id());
+    EXPECT_TRUE(StepUntil([&] {
+        return player->NonEquipItems().Count() > 1 && player->NonEquipItems().Get(1).amount == 1;
+    })) << "the bandage is used through the controller";
+    EXPECT_EQ(Flares(), 3);
+}
+
+}  // namespace hotkey_aim_test
+
+DESCRIBE(hotkey_aim_test::Flare, Korvane::PotionItem);

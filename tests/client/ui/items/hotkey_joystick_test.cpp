@@ -1,0 +1,122 @@
+#include "client/ui/items/hotkey_hud_fixture.h"
+
+#include "client/control/input/mobile_movement_joystick.h"
+#include "client/ui/items/hotkey_joysticks.h"
+#include "client/ui/items/ui_character_hotkey_drop_handler.h"
+#include "engine/device/platform.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/ui/image_graphic.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/rect_transform.h"
+
+namespace hotkey_joystick_test {
+
+/// On a phone: the HUD's second slot carries a hotkey joystick made from a plain stick template, and the bar has a
+/// cancel area in the top left corner of the screen.
+class HotkeyJoystickTest : public hotkey_hud_fixture::HotkeyHudTest {
+protected:
+    void SetUp() override
+    {
+        Engine::Platform::SetKind(Engine::PlatformKind::Phone);
+        HotkeyHudTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        LoadHud();
+        bar = Engine::FindObjectOfType<Korvane::UICharacterHotkeys>();
+        ASSERT_TRUE(bar);
+        bar->hotkeyAimJoyStickPrefab = MakeStickTemplate();
+
+        Engine::SceneObject& cancel = Engine::CreateObject("CancelArea");
+        cancel.GetTransform().SetParent(Engine::Testing::UIDriver::FindByPath("Screen")->GetTransform(), false);
+        auto& cancelRect = cancel.AddComponent<Engine::RectTransform>();
+        cancelRect.Set({0, 1}, {0, 1}, {100, -100}, {160, 160}, {0.5f, 0.5f});
+        bar->hotkeyCancelArea = cancelRect;
+
+        player->SetNonEquipItems({Korvane::CharacterItem::Create(*bandage, 1, 3)});
+        StepFrame();
+        ASSERT_TRUE(Slot(2)->Owner().GetComponent<Korvane::UICharacterHotkeyDropHandler>()->DropCharacterItem(
+            player->NonEquipItems().Get(0), {}));
+        ASSERT_TRUE(StepUntil([&] { return Slot(2)->IsAssigned(); }));
+        handler = Engine::Ref<Korvane::UICharacterHotkeyJoystickEventHandler>(
+            Slot(2)->Owner().AddComponent<Korvane::UICharacterHotkeyJoystickEventHandler>());
+        StepFrames(2);
+        ASSERT_TRUE(handler->Joystick());
+    }
+    void TearDown() override
+    {
+        Korvane::UICharacterHotkeys::SetUsingHotkey({});
+        HotkeyHudTest::TearDown();
+        Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
+    }
+
+    /// A 56-pixel stick with its handle, left out of the bar's layout.
+    static Engine::Ref<Korvane::MobileMovementJoystick> MakeStickTemplate()
+    {
+        Engine::SceneObject& stick = Engine::CreateTemplate("hotkey stick");
+        stick.AddComponent<Engine::RectTransform>().SetSizeDelta({56, 56});
+        stick.AddComponent<Engine::ImageGraphic>().SetColor({1, 1, 1, 0.2f});
+        stick.AddComponent<Engine::LayoutElement>().SetIgnoreLayout(true);
+        Engine::SceneObject& handle = Engine::CreateObject("Handle", stick.GetTransform());
+        auto& handleRect = handle.AddComponent<Engine::RectTransform>();
+        handleRect.SetSizeDelta({30, 30});
+        auto& joystick = stick.AddComponent<Korvane::MobileMovementJoystick>();
+        joystick.controllerHandler = handleRect;
+        joystick.movementRange = 60;
+        return Engine::Ref<Korvane::MobileMovementJoystick>(joystick);
+    }
+
+    glm::vec2 StickCentre() const { return Engine::Testing::UIDriver::CenterOf(handler->Joystick()->Owner()); }
+
+    void Finger(void (Engine::InputInjector::*step)(std::int64_t, glm::vec2), glm::vec2 at)
+    {
+        (input.*step)(0, at);
+        StepFrame(1.0 / 30);
+    }
+
+    int32_t Bandages() const { return player->NonEquipItems().Count() > 0 ? player->NonEquipItems().Get(0).amount : 0; }
+
+    Engine::Ref<Korvane::UICharacterHotkeys> bar;
+    Engine::Ref<Korvane::UICharacterHotkeyJoystickEventHandler> handler;
+};
+
+TEST_F(HotkeyJoystickTest, ADraggedStickAimsItsSlotAndShowsTheCancelAreaAndAReleaseOverTheAreaUsesNothing)
+{
+    EXPECT_FALSE(bar->hotkeyCancelArea->Owner().ActiveSelf()) << "the cancel area hides while no stick is dragged";
+    const glm::vec2 start = StickCentre();
+    Finger(&Engine::InputInjector::FingerDown, start);
+    Finger(&Engine::InputInjector::FingerMove, start + glm::vec2(20, 20));
+    StepFrame(1.0 / 30);
+    EXPECT_TRUE(handler->IsDragging());
+    EXPECT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), Slot(2)) << "the drag makes the slot the one in use";
+    EXPECT_TRUE(bar->hotkeyCancelArea->Owner().ActiveSelf());
+    EXPECT_TRUE(Korvane::UICharacterHotkeys::IsAnyHotkeyJoyStickDragging());
+
+    Korvane::UICharacterHotkeys::SetUsingHotkey(Slot(3));
+    EXPECT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), Slot(2)) << "a drag is not taken over";
+
+    const glm::vec2 cancel = Engine::Testing::UIDriver::CenterOf(bar->hotkeyCancelArea->Owner());
+    Finger(&Engine::InputInjector::FingerMove, cancel);
+    Finger(&Engine::InputInjector::FingerUp, cancel);
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(handler->IsDragging());
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey());
+    EXPECT_FALSE(bar->hotkeyCancelArea->Owner().ActiveSelf());
+    StepFrames(10, 1.0 / 30);
+    EXPECT_EQ(Bandages(), 3) << "released over the cancel area, nothing is used";
+}
+
+TEST_F(HotkeyJoystickTest, AReleaseAwayFromTheCancelAreaUsesTheSlot)
+{
+    const glm::vec2 start = StickCentre();
+    Finger(&Engine::InputInjector::FingerDown, start);
+    Finger(&Engine::InputInjector::FingerMove, start + glm::vec2(30, 10));
+    StepFrame(1.0 / 30);
+    ASSERT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), Slot(2));
+    Finger(&Engine::InputInjector::FingerUp, start + glm::vec2(30, 10));
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey());
+    EXPECT_TRUE(StepUntil([&] { return Bandages() == 2; })) << "the release uses the bandage";
+}
+
+}  // namespace hotkey_joystick_test

@@ -1,0 +1,169 @@
+#include "client/ui/framework/ui_list.h"
+#include "client/ui/scenes/character_create_entries.h"
+#include "client/ui/scenes/ui_character_appearance_manager.h"
+#include "engine/assets/data_asset.h"
+#include "game/assets/remote_assets_manager.h"
+#include "game/character/new_character_setup.h"
+#include "game/data/character_appearance.h"
+#include "game/entities/player/appearance/player_character_appearances_component.h"
+#include "game/models/base_character_model.h"
+#include "game/network/records/lobby_records.h"
+#include "game/network/records/shop_request_records.h"
+#include "scenes_fixture.h"
+#include "services/lanhost/lan_rpg_lobby_handlers.h"
+#include "support/logged_errors.h"
+
+namespace ScenesTest {
+
+namespace appearance_manager_test {
+
+/// Lists Ada and Bram at once and keeps every save it is asked for.
+class RecordingLobby : public Korvane::LanRpgClientLobbyHandlers {
+public:
+    std::vector<Korvane::RequestCustomizeCharacterMessage> saves;
+
+    bool RequestCharacters(const Korvane::EmptyMessage&,
+                           Engine::ResponseHandler<Korvane::ResponseCharactersMessage> callback) override
+    {
+        Korvane::ResponseCharactersMessage response;
+        for (const auto& [id, name] : {std::pair{"ada", "Ada"}, std::pair{"bram", "Bram"}}) {
+            auto character = std::make_shared<Korvane::PlayerCharacterData>();
+            character->SetId(id);
+            Korvane::PlayerCharacterDataExtensions::SetNewPlayerCharacterData(
+                *character, name, Korvane::GameInstance::PlayerCharacters().begin()->first,
+                Korvane::GameInstance::RemotePlayerCharacterEntities().begin()->first, 0);
+            response.characters.push_back(character);
+        }
+        Engine::ResponseHandlerData handler;
+        callback(handler, Engine::ResponseCode::Success, response);
+        return true;
+    }
+    bool RequestCustomizeCharacter(
+        const Korvane::RequestCustomizeCharacterMessage& data,
+        Engine::ResponseHandler<Korvane::ResponseCustomizeCharacterMessage> callback) override
+    {
+        saves.push_back(data);
+        Engine::ResponseHandlerData handler;
+        callback(handler, Engine::ResponseCode::Success, {});
+        return true;
+    }
+};
+
+}  // namespace appearance_manager_test
+
+/// The appearance page over the survivor previews of Ada and Bram, each given head accessories: a red and a blue
+/// hat from part templates, and a hat whose model file arrives a few frames late.
+class AppearanceManagerTest : public ScenesFixture {
+protected:
+    void SetUp() override
+    {
+        ScenesFixture::SetUp();
+        StartGame();
+        std::filesystem::create_directories(folder / "content" / "templates" / "parts");
+        for (const char* name : {"red_hat", "blue_hat"})
+            std::ofstream(folder / "content" / "templates" / "parts" / (std::string(name) + ".json"))
+                << R"({"name": ")" << name << "\"}";
+        std::filesystem::create_directories(folder / "content" / "models");
+        std::ofstream(folder / "content" / "models" / "slow_hat.gltf")
+            << R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"name": "slow"}]})";
+        for (const char* name : {"red_hat", "blue_hat"}) {
+            auto option = Engine::DataAsset::Create<Korvane::CharacterAppearance>(name);
+            option->remoteModelPrefab =
+                Korvane::AssetReferenceGameObject(std::string("templates/parts/") + name + ".json");
+            hats.push_back(option);
+        }
+        auto slow = Engine::DataAsset::Create<Korvane::CharacterAppearance>("slow_hat");
+        slow->remoteModelPrefab = Korvane::AssetReferenceGameObject("models/slow_hat.gltf");
+        hats.push_back(slow);
+
+        Engine::SceneObject& lobbyObject = Engine::CreateObject("Lobby");
+        lobby = Engine::RefTo(lobbyObject.AddComponent<appearance_manager_test::RecordingLobby>());
+        Korvane::GameInstance::SetClientLobbyHandlers(Engine::Ref<Korvane::IClientLobbyHandlers>(*lobby, *lobby));
+
+        Engine::SceneObject& pageObject = Engine::CreateObject("AppearancePage");
+        pageObject.SetActive(false);
+        Engine::SceneObject& templates = Engine::CreateObject("Templates", pageObject.GetTransform());
+        templates.SetActive(false);
+        page = Engine::RefTo(pageObject.AddComponent<Korvane::UICharacterAppearanceManager>());
+        page->uiCharacterPrefab = Engine::RefTo(
+            Engine::CreateObject("Character", templates.GetTransform()).AddComponent<Korvane::UICharacter>());
+        page->uiAppearancePrefab = Engine::RefTo(Engine::CreateObject("Appearance", templates.GetTransform())
+                                                     .AddComponent<Korvane::UICharacterAppearance>());
+        page->uiCharacterContainer = Engine::Ref<Engine::Transform>(
+            Engine::CreateObject("Characters", pageObject.GetTransform()).GetTransform());
+        page->uiAppearanceContainer = Engine::Ref<Engine::Transform>(
+            Engine::CreateObject("Appearances", pageObject.GetTransform()).GetTransform());
+        page->characterModelContainer = Engine::Ref<Engine::Transform>(Engine::CreateObject("Models").GetTransform());
+        // No user content service runs here, so the skin unlockables cannot be asked for.
+        Engine::Testing::ExpectLoggedError("no user content requests");
+        pageObject.SetActive(true);
+        ASSERT_EQ(page->CharacterModels().size(), 2u);
+        for (const auto& [id, model] : page->CharacterModels()) {
+            auto& look = model->Owner().AddComponent<Korvane::PlayerCharacterAppearancesComponent>();
+            look.headAccessorySettings.options = hats;
+        }
+        StepFrames(2);
+        page->ShowHeadAccessory();
+        ASSERT_EQ(page->AppearanceSelectionManager().Count(), 3);
+    }
+
+    void TearDown() override
+    {
+        Korvane::GameInstance::SetClientLobbyHandlers({});
+        Korvane::RemoteAssetsManager::ReleaseAll();
+        ScenesFixture::TearDown();
+    }
+
+    Korvane::CharacterAppearances LookOf(const std::string& id) const
+    {
+        return page->CharacterModels()
+            .at(id)
+            ->Owner()
+            .GetComponent<Korvane::PlayerCharacterAppearancesComponent>()
+            ->CurrentAppearances;
+    }
+
+    std::vector<Engine::Ref<Korvane::CharacterAppearance>> hats;
+    Engine::Ref<appearance_manager_test::RecordingLobby> lobby;
+    Engine::Ref<Korvane::UICharacterAppearanceManager> page;
+};
+
+/// A hat chosen for Ada stays Ada's, on Ada's preview and in the save, though Bram is selected before it is applied.
+TEST_F(AppearanceManagerTest, AChoiceIsSavedForTheCharacterItWasMadeFor)
+{
+    const std::string first = page->SelectedPlayerCharacterData()->Id();
+    const std::string other = first == "ada" ? "bram" : "ada";
+    page->AppearanceSelectionManager().Select(1);
+    page->CharacterSelectionManager().Select(1);
+    ASSERT_EQ(page->SelectedPlayerCharacterData()->Id(), other);
+    ASSERT_TRUE(StepUntil([&] { return !lobby->saves.empty(); }));
+    EXPECT_EQ(lobby->saves.back().characterId, first);
+    EXPECT_EQ(lobby->saves.back().appearances.headAccessory, hats[1]->DataId());
+    EXPECT_EQ(LookOf(first).headAccessory, hats[1]->DataId());
+    EXPECT_EQ(LookOf(other).headAccessory, 0) << "the other preview keeps its look";
+}
+
+/// A hat whose model is still loading is saved once it shows, with its own id, not the look it replaces.
+TEST_F(AppearanceManagerTest, TheSaveWaitsForThePartToChange)
+{
+    page->AppearanceSelectionManager().Select(2);
+    ASSERT_TRUE(StepUntil([&] { return !lobby->saves.empty(); }));
+    EXPECT_EQ(lobby->saves.size(), 1u);
+    EXPECT_EQ(lobby->saves.back().appearances.headAccessory, hats[2]->DataId());
+}
+
+/// A repeated data id among the skin unlockables: the later record wins.
+TEST_F(AppearanceManagerTest, ARepeatedSkinUnlockableKeepsTheLaterRecord)
+{
+    Korvane::ResponseAvailableContentsMessage response;
+    response.contents = {{Korvane::UnlockableContentType::Skin, 5, 1, false},
+                         {Korvane::UnlockableContentType::Skin, 6, 0, false},
+                         {Korvane::UnlockableContentType::Skin, 5, 2, true}};
+    Engine::ResponseHandlerData handler;
+    page->ResponseCharacterSkinUnlockable(handler, Engine::ResponseCode::Success, response);
+    ASSERT_EQ(page->SkinUnlockables().size(), 2u);
+    EXPECT_TRUE(page->SkinUnlockables().at(5).unlocked);
+    EXPECT_EQ(page->SkinUnlockables().at(5).progression, 2);
+}
+
+}  // namespace ScenesTest

@@ -1,0 +1,210 @@
+#include "client/ui/framework/input_field_wrapper.h"
+#include "client/ui/framework/ui_message_dialog.h"
+#include "client/ui/scenes/character_create.h"
+#include "client/ui/scenes/character_create_entries.h"
+#include "client/ui/scenes/ui_character_list.h"
+#include "client/ui/scenes/ui_scene_global.h"
+#include "engine/ui/button.h"
+#include "game/character/new_character_setup.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/models/base_character_model.h"
+#include "scenes_fixture.h"
+#include "services/lanhost/base_game_save_system.h"
+
+#include <algorithm>
+
+namespace ScenesTest {
+
+/// The program from its home screen with two saved survivors, Ada and Bram, up to the lobby's character list.
+class CharacterListTest : public ScenesFixture {
+protected:
+    void SetUp() override
+    {
+        ScenesFixture::SetUp();
+        StartGame();
+        for (const auto& [id, name] : {std::pair{"ada", "Ada"}, std::pair{"bram", "Bram"}}) {
+            Korvane::PlayerCharacterData character;
+            character.SetId(id);
+            Korvane::PlayerCharacterDataExtensions::SetNewPlayerCharacterData(
+                character, name, Korvane::GameInstance::PlayerCharacters().begin()->first,
+                Korvane::GameInstance::RemotePlayerCharacterEntities().begin()->first, 0);
+            manager->SaveSystem().SaveCharacter(character);
+        }
+    }
+
+    /// Single player, then frames until the list page has built its entries.
+    void OpenList(int entries)
+    {
+        ui.Click("Single player");
+        ASSERT_TRUE(StepUntil([&] {
+            page = Engine::FindObjectOfType<Korvane::UICharacterList>();
+            return page && Engine::SceneManager::ActiveScene().Name() == "lobby_character_list" &&
+                   page->CharacterSelectionManager().Count() == entries;
+        })) << "with saved characters the lobby opens the list";
+    }
+
+    bool Shown(const Engine::Ref<Engine::Button>& button) const
+    {
+        return button && button->Owner().ActiveInHierarchy();
+    }
+
+    std::vector<std::string> SavedIds()
+    {
+        std::vector<std::string> ids;
+        for (const auto& character : manager->SaveSystem().LoadCharacters())
+            ids.push_back(character->Id());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    /// The ids of the preview models that show.
+    std::vector<std::string> ShownModels() const
+    {
+        std::vector<std::string> ids;
+        for (const auto& [id, model] : page->CharacterModels())
+            if (model && model->Owner().ActiveInHierarchy())
+                ids.push_back(id);
+        return ids;
+    }
+
+    Engine::Ref<Korvane::UICharacterList> page;
+};
+
+/// Both saved characters are listed with one preview each; the first is chosen and confirmed at once, and picking
+/// the other shows its preview alone and its buttons once the lobby has accepted it. Start enters the map with it.
+TEST_F(CharacterListTest, PickingASavedCharacterShowsItsPreviewAndStartEntersTheGameWithIt)
+{
+    const bool pictures = MakeRenderer();
+    OpenList(2);
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByText("Ada"));
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByText("Bram"));
+    EXPECT_EQ(page->CharacterModels().size(), 2u) << "one preview per saved character";
+    ASSERT_TRUE(page->SelectedPlayerCharacterData()) << "the first entry is chosen as the list is built";
+    const std::string first = page->SelectedPlayerCharacterData()->Id();
+    EXPECT_EQ(ShownModels(), std::vector<std::string>{first});
+    ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonStart); })) << "the lobby accepts the first entry";
+    EXPECT_TRUE(Shown(page->buttonDelete));
+    EXPECT_EQ(page->ConfirmedCharacterId(), first);
+    if (pictures) {
+        StepFrames(3, 1.0 / 30);
+        Shot("character_list");
+    }
+
+    const std::string other = first == "ada" ? "bram" : "ada";
+    const std::string otherName = other == "ada" ? "Ada" : "Bram";
+    ui.Click(otherName);
+    EXPECT_EQ(page->SelectedPlayerCharacterData()->Id(), other);
+    EXPECT_EQ(ShownModels(), std::vector<std::string>{other}) << "only the chosen character's preview shows";
+    ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonStart) && page->ConfirmedCharacterId() == other; }));
+    ASSERT_TRUE(manager->selectedCharacter);
+    EXPECT_EQ(manager->selectedCharacter->Id(), other);
+
+    ui.Click("Start");
+    Engine::Ref<Korvane::BasePlayerCharacterEntity> player;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            player = manager->LocalPlayerCharacterEntity();
+            return static_cast<bool>(player);
+        },
+        900))
+        << "the game map opens with the chosen character";
+    EXPECT_EQ(player->Id(), other);
+    EXPECT_EQ(player->CharacterName(), otherName);
+}
+
+/// Delete asks first; only Yes deletes, and only the confirmed character. With the last one gone the list holds the
+/// survivor kind's placeholder alone, which the lobby is never asked to select and which cannot be deleted.
+TEST_F(CharacterListTest, DeleteAsksAndDeletesTheConfirmedCharacterOnly)
+{
+    OpenList(2);
+    ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonDelete); }));
+    if (page->SelectedPlayerCharacterData()->Id() != "bram")
+        ui.Click("Bram");
+    ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonDelete) && page->ConfirmedCharacterId() == "bram"; }));
+    const Engine::Ref<Korvane::UIMessageDialog>& dialog = Korvane::UISceneGlobal::Singleton()->uiMessageDialog;
+
+    ui.Click("Delete");
+    ASSERT_TRUE(dialog->IsVisible()) << "deleting asks first";
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByText("Delete Bram? This cannot be undone."));
+    ui.Click("No");
+    StepFrames(3);
+    EXPECT_EQ(SavedIds(), (std::vector<std::string>{"ada", "bram"})) << "No keeps the character";
+
+    ui.Click("Delete");
+    ui.Click("Yes");
+    ASSERT_TRUE(StepUntil(
+        [&] { return page->CharacterSelectionManager().Count() == 1 && page->SelectedPlayerCharacterData(); }));
+    EXPECT_EQ(SavedIds(), std::vector<std::string>{"ada"});
+    EXPECT_EQ(page->SelectedPlayerCharacterData()->Id(), "ada") << "the list was loaded again";
+    EXPECT_FALSE(Engine::Testing::UIDriver::FindByText("Bram"));
+
+    ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonDelete) && page->ConfirmedCharacterId() == "ada"; }));
+    ui.Click("Delete");
+    ui.Click("Yes");
+    ASSERT_TRUE(StepUntil([&] {
+        return page->SelectedPlayerCharacterData() &&
+               page->SelectedPlayerCharacterData()->Id().starts_with(Korvane::UICharacterList::LOCKED_ID_PREFIX);
+    })) << "the kind that can be made again is offered as a placeholder";
+    EXPECT_TRUE(SavedIds().empty());
+    EXPECT_EQ(page->CharacterSelectionManager().Count(), 1);
+    StepFrames(5);
+    EXPECT_FALSE(Shown(page->buttonStart)) << "a placeholder is never confirmed";
+    EXPECT_FALSE(Shown(page->buttonDelete));
+    EXPECT_TRUE(page->ConfirmedCharacterId().empty());
+}
+
+/// The lobby's acceptance of one entry arriving after another entry was chosen shows no buttons, so Delete cannot
+/// reach a character that was never confirmed.
+TEST_F(CharacterListTest, AnAcceptanceForAnEntryNoLongerChosenShowsNoButtons)
+{
+    OpenList(2);
+    ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonDelete); }));
+    page->eventOnSelectCharacter.ClearBindings();  // confirm by hand from here on
+
+    page->CharacterSelectionManager().Select(1);
+    page->OnClickConfirmSelection();              // the second entry's request is out
+    page->CharacterSelectionManager().Select(0);  // the first again, not confirmed this time
+    StepFrames(10);
+    EXPECT_FALSE(Shown(page->buttonStart)) << "the answer came for an entry no longer chosen";
+    EXPECT_FALSE(Shown(page->buttonDelete));
+
+    page->OnClickDelete();
+    StepFrames(5);
+    EXPECT_FALSE(Korvane::UISceneGlobal::Singleton()->uiMessageDialog->IsVisible());
+    EXPECT_EQ(SavedIds(), (std::vector<std::string>{"ada", "bram"}));
+}
+
+/// Create new opens the creation page, Back there returns to the list, and a character made there is listed.
+TEST_F(CharacterListTest, CreateNewLeadsToCreationAndBackToTheList)
+{
+    OpenList(2);
+    const auto creationOpen = [&] {
+        const auto create = Engine::FindObjectOfType<Korvane::UICharacterCreate>();
+        return Engine::SceneManager::ActiveScene().Name() == "lobby_character_create" && create &&
+               create->CharacterSelectionManager().Count() > 0;
+    };
+    ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonStart); })) << "the row settles once Start shows";
+    ui.Click("Create new");
+    ASSERT_TRUE(StepUntil(creationOpen));
+    ui.Click("Back");
+    ASSERT_TRUE(StepUntil([&] { return Engine::SceneManager::ActiveScene().Name() == "lobby_character_list"; }));
+
+    ASSERT_TRUE(StepUntil([&] {
+        page = Engine::FindObjectOfType<Korvane::UICharacterList>();
+        return page && Shown(page->buttonStart);
+    }));
+    ui.Click("Create new");
+    ASSERT_TRUE(StepUntil(creationOpen));
+    const auto create = Engine::FindObjectOfType<Korvane::UICharacterCreate>();
+    ui.Click(Engine::Testing::UIDriver::CenterOf(create->uiInputCharacterName->Owner()));
+    ui.Type("Cora");
+    ui.Click("Create");
+    ASSERT_TRUE(StepUntil([&] {
+        page = Engine::FindObjectOfType<Korvane::UICharacterList>();
+        return page && Engine::SceneManager::ActiveScene().Name() == "lobby_character_list" &&
+               page->CharacterSelectionManager().Count() == 3;
+    })) << "the made character is listed with the others";
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByText("Cora"));
+}
+
+}  // namespace ScenesTest
