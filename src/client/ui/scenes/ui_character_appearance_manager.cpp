@@ -1,5 +1,6 @@
 #include "client/ui/scenes/ui_character_appearance_manager.h"
 
+#include "client/ui/character/ui_character.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/character_create_entries.h"
 #include "engine/animation/animator.h"
@@ -200,8 +201,8 @@ void UICharacterAppearanceManager::OnRequestedCharacters(Engine::ResponseHandler
         _recordsById[record->Id()] = record;
         const Engine::Ref<UICharacter> view = entry ? entry->GetComponent<UICharacter>() : Engine::Ref<UICharacter>();
         if (view) {
-            view->notForOwningCharacter = true;
-            view->SetData(record);
+            view->SetNotForOwningCharacter(true);
+            view->SetData(CharacterDataHandle(record));
         }
         BaseCharacterModel* model =
             characterModelContainer ? PlayerCharacterDataExtensions::InstantiateModel(*record, *characterModelContainer)
@@ -223,7 +224,7 @@ void UICharacterAppearanceManager::OnRequestedCharacters(Engine::ResponseHandler
 
 void UICharacterAppearanceManager::OnSelectCharacter(Engine::Ref<UICharacter> ui)
 {
-    _selectedData = ui ? ui->Data() : nullptr;
+    _selectedData = ui ? std::dynamic_pointer_cast<PlayerCharacterData>(ui->Data().Get()) : nullptr;
     if (characterModelContainer)
         for (std::size_t i = 0; i < characterModelContainer->ChildCount(); ++i)
             characterModelContainer->GetChild(i).Owner().SetActive(false);

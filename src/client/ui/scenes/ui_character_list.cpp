@@ -1,5 +1,6 @@
 #include "client/ui/scenes/ui_character_list.h"
 
+#include "client/ui/character/ui_character.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/character_create_entries.h"
 #include "client/ui/scenes/ui_scene_global.h"
@@ -157,7 +158,7 @@ UICharacterList::KindGroup UICharacterList::GroupOf(std::int32_t entityId) const
 
 void UICharacterList::OnSelectCharacterEntry(Engine::Ref<UICharacter> entry)
 {
-    _selectedData = entry ? entry->Data() : nullptr;
+    _selectedData = entry ? std::dynamic_pointer_cast<PlayerCharacterData>(entry->Data().Get()) : nullptr;
     if (characterModelContainer)
         for (std::size_t i = 0; i < characterModelContainer->ChildCount(); ++i)
             characterModelContainer->GetChild(i).Owner().SetActive(false);

@@ -1,3 +1,4 @@
+#include "client/ui/character/ui_character.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/character_create_entries.h"
 #include "client/ui/scenes/ui_character_list.h"
@@ -229,8 +230,8 @@ void UICharacterList::SetUpEntry(const std::shared_ptr<PlayerCharacterData>& rec
     _recordsById[record->Id()] = record;
     const Engine::Ref<UICharacter> view = entry ? entry->GetComponent<UICharacter>() : Engine::Ref<UICharacter>();
     if (view) {
-        view->notForOwningCharacter = true;
-        view->SetData(record);
+        view->SetNotForOwningCharacter(true);
+        view->SetData(CharacterDataHandle(record));
     }
     BaseCharacterModel* model = characterModelContainer
                                     ? PlayerCharacterDataExtensions::InstantiateModel(*record, *characterModelContainer)

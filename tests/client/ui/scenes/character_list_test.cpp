@@ -1,3 +1,4 @@
+#include "client/ui/character/ui_character.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_message_dialog.h"
 #include "client/ui/scenes/character_create.h"
