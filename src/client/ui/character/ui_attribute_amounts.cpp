@@ -3,6 +3,7 @@
 #include "client/ui/character/ui_amount_list_impl.h"
 #include "client/ui/character/ui_character_attribute.h"
 #include "client/ui/framework/ui_list.h"
+#include "engine/base/numbers.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/small_records.h"
 #include "game/data/attribute.h"
@@ -91,7 +92,7 @@ void UIAttributeAmounts::UpdateList()
         if (!attribute)
             return UICharacterAttributeData();
         // The record and the target both take the amount rounded up.
-        const auto rounded = static_cast<std::int32_t>(std::ceil(amount));
+        const auto rounded = Engine::Numbers::CeilToInt(amount);
         return UICharacterAttributeData(CharacterAttribute::Create(*attribute, rounded), static_cast<float>(rounded));
     });
 }

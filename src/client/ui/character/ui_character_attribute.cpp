@@ -7,6 +7,7 @@
 #include "client/ui/character/ui_damage_element_amounts.h"
 #include "client/ui/character/ui_resistance_amounts.h"
 #include "engine/base/describe.h"
+#include "engine/base/numbers.h"
 #include "engine/ui/image_graphic.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_operations.h"
@@ -16,8 +17,6 @@
 #include "game/network/client_handlers.h"
 #include "game/network/client_response_actions.h"
 #include "game/network/records/character_request_records.h"
-
-#include <cmath>
 
 namespace Korvane {
 
@@ -34,7 +33,7 @@ UICharacterAttributeData::UICharacterAttributeData(const Attribute& attribute, s
 {}
 
 UICharacterAttributeData::UICharacterAttributeData(const Attribute& attribute, float amount)
-    : characterAttribute(CharacterAttribute::Create(attribute, static_cast<std::int32_t>(std::ceil(amount)))),
+    : characterAttribute(CharacterAttribute::Create(attribute, Engine::Numbers::CeilToInt(amount))),
       targetAmount(amount)
 {}
 

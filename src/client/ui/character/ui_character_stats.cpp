@@ -108,3 +108,4 @@ DESCRIBE_UI_SELECTION_ENTRY(Korvane::UICharacterStats,
                                    numberFormatRate, uiTextStats, uiTextNightVision, uiTextFlashLight),
                             KORVANE_UI_STATS_KEYS_BEFORE_FLAGS(KORVANE_UI_STATS_DESCRIBE)
                                 KORVANE_UI_STATS_KEYS_AFTER_FLAGS(KORVANE_UI_STATS_DESCRIBE));
+#undef KORVANE_UI_STATS_DESCRIBE

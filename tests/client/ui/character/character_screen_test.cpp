@@ -148,4 +148,26 @@ TEST_F(CharacterScreenTest, AnAttributeRecordWithoutDefinitionCannotBeRaised)
     EXPECT_GE(able, 1) << "a character with stat points may raise it";
 }
 
+TEST_F(CharacterScreenTest, AnAttributeListedTwiceFillsOnlyItsFirstEntry)
+{
+    LoadCharacterScreen();
+    const auto strength = AttributeNamed("Strength");
+    const auto entry = [](const char* name) {
+        return Engine::Ref<Korvane::UICharacterAttribute>(
+            Engine::CreateObject(name).AddComponent<Korvane::UICharacterAttribute>());
+    };
+    const auto first = entry("First");
+    const auto second = entry("Second");
+    const auto view =
+        Engine::Ref<Korvane::UICharacter>(Engine::CreateObject("Summary").AddComponent<Korvane::UICharacter>());
+    view->SetNotForOwningCharacter(true);
+    view->uiCharacterAttributes = {{strength, first}, {nullptr, second}, {strength, second}};
+    view->SetData(Korvane::CharacterDataHandle(MakeSurvivor()));
+    ASSERT_EQ(view->CacheUICharacterAttributes().size(), 1u);
+    EXPECT_EQ(first->GetCharacterAttribute().amount, 4) << "the record's own points";
+    EXPECT_FLOAT_EQ(first->Amount(), 5) << "with the class's point";
+    EXPECT_EQ(first->IndexOfData(), 0);
+    EXPECT_FLOAT_EQ(second->Amount(), 0) << "never filled";
+}
+
 }  // namespace character_screen_test
