@@ -3,6 +3,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/scenes/ui_minimap_renderer.h"
 #include "engine/base/time.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_camera.h"
@@ -60,6 +61,9 @@ protected:
     {
         Engine::SceneObject& object = Engine::CreateObject(name);
         object.GetTransform().SetPosition(position);
+        // On the monster layer with a body, so that the playing character's search finds it.
+        object.SetLayer(instance->monsterLayer.LayerIndex());
+        object.AddComponent<Engine::SphereCollider>();
         Engine::Ref<Zombie> zombie(object.AddComponent<Zombie>());
         zombie->SetTitle("Zombie");
         zombie->SetLevel(7);
@@ -240,9 +244,12 @@ TEST_F(MinimapTest, EnemiesNearbyGetMarkersThatGoWithThem)
     Korvane::GameInstance::SetPlayingCharacterAsEntity(player);
     Korvane::BaseGameNetworkManager::SetCurrentMapInfo(MakeMap(200, 200));
     Engine::Ref<Zombie> zombie = MakeZombie("Zombie", {10, 0, 10}, 100);
+    Engine::Ref<Zombie> farAway = MakeZombie("Far away", {60, 0, 60}, 100);
     StepFrames(60);
-    for (const auto& marker : minimap->Markers())
-        EXPECT_EQ(marker.character, zombie);
+    ASSERT_EQ(minimap->Markers().size(), 1u) << "only the zombie within the 40 units of the layout";
+    EXPECT_EQ(minimap->Markers()[0].character, zombie);
+    const glm::vec3 marker = minimap->Markers()[0].marker->Owner().GetTransform().LocalPosition();
+    EXPECT_FLOAT_EQ(marker.x, 10.0f) << "10 units east on the 200-unit picture of a 200-unit map";
     Engine::Destroy(zombie->Owner());
     StepFrames(2);
     EXPECT_TRUE(minimap->Markers().empty());
