@@ -12,6 +12,7 @@
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/network/base_game_network_manager.h"
 #include "hud_fixture.h"
+#include "services/lanhost/lan_rpg_network_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ protected:
         camera = Engine::RenderSystem::World().CreateCamera();
         camera->clearFlags = Engine::CameraClear::SolidColor;
         camera->backgroundColor = {0.36, 0.42, 0.38, 1};
+        Engine::CreateObject("Network").AddComponent<Korvane::LanRpgNetworkManager>();
         LoadScreen(R"([{"template": "ui/hud/gameplay_hud.json"},
             {"name": "Plates", "active": false, "components": [{"$type": "Engine.RectTransform"}], "children": [
               {"template": "ui/nameplates/monster_nameplate.json"},
@@ -132,7 +134,13 @@ TEST_F(NameplateShotTest, NameplatesOverZombiesAndTheMinimap)
     minimap->SetKeyLocationMarker("SAFE_camp", Korvane::KeyLocation::SafeZone, {-30, 0, -20});
     minimap->SetKeyLocationMarker("SHOP_trader", Korvane::KeyLocation::Shop, {25, 0, 30});
     StepFrames(30, 0.1);
-    StepFrame();
+    const Engine::Ref<Korvane::BaseGameNetworkManager> network = Korvane::BaseGameNetworkManager::Singleton();
+    ASSERT_TRUE(network);
+    network->onKillNotify.Invoke(1, "Mara", "a", 2, "Teodor", "b", 0, 0, 0, Korvane::HitBoxPosition::Head);
+    network->onKillNotify.Invoke(3, "Teodor", "b", 4, "Ilse", "c", 0, 0, 0, Korvane::HitBoxPosition::Body);
+    network->onHitFromSomeoneNotify.Invoke({8, 0, 0}, 9, false);
+    network->onHitToSomeoneNotify.Invoke();
+    StepFrames(3, 0.1);
     const Engine::Image shot =
         Engine::Testing::UIDriver::Screenshot(*renderer, Engine::RenderSystem::World(), "nameplates_minimap_1280x720");
     EXPECT_EQ(renderer->Stats().gpuErrors, 0);
