@@ -1,5 +1,6 @@
 #include "client/ui/character/ui_base_game_entity.h"
 #include "client/ui/character/ui_character_entity.h"
+#include "client/ui/character/ui_player_character_entity_guild.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/scenes/ui_minimap_renderer.h"
 #include "engine/base/time.h"
@@ -13,9 +14,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/character/social_messages.h"
 #include "game/data/world/map_info.h"
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/network/base_game_network_manager.h"
+#include "game/rules/guild_info_cache_manager.h"
 #include "hud_fixture.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +163,64 @@ TEST_F(NameplateTest, APlateFollowsThePlayingCharacterOfTheMomentAndLetsGoOfItsE
     EXPECT_EQ(second->onLevelChange.ListenerCount(), 0u);
     EXPECT_FALSE(plate->FollowedPlayingCharacter());
     EXPECT_EQ(TextAt(plate, "Plate/Level"), "Lv: 1");
+}
+
+TEST_F(NameplateTest, TheGuildSignShowsOnlyItsOwnGuildAndSurvivesBadOptions)
+{
+    std::vector<int32_t> requested;
+    Korvane::GuildInfoCacheManager::SetRequestSender(
+        [&](int32_t id, Korvane::GuildInfoCacheManager::GuildInfoResponse) {
+            requested.push_back(id);
+            return true;
+        });
+    Engine::Ref<hud_fixture::HudPlayer> member = MakePlayer("Member", {0, 0, 3});
+    member->SetGuildId(12);
+    Engine::Ref<Zombie> zombie = MakeZombie("Zombie", {0, 0, 5}, 100);
+    Engine::Ref<Korvane::UICharacterEntity> plate = PlateFor(member, "playerNameplate");
+    Engine::SceneObject& signObject = Engine::CreateObject("GuildName");
+    signObject.AddComponent<Engine::RectTransform>();
+    Korvane::TextWrapper& label = signObject.AddComponent<Korvane::TextWrapper>();
+    Engine::SceneObject& holder = Engine::CreateObject("Sign");
+    holder.SetActive(false);
+    Korvane::UIPlayerCharacterEntityGuild& sign = holder.AddComponent<Korvane::UIPlayerCharacterEntityGuild>();
+    sign.uiCharacterEntity = plate;
+    sign.textGuildName = Engine::Ref<Korvane::TextWrapper>(label);
+    holder.SetActive(true);
+    StepFrame();
+    EXPECT_EQ(sign.guildId, 12);
+    ASSERT_EQ(requested.size(), 1u);
+
+    Korvane::GuildListEntry other;
+    other.Id = 13;
+    other.GuildName = "Others";
+    Korvane::GuildInfoCacheManager::SetCache(other);
+    EXPECT_NE(label.Text(), "Others") << "another guild's entry is ignored";
+
+    struct Case {
+        std::string options;
+        int32_t icon;
+    };
+    for (const Case& each : {Case{R"({"iconDataId": 4})", 4}, Case{"", 0}, Case{"{not json", 0},
+                             Case{R"({"iconDataId": "4"})", 0}, Case{"[1, 2]", 0}}) {
+        Korvane::GuildListEntry own;
+        own.Id = 12;
+        own.GuildName = "Wardens";
+        own.Options = each.options;
+        Korvane::GuildInfoCacheManager::SetCache(own);
+        EXPECT_EQ(label.Text(), "Wardens") << each.options;
+        EXPECT_TRUE(signObject.ActiveSelf()) << each.options;
+        EXPECT_EQ(sign.ShownIconDataId(), each.icon) << each.options;
+    }
+
+    // A monster's plate: no request, the name hidden, icon 0.
+    plate->SetData(Engine::Ref<Korvane::BaseCharacterEntity>(zombie));
+    EXPECT_EQ(sign.guildId, 0);
+    EXPECT_FALSE(signObject.ActiveSelf());
+    EXPECT_EQ(sign.ShownIconDataId(), 0);
+    EXPECT_EQ(requested.size(), 1u);
+    Korvane::GuildInfoCacheManager::SetRequestSender({});
+    Korvane::GuildInfoCacheManager::ClearCache(12);
+    Korvane::GuildInfoCacheManager::ClearCache(13);
 }
 
 /// The HUD minimap over a map with bounds, in the HUD's own layout.
