@@ -2,15 +2,19 @@
 #include "client/ui/character/ui_character_entity.h"
 #include "client/ui/character/ui_player_character_entity_guild.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/scenes/minimap_renderer.h"
 #include "client/ui/scenes/ui_minimap_renderer.h"
 #include "engine/base/time.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics_device.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -314,6 +318,31 @@ TEST_F(MinimapTest, EnemiesNearbyGetMarkersThatGoWithThem)
     Engine::Destroy(zombie->Owner());
     StepFrames(2);
     EXPECT_TRUE(minimap->Markers().empty());
+}
+
+TEST_F(MinimapTest, TheWorldPictureLiesFlatUnderTheMapAndSpansItsLargerBound)
+{
+    Engine::SceneObject& object = Engine::CreateObject("WorldMinimap");
+    object.SetActive(false);
+    Korvane::MinimapRenderer& world = object.AddComponent<Korvane::MinimapRenderer>();
+    world.isTestMode = true;
+    world.layer.Set(9);
+    world.noMinimapSprite = Engine::TextureAsset::Make(std::make_shared<Engine::Texture>(200, 100));
+    Engine::Ref<Korvane::MapInfo> map = MakeMap(300, 120);
+    map->SetMinimapPosition({10, 5, -20});
+    world.testingMapInfo = map;
+    object.SetActive(true);
+    StepFrames(2);
+    const Engine::Ref<Engine::SpriteRenderer>& sprite = world.SpriteRenderer();
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Owner().Layer(), 9);
+    EXPECT_EQ(sprite->texture, world.noMinimapSprite) << "a map without a picture shows the fallback";
+    const Engine::Transform& transform = sprite->Owner().GetTransform();
+    EXPECT_EQ(transform.Position(), glm::vec3(10, -95, -20)) << "100 units below the map's minimap position";
+    EXPECT_NEAR(transform.EulerAngles().x, 90.0f, 0.01f);
+    // 300 units over the picture's 200 pixels at 100 pixels per unit.
+    EXPECT_FLOAT_EQ(transform.LocalScale().x, 150.0f);
+    EXPECT_FLOAT_EQ(transform.LocalScale().z, 0.0f);
 }
 
 }  // namespace nameplate_minimap_test
