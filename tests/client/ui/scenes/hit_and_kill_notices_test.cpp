@@ -114,7 +114,9 @@ TEST_F(NoticesTest, TheKillFeedReusesItsPoolAndShowsHeadShots)
     EXPECT_TRUE(first->headshotIcon->ActiveSelf());
     EXPECT_FALSE(first->weaponIcon->Owner().ActiveSelf()) << "no such weapon in the registry";
 
-    StepFrame(0.5);
+    StepFrames(5, 0.1);
+    EXPECT_NEAR(Engine::CanvasGroup::GroupAlpha(*first->headshotIcon), 1.0f, 1e-3)
+        << "the line and then its head-shot sign have popped in";
     kill("Cy", "Di", Korvane::HitBoxPosition::Body);
     kill("Ed", "Fa", Korvane::HitBoxPosition::None);
     StepFrame(0.5);
