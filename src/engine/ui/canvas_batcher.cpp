@@ -153,10 +153,10 @@ private:
         OverlayBatch& batch = BatchFor(graphic.MainTexture(), state, emit);
         const glm::mat4& toWorld = graphic.GetTransform().LocalToWorldMatrix();
         const auto base = static_cast<std::uint32_t>(batch.vertices.size());
+        const glm::vec4 tint = graphic.StateTint() * glm::vec4(1.0f, 1.0f, 1.0f, state.alpha);
         for (const UIVertex& v : mesh.Vertices()) {
             const glm::vec4 p = toWorld * glm::vec4(v.position, 1.0f);
-            batch.vertices.push_back(
-                {glm::vec3(p), v.uv, glm::vec4(v.color.x, v.color.y, v.color.z, v.color.w * state.alpha)});
+            batch.vertices.push_back({glm::vec3(p), v.uv, v.color * tint});
         }
         for (std::uint32_t index : mesh.Indices())
             batch.indices.push_back(base + index);

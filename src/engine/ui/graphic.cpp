@@ -19,6 +19,14 @@ void Graphic::SetColor(glm::vec4 color)
     SetVerticesDirty();
 }
 
+void Graphic::SetStateTint(glm::vec4 tint)
+{
+    if (tint == _stateTint)
+        return;
+    _stateTint = tint;
+    MarkCanvas();
+}
+
 Ref<Canvas> Graphic::GetCanvas() const
 {
     return Canvas::NearestCanvasOf(Owner(), false);

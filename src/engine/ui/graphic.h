@@ -23,6 +23,10 @@ public:
     /// Multiplies the vertex colours (and the texture).
     glm::vec4 Color() const { return _color; }
     void SetColor(glm::vec4 color);
+    /// A multiplier over Color() that a control above sets to show its state (a disabled button dims its label),
+    /// so views may keep writing Color(). Applied when batching: a change re-batches without new triangles.
+    glm::vec4 StateTint() const { return _stateTint; }
+    void SetStateTint(glm::vec4 tint);
     /// Whether the UI raycast can hit it.
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
@@ -69,6 +73,7 @@ private:
     void MarkCanvas();
 
     glm::vec4 _color{1.0f};
+    glm::vec4 _stateTint{1.0f};
     bool _raycastTarget = true;
     bool _verticesDirty = true;
     int _depth = -1;

@@ -225,8 +225,35 @@ void InputFieldBase::EnsureCaret()
 
 void InputFieldBase::MarkCaretDirty()
 {
+    KeepCaretInView();
     if (_caretGraphic)
         _caretGraphic->SetVerticesDirty();
+}
+
+void InputFieldBase::KeepCaretInView()
+{
+    if (!_textComponent)
+        return;
+    TextGraphic& text = *_textComponent;
+    if (MultiLine()) {
+        text.SetHorizontalScroll(std::nullopt);
+        return;
+    }
+    float scroll = 0.0f;
+    if (_focused && text.Font()) {
+        const float width = text.GetRectTransform().GetRect().width;
+        const float scale = text.LayoutScale();
+        const TextMesh& layout = text.Layout();
+        const float caret = layout.Caret(_caret).x / scale;
+        const float end = layout.Caret(static_cast<int>(layout.characters.size())).x / scale;
+        scroll = text.HorizontalScroll().value_or(0.0f);
+        if (caret - scroll > width)
+            scroll = caret - width;
+        if (caret - scroll < 0.0f)
+            scroll = caret;
+        scroll = std::clamp(scroll, 0.0f, std::max(0.0f, end - width));
+    }
+    text.SetHorizontalScroll(scroll);
 }
 
 void InputFieldBase::ActivateInputField()
@@ -312,7 +339,8 @@ int InputFieldBase::CharacterAt(glm::vec2 screenPoint) const
     if (!_textComponent)
         return 0;
     const glm::vec2 local = _textComponent->GetRectTransform().ScreenPointToLocalPoint(screenPoint);
-    return _textComponent->Layout().CharacterIndexAt(local - _textComponent->LayoutOrigin());
+    return _textComponent->Layout().CharacterIndexAt((local - _textComponent->LayoutOrigin()) *
+                                                     _textComponent->LayoutScale());
 }
 
 void InputFieldBase::OnPointerDown(PointerEventData& eventData)
@@ -405,18 +433,20 @@ void InputFieldCaret::OnPopulateMesh(UIMeshBuilder& mesh)
     TextGraphic& text = *owner._textComponent;
     const TextMesh& layout = text.Layout();
     const glm::vec2 origin = text.LayoutOrigin();
+    const float scale = text.LayoutScale();
     if (owner.HasSelection()) {
         std::vector<glm::vec4> rects;
         layout.SelectionRects(std::min(owner._caret, owner._anchor), std::max(owner._caret, owner._anchor), rects);
         for (const glm::vec4& rect : rects) {
-            const glm::vec2 low = origin + glm::vec2(rect.x, rect.y);
-            mesh.AddRect(low, low + glm::vec2(rect.z, rect.w), {0.0f, 0.0f}, {1.0f, 1.0f}, owner._selectionColor);
+            const glm::vec2 low = origin + glm::vec2(rect.x, rect.y) / scale;
+            mesh.AddRect(low, low + glm::vec2(rect.z, rect.w) / scale, {0.0f, 0.0f}, {1.0f, 1.0f},
+                         owner._selectionColor);
         }
         return;
     }
     if (!owner._caretShown && owner._caretBlinkRate > 0.0f)
         return;
-    glm::vec3 caret = layout.Caret(owner._caret);
+    glm::vec3 caret = layout.Caret(owner._caret) / scale;
     if (layout.lines.empty())
         caret = {text.GetRectTransform().GetRect().Min().x - origin.x, 0.0f, static_cast<float>(text.FontSize())};
     const glm::vec2 low = origin + glm::vec2(caret.x, caret.y - caret.z);

@@ -145,6 +145,8 @@ private:
     void UpdateLabel();
     void EnsureCaret();
     void MarkCaretDirty();
+    /// A one-line field scrolls its text so that the caret stays inside (back to the start when not focused).
+    void KeepCaretInView();
     void ProcessKeys();
     /// Pressed this frame, or held long enough to repeat (edit and caret keys).
     bool PressedOrRepeated(KeyCode key);

@@ -2,6 +2,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
+#include "engine/base/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -15,8 +16,8 @@
 DESCRIBE_ENUM(Engine::NavigationMode, None, Horizontal, Vertical, Automatic, Explicit);
 DESCRIBE_ENUM(Engine::SelectionTransition, None, ColorTint, SpriteSwap);
 DESCRIBE_RECORD(Engine::Navigation, FIELDS(mode, wrapAround, selectOnUp, selectOnDown, selectOnLeft, selectOnRight));
-DESCRIBE_RECORD(Engine::ColorBlock,
-                FIELDS(normalColor, highlightedColor, pressedColor, selectedColor, disabledColor, colorMultiplier));
+DESCRIBE_RECORD(Engine::ColorBlock, FIELDS(normalColor, highlightedColor, pressedColor, selectedColor, disabledColor,
+                                           colorMultiplier, fadeDuration));
 DESCRIBE_RECORD(Engine::SpriteState, FIELDS(highlightedSprite, pressedSprite, selectedSprite, disabledSprite));
 DESCRIBE(Engine::Selectable, Engine::UIBehaviour,
          PROPERTIES((navigation, GetNavigation, SetNavigation), (transition, Transition, SetTransition),
@@ -94,6 +95,21 @@ void Selectable::OnCanvasGroupChanged()
     EvaluateAndTransition(true);
 }
 
+void Selectable::LateUpdate()
+{
+    if (!_fading)
+        return;
+    if (!_targetGraphic || _transition != SelectionTransition::ColorTint) {
+        _fading = false;
+        return;
+    }
+    _fadeElapsed += Time::UnscaledDeltaTime();
+    const float t = _colors.fadeDuration > 0.0f ? std::min(_fadeElapsed / _colors.fadeDuration, 1.0f) : 1.0f;
+    _targetGraphic->SetColor(t >= 1.0f ? _fadeTo : glm::mix(_fadeFrom, _fadeTo, t));
+    if (t >= 1.0f)
+        _fading = false;
+}
+
 void Selectable::SetTransition(SelectionTransition transition)
 {
     if (_transition == transition)
@@ -120,6 +136,7 @@ void Selectable::SetTargetGraphic(Ref<Graphic> graphic)
         return;
     _targetGraphic = std::move(graphic);
     _swapped = false;
+    _fading = false;
     EvaluateAndTransition(true);
 }
 
@@ -187,7 +204,17 @@ void Selectable::DoStateTransition(SelectionState state, bool instant)
                     tint = _colors.disabledColor;
                     break;
             }
-            _targetGraphic->SetColor(tint * _colors.colorMultiplier);
+            const glm::vec4 target = tint * _colors.colorMultiplier;
+            const glm::vec4 shown = _targetGraphic->Color();
+            if (instant || !(_colors.fadeDuration > 0.0f) || shown == target) {
+                _fading = false;
+                _targetGraphic->SetColor(target);
+            } else {
+                _fading = true;
+                _fadeFrom = shown;
+                _fadeTo = target;
+                _fadeElapsed = 0.0f;
+            }
             break;
         }
         case SelectionTransition::SpriteSwap: {

@@ -31,7 +31,8 @@ struct Navigation {
 enum class SelectionTransition : std::uint8_t { None = 0, ColorTint = 1, SpriteSwap = 2 };
 enum class SelectionState : std::uint8_t { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
 
-/// The tints of the target graphic per state, multiplied by colorMultiplier.
+/// The tints of the target graphic per state, multiplied by colorMultiplier. A state change fades from the shown
+/// colour to the new tint over fadeDuration seconds of unscaled time (0 or less: at once); set-up changes are instant.
 struct ColorBlock {
     glm::vec4 normalColor{1.0f};
     glm::vec4 highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
@@ -39,6 +40,7 @@ struct ColorBlock {
     glm::vec4 selectedColor{0.96f, 0.96f, 0.96f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1.0f;
+    float fadeDuration = 0.1f;
 };
 
 /// The sprites the target image shows per state; an empty one shows the image's own.
@@ -105,6 +107,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnCanvasGroupChanged() override;
+    /// Steps a running colour fade.
+    void LateUpdate() override;
 
     /// Shows `state` on the target graphic (tint or sprite).
     virtual void DoStateTransition(SelectionState state, bool instant);
@@ -127,6 +131,10 @@ private:
     bool _hasSelection = false;
     Ref<UISprite> _baseSprite;  ///< The image's own sprite, kept while a swap shows another.
     bool _swapped = false;
+    bool _fading = false;
+    glm::vec4 _fadeFrom{1.0f};
+    glm::vec4 _fadeTo{1.0f};
+    float _fadeElapsed = 0.0f;
 };
 
 }  // namespace Engine

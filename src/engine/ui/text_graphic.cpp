@@ -171,7 +171,15 @@ const TextMesh& TextGraphic::Layout()
 glm::vec2 TextGraphic::LayoutOrigin() const
 {
     const RectTransform::Rect rect = GetRectTransform().GetRect();
-    return {rect.x, rect.y + rect.height};
+    return {rect.x - _horizontalScroll.value_or(0.0f), rect.y + rect.height};
+}
+
+void TextGraphic::SetHorizontalScroll(std::optional<float> offset)
+{
+    if (offset == _horizontalScroll)
+        return;
+    _horizontalScroll = offset;
+    SetVerticesDirty();
 }
 
 std::shared_ptr<Texture> TextGraphic::MainTexture() const
@@ -208,7 +216,18 @@ void TextGraphic::OnPopulateMesh(UIMeshBuilder& mesh)
     const glm::vec2 origin = LayoutOrigin();
     const float scale = LayoutScale();
     _drawnScale = scale;
+    const RectTransform::Rect rect = GetRectTransform().GetRect();
+    const float clipTolerance = 0.5f;
     for (const TextQuad& quad : laid.quads) {
+        if (_horizontalScroll && !laid.characters.empty()) {
+            // By the character's advance, not its ink, so a glyph that leans past its box still shows.
+            const TextCharacter& character = laid.characters[static_cast<std::size_t>(
+                std::clamp(quad.character, 0, static_cast<int>(laid.characters.size()) - 1))];
+            const float left = origin.x + character.x / scale;
+            const float right = left + character.advance / scale;
+            if (left < rect.x - clipTolerance || right > rect.x + rect.width + clipTolerance)
+                continue;
+        }
         const std::array<glm::vec2, 4> uvs{glm::vec2(quad.uv.x, quad.uv.y), glm::vec2(quad.uv.x, quad.uv.w),
                                            glm::vec2(quad.uv.z, quad.uv.w), glm::vec2(quad.uv.z, quad.uv.y)};
         const auto tint = _characterColors.find(quad.character);

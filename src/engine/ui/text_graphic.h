@@ -6,6 +6,7 @@
 #include "engine/ui/text_layout.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -67,6 +68,10 @@ public:
     /// root canvas's scale so they stay sharp. Local position = LayoutOrigin() + mesh position / LayoutScale().
     const TextMesh& Layout();
     glm::vec2 LayoutOrigin() const;
+    /// A window over one long line: the text is shifted left by this many local units and only the glyphs lying
+    /// wholly inside the rectangle across are drawn. None (the default) draws every glyph where it is laid out.
+    std::optional<float> HorizontalScroll() const { return _horizontalScroll; }
+    void SetHorizontalScroll(std::optional<float> offset);
     /// Screen pixels per local unit: the root canvas's scale factor (1 with no canvas).
     float LayoutScale() const;
 
@@ -107,6 +112,7 @@ private:
     int _maxVisibleCharacters = -1;
     Ref<IInlineSpriteSource> _spriteSource;
     float _drawnScale = 1.0f;
+    std::optional<float> _horizontalScroll;
     std::unordered_map<int, std::array<glm::vec4, 4>> _characterColors;
     mutable TextGenerator _generator;  ///< Also measures the preferred size, with its own caches.
 };

@@ -129,15 +129,19 @@ TEST_F(ControlsDrawTest, StatesShowOnScreenWhileTheDriverWorksTheControls)
     EXPECT_NEAR(Pixel(normal, buttonEdge).z, 0.9f, 0.05f) << "normal tint";
     EXPECT_GT(Pixel(normal, At({-80, 60})).x, 0.9f) << "the toggle starts off: white, no check";
 
+    // Each state's tint fades in over the fade duration: let it arrive before looking.
     ui.MoveTo(At({0, 150}));
+    StepFrame(colors.fadeDuration);
     const Engine::Image hovered = Shot("controls_hovered");
     EXPECT_NEAR(Pixel(hovered, buttonEdge).y, 0.7f, 0.05f) << "highlighted under the pointer";
     ui.Injector().MouseDown(0);
     ui.Step();
+    StepFrame(colors.fadeDuration);
     const Engine::Image pressed = Shot("controls_pressed");
     EXPECT_NEAR(Pixel(pressed, buttonEdge).z, 0.6f, 0.05f) << "pressed tint";
     ui.Injector().MouseUp(0);
     ui.Step();
+    StepFrame(colors.fadeDuration);
     const Engine::Image selected = Shot("controls_selected");
     EXPECT_NEAR(Pixel(selected, buttonEdge).z, 0.9f, 0.05f) << "selected shows its own tint (here the normal one)";
 

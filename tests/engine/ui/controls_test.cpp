@@ -292,4 +292,50 @@ TEST_F(ControlsTest, ADropdownListsItsOptionsAndTellsTheChoice)
     EXPECT_EQ(chosen.size(), 2u);
 }
 
+TEST_F(ControlsTest, StateTintsFadeOverTheFadeDurationAndSetUpIsInstant)
+{
+    Engine::Button& button = Make<Engine::Button>("Button", {100, 40}, {0, 0});
+    Engine::ColorBlock colors;
+    colors.normalColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    colors.highlightedColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    colors.fadeDuration = 0.1f;
+    button.SetColors(colors);
+    Engine::Graphic& target = *button.TargetGraphic();
+    EXPECT_EQ(target.Color(), colors.normalColor) << "setting the colours shows them at once";
+
+    ui.MoveTo(At({0, 0}));
+    StepFrame(0.05);
+    const float midway = target.Color().x;
+    EXPECT_GT(midway, 0.0f) << "the highlight fades in";
+    EXPECT_LT(midway, 1.0f);
+    StepFrame(0.1);
+    EXPECT_EQ(target.Color(), colors.highlightedColor) << "and arrives after the fade duration";
+
+    colors.fadeDuration = 0.0f;
+    button.SetColors(colors);
+    ui.MoveTo(At({300, 250}));
+    EXPECT_EQ(target.Color(), colors.normalColor) << "a duration of 0 changes at once";
+}
+
+TEST_F(ControlsTest, ADisabledButtonsLabelTakesTheDisabledTint)
+{
+    Engine::Button& button = Make<Engine::Button>("Button", {100, 40}, {0, 0});
+    Engine::Text& label = MakeLabel(button, "Go");
+    label.SetColor({0.9f, 0.9f, 0.9f, 1.0f});
+    Engine::ColorBlock colors;
+    colors.normalColor = {0.5f, 0.5f, 0.5f, 1.0f};
+    colors.disabledColor = {0.25f, 0.5f, 0.5f, 0.5f};
+    button.SetColors(colors);
+    StepFrame();
+    EXPECT_EQ(label.StateTint(), glm::vec4(1.0f));
+
+    button.SetInteractable(false);
+    EXPECT_EQ(label.StateTint(), glm::vec4(0.5f, 1.0f, 1.0f, 0.5f)) << "the disabled tint relative to the normal";
+    EXPECT_EQ(label.Color(), glm::vec4(0.9f, 0.9f, 0.9f, 1.0f)) << "the label's own colour stays for its view";
+    EXPECT_EQ(button.TargetGraphic()->StateTint(), glm::vec4(1.0f)) << "the background is tinted by its colour";
+
+    button.SetInteractable(true);
+    EXPECT_EQ(label.StateTint(), glm::vec4(1.0f));
+}
+
 }  // namespace UITest

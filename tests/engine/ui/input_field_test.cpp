@@ -220,4 +220,46 @@ TEST_F(InputFieldTest, CopyCutAndPasteGoThroughTheClipboard)
     EXPECT_EQ(Engine::Clipboard::GetText(), "12 34\n56");
 }
 
+TEST_F(InputFieldTest, ALongLineScrollsToKeepTheCaretInside)
+{
+    const std::string longText = "The quick brown fox jumps over the lazy dog, again and again and again";
+    const float width = text->GetRectTransform().GetRect().width;
+    const auto caretInView = [&] {
+        const float x = text->Layout().Caret(field->CaretPosition()).x / text->LayoutScale();
+        return x - text->HorizontalScroll().value_or(0.0f);
+    };
+    const auto glyphsInside = [&] {
+        const Engine::RectTransform::Rect rect = text->GetRectTransform().GetRect();
+        const Engine::UIMeshBuilder& mesh = text->Mesh();
+        for (const Engine::UIVertex& v : mesh.Vertices())
+            if (v.position.x < rect.x - 4.0f || v.position.x > rect.x + rect.width + 4.0f)
+                return false;
+        return !mesh.Vertices().empty();
+    };
+
+    text->SetWrapping(false);  // as the theme's one-line field has it
+    ui.Click(At({0, 0}));
+    for (std::size_t at = 0; at < longText.size(); at += 20)  // a text input event holds a few words only
+        ui.Type(std::string_view(longText).substr(at, 20));
+    ASSERT_EQ(field->Text(), longText);
+    ASSERT_GT(text->Layout().width / text->LayoutScale(), width) << "the fixture's line must not fit";
+    EXPECT_GT(text->HorizontalScroll().value_or(0.0f), 0.0f);
+    EXPECT_GE(caretInView(), 0.0f);
+    EXPECT_LE(caretInView(), width);
+    EXPECT_TRUE(glyphsInside()) << "glyphs scrolled out are not drawn over the frame";
+
+    // A click near the right edge lands near the end of the scrolled line, not in its hidden start.
+    ui.Click(At({140, 0}));
+    EXPECT_GT(field->CaretPosition(), static_cast<int>(longText.size()) / 2);
+
+    ui.PressKey(Engine::KeyCode::Home);
+    EXPECT_EQ(text->HorizontalScroll().value_or(-1.0f), 0.0f) << "back to the start with the caret";
+    EXPECT_TRUE(glyphsInside());
+    ui.PressKey(Engine::KeyCode::End);
+    EXPECT_LE(caretInView(), width);
+
+    field->DeactivateInputField();
+    EXPECT_EQ(text->HorizontalScroll().value_or(-1.0f), 0.0f) << "an unfocused field shows its start";
+}
+
 }  // namespace UITest

@@ -122,7 +122,8 @@ TEST_F(NavigationTest, ModesExplicitNeighboursWrapAndDisabledControls)
     EXPECT_EQ(c->FindSelectableOnUp().Get(), a.Get());
     EXPECT_EQ(a->CurrentSelectionState(), Engine::SelectionState::Normal);
     EXPECT_EQ(b->CurrentSelectionState(), Engine::SelectionState::Disabled);
-    EXPECT_EQ(b->TargetGraphic()->Color(), b->Colors().disabledColor) << "the tint shows the state";
+    StepFrame(b->Colors().fadeDuration);
+    EXPECT_EQ(b->TargetGraphic()->Color(), b->Colors().disabledColor) << "the tint shows the state after its fade";
     Engine::Navigation none;
     none.mode = Engine::NavigationMode::None;
     c->SetNavigation(none);

@@ -171,9 +171,13 @@ TEST_P(GalleryThemeTest, ThemedWidgetsAndDialogsAreWorkedByEveryInput)
     ui.Click("Play");
     EXPECT_EQ(playClicks, 1);
     const bool soundWas = sound->IsOn();
-    // The theme's toggle takes hits on its box only (its label lets them through).
+    // The theme's toggle takes hits on its box and on its label; nothing below gets them.
     ui.Tap(Engine::Testing::UIDriver::CenterOf(sound->TargetGraphic()->Owner()));
     EXPECT_NE(sound->IsOn(), soundWas);
+    const Engine::Ref<Engine::TextGraphic> soundLabel = sound->Owner().GetComponentInChildren<Engine::TextGraphic>();
+    ASSERT_TRUE(soundLabel);
+    ui.Click(Engine::Testing::UIDriver::CenterOf(soundLabel->Owner()));
+    EXPECT_EQ(sound->IsOn(), soundWas) << "a click on the label switches it back";
     ui.Click("Name");
     ui.Type("Mara");
     EXPECT_EQ(name->Text(), "Mara");
