@@ -1,0 +1,188 @@
+"""The shooter controls on the real game, driven through device events as a player gives them: keyboard and mouse,
+then a gamepad. The outcome is read from the game's state reports, from the saved character on the next start and
+from the screenshots."""
+
+import math
+
+import _scripted
+
+
+def clicks(start, count, every=0.8, button=0, report=None):
+    """Mouse clicks spaced so that each one meets a weapon that is ready again (single fire); with `report`, a
+    state report `report-N` halfway to the next click."""
+    lines = []
+    for shot in range(count):
+        at = start + shot * every
+        lines.append(f"{at:.2f} mouse-down {button}")
+        lines.append(f"{at + 0.1:.2f} mouse-up {button}")
+        if report:
+            lines.append(f"{at + every / 2:.2f} report {report}-{shot + 1}")
+    return "\n".join(lines) + "\n"
+
+
+def heading(a, b):
+    return math.atan2(b["z"] - a["z"], b["x"] - a["x"])
+
+
+KEYBOARD_AND_MOUSE = """
+1.0 report start
+1.0 screenshot third_person.png
+1.2 key-down w
+2.2 report walked
+2.2 key-down left shift
+3.2 report sprinting
+3.2 key-up left shift
+3.2 key-up w
+# The mouse turns the camera, and forward follows it.
+4.6 report turned-from
+4.6 mouse-move-by 120 0
+4.7 mouse-move-by 120 0
+4.8 mouse-move-by 120 0
+5.0 key-down w
+6.0 key-up w
+6.3 report turned-to
+6.4 tap c
+6.9 report crouched
+7.0 tap c
+7.5 report stood
+7.6 tap space
+7.9 report jumping
+9.8 report landed
+""" + clicks(10.0, 16, report="shot") + """
+26.0 report auto-reloaded
+""" + clicks(26.5, 2) + """
+28.3 report two-shots
+28.4 tap r
+31.0 report reloaded
+31.1 tap q
+31.8 report other-set
+31.9 tap q
+32.6 report first-set
+32.7 tap v
+33.7 report first-person
+33.7 screenshot first_person.png
+33.8 tap v
+34.6 report third-person-again
+34.7 quit
+"""
+
+GAMEPAD = """
+1.0 gamepad-connect 0
+1.0 report start
+1.2 gamepad-axis 0 left-y 1
+2.2 report walked
+2.2 gamepad-down 0 left-stick
+3.2 report sprinting
+3.2 gamepad-up 0 left-stick
+3.2 gamepad-axis 0 left-y 0
+4.6 report stopped
+4.7 gamepad-down 0 east
+4.8 gamepad-up 0 east
+5.2 report crouched
+5.3 gamepad-down 0 east
+5.4 gamepad-up 0 east
+5.8 report stood
+5.9 gamepad-down 0 south
+6.0 gamepad-up 0 south
+6.3 report jumping
+8.2 report landed
+# Aim with the left trigger, fire with the right one.
+8.4 gamepad-axis 0 left-trigger 1
+8.6 gamepad-axis 0 right-trigger 1
+8.7 gamepad-axis 0 right-trigger 0
+9.4 gamepad-axis 0 right-trigger 1
+9.5 gamepad-axis 0 right-trigger 0
+10.0 gamepad-axis 0 left-trigger 0
+10.2 report two-shots
+10.3 gamepad-down 0 right-shoulder
+10.4 gamepad-up 0 right-shoulder
+12.8 report reloaded
+12.9 gamepad-down 0 north
+13.0 gamepad-up 0 north
+13.6 report other-set
+13.7 gamepad-down 0 north
+13.8 gamepad-up 0 north
+14.4 report first-set
+14.5 gamepad-down 0 right-stick
+14.6 gamepad-up 0 right-stick
+15.4 report first-person
+15.5 gamepad-down 0 right-stick
+15.6 gamepad-up 0 right-stick
+16.4 report third-person-again
+16.5 quit
+"""
+
+
+class ControlsPlay(_scripted.ScriptedPlay):
+    def assert_moves_stances_and_views(self, r, capacity):
+        """What both devices must show: walking, sprinting faster, crouching and standing, jumping and landing,
+        two shots and a reload from the bag, the other weapon set and back, first person and back."""
+        start = r["start"]
+        self.assertEqual(start["right"], "service_pistol")
+        self.assertEqual(start["ammo"], capacity)
+        self.assertEqual(start["view"], "third person")
+
+        walked = _scripted.flat_distance(start, r["walked"])
+        self.assertGreater(walked, 1.5, f"a second of walking went {walked:.2f} m")
+        self.assertEqual(r["sprinting"]["stance"], "sprinting")
+        sprinted = _scripted.flat_distance(r["walked"], r["sprinting"])
+        self.assertGreater(sprinted, 1.5, f"a second of sprint went {sprinted:.2f} m")
+
+        self.assertEqual(r["crouched"]["stance"], "crouching")
+        self.assertEqual(r["stood"]["stance"], "standing")
+        self.assertEqual(r["jumping"]["ground"], "airborne")
+        self.assertGreater(r["jumping"]["y"], r["stood"]["y"] + 0.3)
+        self.assertEqual(r["landed"]["ground"], "grounded")
+        self.assertAlmostEqual(r["landed"]["y"], r["stood"]["y"], delta=0.1)
+
+        self.assertEqual(r["two-shots"]["ammo"], r["landed"]["ammo"] - 2)
+        reloaded = r["reloaded"]
+        self.assertEqual(reloaded["ammo"], capacity)
+        self.assertEqual(reloaded["bag"], r["two-shots"]["bag"] - 2, "a reload takes only what the weapon lacks")
+
+        self.assertEqual((r["other-set"]["set"], r["other-set"]["right"]), (1, "none"))
+        self.assertEqual((r["first-set"]["set"], r["first-set"]["right"]), (0, "service_pistol"))
+        self.assertEqual(r["first-person"]["view"], "first person")
+        self.assertEqual(r["third-person-again"]["view"], "third person")
+        return reloaded
+
+    def test_keyboard_and_mouse_walk_fire_until_empty_reload_switch_and_are_saved(self):
+        log, r = self.play(KEYBOARD_AND_MOUSE, "keyboard")
+        capacity = r["start"]["ammo"]
+        self.assert_moves_stances_and_views(r, capacity)
+
+        # The mouse turned the camera: forward went another way.
+        before = heading(r["start"], r["walked"])
+        after = heading(r["turned-from"], r["turned-to"])
+        turned = abs((after - before + math.pi) % (2 * math.pi) - math.pi)
+        self.assertGreater(turned, math.radians(15), "moving the mouse did not turn the way forward")
+
+        # Fire until empty: each click spends one round until none is left (the sixteenth click meets the reload
+        # or, should a slow frame have eaten a click, empties the weapon), then it reloads from the bag by itself.
+        spent = [r[f"shot-{n}"]["ammo"] for n in range(1, 17)]
+        self.assertEqual(spent[:7], list(range(capacity - 1, capacity - 8, -1)), spent)
+        self.assertIn(0, spent)
+        self.assertTrue(all(a - b in (0, 1) or b == capacity for a, b in zip(spent, spent[1:])), spent)
+        self.assertEqual(r["shot-14"]["bag"], r["start"]["bag"], "no round is taken before the weapon is empty")
+        self.assertEqual(r["auto-reloaded"]["ammo"], capacity)
+        self.assertEqual(r["auto-reloaded"]["bag"], r["start"]["bag"] - capacity)
+
+        third = self.assert_picture(self.folder / "third_person.png")
+        first = self.assert_picture(self.folder / "first_person.png")
+        self.assertNotEqual(third, first, "first person should show another picture than third person")
+
+        # The next start loads the character as it was left: where it stood, with what it had.
+        last = r["third-person-again"]
+        again, loaded = self.play("1.0 report loaded\n1.2 quit\n", "again")
+        self.assertNotIn("Character 'Tester' is made", again)
+        loaded = loaded["loaded"]
+        self.assertEqual((loaded["ammo"], loaded["bag"]), (last["ammo"], last["bag"]))
+        self.assertLess(_scripted.flat_distance(loaded, last), 0.5)
+
+    def test_a_gamepad_walks_sprints_crouches_jumps_fires_reloads_and_switches(self):
+        _, r = self.play(GAMEPAD, "gamepad")
+        self.assert_moves_stances_and_views(r, r["start"]["ammo"])
+
+
+if __name__ == "__main__":
+    _scripted._play.main()
