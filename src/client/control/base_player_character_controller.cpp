@@ -1,10 +1,13 @@
 #include "client/control/base_player_character_controller.h"
 
+#include "client/ui/scenes/base_ui_scene_gameplay.h"
 #include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/assets/asset_reference_utils.h"
+#include "game/assets/remote_assets_manager.h"
 #include "game/core/dev_ext_utils.h"
 #include "game/entities/base_game_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
@@ -152,16 +155,28 @@ void BasePlayerCharacterController::OnDestroy()
 
 void BasePlayerCharacterController::Setup(const Engine::Ref<BasePlayerCharacterEntity>& characterEntity)
 {
-    // TODO(client/ui/scenes): take the gameplay screen template of GameInstance::RemoteUISceneGameplayPrefab (loaded
-    // at once through the remote asset cache when not loaded yet), instantiate it as UISceneGameplay when one was
-    // obtained, and call its OnControllerSetup(characterEntity) when UISceneGameplay is set.
+    // The screen is made at once, so that it hears of the character before the first frame it is played in.
+    Engine::Ref<BaseUISceneGameplay> prefab;
+    if (const Engine::Ref<GameInstance> instance = CurrentGameInstance()) {
+        const AssetReferenceBaseUISceneGameplay& reference = instance->RemoteUISceneGameplayPrefab();
+        if (AssetReferenceUtils::IsDataValid(reference))
+            prefab = RemoteAssetsManager::GetOrLoadAsset<BaseUISceneGameplay>(reference);
+    }
+    if (prefab)
+        _uiSceneGameplay = Engine::Ref<BaseUISceneGameplay>(Engine::Instantiate(*prefab));
+    if (_uiSceneGameplay)
+        _uiSceneGameplay->OnControllerSetup(characterEntity);
     onSetup.Invoke(Engine::Ref<BasePlayerCharacterController>(*this));
 }
 
 void BasePlayerCharacterController::Desetup(const Engine::Ref<BasePlayerCharacterEntity>& characterEntity)
 {
-    // TODO(client/ui/scenes): when UISceneGameplay is set, call its OnControllerDesetup(characterEntity) and destroy
-    // its object.
+    if (_uiSceneGameplay) {
+        _uiSceneGameplay->OnControllerDesetup(characterEntity);
+        Engine::Destroy(_uiSceneGameplay->Owner());
+        // The object goes at the end of the frame; a rebinding without a template must not set up the dying one.
+        _uiSceneGameplay = {};
+    }
     onDesetup.Invoke(Engine::Ref<BasePlayerCharacterController>(*this));
 }
 

@@ -1,10 +1,14 @@
 #include "client/control/base_player_character_controller.h"
 
+#include "client/ui/scenes/base_ui_scene_gameplay.h"
+#include "client/ui/scenes/ui_scene_global.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/entities/player/player_character_building_component.h"
+#include "game/instance/language_manager.h"
+#include "game/instance/ui_text_keys.h"
 #include "game/world/building_area.h"
 #include "game/world/building_entity.h"
 
@@ -119,11 +123,18 @@ void BasePlayerCharacterController::SetBuildingPassword(const Engine::Ref<Buildi
     if (!targetBuildingEntity)
         return;
     const Engine::ObjectId objectId = targetBuildingEntity->GetObjectId();
-    // TODO(client/ui/scenes): show the global password dialog (title and placeholder the text of
-    // UI_SET_BUILDING_PASSWORD, description UI_SET_BUILDING_PASSWORD_DESCRIPTION, empty default text, the building's
-    // PasswordContentType and PasswordLength); on confirm the building component sends CallCmdSetBuildingPassword
-    // with objectId and the entered text.
-    static_cast<void>(objectId);
+    if (const Engine::Ref<UISceneGlobal>& global = UISceneGlobal::Singleton()) {
+        const std::string title = LanguageManager::GetText(KeyName(UITextKeys::UI_SET_BUILDING_PASSWORD));
+        // The building may be gone by the time the player confirms; only the server can tell.
+        global->ShowPasswordDialog(
+            title, LanguageManager::GetText(KeyName(UITextKeys::UI_SET_BUILDING_PASSWORD_DESCRIPTION)),
+            [objectId](const std::string& password) {
+                if (const Engine::Ref<PlayerCharacterBuildingComponent> component =
+                        ControllerBuilding::BuildingComponent())
+                    component->CallCmdSetBuildingPassword(objectId, password);
+            },
+            targetBuildingEntity->PasswordContentType(), targetBuildingEntity->PasswordLength(), title);
+    }
     DeselectBuilding();
 }
 
@@ -134,39 +145,45 @@ void BasePlayerCharacterController::ShowConstructBuildingDialog()
         HideConstructBuildingDialog();
         return;
     }
-    // TODO(client/ui/scenes): UISceneGameplay's ShowConstructBuildingDialog for the preview.
+    if (_uiSceneGameplay)
+        _uiSceneGameplay->ShowConstructBuildingDialog(_constructingBuildingEntity);
 }
 
 void BasePlayerCharacterController::HideConstructBuildingDialog()
 {
-    // TODO(client/ui/scenes): UISceneGameplay's HideConstructBuildingDialog.
+    if (_uiSceneGameplay)
+        _uiSceneGameplay->HideConstructBuildingDialog();
 }
 
 void BasePlayerCharacterController::ShowCurrentBuildingDialog()
 {
-    // TODO(client/ui/scenes): UISceneGameplay's ShowCurrentBuildingDialog with TargetBuildingEntity().
+    if (_uiSceneGameplay)
+        _uiSceneGameplay->ShowCurrentBuildingDialog(TargetBuildingEntity());
 }
 
 void BasePlayerCharacterController::HideCurrentBuildingDialog()
 {
-    // TODO(client/ui/scenes): UISceneGameplay's HideCurrentBuildingDialog.
+    if (_uiSceneGameplay)
+        _uiSceneGameplay->HideCurrentBuildingDialog();
 }
 
 void BasePlayerCharacterController::ShowItemsContainerDialog(
     const Engine::Ref<ItemsContainerEntity>& itemsContainerEntity)
 {
-    // TODO(client/ui/scenes): UISceneGameplay's ShowItemsContainerDialog(itemsContainerEntity).
-    static_cast<void>(itemsContainerEntity);
+    if (_uiSceneGameplay)
+        _uiSceneGameplay->ShowItemsContainerDialog(itemsContainerEntity);
 }
 
 void BasePlayerCharacterController::HideItemsContainerDialog()
 {
-    // TODO(client/ui/scenes): UISceneGameplay's HideItemsContainerDialog.
+    if (_uiSceneGameplay)
+        _uiSceneGameplay->HideItemsContainerDialog();
 }
 
 void BasePlayerCharacterController::HideNpcDialog()
 {
-    // TODO(client/ui/scenes): UISceneGameplay's HideNpcDialog.
+    if (_uiSceneGameplay)
+        _uiSceneGameplay->HideNpcDialog();
 }
 
 }  // namespace Korvane

@@ -30,6 +30,16 @@ Ref<Object> ResolvePatchReference(const Value& record, ReferenceResolver& resolv
 
 Value ExportElement(const Codec& codec, const void* address, ReferenceResolver* resolver, bool& keep);
 
+// False only for references to a class that the resolver says it never names; an unknown class may be named.
+bool CanName(const Codec& element, ReferenceResolver* resolver)
+{
+    if (element.Kind() != FieldKind::Reference || resolver == nullptr)
+        return true;
+    const auto* named = dynamic_cast<const Patch::NamedClasses*>(resolver);
+    const TypeInfo* type = element.Type();
+    return named == nullptr || type == nullptr || named->NamesClass(*type);
+}
+
 Value ExportHeld(const Codec& codec, const void* address, ReferenceResolver* resolver)
 {
     if (codec.Kind() == FieldKind::Record)
@@ -79,7 +89,7 @@ Value ExportElement(const Codec& codec, const void* address, ReferenceResolver* 
             }
             if (list == nullptr || kind == FieldKind::Plain || kind == FieldKind::Text || kind == FieldKind::Enum)
                 break;
-            if (kind == FieldKind::Event || kind == FieldKind::Opaque) {
+            if (kind == FieldKind::Event || kind == FieldKind::Opaque || !CanName(element, resolver)) {
                 keep = false;
                 return Value();
             }

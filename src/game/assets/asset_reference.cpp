@@ -104,5 +104,26 @@ void ApplyAssetReferencePatch(AssetReference& target, const Engine::Value& recor
     target.SetAssetId(*key);
 }
 
+Engine::Value AssetReferenceFieldsRecord(const AssetReference& source)
+{
+    Engine::Value record = Engine::Value::MakeObject();
+    record.Set("asset", source.AssetId().empty() ? Engine::Value() : Engine::Value(source.AssetId()));
+    record.Set("__PATCHING", Engine::Value(true));
+    return record;
+}
+
+void ApplyAssetReferenceFields(AssetReference& target, const Engine::Value& record)
+{
+    if (!record.IsObject() || !record.Contains("__PATCHING"))
+        return;
+    const Engine::Value* asset = record.Find("asset");
+    if (asset == nullptr)
+        return;
+    if (asset->IsNull())
+        target.SetAssetId({});
+    else if (const std::string* text = asset->TryString())
+        target.SetAssetId(*text);
+}
+
 }  // namespace Detail
 }  // namespace Korvane

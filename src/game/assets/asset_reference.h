@@ -60,6 +60,10 @@ Engine::Value AssetReferencePatchRecord(const AssetReference& source);
 /// Sets the key from a patch record's "__KEY": always for a new list element, else only on a reference that names
 /// an asset (an empty one stays empty).
 void ApplyAssetReferencePatch(AssetReference& target, const Engine::Value& record, bool isNew);
+/// A field declared as the base class itself is patched as a nested record of its stored fields, {"asset": path or
+/// null, "__PATCHING": true}, not as a reference record; applying one without the patching mark changes nothing.
+Engine::Value AssetReferenceFieldsRecord(const AssetReference& source);
+void ApplyAssetReferenceFields(AssetReference& target, const Engine::Value& record);
 
 template <class T>
 class AssetReferenceCodec final : public Engine::Detail::BoxingCodec<T> {
@@ -80,11 +84,17 @@ public:
     bool HasPatchForm() const noexcept override { return true; }
     Engine::Value ExportPatch(const void* source) const override
     {
-        return AssetReferencePatchRecord(*static_cast<const T*>(source));
+        if constexpr (std::is_same_v<T, AssetReference>)
+            return AssetReferenceFieldsRecord(*static_cast<const T*>(source));
+        else
+            return AssetReferencePatchRecord(*static_cast<const T*>(source));
     }
     void ApplyPatch(void* target, const Engine::Value& value, bool isNew) const override
     {
-        ApplyAssetReferencePatch(*static_cast<T*>(target), value, isNew);
+        if constexpr (std::is_same_v<T, AssetReference>)
+            ApplyAssetReferenceFields(*static_cast<T*>(target), value);
+        else
+            ApplyAssetReferencePatch(*static_cast<T*>(target), value, isNew);
     }
     bool IsAbsent(const void* source) const override
     {

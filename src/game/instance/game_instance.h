@@ -345,7 +345,8 @@ public:
     // The templates above loaded through the cache of the remote assets, as their entity or screen component; none
     // when the reference names nothing. The drop, corpse and portal forms are defined with their classes
     // (game/world).
-    // The default controller form is defined with the controller (client/control).
+    // The default controller form is defined with the controller (client/control), the screen forms with the screen
+    // (client/ui/scenes).
     Engine::Task<Engine::Ref<ItemDropEntity>> GetLoadedItemDropEntityPrefab() const;
     Engine::Task<Engine::Ref<ExpDropEntity>> GetLoadedExpDropEntityPrefab() const;
     Engine::Task<Engine::Ref<GoldDropEntity>> GetLoadedGoldDropEntityPrefab() const;

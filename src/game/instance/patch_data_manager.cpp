@@ -12,9 +12,10 @@ namespace Korvane {
 namespace patch_data_manager_cpp {
 
 /// Names game data by its id, so that a reference record reads { "__TYPE": class, "__ID": id }. Other objects
-/// have no name and are left out of exports.
-class GameDataNames final : public Engine::ReferenceResolver {
+/// have no name and are left out of exports, lists of them altogether.
+class GameDataNames final : public Engine::ReferenceResolver, public Engine::Patch::NamedClasses {
 public:
+    bool NamesClass(const Engine::TypeInfo& type) const override { return type.IsA(Engine::TypeOf<BaseGameData>()); }
     Engine::Ref<Engine::Object> Resolve(std::string_view) override { return nullptr; }
     std::string KeyOf(const Engine::Object& object) override
     {

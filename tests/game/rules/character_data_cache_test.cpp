@@ -127,6 +127,15 @@ TEST_F(CharacterCacheTest, ASummonsSummonerBuffRestrictsTheSummoner)
     EXPECT_FALSE(CharacterDataCacheManager::GetCaches(record)->IsHide());
     record.Summons().Add(CharacterSummon::Create(SummonType::Custom, 1));
     EXPECT_TRUE(CharacterDataCacheManager::GetCaches(record)->IsHide());
+
+    // A summon record without id has no entry: it names no template, not even through the custom manager.
+    CharacterSummon nameless = CharacterSummon::Create(SummonType::Custom, 1);
+    nameless.id = " ";
+    Engine::Ref<BaseMonsterCharacterEntity> prefab;
+    const AssetReference* remote = nullptr;
+    EXPECT_FALSE(MemoryManager::CharacterSummons().GetPrefab(nameless, prefab, remote));
+    EXPECT_FALSE(prefab);
+    EXPECT_TRUE(MemoryManager::CharacterSummons().GetPrefab(record.Summons().Get(0), prefab, remote));
     GameInstance::SetCustomSummonManager({});
 }
 
@@ -175,6 +184,27 @@ TEST_F(CharacterCacheTest, EveryLiveRecordHasItsOwnCache)
     EXPECT_EQ(CharacterDataCacheManager::GetCaches(fresh)->MaxHp(), 110);
 }
 
+// A character entity that has been destroyed, while something still holds its memory, gets no cache from the
+// registry, neither read nor marked; a live one always does.
+TEST_F(CharacterCacheTest, ADestroyedEntityGetsNoCache)
+{
+    auto wolf = Make<MonsterCharacter>("wolf");
+    Engine::SceneObject& body = Engine::CreateObject("wolf");
+    auto& entity = body.AddComponent<MonsterCharacterEntity>();
+    entity.characterDatabase = wolf;
+    ASSERT_TRUE(CharacterDataCacheManager::MarkToMakeCaches(entity));
+    ASSERT_TRUE(CharacterDataCacheManager::GetCaches(entity));
+
+    const Engine::Pin pin(entity);
+    Engine::Destroy(body);
+    Clock().Advance(0.02);
+    Engine::FrameLoop::Step();
+    ASSERT_FALSE(entity.IsAlive());
+    EXPECT_FALSE(CharacterDataCacheManager::GetCaches(entity));
+    EXPECT_FALSE(CharacterDataCacheManager::MarkToMakeCaches(entity));
+    CharacterDataCacheManager::RemoveCaches(entity);
+    EXPECT_FALSE(CharacterDataCacheManager::GetCaches(entity));
+}
 }  // namespace character_data_cache_test
 
 namespace character_data_cache_test {

@@ -3,6 +3,7 @@
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/camera/follow_camera_controls.h"
 #include "client/control/nearby_entity_detector.h"
+#include "client/ui/scenes/base_ui_scene_gameplay.h"
 #include "game/core/physic_functions.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
@@ -157,9 +158,9 @@ void PlayerCharacterController::Update()
         _isFollowingTarget = false;
         ClearQueueUsingSkill();
         CancelBuild();
-        // TODO(client/ui): the gameplay screen's target entity becomes none.
     }
-    // TODO(client/ui): otherwise the gameplay screen's target entity becomes SelectedGameEntity().
+    if (const Engine::Ref<BaseUISceneGameplay>& screen = UISceneGameplay())
+        screen->SetTargetEntity(character->IsDead() ? Engine::Ref<BaseGameEntity>() : SelectedGameEntity());
 
     if (_destination) {
         if (_cacheTargetObject)

@@ -3,6 +3,7 @@
 #include "client/control/input/input_manager.h"
 #include "client/control/nearby_entity_detector.h"
 #include "client/ui/framework/ui_focus.h"
+#include "client/ui/scenes/base_ui_scene_gameplay.h"
 #include "game/character/character_item.h"
 #include "game/character/player_value_records.h"
 #include "game/core/movement_state.h"
@@ -46,11 +47,12 @@ void PlayerCharacterController::UpdateInput()
         case PlatformKind::Standalone:
             break;
     }
-    // TODO(client/ui): the gameplay screen's IsBlockController(); no screen blocks nothing.
-    const bool isUiBlocking = false;
+    const Engine::Ref<BaseUISceneGameplay>& screen = UISceneGameplay();
+    const bool isUiBlocking = screen && screen->IsBlockController();
     const bool isFocusInputField = GenericUtils::IsFocusInputField();
     const bool isBlocked = isFocusInputField || (isUiBlocking && !uiNotBlock);
-    const bool isPointerOverUI = Engine::EventSystem::IsPointerOverUI();
+    // Without a gameplay screen the event system tells whether the pointer is over a widget.
+    const bool isPointerOverUI = screen ? screen->IsPointerOverUIObject() : Engine::EventSystem::IsPointerOverUI();
 
     if (_cacheGameplayCameraController) {
         _cacheGameplayCameraController->SetUpdateRotationX(false);

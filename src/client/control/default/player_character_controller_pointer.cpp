@@ -1,6 +1,7 @@
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/default/player_character_controller.h"
 #include "client/control/input/input_manager.h"
+#include "client/ui/scenes/base_ui_scene_gameplay.h"
 #include "game/core/physic_functions.h"
 #include "game/entities/activatable_entity.h"
 #include "game/entities/combat/damageable_entity.h"
@@ -36,7 +37,7 @@ void PlayerCharacterController::UpdatePointClickInput()
     using namespace player_character_controller_pointer;
     if (controllerMode == PlayerCharacterControllerMode::WASD || ConstructingBuildingEntity())
         return;
-    // TODO(client/ui): nothing while the hotkey screen aims a hotkey (its UsingHotkey is set).
+    // TODO(client/ui/items): nothing while the hotkey bar aims a hotkey (UICharacterHotkeys.UsingHotkey is set).
     Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity();
     if (!character)
         return;
@@ -50,8 +51,8 @@ void PlayerCharacterController::UpdatePointClickInput()
         _mouseDownTime = static_cast<float>(Engine::Time::UnscaledSeconds());
         _mouseDownPosition = glm::vec2(mousePosition);
     }
-    // TODO(client/ui): ask the gameplay screen (IsPointerOverUIObject); until then the event system answers.
-    _isPointerOverUI = Engine::EventSystem::IsPointerOverUI();
+    const Engine::Ref<BaseUISceneGameplay>& screen = UISceneGameplay();
+    _isPointerOverUI = screen ? screen->IsPointerOverUIObject() : Engine::EventSystem::IsPointerOverUI();
     const glm::vec2 moved = glm::vec2(mousePosition) - _mouseDownPosition;
     _isMouseDragDetected = glm::dot(moved, moved) > DETECT_MOUSE_DRAG_DISTANCE_SQUARED;
     _isMouseHoldDetected =

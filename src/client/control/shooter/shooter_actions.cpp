@@ -84,7 +84,7 @@ bool ShooterPlayerCharacterController::IsUsingHotkey() const
 {
     if (InputManager::IsUseMobileInput())
         return false;
-    // TODO(client/ui/scenes): true while the hotkey bar holds a hotkey being aimed (UICharacterHotkeys.UsingHotkey).
+    // TODO(client/ui/items): true while the hotkey bar holds a hotkey being aimed (UICharacterHotkeys.UsingHotkey).
     return false;
 }
 

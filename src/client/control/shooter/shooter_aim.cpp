@@ -1,6 +1,7 @@
 #include "client/control/aim/aim_controller_interfaces.h"
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/ui/scenes/base_ui_scene_gameplay.h"
 #include "engine/base/rotation.h"
 #include "engine/base/time.h"
 #include "engine/base/wait.h"
@@ -118,7 +119,8 @@ void ShooterPlayerCharacterController::UpdateTarget_BattleMode(bool isBlockContr
     if (!DamageRayScan(*character, reach, isAttack) && !isAttack)
         TargetRayScan(*character);
 
-    // TODO(client/ui/scenes): the gameplay UI's SetTargetEntity(SelectedGameEntity()) once the gameplay UI exists.
+    if (const Engine::Ref<BaseUISceneGameplay>& screen = UISceneGameplay())
+        screen->SetTargetEntity(SelectedGameEntity());
     character->SetTargetEntity(SelectedGameEntity());
     UpdateAimAssist(_tempPressAttackRight || _tempPressAttackLeft);
 }

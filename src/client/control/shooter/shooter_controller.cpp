@@ -9,6 +9,7 @@
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "client/control/shooter/shooter_recoil_updater.h"
 #include "client/control/shooter/shooter_reload_updater.h"
+#include "client/ui/scenes/base_ui_scene_gameplay.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/rotation.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "game/character/player_value_records.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/player/base_player_character_entity.h"
@@ -134,6 +136,18 @@ void ShooterPlayerCharacterController::RetireAuthoredRig(const Engine::Ref<Follo
         rig->Owner().SetActive(false);
 }
 
+void ShooterPlayerCharacterController::TakeCrosshairFromScreen()
+{
+    // A crosshair authored on the controller stays; one taken from an earlier screen goes with that screen.
+    if (crosshairRect && !crosshairRect->GetComponentInParent<BaseUISceneGameplay>(true))
+        return;
+    crosshairRect = {};
+    if (!UISceneGameplay())
+        return;
+    if (const Engine::Ref<Engine::Transform> found = UISceneGameplay()->GetTransform().Find("Crosshair"))
+        crosshairRect = found->Owner().GetComponent<Engine::RectTransform>();
+}
+
 void ShooterPlayerCharacterController::Setup(const Engine::Ref<BasePlayerCharacterEntity>& characterEntity)
 {
     SetupRoutine(characterEntity, ++_setupVersion).Forget();
@@ -143,6 +157,7 @@ Engine::Task<> ShooterPlayerCharacterController::SetupRoutine(Engine::Ref<BasePl
                                                               uint32_t setupVersion)
 {
     BasePlayerCharacterController::Setup(characterEntity);
+    TakeCrosshairFromScreen();
     if (CacheGameplayCameraController && characterEntity)
         CacheGameplayCameraController->Setup(*characterEntity);
     if (CacheMinimapCameraController && characterEntity)
@@ -236,10 +251,9 @@ void ShooterPlayerCharacterController::Update()
     for (InputStateManager* tracker : {_activateInput.get(), _emoteInput.get(), _pickupItemInput.get(),
                                        _reloadInput.get(), _exitVehicleInput.get(), _switchEquipWeaponSetInput.get()})
         tracker->OnUpdate(deltaTime);
-    // TODO(client/ui/scenes): the gameplay UI's IsBlockController and IsBlockActionController (a message, input or
-    // password dialog is shown, or a blocking element is enabled); no gameplay UI answers yet, so nothing blocks.
-    const bool isBlockController = false;
-    const bool isBlockActionController = false;
+    const Engine::Ref<BaseUISceneGameplay>& screen = UISceneGameplay();
+    const bool isBlockController = screen && screen->IsBlockController();
+    const bool isBlockActionController = screen && screen->IsBlockActionController();
     UpdateCursorAndRotationFlags(*character, isBlockController);
     // A focused text field keeps text entry on.
     const bool isFocusInputField = Engine::Input::IsTextEntryActive();

@@ -1,6 +1,7 @@
 #include "client/control/shooter/shooter_crosshair_updater.h"
 
 #include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/ui/scenes/ui_block_controller.h"
 #include "engine/base/describe.h"
 #include "engine/base/time.h"
 #include "engine/scene/scene_object.h"
@@ -61,9 +62,8 @@ void ShooterCrosshairUpdater::UpdateCrosshair(const CrosshairSetting& setting, f
     if (!Controller || !Controller->CrosshairRect())
         return;
     Engine::Ref<Engine::RectTransform> rect = Controller->CrosshairRect();
-    // TODO(client/ui/scenes): the crosshair also hides while a controller-blocking or action-blocking UI element is
-    // enabled; those elements are not built yet, so none counts as enabled.
-    const bool show = (!setting.hidden && !Controller->HideCrosshair()) || Controller->ConstructingBuildingEntity();
+    const bool show = ((!setting.hidden && !Controller->HideCrosshair()) || Controller->ConstructingBuildingEntity()) &&
+                      !UIBlockController::IsBlockController() && !UIBlockActionController::IsBlockController();
     rect->Owner().SetActive(show);
     if (!rect)
         return;

@@ -81,6 +81,7 @@ public:
     bool buildRotationSnap = false;
     float buildRotateAngle = 45;
     float buildRotateSpeed = 200;
+    /// Optional: when left empty, the gameplay screen's child object "Crosshair" is used from each Setup on.
     Engine::Ref<Engine::RectTransform> crosshairRect;
     std::string thirdPersonCameraRotationSpeedScaleSaveKey = "3RD_PERSON_CAMERA_SCALE";
     std::string firstPersonCameraRotationSpeedScaleSaveKey = "1ST_PERSON_CAMERA_SCALE";
@@ -269,6 +270,7 @@ protected:
 
 private:
     Engine::Task<> SetupRoutine(Engine::Ref<BasePlayerCharacterEntity> characterEntity, uint32_t setupVersion);
+    void TakeCrosshairFromScreen();
     Engine::Task<> RunBattleInputs(bool isBlockController);
     Engine::Task<bool> BattleReleaseFire(bool isBlockController, int32_t rightHandFireType, int32_t leftHandFireType);
     Engine::Task<bool> BattleAction(Engine::Ref<BasePlayerCharacterEntity> character, int32_t rightHandFireType,

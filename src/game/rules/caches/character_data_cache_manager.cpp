@@ -1,6 +1,8 @@
 #include "game/rules/caches/character_data_cache_manager.h"
 
+#include "engine/base/object.h"
 #include "engine/base/process_reset.h"
+#include "game/character/character_data.h"
 #include "game/rules/caches/character_data_cache.h"
 
 #include <mutex>
@@ -35,6 +37,14 @@ const void* KeyOf(const ICharacterData& record)
     return &record;
 }
 
+/// A character entity that has been destroyed gets no cache: one made now would outlive the entity's own removal
+/// of its cache, and would be found by the next record at the same address.
+bool IsDestroyed(const ICharacterData& record)
+{
+    const auto* object = dynamic_cast<const Engine::Object*>(&record);
+    return object != nullptr && !object->IsAlive();
+}
+
 }  // namespace character_data_cache_manager
 
 namespace CharacterDataCacheManager {
@@ -42,6 +52,8 @@ namespace CharacterDataCacheManager {
 Engine::Ref<CharacterDataCache> GetCaches(const ICharacterData& record)
 {
     using namespace character_data_cache_manager;
+    if (IsDestroyed(record))
+        return {};
     Engine::Ref<CharacterDataCache> cache;
     {
         std::lock_guard lock(State().mutex);
@@ -59,6 +71,8 @@ Engine::Ref<CharacterDataCache> GetCaches(const ICharacterData& record)
 Engine::Ref<CharacterDataCache> MarkToMakeCaches(const ICharacterData& record)
 {
     using namespace character_data_cache_manager;
+    if (IsDestroyed(record))
+        return {};
     std::lock_guard lock(State().mutex);
     auto [it, inserted] = State().caches.try_emplace(KeyOf(record));
     if (inserted)

@@ -402,6 +402,8 @@ bool CharacterSummonCacheManager::GetPrefab(const CharacterSummon& record,
 {
     prefab = {};
     remoteReference = nullptr;
+    if (RecordIds::IsBlank(record.id))
+        return false;  // a record without id has no entry, of any type
     if (record.type == SummonType::Custom) {
         // With no custom summon manager installed, a custom summon has no template.
         const Engine::Ref<ICustomSummonManager>& custom = GameInstance::CustomSummonManager();
