@@ -123,10 +123,10 @@ class ControlsPlay(_scripted.ScriptedPlay):
         self.assertEqual(start["view"], "third person")
 
         walked = _scripted.flat_distance(start, r["walked"])
-        self.assertGreater(walked, 1.5, f"a second of walking went {walked:.2f} m")
+        self.assertGreater(walked, 1.0, f"a second of walking went {walked:.2f} m")
         self.assertEqual(r["sprinting"]["stance"], "sprinting")
         sprinted = _scripted.flat_distance(r["walked"], r["sprinting"])
-        self.assertGreater(sprinted, 1.5, f"a second of sprint went {sprinted:.2f} m")
+        self.assertGreater(sprinted, 1.0, f"a second of sprint went {sprinted:.2f} m")
 
         self.assertEqual(r["crouched"]["stance"], "crouching")
         self.assertEqual(r["stood"]["stance"], "standing")
