@@ -87,12 +87,12 @@ class ScriptedPlay(_play.Scenario):
 
     CHARACTER = "Tester"
 
-    def play(self, script, name="script", timeout=180):
+    def play(self, script, name="script", *options, timeout=180):
         """Writes the script, plays it to its quit step and returns (log, reports by label)."""
         path = self.folder / f"{name}.txt"
         path.write_text(script)
-        args = ["--offline", "--character", self.CHARACTER, "--data-dir", str(self.data_dir), "--input-script",
-                str(path)]
+        args = ["--offline", *options, "--character", self.CHARACTER, "--data-dir", str(self.data_dir),
+                "--input-script", str(path)]
         env = self.environment(SDL_AUDIODRIVER="dummy")
         command = [str(_play.BINARY), *args]
         if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):

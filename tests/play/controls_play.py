@@ -112,6 +112,37 @@ GAMEPAD = """
 16.5 quit
 """
 
+# Two fingers on the on-screen controls of a 1280x720 window (pixels from the bottom left): the left one drives the
+# joystick while the right one taps the buttons.
+TOUCH = """
+1.0 report start
+1.0 screenshot touch_controls.png
+1.2 finger-down 1 224 228
+1.3 finger-move 1 224 280
+1.4 finger-move 1 224 318
+2.4 report walked
+2.5 finger-down 2 1130 160
+2.6 finger-up 2 1130 160
+3.2 report fired-while-walking
+3.2 finger-up 1 224 318
+3.6 report released
+4.6 report still
+4.7 finger-down 2 1130 360
+4.9 finger-up 2 1130 360
+5.1 report jumping
+7.5 report landed
+7.6 finger-down 2 960 290
+7.7 finger-up 2 960 290
+10.0 report reloaded
+10.1 finger-down 2 790 90
+10.2 finger-up 2 790 90
+10.7 report crouched
+10.8 finger-down 3 1190 550
+10.9 finger-up 3 1190 550
+11.7 report first-person
+11.8 quit
+"""
+
 
 class ControlsPlay(_scripted.ScriptedPlay):
     def assert_moves_stances_and_views(self, r, capacity):
@@ -182,6 +213,23 @@ class ControlsPlay(_scripted.ScriptedPlay):
     def test_a_gamepad_walks_sprints_crouches_jumps_fires_reloads_and_switches(self):
         _, r = self.play(GAMEPAD, "gamepad")
         self.assert_moves_stances_and_views(r, r["start"]["ammo"])
+
+    def test_two_fingers_on_the_on_screen_controls_walk_fire_jump_reload_crouch_and_switch_the_view(self):
+        _, r = self.play(TOUCH, "touch", "--touch-controls")
+        start = r["start"]
+        self.assertGreater(_scripted.flat_distance(start, r["walked"]), 1.0, "the joystick walks the character")
+        self.assertGreater(_scripted.flat_distance(r["walked"], r["fired-while-walking"]), 0.5,
+                           "a second finger on fire does not stop the walk")
+        self.assertEqual(r["fired-while-walking"]["ammo"], start["ammo"] - 1)
+        # Lifting the joystick's finger stops the character.
+        self.assertLess(_scripted.flat_distance(r["released"], r["still"]), 0.2)
+        self.assertEqual(r["jumping"]["ground"], "airborne")
+        self.assertEqual(r["landed"]["ground"], "grounded")
+        self.assertEqual(r["reloaded"]["ammo"], start["ammo"])
+        self.assertEqual(r["reloaded"]["bag"], start["bag"] - 1)
+        self.assertEqual(r["crouched"]["stance"], "crouching")
+        self.assertEqual(r["first-person"]["view"], "first person")
+        self.assert_picture(self.folder / "touch_controls.png")
 
 
 if __name__ == "__main__":
