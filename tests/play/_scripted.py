@@ -1,6 +1,7 @@
 """Shared by the scenarios that play a game through an input script: a window (under Xvfb where there is no display),
 the script written to the test's folder, and the state reports read back from the log."""
 
+import contextlib
 import os
 import re
 import shutil
@@ -14,7 +15,8 @@ REPORT = re.compile(
     r"Report '(?P<label>[^']*)': position \((?P<x>-?[\d.]+), (?P<y>-?[\d.]+), (?P<z>-?[\d.]+)\), "
     r"(?P<ground>grounded|airborne), (?P<stance>\w+), view (?P<view>[\w ]+), weapon set (?P<set>\d+), "
     r"right hand (?P<right>\S+) ammo (?P<ammo>\d+), left hand (?P<left>\S+), bag (?P<bag>\d+) items in (?P<entries>\d+) "
-    r"entries, dialog (?P<dialog>\S+), buildings (?P<buildings>\d+), hp (?P<hp>-?\d+)")
+    r"entries, dialog (?P<dialog>\S+), buildings (?P<buildings>\d+), hp (?P<hp>-?\d+), "
+    r"camera \((?P<cx>-?[\d.]+), (?P<cy>-?[\d.]+), (?P<cz>-?[\d.]+)\)")
 LOGGED_ERROR = re.compile(r"^[\d:.]+ error ", re.MULTILINE)
 ENTERED = re.compile(r"Character '(?P<name>[^']+)' entered map '[^']+' at \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)")
 
@@ -24,7 +26,7 @@ class Report(dict):
 
     def __init__(self, match):
         super().__init__(match.groupdict())
-        for key in ("x", "y", "z"):
+        for key in ("x", "y", "z", "cx", "cy", "cz"):
             self[key] = float(self[key])
         for key in ("set", "ammo", "bag", "entries", "buildings", "hp"):
             self[key] = int(self[key])
@@ -109,6 +111,15 @@ class ScriptedPlay(_play.Scenario):
         for match in REPORT.finditer(log):
             reports[match["label"]] = Report(match)
         return log, reports
+
+    @contextlib.contextmanager
+    def explained(self, log):
+        """Adds the game's state reports to a failed check, so that a failure on a busy machine can be read."""
+        try:
+            yield
+        except AssertionError as error:
+            lines = [line for line in log.splitlines() if "Report '" in line or "died" in line.lower()]
+            raise AssertionError(f"{error}\n" + "\n".join(lines)) from None
 
     def assert_picture(self, path, least_colours=50):
         """The screenshot exists, has the window's size and is not one flat colour."""

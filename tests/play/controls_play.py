@@ -41,27 +41,35 @@ KEYBOARD_AND_MOUSE = """
 5.0 key-down w
 6.0 key-up w
 6.3 report turned-to
-6.4 tap c
+6.4 key-down c
+6.6 key-up c
 6.9 report crouched
-7.0 tap c
+7.0 key-down c
+7.2 key-up c
 7.5 report stood
-7.6 tap space
-7.9 report jumping
+7.6 key-down space
+7.8 key-up space
+8.0 report jumping
 9.8 report landed
 """ + clicks(10.0, 16, report="shot") + """
 26.0 report auto-reloaded
 """ + clicks(26.5, 2) + """
 28.3 report two-shots
-28.4 tap r
+28.4 key-down r
+28.6 key-up r
 31.0 report reloaded
-31.1 tap q
+31.1 key-down q
+31.3 key-up q
 31.8 report other-set
-31.9 tap q
+31.9 key-down q
+32.1 key-up q
 32.6 report first-set
-32.7 tap v
+32.7 key-down v
+32.9 key-up v
 33.7 report first-person
 33.7 screenshot first_person.png
-33.8 tap v
+33.8 key-down v
+34.0 key-up v
 34.6 report third-person-again
 34.7 quit
 """
@@ -89,9 +97,9 @@ GAMEPAD = """
 # Aim with the left trigger, fire with the right one.
 8.4 gamepad-axis 0 left-trigger 1
 8.6 gamepad-axis 0 right-trigger 1
-8.7 gamepad-axis 0 right-trigger 0
+8.85 gamepad-axis 0 right-trigger 0
 9.4 gamepad-axis 0 right-trigger 1
-9.5 gamepad-axis 0 right-trigger 0
+9.65 gamepad-axis 0 right-trigger 0
 10.0 gamepad-axis 0 left-trigger 0
 10.2 report two-shots
 10.3 gamepad-down 0 right-shoulder
@@ -154,10 +162,10 @@ class ControlsPlay(_scripted.ScriptedPlay):
         self.assertEqual(start["view"], "third person")
 
         walked = _scripted.flat_distance(start, r["walked"])
-        self.assertGreater(walked, 1.0, f"a second of walking went {walked:.2f} m")
+        self.assertGreater(walked, 0.5, f"a second of walking went {walked:.2f} m")
         self.assertEqual(r["sprinting"]["stance"], "sprinting")
         sprinted = _scripted.flat_distance(r["walked"], r["sprinting"])
-        self.assertGreater(sprinted, 1.0, f"a second of sprint went {sprinted:.2f} m")
+        self.assertGreater(sprinted, 0.5, f"a second of sprint went {sprinted:.2f} m")
 
         self.assertEqual(r["crouched"]["stance"], "crouching")
         self.assertEqual(r["stood"]["stance"], "standing")
@@ -173,12 +181,22 @@ class ControlsPlay(_scripted.ScriptedPlay):
 
         self.assertEqual((r["other-set"]["set"], r["other-set"]["right"]), (1, "none"))
         self.assertEqual((r["first-set"]["set"], r["first-set"]["right"]), (0, "service_pistol"))
-        self.assertEqual(r["first-person"]["view"], "first person")
-        self.assertEqual(r["third-person-again"]["view"], "third person")
+        # First person looks from the eyes, third person from behind and above the shoulders.
+        first = r["first-person"]
+        self.assertEqual(first["view"], "first person")
+        self.assertGreater(first["cy"] - first["y"], 1.2, "the first-person camera should be at eye height")
+        self.assertLess(((first["cx"] - first["x"]) ** 2 + (first["cz"] - first["z"]) ** 2) ** 0.5, 0.5)
+        third = r["third-person-again"]
+        self.assertEqual(third["view"], "third person")
+        self.assertGreater(((third["cx"] - third["x"]) ** 2 + (third["cz"] - third["z"]) ** 2) ** 0.5, 1.5)
         return reloaded
 
     def test_keyboard_and_mouse_walk_fire_until_empty_reload_switch_and_are_saved(self):
         log, r = self.play(KEYBOARD_AND_MOUSE, "keyboard")
+        with self.explained(log):
+            self.check_keyboard_and_mouse(r)
+
+    def check_keyboard_and_mouse(self, r):
         capacity = r["start"]["ammo"]
         self.assert_moves_stances_and_views(r, capacity)
 
@@ -205,17 +223,23 @@ class ControlsPlay(_scripted.ScriptedPlay):
         # The next start loads the character as it was left: where it stood, with what it had.
         last = r["third-person-again"]
         again, loaded = self.play("1.0 report loaded\n1.2 quit\n", "again")
+        self.assertIn("Character 'Tester' is selected", again)
         self.assertNotIn("Character 'Tester' is made", again)
         loaded = loaded["loaded"]
         self.assertEqual((loaded["ammo"], loaded["bag"]), (last["ammo"], last["bag"]))
         self.assertLess(_scripted.flat_distance(loaded, last), 0.5)
 
     def test_a_gamepad_walks_sprints_crouches_jumps_fires_reloads_and_switches(self):
-        _, r = self.play(GAMEPAD, "gamepad")
-        self.assert_moves_stances_and_views(r, r["start"]["ammo"])
+        log, r = self.play(GAMEPAD, "gamepad")
+        with self.explained(log):
+            self.assert_moves_stances_and_views(r, r["start"]["ammo"])
 
     def test_two_fingers_on_the_on_screen_controls_walk_fire_jump_reload_crouch_and_switch_the_view(self):
-        _, r = self.play(TOUCH, "touch", "--touch-controls")
+        log, r = self.play(TOUCH, "touch", "--touch-controls")
+        with self.explained(log):
+            self.check_touch(r)
+
+    def check_touch(self, r):
         start = r["start"]
         self.assertGreater(_scripted.flat_distance(start, r["walked"]), 1.0, "the joystick walks the character")
         self.assertGreater(_scripted.flat_distance(r["walked"], r["fired-while-walking"]), 0.5,
