@@ -181,7 +181,8 @@ class ControlsPlay(_scripted.ScriptedPlay):
         self.assertEqual(r["two-shots"]["ammo"], r[before_two_shots]["ammo"] - 2)
         reloaded = r["reloaded"]
         self.assertEqual(reloaded["ammo"], capacity)
-        self.assertEqual(reloaded["bag"], r["two-shots"]["bag"] - 2, "a reload takes only what the weapon lacks")
+        lacked = capacity - r["two-shots"]["ammo"]
+        self.assertEqual(reloaded["bag"], r["two-shots"]["bag"] - lacked, "a reload takes only what the weapon lacks")
 
         self.assertEqual((r["other-set"]["set"], r["other-set"]["right"]), (1, "none"))
         self.assertEqual((r["first-set"]["set"], r["first-set"]["right"]), (0, "service_pistol"))
