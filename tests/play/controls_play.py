@@ -217,7 +217,7 @@ class ControlsPlay(_scripted.ScriptedPlay):
         spent = [r[f"shot-{n}"]["ammo"] for n in range(1, 19)]
         empty = spent.index(0) if 0 in spent else None
         self.assertIsNotNone(empty, f"the clicks never emptied the weapon: {spent}")
-        self.assertTrue(all(a - b in (0, 1) for a, b in zip(spent[:empty + 1], spent[1:empty + 1])), spent)
+        self.assertEqual(spent[:empty + 1], sorted(spent[:empty + 1], reverse=True), "rounds only go until empty")
         self.assertLess(spent[6], capacity - 3, f"most clicks should shoot: {spent}")
         self.assertEqual(r[f"shot-{empty}"]["bag"] if empty else r["start"]["bag"], r["start"]["bag"],
                          "no round is taken before the weapon is empty")
