@@ -74,6 +74,12 @@ struct OptionParser {
         const std::optional<std::string_view> inlineValue =
             equals == std::string_view::npos ? std::nullopt : std::optional(arg.substr(equals + 1));
 
+        if (name == "touch-controls") {
+            if (inlineValue)
+                return Fail("dravel: --touch-controls takes no value");
+            result.touchControls = true;
+            return true;
+        }
         if (name == "help" || name == "version" || name == "headless") {
             if (inlineValue) {
                 return Fail("dravel: --" + std::string(name) + " takes no value");
@@ -270,6 +276,7 @@ std::string UsageText()
            "  --join ADDRESS    Join the LAN game hosted at ADDRESS.\n"
            "  --character NAME  With the three above: the saved character to play, made when\n"
            "                    none has that name (default: Survivor).\n"
+           "  --touch-controls  Show the on-screen touch controls, for a touch screen.\n"
            "  --input-script FILE  Play the device events that FILE lists, as if a player\n"
            "                    gave them (see below).\n"
            "\n"

@@ -25,6 +25,7 @@ struct Arguments {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool touchControls = false;  ///< `--touch-controls`: the on-screen controls also off a phone.
     PlayMode playMode = PlayMode::Home;
     std::string joinAddress;    ///< With PlayMode::Join.
     std::string characterName;  ///< The saved character to play, made when none has that name; empty: "Survivor".

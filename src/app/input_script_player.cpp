@@ -1,5 +1,6 @@
 #include "app/input_script.h"
 #include "app/quit_request.h"
+#include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "engine/base/log.h"
 #include "engine/base/object.h"
@@ -70,10 +71,15 @@ void Report(const std::string& label)
     for (int index = 0; index < character->NonEquipItems().Count(); ++index)
         bagAmount += character->NonEquipItems()[index].amount;
     std::string view = "none";
-    if (const auto shooter = Engine::FindObjectOfType<Korvane::ShooterPlayerCharacterController>())
+    glm::vec3 eye(0.0f);
+    if (const auto shooter = Engine::FindObjectOfType<Korvane::ShooterPlayerCharacterController>()) {
         view = shooter->ViewMode() == Korvane::ShooterControllerViewMode::Fps        ? "first person"
                : shooter->ViewMode() == Korvane::ShooterControllerViewMode::Shoulder ? "shoulder"
                                                                                      : "third person";
+        if (shooter->CacheGameplayCameraController)
+            if (const Engine::Ref<Engine::Transform> camera = shooter->CacheGameplayCameraController->CameraTransform())
+                eye = camera->Position();
+    }
     std::string talking = "none";
     if (character->NpcAction && character->NpcAction->CurrentNpcDialog())
         talking = character->NpcAction->CurrentNpcDialog()->Id();
@@ -81,12 +87,13 @@ void Report(const std::string& label)
     Engine::Log::Info(
         LogTag,
         "Report '{}': position ({:.2f}, {:.2f}, {:.2f}), {}, {}, view {}, weapon set {}, right hand {} "
-        "ammo {}, left hand {}, bag {} items in {} entries, dialog {}, buildings {}, hp {}",
+        "ammo {}, left hand {}, bag {} items in {} entries, dialog {}, buildings {}, hp {}, camera ({:.2f}, "
+        "{:.2f}, {:.2f})",
         label, position.x, position.y, position.z,
         Korvane::HasFlag(character->MovementState(), Korvane::MovementState::IsGrounded) ? "grounded" : "airborne",
         ExtraStateName(character->ExtraMovementState()), view, character->EquipWeaponSet(), ItemName(weapons.rightHand),
         weapons.rightHand.ammo, ItemName(weapons.leftHand), bagAmount, character->NonEquipItems().Count(), talking,
-        buildings, character->CurrentHp());
+        buildings, character->CurrentHp(), eye.x, eye.y, eye.z);
 }
 
 glm::vec2 Pixels(const InputStep& step)

@@ -9,6 +9,7 @@
 #include "app/input_script.h"
 #include "app/quit_request.h"
 #include "app/run.h"
+#include "client/control/input/input_manager.h"
 #include "engine/device/command_line.h"
 
 namespace main_cpp {
@@ -38,6 +39,8 @@ int Main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", problem->c_str());
         return badContent;
     }
+    if (arguments.touchControls)
+        Korvane::InputManager::SetUseMobileInputOnNonMobile(true);
     if (arguments.inputScript) {
         const std::filesystem::path baseDir = environment.workingDir;
         Dravel::ParsedInputScript script = Dravel::LoadInputScript(*arguments.inputScript, baseDir);

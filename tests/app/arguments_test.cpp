@@ -43,6 +43,11 @@ TEST(Arguments, OptionsInBothSpellings)
     EXPECT_FALSE(plain.headless || plain.version || plain.help);
     EXPECT_FALSE(plain.contentDir);
     EXPECT_EQ(Parse({"--data-dir=a", "--data-dir", "b/../c"}).dataDir, "/work/here/c");
+
+    const Dravel::Arguments scripted = Parse({"--input-script", "play/walk.txt", "--touch-controls"});
+    EXPECT_EQ(scripted.inputScript, std::filesystem::path("/work/here/play/walk.txt"));
+    EXPECT_TRUE(scripted.touchControls);
+    EXPECT_FALSE(plain.inputScript || plain.touchControls);
 }
 
 TEST(Arguments, GameArgumentsKeepOrderAndValues)
@@ -82,6 +87,9 @@ TEST(Arguments, BadArgumentsGiveOneLine)
         {"--character"},
         {"--offline", "--join", "10.0.0.2"},
         {"--host", "--offline"},
+        {"--input-script"},
+        {"--input-script="},
+        {"--touch-controls=1"},
     };
     for (const std::vector<std::string>& args : cases) {
         const Dravel::ParsedArguments parsed = ParseArguments(args, Environment());

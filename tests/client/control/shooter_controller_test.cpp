@@ -335,6 +335,27 @@ TEST_F(ShooterControllerTest, HoldingFireEmptiesTheAutomaticRifleAndTheEmptyMaga
     EXPECT_FALSE(controller->ReloadUpdater->IsReloading()) << "a full magazine ends the cycle";
 }
 
+TEST_F(ShooterControllerTest, EveryClickOfASingleFireWeaponShootsAlsoWhenItIsUpAgainByTheNextFrame)
+{
+    rifle->fireType = Korvane::FireType::SingleFire;
+    HoldRifle();
+    // A quick click on a slow frame: the button goes down and up before the frame reads it. Each such click is one
+    // shot, as is a click held over a few frames.
+    // The third shot empties the magazine, which then reloads by itself.
+    for (const int heldFrames : {0, 0, 3}) {
+        const int before = controller->attacks;
+        const int32_t ammo = Ammo();
+        input.MouseDown(0);
+        StepFrames(heldFrames, 1.0 / 30);
+        input.MouseUp(0);
+        StepFrames(15, 1.0 / 30);
+        EXPECT_EQ(controller->attacks, before + 1) << "held for " << heldFrames << " frames";
+        if (ammo > 1)
+            EXPECT_EQ(Ammo(), ammo - 1) << "held for " << heldFrames << " frames";
+    }
+    EXPECT_EQ(Rounds(), 17) << "the three rounds fired were reloaded from the bag";
+}
+
 TEST_F(ShooterControllerTest, TheReloadKeyRefillsAPartlyEmptyMagazineOnce)
 {
     HoldRifle();

@@ -267,6 +267,22 @@ TEST_F(AttackTest, AmmunitionAndReloadingAgreeOnTheGuest)
     EXPECT_TRUE(StepUntil([&] { return seenTarget->CurrentHp() == 950; }));
 }
 
+TEST_F(AttackTest, AReloadKeepsTheRoundsOfANewWeaponLoadedByItsAmmunitionTypeAndTakesOnlyWhatItLacks)
+{
+    Place();
+    // A weapon made new is loaded by its type's ammunition without a recorded kind of round.
+    Korvane::EquipWeapons hands = shooter->EquipWeapons();
+    hands.rightHand.ammoDataId = 0;
+    shooter->SetEquipWeapons(hands);
+    AimAt(BodyHeight);
+    Shoot();
+    ASSERT_EQ(Ammo(), 2);
+    Reload();
+    EXPECT_EQ(Ammo(), 3);
+    EXPECT_EQ(Magazines(), 19) << "one round was lacking, and the two in the weapon were not thrown away";
+    EXPECT_EQ(shooter->EquipWeapons().rightHand.ammoDataId, magazine->DataId());
+}
+
 TEST_F(AttackTest, AttackAndReloadAreRefusedWithoutTheAmmunitionTheyNeed)
 {
     Place();

@@ -75,9 +75,11 @@ void ShooterPlayerCharacterController::UpdateTarget_BattleMode(bool isBlockContr
         _tempPressAttackLeft = false;
         _tempPressWeaponAbility = false;
     } else {
-        _tempPressAttackRight = !isBlockController && GetPrimaryAttackButton();
+        // A click that went down and up again before this frame is a press too: read as held only, a quick click on
+        // a slow frame would be lost.
+        _tempPressAttackRight = !isBlockController && (GetPrimaryAttackButton() || GetPrimaryAttackButtonDown());
         if (_leftHandWeapon) {
-            _tempPressAttackLeft = !isBlockController && GetSecondaryAttackButton();
+            _tempPressAttackLeft = !isBlockController && (GetSecondaryAttackButton() || GetSecondaryAttackButtonDown());
             _tempPressWeaponAbility = false;
         } else if (_weaponAbility) {
             _tempPressAttackLeft = false;

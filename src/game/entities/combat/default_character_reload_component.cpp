@@ -189,7 +189,8 @@ void DefaultCharacterReloadComponent::ProceedCmdReload(bool isLeftHand)
             capacity = found->second->OverrideAmmoCapacity();
     }
     const int32_t extra = _entity->CachedData ? detail::CeilToInt(_entity->CachedData->AmmoCapacity()) : 0;
-    const int32_t counted = weapon.ammoDataId == ammoDataId ? weapon.ammo : 0;
+    // Rounds of no recorded kind (a new weapon loaded by its ammunition type) stay in it as rounds of that type.
+    const int32_t counted = weapon.ammoDataId == ammoDataId || weapon.ammoDataId == 0 ? weapon.ammo : 0;
     int64_t room = static_cast<int64_t>(capacity) + extra - counted;
     if (weaponItem->MaxAmmoEachReload() >= 1 && weaponItem->MaxAmmoEachReload() < room)
         room = weaponItem->MaxAmmoEachReload();
@@ -335,7 +336,8 @@ void DefaultCharacterReloadComponent::ActionTrigger(int32_t reloadingAmmoDataId,
                                                                     ActionTriggerFailReasons::NotEnoughResources);
         return;
     }
-    if (inHand.ammo > 0 && inHand.ammoDataId != reloadingAmmoDataId) {
+    // Rounds of another kind go back to the bag; rounds of no recorded kind have no item to go back as and stay.
+    if (inHand.ammo > 0 && inHand.ammoDataId != 0 && inHand.ammoDataId != reloadingAmmoDataId) {
         CharacterDataExtensions::IncreaseItems(*_entity, CharacterItem::Create(inHand.ammoDataId, 1, inHand.ammo));
         inHand.ammo = 0;
     }

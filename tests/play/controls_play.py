@@ -1,0 +1,270 @@
+"""The shooter controls on the real game, driven through device events as a player gives them: keyboard and mouse,
+then a gamepad. The outcome is read from the game's state reports, from the saved character on the next start and
+from the screenshots."""
+
+import math
+
+import _scripted
+
+
+def clicks(start, count, every=0.8, button=0, report=None):
+    """Mouse clicks spaced so that each one meets a weapon that is ready again (single fire); with `report`, a
+    state report `report-N` halfway to the next click."""
+    lines = []
+    for shot in range(count):
+        at = start + shot * every
+        lines.append(f"{at:.2f} mouse-down {button}")
+        lines.append(f"{at + 0.1:.2f} mouse-up {button}")
+        if report:
+            lines.append(f"{at + every / 2:.2f} report {report}-{shot + 1}")
+    return "\n".join(lines) + "\n"
+
+
+def heading(a, b):
+    return math.atan2(b["z"] - a["z"], b["x"] - a["x"])
+
+
+KEYBOARD_AND_MOUSE = """
+1.0 report start
+1.0 screenshot third_person.png
+1.2 key-down w
+2.2 report walked
+2.2 key-down left shift
+3.2 report sprinting
+3.2 key-up left shift
+3.2 key-up w
+# The mouse turns the camera, and forward follows it.
+4.6 report turned-from
+4.6 mouse-move-by 120 0
+4.7 mouse-move-by 120 0
+4.8 mouse-move-by 120 0
+5.0 key-down w
+6.0 key-up w
+6.3 report turned-to
+6.4 key-down c
+6.6 key-up c
+6.9 report crouched
+7.0 key-down c
+7.2 key-up c
+7.5 report stood
+7.6 key-down space
+7.8 key-up space
+8.0 report jumping
+8.3 report jumping-2
+9.8 report landed
+""" + clicks(10.0, 18, every=1.0, report="shot") + """
+30 report auto-reloaded
+""" + clicks(30.5, 2, every=1.2) + """
+32.3 report two-shots
+33.4 key-down r
+33.6 key-up r
+36 report reloaded
+36.1 key-down q
+36.3 key-up q
+36.8 report other-set
+36.9 key-down q
+37.1 key-up q
+37.6 report first-set
+37.7 key-down v
+37.9 key-up v
+38.7 report first-person
+38.7 screenshot first_person.png
+38.8 key-down v
+39 key-up v
+39.6 report third-person-again
+39.7 quit
+"""
+
+GAMEPAD = """
+1 gamepad-connect 0
+1 report start
+1.2 gamepad-axis 0 left-y 1
+2.2 report walked
+2.2 gamepad-down 0 left-stick
+3.2 report sprinting
+3.2 gamepad-up 0 left-stick
+3.2 gamepad-axis 0 left-y 0
+4.6 report stopped
+4.7 gamepad-down 0 east
+4.8 gamepad-up 0 east
+5.2 report crouched
+5.3 gamepad-down 0 east
+5.4 gamepad-up 0 east
+5.8 report stood
+5.9 gamepad-down 0 south
+6 gamepad-up 0 south
+6.3 report jumping
+6.6 report jumping-2
+8.2 report landed
+# Aim with the left trigger, fire with the right one.
+8.4 gamepad-axis 0 left-trigger 1
+8.6 gamepad-axis 0 right-trigger 1
+8.85 gamepad-axis 0 right-trigger 0
+9.8 gamepad-axis 0 right-trigger 1
+10.05 gamepad-axis 0 right-trigger 0
+10.2 gamepad-axis 0 left-trigger 0
+10.6 report two-shots
+10.8 gamepad-down 0 right-shoulder
+10.9 gamepad-up 0 right-shoulder
+13.3 report reloaded
+13.4 gamepad-down 0 north
+13.5 gamepad-up 0 north
+14.1 report other-set
+14.2 gamepad-down 0 north
+14.3 gamepad-up 0 north
+14.9 report first-set
+15 gamepad-down 0 right-stick
+15.1 gamepad-up 0 right-stick
+15.9 report first-person
+16 gamepad-down 0 right-stick
+16.1 gamepad-up 0 right-stick
+16.9 report third-person-again
+17 quit
+"""
+
+# Two fingers on the on-screen controls of a 1280x720 window (pixels from the bottom left): the left one drives the
+# joystick while the right one taps the buttons.
+TOUCH = """
+1.0 report start
+1.0 screenshot touch_controls.png
+1.2 finger-down 1 224 228
+1.3 finger-move 1 224 280
+1.4 finger-move 1 224 318
+2.4 report walked
+2.4 finger-down 2 1130 160
+2.7 finger-up 2 1130 160
+3.2 report fired-while-walking
+3.2 finger-up 1 224 318
+3.6 report released
+4.6 report still
+4.7 finger-down 2 1130 360
+5.0 finger-up 2 1130 360
+5.2 report jumping
+5.5 report jumping-2
+7.5 report landed
+7.6 finger-down 2 960 290
+7.7 finger-up 2 960 290
+10.0 report reloaded
+10.1 finger-down 2 790 90
+10.2 finger-up 2 790 90
+10.7 report crouched
+10.8 finger-down 3 1190 550
+10.9 finger-up 3 1190 550
+11.7 report first-person
+11.8 quit
+"""
+
+
+class ControlsPlay(_scripted.ScriptedPlay):
+    def assert_moves_stances_and_views(self, r, capacity, before_two_shots="landed"):
+        """What both devices must show: walking, sprinting faster, crouching and standing, jumping and landing,
+        two shots and a reload from the bag, the other weapon set and back, first person and back."""
+        start = r["start"]
+        self.assertEqual(start["right"], "service_pistol")
+        self.assertEqual(start["ammo"], capacity)
+        self.assertEqual(start["view"], "third person")
+
+        walked = _scripted.flat_distance(start, r["walked"])
+        self.assertGreater(walked, 0.5, f"a second of walking went {walked:.2f} m")
+        self.assertEqual(r["sprinting"]["stance"], "sprinting")
+        sprinted = _scripted.flat_distance(r["walked"], r["sprinting"])
+        self.assertGreater(sprinted, 0.5, f"a second of sprint went {sprinted:.2f} m")
+
+        self.assertEqual(r["crouched"]["stance"], "crouching")
+        self.assertEqual(r["stood"]["stance"], "standing")
+        jump = max(r["jumping"], r["jumping-2"], key=lambda report: report["y"])
+        self.assertEqual(jump["ground"], "airborne")
+        self.assertGreater(jump["y"], r["stood"]["y"] + 0.3)
+        self.assertEqual(r["landed"]["ground"], "grounded")
+        self.assertAlmostEqual(r["landed"]["y"], r["stood"]["y"], delta=0.1)
+
+        self.assertEqual(r["two-shots"]["ammo"], r[before_two_shots]["ammo"] - 2)
+        reloaded = r["reloaded"]
+        self.assertEqual(reloaded["ammo"], capacity)
+        lacked = capacity - r["two-shots"]["ammo"]
+        self.assertEqual(reloaded["bag"], r["two-shots"]["bag"] - lacked, "a reload takes only what the weapon lacks")
+
+        self.assertEqual((r["other-set"]["set"], r["other-set"]["right"]), (1, "none"))
+        self.assertEqual((r["first-set"]["set"], r["first-set"]["right"]), (0, "service_pistol"))
+        # First person looks from the eyes, third person from behind and above the shoulders.
+        first = r["first-person"]
+        self.assertEqual(first["view"], "first person")
+        self.assertGreater(first["cy"] - first["y"], 1.2, "the first-person camera should be at eye height")
+        self.assertLess(((first["cx"] - first["x"]) ** 2 + (first["cz"] - first["z"]) ** 2) ** 0.5, 0.5)
+        third = r["third-person-again"]
+        self.assertEqual(third["view"], "third person")
+        # Behind the character, though a wall behind it may pull the camera in.
+        self.assertGreater(((third["cx"] - third["x"]) ** 2 + (third["cz"] - third["z"]) ** 2) ** 0.5, 0.5)
+        return reloaded
+
+    def test_keyboard_and_mouse_walk_fire_until_empty_reload_switch_and_are_saved(self):
+        log, r = self.play(KEYBOARD_AND_MOUSE, "keyboard")
+        with self.explained(log):
+            self.check_keyboard_and_mouse(r)
+
+    def check_keyboard_and_mouse(self, r):
+        capacity = r["start"]["ammo"]
+        self.assert_moves_stances_and_views(r, capacity, "auto-reloaded")
+
+        # The mouse turned the camera: forward went another way.
+        before = heading(r["start"], r["walked"])
+        after = heading(r["turned-from"], r["turned-to"])
+        turned = abs((after - before + math.pi) % (2 * math.pi) - math.pi)
+        self.assertGreater(turned, math.radians(15), "moving the mouse did not turn the way forward")
+
+        # Fire until empty: each click spends one round until none is left (the sixteenth click meets the reload
+        # or, should a slow frame have eaten a click, empties the weapon), then it reloads from the bag by itself.
+        spent = [r[f"shot-{n}"]["ammo"] for n in range(1, 19)]
+        empty = spent.index(0) if 0 in spent else None
+        self.assertIsNotNone(empty, f"the clicks never emptied the weapon: {spent}")
+        self.assertEqual(spent[:empty + 1], sorted(spent[:empty + 1], reverse=True), "rounds only go until empty")
+        self.assertLess(spent[6], capacity - 3, f"most clicks should shoot: {spent}")
+        self.assertEqual(r[f"shot-{empty}"]["bag"] if empty else r["start"]["bag"], r["start"]["bag"],
+                         "no round is taken before the weapon is empty")
+        # The reload after the empty weapon filled it from the bag (later clicks may shoot again).
+        after = [r[f"shot-{n}"] for n in range(empty + 2, 19)] + [r["auto-reloaded"]]
+        self.assertTrue(any(a["ammo"] == capacity for a in after), [a["ammo"] for a in after])
+        self.assertEqual(r["auto-reloaded"]["bag"], r["start"]["bag"] - capacity)
+
+        third = self.assert_picture(self.folder / "third_person.png")
+        first = self.assert_picture(self.folder / "first_person.png")
+        self.assertNotEqual(third, first, "first person should show another picture than third person")
+
+        # The next start loads the character as it was left: where it stood, with what it had.
+        last = r["third-person-again"]
+        again, loaded = self.play("1.0 report loaded\n1.2 quit\n", "again")
+        self.assertIn("Character 'Tester' is selected", again)
+        self.assertNotIn("Character 'Tester' is made", again)
+        loaded = loaded["loaded"]
+        self.assertEqual((loaded["ammo"], loaded["bag"]), (last["ammo"], last["bag"]))
+        self.assertLess(_scripted.flat_distance(loaded, last), 0.5)
+
+    def test_a_gamepad_walks_sprints_crouches_jumps_fires_reloads_and_switches(self):
+        log, r = self.play(GAMEPAD, "gamepad")
+        with self.explained(log):
+            self.assert_moves_stances_and_views(r, r["start"]["ammo"])
+
+    def test_two_fingers_on_the_on_screen_controls_walk_fire_jump_reload_crouch_and_switch_the_view(self):
+        log, r = self.play(TOUCH, "touch", "--touch-controls")
+        with self.explained(log):
+            self.check_touch(r)
+
+    def check_touch(self, r):
+        start = r["start"]
+        self.assertGreater(_scripted.flat_distance(start, r["walked"]), 1.0, "the joystick walks the character")
+        self.assertGreater(_scripted.flat_distance(r["walked"], r["fired-while-walking"]), 0.5,
+                           "a second finger on fire does not stop the walk")
+        self.assertEqual(r["fired-while-walking"]["ammo"], start["ammo"] - 1)
+        # Lifting the joystick's finger stops the character.
+        self.assertLess(_scripted.flat_distance(r["released"], r["still"]), 0.2)
+        self.assertIn("airborne", (r["jumping"]["ground"], r["jumping-2"]["ground"]))
+        self.assertEqual(r["landed"]["ground"], "grounded")
+        self.assertEqual(r["reloaded"]["ammo"], start["ammo"])
+        self.assertEqual(r["reloaded"]["bag"], start["bag"] - 1)
+        self.assertEqual(r["crouched"]["stance"], "crouching")
+        self.assertEqual(r["first-person"]["view"], "first person")
+        self.assert_picture(self.folder / "touch_controls.png")
+
+
+if __name__ == "__main__":
+    _scripted._play.main()
