@@ -115,7 +115,7 @@ Engine::Ref<NpcEntity> MakeNpc(const char* name, int32_t entityId)
 {
     Engine::SceneObject& object = Engine::CreateObject(name);
     object.AddComponent<Engine::NetworkIdentity>().hashAssetId = entityId;
-    return Engine::Ref<NpcEntity>(&object.AddComponent<NpcEntity>());
+    return Engine::Ref<NpcEntity>(object.AddComponent<NpcEntity>());
 }
 
 TEST_F(QuestProgressTest, AQuestEndingInATalkIsHandedInOnlyAtThatNpc)
@@ -134,7 +134,7 @@ TEST_F(QuestProgressTest, AQuestEndingInATalkIsHandedInOnlyAtThatNpc)
     EXPECT_FALSE(record.IsAllTasksDoneAndIsCompletingTarget(&character, stranger));
     EXPECT_FALSE(record.IsAllTasksDoneAndIsCompletingTarget(&character, {}));
     EXPECT_FALSE(record.IsAllTasksDoneAndIsCompletingTarget(nullptr, keeper));
-    EXPECT_EQ(NpcEntity::IsAllTasksDoneAndIsCompletingTarget(character, record, stranger), false);
+    EXPECT_FALSE(NpcEntity::IsAllTasksDoneAndIsCompletingTarget(character, record, stranger));
 
     // Two handing-in talks at different NPCs: no one NPC completes the quest.
     QuestTask second = quest->randomTasks[0].tasks[2];
