@@ -73,7 +73,6 @@ struct CharacterQuest {
     void Deserialize(Engine::BinaryReader& reader);
 
     bool operator==(const CharacterQuest&) const = default;
-
 };
 
 }  // namespace Korvane
