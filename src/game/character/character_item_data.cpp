@@ -2,12 +2,14 @@
 #include "game/character/character_data_queries.h"
 #include "game/character/character_item.h"
 #include "game/character/character_relates_data_extensions.h"
+#include "game/character/player_character_data.h"
 #include "game/character/record_ids.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/items/usable_items.h"
 #include "game/instance/game_instance.h"
+#include "game/network/server_log_handlers.h"
 #include "game/rules/caches/record_caches.h"
 
 #include <algorithm>
@@ -150,15 +152,16 @@ bool CharacterItem::IsBroken() const
 
 bool CharacterItem::UpdateDurability(const ICharacterData& character, float amount)
 {
-    static_cast<void>(character);
+    const float oldDurability = durability;
     durability = std::min(GetMaxDurability(), durability + amount);
     bool destroying = false;
     if (durability <= 0) {
         durability = 0;
         destroying = GetDestroyIfBroken();
     }
-    // TODO(game/instance): when `character` is a player character, report the change (the entry, old and new
-    // durability, destroying) to the game instance's server log handler.
+    if (const auto* player = dynamic_cast<const IPlayerCharacterData*>(&character))
+        if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
+            log->LogItemDurabilityChanged(*player, *this, oldDurability, durability, destroying);
     return destroying;
 }
 

@@ -76,18 +76,54 @@ BaseCharacterModel* PlayerCharacterDataExtensions::InstantiateModel(const IPlaye
     return model ? model.Get() : nullptr;
 }
 
+namespace character_model_setup_cpp {
+
+Engine::Ref<PlayerCharacterAppearancesComponent> AppearancesOf(BaseCharacterModel* characterModel)
+{
+    if (characterModel == nullptr)
+        return {};
+    return characterModel->Owner().GetComponentInChildren<PlayerCharacterAppearancesComponent>(true);
+}
+
+std::int32_t AppearanceMetaDataId(const IPlayerCharacterData& data)
+{
+    std::int32_t metaDataId = 0;
+    GameInstance::GetPlayerCharacterEntityHashAssetId(data.EntityId(), metaDataId);
+    return metaDataId;
+}
+
+}  // namespace character_model_setup_cpp
+
+void PlayerCharacterDataExtensions::SetupModelAppearances(BaseCharacterModel* characterModel,
+                                                          const IPlayerCharacterData& data)
+{
+    const Engine::Ref<PlayerCharacterAppearancesComponent> appearances =
+        character_model_setup_cpp::AppearancesOf(characterModel);
+    if (!appearances)
+        return;
+    appearances->ChangeAllParts(character_model_setup_cpp::AppearanceMetaDataId(data), data.Appearances(), false);
+}
+
+void PlayerCharacterDataExtensions::SetupModelBaseAppearances(BaseCharacterModel* characterModel,
+                                                              IPlayerCharacterData& data, bool updateData)
+{
+    const Engine::Ref<PlayerCharacterAppearancesComponent> appearances =
+        character_model_setup_cpp::AppearancesOf(characterModel);
+    if (!appearances)
+        return;
+    appearances->UseBases(character_model_setup_cpp::AppearanceMetaDataId(data));
+    if (updateData)
+        data.SetAppearances(appearances->CurrentAppearances);
+}
+
 void PlayerCharacterDataExtensions::SetupModelDefaultAppearances(BaseCharacterModel* characterModel,
                                                                  IPlayerCharacterData& data, bool updateData)
 {
-    if (characterModel == nullptr)
-        return;
     const Engine::Ref<PlayerCharacterAppearancesComponent> appearances =
-        characterModel->Owner().GetComponentInChildren<PlayerCharacterAppearancesComponent>(true);
+        character_model_setup_cpp::AppearancesOf(characterModel);
     if (!appearances)
         return;
-    std::int32_t metaDataId = 0;
-    GameInstance::GetPlayerCharacterEntityHashAssetId(data.EntityId(), metaDataId);
-    appearances->UseDefaults(metaDataId);
+    appearances->UseDefaults(character_model_setup_cpp::AppearanceMetaDataId(data));
     if (updateData)
         data.SetAppearances(appearances->CurrentAppearances);
 }

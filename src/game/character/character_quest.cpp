@@ -7,6 +7,7 @@
 #include "game/data/world/monster_character.h"
 #include "game/data/world/quest.h"
 #include "game/entities/monster/base_monster_character_entity.h"
+#include "game/entities/npc/npc_entity.h"
 #include "game/instance/game_instance.h"
 
 #include "engine/base/random.h"
@@ -145,6 +146,26 @@ bool CharacterQuest::IsAllTasksDone(const IPlayerCharacterData* character, bool&
         const QuestTask& task = tasks[static_cast<std::size_t>(i)];
         if (task.taskType == QuestTaskType::TalkToNpc && task.completeAfterTalked)
             hasCompleteAfterTalkedTask = true;
+    }
+    return true;
+}
+
+bool CharacterQuest::IsAllTasksDoneAndIsCompletingTarget(const IPlayerCharacterData* character,
+                                                         const Engine::Ref<NpcEntity>& npcEntity) const
+{
+    Engine::Ref<Quest> quest = GetQuest();
+    if (character == nullptr || !quest)
+        return false;
+    const std::vector<QuestTask>& tasks = quest->GetTasks(randomTasksIndex);
+    for (int i = 0; i < static_cast<int>(tasks.size()); ++i) {
+        bool isComplete = false;
+        GetProgress(character, i, isComplete);
+        if (!isComplete)
+            return false;
+        const QuestTask& task = tasks[static_cast<std::size_t>(i)];
+        if (task.taskType == QuestTaskType::TalkToNpc && task.completeAfterTalked &&
+            (!npcEntity || npcEntity->EntityId() != task.npcEntityId))
+            return false;
     }
     return true;
 }

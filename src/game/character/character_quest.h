@@ -14,6 +14,7 @@ namespace Korvane {
 
 class BaseMonsterCharacterEntity;
 class IPlayerCharacterData;
+class NpcEntity;
 class Quest;
 
 /// A character's progress in one quest: the task set drawn, kills per monster kind and the talk tasks done.
@@ -52,6 +53,10 @@ struct CharacterQuest {
     int32_t GetProgress(const IPlayerCharacterData* character, int taskIndex, bool& isComplete) const;
     /// Every task of the drawn set is done; the flag tells whether a talk task among them completes the quest.
     bool IsAllTasksDone(const IPlayerCharacterData* character, bool& hasCompleteAfterTalkedTask) const;
+    /// Every task is done and every talk task that completes the quest is one at `npcEntity`: a quest whose last
+    /// step is a talk is handed in only at that NPC. With no NPC such a talk task makes it false.
+    bool IsAllTasksDoneAndIsCompletingTarget(const IPlayerCharacterData* character,
+                                             const Engine::Ref<NpcEntity>& npcEntity) const;
 
     /// "101:2;202:5;" in map order; empty for no entries.
     std::string WriteKilledMonsters() const;
@@ -68,9 +73,6 @@ struct CharacterQuest {
     void Deserialize(Engine::BinaryReader& reader);
 
     bool operator==(const CharacterQuest&) const = default;
-
-    // TODO(game/entities): IsAllTasksDoneAndIsCompletingTarget takes the NPC entity that hands the quest in (a talk
-    // task that completes the quest must be handed in at its own NPC), which waits for the NPC entity.
 };
 
 }  // namespace Korvane

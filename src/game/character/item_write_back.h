@@ -8,7 +8,8 @@ namespace Korvane {
 class ICharacterData;
 
 /// Where an inventory operation that changes an entry in place puts the changed entry back: a hand of the current
-/// weapon set, or a position of a list. The operation is handed the step for where the entry came from.
+/// weapon set, or a position of a list. The operation is handed the step for where the entry came from; a destroyed
+/// list entry goes through the inventory's slot rules (RemoveOrPlaceEmptySlot) instead.
 namespace ItemWriteBack {
 
 /// Reads the current weapon set, puts `item` in that hand and writes the set back.
@@ -19,10 +20,6 @@ void ClearRightHand(ICharacterData& character);
 void ClearLeftHand(ICharacterData& character);
 /// Sets the entry at `index` (a Set operation of the list).
 void AtIndex(IRecordList<CharacterItem>& list, int index, const CharacterItem& item);
-
-// TODO(game/rules): a destroyed list entry is removed or left as an empty slot by the inventory manager's slot rules
-// (RemoveOrPlaceEmptySlot).
-// TODO(game/world): returned items of a failed refine that do not fit are dropped for the refining character alone.
 
 }  // namespace ItemWriteBack
 

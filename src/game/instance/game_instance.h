@@ -29,6 +29,7 @@
 
 namespace Engine {
 class DataAsset;
+class SceneObject;
 class SceneOperation;
 }  // namespace Engine
 
@@ -58,6 +59,7 @@ class PlayerFrame;
 class PlayerTitle;
 class GuildSkill;
 class GuildIcon;
+class NpcQuestIndicator;
 class Gacha;
 class StatusEffect;
 class WeaponItem;
@@ -164,8 +166,14 @@ public:
     AssetReferenceBaseUISceneGameplay remoteUiSceneGameplayMobilePrefab;
     AssetReferenceBaseUISceneGameplay remoteUiSceneGameplayConsolePrefab;
     AssetReferenceBasePlayerCharacterController remoteDefaultControllerPrefab;
-    // TODO(client/ui): serverCharacterPrefab, the owning, non-owning, monster and NPC objects and minimap objects,
-    // the floating entity UIs and the NPC quest indicator.
+    // Templates copied onto each entity kind on clients (missing entries are skipped), and their minimap markers.
+    std::vector<Engine::Ref<Engine::SceneObject>> owningCharacterObjects, owningCharacterMiniMapObjects;
+    std::vector<Engine::Ref<Engine::SceneObject>> nonOwningCharacterObjects, nonOwningCharacterMiniMapObjects;
+    std::vector<Engine::Ref<Engine::SceneObject>> monsterCharacterObjects, monsterCharacterMiniMapObjects;
+    std::vector<Engine::Ref<Engine::SceneObject>> npcObjects, npcMiniMapObjects;
+    Engine::Ref<NpcQuestIndicator> npcQuestIndicator;  ///< The template of the quest mark above NPCs.
+    // TODO(client/ui): serverCharacterPrefab (the free-moving server camera character) and the floating entity UIs
+    // (owningCharacterUI, nonOwningCharacterUI, monsterCharacterUI of UICharacterEntity; npcUI of UINpcEntity).
     std::vector<AssetReferenceGameEffect> remoteLevelUpEffects;
     std::vector<AssetReferenceGameEffect> remoteStunEffects;
     std::vector<AssetReferenceGameEffect> remoteMuteEffects;

@@ -2,6 +2,7 @@
 #include "game/rules/social_system_setting.h"
 
 #include "engine/base/describe.h"
+#include "engine/scene/scene_object.h"
 #include "game/data/damage_element.h"
 #include "game/data/equipment_model_bones_setup.h"
 #include "game/data/items/base_item.h"
@@ -11,6 +12,7 @@
 #include "game/data/settings/warp_portal_database.h"
 #include "game/data/status_effect.h"
 #include "game/data/world/npc_dialog_base.h"
+#include "game/entities/npc/npc_quest_indicator.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
 #include "game/network/day_night_time_updater.h"
@@ -134,16 +136,18 @@ DESCRIBE(GameInstance, Engine::Component,
                 remoteGoldDropEntityPrefab, remoteCurrencyDropEntityPrefab, remoteWarpPortalEntityPrefab,
                 remotePlayerCorpsePrefab, remoteMonsterCorpsePrefab, remoteUiSceneGameplayPrefab,
                 remoteUiSceneGameplayMobilePrefab, remoteUiSceneGameplayConsolePrefab, remoteDefaultControllerPrefab,
-                remoteLevelUpEffects, remoteStunEffects, remoteMuteEffects, remoteFreezeEffects,
-                remoteDefaultDamageHitEffects, expTree, expTable, userHandleExpTable, gameDatabase, npcDatabase,
-                warpPortalDatabase, socialSystemSetting, defaultWeaponItem, defaultDamageElement, playerTag, monsterTag,
-                npcTag, vehicleTag, itemDropTag, buildingTag, harvestableTag, playerLayer, playingLayer, monsterLayer,
-                npcLayer, vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer, waterLayer, groundLayer,
-                attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration, itemLootLockDuration,
-                itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately, dealingRequestDuration,
-                dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending, duelingRequestDuration,
-                duelingCountDownDuration, duelingDuration, disableDueling, pickUpItemDistance, dropDistance,
-                conversationDistance, localChatDistance, combatTextDistance, partyShareExpDistance,
+                owningCharacterObjects, owningCharacterMiniMapObjects, nonOwningCharacterObjects,
+                nonOwningCharacterMiniMapObjects, monsterCharacterObjects, monsterCharacterMiniMapObjects, npcObjects,
+                npcMiniMapObjects, npcQuestIndicator, remoteLevelUpEffects, remoteStunEffects, remoteMuteEffects,
+                remoteFreezeEffects, remoteDefaultDamageHitEffects, expTree, expTable, userHandleExpTable, gameDatabase,
+                npcDatabase, warpPortalDatabase, socialSystemSetting, defaultWeaponItem, defaultDamageElement,
+                playerTag, monsterTag, npcTag, vehicleTag, itemDropTag, buildingTag, harvestableTag, playerLayer,
+                playingLayer, monsterLayer, npcLayer, vehicleLayer, itemDropLayer, buildingLayer, harvestableLayer,
+                waterLayer, groundLayer, attackObstacleLayers, ignoreRaycastLayers, itemAppearDuration,
+                itemLootLockDuration, itemLootRandomPartyMember, canPickupItemsWhichDropsByPlayersImmediately,
+                dealingRequestDuration, dealingItemsLimit, disableDealing, vendingItemsLimit, disableVending,
+                duelingRequestDuration, duelingCountDownDuration, duelingDuration, disableDueling, pickUpItemDistance,
+                dropDistance, conversationDistance, localChatDistance, combatTextDistance, partyShareExpDistance,
                 partyShareItemDistance, maxEquipWeaponSet, currentPositionSaveMode, playerDropItemMode,
                 playerDeadDropItemMode, playerCorpseAppearDuration, monsterDeadDropItemMode, monsterExpRewardingMode,
                 monsterSoftCurrencyRewardingMode, monsterCurrencyRewardingMode, monsterCorpseAppearDuration,

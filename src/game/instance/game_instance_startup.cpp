@@ -187,7 +187,8 @@ void GameInstance::MakeRuleObjects()
 {
     if (!messageManager)
         messageManager = Engine::DataAsset::Create<DefaultMessageManager>();
-    // TODO(services/lanhost): create the default save system when saveSystem is empty.
+    // The stock save system's class lives with the LAN host (above this floor); the host fills an empty saveSystem
+    // with it before its first save or load, and nothing else reads the slot.
     if (!gameplayRule)
         gameplayRule = Engine::DataAsset::Create<DefaultGameplayRule>();
     gameplayRule->SetSoftCurrencyRate(1);

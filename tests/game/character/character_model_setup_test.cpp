@@ -2,11 +2,16 @@
 
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "game/assets/typed_asset_references.h"
 #include "game/character/player_character_data.h"
 #include "game/data/world/player_character.h"
+#include "game/entities/player/appearance/player_character_appearances_component.h"
 #include "game/instance/game_instance.h"
+#include "game/models/tps/tps_character_model.h"
 #include "support/engine_test.h"
 
 #include <fmt/core.h>
@@ -73,6 +78,45 @@ TEST_F(EntityTemplateLookup, TheMetadataTemplateComesFirstThenTheRegisteredTempl
         EXPECT_EQ(Korvane::PlayerCharacterDataExtensions::TryGetEntityRemotePrefab(data, found, metaDataId), c.found);
         EXPECT_EQ(found.RuntimeKey(), c.key);
         EXPECT_EQ(metaDataId, c.metaDataId);
+    }
+}
+
+using Korvane::PendingMode;
+
+// The model stays inactive: the look component only records what it is asked to show until it first runs.
+TEST_F(EntityTemplateLookup, AppearanceSetUpShowsTheRecordOrTheBasesAndCanWriteThemBack)
+{
+    Engine::SceneObject& body = Engine::CreateObject("survivor");
+    body.SetActive(false);
+    auto& model = body.AddComponent<Korvane::TpsCharacterModel>();
+    Engine::SceneObject& parts = Engine::CreateObject("parts", body.GetTransform());
+    auto& look = parts.AddComponent<Korvane::PlayerCharacterAppearancesComponent>();
+
+    Korvane::PlayerCharacterData record;
+    record.SetEntityId(77);
+    const Korvane::CharacterAppearances chosen{3, 4, 5, 6, 7, 8};
+    record.SetAppearances(chosen);
+    Korvane::PlayerCharacterDataExtensions::SetupModelAppearances(&model, record);
+    EXPECT_EQ(look.PendingRequest(), PendingMode::Changes);
+    EXPECT_EQ(look.CurrentAppearances.ToString(), chosen.ToString());
+
+    Korvane::PlayerCharacterDataExtensions::SetupModelBaseAppearances(&model, record, false);
+    EXPECT_EQ(look.PendingRequest(), PendingMode::UseBase);
+    EXPECT_EQ(record.Appearances().ToString(), chosen.ToString());
+    Korvane::PlayerCharacterDataExtensions::SetupModelBaseAppearances(&model, record, true);
+    EXPECT_EQ(record.Appearances().ToString(), "0_0_0_0_0_0");
+
+    // A model without the look component, or none at all, leaves the record alone.
+    record.SetAppearances(chosen);
+    Engine::SceneObject& bare = Engine::CreateObject("bare");
+    bare.SetActive(false);
+    auto& bareModel = bare.AddComponent<Korvane::TpsCharacterModel>();
+    for (Korvane::BaseCharacterModel* target :
+         {static_cast<Korvane::BaseCharacterModel*>(&bareModel), static_cast<Korvane::BaseCharacterModel*>(nullptr)}) {
+        Korvane::PlayerCharacterDataExtensions::SetupModelBaseAppearances(target, record, true);
+        Korvane::PlayerCharacterDataExtensions::SetupModelDefaultAppearances(target, record, true);
+        Korvane::PlayerCharacterDataExtensions::SetupModelAppearances(target, record);
+        EXPECT_EQ(record.Appearances().ToString(), chosen.ToString());
     }
 }
 

@@ -1,9 +1,13 @@
 #include "engine/assets/data_asset.h"
+#include "engine/net/network_identity.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
 #include "game/character/character_item.h"
 #include "game/character/character_quest.h"
 #include "game/character/player_character_data.h"
 #include "game/data/world/monster_character.h"
 #include "game/data/world/quest.h"
+#include "game/entities/npc/npc_entity.h"
 #include "game/instance/game_instance.h"
 #include "registered_items.h"
 
@@ -105,6 +109,47 @@ TEST_F(QuestProgressTest, EveryTaskMustBeDoneInOrderAndATalkThatCompletesIsDoneA
     EXPECT_TRUE(done);
     EXPECT_TRUE(record.IsAllTasksDone(&character, talkCompletes));
     EXPECT_TRUE(talkCompletes);
+}
+
+Engine::Ref<NpcEntity> MakeNpc(const char* name, int32_t entityId)
+{
+    Engine::SceneObject& object = Engine::CreateObject(name);
+    object.AddComponent<Engine::NetworkIdentity>().hashAssetId = entityId;
+    return Engine::Ref<NpcEntity>(object.AddComponent<NpcEntity>());
+}
+
+TEST_F(QuestProgressTest, AQuestEndingInATalkIsHandedInOnlyAtThatNpc)
+{
+    PlayerCharacterData character;
+    character.NonEquipItems().Add(CharacterItem::Create(*beans, 1, 5));
+    CharacterQuest record = CharacterQuest::Create(quest->DataId());
+    const Engine::Ref<NpcEntity> keeper = MakeNpc("keeper", 7);
+    const Engine::Ref<NpcEntity> stranger = MakeNpc("stranger", 8);
+    quest->randomTasks[0].tasks[2].completeAfterTalked = true;
+
+    // An unfinished task fails at every NPC.
+    EXPECT_FALSE(record.IsAllTasksDoneAndIsCompletingTarget(&character, keeper));
+    record.AddKillMonster(walker->DataId(), 10);
+    EXPECT_TRUE(record.IsAllTasksDoneAndIsCompletingTarget(&character, keeper));
+    EXPECT_FALSE(record.IsAllTasksDoneAndIsCompletingTarget(&character, stranger));
+    EXPECT_FALSE(record.IsAllTasksDoneAndIsCompletingTarget(&character, {}));
+    EXPECT_FALSE(record.IsAllTasksDoneAndIsCompletingTarget(nullptr, keeper));
+    EXPECT_FALSE(NpcEntity::IsAllTasksDoneAndIsCompletingTarget(character, record, stranger));
+
+    // Two handing-in talks at different NPCs: no one NPC completes the quest.
+    QuestTask second = quest->randomTasks[0].tasks[2];
+    second.npcEntityId = 8;
+    quest->randomTasks[0].tasks.push_back(second);
+    EXPECT_FALSE(record.IsAllTasksDoneAndIsCompletingTarget(&character, keeper));
+    EXPECT_FALSE(NpcEntity::IsAllTasksDoneAndIsCompletingTarget(character, record, keeper));
+    EXPECT_FALSE(record.IsAllTasksDoneAndIsCompletingTarget(&character, stranger));
+
+    // A talk that does not complete the quest is no hand-in: any NPC, or none, will do once it is done.
+    for (QuestTask& task : quest->randomTasks[0].tasks)
+        task.completeAfterTalked = false;
+    record.completedTasks = {2, 3};
+    EXPECT_TRUE(record.IsAllTasksDoneAndIsCompletingTarget(&character, stranger));
+    EXPECT_TRUE(record.IsAllTasksDoneAndIsCompletingTarget(&character, {}));
 }
 
 TEST_F(QuestProgressTest, DefaultAndMonsterWeaponsCarryTheSharedId)

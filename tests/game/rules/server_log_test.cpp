@@ -190,6 +190,30 @@ TEST_F(InventoryServerLogTest, OperationsWriteTheirEntries)
     }
 }
 
+TEST_F(InventoryServerLogTest, DurabilityChangesOfAPlayersItemsAreLoggedOthersAreNot)
+{
+    const int swordId = sword->DataId();
+    CharacterItem blade = CharacterItem::Create(*sword);
+    ScopedServerLog log;
+    EXPECT_FALSE(blade.UpdateDurability(*character, -30));
+    EXPECT_FALSE(blade.UpdateDurability(*character, 500));
+    sword->destroyIfBroken = true;
+    EXPECT_TRUE(blade.UpdateDurability(*character, -1000));
+    EXPECT_EQ(blade.durability, 0);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{
+                              fmt::format("ItemDurabilityChanged survivor item={} 100->70 destroyed=false", swordId),
+                              fmt::format("ItemDurabilityChanged survivor item={} 70->100 destroyed=false", swordId),
+                              fmt::format("ItemDurabilityChanged survivor item={} 100->0 destroyed=true", swordId)}));
+    sword->destroyIfBroken = false;
+
+    // A character that is no player (a monster's record) wears its items down unlogged.
+    CharacterData monster;
+    blade.durability = 50;
+    EXPECT_FALSE(blade.UpdateDurability(monster, -10));
+    EXPECT_EQ(blade.durability, 40);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
 TEST_F(InventoryServerLogTest, WithNoLogInstalledTheOperationsStillRun)
 {
     GiveItems({CharacterItem::Create(*scrap, 1, 5)});

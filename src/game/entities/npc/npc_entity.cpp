@@ -179,19 +179,7 @@ std::set<int32_t> NpcEntity::FindQuests(BasePlayerCharacterEntity& player)
 bool NpcEntity::IsAllTasksDoneAndIsCompletingTarget(const IPlayerCharacterData& character, const CharacterQuest& record,
                                                     const Engine::Ref<NpcEntity>& npc)
 {
-    bool hasCompleteAfterTalkedTask = false;
-    if (!record.IsAllTasksDone(&character, hasCompleteAfterTalkedTask))
-        return false;
-    if (!hasCompleteAfterTalkedTask)
-        return true;
-    Engine::Ref<Quest> quest = record.GetQuest();
-    if (!npc || !quest)
-        return false;
-    bool completeAfterTalked = false;
-    int32_t taskIndex = 0;
-    return NpcEntityQuests::IsTalkCompletingTask(character, *quest, record, npc->EntityId(), completeAfterTalked,
-                                                 taskIndex) &&
-           completeAfterTalked;
+    return record.IsAllTasksDoneAndIsCompletingTarget(&character, npc);
 }
 
 bool NpcEntity::HaveTasksDoneQuests(const Engine::Ref<BasePlayerCharacterEntity>& player)
