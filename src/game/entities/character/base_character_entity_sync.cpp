@@ -8,6 +8,7 @@
 #include "game/entities/character/character_buff_data.h"
 #include "game/entities/combat/character_action_components.h"
 #include "game/instance/game_instance.h"
+#include "game/models/game_entity_model.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/numbers.h"
@@ -275,7 +276,10 @@ void BaseCharacterEntity::RpcOnLevelUp()
 
 void BaseCharacterEntity::PlayLevelUpEffects()
 {
-    // TODO(game/models): instantiate the game instance's level-up effects on the active third-person model.
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    Engine::Ref<GameEntityModel> model = CharacterModel();
+    if (instance && model && !instance->RemoteLevelUpEffects().empty())
+        model->InstantiateEffect(instance->RemoteLevelUpEffects()).Forget();
 }
 
 void BaseCharacterEntity::CallTargetPlayItemUseEffect(int32_t itemDataId)
