@@ -9,17 +9,21 @@
 #include "game/data/items/weapon_item.h"
 #include "game/entities/combat/character_action_components.h"
 #include "game/entities/combat/damage_info.h"
+#include "game/entities/combat/damage_info_extensions.h"
 #include "game/entities/combat/default_character_attack_component.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/models/base_character_model.h"
 #include "game/models/character_model_manager.h"
+#include "game/models/equipment/base_equipment_entity.h"
 #include "game/rules/default_inventory_manager.h"
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +261,21 @@ TEST_F(CharacterModelHandoffTest, ABuffChangeHandsTheWholeListToTheModel)
     survivor->Buffs().RemoveAt(0);
     ASSERT_EQ(model->buffLists.back().size(), 1u);
     EXPECT_EQ(model->buffLists.back()[0].id, second.id);
+}
+
+TEST_F(CharacterModelHandoffTest, ShotsLeaveFromTheHandWeaponOfTheActiveModel)
+{
+    namespace Extensions = Korvane::DamageInfoExtensions;
+    EXPECT_EQ(Extensions::GetMissileDamageTransform(*survivor, false).Get(), survivor->missileDamageTransform.Get())
+        << "with no hand weapon the character's own point is used";
+    Engine::SceneObject& gun = Engine::CreateObject("Gun", survivor->GetTransform());
+    Engine::SceneObject& muzzle = Engine::CreateObject("Muzzle", gun.GetTransform());
+    auto& equipment = gun.AddComponent<Korvane::EquipmentEntity>();
+    equipment.missileDamageTransform = Engine::Ref<Engine::Transform>(muzzle.GetTransform());
+    model->SetCacheRightHandEquipmentEntity(Engine::Ref<Korvane::BaseEquipmentEntity>(equipment));
+    EXPECT_EQ(Extensions::GetMissileDamageTransform(*survivor, false).Get(), &muzzle.GetTransform());
+    EXPECT_EQ(Extensions::GetMissileDamageTransform(*survivor, true).Get(), survivor->missileDamageTransform.Get())
+        << "the empty left hand keeps the character's point";
 }
 
 }  // namespace character_model_handoff_test

@@ -3,7 +3,9 @@
 
 #include "game/character/character_data_queries.h"
 #include "game/character/character_item.h"
+#include "game/data/audio_clip_with_volume_settings.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/data/items/launch_sfx_weapon_ability.h"
 #include "game/data/skills/base_skill.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/combat/character_action_models.h"
@@ -379,7 +381,17 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
             for (const auto& model : {entity->CharacterModel(), entity->FpsModel()})
                 if (Engine::Ref<BaseCharacterModel> characterModel = model.As<BaseCharacterModel>())
                     characterModel->PlayEquippedWeaponLaunch(isLeftHand);
-            // TODO(game/models): the weapon's launch sound, with the models' audio sources.
+            // A launch-sound ability replaces the weapon's own clip; an ability with no clip keeps the shot silent.
+            Engine::Ref<BaseCharacterModel> tps = entity->CharacterModel().As<BaseCharacterModel>();
+            Engine::Ref<BaseWeaponAbility> ability;
+            Engine::Ref<LaunchSfxWeaponAbility> launchSfx;
+            if (entity->CachedData &&
+                entity->CachedData->TryGetWeaponAbility(isLeftHand, LaunchSfxWeaponAbility::KEY, ability))
+                launchSfx = ability.As<LaunchSfxWeaponAbility>();
+            const AudioClipWithVolumeSettings* clip =
+                launchSfx ? &launchSfx->LaunchClip() : (weaponItem ? weaponItem->LaunchClip() : nullptr);
+            if (clip && tps)
+                clip->Play(tps->GenericAudioSource());
         }
         if (detail::MonsterStoppedAttacking(*entity)) {
             ClearAttackStates();
