@@ -113,6 +113,7 @@ public:
 };
 
 constexpr int32_t SurvivorAsset = 851;
+constexpr int32_t BodyOnChildAsset = 852;
 
 class CharacterModelHandoffTest : public entity_test_support::EntityNetTest {
 protected:
@@ -129,6 +130,11 @@ protected:
         survivorTemplate.AddComponent<RecordingModel>();
         survivorTemplate.AddComponent<Survivor>();
         server->RegisterSpawnable(survivorTemplate);
+        Engine::SceneObject& bodyOnChild = Engine::CreateTemplate("body on child");
+        bodyOnChild.AddComponent<Engine::NetworkIdentity>().hashAssetId = BodyOnChildAsset;
+        bodyOnChild.AddComponent<Survivor>();
+        Engine::CreateObject("Body", bodyOnChild.GetTransform()).AddComponent<RecordingModel>();
+        server->RegisterSpawnable(bodyOnChild);
         server->Owner().AddComponent<Korvane::DefaultHitRegistrationManager>();
 
         element = Engine::DataAsset::Create<Korvane::DamageElement>("ballistic");
@@ -213,6 +219,17 @@ TEST_F(CharacterModelHandoffTest, TheManagersActiveModelIsTheCharacterModelAndIs
     model->animationSteps.clear();
     Steps(3);
     EXPECT_TRUE(model->animationSteps.empty()) << "a server without animation leaves the model alone";
+}
+
+TEST_F(CharacterModelHandoffTest, AModelOnAChildWithNoAuthoredMainModelBecomesTheMainOne)
+{
+    const Engine::Ref<Survivor> other = Spawn<Survivor>(BodyOnChildAsset, {3, 0, 0});
+    ASSERT_TRUE(other && other->ModelManager) << "the manager is added when the template has none";
+    const Engine::Ref<RecordingModel> body = other->GetComponentInChildren<RecordingModel>();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(other->ModelManager->mainTpsModel.Get(), body.Get());
+    EXPECT_EQ(other->CharacterModel().Get(), body.Get());
+    EXPECT_TRUE(body->IsMainModel()) << "it keeps its own caches";
 }
 
 TEST_F(CharacterModelHandoffTest, AnAttackPlaysTheModelsAnimationWithItsTimingAndFlags)
