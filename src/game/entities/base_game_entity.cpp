@@ -11,6 +11,7 @@
 #include "game/network/base_game_network_manager.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/time.h"
 #include "engine/net/network_identity.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -392,9 +393,17 @@ void BaseGameEntity::EntityUpdate()
             movement->SetIsEnabled(shouldEnable);
         }
     }
-    // TODO(game/models): with a model (and on a client, or where updateAnimationAtServer is set): a moveable model
-    // gets MoveAnimationSpeedMultiplier and SetMovementState(MovementState, ExtraMovementState, Direction2D, false),
-    // then every model UpdateAnimation(unscaled frame time).
+    Engine::Ref<GameEntityModel> entityModel = Model();
+    if (!entityModel)
+        return;
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (!IsClient() && !(instance && instance->updateAnimationAtServer))
+        return;
+    if (Engine::Ref<IMoveableModel> moveable = entityModel.As<IMoveableModel>()) {
+        moveable->SetMoveAnimationSpeedMultiplier(MoveAnimationSpeedMultiplier());
+        moveable->SetMovementState(MovementState(), ExtraMovementState(), Direction2D().ToVector2(), false);
+    }
+    entityModel->UpdateAnimation(Engine::Time::UnscaledDeltaTime());
 }
 
 void BaseGameEntity::EntityLateUpdate()

@@ -3,6 +3,8 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
+#include "game/models/game_entity_model.h"
+#include "game/models/model_interfaces.h"
 #include "game/network/server_handlers.h"
 
 #include "engine/base/rotation.h"
@@ -168,19 +170,23 @@ void BaseGameEntity::RpcPlayExitVehicleAnimation()
 
 void BaseGameEntity::PlayEnterVehicleAnimation()
 {
-    // TODO(game/models): a vehicle enter/exit model's PlayEnterVehicleAnimation(PassengingVehicleEntity()).
+    if (Engine::Ref<IVehicleEnterExitModel> enterExit = Model().As<IVehicleEnterExitModel>())
+        enterExit->PlayEnterVehicleAnimation(PassengingVehicleEntity());
 }
 
 void BaseGameEntity::PlayExitVehicleAnimation()
 {
-    // TODO(game/models): a vehicle enter/exit model's PlayExitVehicleAnimation(PassengingVehicleEntity()).
+    if (Engine::Ref<IVehicleEnterExitModel> enterExit = Model().As<IVehicleEnterExitModel>())
+        enterExit->PlayExitVehicleAnimation(PassengingVehicleEntity());
 }
 
 float BaseGameEntity::GetVehicleAnimationDuration(bool entering) const
 {
-    // TODO(game/models): a vehicle enter/exit model's GetEnterVehicleAnimationDuration or
-    // GetExitVehicleAnimationDuration for the ridden vehicle; a model without the capability has none.
-    return 0;
+    Engine::Ref<IVehicleEnterExitModel> enterExit = Model().As<IVehicleEnterExitModel>();
+    if (!enterExit)
+        return 0;
+    return entering ? enterExit->GetEnterVehicleAnimationDuration(PassengingVehicleEntity())
+                    : enterExit->GetExitVehicleAnimationDuration(PassengingVehicleEntity());
 }
 
 Engine::Task<bool> BaseGameEntity::EnterVehicle(Engine::Ref<IVehicleEntity> vehicle, uint8_t seatIndex)

@@ -99,6 +99,10 @@ uint8_t CharacterModelManager::InitTpsModel(BaseCharacterModel& model)
 {
     if (!mainTpsModel)
         ValidateMainTpsModel();
+    // With no model authored as the main one (nor one on the manager's object), the first to register is the main
+    // model; otherwise it would share no caches and never become active.
+    if (!mainTpsModel)
+        mainTpsModel = model;
     model.SetEntity(Entity());
     model.SetIsTpsModel(true);
     model.SetIsFpsModel(false);

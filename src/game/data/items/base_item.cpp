@@ -234,6 +234,6 @@ DESCRIBE(BaseItem, BaseGameData,
          FIELDS(exchangeCategory, rarity, sellPrice, weight, noSlotUsage, maxStack, overrideAmmoCapacity, itemRefine,
                 lockDuration, expireDurationUnit, expireDuration, remoteDropModel, dismantleReturnSoftCurrency,
                 dismantleReturnItems, dismantleReturnCurrencies, restrictDealing, restrictDropping, restrictSelling,
-                deadDropProtected, itemBound, cashShopItemGeneratingList, audioGenderUsingSFX));
+                deadDropProtected, itemBound, cashShopItemGeneratingList, poolingUsingEffects, audioGenderUsingSFX));
 
 }  // namespace Korvane

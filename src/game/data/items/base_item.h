@@ -3,6 +3,7 @@
 #include "game/data/base_game_data.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/sound_picking.h"
+#include "game/models/effects/game_effect_pool_container.h"
 
 #include <cstdint>
 #include <string>
@@ -42,8 +43,8 @@ public:
     bool deadDropProtected = false;
     bool itemBound = false;
     std::vector<CashShopItemGeneratingData> cashShopItemGeneratingList;
-    // TODO(game/models): poolingUsingEffects, the pooled effects played at the user's effect sockets on use.
-    AudioGenderSFX audioGenderUsingSFX;  ///< The use sounds, chosen by the user's gender.
+    std::vector<GameEffectPoolContainer> poolingUsingEffects;  ///< Played at the user's effect sockets on use.
+    AudioGenderSFX audioGenderUsingSFX;                        ///< The use sounds, chosen by the user's gender.
 
     std::int32_t DataId() const override { return BaseGameData::DataId(); }
     /// The base title, coloured by the refine table's title colour when its alpha is not 0.

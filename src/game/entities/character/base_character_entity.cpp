@@ -6,6 +6,7 @@
 #include "game/entities/combat/default_character_use_skill_component.h"
 #include "game/entities/combat/lag_compensation_manager.h"
 #include "game/models/base_character_model.h"
+#include "game/models/character_model_manager.h"
 
 #include "game/core/physic_functions.h"
 #include "game/data/world/map_info.h"
@@ -13,6 +14,7 @@
 #include "game/entities/character/character_recovery_component.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/game_entity_extensions.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/rules/base_gameplay_rule.h"
@@ -105,10 +107,11 @@ std::vector<Engine::Ref<BaseCharacterModel>> Models(const BaseCharacterEntity& e
 }
 }  // namespace base_character_entity_models
 
-// TODO(game/models): the active third-person and first-person models come from the character model manager; until
-// it exists the authored model stands as the third-person one and there is no first-person model.
 Engine::Ref<GameEntityModel> BaseCharacterEntity::Model() const
 {
+    if (ModelManager)
+        if (Engine::Ref<BaseCharacterModel> model = ModelManager->ActiveTpsModel())
+            return model;
     return BaseGameEntity::Model();
 }
 Engine::Ref<GameEntityModel> BaseCharacterEntity::CharacterModel() const
@@ -117,6 +120,9 @@ Engine::Ref<GameEntityModel> BaseCharacterEntity::CharacterModel() const
 }
 Engine::Ref<GameEntityModel> BaseCharacterEntity::FpsModel() const
 {
+    if (ModelManager)
+        if (Engine::Ref<BaseCharacterModel> model = ModelManager->ActiveFpsModel())
+            return model;
     return {};
 }
 
@@ -293,7 +299,9 @@ void BaseCharacterEntity::InitialRequiredComponents()
         miniMapUiTransform = self;
     if (!chatBubbleTransform)
         chatBubbleTransform = self;
-    // TODO(game/models): get or add the CharacterModelManager.
+    ModelManager = Owner().GetComponent<CharacterModelManager>();
+    if (!ModelManager)
+        ModelManager = Owner().AddComponent<CharacterModelManager>();
     if (!Owner().GetComponent<CharacterActionComponentManager>())
         Owner().AddComponent<CharacterActionComponentManager>();
     AttackComponent = Owner().GetComponent<ICharacterAttackComponent>();
@@ -409,10 +417,29 @@ void BaseCharacterEntity::EntityUpdate()
         }
     }
 
-    // TODO(game/models): tell the model manager the vehicle type and seat (UpdatePassengingVehicle) and the entity
-    // hide state against the locally playing character; on a client (or with updateAnimationAtServer) set the
-    // third-person model's dead flag, move animation speed multiplier and movement state and advance it by the
-    // time step; the same on the owner's active first-person model.
+    if (ModelManager) {
+        ModelManager->UpdatePassengingVehicle(PassengingVehicleEntity() ? PassengingVehicleType() : nullptr,
+                                              PassengingVehicleSeatIndex());
+        Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity();
+        ModelManager->SetIsHide(CharacterModelManager::HIDE_SETTER_ENTITY,
+                                playing && GameEntityExtensions::IsHideFrom(*this, *playing));
+    }
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (IsClient() || (instance && instance->updateAnimationAtServer)) {
+        const auto animate = [this, deltaTime](BaseCharacterModel& model) {
+            model.SetIsDead(IsDead());
+            model.SetMoveAnimationSpeedMultiplier(MoveAnimationSpeedMultiplier());
+            model.SetMovementState(MovementState(), ExtraMovementState(), Direction2D().ToVector2(),
+                                   CachedData && CachedData->FreezeAnimation());
+            model.UpdateAnimation(deltaTime);
+        };
+        if (Engine::Ref<BaseCharacterModel> tps = CharacterModel().As<BaseCharacterModel>())
+            animate(*tps);
+        if (IsOwnerClient())
+            if (Engine::Ref<BaseCharacterModel> fps = FpsModel().As<BaseCharacterModel>();
+                fps && fps->Owner().ActiveInHierarchy())
+                animate(*fps);
+    }
 
     if (_countDownToUpdateAppearances >= 1) {
         const bool refreshNow = _countDownToUpdateAppearances == 1;

@@ -11,6 +11,7 @@
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/models/base_character_model.h"
 #include "game/models/game_entity_model.h"
 #include "game/network/client_generic_actions.h"
 #include "game/rules/caches/character_data_cache.h"
@@ -502,35 +503,88 @@ void BaseCharacterEntity::GetUsingSkillData(const Engine::Ref<BaseSkill>& skill,
     CharacterDataExtensions::GetAvailableWeapon(*this, isLeftHand, weapon, damageInfo);
     if (!skill)
         return;
-    // TODO(game/models): ask the third-person model which activation animation the skill uses and pick the skill's
-    // own animation or the weapon type's attack animation (with the skill's damage info) accordingly.
+    Engine::Ref<BaseCharacterModel> model = CharacterModel().As<BaseCharacterModel>();
+    if (!model)
+        return;
+    switch (model->UseSkillActivateAnimationType(*skill)) {
+        case SkillActivateAnimationType::UseActivateAnimation:
+            animationDataId = skill->DataId();
+            animActionType = isLeftHand ? AnimActionType::SkillLeftHand : AnimActionType::SkillRightHand;
+            break;
+        case SkillActivateAnimationType::UseAttackAnimation:
+            if (!skill->IsAttack())
+                break;
+            if (Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem())
+                if (const Engine::Ref<WeaponType>& type = weaponItem->WeaponType())
+                    animationDataId = type->DataId();
+            animActionType = isLeftHand ? AnimActionType::AttackLeftHand : AnimActionType::AttackRightHand;
+            if (Engine::Ref<DamageInfo> skillDamageInfo; skill->TryGetDamageInfo(*this, isLeftHand, skillDamageInfo))
+                damageInfo = skillDamageInfo;
+            break;
+    }
 }
 
 void BaseCharacterEntity::GetRandomAnimationData(AnimActionType animActionType, int32_t skillOrWeaponTypeDataId,
                                                  int32_t randomSeed, int32_t& animationIndex, float& animSpeedRate,
                                                  std::vector<float>& triggerDurations, float& totalDuration)
 {
-    (void)animActionType;
-    (void)skillOrWeaponTypeDataId;
-    (void)randomSeed;
     animationIndex = 0;
     animSpeedRate = 1;
     triggerDurations.assign(1, 0.0f);
     totalDuration = 0;
-    // TODO(game/models): skill and attack types ask the third-person model for their animation data.
+    Engine::Ref<BaseCharacterModel> model = CharacterModel().As<BaseCharacterModel>();
+    if (!model)
+        return;
+    switch (animActionType) {
+        case AnimActionType::SkillRightHand:
+        case AnimActionType::SkillLeftHand:
+            model->GetSkillActivateAnimation(skillOrWeaponTypeDataId, animSpeedRate, triggerDurations, totalDuration);
+            break;
+        case AnimActionType::AttackRightHand:
+            model->GetRandomRightHandAttackAnimation(skillOrWeaponTypeDataId, randomSeed, animationIndex, animSpeedRate,
+                                                     triggerDurations, totalDuration);
+            break;
+        case AnimActionType::AttackLeftHand:
+            model->GetRandomLeftHandAttackAnimation(skillOrWeaponTypeDataId, randomSeed, animationIndex, animSpeedRate,
+                                                    triggerDurations, totalDuration);
+            break;
+        default:
+            break;
+    }
 }
 
 void BaseCharacterEntity::GetAnimationData(AnimActionType animActionType, int32_t skillOrWeaponTypeDataId,
                                            int32_t animationIndex, float& animSpeedRate,
                                            std::vector<float>& triggerDurations, float& totalDuration)
 {
-    (void)animActionType;
-    (void)skillOrWeaponTypeDataId;
-    (void)animationIndex;
     animSpeedRate = 1;
     triggerDurations.assign(1, 0.0f);
     totalDuration = 0;
-    // TODO(game/models): attack, skill and reload types ask the third-person model for their animation data.
+    Engine::Ref<BaseCharacterModel> model = CharacterModel().As<BaseCharacterModel>();
+    if (!model)
+        return;
+    switch (animActionType) {
+        case AnimActionType::AttackRightHand:
+            model->GetRightHandAttackAnimation(skillOrWeaponTypeDataId, animationIndex, animSpeedRate, triggerDurations,
+                                               totalDuration);
+            break;
+        case AnimActionType::AttackLeftHand:
+            model->GetLeftHandAttackAnimation(skillOrWeaponTypeDataId, animationIndex, animSpeedRate, triggerDurations,
+                                              totalDuration);
+            break;
+        case AnimActionType::SkillRightHand:
+        case AnimActionType::SkillLeftHand:
+            model->GetSkillActivateAnimation(skillOrWeaponTypeDataId, animSpeedRate, triggerDurations, totalDuration);
+            break;
+        case AnimActionType::ReloadRightHand:
+            model->GetRightHandReloadAnimation(skillOrWeaponTypeDataId, animSpeedRate, triggerDurations, totalDuration);
+            break;
+        case AnimActionType::ReloadLeftHand:
+            model->GetLeftHandReloadAnimation(skillOrWeaponTypeDataId, animSpeedRate, triggerDurations, totalDuration);
+            break;
+        default:
+            break;
+    }
 }
 
 float BaseCharacterEntity::GetAttackSpeed() const

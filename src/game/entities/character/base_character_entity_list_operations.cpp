@@ -1,6 +1,9 @@
 #include "game/data/buff.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_buff_data.h"
+#include "game/models/base_character_model.h"
+
+#include <vector>
 
 namespace Korvane {
 
@@ -39,8 +42,13 @@ void BaseCharacterEntity::OnSkillUsagesOperation(Engine::ListOperation operation
 
 void BaseCharacterEntity::OnBuffsOperation(Engine::ListOperation operation, int32_t index)
 {
-    // TODO(game/models): hand the whole buff list to the active third-person model, and to the active first-person
-    // model when there is one.
+    std::vector<CharacterBuff> all;
+    for (int32_t i = 0; i < buffs.Count(); ++i)
+        all.push_back(buffs.Get(i));
+    if (Engine::Ref<BaseCharacterModel> model = CharacterModel().As<BaseCharacterModel>())
+        model->SetBuffs(all);
+    if (Engine::Ref<BaseCharacterModel> model = FpsModel().As<BaseCharacterModel>())
+        model->SetBuffs(all);
     if (base_character_entity_list_operations::AddsBuff(operation) && buffs.Count() > 0) {
         const CharacterBuff last = buffs.Get(buffs.Count() - 1);
         const Buff* data = CharacterBuffData::Find(last.type, last.dataId);

@@ -2,15 +2,20 @@
 #include "game/character/character_relates_data_extensions.h"
 #include "game/data/buff.h"
 #include "game/data/character_appearance.h"
+#include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/data/world/player_character.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_buff_data.h"
 #include "game/entities/combat/character_action_components.h"
 #include "game/instance/game_instance.h"
+#include "game/models/game_entity_model.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/base/describe.h"
 #include "engine/base/numbers.h"
+#include "engine/base/task.h"
 
 #include <unordered_set>
 
@@ -267,6 +272,35 @@ void BaseCharacterEntity::RpcOnRespawn()
     RespawnInvincibleCountDown = RESPAWN_INVINCIBLE_DURATION;
 }
 
+namespace base_character_entity_sync {
+/// Plays the item's use effects at the sockets the character's model has, each with a use sound for the player
+/// character's gender; the routine holds its own references, so it may outlive the call that started it.
+Engine::Task<> PlayItemUseEffects(Engine::Ref<BaseCharacterEntity> character, Engine::Ref<BaseItem> item)
+{
+    const auto& players = GameInstance::PlayerCharacters();
+    const auto player = players.find(character->DataId());
+    const bool isPlayer = player != players.end() && player->second;
+    const Gender gender = isPlayer ? player->second->Gender() : Gender::Male;
+    for (GameEffectPoolContainer entry : item->poolingUsingEffects) {
+        if (!character || !item)
+            co_return;
+        Engine::Ref<GameEntityModel> model = character->CharacterModel();
+        if (!model)
+            co_return;
+        const auto& containers = model->CacheEffectContainers();
+        const auto socket = containers.find(entry.effectSocket);
+        if (socket == containers.end())
+            continue;
+        entry.container = socket->second.transform;
+        Engine::Ref<Engine::AudioClip> sound;
+        if (isPlayer)
+            sound = co_await item->audioGenderUsingSFX.GetRandomSound(gender);
+        entry.GetInstance(sound).Forget();
+    }
+    // TODO(client/ui): flash the gameplay screen for 0.12 s once the effects are placed.
+}
+}  // namespace base_character_entity_sync
+
 void BaseCharacterEntity::RpcOnLevelUp()
 {
     PlayLevelUpEffects();
@@ -275,7 +309,10 @@ void BaseCharacterEntity::RpcOnLevelUp()
 
 void BaseCharacterEntity::PlayLevelUpEffects()
 {
-    // TODO(game/models): instantiate the game instance's level-up effects on the active third-person model.
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    Engine::Ref<GameEntityModel> model = CharacterModel();
+    if (instance && model && !instance->RemoteLevelUpEffects().empty())
+        model->InstantiateEffect(instance->RemoteLevelUpEffects()).Forget();
 }
 
 void BaseCharacterEntity::CallTargetPlayItemUseEffect(int32_t itemDataId)
@@ -286,11 +323,10 @@ void BaseCharacterEntity::CallTargetPlayItemUseEffect(int32_t itemDataId)
 void BaseCharacterEntity::TargetPlayItemUseEffect(int32_t itemDataId)
 {
     const auto& items = GameInstance::Items();
-    if (items.find(itemDataId) == items.end())
+    const auto found = items.find(itemDataId);
+    if (found == items.end() || !found->second)
         return;
-    // TODO(game/models): for each pooled using effect of the item whose socket the model's effect containers hold,
-    // play it there (with a random gender sound of the item for player characters), then flash the gameplay screen
-    // for 0.12 s (client/ui).
+    base_character_entity_sync::PlayItemUseEffects(*this, found->second).Forget();
 }
 
 }  // namespace Korvane

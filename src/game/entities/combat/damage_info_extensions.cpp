@@ -4,10 +4,13 @@
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/combat/damage_info.h"
 #include "game/instance/game_instance.h"
+#include "game/models/base_character_model.h"
+#include "game/models/character_model_manager.h"
 
 #include "engine/base/random.h"
 #include "engine/base/rotation.h"
 #include "engine/net/network_manager.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 #include <cmath>
@@ -110,10 +113,21 @@ Engine::Quat GetDamageRotation3D(Engine::Vec3 damagePosition, Engine::Vec3 aimPo
 
 Engine::Ref<Engine::Transform> GetMissileDamageTransform(BaseCharacterEntity& attacker, bool isLeftHand)
 {
-    // TODO(game/models): in first-person mode the active first-person model's missile damage transform of the hand
-    // (when that model exists and is active), else the active third-person model's; the weapon object's transform
-    // comes from the character model manager.
-    (void)isLeftHand;
+    const auto handTransform = [isLeftHand](const Engine::Ref<BaseCharacterModel>& model) {
+        if (!model)
+            return Engine::Ref<Engine::Transform>();
+        return isLeftHand ? model->GetLeftHandMissileDamageTransform() : model->GetRightHandMissileDamageTransform();
+    };
+    if (Engine::Ref<CharacterModelManager> manager = attacker.ModelManager) {
+        Engine::Ref<Engine::Transform> transform;
+        if (Engine::Ref<BaseCharacterModel> fps = manager->ActiveFpsModel();
+            manager->IsFps() && fps && fps->Owner().ActiveInHierarchy())
+            transform = handTransform(fps);
+        else
+            transform = handTransform(manager->ActiveTpsModel());
+        if (transform)
+            return transform;
+    }
     return attacker.missileDamageTransform;
 }
 

@@ -3,9 +3,12 @@
 
 #include "game/character/character_data_queries.h"
 #include "game/character/character_item.h"
+#include "game/data/audio_clip_with_volume_settings.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/data/items/launch_sfx_weapon_ability.h"
 #include "game/data/skills/base_skill.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
+#include "game/entities/combat/character_action_models.h"
 #include "game/entities/combat/damage_info.h"
 #include "game/entities/combat/hit_registration_lookup.h"
 #include "game/entities/combat/hit_registration_manager.h"
@@ -217,8 +220,13 @@ Engine::Task<> DefaultCharacterAttackComponent::AttackRoutine(int64_t peerTimest
     entity->GetAttackingData(isLeftHand, animActionType, animActionDataId, weapon, damageInfo);
     simulateState.IsLeftHand = isLeftHand;
 
-    // TODO(game/models): the model's attack animation count for the hand; one animation until models exist.
-    const int32_t animationCount = 1;
+    int32_t animationCount = 1;
+    if (Engine::Ref<BaseCharacterModel> model = entity->CharacterModel().As<BaseCharacterModel>()) {
+        if (animActionType == AnimActionType::AttackRightHand)
+            animationCount = model->GetRightHandAttackRandomMax(animActionDataId);
+        else if (animActionType == AnimActionType::AttackLeftHand)
+            animationCount = model->GetLeftHandAttackRandomMax(animActionDataId);
+    }
     int32_t animationIndex = 0;
     if (now - _lastAttackEndTime > animationResetDelay || animActionDataId != _lastAttackDataId) {
         animationIndex = 0;
@@ -250,7 +258,7 @@ Engine::Task<> DefaultCharacterAttackComponent::AttackRoutine(int64_t peerTimest
     _routines.Add(routine);
     bool cancelled = false;
     try {
-        co_await RunTriggers(entity, simulateSeed, isLeftHand, weapon, damageInfo, animSpeedRate);
+        co_await RunTriggers(entity, simulateSeed, isLeftHand, weapon, damageInfo, animSpeedRate, animationIndex);
     } catch (const Engine::Cancelled&) {
         cancelled = true;
     } catch (const std::exception& error) {
@@ -280,14 +288,41 @@ Engine::Task<> DefaultCharacterAttackComponent::ClearAttackStatesNextFrame()
 
 Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseCharacterEntity> entity,
                                                             int32_t simulateSeed, bool isLeftHand, CharacterItem weapon,
-                                                            Engine::Ref<DamageInfo> damageInfo, float animSpeedRate)
+                                                            Engine::Ref<DamageInfo> damageInfo, float animSpeedRate,
+                                                            int32_t animationIndex)
 {
     namespace detail = default_character_attack_component_cpp;
     Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
     const bool isMonster = entity->IsMonsterCharacter();
-    // TODO(game/models): the available models play the attack animation (or the recoil of a weapon that recoils as
-    // its attack) and write skipMovementValidation and shouldUseRootMotion.
+    const CharacterActionModels models = CharacterActionModels::Of(*entity);
     _lastAttackEndTime = CharacterActionComponentManager::PrepareActionDefaultEndTime(_totalDuration, animSpeedRate, 0);
+    if (weaponItem && weaponItem->DoRecoilingAsAttackAnimation()) {
+        Engine::Ref<IAttackRecoiler> recoiler =
+            models.tpsModel ? models.tpsModel->CacheAttackRecoiler() : Engine::Ref<IAttackRecoiler>();
+        _totalDuration = recoiler ? recoiler->DefaultRecoilDuration() : 1.0f;
+        _triggerDurations.assign(1, 0.0f);
+        for (const auto& model : {models.tpsModel, models.vehicleModel, models.fpsModel})
+            if (model)
+                if (Engine::Ref<IAttackRecoiler> modelRecoiler = model->CacheAttackRecoiler())
+                    modelRecoiler->PlayRecoiling();
+    } else {
+        bool skipMovementValidation = _skipMovementValidation;
+        bool shouldUseRootMotion = _shouldUseRootMotion;
+        for (const auto& model : {models.tpsModel, models.vehicleModel}) {
+            if (!model)
+                continue;
+            model->PlayActionAnimation(_animActionType, _animActionDataId, animationIndex, skipMovementValidation,
+                                       shouldUseRootMotion, animSpeedRate);
+            _skipMovementValidation = skipMovementValidation;
+            _shouldUseRootMotion = shouldUseRootMotion;
+        }
+        if (models.fpsModel) {
+            bool discardedSkip = false;
+            bool discardedRootMotion = false;
+            models.fpsModel->PlayActionAnimation(_animActionType, _animActionDataId, animationIndex, discardedSkip,
+                                                 discardedRootMotion, animSpeedRate);
+        }
+    }
     if (weaponItem && weaponItem->RateOfFire() > 0) {
         float rateOfFire = weaponItem->RateOfFire() + (entity->CachedData ? entity->CachedData->RateOfFire() : 0.0f);
         if (!(rateOfFire > 0))
@@ -346,7 +381,17 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
             for (const auto& model : {entity->CharacterModel(), entity->FpsModel()})
                 if (Engine::Ref<BaseCharacterModel> characterModel = model.As<BaseCharacterModel>())
                     characterModel->PlayEquippedWeaponLaunch(isLeftHand);
-            // TODO(game/models): the weapon's launch sound, with the models' audio sources.
+            // A launch-sound ability replaces the weapon's own clip; an ability with no clip keeps the shot silent.
+            Engine::Ref<BaseCharacterModel> tps = entity->CharacterModel().As<BaseCharacterModel>();
+            Engine::Ref<BaseWeaponAbility> ability;
+            Engine::Ref<LaunchSfxWeaponAbility> launchSfx;
+            if (entity->CachedData &&
+                entity->CachedData->TryGetWeaponAbility(isLeftHand, LaunchSfxWeaponAbility::KEY, ability))
+                launchSfx = ability.As<LaunchSfxWeaponAbility>();
+            const AudioClipWithVolumeSettings* clip =
+                launchSfx ? &launchSfx->LaunchClip() : (weaponItem ? weaponItem->LaunchClip() : nullptr);
+            if (clip && tps)
+                clip->Play(tps->GenericAudioSource());
         }
         if (detail::MonsterStoppedAttacking(*entity)) {
             ClearAttackStates();

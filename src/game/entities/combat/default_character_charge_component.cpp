@@ -2,9 +2,12 @@
 
 #include "game/character/character_data_queries.h"
 #include "game/character/character_item.h"
+#include "game/data/items/equipment_types.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/entities/combat/character_action_models.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/base_character_model.h"
 #include "game/network/server_log_handlers.h"
 
 #include "engine/base/describe.h"
@@ -125,9 +128,23 @@ void DefaultCharacterChargeComponent::PlayChargeAnimation(bool isLeftHand)
         return;
     const CharacterItem weapon = CharacterDataExtensions::GetAvailableWeapon(*_entity, isLeftHand);
     Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
-    // TODO(game/models): the third-person model, a vehicle seat's character model and, on a client, the first-person
-    // model play the weapon charge clip of the weapon type for the hand (writing skipMovementValidation and
-    // shouldUseRootMotion) and the equipped weapon's charge effect.
+    int32_t animationDataId = 0;
+    if (weaponItem)
+        if (const Engine::Ref<WeaponType>& type = weaponItem->WeaponType())
+            animationDataId = type->DataId();
+    const CharacterActionModels models = CharacterActionModels::Of(*_entity);
+    for (const auto& model : {models.tpsModel, models.vehicleModel}) {
+        if (!model)
+            continue;
+        model->PlayWeaponChargeClip(animationDataId, isLeftHand, skipMovementValidation, shouldUseRootMotion);
+        model->PlayEquippedWeaponCharge(isLeftHand);
+    }
+    if (models.fpsModel) {
+        bool discardedSkip = false;
+        bool discardedRootMotion = false;
+        models.fpsModel->PlayWeaponChargeClip(animationDataId, isLeftHand, discardedSkip, discardedRootMotion);
+        models.fpsModel->PlayEquippedWeaponCharge(isLeftHand);
+    }
     _moveSpeedRateWhileCharging =
         CharacterDataExtensions::GetMoveSpeedRateWhileCharging(_entity.Get(), weaponItem.Get());
     _movementRestriction =
@@ -144,8 +161,12 @@ void DefaultCharacterChargeComponent::PlayChargeAnimation(bool isLeftHand)
 void DefaultCharacterChargeComponent::StopChargeAnimation()
 {
     const bool willDoAction = WillDoActionWhenStopCharging();
-    // TODO(game/models): the third-person model, a vehicle seat's character model and, on a client, the first-person
-    // model stop the weapon charge animation.
+    if (_entity) {
+        const CharacterActionModels models = CharacterActionModels::Of(*_entity);
+        for (const auto& model : {models.tpsModel, models.vehicleModel, models.fpsModel})
+            if (model)
+                model->StopWeaponChargeAnimation();
+    }
     _isCharging = false;
     if (IsServer() && _entityIsPlayer && _playerCharacterEntity)
         if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())

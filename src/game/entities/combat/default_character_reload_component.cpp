@@ -1,4 +1,6 @@
 #include "game/entities/combat/default_character_reload_component.h"
+#include "game/data/audio_clip_with_volume_settings.h"
+#include "game/entities/combat/character_action_models.h"
 #include "game/models/base_character_model.h"
 
 #include "game/character/character_data_queries.h"
@@ -242,7 +244,8 @@ Engine::Task<> DefaultCharacterReloadComponent::ReloadRoutine(bool isLeftHand, i
     _movementRestriction =
         CharacterDataExtensions::GetMovementRestrictionWhileReloading(entity.Get(), weaponItem.Get());
     try {
-        co_await RunTriggers(entity, isLeftHand, reloadingAmmoDataId, reloadingAmmoAmount, weapon, animSpeedRate);
+        co_await RunTriggers(entity, isLeftHand, reloadingAmmoDataId, reloadingAmmoAmount, weapon, animSpeedRate,
+                             animActionDataId);
     } catch (const Engine::Cancelled&) {
         _lastReloadEndTime = detail::Now();
         _onReloadInterupted.Invoke();
@@ -260,12 +263,35 @@ Engine::Task<> DefaultCharacterReloadComponent::ReloadRoutine(bool isLeftHand, i
 
 Engine::Task<> DefaultCharacterReloadComponent::RunTriggers(Engine::Ref<BaseCharacterEntity> entity, bool isLeftHand,
                                                             int32_t reloadingAmmoDataId, int32_t reloadingAmmoAmount,
-                                                            CharacterItem weapon, float animSpeedRate)
+                                                            CharacterItem weapon, float animSpeedRate,
+                                                            int32_t animActionDataId)
 {
     namespace detail = default_character_reload_component_cpp;
     auto isDead = [&entity] { return !entity || entity->CurrentHp() <= 0; };
-    // TODO(game/models): the third-person, vehicle and first-person models play the reload animation at speed 1
-    // (setting skipMovementValidation and shouldUseRootMotion), and on a client the weapon's reload effect and clip.
+    const CharacterActionModels models = CharacterActionModels::Of(*entity);
+    for (const auto& model : {models.tpsModel, models.vehicleModel}) {
+        if (!model)
+            continue;
+        bool skipMovementValidation = _skipMovementValidation;
+        bool shouldUseRootMotion = _shouldUseRootMotion;
+        model->PlayActionAnimation(_animActionType, animActionDataId, 0, skipMovementValidation, shouldUseRootMotion);
+        _skipMovementValidation = skipMovementValidation;
+        _shouldUseRootMotion = shouldUseRootMotion;
+    }
+    if (models.fpsModel) {
+        bool discardedSkip = false;
+        bool discardedRootMotion = false;
+        models.fpsModel->PlayActionAnimation(_animActionType, animActionDataId, 0, discardedSkip, discardedRootMotion);
+    }
+    Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
+    if (entity->IsClient()) {
+        for (const auto& model : {models.tpsModel, models.fpsModel})
+            if (model)
+                model->PlayEquippedWeaponReload(isLeftHand);
+        if (const AudioClipWithVolumeSettings* clip = weaponItem ? weaponItem->ReloadClip() : nullptr;
+            clip && models.tpsModel)
+            clip->Play(models.tpsModel->GenericAudioSource());
+    }
     _lastReloadEndTime = CharacterActionComponentManager::PrepareActionDefaultEndTime(_totalDuration, animSpeedRate, 0);
     if (isDead()) {
         ClearReloadStates();
@@ -294,7 +320,9 @@ Engine::Task<> DefaultCharacterReloadComponent::RunTriggers(Engine::Ref<BaseChar
             for (const auto& model : {entity->CharacterModel(), entity->FpsModel()})
                 if (Engine::Ref<BaseCharacterModel> characterModel = model.As<BaseCharacterModel>())
                     characterModel->PlayEquippedWeaponReloaded(isLeftHand);
-            // TODO(game/models): the weapon's reloaded clip, with the models' audio sources.
+            if (const AudioClipWithVolumeSettings* clip = weaponItem ? weaponItem->ReloadedClip() : nullptr; clip)
+                if (Engine::Ref<BaseCharacterModel> tps = entity->CharacterModel().As<BaseCharacterModel>())
+                    clip->Play(tps->GenericAudioSource());
         }
         co_await Engine::Wait::NextFrame();
         if (isDead()) {

@@ -66,7 +66,8 @@ private:
     Engine::Task<> ReloadRoutine(bool isLeftHand, int32_t reloadingAmmoDataId, int32_t reloadingAmmoAmount,
                                  ActionRoutines::Handle routine);
     Engine::Task<> RunTriggers(Engine::Ref<BaseCharacterEntity> entity, bool isLeftHand, int32_t reloadingAmmoDataId,
-                               int32_t reloadingAmmoAmount, CharacterItem weapon, float animSpeedRate);
+                               int32_t reloadingAmmoAmount, CharacterItem weapon, float animSpeedRate,
+                               int32_t animActionDataId);
 
     ActionRoutines _routines;
     int32_t _reloadingAmmoDataId = 0;

@@ -2,11 +2,13 @@
 
 #include "game/character/character_data_queries.h"
 #include "game/character/character_use_checks.h"
+#include "game/data/audio_clip_with_volume_settings.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/skill_user.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
+#include "game/entities/combat/character_action_models.h"
 #include "game/entities/combat/damage_info.h"
 #include "game/entities/combat/hit_registration_lookup.h"
 #include "game/entities/combat/hit_registration_manager.h"
@@ -14,6 +16,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/models/base_character_model.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/server_log_handlers.h"
 #include "game/rules/character_item_stacking.h"
@@ -374,7 +377,7 @@ Engine::Task<> DefaultCharacterUseSkillComponent::UseSkillRoutine(int64_t peerTi
     bool normalEnd = false;
     try {
         normalEnd = false;
-        co_await RunUse(entity, state, simulateSeed, weapon, damageInfo, baseDamages, animSpeedRate);
+        co_await RunUse(entity, state, simulateSeed, weapon, damageInfo, baseDamages, animSpeedRate, animationIndex);
         normalEnd = !detail::IsDead(entity);
     } catch (const Engine::Cancelled&) {
         cancelled = true;
@@ -409,28 +412,65 @@ Engine::Task<> DefaultCharacterUseSkillComponent::ClearUseSkillStatesNextFrame()
 Engine::Task<> DefaultCharacterUseSkillComponent::RunUse(Engine::Ref<BaseCharacterEntity> entity, UseSkillState state,
                                                          int32_t simulateSeed, CharacterItem weapon,
                                                          Engine::Ref<DamageInfo> damageInfo, DamageMap baseDamages,
-                                                         float animSpeedRate)
+                                                         float animSpeedRate, int32_t animationIndex)
 {
     namespace detail = default_character_use_skill_component_cpp;
     Engine::Ref<BaseSkill> skill = state.Skill;
     const int32_t skillLevel = state.SkillLevel;
     const bool isLeftHand = state.IsLeftHand;
-    // TODO(game/models): the third-person, vehicle and (on a client) first-person models are noted here; they play
-    // the cast effects, the cast clip, the activate effects, the action animation and the weapon launch below.
+    const CharacterActionModels models = CharacterActionModels::Of(*entity);
+    const auto playEffects = [&models,
+                              client = entity->IsClient()](const std::vector<AssetReferenceGameEffect>& effects) {
+        if (!client || effects.empty())
+            return;
+        for (const auto& model : {models.tpsModel, models.fpsModel})
+            if (model)
+                model->InstantiateEffect(effects).Forget();
+    };
     _lastUseSkillEndTime = CharacterActionComponentManager::PrepareActionDefaultEndTime(_totalDuration, animSpeedRate,
                                                                                         _castingSkillDuration);
     if (detail::IsDead(entity)) {
         ClearUseSkillStates();
         co_return;
     }
+    playEffects(skill->RemoteSkillCastEffects());
+    if (detail::IsDead(entity)) {
+        ClearUseSkillStates();
+        co_return;
+    }
     if (_castingSkillDuration > 0) {
         _onCastSkillStart.Invoke();
+        for (const auto& model : {models.tpsModel, models.vehicleModel})
+            if (model)
+                model->PlaySkillCastClip(skill->DataId(), _castingSkillDuration, _skipMovementValidation,
+                                         _shouldUseRootMotion);
+        if (models.fpsModel) {
+            bool discardedSkip = false;
+            bool discardedRootMotion = false;
+            models.fpsModel->PlaySkillCastClip(skill->DataId(), _castingSkillDuration, discardedSkip,
+                                               discardedRootMotion);
+        }
         co_await Engine::Wait::SecondsUnscaledAtPhysicsStep(detail::WaitSeconds(_castingSkillDuration));
         _onCastSkillEnd.Invoke();
     }
     if (detail::IsDead(entity)) {
         ClearUseSkillStates();
         co_return;
+    }
+    playEffects(skill->RemoteSkillActivateEffects());
+    if (detail::IsDead(entity)) {
+        ClearUseSkillStates();
+        co_return;
+    }
+    for (const auto& model : {models.tpsModel, models.vehicleModel})
+        if (model)
+            model->PlayActionAnimation(_animActionType, _animActionDataId, animationIndex, _skipMovementValidation,
+                                       _shouldUseRootMotion, animSpeedRate);
+    if (models.fpsModel) {
+        bool discardedSkip = false;
+        bool discardedRootMotion = false;
+        models.fpsModel->PlayActionAnimation(_animActionType, _animActionDataId, animationIndex, discardedSkip,
+                                             discardedRootMotion, animSpeedRate);
     }
     if (!_manager)
         throw std::runtime_error("the character has no action gate");
@@ -470,6 +510,16 @@ Engine::Task<> DefaultCharacterUseSkillComponent::RunUse(Engine::Ref<BaseCharact
         if (detail::IsDead(entity)) {
             ClearUseSkillStates();
             co_return;
+        }
+        if (entity->IsClient() &&
+            (_animActionType == AnimActionType::AttackRightHand || _animActionType == AnimActionType::AttackLeftHand)) {
+            for (const auto& model : {models.tpsModel, models.fpsModel})
+                if (model)
+                    model->PlayEquippedWeaponLaunch(isLeftHand);
+            Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
+            if (const AudioClipWithVolumeSettings* clip = weaponItem ? weaponItem->LaunchClip() : nullptr;
+                clip && models.tpsModel)
+                clip->Play(models.tpsModel->GenericAudioSource());
         }
         co_await Engine::Wait::NextFrame();
         if (detail::IsDead(entity)) {
@@ -618,8 +668,16 @@ void DefaultCharacterUseSkillComponent::ProceedInterruptCastingSkill()
     _castingSkillCountDown = 0;
     _isCastingSkillInterrupted = true;
     CancelSkill();
-    // TODO(game/models): the third-person, vehicle and (on a client) first-person models stop their action, skill
-    // cast and weapon charge animations.
+    if (Engine::Ref<BaseCharacterEntity> entity = Entity()) {
+        const CharacterActionModels models = CharacterActionModels::Of(*entity);
+        for (const auto& model : {models.tpsModel, models.vehicleModel, models.fpsModel}) {
+            if (!model)
+                continue;
+            model->StopActionAnimation();
+            model->StopSkillCastAnimation();
+            model->StopWeaponChargeAnimation();
+        }
+    }
 }
 
 void DefaultCharacterUseSkillComponent::CancelSkill()

@@ -125,7 +125,7 @@ private:
     Engine::Task<> UseSkillRoutine(int64_t peerTimestamp, UseSkillState state, ActionRoutines::Handle routine);
     Engine::Task<> RunUse(Engine::Ref<BaseCharacterEntity> entity, UseSkillState state, int32_t simulateSeed,
                           CharacterItem weapon, Engine::Ref<DamageInfo> damageInfo, DamageMap baseDamages,
-                          float animSpeedRate);
+                          float animSpeedRate, int32_t animationIndex);
     Engine::Task<> ClearUseSkillStatesNextFrame();
     bool DecreaseResources(BaseCharacterEntity& entity, BaseSkill& skill, const CharacterItem& weapon, bool isLeftHand);
     Engine::Ref<BasePlayerCharacterEntity> LoggedPlayer() const;

@@ -3,6 +3,8 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/character/character_ladder_component.h"
 #include "game/entities/movement/entity_movement_input.h"
+#include "game/models/game_entity_model.h"
+#include "game/models/model_interfaces.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/world/ladder.h"
 
@@ -382,8 +384,10 @@ void BuiltInEntityMovementFunctions3D::UpdateGenericMovement(float deltaTime)
                 _applyJumpForceCountDown = applyJumpForceFixedDuration;
                 break;
             case ApplyJumpForceMode::ApplyAfterJumpDuration:
-                // TODO(game/models): the jump animation's length when the model is jumpable; none gives 0.
-                _applyJumpForceCountDown = 0;
+                if (Engine::Ref<IJumppableModel> jumpable = _entity->Model().As<IJumppableModel>())
+                    _applyJumpForceCountDown = jumpable->GetJumpAnimationDuration();
+                else
+                    _applyJumpForceCountDown = 0;
                 break;
             default:
                 _applyJumpForceCountDown = 0;
