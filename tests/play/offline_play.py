@@ -1,8 +1,8 @@
 """An offline game makes the named character, enters the town with it among the zombies, saves it on SIGINT and
 loads it, where it stood, the next time."""
 
+import os
 import re
-import resource
 import selectors
 import signal
 import time
@@ -12,6 +12,12 @@ import _play
 ENTERED = re.compile(r"Character 'Tester' entered map 'abandoned_town' at \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)")
 MONSTERS = re.compile(r"spawn areas placed their entities, (\d+) monsters among them")
 PLAY_SECONDS = 4.0
+
+
+def _cpu_seconds(pid):
+    """The processor time, user and system, that the running process has used so far (its loading included)."""
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 class OfflinePlay(_play.Scenario):
@@ -25,12 +31,12 @@ class OfflinePlay(_play.Scenario):
         monsters = int(MONSTERS.search(log).group(1))
         self.assertGreater(monsters, 0, "the town's zombies should have spawned:\n" + log)
 
-        started = resource.getrusage(resource.RUSAGE_CHILDREN)
+        started = _cpu_seconds(process.pid)
         time.sleep(PLAY_SECONDS)
         self.assertIsNone(process.poll(), "the game ended before it was asked to:\n" + log)
+        used = _cpu_seconds(process.pid)
         process.send_signal(signal.SIGINT)
         _, rest = process.communicate(timeout=30)
-        used = resource.getrusage(resource.RUSAGE_CHILDREN)
         log += rest
         self.assertEqual(process.returncode, 0, log)
         self.assertNotIn(" error ", log)
@@ -39,7 +45,7 @@ class OfflinePlay(_play.Scenario):
         # The host's own client reports ready once per scene; a second report is dropped by its own server.
         self.assertNotIn("not valid in its stage", log)
         # The loop sleeps out what is left of each frame: a game that cannot keep its rate runs a core flat out.
-        busy = (used.ru_utime - started.ru_utime) + (used.ru_stime - started.ru_stime)
+        busy = used - started
         self.assertLess(busy, 0.8 * PLAY_SECONDS, "the game did not keep its frame rate among the zombies")
         return log
 
