@@ -1,4 +1,5 @@
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_refine_item.h"
 
 #include "client/ui/character/ui_amount_entries.h"
 #include "client/ui/character/ui_armor_amounts.h"
@@ -44,7 +45,7 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiTextSkill, uiTextAttribute, uiTextCoolDownDuration, uiTextCoolDownRemainsDuration),
     FIELDS(imageIcon, imageRarity, imageCoolDownGage, uiGageDurability, uiGageExp, gageAmmo, uiTagItemBound,
            uiSellAmountInputDialog, lockObjects, notLockObjects, emptyObjects, notEmptyObjects, countDownObjects,
-           noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiNextLevelItem, uiComparingEquipments,
+           noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiRefineItem, uiNextLevelItem, uiComparingEquipments,
            uiDragging),
     FIELDS(uiIncreaseStats, uiIncreaseStatsRate, uiIncreaseAttributes, uiIncreaseAttributesRate, uiIncreaseResistances,
            uiIncreaseArmors, uiIncreaseArmorsRate, uiIncreaseDamages, uiIncreaseDamagesRate, uiStatusEffectResistances,
@@ -312,6 +313,7 @@ void UICharacterItem::OnDestroy()
     noRequireAmmoSymbols.clear();
     uiComparingEquipments.clear();
     uiNextLevelItem = nullptr;
+    uiRefineItem = nullptr;
     uiSellAmountInputDialog = nullptr;
 }
 

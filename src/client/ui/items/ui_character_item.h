@@ -52,6 +52,7 @@ class UIStatusEffectResistances;
 class UIBuff;
 class UIDamageElementAmount;
 class UIStatusEffectApplyings;
+class UIRefineItem;
 enum class StorageType : uint8_t;
 
 /// The view of one inventory entry: a slot of a list, an equipment or storage slot, a vending entry, or a full
@@ -151,6 +152,9 @@ public:
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsEnemyWhenAttacking;
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsSelfWhenAttacked;
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsEnemyWhenAttacked;
+
+    /// Embedded workshop panel on this entry: given the entry's place, then shown (equipment only).
+    Engine::Ref<UIRefineItem> uiRefineItem;
 
     /// The same entry one level up.
     Engine::Ref<UICharacterItem> uiNextLevelItem;
@@ -308,6 +312,8 @@ private:
     void FillArmorAndDamageAmounts();
     void FillBuffAndApplyings();
     void FillNextLevelAndComparisons();
+    /// The embedded workshop panels get the entry's place first and are shown after, so they refresh on it.
+    void FillWorkshopPanels();
     bool IsDismantlable() const;
     void RunVisibilityHooks(bool isInit);
     void UpdateExpireTime();

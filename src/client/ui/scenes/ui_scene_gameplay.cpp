@@ -2,6 +2,7 @@
 
 #include "client/ui/framework/ui_base.h"
 #include "client/ui/items/ui_items_container.h"
+#include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_storage_items.h"
 #include "client/ui/scenes/ui_block_controller.h"
 #include "client/ui/scenes/ui_construct_building.h"
@@ -33,7 +34,7 @@ DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench,
                 uiCurrentQueuedWorkbench, uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems,
-                uiBuildingCampfireItems, uiItemsContainer, uiIsWarping, showVendingUiOnActivate, blockControllerUis,
+                uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiIsWarping, showVendingUiOnActivate, blockControllerUis,
                 onCharacterDead, onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild,
                 uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard,
                 uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis, ignorePointerOverUITags,
@@ -172,11 +173,6 @@ bool UISceneGameplay::IsShopDialogVisible() const
     return false;  // TODO(client/ui/items): the NPC dialog panel showing a shop.
 }
 
-bool UISceneGameplay::IsRefineItemDialogVisible() const
-{
-    return false;  // TODO(client/ui/items): the refine panel.
-}
-
 bool UISceneGameplay::IsDismantleItemDialogVisible() const
 {
     return false;  // TODO(client/ui/items): the dismantle and bulk dismantle panels.
@@ -200,11 +196,6 @@ bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
 bool UISceneGameplay::IsStartVendingDialogVisible() const
 {
     return false;  // TODO(client/ui/items): the start-vending panel.
-}
-
-void UISceneGameplay::ShowRefineItemDialog(InventoryType, std::int32_t)
-{
-    // TODO(client/ui/items): the refine panel on that entry.
 }
 
 void UISceneGameplay::ShowDismantleItemDialog(InventoryType, std::int32_t)

@@ -26,6 +26,7 @@ class UICurrentBuilding;
 class UIStorageItems;
 class UICampfireItems;
 class UIItemsContainer;
+class UIRefineItem;
 
 /// A panel that a key or a named input button shows and hides.
 struct UIToggleUI {
@@ -45,7 +46,7 @@ public:
     // TODO(client/ui/character): the target nameplates uiTargetCharacter, uiTargetNpc, uiTargetItemDrop,
     // uiTargetItemsContainer, uiTargetVehicle, uiTargetBuilding and uiTargetHarvestable, and SetTargetEntity filling
     // them, once the entity nameplate views exist.
-    // TODO(client/ui/items): the NPC and item panels (NPC dialog, quest reward choice, refine, dismantle, bulk
+    // TODO(client/ui/items): the NPC and item panels (NPC dialog, quest reward choice, dismantle, bulk
     // dismantle, repair, socket, storages, campfire, workbench crafting, crafting queue, vending, start vending,
     // items container) with their visibility answers and the handlers that open them, once those panels exist.
     // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
@@ -59,6 +60,7 @@ public:
     Engine::Ref<UIStorageItems> uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems;
     Engine::Ref<UICampfireItems> uiBuildingCampfireItems;
     Engine::Ref<UIItemsContainer> uiItemsContainer;
+    Engine::Ref<UIRefineItem> uiRefineItem;
     /// Shown while the playing character is warping.
     Engine::Ref<UIBase> uiIsWarping;
     bool showVendingUiOnActivate = true;

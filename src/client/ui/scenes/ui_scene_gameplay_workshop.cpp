@@ -1,0 +1,20 @@
+#include "client/ui/items/ui_refine_item.h"
+#include "client/ui/scenes/ui_scene_gameplay.h"
+
+namespace Korvane {
+
+bool UISceneGameplay::IsRefineItemDialogVisible() const
+{
+    return uiRefineItem && uiRefineItem->IsVisible();
+}
+
+void UISceneGameplay::ShowRefineItemDialog(InventoryType inventoryType, std::int32_t indexOfData)
+{
+    if (!uiRefineItem)
+        return;
+    // The data first: Show refreshes the costs from it.
+    uiRefineItem->SetData(UIOwningCharacterItemData(inventoryType, indexOfData));
+    uiRefineItem->Show();
+}
+
+}  // namespace Korvane
