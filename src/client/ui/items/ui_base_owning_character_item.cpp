@@ -86,15 +86,16 @@ void UIBaseOwningCharacterItem::UpdateData()
 
 void UIBaseOwningCharacterItem::UpdateItemView()
 {
-    if (!uiCharacterItem)
+    const Engine::Ref<UICharacterItem> view = ItemView();
+    if (!view)
         return;
     const Korvane::CharacterItem item = CharacterItem();
     if (IsEmpty(item)) {
-        uiCharacterItem->Hide();
+        view->Hide();
         return;
     }
-    uiCharacterItem->Setup(UICharacterItemData(item, InventoryType()), GameInstance::PlayingCharacter(), IndexOfData());
-    uiCharacterItem->Show();
+    view->Setup(UICharacterItemData(item, InventoryType()), GameInstance::PlayingCharacter(), IndexOfData());
+    view->Show();
 }
 
 }  // namespace Korvane

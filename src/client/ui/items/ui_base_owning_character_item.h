@@ -47,6 +47,8 @@ protected:
     void OnDestroy() override;
     void Update() override;
     void UpdateData() override;
+    /// The view that shows the record: uiCharacterItem here.
+    virtual Engine::Ref<UICharacterItem> ItemView() const { return uiCharacterItem; }
     /// Hides the item view for an empty record, else sets it up with the record and shows it.
     void UpdateItemView();
     /// True when the record is empty.

@@ -68,6 +68,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    Engine::Ref<UICharacterItem> ItemView() const override { return uiCharacterItem ? uiCharacterItem : uiRefiningItem; }
 
 private:
     void UpdateEnhancerLists(const ItemRefineLevel* refineLevel, float& increaseSuccessRate, float& decreaseRate);

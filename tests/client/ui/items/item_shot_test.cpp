@@ -1,5 +1,6 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_refine_item.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics_device.h"
@@ -219,6 +220,28 @@ TEST_F(ItemShots, SlotsAndTheDetailOfARifle)
 
     detail->Setup(UICharacterItemData(player->NonEquipItems().Get(1), InventoryType::NonEquipItems), player, 1);
     Shot("item_detail_bandage");
+}
+
+
+TEST_F(ItemShots, TheRefinePanelOnARifle)
+{
+    LoadScreen(R"([{"template": "ui/items/refine_item.json", "name": "Refine"}])");
+    const Engine::Ref<Korvane::UIRefineItem> refine = Engine::FindObjectOfType<Korvane::UIRefineItem>(true);
+    ASSERT_TRUE(refine);
+    EXPECT_FALSE(refine->IsVisible()) << "the panel waits to be opened";
+
+    player->NonEquipItems().Add(CharacterItem::Create(*ItemOf("Patrol Rifle"), 2, 1));
+    Korvane::CharacterCurrencies currencies;
+    currencies.softCurrency = 320;
+    player->SetCharacterCurrencies(currencies);
+    refine->SetData(Korvane::UIOwningCharacterItemData(InventoryType::NonEquipItems, 0));
+    refine->Show();
+
+    Shot("refine_panel_rifle");
+    EXPECT_EQ(refine->uiTextRefiningLevel->Text(), "Refining Level: +2");
+    EXPECT_EQ(refine->uiTextSuccessRate->Text(), "Success Rate: 70.00%");
+    EXPECT_EQ(refine->uiTextRequireSoftCurrency->Text(), "Dollars: <color=red>320/400</color>");
+    EXPECT_TRUE(refine->uiRefiningItem->IsVisible());
 }
 
 }  // namespace
