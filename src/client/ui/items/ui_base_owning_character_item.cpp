@@ -19,20 +19,20 @@ Korvane::CharacterItem UIBaseOwningCharacterItem::CharacterItem() const
         return Korvane::CharacterItem::Empty;
     const int32_t index = IndexOfData();
     switch (InventoryType()) {
-    case Korvane::InventoryType::NonEquipItems:
-        if (index >= 0 && index < character->NonEquipItems().Count())
-            return character->NonEquipItems()[index];
-        return Korvane::CharacterItem::Empty;
-    case Korvane::InventoryType::EquipItems:
-        if (index >= 0 && index < character->EquipItems().Count())
-            return character->EquipItems()[index];
-        return Korvane::CharacterItem::Empty;
-    case Korvane::InventoryType::EquipWeaponRight:
-        return character->EquipWeapons().rightHand;
-    case Korvane::InventoryType::EquipWeaponLeft:
-        return character->EquipWeapons().leftHand;
-    default:
-        return Korvane::CharacterItem::Empty;
+        case Korvane::InventoryType::NonEquipItems:
+            if (index >= 0 && index < character->NonEquipItems().Count())
+                return character->NonEquipItems()[index];
+            return Korvane::CharacterItem::Empty;
+        case Korvane::InventoryType::EquipItems:
+            if (index >= 0 && index < character->EquipItems().Count())
+                return character->EquipItems()[index];
+            return Korvane::CharacterItem::Empty;
+        case Korvane::InventoryType::EquipWeaponRight:
+            return character->EquipWeapons().rightHand;
+        case Korvane::InventoryType::EquipWeaponLeft:
+            return character->EquipWeapons().leftHand;
+        default:
+            return Korvane::CharacterItem::Empty;
     }
 }
 

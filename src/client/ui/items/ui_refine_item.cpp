@@ -22,13 +22,12 @@
 
 #include <algorithm>
 
-DESCRIBE_UI_SELECTION_ENTRY(Korvane::UIRefineItem,
-                            FIELDS(formatKeyRequireSoftCurrency, formatKeyRequireSoftCurrencyNotEnough,
-                                   formatKeySimpleRequireSoftCurrency, formatKeySuccessRate, formatKeyRefiningLevel,
-                                   uiRefiningItem, uiRequireItemAmounts, uiRequireCurrencyAmounts,
-                                   uiTextRequireSoftCurrency, uiTextSimpleRequireSoftCurrency, uiTextSuccessRate,
-                                   uiTextRefiningLevel, uiRefineEnhancerItems, uiAppliedRefineEnhancerItems),
-                            METHODS(OnClickRefine, OnClickAddRefineEnhancer, OnClickRemoveRefineEnhancer));
+DESCRIBE(Korvane::UIRefineItem, Korvane::UIBaseOwningCharacterItem,
+         FIELDS(formatKeyRequireSoftCurrency, formatKeyRequireSoftCurrencyNotEnough, formatKeySimpleRequireSoftCurrency,
+                formatKeySuccessRate, formatKeyRefiningLevel, uiRefiningItem, uiRequireItemAmounts,
+                uiRequireCurrencyAmounts, uiTextRequireSoftCurrency, uiTextSimpleRequireSoftCurrency, uiTextSuccessRate,
+                uiTextRefiningLevel, uiRefineEnhancerItems, uiAppliedRefineEnhancerItems),
+         METHODS(OnClickRefine, OnClickAddRefineEnhancer, OnClickRemoveRefineEnhancer));
 
 namespace Korvane {
 
@@ -239,15 +238,14 @@ void UIRefineItem::OnClickRefine()
     request.inventoryType = InventoryType();
     request.index = IndexOfData();
     request.enhancerDataIds = _enhancerDataIds;
-    handlers->RequestRefineItem(
-        request, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData& requestHandler,
-                                               Engine::ResponseCode responseCode,
-                                               const ResponseRefineItemMessage& response) {
-            if (self)
-                self->ResponseRefineItem(requestHandler, responseCode, response);
-            else
-                ClientInventoryActions::ResponseRefineItem(requestHandler, responseCode, response);
-        });
+    handlers->RequestRefineItem(request, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData& requestHandler,
+                                                                       Engine::ResponseCode responseCode,
+                                                                       const ResponseRefineItemMessage& response) {
+        if (self)
+            self->ResponseRefineItem(requestHandler, responseCode, response);
+        else
+            ClientInventoryActions::ResponseRefineItem(requestHandler, responseCode, response);
+    });
 }
 
 void UIRefineItem::ResponseRefineItem(Engine::ResponseHandlerData& requestHandler, Engine::ResponseCode responseCode,
@@ -262,7 +260,8 @@ void UIRefineItem::OnClickAddRefineEnhancer()
 {
     if (!uiRefineEnhancerItems)
         return;
-    const std::vector<Engine::Ref<UICharacterItem>> selected = ui_refine_item_cpp::SelectedEntries(*uiRefineEnhancerItems);
+    const std::vector<Engine::Ref<UICharacterItem>> selected =
+        ui_refine_item_cpp::SelectedEntries(*uiRefineEnhancerItems);
     if (selected.empty())
         return;
     const Engine::Ref<GameInstance> instance = GameInstance::Singleton();

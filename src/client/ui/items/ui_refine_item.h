@@ -68,7 +68,10 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-    Engine::Ref<UICharacterItem> ItemView() const override { return uiCharacterItem ? uiCharacterItem : uiRefiningItem; }
+    Engine::Ref<UICharacterItem> ItemView() const override
+    {
+        return uiCharacterItem ? uiCharacterItem : uiRefiningItem;
+    }
 
 private:
     void UpdateEnhancerLists(const ItemRefineLevel* refineLevel, float& increaseSuccessRate, float& decreaseRate);

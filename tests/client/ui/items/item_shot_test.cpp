@@ -222,7 +222,6 @@ TEST_F(ItemShots, SlotsAndTheDetailOfARifle)
     Shot("item_detail_bandage");
 }
 
-
 TEST_F(ItemShots, TheRefinePanelOnARifle)
 {
     LoadScreen(R"([{"template": "ui/items/refine_item.json", "name": "Refine"}])");
