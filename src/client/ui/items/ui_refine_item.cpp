@@ -202,10 +202,13 @@ void UIRefineItem::UpdateTexts(const ItemRefineLevel* refineLevel, float increas
 {
     const std::shared_ptr<IPlayerCharacterData>& character = GameInstance::PlayingCharacter();
     const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    if (refineLevel && character && instance && instance->GameplayRule()) {
+    if (refineLevel && character) {
         const int64_t softCurrency = PlayerCharacterDataExtensions::GetCharacterSoftCurrency(*character);
+        // Without a rule there is no discount to apply: the level's own price.
         const int32_t price =
-            instance->GameplayRule()->GetRefineItemRequireSoftCurrency(*character, *refineLevel, decreaseRate);
+            instance && instance->GameplayRule()
+                ? instance->GameplayRule()->GetRefineItemRequireSoftCurrency(*character, *refineLevel, decreaseRate)
+                : refineLevel->requireSoftCurrency;
         FormattedLabel::Set(uiTextRequireSoftCurrency,
                             softCurrency < refineLevel->requireSoftCurrency ? formatKeyRequireSoftCurrencyNotEnough
                                                                             : formatKeyRequireSoftCurrency,
