@@ -1,9 +1,12 @@
 #include "client/ui/items/ui_base_owning_character_item.h"
 
+#include "client/ui/character/ui_currency_amounts.h"
+#include "client/ui/character/ui_item_amounts.h"
 #include "client/ui/items/ui_character_item.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/player_character_data.h"
+#include "game/data/game_data_helpers.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 
@@ -96,6 +99,33 @@ void UIBaseOwningCharacterItem::UpdateItemView()
     }
     view->Setup(UICharacterItemData(item, InventoryType()), GameInstance::PlayingCharacter(), IndexOfData());
     view->Show();
+}
+
+void UIBaseOwningCharacterItem::ShowRequirements(const Engine::Ref<UIItemAmounts>& itemList,
+                                                 const Engine::Ref<UICurrencyAmounts>& currencyList, bool known,
+                                                 std::span<const ItemAmount> items,
+                                                 std::span<const CurrencyAmount> currencies)
+{
+    if (itemList) {
+        if (known && !items.empty()) {
+            itemList->displayType = UIItemAmounts::DisplayType::Requirement;
+            itemList->Show();
+            ItemAmountMap combined;
+            itemList->SetData(GameDataHelpers::CombineItems(items, combined));
+        } else {
+            itemList->Hide();
+        }
+    }
+    if (currencyList) {
+        if (known && !currencies.empty()) {
+            currencyList->displayType = UICurrencyAmounts::DisplayType::Requirement;
+            currencyList->Show();
+            CurrencyMap combined;
+            currencyList->SetData(GameDataHelpers::CombineCurrencies(currencies, combined, 1.0f));
+        } else {
+            currencyList->Hide();
+        }
+    }
 }
 
 }  // namespace Korvane

@@ -5,6 +5,7 @@
 #include "engine/base/ref.h"
 #include "game/character/character_item.h"
 
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -15,6 +16,10 @@ namespace Korvane {
 
 class BasePlayerCharacterEntity;
 class UICharacterItem;
+class UICurrencyAmounts;
+class UIItemAmounts;
+struct CurrencyAmount;
+struct ItemAmount;
 
 /// The base of the workshop panels (refine, repair, dismantle, sockets): it holds where the playing character's
 /// item lies, resolves the record afresh on every use, shows it in the item view, toggles the has-item and no-item
@@ -51,6 +56,10 @@ protected:
     virtual Engine::Ref<UICharacterItem> ItemView() const { return uiCharacterItem; }
     /// Hides the item view for an empty record, else sets it up with the record and shows it.
     void UpdateItemView();
+    /// Each list shows the combined requirement when `known` and its entries are not empty, else hides.
+    static void ShowRequirements(const Engine::Ref<UIItemAmounts>& itemList,
+                                 const Engine::Ref<UICurrencyAmounts>& currencyList, bool known,
+                                 std::span<const ItemAmount> items, std::span<const CurrencyAmount> currencies);
     /// True when the record is empty.
     static bool IsEmpty(const Korvane::CharacterItem& item);
 

@@ -1,5 +1,6 @@
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
 
 #include "client/ui/character/ui_amount_entries.h"
 #include "client/ui/character/ui_armor_amounts.h"
@@ -45,7 +46,7 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiTextSkill, uiTextAttribute, uiTextCoolDownDuration, uiTextCoolDownRemainsDuration),
     FIELDS(imageIcon, imageRarity, imageCoolDownGage, uiGageDurability, uiGageExp, gageAmmo, uiTagItemBound,
            uiSellAmountInputDialog, lockObjects, notLockObjects, emptyObjects, notEmptyObjects, countDownObjects,
-           noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiRefineItem, uiNextLevelItem,
+           noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiRefineItem, uiRepairItem, uiNextLevelItem,
            uiComparingEquipments, uiDragging),
     FIELDS(uiIncreaseStats, uiIncreaseStatsRate, uiIncreaseAttributes, uiIncreaseAttributesRate, uiIncreaseResistances,
            uiIncreaseArmors, uiIncreaseArmorsRate, uiIncreaseDamages, uiIncreaseDamagesRate, uiStatusEffectResistances,
@@ -314,6 +315,7 @@ void UICharacterItem::OnDestroy()
     uiComparingEquipments.clear();
     uiNextLevelItem = nullptr;
     uiRefineItem = nullptr;
+    uiRepairItem = nullptr;
     uiSellAmountInputDialog = nullptr;
 }
 

@@ -53,6 +53,7 @@ class UIBuff;
 class UIDamageElementAmount;
 class UIStatusEffectApplyings;
 class UIRefineItem;
+class UIRepairItem;
 enum class StorageType : uint8_t;
 
 /// The view of one inventory entry: a slot of a list, an equipment or storage slot, a vending entry, or a full
@@ -153,8 +154,9 @@ public:
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsSelfWhenAttacked;
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsEnemyWhenAttacked;
 
-    /// Embedded workshop panel on this entry: given the entry's place, then shown (equipment only).
+    /// Embedded workshop panels on this entry: given the entry's place, then shown (equipment only).
     Engine::Ref<UIRefineItem> uiRefineItem;
+    Engine::Ref<UIRepairItem> uiRepairItem;
 
     /// The same entry one level up.
     Engine::Ref<UICharacterItem> uiNextLevelItem;

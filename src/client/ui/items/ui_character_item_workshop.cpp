@@ -1,21 +1,34 @@
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
 
 namespace Korvane {
 
+namespace ui_character_item_workshop_cpp {
+
+/// Setting the data before showing: Show refreshes the costs, and must read this entry, not the previous one.
+void Open(UIBaseOwningCharacterItem& panel, bool shown, InventoryType inventoryType, int32_t indexOfData)
+{
+    if (!shown) {
+        panel.Hide();
+        return;
+    }
+    panel.SetData(UIOwningCharacterItemData(inventoryType, indexOfData));
+    panel.Show();
+}
+
+}  // namespace ui_character_item_workshop_cpp
+
 void UICharacterItem::FillWorkshopPanels()
 {
-    // Setting the data before showing: Show refreshes the costs, and must read this entry, not the previous one.
-    if (uiRefineItem) {
-        if (EquipmentItem()) {
-            uiRefineItem->SetData(UIOwningCharacterItemData(InventoryType(), IndexOfData()));
-            uiRefineItem->Show();
-        } else {
-            uiRefineItem->Hide();
-        }
-    }
-    // TODO(client/ui/items): the embedded dismantle panel (dismantle filter) and repair panel (equipment), in the
-    // same order, once those panels exist.
+    using ui_character_item_workshop_cpp::Open;
+    const bool equipment = static_cast<bool>(EquipmentItem());
+    if (uiRefineItem)
+        Open(*uiRefineItem, equipment, InventoryType(), IndexOfData());
+    // TODO(client/ui/items): the embedded dismantle panel (shown when the game's dismantle filter accepts the
+    // record), in the same order, once that panel exists.
+    if (uiRepairItem)
+        Open(*uiRepairItem, equipment, InventoryType(), IndexOfData());
 }
 
 }  // namespace Korvane

@@ -133,27 +133,11 @@ void UIRefineItem::OnUpdateCharacterItems()
     float decreaseRate = 0.0f;
     UpdateEnhancerLists(refineLevel, increaseSuccessRate, decreaseRate);
     UpdateItemView();
-    if (uiRequireItemAmounts) {
-        if (refineLevel && !refineLevel->requireItems.empty()) {
-            uiRequireItemAmounts->displayType = UIItemAmounts::DisplayType::Requirement;
-            uiRequireItemAmounts->Show();
-            ItemAmountMap items;
-            uiRequireItemAmounts->SetData(GameDataHelpers::CombineItems(refineLevel->requireItems, items));
-        } else {
-            uiRequireItemAmounts->Hide();
-        }
-    }
-    if (uiRequireCurrencyAmounts) {
-        if (refineLevel && !refineLevel->requireCurrencies.empty()) {
-            uiRequireCurrencyAmounts->displayType = UICurrencyAmounts::DisplayType::Requirement;
-            uiRequireCurrencyAmounts->Show();
-            CurrencyMap currencies;
-            uiRequireCurrencyAmounts->SetData(
-                GameDataHelpers::CombineCurrencies(refineLevel->requireCurrencies, currencies, 1.0f));
-        } else {
-            uiRequireCurrencyAmounts->Hide();
-        }
-    }
+    ShowRequirements(
+        uiRequireItemAmounts, uiRequireCurrencyAmounts, refineLevel != nullptr,
+        refineLevel ? std::span<const ItemAmount>(refineLevel->requireItems) : std::span<const ItemAmount>(),
+        refineLevel ? std::span<const CurrencyAmount>(refineLevel->requireCurrencies)
+                    : std::span<const CurrencyAmount>());
     UpdateTexts(refineLevel, increaseSuccessRate, decreaseRate);
 }
 

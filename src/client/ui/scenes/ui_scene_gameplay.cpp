@@ -3,6 +3,7 @@
 #include "client/ui/framework/ui_base.h"
 #include "client/ui/items/ui_items_container.h"
 #include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
 #include "client/ui/items/ui_storage_items.h"
 #include "client/ui/scenes/ui_block_controller.h"
 #include "client/ui/scenes/ui_construct_building.h"
@@ -34,11 +35,11 @@ DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench,
                 uiCurrentQueuedWorkbench, uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems,
-                uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiIsWarping, showVendingUiOnActivate,
-                blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList,
-                uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard,
-                uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis, ignorePointerOverUITags,
-                ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
+                uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiRepairItem, uiIsWarping,
+                showVendingUiOnActivate, blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect,
+                uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap,
+                uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis,
+                ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
          METHODS(HideNpcDialog, HideQuestRewardItemSelection, HideConstructBuildingDialog, HideCurrentBuildingDialog,
                  OnClickRespawn, OnClickExit, HideAllUIs, GoToDisconnect, GoToSettings, GoToPlayerList, GoToParty,
                  GoToGuild, GoToInventory, GoToCharacter, GoToFriend, GoToShop, GoToMail, GoToMap,
@@ -178,11 +179,6 @@ bool UISceneGameplay::IsDismantleItemDialogVisible() const
     return false;  // TODO(client/ui/items): the dismantle and bulk dismantle panels.
 }
 
-bool UISceneGameplay::IsRepairItemDialogVisible() const
-{
-    return false;  // TODO(client/ui/items): the repair panel.
-}
-
 bool UISceneGameplay::IsEnhanceSocketItemDialogVisible() const
 {
     return false;  // TODO(client/ui/items): the socket panel.
@@ -201,11 +197,6 @@ bool UISceneGameplay::IsStartVendingDialogVisible() const
 void UISceneGameplay::ShowDismantleItemDialog(InventoryType, std::int32_t)
 {
     // TODO(client/ui/items): the dismantle panel on that entry.
-}
-
-void UISceneGameplay::ShowRepairItemDialog(InventoryType, std::int32_t)
-{
-    // TODO(client/ui/items): the repair panel on that entry.
 }
 
 void UISceneGameplay::ShowEnhanceSocketItemDialog(InventoryType, std::int32_t)

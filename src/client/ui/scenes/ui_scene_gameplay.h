@@ -27,6 +27,7 @@ class UIStorageItems;
 class UICampfireItems;
 class UIItemsContainer;
 class UIRefineItem;
+class UIRepairItem;
 
 /// A panel that a key or a named input button shows and hides.
 struct UIToggleUI {
@@ -47,7 +48,7 @@ public:
     // uiTargetItemsContainer, uiTargetVehicle, uiTargetBuilding and uiTargetHarvestable, and SetTargetEntity filling
     // them, once the entity nameplate views exist.
     // TODO(client/ui/items): the NPC and item panels (NPC dialog, quest reward choice, dismantle, bulk
-    // dismantle, repair, socket, storages, campfire, workbench crafting, crafting queue, vending, start vending,
+    // dismantle, socket, storages, campfire, workbench crafting, crafting queue, vending, start vending,
     // items container) with their visibility answers and the handlers that open them, once those panels exist.
     // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
     Engine::Ref<UIConstructBuilding> uiConstructBuilding;
@@ -61,6 +62,7 @@ public:
     Engine::Ref<UICampfireItems> uiBuildingCampfireItems;
     Engine::Ref<UIItemsContainer> uiItemsContainer;
     Engine::Ref<UIRefineItem> uiRefineItem;
+    Engine::Ref<UIRepairItem> uiRepairItem;
     /// Shown while the playing character is warping.
     Engine::Ref<UIBase> uiIsWarping;
     bool showVendingUiOnActivate = true;

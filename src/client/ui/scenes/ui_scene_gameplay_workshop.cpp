@@ -1,4 +1,5 @@
 #include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
 #include "client/ui/scenes/ui_scene_gameplay.h"
 
 namespace Korvane {
@@ -15,6 +16,19 @@ void UISceneGameplay::ShowRefineItemDialog(InventoryType inventoryType, std::int
     // The data first: Show refreshes the costs from it.
     uiRefineItem->SetData(UIOwningCharacterItemData(inventoryType, indexOfData));
     uiRefineItem->Show();
+}
+
+bool UISceneGameplay::IsRepairItemDialogVisible() const
+{
+    return uiRepairItem && uiRepairItem->IsVisible();
+}
+
+void UISceneGameplay::ShowRepairItemDialog(InventoryType inventoryType, std::int32_t indexOfData)
+{
+    if (!uiRepairItem)
+        return;
+    uiRepairItem->SetData(UIOwningCharacterItemData(inventoryType, indexOfData));
+    uiRepairItem->Show();
 }
 
 }  // namespace Korvane

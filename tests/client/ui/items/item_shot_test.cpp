@@ -1,6 +1,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics_device.h"
@@ -241,6 +242,24 @@ TEST_F(ItemShots, TheRefinePanelOnARifle)
     EXPECT_EQ(refine->uiTextSuccessRate->Text(), "Success Rate: 70.00%");
     EXPECT_EQ(refine->uiTextRequireSoftCurrency->Text(), "Dollars: <color=red>320/400</color>");
     EXPECT_TRUE(refine->uiRefiningItem->IsVisible());
+}
+
+TEST_F(ItemShots, TheRepairPanelOnAWornRifle)
+{
+    LoadScreen(R"([{"template": "ui/items/repair_item.json", "name": "Repair"}])");
+    const Engine::Ref<Korvane::UIRepairItem> repair = Engine::FindObjectOfType<Korvane::UIRepairItem>(true);
+    ASSERT_TRUE(repair);
+    CharacterItem rifle = CharacterItem::Create(*ItemOf("Patrol Rifle"), 1, 1);
+    rifle.durability = 40;
+    player->NonEquipItems().Add(rifle);
+    Korvane::CharacterCurrencies currencies;
+    currencies.softCurrency = 1500;
+    player->SetCharacterCurrencies(currencies);
+    repair->SetData(Korvane::UIOwningCharacterItemData(InventoryType::NonEquipItems, 0));
+    repair->Show();
+    Shot("repair_panel_rifle");
+    EXPECT_EQ(repair->uiTextDurability->Text(), "Durability: 40/200");
+    EXPECT_EQ(repair->uiTextRequireSoftCurrency->Text(), "Dollars: 1,500/30");
 }
 
 }  // namespace

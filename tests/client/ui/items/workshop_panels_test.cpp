@@ -1,5 +1,6 @@
 #include "client/ui/items/ui_bulk_sell_items.h"
 #include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
 #include "item_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,49 @@ TEST_F(WorkshopPanels, TheWeaponHandsResolveWithoutAnIndex)
     EXPECT_EQ(Read().level, "Refining Level: +2");
     Open(InventoryType::EquipWeaponLeft, 0);
     EXPECT_FALSE(refine->uiRefiningItem->IsVisible()) << "the left hand is empty";
+}
+
+TEST_F(WorkshopPanels, RepairPriceAndDurabilityOfAWornRifle)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Repair");
+    const auto repair = Engine::Ref<Korvane::UIRepairItem>(object.AddComponent<Korvane::UIRepairItem>());
+    repair->uiCharacterItem = MakeView("Repairing");
+    repair->uiTextRequireSoftCurrency = Label(object, "Price");
+    repair->uiTextDurability = Label(object, "Durability");
+    // A worn rifle falls in its cheapest band (30); the text turns red when the character cannot pay.
+    struct Case {
+        float durability;
+        int64_t softCurrency;
+        std::string price, durabilityText;
+    };
+    const Case cases[] = {
+        {20, 100, "Dollars: 100/30", "Durability: 20/200"},
+        {150, 10, "Dollars: <color=red>10/30</color>", "Durability: 150/200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.durability);
+        player->NonEquipItems().Clear();
+        CharacterItem worn = Record(rifle);
+        worn.durability = c.durability;
+        player->NonEquipItems().Add(worn);
+        SetSoftCurrency(c.softCurrency);
+        repair->SetData(UIOwningCharacterItemData(InventoryType::NonEquipItems, 0));
+        repair->Show();
+        EXPECT_EQ(repair->uiTextRequireSoftCurrency->Text(), c.price);
+        EXPECT_EQ(repair->uiTextDurability->Text(), c.durabilityText);
+        EXPECT_TRUE(repair->uiCharacterItem->IsVisible());
+    }
+    player->NonEquipItems().Set(0, Record(bandage, 1, 2));
+    repair->OnUpdateCharacterItems();
+    EXPECT_EQ(repair->uiTextRequireSoftCurrency->Text(), "Dollars: 0/0") << "a bandage does not wear";
+    EXPECT_FALSE(repair->CanRepair());
+
+    player->NonEquipItems().Set(0, Record(rifle));
+    repair->OnClickRepair();
+    EXPECT_EQ(handlers->sent, std::vector<std::string>{"RepairItem"});
+    player->NonEquipItems().Set(0, Record(pistol));
+    repair->OnUpdateCharacterItems();
+    EXPECT_EQ(repair->IndexOfData(), -1) << "the repaired slot now holds another item";
 }
 
 TEST(BulkSellTotal, ShownThroughSinglePrecisionWhileItFitsAndWholeBeyond)
