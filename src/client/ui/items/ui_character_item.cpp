@@ -1,4 +1,5 @@
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 
@@ -46,8 +47,8 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiTextSkill, uiTextAttribute, uiTextCoolDownDuration, uiTextCoolDownRemainsDuration),
     FIELDS(imageIcon, imageRarity, imageCoolDownGage, uiGageDurability, uiGageExp, gageAmmo, uiTagItemBound,
            uiSellAmountInputDialog, lockObjects, notLockObjects, emptyObjects, notEmptyObjects, countDownObjects,
-           noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiRefineItem, uiRepairItem, uiNextLevelItem,
-           uiComparingEquipments, uiDragging),
+           noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiRefineItem, uiRepairItem, uiDismantleItem,
+           uiNextLevelItem, uiComparingEquipments, uiDragging),
     FIELDS(uiIncreaseStats, uiIncreaseStatsRate, uiIncreaseAttributes, uiIncreaseAttributesRate, uiIncreaseResistances,
            uiIncreaseArmors, uiIncreaseArmorsRate, uiIncreaseDamages, uiIncreaseDamagesRate, uiStatusEffectResistances,
            uiIncreaseSkillLevels),
@@ -316,6 +317,7 @@ void UICharacterItem::OnDestroy()
     uiNextLevelItem = nullptr;
     uiRefineItem = nullptr;
     uiRepairItem = nullptr;
+    uiDismantleItem = nullptr;
     uiSellAmountInputDialog = nullptr;
 }
 

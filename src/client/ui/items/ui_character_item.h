@@ -54,6 +54,7 @@ class UIDamageElementAmount;
 class UIStatusEffectApplyings;
 class UIRefineItem;
 class UIRepairItem;
+class UIDismantleItem;
 enum class StorageType : uint8_t;
 
 /// The view of one inventory entry: a slot of a list, an equipment or storage slot, a vending entry, or a full
@@ -157,6 +158,8 @@ public:
     /// Embedded workshop panels on this entry: given the entry's place, then shown (equipment only).
     Engine::Ref<UIRefineItem> uiRefineItem;
     Engine::Ref<UIRepairItem> uiRepairItem;
+    /// Shown when the game's dismantle filter accepts the entry.
+    Engine::Ref<UIDismantleItem> uiDismantleItem;
 
     /// The same entry one level up.
     Engine::Ref<UICharacterItem> uiNextLevelItem;

@@ -1,4 +1,5 @@
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 
@@ -25,8 +26,8 @@ void UICharacterItem::FillWorkshopPanels()
     const bool equipment = static_cast<bool>(EquipmentItem());
     if (uiRefineItem)
         Open(*uiRefineItem, equipment, InventoryType(), IndexOfData());
-    // TODO(client/ui/items): the embedded dismantle panel (shown when the game's dismantle filter accepts the
-    // record), in the same order, once that panel exists.
+    if (uiDismantleItem)
+        Open(*uiDismantleItem, IsDismantlable(), InventoryType(), IndexOfData());
     if (uiRepairItem)
         Open(*uiRepairItem, equipment, InventoryType(), IndexOfData());
 }

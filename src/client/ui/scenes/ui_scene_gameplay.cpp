@@ -1,6 +1,7 @@
 #include "client/ui/scenes/ui_scene_gameplay.h"
 
 #include "client/ui/framework/ui_base.h"
+#include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_items_container.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
@@ -35,7 +36,7 @@ DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench,
                 uiCurrentQueuedWorkbench, uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems,
-                uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiRepairItem, uiIsWarping,
+                uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiRepairItem, uiDismantleItem, uiIsWarping,
                 showVendingUiOnActivate, blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect,
                 uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap,
                 uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis,
@@ -174,11 +175,6 @@ bool UISceneGameplay::IsShopDialogVisible() const
     return false;  // TODO(client/ui/items): the NPC dialog panel showing a shop.
 }
 
-bool UISceneGameplay::IsDismantleItemDialogVisible() const
-{
-    return false;  // TODO(client/ui/items): the dismantle and bulk dismantle panels.
-}
-
 bool UISceneGameplay::IsEnhanceSocketItemDialogVisible() const
 {
     return false;  // TODO(client/ui/items): the socket panel.
@@ -192,11 +188,6 @@ bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
 bool UISceneGameplay::IsStartVendingDialogVisible() const
 {
     return false;  // TODO(client/ui/items): the start-vending panel.
-}
-
-void UISceneGameplay::ShowDismantleItemDialog(InventoryType, std::int32_t)
-{
-    // TODO(client/ui/items): the dismantle panel on that entry.
 }
 
 void UISceneGameplay::ShowEnhanceSocketItemDialog(InventoryType, std::int32_t)

@@ -28,6 +28,7 @@ class UICampfireItems;
 class UIItemsContainer;
 class UIRefineItem;
 class UIRepairItem;
+class UIDismantleItem;
 
 /// A panel that a key or a named input button shows and hides.
 struct UIToggleUI {
@@ -47,7 +48,7 @@ public:
     // TODO(client/ui/character): the target nameplates uiTargetCharacter, uiTargetNpc, uiTargetItemDrop,
     // uiTargetItemsContainer, uiTargetVehicle, uiTargetBuilding and uiTargetHarvestable, and SetTargetEntity filling
     // them, once the entity nameplate views exist.
-    // TODO(client/ui/items): the NPC and item panels (NPC dialog, quest reward choice, dismantle, bulk
+    // TODO(client/ui/items): the NPC and item panels (NPC dialog, quest reward choice, bulk
     // dismantle, socket, storages, campfire, workbench crafting, crafting queue, vending, start vending,
     // items container) with their visibility answers and the handlers that open them, once those panels exist.
     // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
@@ -63,6 +64,7 @@ public:
     Engine::Ref<UIItemsContainer> uiItemsContainer;
     Engine::Ref<UIRefineItem> uiRefineItem;
     Engine::Ref<UIRepairItem> uiRepairItem;
+    Engine::Ref<UIDismantleItem> uiDismantleItem;
     /// Shown while the playing character is warping.
     Engine::Ref<UIBase> uiIsWarping;
     bool showVendingUiOnActivate = true;

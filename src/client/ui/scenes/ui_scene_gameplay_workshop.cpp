@@ -1,3 +1,4 @@
+#include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 #include "client/ui/scenes/ui_scene_gameplay.h"
@@ -29,6 +30,20 @@ void UISceneGameplay::ShowRepairItemDialog(InventoryType inventoryType, std::int
         return;
     uiRepairItem->SetData(UIOwningCharacterItemData(inventoryType, indexOfData));
     uiRepairItem->Show();
+}
+
+bool UISceneGameplay::IsDismantleItemDialogVisible() const
+{
+    // TODO(client/ui/items): also the bulk dismantle panel, once it exists.
+    return uiDismantleItem && uiDismantleItem->IsVisible();
+}
+
+void UISceneGameplay::ShowDismantleItemDialog(InventoryType inventoryType, std::int32_t indexOfData)
+{
+    if (!uiDismantleItem)
+        return;
+    uiDismantleItem->SetData(UIOwningCharacterItemData(inventoryType, indexOfData));
+    uiDismantleItem->Show();
 }
 
 }  // namespace Korvane

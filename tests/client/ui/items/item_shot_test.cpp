@@ -1,5 +1,6 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 #include "engine/assets/asset_catalog.h"
@@ -260,6 +261,19 @@ TEST_F(ItemShots, TheRepairPanelOnAWornRifle)
     Shot("repair_panel_rifle");
     EXPECT_EQ(repair->uiTextDurability->Text(), "Durability: 40/200");
     EXPECT_EQ(repair->uiTextRequireSoftCurrency->Text(), "Dollars: 1,500/30");
+}
+
+TEST_F(ItemShots, TheDismantlePanelOnAStackOfRounds)
+{
+    LoadScreen(R"([{"template": "ui/items/dismantle_item.json", "name": "Dismantle"}])");
+    const Engine::Ref<Korvane::UIDismantleItem> dismantle = Engine::FindObjectOfType<Korvane::UIDismantleItem>(true);
+    ASSERT_TRUE(dismantle);
+    player->NonEquipItems().Add(CharacterItem::Create(*ItemOf("9mm Rounds"), 1, 40));
+    dismantle->SetData(Korvane::UIOwningCharacterItemData(InventoryType::NonEquipItems, 0));
+    dismantle->Show();
+    Shot("dismantle_panel_rounds");
+    EXPECT_EQ(dismantle->uiTextDismantleAmount->Text(), "Amount: 40");
+    EXPECT_TRUE(dismantle->uiCharacterItem->IsVisible());
 }
 
 }  // namespace

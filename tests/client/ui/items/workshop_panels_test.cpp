@@ -1,4 +1,5 @@
 #include "client/ui/items/ui_bulk_sell_items.h"
+#include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 #include "item_view_fixture.h"
@@ -193,6 +194,39 @@ TEST_F(WorkshopPanels, RepairPriceAndDurabilityOfAWornRifle)
     player->NonEquipItems().Set(0, Record(pistol));
     repair->OnUpdateCharacterItems();
     EXPECT_EQ(repair->IndexOfData(), -1) << "the repaired slot now holds another item";
+}
+
+TEST_F(WorkshopPanels, DismantleReturnsFollowTheAmountWhichStartsAtTheWholeStack)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Dismantle");
+    const auto dismantle = Engine::Ref<Korvane::UIDismantleItem>(object.AddComponent<Korvane::UIDismantleItem>());
+    dismantle->uiCharacterItem = MakeView("Dismantling");
+    dismantle->uiTextReturnSoftCurrency = Label(object, "Return");
+    dismantle->uiTextDismantleAmount = Label(object, "Amount");
+    rounds->dismantleReturnSoftCurrency = 250;
+    player->NonEquipItems().Add(Record(rounds, 1, 5));
+    player->NonEquipItems().Add(Record(bandage, 1, 1));
+
+    dismantle->SetData(UIOwningCharacterItemData(InventoryType::NonEquipItems, 0));
+    dismantle->Show();
+    EXPECT_EQ(dismantle->DismantleAmount(), 5);
+    EXPECT_EQ(dismantle->uiTextReturnSoftCurrency->Text(), "Dollars: 1,250");
+    dismantle->OnDismantleItemAmountConfirmed(3);
+    EXPECT_EQ(dismantle->uiTextDismantleAmount->Text(), "3");
+    dismantle->OnUpdateCharacterItems();
+    EXPECT_EQ(dismantle->uiTextReturnSoftCurrency->Text(), "Dollars: 750");
+
+    dismantle->SetData(UIOwningCharacterItemData(InventoryType::NonEquipItems, 1));
+    dismantle->OnClickSetDismantleAmount();
+    EXPECT_EQ(dismantle->DismantleAmount(), 1) << "a single unit needs no dialog";
+
+    dismantle->SetData(UIOwningCharacterItemData(InventoryType::EquipItems, 0));
+    dismantle->OnClickDismantle();
+    EXPECT_TRUE(handlers->sent.empty()) << "only bag items are dismantled";
+    dismantle->SetData(UIOwningCharacterItemData(InventoryType::NonEquipItems, 0));
+    dismantle->OnClickDismantle();
+    EXPECT_EQ(handlers->sent, std::vector<std::string>{"DismantleItem"});
+    rounds->dismantleReturnSoftCurrency = 0;
 }
 
 TEST(BulkSellTotal, ShownThroughSinglePrecisionWhileItFitsAndWholeBeyond)
