@@ -270,7 +270,7 @@ void UISceneGameplay::ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQu
 
 void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
 {
-    // TODO(client/ui/items): the NPC action component's dialog, quest reward, refine, dismantle and repair events.
+    // TODO(client/ui/items): the NPC action component's dialog and quest reward events.
     // TODO(client/ui/social): the dealing and dueling components' events and the client party and guild actions'
     // invitation notices.
     if (!playerCharacter)
@@ -279,6 +279,11 @@ void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEnt
     playerCharacter->onIsWarpingChange.AddListener(*this, &UISceneGameplay::OnIsWarpingChange);
     playerCharacter->onDead.AddListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.AddListener(*this, &UISceneGameplay::OnCharacterRespawn);
+    if (playerCharacter->NpcAction) {
+        playerCharacter->NpcAction->onShowNpcRefineItem.AddListener(*this, &UISceneGameplay::OnShowNpcRefineItem);
+        playerCharacter->NpcAction->onShowNpcDismantleItem.AddListener(*this, &UISceneGameplay::OnShowNpcDismantleItem);
+        playerCharacter->NpcAction->onShowNpcRepairItem.AddListener(*this, &UISceneGameplay::OnShowNpcRepairItem);
+    }
 }
 
 void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
@@ -288,6 +293,12 @@ void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterE
     playerCharacter->onIsWarpingChange.RemoveListener(*this, &UISceneGameplay::OnIsWarpingChange);
     playerCharacter->onDead.RemoveListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.RemoveListener(*this, &UISceneGameplay::OnCharacterRespawn);
+    if (playerCharacter->NpcAction) {
+        playerCharacter->NpcAction->onShowNpcRefineItem.RemoveListener(*this, &UISceneGameplay::OnShowNpcRefineItem);
+        playerCharacter->NpcAction->onShowNpcDismantleItem.RemoveListener(*this,
+                                                                          &UISceneGameplay::OnShowNpcDismantleItem);
+        playerCharacter->NpcAction->onShowNpcRepairItem.RemoveListener(*this, &UISceneGameplay::OnShowNpcRepairItem);
+    }
     if (_setupCharacter == playerCharacter)
         _setupCharacter = {};
 }

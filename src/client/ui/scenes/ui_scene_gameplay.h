@@ -150,6 +150,10 @@ public:
     void OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) override;
     void OnControllerDesetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) override;
     void OnIsWarpingChange(bool isWarping);
+    // An NPC opened a workshop panel: no item chosen yet, on the NPC stack.
+    void OnShowNpcRefineItem();
+    void OnShowNpcDismantleItem();
+    void OnShowNpcRepairItem();
     void OnCharacterDead();
     void OnCharacterRespawn();
     /// Sends the respawn request with option 0; the stock response action handles the answer.

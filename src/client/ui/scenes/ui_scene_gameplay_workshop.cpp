@@ -46,4 +46,33 @@ void UISceneGameplay::ShowDismantleItemDialog(InventoryType inventoryType, std::
     uiDismantleItem->Show();
 }
 
+namespace ui_scene_gameplay_workshop_cpp {
+
+template <class Panel>
+void OpenForNpc(UISceneGameplay& scene, const Engine::Ref<Panel>& panel)
+{
+    if (!panel)
+        return;
+    panel->SetData(UIOwningCharacterItemData(InventoryType::NonEquipItems, -1));
+    panel->Show();
+    scene.PushNpcDialog(panel);
+}
+
+}  // namespace ui_scene_gameplay_workshop_cpp
+
+void UISceneGameplay::OnShowNpcRefineItem()
+{
+    ui_scene_gameplay_workshop_cpp::OpenForNpc(*this, uiRefineItem);
+}
+
+void UISceneGameplay::OnShowNpcDismantleItem()
+{
+    ui_scene_gameplay_workshop_cpp::OpenForNpc(*this, uiDismantleItem);
+}
+
+void UISceneGameplay::OnShowNpcRepairItem()
+{
+    ui_scene_gameplay_workshop_cpp::OpenForNpc(*this, uiRepairItem);
+}
+
 }  // namespace Korvane

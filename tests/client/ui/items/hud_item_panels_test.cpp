@@ -3,6 +3,7 @@
 #include "client/ui/items/ui_character_items.h"
 #include "client/ui/items/ui_items_container.h"
 #include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
 #include "client/ui/items/ui_storage_items.h"
 #include "client/ui/scenes/hud_fixture.h"
 #include "engine/assets/asset_catalog.h"
@@ -10,6 +11,7 @@
 #include "game/character/player_character_data.h"
 #include "game/character/storage_ids.h"
 #include "game/data/items/base_item.h"
+#include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/world/items_container_entity.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +173,23 @@ TEST_F(HudItemPanels, TheRefineDialogOpensOnTheEntryItIsGivenAndRefreshesOnRecac
     hud->uiRefineItem->Hide();
     EXPECT_FALSE(hud->IsRefineItemDialogVisible());
     EXPECT_EQ(hud->uiRefineItem->IndexOfData(), -1);
+}
+
+TEST_F(HudItemPanels, AnNpcOpensTheRepairPanelWithNoItemChosenOnTheNpcStack)
+{
+    if (!player->NpcAction)
+        player->NpcAction = Engine::Ref<Korvane::PlayerCharacterNpcActionComponent>(
+            player->Owner().AddComponent<Korvane::PlayerCharacterNpcActionComponent>());
+    hud->OnControllerSetup(player.As<Korvane::BasePlayerCharacterEntity>());
+    player->NpcAction->onShowNpcRepairItem.Invoke();
+    ASSERT_TRUE(hud->IsRepairItemDialogVisible());
+    EXPECT_EQ(hud->uiRepairItem->IndexOfData(), -1);
+    EXPECT_EQ(hud->OpenedNpcDialogs().size(), 1u);
+    hud->HideNpcDialog();
+    EXPECT_FALSE(hud->IsRepairItemDialogVisible());
+    hud->OnControllerDesetup(player.As<Korvane::BasePlayerCharacterEntity>());
+    player->NpcAction->onShowNpcRepairItem.Invoke();
+    EXPECT_FALSE(hud->IsRepairItemDialogVisible()) << "no longer listening";
 }
 
 }  // namespace
