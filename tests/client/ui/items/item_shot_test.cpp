@@ -1,4 +1,5 @@
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/items/ui_bulk_sell_items.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_refine_item.h"
@@ -274,6 +275,17 @@ TEST_F(ItemShots, TheDismantlePanelOnAStackOfRounds)
     Shot("dismantle_panel_rounds");
     EXPECT_EQ(dismantle->uiTextDismantleAmount->Text(), "Amount: 40");
     EXPECT_TRUE(dismantle->uiCharacterItem->IsVisible());
+}
+
+TEST_F(ItemShots, TheBulkSellPanel)
+{
+    LoadScreen(R"([{"template": "ui/items/bulk_sell.json", "name": "BulkSell"}])");
+    const Engine::Ref<Korvane::UIBulkSellItems> bulkSell = Engine::FindObjectOfType<Korvane::UIBulkSellItems>(true);
+    ASSERT_TRUE(bulkSell);
+    bulkSell->Show();
+    Shot("bulk_sell_panel");
+    ASSERT_TRUE(bulkSell->uiTextReturnSoftCurrency);
+    EXPECT_TRUE(bulkSell->IsVisible());
 }
 
 }  // namespace
