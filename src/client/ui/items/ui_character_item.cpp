@@ -1,4 +1,7 @@
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_dismantle_item.h"
+#include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
 
 #include "client/ui/character/ui_amount_entries.h"
 #include "client/ui/character/ui_armor_amounts.h"
@@ -44,8 +47,8 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiTextSkill, uiTextAttribute, uiTextCoolDownDuration, uiTextCoolDownRemainsDuration),
     FIELDS(imageIcon, imageRarity, imageCoolDownGage, uiGageDurability, uiGageExp, gageAmmo, uiTagItemBound,
            uiSellAmountInputDialog, lockObjects, notLockObjects, emptyObjects, notEmptyObjects, countDownObjects,
-           noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiNextLevelItem, uiComparingEquipments,
-           uiDragging),
+           noCountDownObjects, requireAmmoSymbols, noRequireAmmoSymbols, uiRefineItem, uiRepairItem, uiDismantleItem,
+           uiNextLevelItem, uiComparingEquipments, uiDragging),
     FIELDS(uiIncreaseStats, uiIncreaseStatsRate, uiIncreaseAttributes, uiIncreaseAttributesRate, uiIncreaseResistances,
            uiIncreaseArmors, uiIncreaseArmorsRate, uiIncreaseDamages, uiIncreaseDamagesRate, uiStatusEffectResistances,
            uiIncreaseSkillLevels),
@@ -312,6 +315,9 @@ void UICharacterItem::OnDestroy()
     noRequireAmmoSymbols.clear();
     uiComparingEquipments.clear();
     uiNextLevelItem = nullptr;
+    uiRefineItem = nullptr;
+    uiRepairItem = nullptr;
+    uiDismantleItem = nullptr;
     uiSellAmountInputDialog = nullptr;
 }
 

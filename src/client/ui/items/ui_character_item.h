@@ -52,6 +52,9 @@ class UIStatusEffectResistances;
 class UIBuff;
 class UIDamageElementAmount;
 class UIStatusEffectApplyings;
+class UIRefineItem;
+class UIRepairItem;
+class UIDismantleItem;
 enum class StorageType : uint8_t;
 
 /// The view of one inventory entry: a slot of a list, an equipment or storage slot, a vending entry, or a full
@@ -151,6 +154,12 @@ public:
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsEnemyWhenAttacking;
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsSelfWhenAttacked;
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsEnemyWhenAttacked;
+
+    /// Embedded workshop panels on this entry: given the entry's place, then shown (equipment only).
+    Engine::Ref<UIRefineItem> uiRefineItem;
+    Engine::Ref<UIRepairItem> uiRepairItem;
+    /// Shown when the game's dismantle filter accepts the entry.
+    Engine::Ref<UIDismantleItem> uiDismantleItem;
 
     /// The same entry one level up.
     Engine::Ref<UICharacterItem> uiNextLevelItem;
@@ -308,6 +317,8 @@ private:
     void FillArmorAndDamageAmounts();
     void FillBuffAndApplyings();
     void FillNextLevelAndComparisons();
+    /// The embedded workshop panels get the entry's place first and are shown after, so they refresh on it.
+    void FillWorkshopPanels();
     bool IsDismantlable() const;
     void RunVisibilityHooks(bool isInit);
     void UpdateExpireTime();

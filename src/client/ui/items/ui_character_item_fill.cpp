@@ -60,7 +60,7 @@ Engine::Task<> UICharacterItem::FillRoutine()
     // TODO(client/ui/items): the requirement view (item requirement texts) takes the equipment, else the usable item.
     FillBonusLists();
     // TODO(client/ui/items): the equipment set, socket and random bonus views.
-    // TODO(client/ui/items): the embedded refine, dismantle and repair panels get their owning data, then are shown.
+    FillWorkshopPanels();
     FillArmorAndDamageAmounts();
     co_await FillEntityTitles();
     if (!Engine::RefTo(*this))

@@ -1,7 +1,10 @@
 #include "client/ui/scenes/ui_scene_gameplay.h"
 
 #include "client/ui/framework/ui_base.h"
+#include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_items_container.h"
+#include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
 #include "client/ui/items/ui_storage_items.h"
 #include "client/ui/scenes/ui_block_controller.h"
 #include "client/ui/scenes/ui_construct_building.h"
@@ -33,11 +36,11 @@ DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench,
                 uiCurrentQueuedWorkbench, uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems,
-                uiBuildingCampfireItems, uiItemsContainer, uiIsWarping, showVendingUiOnActivate, blockControllerUis,
-                onCharacterDead, onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild,
-                uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard,
-                uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis, ignorePointerOverUITags,
-                ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
+                uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiRepairItem, uiDismantleItem, uiIsWarping,
+                showVendingUiOnActivate, blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect,
+                uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap,
+                uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis,
+                ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
          METHODS(HideNpcDialog, HideQuestRewardItemSelection, HideConstructBuildingDialog, HideCurrentBuildingDialog,
                  OnClickRespawn, OnClickExit, HideAllUIs, GoToDisconnect, GoToSettings, GoToPlayerList, GoToParty,
                  GoToGuild, GoToInventory, GoToCharacter, GoToFriend, GoToShop, GoToMail, GoToMap,
@@ -172,21 +175,6 @@ bool UISceneGameplay::IsShopDialogVisible() const
     return false;  // TODO(client/ui/items): the NPC dialog panel showing a shop.
 }
 
-bool UISceneGameplay::IsRefineItemDialogVisible() const
-{
-    return false;  // TODO(client/ui/items): the refine panel.
-}
-
-bool UISceneGameplay::IsDismantleItemDialogVisible() const
-{
-    return false;  // TODO(client/ui/items): the dismantle and bulk dismantle panels.
-}
-
-bool UISceneGameplay::IsRepairItemDialogVisible() const
-{
-    return false;  // TODO(client/ui/items): the repair panel.
-}
-
 bool UISceneGameplay::IsEnhanceSocketItemDialogVisible() const
 {
     return false;  // TODO(client/ui/items): the socket panel.
@@ -200,21 +188,6 @@ bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
 bool UISceneGameplay::IsStartVendingDialogVisible() const
 {
     return false;  // TODO(client/ui/items): the start-vending panel.
-}
-
-void UISceneGameplay::ShowRefineItemDialog(InventoryType, std::int32_t)
-{
-    // TODO(client/ui/items): the refine panel on that entry.
-}
-
-void UISceneGameplay::ShowDismantleItemDialog(InventoryType, std::int32_t)
-{
-    // TODO(client/ui/items): the dismantle panel on that entry.
-}
-
-void UISceneGameplay::ShowRepairItemDialog(InventoryType, std::int32_t)
-{
-    // TODO(client/ui/items): the repair panel on that entry.
 }
 
 void UISceneGameplay::ShowEnhanceSocketItemDialog(InventoryType, std::int32_t)
@@ -297,7 +270,7 @@ void UISceneGameplay::ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQu
 
 void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
 {
-    // TODO(client/ui/items): the NPC action component's dialog, quest reward, refine, dismantle and repair events.
+    // TODO(client/ui/items): the NPC action component's dialog and quest reward events.
     // TODO(client/ui/social): the dealing and dueling components' events and the client party and guild actions'
     // invitation notices.
     if (!playerCharacter)
@@ -306,6 +279,11 @@ void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEnt
     playerCharacter->onIsWarpingChange.AddListener(*this, &UISceneGameplay::OnIsWarpingChange);
     playerCharacter->onDead.AddListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.AddListener(*this, &UISceneGameplay::OnCharacterRespawn);
+    if (playerCharacter->NpcAction) {
+        playerCharacter->NpcAction->onShowNpcRefineItem.AddListener(*this, &UISceneGameplay::OnShowNpcRefineItem);
+        playerCharacter->NpcAction->onShowNpcDismantleItem.AddListener(*this, &UISceneGameplay::OnShowNpcDismantleItem);
+        playerCharacter->NpcAction->onShowNpcRepairItem.AddListener(*this, &UISceneGameplay::OnShowNpcRepairItem);
+    }
 }
 
 void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
@@ -315,6 +293,12 @@ void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterE
     playerCharacter->onIsWarpingChange.RemoveListener(*this, &UISceneGameplay::OnIsWarpingChange);
     playerCharacter->onDead.RemoveListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.RemoveListener(*this, &UISceneGameplay::OnCharacterRespawn);
+    if (playerCharacter->NpcAction) {
+        playerCharacter->NpcAction->onShowNpcRefineItem.RemoveListener(*this, &UISceneGameplay::OnShowNpcRefineItem);
+        playerCharacter->NpcAction->onShowNpcDismantleItem.RemoveListener(*this,
+                                                                          &UISceneGameplay::OnShowNpcDismantleItem);
+        playerCharacter->NpcAction->onShowNpcRepairItem.RemoveListener(*this, &UISceneGameplay::OnShowNpcRepairItem);
+    }
     if (_setupCharacter == playerCharacter)
         _setupCharacter = {};
 }

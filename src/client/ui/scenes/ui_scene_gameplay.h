@@ -26,6 +26,9 @@ class UICurrentBuilding;
 class UIStorageItems;
 class UICampfireItems;
 class UIItemsContainer;
+class UIRefineItem;
+class UIRepairItem;
+class UIDismantleItem;
 
 /// A panel that a key or a named input button shows and hides.
 struct UIToggleUI {
@@ -45,8 +48,8 @@ public:
     // TODO(client/ui/character): the target nameplates uiTargetCharacter, uiTargetNpc, uiTargetItemDrop,
     // uiTargetItemsContainer, uiTargetVehicle, uiTargetBuilding and uiTargetHarvestable, and SetTargetEntity filling
     // them, once the entity nameplate views exist.
-    // TODO(client/ui/items): the NPC and item panels (NPC dialog, quest reward choice, refine, dismantle, bulk
-    // dismantle, repair, socket, storages, campfire, workbench crafting, crafting queue, vending, start vending,
+    // TODO(client/ui/items): the NPC and item panels (NPC dialog, quest reward choice, bulk
+    // dismantle, socket, storages, campfire, workbench crafting, crafting queue, vending, start vending,
     // items container) with their visibility answers and the handlers that open them, once those panels exist.
     // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
     Engine::Ref<UIConstructBuilding> uiConstructBuilding;
@@ -59,6 +62,9 @@ public:
     Engine::Ref<UIStorageItems> uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems;
     Engine::Ref<UICampfireItems> uiBuildingCampfireItems;
     Engine::Ref<UIItemsContainer> uiItemsContainer;
+    Engine::Ref<UIRefineItem> uiRefineItem;
+    Engine::Ref<UIRepairItem> uiRepairItem;
+    Engine::Ref<UIDismantleItem> uiDismantleItem;
     /// Shown while the playing character is warping.
     Engine::Ref<UIBase> uiIsWarping;
     bool showVendingUiOnActivate = true;
@@ -144,6 +150,10 @@ public:
     void OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) override;
     void OnControllerDesetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) override;
     void OnIsWarpingChange(bool isWarping);
+    // An NPC opened a workshop panel: no item chosen yet, on the NPC stack.
+    void OnShowNpcRefineItem();
+    void OnShowNpcDismantleItem();
+    void OnShowNpcRepairItem();
     void OnCharacterDead();
     void OnCharacterRespawn();
     /// Sends the respawn request with option 0; the stock response action handles the answer.

@@ -1,6 +1,9 @@
+#include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_character_item_selection_manager.h"
 #include "client/ui/items/ui_character_items.h"
 #include "client/ui/items/ui_items_container.h"
+#include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
 #include "client/ui/items/ui_storage_items.h"
 #include "client/ui/scenes/hud_fixture.h"
 #include "engine/assets/asset_catalog.h"
@@ -8,6 +11,7 @@
 #include "game/character/player_character_data.h"
 #include "game/character/storage_ids.h"
 #include "game/data/items/base_item.h"
+#include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/world/items_container_entity.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +143,53 @@ TEST_F(HudItemPanels, TheContainerPanelFollowsTheContainerItShowsAndPicksNothing
     StepFrame();
     panel->OnClickPickUpAllItems();
     panel->OnClickPickUpSelectedItem();
+}
+
+TEST_F(HudItemPanels, TheRefineDialogOpensOnTheEntryItIsGivenAndRefreshesOnRecache)
+{
+    const Engine::Ref<Korvane::BaseItem> rifle = data->Load<Korvane::BaseItem>("data/weapons/patrol_rifle.json");
+    Korvane::GameInstance::Items().insert_or_assign(rifle->DataId(), rifle);
+    player->NonEquipItems().Add(CharacterItem::Create(*items[0], 1, 4));
+    player->NonEquipItems().Add(CharacterItem::Create(*rifle, 1, 1));
+    player->NonEquipItems().Add(CharacterItem::Create(*rifle, 2, 1));
+    ASSERT_TRUE(hud->uiRefineItem);
+    EXPECT_FALSE(hud->IsRefineItemDialogVisible());
+
+    hud->ShowRefineItemDialog(Korvane::InventoryType::NonEquipItems, 1);
+    ASSERT_TRUE(hud->IsRefineItemDialogVisible());
+    EXPECT_EQ(hud->uiRefineItem->IndexOfData(), 1);
+    EXPECT_EQ(hud->uiRefineItem->uiTextSuccessRate->Text(), "Success Rate: 90.00%");
+    hud->ShowRefineItemDialog(Korvane::InventoryType::NonEquipItems, 2);
+    EXPECT_EQ(hud->uiRefineItem->uiTextSuccessRate->Text(), "Success Rate: 70.00%") << "reopened on another entry";
+
+    // The server raised the rifle a level: the recache refreshes the open panel.
+    CharacterItem raised = player->NonEquipItems().Get(2);
+    raised.level = 3;
+    player->NonEquipItems().Set(2, raised);
+    player->onRecached.Invoke();
+    EXPECT_EQ(hud->uiRefineItem->uiTextSuccessRate->Text(), "Success Rate: 45.00%");
+    EXPECT_EQ(hud->uiRefineItem->uiTextRefiningLevel->Text(), "Refining Level: +3");
+
+    hud->uiRefineItem->Hide();
+    EXPECT_FALSE(hud->IsRefineItemDialogVisible());
+    EXPECT_EQ(hud->uiRefineItem->IndexOfData(), -1);
+}
+
+TEST_F(HudItemPanels, AnNpcOpensTheRepairPanelWithNoItemChosenOnTheNpcStack)
+{
+    if (!player->NpcAction)
+        player->NpcAction = Engine::Ref<Korvane::PlayerCharacterNpcActionComponent>(
+            player->Owner().AddComponent<Korvane::PlayerCharacterNpcActionComponent>());
+    hud->OnControllerSetup(player.As<Korvane::BasePlayerCharacterEntity>());
+    player->NpcAction->onShowNpcRepairItem.Invoke();
+    ASSERT_TRUE(hud->IsRepairItemDialogVisible());
+    EXPECT_EQ(hud->uiRepairItem->IndexOfData(), -1);
+    EXPECT_EQ(hud->OpenedNpcDialogs().size(), 1u);
+    hud->HideNpcDialog();
+    EXPECT_FALSE(hud->IsRepairItemDialogVisible());
+    hud->OnControllerDesetup(player.As<Korvane::BasePlayerCharacterEntity>());
+    player->NpcAction->onShowNpcRepairItem.Invoke();
+    EXPECT_FALSE(hud->IsRepairItemDialogVisible()) << "no longer listening";
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/items/ui_bulk_sell_items.h"
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_dismantle_item.h"
+#include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics_device.h"
@@ -219,6 +223,69 @@ TEST_F(ItemShots, SlotsAndTheDetailOfARifle)
 
     detail->Setup(UICharacterItemData(player->NonEquipItems().Get(1), InventoryType::NonEquipItems), player, 1);
     Shot("item_detail_bandage");
+}
+
+TEST_F(ItemShots, TheRefinePanelOnARifle)
+{
+    LoadScreen(R"([{"template": "ui/items/refine_item.json", "name": "Refine"}])");
+    const Engine::Ref<Korvane::UIRefineItem> refine = Engine::FindObjectOfType<Korvane::UIRefineItem>(true);
+    ASSERT_TRUE(refine);
+    EXPECT_FALSE(refine->IsVisible()) << "the panel waits to be opened";
+
+    player->NonEquipItems().Add(CharacterItem::Create(*ItemOf("Patrol Rifle"), 2, 1));
+    Korvane::CharacterCurrencies currencies;
+    currencies.softCurrency = 320;
+    player->SetCharacterCurrencies(currencies);
+    refine->SetData(Korvane::UIOwningCharacterItemData(InventoryType::NonEquipItems, 0));
+    refine->Show();
+
+    Shot("refine_panel_rifle");
+    EXPECT_EQ(refine->uiTextRefiningLevel->Text(), "Refining Level: +2");
+    EXPECT_EQ(refine->uiTextSuccessRate->Text(), "Success Rate: 70.00%");
+    EXPECT_EQ(refine->uiTextRequireSoftCurrency->Text(), "Dollars: <color=red>320/400</color>");
+    EXPECT_TRUE(refine->uiRefiningItem->IsVisible());
+}
+
+TEST_F(ItemShots, TheRepairPanelOnAWornRifle)
+{
+    LoadScreen(R"([{"template": "ui/items/repair_item.json", "name": "Repair"}])");
+    const Engine::Ref<Korvane::UIRepairItem> repair = Engine::FindObjectOfType<Korvane::UIRepairItem>(true);
+    ASSERT_TRUE(repair);
+    CharacterItem rifle = CharacterItem::Create(*ItemOf("Patrol Rifle"), 1, 1);
+    rifle.durability = 40;
+    player->NonEquipItems().Add(rifle);
+    Korvane::CharacterCurrencies currencies;
+    currencies.softCurrency = 1500;
+    player->SetCharacterCurrencies(currencies);
+    repair->SetData(Korvane::UIOwningCharacterItemData(InventoryType::NonEquipItems, 0));
+    repair->Show();
+    Shot("repair_panel_rifle");
+    EXPECT_EQ(repair->uiTextDurability->Text(), "Durability: 40/200");
+    EXPECT_EQ(repair->uiTextRequireSoftCurrency->Text(), "Dollars: 1,500/30");
+}
+
+TEST_F(ItemShots, TheDismantlePanelOnAStackOfRounds)
+{
+    LoadScreen(R"([{"template": "ui/items/dismantle_item.json", "name": "Dismantle"}])");
+    const Engine::Ref<Korvane::UIDismantleItem> dismantle = Engine::FindObjectOfType<Korvane::UIDismantleItem>(true);
+    ASSERT_TRUE(dismantle);
+    player->NonEquipItems().Add(CharacterItem::Create(*ItemOf("9mm Rounds"), 1, 40));
+    dismantle->SetData(Korvane::UIOwningCharacterItemData(InventoryType::NonEquipItems, 0));
+    dismantle->Show();
+    Shot("dismantle_panel_rounds");
+    EXPECT_EQ(dismantle->uiTextDismantleAmount->Text(), "Amount: 40");
+    EXPECT_TRUE(dismantle->uiCharacterItem->IsVisible());
+}
+
+TEST_F(ItemShots, TheBulkSellPanel)
+{
+    LoadScreen(R"([{"template": "ui/items/bulk_sell.json", "name": "BulkSell"}])");
+    const Engine::Ref<Korvane::UIBulkSellItems> bulkSell = Engine::FindObjectOfType<Korvane::UIBulkSellItems>(true);
+    ASSERT_TRUE(bulkSell);
+    bulkSell->Show();
+    Shot("bulk_sell_panel");
+    ASSERT_TRUE(bulkSell->uiTextReturnSoftCurrency);
+    EXPECT_TRUE(bulkSell->IsVisible());
 }
 
 }  // namespace
