@@ -25,6 +25,13 @@ class Scenario(unittest.TestCase):
         env.update(extra)
         return env
 
+    def window_environment(self, **extra):
+        """As environment(), for a run that opens a window: the graphics driver keeps allocations of its own until
+        the process ends, which a leak check would blame on the game."""
+        env = self.environment(**extra)
+        env["ASAN_OPTIONS"] = ":".join(part for part in (env.get("ASAN_OPTIONS", ""), "detect_leaks=0") if part)
+        return env
+
     def run_dravel(self, *args, timeout=60, cwd=None, env=None):
         """Runs dravel to its end and returns the completed process (text output)."""
         return subprocess.run(

@@ -95,7 +95,7 @@ class ScriptedPlay(_play.Scenario):
         path.write_text(script)
         args = ["--offline", *options, "--character", self.CHARACTER, "--data-dir", str(self.data_dir),
                 "--input-script", str(path)]
-        env = self.environment(SDL_AUDIODRIVER="dummy")
+        env = self.window_environment(SDL_AUDIODRIVER="dummy")
         command = [str(_play.BINARY), *args]
         if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
             # A real window on a virtual screen, as a player's desktop would give it.

@@ -65,7 +65,7 @@ class HudPlay(_play.Scenario):
                           "3.4 report resumed\n"
                           "3.8 quit\n")
         done = self.run_dravel("--offline", "--character", "Tester", "--data-dir", str(self.data_dir),
-                               "--input-script", str(script), timeout=120)
+                               "--input-script", str(script), timeout=120, env=self.window_environment())
         log = done.stdout + done.stderr
         self.assertEqual(done.returncode, 0, log)
         self.assertIsNone(re.search(r"^[\d:.]+ error ", log, re.MULTILINE), log)
