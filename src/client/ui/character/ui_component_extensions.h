@@ -48,7 +48,7 @@ void SetImageItem(const Engine::Ref<Engine::ImageGraphic>& image, const std::vec
 void PlayNpcDialogVoice(const Engine::Ref<Engine::AudioSource>& source, const Engine::Ref<Engine::Component>& uiRoot,
                         const Engine::Ref<BaseNpcDialog>& npcDialog);
 
-// TODO(game/core): SetRawImageExternalTexture(rawImage, url, defaultTexture, deactivateIfNoContent) waits for the
+// TODO(engine/net): SetRawImageExternalTexture(rawImage, url, defaultTexture, deactivateIfNoContent) waits for the
 // shared URL texture cache, which needs the engine's web requests.
 
 }  // namespace UIComponentExtensions
