@@ -42,8 +42,8 @@ Engine::Task<> BaseGameNetworkManager::SpawnEntities()
         co_await Engine::Wait::NextFrame();
         RaiseSpawnProgress(sceneName, 0.5f);
         Engine::Log::Info(LogTag, "Spawning entities");
-        // TODO(client/components): skip the spawn areas while BuildSettingsByVersion.IsNoSpawn holds, once that development
-        // switch (the build settings component) exists.
+        // TODO(client/components): skip the spawn areas while BuildSettingsByVersion.IsNoSpawn holds, once that
+        // development switch (the build settings component) exists.
         const std::vector<Engine::Ref<GameSpawnArea>> areas = Engine::FindObjectsOfType<GameSpawnArea>();
         for (std::size_t i = 0; i < areas.size(); ++i) {
             if (areas[i])
