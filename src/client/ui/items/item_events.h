@@ -9,6 +9,9 @@
 namespace Korvane {
 
 class UICharacterItem;
+class UIItemCraft;
+class UIItemCraftFormula;
+class UICraftingQueueItem;
 
 // The one-argument events of the item and crafting views: the item selection manager raises the first two, the
 // crafting lists the others.
@@ -17,7 +20,8 @@ class UICharacterItemEvent : public Engine::AuthoredEvent<Engine::Ref<UICharacte
 class CraftingQueueItemEvent : public Engine::AuthoredEvent<CraftingQueueItem> {};
 class ItemCraftEvent : public Engine::AuthoredEvent<ItemCraft> {};
 class ItemCraftFormulaEvent : public Engine::AuthoredEvent<Engine::Ref<ItemCraftFormula>> {};
-// TODO(client/ui/items): UICraftingQueueItemEvent, UIItemCraftEvent and UIItemCraftFormulaEvent with the crafting
-// views they carry.
+class UICraftingQueueItemEvent : public Engine::AuthoredEvent<Engine::Ref<UICraftingQueueItem>> {};
+class UIItemCraftEvent : public Engine::AuthoredEvent<Engine::Ref<UIItemCraft>> {};
+class UIItemCraftFormulaEvent : public Engine::AuthoredEvent<Engine::Ref<UIItemCraftFormula>> {};
 
 }  // namespace Korvane

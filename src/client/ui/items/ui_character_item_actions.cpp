@@ -23,6 +23,8 @@
 #include "game/network/records/inventory_request_records.h"
 #include "game/network/records/storage_request_records.h"
 #include "game/world/items_container_entity.h"
+#include "client/ui/items/ui_start_vending.h"
+#include "engine/scene/find_objects.h"
 
 #include <charconv>
 #include <functional>
@@ -442,17 +444,18 @@ void UICharacterItem::OnClickAddVendingItem()
               &UICharacterItem::OnPutVendingItemAmountConfirmed);
 }
 
-void UICharacterItem::OnPutVendingItemAmountConfirmed(int32_t /*amount*/)
+void UICharacterItem::OnPutVendingItemAmountConfirmed(int32_t amount)
 {
     DeselectSelected();
-    // TODO(client/ui/items): the loaded scene's start-vending panel AddItem(record id, amount, price 0); without a
-    // panel nothing happens.
+    if (const Engine::Ref<UIStartVending> panel = Engine::FindObjectOfType<UIStartVending>(true))
+        panel->AddItem(CharacterItem().id, amount, 0);
 }
 
 void UICharacterItem::OnClickRemoveVendingItem()
 {
-    // TODO(client/ui/items): the loaded scene's start-vending panel RemoveItem(IndexOfData), ignoring an index outside
-    // its lines; without a panel nothing happens.
+    // The panel ignores an index outside its lines.
+    if (const Engine::Ref<UIStartVending> panel = Engine::FindObjectOfType<UIStartVending>(true))
+        panel->RemoveItem(IndexOfData());
 }
 
 void UICharacterItem::OnClickBuyVendingItem()

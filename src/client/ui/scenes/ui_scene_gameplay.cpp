@@ -1,11 +1,15 @@
 #include "client/ui/scenes/ui_scene_gameplay.h"
 
 #include "client/ui/framework/ui_base.h"
+#include "client/ui/items/ui_crafting_queue_items.h"
 #include "client/ui/items/ui_dismantle_item.h"
+#include "client/ui/items/ui_item_crafts.h"
 #include "client/ui/items/ui_items_container.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
+#include "client/ui/items/ui_start_vending.h"
 #include "client/ui/items/ui_storage_items.h"
+#include "client/ui/items/ui_vending.h"
 #include "client/ui/scenes/ui_block_controller.h"
 #include "client/ui/scenes/ui_construct_building.h"
 #include "client/ui/scenes/ui_current_building.h"
@@ -36,7 +40,8 @@ DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench,
                 uiCurrentQueuedWorkbench, uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems,
-                uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiRepairItem, uiDismantleItem, uiIsWarping,
+                uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiRepairItem, uiDismantleItem, uiBuildingCraftItems,
+                uiCraftingQueueItems, uiStartVending, uiVending, uiIsWarping,
                 showVendingUiOnActivate, blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect,
                 uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap,
                 uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis,
@@ -140,9 +145,10 @@ void UISceneGameplay::SetActivePlayerCharacter(const Engine::Ref<BasePlayerChara
 
 void UISceneGameplay::ShowVending(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
 {
-    if (!playerCharacter || !playerCharacter->IsVendingStarted())
+    if (!playerCharacter || !playerCharacter->IsVendingStarted() || !uiVending)
         return;
-    // TODO(client/ui/items): the vending panel with this player as its data.
+    uiVending->SetData(playerCharacter);
+    uiVending->Show();
 }
 
 void UISceneGameplay::PushNpcDialog(const Engine::Ref<UIBase>& ui)
@@ -187,7 +193,7 @@ bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
 
 bool UISceneGameplay::IsStartVendingDialogVisible() const
 {
-    return false;  // TODO(client/ui/items): the start-vending panel.
+    return uiStartVending && uiStartVending->IsVisible();
 }
 
 void UISceneGameplay::ShowEnhanceSocketItemDialog(InventoryType, std::int32_t)
@@ -251,7 +257,10 @@ void UISceneGameplay::HideCurrentBuildingDialog()
 
 void UISceneGameplay::ShowWorkbenchDialog(const Engine::Ref<WorkbenchEntity>& workbenchEntity)
 {
-    // TODO(client/ui/items): the crafting panel as a workbench crafter on this workbench, pushed on the NPC stack.
+    if (!uiBuildingCraftItems)
+        return;
+    uiBuildingCraftItems->Show(CrafterType::Workbench, Engine::Ref<BaseGameEntity>(workbenchEntity));
+    PushNpcDialog(uiBuildingCraftItems);
 }
 
 void UISceneGameplay::ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQueueSource>& source)
@@ -265,7 +274,10 @@ void UISceneGameplay::ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQu
         ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
         return;
     }
-    // TODO(client/ui/items): the crafting queue panel on this source, pushed on the NPC stack.
+    if (!uiCraftingQueueItems)
+        return;
+    uiCraftingQueueItems->Show(source);
+    PushNpcDialog(uiCraftingQueueItems);
 }
 
 void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)

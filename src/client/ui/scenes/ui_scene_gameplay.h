@@ -29,6 +29,10 @@ class UIItemsContainer;
 class UIRefineItem;
 class UIRepairItem;
 class UIDismantleItem;
+class UIItemCrafts;
+class UICraftingQueueItems;
+class UIStartVending;
+class UIVending;
 
 /// A panel that a key or a named input button shows and hides.
 struct UIToggleUI {
@@ -48,9 +52,8 @@ public:
     // TODO(client/ui/character): the target nameplates uiTargetCharacter, uiTargetNpc, uiTargetItemDrop,
     // uiTargetItemsContainer, uiTargetVehicle, uiTargetBuilding and uiTargetHarvestable, and SetTargetEntity filling
     // them, once the entity nameplate views exist.
-    // TODO(client/ui/items): the NPC and item panels (NPC dialog, quest reward choice, bulk
-    // dismantle, socket, storages, campfire, workbench crafting, crafting queue, vending, start vending,
-    // items container) with their visibility answers and the handlers that open them, once those panels exist.
+    // TODO(client/ui/items): the NPC dialog, quest reward choice, bulk dismantle and socket panels with their
+    // visibility answers and the handlers that open them, once those panels exist.
     // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
     Engine::Ref<UIConstructBuilding> uiConstructBuilding;
     Engine::Ref<UICurrentBuilding> uiCurrentBuilding;
@@ -65,6 +68,10 @@ public:
     Engine::Ref<UIRefineItem> uiRefineItem;
     Engine::Ref<UIRepairItem> uiRepairItem;
     Engine::Ref<UIDismantleItem> uiDismantleItem;
+    Engine::Ref<UIItemCrafts> uiBuildingCraftItems;
+    Engine::Ref<UICraftingQueueItems> uiCraftingQueueItems;
+    Engine::Ref<UIStartVending> uiStartVending;
+    Engine::Ref<UIVending> uiVending;
     /// Shown while the playing character is warping.
     Engine::Ref<UIBase> uiIsWarping;
     bool showVendingUiOnActivate = true;
