@@ -84,6 +84,8 @@ void UICraftingQueueItems::OnCraftingQueueItemsOperation(Engine::ListOperation, 
 
 void UICraftingQueueItems::UpdateData()
 {
+    // A panel hidden at creation may be filled before its first enabling.
+    SubscribeSelection();
     std::vector<CraftingQueueItem> items;
     if (const SyncListCraftingQueueItem* queue = CraftingQueueItems())
         items.assign(queue->begin(), queue->end());
@@ -100,13 +102,18 @@ void UICraftingQueueItems::UpdateData()
         listEmptyObject->SetActive(items.empty());
 }
 
-void UICraftingQueueItems::OnEnable()
+void UICraftingQueueItems::SubscribeSelection()
 {
     UICraftingQueueItemSelectionManager& manager = CacheSelectionManager();
     manager.eventOnSelect.RemoveListener(*this, &UICraftingQueueItems::OnSelect);
     manager.eventOnSelect.AddListener(*this, &UICraftingQueueItems::OnSelect);
     manager.eventOnDeselect.RemoveListener(*this, &UICraftingQueueItems::OnDeselect);
     manager.eventOnDeselect.AddListener(*this, &UICraftingQueueItems::OnDeselect);
+}
+
+void UICraftingQueueItems::OnEnable()
+{
+    SubscribeSelection();
     if (uiDialog) {
         uiDialog->onHide.RemoveListener(*this, &UICraftingQueueItems::OnDialogHide);
         uiDialog->onHide.AddListener(*this, &UICraftingQueueItems::OnDialogHide);

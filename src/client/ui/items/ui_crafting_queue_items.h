@@ -45,6 +45,8 @@ public:
 
 protected:
     void OnEnable() override;
+    /// The selection listeners, held once.
+    void SubscribeSelection();
     void OnDisable() override;
     void OnDestroy() override;
     virtual void OnDialogHide();

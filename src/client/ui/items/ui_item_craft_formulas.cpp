@@ -70,13 +70,18 @@ UIItemCraftFormulaSelectionManager& UIItemCraftFormulas::CacheSelectionManager()
     return UICraftList::Cache(_cacheSelectionManager, Owner());
 }
 
-void UIItemCraftFormulas::OnEnable()
+void UIItemCraftFormulas::SubscribeSelection()
 {
     UIItemCraftFormulaSelectionManager& manager = CacheSelectionManager();
     manager.eventOnSelect.RemoveListener(*this, &UIItemCraftFormulas::OnSelect);
     manager.eventOnSelect.AddListener(*this, &UIItemCraftFormulas::OnSelect);
     manager.eventOnDeselect.RemoveListener(*this, &UIItemCraftFormulas::OnDeselect);
     manager.eventOnDeselect.AddListener(*this, &UIItemCraftFormulas::OnDeselect);
+}
+
+void UIItemCraftFormulas::OnEnable()
+{
+    SubscribeSelection();
     if (uiDialog) {
         uiDialog->onHide.RemoveListener(*this, &UIItemCraftFormulas::OnDialogHide);
         uiDialog->onHide.AddListener(*this, &UIItemCraftFormulas::OnDialogHide);
@@ -140,6 +145,8 @@ void UIItemCraftFormulas::UpdateData()
 
 void UIItemCraftFormulas::GenerateList()
 {
+    // A panel hidden at creation may be filled before its first enabling.
+    SubscribeSelection();
     const std::vector<Engine::Ref<ItemCraftFormula>> shown =
         UIItemCraftFormulasUtils::GetFilteredList(_loadedList, filterCategories);
     UIItemCraftFormulaSelectionManager& manager = CacheSelectionManager();

@@ -27,13 +27,18 @@ UIItemCraftSelectionManager& UIItemCrafts::CacheSelectionManager()
     return UICraftList::Cache(_cacheSelectionManager, Owner());
 }
 
-void UIItemCrafts::OnEnable()
+void UIItemCrafts::SubscribeSelection()
 {
     UIItemCraftSelectionManager& manager = CacheSelectionManager();
     manager.eventOnSelect.RemoveListener(*this, &UIItemCrafts::OnSelect);
     manager.eventOnSelect.AddListener(*this, &UIItemCrafts::OnSelect);
     manager.eventOnDeselect.RemoveListener(*this, &UIItemCrafts::OnDeselect);
     manager.eventOnDeselect.AddListener(*this, &UIItemCrafts::OnDeselect);
+}
+
+void UIItemCrafts::OnEnable()
+{
+    SubscribeSelection();
     if (uiDialog) {
         uiDialog->onHide.RemoveListener(*this, &UIItemCrafts::OnDialogHide);
         uiDialog->onHide.AddListener(*this, &UIItemCrafts::OnDialogHide);
@@ -112,6 +117,8 @@ void UIItemCrafts::Show(Korvane::CrafterType crafterType, const Engine::Ref<Base
 
 void UIItemCrafts::UpdateData(const std::vector<ItemCraft>& itemCrafts)
 {
+    // A panel hidden at creation may be filled before its first enabling.
+    SubscribeSelection();
     UICraftList::Regenerate<UIItemCraft>(
         CacheList(), CacheSelectionManager(), itemCrafts, selectFirstEntryByDefault, uiDialog,
         [](const ItemCraft& craft) { return craft.craftingItem ? craft.craftingItem->DataId() : 0; },

@@ -3,6 +3,9 @@
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
+#include "client/ui/character/ui_currency_amounts.h"
+#include "client/ui/character/ui_item_amounts.h"
+#include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_crafting_queue_items.h"
 #include "client/ui/items/ui_item_craft.h"
 #include "client/ui/items/ui_item_craft_formulas.h"
@@ -13,8 +16,11 @@
 #include "engine/ui/image_graphic.h"
 #include "game/entities/player/crafting/player_character_crafting_component.h"
 #include "game/data/items/usable_items.h"
+#include "engine/net/network_identity.h"
+#include "engine/physics/collider.h"
 #include "game/world/workbench_entity.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +51,17 @@ protected:
         Formulas()->uiDialog->inputAmount->SetText(amount);
         Click("Screen/GameplayHUD/CraftingQueue/Body/Formulas/FormulaDetail/Append/Append");
         StepFrames(3, 1.0 / 30);
+    }
+    /// Seconds pass while the survivor is kept fed and healthy (hunger would kill it before the vest is done).
+    void KeepAlive(int seconds)
+    {
+        for (int i = 0; i <= seconds; ++i) {
+            player->SetCurrentHp(200);
+            player->SetCurrentFood(100);
+            player->SetCurrentWater(100);
+            if (i < seconds)
+                StepFrame(1.0);
+        }
     }
     /// Lists two orders as the server would after two appends.
     void TwoOrders()
@@ -87,14 +104,20 @@ TEST_F(CraftingPanels, AppendingTheVestFromItsMaterialsQueuesItAndTheQueueMakesI
     EXPECT_FALSE(Queue()->listEmptyObject->ActiveSelf());
     EXPECT_EQ(Count(vest), 0) << "nothing is made before its time";
 
-    StepFrames(10, 1.0);
+    KeepAlive(10);
     const Engine::Ref<UICraftingQueueItem> head = Orders()[0];
     EXPECT_GT(head->CraftRemainsDuration(), 20.0f);
     EXPECT_LT(head->CraftRemainsDuration(), 40.0f) << "the head counts down";
     EXPECT_TRUE(head->uiTextRemainsDuration->Owner().ActiveSelf());
     EXPECT_TRUE(head->imageDurationGage->Owner().ActiveSelf());
 
-    EXPECT_TRUE(StepUntil([&] { return Count(vest) == 1; }, 400, 0.25)) << "the answer: the vest is in the bag";
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            KeepAlive(0);
+            return Count(vest) == 1;
+        },
+        200, 0.25))
+        << "the answer: the vest is in the bag";
     EXPECT_EQ(Count(scrap), 0);
     EXPECT_EQ(Count(tape), 0);
     EXPECT_EQ(player->CharacterCurrencies().softCurrency, 0);
@@ -214,6 +237,124 @@ TEST(CraftFormulaFilter, CategoriesMatchTrimmedAndWithoutCaseOnTheFormulaOrItsIt
     EXPECT_EQ(kept[0], list[0]);
     EXPECT_EQ(kept[1], list[1]);
     EXPECT_EQ(categories, (std::vector<std::string>{"armor", "tools"})) << "the filter is normalised in place";
+}
+
+}  // namespace crafting_panels_test
+
+namespace crafting_panels_test {
+
+constexpr int32_t WorkbenchAsset = 9302;
+
+/// A workbench spawned on the host beside the survivor, offering the machete and the vest.
+class WorkbenchCrafting : public CraftVendHud {
+protected:
+    void SetUp() override
+    {
+        CraftVendHud::SetUp();
+        if (HasFatalFailure())
+            return;
+        Engine::SceneObject& benchTemplate = Engine::CreateTemplate("bench");
+        benchTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = WorkbenchAsset;
+        benchTemplate.AddComponent<Korvane::WorkbenchEntity>();
+        benchTemplate.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
+        host->RegisterSpawnable(benchTemplate);
+        Engine::Ref<Engine::NetworkIdentity> identity =
+            host->InstantiateSpawnable(WorkbenchAsset, {1, 0, 0}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(identity);
+        bench = identity->GetComponent<Korvane::WorkbenchEntity>();
+        bench->itemCrafts = {macheteFormula->itemCraft, vestFormula->itemCraft};
+        ASSERT_TRUE(host->Spawn(*identity, 0, 0));
+        StepFrame();
+    }
+    Engine::Ref<Korvane::UIItemCrafts> Crafts() const { return hud->uiBuildingCraftItems; }
+    std::vector<Engine::Ref<Korvane::UIItemCraft>> Rows() const
+    {
+        std::vector<Engine::Ref<Korvane::UIItemCraft>> rows;
+        for (const Engine::Ref<Engine::SceneObject>& entry : Crafts()->CacheList().VisibleUIs())
+            rows.push_back(entry->GetComponent<Korvane::UIItemCraft>());
+        return rows;
+    }
+    Engine::Ref<Korvane::WorkbenchEntity> bench;
+};
+
+TEST_F(WorkbenchCrafting, ActivatingTheWorkbenchListsItsRecipesAndCraftingAMacheteTakesItsMaterials)
+{
+    player->SetNonEquipItems(
+        {Korvane::CharacterItem::Create(*scrap, 1, 4), Korvane::CharacterItem::Create(*tape, 1, 1)});
+    Korvane::CharacterCurrencies money;
+    money.softCurrency = 50;
+    player->SetCharacterCurrencies(money);
+    bench->OnActivate();
+    StepFrames(2, 1.0 / 30);
+    ASSERT_TRUE(Crafts()->IsVisible());
+    EXPECT_EQ(Crafts()->CrafterType(), Korvane::CrafterType::Workbench);
+    ASSERT_EQ(Rows().size(), 2u);
+    ASSERT_TRUE(Crafts()->uiDialog->IsVisible()) << "the first recipe opens in the detail view";
+    EXPECT_EQ(Crafts()->uiDialog->CraftingItem(), machete);
+    EXPECT_EQ(Crafts()->uiDialog->uiTextRequireSoftCurrency->Text(), "Dollars: 50/40");
+    EXPECT_EQ(Rows()[1]->uiTextSimpleRequireSoftCurrency->Text(), "60");
+    EXPECT_NE(std::find(hud->OpenedNpcDialogs().begin(), hud->OpenedNpcDialogs().end(),
+                        Engine::Ref<Korvane::UIBase>(Crafts())),
+              hud->OpenedNpcDialogs().end())
+        << "it closes with the other panels opened by a world object";
+
+    Click("Screen/GameplayHUD/ItemCrafts/Body/Detail/Actions/Craft");
+    StepFrames(3, 1.0 / 30);
+    EXPECT_EQ(Count(machete), 1) << "the answer: the machete is in the bag";
+    EXPECT_EQ(Count(scrap), 0);
+    EXPECT_EQ(Count(tape), 0);
+    EXPECT_EQ(player->CharacterCurrencies().softCurrency, 10);
+    EXPECT_EQ(Crafts()->uiDialog->uiTextRequireSoftCurrency->Text(), "Dollars: <color=red>10/40</color>")
+        << "the detail view follows the purse every frame";
+}
+
+TEST_F(WorkbenchCrafting, OnlyAWorkbenchCrafterSendsACraft)
+{
+    player->SetNonEquipItems(
+        {Korvane::CharacterItem::Create(*scrap, 1, 4), Korvane::CharacterItem::Create(*tape, 1, 1)});
+    Korvane::CharacterCurrencies money;
+    money.softCurrency = 50;
+    player->SetCharacterCurrencies(money);
+    for (const Korvane::CrafterType type : {Korvane::CrafterType::Character, Korvane::CrafterType::Npc}) {
+        Crafts()->uiDialog->Setup(type, Engine::Ref<Korvane::BaseGameEntity>(bench), macheteFormula->itemCraft);
+        Crafts()->uiDialog->OnClickCraft();
+        StepFrames(3, 1.0 / 30);
+        EXPECT_EQ(Count(machete), 0) << static_cast<int>(type);
+    }
+    Crafts()->uiDialog->Setup(Korvane::CrafterType::Workbench, {}, macheteFormula->itemCraft);
+    Crafts()->uiDialog->OnClickCraft();
+    StepFrames(3, 1.0 / 30);
+    EXPECT_EQ(Count(machete), 0) << "no workbench";
+}
+
+TEST_F(WorkbenchCrafting, ARecipeWithoutAnItemShowsZeroesAndHidesItsLists)
+{
+    Crafts()->Show(Korvane::CrafterType::Npc, {});
+    Crafts()->uiDialog->Setup(Korvane::CrafterType::Workbench, {}, Korvane::ItemCraft{});
+    Crafts()->uiDialog->Show();
+    StepFrames(2, 1.0 / 30);
+    EXPECT_EQ(Crafts()->uiDialog->uiTextRequireSoftCurrency->Text(), "Dollars: 0/0");
+    EXPECT_FALSE(Crafts()->uiDialog->uiRequireItemAmounts->IsVisible());
+    EXPECT_FALSE(Crafts()->uiDialog->uiRequireCurrencyAmounts->IsVisible());
+    EXPECT_FALSE(Crafts()->uiDialog->uiCraftingItem->IsVisible());
+}
+
+TEST_F(WorkbenchCrafting, TheSelectionSurvivesARefreshWhileListedAndTheDetailViewClosesWhenItIsGone)
+{
+    bench->OnActivate();
+    StepFrames(2, 1.0 / 30);
+    Click(Rows()[1]->Owner());
+    ASSERT_EQ(Crafts()->uiDialog->CraftingItem(), vest);
+    Crafts()->UpdateData(bench->ItemCrafts());
+    EXPECT_EQ(Crafts()->uiDialog->CraftingItem(), vest) << "still listed: still selected, over the first entry";
+    EXPECT_TRUE(Rows()[1]->IsSelected());
+
+    Crafts()->selectFirstEntryByDefault = false;
+    Crafts()->UpdateData({macheteFormula->itemCraft});
+    EXPECT_FALSE(Crafts()->uiDialog->IsVisible()) << "the vest is no longer offered: its detail view closes";
+    EXPECT_FALSE(Crafts()->CacheSelectionManager().SelectedUI());
+    Crafts()->UpdateData({});
+    EXPECT_TRUE(Crafts()->listEmptyObject->ActiveSelf());
 }
 
 }  // namespace crafting_panels_test
