@@ -120,6 +120,9 @@ void UIVendingItemList::Enable(Engine::SceneObject& owner, const Engine::Ref<UIV
     // After the show-on-select listener, which gives the detail view the data alone.
     manager.eventOnSelect.RemoveListener(*this, &UIVendingItemList::OnSelect);
     manager.eventOnSelect.AddListener(*this, &UIVendingItemList::OnSelect);
+    // A list that arrived before the panel was enabled (a host answers at once) shows its selection now.
+    if (const Engine::Ref<UIVendingItem> selected = manager.SelectedUI())
+        manager.Select(Engine::Ref<Engine::Object>(selected));
 }
 
 void UIVendingItemList::Disable()

@@ -233,10 +233,10 @@ TEST_F(VendingPanels, AnotherCharactersShopIsBrowsedAndItsSecondEntryBought)
     StepFrames(5, 1.0 / 30);
     ASSERT_TRUE(Shop()->IsVisible());
     EXPECT_EQ(Shop()->textTitle->Text(), "Medic");
-    EXPECT_TRUE(Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Vending/Detail/Buy"));
-    EXPECT_FALSE(Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Vending/Actions/Stop"));
     const auto entries = Entries(Shop(), "Screen/GameplayHUD/Vending/Entries");
     ASSERT_EQ(entries.size(), 2u) << "the server sent the list to the subscriber";
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Vending/Detail/Buy"));
+    EXPECT_FALSE(Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Vending/Actions/Stop"));
 
     Click(entries[1]->Owner());
     ASSERT_EQ(Shop()->uiSelectedItem->IndexOfData(), 1);
