@@ -2,8 +2,10 @@
 #include "client/ui/framework/ui_input_dialog.h"
 #include "client/ui/framework/ui_selection_manager.h"
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_start_vending.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/base/number_format.h"
+#include "engine/scene/find_objects.h"
 #include "game/character/character_data.h"
 #include "game/character/player_character_data.h"
 #include "game/character/storage_ids.h"
@@ -23,8 +25,6 @@
 #include "game/network/records/inventory_request_records.h"
 #include "game/network/records/storage_request_records.h"
 #include "game/world/items_container_entity.h"
-#include "client/ui/items/ui_start_vending.h"
-#include "engine/scene/find_objects.h"
 
 #include <charconv>
 #include <functional>

@@ -15,9 +15,8 @@
 #include <cmath>
 
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UICraftingQueueItem,
-                            FIELDS(formatKeyAmount, formatKeyCraftDuration, formatKeyCraftRemainsDuration,
-                                   uiTextAmount, uiTextDuration, uiTextRemainsDuration, imageDurationGage,
-                                   uiItemCraft, inputAmount),
+                            FIELDS(formatKeyAmount, formatKeyCraftDuration, formatKeyCraftRemainsDuration, uiTextAmount,
+                                   uiTextDuration, uiTextRemainsDuration, imageDurationGage, uiItemCraft, inputAmount),
                             METHODS(OnClickChange, OnClickCancel));
 DESCRIBE_UI_SELECTION_MANAGER(Korvane::UICraftingQueueItemSelectionManager);
 
@@ -72,8 +71,7 @@ void UICraftingQueueItem::Update()
     const Engine::Ref<ItemCraftFormula> formula = ui_crafting_queue_item_cpp::FormulaOf(Data().dataId);
     const float craftDuration = formula ? formula->craftDuration : 0.0f;
     FormattedLabel::Set(uiTextAmount, formatKeyAmount, FormattedLabel::N0(Data().amount));
-    FormattedLabel::Set(uiTextDuration, formatKeyCraftDuration,
-                        FormattedLabel::N0(static_cast<double>(craftDuration)));
+    FormattedLabel::Set(uiTextDuration, formatKeyCraftDuration, FormattedLabel::N0(static_cast<double>(craftDuration)));
     FormattedLabel::Show(uiTextRemainsDuration, _craftRemainsDuration > 0.0f, formatKeyCraftRemainsDuration,
                          FormattedLabel::N0(static_cast<double>(std::floor(_craftRemainsDuration))));
     if (imageDurationGage) {

@@ -35,10 +35,7 @@ public:
     UICraftingQueueItem();
 
     const Engine::Ref<UICraftingQueueItems>& CraftingQueueManager() const { return _craftingQueueManager; }
-    void SetCraftingQueueManager(Engine::Ref<UICraftingQueueItems> value)
-    {
-        _craftingQueueManager = std::move(value);
-    }
+    void SetCraftingQueueManager(Engine::Ref<UICraftingQueueItems> value) { _craftingQueueManager = std::move(value); }
     float CraftRemainsDuration() const { return _craftRemainsDuration; }
 
     /// The typed amount, or 1; the server removes the order for an amount below 1.

@@ -56,9 +56,9 @@ void UICraftingQueueItems::ShowPlayerCraftingQueue()
 void UICraftingQueueItems::RegisterSourceEvents()
 {
     const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity();
-    const Engine::Ref<ICraftingQueueSource> ownQueue =
-        playing && playing->Crafting ? Engine::Ref<ICraftingQueueSource>(playing->Crafting)
-                                     : Engine::Ref<ICraftingQueueSource>();
+    const Engine::Ref<ICraftingQueueSource> ownQueue = playing && playing->Crafting
+                                                           ? Engine::Ref<ICraftingQueueSource>(playing->Crafting)
+                                                           : Engine::Ref<ICraftingQueueSource>();
     if (!_source)
         _source = ownQueue;
     if (!_source)

@@ -1,14 +1,14 @@
+#include "client//ui/items/ui_item_craft.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
-#include "client//ui/items/ui_item_craft.h"
 
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_currency_amounts.h"
 #include "client/ui/character/ui_item_amounts.h"
-#include "game/data/game_data_helpers.h"
 #include "client/ui/items/ui_character_item.h"
 #include "game/character/character_item.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/data/game_data_helpers.h"
 #include "game/data/items/base_item.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/entities/player/player_character_building_component.h"
@@ -48,8 +48,8 @@ void UIItemCraft::UpdateData()
         return;
     }
     uiCraftingItem->Show();
-    uiCraftingItem->SetData(UICharacterItemData(Korvane::CharacterItem::Create(*CraftingItem(), 1, Amount()),
-                                                InventoryType::Unknow));
+    uiCraftingItem->SetData(
+        UICharacterItemData(Korvane::CharacterItem::Create(*CraftingItem(), 1, Amount()), InventoryType::Unknow));
 }
 
 void UIItemCraft::Update()
@@ -77,7 +77,8 @@ void UIItemCraft::UpdateRequirements()
             uiRequireCurrencyAmounts->displayType = UICurrencyAmounts::DisplayType::Requirement;
             uiRequireCurrencyAmounts->Show();
             CurrencyMap combined;
-            uiRequireCurrencyAmounts->SetData(GameDataHelpers::CombineCurrencies(craft.requireCurrencies, combined, 1.0f));
+            uiRequireCurrencyAmounts->SetData(
+                GameDataHelpers::CombineCurrencies(craft.requireCurrencies, combined, 1.0f));
         } else {
             uiRequireCurrencyAmounts->Hide();
         }
@@ -91,10 +92,10 @@ void UIItemCraft::UpdateRequirements()
     const std::shared_ptr<IPlayerCharacterData>& character = GameInstance::PlayingCharacter();
     const int64_t softCurrency =
         character ? PlayerCharacterDataExtensions::GetCharacterSoftCurrency(*character) : int64_t{0};
-    FormattedLabel::Set(uiTextRequireSoftCurrency,
-                        softCurrency < craft.requireSoftCurrency ? formatKeyRequireSoftCurrencyNotEnough
-                                                                 : formatKeyRequireSoftCurrency,
-                        FormattedLabel::N0(softCurrency), FormattedLabel::N0(craft.requireSoftCurrency));
+    FormattedLabel::Set(
+        uiTextRequireSoftCurrency,
+        softCurrency < craft.requireSoftCurrency ? formatKeyRequireSoftCurrencyNotEnough : formatKeyRequireSoftCurrency,
+        FormattedLabel::N0(softCurrency), FormattedLabel::N0(craft.requireSoftCurrency));
     FormattedLabel::Set(uiTextSimpleRequireSoftCurrency, formatKeySimpleRequireSoftCurrency,
                         FormattedLabel::N0(craft.requireSoftCurrency));
 }

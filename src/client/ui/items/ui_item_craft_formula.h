@@ -44,8 +44,7 @@ private:
     Engine::Ref<UIItemCraftFormulas> _craftFormulaManager;
 };
 
-class UIItemCraftFormulaSelectionManager
-    : public UISelectionManager<Engine::Ref<ItemCraftFormula>, UIItemCraftFormula, ItemCraftFormulaEvent,
-                                UIItemCraftFormulaEvent> {};
+class UIItemCraftFormulaSelectionManager : public UISelectionManager<Engine::Ref<ItemCraftFormula>, UIItemCraftFormula,
+                                                                     ItemCraftFormulaEvent, UIItemCraftFormulaEvent> {};
 
 }  // namespace Korvane

@@ -48,10 +48,9 @@ std::vector<Engine::Ref<ItemCraftFormula>> UIItemCraftFormulasUtils::GetFiltered
         if (!filterCategories.empty()) {
             const std::string own = self::Normalised(formula->category);
             const std::string crafted = self::Normalised(formula->itemCraft.craftingItem->category);
-            const bool listed = std::find(filterCategories.begin(), filterCategories.end(), own) !=
-                                    filterCategories.end() ||
-                                std::find(filterCategories.begin(), filterCategories.end(), crafted) !=
-                                    filterCategories.end();
+            const bool listed =
+                std::find(filterCategories.begin(), filterCategories.end(), own) != filterCategories.end() ||
+                std::find(filterCategories.begin(), filterCategories.end(), crafted) != filterCategories.end();
             if (!listed)
                 continue;
         }

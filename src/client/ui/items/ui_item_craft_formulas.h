@@ -36,10 +36,7 @@ public:
     bool selectFirstEntryByDefault = false;
 
     const Engine::Ref<UICraftingQueueItems>& CraftingQueueManager() const { return _craftingQueueManager; }
-    void SetCraftingQueueManager(Engine::Ref<UICraftingQueueItems> value)
-    {
-        _craftingQueueManager = std::move(value);
-    }
+    void SetCraftingQueueManager(Engine::Ref<UICraftingQueueItems> value) { _craftingQueueManager = std::move(value); }
     const std::vector<Engine::Ref<ItemCraftFormula>>& LoadedList() const { return _loadedList; }
     UIList& CacheList();
     UIItemCraftFormulaSelectionManager& CacheSelectionManager();

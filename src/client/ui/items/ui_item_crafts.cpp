@@ -1,6 +1,6 @@
+#include "client//ui/items/ui_item_crafts.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
-#include "client//ui/items/ui_item_crafts.h"
 
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/items/ui_craft_list.h"
@@ -90,27 +90,27 @@ void UIItemCrafts::Show(Korvane::CrafterType crafterType, const Engine::Ref<Base
     _crafterType = crafterType;
     _targetEntity = targetEntity;
     switch (crafterType) {
-    case Korvane::CrafterType::Workbench:
-        if (const Engine::Ref<WorkbenchEntity> workbench = targetEntity.As<WorkbenchEntity>())
-            UpdateData(workbench->ItemCrafts());
-        break;
-    case Korvane::CrafterType::Character: {
-        std::vector<ItemCraft> crafts;
-        if (const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity()) {
-            const IRecordList<CharacterSkill>& skills = playing->Skills();
-            for (int i = 0; i < skills.Count(); ++i) {
-                const Engine::Ref<BaseSkill> skill = skills[i].GetSkill();
-                if (!skill)
-                    continue;
-                if (const ItemCraft* craft = skill->TryGetItemCraft())
-                    crafts.push_back(*craft);
+        case Korvane::CrafterType::Workbench:
+            if (const Engine::Ref<WorkbenchEntity> workbench = targetEntity.As<WorkbenchEntity>())
+                UpdateData(workbench->ItemCrafts());
+            break;
+        case Korvane::CrafterType::Character: {
+            std::vector<ItemCraft> crafts;
+            if (const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity()) {
+                const IRecordList<CharacterSkill>& skills = playing->Skills();
+                for (int i = 0; i < skills.Count(); ++i) {
+                    const Engine::Ref<BaseSkill> skill = skills[i].GetSkill();
+                    if (!skill)
+                        continue;
+                    if (const ItemCraft* craft = skill->TryGetItemCraft())
+                        crafts.push_back(*craft);
+                }
             }
+            UpdateData(crafts);
+            break;
         }
-        UpdateData(crafts);
-        break;
-    }
-    case Korvane::CrafterType::Npc:
-        break;
+        case Korvane::CrafterType::Npc:
+            break;
     }
     UIBase::Show();
 }

@@ -1,6 +1,6 @@
+#include "client//ui/items/ui_modify_item_manager.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
-#include "client//ui/items/ui_modify_item_manager.h"
 
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_character_item_selection_manager.h"
@@ -106,18 +106,18 @@ void UIModifyItemManager::FilterSocketItem(SocketType type)
     _selectedMagazine = false;
     if (WeaponSocket) {
         switch (type) {
-        case SocketType::Muzzle:
-            AddItemIdsToSet(_filteredItemDataIds, WeaponSocket->MuzzleSettings.options);
-            break;
-        case SocketType::Grip:
-            AddItemIdsToSet(_filteredItemDataIds, WeaponSocket->GripSettings.options);
-            break;
-        case SocketType::Sight:
-            AddItemIdsToSet(_filteredItemDataIds, WeaponSocket->SightSettings.options);
-            break;
-        case SocketType::FlashLight:
-            AddItemIdsToSet(_filteredItemDataIds, WeaponSocket->FlashLightSettings.options);
-            break;
+            case SocketType::Muzzle:
+                AddItemIdsToSet(_filteredItemDataIds, WeaponSocket->MuzzleSettings.options);
+                break;
+            case SocketType::Grip:
+                AddItemIdsToSet(_filteredItemDataIds, WeaponSocket->GripSettings.options);
+                break;
+            case SocketType::Sight:
+                AddItemIdsToSet(_filteredItemDataIds, WeaponSocket->SightSettings.options);
+                break;
+            case SocketType::FlashLight:
+                AddItemIdsToSet(_filteredItemDataIds, WeaponSocket->FlashLightSettings.options);
+                break;
         }
     }
     UpdateOwningCharacterData();
@@ -169,8 +169,8 @@ void UIModifyItemManager::UpdateOwningCharacterData()
         if (self::IsKnownItem(weapon.ammoDataId) && weapon.ammo > 0)
             _attachedCharacterItem = CharacterItem::Create(weapon.ammoDataId, 1, weapon.ammo);
     } else {
-        const int32_t index =
-            ItemExtensions::IndexOfSocket(*FromCharacterItem->EquipmentItem(), self::EnhancerTypeOf(_selectedSocketType));
+        const int32_t index = ItemExtensions::IndexOfSocket(*FromCharacterItem->EquipmentItem(),
+                                                            self::EnhancerTypeOf(_selectedSocketType));
         if (index >= 0 && index < static_cast<int32_t>(weapon.sockets.size()) &&
             self::IsKnownItem(weapon.sockets[static_cast<std::size_t>(index)]))
             _attachedCharacterItem = CharacterItem::Create(weapon.sockets[static_cast<std::size_t>(index)], 1, 1);
@@ -236,18 +236,18 @@ void UIModifyItemManager::OnClickEquipAttachment()
         return;
     }
     switch (_selectedSocketType) {
-    case SocketType::Muzzle:
-        appearances->ChangeMuzzle(candidate, false);
-        break;
-    case SocketType::Grip:
-        appearances->ChangeGrip(candidate, false);
-        break;
-    case SocketType::Sight:
-        appearances->ChangeSight(candidate, false);
-        break;
-    case SocketType::FlashLight:
-        appearances->ChangeFlashLight(candidate, false);
-        break;
+        case SocketType::Muzzle:
+            appearances->ChangeMuzzle(candidate, false);
+            break;
+        case SocketType::Grip:
+            appearances->ChangeGrip(candidate, false);
+            break;
+        case SocketType::Sight:
+            appearances->ChangeSight(candidate, false);
+            break;
+        case SocketType::FlashLight:
+            appearances->ChangeFlashLight(candidate, false);
+            break;
     }
     if (selected->IndexOfData() < 0)
         return;
@@ -289,18 +289,18 @@ void UIModifyItemManager::OnClickUnEquipAttachment()
         return;
     }
     switch (_selectedSocketType) {
-    case SocketType::Muzzle:
-        appearances->ChangeMuzzle(0, false);
-        break;
-    case SocketType::Grip:
-        appearances->ChangeGrip(0, false);
-        break;
-    case SocketType::Sight:
-        appearances->ChangeSight(0, false);
-        break;
-    case SocketType::FlashLight:
-        appearances->ChangeFlashLight(0, false);
-        break;
+        case SocketType::Muzzle:
+            appearances->ChangeMuzzle(0, false);
+            break;
+        case SocketType::Grip:
+            appearances->ChangeGrip(0, false);
+            break;
+        case SocketType::Sight:
+            appearances->ChangeSight(0, false);
+            break;
+        case SocketType::FlashLight:
+            appearances->ChangeFlashLight(0, false);
+            break;
     }
     const int32_t index = SocketIndexOrLog();
     const CharacterItem& weapon = FromCharacterItem->CharacterItem();

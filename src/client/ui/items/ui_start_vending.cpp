@@ -130,19 +130,17 @@ void UIStartVending::OnClickStart()
         return;
     }
     const Engine::Ref<UIStartVending> panel = Engine::RefTo(*this);
-    dialogs->ShowMessageDialog(self::Text(UITextKeys::UI_START_VENDING),
-                               self::Text(UITextKeys::UI_START_VENDING_DESCRIPTION), false, true, true, false, {},
-                               [panel]() {
-                                   if (!panel)
-                                       return;
-                                   const Engine::Ref<BasePlayerCharacterEntity> playing =
-                                       GameInstance::PlayingCharacterEntity();
-                                   if (playing && playing->Vending)
-                                       playing->Vending->CallCmdStartVending(
-                                           panel->inputTitle ? panel->inputTitle->Text() : std::string(),
-                                           panel->_items);
-                                   panel->Hide();
-                               });
+    dialogs->ShowMessageDialog(
+        self::Text(UITextKeys::UI_START_VENDING), self::Text(UITextKeys::UI_START_VENDING_DESCRIPTION), false, true,
+        true, false, {}, [panel]() {
+            if (!panel)
+                return;
+            const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity();
+            if (playing && playing->Vending)
+                playing->Vending->CallCmdStartVending(panel->inputTitle ? panel->inputTitle->Text() : std::string(),
+                                                      panel->_items);
+            panel->Hide();
+        });
 }
 
 void UIStartVending::OnEnable()

@@ -1,6 +1,6 @@
+#include "client//ui/items/ui_vending.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
-#include "client//ui/items/ui_vending.h"
 
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/framework/text_wrapper.h"
@@ -102,8 +102,8 @@ void UIVending::OnClickStop()
         return;
     const Engine::Ref<UIVending> view = Engine::RefTo(*this);
     dialogs->ShowMessageDialog(LanguageManager::GetText(KeyName(UITextKeys::UI_STOP_VENDING)),
-                               LanguageManager::GetText(KeyName(UITextKeys::UI_STOP_VENDING_DESCRIPTION)), false,
-                               true, true, false, {}, [view]() {
+                               LanguageManager::GetText(KeyName(UITextKeys::UI_STOP_VENDING_DESCRIPTION)), false, true,
+                               true, false, {}, [view]() {
                                    const Engine::Ref<BasePlayerCharacterEntity> playing =
                                        GameInstance::PlayingCharacterEntity();
                                    if (playing && playing->Vending)

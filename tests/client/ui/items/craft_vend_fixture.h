@@ -3,8 +3,8 @@
 #include "client/ui/framework/ui_input_dialog.h"
 #include "client/ui/framework/ui_message_dialog.h"
 #include "client/ui/items/hotkey_hud_fixture.h"
-#include "client/ui/scenes/ui_scene_global.h"
 #include "client/ui/scenes/ui_scene_gameplay.h"
+#include "client/ui/scenes/ui_scene_global.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
@@ -55,8 +55,7 @@ protected:
         options.vsync = false;
         try {
             device_holder::Device() = Engine::GraphicsDevice::Create(options);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     static void TearDownTestSuite()
     {
@@ -134,8 +133,8 @@ protected:
     /// The materials of the vest as the formula lists them, and the soft currency it costs.
     void GiveVestMaterials(int sets = 1)
     {
-        player->SetNonEquipItems({Korvane::CharacterItem::Create(*scrap, 1, 8 * sets),
-                                  Korvane::CharacterItem::Create(*tape, 1, 3 * sets)});
+        player->SetNonEquipItems(
+            {Korvane::CharacterItem::Create(*scrap, 1, 8 * sets), Korvane::CharacterItem::Create(*tape, 1, 3 * sets)});
         Korvane::CharacterCurrencies money;
         money.softCurrency = 60 * sets;
         player->SetCharacterCurrencies(money);

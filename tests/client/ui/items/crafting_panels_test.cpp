@@ -1,23 +1,23 @@
 #include "craft_vend_fixture.h"
 
+#include "client/ui/character/ui_currency_amounts.h"
+#include "client/ui/character/ui_item_amounts.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
-#include "client/ui/character/ui_currency_amounts.h"
-#include "client/ui/character/ui_item_amounts.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_crafting_queue_items.h"
 #include "client/ui/items/ui_item_craft.h"
 #include "client/ui/items/ui_item_craft_formulas.h"
 #include "client/ui/items/ui_item_crafts.h"
 #include "engine/input/key_code.h"
+#include "engine/net/network_identity.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
-#include "game/entities/player/crafting/player_character_crafting_component.h"
 #include "game/data/items/usable_items.h"
-#include "engine/net/network_identity.h"
-#include "engine/physics/collider.h"
+#include "game/entities/player/crafting/player_character_crafting_component.h"
 #include "game/world/workbench_entity.h"
 
 #include <algorithm>
@@ -69,7 +69,8 @@ protected:
         GiveVestMaterials(2);
         auto& queue = player->Crafting->QueueItems();
         queue.Add({player->GetObjectId(), vestFormula->DataId(), 2, vestFormula->craftDuration, player->GetObjectId()});
-        queue.Add({player->GetObjectId(), macheteFormula->DataId(), 1, macheteFormula->craftDuration, player->GetObjectId()});
+        queue.Add(
+            {player->GetObjectId(), macheteFormula->DataId(), 1, macheteFormula->craftDuration, player->GetObjectId()});
         StepFrames(2, 1.0 / 30);
     }
 };
@@ -81,7 +82,8 @@ TEST_F(CraftingPanels, TheCraftingKeyOpensThePlayersQueueWithTheRecipesMadeWitho
     input.Tap(Engine::KeyCode::C);
     StepFrames(2, 1.0 / 30);
     ASSERT_TRUE(Queue()->IsVisible());
-    EXPECT_EQ(Queue()->Source(), Engine::Ref<Korvane::ICraftingQueueSource>(player->Crafting)) << "no source given: the player's own queue";
+    EXPECT_EQ(Queue()->Source(), Engine::Ref<Korvane::ICraftingQueueSource>(player->Crafting))
+        << "no source given: the player's own queue";
     ASSERT_EQ(Formulas()->LoadedList().size(), 1u) << "only the vest is made away from a workbench";
     EXPECT_EQ(Formulas()->LoadedList()[0], vestFormula);
     ASSERT_TRUE(Formulas()->uiDialog->IsVisible()) << "the first recipe is selected and shown";
@@ -132,7 +134,8 @@ TEST_F(CraftingPanels, AnAmountThatIsNotANumberAppendsOneAndZeroIsSentAsTyped)
     Queue()->ShowPlayerCraftingQueue();
     StepFrames(2, 1.0 / 30);
     const Engine::Ref<Korvane::InputFieldWrapper>& field = Formulas()->uiDialog->inputAmount;
-    for (const auto& [text, amount] : std::vector<std::pair<std::string, int>>{{"12a", 1}, {"", 1}, {"0", 0}, {"-3", -3}, {"7", 7}}) {
+    for (const auto& [text, amount] :
+         std::vector<std::pair<std::string, int>>{{"12a", 1}, {"", 1}, {"0", 0}, {"-3", -3}, {"7", 7}}) {
         field->SetText(text);
         EXPECT_EQ(Korvane::UIItemCraftFormula::ParseAmount(field), amount) << text;
     }
@@ -148,6 +151,9 @@ TEST_F(CraftingPanels, OnlyTheHeadOfTheQueueShowsItsRemainingTimeAndGauge)
     EXPECT_TRUE(Orders()[0]->imageDurationGage->Owner().ActiveSelf());
     EXPECT_FALSE(Orders()[1]->uiTextRemainsDuration->Owner().ActiveSelf());
     EXPECT_FALSE(Orders()[1]->imageDurationGage->Owner().ActiveSelf());
+    StepFrames(12, 0.5);
+    Click(Orders()[1]->Owner());
+    Shot("crafting_queue_1280x720");
     EXPECT_EQ(Orders()[0]->uiTextDuration->Text(), "Duration: 45");
     EXPECT_EQ(Orders()[1]->uiTextAmount->Text(), "1");
 }
@@ -185,7 +191,8 @@ TEST_F(CraftingPanels, TheDetailViewActsOnTheSelectedOrderNotTheHead)
     Click("Screen/GameplayHUD/CraftingQueue/Body/Queue/QueueDetail/Actions/Cancel");
     StepFrames(3, 1.0 / 30);
     ASSERT_EQ(player->Crafting->QueueItems().Count(), 1u);
-    EXPECT_EQ(player->Crafting->QueueItems()[0].dataId, vestFormula->DataId()) << "the machete order went, the vest stays";
+    EXPECT_EQ(player->Crafting->QueueItems()[0].dataId, vestFormula->DataId())
+        << "the machete order went, the vest stays";
     EXPECT_FALSE(detail->IsVisible()) << "the selected order is gone: the detail view closes";
 
     Click(Orders()[0]->Owner());
@@ -226,8 +233,8 @@ TEST(CraftFormulaFilter, CategoriesMatchTrimmedAndWithoutCaseOnTheFormulaOrItsIt
         return made;
     };
     auto noItem = Engine::DataAsset::Create<Korvane::ItemCraftFormula>("none");
-    const std::vector<Engine::Ref<Korvane::ItemCraftFormula>> list{formula("", " Armor "), formula("tools", ""),
-                                                                    noItem, nullptr, formula("food", "food")};
+    const std::vector<Engine::Ref<Korvane::ItemCraftFormula>> list{formula("", " Armor "), formula("tools", ""), noItem,
+                                                                   nullptr, formula("food", "food")};
     std::vector<std::string> none;
     EXPECT_EQ(Korvane::UIItemCraftFormulasUtils::GetFilteredList(list, none).size(), 3u)
         << "no category keeps every formula with an item";
@@ -297,6 +304,7 @@ TEST_F(WorkbenchCrafting, ActivatingTheWorkbenchListsItsRecipesAndCraftingAMache
                         Engine::Ref<Korvane::UIBase>(Crafts())),
               hud->OpenedNpcDialogs().end())
         << "it closes with the other panels opened by a world object";
+    Shot("workbench_crafting_1280x720");
 
     Click("Screen/GameplayHUD/ItemCrafts/Body/Detail/Actions/Craft");
     StepFrames(3, 1.0 / 30);

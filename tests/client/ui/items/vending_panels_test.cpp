@@ -6,11 +6,11 @@
 #include "client/ui/items/ui_start_vending.h"
 #include "client/ui/items/ui_vending.h"
 #include "client/ui/items/ui_vending_item.h"
+#include "engine/base/describe.h"
 #include "engine/input/key_code.h"
 #include "engine/net/network_identity.h"
 #include "engine/physics/collider.h"
 #include "game/entities/player/player_character_vending_component.h"
-#include "engine/base/describe.h"
 #include "game/instance/ui_text_keys.h"
 
 #include <string>
@@ -58,7 +58,7 @@ protected:
     std::string BagId(int index) const { return player->NonEquipItems()[index].id; }
     template <class Panel>
     static std::vector<Engine::Ref<Korvane::UIVendingItem>> Entries(const Engine::Ref<Panel>& panel,
-                                                                     const std::string& container)
+                                                                    const std::string& container)
     {
         std::vector<Engine::Ref<Korvane::UIVendingItem>> entries;
         const Engine::Ref<Engine::SceneObject> list = Engine::Testing::UIDriver::FindByPath(container);
@@ -152,16 +152,20 @@ TEST_F(VendingPanels, PricesAreTypedPerLineAndTheSelectedLinesDetailActsOnThatLi
     StartPanel()->AddItem(BagId(2), 1, 0);
     ASSERT_EQ(Lines().size(), 2u);
     const Engine::Ref<Korvane::UIVendingItem> second = Lines()[1];
-    for (const auto& [typed, price, shown] : std::vector<std::tuple<std::string, int32_t, std::string>>{
-             {"1500", 1500, "Sell Price: 1,500"}, {"12a", 1500, "Sell Price: 1,500"},
-             {"-20", 1500, "Sell Price: 1,500"}, {"75", 75, "Sell Price: 75"}}) {
+    for (const auto& [typed, price, shown] :
+         std::vector<std::tuple<std::string, int32_t, std::string>>{{"1500", 1500, "Sell Price: 1,500"},
+                                                                    {"12a", 1500, "Sell Price: 1,500"},
+                                                                    {"-20", 1500, "Sell Price: 1,500"},
+                                                                    {"75", 75, "Sell Price: 75"}}) {
         second->inputPrice->SetText(typed);
         EXPECT_EQ(StartPanel()->Items()[1].price, price) << typed;
         EXPECT_EQ(second->textPrice->Text(), shown) << typed;
     }
     EXPECT_EQ(StartPanel()->Items()[0].price, 0);
 
+    StartPanel()->inputTitle->SetText("Scrap and tape");
     Click(second->Owner());
+    Shot("start_vending_1280x720");
     const Engine::Ref<Korvane::UIVendingItem>& detail = StartPanel()->uiSelectedItem;
     ASSERT_TRUE(detail->IsVisible());
     EXPECT_EQ(detail->IndexOfData(), 1);
@@ -213,6 +217,7 @@ TEST_F(VendingPanels, StartingNeedsALineAndConfirmationThenTheShopKeyShowsTheOwn
     const auto entries = Entries(Shop(), "Screen/GameplayHUD/Vending/Entries");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0]->textPrice->Text(), "Sell Price: 25");
+    Shot("vending_own_shop_1280x720");
 
     Click("Screen/GameplayHUD/Vending/Actions/Stop");
     PressDialogButton(true);
@@ -239,6 +244,7 @@ TEST_F(VendingPanels, AnotherCharactersShopIsBrowsedAndItsSecondEntryBought)
     EXPECT_FALSE(Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Vending/Actions/Stop"));
 
     Click(entries[1]->Owner());
+    Shot("vending_buyer_1280x720");
     ASSERT_EQ(Shop()->uiSelectedItem->IndexOfData(), 1);
     const int32_t bandagesBefore = Count(bandage);
     Click("Screen/GameplayHUD/Vending/Detail/Buy");

@@ -1,9 +1,9 @@
 #include "craft_vend_fixture.h"
 
+#include "client/ui/framework/ui_list.h"
 #include "client/ui/items/item_screens_fixture.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_modify_item_manager.h"
-#include "client/ui/framework/ui_list.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "game/data/items/usable_items.h"
@@ -36,10 +36,9 @@ protected:
         weapon.sockets = {0, 0};
         weapon.ammoDataId = rounds->DataId();
         weapon.ammo = 12;
-        player->SetNonEquipItems({Korvane::CharacterItem::Create(*scrap, 1, 3),
-                                  Korvane::CharacterItem::Create(*suppressor, 1, 1),
-                                  Korvane::CharacterItem::Create(*scope, 1, 1),
-                                  Korvane::CharacterItem::Create(*suppressor, 1, 1), weapon});
+        player->SetNonEquipItems(
+            {Korvane::CharacterItem::Create(*scrap, 1, 3), Korvane::CharacterItem::Create(*suppressor, 1, 1),
+             Korvane::CharacterItem::Create(*scope, 1, 1), Korvane::CharacterItem::Create(*suppressor, 1, 1), weapon});
         Engine::SceneObject& model = Engine::CreateObject("rifle model");
         appearances = model.AddComponent<Korvane::WeaponSocketAppearances>();
         for (const auto& part : {suppressor}) {
@@ -56,8 +55,8 @@ protected:
         panel = Engine::FindObjectOfType<Korvane::UIModifyItemManager>(true);
         ASSERT_TRUE(panel);
         weaponView = Engine::CreateObject("weapon view").AddComponent<Korvane::UICharacterItem>();
-        weaponView->Setup(Korvane::UICharacterItemData(player->NonEquipItems()[4], Korvane::InventoryType::NonEquipItems),
-                          {}, 4);
+        weaponView->Setup(
+            Korvane::UICharacterItemData(player->NonEquipItems()[4], Korvane::InventoryType::NonEquipItems), {}, 4);
         panel->FromCharacterItem = weaponView;
         panel->WeaponSocket = appearances;
         panel->Show();
@@ -72,6 +71,7 @@ protected:
     {
         auto part = Engine::DataAsset::Create<Korvane::SocketEnhancerItem>(name);
         part->socketEnhancerType = type;
+        part->defaultTitle = name == "scope_4x" ? "4x Scope" : "Suppressor";
         Korvane::GameInstance::Items().insert_or_assign(part->DataId(), Engine::Ref<Korvane::BaseItem>(part));
         return part;
     }
@@ -114,6 +114,7 @@ TEST_F(WeaponAttachments, FittingASuppressorPreviewsItAndAsksForItThenTakingItOf
     Click(Listed()[0]->Owner());
     ASSERT_TRUE(panel->buttonEquipAttachment->Owner().ActiveSelf());
     EXPECT_EQ(panel->uiAttachedItem->CharacterItem().dataId, suppressor->DataId()) << "the candidate is shown";
+    Shot("weapon_attachments_1280x720");
     Click(panel->buttonEquipAttachment->Owner());
     EXPECT_EQ(appearances->MuzzleSettings.CurrentDataId(), suppressor->DataId()) << "previewed at once";
     EXPECT_EQ(senders->sent, std::vector<std::string>{"EnhanceSocketItem"}) << "an empty socket needs no removal";
