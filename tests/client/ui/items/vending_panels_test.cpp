@@ -258,4 +258,32 @@ TEST_F(VendingPanels, AnotherCharactersShopIsBrowsedAndItsSecondEntryBought)
     EXPECT_FALSE(Shop()->IsVisible()) << "a shop that closes closes its buyers' view";
 }
 
+TEST_F(VendingPanels, TheSignOverAVendorShowsWhileItsShopIsOpenAndOpensTheShop)
+{
+    Engine::SceneObject& signObject = Engine::CreateObject("sign");
+    signObject.SetActive(false);
+    signObject.GetTransform().SetParent(&vendor->Owner().GetTransform());
+    Engine::SceneObject& root = Engine::CreateObject("root");
+    root.GetTransform().SetParent(&signObject.GetTransform());
+    Korvane::UIVendingSign& sign = signObject.AddComponent<Korvane::UIVendingSign>();
+    sign.uiRoot = Engine::Ref<Engine::SceneObject>(root);
+    sign.textTitle = Engine::Ref<Korvane::TextWrapper>(root.AddComponent<Korvane::TextWrapper>());
+    signObject.SetActive(true);
+    StepFrame();
+    EXPECT_FALSE(root.ActiveSelf()) << "no shop, no sign";
+
+    AsVendor([&](Korvane::PlayerCharacterVendingComponent& shop) {
+        shop.CallCmdStartVending("Medic", {{vendor->NonEquipItems()[1].id, 2, 40}});
+    });
+    EXPECT_TRUE(root.ActiveSelf());
+    EXPECT_EQ(sign.textTitle->Text(), "Medic");
+    sign.OnClickVending();
+    StepFrames(3, 1.0 / 30);
+    EXPECT_TRUE(Shop()->IsVisible());
+    EXPECT_EQ(Shop()->Data(), Engine::Ref<Korvane::BasePlayerCharacterEntity>(vendor));
+
+    AsVendor([](Korvane::PlayerCharacterVendingComponent& shop) { shop.CallCmdStopVending(); });
+    EXPECT_FALSE(root.ActiveSelf());
+}
+
 }  // namespace vending_panels_test
