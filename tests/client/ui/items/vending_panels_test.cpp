@@ -258,6 +258,18 @@ TEST_F(VendingPanels, AnotherCharactersShopIsBrowsedAndItsSecondEntryBought)
     EXPECT_FALSE(Shop()->IsVisible()) << "a shop that closes closes its buyers' view";
 }
 
+TEST_F(VendingPanels, TheSetUpSitsBesideTheInventorySoItemsCanBeAddedFromIt)
+{
+    input.Tap(Engine::KeyCode::V);
+    StepFrames(2, 1.0 / 30);
+    input.Tap(Engine::KeyCode::I);
+    StepFrames(3, 1.0 / 30);
+    ASSERT_TRUE(hud->uiInventory->IsVisible());
+    ASSERT_TRUE(StartPanel()->IsVisible());
+    StartPanel()->AddItem(BagId(0), 4, 0);
+    Shot("start_vending_with_inventory_1280x720");
+}
+
 TEST_F(VendingPanels, TheSignOverAVendorShowsWhileItsShopIsOpenAndOpensTheShop)
 {
     Engine::SceneObject& signObject = Engine::CreateObject("sign");
