@@ -21,6 +21,7 @@
 DESCRIBE(Korvane::UIModifyItemManager, Korvane::UICharacterItems,
          FIELDS(buttonEquipAttachment, buttonUnEquipAttachment, uiAttachedItem, FromCharacterItem, WeaponSocket),
          METHODS(FilterMagazine, UpdateOwningCharacterData, OnClickEquipAttachment, OnClickUnEquipAttachment));
+DESCRIBE_UI_SELECTION_MANAGER(Korvane::UIModifySocketSelectionManager);
 
 namespace Korvane {
 

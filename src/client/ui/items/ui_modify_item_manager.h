@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/ui/framework/ui_selection_manager_own_events.h"
+#include "client/ui/items/ui_character_item_data.h"
 #include "client/ui/items/ui_character_items.h"
 #include "engine/base/ref.h"
 #include "game/character/character_item.h"
@@ -80,5 +82,8 @@ private:
     bool _selectedMagazine = false;
     Engine::Ref<BasePlayerCharacterEntity> _registeredEntity;
 };
+
+/// The item-view selection of the weapon appearance screen; nothing of its own.
+class UIModifySocketSelectionManager : public UISelectionManager<UICharacterItemData, UICharacterItem> {};
 
 }  // namespace Korvane

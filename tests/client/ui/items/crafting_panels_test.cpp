@@ -18,6 +18,7 @@
 #include "engine/ui/image_graphic.h"
 #include "game/data/items/usable_items.h"
 #include "game/entities/player/crafting/player_character_crafting_component.h"
+#include "game/world/queued_workbench_entity.h"
 #include "game/world/workbench_entity.h"
 
 #include <algorithm>
@@ -314,6 +315,42 @@ TEST_F(WorkbenchCrafting, ActivatingTheWorkbenchListsItsRecipesAndCraftingAMache
     EXPECT_EQ(player->CharacterCurrencies().softCurrency, 10);
     EXPECT_EQ(Crafts()->uiDialog->uiTextRequireSoftCurrency->Text(), "Dollars: <color=red>10/40</color>")
         << "the detail view follows the purse every frame";
+}
+
+TEST_F(WorkbenchCrafting, AQueuedWorkbenchListsItsOwnFormulasAndAPrivateOneShowsThePlayersQueue)
+{
+    Engine::SceneObject& queuedTemplate = Engine::CreateTemplate("queued bench");
+    queuedTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = WorkbenchAsset + 1;
+    queuedTemplate.AddComponent<Korvane::QueuedWorkbenchEntity>();
+    queuedTemplate.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
+    host->RegisterSpawnable(queuedTemplate);
+    Engine::Ref<Engine::NetworkIdentity> identity =
+        host->InstantiateSpawnable(WorkbenchAsset + 1, {0, 0, 1}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(identity);
+    const Engine::Ref<Korvane::QueuedWorkbenchEntity> queued = identity->GetComponent<Korvane::QueuedWorkbenchEntity>();
+    queued->publicQueue = false;
+    ASSERT_TRUE(host->Spawn(*identity, 0, Engine::ServerConnectionId));
+    queued->SetCurrentHp(100);
+    const std::vector<Engine::Ref<Korvane::ItemCraftFormula>> offered{macheteFormula};
+    Korvane::GameInstance::AddItemCraftFormulas(queued->SourceId(), offered);
+    StepFrame();
+
+    hud->ShowCraftingQueueItemsDialog(Engine::Ref<Korvane::ICraftingQueueSource>(queued));
+    StepFrames(2, 1.0 / 30);
+    const Engine::Ref<Korvane::UICraftingQueueItems>& panel = hud->uiCraftingQueueItems;
+    ASSERT_TRUE(panel->IsVisible());
+    ASSERT_EQ(panel->uiFormulas->LoadedList().size(), 1u) << "only what this workbench offers";
+    EXPECT_EQ(panel->uiFormulas->LoadedList()[0], macheteFormula);
+    EXPECT_EQ(panel->CraftingQueueItems(), &player->Crafting->QueueItems())
+        << "a private workbench queues into the player's own queue";
+    EXPECT_NE(
+        std::find(hud->OpenedNpcDialogs().begin(), hud->OpenedNpcDialogs().end(), Engine::Ref<Korvane::UIBase>(panel)),
+        hud->OpenedNpcDialogs().end());
+
+    panel->ShowPlayerCraftingQueue();
+    StepFrames(2, 1.0 / 30);
+    EXPECT_EQ(panel->uiFormulas->LoadedList().size(), 1u);
+    EXPECT_EQ(panel->uiFormulas->LoadedList()[0], vestFormula) << "switching to the own queue reloads the formulas";
 }
 
 TEST_F(WorkbenchCrafting, OnlyAWorkbenchCrafterSendsACraft)
