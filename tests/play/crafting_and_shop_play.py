@@ -1,4 +1,4 @@
-"""The running game opens the player's own crafting queue with C and the shop set-up with V: each is a dark panel
+"""The running game opens the player's own crafting queue with O and the shop set-up with B: each is a dark panel
 over the game where there was none, and a second press closes the crafting queue again."""
 
 import re
@@ -14,11 +14,11 @@ class CraftingAndShopPlay(_play.Scenario):
         before, crafting, closed, shop = (self.folder / f"{name}.png" for name in names)
         script = self.folder / "craft.script"
         script.write_text(f"1.5 screenshot {before}\n"
-                          "1.8 tap c\n"
+                          "1.8 tap o\n"
                           f"2.4 screenshot {crafting}\n"
-                          "2.7 tap c\n"
+                          "2.7 tap o\n"
                           f"3.2 screenshot {closed}\n"
-                          "3.5 tap v\n"
+                          "3.5 tap b\n"
                           f"4.1 screenshot {shop}\n"
                           "4.4 quit\n")
         done = self.run_dravel("--offline", "--character", "Tester", "--data-dir", str(self.data_dir),

@@ -115,7 +115,7 @@ TEST_F(EquipmentContentTest, RecipesAndFactions)
     const auto recipe = catalog.Load<ItemCraftFormula>("data/item_craft_formulas/machete.json");
     EXPECT_TRUE(recipe->ItemCraft().CraftingItem() == catalog.Load<BaseItem>("data/weapons/machete.json"));
     EXPECT_EQ(recipe->ItemCraft().Amount(), 1);
-    EXPECT_EQ(recipe->ItemCraft().RequireCurrencies().at(0).amount, 30);
+    EXPECT_TRUE(recipe->ItemCraft().RequireCurrencies().empty()) << "listed currencies are not kept by characters here";
     ASSERT_EQ(recipe->ItemCraft().RequireItems().size(), 2u) << "the blade is ground from scrap and taped";
     EXPECT_TRUE(recipe->ItemCraft().RequireItems()[0].item == catalog.Load<BaseItem>("data/items/scrap_metal.json"));
     EXPECT_EQ(recipe->ItemCraft().RequireItems()[0].item->ItemType(), ItemType::Junk);

@@ -76,11 +76,6 @@ protected:
         macheteFormula = catalog.Load<Korvane::ItemCraftFormula>("data/item_craft_formulas/machete.json");
         const std::vector<Engine::Ref<Korvane::ItemCraftFormula>> formulas{vestFormula, macheteFormula};
         Korvane::GameInstance::AddItemCraftFormulas(0, formulas);
-        // Characters hold no listed currencies in this game, so the formulas' scrap currency could never be met:
-        // the recipes are the content's with that requirement dropped, their materials, prices and times as
-        // authored.
-        for (auto& [dataId, formula] : Korvane::GameInstance::ItemCraftFormulas())
-            formula->itemCraft.requireCurrencies.clear();
         vestFormula = Korvane::GameInstance::ItemCraftFormulas().at(vestFormula->DataId());
         macheteFormula = Korvane::GameInstance::ItemCraftFormulas().at(macheteFormula->DataId());
         if (auto& device = device_holder::Device()) {

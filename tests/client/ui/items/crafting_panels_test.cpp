@@ -80,7 +80,7 @@ TEST_F(CraftingPanels, TheCraftingKeyOpensThePlayersQueueWithTheRecipesMadeWitho
 {
     ASSERT_TRUE(Queue());
     EXPECT_FALSE(Queue()->IsVisible());
-    input.Tap(Engine::KeyCode::C);
+    input.Tap(Engine::KeyCode::O);
     StepFrames(2, 1.0 / 30);
     ASSERT_TRUE(Queue()->IsVisible());
     EXPECT_EQ(Queue()->Source(), Engine::Ref<Korvane::ICraftingQueueSource>(player->Crafting))
@@ -90,7 +90,7 @@ TEST_F(CraftingPanels, TheCraftingKeyOpensThePlayersQueueWithTheRecipesMadeWitho
     ASSERT_TRUE(Formulas()->uiDialog->IsVisible()) << "the first recipe is selected and shown";
     EXPECT_EQ(Formulas()->uiDialog->Data(), vestFormula);
     EXPECT_TRUE(Queue()->listEmptyObject->ActiveSelf());
-    input.Tap(Engine::KeyCode::C);
+    input.Tap(Engine::KeyCode::O);
     StepFrames(2, 1.0 / 30);
     EXPECT_FALSE(Queue()->IsVisible());
 }

@@ -101,7 +101,7 @@ TEST_F(VendingPanels, TheShopKeyOpensAFreshSetUpAndLinesAreCheckedAgainstTheBag)
     instance->vendingItemsLimit = 3;
     Engine::Ref<Korvane::BaseItem> restricted = bandage;
     restricted->SetRestrictDealing(true);
-    input.Tap(Engine::KeyCode::V);
+    input.Tap(Engine::KeyCode::B);
     StepFrames(2, 1.0 / 30);
     ASSERT_TRUE(hud->IsStartVendingDialogVisible());
 
@@ -136,9 +136,9 @@ TEST_F(VendingPanels, TheShopKeyOpensAFreshSetUpAndLinesAreCheckedAgainstTheBag)
     restricted->SetRestrictDealing(false);
 
     StartPanel()->inputTitle->SetText("Scrap for sale");
-    input.Tap(Engine::KeyCode::V);
+    input.Tap(Engine::KeyCode::B);
     StepFrames(2, 1.0 / 30);
-    input.Tap(Engine::KeyCode::V);
+    input.Tap(Engine::KeyCode::B);
     StepFrames(2, 1.0 / 30);
     EXPECT_TRUE(StartPanel()->Items().empty()) << "each opening starts afresh";
     EXPECT_EQ(StartPanel()->inputTitle->Text(), "");
@@ -260,7 +260,7 @@ TEST_F(VendingPanels, AnotherCharactersShopIsBrowsedAndItsSecondEntryBought)
 
 TEST_F(VendingPanels, TheSetUpSitsBesideTheInventorySoItemsCanBeAddedFromIt)
 {
-    input.Tap(Engine::KeyCode::V);
+    input.Tap(Engine::KeyCode::B);
     StepFrames(2, 1.0 / 30);
     input.Tap(Engine::KeyCode::I);
     StepFrames(3, 1.0 / 30);

@@ -68,12 +68,17 @@ TEST_F(WorkshopPanels, RefineCostsAndChanceOfTheRifleAtEachLevel)
         int64_t softCurrency;
         Texts expected;
         bool reachedMax;
+        bool canRefine;
     };
     const Case cases[] = {
-        {1, 100, {"Dollars: <color=red>100/150</color>", "150", "Success Rate: 90.00%", "Refining Level: +1"}, false},
-        {1, 1200, {"Dollars: 1,200/150", "150", "Success Rate: 90.00%", "Refining Level: +1"}, false},
-        {2, 1200, {"Dollars: 1,200/400", "400", "Success Rate: 70.00%", "Refining Level: +2"}, false},
-        {5, 1200, {"Dollars: 0/0", "0", "Success Rate: 0.00%", "Refining Level: +4"}, true},
+        {1,
+         100,
+         {"Dollars: <color=red>100/150</color>", "150", "Success Rate: 90.00%", "Refining Level: +1"},
+         false,
+         false},
+        {1, 1200, {"Dollars: 1,200/150", "150", "Success Rate: 90.00%", "Refining Level: +1"}, false, true},
+        {2, 1200, {"Dollars: 1,200/400", "400", "Success Rate: 70.00%", "Refining Level: +2"}, false, true},
+        {5, 1200, {"Dollars: 0/0", "0", "Success Rate: 0.00%", "Refining Level: +4"}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -87,7 +92,8 @@ TEST_F(WorkshopPanels, RefineCostsAndChanceOfTheRifleAtEachLevel)
         EXPECT_EQ(texts.rate, c.expected.rate);
         EXPECT_EQ(texts.level, c.expected.level);
         EXPECT_EQ(refine->ReachedMaxLevel(), c.reachedMax);
-        EXPECT_FALSE(refine->CanRefine()) << "the character holds no scrap";
+        EXPECT_EQ(refine->CanRefine(), c.canRefine)
+            << "dollars are the only cost, and a rifle at the top refines no more";
         EXPECT_TRUE(refine->uiRefiningItem->IsVisible());
         EXPECT_EQ(refine->uiRefiningItem->CharacterItem().id, player->NonEquipItems().Get(0).id);
     }
