@@ -89,14 +89,14 @@ void BaseSetupByAspectRatio<T>::Apply()
     if (settings.empty())
         return;
     const T setting = settings[static_cast<std::size_t>(std::max(index, 0))];
-    Apply(setting);
+    ApplySetting(setting);
 }
 
 template class BaseSetupByAspectRatio<SetupByAspectRatioCanvasScalerSetting>;
 template class BaseSetupByAspectRatio<SetupByAspectRatioActivatingSetting>;
 template class BaseSetupByAspectRatio<SetupByAspectRatioTransformSetting>;
 
-void CanvasScalerSetupByAspectRatio::Apply(const SetupByAspectRatioCanvasScalerSetting& setting)
+void CanvasScalerSetupByAspectRatio::ApplySetting(const SetupByAspectRatioCanvasScalerSetting& setting)
 {
     for (const Engine::Ref<Engine::CanvasScaler>& scaler : scalers) {
         if (!scaler || scaler->uiScaleMode != Engine::ScaleMode::ScaleWithScreenSize)
@@ -106,7 +106,7 @@ void CanvasScalerSetupByAspectRatio::Apply(const SetupByAspectRatioCanvasScalerS
     }
 }
 
-void ActivatingSetupByAspectRatio::Apply(const SetupByAspectRatioActivatingSetting& setting)
+void ActivatingSetupByAspectRatio::ApplySetting(const SetupByAspectRatioActivatingSetting& setting)
 {
     if (setting.gameObject)
         setting.gameObject->SetActive(setting.isActivate);

@@ -79,7 +79,7 @@ public:
 
 protected:
     void Update() override;
-    virtual void Apply(const T& setting) = 0;
+    virtual void ApplySetting(const T& setting) = 0;
 
 private:
     void ReadScreen();
@@ -93,19 +93,19 @@ public:
     std::vector<Engine::Ref<Engine::CanvasScaler>> scalers;
 
 protected:
-    void Apply(const SetupByAspectRatioCanvasScalerSetting& setting) override;
+    void ApplySetting(const SetupByAspectRatioCanvasScalerSetting& setting) override;
 };
 
 /// Shows or hides the chosen setting's object; the objects of the other settings are not touched.
 class ActivatingSetupByAspectRatio : public BaseSetupByAspectRatio<SetupByAspectRatioActivatingSetting> {
 protected:
-    void Apply(const SetupByAspectRatioActivatingSetting& setting) override;
+    void ApplySetting(const SetupByAspectRatioActivatingSetting& setting) override;
 };
 
 /// Places this object: parent, sibling place, local pose, and (for a UI rectangle) anchored position.
 class TransformSetupByAspectRatio : public BaseSetupByAspectRatio<SetupByAspectRatioTransformSetting> {
 protected:
-    void Apply(const SetupByAspectRatioTransformSetting& setting) override;
+    void ApplySetting(const SetupByAspectRatioTransformSetting& setting) override;
 };
 
 /// Gives every canvas scaler on this object and below it (inactive ones too) one match mode, on Apply.

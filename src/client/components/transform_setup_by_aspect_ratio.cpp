@@ -8,7 +8,7 @@
 
 namespace Korvane {
 
-void TransformSetupByAspectRatio::Apply(const SetupByAspectRatioTransformSetting& setting)
+void TransformSetupByAspectRatio::ApplySetting(const SetupByAspectRatioTransformSetting& setting)
 {
     Engine::Transform& transform = GetTransform();
     if (setting.setParent)
