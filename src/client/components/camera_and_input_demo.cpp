@@ -42,8 +42,7 @@ void FreeCameraController::Update()
                                    euler.y + look * InputManager::GetAxis("Mouse X", false), 0.0f});
     const float move = Engine::Time::DeltaTime() * movementSpeed;
     transform.SetPosition(transform.Position() + transform.Forward() * move * InputManager::GetAxis("Vertical", false));
-    transform.SetPosition(transform.Position() +
-                          transform.Right() * move * InputManager::GetAxis("Horizontal", false));
+    transform.SetPosition(transform.Position() + transform.Right() * move * InputManager::GetAxis("Horizontal", false));
 }
 
 }  // namespace Korvane

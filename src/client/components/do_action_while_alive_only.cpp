@@ -23,9 +23,9 @@ void DoActionWhileAliveOnly::DoAction()
     }
     onNotAbleToDoAction.Invoke();
     if (const Engine::Ref<UISceneGlobal>& global = UISceneGlobal::Singleton())
-        global->ShowMessageDialog(LanguageManager::GetText(KeyName(UITextKeys::UI_LABEL_ERROR), ""),
-                                  Language::GetText(languageSpecificNotAbleToDoActionMessages, notAbleToDoActionMessage),
-                                  true);
+        global->ShowMessageDialog(
+            LanguageManager::GetText(KeyName(UITextKeys::UI_LABEL_ERROR), ""),
+            Language::GetText(languageSpecificNotAbleToDoActionMessages, notAbleToDoActionMessage), true);
 }
 
 }  // namespace Korvane

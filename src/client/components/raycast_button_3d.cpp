@@ -102,8 +102,8 @@ void RaycastButtonManager3D::Update()
         return;
     _pressCountDown = 0.0f;
     const Engine::Ray ray = targetCamera->ScreenPointToRay(pointer);
-    const int count = PhysicUtils::SortedRaycastNonAlloc3D(ray, _hits, maxDistance, 0xFFFFFFFFu,
-                                                            TriggerInteraction::Collide);
+    const int count =
+        PhysicUtils::SortedRaycastNonAlloc3D(ray, _hits, maxDistance, 0xFFFFFFFFu, TriggerInteraction::Collide);
     std::vector<Engine::Ref<RaycastButton3D>> buttons;
     for (int i = 0; i < count; ++i)
         if (_hits[static_cast<std::size_t>(i)].collider)

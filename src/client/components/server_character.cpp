@@ -78,12 +78,13 @@ void ServerCharacter::FixedUpdate()
         const glm::quat target = Engine::Rotation::LookRotation(moveDirection);
         const glm::quat current = transform.Rotation();
         const bool close = std::abs(glm::dot(current, target)) >= 0.999999f;
-        transform.SetRotation(close ? target
-                                    : Engine::Rotation::RotateTowards(current, target,
-                                                                      angularSpeed * Engine::Time::DeltaTime()));
+        transform.SetRotation(
+            close ? target
+                  : Engine::Rotation::RotateTowards(current, target, angularSpeed * Engine::Time::DeltaTime()));
     }
     if (isGrounded && isJumping) {
-        const float jumpSpeed = std::sqrt(std::max(0.0f, gravityRate * jumpHeight * 2.0f * -Engine::Physics::Gravity().y));
+        const float jumpSpeed =
+            std::sqrt(std::max(0.0f, gravityRate * jumpHeight * 2.0f * -Engine::Physics::Gravity().y));
         body.SetVelocity({velocity.x, jumpSpeed, velocity.z});
         isJumping = false;
     }

@@ -65,8 +65,8 @@ Engine::Task<> WorkflowManager::SwitchRoutine(bool isOffline)
     if (!isOffline) {
         BaseGameNetworkManager::SetSingleton(_defaultGameNetworkManager);
         if (const Engine::Ref<UISceneGlobal>& global = UISceneGlobal::Singleton())
-            global->ShowMessageDialog("Information", "Network manager switched to be online, you have to login to continue",
-                                      true);
+            global->ShowMessageDialog("Information",
+                                      "Network manager switched to be online, you have to login to continue", true);
         co_return;
     }
     if (!_defaultGameNetworkManager) {

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace HelpersTest {
 
@@ -26,9 +26,9 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("dravel-helpers-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("dravel-helpers-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         Engine::DataFolder::SetPath(folder);

@@ -82,10 +82,10 @@ TEST_F(LogGUITest, ColoursBySeverityAndStructuredEntriesByLevel)
         bool hasException;
         glm::vec4 color;
     } cases[] = {
-        {Korvane::LogGUIEntryLevel::Trace, false, white},        {Korvane::LogGUIEntryLevel::Debug, false, white},
-        {Korvane::LogGUIEntryLevel::Information, false, white},  {Korvane::LogGUIEntryLevel::Off, false, white},
-        {Korvane::LogGUIEntryLevel::Warning, false, yellow},     {Korvane::LogGUIEntryLevel::Critical, false, yellow},
-        {Korvane::LogGUIEntryLevel::Error, false, red},          {Korvane::LogGUIEntryLevel::Error, true, magenta},
+        {Korvane::LogGUIEntryLevel::Trace, false, white},       {Korvane::LogGUIEntryLevel::Debug, false, white},
+        {Korvane::LogGUIEntryLevel::Information, false, white}, {Korvane::LogGUIEntryLevel::Off, false, white},
+        {Korvane::LogGUIEntryLevel::Warning, false, yellow},    {Korvane::LogGUIEntryLevel::Critical, false, yellow},
+        {Korvane::LogGUIEntryLevel::Error, false, red},         {Korvane::LogGUIEntryLevel::Error, true, magenta},
     };
     for (const auto& entry : cases) {
         processor.Post(entry.level, "entry", entry.hasException);

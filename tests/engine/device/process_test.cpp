@@ -1,10 +1,10 @@
 #include "device_fixture.h"
+#include "engine/base/process_reset.h"
 #include "engine/device/application.h"
 #include "engine/device/command_line.h"
 #include "engine/device/data_folder.h"
 #include "engine/device/development_run.h"
 #include "engine/device/processor_count.h"
-#include "engine/base/process_reset.h"
 
 #include <algorithm>
 #include <thread>
