@@ -3,6 +3,8 @@
 #include "client/components/do_action_while_alive_only.h"
 #include "client/components/simple_blendshape.h"
 #include "client/components/terrain_tree_nav_mesh_obstacle_builder.h"
+#include "client/components/test_nav_mesh_move.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/base/rotation.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
@@ -182,6 +184,27 @@ TEST_F(ObstacleBuilderTest, CollidersOfAnotherShapeStillGetAnObstacleEach)
     Engine::Testing::ExpectLoggedError("No tree prefab");
     Engine::CreateObject("Builder").AddComponent<Korvane::TerrainTreeNavMeshObstacleBuilder>().Build();
     EXPECT_EQ(Engine::FindObjectsOfType<Engine::NavMeshObstacle>().size(), 2u);
+}
+
+}  // namespace
+}  // namespace HelpersTest
+
+namespace HelpersTest {
+namespace {
+
+TEST_F(SceneHelpersTest, TheNavigationProbeSendsItsAgentOnceAndSaysWhatHappened)
+{
+    Engine::SceneObject& probe = Engine::CreateObject("Probe");
+    probe.AddComponent<Engine::NavMeshAgent>();
+    auto& move = probe.AddComponent<Korvane::TestNavMeshMove>();
+    StepFrame();
+    ASSERT_TRUE(move.agent);
+    move.destination = {1, 2.5f, -3.25f};
+    move.update = true;
+    Engine::Testing::ExpectLoggedError("set dest (1.00, 2.50, -3.25) False False");
+    StepFrame();
+    EXPECT_FALSE(move.update) << "one send per request";
+    StepFrame();
 }
 
 }  // namespace
