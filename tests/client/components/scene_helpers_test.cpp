@@ -1,13 +1,15 @@
 #include "client/components/character_select_preloader.h"
 #include "client/components/create_playing_character_model.h"
 #include "client/components/do_action_while_alive_only.h"
+#include "client/components/server_character.h"
 #include "client/components/simple_blendshape.h"
 #include "client/components/terrain_tree_nav_mesh_obstacle_builder.h"
 #include "client/components/test_nav_mesh_move.h"
-#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/base/rotation.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/terrain.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_assets.h"
@@ -205,6 +207,38 @@ TEST_F(SceneHelpersTest, TheNavigationProbeSendsItsAgentOnceAndSaysWhatHappened)
     StepFrame();
     EXPECT_FALSE(move.update) << "one send per request";
     StepFrame();
+}
+
+}  // namespace
+}  // namespace HelpersTest
+
+namespace HelpersTest {
+namespace {
+
+TEST_F(SceneHelpersTest, ThePhysicsCharacterKeepsItsSpeedInTheAirAndStopsOnTheGround)
+{
+    Engine::SceneObject& floor = Engine::CreateObject("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<Engine::BoxCollider>().SetSize({200, 1, 200});
+    Engine::SceneObject& body = Engine::CreateObject("Character");
+    body.GetTransform().SetPosition({0, 20, 0});
+    body.AddComponent<Engine::CapsuleCollider>();
+    auto& rigidbody = body.AddComponent<Engine::Rigidbody>();
+    auto& character = body.AddComponent<Korvane::ServerCharacter>();
+    EXPECT_FALSE(rigidbody.UseGravity()) << "it applies its own gravity";
+    StepFrame();
+    rigidbody.SetVelocity({3, 0, 0});
+    StepFrames(5);
+    EXPECT_FALSE(character.isGrounded);
+    EXPECT_NEAR(rigidbody.Velocity().x, 3.0f, 0.05f) << "no input in the air keeps the horizontal speed";
+    EXPECT_LT(rigidbody.Velocity().y, 0.0f);
+
+    for (int i = 0; i < 300 && !character.isGrounded; ++i)
+        StepFrame();
+    ASSERT_TRUE(character.isGrounded) << "a contact that pushes it up grounds it";
+    rigidbody.SetVelocity({3, rigidbody.Velocity().y, 0});
+    StepFrame();
+    EXPECT_NEAR(rigidbody.Velocity().x, 0.0f, 0.05f) << "no input on the ground stops it at once";
 }
 
 }  // namespace
