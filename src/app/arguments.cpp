@@ -80,6 +80,12 @@ struct OptionParser {
             result.touchControls = true;
             return true;
         }
+        if (name == "dev") {
+            if (inlineValue)
+                return Fail("dravel: --dev takes no value");
+            result.development = true;
+            return true;
+        }
         if (name == "help" || name == "version" || name == "headless") {
             if (inlineValue) {
                 return Fail("dravel: --" + std::string(name) + " takes no value");
@@ -277,6 +283,8 @@ std::string UsageText()
            "  --character NAME  With the three above: the saved character to play, made when\n"
            "                    none has that name (default: Survivor).\n"
            "  --touch-controls  Show the on-screen touch controls, for a touch screen.\n"
+           "  --dev             A development run: -offline skips the account flow, -no-spawn\n"
+           "                    starts maps without spawning anything.\n"
            "  --input-script FILE  Play the device events that FILE lists, as if a player\n"
            "                    gave them (see below).\n"
            "\n"

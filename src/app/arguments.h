@@ -26,6 +26,7 @@ struct Arguments {
     bool version = false;
     bool headless = false;
     bool touchControls = false;  ///< `--touch-controls`: the on-screen controls also off a phone.
+    bool development = false;    ///< `--dev`: a development run, which reads the `-offline`/`-no-spawn` switches.
     PlayMode playMode = PlayMode::Home;
     std::string joinAddress;    ///< With PlayMode::Join.
     std::string characterName;  ///< The saved character to play, made when none has that name; empty: "Survivor".

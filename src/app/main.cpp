@@ -11,6 +11,7 @@
 #include "app/run.h"
 #include "client/control/input/input_manager.h"
 #include "engine/device/command_line.h"
+#include "engine/device/development_run.h"
 
 namespace main_cpp {
 
@@ -41,6 +42,7 @@ int Main(int argc, char** argv)
     }
     if (arguments.touchControls)
         Korvane::InputManager::SetUseMobileInputOnNonMobile(true);
+    Engine::DevelopmentRun::Set(arguments.development);
     if (arguments.inputScript) {
         const std::filesystem::path baseDir = environment.workingDir;
         Dravel::ParsedInputScript script = Dravel::LoadInputScript(*arguments.inputScript, baseDir);

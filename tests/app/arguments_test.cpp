@@ -47,7 +47,12 @@ TEST(Arguments, OptionsInBothSpellings)
     const Dravel::Arguments scripted = Parse({"--input-script", "play/walk.txt", "--touch-controls"});
     EXPECT_EQ(scripted.inputScript, std::filesystem::path("/work/here/play/walk.txt"));
     EXPECT_TRUE(scripted.touchControls);
-    EXPECT_FALSE(plain.inputScript || plain.touchControls);
+    EXPECT_FALSE(plain.inputScript || plain.touchControls || plain.development);
+
+    const Dravel::Arguments development = Parse({"--dev", "-offline", "-no-spawn"});
+    EXPECT_TRUE(development.development);
+    EXPECT_TRUE(development.HasGameArgument("offline"));
+    EXPECT_TRUE(development.HasGameArgument("no-spawn"));
 }
 
 TEST(Arguments, GameArgumentsKeepOrderAndValues)
@@ -90,6 +95,7 @@ TEST(Arguments, BadArgumentsGiveOneLine)
         {"--input-script"},
         {"--input-script="},
         {"--touch-controls=1"},
+        {"--dev=1"},
     };
     for (const std::vector<std::string>& args : cases) {
         const Dravel::ParsedArguments parsed = ParseArguments(args, Environment());

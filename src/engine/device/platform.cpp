@@ -1,6 +1,10 @@
 #include "engine/device/platform.h"
 
+#include "engine/base/describe.h"
+
 #include <atomic>
+
+DESCRIBE_ENUM(Engine::PlatformKind, Desktop, Phone, Server);
 
 namespace Engine::Platform {
 

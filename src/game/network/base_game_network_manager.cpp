@@ -63,6 +63,11 @@ Engine::Ref<BaseGameNetworkManager> BaseGameNetworkManager::Singleton()
     return base_game_network_manager_cpp::Shared().singleton;
 }
 
+void BaseGameNetworkManager::SetSingleton(Engine::Ref<BaseGameNetworkManager> manager)
+{
+    base_game_network_manager_cpp::Shared().singleton = std::move(manager);
+}
+
 const Engine::Ref<BaseMapInfo>& BaseGameNetworkManager::CurrentMapInfo()
 {
     return base_game_network_manager_cpp::Shared().currentMapInfo;

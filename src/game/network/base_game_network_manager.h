@@ -134,6 +134,8 @@ public:
 
     /// The running manager: the last one that woke, empty after it is destroyed.
     static Engine::Ref<BaseGameNetworkManager> Singleton();
+    /// Makes another living manager the running one (the development switch back from an offline manager).
+    static void SetSingleton(Engine::Ref<BaseGameNetworkManager> manager);
     /// This process's map; none on a lobby and after Clean.
     static const Engine::Ref<BaseMapInfo>& CurrentMapInfo();
     static void SetCurrentMapInfo(Engine::Ref<BaseMapInfo> mapInfo);

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/wait.h"
 #include "engine/net/network_identity.h"
+#include "game/core/build_settings_by_version.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/records/server_info_records.h"
@@ -42,9 +43,11 @@ Engine::Task<> BaseGameNetworkManager::SpawnEntities()
         co_await Engine::Wait::NextFrame();
         RaiseSpawnProgress(sceneName, 0.5f);
         Engine::Log::Info(LogTag, "Spawning entities");
-        // TODO(client/components): skip the spawn areas while BuildSettingsByVersion.IsNoSpawn holds, once that
-        // development switch (the build settings component) exists.
-        const std::vector<Engine::Ref<GameSpawnArea>> areas = Engine::FindObjectsOfType<GameSpawnArea>();
+        std::vector<Engine::Ref<GameSpawnArea>> areas = Engine::FindObjectsOfType<GameSpawnArea>();
+        if (BuildSettingsByVersion::IsNoSpawn()) {
+            Engine::Log::Info(LogTag, "Spawn areas skipped by the no-spawn start switch");
+            areas.clear();
+        }
         for (std::size_t i = 0; i < areas.size(); ++i) {
             if (areas[i])
                 areas[i]->SpawnAll();

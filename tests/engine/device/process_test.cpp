@@ -1,7 +1,13 @@
 #include "device_fixture.h"
+#include "engine/base/process_reset.h"
 #include "engine/device/application.h"
 #include "engine/device/command_line.h"
 #include "engine/device/data_folder.h"
+#include "engine/device/development_run.h"
+#include "engine/device/processor_count.h"
+
+#include <algorithm>
+#include <thread>
 #include "engine/device/environment.h"
 #include "engine/device/platform.h"
 
@@ -98,6 +104,26 @@ TEST(Application, IdentityAndPlatformKind)
     EXPECT_TRUE(Engine::Platform::IsServer());
     EXPECT_EQ(Engine::Platform::KindName(Engine::Platform::Kind()), "server");
     Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
+}
+
+}  // namespace process_test
+
+namespace process_test {
+
+TEST(ProcessorCount, MatchesWhatTheProcessMayUse)
+{
+    const int count = Engine::ReadProcessorCount();
+    EXPECT_GE(count, 1);
+    EXPECT_LE(count, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
+
+TEST(DevelopmentRun, OffUntilSetAndAfterReset)
+{
+    EXPECT_FALSE(Engine::DevelopmentRun::IsOn());
+    Engine::DevelopmentRun::Set(true);
+    EXPECT_TRUE(Engine::DevelopmentRun::IsOn());
+    Engine::ProcessReset::ResetAll();
+    EXPECT_FALSE(Engine::DevelopmentRun::IsOn());
 }
 
 }  // namespace process_test

@@ -1,0 +1,5 @@
+#include "client/components/minimap_creator.h"
+
+#include "engine/base/describe.h"
+
+DESCRIBE(Korvane::MinimapCreator, Engine::Component);
