@@ -93,7 +93,7 @@ struct OptionParser {
             }
             return SetPlayMode(name == "offline" ? PlayMode::Offline : PlayMode::Host);
         }
-        if (name == "join" || name == "character") {
+        if (name == "join" || name == "character" || name == "scene") {
             std::string value;
             if (inlineValue) {
                 value = *inlineValue;
@@ -101,8 +101,13 @@ struct OptionParser {
                 value = args[++index];
             }
             if (value.empty()) {
-                return Fail(name == "join" ? "dravel: --join needs the host's address (--join ADDRESS)"
-                                           : "dravel: --character needs a name (--character NAME)");
+                return Fail(name == "join"    ? "dravel: --join needs the host's address (--join ADDRESS)"
+                            : name == "scene" ? "dravel: --scene needs a scene's name (--scene NAME)"
+                                              : "dravel: --character needs a name (--character NAME)");
+            }
+            if (name == "scene") {
+                result.firstScene = std::move(value);
+                return true;
             }
             if (name == "character") {
                 result.characterName = std::move(value);
@@ -276,6 +281,9 @@ std::string UsageText()
            "  --join ADDRESS    Join the LAN game hosted at ADDRESS.\n"
            "  --character NAME  With the three above: the saved character to play, made when\n"
            "                    none has that name (default: Survivor).\n"
+           "  --scene NAME      Start from the scene NAME of the content folder instead of\n"
+           "                    init: the scene that holds the game instance, and with it\n"
+           "                    the game data and maps (two_d_game: the small 2D game).\n"
            "  --touch-controls  Show the on-screen touch controls, for a touch screen.\n"
            "  --input-script FILE  Play the device events that FILE lists, as if a player\n"
            "                    gave them (see below).\n"
