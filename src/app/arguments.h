@@ -27,8 +27,9 @@ struct Arguments {
     bool headless = false;
     bool touchControls = false;  ///< `--touch-controls`: the on-screen controls also off a phone.
     PlayMode playMode = PlayMode::Home;
-    std::string joinAddress;          ///< With PlayMode::Join.
-    std::string characterName;        ///< The saved character to play, made when none has that name; empty: "Survivor".
+    std::string joinAddress;    ///< With PlayMode::Join.
+    std::string characterName;  ///< The saved character to play, made when none has that name; empty: "Survivor".
+    int guests = 0;  ///< `--guests`: with PlayMode::Host, the guests the lobby waits for before the map is entered.
     std::string firstScene = "init";  ///< `--scene`: the scene that holds the game instance, opened first.
     std::filesystem::path dataDir;
     std::optional<std::filesystem::path> contentDir;   ///< Set by `--content`, else by `LocateContent`.

@@ -1,5 +1,5 @@
 """The small 2D game between two processes on loopback: a headless LAN host and a guest in a window, each with a
-wanderer on the fenced yard. The guest walks right and then up by its keys and quits; the host saw its wanderer
+wanderer on the fenced yard. The host waits in its lobby for the guest; the guest walks up and then right by its keys and quits; the host saw its wanderer
 stop where the guest's own report put it, on the x-y plane."""
 
 import os
@@ -13,16 +13,18 @@ import time
 import _play
 import _scripted
 
+HOST_WAITING = re.compile(r"Waiting in the lobby for 1 guests")
 HOST_ENTERED = re.compile(r"Character 'Keeper' entered map 'two_d_yard' at")
 GUEST_ENTERED = re.compile(r"Character 'Rover' entered map 'two_d_yard' at")
 GUEST_LEFT = re.compile(r"Character 'Rover' left at \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)")
 
+# Both wanderers come in on the yard's one start point; the guest steps up off the host's first.
 SCRIPT = """\
 1.0 report start
-1.2 key-down d
-2.6 key-up d
-2.6 key-down w
-3.6 key-up w
+1.2 key-down w
+2.2 key-up w
+2.2 key-down d
+3.6 key-up d
 4.8 report stopped
 5.0 screenshot two_d.png
 5.4 quit
@@ -56,10 +58,10 @@ class HostLog:
 
 class TwoDPlay(_play.Scenario):
     def test_the_guests_wanderer_walks_and_the_host_sees_it_stop_at_the_same_place(self):
-        host = self.start_dravel("--headless", "--host", "--scene", "two_d_game", "--character", "Keeper",
-                                 "--data-dir", str(self.folder / "host"))
+        host = self.start_dravel("--headless", "--host", "--guests", "1", "--scene", "two_d_game", "--character",
+                                 "Keeper", "--data-dir", str(self.folder / "host"))
         host_log = HostLog(host)
-        host_log.wait_for(HOST_ENTERED, 60)
+        host_log.wait_for(HOST_WAITING, 60)
 
         script = self.folder / "guest.txt"
         script.write_text(SCRIPT)
@@ -79,11 +81,12 @@ class TwoDPlay(_play.Scenario):
         start, stopped = reports["start"], reports["stopped"]
 
         # The keys moved the wanderer right and then up, on the plane of the yard.
-        self.assertGreater(stopped["x"] - start["x"], 2.0, (start, stopped))
-        self.assertGreater(stopped["y"] - start["y"], 1.2, (start, stopped))
+        self.assertGreater(stopped["y"] - start["y"], 1.5, (start, stopped))
+        self.assertGreater(stopped["x"] - start["x"], 2.5, (start, stopped))
         self.assertEqual(stopped["z"], 0.0)
 
         host_log.wait_for(GUEST_ENTERED, 5)
+        host_log.wait_for(HOST_ENTERED, 5)
         left = [float(n) for n in host_log.wait_for(GUEST_LEFT, 20).groups()]
         for axis, (guest_at, host_at) in enumerate(zip(stopped.position, left)):
             self.assertAlmostEqual(guest_at, host_at, delta=0.15, msg=f"axis {axis}: guest {stopped.position}, "
