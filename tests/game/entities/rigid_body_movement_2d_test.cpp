@@ -279,6 +279,39 @@ TEST_F(RigidBodyMovement2DTest, AGuestWalksAndTheHostFollowsInBothModes)
     }
 }
 
+TEST_F(RigidBodyMovement2DTest, AnObserverFollowsTheServersWalkerAndSnapsWhenFarOff)
+{
+    LocalManager* client = Join();
+    client->RegisterSpawnable(*walkerTemplate);
+    Engine::Ref<Walker2D> atServer = Spawn<Walker2D>(Walker2DAsset, {0, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Mirror<Walker2D>(*client, atServer->GetObjectId())); }));
+    Engine::Ref<Walker2D> atClient = Mirror<Walker2D>(*client, atServer->GetObjectId());
+    auto observer = MovementOf(*atClient);
+    for (int i = 0; i < 30; ++i) {
+        MovementOf(*atServer)->KeyMovement({0, 1, 0}, MovementState::Forward);
+        Frames({atServer.Get(), atClient.Get()}, 1);
+    }
+    EXPECT_TRUE(Korvane::MovementStateExtensions::Has(observer->MovementState(), MovementState::Forward));
+    MovementOf(*atServer)->KeyMovement({0, 0, 0}, MovementState::None);
+    Frames({atServer.Get(), atClient.Get()}, 10);
+    EXPECT_GT(At(*atServer).y, 3.0f);
+    EXPECT_LT(glm::length(At(*atClient) - At(*atServer)), 0.02f) << "a peer's key movement is followed within 0.01";
+
+    // A teleport announced by the server moves the copy at once.
+    MovementOf(*atServer)->Teleport({-6, 2, 0}, Engine::Quat(1, 0, 0, 0), false);
+    Frames({atServer.Get(), atClient.Get()}, 2);
+    EXPECT_LT(glm::length(At(*atClient) - Engine::Vec2(-6, 2)), 0.01f);
+
+    // A state at least the snap threshold (5) away puts the copy there and faces it as told.
+    Engine::BinaryWriter far = SyncPayload({3, 2}, MovementState::IsGrounded);
+    far.PutInt(0);
+    Engine::BinaryReader reader(far.Data());
+    observer->ReadServerStateAtClient(tickTimestamp + 1000, reader);
+    EXPECT_EQ(At(*atClient), Engine::Vec2(3, 2));
+    EXPECT_EQ(observer->Direction2D(), Korvane::DirectionVector2(0.0f, -1.0f));
+    EXPECT_FALSE(observer->HasNavPaths());
+}
+
 TEST_F(RigidBodyMovement2DTest, BoundsComeFromThe2DColliderAndTeleportIsServerOnly)
 {
     Engine::Ref<Walker2D> walker = Spawn<Walker2D>(Walker2DAsset, {2, 3, 0});
