@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <system_error>
 
@@ -99,7 +100,7 @@ struct OptionParser {
             }
             return SetPlayMode(name == "offline" ? PlayMode::Offline : PlayMode::Host);
         }
-        if (name == "join" || name == "character") {
+        if (name == "join" || name == "character" || name == "scene") {
             std::string value;
             if (inlineValue) {
                 value = *inlineValue;
@@ -107,8 +108,13 @@ struct OptionParser {
                 value = args[++index];
             }
             if (value.empty()) {
-                return Fail(name == "join" ? "dravel: --join needs the host's address (--join ADDRESS)"
-                                           : "dravel: --character needs a name (--character NAME)");
+                return Fail(name == "join"    ? "dravel: --join needs the host's address (--join ADDRESS)"
+                            : name == "scene" ? "dravel: --scene needs a scene's name (--scene NAME)"
+                                              : "dravel: --character needs a name (--character NAME)");
+            }
+            if (name == "scene") {
+                result.firstScene = std::move(value);
+                return true;
             }
             if (name == "character") {
                 result.characterName = std::move(value);
@@ -116,6 +122,17 @@ struct OptionParser {
             }
             result.joinAddress = std::move(value);
             return SetPlayMode(PlayMode::Join);
+        }
+        if (name == "guests") {
+            const std::string value = inlineValue               ? std::string(*inlineValue)
+                                      : index + 1 < args.size() ? args[++index]
+                                                                : "";
+            int count = -1;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+            if (value.empty() || error != std::errc() || end != value.data() + value.size() || count < 0 || count > 64)
+                return Fail("dravel: --guests needs a count from 0 to 64 (--guests N)");
+            result.guests = count;
+            return true;
         }
         if (name == "input-script") {
             std::string value = inlineValue ? std::string(*inlineValue) : index + 1 < args.size() ? args[++index] : "";
@@ -282,6 +299,11 @@ std::string UsageText()
            "  --join ADDRESS    Join the LAN game hosted at ADDRESS.\n"
            "  --character NAME  With the three above: the saved character to play, made when\n"
            "                    none has that name (default: Survivor).\n"
+           "  --guests N        With --host: wait in the lobby until N guests have chosen their\n"
+           "                    characters, then enter the map with them.\n"
+           "  --scene NAME      Start from the scene NAME of the content folder instead of\n"
+           "                    init: the scene that holds the game instance, and with it\n"
+           "                    the game data and maps (two_d_game: the small 2D game).\n"
            "  --touch-controls  Show the on-screen touch controls, for a touch screen.\n"
            "  --dev             A development run: -offline skips the account flow, -no-spawn\n"
            "                    starts maps without spawning anything.\n"

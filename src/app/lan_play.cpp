@@ -13,6 +13,7 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_handlers.h"
 #include "game/network/records/lobby_records.h"
+#include "game/network/server_handlers.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ public:
     Korvane::GameStartType startType = Korvane::GameStartType::SinglePlayer;
     std::string address;
     std::string characterName = "Survivor";
+    int guests = 0;  ///< As host: the guests whose characters the lobby waits for before entering the map.
 
     void OnDataLoaded() { _stage = Stage::Start; }
     /// The lobby opens its scene once the host has answered the lobby's ready report; a game entered before that
@@ -50,7 +52,9 @@ private:
     void OnCharacters(const Korvane::ResponseCharactersMessage& response);
     void CreateCharacter();
     void Fail(const std::string& why);
+    bool GuestsHaveChosen();
 
+    bool _waitLogged = false;
     Stage _stage = Stage::WaitForData;
     bool _created = false;
     bool _lobbyOpen = false;
@@ -84,6 +88,8 @@ void LanPlay::Update()
             break;
         }
         case Stage::EnterGame:
+            if (!GuestsHaveChosen())
+                break;
             _stage = Stage::Waiting;
             _manager->ClientLobbyHandlers->RequestEnterGame(
                 {}, [this](Engine::ResponseHandlerData&, Engine::ResponseCode code,
@@ -166,6 +172,20 @@ void LanPlay::CreateCharacter()
         });
 }
 
+bool LanPlay::GuestsHaveChosen()
+{
+    if (guests <= 0)
+        return true;
+    // Guests can only choose their characters in the lobby: the host's own and theirs are all there before it goes.
+    const std::size_t chosen = _manager->ServerUserHandlers ? _manager->ServerUserHandlers->PlayerCharactersCount() : 0;
+    if (chosen >= static_cast<std::size_t>(guests) + 1)
+        return true;
+    if (!_waitLogged)
+        Engine::Log::Info(LogTag, "Waiting in the lobby for {} guests", guests);
+    _waitLogged = true;
+    return false;
+}
+
 void LanPlay::Fail(const std::string& why)
 {
     Engine::Log::Error(LogTag, "Play could not start: {}", why);
@@ -194,6 +214,7 @@ void StartPlayWhenLoaded(const Arguments& arguments)
                      : arguments.playMode == PlayMode::Host  ? Korvane::GameStartType::Host
                                                              : Korvane::GameStartType::Client;
     play.address = arguments.joinAddress;
+    play.guests = arguments.guests;
     if (!arguments.characterName.empty())
         play.characterName = arguments.characterName;
     Korvane::GameInstance::OnGameDataLoadedEvent().AddListener(play, &LanPlay::OnDataLoaded);

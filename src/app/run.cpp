@@ -37,7 +37,6 @@ namespace Dravel {
 namespace run_cpp {
 
 constexpr int serverFrameRate = 30;
-constexpr std::string_view firstScene = "init";
 
 /// The art made at build time lies in art/ beside the program.
 std::vector<std::filesystem::path> ContentRoots(const Arguments& arguments)
@@ -52,7 +51,7 @@ std::vector<std::filesystem::path> ContentRoots(const Arguments& arguments)
 
 /// The first scene holds the game instance and the loading screen; the instance loads the game data and then opens
 /// the home scene, whose screen starts play.
-void OpenFirstScene()
+void OpenFirstScene(const std::string& firstScene)
 {
     try {
         Engine::SceneManager::LoadScene(firstScene);
@@ -121,7 +120,7 @@ int RunGame(const Arguments& arguments)
         Engine::Time::SetTargetFrameRate(run_cpp::serverFrameRate);
     if (arguments.headless)
         Engine::Platform::SetKind(Engine::PlatformKind::Server);
-    run_cpp::OpenFirstScene();
+    run_cpp::OpenFirstScene(arguments.firstScene);
     StartPlayWhenLoaded(arguments);
 
     const int exitCode = Engine::FrameLoop::Run();

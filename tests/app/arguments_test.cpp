@@ -90,6 +90,11 @@ TEST(Arguments, BadArgumentsGiveOneLine)
         {"--join="},
         {"--offline=1"},
         {"--character"},
+        {"--scene"},
+        {"--scene="},
+        {"--guests"},
+        {"--guests", "two"},
+        {"--guests=-1"},
         {"--offline", "--join", "10.0.0.2"},
         {"--host", "--offline"},
         {"--input-script"},
@@ -114,6 +119,10 @@ TEST(Arguments, PlayModes)
     const Dravel::Arguments hosted = Parse({"--host", "--character", "Ash", "--host"});
     EXPECT_EQ(hosted.playMode, Dravel::PlayMode::Host);
     EXPECT_EQ(hosted.characterName, "Ash");
+    EXPECT_EQ(hosted.firstScene, "init");
+    EXPECT_EQ(Parse({"--host", "--scene", "two_d_game"}).firstScene, "two_d_game");
+    EXPECT_EQ(hosted.guests, 0);
+    EXPECT_EQ(Parse({"--host", "--guests=2"}).guests, 2);
     const Dravel::Arguments joined = Parse({"--join=192.168.1.20", "--character=Rook"});
     EXPECT_EQ(joined.playMode, Dravel::PlayMode::Join);
     EXPECT_EQ(joined.joinAddress, "192.168.1.20");

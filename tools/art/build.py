@@ -1,6 +1,7 @@
 """Makes every model, icon and sound of the game's starting content.
 
-  build.py OUT      writes OUT/models/*.glb, OUT/icons/*.png, OUT/sounds/*.wav, OUT/fonts/*.ttf and OUT/ui_skin/*.png
+  build.py OUT      writes OUT/models/*.glb, OUT/icons/*.png, OUT/sounds/*.wav, OUT/fonts/*.ttf, OUT/ui_skin/*.png and
+                    OUT/sprites/*.png
 
 Output is deterministic: the same scripts give the same bytes on every run.
 """
@@ -19,6 +20,7 @@ import icons  # noqa: E402
 import nature  # noqa: E402
 import props  # noqa: E402
 import sounds  # noqa: E402
+import sprites_2d  # noqa: E402
 import survivor_clips  # noqa: E402
 import ui_skin  # noqa: E402
 import weapons  # noqa: E402
@@ -45,6 +47,7 @@ def main(argv):
     sounds.build(os.path.join(out, "sounds"))
     fonts.build(os.path.join(out, "fonts"))
     ui_skin.build(os.path.join(out, "ui_skin"))
+    sprites_2d.build(os.path.join(out, "sprites"))
     return 0
 
 

@@ -294,6 +294,13 @@ def check_icon(path):
     expect((w, h) == (64, 64) and ctype == 6 and depth == 8, "icon is %dx%d type %d depth %d" % (w, h, ctype, depth))
 
 
+def check_sprite_sheet(path):
+    """A sheet is an RGBA picture of whole 32 x 32 frames, as the 2D clips cut it."""
+    w, h, ctype, depth = pngfile.read_info(path)
+    expect(w > 0 and h > 0 and w % 32 == 0 and h % 32 == 0 and ctype == 6 and depth == 8,
+           "sprite sheet is %dx%d type %d depth %d" % (w, h, ctype, depth))
+
+
 def check_sound(path):
     with wave.open(path, "rb") as w:
         expect(w.getnchannels() == 1 and w.getsampwidth() == 2 and w.getframerate() == 22050,
@@ -312,12 +319,13 @@ def expected_files():
     import nature
     import props
     import sounds
+    import sprites_2d
     import weapons
     models = ["survivor", "zombie", "fp_hands"] + list(weapons.WEAPONS) + list(props.PROPS) + \
         list(nature.NATURE) + list(houses.HOUSES)
     icon_names = list(icons.ITEM_VIEWS) + list(icons.MATERIALS) + list(icons.UI)
     return ([("models", m + ".glb") for m in models] + [("icons", i + ".png") for i in icon_names] +
-            [("sounds", s + ".wav") for s in sounds.SOUNDS])
+            [("sounds", s + ".wav") for s in sounds.SOUNDS] + [("sprites", s + ".png") for s in sprites_2d.SHEETS])
 
 
 def check_folder(out):
@@ -330,6 +338,8 @@ def check_folder(out):
                 check_model(path, name[:-4])
             elif folder == "icons":
                 check_icon(path)
+            elif folder == "sprites":
+                check_sprite_sheet(path)
             else:
                 check_sound(path)
         except (Fault, ValueError, struct.error, KeyError, IndexError, wave.Error) as e:

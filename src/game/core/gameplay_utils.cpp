@@ -1,7 +1,10 @@
 #include "game/core/gameplay_utils.h"
 
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 #include <cmath>
@@ -122,6 +125,23 @@ Engine::Vec3 GetDirectionByAxes(const Engine::Transform& cameraTransform, float 
     if (glm::dot(direction, direction) > 1.0f)
         return gameplay_utils::Normalised(direction);
     return direction;
+}
+
+Engine::Bounds MakeLocalBoundsByCollider(const Engine::Transform& transform)
+{
+    Engine::Bounds bounds;
+    if (gameplay_utils::CurrentDimension() == DimensionType::Dimension2D) {
+        if (const auto collider = transform.Owner().GetComponent<Engine::Collider2D>())
+            bounds = collider->GetBounds();
+        else
+            return Engine::Bounds();
+    } else if (const auto collider = transform.Owner().GetComponent<Engine::Collider>()) {
+        bounds = collider->GetBounds();
+    } else {
+        return Engine::Bounds();
+    }
+    bounds.center -= transform.Position();
+    return bounds;
 }
 
 DirectionType2D GetDirectionTypeByVector2(Engine::Vec2 direction)

@@ -47,6 +47,9 @@ Engine::Vec3 GetDirectionByAxes(const Engine::Transform& cameraTransform, float 
                                 DimensionType dimension);
 
 /// One of eight 45-degree sectors around down; a zero vector gives Down.
+/// The box of the transform's collider (2D in a 2D game, else 3D), centred relative to the transform's position;
+/// all zero without one.
+Engine::Bounds MakeLocalBoundsByCollider(const Engine::Transform& transform);
 DirectionType2D GetDirectionTypeByVector2(Engine::Vec2 direction);
 
 /// Up when the move points away from the ladder's face by more than 90 degrees, else Down.

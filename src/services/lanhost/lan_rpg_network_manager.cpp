@@ -14,6 +14,7 @@
 #include "engine/net/lan_discovery_component.h"
 #include "engine/net/network_identity.h"
 #include "engine/scene/scene_object.h"
+#include "game/character/player_character_data.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/client/default_client_chat_handlers.h"
@@ -169,6 +170,14 @@ void LanRpgNetworkManager::OnStopHost()
 void LanRpgNetworkManager::OnPeerDisconnected(Engine::ConnectionId connectionId, Engine::DisconnectReason reason,
                                               int socketError)
 {
+    // The host's record of where a guest's character stood, as the entered line records where it came in.
+    Engine::Ref<IPlayerCharacterData> character;
+    if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, character))
+        if (const auto entity = character.As<BasePlayerCharacterEntity>()) {
+            const glm::vec3 at = entity->GetTransform().Position();
+            Engine::Log::Info(LogTag, "Character '{}' left at ({:.2f}, {:.2f}, {:.2f})", entity->CharacterName(), at.x,
+                              at.y, at.z);
+        }
     BaseGameNetworkManager::OnPeerDisconnected(connectionId, reason, socketError);
     UnregisterPlayerCharacter(connectionId);
 }

@@ -8,6 +8,9 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace nav_movement_test {
 
 using namespace entity_test_support;
@@ -88,7 +91,7 @@ TEST_F(NavMovementTest, PointClickWalksRoundTheWallAndStops)
 
 TEST_F(NavMovementTest, KeyMovementMovesFromWhereTheEntityStands)
 {
-    for (int32_t asset : {NavWalkerAsset}) {
+    for (int32_t asset : {NavWalkerAsset, CrowdWalkerAsset}) {
         SCOPED_TRACE(asset);
         Engine::Ref<NavWalker> walker = Spawn<NavWalker>(asset, {-8, 0, -8});
         ASSERT_TRUE(walker);
@@ -104,7 +107,41 @@ TEST_F(NavMovementTest, KeyMovementMovesFromWhereTheEntityStands)
         EXPECT_NEAR(moved.x, 3.0f, 0.6f);
         EXPECT_NEAR(moved.z, 0.0f, 0.3f);
         EXPECT_NEAR(Engine::Rotation::EulerAngles(walker->GetTransform().Rotation()).y, 90.0f, 1.0f);
+        // Both kinds walk in one crowd: the next must not meet this one.
+        server->NetworkDestroy(*walker->Identity());
+        StepFrames(2);
     }
+}
+
+TEST_F(NavMovementTest, ACrowdAgentPlansItsOwnWayRoundTheWallAndStops)
+{
+    Engine::Ref<NavWalker> walker = Spawn<NavWalker>(CrowdWalkerAsset, {0, 0, -6});
+    ASSERT_TRUE(walker);
+    auto movement = walker->GetComponent<Korvane::AgentNavEntityMovement>();
+    ASSERT_TRUE(movement);
+    Frames(*walker, 2);
+    movement->PointClickMovement({0, 0, 6});
+    Frames(*walker, 10);
+    EXPECT_TRUE(Korvane::MovementStateExtensions::Has(movement->MovementState(), MovementState::Forward));
+    EXPECT_GT(movement->CurrentMoveSpeed(), 0.0f);
+    float widest = 0;
+    for (int i = 0; i < 30 * 15; ++i) {
+        Frames(*walker, 1);
+        widest = std::max(widest, std::abs(walker->GetTransform().Position().x));
+    }
+    EXPECT_GT(widest, 5.5f) << "the agent's own path goes round the 12-unit wall";
+    const Engine::Vec3 end = walker->GetTransform().Position();
+    EXPECT_NEAR(end.x, 0.0f, 0.5f);
+    EXPECT_NEAR(end.z, 6.0f, 0.5f);
+    EXPECT_EQ(movement->MovementState(), MovementState::IsGrounded);
+    // Stopping clears the destination mode: the agent stands.
+    movement->PointClickMovement({6, 0, 6});
+    Frames(*walker, 5);
+    movement->StopMove();
+    Frames(*walker, 10);
+    const Engine::Vec3 stopped = walker->GetTransform().Position();
+    Frames(*walker, 10);
+    EXPECT_LT(glm::length(walker->GetTransform().Position() - stopped), 0.05f);
 }
 
 TEST_F(NavMovementTest, RotateToTargetSuspendsTheTurnForOneSecond)

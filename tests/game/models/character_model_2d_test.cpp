@@ -1,8 +1,10 @@
 #include "model_fixture.h"
 
 #include "game/core/movement_state.h"
+#include "game/data/items/equipment_types.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/movement/entity_movement.h"
+#include "game/models/animator/cache_animations.h"
 #include "game/models/sprite/character_model_2d.h"
 
 #include "engine/render/sprite_renderer.h"
@@ -149,6 +151,75 @@ TEST_F(CharacterModel2DTest, ANonLoopingClipStopsOnItsLastFrameAndSkillsWithoutA
     EXPECT_EQ(model->currentFrame, 2);
     EXPECT_FLOAT_EQ(renderer->rect.x, 2.0f) << "the last frame stays shown";
     EXPECT_EQ(model->GetSkillActivateAnimationType(7), SkillActivateAnimationType::UseActivateAnimation);
+}
+
+TEST_F(CharacterModel2DTest, WeaponSetsAreReadThroughTheSharedTablesOfTheModelsId)
+{
+    const auto blade = Engine::DataAsset::Create<WeaponType>("blade_2d");
+    Make([&](CharacterModel2D& m) {
+        WeaponAnimations2D early;
+        early.weaponType = blade;
+        early.rightHandAttackAnimation.down = Clip2D("early_slash", 2);
+        WeaponAnimations2D late;
+        late.weaponType = blade;
+        late.rightHandAttackAnimation.down = Clip2D("slash", 4, 8);
+        late.rightHandAttackAnimation.triggerDurationRate = 0.5f;
+        m.weaponAnimations2D = {early, late, WeaponAnimations2D{}};
+        m.defaultAttackAnimation2D = ActionAnimation2D{};
+        m.defaultAttackAnimation2D->down = Clip2D("punch", 2, 4);
+    });
+    const WeaponAnimations2D* set = model->TryGetWeaponAnimations(blade->DataId());
+    const auto tables = CacheAnimationsManager::GetCacheAnimations<WeaponAnimations2D, SkillAnimations2D>(model->Id());
+    ASSERT_TRUE(tables);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set, &tables->CacheWeaponAnimations.at(blade->DataId())) << "an entry of the shared table";
+    EXPECT_EQ(set->rightHandAttackAnimation.down->Name(), "slash") << "the later entry for a type wins";
+    EXPECT_EQ(tables->CacheWeaponAnimations.size(), 1u) << "an entry without a weapon type is skipped";
+    model->weaponAnimations2D.clear();
+    EXPECT_EQ(model->TryGetWeaponAnimations(blade->DataId()), set) << "the tables are fixed once built";
+
+    float speed = 0, total = 0;
+    std::vector<float> triggers;
+    ASSERT_TRUE(model->GetRightHandAttackAnimation(blade->DataId(), 0, speed, triggers, total));
+    EXPECT_EQ(triggers, std::vector<float>{0.25f});
+    EXPECT_FLOAT_EQ(total, 0.5f);
+    // A set that lacks the wanted hand gives no animation and zero timing; an unknown type takes the default.
+    EXPECT_FALSE(model->GetLeftHandAttackAnimation(blade->DataId(), 0, speed, triggers, total));
+    EXPECT_EQ(triggers, std::vector<float>{0.0f});
+    EXPECT_FLOAT_EQ(total, 0.0f);
+    ASSERT_TRUE(model->GetRightHandAttackAnimation(12345, 0, speed, triggers, total));
+    EXPECT_FLOAT_EQ(total, 0.5f);
+}
+
+TEST_F(CharacterModel2DTest, AClipWithoutFramesShowsNoFrameAndAnActionWithoutSoundsPlaysNone)
+{
+    const Engine::Ref<Engine::TextureAsset> picture = Engine::TextureAsset::Make(nullptr);
+    Make([&](CharacterModel2D& m) {
+        m.idleAnimation2D = CharacterAnimation2D{};
+        m.idleAnimation2D->down = Clip2D("idle_down", 2);
+        m.idleAnimation2D->down->frames[0].texture = picture;
+        m.idleAnimation2D->down->frames[1].texture = picture;
+        m.defaultAttackAnimation2D = ActionAnimation2D{};
+        m.defaultAttackAnimation2D->down = Clip2D("empty_attack", 0);
+    });
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop);
+        model->Play(model->idleAnimation2D->down);
+        StepFrames(3, 0.02);
+        ASSERT_EQ(renderer->texture, picture);
+        model->Play(Clip2D("empty", 0, 10, loop));
+        StepFrames(5, 0.02);
+        EXPECT_FALSE(renderer->texture) << "the last clip's frame is not left up";
+        EXPECT_LT(model->currentFrame, 1);
+    }
+
+    EXPECT_EQ(model->defaultAttackAnimation2D->GetRandomAudioClip(), nullptr);
+    bool skip = false, rootMove = false;
+    model->PlayActionAnimation(AnimActionType::AttackRightHand, 1, 0, skip, rootMove);
+    EXPECT_TRUE(model->playingAction);
+    StepFrames(10, 0.02);
+    EXPECT_FALSE(model->playingAction) << "a clip of no length ends its action at once, with no sound to play";
+    EXPECT_EQ(model->playingAnim->Name(), "idle_down");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/base/describe.h"
 #include "engine/base/rotation.h"
 #include "engine/navigation/crowd_agent.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tween.h"
@@ -134,8 +135,14 @@ Engine::Vec3 AgentNavEntityMovement::AgentDestination() const
 
 void AgentNavEntityMovement::SteerBy(Engine::Vec3 displacement)
 {
-    if (_agent)
-        _agent->SetDestination(EntityPosition() + displacement);
+    if (!_agent)
+        return;
+    const Engine::Vec3 destination = EntityPosition() + displacement;
+    // The agent would only creep up on a destination one step ahead, braking as it came: the step is taken at once
+    // along the mesh by the agent's walker, and the destination holds the agent there.
+    if (Engine::Ref<Engine::NavMeshAgent> walker = GetComponent<Engine::NavMeshAgent>())
+        walker->Move(displacement);
+    _agent->SetDestination(destination);
 }
 
 void AgentNavEntityMovement::StopPathForForce()

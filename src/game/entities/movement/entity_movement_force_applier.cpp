@@ -1,6 +1,7 @@
 #include "game/entities/movement/entity_movement_force_applier.h"
 
 #include "engine/base/binary.h"
+#include "engine/base/describe.h"
 
 namespace Korvane {
 
@@ -95,3 +96,6 @@ void UpdateForces(EntityMovementForceList& list, float deltaTime, float characte
 }  // namespace EntityMovementForceApplierExtensions
 
 }  // namespace Korvane
+
+DESCRIBE_ENUM(Korvane::ApplyMovementForceMode, Default, ReplaceMovement, Dash);
+DESCRIBE_RECORD(Korvane::EntityMovementForceApplier, FIELDS(mode, speed, deceleration, duration));

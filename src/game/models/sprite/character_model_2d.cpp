@@ -6,6 +6,7 @@
 #include "game/data/skills/base_skill.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/movement/entity_movement.h"
+#include "game/models/animator/cache_animations.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -15,20 +16,21 @@
 #include "engine/base/wait.h"
 #include "engine/render/sprite_renderer.h"
 
+#include <memory>
+#include <span>
+
 namespace Korvane {
 
 namespace character_model_2d_cpp {
 
 constexpr float TransitionToMoveSeconds = 0.25f;
 
-template <class T>
-const T* FindSet(const std::vector<T>& list, int32_t dataId)
+/// The template's tables, made by the first model of this Id to ask; they live as long as the process-wide cache.
+std::shared_ptr<CacheAnimations<WeaponAnimations2D, SkillAnimations2D>> TablesOf(const CharacterModel2D& model)
 {
-    // TODO(game/models): look up through the shared per-template animation tables (built once per model Id).
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->Data() && it->Data()->DataId() == dataId)
-            return &*it;
-    return nullptr;
+    return CacheAnimationsManager::SetAndGetCacheAnimations<WeaponAnimations2D, SkillAnimations2D>(
+        model.Id(), std::span<const WeaponAnimations2D>(model.weaponAnimations2D),
+        std::span<const SkillAnimations2D>(model.skillAnimations2D));
 }
 
 void FillMainDirections(CharacterAnimation2D& target, const CharacterAnimation2D& source)
@@ -155,9 +157,13 @@ void CharacterModel2D::Play(Engine::Ref<AnimationClip2D> clip)
 
 void CharacterModel2D::ShowFrame()
 {
-    if (!spriteRenderer || !playingAnim || currentFrame < 0 ||
-        static_cast<std::size_t>(currentFrame) >= playingAnim->frames.size())
+    if (!spriteRenderer)
         return;
+    // A clip without frames shows none, rather than leaving the last clip's frame up.
+    if (!playingAnim || currentFrame < 0 || static_cast<std::size_t>(currentFrame) >= playingAnim->frames.size()) {
+        spriteRenderer->texture = nullptr;
+        return;
+    }
     const SpriteFrame& frame = playingAnim->frames[static_cast<std::size_t>(currentFrame)];
     spriteRenderer->texture = frame.texture;
     spriteRenderer->rect = frame.rect;
@@ -220,12 +226,20 @@ void CharacterModel2D::PlayMoveAnimation()
 
 const WeaponAnimations2D* CharacterModel2D::TryGetWeaponAnimations(int32_t dataId) const
 {
-    return character_model_2d_cpp::FindSet(weaponAnimations2D, dataId);
+    const auto tables = character_model_2d_cpp::TablesOf(*this);
+    if (!tables)
+        return nullptr;
+    const auto found = tables->CacheWeaponAnimations.find(dataId);
+    return found != tables->CacheWeaponAnimations.end() ? &found->second : nullptr;
 }
 
 const SkillAnimations2D* CharacterModel2D::TryGetSkillAnimations(int32_t dataId) const
 {
-    return character_model_2d_cpp::FindSet(skillAnimations2D, dataId);
+    const auto tables = character_model_2d_cpp::TablesOf(*this);
+    if (!tables)
+        return nullptr;
+    const auto found = tables->CacheSkillAnimations.find(dataId);
+    return found != tables->CacheSkillAnimations.end() ? &found->second : nullptr;
 }
 
 const ActionAnimation2D* CharacterModel2D::ChooseActionAnimation(AnimActionType animActionType, int32_t dataId) const

@@ -106,8 +106,10 @@ enum class SampleAnimation : uint8_t {
 
 /// The model of 2D games: a sequence of sprites on one renderer, chosen for the character's facing and stepped on
 /// real time. Actions play as timed routines that hold the move animations back while they run and for a short
-/// transition after. Weapon and skill sets are found by data id; without one the defaults are used.
-/// Pitfall: the frames advance in Update, so a disabled model freezes on its frame.
+/// transition after. Weapon and skill sets are found by data id in tables shared by every model of one Id (made by
+/// the first to ask); without one the defaults are used.
+/// Pitfall: the frames advance in Update, so a disabled model freezes on its frame; the tables are fixed by the
+/// first model of an Id, so later changes to the arrays of that Id are not seen.
 class CharacterModel2D : public BaseCharacterModel {
 public:
     Engine::Ref<Engine::SpriteRenderer> spriteRenderer;
