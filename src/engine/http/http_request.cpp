@@ -228,10 +228,12 @@ namespace Http {
 
 Task<HttpResponse> Fetch(HttpRequest request)
 {
-    if (!request.IsSent())
-        request.Send();
-    co_await Wait::Until([&request] { return request.IsDone(); });
-    co_return request.TakeResponse();
+    // A parameter lives as long as the routine's frame; a local goes as soon as the routine ends or is cancelled.
+    HttpRequest owned = std::move(request);
+    if (!owned.IsSent())
+        owned.Send();
+    co_await Wait::Until([&owned] { return owned.IsDone(); });
+    co_return owned.TakeResponse();
 }
 
 std::string PercentEncode(std::string_view text)

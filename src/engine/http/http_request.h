@@ -84,7 +84,8 @@ public:
     /// Moves the answer out (the body is left empty here).
     HttpResponse TakeResponse();
 
-    /// Download progress: bytes of the answer's body so far, and its announced length (-1 while unknown).
+    /// Download progress: bytes of the answer's body so far as they come over the wire (before decompression), and
+    /// its announced length in the same bytes (-1 while unknown).
     std::int64_t BytesReceived() const noexcept;
     std::int64_t ExpectedBytes() const noexcept;
     /// 0 to 1; 0 while the length is unknown, 1 once done.

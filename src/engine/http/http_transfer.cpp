@@ -37,6 +37,7 @@ struct Pump {
     CURLM* multi = nullptr;
     std::vector<HttpTransfer*> active;
     bool running = false;
+    std::uint64_t generation = 0;  ///< Bumped by a reset, so that a pump routine from before it stops.
     std::string extraCaFile;
     std::string systemCaPath;
     bool systemCaPathRead = false;
@@ -51,12 +52,17 @@ Pump& ThePump()
 void Advance();
 
 /// Runs while transfers are in flight; one step per frame.
-Task<> RunPump()
+Task<> RunPump(std::uint64_t generation)
 {
     struct Running {
-        ~Running() { ThePump().running = false; }
-    } running;
-    while (!ThePump().active.empty()) {
+        std::uint64_t generation;
+        ~Running()
+        {
+            if (ThePump().generation == generation)
+                ThePump().running = false;
+        }
+    } running{generation};
+    while (!ThePump().active.empty() && ThePump().generation == generation) {
         co_await Wait::NextFrame();
         Advance();
     }
@@ -68,7 +74,7 @@ void EnsurePumpRuns()
     if (pump.running || pump.active.empty())
         return;
     pump.running = true;
-    RunPump().Forget();
+    RunPump(pump.generation).Forget();
 }
 
 std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* user)
@@ -80,15 +86,16 @@ std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* u
     } catch (...) {
         return CURL_WRITEFUNC_ERROR;  // the answer could not be kept: the transfer fails with an error text
     }
-    transfer.received += static_cast<std::int64_t>(bytes);
     return bytes;
 }
 
-int ReportProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
+/// Counts the bytes as they come over the wire, before any decompression, like the announced length.
+int ReportProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
 {
     auto& transfer = *static_cast<HttpTransfer*>(user);
     if (total > 0)
         transfer.expected = static_cast<std::int64_t>(total);
+    transfer.received = static_cast<std::int64_t>(now);
     return 0;
 }
 
@@ -305,6 +312,9 @@ void Complete(HttpTransfer& transfer, CURLcode code)
 {
     long status = 0;
     curl_easy_getinfo(static_cast<CURL*>(transfer.easy), CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t received = 0;
+    if (curl_easy_getinfo(static_cast<CURL*>(transfer.easy), CURLINFO_SIZE_DOWNLOAD_T, &received) == CURLE_OK)
+        transfer.received = static_cast<std::int64_t>(received);
     if (code != CURLE_OK) {
         Finish(transfer, HttpOutcome::ConnectionFailure, status, {}, ErrorTextOf(transfer, code));
         return;
@@ -349,6 +359,7 @@ void ResetPump()
     for (HttpTransfer* transfer : aborted)
         FailTransfer(*transfer, "the request was aborted");
     pump.running = false;
+    ++pump.generation;
     pump.extraCaFile.clear();
 }
 
