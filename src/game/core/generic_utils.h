@@ -9,6 +9,7 @@
 #include <string_view>
 
 namespace Engine {
+class HttpRequest;
 class SeededRandom;
 }
 
@@ -94,7 +95,8 @@ Engine::DateTime StartOfWeek(Engine::DateTime dateTime, DayOfWeek startOfWeek);
 /// Joins paths to an address with exactly one "/" at each joint.
 std::string Append(std::string_view uri, std::initializer_list<std::string_view> paths);
 
-// TODO(engine/http): IsError(request), true for a finished request that failed to connect, by protocol or in
-// processing, once the engine has web requests.
+/// True for a finished request that failed to connect, by protocol (status 400 or above) or in processing (the
+/// transport classes that as a connection failure); false for a success and for a request still in flight.
+bool IsError(const Engine::HttpRequest& request) noexcept;
 
 }  // namespace Korvane::GenericUtils
