@@ -11,7 +11,7 @@
 namespace Engine {
 class HttpRequest;
 class SeededRandom;
-}
+}  // namespace Engine
 
 // The value helpers every part of the game shares. The data id hash is part of saves and messages: it must stay
 // bit-identical on every peer and in every build. The shared generators are main-thread only.
