@@ -9,8 +9,9 @@
 #include <string_view>
 
 namespace Engine {
+class HttpRequest;
 class SeededRandom;
-}
+}  // namespace Engine
 
 // The value helpers every part of the game shares. The data id hash is part of saves and messages: it must stay
 // bit-identical on every peer and in every build. The shared generators are main-thread only.
@@ -94,7 +95,8 @@ Engine::DateTime StartOfWeek(Engine::DateTime dateTime, DayOfWeek startOfWeek);
 /// Joins paths to an address with exactly one "/" at each joint.
 std::string Append(std::string_view uri, std::initializer_list<std::string_view> paths);
 
-// TODO(engine/http): IsError(request), true for a finished request that failed to connect, by protocol or in
-// processing, once the engine has web requests.
+/// True for a finished request that failed to connect, by protocol (status 400 or above) or in processing (the
+/// transport classes that as a connection failure); false for a success and for a request still in flight.
+bool IsError(const Engine::HttpRequest& request) noexcept;
 
 }  // namespace Korvane::GenericUtils

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/base/json.h"
+#include "engine/base/object_io.h"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace Korvane::RestRecords {
+
+/// The content type and text of a request body. Both absent for a request that carries none.
+struct RequestContent {
+    std::optional<std::string> Type;
+    std::optional<std::string> Data;
+};
+
+/// The header that carries an authorization token, and the text put directly before the token.
+struct AuthHeaderSettings {
+    std::string Header;
+    std::string Prefix;
+};
+
+/// A read-only view of a finished request.
+class IResult {
+public:
+    virtual ~IResult() = default;
+    virtual std::int64_t ResponseCode() const = 0;
+    virtual bool IsHttpError() const = 0;
+    virtual bool IsNetworkError() const = 0;
+    virtual const std::string& StringContent() const = 0;
+    virtual const std::string& Error() const = 0;
+};
+
+/// What a request sent and how it ended; built once and never changed. An HTTP error with no error text gets one
+/// from its body or status while it is built. Result<T> also reads the body into a T.
+template <class T = void>
+class Result;
+
+template <>
+class Result<void> : public IResult {
+public:
+    Result(std::string url, std::string method, RestRecords::RequestContent requestContent,
+           std::string authorizationToken, RestRecords::AuthHeaderSettings authHeaderSettings,
+           std::int64_t responseCode, bool isHttpError, bool isNetworkError, std::string stringContent,
+           std::string error);
+
+    const std::string& Url() const noexcept { return _url; }
+    const std::string& Method() const noexcept { return _method; }
+    const RestRecords::RequestContent& RequestContent() const noexcept { return _requestContent; }
+    const std::string& AuthorizationToken() const noexcept { return _authorizationToken; }
+    const RestRecords::AuthHeaderSettings& AuthHeaderSettings() const noexcept { return _authHeaderSettings; }
+
+    std::int64_t ResponseCode() const override { return _responseCode; }
+    bool IsHttpError() const override { return _isHttpError; }
+    bool IsNetworkError() const override { return _isNetworkError; }
+    const std::string& StringContent() const override { return _stringContent; }
+    const std::string& Error() const override { return _error; }
+
+protected:
+    /// The line logged when the body cannot be read into a record. It never holds the request body.
+    void LogUnreadableContent(const std::string& reason) const;
+
+private:
+    std::string _url;
+    std::string _method;
+    RestRecords::RequestContent _requestContent;
+    std::string _authorizationToken;
+    RestRecords::AuthHeaderSettings _authHeaderSettings;
+    std::int64_t _responseCode;
+    bool _isHttpError;
+    bool _isNetworkError;
+    std::string _stringContent;
+    std::string _error;
+};
+
+/// A result whose body is read as one JSON record of type T (a described record) while it is built. After a network
+/// error, or when the body cannot be read, Content is a default T; an unreadable body is logged once. An HTTP
+/// error's body is read like any other: test IsError, not Content.
+template <class T>
+class Result : public Result<void> {
+public:
+    /// Takes over the ten values of `plain`, its error text included.
+    explicit Result(const Result<void>& plain) : Result<void>(plain) { ReadContent(); }
+    Result(std::string url, std::string method, RestRecords::RequestContent requestContent,
+           std::string authorizationToken, RestRecords::AuthHeaderSettings authHeaderSettings,
+           std::int64_t responseCode, bool isHttpError, bool isNetworkError, std::string stringContent,
+           std::string error)
+        : Result<void>(std::move(url), std::move(method), std::move(requestContent), std::move(authorizationToken),
+                       std::move(authHeaderSettings), responseCode, isHttpError, isNetworkError,
+                       std::move(stringContent), std::move(error))
+    {
+        ReadContent();
+    }
+
+    const T& Content() const noexcept { return _content; }
+
+private:
+    void ReadContent()
+    {
+        if (IsNetworkError())
+            return;
+        try {
+            const Engine::Value record = Engine::Json::Parse(StringContent());
+            Engine::ReadContext context(Engine::ReadMode::Lenient);
+            T read{};
+            Engine::ReadInto(read, record, context);
+            _content = std::move(read);
+        } catch (const std::exception& error) {
+            LogUnreadableContent(error.what());
+        }
+    }
+
+    T _content{};
+};
+
+/// True when the server answered with an error status or no usable answer arrived.
+bool IsError(const IResult& result);
+
+}  // namespace Korvane::RestRecords
