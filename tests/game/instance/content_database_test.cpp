@@ -54,14 +54,17 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
     const auto database = instance->gameDatabase.As<Korvane::GameDatabase>();
     ASSERT_TRUE(database);
 
-    // Every data object that a list of the database takes is listed, so nothing authored is left unloaded.
+    // Every data object that a list of a database takes is listed, so nothing authored is left unloaded. The town's
+    // database and the small 2D game's each list their own.
     std::set<std::string> listed;
-    const Engine::Value record =
-        Engine::Json::Parse(*Engine::FileIo::ReadWholeFile(ContentRoot() / "settings" / "game_database.json"));
-    for (const auto& [name, list] : record.AsObject())
-        if (list.IsArray())
-            for (const Engine::Value& key : list.AsArray())
-                listed.insert(key.AsString());
+    for (const char* file : {"game_database.json", "two_d_game_database.json"}) {
+        const Engine::Value record =
+            Engine::Json::Parse(*Engine::FileIo::ReadWholeFile(ContentRoot() / "settings" / file));
+        for (const auto& [name, list] : record.AsObject())
+            if (list.IsArray())
+                for (const Engine::Value& key : list.AsArray())
+                    listed.insert(key.AsString());
+    }
     // Reached through what refers to them: sets, refine tables and abilities from items, drop tables from monsters,
     // experience tables from character classes, damage descriptions from weapon types, dialogs from the NPC
     // placements, the placements from the NPC database setting, the portals from the warp portal setting, and sound
