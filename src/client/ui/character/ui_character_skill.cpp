@@ -169,9 +169,9 @@ void UICharacterSkill::ResponseIncreaseSkillLevel(Engine::ResponseHandlerData& r
     // A time-out, an unbound request or a server fault carries no level: only a success is taken over.
     if (responseCode != Engine::ResponseCode::Success)
         return;
-    CharacterSkill record = _data.characterSkill;
-    record.level = response.skillLevel;
-    const UICharacterSkillData updated(record, response.skillLevel, response.skillPoint);
+    // The answer names the skill it raised: the view may show another skill by now.
+    const UICharacterSkillData updated(CharacterSkill::Create(response.dataId, response.skillLevel),
+                                       response.skillLevel, response.skillPoint);
     if (uiCharacterSkills)
         uiCharacterSkills->OnSkillLevelUp(updated);
 }
