@@ -84,14 +84,14 @@ TEST_F(SkillViewsTest, RaisingSendsTheRequestAndTakesOverOnlyASuccessfulAnswer)
         EXPECT_EQ(handlers->raised.back().characterId, "survivor-1");
         handlers->raised.clear();
         handlers->Answer(code, Answer(0, 0, 0));
-        EXPECT_EQ(TextOf(dialog->uiTextLevel), "Lv: 2") << static_cast<int>(code);
+        EXPECT_EQ(TextOf(dialog->uiTextLevel), "Level 2") << static_cast<int>(code);
         EXPECT_EQ(TextOf(ShownEntries()[1]->uiTextLevel), "Level 2") << static_cast<int>(code);
         EXPECT_EQ(TextOf(list->uiSkillPoint), "3") << static_cast<int>(code);
     }
 
     dialog->OnClickAdd();
     handlers->Answer(Engine::ResponseCode::Success, Answer(adrenaline, 3, 1));
-    EXPECT_EQ(TextOf(dialog->uiTextLevel), "Lv: 3");
+    EXPECT_EQ(TextOf(dialog->uiTextLevel), "Level 3");
     EXPECT_EQ(TextOf(ShownEntries()[1]->uiTextLevel), "Level 3");
     EXPECT_EQ(TextOf(ShownEntries()[0]->uiTextLevel), "Level 1") << "the other entries stay as they were";
     EXPECT_EQ(TextOf(list->uiSkillPoint), "1");
@@ -118,7 +118,7 @@ TEST_F(SkillViewsTest, ALevelUpPatchesTheSelectedEntryAndDialogOnlyWhenTheyShowT
     ASSERT_EQ(TextOf(dialog->uiTextTitle), "First Aid");
     handlers->Answer(Engine::ResponseCode::Success, Answer(adrenaline->DataId(), 3, 2));
     EXPECT_EQ(TextOf(dialog->uiTextTitle), "First Aid");
-    EXPECT_EQ(TextOf(dialog->uiTextLevel), "Lv: 1");
+    EXPECT_EQ(TextOf(dialog->uiTextLevel), "Level 1");
     EXPECT_EQ(TextOf(ShownEntries()[0]->uiTextLevel), "Level 1");
     EXPECT_EQ(TextOf(list->uiSkillPoint), "2");
 
