@@ -27,8 +27,8 @@ class SkillsPlay(_play.Scenario):
             raise unittest.SkipTest("nothing is drawn here: " + log[-400:])
         first, second, third = (hud_play.read_png(path) for path in (playing, skills, closed))
         self.assertEqual(second[:2], (1280, 720))
-        # The skill screen is a dark panel over the middle; its first entry row is lighter than the panel around it.
-        before, during, after = (hud_play.pixel(picture, 640, 560) for picture in (first, second, third))
+        # The skill screen is a dark panel over the foggy distance right of the middle.
+        before, during, after = (hud_play.pixel(picture, 1000, 300) for picture in (first, second, third))
         self.assertLess(sum(during), sum(before) - 120, f"skill panel: {before} then {during}")
         self.assertGreater(sum(after), sum(during) + 120, f"closed again: {during} then {after}")
 
