@@ -12,6 +12,7 @@
 #include "game/character/mail.h"
 #include "game/character/player_character_data.h"
 #include "game/data/items/base_item.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 
 #include <algorithm>
@@ -150,7 +151,10 @@ void UIRewarding::UpdateData()
             line.text->SetSceneObjectActive(line.amount != 0);
         }
     }
-    const CharacterDataHandle owner(GameInstance::PlayingCharacter());
+    // The playing entity is held by handle: the record form of it does not keep it alive.
+    const Engine::Ref<BasePlayerCharacterEntity> entity = GameInstance::PlayingCharacterEntity();
+    const CharacterDataHandle owner =
+        entity ? CharacterDataHandle(entity) : CharacterDataHandle(GameInstance::PlayingCharacter());
     if (uiRewardItems) {
         if (!_data.rewardItems.empty()) {
             uiRewardItems->UpdateData(owner, FilterItemsByMaxStack(_data.rewardItems));

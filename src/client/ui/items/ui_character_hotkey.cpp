@@ -225,7 +225,10 @@ void UICharacterHotkey::UpdateCharacterSkillUI()
     }
     const std::shared_ptr<IPlayerCharacterData>& player = GameInstance::PlayingCharacter();
     const std::int32_t index = player ? CharacterDataExtensions::IndexOfSkill(*player, _usingSkill->DataId()) : -1;
-    uiCharacterSkill->Setup(UICharacterSkillData(*_usingSkill, _usingSkillLevel), CharacterDataHandle(player), index);
+    // The playing entity is held by handle: the record form of it does not keep it alive.
+    const Engine::Ref<BasePlayerCharacterEntity> entity = GameInstance::PlayingCharacterEntity();
+    uiCharacterSkill->Setup(UICharacterSkillData(*_usingSkill, _usingSkillLevel),
+                            entity ? CharacterDataHandle(entity) : CharacterDataHandle(player), index);
     uiCharacterSkill->Show();
     Engine::Ref<UICharacterSkillDragHandler> dragHandler =
         uiCharacterSkill->Owner().GetComponent<UICharacterSkillDragHandler>();
