@@ -4,6 +4,7 @@
 #include "client/ui/character/ui_character_attribute.h"
 #include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/character/ui_character_class.h"
+#include "client/ui/character/ui_character_skills.h"
 #include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
 #include "client/ui/character/ui_status_effect_resistances.h"
@@ -232,6 +233,7 @@ void UICharacter::OnDestroy()
     uiRightHandDamages = uiLeftHandDamages = nullptr;
     uiCharacterStatusEffectResistances = nullptr;
     uiCharacterBuffs = nullptr;
+    uiCharacterSkills = nullptr;
     uiCharacterAttributes.clear();
     uiCharacterClass = nullptr;
     uiFaction = nullptr;
@@ -253,8 +255,8 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiTextName, uiTextLevel, uiTextStatPoint, uiTextSkillPoint, uiTextBattlePoint, uiTextSoftCurrency,
            uiTextWeightLimit, uiTextSlotLimit, uiTextAllDamages, uiGageExp, uiGageHp, uiGageMp, uiGageStamina,
            uiGageFood, uiGageWater, uiRightHandDamages, uiLeftHandDamages, uiCharacterStatusEffectResistances,
-           uiCharacterBuffs, uiCharacterStats, uiCharacterBonusStats, uiCharacterAttributes, uiCharacterClass,
-           uiFaction, showStatsWithBuffs, showAttributeWithBuffs, showStatusEffectResistanceWithBuffs,
+           uiCharacterBuffs, uiCharacterSkills, uiCharacterStats, uiCharacterBonusStats, uiCharacterAttributes,
+           uiCharacterClass, uiFaction, showStatsWithBuffs, showAttributeWithBuffs, showStatusEffectResistanceWithBuffs,
            showDamageWithBuffs, foodWaterMaxDefaultColor, warningColor),
     PROPERTIES((notForOwningCharacter, NotForOwningCharacter, SetNotForOwningCharacter)),
     METHODS(BecomeHungry, NotHungryAnymore, BecomeThirsty, NotThirstyAnymore, UpdateOwningCharacterData));

@@ -26,6 +26,7 @@ class Attribute;
 class TextWrapper;
 class UICharacterAttribute;
 class UICharacterBuffs;
+class UICharacterSkills;
 class UICharacterClass;
 class UIStatusEffectResistances;
 class UICharacterStats;
@@ -85,7 +86,7 @@ public:
     Engine::Ref<UIDamageElementAmounts> uiLeftHandDamages;
     Engine::Ref<UIStatusEffectResistances> uiCharacterStatusEffectResistances;
     Engine::Ref<UICharacterBuffs> uiCharacterBuffs;
-    // TODO(client/ui/character): uiCharacterSkills, once the skill list exists.
+    Engine::Ref<UICharacterSkills> uiCharacterSkills;
     // TODO(client/ui/social): uiPlayerIcon, uiPlayerFrame and uiPlayerTitle, once the cosmetic views exist.
 
     bool showStatsWithBuffs = false;

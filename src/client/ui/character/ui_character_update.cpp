@@ -3,6 +3,7 @@
 #include "client/ui/character/ui_character_attribute.h"
 #include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/character/ui_character_class.h"
+#include "client/ui/character/ui_character_skills.h"
 #include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
 #include "client/ui/character/ui_status_effect_resistances.h"
@@ -103,7 +104,8 @@ void UICharacter::UpdateData()
         UpdateAttributes(*data);
     if (uiCharacterBuffs)
         uiCharacterBuffs->UpdateData(data);
-    // TODO(client/ui/character): the skill list's UpdateData(data), once the skill list exists.
+    if (uiCharacterSkills)
+        uiCharacterSkills->UpdateData(_data);
     if (uiCharacterClass)
         uiCharacterClass->SetData(data ? CharacterDataExtensions::GetDatabase(data.get())
                                        : Engine::Ref<BaseCharacter>());

@@ -1,6 +1,7 @@
 #include "client/ui/character/ui_currency_amounts.h"
 
 #include "client/ui/character/ui_amount_list_impl.h"
+#include "client/ui/character/ui_character_currency.h"
 #include "game/character/player_character_operations.h"
 #include "game/data/currency.h"
 
@@ -8,8 +9,8 @@ DESCRIBE_RECORD(Korvane::UICurrencyTextPair, FIELDS(currency, uiText, imageIcon,
 DESCRIBE_ENUM(Korvane::UICurrencyAmounts::DisplayType, Simple, Requirement);
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UICurrencyAmounts,
                             FIELDS(formatKeyAmount, formatKeyAmountNotEnough, formatKeySimpleAmount, uiTextAllAmounts,
-                                   textAmounts, uiListContainer, displayType, numberFormatSimple, isBonus,
-                                   inactiveIfAmountZero, useSimpleFormatIfAmountEnough));
+                                   textAmounts, uiEntryPrefab, uiListContainer, displayType, numberFormatSimple,
+                                   isBonus, inactiveIfAmountZero, useSimpleFormatIfAmountEnough));
 
 namespace Korvane {
 
@@ -58,8 +59,13 @@ bool UICurrencyAmounts::IsCombinedTextShown(bool hasText) const
 
 void UICurrencyAmounts::UpdateList()
 {
-    // TODO(client/ui/character): generate one currency entry (UICharacterCurrency of the currency and amount, the
-    // amount also its target) per pair under uiListContainer once the currency entry view exists.
+    const Engine::Ref<UIList> list = PrepareList(
+        uiEntryPrefab ? Engine::Ref<Engine::SceneObject>(uiEntryPrefab->Owner()) : nullptr, uiListContainer);
+    GenerateAmountEntries<UICharacterCurrency>(list, Data(), [](const Key& currency, std::int32_t amount) {
+        if (!currency)
+            return UICharacterCurrencyData(CharacterCurrency::Create(0, amount));
+        return UICharacterCurrencyData(*currency, amount);
+    });
 }
 
 void UICurrencyAmounts::OnDestroy()

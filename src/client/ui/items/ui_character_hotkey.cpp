@@ -1,5 +1,6 @@
 #include "client/ui/items/ui_character_hotkey.h"
 
+#include "client/ui/character/ui_character_skill.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_character_hotkey_assigner.h"
 #include "client/ui/items/ui_character_hotkeys.h"
@@ -32,8 +33,8 @@
 #include <cctype>
 
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UICharacterHotkey,
-                            FIELDS(uiCharacterHotkeyAssigner, uiCharacterItem, placeHolders, key, buttonName,
-                                   autoAssignItem, CooldownImage, CooldownTimerText),
+                            FIELDS(uiCharacterHotkeyAssigner, uiCharacterSkill, uiCharacterItem, placeHolders, key,
+                                   buttonName, autoAssignItem, CooldownImage, CooldownTimerText),
                             METHODS(OnClickUse, OnClickAssign, AnimateCooldownDuration, StartChanneledAbility,
                                     StopChanneledAbility));
 
@@ -205,9 +206,36 @@ void UICharacterHotkey::UpdateCharacterSkillUI()
 {
     _usingSkill = nullptr;
     _usingSkillLevel = 0;
-    GetAssignedSkill(_usingSkill, _usingSkillLevel);
-    // TODO(client/ui/character): show the bound skill in the slot's skill view (made from the bar's template), and
-    // set its drag handler up for this slot.
+    const bool assigned = GetAssignedSkill(_usingSkill, _usingSkillLevel);
+    if (!uiCharacterSkill && _uiCharacterHotkeys && _uiCharacterHotkeys->uiCharacterSkillPrefab) {
+        Engine::SceneObject& made =
+            Engine::Instantiate(_uiCharacterHotkeys->uiCharacterSkillPrefab->Owner(), Owner().GetTransform());
+        uiCharacterSkill = made.GetComponent<UICharacterSkill>();
+        auto* rect = dynamic_cast<Engine::RectTransform*>(&made.GetTransform());
+        auto* parentRect = dynamic_cast<Engine::RectTransform*>(&Owner().GetTransform());
+        if (rect != nullptr && parentRect != nullptr)
+            GenericUtils::SetAndStretchToParentSize(*rect, *parentRect);
+        made.SetSiblingIndex(0);
+    }
+    if (!uiCharacterSkill)
+        return;
+    if (!assigned || !_usingSkill) {
+        uiCharacterSkill->Hide();
+        return;
+    }
+    const std::shared_ptr<IPlayerCharacterData>& player = GameInstance::PlayingCharacter();
+    const std::int32_t index = player ? CharacterDataExtensions::IndexOfSkill(*player, _usingSkill->DataId()) : -1;
+    // The playing entity is held by handle: the record form of it does not keep it alive.
+    const Engine::Ref<BasePlayerCharacterEntity> entity = GameInstance::PlayingCharacterEntity();
+    uiCharacterSkill->Setup(UICharacterSkillData(*_usingSkill, _usingSkillLevel),
+                            entity ? CharacterDataHandle(entity) : CharacterDataHandle(player), index);
+    uiCharacterSkill->Show();
+    Engine::Ref<UICharacterSkillDragHandler> dragHandler =
+        uiCharacterSkill->Owner().GetComponent<UICharacterSkillDragHandler>();
+    if (!dragHandler)
+        dragHandler = uiCharacterSkill->Owner().GetComponentInChildren<UICharacterSkillDragHandler>(true);
+    if (dragHandler)
+        dragHandler->SetupForHotkey(Engine::Ref<UICharacterHotkey>(*this));
 }
 
 void UICharacterHotkey::UpdateCharacterItemUI()
@@ -251,7 +279,7 @@ void UICharacterHotkey::UpdateCharacterItemUI()
 
 bool UICharacterHotkey::IsAssigned()
 {
-    return uiCharacterItem && uiCharacterItem->IsVisible();
+    return (uiCharacterSkill && uiCharacterSkill->IsVisible()) || (uiCharacterItem && uiCharacterItem->IsVisible());
 }
 
 void UICharacterHotkey::OnClickAssign()
@@ -270,6 +298,7 @@ void UICharacterHotkey::OnDestroy()
     _subscribedEntity = nullptr;
     _uiCharacterHotkeys = nullptr;
     uiCharacterHotkeyAssigner = nullptr;
+    uiCharacterSkill = nullptr;
     uiCharacterItem = nullptr;
     for (Engine::Ref<Engine::SceneObject>& placeHolder : placeHolders)
         placeHolder = nullptr;

@@ -29,6 +29,7 @@ class TextWrapper;
 class UICharacterHotkeyAssigner;
 class UICharacterHotkeys;
 class UICharacterItem;
+class UICharacterSkill;
 struct CharacterSkill;
 enum class InventoryType : std::uint8_t;
 
@@ -40,7 +41,7 @@ enum class InventoryType : std::uint8_t;
 class UICharacterHotkey : public UISelectionEntry<CharacterHotkey> {
 public:
     Engine::Ref<UICharacterHotkeyAssigner> uiCharacterHotkeyAssigner;
-    // TODO(client/ui/character): uiCharacterSkill, the view of a bound skill, once the skill entry view exists.
+    Engine::Ref<UICharacterSkill> uiCharacterSkill;
     Engine::Ref<UICharacterItem> uiCharacterItem;
     // TODO(client/ui/social): uiGuildSkill, the view of a bound guild skill.
     std::vector<Engine::Ref<Engine::SceneObject>> placeHolders;

@@ -1,5 +1,6 @@
 #include "client/ui/items/ui_character_hotkey_assigner.h"
 
+#include "client/ui/character/ui_character_skills.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/items/ui_character_hotkey.h"
 #include "client/ui/items/ui_character_hotkeys.h"
@@ -8,20 +9,42 @@
 #include "engine/base/describe.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/character/character_data_queries.h"
 #include "game/core/generic_utils_scene.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/rules/caches/character_data_cache.h"
+#include "game/rules/caches/character_data_cache_manager.h"
 
 #include <unordered_set>
 
 DESCRIBE(Korvane::UICharacterHotkeyAssigner, Korvane::UIBase,
-         FIELDS(uiCharacterHotkey, uiCharacterItemPrefab, uiCharacterItemContainer, autoHideIfNothingToAssign,
-                hideFoundUsableItems),
+         FIELDS(uiCharacterHotkey, uiCharacterSkillPrefab, uiCharacterSkillContainer, uiCharacterItemPrefab,
+                uiCharacterItemContainer, autoHideIfNothingToAssign, hideFoundUsableItems),
          METHODS(OnClickUnAssign));
 
 namespace Korvane {
+
+Engine::Ref<UIList> UICharacterHotkeyAssigner::CacheSkillList()
+{
+    if (!_cacheSkillList) {
+        _cacheSkillList = Owner().AddComponent<UIList>();
+        if (uiCharacterSkillPrefab)
+            _cacheSkillList->uiPrefab = uiCharacterSkillPrefab->Owner();
+        _cacheSkillList->uiContainer = uiCharacterSkillContainer;
+    }
+    return _cacheSkillList;
+}
+
+Engine::Ref<UICharacterSkillSelectionManager> UICharacterHotkeyAssigner::CacheSkillSelectionManager()
+{
+    if (!_cacheSkillSelectionManager)
+        _cacheSkillSelectionManager = GenericUtils::GetOrAddComponent<UICharacterSkillSelectionManager>(&Owner());
+    _cacheSkillSelectionManager->selectionMode = UISelectionMode::SelectSingle;
+    return _cacheSkillSelectionManager;
+}
 
 Engine::Ref<UIList> UICharacterHotkeyAssigner::CacheItemList()
 {
@@ -49,6 +72,7 @@ void UICharacterHotkeyAssigner::Show()
         UIBase::Show();
         return;
     }
+    CacheSkillList()->HideAll();
     CacheItemList()->HideAll();
 }
 
@@ -63,6 +87,7 @@ void UICharacterHotkeyAssigner::OnShow()
     const Engine::Ref<UIList> list = CacheItemList();
     list->doNotRemoveContainerChildren = true;
     int count = 0;
+    GenerateSkillEntries(entity, count);
     list->HideAll();
     if (entity && uiCharacterHotkey) {
         const Engine::Ref<UICharacterHotkeyAssigner> self(*this);
@@ -90,7 +115,6 @@ void UICharacterHotkeyAssigner::OnShow()
             ++count;
         });
     }
-    // TODO(client/ui/character): the skill entries of the entity's aggregated skills that the slot accepts.
     // TODO(client/ui/social): the guild skill entries of the joined guild that the slot accepts.
     if (autoHideIfNothingToAssign && count == 0)
         Hide();
@@ -99,8 +123,49 @@ void UICharacterHotkeyAssigner::OnShow()
 void UICharacterHotkeyAssigner::OnHide()
 {
     UIBase::OnHide();
+    CacheSkillSelectionManager()->DeselectSelectedUI();
     CacheItemSelectionManager()->DeselectSelectedUI();
-    // TODO(client/ui/character): deselect the selected entry of the skill selection manager too.
+}
+
+void UICharacterHotkeyAssigner::GenerateSkillEntries(const Engine::Ref<BasePlayerCharacterEntity>& entity, int& count)
+{
+    const Engine::Ref<UICharacterSkillSelectionManager> selection = CacheSkillSelectionManager();
+    selection->eventOnSelect.RemoveListener(*this, &UICharacterHotkeyAssigner::OnSelectCharacterSkill);
+    selection->eventOnSelect.AddListener(*this, &UICharacterHotkeyAssigner::OnSelectCharacterSkill);
+    selection->Clear();
+    const Engine::Ref<UIList> list = CacheSkillList();
+    list->doNotRemoveContainerChildren = true;
+    list->HideAll();
+    if (!entity || !uiCharacterHotkey)
+        return;
+    const Engine::Ref<CharacterDataCache> caches = CharacterDataCacheManager::GetCaches(*entity);
+    if (!caches)
+        return;
+    std::vector<CharacterSkill> records;
+    for (const auto& [skill, level] : caches->Skills())
+        records.push_back(skill ? CharacterSkill::Create(*skill, level) : CharacterSkill::Empty);
+    list->Generate(records, [&](int, const CharacterSkill& record, const Engine::Ref<Engine::SceneObject>& entry) {
+        const Engine::Ref<UICharacterSkill> ui = entry ? entry->GetComponent<UICharacterSkill>() : nullptr;
+        if (!ui)
+            return;
+        if (!uiCharacterHotkey->CanAssignCharacterSkill(record)) {
+            ui->Hide();
+            return;
+        }
+        ui->Setup(UICharacterSkillData(record), CharacterDataHandle(entity),
+                  CharacterDataExtensions::IndexOfSkill(*entity, record.dataId));
+        ui->Show();
+        selection->Add(ui);
+        ++count;
+    });
+}
+
+void UICharacterHotkeyAssigner::OnSelectCharacterSkill(const Engine::Ref<UICharacterSkill>& ui)
+{
+    const Engine::Ref<BasePlayerCharacterEntity> entity = GameInstance::PlayingCharacterEntity();
+    if (entity && ui && uiCharacterHotkey)
+        entity->AssignSkillHotkey(uiCharacterHotkey->hotkeyId(), ui->Data().characterSkill);
+    Hide();
 }
 
 void UICharacterHotkeyAssigner::OnSelectCharacterItem(const Engine::Ref<UICharacterItem>& ui)
@@ -122,8 +187,12 @@ void UICharacterHotkeyAssigner::OnClickUnAssign()
 void UICharacterHotkeyAssigner::OnDestroy()
 {
     uiCharacterHotkey = nullptr;
+    uiCharacterSkillPrefab = nullptr;
+    uiCharacterSkillContainer = nullptr;
     uiCharacterItemPrefab = nullptr;
     uiCharacterItemContainer = nullptr;
+    _cacheSkillList = nullptr;
+    _cacheSkillSelectionManager = nullptr;
     _cacheItemList = nullptr;
     _cacheItemSelectionManager = nullptr;
     UIBase::OnDestroy();

@@ -10,7 +10,10 @@ class Transform;
 namespace Korvane {
 
 class UICharacterHotkey;
+class BasePlayerCharacterEntity;
 class UICharacterItem;
+class UICharacterSkill;
+class UICharacterSkillSelectionManager;
 class UICharacterItemSelectionManager;
 class UIList;
 
@@ -20,8 +23,8 @@ class UIList;
 class UICharacterHotkeyAssigner : public UIBase {
 public:
     Engine::Ref<UICharacterHotkey> uiCharacterHotkey;
-    // TODO(client/ui/character): uiCharacterSkillPrefab and uiCharacterSkillContainer with the skill list, once the
-    // skill entry view and its selection manager exist.
+    Engine::Ref<UICharacterSkill> uiCharacterSkillPrefab;
+    Engine::Ref<Engine::Transform> uiCharacterSkillContainer;
     Engine::Ref<UICharacterItem> uiCharacterItemPrefab;
     Engine::Ref<Engine::Transform> uiCharacterItemContainer;
     // TODO(client/ui/social): uiGuildSkillPrefab and uiGuildSkillContainer with the guild skill list.
@@ -29,9 +32,12 @@ public:
     bool hideFoundUsableItems = true;
 
     void Setup(const Engine::Ref<UICharacterHotkey>& slot) { uiCharacterHotkey = slot; }
+    Engine::Ref<UIList> CacheSkillList();
+    Engine::Ref<UICharacterSkillSelectionManager> CacheSkillSelectionManager();
     Engine::Ref<UIList> CacheItemList();
     Engine::Ref<UICharacterItemSelectionManager> CacheItemSelectionManager();
     void Show() override;
+    void OnSelectCharacterSkill(const Engine::Ref<UICharacterSkill>& ui);
     void OnSelectCharacterItem(const Engine::Ref<UICharacterItem>& ui);
     void OnClickUnAssign();
 
@@ -41,6 +47,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The skills of the entity's aggregated table that the slot accepts, counted into `count`.
+    void GenerateSkillEntries(const Engine::Ref<BasePlayerCharacterEntity>& entity, int& count);
+
+    Engine::Ref<UIList> _cacheSkillList;
+    Engine::Ref<UICharacterSkillSelectionManager> _cacheSkillSelectionManager;
     Engine::Ref<UIList> _cacheItemList;
     Engine::Ref<UICharacterItemSelectionManager> _cacheItemSelectionManager;
 };

@@ -1,5 +1,6 @@
 #include "client/ui/items/ui_character_hotkey_drop_handler.h"
 
+#include "client/ui/character/ui_character_skill.h"
 #include "client/ui/framework/ui_drag_handler.h"
 #include "client/ui/items/ui_character_hotkey.h"
 #include "client/ui/items/ui_character_item.h"
@@ -53,8 +54,16 @@ void UICharacterHotkeyDropHandler::OnDrop(Engine::PointerEventData& eventData)
         DropCharacterItem(dragged->Data().characterItem, fromHotkey ? itemDrag->UIHotkey() : nullptr);
         return;
     }
-    // TODO(client/ui/character): a skill drag handler's entry (its skill record and, from a hotkey, its slot) goes to
-    // DropCharacterSkill, once the skill entry view exists.
+    if (const Engine::Ref<UICharacterSkillDragHandler> skillDrag = dragHandler.As<UICharacterSkillDragHandler>()) {
+        const bool fromHotkey = skillDrag->Location() == UICharacterSkillDragHandler::SourceLocation::Hotkey;
+        const Engine::Ref<UICharacterSkill> dragged =
+            fromHotkey ? (skillDrag->UIHotkey() ? skillDrag->UIHotkey()->uiCharacterSkill : nullptr)
+                       : skillDrag->UISkill();
+        if (!dragged)
+            return;
+        DropCharacterSkill(dragged->Data().characterSkill, fromHotkey ? skillDrag->UIHotkey() : nullptr);
+        return;
+    }
     // TODO(client/ui/social): the same for a guild skill drag handler, binding with AssignGuildSkillHotkey.
 }
 

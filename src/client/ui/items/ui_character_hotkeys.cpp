@@ -2,6 +2,7 @@
 
 #include "client/control/input/input_manager.h"
 #include "client/control/input/mobile_movement_joystick.h"
+#include "client/ui/character/ui_character_skill.h"
 #include "client/ui/items/hotkey_joysticks.h"
 #include "client/ui/items/ui_character_hotkey.h"
 #include "client/ui/items/ui_character_hotkey_assigner.h"
@@ -20,8 +21,8 @@
 DESCRIBE_RECORD(Korvane::UICharacterHotkeyPair, FIELDS(hotkeyId, ui));
 DESCRIBE(Korvane::UICharacterHotkeys, Korvane::UIBase,
          FIELDS(filterCategories, doNotIncludeSkills, filterSkillTypes, doNotIncludeItems, filterItemTypes,
-                doNotIncludeGuildSkills, uiCharacterHotkeyAssigner, uiCharacterHotkeys, uiCharacterItemPrefab,
-                hotkeyAimJoyStickPrefab, hotkeyCancelArea, consoleConfirmButtonName),
+                doNotIncludeGuildSkills, uiCharacterHotkeyAssigner, uiCharacterHotkeys, uiCharacterSkillPrefab,
+                uiCharacterItemPrefab, hotkeyAimJoyStickPrefab, hotkeyCancelArea, consoleConfirmButtonName),
          METHODS(UpdateData));
 DESCRIBE_UI_SELECTION_MANAGER(Korvane::UICharacterHotkeySelectionManager);
 
@@ -198,6 +199,7 @@ void UICharacterHotkeys::OnDestroy()
     filterSkillTypes.clear();
     filterItemTypes.clear();
     uiCharacterHotkeyAssigner = nullptr;
+    uiCharacterSkillPrefab = nullptr;
     uiCharacterItemPrefab = nullptr;
     hotkeyAimJoyStickPrefab = nullptr;
     hotkeyCancelArea = nullptr;

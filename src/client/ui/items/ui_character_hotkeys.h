@@ -25,6 +25,7 @@ class MobileMovementJoystick;
 class UICharacterHotkey;
 class UICharacterHotkeyAssigner;
 class UICharacterItem;
+class UICharacterSkill;
 enum class HotkeyType : std::uint8_t;
 enum class ItemType : std::uint8_t;
 enum class SkillType : std::uint8_t;
@@ -50,8 +51,7 @@ public:
     bool doNotIncludeGuildSkills = false;
     Engine::Ref<UICharacterHotkeyAssigner> uiCharacterHotkeyAssigner;
     std::vector<UICharacterHotkeyPair> uiCharacterHotkeys;
-    // TODO(client/ui/character): uiCharacterSkillPrefab, the skill view made inside a slot, once the skill entry
-    // view exists.
+    Engine::Ref<UICharacterSkill> uiCharacterSkillPrefab;
     Engine::Ref<UICharacterItem> uiCharacterItemPrefab;
     // TODO(client/ui/social): uiGuildSkillPrefab, the guild skill view made inside a slot.
     Engine::Ref<MobileMovementJoystick> hotkeyAimJoyStickPrefab;

@@ -7,6 +7,8 @@
 #include "client/ui/character/ui_armor_amounts.h"
 #include "client/ui/character/ui_attribute_amounts.h"
 #include "client/ui/character/ui_buff.h"
+#include "client/ui/character/ui_character_attribute.h"
+#include "client/ui/character/ui_character_skill.h"
 #include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
 #include "client/ui/character/ui_resistance_amounts.h"
@@ -52,7 +54,7 @@ DESCRIBE_UI_SELECTION_ENTRY(
     FIELDS(uiIncreaseStats, uiIncreaseStatsRate, uiIncreaseAttributes, uiIncreaseAttributesRate, uiIncreaseResistances,
            uiIncreaseArmors, uiIncreaseArmorsRate, uiIncreaseDamages, uiIncreaseDamagesRate, uiStatusEffectResistances,
            uiIncreaseSkillLevels),
-    FIELDS(uiArmorAmount, uiDamageAmount, uiBuff, uiStatusEffectApplyingsSelfWhenAttacking,
+    FIELDS(uiArmorAmount, uiDamageAmount, uiBuff, uiSkill, uiAttribute, uiStatusEffectApplyingsSelfWhenAttacking,
            uiStatusEffectApplyingsEnemyWhenAttacking, uiStatusEffectApplyingsSelfWhenAttacked,
            uiStatusEffectApplyingsEnemyWhenAttacked),
     FIELDS(onSetLevelZeroData, onSetNonLevelZeroData, onSetEquippedData, onSetUnEquippedData, onSetEquipmentWithAmmo,
@@ -272,6 +274,8 @@ void UICharacterItem::Update()
 void UICharacterItem::OnDestroy()
 {
     UIDataForCharacter::OnDestroy();
+    uiSkill = nullptr;
+    uiAttribute = nullptr;
     if (uiSellAmountInputDialog && uiSellAmountInputDialog->uiInputField) {
         if (Engine::AuthoredEvent<std::string>* changed = uiSellAmountInputDialog->uiInputField->OnValueChanged())
             changed->RemoveListener(*this, &UICharacterItem::OnSellAmountChanged);

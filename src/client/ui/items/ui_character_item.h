@@ -50,6 +50,8 @@ class UIResistanceAmounts;
 class UISkillLevels;
 class UIStatusEffectResistances;
 class UIBuff;
+class UICharacterAttribute;
+class UICharacterSkill;
 class UIDamageElementAmount;
 class UIStatusEffectApplyings;
 class UIRefineItem;
@@ -150,6 +152,8 @@ public:
     Engine::Ref<UIArmorAmount> uiArmorAmount;
     Engine::Ref<UIDamageElementAmount> uiDamageAmount;
     Engine::Ref<UIBuff> uiBuff;
+    Engine::Ref<UICharacterSkill> uiSkill;
+    Engine::Ref<UICharacterAttribute> uiAttribute;
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsSelfWhenAttacking;
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsEnemyWhenAttacking;
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsSelfWhenAttacked;

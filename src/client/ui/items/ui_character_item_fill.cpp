@@ -1,4 +1,6 @@
 #include "client/ui/character/formatted_label.h"
+#include "client/ui/character/ui_character_attribute.h"
+#include "client/ui/character/ui_character_skill.h"
 #include "client/ui/character/ui_component_extensions.h"
 #include "client/ui/character/ui_gage_value.h"
 #include "client/ui/items/ui_character_item.h"
@@ -293,15 +295,31 @@ Engine::Task<> UICharacterItem::FillEntityTitles()
 void UICharacterItem::FillGrantedData()
 {
     FillBuffAndApplyings();
-    // TODO(client/ui/character): the skill and attribute entry views are set up with the granted skill or attribute
-    // for the view's character at index -1.
     const Engine::Ref<IItemWithSkillData> skillItem = ItemWithSkillData();
     const bool hasSkill = skillItem && skillItem->SkillData();
+    if (uiSkill) {
+        if (hasSkill) {
+            uiSkill->Setup(UICharacterSkillData(*skillItem->SkillData(), skillItem->SkillLevel()), _character, -1);
+            uiSkill->Show();
+        } else {
+            uiSkill->Hide();
+        }
+    }
     FormattedLabel::Show(uiTextSkill, hasSkill, formatKeySkill,
                          hasSkill ? skillItem->SkillData()->Title() : std::string(),
                          hasSkill ? skillItem->SkillLevel() : 0);
     const Engine::Ref<IItemWithAttributeData> attributeItem = ItemWithAttributeData();
     const bool hasAttribute = attributeItem && attributeItem->AttributeData();
+    if (uiAttribute) {
+        if (hasAttribute) {
+            uiAttribute->Setup(
+                UICharacterAttributeData(*attributeItem->AttributeData(), attributeItem->AttributeAmount()), _character,
+                -1);
+            uiAttribute->Show();
+        } else {
+            uiAttribute->Hide();
+        }
+    }
     FormattedLabel::Show(uiTextAttribute, hasAttribute, formatKeyAttribute,
                          hasAttribute ? attributeItem->AttributeData()->Title() : std::string(),
                          hasAttribute ? attributeItem->AttributeAmount() : 0.0f);

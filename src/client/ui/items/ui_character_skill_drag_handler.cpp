@@ -1,6 +1,9 @@
+#include "client/ui/character/ui_character_skill.h"
 #include "client/ui/items/ui_character_hotkey.h"
 #include "client/ui/items/ui_character_item_drag_handler.h"
 #include "engine/base/describe.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 
@@ -35,8 +38,13 @@ bool UICharacterSkillDragHandler::CanDrag() const
 
 void UICharacterSkillDragHandler::Start()
 {
-    // TODO(client/ui/character): the dragged root becomes the skill view's root (CacheUI), once the skill entry
-    // view exists.
+    // The whole view moves, not only the part that carries the handler.
+    Engine::Ref<UICharacterSkill> view = GetComponent<UICharacterSkill>();
+    if (!view)
+        view = Owner().GetComponentInParent<UICharacterSkill>(true);
+    if (view)
+        if (const Engine::Ref<Engine::SceneObject>& viewRoot = view->CacheRoot())
+            rootTransform = Engine::Ref<Engine::Transform>(viewRoot->GetTransform());
     UIDragHandler::Start();
 }
 

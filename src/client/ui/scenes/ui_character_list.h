@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/ui/character/ui_unlockable_content.h"
 #include "client/ui/framework/ui_base.h"
 #include "engine/base/authored_event.h"
 #include "engine/base/event.h"
@@ -34,12 +35,6 @@ class UICharacterSelectionManager;
 class UIList;
 struct ResponseCharactersMessage;
 struct ResponseEnterGameMessage;
-
-/// What the account has of one character kind: its unlock content record and the kind's requirement.
-struct UIUnlockableContentData {
-    UnlockableContent unlockableContent;
-    UnlockRequirement unlockRequirement;
-};
 
 /// The lobby's character page: the account's characters, then one placeholder ("LOCKED_" + entity id) per kind the
 /// account may still create or unlock, with a hidden preview model per entry under characterModelContainer. A

@@ -254,8 +254,15 @@ void UICharacterList::SetUpEntry(const std::shared_ptr<PlayerCharacterData>& rec
         if (view)
             CharacterSelectionManager().Add(view);
     }
-    // TODO(client/ui/character): give the entry's UIUnlockableContent view the kind's group data (unlockable, then
-    // unlocked, then locked) once that view exists.
+    const Engine::Ref<UIUnlockableContent> unlockable =
+        entry ? entry->GetComponentInChildren<UIUnlockableContent>(true) : Engine::Ref<UIUnlockableContent>();
+    if (unlockable) {
+        for (const auto* group : {&_unlockableGroup, &_unlockedGroup, &_lockedGroup})
+            if (const auto found = group->find(record->EntityId()); found != group->end()) {
+                unlockable->SetData(found->second);
+                break;
+            }
+    }
 }
 
 }  // namespace Korvane

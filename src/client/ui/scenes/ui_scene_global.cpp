@@ -1,5 +1,6 @@
 #include "client/ui/scenes/ui_scene_global.h"
 
+#include "client/ui/character/ui_rewarding.h"
 #include "client/ui/framework/ui_message_dialog.h"
 #include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
@@ -12,7 +13,7 @@
 #include "game/world/building_entity.h"
 
 DESCRIBE(Korvane::UISceneGlobal, Engine::Component,
-         FIELDS(uiMessageDialog, uiSpendDialog, uiInputDialog, uiPasswordDialog));
+         FIELDS(uiMessageDialog, uiSpendDialog, uiInputDialog, uiPasswordDialog, uiRewarding));
 
 namespace Korvane {
 
@@ -164,6 +165,14 @@ void UISceneGlobal::ShowDisconnectDialog(Engine::DisconnectReason reason, int, U
         description = ui_scene_global_cpp::Text(key);
     }
     Singleton()->ShowMessageDialog(ui_scene_global_cpp::Text(UITextKeys::UI_LABEL_DISCONNECTED), description);
+}
+
+void UISceneGlobal::ShowRewardDialog(const UIRewardingData& data)
+{
+    if (!uiRewarding)
+        return;
+    uiRewarding->SetData(data);
+    uiRewarding->Show();
 }
 
 bool UISceneGlobal::IsBlockingDialogVisible() const

@@ -13,6 +13,8 @@
 namespace Korvane {
 
 class UIMessageDialog;
+class UIRewarding;
+struct UIRewardingData;
 
 /// The one dialog host of the client: every screen asks for confirmations, amounts, names and passwords and shows
 /// errors through `Singleton()`. It owns no logic; each call fills one authored dialog, replacing what that dialog
@@ -27,7 +29,8 @@ public:
     Engine::Ref<UIInputDialog> uiInputDialog;
     /// Optional: the input dialog serves passwords when left empty.
     Engine::Ref<UIInputDialog> uiPasswordDialog;
-    // TODO(client/ui/character): uiRewarding and ShowRewardDialog(UIRewardingData), once the reward view exists.
+    /// Optional: shows what a claim or a completion gave.
+    Engine::Ref<UIRewarding> uiRewarding;
 
     static const Engine::Ref<UISceneGlobal>& Singleton();
 
@@ -61,6 +64,8 @@ public:
     void ShowPasswordDialog(const std::string& title, const std::string& description,
                             std::function<void(const std::string&)> onConfirmText, InputFieldContentType contentType,
                             int characterLimit, const std::string& placeHolder) override;
+    /// Fills the reward dialog and shows it; nothing without one.
+    void ShowRewardDialog(const UIRewardingData& data);
     /// An error key in `message` is shown in place of the reason's text; the socket error is not shown.
     void ShowDisconnectDialog(Engine::DisconnectReason reason, int socketError, UITextKeys message) override;
 

@@ -1,6 +1,7 @@
 #include "game/network/server/default_server_character_message_handlers.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/numbers.h"
 #include "engine/base/time.h"
 #include "game/character/character_data_queries.h"
 #include "game/character/player_character_data.h"
@@ -103,6 +104,11 @@ void DefaultServerCharacterMessageHandlers::HandleRequestIncreaseSkillLevel(
                                                                    -data.GetRequireCharacterSoftCurrency(level));
         PlayerCharacterDataExtensions::DecreaseCurrencies(character, data.GetRequireCurrencyAmounts(level));
         CharacterDataExtensions::DecreaseItems(character, data.GetRequireItemAmounts(level));
+        // The client follows the raise from the answer at once: it carries the skill, its new level and the points
+        // left.
+        response.dataId = request.dataId;
+        response.skillLevel = character.Skills().Get(index).level;
+        response.skillPoint = Engine::Numbers::ToInt(character.SkillPoint());
     }
     response.message = UITextKeys::NONE;
     result(Engine::ResponseCode::Success, response);

@@ -1,0 +1,128 @@
+#include "client/ui/character/ui_rewarding.h"
+#include "client/ui/scenes/ui_scene_global.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/render_camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_world.h"
+#include "engine/render/renderer.h"
+#include "game/character/player_value_records.h"
+#include "game/data/currency.h"
+#include "game/data/items/base_item.h"
+#include "skill_views_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace skill_screens_shot_test {
+
+namespace device_holder {
+
+std::unique_ptr<Engine::GraphicsDevice> device;
+std::string skipReason;
+
+}  // namespace device_holder
+
+/// The skill screen and the reward dialog drawn by the real renderer, for a person to look at.
+class SkillScreensShot : public skill_views_fixture::SkillViewsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (device_holder::device || !device_holder::skipReason.empty())
+            return;
+        Engine::DeviceOptions options;
+        options.kind = Engine::DeviceKind::Offscreen;
+        options.size = {1280, 720};
+        options.vsync = false;
+        try {
+            device_holder::device = Engine::GraphicsDevice::Create(options);
+        } catch (const std::exception& error) {
+            device_holder::skipReason = error.what();
+        }
+    }
+    static void TearDownTestSuite() { device_holder::device.reset(); }
+
+    void SetUp() override
+    {
+        SkillViewsTest::SetUp();
+        if (!device_holder::device)
+            GTEST_SKIP() << "no GL context can be made here: " << device_holder::skipReason;
+        device_holder::device->SetScreenSize({1280, 720});
+        renderer = std::make_unique<Engine::Renderer>(*device_holder::device);
+        renderer->Settings().SetTargetFrameRate(0);
+        camera = Engine::RenderSystem::World().CreateCamera();
+        camera->clearFlags = Engine::CameraClear::SolidColor;
+        camera->backgroundColor = {0.36, 0.42, 0.38, 1};
+    }
+    void TearDown() override
+    {
+        camera.reset();
+        renderer.reset();
+        SkillViewsTest::TearDown();
+    }
+
+    Engine::Image Shot(const std::string& name)
+    {
+        StepFrames(3);
+        Engine::Image image = Engine::Testing::UIDriver::Screenshot(*renderer, Engine::RenderSystem::World(), name);
+        EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
+        return image;
+    }
+
+    std::unique_ptr<Engine::Renderer> renderer;
+    std::shared_ptr<Engine::RenderCamera> camera;
+};
+
+TEST_F(SkillScreensShot, TheSkillScreenOfASurvivor)
+{
+    LoadSkillScreen();
+    const auto record = MakeSurvivor();
+    Korvane::GameInstance::SetPlayingCharacter(record);
+    list->Show();
+    Shot("skills_screen_1280x720");
+    ShownEntries()[1]->OnClickSelect();
+    const Engine::Image picture = Shot("skills_screen_selected_1280x720");
+    EXPECT_LT(picture.At(640, 360).x, 0.3f) << "the dark panel covers the middle of the screen";
+}
+
+TEST_F(SkillScreensShot, TheRewardDialog)
+{
+    LoadScreen(R"([{"template": "ui/dialogs/global_dialogs.json"}])", {1280, 720});
+    const auto record = std::make_shared<Korvane::PlayerCharacterData>();
+    Korvane::GameInstance::SetPlayingCharacter(record);
+    const auto scrap = Engine::SceneManager::AssetCatalogInUse()->Load<Korvane::Currency>("data/currencies/scrap.json");
+    const auto bandage = Engine::SceneManager::AssetCatalogInUse()->Load<Korvane::BaseItem>("data/items/bandage.json");
+    ASSERT_TRUE(scrap && bandage);
+    Korvane::GameInstance::Currencies().insert_or_assign(scrap->DataId(), scrap);
+    Korvane::GameInstance::Items().insert_or_assign(bandage->DataId(), bandage);
+    Korvane::UIRewardingData data;
+    data.rewardExp = 120;
+    data.rewardSoftCurrency = 1500;
+    Korvane::RewardedItem bandages;
+    bandages.item = bandage;
+    bandages.level = 1;
+    bandages.amount = 25;
+    data.rewardItems = {bandages};
+    data.rewardCurrencies = {{scrap, 12}};
+    Korvane::UISceneGlobal::Singleton()->ShowRewardDialog(data);
+    Shot("reward_dialog_1280x720");
+}
+
+TEST_F(SkillScreensShot, TheInventoryWithItsCurrencyLine)
+{
+    LoadScreen(R"([{"template": "ui/items/inventory_screen.json"}])", {1280, 720});
+    const auto record = std::make_shared<Korvane::PlayerCharacterData>();
+    Korvane::UserCurrencies user;
+    user.softCurrency = 240;
+    user.hardCurrency = 3;
+    record->SetUserCurrencies(user);
+    record->SetCharacterCurrencies({60});
+    Korvane::GameInstance::SetPlayingCharacter(record);
+    for (const auto& group : Engine::FindObjectsOfType<Korvane::UIBase>(true))
+        if (group->Owner().Name() == "InventoryScreen")
+            group->Show();
+    Shot("inventory_currency_line_1280x720");
+}
+
+}  // namespace skill_screens_shot_test
