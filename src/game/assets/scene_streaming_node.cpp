@@ -218,7 +218,9 @@ void SceneStreamingNode::UnloadScene(std::size_t index)
 {
     if (!IsSceneLoadedSucceeded(index))
         return;
-    if (const Engine::Ref<Engine::Scene> scene = _loadedScenes[index]->GetScene())
+    // At shutdown the sub-scene may be the last one left, which goes with the process.
+    if (const Engine::Ref<Engine::Scene> scene = _loadedScenes[index]->GetScene();
+        scene && Engine::SceneManager::SceneCount() > 1)
         Engine::SceneManager::UnloadSceneAsync(*scene);
     _loadedScenes[index] = nullptr;
 }
