@@ -111,6 +111,13 @@ struct OptionParser {
             result.joinAddress = std::move(value);
             return SetPlayMode(PlayMode::Join);
         }
+        if (name == "catalog") {
+            std::string value = inlineValue ? std::string(*inlineValue) : index + 1 < args.size() ? args[++index] : "";
+            if (!value.starts_with("http://") && !value.starts_with("https://"))
+                return Fail("dravel: --catalog needs an http or https address (--catalog URL)");
+            result.catalogUrl = std::move(value);
+            return true;
+        }
         if (name == "input-script") {
             std::string value = inlineValue ? std::string(*inlineValue) : index + 1 < args.size() ? args[++index] : "";
             if (value.empty())
@@ -276,6 +283,8 @@ std::string UsageText()
            "  --join ADDRESS    Join the LAN game hosted at ADDRESS.\n"
            "  --character NAME  With the three above: the saved character to play, made when\n"
            "                    none has that name (default: Survivor).\n"
+           "  --catalog URL     Download the remote catalog whose manifest is at URL before\n"
+           "                    play, and use its files in place of the local ones.\n"
            "  --touch-controls  Show the on-screen touch controls, for a touch screen.\n"
            "  --input-script FILE  Play the device events that FILE lists, as if a player\n"
            "                    gave them (see below).\n"

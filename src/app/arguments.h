@@ -29,6 +29,7 @@ struct Arguments {
     PlayMode playMode = PlayMode::Home;
     std::string joinAddress;    ///< With PlayMode::Join.
     std::string characterName;  ///< The saved character to play, made when none has that name; empty: "Survivor".
+    std::string catalogUrl;     ///< `--catalog`: the remote catalog's manifest; empty plays the local content alone.
     std::filesystem::path dataDir;
     std::optional<std::filesystem::path> contentDir;   ///< Set by `--content`, else by `LocateContent`.
     std::optional<std::filesystem::path> inputScript;  ///< `--input-script`: device events to play (absolute).

@@ -48,6 +48,9 @@ TEST(Arguments, OptionsInBothSpellings)
     EXPECT_EQ(scripted.inputScript, std::filesystem::path("/work/here/play/walk.txt"));
     EXPECT_TRUE(scripted.touchControls);
     EXPECT_FALSE(plain.inputScript || plain.touchControls);
+    EXPECT_EQ(Parse({"--catalog", "https://cdn.example/dravel/catalog.json"}).catalogUrl,
+              "https://cdn.example/dravel/catalog.json");
+    EXPECT_TRUE(plain.catalogUrl.empty());
 }
 
 TEST(Arguments, GameArgumentsKeepOrderAndValues)
@@ -90,6 +93,8 @@ TEST(Arguments, BadArgumentsGiveOneLine)
         {"--input-script"},
         {"--input-script="},
         {"--touch-controls=1"},
+        {"--catalog"},
+        {"--catalog", "file:///etc/passwd"},
     };
     for (const std::vector<std::string>& args : cases) {
         const Dravel::ParsedArguments parsed = ParseArguments(args, Environment());
