@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -88,6 +89,12 @@ public:
         std::lock_guard lock(_mutex);
         _cutShort.insert(path);
     }
+    /// Sends the path's file in small pieces with pauses, so that a download of it lasts many frames.
+    void Throttle(const std::string& path)
+    {
+        std::lock_guard lock(_mutex);
+        _throttled.insert(path);
+    }
     /// Serves `bytes` for the path in place of the file (the manifest keeps the file's size and digest).
     void Spoil(const std::string& path, std::string bytes)
     {
@@ -110,6 +117,16 @@ private:
             return;
         }
         std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        if (_throttled.contains(path)) {
+            response.set_content_provider(bytes.size(), "application/octet-stream",
+                                          [bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                              std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                                              const std::size_t piece = std::min<std::size_t>(16384, bytes.size() - offset);
+                                              sink.write(bytes.data() + offset, piece);
+                                              return true;
+                                          });
+            return;
+        }
         if (_cutShort.contains(path)) {
             const std::size_t half = bytes.size() / 2;
             response.set_content_provider(bytes.size(), "application/octet-stream",
@@ -131,6 +148,7 @@ private:
     std::mutex _mutex;
     std::map<std::string, int> _requests;
     std::set<std::string> _cutShort;
+    std::set<std::string> _throttled;
     std::map<std::string, std::string> _spoiled;
 };
 
