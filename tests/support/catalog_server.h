@@ -121,7 +121,8 @@ private:
             response.set_content_provider(bytes.size(), "application/octet-stream",
                                           [bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                               std::this_thread::sleep_for(std::chrono::milliseconds(3));
-                                              const std::size_t piece = std::min<std::size_t>(16384, bytes.size() - offset);
+                                              const std::size_t piece =
+                                                  std::min<std::size_t>(16384, bytes.size() - offset);
                                               sink.write(bytes.data() + offset, piece);
                                               return true;
                                           });

@@ -84,9 +84,9 @@ Task<std::string> FetchText(std::string url)
     HttpRequest request(url, HttpMethod::Get);
     HttpResponse response = co_await Http::Fetch(std::move(request));
     if (response.outcome != HttpOutcome::Completed)
-        throw std::runtime_error(fmt::format("'{}' could not be fetched ({})", url,
-                                             response.error.empty() ? fmt::format("status {}", response.status)
-                                                                    : response.error));
+        throw std::runtime_error(
+            fmt::format("'{}' could not be fetched ({})", url,
+                        response.error.empty() ? fmt::format("status {}", response.status) : response.error));
     co_return std::move(response.body);
 }
 
@@ -209,7 +209,8 @@ void CatalogDownload::Cancel() noexcept
 }
 
 RemoteCatalog::RemoteCatalog(std::filesystem::path cacheFolder, std::string mainCatalogUrl)
-    : _cacheFolder(std::move(cacheFolder)), _mainUrl(std::move(mainCatalogUrl)),
+    : _cacheFolder(std::move(cacheFolder)),
+      _mainUrl(std::move(mainCatalogUrl)),
       _verified(std::make_shared<std::unordered_map<std::string, std::string>>())
 {}
 
@@ -316,12 +317,13 @@ Task<std::vector<std::string>> RemoteCatalog::CheckForCatalogUpdates()
 
 void RemoteCatalog::UpdateCatalogs(const std::vector<std::string>& catalogIds, bool cleanCache)
 {
-    if (_pendingMain && std::find(catalogIds.begin(), catalogIds.end(), remote_catalog_cpp::mainId) != catalogIds.end()) {
+    if (_pendingMain &&
+        std::find(catalogIds.begin(), catalogIds.end(), remote_catalog_cpp::mainId) != catalogIds.end()) {
         auto current = std::find_if(_catalogs.begin(), _catalogs.end(),
                                     [](const Loaded& loaded) { return loaded.id == remote_catalog_cpp::mainId; });
         if (current == _catalogs.end())
-            current = _catalogs.insert(_catalogs.begin(), Loaded{std::string(remote_catalog_cpp::mainId),
-                                                                 ExpandProperties(_mainUrl), {}});
+            current = _catalogs.insert(_catalogs.begin(),
+                                       Loaded{std::string(remote_catalog_cpp::mainId), ExpandProperties(_mainUrl), {}});
         current->manifest = std::move(*_pendingMain);
         _pendingMain.reset();
         SaveMainManifest(current->manifest);

@@ -91,8 +91,8 @@ Engine::Task<> DownloadSteps(std::vector<std::string> keys, RemoteAssetDownloadC
         co_await Engine::Wait::NextFrame();
         const float percent = download->PercentComplete();
         if (callbacks.onDepsFileDownloading)
-            callbacks.onDepsFileDownloading(
-                static_cast<std::int64_t>(percent * static_cast<float>(size)), size, percent);
+            callbacks.onDepsFileDownloading(static_cast<std::int64_t>(percent * static_cast<float>(size)), size,
+                                            percent);
     }
     if (!download->Succeeded())
         throw std::runtime_error(fmt::format("The remote assets could not be downloaded: {}", download->Error()));
@@ -126,7 +126,8 @@ RemoteAssetConfig RemoteAssetConfig::Parse(std::string_view json)
             config.replaceRuntimeProperties.reset();
         else if (properties->IsObject())
             for (const auto& [name, text] : properties->AsObject())
-                (*config.replaceRuntimeProperties)[name] = text.IsString() ? *text.TryString() : Engine::Json::Write(text);
+                (*config.replaceRuntimeProperties)[name] =
+                    text.IsString() ? *text.TryString() : Engine::Json::Write(text);
         else
             throw std::runtime_error("replaceRuntimeProperties is no object");
     }
@@ -338,7 +339,7 @@ Engine::Task<> RemoteAssetDownloadManager::Download(std::string runtimeKey, Remo
 }
 
 Engine::Task<> RemoteAssetDownloadManager::DownloadMany(std::vector<std::string> runtimeKeys,
-                                                         RemoteAssetDownloadCallbacks callbacks)
+                                                        RemoteAssetDownloadCallbacks callbacks)
 {
     const RemoteAssetErrorDelegate onError = callbacks.onError;
     try {

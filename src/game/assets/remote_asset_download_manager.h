@@ -101,12 +101,12 @@ public:
     /// The same over the union of the keys' files.
     static Engine::Task<> DownloadMany(std::vector<std::string> runtimeKeys, RemoteAssetDownloadCallbacks callbacks);
     /// Download, then a copy of the key's template in the active scene (null when it could not be made).
-    static Engine::Task<Engine::Ref<Engine::SceneObject>> DownloadAndInstantiate(std::string runtimeKey,
-                                                                                RemoteAssetDownloadCallbacks callbacks);
+    static Engine::Task<Engine::Ref<Engine::SceneObject>> DownloadAndInstantiate(
+        std::string runtimeKey, RemoteAssetDownloadCallbacks callbacks);
     /// Download, then the key loaded as a scene in `mode` (null when the load failed).
     static Engine::Task<Engine::Ref<Engine::Scene>> DownloadAndLoadScene(std::string runtimeKey,
-                                                                        Engine::LoadSceneMode mode,
-                                                                        RemoteAssetDownloadCallbacks callbacks);
+                                                                         Engine::LoadSceneMode mode,
+                                                                         RemoteAssetDownloadCallbacks callbacks);
 
     /// The address of the configuration fetch for `url`, with time, platform and versions in its query.
     static std::string ConfigRequestUrl(std::string_view url, std::int64_t milliseconds);

@@ -38,8 +38,8 @@ struct TemplateLoad {
 Engine::Task<TemplateLoad> LoadTemplate(std::string key)
 {
     if (key.ends_with(".json"))
-        co_return TemplateLoad{Engine::RefTo(const_cast<Engine::SceneObject&>(Engine::SceneManager::LoadTemplateFile(key))),
-                               false};
+        co_return TemplateLoad{
+            Engine::RefTo(const_cast<Engine::SceneObject&>(Engine::SceneManager::LoadTemplateFile(key))), false};
     Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse();
     if (catalog == nullptr)
         throw std::runtime_error(fmt::format("no asset catalog to load '{}' from", key));

@@ -7,9 +7,9 @@
 #include "engine/scene/component.h"
 #include "game/assets/asset_reference_kinds.h"
 
+#include <tsl/ordered_map.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-#include <tsl/ordered_map.h>
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "engine/assets/asset_catalog.h"
 #include "engine/assets/remote_catalog.h"
+#include "engine/assets/asset_catalog.h"
 #include "support/catalog_server.h"
 #include "support/engine_test.h"
 #include "support/logged_errors.h"
@@ -212,17 +212,17 @@ TEST(CatalogManifest, RefusesKeysThatLeaveTheCache)
         EXPECT_TRUE(IsPlainRelativePath(key)) << key;
 
     const std::string digest(64, 'a');
-    EXPECT_THROW(CatalogManifest::Parse(R"({"format": 1, "files": [{"key": "../x", "size": 1, "sha256": ")" +
-                                        digest + "\"}]}"),
-                 CatalogError);
+    EXPECT_THROW(
+        CatalogManifest::Parse(R"({"format": 1, "files": [{"key": "../x", "size": 1, "sha256": ")" + digest + "\"}]}"),
+        CatalogError);
     EXPECT_THROW(CatalogManifest::Parse("not json"), CatalogError);
-    EXPECT_THROW(CatalogManifest::Parse(R"({"format": 1, "files": [{"key": "a", "size": -1, "sha256": ")" + digest +
-                                        "\"}]}"),
-                 CatalogError);
+    EXPECT_THROW(
+        CatalogManifest::Parse(R"({"format": 1, "files": [{"key": "a", "size": -1, "sha256": ")" + digest + "\"}]}"),
+        CatalogError);
     EXPECT_THROW(CatalogManifest::Parse(R"({"format": 1, "files": [{"key": "a", "size": 1, "sha256": "xyz"}]})"),
                  CatalogError);
-    const CatalogManifest good = CatalogManifest::Parse(R"({"format": 1, "files": [{"key": "a", "size": 1, "sha256": ")" +
-                                                        std::string(64, 'A') + "\"}]}");
+    const CatalogManifest good = CatalogManifest::Parse(
+        R"({"format": 1, "files": [{"key": "a", "size": 1, "sha256": ")" + std::string(64, 'A') + "\"}]}");
     EXPECT_EQ(CatalogManifest::Parse(good.ToJson()).files.at(0).sha256, digest);
 }
 

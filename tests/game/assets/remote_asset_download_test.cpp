@@ -54,8 +54,9 @@ protected:
         Write("data/supply.json", SupplyJson(1));
         Write("templates/starter.json",
               R"({"name": "Starter", "components": [{"$type": "RemoteDownloadFixture.Starter"}]})");
-        Write("settings/download.json",
-              R"({"$type": "Korvane.RemoteAssetDownloadManagerSettings", "initialObjects": ["templates/starter.json"]})");
+        Write(
+            "settings/download.json",
+            R"({"$type": "Korvane.RemoteAssetDownloadManagerSettings", "initialObjects": ["templates/starter.json"]})");
         server.WriteFile("data/supply.json", SupplyJson(5));
         server.WriteFile("data/extra.bin", std::string(200000, 'x'));
         server.MakeManifest();
@@ -92,13 +93,13 @@ protected:
         std::vector<std::string> seen;
         manager.onStart.AddListener(object, [&seen] { seen.push_back("start"); });
         manager.onFileSizeRetrieving.AddListener(object, [&seen] { seen.push_back("size?"); });
-        manager.onFileSizeRetrieved.AddListener(object,
-                                                [&seen](std::int64_t size) { seen.push_back(fmt::format("size {}", size)); });
-        manager.onDepsDownloading.AddListener(
-            object, [&seen](int loaded, int total) { seen.push_back(fmt::format("downloading {}/{}", loaded, total)); });
-        manager.onDepsFileDownloading.AddListener(object, [this](std::int64_t, std::int64_t, float percent) {
-            progress.push_back(percent);
+        manager.onFileSizeRetrieved.AddListener(
+            object, [&seen](std::int64_t size) { seen.push_back(fmt::format("size {}", size)); });
+        manager.onDepsDownloading.AddListener(object, [&seen](int loaded, int total) {
+            seen.push_back(fmt::format("downloading {}/{}", loaded, total));
         });
+        manager.onDepsFileDownloading.AddListener(
+            object, [this](std::int64_t, std::int64_t, float percent) { progress.push_back(percent); });
         manager.onDepsDownloaded.AddListener(
             object, [&seen](int loaded, int total) { seen.push_back(fmt::format("downloaded {}/{}", loaded, total)); });
         manager.onDepsDownloadError = [&seen](const std::exception_ptr& error) {

@@ -108,10 +108,10 @@ void UIRemoteAssetDownloadManager::OnDepsFileDownloading(std::int64_t downloadSi
             uiTextProgress->SetText(std::string());
         } else {
             const float downloaded = percentComplete * static_cast<float>(fileSize);
-            uiTextProgress->SetText(Engine::Strings::Format(
-                formatFileLoadingProgress.Text(),
-                GenericUtils::MinMaxSizeSuffix(static_cast<std::int64_t>(downloaded), fileSize),
-                Engine::Strings::FormatNumber(percentComplete * 100.0f, "N2")));
+            uiTextProgress->SetText(
+                Engine::Strings::Format(formatFileLoadingProgress.Text(),
+                                        GenericUtils::MinMaxSizeSuffix(static_cast<std::int64_t>(downloaded), fileSize),
+                                        Engine::Strings::FormatNumber(percentComplete * 100.0f, "N2")));
         }
     }
     SetTotal();
