@@ -26,7 +26,7 @@ DESCRIBE_RECORD(Korvane::RemoteAssetConfig, FIELDS(replaceRuntimeProperties, cat
 DESCRIBE(Korvane::RemoteAssetDownloadManagerSettings, Engine::DataAsset, FIELDS(initialObjects));
 DESCRIBE(Korvane::RemoteAssetDownloadManager, Engine::Component,
          FIELDS(remoteConfigUrl, settingsAssetReference, onStart, onEnd, onFileSizeRetrieving, onFileSizeRetrieved,
-                onDepsDownloading, onDepsDownloaded, onDepsFileDownloading, onDownloadedAll));
+                onDepsDownloading, onDepsDownloaded, onDepsFileDownloading, onDownloadedAll, _remoteConfig));
 
 namespace Korvane {
 namespace remote_asset_download_manager_cpp {

@@ -86,12 +86,12 @@ public:
     Engine::AuthoredEvent<std::int64_t, std::int64_t, float> onDepsFileDownloading;
     RemoteAssetErrorDelegate onDepsDownloadError;
     Engine::AuthoredEvent<> onDownloadedAll;
+    /// The configuration in force: authored (or absent), replaced by a fetched one.
+    std::optional<RemoteAssetConfig> _remoteConfig;
 
     std::int64_t FileSize() const noexcept { return _fileSize; }
     int LoadedCount() const noexcept { return _loadedCount; }
     int TotalCount() const noexcept { return _totalCount; }
-    const std::optional<RemoteAssetConfig>& RemoteConfig() const noexcept { return _remoteConfig; }
-    void SetRemoteConfig(std::optional<RemoteAssetConfig> config) { _remoteConfig = std::move(config); }
     /// The settings read after the download; empty before.
     Engine::Ref<RemoteAssetDownloadManagerSettings> Settings() const { return _settings; }
     bool IsEnded() const noexcept { return _ended; }
@@ -136,7 +136,6 @@ private:
     std::int64_t _fileSize = 0;
     int _loadedCount = 0;
     int _totalCount = 0;
-    std::optional<RemoteAssetConfig> _remoteConfig;
     Engine::Ref<RemoteAssetDownloadManagerSettings> _settings;
     bool _started = false;
     bool _ended = false;

@@ -1,4 +1,5 @@
 #include "engine/assets/asset_catalog.h"
+#include "engine/assets/catalog_manifest.h"
 #include "engine/assets/data_asset.h"
 #include "engine/assets/remote_catalog.h"
 #include "engine/base/describe.h"
@@ -79,7 +80,7 @@ protected:
     }
 
     /// One start of the game: a fresh catalog pair and a manager run to its end; the events seen, in order.
-    std::vector<std::string> RunStart(std::string configUrl, bool expectEnd = true)
+    std::vector<std::string> RunStart(std::string configUrl, std::optional<Korvane::RemoteAssetConfig> authored = {})
     {
         assets = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{_folder / "content"});
         Engine::SceneManager::UseAssetCatalog(assets.get());
@@ -89,6 +90,7 @@ protected:
         Engine::SceneObject& object = Engine::CreateObject("Download Manager");
         auto& manager = object.AddComponent<RemoteAssetDownloadManager>();
         manager.remoteConfigUrl = std::move(configUrl);
+        manager._remoteConfig = std::move(authored);
         manager.settingsAssetReference.SetAssetId("settings/download.json");
         std::vector<std::string> seen;
         manager.onStart.AddListener(object, [&seen] { seen.push_back("start"); });
@@ -111,7 +113,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(300));
             StepFrame();
         }
-        EXPECT_EQ(manager.IsEnded(), expectEnd);
+        EXPECT_TRUE(manager.IsEnded());
         EXPECT_EQ(manager.LoadedCount(), 1);
         EXPECT_EQ(manager.TotalCount(), 1);
         Engine::Destroy(object);
@@ -177,6 +179,24 @@ TEST_F(RemoteAssetDownloadTest, AFailedDownloadGoesToTheErrorCallbackNotToDownlo
     EXPECT_EQ(seen[5], "all") << "the sequence goes on to the settings";
     EXPECT_EQ(seen[6], "end");
     EXPECT_EQ(SupplyAmount(), 1) << "the refused file is not used";
+}
+
+TEST_F(RemoteAssetDownloadTest, AnAuthoredConfigurationLoadsFurtherCatalogsWithoutAFetch)
+{
+    const std::string more = SupplyJson(12);
+    server.WriteFile("extra/data/more.json", more);
+    server.WriteFile("extra/catalog.json", fmt::format(R"({{"format": 1, "files": [{{"key": "data/more.json",
+        "size": {}, "sha256": "{}"}}]}})",
+                                                       more.size(), Engine::Sha256Hex(more)));
+    Korvane::RemoteAssetConfig authored;
+    authored.catalogUrls->push_back(server.Url("extra/catalog.json?v=2"));
+    (*authored.replaceRuntimeProperties)["Region"] = "south";
+    RunStart("", authored);
+    EXPECT_EQ(server.Requests("config.json"), 0) << "no address, no fetch";
+    EXPECT_EQ(server.Requests("extra/catalog.json"), 1);
+    EXPECT_EQ(server.Requests("extra/data/more.json"), 1);
+    EXPECT_EQ(assets->Load<Supply>("data/more.json")->amount, 12);
+    EXPECT_EQ(remote->ExpandProperties("{Region}"), "south");
 }
 
 TEST(RemoteAssetDownloadManager, ConfigurationAddressesJoinTheirQueries)

@@ -197,3 +197,37 @@ TEST_F(SceneStreamingTest, TheFadeOutWaitsThenFadesAndHoldsWhileASceneLoads)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneStreamingTest, PassesRunAtOnceThenOncePerDelayAndOnlyAfterAMove)
+{
+    SceneStreamingNode& node = MakeNode(0.0f, {}, {});
+    Engine::SceneObject& player = Engine::CreateObject("Player");
+    player.GetTransform().SetPosition(glm::vec3(5.0f, 0.0f, 0.0f));
+    auto& manager = Engine::CreateObject("Streaming").AddComponent<Korvane::SceneStreamingManager>();
+    manager.nodes = {Engine::RefTo(node)};
+    manager.playerTransform = Engine::RefTo(player.GetTransform());
+    StepFrames(2);
+    EXPECT_TRUE(node.IsLoaded()) << "the first pass runs at once";
+
+    // Out and back within one delay: no pass saw it.
+    player.GetTransform().SetPosition(glm::vec3(500.0f, 0.0f, 0.0f));
+    StepFrames(10, 0.5);
+    player.GetTransform().SetPosition(glm::vec3(5.0f, 0.0f, 0.0f));
+    StepFrames(5, 0.5);
+    EXPECT_TRUE(node.IsLoaded());
+    // Moving out is seen by the first pass after the delay has run out.
+    player.GetTransform().SetPosition(glm::vec3(500.0f, 0.0f, 0.0f));
+    StepFrame(0.5);
+    EXPECT_TRUE(node.IsLoaded()) << "the delay has not run out yet";
+    StepFrames(12, 0.5);
+    EXPECT_FALSE(node.IsLoaded());
+
+    node.loadDistance = 100.0f;
+    node.unloadDistance = 100.0f;
+    EXPECT_EQ(node.GetUnloadBounds().Size().x, 110.0f);
+    EXPECT_EQ(node.unloadDistance, 110.0f);
+}
+
+}  // namespace
