@@ -271,6 +271,8 @@ std::string RemoteCatalog::ExpandProperties(std::string_view text) const
 
 void RemoteCatalog::Initialize(AssetCatalog* assets)
 {
+    if (_initialized)
+        return;
     _initialized = true;
     if (_mainUrl.empty())
         return;

@@ -70,7 +70,7 @@ public:
     std::string ExpandProperties(std::string_view text) const;
 
     /// Reads the cached main manifest (a broken one is logged and ignored) and puts the cache first among
-    /// `assets`' roots. With no main address it does nothing. `assets` may be null.
+    /// `assets`' roots. With no main address it does nothing. `assets` may be null. Only the first call counts.
     void Initialize(AssetCatalog* assets);
     bool IsInitialized() const noexcept { return _initialized; }
     /// Fetches another catalog's manifest and adds its files (a key named again takes the later file).
