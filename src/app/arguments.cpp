@@ -134,6 +134,13 @@ struct OptionParser {
             result.guests = count;
             return true;
         }
+        if (name == "catalog") {
+            std::string value = inlineValue ? std::string(*inlineValue) : index + 1 < args.size() ? args[++index] : "";
+            if (!value.starts_with("http://") && !value.starts_with("https://"))
+                return Fail("dravel: --catalog needs an http or https address (--catalog URL)");
+            result.catalogUrl = std::move(value);
+            return true;
+        }
         if (name == "input-script") {
             std::string value = inlineValue ? std::string(*inlineValue) : index + 1 < args.size() ? args[++index] : "";
             if (value.empty())
@@ -304,6 +311,8 @@ std::string UsageText()
            "  --scene NAME      Start from the scene NAME of the content folder instead of\n"
            "                    init: the scene that holds the game instance, and with it\n"
            "                    the game data and maps (two_d_game: the small 2D game).\n"
+           "  --catalog URL     Download the remote catalog whose manifest is at URL before\n"
+           "                    play, and use its files in place of the local ones.\n"
            "  --touch-controls  Show the on-screen touch controls, for a touch screen.\n"
            "  --dev             A development run: -offline skips the account flow, -no-spawn\n"
            "                    starts maps without spawning anything.\n"

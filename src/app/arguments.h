@@ -32,6 +32,7 @@ struct Arguments {
     std::string characterName;  ///< The saved character to play, made when none has that name; empty: "Survivor".
     int guests = 0;  ///< `--guests`: with PlayMode::Host, the guests the lobby waits for before the map is entered.
     std::string firstScene = "init";  ///< `--scene`: the scene that holds the game instance, opened first.
+    std::string catalogUrl;  ///< `--catalog`: the remote catalog's manifest; empty plays the local content alone.
     std::filesystem::path dataDir;
     std::optional<std::filesystem::path> contentDir;   ///< Set by `--content`, else by `LocateContent`.
     std::optional<std::filesystem::path> inputScript;  ///< `--input-script`: device events to play (absolute).

@@ -5,6 +5,7 @@
 #include "client/ui/framework/event_system_manager.h"
 #include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/assets/remote_catalog.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/base/log.h"
@@ -23,6 +24,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
+#include "game/assets/remote_asset_download_manager.h"
 #include "game/instance/game_instance.h"
 
 #include <exception>
@@ -37,6 +39,8 @@ namespace Dravel {
 namespace run_cpp {
 
 constexpr int serverFrameRate = 30;
+/// With a remote catalog, this scene downloads it (with its progress panel) before the first scene opens.
+constexpr std::string_view downloadScene = "download";
 
 /// The art made at build time lies in art/ beside the program.
 std::vector<std::filesystem::path> ContentRoots(const Arguments& arguments)
@@ -70,6 +74,25 @@ void OpenFirstScene(const std::string& firstScene)
     }
 }
 
+/// Opens the download scene; `downloaded` is set when its manager has ended. False when it did not open (then the
+/// game goes on from what the cache and the local content hold).
+bool OpenDownloadScene(bool& downloaded)
+{
+    try {
+        Engine::SceneManager::LoadScene(downloadScene);
+    } catch (const std::exception& error) {
+        Engine::Log::Error("Dravel", "The download scene did not open: {}", error.what());
+        return false;
+    }
+    const auto manager = Engine::FindObjectOfType<Korvane::RemoteAssetDownloadManager>();
+    if (!manager) {
+        Engine::Log::Error("Dravel", "The download scene holds no download manager");
+        return false;
+    }
+    manager->onEnd.AddListener(*manager, [&downloaded] { downloaded = true; });
+    return true;
+}
+
 }  // namespace run_cpp
 
 int RunGame(const Arguments& arguments)
@@ -86,6 +109,10 @@ int RunGame(const Arguments& arguments)
     Engine::RenderAssets::RegisterLoaders(catalog);
     Engine::Font::RegisterLoaders(catalog);
     Engine::SceneManager::UseAssetCatalog(&catalog);
+    // Downloaded files are kept in the data folder and found ahead of the local content once the catalog starts.
+    Engine::RemoteCatalog remoteCatalog(arguments.dataDir / "catalog", arguments.catalogUrl);
+    if (!arguments.catalogUrl.empty())
+        Engine::RemoteCatalog::Use(&remoteCatalog);
 
     // A server plays nothing and reads no devices; a player's machine may still lack a sound card: then it is silent.
     if (!arguments.headless) {
@@ -120,14 +147,27 @@ int RunGame(const Arguments& arguments)
         Engine::Time::SetTargetFrameRate(run_cpp::serverFrameRate);
     if (arguments.headless)
         Engine::Platform::SetKind(Engine::PlatformKind::Server);
-    run_cpp::OpenFirstScene(arguments.firstScene);
-    StartPlayWhenLoaded(arguments);
+    // The first scene opens at the start of the frame after the download has ended, not inside its last step.
+    bool downloaded = false;
+    bool waitingForDownload = !arguments.catalogUrl.empty() && run_cpp::OpenDownloadScene(downloaded);
+    if (!waitingForDownload) {
+        run_cpp::OpenFirstScene(arguments.firstScene);
+        StartPlayWhenLoaded(arguments);
+    }
+    Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameStart, loop, [&] {
+        if (waitingForDownload && downloaded) {
+            waitingForDownload = false;
+            run_cpp::OpenFirstScene(arguments.firstScene);
+            StartPlayWhenLoaded(arguments);
+        }
+    });
 
     const int exitCode = Engine::FrameLoop::Run();
     Engine::FrameLoop::RemovePhaseHandlers(loop);
     Engine::RenderSystem::SetRenderer(nullptr);
     renderer.reset();
     device.reset();
+    Engine::RemoteCatalog::Use(nullptr);
     Engine::SceneManager::UseAssetCatalog(nullptr);
     Engine::ClipLibrary::Clear();
     Engine::Audio::Close();

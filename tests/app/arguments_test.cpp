@@ -53,6 +53,9 @@ TEST(Arguments, OptionsInBothSpellings)
     EXPECT_TRUE(development.development);
     EXPECT_TRUE(development.HasGameArgument("offline"));
     EXPECT_TRUE(development.HasGameArgument("no-spawn"));
+    EXPECT_EQ(Parse({"--catalog", "https://cdn.example/dravel/catalog.json"}).catalogUrl,
+              "https://cdn.example/dravel/catalog.json");
+    EXPECT_TRUE(plain.catalogUrl.empty());
 }
 
 TEST(Arguments, GameArgumentsKeepOrderAndValues)
@@ -101,6 +104,8 @@ TEST(Arguments, BadArgumentsGiveOneLine)
         {"--input-script="},
         {"--touch-controls=1"},
         {"--dev=1"},
+        {"--catalog"},
+        {"--catalog", "file:///etc/passwd"},
     };
     for (const std::vector<std::string>& args : cases) {
         const Dravel::ParsedArguments parsed = ParseArguments(args, Environment());

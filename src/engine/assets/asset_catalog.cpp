@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -118,6 +119,11 @@ AssetCatalog::~AssetCatalog()
 void AssetCatalog::AddRoot(std::filesystem::path root)
 {
     _roots.push_back(std::move(root));
+}
+
+void AssetCatalog::InsertRoot(std::size_t index, std::filesystem::path root)
+{
+    _roots.insert(_roots.begin() + static_cast<std::ptrdiff_t>(std::min(index, _roots.size())), std::move(root));
 }
 
 std::span<const std::filesystem::path> AssetCatalog::Roots() const noexcept

@@ -37,6 +37,8 @@ public:
     ~AssetCatalog() override;
 
     void AddRoot(std::filesystem::path root);
+    /// Puts a root at `index` of the search order (clamped to the end), ahead of those after it.
+    void InsertRoot(std::size_t index, std::filesystem::path root);
     std::span<const std::filesystem::path> Roots() const noexcept;
     /// `extension` with its dot, matched without case (".glb"). Replaces an earlier loader for it.
     void RegisterLoader(std::string extension, std::shared_ptr<AssetLoader> loader);

@@ -1,0 +1,242 @@
+#include "engine/assets/remote_catalog.h"
+#include "engine/assets/asset_catalog.h"
+#include "support/catalog_server.h"
+#include "support/engine_test.h"
+#include "support/logged_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <thread>
+
+namespace Engine {
+namespace {
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
+std::string Noise(std::size_t size)
+{
+    std::mt19937 random(7);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
+}
+
+class RemoteCatalogTest : public Testing::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        std::random_device random;
+        _folder = std::filesystem::temp_directory_path() / ("dravel-catalog-" + std::to_string(random()));
+        std::filesystem::create_directories(LocalRoot() / "data");
+        std::ofstream(LocalRoot() / "data/a.txt") << "local text";
+        server.WriteFile("data/a.txt", "remote text");
+        server.WriteFile("data/b.bin", Noise(300000));
+        server.MakeManifest();
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(_folder, error);
+        EngineTest::TearDown();
+    }
+
+    std::filesystem::path LocalRoot() const { return _folder / "content"; }
+    std::filesystem::path Cache() const { return _folder / "cache"; }
+
+    template <class T>
+    T Await(Task<T> task)
+    {
+        for (int i = 0; i < 20000 && !task.IsDone(); ++i)
+            StepRealFrame();
+        return task.GetResult();
+    }
+    void StepRealFrame()
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        StepFrame();
+    }
+    /// Steps until the download ends, collecting the progress seen each frame.
+    std::vector<float> Finish(CatalogDownload& download)
+    {
+        std::vector<float> seen;
+        for (int i = 0; i < 20000 && !download.IsDone(); ++i) {
+            StepRealFrame();
+            seen.push_back(download.PercentComplete());
+        }
+        EXPECT_TRUE(download.IsDone());
+        return seen;
+    }
+    /// One start of the game: read the cache, ask for updates, apply them, and download what is missing.
+    std::int64_t Start(RemoteCatalog& remote, AssetCatalog& assets)
+    {
+        remote.Initialize(&assets);
+        std::vector<std::string> updates = Await(remote.CheckForCatalogUpdates());
+        remote.UpdateCatalogs(updates, true);
+        const std::vector<std::string> keys = remote.ResourceKeys();
+        const std::int64_t size = remote.GetDownloadSize(keys);
+        std::shared_ptr<CatalogDownload> download = remote.DownloadDependencies(keys);
+        Finish(*download);
+        EXPECT_TRUE(download->Succeeded()) << download->Error();
+        return size;
+    }
+
+    Testing::CatalogServer server;
+
+private:
+    std::filesystem::path _folder;
+};
+
+TEST_F(RemoteCatalogTest, DownloadsWithProgressUsesTheCachedFileAndFetchesOnlyWhatChanged)
+{
+    {
+        AssetCatalog assets({LocalRoot()});
+        RemoteCatalog remote(Cache(), server.Url());
+        remote.Initialize(&assets);
+        EXPECT_EQ(Await(remote.CheckForCatalogUpdates()), std::vector<std::string>{"main"});
+        remote.UpdateCatalogs({"main"}, true);
+        const std::vector<std::string> keys = remote.ResourceKeys();
+        EXPECT_EQ(keys, (std::vector<std::string>{"data/a.txt", "data/b.bin"}));
+        EXPECT_EQ(remote.GetDownloadSize(keys), 300000 + 11);
+
+        std::shared_ptr<CatalogDownload> download = remote.DownloadDependencies(keys);
+        const std::vector<float> seen = Finish(*download);
+        ASSERT_TRUE(download->Succeeded()) << download->Error();
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_GT(seen.size(), 2u) << "progress is reported over frames";
+        EXPECT_EQ(seen.back(), 1.0f);
+        EXPECT_EQ(download->DownloadedBytes(), 300011);
+        EXPECT_EQ(download->FilesWritten(), 2u);
+        // The downloaded file is found ahead of the local one.
+        EXPECT_EQ(ReadText(*assets.Locate("data/a.txt")), "remote text");
+    }
+    EXPECT_EQ(server.Requests("data/b.bin"), 1);
+
+    // The next start asks for the manifest and fetches nothing else.
+    {
+        AssetCatalog assets({LocalRoot()});
+        RemoteCatalog remote(Cache(), server.Url());
+        EXPECT_EQ(Start(remote, assets), 0);
+        EXPECT_EQ(ReadText(*assets.Locate("data/a.txt")), "remote text");
+    }
+    EXPECT_EQ(server.Requests("catalog.json"), 2);
+    EXPECT_EQ(server.Requests("data/a.txt"), 1);
+    EXPECT_EQ(server.Requests("data/b.bin"), 1);
+
+    // A newer manifest: only the changed file is fetched, and a file it no longer names leaves the cache.
+    server.WriteFile("data/a.txt", "newer remote text");
+    std::filesystem::remove(server.Site() / "data/b.bin");
+    server.WriteFile("data/c.txt", "added");
+    server.MakeManifest();
+    {
+        AssetCatalog assets({LocalRoot()});
+        RemoteCatalog remote(Cache(), server.Url());
+        EXPECT_EQ(Start(remote, assets), 17 + 5);
+        EXPECT_EQ(ReadText(*assets.Locate("data/a.txt")), "newer remote text");
+        EXPECT_FALSE(std::filesystem::exists(remote.FilesFolder() / "data/b.bin"));
+    }
+    EXPECT_EQ(server.Requests("data/a.txt"), 2);
+    EXPECT_EQ(server.Requests("data/b.bin"), 1);
+}
+
+TEST_F(RemoteCatalogTest, WithNoAddressNothingIsFetchedAndLocalContentServes)
+{
+    AssetCatalog assets({LocalRoot()});
+    RemoteCatalog remote(Cache(), "");
+    remote.Initialize(&assets);
+    EXPECT_TRUE(Await(remote.CheckForCatalogUpdates()).empty());
+    EXPECT_TRUE(remote.ResourceKeys().empty());
+    EXPECT_EQ(assets.Roots().size(), 1u);
+    EXPECT_EQ(ReadText(*assets.Locate("data/a.txt")), "local text");
+    EXPECT_EQ(server.TotalRequests(), 0);
+}
+
+TEST_F(RemoteCatalogTest, FilesThatDoNotMatchTheManifestAreRefusedAndNotCached)
+{
+    struct Case {
+        const char* name;
+        std::string served;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"other bytes of the same size", "remote tex!", "does not match its digest"},
+        {"too short", "remote", "has 6 bytes"},
+        {"too long", "remote text, and more", "longer than the catalog says"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Spoil("data/a.txt", c.served);
+        RemoteCatalog remote(Cache(), server.Url());
+        remote.Initialize(nullptr);
+        remote.UpdateCatalogs(Await(remote.CheckForCatalogUpdates()), true);
+        std::shared_ptr<CatalogDownload> download = remote.DownloadDependencies({"data/a.txt"});
+        Finish(*download);
+        EXPECT_FALSE(download->Succeeded());
+        EXPECT_NE(download->Error().find(c.error), std::string::npos) << download->Error();
+        EXPECT_FALSE(std::filesystem::exists(remote.FilesFolder() / "data/a.txt"));
+        EXPECT_FALSE(remote.IsCached("data/a.txt"));
+        EXPECT_EQ(remote.GetDownloadSize({"data/a.txt"}), 11);
+    }
+    Testing::ExpectLoggedError("Download failed");
+}
+
+TEST_F(RemoteCatalogTest, AnAnswerCutShortLeavesNoFile)
+{
+    server.CutShort("data/b.bin");
+    RemoteCatalog remote(Cache(), server.Url());
+    remote.Initialize(nullptr);
+    remote.UpdateCatalogs(Await(remote.CheckForCatalogUpdates()), true);
+    std::shared_ptr<CatalogDownload> download = remote.DownloadDependencies({"data/b.bin"});
+    Finish(*download);
+    EXPECT_FALSE(download->Succeeded());
+    std::error_code error;
+    EXPECT_TRUE(!std::filesystem::exists(remote.FilesFolder() / "data") ||
+                std::filesystem::is_empty(remote.FilesFolder() / "data", error))
+        << "no file and no temporary is left";
+    Testing::ExpectLoggedError("Download failed");
+}
+
+TEST(CatalogManifest, RefusesKeysThatLeaveTheCache)
+{
+    for (const char* key : {"../x", "a/../../x", "/etc/passwd", "a\\b", "C:/x", "a//b", "./a", "a/.", "", "a\nb"})
+        EXPECT_FALSE(IsPlainRelativePath(key)) << key;
+    for (const char* key : {"a", "data/items/pistol.json", "x..y/z", ".hidden/a"})
+        EXPECT_TRUE(IsPlainRelativePath(key)) << key;
+
+    const std::string digest(64, 'a');
+    EXPECT_THROW(
+        CatalogManifest::Parse(R"({"format": 1, "files": [{"key": "../x", "size": 1, "sha256": ")" + digest + "\"}]}"),
+        CatalogError);
+    EXPECT_THROW(CatalogManifest::Parse("not json"), CatalogError);
+    EXPECT_THROW(
+        CatalogManifest::Parse(R"({"format": 1, "files": [{"key": "a", "size": -1, "sha256": ")" + digest + "\"}]}"),
+        CatalogError);
+    EXPECT_THROW(CatalogManifest::Parse(R"({"format": 1, "files": [{"key": "a", "size": 1, "sha256": "xyz"}]})"),
+                 CatalogError);
+    const CatalogManifest good = CatalogManifest::Parse(
+        R"({"format": 1, "files": [{"key": "a", "size": 1, "sha256": ")" + std::string(64, 'A') + "\"}]}");
+    EXPECT_EQ(CatalogManifest::Parse(good.ToJson()).files.at(0).sha256, digest);
+}
+
+TEST_F(RemoteCatalogTest, AServedManifestNamingAPathOutsideIsRefused)
+{
+    server.WriteFile("catalog.json", R"({"format": 1, "files": [{"key": "../x", "size": 1, "sha256": ")" +
+                                         std::string(64, '0') + "\"}]}");
+    RemoteCatalog remote(Cache(), server.Url());
+    remote.Initialize(nullptr);
+    EXPECT_THROW(Await(remote.CheckForCatalogUpdates()), CatalogError);
+    EXPECT_TRUE(remote.ResourceKeys().empty());
+    EXPECT_FALSE(std::filesystem::exists(Cache() / "x"));
+    EXPECT_FALSE(std::filesystem::exists(Cache() / "main.json"));
+}
+
+}  // namespace
+}  // namespace Engine
