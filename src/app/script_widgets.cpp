@@ -4,6 +4,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text_graphic.h"
+#include "engine/ui/text_markup.h"
 #include "engine/ui/ui_raycast.h"
 
 #include <string>
@@ -27,6 +30,17 @@ bool EndsPath(const Engine::SceneObject& object, std::string_view path)
         at = at->Parent();
     }
     return true;
+}
+
+/// What a text shows, without its markup (a rarity's colour, bold).
+std::string Shown(const Engine::TextGraphic& label)
+{
+    Engine::ParsedText parsed;
+    if (label.SupportRichText())
+        Engine::ParseMarkup(label.GetText(), parsed);
+    else
+        Engine::ParsePlain(label.GetText(), parsed);
+    return parsed.text;
 }
 
 bool IsWithin(const Engine::SceneObject& object, const Engine::SceneObject& ancestor)
@@ -54,6 +68,22 @@ std::optional<ScriptWidget> FindScriptWidget(std::string_view path)
         }
         return true;
     });
+    // A control may be known by what it shows (a bag slot by its item's title): the nearest selectable above a
+    // text that reads so.
+    if (found.empty())
+        for (const Engine::Ref<Engine::TextGraphic>& label : Engine::FindObjectsOfType<Engine::TextGraphic>()) {
+            if (!label || !label->IsActiveAndEnabled() || Shown(*label) != path)
+                continue;
+            const Engine::Ref<Engine::Selectable> control = label->GetComponentInParent<Engine::Selectable>();
+            Engine::SceneObject& object = control ? control->Owner() : label->Owner();
+            if (const Engine::Ref<Engine::RectTransform> rect = object.GetComponent<Engine::RectTransform>()) {
+                const auto corners = rect->GetWorldCorners();
+                found.push_back({Engine::Ref<Engine::SceneObject>(object),
+                                 (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f,
+                                 false,
+                                 {}});
+            }
+        }
     if (found.empty())
         return std::nullopt;
     for (ScriptWidget& widget : found) {

@@ -23,8 +23,8 @@ struct ScriptWidget {
 };
 
 /// The active UI object named `path`, or whose own name and its parents' names end the path ("LanConnection/Back").
-/// Of several, the first that the pointer reaches at its centre, else the first found. Walks the whole world: for
-/// script steps, not for every frame.
+/// Without such an object, the control showing exactly that text. Of several, the first that the pointer reaches at
+/// its centre, else the first found. Walks the whole world: for script steps, not for every frame.
 std::optional<ScriptWidget> FindScriptWidget(std::string_view path);
 
 }  // namespace Dravel
