@@ -1,6 +1,8 @@
 #include "game/entities/entity_nameplates.h"
 #include "client/ui/character/ui_base_game_entity.h"
 #include "client/ui/character/ui_character_entity.h"
+#include "client/ui/framework/ui_follow_world_position.h"
+#include "engine/render/camera.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -9,10 +11,11 @@
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/entities/npc/npc_entity.h"
 #include "hud_fixture.h"
-#include "logged_errors.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace entity_nameplates_test {
@@ -87,6 +90,25 @@ TEST_F(EntityNameplatesTest, AMonstersPlateIsALiveCopyUnderItsAnchorShowingItAnd
     EXPECT_TRUE(kept);
     EXPECT_EQ(zombie->UICharacterEntity, kept);
     EXPECT_EQ(PlatesUnder<Korvane::UICharacterEntity>(head.GetTransform()), 1);
+}
+
+TEST_F(EntityNameplatesTest, APlateFacesTheScreenHoweverItsCharacterIsTurned)
+{
+    Engine::SceneObject& eye = Engine::CreateObject("Eye");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().SetPosition({0, 2, -6});
+    eye.AddComponent<Engine::Camera>();
+    Engine::SceneObject& object = Engine::CreateObject("Walker");
+    Engine::Ref<Korvane::MonsterCharacterEntity> zombie(object.AddComponent<Korvane::MonsterCharacterEntity>());
+    StepFrame();
+    zombie->InstantiateUI(Template("monsterNameplate"));
+    // Facing the camera, as a walker coming for the player does: its plate must not read mirrored.
+    object.GetTransform().SetEulerAngles({0, 180, 0});
+    StepFrames(3);
+    const auto follower = zombie->UICharacterEntity->Owner().GetComponentInChildren<Korvane::UIFollowWorldObject>();
+    ASSERT_TRUE(follower);
+    const glm::quat turned = follower->GetTransform().Rotation();
+    EXPECT_NEAR(std::abs(turned.w), 1.0f, 1e-5f) << "the plate's face turns with the walker";
 }
 
 TEST_F(EntityNameplatesTest, AnNpcGetsOnePlateShowingIt)
