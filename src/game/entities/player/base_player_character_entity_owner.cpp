@@ -24,7 +24,9 @@ void BasePlayerCharacterEntity::EntityOnSetOwnerClient()
                                  instance->owningCharacterUI);
         return;
     }
-    if (IsClient() && instance)
+    // The owner's own character in the lobby stands in no world that a plate could float in (the lobby shows a
+    // preview model instead), so only a foreign player's character is decorated here.
+    if (IsClient() && instance && !(IsOwnerClient() && isLobby))
         AddClientDecorations(instance->nonOwningCharacterObjects, instance->nonOwningCharacterMiniMapObjects,
                              instance->nonOwningCharacterUI);
 }
