@@ -102,6 +102,15 @@ void Report(const std::string& label)
         if (nearest < 0.0f || away < nearest)
             nearest = away;
     }
+    // The other players this client sees, so that two windows can tell that each sees the other move and shoot.
+    std::string others;
+    for (const auto& other : Engine::FindObjectsOfType<Korvane::BasePlayerCharacterEntity>()) {
+        if (!other || other.Get() == character.Get())
+            continue;
+        const glm::vec3 at = other->GetTransform().Position();
+        others += fmt::format("{}{} ({:.2f}, {:.2f}) ammo {}", others.empty() ? "" : "; ", other->CharacterName(), at.x,
+                              at.z, other->EquipWeapons().rightHand.ammo);
+    }
     std::string worn;
     for (int index = 0; index < character->EquipItems().Count(); ++index)
         worn += (worn.empty() ? "" : " ") + ItemName(character->EquipItems()[index]);
@@ -116,13 +125,13 @@ void Report(const std::string& label)
         "Report '{}': position ({:.2f}, {:.2f}, {:.2f}), {}, {}, view {}, weapon set {}, right hand {} "
         "ammo {}, left hand {}, bag {} items in {} entries, dialog {}, buildings {}, hp {}, camera ({:.2f}, "
         "{:.2f}, {:.2f}), name {}, map {}, level {} exp {}, "
-        "worn [{}], bag [{}], monsters {} nearest {:.1f}",
+        "worn [{}], bag [{}], monsters {} nearest {:.1f}, others [{}]",
         label, position.x, position.y, position.z,
         Korvane::HasFlag(character->MovementState(), Korvane::MovementState::IsGrounded) ? "grounded" : "airborne",
         ExtraStateName(character->ExtraMovementState()), view, character->EquipWeaponSet(), ItemName(weapons.rightHand),
         weapons.rightHand.ammo, ItemName(weapons.leftHand), bagAmount, character->NonEquipItems().Count(), talking,
         buildings, character->CurrentHp(), eye.x, eye.y, eye.z, character->CharacterName(), character->CurrentMapName(),
-        character->Level(), character->Exp(), worn, bag, monsters, nearest);
+        character->Level(), character->Exp(), worn, bag, monsters, nearest, others);
 }
 
 glm::vec2 Pixels(const InputStep& step)

@@ -2,6 +2,7 @@
 
 #include "client/ui/scenes/loading_network_scene.h"
 #include "engine/base/log.h"
+#include "engine/scene/application.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
@@ -184,7 +185,7 @@ public:
     void OnClientStopped()
     {
         const Engine::Ref<Korvane::GameInstance> instance = Korvane::GameInstance::Singleton();
-        if (!instance || !manager || !manager->loadOfflineSceneWhenClientStopped)
+        if (!instance || !manager || !manager->loadOfflineSceneWhenClientStopped || Engine::Application::IsQuitting())
             return;
         std::string home;
         Korvane::AssetReferenceScene remoteHome;

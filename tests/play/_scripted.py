@@ -21,7 +21,9 @@ REPORT = re.compile(
 # how many monsters are up.
 REPORT_MORE = re.compile(
     r"name (?P<name>.*), map (?P<map>\S*), level (?P<level>\d+) exp (?P<exp>\d+), worn \[(?P<worn>[^\]]*)\], "
-    r"bag \[(?P<bag_items>[^\]]*)\], monsters (?P<monsters>\d+) nearest (?P<nearest>-?[\d.]+)")
+    r"bag \[(?P<bag_items>[^\]]*)\], monsters (?P<monsters>\d+) nearest (?P<nearest>-?[\d.]+), "
+    r"others \[(?P<others>[^\]]*)\]")
+OTHER = re.compile(r"(?P<name>[^;(]+) \((?P<x>-?[\d.]+), (?P<z>-?[\d.]+)\) ammo (?P<ammo>\d+)")
 LOGGED_ERROR = re.compile(r"^[\d:.]+ error ", re.MULTILINE)
 ENTERED = re.compile(r"Character '(?P<name>[^']+)' entered map '[^']+' at \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)")
 
@@ -43,6 +45,9 @@ class Report(dict):
             self["worn"] = self["worn"].split()
             self["carried"] = {item: int(amount) for item, amount in
                                (entry.rsplit("*", 1) for entry in self.pop("bag_items").split())}
+            # Other players seen: name -> (x, z, rounds in the right hand).
+            self["others"] = {other["name"].strip(): (float(other["x"]), float(other["z"]), int(other["ammo"]))
+                              for other in OTHER.finditer(self["others"])}
 
     @property
     def position(self):
