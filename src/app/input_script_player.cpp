@@ -173,6 +173,8 @@ private:
         if (!_started && !Start())
             return;
         RestartWithNewCharacter();
+        if (!_started)
+            return;
         const double now = Engine::Time::UnscaledSeconds();
         // The parts of a click go one to a frame, as a hand makes them; later steps wait for them.
         if (!_pending.empty()) {
@@ -220,6 +222,7 @@ private:
                 return false;
             _character = character;
             _started = true;
+            _byCharacter = true;
         }
         _start = Engine::Time::UnscaledSeconds();
         Engine::Log::Info(LogTag, "The input script starts: {} steps", _steps.size());
@@ -228,14 +231,16 @@ private:
 
     void RestartWithNewCharacter()
     {
-        if (_next != 0 || !_started || !_character)
+        if (_next != 0 || !_byCharacter)
             return;
         const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
             Korvane::GameInstance::PlayingCharacterEntity();
-        if (character && character.Get() != _character.Get()) {
-            _character = character;
-            _start = Engine::Time::UnscaledSeconds();
-        }
+        if (character && character.Get() == _character.Get())
+            return;
+        // The stand-in has gone: wait for the next playing character, or start the clock again with it.
+        _character = character;
+        _started = static_cast<bool>(character);
+        _start = Engine::Time::UnscaledSeconds();
     }
 
     static bool IsMet(const InputStep& wait)
@@ -332,6 +337,7 @@ private:
     Engine::Ref<Korvane::BasePlayerCharacterEntity> _character;
     bool _devices = false;
     bool _started = false;
+    bool _byCharacter = false;  ///< The clock runs from the playing character's appearance.
     double _start = 0.0;
     std::deque<std::function<void()>> _pending;
     std::optional<InputStep> _awaiting;
