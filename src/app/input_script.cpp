@@ -40,6 +40,9 @@ constexpr std::array stepNames{
     StepName{"gamepad-axis", InputStepKind::GamepadAxis},
     StepName{"gamepad-down", InputStepKind::GamepadDown},
     StepName{"gamepad-up", InputStepKind::GamepadUp},
+    StepName{"click", InputStepKind::Click},
+    StepName{"type", InputStepKind::Type},
+    StepName{"await", InputStepKind::Await},
     StepName{"screenshot", InputStepKind::Screenshot},
     StepName{"report", InputStepKind::Report},
     StepName{"quit", InputStepKind::Quit},
@@ -189,6 +192,18 @@ std::optional<std::string> ReadArguments(InputStep& step, std::span<const std::s
             }
             return std::nullopt;
         }
+        case InputStepKind::Click:
+        case InputStepKind::Await:
+            // A widget's name, or the last names of its path ("LanConnection/Back"), which may hold spaces.
+            if (rest.empty())
+                return std::string("needs a widget name");
+            step.text = rest;
+            return std::nullopt;
+        case InputStepKind::Type:
+            if (rest.empty())
+                return std::string("needs the text to type");
+            step.text = rest;
+            return std::nullopt;
         case InputStepKind::Screenshot: {
             if (rest.empty())
                 return std::string("needs a file name");
@@ -250,8 +265,15 @@ ParsedInputScript ParseInputScript(std::string_view text, const std::filesystem:
             return fail(std::string(words[1]) + " " + *wrong);
         result.steps.push_back(std::move(step));
     }
-    std::stable_sort(result.steps.begin(), result.steps.end(),
-                     [](const InputStep& a, const InputStep& b) { return a.at < b.at; });
+    // An await ends a stretch of the script: the steps before it are sorted among themselves and it follows them,
+    // as the seconds after it count from another moment.
+    auto from = result.steps.begin();
+    while (from != result.steps.end()) {
+        auto to = std::find_if(from, result.steps.end(),
+                               [](const InputStep& step) { return step.kind == InputStepKind::Await; });
+        std::stable_sort(from, to, [](const InputStep& a, const InputStep& b) { return a.at < b.at; });
+        from = to == result.steps.end() ? to : to + 1;
+    }
     return result;
 }
 
@@ -277,7 +299,8 @@ ParsedInputScript LoadInputScript(const std::filesystem::path& file, const std::
 std::string_view InputScriptHelp()
 {
     return "Input scripts (--input-script FILE): one step a line, `SECONDS STEP ARGS`, the seconds\n"
-           "counted from the frame in which the playing character appears; `#` starts a comment.\n"
+           "counted from the frame in which the playing character appears (from the first frame when the\n"
+           "script begins with an await); `#` starts a comment.\n"
            "  key-down|key-up|tap KEY         KEY as in the key bindings: w, space, left shift\n"
            "  mouse-move X Y, mouse-move-by DX DY, scroll DX DY, mouse-down|mouse-up BUTTON\n"
            "  finger-down|finger-move|finger-up FINGER X Y\n"
@@ -285,6 +308,12 @@ std::string_view InputScriptHelp()
            "                                  AXIS: left-x, left-y, right-x, right-y, left-trigger,\n"
            "                                  right-trigger; BUTTON: south, east, west, north, back,\n"
            "                                  start, left-stick, right-stick, left-shoulder, dpad-up...\n"
+           "  click WIDGET                    moves the pointer to the widget's centre, presses, releases;\n"
+           "                                  WIDGET is an object name or its path's end (Panel/Back),\n"
+           "                                  else the text a control shows (Quit to title)\n"
+           "  type TEXT                       types the text into the focused field\n"
+           "  await WIDGET|character          holds the later steps until the widget can be clicked (or a\n"
+           "                                  playing character is there); their seconds count from then\n"
            "  screenshot FILE                 writes the frame as a PNG (FILE from the working folder)\n"
            "  report [LABEL]                  logs where the playing character is and what it holds\n"
            "  quit                            quits in order, saving the character\n"

@@ -27,6 +27,9 @@ enum class InputStepKind : std::uint8_t {
     GamepadAxis,
     GamepadDown,
     GamepadUp,
+    Click,
+    Type,
+    Await,
     Screenshot,
     Report,
     Quit,
@@ -39,17 +42,17 @@ struct ScriptCoordinate {
 };
 
 struct InputStep {
-    double at = 0.0;  ///< Seconds after the playing character appeared.
+    double at = 0.0;  ///< Seconds after the script started, or after the last await was met.
     int line = 0;
     InputStepKind kind = InputStepKind::Report;
     std::int32_t code = 0;  ///< Key code, mouse button, gamepad button or axis.
     std::int64_t id = 0;    ///< Finger or gamepad.
     ScriptCoordinate x, y;  ///< Positions and deltas; an axis value is in x.
-    std::string text;       ///< Screenshot file (absolute), report label.
+    std::string text;       ///< Screenshot file (absolute), report label, widget name or path, typed text.
 };
 
-/// A script's steps in the order they are due (steps due together keep the order they were written in), or the
-/// line that could not be read.
+/// A script's steps in the order they are due (steps due together keep the order they were written in; an await
+/// follows every step written before it), or the line that could not be read.
 struct ParsedInputScript {
     std::vector<InputStep> steps;
     std::string error;
@@ -65,9 +68,12 @@ ParsedInputScript LoadInputScript(const std::filesystem::path& file, const std::
 /// The lines that `--help` adds about scripts.
 std::string_view InputScriptHelp();
 
-/// Plays the steps from the frame in which the game first has a playing character; a screenshot step draws the
-/// frame and writes a PNG, a report step logs the playing character's state, quit ends the program in order (so
-/// the character is saved). Without `readsDevices` (headless) the device steps are skipped with a warning.
+/// Plays the steps from the frame in which the game first has a playing character, or from the first frame when the
+/// script begins with an await; a screenshot step draws the frame and writes a PNG, a report step logs the playing
+/// character's state, quit ends the program in order (so the character is saved). A click is a real pointer move,
+/// press and release at the named widget's centre, one frame each; an await holds the later steps until its widget
+/// can be clicked (or a playing character is there) and counts their seconds from then, and one not met in a minute
+/// is logged as an error and quits. Without `readsDevices` (headless) the device steps are skipped with a warning.
 /// Pitfall: call StopInputScript before the frame loop is torn down.
 void PlayInputScript(std::vector<InputStep> steps, bool readsDevices);
 void StopInputScript();

@@ -1,5 +1,6 @@
 #include "app/input_script.h"
 #include "app/quit_request.h"
+#include "app/script_widgets.h"
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "engine/base/log.h"
@@ -17,13 +18,18 @@
 #include "game/character/player_value_records.h"
 #include "game/data/items/base_item.h"
 #include "game/data/world/npc_dialog_base.h"
+#include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/world/building_entity.h"
 
+#include <fmt/core.h>
+
+#include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +37,8 @@ namespace Dravel {
 namespace input_script_player_cpp {
 
 constexpr std::string_view LogTag = "Dravel.Script";
+// A screen that has not come after a minute is not coming: the script says so rather than hang its test.
+constexpr double awaitSeconds = 60.0;
 
 std::string_view ExtraStateName(Korvane::ExtraMovementState state)
 {
@@ -84,16 +92,46 @@ void Report(const std::string& label)
     if (character->NpcAction && character->NpcAction->CurrentNpcDialog())
         talking = character->NpcAction->CurrentNpcDialog()->Id();
     const size_t buildings = Engine::FindObjectsOfType<Korvane::BuildingEntity>().size();
+    int monsters = 0;
+    float nearest = -1.0f;
+    for (const auto& monster : Engine::FindObjectsOfType<Korvane::BaseMonsterCharacterEntity>()) {
+        if (!monster || monster->IsDead())
+            continue;
+        ++monsters;
+        const float away = glm::distance(monster->GetTransform().Position(), position);
+        if (nearest < 0.0f || away < nearest)
+            nearest = away;
+    }
+    // The other players this client sees, so that two windows can tell that each sees the other move and shoot.
+    std::string others;
+    for (const auto& other : Engine::FindObjectsOfType<Korvane::BasePlayerCharacterEntity>()) {
+        if (!other || other.Get() == character.Get())
+            continue;
+        const glm::vec3 at = other->GetTransform().Position();
+        others += fmt::format("{}{} ({:.2f}, {:.2f}) ammo {}", others.empty() ? "" : "; ", other->CharacterName(), at.x,
+                              at.z, other->EquipWeapons().rightHand.ammo);
+    }
+    std::string worn;
+    for (int index = 0; index < character->EquipItems().Count(); ++index)
+        worn += (worn.empty() ? "" : " ") + ItemName(character->EquipItems()[index]);
+    std::string bag;
+    for (int index = 0; index < character->NonEquipItems().Count(); ++index) {
+        const Korvane::CharacterItem item = character->NonEquipItems()[index];
+        if (item.amount > 0)
+            bag += fmt::format("{}{}*{}", bag.empty() ? "" : " ", ItemName(item), item.amount);
+    }
     Engine::Log::Info(
         LogTag,
         "Report '{}': position ({:.2f}, {:.2f}, {:.2f}), {}, {}, view {}, weapon set {}, right hand {} "
         "ammo {}, left hand {}, bag {} items in {} entries, dialog {}, buildings {}, hp {}, camera ({:.2f}, "
-        "{:.2f}, {:.2f})",
+        "{:.2f}, {:.2f}), name {}, map {}, level {} exp {}, "
+        "worn [{}], bag [{}], monsters {} nearest {:.1f}, others [{}]",
         label, position.x, position.y, position.z,
         Korvane::HasFlag(character->MovementState(), Korvane::MovementState::IsGrounded) ? "grounded" : "airborne",
         ExtraStateName(character->ExtraMovementState()), view, character->EquipWeaponSet(), ItemName(weapons.rightHand),
         weapons.rightHand.ammo, ItemName(weapons.leftHand), bagAmount, character->NonEquipItems().Count(), talking,
-        buildings, character->CurrentHp(), eye.x, eye.y, eye.z);
+        buildings, character->CurrentHp(), eye.x, eye.y, eye.z, character->CharacterName(), character->CurrentMapName(),
+        character->Level(), character->Exp(), worn, bag, monsters, nearest, others);
 }
 
 glm::vec2 Pixels(const InputStep& step)
@@ -132,22 +170,100 @@ public:
 private:
     void Step()
     {
-        // The lobby's character may stand in before the map's own is spawned: until a step has run, the clock
-        // starts again with each new playing character.
-        const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
-            Korvane::GameInstance::PlayingCharacterEntity();
-        if (_next == 0 && (!character || character.Get() != _character.Get())) {
-            _character = character;
-            _started = static_cast<bool>(character);
-            _start = Engine::Time::UnscaledSeconds();
-            if (_started)
-                Engine::Log::Info(LogTag, "The input script starts: {} steps", _steps.size());
-        }
+        if (!_started && !Start())
+            return;
+        RestartWithNewCharacter();
         if (!_started)
             return;
-        const double now = Engine::Time::UnscaledSeconds() - _start;
-        while (_next < _steps.size() && _steps[_next].at <= now)
+        const double now = Engine::Time::UnscaledSeconds();
+        // The parts of a click go one to a frame, as a hand makes them; later steps wait for them.
+        if (!_pending.empty()) {
+            const std::function<void()> next = std::move(_pending.front());
+            _pending.pop_front();
+            next();
+            return;
+        }
+        if (_awaiting) {
+            if (!IsMet(*_awaiting)) {
+                if (now - _awaitSince < awaitSeconds)
+                    return;
+                const std::optional<ScriptWidget> widget = FindScriptWidget(_awaiting->text);
+                Engine::Log::Error(LogTag, "Line {} of the input script: '{}' did not come in {:.0f} s ({}); quitting",
+                                   _awaiting->line, _awaiting->text, awaitSeconds,
+                                   !widget                     ? std::string("no such widget")
+                                   : widget->coveredBy.empty() ? std::string("nothing is hit at its centre")
+                                                               : "covered by " + widget->coveredBy);
+                _awaiting.reset();
+                _next = _steps.size();
+                return RequestQuit();
+            }
+            Engine::Log::Info(LogTag, "The input script's wait for '{}' is met", _awaiting->text);
+            _awaiting.reset();
+            _start = now;
+        }
+        while (_next < _steps.size() && _steps[_next].at <= now - _start) {
             Run(_steps[_next++]);
+            if (_awaiting || !_pending.empty())
+                break;
+        }
+    }
+
+    /// Whether the clock runs now. A script that begins with an await starts at once; any other one when the
+    /// playing character appears (the lobby's character may stand in before the map's own is spawned, so until a
+    /// step has run the clock starts again with each new playing character).
+    bool Start()
+    {
+        if (!_steps.empty() && _steps.front().kind == InputStepKind::Await) {
+            _started = true;
+        } else {
+            const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
+                Korvane::GameInstance::PlayingCharacterEntity();
+            if (!character)
+                return false;
+            _character = character;
+            _started = true;
+            _byCharacter = true;
+        }
+        _start = Engine::Time::UnscaledSeconds();
+        Engine::Log::Info(LogTag, "The input script starts: {} steps", _steps.size());
+        return true;
+    }
+
+    void RestartWithNewCharacter()
+    {
+        if (_next != 0 || !_byCharacter)
+            return;
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
+            Korvane::GameInstance::PlayingCharacterEntity();
+        if (character && character.Get() == _character.Get())
+            return;
+        // The stand-in has gone: wait for the next playing character, or start the clock again with it.
+        _character = character;
+        _started = static_cast<bool>(character);
+        _start = Engine::Time::UnscaledSeconds();
+    }
+
+    static bool IsMet(const InputStep& wait)
+    {
+        if (wait.text == "character")
+            return static_cast<bool>(Korvane::GameInstance::PlayingCharacterEntity());
+        const std::optional<ScriptWidget> widget = FindScriptWidget(wait.text);
+        return widget && widget->reachable;
+    }
+
+    void Click(const InputStep& step)
+    {
+        const std::optional<ScriptWidget> widget = FindScriptWidget(step.text);
+        if (!widget) {
+            Engine::Log::Error(LogTag, "Line {} of the input script: no widget '{}' to click", step.line, step.text);
+            return;
+        }
+        if (!widget->reachable)
+            Engine::Log::Warning(LogTag, "Line {} of the input script: '{}' is covered at its centre by '{}'",
+                                 step.line, step.text, widget->coveredBy);
+        _input.MouseMove(widget->centre);
+        _pending.emplace_back([this] { _input.MouseDown(0); });
+        _pending.emplace_back([this] { _input.MouseUp(0); });
     }
 
     void Run(const InputStep& step)
@@ -160,6 +276,10 @@ private:
             case InputStepKind::Quit:
                 Engine::Log::Info(LogTag, "The input script quits the game");
                 return RequestQuit();
+            case InputStepKind::Await:
+                _awaiting = step;
+                _awaitSince = Engine::Time::UnscaledSeconds();
+                return;
             default:
                 break;
         }
@@ -201,6 +321,10 @@ private:
                 return _input.GamepadButtonDown(pad, static_cast<Engine::GamepadButton>(step.code));
             case InputStepKind::GamepadUp:
                 return _input.GamepadButtonUp(pad, static_cast<Engine::GamepadButton>(step.code));
+            case InputStepKind::Click:
+                return Click(step);
+            case InputStepKind::Type:
+                return _input.Text(step.text);
             default:
                 return;
         }
@@ -213,7 +337,11 @@ private:
     Engine::Ref<Korvane::BasePlayerCharacterEntity> _character;
     bool _devices = false;
     bool _started = false;
+    bool _byCharacter = false;  ///< The clock runs from the playing character's appearance.
     double _start = 0.0;
+    std::deque<std::function<void()>> _pending;
+    std::optional<InputStep> _awaiting;
+    double _awaitSince = 0.0;
 };
 
 std::unique_ptr<Player>& Current()

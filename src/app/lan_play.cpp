@@ -2,15 +2,18 @@
 
 #include "client/ui/scenes/loading_network_scene.h"
 #include "engine/base/log.h"
+#include "engine/scene/application.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "game/assets/asset_reference_kinds.h"
 #include "game/character/player_character_data.h"
 #include "game/data/world/player_character.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/client_generic_actions.h"
 #include "game/network/client_handlers.h"
 #include "game/network/records/lobby_records.h"
 #include "game/network/server_handlers.h"
@@ -192,6 +195,29 @@ void LanPlay::Fail(const std::string& why)
     _stage = Stage::Done;
 }
 
+/// Brings a player whose game ended (Quit to title, a lost host) back to the home screen: the home scene is the
+/// offline scene of a game started from it. The lobby's switch to a map server turns the manager's setting off while
+/// it reconnects, so that switch stays in place; on the home screen itself its own pages handle a failed start.
+class ReturnHomeWhenStopped : public Engine::Component {
+public:
+    Engine::Ref<Korvane::LanRpgNetworkManager> manager;
+
+    void OnClientStopped()
+    {
+        const Engine::Ref<Korvane::GameInstance> instance = Korvane::GameInstance::Singleton();
+        if (!instance || !manager || !manager->loadOfflineSceneWhenClientStopped || Engine::Application::IsQuitting())
+            return;
+        std::string home;
+        Korvane::AssetReferenceScene remoteHome;
+        const bool remote = instance->GetHomeScene(home, remoteHome);
+        const std::string& active = Engine::SceneManager::ActiveScene().Name();
+        if (remote || active == home)
+            return;  // a remote home is the manager's own offline scene, which it loads itself
+        Engine::Log::Info(LogTag, "The game has ended: back to the home screen");
+        instance->LoadHomeScene();
+    }
+};
+
 }  // namespace lan_play_cpp
 
 void StartPlayWhenLoaded(const Arguments& arguments)
@@ -205,6 +231,11 @@ void StartPlayWhenLoaded(const Arguments& arguments)
         manager.doNotDestroyOnSceneChanges = true;
         manager.enableGmCommands = Korvane::EnableGmCommandType::HostOnly;
         object.AddComponent<Korvane::UINetworkSceneLoadingEventsSetup>();
+        manager.loadOfflineSceneWhenClientStopped = true;
+        auto& returnHome = object.AddComponent<lan_play_cpp::ReturnHomeWhenStopped>();
+        returnHome.manager = Engine::RefTo(manager);
+        Korvane::ClientGenericActions::onClientStopped().AddListener(
+            returnHome, &lan_play_cpp::ReturnHomeWhenStopped::OnClientStopped);
         return;
     }
     Engine::SceneObject& object = Engine::CreateObject("Play Starter");

@@ -59,6 +59,32 @@ TEST(InputScript, StepsAreReadWithTheirArgumentsAndRunInTheOrderTheyAreDue)
     EXPECT_EQ(script.steps[10].kind, InputStepKind::Quit);
 }
 
+TEST(InputScript, WidgetStepsKeepTheWholeNameOrPathAndTheTypedText)
+{
+    const Dravel::ParsedInputScript script = ParseInputScript(
+        "0 await SinglePlayer\n"
+        "0.5 click LanConnection/Join Selected\n"
+        "1 type Ada Lovelace\n"
+        "0 await Form/Create\n"
+        "2 quit\n"
+        "1 report made\n",
+        "/play");
+    ASSERT_EQ(script.error, "");
+    ASSERT_EQ(script.steps.size(), 6u);
+    // An await follows what was written before it, and what comes after it is sorted apart.
+    std::vector<InputStepKind> kinds;
+    for (const Dravel::InputStep& step : script.steps)
+        kinds.push_back(step.kind);
+    EXPECT_EQ(kinds, (std::vector<InputStepKind>{InputStepKind::Await, InputStepKind::Click, InputStepKind::Type,
+                                                 InputStepKind::Await, InputStepKind::Report, InputStepKind::Quit}));
+    EXPECT_EQ(script.steps[0].kind, InputStepKind::Await);
+    EXPECT_EQ(script.steps[0].text, "SinglePlayer");
+    EXPECT_EQ(script.steps[1].kind, InputStepKind::Click);
+    EXPECT_EQ(script.steps[1].text, "LanConnection/Join Selected");
+    EXPECT_EQ(script.steps[2].kind, InputStepKind::Type);
+    EXPECT_EQ(script.steps[2].text, "Ada Lovelace");
+}
+
 TEST(InputScript, AWrongLineIsNamedAndNothingIsPlayed)
 {
     const struct {
@@ -82,6 +108,9 @@ TEST(InputScript, AWrongLineIsNamedAndNothingIsPlayed)
         {"1 gamepad-connect 300", "0-255"},
         {"1 screenshot", "needs a file name"},
         {"1 quit now", "takes 0 arguments"},
+        {"1 click", "needs a widget name"},
+        {"1 await", "needs a widget name"},
+        {"1 type", "needs the text to type"},
         {"1 tap w\n\n2 jump", "line 3:"},
     };
     for (const auto& entry : cases) {

@@ -17,6 +17,13 @@ REPORT = re.compile(
     r"right hand (?P<right>\S+) ammo (?P<ammo>\d+), left hand (?P<left>\S+), bag (?P<bag>\d+) items in (?P<entries>\d+) "
     r"entries, dialog (?P<dialog>\S+), buildings (?P<buildings>\d+), hp (?P<hp>-?\d+), "
     r"camera \((?P<cx>-?[\d.]+), (?P<cy>-?[\d.]+), (?P<cz>-?[\d.]+)\)")
+# What later reports add after the camera: who plays where, what the character has earned, wears and carries, and
+# how many monsters are up.
+REPORT_MORE = re.compile(
+    r"name (?P<name>.*), map (?P<map>\S*), level (?P<level>\d+) exp (?P<exp>\d+), worn \[(?P<worn>[^\]]*)\], "
+    r"bag \[(?P<bag_items>[^\]]*)\], monsters (?P<monsters>\d+) nearest (?P<nearest>-?[\d.]+), "
+    r"others \[(?P<others>[^\]]*)\]")
+OTHER = re.compile(r"(?P<name>[^;(]+) \((?P<x>-?[\d.]+), (?P<z>-?[\d.]+)\) ammo (?P<ammo>\d+)")
 LOGGED_ERROR = re.compile(r"^[\d:.]+ error ", re.MULTILINE)
 ENTERED = re.compile(r"Character '(?P<name>[^']+)' entered map '[^']+' at \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)")
 
@@ -30,6 +37,17 @@ class Report(dict):
             self[key] = float(self[key])
         for key in ("set", "ammo", "bag", "entries", "buildings", "hp"):
             self[key] = int(self[key])
+        more = REPORT_MORE.search(match.string, match.end())
+        if more and match.string.find("\n", match.end(), more.start()) == -1:
+            self.update(more.groupdict())
+            self["level"], self["exp"], self["monsters"] = int(self["level"]), int(self["exp"]), int(self["monsters"])
+            self["nearest"] = float(self["nearest"])
+            self["worn"] = self["worn"].split()
+            self["carried"] = {item: int(amount) for item, amount in
+                               (entry.rsplit("*", 1) for entry in self.pop("bag_items").split())}
+            # Other players seen: name -> (x, z, rounds in the right hand).
+            self["others"] = {other["name"].strip(): (float(other["x"]), float(other["z"]), int(other["ammo"]))
+                              for other in OTHER.finditer(self["others"])}
 
     @property
     def position(self):
@@ -91,10 +109,14 @@ class ScriptedPlay(_play.Scenario):
 
     def play(self, script, name="script", *options, timeout=180):
         """Writes the script, plays it to its quit step and returns (log, reports by label)."""
+        return self.run_script(script, name, ["--offline", *options, "--character", self.CHARACTER], timeout=timeout)
+
+    def run_script(self, script, name, options, timeout=180, quits_by_script=True):
+        """Plays the script in a window with these options and returns (log, reports by label); the run must end
+        well, by the script's quit step unless `quits_by_script` is false, with no error logged."""
         path = self.folder / f"{name}.txt"
         path.write_text(script)
-        args = ["--offline", *options, "--character", self.CHARACTER, "--data-dir", str(self.data_dir),
-                "--input-script", str(path)]
+        args = [*options, "--data-dir", str(self.data_dir), "--input-script", str(path)]
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
         command = [str(_play.BINARY), *args]
         if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
@@ -105,7 +127,8 @@ class ScriptedPlay(_play.Scenario):
                                 text=True, timeout=timeout)
         log = result.stderr
         self.assertEqual(result.returncode, 0, log[-4000:])
-        self.assertIn("The input script quits the game", log, log[-4000:])
+        if quits_by_script:
+            self.assertIn("The input script quits the game", log, log[-4000:])
         self.assertIsNone(LOGGED_ERROR.search(log), log[-4000:])
         reports = {}
         for match in REPORT.finditer(log):

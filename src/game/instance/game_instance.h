@@ -172,8 +172,9 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> monsterCharacterObjects, monsterCharacterMiniMapObjects;
     std::vector<Engine::Ref<Engine::SceneObject>> npcObjects, npcMiniMapObjects;
     Engine::Ref<NpcQuestIndicator> npcQuestIndicator;  ///< The template of the quest mark above NPCs.
-    // TODO(client/ui): serverCharacterPrefab (the free-moving server camera character) and the floating entity UIs
-    // (owningCharacterUI, nonOwningCharacterUI, monsterCharacterUI of UICharacterEntity; npcUI of UINpcEntity).
+    // Nameplate templates: dormant objects carrying the character view (the NPC view for npcUI); empty: no plate.
+    Engine::Ref<Engine::SceneObject> owningCharacterUI, nonOwningCharacterUI, monsterCharacterUI, npcUI;
+    // TODO(client/ui): serverCharacterPrefab (the free-moving server camera character).
     std::vector<AssetReferenceGameEffect> remoteLevelUpEffects;
     std::vector<AssetReferenceGameEffect> remoteStunEffects;
     std::vector<AssetReferenceGameEffect> remoteMuteEffects;

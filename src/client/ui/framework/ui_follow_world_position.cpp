@@ -17,6 +17,9 @@ namespace Korvane {
 void UIFollowWorldPositionJob::Execute(Engine::Transform& transform) const
 {
     const glm::vec3 wanted(wantedPosition, 0.0f);
+    // A widget on the screen faces the screen, however its world anchor (a walking character) is turned.
+    if (transform.Rotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+        transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     const glm::vec3 position = transform.Position();
     if (damping <= 0.0f || glm::distance(position, wanted) >= snapDistance) {
         transform.SetPosition(wanted);

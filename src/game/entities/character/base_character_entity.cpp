@@ -5,6 +5,7 @@
 #include "game/entities/combat/default_character_reload_component.h"
 #include "game/entities/combat/default_character_use_skill_component.h"
 #include "game/entities/combat/lag_compensation_manager.h"
+#include "game/entities/entity_nameplates.h"
 #include "game/models/base_character_model.h"
 #include "game/models/character_model_manager.h"
 
@@ -24,6 +25,7 @@
 #include "engine/base/time.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -209,12 +211,27 @@ void BaseCharacterEntity::SetModelIsDead(bool isDead)
         model->SetIsDead(isDead);
 }
 
-void BaseCharacterEntity::InstantiateUI(Engine::Ref<Korvane::UICharacterEntity> uiTemplate)
+void BaseCharacterEntity::InstantiateUI(const Engine::Ref<Engine::SceneObject>& uiTemplate)
 {
     if (!uiTemplate)
         return;
-    // TODO(client/ui): destroy the present view, instantiate the template under characterUiTransform at local zero,
-    // store it in UICharacterEntity and give it this character as data.
+    if (const std::shared_ptr<IEntityNameplates>& nameplates = IEntityNameplates::Installed())
+        nameplates->MakeCharacterNameplate(*this, uiTemplate);
+}
+
+void BaseCharacterEntity::AddClientDecorations(const std::vector<Engine::Ref<Engine::SceneObject>>& objects,
+                                               const std::vector<Engine::Ref<Engine::SceneObject>>& miniMapObjects,
+                                               const Engine::Ref<Engine::SceneObject>& uiTemplate)
+{
+    Engine::Transform& self = GetTransform();
+    for (const Engine::Ref<Engine::SceneObject>& object : objects)
+        if (object)
+            Engine::Instantiate(*object, self.Position(), self.Rotation(), self);
+    Engine::Transform& miniMap = miniMapUiTransform ? *miniMapUiTransform : self;
+    for (const Engine::Ref<Engine::SceneObject>& object : miniMapObjects)
+        if (object)
+            Engine::Instantiate(*object, miniMap.Position(), miniMap.Rotation(), miniMap);
+    InstantiateUI(uiTemplate);
 }
 
 void BaseCharacterEntity::InstantiateChatBubble(Engine::Ref<UIChatMessage> uiTemplate, const ChatMessage& chatMessage,

@@ -143,7 +143,14 @@ public:
     virtual void CallRecachingEvents();
     void MarkToUpdateAppearances() { _countDownToUpdateAppearances = FRAMES_BEFORE_UPDATE_APPEARANCES; }
     void SetEquipItemsModels();
-    virtual void InstantiateUI(Engine::Ref<Korvane::UICharacterEntity> uiTemplate);
+    /// Replaces the nameplate by a copy of `uiTemplate` (a dormant object with the character view) through the
+    /// installed nameplate maker; nothing without a template or a maker.
+    virtual void InstantiateUI(const Engine::Ref<Engine::SceneObject>& uiTemplate);
+    /// On a client: copies of `objects` as children at the entity's pose, of `miniMapObjects` under the minimap
+    /// anchor at its pose (empty entries are skipped), and the nameplate from `uiTemplate`.
+    void AddClientDecorations(const std::vector<Engine::Ref<Engine::SceneObject>>& objects,
+                              const std::vector<Engine::Ref<Engine::SceneObject>>& miniMapObjects,
+                              const Engine::Ref<Engine::SceneObject>& uiTemplate);
     virtual void InstantiateChatBubble(Engine::Ref<UIChatMessage> uiTemplate, const ChatMessage& chatMessage,
                                        float destroyDelay);
     void SetTargetEntity(const Engine::Ref<BaseGameEntity>& entity);

@@ -203,10 +203,10 @@ void BaseMonsterCharacterEntity::SetupNetElements()
         element->settings.syncMode = Engine::SyncMode::ServerToClients;
         element->settings.deliveryMethod = Engine::DeliveryMethod::ReliableOrdered;
     }
-    if (IsClient()) {
-        // TODO(client/ui): instantiate the game instance's monster character objects, mini-map objects and the
-        // monster character UI under the entity once the instance carries them.
-    }
+    if (IsClient())
+        if (const Engine::Ref<GameInstance> instance = GameInstance::Singleton())
+            AddClientDecorations(instance->monsterCharacterObjects, instance->monsterCharacterMiniMapObjects,
+                                 instance->monsterCharacterUI);
     if (!_spawnArea)
         _spawnPosition = GetTransform().Position();
     if (IsServer())

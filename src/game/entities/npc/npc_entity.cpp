@@ -3,12 +3,14 @@
 #include "game/character/character_quest.h"
 #include "game/data/world/npc_dialog.h"
 #include "game/data/world/quest.h"
+#include "game/entities/entity_nameplates.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 
 #include "engine/base/describe.h"
 #include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
@@ -96,8 +98,21 @@ void NpcEntity::EntityStart()
 void NpcEntity::OnSetup()
 {
     BaseGameEntity::OnSetup();
-    // TODO(client/ui): on clients, the game instance's NPC objects, minimap objects, name plate (UINpcEntity) and
-    // quest indicator templates, instantiated under the entity's anchors.
+    const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (!IsClient() || !instance)
+        return;
+    // An NPC has no anchors of its own: its transform serves for the plate and the minimap marks.
+    Engine::Transform& self = GetTransform();
+    for (const Engine::Ref<Engine::SceneObject>& object : instance->npcObjects)
+        if (object)
+            Engine::Instantiate(*object, self.Position(), self.Rotation(), self);
+    for (const Engine::Ref<Engine::SceneObject>& object : instance->npcMiniMapObjects)
+        if (object)
+            Engine::Instantiate(*object, self.Position(), self.Rotation(), self);
+    if (instance->npcUI)
+        if (const std::shared_ptr<IEntityNameplates>& nameplates = IEntityNameplates::Installed())
+            nameplates->MakeNpcNameplate(*this, self, instance->npcUI);
+    // TODO(game/world): the quest indicator from the game instance's npcQuestIndicator under the entity.
 }
 
 void NpcEntity::Clean()

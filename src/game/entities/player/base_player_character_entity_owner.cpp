@@ -16,14 +16,19 @@ void BasePlayerCharacterEntity::EntityOnSetOwnerClient()
         GameInstance::SetPlayingCharacterAsEntity(Engine::Ref<BasePlayerCharacterEntity>(*this));
         GameInstance::OpenedStorages().clear();
     }
+    const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     if (IsOwnerClient() && manager && !isLobby) {
         CreateControllerRoutine().Forget();
-        // TODO(client/ui): then the owning objects, minimap objects and nameplate of the game instance.
+        if (instance)
+            AddClientDecorations(instance->owningCharacterObjects, instance->owningCharacterMiniMapObjects,
+                                 instance->owningCharacterUI);
         return;
     }
-    if (IsClient()) {
-        // TODO(client/ui): the non-owning objects, minimap objects and nameplate of the game instance.
-    }
+    // The owner's own character in the lobby stands in no world that a plate could float in (the lobby shows a
+    // preview model instead), so only a foreign player's character is decorated here.
+    if (IsClient() && instance && !(IsOwnerClient() && isLobby))
+        AddClientDecorations(instance->nonOwningCharacterObjects, instance->nonOwningCharacterMiniMapObjects,
+                             instance->nonOwningCharacterUI);
 }
 
 Engine::Task<> BasePlayerCharacterEntity::CreateControllerRoutine()

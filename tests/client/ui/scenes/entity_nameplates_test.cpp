@@ -1,0 +1,129 @@
+#include "game/entities/entity_nameplates.h"
+#include "client/ui/character/ui_base_game_entity.h"
+#include "client/ui/character/ui_character_entity.h"
+#include "client/ui/framework/ui_follow_world_position.h"
+#include "engine/render/camera.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
+#include "game/entities/monster/monster_character_entity.h"
+#include "game/entities/npc/npc_entity.h"
+#include "hud_fixture.h"
+#include "support/logged_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace entity_nameplates_test {
+
+/// The authored nameplates kept dormant, as the game instance keeps them, and one template that is no nameplate.
+class EntityNameplatesTest : public hud_fixture::HudTest {
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        LoadScreen(
+            R"([{"name": "Plates", "active": false, "components": [{"$type": "Engine.RectTransform"}], "children": [
+              {"template": "ui/nameplates/monster_nameplate.json"},
+              {"template": "ui/nameplates/npc_nameplate.json"},
+              {"name": "Bare", "components": [{"$type": "Engine.RectTransform"}]}]}])",
+            {1280, 720});
+    }
+
+    static Engine::Ref<Engine::SceneObject> Template(const std::string& name)
+    {
+        for (const auto& rect : Engine::FindObjectsOfType<Engine::RectTransform>(true))
+            if (rect->Owner().Name() == name && !rect->Owner().ActiveInHierarchy())
+                return Engine::Ref<Engine::SceneObject>(rect->Owner());
+        ADD_FAILURE() << "no template " << name;
+        return {};
+    }
+
+    template <class View>
+    static int PlatesUnder(const Engine::Transform& anchor)
+    {
+        int count = 0;
+        for (const auto& view : anchor.Owner().GetComponentsInChildren<View>())
+            count += view && view->Owner().ActiveInHierarchy() ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(EntityNameplatesTest, AMonstersPlateIsALiveCopyUnderItsAnchorShowingItAndANewOneReplacesIt)
+{
+    ASSERT_TRUE(Korvane::IEntityNameplates::Installed()) << "the character screens install the nameplate maker";
+    Engine::SceneObject& object = Engine::CreateObject("Walker");
+    object.GetTransform().SetPosition({4, 0, 9});
+    Engine::Ref<Korvane::MonsterCharacterEntity> zombie(object.AddComponent<Korvane::MonsterCharacterEntity>());
+    Engine::SceneObject& head = Engine::CreateObject("Head");
+    head.GetTransform().SetParent(&object.GetTransform());
+    head.GetTransform().SetLocalPosition({0, 2.1f, 0});
+    zombie->characterUiTransform = Engine::Ref<Engine::Transform>(head.GetTransform());
+    StepFrame();
+
+    zombie->InstantiateUI(Template("monsterNameplate"));
+    StepFrame();
+    const Engine::Ref<Korvane::UICharacterEntity> first = zombie->UICharacterEntity;
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->Owner().ActiveInHierarchy());
+    EXPECT_EQ(first->Entity().Get(), zombie.Get());
+    EXPECT_EQ(first->GetTransform().Parent(), &head.GetTransform());
+    EXPECT_EQ(first->GetTransform().LocalPosition(), glm::vec3(0.0f));
+    EXPECT_FALSE(Template("monsterNameplate")->ActiveInHierarchy()) << "the template stays dormant";
+
+    zombie->InstantiateUI(Template("monsterNameplate"));
+    StepFrame();
+    EXPECT_FALSE(first) << "the previous plate is destroyed";
+    ASSERT_TRUE(zombie->UICharacterEntity);
+    EXPECT_EQ(PlatesUnder<Korvane::UICharacterEntity>(head.GetTransform()), 1);
+
+    // No template, or one that carries no character view: the plate stays as it is.
+    const Engine::Ref<Korvane::UICharacterEntity> kept = zombie->UICharacterEntity;
+    zombie->InstantiateUI({});
+    Engine::Testing::ExpectLoggedError("The nameplate template 'Bare' has no character view");
+    zombie->InstantiateUI(Template("Bare"));
+    StepFrame();
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(zombie->UICharacterEntity, kept);
+    EXPECT_EQ(PlatesUnder<Korvane::UICharacterEntity>(head.GetTransform()), 1);
+}
+
+TEST_F(EntityNameplatesTest, APlateFacesTheScreenHoweverItsCharacterIsTurned)
+{
+    Engine::SceneObject& eye = Engine::CreateObject("Eye");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().SetPosition({0, 2, -6});
+    eye.AddComponent<Engine::Camera>();
+    Engine::SceneObject& object = Engine::CreateObject("Walker");
+    Engine::Ref<Korvane::MonsterCharacterEntity> zombie(object.AddComponent<Korvane::MonsterCharacterEntity>());
+    StepFrame();
+    zombie->InstantiateUI(Template("monsterNameplate"));
+    // Facing the camera, as a walker coming for the player does: its plate must not read mirrored.
+    object.GetTransform().SetEulerAngles({0, 180, 0});
+    StepFrames(3);
+    const auto follower = zombie->UICharacterEntity->Owner().GetComponentInChildren<Korvane::UIFollowWorldObject>();
+    ASSERT_TRUE(follower);
+    const glm::quat turned = follower->GetTransform().Rotation();
+    EXPECT_NEAR(std::abs(turned.w), 1.0f, 1e-5f) << "the plate's face turns with the walker";
+}
+
+TEST_F(EntityNameplatesTest, AnNpcGetsOnePlateShowingIt)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Marta");
+    Engine::Ref<Korvane::NpcEntity> marta(object.AddComponent<Korvane::NpcEntity>());
+    StepFrame();
+    const auto& maker = Korvane::IEntityNameplates::Installed();
+    ASSERT_TRUE(maker);
+    maker->MakeNpcNameplate(*marta, object.GetTransform(), Template("npcNameplate"));
+    maker->MakeNpcNameplate(*marta, object.GetTransform(), Template("npcNameplate"));
+    StepFrame();
+    ASSERT_EQ(PlatesUnder<Korvane::UINpcEntity>(object.GetTransform()), 1);
+    const auto plate = object.GetComponentInChildren<Korvane::UINpcEntity>();
+    EXPECT_EQ(plate->Entity().Get(), marta.Get());
+}
+
+}  // namespace entity_nameplates_test
