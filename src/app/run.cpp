@@ -3,6 +3,7 @@
 #include "app/lan_play.h"
 #include "app/quit_request.h"
 #include "client/ui/framework/event_system_manager.h"
+#include "client/ui/scenes/settings_graphic_manager.h"
 #include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio.h"
@@ -121,6 +122,9 @@ int RunGame(const Arguments& arguments)
         Engine::Time::SetTargetFrameRate(run_cpp::serverFrameRate);
     if (arguments.headless)
         Engine::Platform::SetKind(Engine::PlatformKind::Server);
+    // The player's graphics choices hold from the first frame on.
+    if (device->HasGraphics())
+        Korvane::GraphicSettings::GraphicSettingInitializer::Initialize();
     run_cpp::OpenFirstScene();
     StartPlayWhenLoaded(arguments);
 
