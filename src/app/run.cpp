@@ -25,6 +25,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/string_tables.h"
 
 #include <exception>
 #include <filesystem>
@@ -88,6 +89,8 @@ int RunGame(const Arguments& arguments)
     Engine::RenderAssets::RegisterLoaders(catalog);
     Engine::Font::RegisterLoaders(catalog);
     Engine::SceneManager::UseAssetCatalog(&catalog);
+    // The language tables of every content root, read by the language manager of the first scene.
+    Korvane::StringTables::Install(std::make_shared<Korvane::ContentStringTables>(roots));
 
     // A server plays nothing and reads no devices; a player's machine may still lack a sound card: then it is silent.
     if (!arguments.headless) {
