@@ -3,6 +3,7 @@
 #include "app/lan_play.h"
 #include "app/quit_request.h"
 #include "client/ui/framework/event_system_manager.h"
+#include "client/ui/scenes/settings_graphic_manager.h"
 #include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/remote_catalog.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/font.h"
 #include "game/assets/remote_asset_download_manager.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/string_tables.h"
 
 #include <exception>
 #include <filesystem>
@@ -113,6 +115,8 @@ int RunGame(const Arguments& arguments)
     Engine::RemoteCatalog remoteCatalog(arguments.dataDir / "catalog", arguments.catalogUrl);
     if (!arguments.catalogUrl.empty())
         Engine::RemoteCatalog::Use(&remoteCatalog);
+    // The language tables of every content root, read by the language manager of the first scene.
+    Korvane::StringTables::Install(std::make_shared<Korvane::ContentStringTables>(roots));
 
     // A server plays nothing and reads no devices; a player's machine may still lack a sound card: then it is silent.
     if (!arguments.headless) {
@@ -147,6 +151,9 @@ int RunGame(const Arguments& arguments)
         Engine::Time::SetTargetFrameRate(run_cpp::serverFrameRate);
     if (arguments.headless)
         Engine::Platform::SetKind(Engine::PlatformKind::Server);
+    // The player's graphics choices hold from the first frame on.
+    if (device->HasGraphics())
+        Korvane::GraphicSettings::GraphicSettingInitializer::Initialize();
     // The first scene opens at the start of the frame after the download has ended, not inside its last step.
     bool downloaded = false;
     bool waitingForDownload = !arguments.catalogUrl.empty() && run_cpp::OpenDownloadScene(downloaded);

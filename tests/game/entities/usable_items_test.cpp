@@ -4,11 +4,14 @@
 #include "game/character/character_item.h"
 #include "game/character/character_summon.h"
 #include "game/data/items/item_craft.h"
+#include "game/data/items/item_interfaces.h"
 #include "game/data/items/usable_items.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/server/default_server_game_message_handlers.h"
+#include "game/rules/caches/calculated_buff.h"
+#include "game/rules/caches/record_caches.h"
 #include "game/rules/default_gameplay_rule.h"
 #include "game/rules/default_inventory_manager.h"
 #include "game/rules/gameplay_rule_types.h"
@@ -158,6 +161,22 @@ TEST_F(UsableItemsTest, PotionsTakeOneApplyTheirBuffAndOnlyTheExpPotionGivesExp)
     EXPECT_EQ(BuffsOf(*expPotion), std::vector<Korvane::BuffType>{Korvane::BuffType::PotionBuff});
     EXPECT_EQ(player->rewardedExp, std::vector<RewardGivenType>{RewardGivenType::None});
     EXPECT_EQ(player->NonEquipItems().Count(), 1) << "the emptied slot is tidied away";
+}
+
+TEST_F(UsableItemsTest, APotionsBuffCarriesThePotionsOwnDefinition)
+{
+    potion->buff.duration.baseAmount = 7.0f;
+    potion->autoUseSettingKey = "HpPotion";
+    player->SetNonEquipItems({CharacterItem::Create(*potion, 1, 1)});
+    const Engine::Ref<Korvane::IPotionItem> view = player->NonEquipItems().Get(0).GetPotionItem();
+    ASSERT_TRUE(view) << "a potion item is a potion to its entries";
+    EXPECT_EQ(view->AutoUseKey(), "HpPotion");
+    potion->UseItem(*player, 0, player->NonEquipItems().Get(0));
+    ASSERT_EQ(player->Buffs().Count(), 1);
+    const Korvane::CalculatedBuff* calculated =
+        Korvane::MemoryManager::CharacterBuffs().GetBuff(player->Buffs().Get(0));
+    ASSERT_NE(calculated, nullptr);
+    EXPECT_FLOAT_EQ(calculated->GetDuration(), 7.0f);
 }
 
 TEST_F(UsableItemsTest, NothingIsTakenOrGivenWhileTheUserCannotUseItems)

@@ -1,6 +1,7 @@
 #include "client/control/input/base_mobile_input_button.h"
 
 #include "client/control/input/input_manager.h"
+#include "client/control/input/mobile_input_config.h"
 #include "engine/base/describe.h"
 #include "engine/base/wait.h"
 #include "engine/scene/scene_object.h"
@@ -19,8 +20,8 @@ void BaseMobileInputButton::Start()
         _canvasGroup = Engine::Ref<Engine::CanvasGroup>(Owner().AddComponent<Engine::CanvasGroup>());
         SetLook(alphaWhileIdling);
     }
-    // TODO(client/control): subscribe OnLoadAlpha to the layout component's onLoadAlpha (MobileInputConfig on this
-    // object) and unsubscribe when destroyed, once the on-screen layout editor exists.
+    if (const Engine::Ref<MobileInputConfig> config = GetComponent<MobileInputConfig>())
+        config->onLoadAlpha.AddListener(*this, &BaseMobileInputButton::OnLoadAlpha);
 }
 
 void BaseMobileInputButton::OnLoadAlpha(float alpha)

@@ -1,6 +1,7 @@
 #include "client/control/input/base_mobile_input_toggle.h"
 
 #include "client/control/input/input_manager.h"
+#include "client/control/input/mobile_input_config.h"
 #include "engine/base/describe.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
@@ -25,8 +26,8 @@ void BaseMobileInputToggle::Start()
     if (!_canvasGroup)
         _canvasGroup = Engine::Ref<Engine::CanvasGroup>(Owner().AddComponent<Engine::CanvasGroup>());
     Refresh();
-    // TODO(client/control): subscribe OnLoadAlpha to the layout component's onLoadAlpha (MobileInputConfig on this
-    // object) and unsubscribe when destroyed, once the on-screen layout editor exists.
+    if (const Engine::Ref<MobileInputConfig> config = GetComponent<MobileInputConfig>())
+        config->onLoadAlpha.AddListener(*this, &BaseMobileInputToggle::OnLoadAlpha);
 }
 
 void BaseMobileInputToggle::SetIsOn(bool value)

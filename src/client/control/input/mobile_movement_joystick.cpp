@@ -1,6 +1,7 @@
 #include "client/control/input/mobile_movement_joystick.h"
 
 #include "client/control/input/input_manager.h"
+#include "client/control/input/mobile_input_config.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -90,8 +91,8 @@ void MobileMovementJoystick::Start()
     }
     if (controllerToggler)
         controllerToggler->Owner().SetActive(false);
-    // TODO(client/control): subscribe OnLoadAlpha to the layout component's onLoadAlpha (MobileInputConfig on this
-    // object) and unsubscribe when destroyed, once the on-screen layout editor exists.
+    if (const Engine::Ref<MobileInputConfig> config = GetComponent<MobileInputConfig>())
+        config->onLoadAlpha.AddListener(*this, &MobileMovementJoystick::OnLoadAlpha);
     _defaultCanvasGroupAlpha = _canvasGroup->Alpha();
     if (controllerHandler)
         _defaultControllerLocalPosition = controllerHandler->GetTransform().LocalPosition();

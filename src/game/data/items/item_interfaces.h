@@ -241,7 +241,8 @@ public:
 
 class IPotionItem : public virtual IUsableItem, public virtual IItemWithBuffData {
 public:
-    virtual bool AutoUseKey() const = 0;
+    /// Pairs the potion with the automatic potion users that carry the same key.
+    virtual const std::string& AutoUseKey() const = 0;
 };
 
 class IBuildingItem : public virtual IUsableItem, public virtual IItemWithBuildingEntity {};

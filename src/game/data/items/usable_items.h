@@ -42,7 +42,7 @@ private:
 };
 
 /// A consumable that applies its buff to the user.
-class PotionItem : public BaseUsableItem, public virtual IItemWithBuffData {
+class PotionItem : public BaseUsableItem, public virtual IPotionItem {
 public:
     Korvane::Buff buff;
     std::string autoUseSettingKey;  ///< The player's auto-use setting for this potion; item code does not read it.
@@ -50,14 +50,14 @@ public:
     std::string TypeTitle() const override;
     Korvane::ItemType ItemType() const override { return Korvane::ItemType::Potion; }
     const Korvane::Buff& BuffData() const override { return buff; }
-    const std::string& AutoUseKey() const { return autoUseSettingKey; }
+    const std::string& AutoUseKey() const override { return autoUseSettingKey; }
     void UseItem(BaseCharacterEntity& characterEntity, std::int32_t itemIndex,
                  const CharacterItem& characterItem) override;
     void PrepareRelatesData() override;
 };
 
 /// A potion that also gives experience, without a use effect.
-class ExpPotionItem : public BaseUsableItem, public virtual IItemWithBuffData {
+class ExpPotionItem : public BaseUsableItem, public virtual IPotionItem {
 public:
     Korvane::Buff buff;
     std::int32_t exp = 0;
@@ -67,7 +67,7 @@ public:
     Korvane::ItemType ItemType() const override { return Korvane::ItemType::Potion; }
     const Korvane::Buff& BuffData() const override { return buff; }
     std::int32_t Exp() const { return exp; }
-    const std::string& AutoUseKey() const { return autoUseSettingKey; }
+    const std::string& AutoUseKey() const override { return autoUseSettingKey; }
     void UseItem(BaseCharacterEntity& characterEntity, std::int32_t itemIndex,
                  const CharacterItem& characterItem) override;
 };

@@ -1,0 +1,186 @@
+#include "client/control/input/mobile_input_config.h"
+#include "client/control/input/mobile_input_config_manager.h"
+#include "control_input_fixture.h"
+#include "engine/scene/find_objects.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image_graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+
+#include <gtest/gtest.h>
+
+namespace ControlInputTest {
+namespace layout_editor_test {
+
+using Korvane::MobileInputConfig;
+using Korvane::MobileInputConfigManager;
+
+/// A control of the given key, placed from the bottom left, with a button, as the HUD and the editor both carry it.
+std::string Control(const std::string& name, const std::string& key, const char* at = "[200, 150]")
+{
+    return R"({"name": ")" + name + R"(", "components": [
+        {"$type": "Engine.RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [80, 80]},
+        {"$type": "Engine.ImageGraphic", "sprite": "ui/theme/sprites/rounded.json", "color": [1, 1, 1, 1]},
+        {"$type": "Engine.CanvasGroup"},
+        {"$type": "Engine.Button"},
+        {"$type": "Korvane.MobileInputConfig", "saveKey": ")" +
+           key + R"(", "defaultPosition": )" + at + "}]}";
+}
+
+std::string Slider(const std::string& name)
+{
+    return R"({"template": "ui/theme/slider.json", "name": ")" + name + R"("})";
+}
+
+/// The HUD's copy of JUMP and FIRE, and the editor's copy with its slider panel.
+std::string Layout()
+{
+    return std::string("[") + R"({"name": "Hud", "components": [{"$type": "Engine.RectTransform", "anchorMin": [0, 0],
+                   "anchorMax": [1, 1], "sizeDelta": [0, 0], "anchoredPosition": [700, 0]}], "children": [)" +
+           Control("Jump", "JUMP") + "]}," +
+           R"({"name": "Editor", "components": [{"$type": "Engine.RectTransform", "anchorMin": [0, 0],
+                   "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                 {"$type": "Korvane.MobileInputConfigManager", "uiRoot": "#panel", "turnOnEditModeOnEnable": true,
+                  "scaleSlider": "#panel/Scale:Engine.Slider", "alphaSlider": "#panel/Alpha:Engine.Slider"}],
+               "children": [)" +
+           Control("Jump", "JUMP") + "," + Control("Fire", "FIRE", "[500, 150]") + R"(, {"name": "Panel", "id": "panel",
+                 "components": [{"$type": "Engine.RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+                                 "anchoredPosition": [-200, -100], "sizeDelta": [300, 80]}],
+                 "children": [)" +
+           Slider("Scale") + "," + Slider("Alpha") + "]}]}]";
+}
+
+class LayoutEditor : public ControlInputFixture {
+protected:
+    void SetUp() override
+    {
+        ControlInputFixture::SetUp();
+        LoadScreen(Layout());
+    }
+
+    static Engine::Ref<MobileInputConfig> Config(const std::string& path)
+    {
+        const Engine::Ref<Engine::SceneObject> object = Engine::Testing::UIDriver::FindByPath("Screen/" + path);
+        return object ? object->GetComponent<MobileInputConfig>() : Engine::Ref<MobileInputConfig>();
+    }
+    static Engine::Ref<MobileInputConfigManager> Manager()
+    {
+        return Engine::FindObjectOfType<MobileInputConfigManager>();
+    }
+    static Engine::Ref<Engine::Slider> SliderOf(const char* name)
+    {
+        return Manager()->uiRoot->GetTransform().Find(name)->Owner().GetComponent<Engine::Slider>();
+    }
+};
+
+TEST_F(LayoutEditor, ASavedLayoutMovesTheHudAtOnceAndIsThereAfterARestart)
+{
+    const Engine::Ref<MobileInputConfig> hud = Config("Hud/Jump");
+    const Engine::Ref<MobileInputConfig> edited = Config("Editor/Jump");
+    ASSERT_TRUE(hud && edited);
+    EXPECT_EQ(hud->CurrentPosition(), glm::vec2(200, 150)) << "nothing stored: the default place";
+    EXPECT_FLOAT_EQ(hud->CurrentScale(), 1.0f);
+    EXPECT_FLOAT_EQ(hud->CurrentAlpha(), 1.0f);
+    EXPECT_TRUE(edited->isEditMode);
+    EXPECT_FALSE(hud->isEditMode) << "only the controls below the manager are edited";
+
+    const glm::vec2 from = Engine::Testing::UIDriver::CenterOf(edited->Owner());
+    ui.Drag(from, from + glm::vec2(120, 60));
+    // The drag starts past the engine's drag threshold: the steps after it move the control.
+    const glm::vec2 moved = edited->CurrentPosition();
+    EXPECT_EQ(moved, glm::vec2(296, 198));
+    edited->SetScale(5.0f);
+    edited->SetAlpha(0.0f);
+    EXPECT_FLOAT_EQ(edited->CurrentScale(), 2.0f) << "clamped to the control's range";
+    EXPECT_FLOAT_EQ(edited->CurrentAlpha(), 0.1f);
+    EXPECT_EQ(hud->CurrentPosition(), glm::vec2(200, 150)) << "unsaved edits stay in the editor";
+
+    Manager()->SaveConfig();
+    const Engine::Preferences& preferences = Engine::Preferences::Shared();
+    EXPECT_FLOAT_EQ(preferences.GetFloat("JUMP_X"), moved.x);
+    EXPECT_FLOAT_EQ(preferences.GetFloat("JUMP_Y"), moved.y);
+    EXPECT_FLOAT_EQ(preferences.GetFloat("JUMP_SCALE"), 2.0f);
+    EXPECT_FLOAT_EQ(preferences.GetFloat("JUMP_ALPHA"), 0.1f);
+    EXPECT_FALSE(preferences.HasUnsavedChanges()) << "every write reaches the disk at once";
+    EXPECT_EQ(hud->CurrentPosition(), moved) << "the HUD's copy reloads on save";
+    EXPECT_FLOAT_EQ(hud->CurrentScale(), 2.0f);
+
+    Engine::Preferences::ResetShared();  // as a new run reads the file again
+    LoadScreen("[" + Control("Jump", "JUMP") + "]");
+    const Engine::Ref<MobileInputConfig> again = Config("Jump");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->CurrentPosition(), moved);
+    EXPECT_FLOAT_EQ(again->CurrentScale(), 2.0f);
+    EXPECT_FLOAT_EQ(again->CurrentAlpha(), 0.1f);
+}
+
+TEST_F(LayoutEditor, OutsideEditModeADragMovesAndSavesNothingAndAResetWaitsForTheSave)
+{
+    const Engine::Ref<MobileInputConfig> edited = Config("Editor/Jump");
+    Manager()->TurnOffEditMode();
+    edited->autoSave = true;
+    const glm::vec2 from = Engine::Testing::UIDriver::CenterOf(edited->Owner());
+    ui.Drag(from, from + glm::vec2(50, 0));
+    EXPECT_EQ(edited->CurrentPosition(), glm::vec2(200, 150));
+    EXPECT_FALSE(Engine::Preferences::Shared().HasKey("JUMP_X"));
+
+    Manager()->TurnOnEditMode();
+    ui.Drag(from, from + glm::vec2(50, 0));
+    const glm::vec2 moved = edited->CurrentPosition();
+    EXPECT_GT(moved.x, 200.0f);
+    EXPECT_FLOAT_EQ(Engine::Preferences::Shared().GetFloat("JUMP_X"), moved.x) << "auto save at the drag's end";
+
+    Manager()->ResetConfig();
+    EXPECT_EQ(edited->CurrentPosition(), glm::vec2(200, 150));
+    EXPECT_FLOAT_EQ(Engine::Preferences::Shared().GetFloat("JUMP_X"), moved.x) << "stored until the next save";
+    Manager()->LoadConfig();
+    EXPECT_EQ(edited->CurrentPosition(), moved) << "leaving without saving shows the stored layout";
+}
+
+TEST_F(LayoutEditor, SelectingAControlRewiresBothSlidersToIt)
+{
+    const Engine::Ref<MobileInputConfig> jump = Config("Editor/Jump");
+    const Engine::Ref<MobileInputConfig> fire = Config("Editor/Fire");
+    const Engine::Ref<Engine::SceneObject> panel = Manager()->uiRoot;
+    EXPECT_FALSE(panel->ActiveSelf()) << "hidden while nothing is selected";
+
+    fire->SetAlpha(0.5f);
+    ui.Click(Engine::Testing::UIDriver::CenterOf(jump->Owner()));
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_FLOAT_EQ(SliderOf("Scale")->MaxValue(), 2.0f);
+    EXPECT_FLOAT_EQ(SliderOf("Alpha")->Value(), 1.0f);
+
+    Manager()->SelectMobileInput(fire);
+    EXPECT_FLOAT_EQ(SliderOf("Alpha")->Value(), 0.5f) << "the selection itself changes no control";
+    EXPECT_FLOAT_EQ(jump->CurrentAlpha(), 1.0f);
+    SliderOf("Scale")->SetValue(1.5f);
+    EXPECT_FLOAT_EQ(fire->CurrentScale(), 1.5f);
+    EXPECT_FLOAT_EQ(jump->CurrentScale(), 1.0f) << "the first control no longer follows the slider";
+
+    Manager()->SelectMobileInput({});
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST_F(LayoutEditor, WithNoEditorOpenAPointerDownInEditModeSelectsNothing)
+{
+    const Engine::Ref<MobileInputConfig> jump = Config("Editor/Jump");
+    const Engine::Ref<MobileInputConfigManager> manager = Manager();
+    manager->SetEnabled(false);
+    EXPECT_FALSE(MobileInputConfigManager::Instance());
+    ui.Click(Engine::Testing::UIDriver::CenterOf(jump->Owner()));
+    EXPECT_TRUE(jump->isEditMode);
+    EXPECT_FALSE(manager->uiRoot->ActiveSelf());
+}
+
+TEST_F(LayoutEditor, TheEditorCopyLosesItsButtonsAndKeepsItsLooks)
+{
+    Manager()->DeleteAllChildsButtons();
+    EXPECT_FALSE(Config("Editor/Jump")->GetComponent<Engine::Button>());
+    EXPECT_FALSE(Config("Editor/Fire")->GetComponent<Engine::Button>());
+    EXPECT_TRUE(Config("Editor/Jump")->GetComponent<Engine::ImageGraphic>());
+    EXPECT_TRUE(Config("Hud/Jump")->GetComponent<Engine::Button>()) << "outside the editor nothing is removed";
+}
+
+}  // namespace layout_editor_test
+}  // namespace ControlInputTest
