@@ -183,7 +183,7 @@ public:
                 result[i] = Component<Scalar>(value[static_cast<std::size_t>(i)], context);
         } else if (value.IsObject()) {
             for (int i = 0; i < N; ++i) {
-                const Value* member = context.IsStrict() ? value.Find(names[i]) : value.FindIgnoreCase(names[i]);
+                const Value* member = value.Find(names[i]);
                 if (member != nullptr)
                     result[i] = Component<Scalar>(*member, context);
                 else if (context.IsStrict())

@@ -81,8 +81,7 @@ void ReadFields(Instance target, const Value& record, ReadContext& context)
             }
             continue;
         }
-        const FieldInfo* field =
-            context.IsStrict() ? target.type->FindField(name) : target.type->FindFieldIgnoreCase(name);
+        const FieldInfo* field = target.type->FindField(name);
         if (field == nullptr) {
             if (!context.IsStrict())
                 continue;

@@ -10,7 +10,7 @@
 namespace Engine {
 
 /// Content is our own authored JSON: an unknown type, field or reference is an error. Web JSON comes from services:
-/// nulls and unknown members are skipped, names match without case, enums are numbers.
+/// nulls and unknown members are skipped, member names match exactly as declared, enums are numbers.
 enum class ReadMode : std::uint8_t { Content, Lenient };
 
 /// A fault in what was read. The message names the file and the field path:

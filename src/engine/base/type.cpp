@@ -326,16 +326,6 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const
     return nullptr;
 }
 
-const FieldInfo* TypeInfo::FindFieldIgnoreCase(std::string_view name) const
-{
-    if (const FieldInfo* exact = FindField(name))
-        return exact;
-    for (const FieldInfo* field : Fields())
-        if (Detail::EqualsIgnoreAsciiCase(field->Name(), name))
-            return field;
-    return nullptr;
-}
-
 std::span<const MethodInfo* const> TypeInfo::Methods() const
 {
     Finish();

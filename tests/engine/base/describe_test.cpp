@@ -76,7 +76,6 @@ TEST(Describe, FieldsComeBaseFirstInDeclarationOrderWithTheirKinds)
         EXPECT_EQ(&field->DeclaringType(), row.declaring);
         EXPECT_EQ(field->ElementType(), row.element);
     }
-    EXPECT_EQ(weapon.FindFieldIgnoreCase("DAMAGE"), weapon.FindField("damage"));
     EXPECT_EQ(weapon.FindField("DAMAGE"), nullptr);
 }
 

@@ -147,17 +147,17 @@ TEST_F(ObjectIo, StrictErrorsNameTheFileAndTheFieldPath)
     }
 }
 
-TEST_F(ObjectIo, LenientReadingSkipsUnknownAndNullAndIgnoresCase)
+TEST_F(ObjectIo, LenientReadingSkipsUnknownAndNullAndKeepsTheDeclaredNames)
 {
     Weapon read;
     read.title = "kept";
     Engine::ReadContext reading(Engine::ReadMode::Lenient, &resolver);
-    Engine::ReadObject(read, ReadJson(R"({"Title": null, "DAMAGE": 9, "unknown": {"deep": [1]}, "Rarity": 6,
-                                   "Stats": [{"NAME": "x", "Amount": 3, "extra": true}],
-                                   "related": "data/items/missing.json", "Serial": 9007199254740993})"),
+    Engine::ReadObject(read, ReadJson(R"({"title": null, "DAMAGE": 9, "damage": 4, "unknown": {"deep": [1]},
+                                   "rarity": 6, "stats": [{"NAME": "y", "name": "x", "amount": 3, "extra": true}],
+                                   "related": "data/items/missing.json", "serial": 9007199254740993})"),
                        reading);
     EXPECT_EQ(read.title, "kept");
-    EXPECT_EQ(read.damage, 9.0f);
+    EXPECT_EQ(read.damage, 4.0f) << "a member spelled in another case is another, unknown member";
     EXPECT_EQ(read.rarity, Rarity::Legendary);
     ASSERT_EQ(read.stats.size(), 1u);
     EXPECT_EQ(read.stats[0].name, "x");

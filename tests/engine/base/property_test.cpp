@@ -173,10 +173,10 @@ TEST(Property, ContentRoundTripsThroughTheSetters)
     Engine::ReadObject(again, Engine::Json::Parse(R"({"range": -4})"), clamped);
     EXPECT_EQ(again.Range(), 0.0f);
 
-    // The web form finds names without case and skips nulls.
+    // The web form takes names as declared, skips other spellings and skips nulls.
     Lamp lenient;
     Engine::ReadContext web(Engine::ReadMode::Lenient);
-    Engine::ReadObject(lenient, Engine::Json::Parse(R"({"RANGE": 3, "label": null})"), web);
+    Engine::ReadObject(lenient, Engine::Json::Parse(R"({"RANGE": 9, "range": 3, "label": null})"), web);
     EXPECT_EQ(lenient.Range(), 3.0f);
     EXPECT_EQ(lenient.Label(), "lamp");
 }
