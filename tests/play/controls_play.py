@@ -56,8 +56,9 @@ KEYBOARD_AND_MOUSE = """
 30 report auto-reloaded
 """ + clicks(30.5, 2, every=1.2) + """
 32.3 report two-shots
-33.4 key-down r
-33.6 key-up r
+# R while the second shot still plays is kept, not lost.
+32.4 key-down r
+32.5 key-up r
 36 report reloaded
 36.1 key-down q
 36.3 key-up q
@@ -168,7 +169,7 @@ class ControlsPlay(_scripted.ScriptedPlay):
         self.assertGreater(walked, 0.5, f"a second of walking went {walked:.2f} m")
         self.assertEqual(r["sprinting"]["stance"], "sprinting")
         sprinted = _scripted.flat_distance(r["walked"], r["sprinting"])
-        self.assertGreater(sprinted, 0.5, f"a second of sprint went {sprinted:.2f} m")
+        self.assertGreater(sprinted, 1.25 * walked, f"a second of sprint went {sprinted:.2f} m, of walk {walked:.2f} m")
 
         self.assertEqual(r["crouched"]["stance"], "crouching")
         self.assertEqual(r["stood"]["stance"], "standing")
