@@ -100,7 +100,7 @@ struct OptionParser {
             }
             return SetPlayMode(name == "offline" ? PlayMode::Offline : PlayMode::Host);
         }
-        if (name == "join" || name == "character" || name == "scene") {
+        if (name == "join" || name == "character" || name == "scene" || name == "controller") {
             std::string value;
             if (inlineValue) {
                 value = *inlineValue;
@@ -108,9 +108,14 @@ struct OptionParser {
                 value = args[++index];
             }
             if (value.empty()) {
-                return Fail(name == "join"    ? "dravel: --join needs the host's address (--join ADDRESS)"
-                            : name == "scene" ? "dravel: --scene needs a scene's name (--scene NAME)"
-                                              : "dravel: --character needs a name (--character NAME)");
+                return Fail(name == "join"         ? "dravel: --join needs the host's address (--join ADDRESS)"
+                            : name == "scene"      ? "dravel: --scene needs a scene's name (--scene NAME)"
+                            : name == "controller" ? "dravel: --controller needs a template (--controller FILE)"
+                                                   : "dravel: --character needs a name (--character NAME)");
+            }
+            if (name == "controller") {
+                result.controllerTemplate = std::move(value);
+                return true;
             }
             if (name == "scene") {
                 result.firstScene = std::move(value);
@@ -311,6 +316,9 @@ std::string UsageText()
            "  --scene NAME      Start from the scene NAME of the content folder instead of\n"
            "                    init: the scene that holds the game instance, and with it\n"
            "                    the game data and maps (two_d_game: the small 2D game).\n"
+           "  --controller FILE Play with the player controller template FILE of the content\n"
+           "                    folder (templates/control/default_controller.json: move and\n"
+           "                    attack by pointer) in place of the shooter controls.\n"
            "  --catalog URL     Download the remote catalog whose manifest is at URL before\n"
            "                    play, and use its files in place of the local ones.\n"
            "  --touch-controls  Show the on-screen touch controls, for a touch screen.\n"

@@ -32,6 +32,9 @@ struct Arguments {
     std::string characterName;  ///< The saved character to play, made when none has that name; empty: "Survivor".
     int guests = 0;  ///< `--guests`: with PlayMode::Host, the guests the lobby waits for before the map is entered.
     std::string firstScene = "init";  ///< `--scene`: the scene that holds the game instance, opened first.
+    /// `--controller`: the content key of the player controller template to play with in place of the game
+    /// instance's own (templates/control/default_controller.json: move and attack by pointer).
+    std::string controllerTemplate;
     std::string catalogUrl;  ///< `--catalog`: the remote catalog's manifest; empty plays the local content alone.
     std::filesystem::path dataDir;
     std::optional<std::filesystem::path> contentDir;   ///< Set by `--content`, else by `LocateContent`.

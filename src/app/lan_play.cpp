@@ -33,9 +33,16 @@ public:
     Korvane::GameStartType startType = Korvane::GameStartType::SinglePlayer;
     std::string address;
     std::string characterName = "Survivor";
+    std::string controllerTemplate;  ///< Replaces the game instance's controller template when not empty.
     int guests = 0;  ///< As host: the guests whose characters the lobby waits for before entering the map.
 
-    void OnDataLoaded() { _stage = Stage::Start; }
+    void OnDataLoaded()
+    {
+        if (!controllerTemplate.empty())
+            if (Engine::Ref<Korvane::GameInstance> instance = Korvane::GameInstance::Singleton())
+                instance->remoteDefaultControllerPrefab.SetAssetId(controllerTemplate);
+        _stage = Stage::Start;
+    }
     /// The lobby opens its scene once the host has answered the lobby's ready report; a game entered before that
     /// load has finished would be replaced by it, so the steps wait for it as a player waits for the screen.
     void OnSceneLoaded(Engine::Scene&, Engine::LoadSceneMode mode)
@@ -248,6 +255,7 @@ void StartPlayWhenLoaded(const Arguments& arguments)
     play.guests = arguments.guests;
     if (!arguments.characterName.empty())
         play.characterName = arguments.characterName;
+    play.controllerTemplate = arguments.controllerTemplate;
     Korvane::GameInstance::OnGameDataLoadedEvent().AddListener(play, &LanPlay::OnDataLoaded);
     Engine::SceneManager::SceneLoaded().AddListener(play, &LanPlay::OnSceneLoaded);
 }

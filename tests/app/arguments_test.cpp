@@ -95,6 +95,7 @@ TEST(Arguments, BadArgumentsGiveOneLine)
         {"--character"},
         {"--scene"},
         {"--scene="},
+        {"--controller"},
         {"--guests"},
         {"--guests", "two"},
         {"--guests=-1"},
@@ -126,6 +127,9 @@ TEST(Arguments, PlayModes)
     EXPECT_EQ(hosted.characterName, "Ash");
     EXPECT_EQ(hosted.firstScene, "init");
     EXPECT_EQ(Parse({"--host", "--scene", "two_d_game"}).firstScene, "two_d_game");
+    EXPECT_EQ(hosted.controllerTemplate, "");
+    EXPECT_EQ(Parse({"--offline", "--controller", "templates/control/default_controller.json"}).controllerTemplate,
+              "templates/control/default_controller.json");
     EXPECT_EQ(hosted.guests, 0);
     EXPECT_EQ(Parse({"--host", "--guests=2"}).guests, 2);
     const Dravel::Arguments joined = Parse({"--join=192.168.1.20", "--character=Rook"});

@@ -56,8 +56,9 @@ KEYBOARD_AND_MOUSE = """
 30 report auto-reloaded
 """ + clicks(30.5, 2, every=1.2) + """
 32.3 report two-shots
-33.4 key-down r
-33.6 key-up r
+# R while the second shot still plays is kept, not lost.
+32.4 key-down r
+32.5 key-up r
 36 report reloaded
 36.1 key-down q
 36.3 key-up q
@@ -123,33 +124,33 @@ GAMEPAD = """
 """
 
 # Two fingers on the on-screen controls of a 1280x720 window (pixels from the bottom left): the left one drives the
-# joystick while the right one taps the buttons.
+# joystick while the right one taps the buttons. The controls sit clear of the HUD's panels.
 TOUCH = """
 1.0 report start
 1.0 screenshot touch_controls.png
-1.2 finger-down 1 224 228
-1.3 finger-move 1 224 280
-1.4 finger-move 1 224 318
+1.2 finger-down 1 224 308
+1.3 finger-move 1 224 360
+1.4 finger-move 1 224 398
 2.4 report walked
-2.4 finger-down 2 1130 160
-2.7 finger-up 2 1130 160
+2.4 finger-down 2 1130 260
+2.7 finger-up 2 1130 260
 3.2 report fired-while-walking
-3.2 finger-up 1 224 318
+3.2 finger-up 1 224 398
 3.6 report released
 4.6 report still
-4.7 finger-down 2 1130 360
-5.0 finger-up 2 1130 360
+4.7 finger-down 2 1130 440
+5.0 finger-up 2 1130 440
 5.2 report jumping
 5.5 report jumping-2
 7.5 report landed
-7.6 finger-down 2 960 290
-7.7 finger-up 2 960 290
+7.6 finger-down 2 960 390
+7.7 finger-up 2 960 390
 10.0 report reloaded
-10.1 finger-down 2 790 90
-10.2 finger-up 2 790 90
+10.1 finger-down 2 790 190
+10.2 finger-up 2 790 190
 10.7 report crouched
-10.8 finger-down 3 1190 550
-10.9 finger-up 3 1190 550
+10.8 finger-down 3 950 640
+10.9 finger-up 3 950 640
 11.7 report first-person
 11.8 quit
 """
@@ -168,7 +169,7 @@ class ControlsPlay(_scripted.ScriptedPlay):
         self.assertGreater(walked, 0.5, f"a second of walking went {walked:.2f} m")
         self.assertEqual(r["sprinting"]["stance"], "sprinting")
         sprinted = _scripted.flat_distance(r["walked"], r["sprinting"])
-        self.assertGreater(sprinted, 0.5, f"a second of sprint went {sprinted:.2f} m")
+        self.assertGreater(sprinted, 1.25 * walked, f"a second of sprint went {sprinted:.2f} m, of walk {walked:.2f} m")
 
         self.assertEqual(r["crouched"]["stance"], "crouching")
         self.assertEqual(r["stood"]["stance"], "standing")

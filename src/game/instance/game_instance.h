@@ -731,9 +731,10 @@ private:
     /// Empties the sign-in and play state without raising its events.
     static void ResetPlayState();
 
-    /// The catalog key of the database, held (one counted load) while this instance lives: the scene that named
-    /// it unloads when the first scene opens, and with it would go every data object the registry points to.
-    std::string _heldDatabaseKey;
+    /// The catalog keys of the database and the authored rule objects, each held (one counted load) while this
+    /// instance lives: the scene that named them unloads when the first scene opens, and with it would go every data
+    /// object the registry points to and the rules (a gameplay rule read as none drops every speed rate).
+    std::vector<std::string> _heldAssetKeys;
     /// The home or lobby scene being opened; empty once it is open or dropped.
     Engine::Ref<Engine::SceneOperation> _pendingSceneLoad;
     Engine::Ref<ArmorType> _defaultArmorType;

@@ -18,6 +18,8 @@
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/message_manager.h"
+#include "game/data/settings/warp_portal_database.h"
+#include "game/data/world/npc_dialog_base.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
 #include "game/network/day_night_time_updater.h"
@@ -26,6 +28,7 @@
 #include "game/rules/default_inventory_manager.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace Korvane {
@@ -243,19 +246,27 @@ void GameInstance::Start()
         return;
     }
     if (Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse()) {
-        _heldDatabaseKey = catalog->KeyOf(*gameDatabase);
-        if (!_heldDatabaseKey.empty())
-            catalog->Load(_heldDatabaseKey);
+        const std::initializer_list<const Engine::Object*> held = {
+            gameDatabase.Get(),     gameplayRule.Get(), messageManager.Get(),
+            inventoryManager.Get(), gmCommands.Get(),   dayNightTimeUpdater.Get(),
+            saveSystem.Get(),       npcDatabase.Get(),  warpPortalDatabase.Get()};
+        for (const Engine::Object* asset : held) {
+            std::string key = asset ? catalog->KeyOf(*asset) : std::string();
+            if (key.empty() || std::find(_heldAssetKeys.begin(), _heldAssetKeys.end(), key) != _heldAssetKeys.end())
+                continue;
+            catalog->Load(key);
+            _heldAssetKeys.push_back(std::move(key));
+        }
     }
     gameDatabase->LoadData(Engine::Ref<GameInstance>(*this)).Forget();
 }
 
 void GameInstance::OnDestroy()
 {
-    if (Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse();
-        catalog != nullptr && !_heldDatabaseKey.empty())
-        catalog->Release(_heldDatabaseKey);
-    _heldDatabaseKey.clear();
+    if (Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse())
+        for (const std::string& key : _heldAssetKeys)
+            catalog->Release(key);
+    _heldAssetKeys.clear();
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnDestroy");
 }
 

@@ -374,6 +374,26 @@ TEST_F(ShooterControllerTest, TheReloadKeyRefillsAPartlyEmptyMagazineOnce)
     EXPECT_EQ(Rounds(), 20 - (3 - left));
 }
 
+TEST_F(ShooterControllerTest, AReloadPressedWhileTheShotStillPlaysReloadsOnceTheShotIsOver)
+{
+    rifle->fireType = Korvane::FireType::SingleFire;
+    rifle->rateOfFire = 60;  // a shot that plays for a while
+    HoldRifle();
+    input.MouseDown(0);
+    StepFrame(1.0 / 30);
+    input.MouseUp(0);
+    StepFrames(3, 1.0 / 30);
+    ASSERT_EQ(Ammo(), 2);
+    ASSERT_TRUE(player->IsPlayingActionAnimation()) << "the press below must come while the shot plays";
+    input.Tap(Engine::KeyCode::R);
+    for (int i = 0; i < 90 && Ammo() < 3; ++i)
+        StepFrame(1.0 / 30);
+    EXPECT_EQ(Ammo(), 3) << "the reload pressed during the shot was lost";
+    EXPECT_EQ(Rounds(), 19);
+    StepFrames(30, 1.0 / 30);
+    EXPECT_FALSE(controller->ReloadUpdater->IsReloading());
+}
+
 TEST_F(ShooterControllerTest, ARebindingBeforeTheFirstPersonSetUpEndsTheOlderSetupWithOneModelLeft)
 {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "shooter_controller_test_content";
@@ -540,9 +560,16 @@ TEST_F(ShooterMovementTest, KeysWalkSprintCrouchAndJumpTheCharacter)
     StepFrames(20);
     EXPECT_TRUE(Korvane::HasFlag(Movement(), Korvane::MovementState::Forward));
     EXPECT_GT(glm::distance(player->EntityTransform().Position(), start), 0.1f) << "it walks";
+    const glm::vec3 walking = player->EntityTransform().Position();
+    StepFrames(20);
+    const float walked = glm::distance(player->EntityTransform().Position(), walking);
     input.KeyDown(Engine::KeyCode::LeftShift);
     StepFrames(3);
     EXPECT_EQ(player->ExtraMovementState(), Korvane::ExtraMovementState::IsSprinting);
+    const glm::vec3 sprinting = player->EntityTransform().Position();
+    StepFrames(20);
+    const float sprinted = glm::distance(player->EntityTransform().Position(), sprinting);
+    EXPECT_GT(sprinted, walked * 1.3f) << "a sprint is faster than a walk: " << walked << " then " << sprinted;
     input.KeyUp(Engine::KeyCode::LeftShift);
     input.KeyUp(Engine::KeyCode::W);
     StepFrames(3);

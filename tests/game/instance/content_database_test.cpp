@@ -93,6 +93,11 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
     EXPECT_TRUE(Engine::SceneManager::FindScene("home"));
     EXPECT_FALSE(Engine::SceneManager::FindScene("Init")) << "the home scene replaces the first one";
     EXPECT_EQ(GameInstance::Singleton(), instance) << "the game instance outlives its scene";
+    // So do the rule objects that the first scene named: a gameplay rule gone with the scene would leave every
+    // character without its sprint, crouch and overweight speeds.
+    EXPECT_TRUE(instance->GameplayRule()) << "the authored gameplay rule went with the first scene";
+    EXPECT_TRUE(instance->npcDatabase);
+    EXPECT_TRUE(instance->warpPortalDatabase);
 }
 
 }  // namespace

@@ -18,8 +18,14 @@ Engine::Ref<BasePlayerCharacterEntity> ShooterReloadUpdater::PlayingCharacterEnt
 void ShooterReloadUpdater::Reload()
 {
     Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity();
-    if (!character || character->IsDead() || character->IsPlayingActionAnimation() || _isReloading)
+    if (!character || character->IsDead() || _isReloading)
         return;
+    // Dropping the request here would lose a reload key pressed while the last shot still plays.
+    if (character->IsPlayingActionAnimation()) {
+        _reloadAfterAction = true;
+        return;
+    }
+    _reloadAfterAction = false;
     _isReloading = true;
     _reloadedDataIdL.reset();
     _reloadedDataIdR.reset();
@@ -36,8 +42,11 @@ void ShooterReloadUpdater::Update()
     // Without a character (none bound yet, or it went mid-cycle) there is nothing to reload: the cycle ends.
     if (!character || character->IsDead()) {
         _isReloading = false;
+        _reloadAfterAction = false;
         return;
     }
+    if (_reloadAfterAction && !character->IsPlayingActionAnimation())
+        Reload();
     if (!_isReloading || character->IsPlayingActionAnimation())
         return;
     const EquipWeapons equipWeapons = character->EquipWeapons();
