@@ -146,6 +146,8 @@ void LanRpgNetworkManager::OnStartServer()
 void LanRpgNetworkManager::OnClientConnected()
 {
     BaseGameNetworkManager::OnClientConnected();
+    _mustChooseBeforeFollowing = !IsServer();
+    _deferredGameScene.clear();
     ClientStorageActions::onNotifyStorageItemsUpdated().AddListener(*this,
                                                                     &LanRpgNetworkManager::NotifyStorageItemsUpdated);
 }
@@ -184,6 +186,17 @@ void LanRpgNetworkManager::OnPeerDisconnected(Engine::ConnectionId connectionId,
 
 void LanRpgNetworkManager::HandleServerSceneChange(const std::string& sceneName)
 {
+    if (!IsServer() && IsLobby())
+        _mustChooseBeforeFollowing = false;
+    // The host was already in its game when this guest came: its player has not chosen a character yet, so the
+    // guest opens the lobby first and follows the host's map from EnterGame.
+    if (!IsServer() && !IsLobby() && _mustChooseBeforeFollowing) {
+        _deferredGameScene = sceneName;
+        Engine::Log::Info(LogTag, "The host is already in its game: a character is chosen before following it");
+        if (const Engine::Ref<GameInstance> instance = GameInstance::Singleton())
+            instance->LoadLobbyScene();
+        return;
+    }
     if (!IsServer()) {
         Save({}, true, true);
         SaveSystem().OnSceneChanging();
