@@ -152,6 +152,15 @@ void LanRpgNetworkManager::OnClientConnected()
                                                                     &LanRpgNetworkManager::NotifyStorageItemsUpdated);
 }
 
+void LanRpgNetworkManager::OnClientDisconnected(Engine::DisconnectReason reason, int socketError,
+                                                std::span<const std::uint8_t> data)
+{
+    BaseGameNetworkManager::OnClientDisconnected(reason, socketError, data);
+    // The connection is gone but the client would stay started, in a map nobody serves, with no way home.
+    if (!IsServer())
+        StopClient();
+}
+
 void LanRpgNetworkManager::OnStopClient()
 {
     Save({}, true, true);

@@ -101,6 +101,9 @@ protected:
     void OnStartServer() override;
     void OnClientConnected() override;
     void OnStopClient() override;
+    /// A guest that lost its host stops its client, so that its player is told and goes back home.
+    void OnClientDisconnected(Engine::DisconnectReason reason, int socketError,
+                              std::span<const std::uint8_t> data) override;
     /// Stops play while the game instance that the saves go through still lives, so quitting saves first.
     void OnApplicationQuit() override;
     void OnStopHost() override;
