@@ -50,15 +50,19 @@ GUEST = f"""
 0.5 report guest-before
 0.7 key-down w
 1.9 key-up w
-2.3 mouse-down 0
-2.4 mouse-up 0
-3.1 mouse-down 0
-3.2 mouse-up 0
-3.9 mouse-down 0
-4.0 mouse-up 0
-4.6 report guest-after
-""" + "\n".join(f"{6 + 2 * i} report guest-sees-{i}" for i in range(12)) + """
-20 screenshot guest_sees_host.png
+2.1 key-down s
+4.1 key-up s
+4.3 key-down d
+5.3 key-up d
+5.7 mouse-down 0
+5.8 mouse-up 0
+6.5 mouse-down 0
+6.6 mouse-up 0
+7.3 mouse-down 0
+7.4 mouse-up 0
+8 report guest-after
+""" + "\n".join(f"{9 + 2 * i} report guest-sees-{i}" for i in range(12)) + """
+24 screenshot guest_sees_host.png
 0 await MessageDialog/Window/Buttons/Okay
 0.5 screenshot guest_disconnected.png
 0.8 click MessageDialog/Window/Buttons/Okay
