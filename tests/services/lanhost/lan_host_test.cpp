@@ -287,6 +287,21 @@ TEST_F(LanGameTest, AGuestThatComesWhileTheHostPlaysChoosesInTheLobbyAndThenFoll
     EXPECT_EQ(again.code, Engine::ResponseCode::Error);
 }
 
+TEST_F(LanGameTest, AGuestThatLosesItsHostStopsItsClient)
+{
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    ASSERT_NE(guest->Client(), nullptr);
+    host->StopHost();
+    // Stopped, not merely cut off: its player is told the client stopped, and the home screen follows from that.
+    ASSERT_TRUE(StepUntil([&] { return guest->Client() == nullptr; }));
+    EXPECT_FALSE(guest->IsClient());
+}
+
 TEST_F(LanGameTest, TheHostRefusesASelectionOutsideTheLobbyOrWithoutAnId)
 {
     SaveCharacter("host1", "field", {7, 0, 8});
