@@ -91,7 +91,9 @@ void LanPlay::Update()
                     return Fail(std::string("the host refused the character: ") +
                                 std::string(Korvane::KeyName(response.message)));
                 Engine::Log::Info(LogTag, "Character '{}' is selected", characterName);
-                _stage = startType == Korvane::GameStartType::Client ? Stage::Done : Stage::EnterGame;
+                // A guest enters too: when the host is already playing it follows the host's map from there, and in
+                // a lobby entering does nothing, as the guest follows the host when the host enters.
+                _stage = Stage::EnterGame;
             };
             if (!_manager->ClientLobbyHandlers->RequestSelectCharacter({_characterId}, done))
                 _stage = Stage::Select;  // not entered yet: again next frame

@@ -13,6 +13,7 @@ namespace lan_discovery {
 // Every announcement starts with these bytes, so that other traffic on the port is ignored.
 constexpr std::array<std::uint8_t, 5> Mark = {'D', 'R', 'V', 'L', 1};
 constexpr int DatagramsPerUpdate = 256;
+constexpr const char* LoopbackBroadcast = "127.255.255.255";
 
 struct Sockets {
     ENetSocket announcer = ENET_SOCKET_NULL;
@@ -127,8 +128,11 @@ void LanDiscovery::Announce()
     writer.PutRaw(lan_discovery::Mark);
     writer.PutString(_text);
     std::vector<std::uint8_t> bytes = writer.TakeData();
-    if (!lan_discovery::SendTo(_sockets->announcer, _broadcastAddress.c_str(), _port, bytes))
-        lan_discovery::SendTo(_sockets->announcer, "127.255.255.255", _port, bytes);
+    lan_discovery::SendTo(_sockets->announcer, _broadcastAddress.c_str(), _port, bytes);
+    // Whether a network broadcast comes back to this machine depends on the interface it leaves by (a tunnel or a
+    // link without broadcast keeps it away), so listeners here get their own copy through the loopback.
+    if (_broadcastAddress != lan_discovery::LoopbackBroadcast)
+        lan_discovery::SendTo(_sockets->announcer, lan_discovery::LoopbackBroadcast, _port, bytes);
 }
 
 void LanDiscovery::Listen()

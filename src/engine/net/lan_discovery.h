@@ -28,8 +28,8 @@ public:
     /// Where announcements go and are heard; change them while stopped.
     std::uint16_t Port() const { return _port; }
     void SetPort(std::uint16_t port) { _port = port; }
-    /// The default reaches the local network; when no network is up, announcements fall back to the
-    /// loopback broadcast, which reaches the processes of this machine.
+    /// The default reaches the local network. Every announcement also goes to the loopback broadcast, so that
+    /// listeners on this machine hear it whatever becomes of the network broadcast; they may hear it twice.
     const std::string& BroadcastAddress() const { return _broadcastAddress; }
     void SetBroadcastAddress(std::string address) { _broadcastAddress = std::move(address); }
     std::int64_t IntervalMs() const { return _intervalMs; }

@@ -146,8 +146,19 @@ void LanRpgNetworkManager::OnStartServer()
 void LanRpgNetworkManager::OnClientConnected()
 {
     BaseGameNetworkManager::OnClientConnected();
+    _mustChooseBeforeFollowing = !IsServer();
+    _deferredGameScene.clear();
     ClientStorageActions::onNotifyStorageItemsUpdated().AddListener(*this,
                                                                     &LanRpgNetworkManager::NotifyStorageItemsUpdated);
+}
+
+void LanRpgNetworkManager::OnClientDisconnected(Engine::DisconnectReason reason, int socketError,
+                                                std::span<const std::uint8_t> data)
+{
+    BaseGameNetworkManager::OnClientDisconnected(reason, socketError, data);
+    // The connection is gone but the client would stay started, in a map nobody serves, with no way home.
+    if (!IsServer())
+        StopClient();
 }
 
 void LanRpgNetworkManager::OnStopClient()
@@ -184,6 +195,17 @@ void LanRpgNetworkManager::OnPeerDisconnected(Engine::ConnectionId connectionId,
 
 void LanRpgNetworkManager::HandleServerSceneChange(const std::string& sceneName)
 {
+    if (!IsServer() && IsLobby())
+        _mustChooseBeforeFollowing = false;
+    // The host was already in its game when this guest came: its player has not chosen a character yet, so the
+    // guest opens the lobby first and follows the host's map from EnterGame.
+    if (!IsServer() && !IsLobby() && _mustChooseBeforeFollowing) {
+        _deferredGameScene = sceneName;
+        Engine::Log::Info(LogTag, "The host is already in its game: a character is chosen before following it");
+        if (const Engine::Ref<GameInstance> instance = GameInstance::Singleton())
+            instance->LoadLobbyScene();
+        return;
+    }
     if (!IsServer()) {
         Save({}, true, true);
         SaveSystem().OnSceneChanging();

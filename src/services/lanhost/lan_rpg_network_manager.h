@@ -89,6 +89,9 @@ public:
     bool IsInstanceMap() override { return false; }
 
     std::size_t PendingSpawnCount() const { return _pendingSpawnPlayerCharacters.size(); }
+    /// A guest that joined a host already in its game: it waits in the lobby scene, where its player chooses a
+    /// character, and follows the host's map once EnterGame is called.
+    bool IsChoosingCharacterToJoin() const { return !_deferredGameScene.empty(); }
     const std::string& StartMapName() const { return _startMapName; }
 
 protected:
@@ -98,6 +101,9 @@ protected:
     void OnStartServer() override;
     void OnClientConnected() override;
     void OnStopClient() override;
+    /// A guest that lost its host stops its client, so that its player is told and goes back home.
+    void OnClientDisconnected(Engine::DisconnectReason reason, int socketError,
+                              std::span<const std::uint8_t> data) override;
     /// Stops play while the game instance that the saves go through still lives, so quitting saves first.
     void OnApplicationQuit() override;
     void OnStopHost() override;
@@ -125,6 +131,9 @@ private:
     tsl::ordered_map<Engine::ConnectionId, std::shared_ptr<PlayerCharacterData>> _pendingSpawnPlayerCharacters;
     tsl::ordered_map<Engine::ConnectionId, std::vector<CharacterBuff>> _pendingSpawnPlayerCharacterSummonBuffs;
     std::string _startMapName;
+    /// Set on connecting as a pure client; cleared once a lobby was seen or the game followed.
+    bool _mustChooseBeforeFollowing = false;
+    std::string _deferredGameScene;
 };
 
 }  // namespace Korvane

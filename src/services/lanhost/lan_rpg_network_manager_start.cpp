@@ -113,7 +113,17 @@ void LanRpgNetworkManager::StartGame()
             SendServerInfo();
             SetMapInfo(_startMapName);
             ServerSceneChange(lan_rpg_network_manager_start_cpp::SceneOf(CurrentMapInfo()));
-            _cacheDiscovery->StopAnnouncing();
+            // Guests may still come while the host plays: the game goes on being announced, now under the host's
+            // character, with the lobby's id so that a listed entry stays one entry.
+            if (_cacheDiscovery->IsAnnouncing()) {
+                DiscoveryData announcement =
+                    DiscoveryData::FromJson(_cacheDiscovery->AnnouncementText()).value_or(DiscoveryData{});
+                if (selectedCharacter) {
+                    announcement.characterName = selectedCharacter->CharacterName();
+                    announcement.level = selectedCharacter->Level();
+                }
+                _cacheDiscovery->SetAnnouncementText(announcement.ToJson());
+            }
             break;
         case GameStartType::SinglePlayer:
             SetMapInfo(_startMapName);
@@ -132,8 +142,15 @@ void LanRpgNetworkManager::EnterGame(const ResponseEnterGameMessage& message)
 Engine::Task<> LanRpgNetworkManager::EnterGameRoutine(std::string mapId)
 {
     co_await Engine::Wait::NextFrame();
-    if (!IsServer())
+    if (!IsServer()) {
+        // A guest that came while the host played follows the host's map now that it has its character.
+        if (_deferredGameScene.empty() || !IsClientConnected())
+            co_return;
+        _mustChooseBeforeFollowing = false;
+        const std::string scene = std::exchange(_deferredGameScene, std::string());
+        HandleServerSceneChange(scene);
         co_return;
+    }
     _startMapName = std::move(mapId);
     StartGame();
 }

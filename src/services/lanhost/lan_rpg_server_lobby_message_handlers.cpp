@@ -77,8 +77,19 @@ void LanRpgServerLobbyMessageHandlers::HandleRequestSelectCharacter(
     const bool takenByAnother = _manager->ServerUserHandlers &&
                                 _manager->ServerUserHandlers->TryGetConnectionId(character->Id(), owner) &&
                                 owner != connectionId;
-    if (!_manager->IsLobby() || character->Id().empty() || takenByAnother) {
+    // In the game, only a guest that came late and plays nobody yet chooses; its ready report brings the character.
+    Engine::Ref<IPlayerCharacterData> playing;
+    const bool playsAlready = _manager->ServerUserHandlers &&
+                              _manager->ServerUserHandlers->TryGetPlayerCharacter(connectionId, playing) && playing;
+    if ((!_manager->IsLobby() && playsAlready) || character->Id().empty() || takenByAnother) {
         result(Engine::ResponseCode::Error, Keyed<ResponseSelectCharacterMessage>(UITextKeys::UI_ERROR_INVALID_DATA));
+        return;
+    }
+    if (!_manager->IsLobby()) {
+        if (_manager->ServerStorageHandlers)
+            _manager->ServerStorageHandlers->SetStorageItems(StorageId(StorageType::Player, character->Id()),
+                                                             std::move(storageItems));
+        result(Engine::ResponseCode::Success, Keyed<ResponseSelectCharacterMessage>(UITextKeys::NONE));
         return;
     }
     lan_rpg_server_lobby_message_handlers_cpp::SwapLobbyCharacter(_manager, connectionId, std::move(character),

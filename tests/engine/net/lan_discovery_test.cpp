@@ -126,4 +126,19 @@ TEST_F(LanDiscoveryTest, ForeignDatagramsAndOversizedTextsAreIgnored)
         EXPECT_EQ(heard.text, "ok");
 }
 
+TEST_F(LanDiscoveryTest, AHostWhoseBroadcastNeverComesBackIsStillHeardOnThisMachine)
+{
+    // The network broadcast goes nowhere near this machine: a documentation address, which no machine holds.
+    host.SetBroadcastAddress("203.0.113.255");
+    ASSERT_TRUE(first.StartListening());
+    host.SetAnnouncementText("hosted here");
+    ASSERT_TRUE(host.StartAnnouncing());
+    Run(3);
+    ASSERT_FALSE(heardByFirst.empty());
+    for (const Heard& heard : heardByFirst) {
+        EXPECT_EQ(heard.address, "127.0.0.1");
+        EXPECT_EQ(heard.text, "hosted here");
+    }
+}
+
 }  // namespace lan_discovery_test

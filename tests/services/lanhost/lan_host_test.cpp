@@ -241,6 +241,67 @@ TEST_F(LanGameTest, AClientWithoutASelectionStopsInsteadOfReportingReady)
     EXPECT_EQ(host->ServerUserHandlers->PlayerCharactersCount(), 1u);
 }
 
+TEST_F(LanGameTest, AGuestThatComesWhileTheHostPlaysChoosesInTheLobbyAndThenFollowsTheMap)
+{
+    Engine::Testing::ExpectLoggedError("a routine cannot start on a component that is not active");
+    Engine::Testing::ExpectLoggedError("scenes/.json");
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    host = &MakeManager("host", GameStartType::Host);
+    host->StartLobby();
+    ASSERT_TRUE(StepUntil([&] { return host->IsReady(host->LocalClientConnectionId()); }));
+    Select(*host, "host1");
+    Answer<Korvane::ResponseEnterGameMessage> hostEnters;
+    ASSERT_TRUE(host->ClientLobbyHandlers->RequestEnterGame({}, hostEnters.Callback()));
+    ASSERT_TRUE(Answered(hostEnters));
+    host->EnterGame(hostEnters.response);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Registered(*host, "host1")); }));
+    // The game is still announced, now under the host's character and the lobby's id.
+    ASSERT_TRUE(host->CacheDiscovery()->IsAnnouncing());
+    const auto announced = Korvane::DiscoveryData::FromJson(host->CacheDiscovery()->AnnouncementText());
+    ASSERT_TRUE(announced);
+    EXPECT_EQ(announced->characterName, "name of host1");
+    EXPECT_EQ(announced->id.rfind("lobby-", 0), 0u);
+
+    // The guest connects to a host in its game: it reports nobody and waits for its player's choice.
+    guest = &MakeManager("guest", GameStartType::Client);
+    guest->StartLobby();
+    ASSERT_TRUE(StepUntil([&] { return guest->IsChoosingCharacterToJoin(); }));
+    for (int frame = 0; frame < 10; ++frame)
+        StepFrame();
+    EXPECT_EQ(SpawnedPlayers(), 1u);
+    EXPECT_TRUE(guest->IsClientConnected());
+    // Its choice is taken (with its player storage); then it follows the host's map.
+    Select(*guest, "guest1");
+    Answer<Korvane::ResponseEnterGameMessage> guestEnters;
+    ASSERT_TRUE(guest->ClientLobbyHandlers->RequestEnterGame({}, guestEnters.Callback()));
+    ASSERT_TRUE(Answered(guestEnters));
+    guest->EnterGame(guestEnters.response);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Registered(*host, "guest1")); }));
+    EXPECT_FALSE(guest->IsChoosingCharacterToJoin());
+    EXPECT_EQ(SpawnedPlayers(), 2u);
+    // Once it plays, it cannot choose again.
+    Answer<Korvane::ResponseSelectCharacterMessage> again;
+    ASSERT_TRUE(guest->ClientLobbyHandlers->RequestSelectCharacter({"guest1"}, again.Callback()));
+    ASSERT_TRUE(Answered(again));
+    EXPECT_EQ(again.code, Engine::ResponseCode::Error);
+}
+
+TEST_F(LanGameTest, AGuestThatLosesItsHostStopsItsClient)
+{
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    ASSERT_NE(guest->Client(), nullptr);
+    host->StopHost();
+    // Stopped, not merely cut off: its player is told the client stopped, and the home screen follows from that.
+    ASSERT_TRUE(StepUntil([&] { return guest->Client() == nullptr; }));
+    EXPECT_FALSE(guest->IsClient());
+}
+
 TEST_F(LanGameTest, TheHostRefusesASelectionOutsideTheLobbyOrWithoutAnId)
 {
     SaveCharacter("host1", "field", {7, 0, 8});

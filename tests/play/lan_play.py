@@ -1,0 +1,167 @@
+"""Two windows on one machine: one hosts a LAN game and plays in it, the other starts at the home screen, finds the
+host in the LAN list, joins it, makes its character there and enters the host's map, driven by key and mouse alone.
+Each sees the other move and shoot. Killing the host shows the guest the disconnect dialog and then the home
+screen. No error may be logged by either."""
+
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import threading
+import time
+
+import _play
+import _scripted
+
+HOST_NAME = "Hana"
+GUEST_NAME = "Gus"
+
+
+def host_script():
+    """From the host's first frame in the map: a report every two seconds, and every eight a step forward and a
+    shot, a step back and another shot, so that a guest arriving at any time sees it move and fire."""
+    lines = [f"{2 * i} report host-{i}" for i in range(90)]
+    for cycle in range(20):
+        at = 4 + 8 * cycle
+        lines += [f"{at:.1f} key-down w", f"{at + 0.8:.1f} key-up w", f"{at + 1.2:.1f} mouse-down 0",
+                  f"{at + 1.3:.1f} mouse-up 0", f"{at + 4:.1f} key-down s", f"{at + 4.8:.1f} key-up s",
+                  f"{at + 5.2:.1f} mouse-down 0", f"{at + 5.3:.1f} mouse-up 0"]
+    lines.append("178 quit")
+    return "\n".join(lines) + "\n"
+
+
+GUEST = f"""
+0 await SinglePlayer
+0.5 click Multiplayer
+0 await {HOST_NAME}
+0.5 screenshot guest_lan_list.png
+0.8 click {HOST_NAME}
+1.2 screenshot guest_lan_selected.png
+1.4 click JoinSelected
+0 await Form/Name
+0.5 click Form/Name
+0.9 type {GUEST_NAME}
+1.3 click Form/Create
+0 await Survivors/Start
+0.5 screenshot guest_list.png
+0.8 click Survivors/Start
+0 await MenuButton
+0.5 report guest-before
+0.7 key-down w
+1.9 key-up w
+2.1 key-down s
+4.1 key-up s
+4.3 key-down d
+5.3 key-up d
+5.7 mouse-down 0
+5.8 mouse-up 0
+6.5 mouse-down 0
+6.6 mouse-up 0
+7.3 mouse-down 0
+7.4 mouse-up 0
+8 report guest-after
+""" + "\n".join(f"{9 + 2 * i} report guest-sees-{i}" for i in range(12)) + """
+24 screenshot guest_sees_host.png
+0 await MessageDialog/Window/Buttons/Okay
+0.5 screenshot guest_disconnected.png
+0.8 click MessageDialog/Window/Buttons/Okay
+0 await SinglePlayer
+0.5 screenshot guest_home.png
+1 quit
+"""
+
+
+class LanPlay(_scripted.ScriptedPlay):
+    def start_window(self, name, script, options, display):
+        path = self.folder / f"{name}.txt"
+        path.write_text(script)
+        env = self.window_environment(SDL_AUDIODRIVER="dummy")
+        command = [str(_play.BINARY), *options, "--data-dir", str(self.folder / f"{name}-data"), "--input-script",
+                   str(path)]
+        if display:
+            env["DISPLAY"] = display
+            env["SDL_VIDEODRIVER"] = "x11"
+        elif not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
+            env["SDL_VIDEODRIVER"] = "x11"
+            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
+        process = subprocess.Popen(command, cwd=self.folder, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                   start_new_session=True)
+        lines = []
+        self.logs[name] = lines
+        reader = threading.Thread(target=lambda: lines.extend(iter(process.stderr.readline, "")), daemon=True)
+        reader.start()
+        self.addCleanup(self.end_window, process, reader)
+        return process, lines
+
+    @staticmethod
+    def end_window(process, reader):
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+        reader.join(5)
+
+    @staticmethod
+    def reports(lines):
+        return {match["label"]: _scripted.Report(match) for match in _scripted.REPORT.finditer("".join(lines))}
+
+    @staticmethod
+    def wait_for(lines, text, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if any(text in line for line in lines):
+                return True
+            time.sleep(0.25)
+        return False
+
+    def assert_sees_moving_and_shooting(self, reports, name, who):
+        seen = [r["others"][name] for r in reports.values() if name in r.get("others", {})]
+        self.assertGreater(len(seen), 1, f"{who} sees {name}")
+        moved = max(abs(a[0] - b[0]) + abs(a[1] - b[1]) for a in seen for b in seen)
+        self.assertGreater(moved, 0.5, f"{who} sees {name} move")
+        self.assertLess(min(s[2] for s in seen), max(s[2] for s in seen), f"{who} sees {name} shoot")
+
+    def keep_shots(self):
+        shots = os.environ.get("DRAVEL_SCREENSHOTS", "")
+        if shots:
+            pathlib.Path(shots).mkdir(parents=True, exist_ok=True)
+            for shot in self.folder.glob("*.png"):
+                shutil.copy(shot, pathlib.Path(shots) / shot.name)
+            for name, lines in self.logs.items():
+                (pathlib.Path(shots) / f"{name}.log").write_text("".join(lines))
+
+    def test_one_hosts_the_other_finds_and_joins_it_each_sees_the_other_play_and_a_lost_host_sends_the_guest_home(self):
+        self.logs = {}
+        self.addCleanup(self.keep_shots)
+        displays = [d for d in os.environ.get("DRAVEL_LAN_DISPLAYS", "").split(",") if d]
+        host_display, guest_display = displays if len(displays) == 2 else ("", "")
+        host, host_lines = self.start_window("host", host_script(), ["--host", "--character", HOST_NAME],
+                                             host_display)
+        self.assertTrue(self.wait_for(host_lines, "Report 'host-0'", 90), "".join(host_lines)[-3000:])
+        guest, guest_lines = self.start_window("guest", GUEST, [], guest_display)
+        self.assertTrue(self.wait_for(guest_lines, "Report 'guest-sees-11'", 150), "".join(guest_lines)[-4000:])
+        host_log, guest_log = "".join(host_lines), "".join(guest_lines)
+        with self.explained(host_log + guest_log):
+            self.assertIn(f"Character '{GUEST_NAME}' entered map", host_log)
+            self.assert_sees_moving_and_shooting(self.reports(host_lines), GUEST_NAME, "the host")
+            self.assert_sees_moving_and_shooting(self.reports(guest_lines), HOST_NAME, "the guest")
+
+        # A lost host: the guest is told, goes home, and quits in order from there.
+        os.killpg(host.pid, signal.SIGKILL)
+        host.wait()
+        guest.wait(timeout=120)
+        guest_log = "".join(guest_lines)
+        self.assertEqual(guest.returncode, 0, guest_log[-3000:])
+        self.assertIn("The input script quits the game", guest_log, guest_log[-3000:])
+        after = guest_log.split("Report 'guest-sees-11'")[1]
+        self.assertIn("wait for 'MessageDialog/Window/Buttons/Okay' is met", after, after[-3000:])
+        self.assertIn("wait for 'SinglePlayer' is met", after.split("'MessageDialog/Window/Buttons/Okay' is met")[1])
+        self.assertIsNone(_scripted.LOGGED_ERROR.search(host_log), host_log[-3000:])
+        self.assertIsNone(_scripted.LOGGED_ERROR.search(guest_log), guest_log[-3000:])
+        for shot in ("guest_lan_list", "guest_list", "guest_sees_host", "guest_disconnected", "guest_home"):
+            self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
+
+
+if __name__ == "__main__":
+    _play.main()
