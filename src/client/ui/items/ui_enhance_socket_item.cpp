@@ -157,7 +157,8 @@ void UIEnhanceSocketItem::UpdateAppliedSocketEnhancerItems()
     manager.eventOnSelected.RemoveListener(*this, &UIEnhanceSocketItem::OnUiAppliedSocketEnhancerItemsSelected);
     manager.eventOnDeselected.RemoveListener(*this, &UIEnhanceSocketItem::OnUiAppliedSocketEnhancerItemsDeselected);
     manager.selectionMode = UISelectionMode::SelectSingle;
-    uiAppliedSocketEnhancerItems->overrideGetFilteredListFunction = &UIEnhanceSocketItem::GetFilteredAppliedSocketEnhancerItems;
+    uiAppliedSocketEnhancerItems->overrideGetFilteredListFunction =
+        &UIEnhanceSocketItem::GetFilteredAppliedSocketEnhancerItems;
     uiAppliedSocketEnhancerItems->inventoryType = Korvane::InventoryType::Unknow;
     uiAppliedSocketEnhancerItems->canSelectEmptySlots = true;
 

@@ -4,6 +4,7 @@
 #include "client/ui/character/ui_currency_amounts.h"
 #include "client/ui/character/ui_item_amounts.h"
 #include "client/ui/items/ui_base_owning_character_item.h"
+#include "engine/net/net_messages.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
@@ -15,7 +16,6 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_handlers.h"
 #include "game/network/client_response_actions.h"
-#include "engine/net/net_messages.h"
 
 #include <vector>
 
@@ -86,10 +86,10 @@ void UIRepairEquipItems::UpdateTotals(const IPlayerCharacterData& character)
     UIBaseOwningCharacterItem::ShowRequirements(uiRequireItemAmounts, uiRequireCurrencyAmounts, true, totals.items,
                                                 totals.currencies);
     const int64_t softCurrency = PlayerCharacterDataExtensions::GetCharacterSoftCurrency(character);
-    FormattedLabel::Set(uiTextRequireSoftCurrency,
-                        softCurrency < totals.softCurrency ? formatKeyRequireSoftCurrencyNotEnough
-                                                           : formatKeyRequireSoftCurrency,
-                        FormattedLabel::N0(softCurrency), FormattedLabel::N0(totals.softCurrency));
+    FormattedLabel::Set(
+        uiTextRequireSoftCurrency,
+        softCurrency < totals.softCurrency ? formatKeyRequireSoftCurrencyNotEnough : formatKeyRequireSoftCurrency,
+        FormattedLabel::N0(softCurrency), FormattedLabel::N0(totals.softCurrency));
     FormattedLabel::Set(uiTextSimpleRequireSoftCurrency, formatKeySimpleRequireSoftCurrency,
                         FormattedLabel::N0(totals.softCurrency));
 }
