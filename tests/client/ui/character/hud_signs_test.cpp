@@ -1,11 +1,13 @@
 #include "character_screen_fixture.h"
 #include "client/ui/character/hud_button_activators.h"
+#include "client/ui/character/ui_character_summons.h"
 #include "client/ui/items/gyroscope_toggles.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/transform.h"
 #include "game/data/items/base_item.h"
 #include "game/instance/game_instance.h"
@@ -107,6 +109,17 @@ TEST_F(HudSigns, SignsFollowThePlayingCharacterAndTheMenuOpensTheGyroscopeSettin
     record->SetEquipWeapons(hands);
     StepFrame();
     EXPECT_TRUE(Shown(signs, "ReloadSign")) << "a rifle takes rounds, in either hand";
+
+    for (uint32_t id : {31u, 32u}) {
+        Korvane::CharacterSummon summon = Korvane::CharacterSummon::Create(Korvane::SummonType::Skill, 77);
+        summon.objectId = id;
+        summon.summonRemainsDuration = 30;
+        record->Summons().Add(summon);
+    }
+    const auto summons = Engine::FindObjectOfType<Korvane::UICharacterSummons>();
+    ASSERT_TRUE(summons) << "the summon list is on the HUD";
+    summons->UpdateOwningCharacterData();
+    EXPECT_EQ(summons->CacheSelectionManager()->Count(), 1) << "two summons of one skill, one entry";
     Shot("hud_signs_reload");
 
     ui.PressKey(Engine::KeyCode::P);
