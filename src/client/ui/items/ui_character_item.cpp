@@ -1,7 +1,7 @@
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_item_random_bonus.h"
 #include "client/ui/items/ui_item_requirement.h"
-#include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 
