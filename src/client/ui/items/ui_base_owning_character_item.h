@@ -44,6 +44,11 @@ public:
     /// The panel's full refresh.
     virtual void OnUpdateCharacterItems() = 0;
 
+    /// Each list shows the combined requirement when `known` and its entries are not empty, else hides.
+    static void ShowRequirements(const Engine::Ref<UIItemAmounts>& itemList,
+                                 const Engine::Ref<UICurrencyAmounts>& currencyList, bool known,
+                                 std::span<const ItemAmount> items, std::span<const CurrencyAmount> currencies);
+
 protected:
     UIBaseOwningCharacterItem() = default;
 
@@ -56,10 +61,6 @@ protected:
     virtual Engine::Ref<UICharacterItem> ItemView() const { return uiCharacterItem; }
     /// Hides the item view for an empty record, else sets it up with the record and shows it.
     void UpdateItemView();
-    /// Each list shows the combined requirement when `known` and its entries are not empty, else hides.
-    static void ShowRequirements(const Engine::Ref<UIItemAmounts>& itemList,
-                                 const Engine::Ref<UICurrencyAmounts>& currencyList, bool known,
-                                 std::span<const ItemAmount> items, std::span<const CurrencyAmount> currencies);
     /// True when the record is empty.
     static bool IsEmpty(const Korvane::CharacterItem& item);
 

@@ -1,5 +1,7 @@
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_dismantle_item.h"
+#include "client/ui/items/ui_item_random_bonus.h"
+#include "client/ui/items/ui_item_requirement.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 
@@ -56,7 +58,7 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiIncreaseSkillLevels),
     FIELDS(uiArmorAmount, uiDamageAmount, uiBuff, uiSkill, uiAttribute, uiStatusEffectApplyingsSelfWhenAttacking,
            uiStatusEffectApplyingsEnemyWhenAttacking, uiStatusEffectApplyingsSelfWhenAttacked,
-           uiStatusEffectApplyingsEnemyWhenAttacked),
+           uiStatusEffectApplyingsEnemyWhenAttacked, uiRequirement, uiItemRandomBonus),
     FIELDS(onSetLevelZeroData, onSetNonLevelZeroData, onSetEquippedData, onSetUnEquippedData, onSetEquipmentWithAmmo,
            onSetEquipmentWithoutAmmo, onSetUnEquippableData, onSetUsableData, onSetStorageItemData,
            onSetItemsContainerItemData, onSetUnknowSourceData, onNpcSellItemDialogAppear, onNpcSellItemDialogDisappear,

@@ -54,6 +54,8 @@ class UICharacterAttribute;
 class UICharacterSkill;
 class UIDamageElementAmount;
 class UIStatusEffectApplyings;
+class UIItemRandomBonus;
+class UIItemRequirement;
 class UIRefineItem;
 class UIRepairItem;
 class UIDismantleItem;
@@ -158,6 +160,8 @@ public:
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsEnemyWhenAttacking;
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsSelfWhenAttacked;
     Engine::Ref<UIStatusEffectApplyings> uiStatusEffectApplyingsEnemyWhenAttacked;
+    Engine::Ref<UIItemRequirement> uiRequirement;
+    Engine::Ref<UIItemRandomBonus> uiItemRandomBonus;
 
     /// Embedded workshop panels on this entry: given the entry's place, then shown (equipment only).
     Engine::Ref<UIRefineItem> uiRefineItem;
@@ -318,6 +322,7 @@ private:
     Engine::Task<> FillEntityTitles();
     void FillGrantedData();
     void FillBonusLists();
+    void FillRequirementAndRandomBonus();
     void FillArmorAndDamageAmounts();
     void FillBuffAndApplyings();
     void FillNextLevelAndComparisons();

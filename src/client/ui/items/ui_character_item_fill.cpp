@@ -59,9 +59,9 @@ Engine::Task<> UICharacterItem::FillRoutine()
     FillTexts();
     FillStackAndAmounts();
     FillAmmo();
-    // TODO(client/ui/items): the requirement view (item requirement texts) takes the equipment, else the usable item.
+    FillRequirementAndRandomBonus();
     FillBonusLists();
-    // TODO(client/ui/items): the equipment set, socket and random bonus views.
+    // TODO(client/ui/items): the equipment set and socket bonus views.
     FillWorkshopPanels();
     FillArmorAndDamageAmounts();
     co_await FillEntityTitles();

@@ -1,8 +1,10 @@
 #include "client/ui/scenes/ui_scene_gameplay.h"
 
 #include "client/ui/framework/ui_base.h"
+#include "client/ui/items/ui_bulk_dismantle_items.h"
 #include "client/ui/items/ui_crafting_queue_items.h"
 #include "client/ui/items/ui_dismantle_item.h"
+#include "client/ui/items/ui_enhance_socket_item.h"
 #include "client/ui/items/ui_item_crafts.h"
 #include "client/ui/items/ui_items_container.h"
 #include "client/ui/items/ui_refine_item.h"
@@ -41,11 +43,12 @@ DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench,
                 uiCurrentQueuedWorkbench, uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems,
                 uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiRepairItem, uiDismantleItem,
-                uiBuildingCraftItems, uiCraftingQueueItems, uiStartVending, uiVending, uiIsWarping,
-                showVendingUiOnActivate, blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect,
-                uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap,
-                uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis,
-                ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
+                uiBulkDismantleItems, uiEnhanceSocketItem, uiBuildingCraftItems, uiCraftingQueueItems, uiStartVending,
+                uiVending, uiIsWarping, showVendingUiOnActivate, blockControllerUis, onCharacterDead,
+                onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter,
+                uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat,
+                onChangePage, toggleUis, ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG,
+                defaultFlashColor),
          METHODS(HideNpcDialog, HideQuestRewardItemSelection, HideConstructBuildingDialog, HideCurrentBuildingDialog,
                  OnClickRespawn, OnClickExit, HideAllUIs, GoToDisconnect, GoToSettings, GoToPlayerList, GoToParty,
                  GoToGuild, GoToInventory, GoToCharacter, GoToFriend, GoToShop, GoToMail, GoToMap,
@@ -181,11 +184,6 @@ bool UISceneGameplay::IsShopDialogVisible() const
     return false;  // TODO(client/ui/items): the NPC dialog panel showing a shop.
 }
 
-bool UISceneGameplay::IsEnhanceSocketItemDialogVisible() const
-{
-    return false;  // TODO(client/ui/items): the socket panel.
-}
-
 bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
 {
     return false;  // TODO(client/ui/social): the dealing panel in the Dealing state.
@@ -194,11 +192,6 @@ bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
 bool UISceneGameplay::IsStartVendingDialogVisible() const
 {
     return uiStartVending && uiStartVending->IsVisible();
-}
-
-void UISceneGameplay::ShowEnhanceSocketItemDialog(InventoryType, std::int32_t)
-{
-    // TODO(client/ui/items): the socket panel on that entry.
 }
 
 void UISceneGameplay::ShowConstructBuildingDialog(const Engine::Ref<BuildingEntity>& buildingEntity)

@@ -29,6 +29,8 @@ class UIItemsContainer;
 class UIRefineItem;
 class UIRepairItem;
 class UIDismantleItem;
+class UIBulkDismantleItems;
+class UIEnhanceSocketItem;
 class UIItemCrafts;
 class UICraftingQueueItems;
 class UIStartVending;
@@ -52,8 +54,8 @@ public:
     // TODO(client/ui/character): the target nameplates uiTargetCharacter, uiTargetNpc, uiTargetItemDrop,
     // uiTargetItemsContainer, uiTargetVehicle, uiTargetBuilding and uiTargetHarvestable, and SetTargetEntity filling
     // them, once the entity nameplate views exist.
-    // TODO(client/ui/items): the NPC dialog, quest reward choice, bulk dismantle and socket panels with their
-    // visibility answers and the handlers that open them, once those panels exist.
+    // TODO(client/ui/items): the NPC dialog and quest reward choice panels with their visibility answers and the
+    // handlers that open them, once those panels exist.
     // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
     Engine::Ref<UIConstructBuilding> uiConstructBuilding;
     Engine::Ref<UICurrentBuilding> uiCurrentBuilding;
@@ -68,6 +70,8 @@ public:
     Engine::Ref<UIRefineItem> uiRefineItem;
     Engine::Ref<UIRepairItem> uiRepairItem;
     Engine::Ref<UIDismantleItem> uiDismantleItem;
+    Engine::Ref<UIBulkDismantleItems> uiBulkDismantleItems;
+    Engine::Ref<UIEnhanceSocketItem> uiEnhanceSocketItem;
     Engine::Ref<UIItemCrafts> uiBuildingCraftItems;
     Engine::Ref<UICraftingQueueItems> uiCraftingQueueItems;
     Engine::Ref<UIStartVending> uiStartVending;

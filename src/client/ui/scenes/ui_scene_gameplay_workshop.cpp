@@ -1,4 +1,6 @@
+#include "client/ui/items/ui_bulk_dismantle_items.h"
 #include "client/ui/items/ui_dismantle_item.h"
+#include "client/ui/items/ui_enhance_socket_item.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 #include "client/ui/scenes/ui_scene_gameplay.h"
@@ -34,8 +36,8 @@ void UISceneGameplay::ShowRepairItemDialog(InventoryType inventoryType, std::int
 
 bool UISceneGameplay::IsDismantleItemDialogVisible() const
 {
-    // TODO(client/ui/items): also the bulk dismantle panel, once it exists.
-    return uiDismantleItem && uiDismantleItem->IsVisible();
+    return (uiDismantleItem && uiDismantleItem->IsVisible()) ||
+           (uiBulkDismantleItems && uiBulkDismantleItems->IsVisible());
 }
 
 void UISceneGameplay::ShowDismantleItemDialog(InventoryType inventoryType, std::int32_t indexOfData)
@@ -44,6 +46,19 @@ void UISceneGameplay::ShowDismantleItemDialog(InventoryType inventoryType, std::
         return;
     uiDismantleItem->SetData(UIOwningCharacterItemData(inventoryType, indexOfData));
     uiDismantleItem->Show();
+}
+
+bool UISceneGameplay::IsEnhanceSocketItemDialogVisible() const
+{
+    return uiEnhanceSocketItem && uiEnhanceSocketItem->IsVisible();
+}
+
+void UISceneGameplay::ShowEnhanceSocketItemDialog(InventoryType inventoryType, std::int32_t indexOfData)
+{
+    if (!uiEnhanceSocketItem)
+        return;
+    uiEnhanceSocketItem->SetData(UIOwningCharacterItemData(inventoryType, indexOfData));
+    uiEnhanceSocketItem->Show();
 }
 
 namespace ui_scene_gameplay_workshop_cpp {

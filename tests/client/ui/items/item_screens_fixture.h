@@ -61,7 +61,26 @@ public:
         toStorage.push_back(request);
     }
 
+    void Note(const char* name, const Korvane::RequestEnhanceSocketItemMessage& request)
+    {
+        sent.push_back(name);
+        enhanceSocket.push_back(request);
+    }
+    void Note(const char* name, const Korvane::RequestRemoveEnhancerFromItemMessage& request)
+    {
+        sent.push_back(name);
+        removeEnhancer.push_back(request);
+    }
+    void Note(const char* name, const Korvane::RequestDismantleItemsMessage& request)
+    {
+        sent.push_back(name);
+        dismantleItems.push_back(request);
+    }
+
     std::vector<std::string> sent;
+    std::vector<Korvane::RequestEnhanceSocketItemMessage> enhanceSocket;
+    std::vector<Korvane::RequestRemoveEnhancerFromItemMessage> removeEnhancer;
+    std::vector<Korvane::RequestDismantleItemsMessage> dismantleItems;
     std::vector<Korvane::RequestEquipWeaponMessage> equipWeapon;
     std::vector<Korvane::RequestMoveItemToStorageMessage> toStorage;
 };
