@@ -145,9 +145,10 @@ void MakeContent(const Options& options, const fs::path& into)
                {"maxConnections", options.players + 8}});
     nlohmann::json init = nlohmann::json::parse(ReadFile(options.content / "scenes" / "init.json"));
     for (auto& object : init["objects"])
-        for (auto& component : object["components"])
-            if (component.value("$type", "") == "Korvane.GameInstance")
-                component["networkSetting"] = "settings/bench_network.json";
+        if (object.contains("components"))
+            for (auto& component : object["components"])
+                if (component.value("$type", "") == "Korvane.GameInstance")
+                    component["networkSetting"] = "settings/bench_network.json";
     fs::remove(into / "scenes" / "init.json");
     WriteJson(into / "scenes" / "init.json", init);
     // The map's zombies: one area in the middle of the map holds them all.
@@ -156,7 +157,7 @@ void MakeContent(const Options& options, const fs::path& into)
     nlohmann::json area;
     for (auto& object : world["objects"]) {
         bool spawner = false;
-        for (auto& component : object["components"])
+        for (const auto& component : object.value("components", nlohmann::json::array()))
             if (component.value("$type", "") == "Korvane.MonsterSpawnArea")
                 spawner = true;
         if (!spawner)
@@ -242,7 +243,10 @@ std::optional<Options> Parse(int argc, char** argv)
     Options options;
     const fs::path self = fs::read_symlink("/proc/self/exe");
     options.dravel = self.parent_path() / "dravel";
-    options.content = fs::path(DRAVEL_SOURCE_CONTENT);
+    // The checkout's content, beside the build tree that holds this program (build/<preset>/bench_load).
+    options.content = self.parent_path().parent_path().parent_path() / "content";
+    if (!fs::is_directory(options.content))
+        options.content = fs::current_path() / "content";
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
