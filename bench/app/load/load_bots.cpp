@@ -85,7 +85,10 @@ private:
 class Bot final : public Engine::NetClient {
 public:
     Bot(std::shared_ptr<CountingTransport> transport, std::vector<std::uint8_t> ready, float area, unsigned seed)
-        : Engine::NetClient(transport), _transport(std::move(transport)), _ready(std::move(ready)), _area(area),
+        : Engine::NetClient(transport),
+          _transport(std::move(transport)),
+          _ready(std::move(ready)),
+          _area(area),
           _random(seed)
     {
         RegisterMessageHandler(Engine::ObjectMessages::Spawn,

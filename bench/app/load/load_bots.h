@@ -8,7 +8,7 @@ struct LoadBotOptions {
     int first = 0;  ///< The index of its first bot; indices name the bots' characters.
     int count = 0;
     std::uint16_t port = 7770;
-    float area = 40.0f;  ///< Half the side of the square the bots walk in, around the map's middle.
+    float area = 40.0f;         ///< Half the side of the square the bots walk in, around the map's middle.
     double joinSeconds = 60.0;  ///< After this the bots play on with whoever has been spawned.
     double seconds = 10.0;
     std::filesystem::path hostDataDir;  ///< Holds the host's saved character, which the bots copy.

@@ -68,14 +68,14 @@ BareCrowd MakeCrowd(int agents, std::mt19937& random)
     params.separationWeight = 2.0f;
     for (int i = 0; i < agents; ++i) {
         Engine::Vec3 nearest(0.0f);
-        dtPolyRef start = impl.Nearest(Engine::Vec3(across(random), 0.0f, across(random)),
-                                       *bare.crowd->getFilter(0), nearest);
+        dtPolyRef start =
+            impl.Nearest(Engine::Vec3(across(random), 0.0f, across(random)), *bare.crowd->getFilter(0), nearest);
         if (start == 0)
             continue;
         const int index = bare.crowd->addAgent(&nearest.x, &params);
         Engine::Vec3 goal(0.0f);
-        dtPolyRef target = impl.Nearest(Engine::Vec3(across(random), 0.0f, across(random)),
-                                        *bare.crowd->getFilter(0), goal);
+        dtPolyRef target =
+            impl.Nearest(Engine::Vec3(across(random), 0.0f, across(random)), *bare.crowd->getFilter(0), goal);
         if (index >= 0 && target != 0)
             bare.crowd->requestMoveTarget(index, target, &goal.x);
     }

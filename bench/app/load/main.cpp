@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <net/if.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -138,11 +138,10 @@ void MakeContent(const Options& options, const fs::path& into)
             fs::create_symlink(fs::absolute(entry.path()), into / folder / entry.path().filename());
     }
     // Room for every bot on the host.
-    WriteJson(into / "settings" / "bench_network.json",
-              {{"$type", "Korvane.NetworkSetting"},
-               {"networkAddress", "127.0.0.1"},
-               {"networkPort", 7770},
-               {"maxConnections", options.players + 8}});
+    WriteJson(into / "settings" / "bench_network.json", {{"$type", "Korvane.NetworkSetting"},
+                                                         {"networkAddress", "127.0.0.1"},
+                                                         {"networkPort", 7770},
+                                                         {"maxConnections", options.players + 8}});
     nlohmann::json init = nlohmann::json::parse(ReadFile(options.content / "scenes" / "init.json"));
     for (auto& object : init["objects"])
         if (object.contains("components"))
@@ -310,8 +309,8 @@ int Run(const Options& options, const fs::path& self)
     nlohmann::json result;
     int errors = 0;
     std::vector<std::string> errorLines;
-    const pid_t host = Spawn({options.dravel.string(), "--headless", "--host", "--data-dir", data.string(),
-                              "--content", (work / "content").string()},
+    const pid_t host = Spawn({options.dravel.string(), "--headless", "--host", "--data-dir", data.string(), "--content",
+                              (work / "content").string()},
                              hostLog, {"DRAVEL_FRAME_TIMES=" + ticksFile.string()});
     const bool entered = WaitFor(
         [&] {
@@ -335,11 +334,11 @@ int Run(const Options& options, const fs::path& self)
         const int count = options.players * (p + 1) / processes - first;
         readyFiles.push_back(work / ("bots_" + std::to_string(p) + ".ready"));
         resultFiles.push_back(work / ("bots_" + std::to_string(p) + ".result"));
-        bots.push_back(Spawn({self.string(), "--bot", "--first", std::to_string(first), "--count",
-                              std::to_string(count), "--area", std::to_string(area), "--seconds",
-                              std::to_string(options.seconds), "--host-data", data.string(), "--ready-file",
-                              readyFiles.back().string(), "--result-file", resultFiles.back().string()},
-                             work / ("bots_" + std::to_string(p) + ".log")));
+        bots.push_back(
+            Spawn({self.string(), "--bot", "--first", std::to_string(first), "--count", std::to_string(count), "--area",
+                   std::to_string(area), "--seconds", std::to_string(options.seconds), "--host-data", data.string(),
+                   "--ready-file", readyFiles.back().string(), "--result-file", resultFiles.back().string()},
+                  work / ("bots_" + std::to_string(p) + ".log")));
     }
     WaitFor(
         [&] {
@@ -392,8 +391,8 @@ int Run(const Options& options, const fs::path& self)
     // Everything a bot received over the whole of its run, over the play time: joining is a small share of it.
     const double bytesPerClientSecond =
         spawned > 0 ? receivedBytes / static_cast<double>(spawned) / std::max(1.0, playSeconds + 5.0) : 0.0;
-    const double floor = MeasureLoadFloor(
-        options.players, options.zombies, static_cast<std::size_t>(std::max(1.0, bytesPerClientSecond / 30.0)), 150);
+    const double floor = MeasureLoadFloor(options.players, options.zombies,
+                                          static_cast<std::size_t>(std::max(1.0, bytesPerClientSecond / 30.0)), 150);
     if (floor < 0.0)
         ++errors;
 
