@@ -19,7 +19,7 @@ struct Recorder {
     Engine::Object endOwner;
     Clock::time_point began;
     bool inFrame = false;
-    int unflushed = 0;
+    Clock::time_point flushed;
 };
 
 std::unique_ptr<Recorder>& TheRecorder()
@@ -34,11 +34,13 @@ void EndFrame()
     if (!recorder.inFrame)
         return;
     recorder.inFrame = false;
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - recorder.began).count();
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - recorder.began).count();
     std::fprintf(recorder.file, "%.4f\n", ms);
-    if (++recorder.unflushed >= 30) {
+    // A reader sees the lines within a quarter of a second, however slow the frames are.
+    if (now - recorder.flushed >= std::chrono::milliseconds(250)) {
         std::fflush(recorder.file);
-        recorder.unflushed = 0;
+        recorder.flushed = now;
     }
 }
 
