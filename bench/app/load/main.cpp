@@ -50,10 +50,12 @@ struct Options {
 };
 
 /// Half the side of the square that players and zombies share: about 30 of them within an interest range of
-/// some 25 m of each, which is about 1 entity per 65 square metres.
+/// some 25 m of each, which is about 1 entity per 65 square metres. The town's ground reaches about 45 m from its
+/// middle: a spawn point beyond it finds no ground and is not used, so larger loads are packed more densely.
 float AreaHalfSide(int players, int zombies)
 {
-    return std::max(15.0f, 0.5f * std::sqrt(65.0f * static_cast<float>(players + zombies)));
+    const float wanted = 0.5f * std::sqrt(65.0f * static_cast<float>(players + zombies));
+    return std::clamp(wanted, 15.0f, 45.0f);
 }
 
 /// Runs in a network namespace of its own where that is allowed, so that the host's fixed port meets nobody else's.
@@ -166,7 +168,7 @@ void MakeContent(const Options& options, const fs::path& into)
     }
     if (!area.is_null() && options.zombies > 0) {
         area["name"] = "Benchmark Zombie Spawn Area";
-        area["position"] = {0, 0, 0};
+        area["position"] = {5, 0, 22};  // the middle of the town's ground
         for (auto& component : area["components"])
             if (component.value("$type", "") == "Korvane.MonsterSpawnArea") {
                 component["randomRadius"] = AreaHalfSide(options.players, options.zombies);
