@@ -30,6 +30,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -211,15 +212,22 @@ double ResidentMb(pid_t pid)
     return 0.0;
 }
 
-/// Lines the host logged at error level or worse.
-void ReadHostLog(const fs::path& path, int& errors, std::vector<std::string>& errorLines)
+/// Lines the host logged at error level or worse, and the monsters its map held once its spawn areas had placed
+/// what they could at once (-1 when it did not say).
+void ReadHostLog(const fs::path& path, int& errors, std::vector<std::string>& errorLines, int& placed)
 {
+    constexpr std::string_view placedTail = " monsters among them";
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string time, level;
         words >> time >> level;
+        if (const std::size_t end = line.rfind(placedTail); end != std::string::npos && end > 0) {
+            const std::size_t begin = line.rfind(' ', end - 1);
+            if (begin != std::string::npos)
+                placed = std::atoi(line.c_str() + begin + 1);
+        }
         if (level == "error" || level == "critical") {
             ++errors;
             if (errorLines.size() < 5)
@@ -386,7 +394,8 @@ int Run(const Options& options, const fs::path& self)
     }
     // TODO(bench): the bots shoot, reload and loot with the weapon calls of their entity; until then nothing dies.
     const int kills = 0;
-    ReadHostLog(hostLog, errors, errorLines);
+    int zombiesPlaced = -1;
+    ReadHostLog(hostLog, errors, errorLines, zombiesPlaced);
     for (const std::string& line : errorLines)
         std::fprintf(stderr, "host: %s\n", line.c_str());
 
@@ -404,6 +413,7 @@ int Run(const Options& options, const fs::path& self)
         std::fprintf(stderr, "bench_load: the run's files are kept in %s\n", work.c_str());
     result["players"] = options.players;
     result["zombies"] = options.zombies;
+    result["zombies_placed_at_start"] = zombiesPlaced;
     result["ticks"] = ticks.size();
     result["tick_ms_p50"] = Percentile(ticks, 0.5);
     result["tick_ms_p99"] = Percentile(ticks, 0.99);
