@@ -52,7 +52,7 @@ struct Options {
 
 /// Half the side of the square that players and zombies share: about 30 of them within an interest range of
 /// some 25 m of each, which is about 1 entity per 65 square metres. The town's ground reaches about 45 m from its
-/// middle: a spawn point beyond it finds no ground and is not used, so larger loads are packed more densely.
+/// middle: a spawn point beyond it finds no ground and is only tried again later, so larger loads are packed denser.
 float AreaHalfSide(int players, int zombies)
 {
     const float wanted = 0.5f * std::sqrt(65.0f * static_cast<float>(players + zombies));
