@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/frame_times.h"
 #include "app/lan_play.h"
 #include "app/quit_request.h"
 #include "client/ui/framework/event_system_manager.h"
@@ -29,6 +30,7 @@
 #include "game/instance/game_instance.h"
 #include "game/instance/string_tables.h"
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -127,6 +129,9 @@ int RunGame(const Arguments& arguments)
 
     // A quit signal is honoured at the start of a frame, so it takes the same orderly road as the window's close
     // button: the listeners may veto, then every component hears of it and the scenes are torn down.
+    // The load benchmark times the host's frames; the recorder's handler must be the first of every frame.
+    if (const char* frameTimes = std::getenv("DRAVEL_FRAME_TIMES"); frameTimes != nullptr && *frameTimes != '\0')
+        RecordFrameTimes(frameTimes);
     Engine::Object loop;
     Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameStart, loop, [&catalog] {
         if (QuitRequested()) {
@@ -170,6 +175,7 @@ int RunGame(const Arguments& arguments)
     });
 
     const int exitCode = Engine::FrameLoop::Run();
+    StopRecordingFrameTimes();
     Engine::FrameLoop::RemovePhaseHandlers(loop);
     Engine::RenderSystem::SetRenderer(nullptr);
     renderer.reset();

@@ -6,6 +6,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
+#include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -31,7 +33,23 @@ struct ContactHandlers {
         const std::string_view where = phase == ContactPhase::Enter  ? enterName
                                        : phase == ContactPhase::Stay ? stayName
                                                                      : exitName;
-        std::vector<Ref<Component>> components = object.GetComponents<Component>();
+        // The components as they are now: a handler may add or remove some. Most objects have few, so the list is
+        // kept on the stack; contacts are raised for every pair of every physics step.
+        constexpr std::size_t inlineCount = 16;
+        const std::size_t count = object.ComponentCount();
+        std::array<Ref<Component>, inlineCount> inlineComponents;
+        std::vector<Ref<Component>> manyComponents;
+        std::span<Ref<Component>> components;
+        if (count <= inlineCount) {
+            for (std::size_t i = 0; i < count; ++i)
+                inlineComponents[i] = RefTo(object.ComponentAt(i));
+            components = std::span<Ref<Component>>(inlineComponents.data(), count);
+        } else {
+            manyComponents.reserve(count);
+            for (std::size_t i = 0; i < count; ++i)
+                manyComponents.push_back(RefTo(object.ComponentAt(i)));
+            components = manyComponents;
+        }
         for (const Ref<Component>& component : components) {
             if (!component || !component->IsActiveAndEnabled())
                 continue;

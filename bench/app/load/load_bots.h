@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+/// What one bot process is told by the benchmark.
+struct LoadBotOptions {
+    int first = 0;  ///< The index of its first bot; indices name the bots' characters.
+    int count = 0;
+    std::uint16_t port = 7770;
+    float area = 40.0f;         ///< Half the side of the square the bots walk in, around the map's middle.
+    double joinSeconds = 60.0;  ///< After this the bots play on with whoever has been spawned.
+    double seconds = 10.0;
+    std::filesystem::path hostDataDir;  ///< Holds the host's saved character, which the bots copy.
+    std::filesystem::path readyFile;    ///< Written once every bot is spawned (or the join time is over).
+    std::filesystem::path resultFile;   ///< "spawned received-bytes seconds errors", written at the end.
+};
+
+/// Runs until SIGTERM (or a bound past the play time); 0 unless it could not start.
+int RunLoadBots(const LoadBotOptions& options);
+
+/// The floor of one tick: bare ENet sending `bytesPerPeer` to each of `peers` connected peers, plus a bare crowd
+/// of `agents` moving on a flat level; the median over `ticks` ticks, in milliseconds.
+double MeasureLoadFloor(int peers, int agents, std::size_t bytesPerPeer, int ticks);

@@ -1,0 +1,22 @@
+# Runs a small load through bench_load and checks that its last line is the JSON it promises, with no errors.
+import json
+import subprocess
+import sys
+
+run = subprocess.run([sys.argv[1], "--players", "4", "--zombies", "20", "--seconds", "5"],
+                     capture_output=True, text=True, timeout=240)
+sys.stderr.write(run.stderr)
+lines = [line for line in run.stdout.splitlines() if line.strip()]
+if not lines:
+    sys.exit("bench_load printed nothing")
+result = json.loads(lines[-1])
+print(lines[-1])
+for key in ("tick_ms_p50", "tick_ms_p99", "floor_ms", "rss_mb", "bytes_per_client_s", "kills", "errors"):
+    if key not in result:
+        sys.exit(f"the result has no {key}")
+if result["errors"] != 0:
+    sys.exit(f"the run had {result['errors']} errors")
+if not (result["tick_ms_p50"] > 0 and result["floor_ms"] > 0 and result["rss_mb"] > 0):
+    sys.exit("the run measured nothing")
+if result["bytes_per_client_s"] <= 0:
+    sys.exit("the bots received nothing")
