@@ -133,6 +133,10 @@ def start_pair(scenario, relay_delay_ms=0):
     """A host that waits in its lobby for one guest, and that guest; both are in the map when this returns."""
     port = free_udp_port()
     host = Peer(scenario, "Hostess", "--host", "--guests", "1", port=port)
+    # A guest that knocks before the host listens gives up, as a player's would: wait for the host's lobby.
+    deadline = time.monotonic() + 60
+    while "Waiting in the lobby" not in host.log() and time.monotonic() < deadline and host.process.poll() is None:
+        time.sleep(0.2)
     guest_port = port
     if relay_delay_ms:
         relay = DelayRelay(port, relay_delay_ms)

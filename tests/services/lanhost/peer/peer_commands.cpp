@@ -3,7 +3,11 @@
 #include "app/quit_request.h"
 #include "engine/base/rotation.h"
 #include "engine/net/net_messages.h"
+#include "engine/scene/component.h"
 #include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/character/social_messages.h"
 #include "game/entities/character/base_character_entity.h"
@@ -15,6 +19,7 @@
 #include "game/network/client_response_actions.h"
 #include "game/network/records/inventory_request_records.h"
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -40,8 +45,7 @@ std::optional<float> Number(const std::string& word)
         const float value = std::stof(word, &used);
         if (used == word.size())
             return value;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return std::nullopt;
 }
 
@@ -145,6 +149,42 @@ void Chat(const std::string& line, const std::vector<std::string>& words, Korvan
     Answer("chat", true);
 }
 
+/// A player keeps the crosshair on the target until the shot leaves: the controller sets the aim from the view in
+/// its update, and the attack reads it when its trigger comes. This runs after every other update of the frame and
+/// puts the peer's aim back while the attack lasts.
+class HeldAim : public Engine::Component {
+public:
+    glm::vec3 point{0.0f};
+    bool holding = false;
+
+    std::int32_t ExecutionOrder() const override { return 100000; }
+
+protected:
+    void Update() override
+    {
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> self = Korvane::GameInstance::PlayingCharacterEntity();
+        if (!holding || !self)
+            return;
+        if (!self->IsAttacking()) {
+            holding = false;
+            return;
+        }
+        bool isLeftHand = false;
+        self->SetAimPosition(self->GetAttackAimPosition(isLeftHand, point));
+    }
+};
+
+HeldAim& Aim()
+{
+    static Engine::Ref<HeldAim> aim;
+    if (!aim) {
+        Engine::SceneObject& object = Engine::CreateObject("Peer Aim");
+        Engine::SceneManager::KeepAcrossLoads(object);
+        aim = Engine::RefTo(object.AddComponent<HeldAim>());
+    }
+    return *aim;
+}
+
 void Shoot(const std::vector<std::string>& words, Korvane::BasePlayerCharacterEntity& self)
 {
     const std::optional<float> id = words.size() >= 2 ? Number(words[1]) : std::nullopt;
@@ -161,7 +201,13 @@ void Shoot(const std::vector<std::string>& words, Korvane::BasePlayerCharacterEn
     bool isLeftHand = false;
     self.SetAimPosition(self.GetAttackAimPosition(isLeftHand, point));
     const bool started = self.Attack(isLeftHand);
-    Answer("shoot", started, started ? std::string() : std::string("the attack did not start"));
+    Aim().point = point;
+    Aim().holding = started;
+    const Korvane::AimPosition aim = self.AimPosition();
+    Answer("shoot", started,
+           fmt::format("{}aim from ({:.2f}, {:.2f}, {:.2f}) along ({:.3f}, {:.3f}, {:.3f})",
+                       started ? "" : "the attack did not start; ", aim.position.x, aim.position.y, aim.position.z,
+                       aim.direction.x, aim.direction.y, aim.direction.z));
 }
 
 void Reload(Korvane::BasePlayerCharacterEntity& self)

@@ -12,6 +12,7 @@
 #include "game/data/items/base_item.h"
 #include "game/data/world/map_info.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -58,6 +59,11 @@ Json Character(const Korvane::BaseCharacterEntity& character)
               {"weapon", ItemId(weapons.rightHand)},
               {"ammo", weapons.rightHand.ammo},
               {"dead", character.IsDead()}};
+    Json boxes = Json::array();
+    for (const auto& box : character.GetComponentsInChildren<Korvane::DamageableHitBox>())
+        if (box)
+            boxes.push_back({{"part", static_cast<int>(box->position)}, {"center", Position(box->Bounds().center)}});
+    line["hitBoxes"] = boxes;
     return line;
 }
 
@@ -140,9 +146,11 @@ std::string ReportLine(const std::string& label)
     report["characters"] = characters;
     Json drops = Json::array();
     for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())
-        drops.push_back({{"id", drop->GetObjectId()}, {"position", peer_report_cpp::Position(drop->GetTransform().Position())}});
+        drops.push_back(
+            {{"id", drop->GetObjectId()}, {"position", peer_report_cpp::Position(drop->GetTransform().Position())}});
     for (const auto& drop : Engine::FindObjectsOfType<Korvane::BaseRewardDropEntity>())
-        drops.push_back({{"id", drop->GetObjectId()}, {"position", peer_report_cpp::Position(drop->GetTransform().Position())}});
+        drops.push_back(
+            {{"id", drop->GetObjectId()}, {"position", peer_report_cpp::Position(drop->GetTransform().Position())}});
     report["drops"] = drops;
     return report.dump();
 }
@@ -165,22 +173,22 @@ void WatchClientNotices()
     Actions::onClientReceiveGameMessage().AddListener(watcher, [](Korvane::UITextKeys key) {
         Say(Json{{"event", "game_message"}, {"key", Korvane::KeyName(key)}}.dump());
     });
-    Actions::onClientDisconnected().AddListener(
-        watcher, [](Engine::DisconnectReason reason, int, Korvane::UITextKeys key) {
-            Say(Json{{"event", "disconnected"}, {"reason", peer_report_cpp::ReasonName(reason)},
-                     {"key", Korvane::KeyName(key)}}
-                    .dump());
-        });
+    Actions::onClientDisconnected().AddListener(watcher, [](Engine::DisconnectReason reason, int,
+                                                            Korvane::UITextKeys key) {
+        Say(Json{
+            {"event", "disconnected"}, {"reason", peer_report_cpp::ReasonName(reason)}, {"key", Korvane::KeyName(key)}}
+                .dump());
+    });
     Actions::onClientReadyResponse().AddListener(watcher, [](Engine::ResponseCode code) {
         Say(Json{{"event", "ready"}, {"success", code == Engine::ResponseCode::Success}}.dump());
     });
     Actions::onNotifyRewardExp().AddListener(watcher, [](Korvane::RewardGivenType, std::int32_t exp) {
         Say(Json{{"event", "reward_exp"}, {"exp", exp}}.dump());
     });
-    Actions::onNotifyRewardItem().AddListener(watcher, [](Korvane::RewardGivenType, std::int32_t dataId,
-                                                          std::int32_t amount) {
-        Say(Json{{"event", "reward_item"}, {"dataId", dataId}, {"amount", amount}}.dump());
-    });
+    Actions::onNotifyRewardItem().AddListener(
+        watcher, [](Korvane::RewardGivenType, std::int32_t dataId, std::int32_t amount) {
+            Say(Json{{"event", "reward_item"}, {"dataId", dataId}, {"amount", amount}}.dump());
+        });
     // The playing character arrives once the map's own is spawned; each new one is told.
     Korvane::GameInstance::OnSetPlayingCharacterEvent().AddListener(
         watcher, [](const std::shared_ptr<Korvane::IPlayerCharacterData>& character) {
