@@ -57,9 +57,11 @@ class CombatBetweenPeers(Scenario):
 
     @unittest.expectedFailure
     def test_hits_take_hit_points_on_both_peers(self):
-        # The guest's hits reach the host and are accepted there, yet the monster's hit points stay where they were
-        # (see the report of this work); this flips to an unexpected success once they fall.
+        # The guest's hits reach the host and its validation accepts them, yet the host's game instance has lost its
+        # gameplay rule by then (the rule asset goes with the first scene), so every hit on a monster counts as a miss.
+        # This flips to an unexpected success once the rule stays.
         host, guest, target, shots = self.fight(0)
+        self.assertTrue(host.report()["gameplayRule"], "the host plays without a gameplay rule")
         hp = target["hp"]
         for part, on_guest, on_host in shots:
             self.assertLess(on_host["hp"], hp, f"a {part} shot took nothing")

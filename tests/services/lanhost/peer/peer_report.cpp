@@ -137,6 +137,7 @@ std::string ReportLine(const std::string& label)
     const Engine::Ref<Korvane::BaseMapInfo>& map = Korvane::BaseGameNetworkManager::CurrentMapInfo();
     report["map"] = map ? map->Id() : std::string();
     const Engine::Ref<Korvane::GameInstance> instance = Korvane::GameInstance::Singleton();
+    report["gameplayRule"] = instance && instance->GameplayRule();
     if (instance && instance->DayNightTimeUpdater())
         report["timeOfDay"] = instance->DayNightTimeUpdater()->TimeOfDay();
     Json characters = Json::array();
