@@ -26,7 +26,12 @@ class CombatBetweenPeers(Scenario):
         rounds = seen["self"]["ammo"]
         shots = []
         for part in ("body", "body", "head", "head", "body"):
-            answer = guest.ask(f"shoot {target['id']} {part}")
+            # A trigger pulled while the last action still runs does nothing; the player pulls again.
+            for _ in range(10):
+                answer = guest.ask(f"shoot {target['id']} {part}")
+                if answer["ok"]:
+                    break
+                time.sleep(0.3)
             self.assertTrue(answer["ok"], answer)
             rounds -= 1
             # Both sides agree on the magazine once the shot is through.
