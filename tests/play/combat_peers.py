@@ -1,0 +1,78 @@
+"""A guest process shoots at the host's monsters: ammunition and reloading agree on both sides, and the shots' damage
+reaches the monster's hit points on both peers."""
+
+import time
+import unittest
+
+import _peers
+from _play import Scenario, main
+
+
+def nearest_monster(report):
+    me = report["self"]["position"]
+    monsters = [c for c in report["characters"] if c["kind"] == "monster" and not c["dead"]]
+    return min(monsters, key=lambda c: (c["position"][0] - me[0]) ** 2 + (c["position"][2] - me[2]) ** 2)
+
+
+class CombatBetweenPeers(Scenario):
+    def fight(self, delay_ms):
+        """Walks the guest up to the nearest monster and fires five shots, body and head; returns what both saw."""
+        host, guest = _peers.start_pair(self, relay_delay_ms=delay_ms)
+        seen = guest.watch(lambda r: r["self"] and any(c["kind"] == "monster" for c in r["characters"]), timeout=30)
+        self.assertTrue(seen and seen["self"], "the guest sees no monster")
+        target = nearest_monster(seen)
+        self.assertTrue(guest.ask(f"move {target['position'][0] - 4} {target['position'][2]}")["ok"])
+        time.sleep(4)
+        rounds = seen["self"]["ammo"]
+        shots = []
+        for part in ("body", "body", "head", "head", "body"):
+            # A trigger pulled while the last action still runs does nothing; the player pulls again.
+            for _ in range(10):
+                answer = guest.ask(f"shoot {target['id']} {part}")
+                if answer["ok"]:
+                    break
+                time.sleep(0.3)
+            self.assertTrue(answer["ok"], answer)
+            rounds -= 1
+            # Both sides agree on the magazine once the shot is through.
+            mine = guest.watch(lambda r: r["self"]["ammo"] == rounds, timeout=5)
+            self.assertEqual(mine["self"]["ammo"], rounds)
+            theirs = host.watch(lambda r: _peers.character_named(r, "Guest")["ammo"] == rounds, timeout=5)
+            self.assertEqual(_peers.character_named(theirs, "Guest")["ammo"], rounds)
+            shots.append((part, _peers.character_by_id(mine, target["id"]), _peers.character_by_id(theirs, target["id"])))
+        # Reloading fills the magazine from the bag, and the host sees the same.
+        bag_before = sum(e["amount"] for e in guest.report()["self"]["bag"] if e["item"].startswith("rounds_"))
+        self.assertTrue(guest.ask("reload")["ok"])
+        full = guest.watch(lambda r: r["self"]["ammo"] == seen["self"]["ammo"], timeout=10)
+        self.assertEqual(full["self"]["ammo"], seen["self"]["ammo"])
+        bag_after = sum(e["amount"] for e in full["self"]["bag"] if e["item"].startswith("rounds_"))
+        self.assertEqual(bag_before - bag_after, len(shots), "the reload did not take the spent rounds from the bag")
+        self.assertEqual(_peers.character_named(
+            host.watch(lambda r: _peers.character_named(r, "Guest")["ammo"] == seen["self"]["ammo"], timeout=10),
+            "Guest")["ammo"], seen["self"]["ammo"])
+        self.assertFalse(guest.ask("reload")["ok"], "a full magazine reloaded again")
+        return host, guest, target, shots
+
+    def test_ammunition_and_reloading_agree(self):
+        self.fight(0)
+
+    # TODO(services/lanhost): the same fight through _peers.DelayRelay at 150 ms, with the shot that hit on the guest
+    # accepted. Through that link the guest's ready report reaches the host while it changes from the lobby to the
+    # map ("reported ready with unreadable character data"), and the guest never gets its character.
+
+    @unittest.expectedFailure
+    def test_hits_take_hit_points_on_both_peers(self):
+        # The guest's hits reach the host and its validation accepts them, yet the host's game instance has lost its
+        # gameplay rule by then (the rule asset goes with the first scene), so every hit on a monster counts as a miss.
+        # This flips to an unexpected success once the rule stays.
+        host, guest, target, shots = self.fight(0)
+        self.assertTrue(host.report()["gameplayRule"], "the host plays without a gameplay rule")
+        hp = target["hp"]
+        for part, on_guest, on_host in shots:
+            self.assertLess(on_host["hp"], hp, f"a {part} shot took nothing")
+            self.assertEqual(on_guest["hp"], on_host["hp"])
+            hp = on_host["hp"]
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// The test peer's pieces. Commands arrive one line at a time on standard input and run on the main loop between
+/// frames; every answer and every notice is one JSON object on one line of standard output (the log goes to
+/// standard error), so a scenario can read them back in order.
+namespace DravelPeer {
+
+/// Writes one line and flushes it at once: a scenario waits on it.
+void Say(const std::string& jsonLine);
+
+/// Runs one command line (`report`, `move X Z`, `equip-weapon INDEX`, `unequip-weapon`, `chat CHANNEL TEXT`,
+/// `shoot ID [head|body]`, `reload`, `quit`); an unknown one answers with an error line.
+void RunCommand(const std::string& line);
+
+/// What the playing peer sees now: its own character, the server's info, the map, the time of day and every
+/// character and drop in view.
+std::string ReportLine(const std::string& label);
+
+/// Starts listening to the client's notices (chat, game messages, disconnects, rewards, kills) and to the playing
+/// character's arrival; each becomes a line.
+void WatchClientNotices();
+
+}  // namespace DravelPeer

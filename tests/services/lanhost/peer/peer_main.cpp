@@ -1,0 +1,116 @@
+// The test peer: `dravel_peer [dravel arguments...]`, always headless. It plays as the program does (the same
+// lobby walk into the game) and takes its moves from standard input instead of devices. `--port N` (the peer's own
+// option) makes the host listen, or the guest connect, on that port instead of the game's setting, so that scenarios
+// run side by side and a guest can go through a delaying relay.
+#include "peer.h"
+
+#include "app/arguments.h"
+#include "app/quit_request.h"
+#include "app/run.h"
+#include "engine/base/object.h"
+#include "engine/device/command_line.h"
+#include "engine/scene/frame_loop.h"
+#include "game/data/settings/network_setting.h"
+#include "game/instance/game_instance.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace peer_main_cpp {
+
+/// Lines read by a thread of their own, so that the frame loop never waits on input.
+struct CommandQueue {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool ended = false;
+};
+
+int Main(int argc, char** argv)
+{
+    std::vector<std::string> args;
+    int port = 0;
+    for (int index = 1; index < argc; ++index) {
+        const std::string arg = argv[index];
+        if (arg == "--port" && index + 1 < argc)
+            port = std::atoi(argv[++index]);
+        else
+            args.push_back(arg);
+    }
+    args.emplace_back("--headless");
+    const Dravel::ArgumentEnvironment environment = Dravel::ArgumentEnvironment::FromProcess();
+    Dravel::ParsedArguments parsed = Dravel::ParseArguments(args, environment);
+    if (!parsed.arguments) {
+        std::fprintf(stderr, "dravel_peer: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    Dravel::Arguments& arguments = *parsed.arguments;
+    if (auto problem = Dravel::LocateContent(arguments, environment)) {
+        std::fprintf(stderr, "dravel_peer: %s\n", problem->c_str());
+        return 1;
+    }
+    Engine::CommandLine::Set(argc, argv);
+    Dravel::InstallQuitSignals();
+
+    auto queue = std::make_shared<CommandQueue>();
+    std::thread reader([queue] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            const std::lock_guard lock(queue->mutex);
+            queue->lines.push_back(line);
+        }
+        const std::lock_guard lock(queue->mutex);
+        queue->ended = true;
+    });
+    // The reader blocks on input that may never end; the process's exit takes it down.
+    reader.detach();
+
+    Engine::Object owner;
+    if (port > 0 && port <= 65535)
+        Korvane::GameInstance::OnGameDataLoadedEvent().AddListener(owner, [port] {
+            if (const Engine::Ref<Korvane::GameInstance> instance = Korvane::GameInstance::Singleton())
+                if (instance->NetworkSetting())
+                    instance->NetworkSetting()->networkPort = port;
+        });
+    bool watching = false;
+    Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameEnd, owner, [queue, &watching] {
+        if (!watching) {
+            DravelPeer::WatchClientNotices();
+            watching = true;
+        }
+        std::deque<std::string> lines;
+        bool ended = false;
+        {
+            const std::lock_guard lock(queue->mutex);
+            lines.swap(queue->lines);
+            ended = queue->ended;
+        }
+        for (const std::string& line : lines)
+            DravelPeer::RunCommand(line);
+        // A scenario that goes away takes its peers with it.
+        if (ended && lines.empty())
+            Dravel::RequestQuit();
+    });
+    const int exitCode = Dravel::RunGame(arguments);
+    Engine::FrameLoop::RemovePhaseHandlers(owner);
+    DravelPeer::Say(R"({"event":"exit"})");
+    return exitCode;
+}
+
+}  // namespace peer_main_cpp
+
+int main(int argc, char** argv)
+{
+    try {
+        return peer_main_cpp::Main(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "dravel_peer: %s\n", error.what());
+    }
+    return 1;
+}
