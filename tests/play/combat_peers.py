@@ -60,11 +60,8 @@ class CombatBetweenPeers(Scenario):
     # accepted. Through that link the guest's ready report reaches the host while it changes from the lobby to the
     # map ("reported ready with unreadable character data"), and the guest never gets its character.
 
-    @unittest.expectedFailure
     def test_hits_take_hit_points_on_both_peers(self):
-        # The guest's hits reach the host and its validation accepts them, yet the host's game instance has lost its
-        # gameplay rule by then (the rule asset goes with the first scene), so every hit on a monster counts as a miss.
-        # This flips to an unexpected success once the rule stays.
+        # Every hit the host accepts takes hit points by the rule, and the guest sees the same number.
         host, guest, target, shots = self.fight(0)
         self.assertTrue(host.report()["gameplayRule"], "the host plays without a gameplay rule")
         hp = target["hp"]
