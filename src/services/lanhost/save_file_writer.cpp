@@ -125,39 +125,45 @@ void SaveFileWriter::Run()
         }
 
         _writing = true;
-        lock.unlock();
-        std::string failure;
-        try {
-            if (batch.size() == 1) {
-                _write(batch.front().first, batch.front().second.bytes);
-            } else {
-                std::vector<SaveFileCommit::File> files;
-                for (const auto& [path, pending] : batch)
-                    files.emplace_back(path, pending.bytes);
-                SaveFileCommit::WriteTogether(files, _write);
+        // A set is one folder's files (the save folder); files elsewhere make sets of their own.
+        std::map<std::filesystem::path, std::vector<std::pair<std::filesystem::path, Pending>>> sets;
+        for (auto& entry : batch)
+            sets[entry.first.parent_path()].push_back(std::move(entry));
+        for (auto& [folder, set] : sets) {
+            lock.unlock();
+            std::string failure;
+            try {
+                if (set.size() == 1) {
+                    _write(set.front().first, set.front().second.bytes);
+                } else {
+                    std::vector<SaveFileCommit::File> files;
+                    for (const auto& [path, pending] : set)
+                        files.emplace_back(path, pending.bytes);
+                    SaveFileCommit::WriteTogether(files, _write);
+                }
+            } catch (const std::exception& error) {
+                failure = error.what();
             }
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-        lock.lock();
-        bool logged = false;
-        for (auto& [path, pending] : batch) {
-            auto current = _pending.find(path);
-            const bool replaced = current == _pending.end() || current->second.content != pending.content;
-            if (failure.empty()) {
-                _written[path] = pending.content;
-                if (!replaced)
-                    _pending.erase(current);
-                continue;
-            }
-            if (!logged && (!pending.failed || _flushers > 0)) {
-                Engine::Log::Error("SaveFiles", "Cannot write {}, the earlier file stays; trying again: {}",
-                                   path.string(), failure);
-                logged = true;
-            }
-            if (!replaced) {
-                current->second.failed = true;
-                current->second.due = std::chrono::steady_clock::now() + _retryDelay;
+            lock.lock();
+            bool logged = false;
+            for (auto& [path, pending] : set) {
+                auto current = _pending.find(path);
+                const bool replaced = current == _pending.end() || current->second.content != pending.content;
+                if (failure.empty()) {
+                    _written[path] = pending.content;
+                    if (!replaced)
+                        _pending.erase(current);
+                    continue;
+                }
+                if (!logged && (!pending.failed || _flushers > 0)) {
+                    Engine::Log::Error("SaveFiles", "Cannot write {}, the earlier file stays; trying again: {}",
+                                       path.string(), failure);
+                    logged = true;
+                }
+                if (!replaced) {
+                    current->second.failed = true;
+                    current->second.due = std::chrono::steady_clock::now() + _retryDelay;
+                }
             }
         }
         _writing = false;

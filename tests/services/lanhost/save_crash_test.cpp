@@ -221,9 +221,18 @@ TEST_F(SaveCrashTest, TheWriterKeepsASaveSetTogetherAcrossRetries)
     EXPECT_TRUE(writer.Flush());
     EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{2});
     EXPECT_EQ(SaveFiles::Read(folder / "b.sav"), std::vector<uint8_t>{1});
-    std::lock_guard lock(mutex);
-    for (const auto& names : sets)
-        EXPECT_EQ(names, (std::set<std::string>{"a.sav", "b.sav"}));
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& names : sets)
+            EXPECT_EQ(names, (std::set<std::string>{"a.sav", "b.sav"}));
+    }
+    // Files of another folder waiting beside them make a set of their own.
+    fs::create_directories(folder / "other");
+    writer.Submit(folder / "a.sav", {3});
+    writer.Submit(folder / "other" / "c.sav", {3});
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{3});
+    EXPECT_EQ(SaveFiles::Read(folder / "other" / "c.sav"), std::vector<uint8_t>{3});
 }
 
 // A file-size limit stands in for a full disk: the save that does not fit fails as a whole, the earlier one loads.
