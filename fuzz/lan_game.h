@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 #include "engine/base/clock.h"
+#include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
 #include "engine/device/data_folder.h"
@@ -169,20 +171,23 @@ public:
         host = &Make("host", Korvane::GameStartType::Host);
         host->StartLobby();
         if (!StepUntil([&] { return host->IsClientConnected(); }))
-            return false;
+            return Failed("host client");
         guest = &Make("guest", Korvane::GameStartType::Client);
         guest->StartLobby();
-        if (!StepUntil([&] { return host->ConnectionIds().size() == 2; }))
-            return false;
+        if (!StepUntil([&] {
+                const std::vector<Engine::ConnectionId> ids = host->ConnectionIds();
+                return ids.size() == 2 && host->IsReady(ids[0] == host->LocalClientConnectionId() ? ids[1] : ids[0]);
+            }))
+            return Failed("guest connection");
         if (!Select(*guest, "guest1") || !Select(*host, "host1"))
-            return false;
+            return Failed("select");
         std::optional<Korvane::ResponseEnterGameMessage> entered;
         host->ClientLobbyHandlers->RequestEnterGame(
             {}, [&](Engine::ResponseHandlerData&, Engine::ResponseCode, const Korvane::ResponseEnterGameMessage& r) {
                 entered = r;
             });
         if (!StepUntil([&] { return entered.has_value(); }))
-            return false;
+            return Failed("enter");
         host->EnterGame(*entered);
         Engine::Ref<Korvane::IPlayerCharacterData> character;
         return StepUntil([&] {
@@ -194,6 +199,12 @@ public:
     FuzzLanManager* guest = nullptr;
 
 private:
+    static bool Failed(const char* step)
+    {
+        std::fprintf(stderr, "the LAN game was not set up: %s\n", step);
+        return false;
+    }
+
     Korvane::DefaultGameSaveSystem& SaveSystem() { return *_instance->saveSystem.As<Korvane::DefaultGameSaveSystem>(); }
 
     void Save(const std::string& id)
@@ -245,3 +256,6 @@ inline std::filesystem::path FolderOf(const char* name)
 }
 
 }  // namespace fuzz_lan_game
+
+// Each fuzz program includes this header once.
+DESCRIBE(fuzz_lan_game::FuzzPlayer, Korvane::PlayerCharacterEntity);
