@@ -42,6 +42,9 @@ public:
     virtual void OnSceneChanging() = 0;
     /// Returns once every save made so far is on the disk or has failed again; true when none is left waiting.
     virtual bool WaitForWrites() = 0;
+    /// The saves made between these two reach the disk together or not at all (a crash keeps them agreeing).
+    virtual void BeginSaveSet() {}
+    virtual void EndSaveSet() {}
 };
 
 }  // namespace Korvane

@@ -12,11 +12,13 @@
 #include "game/network/base_game_network_manager.h"
 #include "game/network/server_handlers.h"
 #include "game/world/building_entity.h"
+#include "services/lanhost/save_file_commit.h"
 #include "services/lanhost/saved_building_record.h"
 
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
+#include "engine/device/data_folder.h"
 #include "engine/scene/find_objects.h"
 
 namespace Korvane {
@@ -105,7 +107,9 @@ void DefaultGameSaveSystem::OnSceneChanging()
 
 bool DefaultGameSaveSystem::WaitForWrites()
 {
-    return _writer->Flush();
+    const bool written = _writer->Flush();
+    SaveFileCommit::FinishInterrupted(Engine::DataFolder::Path());
+    return written;
 }
 
 Engine::Task<> DefaultGameSaveSystem::PreSpawnEntities(const IPlayerCharacterData* hostPlayerCharacterData,

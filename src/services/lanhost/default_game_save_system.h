@@ -44,7 +44,10 @@ public:
     std::vector<CharacterBuff> LoadSummonBuffs(const IPlayerCharacterData& playerCharacterData) override;
     std::vector<CharacterItem> LoadPlayerStorage(const IPlayerCharacterData* playerCharacterData) override;
     void OnSceneChanging() override;
+    /// Also finishes a commit that a crash cut short, before anything is read.
     bool WaitForWrites() override;
+    void BeginSaveSet() override { _writer->Hold(); }
+    void EndSaveSet() override { _writer->Release(); }
 
     /// What PreSpawnEntities does, at once. A damaged world or storage file throws, leaving it not ready to save.
     void LoadWorld(const IPlayerCharacterData* hostPlayerCharacterData, StorageItemsMap& storageItems);

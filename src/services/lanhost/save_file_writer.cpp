@@ -1,9 +1,12 @@
 #include "services/lanhost/save_file_writer.h"
 
+#include "services/lanhost/save_file_commit.h"
+
 #include "game/character/save_files.h"
 
 #include "engine/base/log.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -75,19 +78,38 @@ void SaveFileWriter::ForgetWritten()
     _written.clear();
 }
 
+void SaveFileWriter::Hold()
+{
+    std::lock_guard lock(_mutex);
+    ++_holds;
+}
+
+void SaveFileWriter::Release()
+{
+    {
+        std::lock_guard lock(_mutex);
+        if (_holds > 0)
+            --_holds;
+    }
+    _wake.notify_all();
+}
+
 void SaveFileWriter::Run()
 {
     std::unique_lock lock(_mutex);
     while (true) {
         const auto now = std::chrono::steady_clock::now();
+        const bool forced = _flushers > 0 || _stop;
+        // Everything that waits goes as one set, once the last of it is due: a file retried later on its own could
+        // reach the disk without the file that it agrees with.
         std::vector<std::pair<std::filesystem::path, Pending>> batch;
-        auto nextDue = std::chrono::steady_clock::time_point::max();
-        for (const auto& [path, pending] : _pending) {
-            if (pending.due <= now || _flushers > 0 || _stop)
+        auto lastDue = std::chrono::steady_clock::time_point::min();
+        for (const auto& [path, pending] : _pending)
+            lastDue = std::max(lastDue, pending.due);
+        const bool held = _holds > 0 && !forced;
+        if (!_pending.empty() && !held && (forced || lastDue <= now))
+            for (const auto& [path, pending] : _pending)
                 batch.emplace_back(path, pending);
-            else if (pending.due < nextDue)
-                nextDue = pending.due;
-        }
         if (batch.empty()) {
             if (_stop)
                 return;
@@ -95,37 +117,53 @@ void SaveFileWriter::Run()
                 ++_round;
                 _done.notify_all();
             }
-            if (nextDue == std::chrono::steady_clock::time_point::max())
+            if (_pending.empty() || held)
                 _wake.wait(lock);
             else
-                _wake.wait_until(lock, nextDue);
+                _wake.wait_until(lock, lastDue);
             continue;
         }
 
         _writing = true;
-        for (auto& [path, pending] : batch) {
+        // A set is one folder's files (the save folder); files elsewhere make sets of their own.
+        std::map<std::filesystem::path, std::vector<std::pair<std::filesystem::path, Pending>>> sets;
+        for (auto& entry : batch)
+            sets[entry.first.parent_path()].push_back(std::move(entry));
+        for (auto& [folder, set] : sets) {
             lock.unlock();
             std::string failure;
             try {
-                _write(path, pending.bytes);
+                if (set.size() == 1) {
+                    _write(set.front().first, set.front().second.bytes);
+                } else {
+                    std::vector<SaveFileCommit::File> files;
+                    for (const auto& [path, pending] : set)
+                        files.emplace_back(path, pending.bytes);
+                    SaveFileCommit::WriteTogether(files, _write);
+                }
             } catch (const std::exception& error) {
                 failure = error.what();
             }
             lock.lock();
-            auto current = _pending.find(path);
-            const bool replaced = current == _pending.end() || current->second.content != pending.content;
-            if (failure.empty()) {
-                _written[path] = pending.content;
-                if (!replaced)
-                    _pending.erase(current);
-                continue;
-            }
-            if (!pending.failed || _flushers > 0)
-                Engine::Log::Error("SaveFiles", "Cannot write {}, the earlier file stays; trying again: {}",
-                                   path.string(), failure);
-            if (!replaced) {
-                current->second.failed = true;
-                current->second.due = std::chrono::steady_clock::now() + _retryDelay;
+            bool logged = false;
+            for (auto& [path, pending] : set) {
+                auto current = _pending.find(path);
+                const bool replaced = current == _pending.end() || current->second.content != pending.content;
+                if (failure.empty()) {
+                    _written[path] = pending.content;
+                    if (!replaced)
+                        _pending.erase(current);
+                    continue;
+                }
+                if (!logged && (!pending.failed || _flushers > 0)) {
+                    Engine::Log::Error("SaveFiles", "Cannot write {}, the earlier file stays; trying again: {}",
+                                       path.string(), failure);
+                    logged = true;
+                }
+                if (!replaced) {
+                    current->second.failed = true;
+                    current->second.due = std::chrono::steady_clock::now() + _retryDelay;
+                }
             }
         }
         _writing = false;

@@ -18,6 +18,9 @@ namespace Korvane {
 /// A failed write is logged and tried again after the retry delay until it succeeds or newer bytes replace it.
 /// Whoever reads a file, or needs a save to be on the disk, calls Flush first. Submit and Flush may be called from
 /// any thread; the destructor flushes once and stops the thread.
+/// Files that wait together are committed together (SaveFileCommit): after a crash the disk holds all of them or
+/// none. Hold keeps the thread from starting while one save hands over its files; a failure makes the whole set wait
+/// for the retry.
 class SaveFileWriter {
 public:
     using WriteFunction = std::function<void(const std::filesystem::path&, const std::vector<uint8_t>&)>;
@@ -39,6 +42,9 @@ public:
     void SetRetryDelay(std::chrono::milliseconds delay);
     /// Forgets what was written, so the next Submit of each file writes (after files were changed behind it).
     void ForgetWritten();
+    /// While any hold lasts, no write starts (Flush still writes); one save's files are then handed over as a set.
+    void Hold();
+    void Release();
 
 private:
     struct Pending {
@@ -60,6 +66,7 @@ private:
     std::uint64_t _round = 0;
     bool _writing = false;
     int _flushers = 0;
+    int _holds = 0;
     bool _stop = false;
     std::thread _thread;
 };

@@ -1,0 +1,154 @@
+#include "services/lanhost/save_file_commit.h"
+
+#include "game/character/save_files.h"
+
+#include "engine/base/log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+namespace Korvane {
+
+namespace save_file_commit {
+
+constexpr std::string_view LogTag = "SaveFiles";
+constexpr std::string_view JournalHead = "DRVCOMMIT 1";
+constexpr std::string_view JournalEnd = "end";
+constexpr std::string_view PendingSuffix = ".commit";
+
+// One commit or recovery at a time in this process: a recovery must not clear the files of a commit in progress.
+std::mutex& CommitMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::filesystem::path PendingOf(const std::filesystem::path& target)
+{
+    return target.parent_path() / ("." + target.filename().string() + std::string(PendingSuffix));
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+/// The target names of a whole journal; empty when the journal is missing, cut short or not ours.
+std::vector<std::string> ReadJournal(const std::filesystem::path& journal)
+{
+    std::ifstream in(journal, std::ios::binary);
+    if (!in)
+        return {};
+    std::string line;
+    if (!std::getline(in, line) || line != JournalHead)
+        return {};
+    std::vector<std::string> names;
+    while (std::getline(in, line)) {
+        if (line == JournalEnd)
+            return names;
+        // Only plain names of this folder: a damaged journal may not rename anything elsewhere.
+        if (line.empty() || line == "." || line == ".." || !SaveFiles::IsUsableId(line, "Cannot finish a save"))
+            return {};
+        names.push_back(line);
+    }
+    return {};
+}
+
+void ClearPending(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error)
+        return;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > PendingSuffix.size() + 1 && name.front() == '.' && name.ends_with(PendingSuffix))
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+
+/// Renames every file that the journal names and that still waits, then drops the journal. Renaming again after a
+/// crash in the middle is harmless: files already renamed no longer wait.
+void Apply(const std::filesystem::path& folder, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        const std::filesystem::path target = folder / name;
+        const std::filesystem::path pending = PendingOf(target);
+        std::error_code error;
+        if (!std::filesystem::exists(pending, error))
+            continue;
+        std::filesystem::rename(pending, target, error);
+        if (error)
+            throw SaveFileError("cannot put " + target.string() + " in place: " + error.message());
+    }
+    SyncFolder(folder);
+    std::error_code error;
+    std::filesystem::remove(folder / SaveFileCommit::JournalName, error);
+    SyncFolder(folder);
+}
+
+}  // namespace save_file_commit
+
+void SaveFileCommit::WriteTogether(const std::vector<File>& files, const WriteFunction& write)
+{
+    if (files.empty())
+        return;
+    const std::filesystem::path folder = files.front().first.parent_path();
+    std::lock_guard lock(save_file_commit::CommitMutex());
+    std::ostringstream journal;
+    journal << save_file_commit::JournalHead << '\n';
+    std::vector<std::string> names;
+    try {
+        for (const auto& [path, bytes] : files) {
+            if (path.parent_path() != folder)
+                throw SaveFileError("files committed together must share a folder: " + path.string());
+            write(save_file_commit::PendingOf(path), bytes);
+            names.push_back(path.filename().string());
+            journal << names.back() << '\n';
+        }
+        journal << save_file_commit::JournalEnd << '\n';
+        const std::string text = journal.str();
+        // Once the journal is on the disk the commit has happened: a crash from here on is finished on the next load.
+        write(folder / JournalName, std::vector<uint8_t>(text.begin(), text.end()));
+    } catch (...) {
+        std::error_code error;
+        for (const std::string& name : names)
+            std::filesystem::remove(save_file_commit::PendingOf(folder / name), error);
+        throw;
+    }
+    save_file_commit::Apply(folder, names);
+}
+
+void SaveFileCommit::FinishInterrupted(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(save_file_commit::CommitMutex());
+    const std::filesystem::path journal = folder / JournalName;
+    std::error_code error;
+    if (std::filesystem::exists(journal, error)) {
+        const std::vector<std::string> names = save_file_commit::ReadJournal(journal);
+        if (!names.empty()) {
+            Engine::Log::Info(save_file_commit::LogTag, "Finishing a save that was cut short in {}", folder.string());
+            try {
+                save_file_commit::Apply(folder, names);
+            } catch (const SaveFileError& failure) {
+                Engine::Log::Error(save_file_commit::LogTag, "{}", failure.what());
+                return;
+            }
+        } else {
+            std::filesystem::remove(journal, error);
+        }
+    }
+    save_file_commit::ClearPending(folder);
+}
+
+}  // namespace Korvane

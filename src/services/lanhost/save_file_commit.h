@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace Korvane {
+
+/// Puts several save files of one folder on the disk as one step, so that a crash leaves either all the new files or
+/// all the old ones (an item moved between a character and a storage is then never lost or doubled). Each file is
+/// first written whole to a hidden name beside it; a journal naming them is written last; then every file is renamed
+/// over its target and the journal removed. A journal left by a crash is finished by FinishInterrupted, which must
+/// run before the folder's files are read or listed. The file contents are not touched.
+namespace SaveFileCommit {
+
+using File = std::pair<std::filesystem::path, std::vector<uint8_t>>;
+using WriteFunction = std::function<void(const std::filesystem::path&, const std::vector<uint8_t>&)>;
+
+/// The journal's name in the folder; it does not end in ".sav".
+inline constexpr const char* JournalName = ".save-commit";
+
+/// All files must be in one folder. `write` replaces one file whole and throws on failure; on a failure nothing of
+/// the targets has changed and the exception is passed on.
+void WriteTogether(const std::vector<File>& files, const WriteFunction& write);
+/// Completes a commit whose journal was written, or clears the hidden files of one that was not.
+void FinishInterrupted(const std::filesystem::path& folder);
+
+}  // namespace SaveFileCommit
+
+}  // namespace Korvane

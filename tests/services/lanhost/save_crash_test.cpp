@@ -1,0 +1,350 @@
+// A save cut short (by SIGKILL, a full disk, a failed write) leaves files that load and agree with each other: the
+// character file and its storage file hold one state that really existed, so an item moved between bag and
+// storage is never lost or doubled.
+#include "services/lanhost/default_game_save_system.h"
+#include "services/lanhost/save_file_commit.h"
+#include "services/lanhost/save_file_writer.h"
+
+#include "game/character/player_character_data.h"
+#include "game/character/save_files.h"
+
+#include "engine/device/data_folder.h"
+#include "support/logged_errors.h"
+#include "support/process/child_process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace save_crash_test {
+
+using namespace Korvane;
+namespace fs = std::filesystem;
+
+constexpr const char* ChildFolderVariable = "DRAVEL_SAVE_CRASH_FOLDER";
+constexpr int MovedItem = 77;
+
+fs::path FreshFolder(const std::string& name)
+{
+    fs::path folder = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::set<std::string> FilesOf(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+CharacterItem Moved(int32_t amount)
+{
+    CharacterItem item;
+    item.id = "moved";
+    item.dataId = MovedItem;
+    item.amount = amount;
+    return item;
+}
+
+/// State `step`: the character has level `step`; the moved item (amount `step`) is in the bag on even steps and in
+/// the storage on odd ones. Saved as one set, as the host's save timer does.
+void SaveState(DefaultGameSaveSystem& saveSystem, PlayerCharacterData& character, int32_t step, int extraItems = 0)
+{
+    character.SetLevel(step);
+    std::vector<CharacterItem> bag;
+    std::vector<CharacterItem> storage;
+    (step % 2 == 0 ? bag : storage).push_back(Moved(step));
+    for (int i = 0; i < extraItems; ++i)
+        storage.push_back(Moved(1000 + i));
+    character.SetNonEquipItems(bag);
+    saveSystem.BeginSaveSet();
+    saveSystem.SaveCharacter(character);
+    saveSystem.SavePlayerStorage(character, storage);
+    saveSystem.EndSaveSet();
+}
+
+struct Loaded {
+    bool found = false;
+    int32_t level = 0;
+    int inBag = 0;
+    int inStorage = 0;
+    int32_t bagAmount = -1;
+    int32_t storageAmount = -1;
+};
+
+Loaded LoadState()
+{
+    auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    Loaded loaded;
+    auto characters = saveSystem->LoadCharacters();
+    if (characters.empty())
+        return loaded;
+    loaded.found = true;
+    loaded.level = characters[0]->Level();
+    for (const CharacterItem& item : characters[0]->NonEquipItems().ToVector())
+        if (item.id == "moved" && item.amount < 1000)
+            ++loaded.inBag, loaded.bagAmount = item.amount;
+    for (const CharacterItem& item : saveSystem->LoadPlayerStorage(characters[0].get()))
+        if (item.id == "moved" && item.amount < 1000)
+            ++loaded.inStorage, loaded.storageAmount = item.amount;
+    return loaded;
+}
+
+std::unique_ptr<PlayerCharacterData> Hero()
+{
+    auto character = std::make_unique<PlayerCharacterData>();
+    character->SetId("hero");
+    character->SetCharacterName("Hero");
+    character->SetCurrentMapName("field");
+    return character;
+}
+
+class SaveCrashTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder =
+            FreshFolder(std::string("lanhost_crash-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        Engine::DataFolder::SetPath(folder);
+    }
+    void TearDown() override
+    {
+        Engine::DataFolder::SetPath({});
+        fs::remove_all(folder);
+    }
+
+    fs::path folder;
+};
+
+// Whichever write of a set fails, the targets keep their old bytes and no hidden file stays behind.
+TEST_F(SaveCrashTest, ASetWhoseWriteFailsChangesNoTarget)
+{
+    const std::vector<SaveFileCommit::File> files{
+        {folder / "a.sav", {1}}, {folder / "b.sav", {2}}, {folder / "c.sav", {3}}};
+    for (int failing = 0; failing <= 3; ++failing) {  // the third write is the journal
+        SCOPED_TRACE(failing);
+        for (const auto& [path, bytes] : files)
+            SaveFiles::Write(path, {9});
+        int writes = 0;
+        EXPECT_THROW(SaveFileCommit::WriteTogether(files,
+                                                   [&](const fs::path& path, const std::vector<uint8_t>& bytes) {
+                                                       if (writes++ == failing)
+                                                           throw SaveFileError("no space left on device");
+                                                       SaveFiles::Write(path, bytes);
+                                                   }),
+                     SaveFileError);
+        for (const auto& [path, bytes] : files)
+            EXPECT_EQ(SaveFiles::Read(path), std::vector<uint8_t>{9});
+        EXPECT_EQ(FilesOf(folder), (std::set<std::string>{"a.sav", "b.sav", "c.sav"}));
+    }
+    SaveFileCommit::WriteTogether(files, &SaveFiles::Write);
+    EXPECT_EQ(SaveFiles::Read(folder / "c.sav"), std::vector<uint8_t>{3});
+    EXPECT_EQ(FilesOf(folder), (std::set<std::string>{"a.sav", "b.sav", "c.sav"}));
+}
+
+// What a crash can leave between the steps of a commit, and what the next load makes of it.
+TEST_F(SaveCrashTest, AnInterruptedCommitIsFinishedOnlyWhenItsJournalIsWhole)
+{
+    struct Case {
+        const char* name;
+        std::string journal;  // empty: none was written
+        bool firstRenamed;
+        std::vector<uint8_t> expectA, expectB;
+    };
+    const std::string whole = "DRVCOMMIT 1\na.sav\nb.sav\nend\n";
+    const std::vector<Case> cases{
+        {"before the journal", "", false, {1}, {1}},
+        {"after the journal", whole, false, {2}, {2}},
+        {"after the first rename", whole, true, {2}, {2}},
+        {"a journal cut short", "DRVCOMMIT 1\na.sav\n", false, {1}, {1}},
+        {"a journal naming another folder", "DRVCOMMIT 1\n../a.sav\nend\n", false, {1}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFiles::Write(folder / "a.sav", {1});
+        SaveFiles::Write(folder / "b.sav", {1});
+        SaveFiles::Write(folder / (c.firstRenamed ? "a.sav" : ".a.sav.commit"), {2});
+        SaveFiles::Write(folder / ".b.sav.commit", {2});
+        if (!c.journal.empty())
+            SaveFiles::Write(folder / SaveFileCommit::JournalName, {c.journal.begin(), c.journal.end()});
+        SaveFileCommit::FinishInterrupted(folder);
+        EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), c.expectA);
+        EXPECT_EQ(SaveFiles::Read(folder / "b.sav"), c.expectB);
+        EXPECT_EQ(FilesOf(folder), (std::set<std::string>{"a.sav", "b.sav"}));
+    }
+}
+
+// The writer thread never splits one save's files, even when it wakes between them, and a retry after a failure
+// takes them together again.
+TEST_F(SaveCrashTest, TheWriterKeepsASaveSetTogetherAcrossRetries)
+{
+    std::atomic<bool> failing = true;
+    std::vector<std::set<std::string>> sets;
+    std::mutex mutex;
+    SaveFileWriter writer([&](const fs::path& path, const std::vector<uint8_t>& bytes) {
+        if (failing && path.filename() == ".b.sav.commit")
+            throw SaveFileError("no space left on device");
+        std::lock_guard lock(mutex);
+        if (path.filename() == SaveFileCommit::JournalName) {
+            std::string text(bytes.begin(), bytes.end());
+            std::set<std::string> names;
+            for (const char* name : {"a.sav", "b.sav"})
+                if (text.find(std::string("\n") + name + "\n") != std::string::npos)
+                    names.insert(name);
+            sets.push_back(names);
+        }
+        SaveFiles::Write(path, bytes);
+    });
+    writer.SetRetryDelay(std::chrono::milliseconds(5));
+    Engine::Testing::ExpectLoggedError("Cannot write");
+    writer.Hold();
+    writer.Submit(folder / "a.sav", {1});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the thread would have taken "a" alone by now
+    writer.Submit(folder / "b.sav", {1});
+    writer.Release();
+    EXPECT_FALSE(writer.Flush());
+    EXPECT_FALSE(fs::exists(folder / "a.sav")) << "a set that failed leaves nothing of itself";
+    writer.Submit(folder / "a.sav", {2});  // a newer save of one file waits for the set's retry
+    failing = false;
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{2});
+    EXPECT_EQ(SaveFiles::Read(folder / "b.sav"), std::vector<uint8_t>{1});
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& names : sets)
+            EXPECT_EQ(names, (std::set<std::string>{"a.sav", "b.sav"}));
+    }
+    // Files of another folder waiting beside them make a set of their own.
+    fs::create_directories(folder / "other");
+    writer.Submit(folder / "a.sav", {3});
+    writer.Submit(folder / "other" / "c.sav", {3});
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{3});
+    EXPECT_EQ(SaveFiles::Read(folder / "other" / "c.sav"), std::vector<uint8_t>{3});
+}
+
+// A file-size limit stands in for a full disk: the save that does not fit fails as a whole, the earlier one loads.
+TEST_F(SaveCrashTest, AFullDiskLosesNothingSavedBefore)
+{
+    auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    saveSystem->Writer().SetRetryDelay(std::chrono::milliseconds(5));
+    auto hero = Hero();
+    SaveState(*saveSystem, *hero, 1);
+    ASSERT_TRUE(saveSystem->WaitForWrites());
+
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Engine::Testing::ExpectLoggedError("Cannot write");
+    SaveState(*saveSystem, *hero, 2, 200);  // the storage file grows past the limit
+    const bool written = saveSystem->WaitForWrites();
+    const Loaded duringFull = LoadState();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(duringFull.found);
+    EXPECT_EQ(duringFull.level, 1) << "the character file kept the earlier save";
+    EXPECT_EQ(duringFull.inBag + duringFull.inStorage, 1);
+    EXPECT_EQ(duringFull.storageAmount, 1);
+    EXPECT_TRUE(saveSystem->WaitForWrites()) << "the retry lands once there is room";
+    const Loaded after = LoadState();
+    EXPECT_EQ(after.level, 2);
+    EXPECT_EQ(after.bagAmount, 2);
+    EXPECT_EQ(after.inStorage, 0);
+}
+
+// Run by the test below in a process of its own: saves state after state, as fast as it can, and prints each one
+// once it is on the disk, until it is killed.
+TEST(SaveCrashChild, SavesStatesUntilKilled)
+{
+    const char* folder = std::getenv(ChildFolderVariable);
+    if (folder == nullptr)
+        GTEST_SKIP() << "only run by the kill test";
+    Engine::DataFolder::SetPath(folder);
+    auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    auto hero = Hero();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int32_t step = 1; std::chrono::steady_clock::now() < end; ++step) {
+        std::cout << "begin " << step << std::endl;
+        SaveState(*saveSystem, *hero, step, step % 5);
+        if (step % 3 == 0 && saveSystem->WaitForWrites())
+            std::cout << "saved " << step << std::endl;
+    }
+}
+
+// SIGKILL at random moments while saves are being written: every time the files load and hold one state that was
+// saved (not older than the last one reported on the disk, not newer than the last one begun), with the moved item
+// exactly once. DRAVEL_SAVE_CRASH_KILLS sets the count (200 for the full run).
+TEST_F(SaveCrashTest, KilledAtRandomMomentsTheSavesLoadAndAgree)
+{
+    int kills = 20;
+    if (const char* count = std::getenv("DRAVEL_SAVE_CRASH_KILLS"))
+        kills = std::max(1, std::atoi(count));
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delayUs(0, 40000);
+    ::setenv(ChildFolderVariable, folder.c_str(), 1);
+    int finishedCommits = 0;
+    int empty = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        SCOPED_TRACE(kill);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Engine::Testing::ChildProcess child(self, {"--gtest_filter=SaveCrashChild.SavesStatesUntilKilled"});
+        ASSERT_TRUE(child.IsStarted());
+        // The moment is counted from the first save begun, so that the kills fall among the writes.
+        const auto started = std::chrono::steady_clock::now();
+        bool saving = false;
+        while (!saving && std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
+            for (const std::string& line : child.TakeLines())
+                saving = saving || line.starts_with("begin ");
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_TRUE(saving);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        child.Signal(SIGKILL);
+        ASSERT_TRUE(child.WaitForExit(5000).has_value());
+        child.TakeLines();
+        int32_t lastBegun = 0;
+        int32_t lastSaved = 0;
+        for (const std::string& line : child.AllLines()) {
+            if (line.starts_with("begin "))
+                lastBegun = std::atoi(line.c_str() + 6);
+            else if (line.starts_with("saved "))
+                lastSaved = std::atoi(line.c_str() + 6);
+        }
+        finishedCommits += fs::exists(folder / SaveFileCommit::JournalName) ? 1 : 0;
+        const Loaded loaded = LoadState();
+        EXPECT_TRUE(loaded.found || lastSaved == 0) << "a save reported on the disk is gone";
+        empty += loaded.found ? 0 : 1;
+        if (!loaded.found)
+            continue;  // killed before the first save reached the disk
+        EXPECT_GE(loaded.level, std::max(lastSaved, 1)) << "older than a save reported on the disk";
+        EXPECT_LE(loaded.level, lastBegun) << "a state that was never saved";
+        EXPECT_EQ(loaded.inBag + loaded.inStorage, 1) << "the moved item is lost or doubled";
+        EXPECT_EQ(loaded.inBag == 1 ? loaded.bagAmount : loaded.storageAmount, loaded.level)
+            << "the character and storage files hold different states";
+        EXPECT_EQ(loaded.inBag == 1, loaded.level % 2 == 0);
+    }
+    ::unsetenv(ChildFolderVariable);
+    std::cout << kills << " kills: " << finishedCommits << " left a commit for the next load to finish, " << empty
+              << " came before the first save\n";
+}
+
+}  // namespace save_crash_test
