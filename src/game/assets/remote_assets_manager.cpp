@@ -1,6 +1,7 @@
 #include "game/assets/remote_assets_manager.h"
 
 #include "engine/assets/asset_catalog.h"
+#include "engine/base/log.h"
 #include "engine/base/object_io.h"
 #include "engine/base/process_reset.h"
 #include "engine/scene/scene_manager.h"
@@ -21,8 +22,11 @@ struct AssetLoadOperationAccess {
         operation._result = std::move(result);
         operation._counted = counted;
     }
+    // A failed load leaves its caller with nothing (a screen, an entity), so the reason is logged here: the error
+    // names the file and, for content that does not read, the field.
     static void Fail(AssetLoadOperation& operation, std::string error)
     {
+        Engine::Log::Error("RemoteAssets", "Unable to load {}: {}", operation._key, error);
         operation._done = true;
         operation._error = std::move(error);
     }

@@ -144,6 +144,29 @@ TEST_F(CameraControllersTest, MissingTemplatesWarnOnceDisableAndMakeNoCamera)
     EXPECT_EQ(warned.size(), 2u);
 }
 
+// A scene's own main camera steps aside while the rig plays, so that the scene is drawn once and world-anchored
+// widgets project through the camera the player looks through; it comes back when the rig goes.
+TEST_F(CameraControllersTest, TheRigTakesOverFromTheScenesMainCameraAndGivesItBack)
+{
+    Engine::SceneObject& overview = Engine::CreateObject("Scene Camera");
+    overview.SetTag("MainCamera");
+    Engine::Camera& sceneCamera = overview.AddComponent<Engine::Camera>();
+    cameraTemplate->Owner().SetTag("MainCamera");
+    StepFrame();
+    ASSERT_EQ(Engine::Camera::Main().Get(), &sceneCamera);
+
+    Korvane::DefaultGameplayCameraController& gameplay = MakeController<Korvane::DefaultGameplayCameraController>(true);
+    StepFrame();
+    ASSERT_TRUE(gameplay.Camera());
+    EXPECT_FALSE(sceneCamera.Enabled());
+    EXPECT_EQ(Engine::Camera::Main().Get(), gameplay.Camera().Get());
+
+    Engine::Destroy(gameplay.Owner());
+    StepFrame();
+    EXPECT_TRUE(sceneCamera.Enabled());
+    EXPECT_EQ(Engine::Camera::Main().Get(), &sceneCamera);
+}
+
 TEST_F(CameraControllersTest, GameplayControllersForwardToTheirCameraAndTheShooterSetsUpAimAssist)
 {
     cameraTemplate->limitYRotation = false;

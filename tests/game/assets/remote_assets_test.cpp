@@ -11,6 +11,7 @@
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/assets/typed_asset_references.h"
+#include "support/logged_errors.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
@@ -178,12 +179,37 @@ TEST_F(RemoteAssetsTest, InvalidOrFailingReferencesGiveNullOrTheFallback)
     EXPECT_EQ(started, 0) << "an invalid reference never reaches the catalog";
 
     // The blocking form makes no test of its own: the load fails, nothing is cached, and it may be tried again.
+    Engine::Testing::ExpectLoggedError("Unable to load data/missing.json");
     EXPECT_FALSE(Cache::GetOrLoadObject<Pickup>(missing, count));
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(Cache::IsCached("data/missing.json"));
 
     auto none = Cache::GetOrLoadAssetsAsync(std::vector<Korvane::AssetReference>{});
     EXPECT_TRUE(Finish(none).empty());
+}
+
+// A screen template that does not read (a bad field, a missing inner template) leaves its caller with nothing; the
+// log must say which file and which field, or the game just runs without the screen.
+TEST_F(RemoteAssetsTest, ATemplateThatDoesNotReadLogsItsFileAndField)
+{
+    const struct {
+        const char* json;
+        const char* fault;
+    } broken[] = {
+        {R"({"name": "Broken", "components": [{"$type": "RemoteAssetsFixture.Marker", "size": "big"}]})",
+         "field `components[0].size`"},
+        {R"({"name": "Broken", "children": [{"template": "templates/nowhere.json"}]})", "templates/nowhere.json"},
+    };
+    for (const auto& row : broken) {
+        SCOPED_TRACE(row.json);
+        Write("templates/broken.json", row.json);
+        const Korvane::AssetReferenceComponent<Marker> reference("templates/broken.json");
+        auto load = Cache::GetOrLoadAssetAsync(reference);
+        EXPECT_FALSE(Finish(load));
+        EXPECT_FALSE(Cache::IsCached("templates/broken.json"));
+        Engine::Testing::ExpectLoggedError(row.fault);
+    }
+    Engine::Testing::ExpectLoggedError("Unable to load templates/broken.json");
 }
 
 TEST_F(RemoteAssetsTest, TemplateFormsFindComponentsAndInstantiate)

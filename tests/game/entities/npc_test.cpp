@@ -27,6 +27,7 @@
 #include "engine/base/describe.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_manager.h"
+#include "support/game_content.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -291,8 +292,8 @@ TEST_F(NpcTest, TheAuthoredNpcAndPortalTemplatesLoadAsTheirEntitiesOnTheirLayers
     const char* source = std::getenv("DRAVEL_SOURCE_DIR");
     if (source == nullptr)
         GTEST_SKIP() << "needs DRAVEL_SOURCE_DIR, which ctest sets";
-    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{std::filesystem::path(source) / "content"});
-    Engine::SceneManager::UseAssetCatalog(&catalog);
+    // Marta's body is the survivor model that the art build makes.
+    Engine::Testing::GameContentCatalog content(source);
     const Korvane::AssetReferenceNpcEntity npcReference("templates/world/npc_survivor.json");
     const Korvane::AssetReferenceWarpPortalEntity portalReference("templates/world/warp_portal.json");
     EXPECT_TRUE(Korvane::AssetReferenceUtils::IsDataValid(npcReference));
@@ -308,8 +309,8 @@ TEST_F(NpcTest, TheAuthoredNpcAndPortalTemplatesLoadAsTheirEntitiesOnTheirLayers
     EXPECT_TRUE(road->warpImmediatelyWhenEnter);
     ASSERT_TRUE(road->Owner().GetComponent<Engine::Collider>());
     EXPECT_TRUE(road->Owner().GetComponent<Engine::Collider>()->IsTrigger());
+    EXPECT_TRUE(survivor->Owner().GetTransform().Find("Model")) << "she has a body to be seen";
     Korvane::RemoteAssetsManager::ReleaseAll();
-    Engine::SceneManager::UseAssetCatalog(nullptr);
 }
 
 /// Quests whose talk tasks point at the NPC, and the mark that the NPC shows for them.

@@ -9,6 +9,7 @@
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
+#include "support/game_content.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,8 @@ protected:
         const char* source = std::getenv("DRAVEL_SOURCE_DIR");
         if (source == nullptr)
             GTEST_SKIP() << "needs DRAVEL_SOURCE_DIR, which ctest sets";
-        catalog = std::make_unique<Engine::AssetCatalog>(
-            std::vector<std::filesystem::path>{std::filesystem::path(source) / "content"});
-        Engine::SceneManager::UseAssetCatalog(catalog.get());
+        // The NPC's body is a model that the art build makes.
+        content = std::make_unique<Engine::Testing::GameContentCatalog>(std::filesystem::path(source));
     }
 
     void TearDown() override
@@ -36,11 +36,11 @@ protected:
         GameInstance::MapWarpPortals().clear();
         GameInstance::MapNpcs().clear();
         RemoteAssetsManager::ReleaseAll();
-        Engine::SceneManager::UseAssetCatalog(nullptr);
+        content.reset();
         NetworkTest::TearDown();
     }
 
-    std::unique_ptr<Engine::AssetCatalog> catalog;
+    std::unique_ptr<Engine::Testing::GameContentCatalog> content;
 };
 
 TEST_F(WorldSpawningTest, TheMapsPortalsAndNpcsSpawnWithTheirTableSettingsBeforePlayersAreAdmitted)

@@ -53,12 +53,33 @@ void DefaultGameplayCameraController::OnDestroy()
 {
     if (_cameraControls)
         Engine::Destroy(_cameraControls->Owner());
+    for (const Engine::Ref<Engine::Camera>& camera : _standInCameras)
+        if (camera)
+            camera->SetEnabled(true);
+    _standInCameras.clear();
 }
 
 void DefaultGameplayCameraController::Update()
 {
     if (_cameraControls)
         _cameraControls->target = _followingEntityTransform;
+    StandInCamerasAside();
+}
+
+// A scene keeps a main camera of its own for when nobody plays in it. Left on beside the rig it draws the whole scene
+// a second time, and being found first as the main camera, it is the one that nameplates and aim project through.
+void DefaultGameplayCameraController::StandInCamerasAside()
+{
+    const Engine::Ref<Engine::Camera> rig =
+        _cameraControls ? _cameraControls->targetCamera : Engine::Ref<Engine::Camera>();
+    if (!rig || !rig->IsActiveAndEnabled())
+        return;
+    for (const Engine::Ref<Engine::Camera>& camera : Engine::Camera::AllCameras()) {
+        if (!camera || camera.Get() == rig.Get() || !camera->Enabled() || !camera->Owner().CompareTag("MainCamera"))
+            continue;
+        camera->SetEnabled(false);
+        _standInCameras.push_back(camera);
+    }
 }
 
 Engine::Ref<Engine::Camera> DefaultGameplayCameraController::Camera() const

@@ -4,6 +4,8 @@
 
 #include "engine/scene/component.h"
 
+#include <vector>
+
 namespace Korvane {
 
 class FollowCameraControls;
@@ -71,8 +73,12 @@ protected:
     }
 
 private:
+    void StandInCamerasAside();
+
     Engine::Ref<BasePlayerCharacterEntity> _playerCharacterEntity;
     Engine::Ref<FollowCameraControls> _cameraControls;
+    /// A scene's own main cameras, switched off while the rig is the main camera and switched on when it goes.
+    std::vector<Engine::Ref<Engine::Camera>> _standInCameras;
     Engine::Ref<Engine::Transform> _followingEntityTransform;
 };
 

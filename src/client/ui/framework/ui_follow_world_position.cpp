@@ -31,11 +31,12 @@ void UIFollowWorldPositionJob::Execute(Engine::Transform& transform) const
 
 Engine::Ref<Engine::Camera> UIFollowWorldPosition::TargetCamera()
 {
-    if (!targetCamera)
-        targetCamera = Engine::Camera::Main();
-    if (targetCamera && (!_cacheCameraTransform || &*_cacheCameraTransform != &targetCamera->GetTransform()))
-        _cacheCameraTransform = Engine::Ref<Engine::Transform>(targetCamera->GetTransform());
-    return targetCamera;
+    // Without a camera of its own the follower takes the main one as it is now, not the one that was main when it
+    // was made: a plate made while the lobby's camera still stood would otherwise stay on that camera's picture.
+    const Engine::Ref<Engine::Camera> camera = targetCamera ? targetCamera : Engine::Camera::Main();
+    if (camera && (!_cacheCameraTransform || &*_cacheCameraTransform != &camera->GetTransform()))
+        _cacheCameraTransform = Engine::Ref<Engine::Transform>(camera->GetTransform());
+    return camera;
 }
 
 std::optional<glm::vec3> UIFollowWorldPosition::WantedPosition()

@@ -178,6 +178,11 @@ void TpsCharacterModel::UpdateWeights(float deltaTime, Korvane::MovementState mo
     }
     if (IsDead() || DisableIKs())
         zeroAll();
+    // A model shown without a character in the world (a preview on the lobby's pages, copied from the character's
+    // template) has nothing to look or aim at: its look position would be the world's origin, and the head would turn
+    // to it.
+    if (!Entity() || Entity()->Owner().IsTemplate())
+        _targetLookAtWeight = _targetAimWeight = 0;
     if (isWeaponChanging) {
         _targetMainHandWeight = _targetSupportHandWeight = _targetAimWeight = _targetLookAtWeight = 0;
         _targetSwayNBobWeight = 0;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ScreenTest {
 
 /// A drop slot that accepts what is dropped on it and logs the order of events.
@@ -144,6 +146,33 @@ TEST_F(DragFollowTest, FollowerWithoutCameraStaysWhereItIs)
     StepFrame();
     EXPECT_FALSE(follower.TargetCamera());
     EXPECT_EQ(rect.GetTransform().Position(), before);
+}
+
+// A plate made while one camera was main (the lobby's) keeps following the main camera after another takes over.
+TEST_F(DragFollowTest, FollowerWithoutItsOwnCameraFollowsTheMainCameraOfTheMoment)
+{
+    const auto mainCamera = [](const char* name) -> Engine::Camera& {
+        Engine::SceneObject& eye = Engine::CreateObject(name);
+        eye.SetTag("MainCamera");
+        return eye.AddComponent<Engine::Camera>();
+    };
+    auto& first = mainCamera("LobbyEye");
+    Engine::RectTransform& rect = Rect("Marker", {20, 20});
+    StepFrame();
+    auto& follower = rect.Owner().AddComponent<Korvane::UIFollowWorldPosition>();
+    follower.SetTargetPosition({0, 0, 10});
+    ASSERT_EQ(follower.TargetCamera().Get(), &first);
+
+    auto& second = mainCamera("GameEye");
+    second.GetTransform().SetPosition({3, 0, 0});
+    first.SetEnabled(false);
+    ASSERT_EQ(Engine::Camera::Main().Get(), &second);
+    StepFrame();
+    StepFrame();
+    EXPECT_EQ(follower.TargetCamera().Get(), &second);
+    EXPECT_FALSE(follower.targetCamera) << "the authored field stays unset";
+    EXPECT_NEAR(rect.GetTransform().Position().x, second.WorldToScreenPoint({0, 0, 10}).x, 0.01f);
+    EXPECT_GT(std::abs(second.WorldToScreenPoint({0, 0, 10}).x - first.WorldToScreenPoint({0, 0, 10}).x), 1.0f);
 }
 
 TEST_F(DragFollowTest, FollowerJumpsFarAndGlidesNearTowardsTheTargetsScreenPoint)
