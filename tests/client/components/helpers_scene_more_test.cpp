@@ -8,6 +8,7 @@
 #include "client/ui/framework/ui_base.h"
 #include "engine/device/clipboard.h"
 #include "engine/input/input.h"
+#include "engine/input/input_injector.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
@@ -264,6 +265,35 @@ TEST_F(HelpersSceneMoreTest, PagesTextsLayoutNamesAndActions)
     const std::size_t before = Engine::FindObjectsOfType<Engine::Transform>(true).size();
     Engine::FindObject("Actions")->GetComponent<Korvane::SimpleNetworkingSpawn>()->Spawn();
     EXPECT_EQ(Engine::FindObjectsOfType<Engine::Transform>(true).size(), before);
+}
+
+TEST_F(HelpersSceneMoreTest, DraggingTurnsTheTurntableWhichEasesBackLater)
+{
+    LoadHelpers();
+    Engine::InputInjector input;
+    const Engine::Transform& turntable = Engine::FindObject("Turntable")->GetTransform();
+    const auto yaw = [&turntable] {
+        const float y = turntable.EulerAngles().y;
+        return y > 180.0f ? y - 360.0f : y;
+    };
+    // A drag of 30 pixels to the right outside the UI turns it 30 degrees the other way.
+    input.MouseMove({900, 300});
+    input.MouseDown(0);
+    StepFrame();
+    input.MouseMove({915, 300});
+    StepFrame();
+    input.MouseMove({930, 300});
+    StepFrame();
+    input.MouseUp(0);
+    StepFrame();
+    EXPECT_NEAR(yaw(), -30.0f, 1e-3f);
+    // Nothing moves until three seconds after the drag, then it eases back to where it started.
+    StepFrames(140);
+    EXPECT_NEAR(yaw(), -30.0f, 1e-3f);
+    StepFrames(20);
+    EXPECT_GT(yaw(), -30.0f);
+    StepFrames(100);
+    EXPECT_NEAR(yaw(), 0.0f, 1e-2f);
 }
 
 }  // namespace
