@@ -282,6 +282,14 @@ DamageMap GetIncreaseDamages(const IEquipmentItem* equipmentItem, std::int32_t l
     return result;
 }
 
+DamageMap GetIncreaseDamages(const IAmmoItem* ammoItem)
+{
+    DamageMap result;
+    if (ammoItem == nullptr || !IsAmmo(ammoItem))
+        return result;
+    return GameDataHelpers::CombineDamages(ammoItem->IncreaseDamages(), result, 1, 1);
+}
+
 DamageMap GetIncreaseDamagesRate(const IEquipmentItem* equipmentItem, std::int32_t level)
 {
     DamageMap result;

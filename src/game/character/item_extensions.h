@@ -19,6 +19,7 @@ class IItem;
 class IEquipmentItem;
 class IDefendEquipmentItem;
 class IArmorItem;
+class IAmmoItem;
 class IWeaponItem;
 class ISocketEnhancerItem;
 class WeaponType;
@@ -95,6 +96,8 @@ DamageMap GetIncreaseDamages(const IEquipmentItem* equipmentItem, std::int32_t l
 DamageMap GetIncreaseDamagesRate(const IEquipmentItem* equipmentItem, std::int32_t level);
 SkillLevelMap GetIncreaseSkills(const IEquipmentItem* equipmentItem, std::int32_t level);
 StatusEffectMap GetIncreaseStatusEffectResistances(const IEquipmentItem* equipmentItem, std::int32_t level);
+/// The damage that loaded ammo adds, at level 1 and rate 1; empty for no item or one that is not ammo.
+DamageMap GetIncreaseDamages(const IAmmoItem* ammoItem);
 
 /// The armor element (or the default one) with the amount at `level` times `rate`; no element and 0 for anything
 /// that is no armor or shield.
