@@ -64,11 +64,14 @@ class CombatBetweenPeers(Scenario):
         # Every hit the host accepts takes hit points by the rule, and the guest sees the same number.
         host, guest, target, shots = self.fight(0)
         self.assertTrue(host.report()["gameplayRule"], "the host plays without a gameplay rule")
-        hp = target["hp"]
+        # A shot may still miss by the rule's hit chance, so each takes something or nothing, never gives back, and
+        # the magazine as a whole takes hit points.
+        hp = start = target["hp"]
         for part, on_guest, on_host in shots:
-            self.assertLess(on_host["hp"], hp, f"a {part} shot took nothing")
+            self.assertLessEqual(on_host["hp"], hp, f"a {part} shot gave hit points back")
             self.assertEqual(on_guest["hp"], on_host["hp"])
             hp = on_host["hp"]
+        self.assertLess(hp, start, "no shot took hit points")
 
 
 if __name__ == "__main__":

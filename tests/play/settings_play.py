@@ -8,10 +8,10 @@ import unittest
 import _play
 import _scripted
 
-# Where the menu's and the settings screen's controls are on a 1280 by 720 window, from the bottom left.
-SETTINGS_BUTTON = (409, 261)
-GERMAN = (652, 231)
-SHADOWS_OFF = (492, 461)
+# The menu's and the settings screen's controls, by object name (a click is a real pointer press at the centre).
+SETTINGS_BUTTON = "settings"
+GERMAN = "Deutsch"
+SHADOWS_OFF = "shadows/Off"
 # Boxes of the picture, from the top left: the screen's title, an untranslated row title, the shadows-off check.
 TITLE = (258, 158, 440, 186)
 FRAME_RATE = (258, 386, 370, 408)
@@ -19,9 +19,8 @@ SHADOWS_OFF_BOX = (480, 246, 506, 272)
 SHADOWS_SOFT_BOX = (800, 246, 826, 272)
 
 
-def click(at, point):
-    x, y = point
-    return f"{at:.1f} mouse-move {x} {y}\n{at + 0.1:.1f} mouse-down 0\n{at + 0.2:.1f} mouse-up 0\n"
+def click(at, widget):
+    return f"{at:.1f} click {widget}\n"
 
 
 def region(picture, box):

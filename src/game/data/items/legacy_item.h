@@ -112,8 +112,7 @@ public:
     // Usable.
     float UseItemCooldown() const override { return useItemCooldown; }
     /// True when an auto-use key is set.
-    bool AutoUseKey() const override { return !autoUseKey.empty(); }
-    const std::string& AutoUseKeyName() const { return autoUseKey; }
+    const std::string& AutoUseKey() const override { return autoUseKey; }
     void UseItem(BaseCharacterEntity& characterEntity, std::int32_t itemIndex,
                  const CharacterItem& characterItem) override;
     bool HasCustomAimControls() const override;
