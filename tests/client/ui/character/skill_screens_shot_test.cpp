@@ -1,14 +1,11 @@
 #include "client/ui/character/ui_rewarding.h"
 #include "client/ui/scenes/ui_scene_global.h"
-#include "engine/render/graphics_device.h"
-#include "engine/render/render_camera.h"
-#include "engine/render/render_system.h"
-#include "engine/render/render_world.h"
-#include "engine/render/renderer.h"
 #include "game/character/player_value_records.h"
 #include "game/data/currency.h"
 #include "game/data/items/base_item.h"
 #include "skill_views_fixture.h"
+
+#include "support/screen_shot_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,62 +14,8 @@
 
 namespace skill_screens_shot_test {
 
-namespace device_holder {
-
-std::unique_ptr<Engine::GraphicsDevice> device;
-std::string skipReason;
-
-}  // namespace device_holder
-
 /// The skill screen and the reward dialog drawn by the real renderer, for a person to look at.
-class SkillScreensShot : public skill_views_fixture::SkillViewsTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (device_holder::device || !device_holder::skipReason.empty())
-            return;
-        Engine::DeviceOptions options;
-        options.kind = Engine::DeviceKind::Offscreen;
-        options.size = {1280, 720};
-        options.vsync = false;
-        try {
-            device_holder::device = Engine::GraphicsDevice::Create(options);
-        } catch (const std::exception& error) {
-            device_holder::skipReason = error.what();
-        }
-    }
-    static void TearDownTestSuite() { device_holder::device.reset(); }
-
-    void SetUp() override
-    {
-        SkillViewsTest::SetUp();
-        if (!device_holder::device)
-            GTEST_SKIP() << "no GL context can be made here: " << device_holder::skipReason;
-        device_holder::device->SetScreenSize({1280, 720});
-        renderer = std::make_unique<Engine::Renderer>(*device_holder::device);
-        renderer->Settings().SetTargetFrameRate(0);
-        camera = Engine::RenderSystem::World().CreateCamera();
-        camera->clearFlags = Engine::CameraClear::SolidColor;
-        camera->backgroundColor = {0.36, 0.42, 0.38, 1};
-    }
-    void TearDown() override
-    {
-        camera.reset();
-        renderer.reset();
-        SkillViewsTest::TearDown();
-    }
-
-    Engine::Image Shot(const std::string& name)
-    {
-        StepFrames(3);
-        Engine::Image image = Engine::Testing::UIDriver::Screenshot(*renderer, Engine::RenderSystem::World(), name);
-        EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
-        return image;
-    }
-
-    std::unique_ptr<Engine::Renderer> renderer;
-    std::shared_ptr<Engine::RenderCamera> camera;
-};
+class SkillScreensShot : public Engine::Testing::ScreenShotFixture<skill_views_fixture::SkillViewsTest> {};
 
 TEST_F(SkillScreensShot, TheSkillScreenOfASurvivor)
 {

@@ -15,6 +15,8 @@
 #include "game/world/door_entity.h"
 #include "hud_fixture.h"
 
+#include "support/screen_shot_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,51 +24,16 @@
 
 namespace hud_shot_test {
 
-namespace device_holder {
-
-std::unique_ptr<Engine::GraphicsDevice> device;
-std::string skipReason;
-
-}  // namespace device_holder
-
 /// The whole HUD drawn by the real renderer over a playing character's values, for a person to look at; the checks
 /// keep to what the picture must show.
-class HudShotTest : public hud_fixture::HudTest {
+class HudShotTest : public Engine::Testing::ScreenShotFixture<hud_fixture::HudTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (device_holder::device || !device_holder::skipReason.empty())
-            return;
-        Engine::DeviceOptions options;
-        options.kind = Engine::DeviceKind::Offscreen;
-        options.size = {1280, 720};
-        options.vsync = false;
-        try {
-            device_holder::device = Engine::GraphicsDevice::Create(options);
-        } catch (const std::exception& error) {
-            device_holder::skipReason = error.what();
-        }
-    }
-    static void TearDownTestSuite() { device_holder::device.reset(); }
-
     void SetUp() override
     {
-        HudTest::SetUp();
-        if (!device_holder::device)
-            GTEST_SKIP() << "no GL context can be made here: " << device_holder::skipReason;
-        device_holder::device->SetScreenSize({1280, 720});
-        renderer = std::make_unique<Engine::Renderer>(*device_holder::device);
-        renderer->Settings().SetTargetFrameRate(0);
-        camera = Engine::RenderSystem::World().CreateCamera();
-        camera->clearFlags = Engine::CameraClear::SolidColor;
-        camera->backgroundColor = {0.36, 0.42, 0.38, 1};
+        ScreenShotFixture::SetUp();
+        if (IsSkipped())
+            return;
         LoadHud();
-    }
-    void TearDown() override
-    {
-        camera.reset();
-        renderer.reset();
-        HudTest::TearDown();
     }
 
     /// The gauge of the authored status row `name`, fed as its owner view feeds it.
@@ -80,17 +47,7 @@ protected:
         gauge.Update(current, max);
     }
 
-    Engine::Image Shot(const std::string& name)
-    {
-        StepFrame();
-        StepFrame();
-        Engine::Image image = Engine::Testing::UIDriver::Screenshot(*renderer, Engine::RenderSystem::World(), name);
-        EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
-        return image;
-    }
-
-    std::unique_ptr<Engine::Renderer> renderer;
-    std::shared_ptr<Engine::RenderCamera> camera;
+    Engine::Image Shot(const std::string& name) { return ScreenShotFixture::Shot(name, 2); }
 };
 
 TEST_F(HudShotTest, TheWholeHudOverAPlayingCharacter)
