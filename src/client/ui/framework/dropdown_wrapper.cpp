@@ -125,10 +125,6 @@ void DropdownWrapper::Awake()
 {
     _widgetsFound = false;
     FindWidgets();
-    if (!legacyDropdown)
-        SetAttachedDropdownComponentToField();
-    if (!richDropdown)
-        SetAttachedRichDropdownComponentToField();
 }
 
 void DropdownWrapper::OnDestroy()

@@ -14,10 +14,14 @@ class UIBase;
 /// Back hides the top and shows the one below, or the first panel (onBack then carries true).
 class UIHistory : public Engine::Component {
 public:
-    Engine::Ref<UIBase> firstUI;
     /// The panel now shown, and whether it is the first panel.
-    Engine::AuthoredEvent<Engine::Ref<UIBase>, bool> onBack;
-    Engine::AuthoredEvent<Engine::Ref<UIBase>> onNext;
+    class BackEvent : public Engine::AuthoredEvent<Engine::Ref<UIBase>, bool> {};
+    /// The panel just pushed and shown.
+    class NextEvent : public Engine::AuthoredEvent<Engine::Ref<UIBase>> {};
+
+    Engine::Ref<UIBase> firstUI;
+    BackEvent onBack;
+    NextEvent onNext;
 
     void Next(const Engine::Ref<UIBase>& ui);
     void Back();

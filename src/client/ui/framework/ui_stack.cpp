@@ -12,13 +12,7 @@ namespace Korvane {
 
 namespace ui_stack_cpp {
 
-std::vector<Engine::Ref<UIStackEntry>>& Stack()
-{
-    static std::vector<Engine::Ref<UIStackEntry>> entries;
-    return entries;
-}
-
-const Engine::ProcessReset::Registration registration{"close stack", [] { Stack().clear(); }};
+const Engine::ProcessReset::Registration registration{"close stack", [] { UIStackManager::Clear(); }};
 
 }  // namespace ui_stack_cpp
 
@@ -40,17 +34,12 @@ void UIStackEntry::OnEnable()
 
 void UIStackManager::Add(UIStackEntry& entry)
 {
-    ui_stack_cpp::Stack().emplace_back(entry);
+    s_entries.emplace_back(entry);
 }
 
 void UIStackManager::Clear()
 {
-    ui_stack_cpp::Stack().clear();
-}
-
-const std::vector<Engine::Ref<UIStackEntry>>& UIStackManager::Entries()
-{
-    return ui_stack_cpp::Stack();
+    s_entries.clear();
 }
 
 void UIStackManager::Awake()
@@ -62,10 +51,9 @@ void UIStackManager::Update()
 {
     if (!Engine::Input::GetButtonDown(closeButtonName))
         return;
-    std::vector<Engine::Ref<UIStackEntry>>& stack = ui_stack_cpp::Stack();
-    while (!stack.empty()) {
-        Engine::Ref<UIStackEntry> entry = stack.back();
-        stack.pop_back();
+    while (!s_entries.empty()) {
+        Engine::Ref<UIStackEntry> entry = s_entries.back();
+        s_entries.pop_back();
         if (entry) {
             entry->Hide();
             return;

@@ -34,11 +34,15 @@ public:
     static void Add(UIStackEntry& entry);
     static void Clear();
     /// The stack, bottom first.
-    static const std::vector<Engine::Ref<UIStackEntry>>& Entries();
+    static const std::vector<Engine::Ref<UIStackEntry>>& Entries() { return s_entries; }
 
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    /// Shared by the whole process, bottom first; holds destroyed entries until a press pops them.
+    static inline std::vector<Engine::Ref<UIStackEntry>> s_entries;
 };
 
 }  // namespace Korvane

@@ -9,6 +9,7 @@
 #include "client/ui/framework/ui_toggler.h"
 #include "engine/base/describe.h"
 #include "engine/input/input_settings.h"
+#include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/toggle.h"
@@ -82,6 +83,11 @@ TEST_F(PanelTest, CloseButtonHidesTheTopLivePanelOnePerPress)
     ui.PressKey(Engine::KeyCode::Escape);
     EXPECT_FALSE(panels[0]->IsVisible()) << "the older entry of a hidden panel closes nothing visible";
     EXPECT_TRUE(Korvane::UIStackManager::Entries().empty());
+
+    panels[1]->Show();
+    ASSERT_EQ(Korvane::UIStackManager::Entries().size(), 1u);
+    Engine::CreateObject("Next scene's stack").AddComponent<Korvane::UIStackManager>();
+    EXPECT_TRUE(Korvane::UIStackManager::Entries().empty()) << "a new stack manager starts empty";
 }
 
 TEST_F(PanelTest, HistoryGoesBackToThePreviousPanelAndFinallyToTheFirst)
@@ -217,6 +223,33 @@ TEST_F(PanelTest, TogglerIgnoresKeysWhileAFieldHasTheFocus)
     ui.Type("i");
     EXPECT_TRUE(bag.IsVisible()) << "typing into the field does not toggle";
     EXPECT_EQ(field.Text(), "i");
+}
+
+TEST_F(PanelTest, ShowAndHideButtonsWorkThePanelUntilTheyAreDestroyed)
+{
+    TestPanel& bag = Panel("Bag");
+    Engine::RectTransform& showRect = Box("Show", {80, 40}, {-100, -250});
+    Engine::RectTransform& hideRect = Box("Hide", {80, 40}, {100, -250});
+    auto& show = showRect.Owner().AddComponent<Engine::Button>();
+    auto& hide = hideRect.Owner().AddComponent<Engine::Button>();
+    Engine::SceneObject& buttons = Engine::CreateObject("Buttons");
+    buttons.SetActive(false);
+    auto& wiring = buttons.AddComponent<Korvane::UIShowHideButtons>();
+    wiring.ui = RefOf(bag);
+    wiring.btnShow = Engine::Ref<Engine::Button>(show);
+    wiring.btnHide = Engine::Ref<Engine::Button>(hide);
+    buttons.SetActive(true);
+    StepFrame();
+
+    ui.Click("Hide");
+    EXPECT_FALSE(bag.IsVisible());
+    ui.Click("Show");
+    EXPECT_TRUE(bag.IsVisible());
+    Engine::Destroy(buttons);
+    StepFrame();
+    ui.Click("Hide");
+    EXPECT_TRUE(bag.IsVisible()) << "the listeners go with the component";
+    EXPECT_EQ(show.onClick.ListenerCount() + hide.onClick.ListenerCount(), 0u);
 }
 
 TEST_F(PanelTest, VisibleFollowShowsPanelsWhileAnyConditionIs)
