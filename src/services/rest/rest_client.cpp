@@ -49,6 +49,7 @@ struct RestClientCounters {
         RestClient::s_deleteLoadCount = 0;
         RestClient::s_getLoadCount = 0;
         RestClient::s_debugIdCounter = 0;
+        RestClient::JsonSettings = RestRecords::JsonSettings();
     }
 };
 
@@ -100,7 +101,7 @@ Engine::Task<RestClient::Result<>> Run(Engine::HttpMethod method, std::string ur
 {
     const CountedRequest counted(method);
     Engine::HttpRequest request(url, method);
-    request.SetHeader("User-Agent", RestClient::UserAgent());
+    RestClient::SetUserAgent(request);
     if (!authorizationToken.empty())
         request.SetHeader(authHeaderSettings.Header, authHeaderSettings.Prefix + authorizationToken);
     if (content) {
@@ -209,6 +210,11 @@ std::string RestClient::UserAgent()
 {
     return fmt::format("{}/{} (Engine {}; {})", rest_client_cpp::applicationName, rest_client_cpp::version,
                        rest_client_cpp::version, rest_client_cpp::platformName);
+}
+
+void RestClient::SetUserAgent(Engine::HttpRequest& request)
+{
+    request.SetHeader("User-Agent", UserAgent());
 }
 
 Engine::Task<RestClient::Result<>> RestClient::StartGet(std::string url, std::string authorizationToken,
