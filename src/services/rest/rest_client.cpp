@@ -109,6 +109,7 @@ Engine::Task<RestClient::Result<>> Run(Engine::HttpMethod method, std::string ur
             throw std::invalid_argument("the request content has no body text");
         request.SetBody(*content->Data, content->Type.value_or(""));
     }
+    std::string sendingError;
     try {
         request.Send();
         co_await Engine::Wait::Until([&request] { return request.IsDone(); });
@@ -117,12 +118,15 @@ Engine::Task<RestClient::Result<>> Run(Engine::HttpMethod method, std::string ur
     } catch (const std::exception& error) {
         Engine::Log::Error("RestClient", "{} {} could not be sent: {}", Engine::HttpMethodName(method), url,
                            error.what());
+        sendingError = error.what();
     }
+    // A request that a failure left unfinished brought no answer: a network error, never a success.
     const Engine::HttpOutcome outcome = request.Outcome();
-    const bool isNetworkError = outcome == Engine::HttpOutcome::ConnectionFailure;
+    const bool unfinished = outcome == Engine::HttpOutcome::Pending;
+    const bool isNetworkError = unfinished || outcome == Engine::HttpOutcome::ConnectionFailure;
     const bool isHttpError = outcome == Engine::HttpOutcome::ProtocolFailure;
     std::string body = isNetworkError ? std::string() : request.Body();
-    std::string error = isNetworkError ? request.Error() : std::string();
+    std::string error = unfinished ? sendingError : isNetworkError ? request.Error() : std::string();
     const std::int64_t status = request.Status();
     co_return RestClient::Result<>(std::move(url), std::string(Engine::HttpMethodName(method)),
                                    content.value_or(RestClient::RequestContent{}), std::move(authorizationToken),

@@ -1,4 +1,4 @@
-#include "client/components/external_texture_manager.h"
+#include "game/core/external_texture_manager.h"
 
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"

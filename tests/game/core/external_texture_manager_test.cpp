@@ -1,4 +1,4 @@
-#include "client/components/external_texture_manager.h"
+#include "game/core/external_texture_manager.h"
 
 #include "engine/render/image.h"
 #include "engine/render/render_assets.h"
