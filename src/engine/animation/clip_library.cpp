@@ -1,8 +1,10 @@
 #include "engine/animation/clip_library.h"
 
 #include "engine/animation/clip_import.h"
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/process_reset.h"
 #include "engine/render/render_error.h"
+#include "engine/scene/scene_manager.h"
 
 #include <fmt/core.h>
 
@@ -41,6 +43,10 @@ std::string LocateFile(std::string_view file)
 {
     if (!IsSafeRelative(file))
         throw std::invalid_argument(fmt::format("clip source '{}' is not a path inside the content", file));
+    // The catalog in use finds a file as every other asset does, a downloaded copy ahead of the local content.
+    if (const AssetCatalog* catalog = SceneManager::AssetCatalogInUse())
+        if (const std::optional<std::filesystem::path> found = catalog->Locate(file))
+            return found->string();
     for (const std::filesystem::path& root : State().roots) {
         const std::filesystem::path candidate = root / std::string(file);
         std::error_code error;

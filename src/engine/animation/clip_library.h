@@ -7,9 +7,10 @@
 
 namespace Engine {
 
-/// Finds clips for controllers by source: "models/survivor.glb#walk" names a clip in a model file below one of the
-/// content roots (searched in the order added); a source without '#' names a clip added in code. Model files are
-/// read once and kept until Clear or the process reset. Main thread only.
+/// Finds clips for controllers by source: "models/survivor.glb#walk" names a clip in a model file found by the asset
+/// catalog in use (so a downloaded copy comes first), else below one of the roots added here (searched in the order
+/// added); a source without '#' names a clip added in code. Model files are read once and kept until Clear or the
+/// process reset. Main thread only.
 namespace ClipLibrary {
 
 void AddRoot(std::filesystem::path root);

@@ -169,6 +169,10 @@ void Configure(HttpTransfer& transfer, CURL* easy)
     Check(curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &ReportProgress));
     Check(curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer));
     Check(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));
+    // Requests have no time-out of their own, but the transport gives up connecting after 300 s unless told
+    // otherwise; its largest limit (about 24 days) is as good as none. What the system itself allows an unanswered
+    // connection attempt still holds.
+    Check(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::numeric_limits<int>::max())));
     Check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
     Check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
     if (!transfer.extraCaFile.empty()) {

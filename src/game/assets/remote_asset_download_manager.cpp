@@ -41,6 +41,13 @@ constexpr std::string_view engineVersion = DRAVEL_VERSION;
 constexpr std::string_view engineVersion = "0";
 #endif
 
+/// The application's version, or the build's when the program set none.
+std::string ApplicationVersion()
+{
+    const std::string& version = Engine::GetApplicationIdentity().version;
+    return version.empty() ? std::string(engineVersion) : version;
+}
+
 std::string PlatformName()
 {
     return std::string(Engine::Platform::KindName(Engine::Platform::Kind()));
@@ -161,10 +168,9 @@ std::int64_t RemoteAssetDownloadManager::LocalTimeMilliseconds()
 std::string RemoteAssetDownloadManager::ConfigRequestUrl(std::string_view url, std::int64_t milliseconds)
 {
     using namespace remote_asset_download_manager_cpp;
-    const Engine::ApplicationIdentity& identity = Engine::GetApplicationIdentity();
     return fmt::format("{}{}time={}&platform={}&version={}&engine_version={}", url,
                        url.find('?') != std::string_view::npos ? "&" : "?", milliseconds,
-                       Engine::Http::PercentEncode(PlatformName()), Engine::Http::PercentEncode(identity.version),
+                       Engine::Http::PercentEncode(PlatformName()), Engine::Http::PercentEncode(ApplicationVersion()),
                        Engine::Http::PercentEncode(engineVersion));
 }
 
@@ -247,7 +253,7 @@ Engine::Task<> RemoteAssetDownloadManager::FetchRemoteConfig()
     Engine::HttpResponse response;
     try {
         Engine::HttpRequest request(address, Engine::HttpMethod::Get);
-        request.SetHeader("User-Agent", fmt::format("{}/{} (Engine {}; {})", identity.identifier, identity.version,
+        request.SetHeader("User-Agent", fmt::format("{}/{} (Engine {}; {})", identity.identifier, ApplicationVersion(),
                                                     engineVersion, PlatformName()));
         request.Send();
         do

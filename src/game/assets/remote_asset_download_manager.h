@@ -48,6 +48,13 @@ public:
 
 using AssetReferenceDownloadManagerSettings = AssetReferenceDataAsset<RemoteAssetDownloadManagerSettings>;
 
+/// The download size in bytes.
+using RemoteAssetFileSizeEvent = Engine::AuthoredEvent<std::int64_t>;
+/// Finished and total download batches.
+using RemoteAssetTotalProgressEvent = Engine::AuthoredEvent<int, int>;
+/// Bytes downloaded, bytes in all, and the fraction done (0 to 1).
+using RemoteAssetDownloadProgressEvent = Engine::AuthoredEvent<std::int64_t, std::int64_t, float>;
+
 using RemoteAssetFileSizeDelegate = std::function<void(std::int64_t fileSize)>;
 using RemoteAssetDownloadProgressDelegate =
     std::function<void(std::int64_t downloadSize, std::int64_t fileSize, float percentComplete)>;
@@ -80,10 +87,10 @@ public:
     Engine::AuthoredEvent<> onStart;
     Engine::AuthoredEvent<> onEnd;
     Engine::AuthoredEvent<> onFileSizeRetrieving;
-    Engine::AuthoredEvent<std::int64_t> onFileSizeRetrieved;
-    Engine::AuthoredEvent<int, int> onDepsDownloading;
-    Engine::AuthoredEvent<int, int> onDepsDownloaded;
-    Engine::AuthoredEvent<std::int64_t, std::int64_t, float> onDepsFileDownloading;
+    RemoteAssetFileSizeEvent onFileSizeRetrieved;
+    RemoteAssetTotalProgressEvent onDepsDownloading;
+    RemoteAssetTotalProgressEvent onDepsDownloaded;
+    RemoteAssetDownloadProgressEvent onDepsFileDownloading;
     RemoteAssetErrorDelegate onDepsDownloadError;
     Engine::AuthoredEvent<> onDownloadedAll;
     /// The configuration in force: authored (or absent), replaced by a fetched one.

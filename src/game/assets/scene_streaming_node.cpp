@@ -64,10 +64,11 @@ Engine::Task<> Instantiater::LoadObjects()
         ~Settle() { self->_loading = false; }
     } settle{this};
     const std::string key = runtimeKey;
+    _dropped = false;
     scene_streaming_node_cpp::TemplateLoad load = co_await scene_streaming_node_cpp::LoadTemplate(key);
     Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse();
     for (const ObjectSettings& settings : objects) {
-        if (!load.original)
+        if (!load.original || _dropped)
             break;
         Engine::SceneObject& copy = Engine::Instantiate(*load.original);
         for (const Engine::Ref<Engine::Collider>& collider : copy.GetComponentsInChildren<Engine::Collider>(true))
@@ -89,11 +90,14 @@ Engine::Task<> Instantiater::LoadObjects()
     }
     if (load.counted && catalog != nullptr)
         catalog->Release(key);
-    _spawned = true;
+    _spawned = !_dropped;
+    _dropped = false;
 }
 
 void Instantiater::UnloadObjects()
 {
+    // A load still under way spawns nothing when it lands: its node was unloaded or destroyed meanwhile.
+    _dropped = _loading;
     for (std::size_t i = _loadedObjects.size(); i-- > 0;)
         if (_loadedObjects[i])
             Engine::Destroy(*_loadedObjects[i]);
@@ -168,8 +172,13 @@ Engine::Task<> SceneStreamingNode::LoadObjectsRoutine()
     for (const auto& [key, instantiater] : _instantiaters)
         loads.push_back(instantiater->LoadObjects());
     co_await Engine::Detail::AllOf(std::move(loads));
-    if (Engine::RefTo(*this))
-        _isLoaded = true;
+    if (!Engine::RefTo(*this))
+        co_return;
+    // Unloaded while loading: the node stays unloaded, and the next pass inside loads it again.
+    bool spawned = true;
+    for (const auto& [key, instantiater] : _instantiaters)
+        spawned = spawned && instantiater->HasSpawned();
+    _isLoaded = spawned;
 }
 
 void SceneStreamingNode::UnloadObjects()

@@ -32,7 +32,7 @@ struct ObjectSettings {
 /// Spawns the copies of one template for a node. Copies carry no colliders or navigation obstacles, so spawning
 /// and destroying them touches neither the physics nor the navigation mesh. It is started once: while it loads or
 /// once it has spawned, LoadObjects does nothing, until UnloadObjects empties it; a failed template load leaves it
-/// ready to try again.
+/// ready to try again. Unloading while a load is under way makes that load spawn nothing.
 class Instantiater : public Engine::Object {
 public:
     std::string runtimeKey;
@@ -49,6 +49,7 @@ private:
     std::vector<Engine::Ref<Engine::SceneObject>> _loadedObjects;
     bool _loading = false;
     bool _spawned = false;
+    bool _dropped = false;
 };
 
 /// A streamed area placed in a map scene: it spawns its objects and loads its sub-scenes (additively) when the player

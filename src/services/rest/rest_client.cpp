@@ -49,6 +49,7 @@ struct RestClientCounters {
         RestClient::s_deleteLoadCount = 0;
         RestClient::s_getLoadCount = 0;
         RestClient::s_debugIdCounter = 0;
+        RestClient::JsonSettings = RestRecords::JsonSettings();
     }
 };
 
@@ -100,7 +101,7 @@ Engine::Task<RestClient::Result<>> Run(Engine::HttpMethod method, std::string ur
 {
     const CountedRequest counted(method);
     Engine::HttpRequest request(url, method);
-    request.SetHeader("User-Agent", RestClient::UserAgent());
+    RestClient::SetUserAgent(request);
     if (!authorizationToken.empty())
         request.SetHeader(authHeaderSettings.Header, authHeaderSettings.Prefix + authorizationToken);
     if (content) {
@@ -108,6 +109,7 @@ Engine::Task<RestClient::Result<>> Run(Engine::HttpMethod method, std::string ur
             throw std::invalid_argument("the request content has no body text");
         request.SetBody(*content->Data, content->Type.value_or(""));
     }
+    std::string sendingError;
     try {
         request.Send();
         co_await Engine::Wait::Until([&request] { return request.IsDone(); });
@@ -116,12 +118,15 @@ Engine::Task<RestClient::Result<>> Run(Engine::HttpMethod method, std::string ur
     } catch (const std::exception& error) {
         Engine::Log::Error("RestClient", "{} {} could not be sent: {}", Engine::HttpMethodName(method), url,
                            error.what());
+        sendingError = error.what();
     }
+    // A request that a failure left unfinished brought no answer: a network error, never a success.
     const Engine::HttpOutcome outcome = request.Outcome();
-    const bool isNetworkError = outcome == Engine::HttpOutcome::ConnectionFailure;
+    const bool unfinished = outcome == Engine::HttpOutcome::Pending;
+    const bool isNetworkError = unfinished || outcome == Engine::HttpOutcome::ConnectionFailure;
     const bool isHttpError = outcome == Engine::HttpOutcome::ProtocolFailure;
     std::string body = isNetworkError ? std::string() : request.Body();
-    std::string error = isNetworkError ? request.Error() : std::string();
+    std::string error = unfinished ? sendingError : isNetworkError ? request.Error() : std::string();
     const std::int64_t status = request.Status();
     co_return RestClient::Result<>(std::move(url), std::string(Engine::HttpMethodName(method)),
                                    content.value_or(RestClient::RequestContent{}), std::move(authorizationToken),
@@ -209,6 +214,11 @@ std::string RestClient::UserAgent()
 {
     return fmt::format("{}/{} (Engine {}; {})", rest_client_cpp::applicationName, rest_client_cpp::version,
                        rest_client_cpp::version, rest_client_cpp::platformName);
+}
+
+void RestClient::SetUserAgent(Engine::HttpRequest& request)
+{
+    request.SetHeader("User-Agent", UserAgent());
 }
 
 Engine::Task<RestClient::Result<>> RestClient::StartGet(std::string url, std::string authorizationToken,

@@ -18,6 +18,10 @@
 #include <variant>
 #include <vector>
 
+namespace Engine {
+class HttpRequest;
+}
+
 namespace Korvane {
 
 namespace RestQuery {
@@ -66,6 +70,8 @@ public:
     using QueryPairs = std::vector<std::pair<std::string, std::string>>;
 
     static inline const std::string JsonContentType = "application/json";
+    /// Writing every request body, reading every typed answer and error body.
+    static inline RestRecords::JsonSettings& JsonSettings = RestRecords::currentJsonSettings;
     static inline const AuthHeaderSettings BearerAuthHeaderSettings{"Authorization", "Bearer "};
     static inline const AuthHeaderSettings ApiKeyAuthHeaderSettings{"x-api-key", ""};
 
@@ -102,12 +108,15 @@ public:
             return GetJsonContent(*data);
         } else {
             Engine::WriteContext context(Engine::ReadMode::Lenient);
-            return RequestContent{JsonContentType, Engine::Json::Write(Engine::WriteOf(data, context))};
+            return RequestContent{JsonContentType,
+                                  Engine::Json::Write(Engine::WriteOf(data, context), JsonSettings.style)};
         }
     }
 
     /// "{0}/{1} (Engine {2}; {3})": the application's name and version, the engine's version and the platform.
     static std::string UserAgent();
+    /// Gives a request being prepared its User-Agent header.
+    static void SetUserAgent(Engine::HttpRequest& request);
 
     /// The text of a failed result: "Network Error", else the body's "error", "Error", "message" or "Message"
     /// member, "Unknow Error" when it has none, or the status's reason when the body is no JSON object.

@@ -3,8 +3,6 @@
 #include "engine/base/log.h"
 #include "services/rest/rest_client.h"
 
-#include <nlohmann/json.hpp>
-
 namespace Korvane {
 
 namespace RestRecords {
@@ -46,16 +44,21 @@ std::string RestClient::GetNetworkErrorMessage(const IResult& result)
 {
     if (result.IsNetworkError())
         return "Network Error";
-    const nlohmann::json body = nlohmann::json::parse(result.StringContent(), nullptr, false);
-    if (!body.is_object())
+    Engine::Value body;
+    try {
+        body = Engine::Json::Parse(result.StringContent(), JsonSettings.maxDepth);
+    } catch (const Engine::JsonError&) {
+        return GetNetworkErrorMessage(result.ResponseCode());
+    }
+    if (!body.IsObject())
         return GetNetworkErrorMessage(result.ResponseCode());
     for (const char* name : {"error", "Error", "message", "Message"}) {
-        const auto member = body.find(name);
-        if (member == body.end())
+        const Engine::Value* member = body.Find(name);
+        if (member == nullptr)
             continue;
-        if (member->is_null())
+        if (member->IsNull())
             return GetNetworkErrorMessage(result.ResponseCode());
-        return member->is_string() ? member->get<std::string>() : member->dump();
+        return member->IsString() ? std::string(*member->TryString()) : Engine::Json::Write(*member);
     }
     return "Unknow Error";
 }

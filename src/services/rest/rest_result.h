@@ -24,6 +24,16 @@ struct AuthHeaderSettings {
     std::string Prefix;
 };
 
+/// How request bodies are written and answer and error bodies read. Fixed, since the text reaches the web services:
+/// member names exactly as the record declares them, absent members left out when writing and JSON nulls skipped
+/// when reading. The rest may be changed by anyone: the text form (compact) and how deep an answer may nest.
+struct JsonSettings {
+    Engine::Json::Style style = Engine::Json::Style::Compact;
+    std::size_t maxDepth = Engine::Json::DefaultMaxDepth;
+};
+/// The one in force; RestClient::JsonSettings names it.
+inline JsonSettings currentJsonSettings{};
+
 /// A read-only view of a finished request.
 class IResult {
 public:
@@ -61,6 +71,9 @@ public:
     const std::string& Error() const override { return _error; }
 
 protected:
+    /// The hook that reads the body; nothing here. A typed result runs its own once, from its constructor, after
+    /// every field is set.
+    virtual void UpdateContent(const std::string& stringContent) { static_cast<void>(stringContent); }
     /// The line logged when the body cannot be read into a record. It never holds the request body.
     void LogUnreadableContent(const std::string& reason) const;
 
@@ -84,7 +97,7 @@ template <class T>
 class Result : public Result<void> {
 public:
     /// Takes over the ten values of `plain`, its error text included.
-    explicit Result(const Result<void>& plain) : Result<void>(plain) { ReadContent(); }
+    explicit Result(const Result<void>& plain) : Result<void>(plain) { UpdateContent(StringContent()); }
     Result(std::string url, std::string method, RestRecords::RequestContent requestContent,
            std::string authorizationToken, RestRecords::AuthHeaderSettings authHeaderSettings,
            std::int64_t responseCode, bool isHttpError, bool isNetworkError, std::string stringContent,
@@ -93,18 +106,18 @@ public:
                        std::move(authHeaderSettings), responseCode, isHttpError, isNetworkError,
                        std::move(stringContent), std::move(error))
     {
-        ReadContent();
+        UpdateContent(StringContent());
     }
 
     const T& Content() const noexcept { return _content; }
 
-private:
-    void ReadContent()
+protected:
+    void UpdateContent(const std::string& stringContent) override
     {
         if (IsNetworkError())
             return;
         try {
-            const Engine::Value record = Engine::Json::Parse(StringContent());
+            const Engine::Value record = Engine::Json::Parse(stringContent, currentJsonSettings.maxDepth);
             Engine::ReadContext context(Engine::ReadMode::Lenient);
             T read{};
             Engine::ReadInto(read, record, context);
@@ -114,6 +127,7 @@ private:
         }
     }
 
+private:
     T _content{};
 };
 

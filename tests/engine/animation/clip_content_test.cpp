@@ -6,6 +6,7 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/render/model.h"
 #include "engine/render/render_error.h"
+#include "engine/scene/scene_manager.h"
 #include "support/logged_errors.h"
 
 #include <gmock/gmock.h>
@@ -241,6 +242,23 @@ TEST_F(ClipContent, ADamagedClipFileGivesAnErrorNamingTheFileAndNoCrash)
     EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Idle");
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 1.0f);  // the placeholder
     EXPECT_THROW(ClipLibrary::Find("../outside.glb#idle"), std::invalid_argument);
+}
+
+TEST_F(ClipContent, AModelFileTheCatalogFindsFirstGivesTheClipsAsADownloadedModelDoes)
+{
+    // The local copy is damaged; the catalog in use has a downloaded one ahead of the local content.
+    Write("models/fetched.glb", "glTF\x02\x00\x00\x00 this is not a model");
+    const std::filesystem::path downloads = root / "downloads";
+    std::filesystem::create_directories(downloads / "models");
+    std::filesystem::copy_file(ArtFolder() / "models/survivor.glb", downloads / "models/fetched.glb");
+    catalog.InsertRoot(0, downloads);
+    SceneManager::UseAssetCatalog(&catalog);
+    struct Unuse {
+        ~Unuse() { SceneManager::UseAssetCatalog(nullptr); }
+    } unuse;
+    const Ref<AnimationClip> walk = ClipLibrary::Find("models/fetched.glb#walk");
+    ASSERT_TRUE(walk);
+    EXPECT_GT(walk->length, 0.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/assets/data_asset.h"
 #include "engine/assets/remote_catalog.h"
 #include "engine/base/describe.h"
+#include "engine/http/http_request.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
@@ -205,8 +206,10 @@ TEST(RemoteAssetDownloadManager, ConfigurationAddressesJoinTheirQueries)
                     .starts_with("http://h/config.json?time=42&platform="));
     EXPECT_TRUE(RemoteAssetDownloadManager::ConfigRequestUrl("http://h/config?v=1", 42)
                     .starts_with("http://h/config?v=1&time=42&platform="));
-    EXPECT_NE(RemoteAssetDownloadManager::ConfigRequestUrl("http://h/c", 1).find("&engine_version="),
-              std::string::npos);
+    // A program that names no version of its own sends the build's.
+    const std::string version = Engine::Http::PercentEncode(DRAVEL_VERSION);
+    EXPECT_TRUE(RemoteAssetDownloadManager::ConfigRequestUrl("http://h/c", 1)
+                    .ends_with("&version=" + version + "&engine_version=" + version));
 
     const Korvane::RemoteAssetConfig missing = Korvane::RemoteAssetConfig::Parse("{}");
     EXPECT_TRUE(missing.replaceRuntimeProperties && missing.replaceRuntimeProperties->empty());

@@ -1,10 +1,12 @@
 #include "engine/assets/asset_catalog.h"
+#include "engine/assets/asset_loader.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template_source.h"
 #include "engine/scene/transform.h"
 #include "game/assets/scene_streaming_fade_out.h"
 #include "game/assets/scene_streaming_manager.h"
@@ -157,6 +159,43 @@ TEST_F(SceneStreamingTest, PassesWhileLoadingOrAfterAFailureStartNothingTwice)
     EXPECT_EQ(Count("Rock (Clone)"), 1u);
     EXPECT_EQ(loads["AreaA"], 1);
     EXPECT_EQ(Count("A Crate"), 1u);
+}
+
+/// Stands for a model file: the catalog reads it on a later frame, and its copies are rocks.
+class RockModel final : public Engine::Object, public Engine::TemplateSource {
+public:
+    const Engine::SceneObject& TemplateObject() const override
+    {
+        return Engine::SceneManager::LoadTemplateFile("templates/rock.json");
+    }
+};
+
+class RockModelLoader final : public Engine::AssetLoader {
+public:
+    Engine::OwnedObject Load(const std::filesystem::path&, std::string_view) override
+    {
+        return Engine::OwnedObject(new RockModel());
+    }
+};
+
+TEST_F(SceneStreamingTest, ANodeGoneWhileItsTemplatesLoadSpawnsNothingAfterwards)
+{
+    Write("models/rock.model", "rock");
+    catalog->RegisterLoader(".model", std::make_shared<RockModelLoader>());
+    SceneStreamingNode& node = MakeNode(0.0f, {"models/rock.model"}, {});
+    node.UpdateToLoadOrUnload(glm::vec3(0.0f));
+    ASSERT_EQ(Count("Rock (Clone)"), 0u) << "the template is still loading";
+    Engine::DestroyImmediate(node.Owner());
+    StepFrames(10);
+    EXPECT_EQ(Count("Rock (Clone)"), 0u);
+    EXPECT_EQ(catalog->LoadCount("models/rock.model"), 0);
+
+    // A node that stays spawns its rock once the model is read.
+    SceneStreamingNode& kept = MakeNode(0.0f, {"models/rock.model"}, {});
+    kept.UpdateToLoadOrUnload(glm::vec3(0.0f));
+    StepFrames(10);
+    EXPECT_EQ(Count("Rock (Clone)"), 1u);
+    EXPECT_TRUE(kept.IsLoaded());
 }
 
 TEST_F(SceneStreamingTest, ASceneStillLoadingWhenTheNodeUnloadsIsNotLoadedAgainOnReturn)

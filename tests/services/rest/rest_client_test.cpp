@@ -97,6 +97,26 @@ TEST(RestClientHelpers, JsonContentKeepsNamesAndLeavesOutAbsentMembers)
               R"({"characterName":"Bo","level":1})");
 }
 
+TEST(RestClientHelpers, TheJsonSettingsInForceWriteAndReadEveryBody)
+{
+    EXPECT_EQ(RestClient::JsonSettings.style, Engine::Json::Style::Compact);
+    struct Restore {
+        ~Restore() { RestClient::JsonSettings = {}; }
+    } restore;
+    RestClient::JsonSettings.style = Engine::Json::Style::Pretty;
+    const std::string pretty = *RestClient::GetJsonContent(CharacterForm{"Ada", 1, std::nullopt}).Data;
+    EXPECT_NE(pretty.find('\n'), std::string::npos);
+    EXPECT_EQ(pretty.find("guildId"), std::string::npos);  // absent members stay out in any form
+
+    // An answer nested deeper than allowed is refused like any unreadable body, error texts included.
+    RestClient::JsonSettings.maxDepth = 1;
+    Engine::Testing::ExpectLoggedError("Can't deserialize content: {\"titles\":[\"a\"]}");
+    const RestClient::Result<CharacterAnswer> deep(RestClient::Result<>(
+        "http://x/", "GET", {}, "", RestClient::BearerAuthHeaderSettings, 400, true, false, R"({"titles":["a"]})", ""));
+    EXPECT_TRUE(deep.Content().titles.empty());
+    EXPECT_EQ(deep.Error(), "Bad Request");
+}
+
 RestClient::Result<> Built(std::int64_t code, bool http, bool network, std::string body, std::string error = {})
 {
     return RestClient::Result<>("http://x/", "GET", {}, "", RestClient::BearerAuthHeaderSettings, code, http, network,

@@ -8,9 +8,11 @@
 #include "engine/render/render_assets.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image_graphic.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/ui_sprite.h"
 #include "game/character/character_item.h"
 #include "game/character/unlockable_content.h"
+#include "game/core/external_texture_manager.h"
 #include "game/data/base_game_data.h"
 #include "game/data/items/base_item.h"
 #include "game/data/world/npc_dialog_base.h"
@@ -122,6 +124,26 @@ Engine::Task<> LoadItemIcon(Engine::Ref<Engine::ImageGraphic> image, Engine::Ref
     image->Owner().SetActive(!deactivateIfNoContent || static_cast<bool>(sprite));
 }
 
+Engine::Task<> LoadExternalTexture(Engine::Ref<Engine::RawImage> rawImage, std::string url,
+                                   Engine::Ref<Engine::TextureAsset> defaultTexture, bool deactivateIfNoContent,
+                                   uint64_t token)
+{
+    Engine::Ref<Engine::TextureAsset> texture;
+    try {
+        texture = co_await ExternalTextureManager::Load(url);
+    } catch (const Engine::Cancelled&) {
+        throw;
+    } catch (const std::exception& error) {
+        Engine::Log::Error("UIComponentExtensions", "no picture from '{}': {}", url, error.what());
+    }
+    if (!texture)
+        texture = defaultTexture;
+    if (!FinishRequest(rawImage, token) || !rawImage)
+        co_return;
+    rawImage->Owner().SetActive(!deactivateIfNoContent || static_cast<bool>(texture));
+    rawImage->SetTexture(texture);
+}
+
 Engine::Task<> LoadNpcDialogVoice(Engine::Ref<Engine::AudioSource> source, Engine::Ref<Engine::Component> uiRoot,
                                   Engine::Ref<BaseNpcDialog> npcDialog, uint64_t token)
 {
@@ -194,6 +216,24 @@ void UIComponentExtensions::SetImageItem(const Engine::Ref<Engine::ImageGraphic>
     const UnlockableContent content = useContent ? unlockableContents.front() : UnlockableContent();
     const uint64_t token = ui_component_extensions_cpp::BeginRequest(image);
     ui_component_extensions_cpp::LoadItemIcon(image, item, content, useContent, deactivateIfNoContent, token).Forget();
+}
+
+void UIComponentExtensions::SetRawImageExternalTexture(const Engine::Ref<Engine::RawImage>& rawImage,
+                                                       const std::string& url,
+                                                       const Engine::Ref<Engine::TextureAsset>& defaultTexture,
+                                                       bool deactivateIfNoContent)
+{
+    if (!rawImage)
+        return;
+    if (url.find_first_not_of(" \t\r\n\v\f") == std::string::npos) {
+        ui_component_extensions_cpp::DropRequest(rawImage);
+        rawImage->Owner().SetActive(!deactivateIfNoContent);
+        rawImage->SetTexture(nullptr);
+        return;
+    }
+    const uint64_t token = ui_component_extensions_cpp::BeginRequest(rawImage);
+    ui_component_extensions_cpp::LoadExternalTexture(rawImage, url, defaultTexture, deactivateIfNoContent, token)
+        .Forget();
 }
 
 void UIComponentExtensions::PlayNpcDialogVoice(const Engine::Ref<Engine::AudioSource>& source,
