@@ -3,8 +3,6 @@
 #include <cstdint>
 
 // The processor count, read from the system at most once per 30 seconds and shared between threads.
-// TODO(engine/http): ExternalTextureManager (pictures fetched from URLs once and shared by every screen), once the
-// engine's web requests exist.
 namespace Korvane::PlatformUtils {
 
 inline constexpr std::int32_t PROCESSOR_COUNT_REFRESH_INTERVAL_MS = 30000;

@@ -416,8 +416,6 @@ void Item::PrepareRelatesData()
     GameInstance::AddAmmoTypes(ammoTypes);
     randomBonus.PrepareRelatesData();
     buff.PrepareRelatesData();
-    // TODO(game/instance): hand equipmentModels and offHandEquipmentModels to MigrateEquipmentEntities once it
-    // takes the model lists.
     GameInstance::MigrateEquipmentEntities();
 }
 
