@@ -5,6 +5,7 @@
 #include "engine/base/wait.h"
 #include "engine/http/http_request.h"
 #include "engine/render/image.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_error.h"
 #include "engine/render/texture.h"
 
@@ -21,7 +22,7 @@ namespace external_texture_manager {
 
 std::mutex mutex;
 std::unordered_set<std::string> loadingTextures;
-std::unordered_map<std::string, std::shared_ptr<Engine::Texture>> loadedTextures;
+std::unordered_map<std::string, Engine::Ref<Engine::TextureAsset>> loadedTextures;
 
 void Reset()
 {
@@ -55,13 +56,13 @@ private:
 };
 
 /// A copy in 32-bit RGBA without mip maps, compressed for the GPU, so the decoded picture can be let go.
-std::shared_ptr<Engine::Texture> MakeTexture(const std::string& url, const std::string& body)
+Engine::Ref<Engine::TextureAsset> MakeTexture(const std::string& url, const std::string& body)
 {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
     auto texture = std::make_shared<Engine::Texture>(Engine::Image::DecodePng(bytes, url), false);
     texture->SetName(url);
     texture->Compress();
-    return texture;
+    return Engine::TextureAsset::Make(std::move(texture));
 }
 
 }  // namespace external_texture_manager
@@ -73,25 +74,25 @@ bool IsLoading(const std::string& url)
     return state::loadingTextures.contains(url);
 }
 
-std::shared_ptr<Engine::Texture> Loaded(const std::string& url)
+Engine::Ref<Engine::TextureAsset> Loaded(const std::string& url)
 {
     namespace state = external_texture_manager;
     std::lock_guard lock(state::mutex);
     const auto found = state::loadedTextures.find(url);
-    return found != state::loadedTextures.end() ? found->second : nullptr;
+    return found != state::loadedTextures.end() ? found->second : Engine::Ref<Engine::TextureAsset>();
 }
 
-Engine::Task<std::shared_ptr<Engine::Texture>> Load(std::string url, std::function<void(float)> onProgressUpdate)
+Engine::Task<Engine::Ref<Engine::TextureAsset>> Load(std::string url, std::function<void(float)> onProgressUpdate)
 {
     namespace state = external_texture_manager;
     while (IsLoading(url))
         co_await Engine::Wait::Seconds(0.1);
-    if (std::shared_ptr<Engine::Texture> loaded = Loaded(url))
+    if (Engine::Ref<Engine::TextureAsset> loaded = Loaded(url))
         co_return loaded;
 
     const state::LoadingMark mark(url);
     std::optional<Engine::HttpRequest> request;
-    std::shared_ptr<Engine::Texture> texture;
+    Engine::Ref<Engine::TextureAsset> texture;
     std::string error;
     try {
         request.emplace(url, Engine::HttpMethod::Get);
@@ -124,7 +125,7 @@ Engine::Task<std::shared_ptr<Engine::Texture>> Load(std::string url, std::functi
     }
     if (!texture) {
         Engine::Log::Error("ExternalTextureManager", "Error occuring when load texture from {} ({})", url, error);
-        co_return nullptr;
+        co_return Engine::Ref<Engine::TextureAsset>();
     }
     {
         std::lock_guard lock(state::mutex);
@@ -136,7 +137,7 @@ Engine::Task<std::shared_ptr<Engine::Texture>> Load(std::string url, std::functi
 void Clean(const std::string& url)
 {
     namespace state = external_texture_manager;
-    std::shared_ptr<Engine::Texture> released;
+    Engine::Ref<Engine::TextureAsset> released;
     std::lock_guard lock(state::mutex);
     state::loadingTextures.erase(url);
     const auto found = state::loadedTextures.find(url);

@@ -1,6 +1,7 @@
 #include "client/components/external_texture_manager.h"
 
 #include "engine/render/image.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/texture.h"
 
 #include "support/engine_test.h"
@@ -24,7 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 using Engine::Testing::LoopbackReply;
 using Engine::Testing::ReceivedRequest;
-using TexturePtr = std::shared_ptr<Engine::Texture>;
+using TexturePtr = Engine::Ref<Engine::TextureAsset>;
 
 class ExternalTextureManagerTest : public Engine::Testing::EngineTest {
 protected:
@@ -81,13 +82,13 @@ TEST_F(ExternalTextureManagerTest, TwoLoadsOfOneUrlDownloadOnceAndShareTheTextur
     Finish({&first, &second});
 
     const TexturePtr texture = first.GetResult();
-    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture);
     EXPECT_EQ(second.GetResult(), texture);
     EXPECT_EQ(RequestsTo(server, "/icon.png"), 1u);
-    EXPECT_EQ(texture->Width(), 4);
-    EXPECT_EQ(texture->Height(), 2);
-    EXPECT_FALSE(texture->HasMipmaps());
-    EXPECT_TRUE(texture->IsCompressed());
+    EXPECT_EQ(texture->Texture()->Width(), 4);
+    EXPECT_EQ(texture->Texture()->Height(), 2);
+    EXPECT_FALSE(texture->Texture()->HasMipmaps());
+    EXPECT_TRUE(texture->Texture()->IsCompressed());
     ASSERT_GE(progress.size(), 2u);
     EXPECT_EQ(progress.front(), 0.0f);
     EXPECT_EQ(progress.back(), 1.0f);
@@ -103,10 +104,10 @@ TEST_F(ExternalTextureManagerTest, TwoLoadsOfOneUrlDownloadOnceAndShareTheTextur
     ExternalTextureManager::Clean("http://127.0.0.1:1/never-loaded.png");
     EXPECT_EQ(ExternalTextureManager::Loaded(url), texture);
     ExternalTextureManager::CleanAll();
-    EXPECT_EQ(ExternalTextureManager::Loaded(url), nullptr);
+    EXPECT_FALSE(ExternalTextureManager::Loaded(url));
     Engine::Task<TexturePtr> again = ExternalTextureManager::Load(url);
     Finish({&again});
-    ASSERT_NE(again.GetResult(), nullptr);
+    ASSERT_TRUE(again.GetResult());
     EXPECT_NE(again.GetResult(), texture);
     EXPECT_EQ(RequestsTo(server, "/icon.png"), 2u);
 }
@@ -125,7 +126,7 @@ TEST_F(ExternalTextureManagerTest, AFailedLoadIsLoggedGivesNothingAndIsTriedAgai
         Engine::Task<TexturePtr> task =
             ExternalTextureManager::Load(url, [&progress](float value) { progress.push_back(value); });
         Finish({&task});
-        EXPECT_EQ(task.GetResult(), nullptr);
+        EXPECT_FALSE(task.GetResult());
         if (!url.ends_with("/text.png"))  // that one downloads whole and fails only as a picture
             EXPECT_TRUE(std::ranges::find(progress, 1.0f) == progress.end()) << "1 is reported only on success";
         EXPECT_FALSE(ExternalTextureManager::IsLoading(url));
@@ -153,7 +154,7 @@ TEST_F(ExternalTextureManagerTest, AProgressCallbackThatThrowsEndsTheLoadAndFree
 
     Engine::Task<TexturePtr> next = ExternalTextureManager::Load(url);
     Finish({&next});
-    EXPECT_NE(next.GetResult(), nullptr);
+    EXPECT_TRUE(next.GetResult());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "client/ui/character/ui_component_extensions.h"
 
+#include "client/components/external_texture_manager.h"
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
@@ -8,6 +10,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image_graphic.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/ui_sprite.h"
 #include "game/character/character_item.h"
 #include "game/character/unlockable_content.h"
@@ -133,6 +136,22 @@ Engine::Task<> LoadNpcDialogVoice(Engine::Ref<Engine::AudioSource> source, Engin
         source->Play();
 }
 
+Engine::Task<> LoadExternalTexture(Engine::Ref<Engine::RawImage> rawImage, std::string url,
+                                   Engine::Ref<Engine::TextureAsset> defaultTexture, bool deactivateIfNoContent,
+                                   uint64_t token)
+{
+    Engine::Ref<Engine::TextureAsset> texture;
+    if (url.find_first_not_of(" \t\r\n\v\f") != std::string::npos) {
+        texture = co_await ExternalTextureManager::Load(url);
+        if (!texture)
+            texture = defaultTexture;
+    }
+    if (!FinishRequest(rawImage, token) || !rawImage)
+        co_return;
+    rawImage->Owner().SetActive(!deactivateIfNoContent || static_cast<bool>(texture));
+    rawImage->SetTexture(texture);
+}
+
 }  // namespace ui_component_extensions_cpp
 
 void UIComponentExtensions::SetImageSprite(const Engine::Ref<Engine::ImageGraphic>& image,
@@ -210,6 +229,18 @@ void UIComponentExtensions::PlayNpcDialogVoice(const Engine::Ref<Engine::AudioSo
     }
     const uint64_t token = ui_component_extensions_cpp::BeginRequest(source);
     ui_component_extensions_cpp::LoadNpcDialogVoice(source, uiRoot, npcDialog, token).Forget();
+}
+
+void UIComponentExtensions::SetRawImageExternalTexture(const Engine::Ref<Engine::RawImage>& rawImage,
+                                                       const std::string& url,
+                                                       const Engine::Ref<Engine::TextureAsset>& defaultTexture,
+                                                       bool deactivateIfNoContent)
+{
+    if (!rawImage)
+        return;
+    const uint64_t token = ui_component_extensions_cpp::BeginRequest(rawImage);
+    ui_component_extensions_cpp::LoadExternalTexture(rawImage, url, defaultTexture, deactivateIfNoContent, token)
+        .Forget();
 }
 
 }  // namespace Korvane

@@ -10,7 +10,9 @@ namespace Engine {
 class AudioSource;
 class Component;
 class ImageGraphic;
+class RawImage;
 class SceneObject;
+class TextureAsset;
 class UISprite;
 }  // namespace Engine
 
@@ -48,8 +50,12 @@ void SetImageItem(const Engine::Ref<Engine::ImageGraphic>& image, const std::vec
 void PlayNpcDialogVoice(const Engine::Ref<Engine::AudioSource>& source, const Engine::Ref<Engine::Component>& uiRoot,
                         const Engine::Ref<BaseNpcDialog>& npcDialog);
 
-// TODO(engine/net): SetRawImageExternalTexture(rawImage, url, defaultTexture, deactivateIfNoContent) waits for the
-// shared URL texture cache, which needs the engine's web requests.
+/// Shows the picture downloaded from `url` (once per URL, shared by every widget), or `defaultTexture` when the
+/// download fails. An empty or blank URL shows no texture, and not the default one. The widget's object is active
+/// unless deactivateIfNoContent and no texture. Nothing for a missing widget.
+void SetRawImageExternalTexture(const Engine::Ref<Engine::RawImage>& rawImage, const std::string& url,
+                                const Engine::Ref<Engine::TextureAsset>& defaultTexture,
+                                bool deactivateIfNoContent = true);
 
 }  // namespace UIComponentExtensions
 
