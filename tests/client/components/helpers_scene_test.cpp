@@ -1,3 +1,4 @@
+#include "client/components/authoring_tools.h"
 #include "client/components/do_action_while_alive_only.h"
 #include "client/components/job_handle_completer.h"
 #include "client/components/log_gui.h"
@@ -47,6 +48,11 @@ class HelpersSceneTest : public HelpersFixture {};
 TEST_F(HelpersSceneTest, EveryHelperDoesItsJobInTheAuthoredScene)
 {
     LoadHelpers();
+    const Engine::Ref<Engine::SceneObject> tools = Engine::FindObject("AuthoringTools");
+    ASSERT_TRUE(tools) << "the authoring-only components load, and do nothing";
+    EXPECT_TRUE(tools->GetComponent<Korvane::CreateMeshRendererFromSkinnedMesh>());
+    EXPECT_TRUE(tools->GetComponent<Korvane::PivotHighlighter>());
+    EXPECT_TRUE(tools->GetComponent<Korvane::TransformArrowDrawer>());
 
     // The screen is 16:9: the matching objects and canvas match were chosen, and the placement applied.
     EXPECT_FALSE(Active("AspectRatio/Square"));
