@@ -3,6 +3,7 @@
 #include "client/components/job_handle_completer.h"
 #include "client/components/log_gui.h"
 #include "client/components/server_character.h"
+#include "client/components/setup_by_aspect_ratio.h"
 #include "client/components/sheath_while_under_water.h"
 #include "client/components/simple_analytic_button.h"
 #include "client/components/simple_blendshape.h"
@@ -15,8 +16,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_sprite.h"
+#include "game/core/on_enable_event.h"
 #include "helpers_fixture.h"
 
 #include <fstream>
@@ -53,6 +57,11 @@ TEST_F(HelpersSceneTest, EveryHelperDoesItsJobInTheAuthoredScene)
     EXPECT_TRUE(tools->GetComponent<Korvane::CreateMeshRendererFromSkinnedMesh>());
     EXPECT_TRUE(tools->GetComponent<Korvane::PivotHighlighter>());
     EXPECT_TRUE(tools->GetComponent<Korvane::TransformArrowDrawer>());
+
+    // The enable event ran while its object was enabled at load, and it is the last check point.
+    EXPECT_TRUE(Active("EnableMarks/Announced"));
+    ASSERT_FALSE(Korvane::OnEnableEvent::CheckPoints().empty());
+    EXPECT_EQ(Korvane::OnEnableEvent::CheckPoints().back()->Owner().Name(), "EnableAnnouncer");
 
     // The screen is 16:9: the matching objects and canvas match were chosen, and the placement applied.
     EXPECT_FALSE(Active("AspectRatio/Square"));
@@ -105,6 +114,9 @@ TEST_F(HelpersSceneTest, EveryHelperDoesItsJobInTheAuthoredScene)
     EXPECT_FALSE(Active("HelperScreen/Controls/ToggleOff"));
     EXPECT_TRUE(Active("HelperScreen/Controls/ToggleOn"));
     EXPECT_TRUE(Active("HelperScreen/ToggleMarks/ToggledOn")) << "the change reached the on event";
+    const auto box = Find("HelperScreen/Controls/HelperToggle/Box")->GetComponent<Engine::ImageGraphic>();
+    ASSERT_TRUE(box->Sprite());
+    EXPECT_EQ(box->Sprite()->Key(), "ui/theme/sprites/outline.json") << "the toggle's image shows its selected sprite";
 
     // The analytic button listens to its own button while it lives; a click on it is harmless.
     const auto reportButton = Engine::FindObject("AnalyticButton")->GetComponent<Engine::Button>();
@@ -145,6 +157,11 @@ TEST_F(HelpersSceneTest, EveryHelperDoesItsJobInTheAuthoredScene)
     StepFrame();
     EXPECT_EQ(completed, 1);
     Korvane::JobHandleCompleter::OnCompletedEvent() = {};
+
+    // Asked to, the match mode changer sets every scaler under it.
+    Engine::FindObject("HelperScreen")->GetComponent<Korvane::ChangeScreenScalersMatchMode>()->Apply();
+    EXPECT_EQ(scaler->screenMatchMode, Engine::ScreenMatchMode::Shrink);
+    EXPECT_EQ(scaler->matchWidthOrHeight, 0.5f);
 }
 
 }  // namespace
