@@ -271,8 +271,7 @@ void Item::UseItem(BaseCharacterEntity& user, std::int32_t itemIndex, const Char
                 return;
             UITextKeys message = UITextKeys::NONE;
             if (!PlayerCharacterDataExtensions::AddAttribute(*player, message, attributeAmount.attribute->DataId(),
-                                                             Engine::Numbers::ToInt(attributeAmount.amount),
-                                                             itemIndex))
+                                                             Engine::Numbers::ToInt(attributeAmount.amount), itemIndex))
                 legacy_item::SendMessage(*player, message);
             return;
         }
