@@ -1,6 +1,7 @@
 #include "client/components/sort_sprite_order_y.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/numbers.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/transform.h"
 
@@ -10,7 +11,7 @@ namespace Korvane {
 
 int SortSpriteOrderY::SortingOrderAt(float y)
 {
-    return -static_cast<int>(y * 100.0f);
+    return -Engine::Numbers::ToInt(y * 100.0f);
 }
 
 void SortSpriteOrderY::Awake()

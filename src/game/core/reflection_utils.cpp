@@ -89,31 +89,85 @@ std::vector<const Engine::FieldInfo*> GetAllFields(const Engine::TypeInfo& type)
     return fields;
 }
 
+namespace reflection_utils {
+
+/// The object a list element holds, with its own class: a record, a held subclass or a referenced object; none for
+/// an absent element and for values (numbers, texts, enums, lists).
+Engine::Instance HeldElement(void* address, const Engine::Codec& codec)
+{
+    switch (codec.Kind()) {
+        case Engine::FieldKind::Record:
+            if (const Engine::TypeInfo* type = codec.Type())
+                return {address, type};
+            break;
+        case Engine::FieldKind::Subclass:
+            if (const auto* holder = dynamic_cast<const Engine::Detail::SubclassCodecBase*>(&codec))
+                return holder->HeldInstance(address);
+            break;
+        case Engine::FieldKind::Reference:
+            if (const auto* reference = dynamic_cast<const Engine::Detail::ReferenceCodecBase*>(&codec))
+                if (Engine::Ref<Engine::Object> held = reference->Held(address)) {
+                    Engine::Object& object = *held;
+                    if (Engine::Types::Find(typeid(object)) != nullptr)
+                        return Engine::InstanceOf(object);
+                }
+            break;
+        default:
+            break;
+    }
+    return {};
+}
+
+struct TypeSearch {
+    const Engine::TypeInfo* target;
+    std::vector<FieldSourceInfo>* found;
+    std::unordered_set<const void*>* visited;
+};
+
+bool VisitForType(void* state, const Engine::FieldInfo& field, Engine::Instance source)
+{
+    auto& search = *static_cast<TypeSearch*>(state);
+    const Engine::FieldKind kind = field.Kind();
+    if (kind == Engine::FieldKind::List) {
+        // A list field is a hit once per element whose own class is exactly the target; other elements are searched.
+        const Engine::Codec& codec = field.FieldCodec();
+        const auto* list = dynamic_cast<const Engine::Detail::ListCodecBase*>(&codec);
+        const Engine::Codec* element = codec.Element();
+        if (list == nullptr || element == nullptr)
+            return false;
+        void* address = field.Address(source);
+        const std::size_t size = list->Size(address);
+        for (std::size_t i = 0; i < size; ++i) {
+            void* at = list->At(address, i);
+            const Engine::Instance held = HeldElement(at, *element);
+            if (held && held.type == search.target)
+                search.found->push_back({&field, source});
+            else
+                WalkValue(at, *element, &VisitForType, state, *search.visited);
+        }
+        return true;
+    }
+    if (kind != Engine::FieldKind::Record && kind != Engine::FieldKind::Subclass &&
+        kind != Engine::FieldKind::Reference)
+        return false;
+    const Engine::TypeInfo* declared = field.ElementType();
+    if (declared == nullptr || declared == search.target || !declared->IsA(*search.target))
+        return false;
+    search.found->push_back({&field, source});
+    return true;
+}
+
+}  // namespace reflection_utils
+
 void FindFieldsOfTypeRecursive(Engine::Instance instance, const Engine::TypeInfo& targetType,
                                std::vector<FieldSourceInfo>& matchingFields, std::unordered_set<const void*>* visited)
 {
     if (!instance)
         return;
-    struct Search {
-        const Engine::TypeInfo* target;
-        std::vector<FieldSourceInfo>* found;
-    } search{&targetType, &matchingFields};
     std::unordered_set<const void*> own;
-    Detail::Walk(
-        instance,
-        [](void* state, const Engine::FieldInfo& field, Engine::Instance source) {
-            auto& s = *static_cast<Search*>(state);
-            const Engine::FieldKind kind = field.Kind();
-            if (kind != Engine::FieldKind::Record && kind != Engine::FieldKind::Subclass &&
-                kind != Engine::FieldKind::Reference)
-                return false;
-            const Engine::TypeInfo* declared = field.ElementType();
-            if (declared == nullptr || declared == s.target || !declared->IsA(*s.target))
-                return false;
-            s.found->push_back({&field, source});
-            return true;
-        },
-        &search, visited != nullptr ? *visited : own);
+    std::unordered_set<const void*>& seen = visited != nullptr ? *visited : own;
+    reflection_utils::TypeSearch search{&targetType, &matchingFields, &seen};
+    Detail::Walk(instance, &reflection_utils::VisitForType, &search, seen);
 }
 
 void AddFieldAttribute(const Engine::TypeInfo& type, std::string_view fieldName,

@@ -109,7 +109,8 @@ std::vector<FieldAttributeInfo<T>> FindFieldsWithAttribute(Engine::Instance inst
     return found;
 }
 /// Every field below `instance` whose declared type (a record, held subclass or reference) derives from
-/// `targetType`, the type itself excluded, with the object holding it; such fields are not entered.
+/// `targetType`, the type itself excluded, with the object holding it; such fields are not entered. A list field is
+/// listed once per element whose own class is exactly `targetType`; its other elements are searched.
 void FindFieldsOfTypeRecursive(Engine::Instance instance, const Engine::TypeInfo& targetType,
                                std::vector<FieldSourceInfo>& matchingFields,
                                std::unordered_set<const void*>* visited = nullptr);

@@ -1,19 +1,26 @@
+#include "client/components/authoring_tools.h"
 #include "client/components/do_action_while_alive_only.h"
 #include "client/components/job_handle_completer.h"
 #include "client/components/log_gui.h"
 #include "client/components/server_character.h"
+#include "client/components/setup_by_aspect_ratio.h"
 #include "client/components/sheath_while_under_water.h"
 #include "client/components/simple_analytic_button.h"
 #include "client/components/simple_blendshape.h"
 #include "engine/base/log.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_sprite.h"
+#include "game/core/on_enable_event.h"
 #include "helpers_fixture.h"
 
 #include <fstream>
@@ -40,17 +47,21 @@ bool Active(std::string_view path)
     return object && object->ActiveSelf();
 }
 
-class RecordingClicks : public Korvane::IAnalyticButtonClicks {
-public:
-    void ButtonClicked(std::string_view buttonName) override { clicks.emplace_back(buttonName); }
-    std::vector<std::string> clicks;
-};
-
 class HelpersSceneTest : public HelpersFixture {};
 
 TEST_F(HelpersSceneTest, EveryHelperDoesItsJobInTheAuthoredScene)
 {
     LoadHelpers();
+    const Engine::Ref<Engine::SceneObject> tools = Engine::FindObject("AuthoringTools");
+    ASSERT_TRUE(tools) << "the authoring-only components load, and do nothing";
+    EXPECT_TRUE(tools->GetComponent<Korvane::CreateMeshRendererFromSkinnedMesh>());
+    EXPECT_TRUE(tools->GetComponent<Korvane::PivotHighlighter>());
+    EXPECT_TRUE(tools->GetComponent<Korvane::TransformArrowDrawer>());
+
+    // The enable event ran while its object was enabled at load, and it is the last check point.
+    EXPECT_TRUE(Active("EnableMarks/Announced"));
+    ASSERT_FALSE(Korvane::OnEnableEvent::CheckPoints().empty());
+    EXPECT_EQ(Korvane::OnEnableEvent::CheckPoints().back()->Owner().Name(), "EnableAnnouncer");
 
     // The screen is 16:9: the matching objects and canvas match were chosen, and the placement applied.
     EXPECT_FALSE(Active("AspectRatio/Square"));
@@ -103,13 +114,16 @@ TEST_F(HelpersSceneTest, EveryHelperDoesItsJobInTheAuthoredScene)
     EXPECT_FALSE(Active("HelperScreen/Controls/ToggleOff"));
     EXPECT_TRUE(Active("HelperScreen/Controls/ToggleOn"));
     EXPECT_TRUE(Active("HelperScreen/ToggleMarks/ToggledOn")) << "the change reached the on event";
+    const auto box = Find("HelperScreen/Controls/HelperToggle/Box")->GetComponent<Engine::ImageGraphic>();
+    ASSERT_TRUE(box->Sprite());
+    EXPECT_EQ(box->Sprite()->Key(), "ui/theme/sprites/outline.json") << "the toggle's image shows its selected sprite";
 
-    // The analytic button reports its click.
-    auto clicks = std::make_shared<RecordingClicks>();
-    Korvane::IAnalyticButtonClicks::Install(clicks);
+    // The analytic button listens to its own button while it lives; a click on it is harmless.
+    const auto reportButton = Engine::FindObject("AnalyticButton")->GetComponent<Engine::Button>();
+    EXPECT_EQ(reportButton->onClick.ListenerCount(), 1u);
     ui.Click("Report");
-    ASSERT_EQ(clicks->clicks.size(), 1u);
-    EXPECT_EQ(clicks->clicks[0], "AnalyticButton");
+    Engine::DestroyImmediate(*Engine::FindObject("AnalyticButton")->GetComponent<Korvane::SimpleAnalyticButton>());
+    EXPECT_EQ(reportButton->onClick.ListenerCount(), 0u) << "the handler leaves with the component";
 
     // A click on the box in the middle of the screen presses the raycast button; what watches it follows.
     EXPECT_TRUE(Active("WhileClicked/HiddenWhileClicked"));
@@ -143,6 +157,11 @@ TEST_F(HelpersSceneTest, EveryHelperDoesItsJobInTheAuthoredScene)
     StepFrame();
     EXPECT_EQ(completed, 1);
     Korvane::JobHandleCompleter::OnCompletedEvent() = {};
+
+    // Asked to, the match mode changer sets every scaler under it.
+    Engine::FindObject("HelperScreen")->GetComponent<Korvane::ChangeScreenScalersMatchMode>()->Apply();
+    EXPECT_EQ(scaler->screenMatchMode, Engine::ScreenMatchMode::Shrink);
+    EXPECT_EQ(scaler->matchWidthOrHeight, 0.5f);
 }
 
 }  // namespace

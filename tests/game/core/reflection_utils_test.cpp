@@ -54,6 +54,8 @@ public:
     Engine::Ref<Crate> plain;
     std::vector<Engine::Ref<IronCrate>> stack;
     Engine::Ref<Holder> inner;
+    std::vector<Engine::Ref<Crate>> crates;
+    std::vector<Engine::Ref<Holder>> holders;
 };
 
 enum class Surface : uint8_t { None = 0, Grass = 1, Stone = 2, Metal = 4 };
@@ -62,7 +64,7 @@ DESCRIBE_RECORD(Reward, FIELDS(title, amount, range));
 DESCRIBE(Chest, void, FIELDS(name, gold, bonus, rewards, linked));
 DESCRIBE(Crate, void, FIELDS(weight));
 DESCRIBE(IronCrate, Crate);
-DESCRIBE(Holder, void, FIELDS(iron, plain, stack, inner));
+DESCRIBE(Holder, void, FIELDS(iron, plain, stack, inner, crates, holders));
 DESCRIBE_ENUM(Surface, None, Grass, Stone, Metal);
 
 namespace {
@@ -123,6 +125,22 @@ TEST_F(ReflectionUtilsTest, TheTypeSearchFindsFieldsOfDerivedTypes)
     EXPECT_EQ(names, (std::vector<std::string>{"iron", "iron"}));
     EXPECT_EQ(found[1].Source.address, inner.Get());
     EXPECT_EQ(ReflectionUtils::GetAllFields(Engine::TypeOf<IronCrate>()).size(), 1u);
+
+    // In a list only elements of exactly the type count, once each; other elements are searched, and a cycle of
+    // holders is searched once.
+    Engine::Ref<Holder> far = Engine::MakeShared<Holder>();
+    far->iron = crate;
+    far->holders = {outer};
+    outer->crates = {Engine::MakeShared<Crate>(), crate, nullptr, Engine::MakeShared<Crate>()};
+    outer->holders = {far, outer};
+    const auto listed = ReflectionUtils::FindFieldsOfType<Crate>(Engine::InstanceOf(*outer));
+    names.clear();
+    for (const FieldSourceInfo& hit : listed)
+        names.emplace_back(hit.Field->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"iron", "iron", "crates", "crates", "iron"}));
+    EXPECT_EQ(listed[4].Source.address, far.Get());
+    outer->holders.clear();
+    far->holders.clear();
 }
 
 TEST_F(ReflectionUtilsTest, EnumTextsParseLikeTheirNames)

@@ -5,6 +5,7 @@
 #include "game/character/character_summon.h"
 #include "game/data/items/item_craft.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/data/items/legacy_item.h"
 #include "game/data/items/usable_items.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -229,6 +230,41 @@ TEST_F(UsableItemsTest, AFlareWithNoSafeAreaInTheSceneIsKept)
     player->SetNonEquipItems({CharacterItem::Create(*flare, 1, 1)});
     flare->UseItem(*player, 0, player->NonEquipItems().Get(0));
     EXPECT_EQ(AmountOf(*flare), 1);
+}
+
+TEST_F(UsableItemsTest, ALegacyItemIsUsedAsItsSelectorSaysAndNotAtLevelZero)
+{
+    const auto legacyPotion = Register(Engine::DataAsset::Create<Korvane::Item>("old_tonic"));
+    legacyPotion->itemType = Korvane::LegacyItemType::Potion;
+    legacyPotion->maxStack = 5;
+    const auto legacyPet = Register(Engine::DataAsset::Create<Korvane::Item>("old_whistle"));
+    legacyPet->itemType = Korvane::LegacyItemType::Pet;
+    const auto legacyRifle = Register(Engine::DataAsset::Create<Korvane::Item>("old_rifle"));
+    legacyRifle->itemType = Korvane::LegacyItemType::Weapon;
+
+    CharacterItem unlevelled = CharacterItem::Create(*legacyPotion, 1, 2);
+    unlevelled.level = 0;
+    CharacterItem unlevelledPet = CharacterItem::Create(*legacyPet, 1, 1);
+    unlevelledPet.level = 0;
+    player->SetNonEquipItems({unlevelled, unlevelledPet, CharacterItem::Create(*legacyRifle, 1, 1)});
+    legacyPotion->UseItem(*player, 0, player->NonEquipItems().Get(0));
+    legacyPet->UseItem(*player, 1, player->NonEquipItems().Get(1));
+    legacyRifle->UseItem(*player, 2, player->NonEquipItems().Get(2));
+    EXPECT_EQ(AmountOf(*legacyPotion), 2) << "level 0: not consumed";
+    EXPECT_EQ(AmountOf(*legacyPet), 1);
+    EXPECT_EQ(AmountOf(*legacyRifle), 1) << "a weapon is not used up";
+    EXPECT_TRUE(player->Buffs().Empty());
+    EXPECT_TRUE(player->Summons().Empty());
+
+    player->SetNonEquipItems({CharacterItem::Create(*legacyPotion, 1, 2), CharacterItem::Create(*legacyPet, 2, 1)});
+    legacyPotion->UseItem(*player, 0, player->NonEquipItems().Get(0));
+    EXPECT_EQ(AmountOf(*legacyPotion), 1);
+    EXPECT_EQ(BuffsOf(*legacyPotion), std::vector<Korvane::BuffType>{Korvane::BuffType::PotionBuff});
+    legacyPet->UseItem(*player, 1, player->NonEquipItems().Get(1));
+    EXPECT_EQ(AmountOf(*legacyPet), 0);
+    ASSERT_EQ(player->Summons().Count(), 1);
+    EXPECT_EQ(player->Summons().Get(0).type, Korvane::SummonType::PetItem);
+    EXPECT_EQ(player->Summons().Get(0).dataId, legacyPet->DataId());
 }
 
 TEST_F(UsableItemsTest, CraftingReportsTheCraftedEntryAsACraftReward)

@@ -2,6 +2,7 @@
 #include "engine/base/describe.h"
 #include "engine/scene/object_lifetime.h"
 #include "game/core/dev_ext_utils.h"
+#include "game/core/reflection_utils.h"
 #include "game/data/attribute.h"
 #include "game/data/character_appearance.h"
 #include "game/data/currency.h"
@@ -16,7 +17,6 @@
 #include "game/data/skills/guild_skill.h"
 #include "game/data/skills/skill.h"
 #include "game/data/status_effect.h"
-#include "game/instance/field_search.h"
 #include "game/instance/game_instance.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
@@ -220,7 +220,7 @@ TEST_F(GameDatabaseTest, TheFieldSearchFindsDerivedFieldsAndExactListElements)
     inner->direct = weapon;
 
     std::vector<Korvane::FieldSourceInfo> found;
-    Korvane::ReflectionUtils::FindFieldsOfTypeRecursive(Engine::InstanceOf(*root), &Engine::TypeOf<Korvane::BaseItem>(),
+    Korvane::ReflectionUtils::FindFieldsOfTypeRecursive(Engine::InstanceOf(*root), Engine::TypeOf<Korvane::BaseItem>(),
                                                         found);
     std::vector<std::string> names;
     for (const Korvane::FieldSourceInfo& info : found)
@@ -232,7 +232,7 @@ TEST_F(GameDatabaseTest, TheFieldSearchFindsDerivedFieldsAndExactListElements)
 
     found.clear();
     Korvane::ReflectionUtils::FindFieldsOfTypeRecursive(Engine::InstanceOf(*root),
-                                                        &Engine::TypeOf<Korvane::WeaponItem>(), found);
+                                                        Engine::TypeOf<Korvane::WeaponItem>(), found);
     std::size_t listHits = 0;
     for (const Korvane::FieldSourceInfo& info : found)
         listHits += info.Field->Name() == "items" ? 1 : 0;

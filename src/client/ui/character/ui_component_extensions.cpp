@@ -1,5 +1,7 @@
 #include "client/ui/character/ui_component_extensions.h"
 
+#include "client/components/external_texture_manager.h"
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
@@ -12,7 +14,6 @@
 #include "engine/ui/ui_sprite.h"
 #include "game/character/character_item.h"
 #include "game/character/unlockable_content.h"
-#include "game/core/external_texture_manager.h"
 #include "game/data/base_game_data.h"
 #include "game/data/items/base_item.h"
 #include "game/data/world/npc_dialog_base.h"

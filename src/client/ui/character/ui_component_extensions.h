@@ -50,9 +50,9 @@ void SetImageItem(const Engine::Ref<Engine::ImageGraphic>& image, const std::vec
 void PlayNpcDialogVoice(const Engine::Ref<Engine::AudioSource>& source, const Engine::Ref<Engine::Component>& uiRoot,
                         const Engine::Ref<BaseNpcDialog>& npcDialog);
 
-/// The picture at `url`, downloaded once and shared (ExternalTextureManager), or `defaultTexture` when it cannot be
-/// had; no texture at all (and nothing fetched) for an empty or blank address. The widget's object is active unless
-/// deactivateIfNoContent and no texture. Nothing for a missing widget.
+/// Shows the picture downloaded from `url` (once per URL, shared by every widget), or `defaultTexture` when the
+/// download fails. An empty or blank URL shows no texture, and not the default one. The widget's object is active
+/// unless deactivateIfNoContent and no texture. Nothing for a missing widget.
 void SetRawImageExternalTexture(const Engine::Ref<Engine::RawImage>& rawImage, const std::string& url,
                                 const Engine::Ref<Engine::TextureAsset>& defaultTexture,
                                 bool deactivateIfNoContent = true);

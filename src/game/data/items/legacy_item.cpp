@@ -1,6 +1,7 @@
 #include "game/data/items/legacy_item.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/numbers.h"
 #include "engine/base/random.h"
 #include "engine/scene/scene_object.h"
 #include "game/assets/asset_reference_utils.h"
@@ -270,8 +271,7 @@ void Item::UseItem(BaseCharacterEntity& user, std::int32_t itemIndex, const Char
                 return;
             UITextKeys message = UITextKeys::NONE;
             if (!PlayerCharacterDataExtensions::AddAttribute(*player, message, attributeAmount.attribute->DataId(),
-                                                             static_cast<std::int32_t>(attributeAmount.amount),
-                                                             itemIndex))
+                                                             Engine::Numbers::ToInt(attributeAmount.amount), itemIndex))
                 legacy_item::SendMessage(*player, message);
             return;
         }
@@ -416,8 +416,6 @@ void Item::PrepareRelatesData()
     GameInstance::AddAmmoTypes(ammoTypes);
     randomBonus.PrepareRelatesData();
     buff.PrepareRelatesData();
-    // TODO(game/instance): hand equipmentModels and offHandEquipmentModels to MigrateEquipmentEntities once it
-    // takes the model lists.
     GameInstance::MigrateEquipmentEntities();
 }
 

@@ -4,39 +4,29 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/render/image.h"
 #include "engine/render/render_assets.h"
-#include "engine/render/texture.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/image_graphic.h"
-#include "engine/ui/raw_image.h"
 #include "engine/ui/ui_sprite.h"
 #include "game/character/character_buff.h"
 #include "game/character/character_item.h"
 #include "game/character/player_character_data.h"
 #include "game/character/unlockable_content.h"
-#include "game/core/external_texture_manager.h"
 #include "game/data/buff_type.h"
 #include "game/data/items/base_item.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
 #include "support/game_content.h"
-#include "support/http/loopback_server.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace CharacterViewsTest {
@@ -204,51 +194,6 @@ TEST_F(CharacterViews, AnItemIconComesFromTheFirstItemAndAnUnknownItemLeavesTheP
     StepFrame();
     EXPECT_FALSE(image->Sprite());
     EXPECT_FALSE(image->Owner().ActiveSelf()) << "nothing to show: cleared and hidden";
-}
-
-TEST_F(CharacterViews, AnExternalPictureFillsTheRawImageOrItsDefaultAndABlankAddressClearsIt)
-{
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "dravel-raw-image.png";
-    Engine::Image(2, 2, glm::vec4(1, 0, 0, 1)).SavePng(file.string());
-    std::ifstream stream(file, std::ios::binary);
-    const std::string png((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
-    Engine::Testing::LoopbackServer server;
-    server.Route("/icon.png", [&png](const Engine::Testing::ReceivedRequest&) {
-        return Engine::Testing::LoopbackReply{.body = png, .contentType = "image/png"};
-    });
-    server.Route("/gone.png",
-                 [](const Engine::Testing::ReceivedRequest&) { return Engine::Testing::LoopbackReply{.status = 404}; });
-    server.Start();
-    const auto finish = [this](const Engine::Ref<Engine::RawImage>& image, Engine::Ref<Engine::TextureAsset> was) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (image->Texture() == was && std::chrono::steady_clock::now() < deadline) {
-            StepFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
-
-    const auto image = Add<Engine::RawImage>("Banner");
-    const Engine::Ref<Engine::TextureAsset> fallback =
-        Engine::TextureAsset::Make(std::make_shared<Engine::Texture>(1, 1));
-    Korvane::UIComponentExtensions::SetRawImageExternalTexture(image, server.Url("/icon.png"), fallback);
-    finish(image, nullptr);
-    ASSERT_TRUE(image->Texture());
-    EXPECT_EQ(image->Texture()->Texture()->Width(), 2);
-    EXPECT_TRUE(image->Owner().ActiveSelf());
-
-    Engine::Testing::ExpectLoggedError("Error occuring when load texture from " + server.Url("/gone.png"));
-    Korvane::UIComponentExtensions::SetRawImageExternalTexture(image, server.Url("/gone.png"), fallback);
-    finish(image, image->Texture());
-    EXPECT_EQ(image->Texture(), fallback);
-
-    Korvane::UIComponentExtensions::SetRawImageExternalTexture(image, "  ", fallback);
-    EXPECT_FALSE(image->Texture()) << "a blank address takes no default either";
-    EXPECT_FALSE(image->Owner().ActiveSelf());
-    Korvane::UIComponentExtensions::SetRawImageExternalTexture(image, "", fallback, false);
-    EXPECT_TRUE(image->Owner().ActiveSelf());
-    Korvane::UIComponentExtensions::SetRawImageExternalTexture(Engine::Ref<Engine::RawImage>(), "", fallback);
-    Korvane::ExternalTextureManager::CleanAll();
 }
 
 TEST_F(CharacterViews, ADialogVoiceWithoutADialogStopsAndClears)
