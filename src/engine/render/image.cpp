@@ -121,10 +121,10 @@ Image Image::DecodePng(std::span<const std::uint8_t> bytes, const std::string& n
     return image;
 }
 
-void Image::SavePng(const std::string& path) const
+std::string Image::EncodePng() const
 {
     if (width <= 0 || height <= 0)
-        throw AssetLoadError(path, "the picture is empty");
+        throw AssetLoadError("png", "the picture is empty");
     std::vector<std::uint8_t> flipped(rgba.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
@@ -132,8 +132,18 @@ void Image::SavePng(const std::string& path) const
     std::vector<std::uint8_t> encoded;
     if (!stbi_write_png_to_func(image_file::WriteChunk, &encoded, width, height, 4, flipped.data(),
                                 static_cast<int>(row)))
-        throw AssetLoadError(path, "the picture cannot be encoded");
-    const std::string_view bytes(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+        throw AssetLoadError("png", "the picture cannot be encoded");
+    return std::string(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+}
+
+void Image::SavePng(const std::string& path) const
+{
+    std::string bytes;
+    try {
+        bytes = EncodePng();
+    } catch (const AssetLoadError& error) {
+        throw AssetLoadError(path, error.Reason());
+    }
     const FileIo::FileResult written = FileIo::ReplaceFile(path, bytes);
     if (!written)
         throw AssetLoadError(path, written.error);

@@ -28,6 +28,8 @@ struct Image {
     /// Throws AssetLoadError naming the file when it is missing, truncated or not a picture.
     static Image LoadPng(const std::string& path);
     static Image DecodePng(std::span<const std::uint8_t> bytes, const std::string& name);
+    /// The picture as PNG file bytes; throws AssetLoadError for an empty picture.
+    std::string EncodePng() const;
     /// Writes through a temporary file and a rename; throws AssetLoadError on failure.
     void SavePng(const std::string& path) const;
 };

@@ -12,9 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -46,12 +43,7 @@ protected:
     static std::string PngBytes()
     {
         Engine::Image image(4, 2, glm::vec4(0, 0, 1, 1));
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / "dravel-external-texture.png";
-        image.SavePng(path.string());
-        std::ifstream file(path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::filesystem::remove(path);
-        return bytes;
+        return image.EncodePng();
     }
 
     std::size_t RequestsTo(const Engine::Testing::LoopbackServer& server, const std::string& path)

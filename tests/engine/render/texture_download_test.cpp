@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -40,12 +37,7 @@ protected:
     {
         Image image(3, 2, glm::vec4(0, 0, 1, 1));
         image.Set(0, 0, glm::vec4(1, 0, 0, 1));
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / "dravel-texture-download.png";
-        image.SavePng(path.string());
-        std::ifstream file(path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::filesystem::remove(path);
-        return bytes;
+        return image.EncodePng();
     }
 };
 

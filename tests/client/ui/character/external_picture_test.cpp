@@ -14,10 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -41,12 +38,7 @@ protected:
     static std::string PngBytes()
     {
         Engine::Image image(2, 3, glm::vec4(1, 0, 0, 1));
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / "dravel-external-picture.png";
-        image.SavePng(path.string());
-        std::ifstream file(path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::filesystem::remove(path);
-        return bytes;
+        return image.EncodePng();
     }
 };
 
