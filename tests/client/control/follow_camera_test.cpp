@@ -244,7 +244,8 @@ TEST_F(FollowCameraTest, AimAssistTurnsTowardATargetButNotPastAnObstacleOrNearTh
         c.startZoomDistance = 4;
         c.aimAssistRadius = 1;
         c.aimAssistDistance = 20;
-        c.aimAssistLayerMask = (1u << monsterLayer) | 1u;
+        // Monsters only, as the shooter's camera controller sets it: the walls are obstacles, not targets.
+        c.aimAssistLayerMask = 1u << monsterLayer;
         c.aimAssistObstacleLayerMask = 1u;
     });
     StepFrame();  // the camera is now at (0, 0, -4) looking along +z
