@@ -110,7 +110,7 @@ void ReportSurroundings(const std::string& label, const Korvane::BasePlayerChara
                                  transform.EulerAngles().y, building->Owner().Name());
     }
     Engine::Log::Info(LogTag,
-                      "Report '{}' surroundings: camera inside [{}], between camera and look point [{}], "
+                      "Surroundings at '{}': camera inside [{}], between camera and look point [{}], "
                       "buildings [{}]",
                       label, inside, between, buildings);
 }

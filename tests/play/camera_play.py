@@ -21,7 +21,7 @@ TURN_STEPS = 12
 SHOTS = os.environ.get("DRAVEL_SCREENSHOTS", "")  # a folder that keeps the pictures
 
 SURROUNDINGS = re.compile(
-    r"Report '(?P<label>[^']*)' surroundings: camera inside \[(?P<inside>[^\]]*)\], between camera and look point "
+    r"Surroundings at '(?P<label>[^']*)': camera inside \[(?P<inside>[^\]]*)\], between camera and look point "
     r"\[(?P<between>[^\]]*)\], buildings \[(?P<buildings>[^\]]*)\]")
 BUILDING = re.compile(r"\((?P<x>-?[\d.]+), (?P<y>-?[\d.]+), (?P<z>-?[\d.]+)\) yaw (?P<yaw>-?[\d.]+) (?P<name>[^;]+)")
 
