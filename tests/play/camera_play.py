@@ -49,8 +49,8 @@ def turn(start, steps, pixels, every, label):
     return "\n".join(lines) + "\n"
 
 
-# Half a turn is about 600 pixels of mouse. The hotkey is assigned with the inventory open, as a player does: while
-# playing, the cursor is captured and a click shoots. The assigner's Wall Kit entry is the fifth of its grid.
+# Half a turn is about 600 pixels of mouse. The hotkey is assigned as a player does it: while playing, the cursor is
+# captured and a click shoots, so the inventory is opened first, and shut again once the assigner shows.
 SCRIPT = """
 1.0 report start
 1.2 key-down w
@@ -65,11 +65,9 @@ SCRIPT = """
 8.4 tap i
 9.2 click Hotkey3/Assign
 0 await Assigner/Header/Close
-0.5 screenshot assigner.png
-0.6 mouse-move 661 237
-0.7 mouse-down 0
-0.8 mouse-up 0
-1.2 tap i
+0.3 tap i
+0.8 screenshot assigner.png
+1.0 click Wall Kit
 1.6 report assigned
 1.8 tap 3
 2.5 report aiming
@@ -169,8 +167,9 @@ class CameraPlay(_scripted.ScriptedPlay):
         turned = seen["turned-kit"]["buildings"]
         self.assertEqual(len(turned), 1, turned)
         turned_by = yaw_change(aiming[0]["yaw"], turned[0]["yaw"])
-        self.assertGreater(turned_by, 60, f"holding the rotate key turned the preview by {turned_by:.1f} degrees")
-        self.assertLess(turned_by, 120)
+        # Half a second of the rotate key at 200 degrees a second; a slow frame may add or take a little.
+        self.assertGreater(turned_by, 45, f"holding the rotate key turned the preview by {turned_by:.1f} degrees")
+        self.assertLess(turned_by, 135)
 
         built = seen["built"]["buildings"]
         self.assertEqual(len(built), 1, built)
