@@ -130,8 +130,8 @@ class CameraPlay(_scripted.ScriptedPlay):
         with self.explained(log):
             self.check_camera(r, seen)
             self.check_building(r, seen)
-            self.assert_picture(self.folder / "turned.png")
-            self.assert_picture(self.folder / "built.png")
+            for shot in ("turned", "assigner", "built"):
+                self.assert_picture(self.folder / f"{shot}.png")
 
     def check_camera(self, r, seen):
         at_wall = r["at-wall"]
