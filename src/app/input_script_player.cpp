@@ -2,12 +2,15 @@
 #include "app/quit_request.h"
 #include "app/script_widgets.h"
 #include "client/control/camera/camera_controller_interfaces.h"
+#include "client/control/camera/follow_camera.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "engine/base/log.h"
 #include "engine/base/object.h"
 #include "engine/base/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_injector.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
@@ -63,6 +66,53 @@ std::string ItemName(const Korvane::CharacterItem& item)
 {
     const Engine::Ref<Korvane::BaseItem> data = item.GetItem();
     return data ? data->Id() : std::string("none");
+}
+
+/// A second line after each report, for what the camera and the builder see: the colliders that the camera sits
+/// inside, those between the camera and the point it looks at (the character's own never count), and every building
+/// with its place, yaw and name, the preview of one being placed ("(Constructing)") among them.
+void ReportSurroundings(const std::string& label, const Korvane::BasePlayerCharacterEntity& character)
+{
+    const Engine::Transform& characterRoot = character.GetTransform().Root();
+    const auto others = [&](const Engine::Ref<Engine::Collider>& collider) {
+        return collider && &collider->GetTransform().Root() != &characterRoot;
+    };
+    std::string inside;
+    std::string between;
+    const auto shooter = Engine::FindObjectOfType<Korvane::ShooterPlayerCharacterController>();
+    const Engine::Ref<Engine::Transform> camera = shooter && shooter->CacheGameplayCameraController
+                                                      ? shooter->CacheGameplayCameraController->CameraTransform()
+                                                      : Engine::Ref<Engine::Transform>();
+    if (camera) {
+        const glm::vec3 eye = camera->Position();
+        const Engine::QueryTriggerInteraction solid = Engine::QueryTriggerInteraction::Ignore;
+        for (const Engine::Ref<Engine::Collider>& collider :
+             Engine::Physics::OverlapSphere(eye, 0.02f, Engine::LayerMask::everything, solid))
+            if (others(collider))
+                inside += (inside.empty() ? "" : " ") + collider->Owner().Name();
+        if (const auto follow = camera->Owner().GetComponent<Korvane::FollowCamera>()) {
+            const glm::vec3 look = follow->TargetPosition();
+            const float distance = glm::distance(look, eye);
+            if (distance > 1e-3f)
+                for (const Engine::RaycastHit& hit : Engine::Physics::RaycastAll(
+                         look, (eye - look) / distance, distance, follow->wallHitLayerMask, solid))
+                    if (others(hit.collider))
+                        between += (between.empty() ? "" : " ") + hit.collider->Owner().Name();
+        }
+    }
+    std::string buildings;
+    for (const auto& building : Engine::FindObjectsOfType<Korvane::BuildingEntity>()) {
+        if (!building)
+            continue;
+        const Engine::Transform& transform = building->GetTransform();
+        buildings += fmt::format("{}({:.2f}, {:.2f}, {:.2f}) yaw {:.1f} {}", buildings.empty() ? "" : "; ",
+                                 transform.Position().x, transform.Position().y, transform.Position().z,
+                                 transform.EulerAngles().y, building->Owner().Name());
+    }
+    Engine::Log::Info(LogTag,
+                      "Surroundings at '{}': camera inside [{}], between camera and look point [{}], "
+                      "buildings [{}]",
+                      label, inside, between, buildings);
 }
 
 /// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.
@@ -132,6 +182,7 @@ void Report(const std::string& label)
         weapons.rightHand.ammo, ItemName(weapons.leftHand), bagAmount, character->NonEquipItems().Count(), talking,
         buildings, character->CurrentHp(), eye.x, eye.y, eye.z, character->CharacterName(), character->CurrentMapName(),
         character->Level(), character->Exp(), worn, bag, monsters, nearest, others);
+    ReportSurroundings(label, *character);
 }
 
 glm::vec2 Pixels(const InputStep& step)

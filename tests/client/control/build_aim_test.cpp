@@ -266,6 +266,14 @@ TEST_F(BuildAimTest, TheShooterAimsAlongTheCentreRayWithinReachAndIgnoresWhatIsB
     for (const auto& f : fronts)
         EXPECT_EQ(shooter.IsInFront(f.position), f.inFront) << f.position.x << " " << f.position.z;
 
+    // An aim point that is the ray's own origin (the camera right at the reach, looking away from the character):
+    // the placement of the frame before is not kept, so the ground is looked for below the point.
+    const glm::vec3 up(0, 1, 0);
+    shooter.UpdateCameraLookData(Engine::Ray{{0, 4.9f, 0}, up}, 4.9f, up, {1, 0, 0});
+    shooter.UpdateAimControls({0, 0}, *building);
+    EXPECT_TRUE(preview.HitSurface);
+    EXPECT_NEAR(preview.Position().y, 0, 1e-3) << "on the ground, not where the camera is";
+
     shooter.FinishAimControls(true);
     EXPECT_FALSE(shooterController.ConstructingBuildingEntity());
 }

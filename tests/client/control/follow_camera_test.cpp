@@ -181,6 +181,30 @@ TEST_F(FollowCameraTest, TheWallSpringKeepsTheCameraInFrontOfAWallBehindTheChara
     EXPECT_NEAR(CameraPosition(camera).z, -10, 1e-3) << "the spring is off";
 }
 
+TEST_F(FollowCameraTest, ACharacterWithItsBackToAWallKeepsTheCameraOnItsSide)
+{
+    // The look-at point is closer to the wall than the sphere's radius, as when a character stands against a house
+    // and the player turns the camera round to face it: the sphere starts inside the wall.
+    struct Case {
+        const char* what;
+        float faceDistance;
+    } cases[] = {
+        {"a face 0.3 behind the look-at point", 0.3f}, {"a face 0.05 behind it", 0.05f}, {"a face right at it", 0.0f}};
+    for (const Case& c : cases) {
+        target->GetTransform().SetPosition({0, 1, 0});
+        FollowCameraControls& camera = MakeCamera([](FollowCameraControls& c) {
+            c.startZoomDistance = 3;
+            c.enableWallHitSpring = true;
+        });
+        Engine::SceneObject& wall = Box("Wall", {0, 1, -c.faceDistance - 0.5f}, {40, 10, 1});
+        StepFrame();
+        EXPECT_GE(CameraPosition(camera).z, -c.faceDistance - 1e-3f) << c.what << ": the camera went into the wall";
+        Engine::Destroy(wall);
+        Engine::Destroy(camera.Owner());
+        StepFrame();
+    }
+}
+
 TEST_F(FollowCameraTest, FollowingSmoothingAspectZoomOffsetAndLostTarget)
 {
     FollowCameraControls& camera = MakeCamera([](FollowCameraControls& c) {
@@ -220,7 +244,8 @@ TEST_F(FollowCameraTest, AimAssistTurnsTowardATargetButNotPastAnObstacleOrNearTh
         c.startZoomDistance = 4;
         c.aimAssistRadius = 1;
         c.aimAssistDistance = 20;
-        c.aimAssistLayerMask = (1u << monsterLayer) | 1u;
+        // Monsters only, as the shooter's camera controller sets it: the walls are obstacles, not targets.
+        c.aimAssistLayerMask = 1u << monsterLayer;
         c.aimAssistObstacleLayerMask = 1u;
     });
     StepFrame();  // the camera is now at (0, 0, -4) looking along +z

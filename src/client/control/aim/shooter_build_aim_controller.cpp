@@ -119,6 +119,8 @@ AimPosition ShooterBuildAimController::UpdateAimControls(glm::vec2, BuildingEnti
     const float toAimDistance = glm::length(toAim);
     if (toAimDistance > 0.0f)
         FindConstructingBuildingArea(Engine::Ray{_centerRay.origin, toAim / toAimDistance}, toAimDistance);
+    else
+        BuildAimCommon::ClearPlacement(*preview);  // a ray of no length finds nothing, and leaves nothing of before
     if (!preview->HitSurface)
         FindConstructingBuildingArea(Engine::Ray{_aimTargetPosition, glm::vec3(0.0f, -1.0f, 0.0f)}, 8.0f);
 

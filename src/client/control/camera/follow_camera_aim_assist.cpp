@@ -32,8 +32,11 @@ void FollowCameraControls::UpdateAimAssist(float deltaTime)
     const Engine::Transform& cameraTransform = *CacheCameraTransform();
     const glm::vec3 cameraPosition = cameraTransform.Position();
     const glm::vec3 cameraForward = cameraTransform.Forward();
+    // The obstacles are cast for too: the shooter's controller narrows the target mask to the kinds it assists
+    // toward, and a wall left out of the cast would never stop the assist.
     std::vector<Engine::RaycastHit> hits = Engine::Physics::SphereCastAll(
-        cameraPosition, aimAssistRadius, cameraForward, aimAssistDistance, aimAssistLayerMask);
+        cameraPosition, aimAssistRadius, cameraForward, aimAssistDistance,
+        aimAssistLayerMask | (aimAssistLayerMask != 0 ? aimAssistObstacleLayerMask : 0u));
     std::stable_sort(hits.begin(), hits.end(),
                      [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
     const glm::vec3 followedPosition = FollowedPosition();
