@@ -93,9 +93,9 @@ public:
     void SetUpdateRotationY(bool value) override { _updateRotationY = value; }
     bool UpdateZoom() const override { return _updateZoom; }
     void SetUpdateZoom(bool value) override { _updateZoom = value; }
-    /// The player's gyroscope mode (off, scope only, full), read by Init.
-    bool EnableGyroscopeFull() const { return _gyroscopeMode == 2; }
-    bool EnableGyroscopeScopeOnly() const { return _gyroscopeMode == 1; }
+    /// The gyroscope setting in force (Init loads the stored one; the settings toggles change it at once).
+    bool EnableGyroscopeFull() const;
+    bool EnableGyroscopeScopeOnly() const;
     bool GyroscopeInvertAxis() const;
     float CameraRotationSpeedScale() const { return _cameraRotationSpeedScale; }
     void SetCameraRotationSpeedScale(float value) { _cameraRotationSpeedScale = value; }
@@ -133,7 +133,6 @@ private:
     float _zoom = 0.0f;
     float _zoomVelocity = 0.0f;
     std::uint32_t _defaultCameraCollisionFilter = 0;
-    int _gyroscopeMode = 0;
     bool _gyroscopeWanted = false;
 };
 
