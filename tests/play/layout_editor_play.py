@@ -9,20 +9,21 @@ import _scripted
 
 # The fire button rests at the bottom right: anchored (-150, 260) from the bottom-right corner, 170 across.
 FIRE = (1130, 260)
-MOVED = (880, 400)
+MOVED = (760, 560)
 # The editor's copy of the fire button, by the end of its path (the HUD has a Fire of its own).
 FIRE_COPY = "Controls/Layout/Fire"
 
 
-def light(picture, centre, half=40):
-    """How many light pixels the square round a point holds: the fire button's disc and label show light."""
+def orange(picture, centre, half=40):
+    """How many amber pixels the square round a point holds: only the fire button's disc is amber."""
     width, height, channels, rows = picture
     x0, y0 = centre
     count = 0
     for y in range(height - y0 - half, height - y0 + half):
         row = rows[y]
         for x in range(x0 - half, x0 + half):
-            if min(row[x * channels:x * channels + 3]) > 140:
+            r, g, b = row[x * channels:x * channels + 3]
+            if r > 190 and 90 < g < 190 and b < 110:
                 count += 1
     return count
 
@@ -57,23 +58,29 @@ class LayoutEditorPlay(_play.Scenario):
 
     def test_a_button_moved_in_the_editor_is_there_after_a_restart(self):
         before = self.play("before", "")
-        self.assertGreater(light(before, FIRE), 200, "the fire button rests at its authored place")
-        self.assertLess(light(before, MOVED), 100)
+        self.assertGreater(orange(before, FIRE), 200, "the fire button rests at its authored place")
+        self.assertLess(orange(before, MOVED), 100)
 
-        self.play("editing", "4.0 tap escape\n" + self.drag_fire())
+        self.play("editing", "4.0 click MenuButton\n" + self.drag_fire())
         self.assertNotIn("FIRE_X", self.preferences(), "nothing is stored before a save")
 
-        saved = self.play("saved", "4.0 tap escape\n" + self.drag_fire() + "6.5 click layoutSave\n"
+        saved = self.play("saved", "4.0 click MenuButton\n" + self.drag_fire() + "6.5 click layoutSave\n"
                           "6.8 click layoutDone\n", end=7.4)
         stored = self.preferences()
-        self.assertLess(abs(stored["FIRE_X"] - (MOVED[0] - 1280)), 40, stored)
-        self.assertLess(abs(stored["FIRE_Y"] - MOVED[1]), 40, stored)
+        # The drag's first step crosses the pointer's drag threshold and moves nothing: the button lands one step
+        # (a sixth of the way) short.
+        step_x, step_y = (MOVED[0] - FIRE[0]) / 6, (MOVED[1] - FIRE[1]) / 6
+        self.assertAlmostEqual(stored["FIRE_X"], MOVED[0] - 1280 - step_x, delta=6, msg=stored)
+        self.assertAlmostEqual(stored["FIRE_Y"], MOVED[1] - step_y, delta=6, msg=stored)
         self.assertEqual(stored.get("FIRE_SCALE"), 1)
-        self.assertGreater(light(saved, MOVED), 200, "the HUD's button moved at once")
+        self.assertEqual(stored.get("JUMP_X"), -150, "an untouched control stores its authored place")
+        landed = (1280 + int(stored["FIRE_X"]), int(stored["FIRE_Y"]))
+        self.assertGreater(orange(saved, landed), 200, "the HUD's button moved at once")
+        self.assertLess(orange(saved, FIRE), 100)
 
         restarted = self.play("restarted", "")
-        self.assertGreater(light(restarted, MOVED), 200, "the HUD's button is in its new place after a restart")
-        self.assertLess(light(restarted, FIRE), 100)
+        self.assertGreater(orange(restarted, landed), 200, "the HUD's button is in its new place after a restart")
+        self.assertLess(orange(restarted, FIRE), 100)
 
     def test_nonsense_stored_for_the_layout_is_ignored(self):
         self.data_dir.mkdir(parents=True, exist_ok=True)
@@ -81,7 +88,7 @@ class LayoutEditorPlay(_play.Scenario):
             "FIRE_X": "left", "FIRE_Y": None, "FIRE_SCALE": [2], "FIRE_ALPHA": {"a": 1},
         }))
         shot = self.play("nonsense", "")
-        self.assertGreater(light(shot, FIRE), 200, "the fire button keeps its authored place")
+        self.assertGreater(orange(shot, FIRE), 200, "the fire button keeps its authored place")
 
 
 if __name__ == "__main__":

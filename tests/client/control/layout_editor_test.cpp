@@ -247,13 +247,20 @@ TEST_F(GameLayoutEditor, TheMenuEditorMovesAHudButtonAndShowsItsCopyOnADesktopTo
     EXPECT_FALSE(Copy("Joystick")->GetComponent<Korvane::MobileMovementJoystick>());
     EXPECT_TRUE(Copy("Joystick")->GetComponent<MobileInputConfig>()->isEditMode);
 
+    const Engine::Ref<Korvane::MobileInputConfigManager> manager = MobileInputConfigManager::Instance();
+    ASSERT_TRUE(manager);
+    EXPECT_FALSE(manager->uiRoot->ActiveSelf()) << "the sliders wait for a selection";
+
     const glm::vec2 from = Engine::Testing::UIDriver::CenterOf(*copy);
     ui.Drag(from, from + glm::vec2(-200, 100));
     const glm::vec2 moved = copy->GetComponent<MobileInputConfig>()->CurrentPosition();
     EXPECT_LT(moved.x, -250.0f);
     EXPECT_GT(moved.y, 300.0f);
-    ui.Click(Engine::Testing::UIDriver::CenterOf(*copy));
+    EXPECT_TRUE(manager->uiRoot->ActiveInHierarchy()) << "the press that began the drag selected the button";
+    manager->scaleSlider->SetValue(1.5f);
+    EXPECT_FLOAT_EQ(copy->GetComponent<MobileInputConfig>()->CurrentScale(), 1.5f);
     ui.Click("Save");
+    EXPECT_FLOAT_EQ(Engine::Preferences::Shared().GetFloat("FIRE_SCALE"), 1.5f);
     EXPECT_FLOAT_EQ(Engine::Preferences::Shared().GetFloat("FIRE_X"), moved.x);
     EXPECT_FLOAT_EQ(Engine::Preferences::Shared().GetFloat("FIRE_Y"), moved.y);
     ui.Click("Done");
