@@ -7,6 +7,9 @@
 #include "game/models/animator/cache_animations.h"
 #include "game/models/sprite/character_model_2d.h"
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -24,6 +27,32 @@ Engine::Ref<AnimationClip2D> Clip2D(const std::string& name, int frames, float f
     clip->framesPerSec = framesPerSec;
     clip->loop = loop;
     return clip;
+}
+
+/// A silent 16-bit mono WAV file of `seconds` at 8 kHz.
+std::string Wav(float seconds)
+{
+    const auto samples = static_cast<std::uint32_t>(seconds * 8000.0f);
+    const std::uint32_t data = samples * 2;
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    bytes += "RIFF";
+    put(36 + data, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(8000, 4);
+    put(16000, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(data, 4);
+    bytes.append(data, '\0');
+    return bytes;
 }
 
 class CharacterModel2DTest : public ModelTest {
@@ -220,6 +249,32 @@ TEST_F(CharacterModel2DTest, AClipWithoutFramesShowsNoFrameAndAnActionWithoutSou
     StepFrames(10, 0.02);
     EXPECT_FALSE(model->playingAction) << "a clip of no length ends its action at once, with no sound to play";
     EXPECT_EQ(model->playingAnim->Name(), "idle_down");
+}
+
+TEST_F(CharacterModel2DTest, AnActionSoundGoesThroughTheAudioManagerSoAPauseSilencesIt)
+{
+    catalog->RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
+    Write("sounds/swing.wav", Wav(1.0f));
+    Make([&](CharacterModel2D& m) {
+        m.idleAnimation2D = CharacterAnimation2D{};
+        m.idleAnimation2D->down = Clip2D("idle_down", 1);
+        m.defaultAttackAnimation2D = ActionAnimation2D{};
+        m.defaultAttackAnimation2D->down = Clip2D("swing", 2, 10);
+        m.defaultAttackAnimation2D->audioClips = {AssetReferenceAudioClip("sounds/swing.wav")};
+    });
+    const Engine::Ref<Engine::AudioSource> source = model->GenericAudioSource();
+    ASSERT_TRUE(source);
+    bool skip = false, rootMove = false;
+
+    Engine::AudioListener::SetPause(true);
+    model->PlayActionAnimation(AnimActionType::AttackRightHand, 1, 0, skip, rootMove);
+    StepFrames(30, 0.02);
+    EXPECT_FALSE(source->IsPlaying()) << "sound effects stay silent while sound is paused";
+    EXPECT_FALSE(model->playingAction);
+
+    Engine::AudioListener::SetPause(false);
+    model->PlayActionAnimation(AnimActionType::AttackRightHand, 1, 0, skip, rootMove);
+    EXPECT_TRUE(StepUntil([&] { return source->IsPlaying(); }, 20)) << "the swing is heard";
 }
 
 }  // namespace
