@@ -16,7 +16,7 @@ namespace rig_camera_test {
 using Korvane::GyroscopeInvertEnabledToggle;
 using Korvane::GyroscopeMode;
 using Korvane::GyroscopEnabledToggle;
-using Korvane::RigGameplayCameraController;
+using Korvane::CameraRig::RigGameplayCameraController;
 
 TEST(RigCameraPitch, ThePitchIsClampedWithinTheNearestTurn)
 {

@@ -22,13 +22,13 @@
 
 #include <cmath>
 
-DESCRIBE(Korvane::RigGameplayCameraController, Engine::Component,
+DESCRIBE(Korvane::CameraRig::RigGameplayCameraController, Engine::Component,
          FIELDS(brain, virtualCamera, pitchAxisName, pitchRotateSpeed, pitchRotateSpeedScale, pitchBottomClamp,
                 pitchTopClamp, pitchBottomClampForCrouch, pitchTopClampForCrouch, pitchBottomClampForCrawl,
                 pitchTopClampForCrawl, pitchBottomClampForSwim, pitchTopClampForSwim, yawAxisName, yawRotateSpeed,
                 yawRotateSpeedScale, zoomAxisName, zoomSpeed, zoomSpeedScale, zoomSmoothTime, zoomMin, zoomMax));
 
-namespace Korvane {
+namespace Korvane::CameraRig {
 
 float RigGameplayCameraController::ClampPitch(float angle, float min, float max)
 {
@@ -240,4 +240,4 @@ void RigGameplayCameraController::Step(float deltaTime)
                                                            INFINITY, deltaTime);
 }
 
-}  // namespace Korvane
+}  // namespace Korvane::CameraRig

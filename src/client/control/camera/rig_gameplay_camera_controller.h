@@ -16,6 +16,8 @@ namespace Korvane {
 
 class ShooterPlayerCharacterController;
 
+namespace CameraRig {
+
 /// The gameplay camera on the engine's camera rig: the controller turns the look axes (and, on phones, the
 /// gyroscope) into a pitch and yaw on a follow-target object that the virtual camera's third-person body follows,
 /// and smooths the body's distance toward the zoom. The rig's virtual camera and the brain on the real camera are
@@ -136,4 +138,5 @@ private:
     bool _gyroscopeWanted = false;
 };
 
+}  // namespace CameraRig
 }  // namespace Korvane
