@@ -29,32 +29,6 @@ Engine::Ref<AnimationClip2D> Clip2D(const std::string& name, int frames, float f
     return clip;
 }
 
-/// A silent 16-bit mono WAV file of `seconds` at 8 kHz.
-std::string Wav(float seconds)
-{
-    const auto samples = static_cast<std::uint32_t>(seconds * 8000.0f);
-    const std::uint32_t data = samples * 2;
-    std::string bytes;
-    const auto put = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    bytes += "RIFF";
-    put(36 + data, 4);
-    bytes += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(8000, 4);
-    put(16000, 4);
-    put(2, 2);
-    put(16, 2);
-    bytes += "data";
-    put(data, 4);
-    bytes.append(data, '\0');
-    return bytes;
-}
-
 class CharacterModel2DTest : public ModelTest {
 protected:
     void Make(const std::function<void(CharacterModel2D&)>& configure)
@@ -254,7 +228,7 @@ TEST_F(CharacterModel2DTest, AClipWithoutFramesShowsNoFrameAndAnActionWithoutSou
 TEST_F(CharacterModel2DTest, AnActionSoundGoesThroughTheAudioManagerSoAPauseSilencesIt)
 {
     catalog->RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
-    Write("sounds/swing.wav", Wav(1.0f));
+    Write("sounds/swing.wav", Wav(8000));
     Make([&](CharacterModel2D& m) {
         m.idleAnimation2D = CharacterAnimation2D{};
         m.idleAnimation2D->down = Clip2D("idle_down", 1);
