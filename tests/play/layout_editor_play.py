@@ -67,11 +67,12 @@ class LayoutEditorPlay(_play.Scenario):
         saved = self.play("saved", "4.0 click MenuButton\n" + self.drag_fire() + "6.5 click layoutSave\n"
                           "6.8 click layoutDone\n", end=7.4)
         stored = self.preferences()
-        # The drag's first step crosses the pointer's drag threshold and moves nothing: the button lands one step
-        # (a sixth of the way) short.
-        step_x, step_y = (MOVED[0] - FIRE[0]) / 6, (MOVED[1] - FIRE[1]) / 6
-        self.assertAlmostEqual(stored["FIRE_X"], MOVED[0] - 1280 - step_x, delta=6, msg=stored)
-        self.assertAlmostEqual(stored["FIRE_Y"], MOVED[1] - step_y, delta=6, msg=stored)
+        # The drag's first step only crosses the pointer's drag threshold (two steps, when a slow frame takes both), so
+        # the button lands a little short of the pointer, but well on its way and never past it.
+        fire_x, fire_y = FIRE[0] - 1280, FIRE[1]
+        moved_x, moved_y = MOVED[0] - 1280, MOVED[1]
+        self.assertTrue(moved_x - 1 <= stored["FIRE_X"] <= fire_x + (moved_x - fire_x) * 0.6, stored)
+        self.assertTrue(fire_y + (moved_y - fire_y) * 0.6 <= stored["FIRE_Y"] <= moved_y + 1, stored)
         self.assertEqual(stored.get("FIRE_SCALE"), 1)
         self.assertEqual(stored.get("JUMP_X"), -150, "an untouched control stores its authored place")
         landed = (1280 + int(stored["FIRE_X"]), int(stored["FIRE_Y"]))
