@@ -1,6 +1,10 @@
+#include "client/control/input/mobile_input_button.h"
 #include "client/control/input/mobile_input_config.h"
 #include "client/control/input/mobile_input_config_manager.h"
+#include "client/control/input/mobile_movement_joystick.h"
+#include "client/ui/framework/ui_base.h"
 #include "control_input_fixture.h"
+#include "engine/device/platform.h"
 #include "engine/scene/find_objects.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -180,6 +184,92 @@ TEST_F(LayoutEditor, TheEditorCopyLosesItsButtonsAndKeepsItsLooks)
     EXPECT_FALSE(Config("Editor/Fire")->GetComponent<Engine::Button>());
     EXPECT_TRUE(Config("Editor/Jump")->GetComponent<Engine::ImageGraphic>());
     EXPECT_TRUE(Config("Hud/Jump")->GetComponent<Engine::Button>()) << "outside the editor nothing is removed";
+}
+
+/// The game's own screens: the touch HUD and the menu's layout editor, which carries a copy of it.
+class GameLayoutEditor : public ControlInputFixture {
+protected:
+    void Load()
+    {
+        LoadScreen(R"([{"template": "ui/control/mobile_controls.json", "name": "Hud"},
+                       {"template": "ui/control/layout_editor.json"}])");
+    }
+    static Engine::Ref<Engine::SceneObject> Hud(const char* name)
+    {
+        return Engine::Testing::UIDriver::FindByPath(std::string("Screen/Hud/Layout/") + name);
+    }
+    static Engine::Ref<Engine::SceneObject> Copy(const char* name)
+    {
+        return Engine::Testing::UIDriver::FindByPath(std::string("Screen/LayoutEditor/Layout/Controls/Layout/") + name);
+    }
+    static float Alpha(const Engine::Ref<Engine::SceneObject>& object)
+    {
+        return object->GetComponent<Engine::CanvasGroup>()->Alpha();
+    }
+};
+
+TEST_F(GameLayoutEditor, AStoredOpacityHoldsOnAHudButtonAtRestAndWhileHeld)
+{
+    Engine::Platform::SetKind(Engine::PlatformKind::Phone);
+    Engine::Preferences::Shared().SetFloat("FIRE_ALPHA", 0.5f);
+    Load();
+    const Engine::Ref<Engine::SceneObject> fire = Hud("Fire");
+    ASSERT_TRUE(fire);
+    const Engine::Ref<Korvane::MobileInputButton> button = fire->GetComponent<Korvane::MobileInputButton>();
+    EXPECT_FLOAT_EQ(Alpha(fire), 0.5f * button->alphaWhileIdling) << "the stored opacity times the resting look";
+    const glm::vec2 at = Engine::Testing::UIDriver::CenterOf(*fire);
+    inject.FingerDown(0, at);
+    StepFrame();
+    EXPECT_FLOAT_EQ(Alpha(fire), 0.5f * button->alphaWhilePressing);
+    inject.FingerUp(0, at);
+    StepFrame();
+    EXPECT_FLOAT_EQ(Alpha(fire), 0.5f * button->alphaWhileIdling) << "a press does not lose the stored opacity";
+    EXPECT_EQ(fire->GetComponent<MobileInputConfig>()->CurrentPosition(), glm::vec2(-150, 260))
+        << "nothing stored: the authored place";
+}
+
+TEST_F(GameLayoutEditor, TheMenuEditorMovesAHudButtonAndShowsItsCopyOnADesktopToo)
+{
+    Load();
+    EXPECT_FALSE(Hud("Fire") && Hud("Fire")->ActiveInHierarchy()) << "no touch controls on a desktop";
+    const Engine::Ref<Engine::Transform> hidden =
+        Engine::Testing::UIDriver::FindByPath("Screen")->GetTransform().Find("LayoutEditor");
+    ASSERT_TRUE(hidden);
+    const Engine::Ref<Korvane::UIBase> editor = hidden->Owner().GetComponent<Korvane::UIBase>();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->IsVisible());
+    editor->Show();
+    StepFrame();
+    const Engine::Ref<Engine::SceneObject> copy = Copy("Fire");
+    ASSERT_TRUE(copy && copy->ActiveInHierarchy()) << "the editor's copy is shown whatever the device";
+    EXPECT_FALSE(copy->GetComponent<Korvane::MobileInputButton>()) << "the copy's controls no longer act";
+    ASSERT_TRUE(Copy("Joystick"));
+    EXPECT_FALSE(Copy("Joystick")->GetComponent<Korvane::MobileMovementJoystick>());
+    EXPECT_TRUE(Copy("Joystick")->GetComponent<MobileInputConfig>()->isEditMode);
+
+    const Engine::Ref<Korvane::MobileInputConfigManager> manager = MobileInputConfigManager::Instance();
+    ASSERT_TRUE(manager);
+    EXPECT_FALSE(manager->uiRoot->ActiveSelf()) << "the sliders wait for a selection";
+
+    const glm::vec2 from = Engine::Testing::UIDriver::CenterOf(*copy);
+    ui.Drag(from, from + glm::vec2(-200, 100));
+    const glm::vec2 moved = copy->GetComponent<MobileInputConfig>()->CurrentPosition();
+    EXPECT_LT(moved.x, -250.0f);
+    EXPECT_GT(moved.y, 300.0f);
+    EXPECT_TRUE(manager->uiRoot->ActiveInHierarchy()) << "the press that began the drag selected the button";
+    manager->scaleSlider->SetValue(1.5f);
+    EXPECT_FLOAT_EQ(copy->GetComponent<MobileInputConfig>()->CurrentScale(), 1.5f);
+    ui.Click("Save");
+    EXPECT_FLOAT_EQ(Engine::Preferences::Shared().GetFloat("FIRE_SCALE"), 1.5f);
+    EXPECT_FLOAT_EQ(Engine::Preferences::Shared().GetFloat("FIRE_X"), moved.x);
+    EXPECT_FLOAT_EQ(Engine::Preferences::Shared().GetFloat("FIRE_Y"), moved.y);
+    ui.Click("Done");
+    EXPECT_FALSE(editor->IsVisible());
+    Engine::Platform::SetKind(Engine::PlatformKind::Phone);
+    StepFrame();
+    ASSERT_TRUE(Hud("Fire") && Hud("Fire")->ActiveInHierarchy());
+    EXPECT_EQ(Hud("Fire")->GetComponent<MobileInputConfig>()->CurrentPosition(), moved)
+        << "the HUD's button shows the saved place";
 }
 
 }  // namespace layout_editor_test

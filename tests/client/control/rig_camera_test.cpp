@@ -1,4 +1,5 @@
 #include "client/control/camera/rig_gameplay_camera_controller.h"
+#include "client/ui/items/gyroscope_toggles.h"
 #include "controller_fixture.h"
 #include "engine/device/preferences.h"
 #include "engine/render/camera.h"
@@ -12,7 +13,10 @@
 
 namespace rig_camera_test {
 
-using Korvane::RigGameplayCameraController;
+using Korvane::GyroscopeInvertEnabledToggle;
+using Korvane::GyroscopeMode;
+using Korvane::GyroscopEnabledToggle;
+using Korvane::CameraRig::RigGameplayCameraController;
 
 TEST(RigCameraPitch, ThePitchIsClampedWithinTheNearestTurn)
 {
@@ -92,6 +96,22 @@ TEST_F(RigCamera, ScopeOnlyGyroscopeBesideTheDefaultControllerCountsAsNotZoomed)
     Start(2);
     rig->Step(0.02f);
     EXPECT_TRUE(rig->GyroscopeWanted()) << "the full mode needs no zoom";
+}
+
+TEST_F(RigCamera, AModeOrInversionPickedInTheSettingsTakesEffectAtOnce)
+{
+    Engine::Preferences::Shared().SetInt(GyroscopeInvertEnabledToggle::SAVE_KEY, 1);
+    Start(0);
+    EXPECT_TRUE(rig->GyroscopeInvertAxis()) << "Init loads the stored inversion";
+    rig->Step(0.02f);
+    EXPECT_FALSE(rig->GyroscopeWanted());
+
+    GyroscopEnabledToggle::SetGyroscopeValue(GyroscopeMode::Full);
+    GyroscopeInvertEnabledToggle::SetGyroscopeInvertValue(false);
+    rig->Step(0.02f);
+    EXPECT_TRUE(rig->GyroscopeWanted()) << "no new Init is needed";
+    EXPECT_FALSE(rig->GyroscopeInvertAxis());
+    Engine::Preferences::Shared().DeleteKey(GyroscopeInvertEnabledToggle::SAVE_KEY);
 }
 
 TEST_F(RigCamera, WithNothingToFollowTheStepDoesNothing)

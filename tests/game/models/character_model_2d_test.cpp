@@ -7,6 +7,9 @@
 #include "game/models/animator/cache_animations.h"
 #include "game/models/sprite/character_model_2d.h"
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -220,6 +223,32 @@ TEST_F(CharacterModel2DTest, AClipWithoutFramesShowsNoFrameAndAnActionWithoutSou
     StepFrames(10, 0.02);
     EXPECT_FALSE(model->playingAction) << "a clip of no length ends its action at once, with no sound to play";
     EXPECT_EQ(model->playingAnim->Name(), "idle_down");
+}
+
+TEST_F(CharacterModel2DTest, AnActionSoundGoesThroughTheAudioManagerSoAPauseSilencesIt)
+{
+    catalog->RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
+    Write("sounds/swing.wav", Wav(8000));
+    Make([&](CharacterModel2D& m) {
+        m.idleAnimation2D = CharacterAnimation2D{};
+        m.idleAnimation2D->down = Clip2D("idle_down", 1);
+        m.defaultAttackAnimation2D = ActionAnimation2D{};
+        m.defaultAttackAnimation2D->down = Clip2D("swing", 2, 10);
+        m.defaultAttackAnimation2D->audioClips = {AssetReferenceAudioClip("sounds/swing.wav")};
+    });
+    const Engine::Ref<Engine::AudioSource> source = model->GenericAudioSource();
+    ASSERT_TRUE(source);
+    bool skip = false, rootMove = false;
+
+    Engine::AudioListener::SetPause(true);
+    model->PlayActionAnimation(AnimActionType::AttackRightHand, 1, 0, skip, rootMove);
+    StepFrames(30, 0.02);
+    EXPECT_FALSE(source->IsPlaying()) << "sound effects stay silent while sound is paused";
+    EXPECT_FALSE(model->playingAction);
+
+    Engine::AudioListener::SetPause(false);
+    model->PlayActionAnimation(AnimActionType::AttackRightHand, 1, 0, skip, rootMove);
+    EXPECT_TRUE(StepUntil([&] { return source->IsPlaying(); }, 20)) << "the swing is heard";
 }
 
 }  // namespace

@@ -26,31 +26,6 @@
 namespace Korvane::ModelsTests {
 namespace {
 
-/// A mono 16-bit WAV of `samples` samples at 8 kHz.
-std::string Wav(std::uint32_t samples)
-{
-    std::string bytes;
-    const auto put = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    bytes += "RIFF";
-    put(36 + samples * 2, 4);
-    bytes += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(8000, 4);
-    put(16000, 4);
-    put(2, 2);
-    put(16, 2);
-    bytes += "data";
-    put(samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        put((i % 20) < 10 ? 9000u : static_cast<std::uint32_t>(-9000) & 0xFFFF, 2);
-    return bytes;
-}
-
 /// Effects with a one second remote sound, under a live audio manager whose settings are kept in a fresh folder:
 /// master 0.8, effects 0.25, ambient 0.5.
 class EffectVolumeTest : public ModelTest {

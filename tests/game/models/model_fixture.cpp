@@ -11,6 +11,30 @@
 
 namespace Korvane::ModelsTests {
 
+std::string Wav(std::uint32_t samples)
+{
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bytes += "RIFF";
+    put(36 + samples * 2, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(8000, 4);
+    put(16000, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        put((i % 20) < 10 ? 9000u : static_cast<std::uint32_t>(-9000) & 0xFFFF, 2);
+    return bytes;
+}
+
 void ModelTest::SetUp()
 {
     SceneTest::SetUp();

@@ -5,11 +5,15 @@
 #include "engine/assets/asset_catalog.h"
 #include "support/scene_test.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace Korvane::ModelsTests {
+
+/// A mono 16-bit WAV of `samples` samples at 8 kHz: a square tone, loud enough to hear.
+std::string Wav(std::uint32_t samples);
 
 /// A model that animates nothing: enough to place equipment.
 class StillModel : public BaseCharacterModel {

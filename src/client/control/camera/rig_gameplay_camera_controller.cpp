@@ -2,12 +2,12 @@
 
 #include "client/control/input/input_manager.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/ui/items/gyroscope_toggles.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/maths.h"
 #include "engine/base/rotation.h"
 #include "engine/base/time.h"
-#include "engine/device/preferences.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
@@ -22,20 +22,13 @@
 
 #include <cmath>
 
-DESCRIBE(Korvane::RigGameplayCameraController, Engine::Component,
+DESCRIBE(Korvane::CameraRig::RigGameplayCameraController, Engine::Component,
          FIELDS(brain, virtualCamera, pitchAxisName, pitchRotateSpeed, pitchRotateSpeedScale, pitchBottomClamp,
                 pitchTopClamp, pitchBottomClampForCrouch, pitchTopClampForCrouch, pitchBottomClampForCrawl,
                 pitchTopClampForCrawl, pitchBottomClampForSwim, pitchTopClampForSwim, yawAxisName, yawRotateSpeed,
                 yawRotateSpeedScale, zoomAxisName, zoomSpeed, zoomSpeedScale, zoomSmoothTime, zoomMin, zoomMax));
 
-namespace Korvane {
-
-namespace rig_gameplay_camera_controller_cpp {
-
-/// The player's gyroscope mode as the gyroscope setting stores it: 0 off, 1 scope only, 2 full.
-constexpr const char* GyroscopeModeKey = "GYROSCOPE_ENABLE";
-
-}  // namespace rig_gameplay_camera_controller_cpp
+namespace Korvane::CameraRig {
 
 float RigGameplayCameraController::ClampPitch(float angle, float min, float max)
 {
@@ -130,15 +123,25 @@ void RigGameplayCameraController::SetEnableWallHitSpring(bool value)
         follow->cameraCollisionFilter = value ? _defaultCameraCollisionFilter : 0u;
 }
 
+bool RigGameplayCameraController::EnableGyroscopeFull() const
+{
+    return GyroscopEnabledToggle::IsGyroscopeFull();
+}
+
+bool RigGameplayCameraController::EnableGyroscopeScopeOnly() const
+{
+    return GyroscopEnabledToggle::IsGyroscopeScopeOnly();
+}
+
 bool RigGameplayCameraController::GyroscopeInvertAxis() const
 {
-    // TODO(client/ui/items): the gyroscope invert toggle's IsInvert, once the gyroscope setting toggles exist.
-    return false;
+    return GyroscopeInvertEnabledToggle::IsInvert();
 }
 
 void RigGameplayCameraController::Init()
 {
-    _gyroscopeMode = Engine::Preferences::Shared().GetInt(rig_gameplay_camera_controller_cpp::GyroscopeModeKey, 0);
+    GyroscopEnabledToggle::Load();
+    GyroscopeInvertEnabledToggle::Load();
 }
 
 void RigGameplayCameraController::Setup(BasePlayerCharacterEntity& characterEntity)
@@ -237,4 +240,4 @@ void RigGameplayCameraController::Step(float deltaTime)
                                                            INFINITY, deltaTime);
 }
 
-}  // namespace Korvane
+}  // namespace Korvane::CameraRig

@@ -16,6 +16,8 @@ namespace Korvane {
 
 class ShooterPlayerCharacterController;
 
+namespace CameraRig {
+
 /// The gameplay camera on the engine's camera rig: the controller turns the look axes (and, on phones, the
 /// gyroscope) into a pitch and yaw on a follow-target object that the virtual camera's third-person body follows,
 /// and smooths the body's distance toward the zoom. The rig's virtual camera and the brain on the real camera are
@@ -93,9 +95,9 @@ public:
     void SetUpdateRotationY(bool value) override { _updateRotationY = value; }
     bool UpdateZoom() const override { return _updateZoom; }
     void SetUpdateZoom(bool value) override { _updateZoom = value; }
-    /// The player's gyroscope mode (off, scope only, full), read by Init.
-    bool EnableGyroscopeFull() const { return _gyroscopeMode == 2; }
-    bool EnableGyroscopeScopeOnly() const { return _gyroscopeMode == 1; }
+    /// The gyroscope setting in force (Init loads the stored one; the settings toggles change it at once).
+    bool EnableGyroscopeFull() const;
+    bool EnableGyroscopeScopeOnly() const;
     bool GyroscopeInvertAxis() const;
     float CameraRotationSpeedScale() const { return _cameraRotationSpeedScale; }
     void SetCameraRotationSpeedScale(float value) { _cameraRotationSpeedScale = value; }
@@ -133,8 +135,8 @@ private:
     float _zoom = 0.0f;
     float _zoomVelocity = 0.0f;
     std::uint32_t _defaultCameraCollisionFilter = 0;
-    int _gyroscopeMode = 0;
     bool _gyroscopeWanted = false;
 };
 
+}  // namespace CameraRig
 }  // namespace Korvane

@@ -16,11 +16,11 @@
 
 #include <algorithm>
 
-DESCRIBE(Korvane::RigShooterGameplayCameraController, Korvane::RigGameplayCameraController,
+DESCRIBE(Korvane::CameraRig::RigShooterGameplayCameraController, Korvane::CameraRig::RigGameplayCameraController,
          FIELDS(aimAssistMinDistanceFromFollowingTarget, aimAssistDistance, aimAssistObstacleLayerMask,
                 recoilReturnSpeed, recoilSmoothing));
 
-namespace Korvane {
+namespace Korvane::CameraRig {
 
 namespace rig_shooter_gameplay_camera_controller_cpp {
 
@@ -145,4 +145,4 @@ void RigShooterGameplayCameraController::UpdateAimAssist(float deltaTime)
         SetYaw(Engine::Maths::MoveTowardsAngle(Yaw(), targetAngles.y, _aimAssistYSpeed * deltaTime));
 }
 
-}  // namespace Korvane
+}  // namespace Korvane::CameraRig

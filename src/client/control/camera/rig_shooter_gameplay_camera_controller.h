@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace Korvane {
+namespace Korvane::CameraRig {
 
 /// The rig camera of the shooter controller: aim assist toward what the character may damage (its kinds may change
 /// at any time: the mask is computed every frame), camera recoil that returns to rest, and, after all frame updates,
@@ -102,4 +102,4 @@ private:
     std::optional<Engine::RaycastHit> _aimAssistCastHit;
 };
 
-}  // namespace Korvane
+}  // namespace Korvane::CameraRig

@@ -20,13 +20,20 @@ void BaseMobileInputButton::Start()
         _canvasGroup = Engine::Ref<Engine::CanvasGroup>(Owner().AddComponent<Engine::CanvasGroup>());
         SetLook(alphaWhileIdling);
     }
-    if (const Engine::Ref<MobileInputConfig> config = GetComponent<MobileInputConfig>())
+    if (const Engine::Ref<MobileInputConfig> config = GetComponent<MobileInputConfig>()) {
+        // The layout loaded its opacity into the group when it was enabled, before this start: that load is the
+        // multiplier of the resting look, not an authored alpha to keep.
+        _alphaMultiplier = config->CurrentAlpha();
+        SetLook(alphaWhileIdling);
         config->onLoadAlpha.AddListener(*this, &BaseMobileInputButton::OnLoadAlpha);
+    }
 }
 
 void BaseMobileInputButton::OnLoadAlpha(float alpha)
 {
     _alphaMultiplier = alpha;
+    // The load wrote the bare opacity into the group; the look multiplies it again.
+    SetLook(IsHeld() ? alphaWhilePressing : alphaWhileIdling);
 }
 
 void BaseMobileInputButton::SetLook(float alpha)

@@ -25,8 +25,12 @@ void BaseMobileInputToggle::Start()
     _canvasGroup = GetComponent<Engine::CanvasGroup>();
     if (!_canvasGroup)
         _canvasGroup = Engine::Ref<Engine::CanvasGroup>(Owner().AddComponent<Engine::CanvasGroup>());
+    const Engine::Ref<MobileInputConfig> config = GetComponent<MobileInputConfig>();
+    // The layout loaded its opacity when it was enabled, before this start: that load is the multiplier.
+    if (config)
+        _alphaMultiplier = config->CurrentAlpha();
     Refresh();
-    if (const Engine::Ref<MobileInputConfig> config = GetComponent<MobileInputConfig>())
+    if (config)
         config->onLoadAlpha.AddListener(*this, &BaseMobileInputToggle::OnLoadAlpha);
 }
 

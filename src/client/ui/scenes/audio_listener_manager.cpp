@@ -20,25 +20,25 @@ namespace Korvane {
 namespace audio_listener_manager_cpp {
 
 std::vector<Engine::Ref<Engine::AudioListener>> s_registeredListeners;
-Engine::Ref<Engine::AudioListener> s_audioListener;
+Engine::Ref<Engine::AudioListener> _audioListener;
 
 void Reset()
 {
     s_registeredListeners.clear();
-    s_audioListener = {};
+    _audioListener = {};
 }
 
 const Engine::ProcessReset::Registration registration{"AudioListenerManager", &Reset};
 
 bool IsDefault(const Engine::Ref<Engine::AudioListener>& listener)
 {
-    return s_audioListener && listener == s_audioListener;
+    return _audioListener && listener == _audioListener;
 }
 
 void UpdateDefault()
 {
-    if (s_audioListener)
-        s_audioListener->SetEnabled(s_registeredListeners.empty());
+    if (_audioListener)
+        _audioListener->SetEnabled(s_registeredListeners.empty());
 }
 
 }  // namespace audio_listener_manager_cpp
@@ -68,16 +68,16 @@ const std::vector<Engine::Ref<Engine::AudioListener>>& AudioListenerManager::Reg
 
 Engine::Ref<Engine::AudioListener> AudioListenerManager::DefaultListener()
 {
-    return audio_listener_manager_cpp::s_audioListener;
+    return audio_listener_manager_cpp::_audioListener;
 }
 
 void AudioListenerManager::Awake()
 {
     Engine::SceneObject& holder = Engine::CreateObject("_defaultAudioListener");
-    audio_listener_manager_cpp::s_audioListener =
+    audio_listener_manager_cpp::_audioListener =
         Engine::Ref<Engine::AudioListener>(holder.AddComponent<Engine::AudioListener>());
     holder.GetTransform().SetParent(&GetTransform(), true);
-    audio_listener_manager_cpp::s_audioListener->SetEnabled(false);
+    audio_listener_manager_cpp::_audioListener->SetEnabled(false);
     Engine::SceneManager::SceneLoaded().AddListener(*this, &AudioListenerManager::OnSceneLoaded);
     AttachRegisters();
     // The first scene may bring no listener of its own; the default one must then be heard.

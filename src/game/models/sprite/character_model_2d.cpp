@@ -9,6 +9,7 @@
 #include "game/models/animator/cache_animations.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/describe.h"
 #include "engine/base/random.h"
@@ -52,8 +53,9 @@ Engine::Task<> PlayRandomSound(std::vector<AssetReferenceAudioClip> clips, Engin
     const auto index = static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int32_t>(clips.size())));
     Engine::Ref<Engine::AudioClip> clip =
         co_await RemoteAssetsManager::GetOrLoadObjectAsync<Engine::AudioClip>(clips[index]);
+    // Through the audio manager, so the player's sound-effect volume applies.
     if (clip && source)
-        source->PlayOneShot(clip, 1.0f);
+        Engine::AudioManager::PlaySfxClipAtAudioSource(clip, source, 1.0f);
 }
 
 }  // namespace character_model_2d_cpp
