@@ -1,6 +1,8 @@
 #include "client/control/camera/follow_camera_controls.h"
 #include "client/control/camera/shooter_gameplay_camera_controller.h"
+#include "client/control/shooter/shooter_crosshair_updater.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/control/shooter/shooter_recoil_updater.h"
 #include "client/control/shooter/shooter_reload_updater.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
@@ -19,6 +21,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/rect_transform.h"
 #include "game/character/character_item.h"
 #include "game/character/player_value_records.h"
 #include "game/character/small_records.h"
@@ -105,6 +108,17 @@ public:
     }
 };
 
+/// The shooter camera, with every recoil kick it is given written down.
+class RecordingShooterCamera : public Korvane::ShooterGameplayCameraController {
+public:
+    std::vector<glm::vec3> kicks;
+    void Recoil(float pitch, float yaw, float roll) override
+    {
+        kicks.emplace_back(pitch, yaw, roll);
+        ShooterGameplayCameraController::Recoil(pitch, yaw, roll);
+    }
+};
+
 Engine::InputAxis Button(const std::string& name, const std::string& key)
 {
     Engine::InputAxis axis;
@@ -185,6 +199,8 @@ protected:
 
         Engine::SceneObject& controllerObject = Engine::CreateObject("controller");
         controllerObject.SetActive(false);
+        if (withRecordingCamera)
+            controllerObject.AddComponent<RecordingShooterCamera>().SetData(rig, true, true, true, true);
         controller = controllerObject.AddComponent<CountingController>();
         controller->gameplayCameraPrefab = rig;
         controller->canSwitchViewMode = true;
@@ -249,6 +265,7 @@ protected:
     Engine::Ref<Korvane::AmmoItem> magazine;
 
     bool withMovement = false;
+    bool withRecordingCamera = false;
     Engine::Ref<Korvane::GameInstance> instance;
     HostManager* host = nullptr;
     Engine::SceneObject* cameraTemplate = nullptr;
@@ -527,6 +544,78 @@ TEST_F(ShooterControllerTest, TheWeaponSetKeyAsksForTheNextSetWrappingAfterTheLa
     EXPECT_EQ(handlers.switchedSets, (std::vector<uint8_t>{1, 0})) << "the set after 255 is 0";
 }
 
+TEST_F(ShooterControllerTest, AShotOpensTheCrosshairWhichThenShrinksToItsLeastSpread)
+{
+    rifle->crosshairSetting.minSpread = 10;
+    rifle->crosshairSetting.maxSpread = 40;
+    rifle->crosshairSetting.shrinkPerFrame = 2;
+    rifle->crosshairSetting.addSpreadWhileAttackAndMoving = 10;
+    Engine::SceneObject& crosshair = Engine::CreateObject("Crosshair");
+    controller->crosshairRect = Engine::Ref<Engine::RectTransform>(crosshair.AddComponent<Engine::RectTransform>());
+    HoldRifle();
+    input.MouseDown(0);
+    for (int i = 0; i < 60 && Ammo() == 3; ++i)
+        StepFrame(0.02);
+    input.MouseUp(0);
+    ASSERT_LT(Ammo(), 3);
+    Korvane::ShooterCrosshairUpdater& updater = *controller->CrosshairUpdater;
+    // The shot opened it to the greatest spread; the frame's shrinking that followed took at most 2 units off.
+    EXPECT_GE(updater.CurrentCrosshairSize.x, 38.0f);
+    EXPECT_LE(updater.CurrentCrosshairSize.x, 40.0f) << "no extra spread for a shot standing still";
+    StepFrames(3);  // the rifle's automatic fire is over
+    for (int frame = 0; frame < 20; ++frame) {
+        const float before = updater.CurrentCrosshairSize.x;
+        StepFrame(0.02);
+        EXPECT_FLOAT_EQ(updater.CurrentCrosshairSize.x, std::max(10.0f, before - 2.0f))
+            << "50 x 2 x 0.02 = 2 units a frame, never below the least spread";
+    }
+    EXPECT_EQ(updater.CurrentCrosshairSize, glm::vec2(10.0f));
+    EXPECT_EQ(controller->crosshairRect->SizeDelta(), glm::vec2(10.0f)) << "the rectangle takes the size";
+    EXPECT_TRUE(crosshair.ActiveSelf());
+
+    rifle->crosshairSetting.hidden = true;
+    player->ForceMakeCaches();
+    StepFrame(0.02);
+    EXPECT_FALSE(crosshair.ActiveSelf()) << "a weapon whose crosshair is hidden shows none";
+}
+
+class ShooterRecoilTest : public ShooterControllerTest {
+protected:
+    ShooterRecoilTest() { withRecordingCamera = true; }
+
+    const std::vector<glm::vec3>& Kicks() const
+    {
+        return controller->Owner().GetComponent<RecordingShooterCamera>()->kicks;
+    }
+
+    void ShootOnce()
+    {
+        const int32_t before = Ammo();
+        input.MouseDown(0);
+        for (int i = 0; i < 60 && Ammo() == before; ++i)
+            StepFrame(0.02);
+        input.MouseUp(0);
+        StepFrames(30);
+    }
+};
+
+TEST_F(ShooterRecoilTest, EveryShotKicksTheCameraUpAndRandomlySidewaysByTheWeaponsRecoil)
+{
+    EXPECT_FLOAT_EQ(controller->RecoilUpdater->recoilRateWhileMoving, 1.5f) << "the controller's rates are copied";
+    EXPECT_FLOAT_EQ(controller->RecoilUpdater->recoilRateWhileCrouching, 1.0f);
+    rifle->recoil = 2;
+    HoldRifle();
+    ShootOnce();
+    ASSERT_EQ(Kicks().size(), 1u) << "one kick a shot";
+    EXPECT_FLOAT_EQ(Kicks()[0].x, -2.0f) << "standing still: the whole recoil, always upward";
+    EXPECT_LE(std::abs(Kicks()[0].y), 2.0f);
+    EXPECT_LE(std::abs(Kicks()[0].z), 2.0f);
+
+    rifle->recoil = 0;
+    ShootOnce();
+    EXPECT_EQ(Kicks().size(), 1u) << "a weapon without recoil moves nothing";
+}
+
 /// The same host, with a character that stands on a floor and moves by its character controller.
 class ShooterMovementTest : public ShooterControllerTest {
 protected:
@@ -621,3 +710,4 @@ TEST_F(ShooterMovementTest, TheGamepadMovesSwitchesTheViewAndFires)
 
 DESCRIBE(shooter_controller_test::TestPlayer, Korvane::PlayerCharacterEntity);
 DESCRIBE(shooter_controller_test::CountingController, Korvane::ShooterPlayerCharacterController);
+DESCRIBE(shooter_controller_test::RecordingShooterCamera, Korvane::ShooterGameplayCameraController);
