@@ -80,7 +80,8 @@ class InteractPlay(_scripted.ScriptedPlay):
         if lone_pine:
             kept.append({"name": "Lone Pine", "position": [lone_pine[0], -0.5, lone_pine[1]], "components": [
                 {"$type": "Korvane.HarvestableSpawnArea", "type": "Radius", "randomRadius": 0,
-                 "groundFindingType": "Raycast", "amount": 1, "remotePrefab": "templates/world/harvestable_pine.json"}]})
+                 "groundFindingType": "Raycast", "amount": 1,
+                 "remotePrefab": "templates/world/harvestable_pine.json"}]})
         world["objects"] = kept
         world_file.write_text(json.dumps(world))
         return content
