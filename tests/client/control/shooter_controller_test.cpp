@@ -43,6 +43,7 @@
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/default_gameplay_rule.h"
 #include "game/rules/default_inventory_manager.h"
+#include "game/world/activatable_objects.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +142,9 @@ protected:
                                                                                         {"Sprint", "left shift"},
                                                                                         {"Jump", "space"},
                                                                                         {"Fire2", "mouse 1"},
-                                                                                        {"SwitchEquipWeaponSet", "x"}})
+                                                                                        {"SwitchEquipWeaponSet", "x"},
+                                                                                        {"Activate", "e"},
+                                                                                        {"Emote", "t"}})
             settings->axes.push_back(Button(name, key));
         settings->axes.push_back(Button("SwitchViewMode", "gamepad north"));
         settings->axes.push_back(Button("Fire1", "gamepad right shoulder"));
@@ -526,6 +529,48 @@ TEST_F(ShooterControllerTest, TheScreenCentreSelectsTheCharacterAheadUnlessAWall
     StepFrames(5);
     EXPECT_FALSE(controller->SelectedEntity()) << "a wall hides what is behind it";
     EXPECT_GT(controller->AimTargetPosition().z, 5.5f) << "the aim stays at the far end of the reach";
+}
+
+TEST_F(ShooterControllerTest, ATapOfActivateOrEmoteActsOnWhatTheScreenCentreFindsAndAHoldDoesNot)
+{
+    StepFrame(3.5);  // a freshly spawned character may not act yet, and the input routine waits for it
+    Engine::SceneObject& object = Engine::CreateObject("Lever");
+    object.GetTransform().SetPosition({0, 1, 1.5f});
+    object.AddComponent<Engine::BoxCollider>().SetSize({3, 3, 0.2f});
+    Korvane::GenericActivatableEntity& lever = object.AddComponent<Korvane::GenericActivatableEntity>();
+    lever.activatableDistance = 3;
+    int activations = 0;
+    lever.onActivate.AddListener(lever, [&activations] { ++activations; });
+    StepFrames(2);
+    ASSERT_TRUE(controller->SelectedEntity()) << "the lever within its reach is what the screen centre finds";
+
+    input.KeyDown(Engine::KeyCode::E);
+    StepFrame();
+    input.KeyUp(Engine::KeyCode::E);
+    StepFrames(3);
+    EXPECT_EQ(activations, 1) << "a short press activates on its release";
+
+    input.KeyDown(Engine::KeyCode::E);
+    for (int i = 0; i < 12; ++i)
+        StepFrame(0.1);
+    input.KeyUp(Engine::KeyCode::E);
+    StepFrames(3);
+    EXPECT_EQ(activations, 1) << "a press held past the hold time is no tap, and a lever has no hold action";
+
+    input.KeyDown(Engine::KeyCode::T);
+    StepFrame();
+    input.KeyUp(Engine::KeyCode::T);
+    StepFrames(3);
+    EXPECT_EQ(activations, 2) << "the emote button activates the selection at once";
+
+    lever.activatableDistance = 0.5f;
+    StepFrames(2);
+    EXPECT_FALSE(controller->SelectedEntity()) << "out of its reach the lever is not selected";
+    input.KeyDown(Engine::KeyCode::E);
+    StepFrame();
+    input.KeyUp(Engine::KeyCode::E);
+    StepFrames(3);
+    EXPECT_EQ(activations, 2);
 }
 
 TEST_F(ShooterControllerTest, TheWeaponSetKeyAsksForTheNextSetWrappingAfterTheLast)
