@@ -751,6 +751,42 @@ TEST_F(ShooterMovementTest, TheGamepadMovesSwitchesTheViewAndFires)
     EXPECT_LT(Ammo(), 3) << "the shoulder button fires";
 }
 
+TEST_F(ShooterControllerTest, WeaponAbilitiesAreChosenByIndexCloseOnReloadAndGoWithTheBinding)
+{
+    auto scope = Engine::DataAsset::Create<Korvane::ZoomWeaponAbility>("scope");
+    scope->shouldDeactivateOnReload = true;
+    auto sight = Engine::DataAsset::Create<Korvane::ZoomWeaponAbility>("sight");
+    rifle->weaponAbilities = {Engine::Ref<Korvane::BaseWeaponAbility>(scope),
+                              Engine::Ref<Korvane::BaseWeaponAbility>(sight)};
+    HoldRifle();
+    EXPECT_EQ(controller->WeaponAbility().Get(), scope.Get()) << "a new weapon starts with its first ability";
+    controller->ChangeWeaponAbility(1);
+    EXPECT_EQ(controller->WeaponAbility().Get(), sight.Get());
+    EXPECT_EQ(controller->WeaponAbilityIndex, 1);
+    controller->ChangeWeaponAbility(5);
+    EXPECT_EQ(controller->WeaponAbility().Get(), scope.Get()) << "an index past the list takes the first";
+    EXPECT_EQ(controller->WeaponAbilityIndex, 0);
+
+    input.MouseDown(1);
+    StepFrame();
+    input.MouseUp(1);
+    ASSERT_EQ(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Activating);
+    Korvane::EquipWeapons hands = player->EquipWeapons();
+    hands.rightHand.ammo = 1;
+    player->SetEquipWeapons(hands);
+    input.KeyDown(Engine::KeyCode::R);
+    StepFrame();
+    input.KeyUp(Engine::KeyCode::R);
+    StepFrame();
+    EXPECT_EQ(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Deactivated)
+        << "a scope that closes on reload closes as the reload starts";
+
+    controller->Desetup(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player));
+    EXPECT_FALSE(controller->WeaponAbility()) << "unbinding the character drops its ability";
+    EXPECT_EQ(controller->WeaponAbilityIndex, 0);
+    EXPECT_EQ(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Deactivated);
+}
+
 }  // namespace shooter_controller_test
 
 DESCRIBE(shooter_controller_test::TestPlayer, Korvane::PlayerCharacterEntity);
