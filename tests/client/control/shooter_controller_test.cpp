@@ -299,6 +299,34 @@ TEST_F(ShooterControllerTest, TheViewSwitchKeyGoesToFirstPersonAndBackWithThatVi
     EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Shoulder) << "the key leaves shoulder view";
 }
 
+TEST_F(ShooterControllerTest, DeathForcesThirdPersonAndClosesTheScopeAndLifeGivesTheViewBack)
+{
+    auto scope = Engine::DataAsset::Create<Korvane::ZoomWeaponAbility>("scope");
+    rifle->weaponAbilities = {Engine::Ref<Korvane::BaseWeaponAbility>(scope)};
+    HoldRifle();
+    input.Tap(Engine::KeyCode::V);
+    StepFrame();
+    ASSERT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Fps);
+    input.MouseDown(1);
+    StepFrame();
+    input.MouseUp(1);
+    ASSERT_NE(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Deactivated);
+
+    player->SetCurrentHp(0);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Tps) << "the dead are seen from behind";
+    EXPECT_FLOAT_EQ(controller->CurrentCameraFov(), 60) << "with the third person's camera";
+    EXPECT_EQ(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Deactivated) << "the scope closed";
+    input.Tap(Engine::KeyCode::V);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Tps) << "no first person while dead";
+
+    player->SetCurrentHp(100);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Fps) << "the view from before comes back";
+    EXPECT_FLOAT_EQ(controller->CurrentCameraFov(), 40);
+}
+
 TEST_F(ShooterControllerTest, TheCursorIsCapturedWhilePlayingAndFreedWhenTheControllerGoes)
 {
     EXPECT_EQ(Engine::Input::CursorLockState(), Engine::CursorLockMode::Locked);
