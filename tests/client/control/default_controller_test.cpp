@@ -2,6 +2,10 @@
 
 #include "client/control/nearby_entity_detector.h"
 #include "game/character/character_item.h"
+#include "game/character/small_records.h"
+#include "game/data/items/base_equipment_item.h"
+#include "game/data/items/weapon_item.h"
+#include "game/network/client_handlers.h"
 #include "game/rules/gameplay_rule_types.h"
 
 #include "engine/base/describe.h"
@@ -13,6 +17,33 @@ namespace default_controller_test {
 using namespace default_controller_fixture;
 using Korvane::PlayerCharacterControllerMode;
 using Korvane::TargetActionType;
+
+#define DEFAULT_CONTROLLER_TEST_REQUEST(id, Name, Operation, RequestRecord, ResponseRecord, Act)                      \
+    bool Request##Name(const Korvane::RequestRecord& data, Engine::ResponseHandler<Korvane::ResponseRecord>) override \
+    {                                                                                                                 \
+        Note(#Name, data);                                                                                            \
+        return true;                                                                                                  \
+    }
+
+/// Writes down the inventory requests this client sends, with the hand and set of an equip request.
+class RecordingInventoryHandlers : public Engine::Component, public Korvane::IClientInventoryHandlers {
+public:
+    std::vector<std::string> requests;
+    std::vector<Korvane::RequestEquipWeaponMessage> equips;
+    DRAVEL_INVENTORY_REQUESTS(DEFAULT_CONTROLLER_TEST_REQUEST)
+
+private:
+    template <class Record>
+    void Note(const char* name, const Record&)
+    {
+        requests.emplace_back(name);
+    }
+    void Note(const char* name, const Korvane::RequestEquipWeaponMessage& data)
+    {
+        requests.emplace_back(name);
+        equips.push_back(data);
+    }
+};
 
 TEST_F(DefaultControllerTest, AClickOnTheGroundWalksThereAndTheDestinationEndsOnArrival)
 {
@@ -258,6 +289,33 @@ TEST_F(DefaultControllerTest, DestroyingTheControllerTakesItsMarkerAndDetectorsW
     Frames(1);
     for (const auto& detector : detectors)
         EXPECT_FALSE(detector);
+}
+
+TEST_F(DefaultControllerTest, AnEquipmentHotkeyAsksToEquipItIntoTheCharactersWeaponSet)
+{
+    RecordingInventoryHandlers& handlers = Engine::CreateObject("inventory").AddComponent<RecordingInventoryHandlers>();
+    Korvane::GameInstance::SetClientInventoryHandlers(Engine::Ref<Korvane::IClientInventoryHandlers>(handlers));
+    Engine::Ref<Korvane::WeaponItem> pipe = Engine::DataAsset::Create<Korvane::WeaponItem>("pipe");
+    Engine::Ref<Korvane::ShieldItem> lid = Engine::DataAsset::Create<Korvane::ShieldItem>("lid");
+    for (const Engine::Ref<Korvane::BaseItem>& item :
+         {Engine::Ref<Korvane::BaseItem>(pipe), Engine::Ref<Korvane::BaseItem>(lid)})
+        Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+    player->SetNonEquipItems({Korvane::CharacterItem::Create(*scrap), Korvane::CharacterItem::Create(*pipe),
+                              Korvane::CharacterItem::Create(*lid)});
+    player->SetEquipWeaponSet(2);
+    MakeController(PlayerCharacterControllerMode::PointClick);
+    controller->UseHotkey(Korvane::HotkeyType::Item, pipe->Id(), {});
+    controller->UseHotkey(Korvane::HotkeyType::Item, lid->Id(), {});
+    controller->UseHotkey(Korvane::HotkeyType::Item, scrap->Id(), {});
+    ASSERT_EQ(handlers.requests, (std::vector<std::string>{"EquipWeapon", "EquipWeapon"}))
+        << "junk is neither equipped nor used";
+    EXPECT_EQ(handlers.equips[0].nonEquipIndex, 1);
+    EXPECT_FALSE(handlers.equips[0].isLeftHand);
+    EXPECT_EQ(handlers.equips[1].nonEquipIndex, 2);
+    EXPECT_TRUE(handlers.equips[1].isLeftHand) << "a shield goes to the left hand";
+    for (const Korvane::RequestEquipWeaponMessage& equip : handlers.equips)
+        EXPECT_EQ(equip.equipWeaponSet, 2) << "into the set the character holds when the hotkey is used";
+    Korvane::GameInstance::SetClientInventoryHandlers({});
 }
 
 }  // namespace default_controller_test

@@ -1,6 +1,8 @@
 #include "client/control/camera/follow_camera_controls.h"
 #include "client/control/camera/shooter_gameplay_camera_controller.h"
+#include "client/control/shooter/shooter_crosshair_updater.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/control/shooter/shooter_recoil_updater.h"
 #include "client/control/shooter/shooter_reload_updater.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
@@ -19,6 +21,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/rect_transform.h"
 #include "game/character/character_item.h"
 #include "game/character/player_value_records.h"
 #include "game/character/small_records.h"
@@ -40,6 +43,7 @@
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/default_gameplay_rule.h"
 #include "game/rules/default_inventory_manager.h"
+#include "game/world/activatable_objects.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +109,17 @@ public:
     }
 };
 
+/// The shooter camera, with every recoil kick it is given written down.
+class RecordingShooterCamera : public Korvane::ShooterGameplayCameraController {
+public:
+    std::vector<glm::vec3> kicks;
+    void Recoil(float pitch, float yaw, float roll) override
+    {
+        kicks.emplace_back(pitch, yaw, roll);
+        ShooterGameplayCameraController::Recoil(pitch, yaw, roll);
+    }
+};
+
 Engine::InputAxis Button(const std::string& name, const std::string& key)
 {
     Engine::InputAxis axis;
@@ -127,7 +142,9 @@ protected:
                                                                                         {"Sprint", "left shift"},
                                                                                         {"Jump", "space"},
                                                                                         {"Fire2", "mouse 1"},
-                                                                                        {"SwitchEquipWeaponSet", "x"}})
+                                                                                        {"SwitchEquipWeaponSet", "x"},
+                                                                                        {"Activate", "e"},
+                                                                                        {"Emote", "t"}})
             settings->axes.push_back(Button(name, key));
         settings->axes.push_back(Button("SwitchViewMode", "gamepad north"));
         settings->axes.push_back(Button("Fire1", "gamepad right shoulder"));
@@ -185,6 +202,8 @@ protected:
 
         Engine::SceneObject& controllerObject = Engine::CreateObject("controller");
         controllerObject.SetActive(false);
+        if (withRecordingCamera)
+            controllerObject.AddComponent<RecordingShooterCamera>().SetData(rig, true, true, true, true);
         controller = controllerObject.AddComponent<CountingController>();
         controller->gameplayCameraPrefab = rig;
         controller->canSwitchViewMode = true;
@@ -249,6 +268,7 @@ protected:
     Engine::Ref<Korvane::AmmoItem> magazine;
 
     bool withMovement = false;
+    bool withRecordingCamera = false;
     Engine::Ref<Korvane::GameInstance> instance;
     HostManager* host = nullptr;
     Engine::SceneObject* cameraTemplate = nullptr;
@@ -277,6 +297,34 @@ TEST_F(ShooterControllerTest, TheViewSwitchKeyGoesToFirstPersonAndBackWithThatVi
     input.Tap(Engine::KeyCode::V);
     StepFrame();
     EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Shoulder) << "the key leaves shoulder view";
+}
+
+TEST_F(ShooterControllerTest, DeathForcesThirdPersonAndClosesTheScopeAndLifeGivesTheViewBack)
+{
+    auto scope = Engine::DataAsset::Create<Korvane::ZoomWeaponAbility>("scope");
+    rifle->weaponAbilities = {Engine::Ref<Korvane::BaseWeaponAbility>(scope)};
+    HoldRifle();
+    input.Tap(Engine::KeyCode::V);
+    StepFrame();
+    ASSERT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Fps);
+    input.MouseDown(1);
+    StepFrame();
+    input.MouseUp(1);
+    ASSERT_NE(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Deactivated);
+
+    player->SetCurrentHp(0);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Tps) << "the dead are seen from behind";
+    EXPECT_FLOAT_EQ(controller->CurrentCameraFov(), 60) << "with the third person's camera";
+    EXPECT_EQ(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Deactivated) << "the scope closed";
+    input.Tap(Engine::KeyCode::V);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Tps) << "no first person while dead";
+
+    player->SetCurrentHp(100);
+    StepFrame();
+    EXPECT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Fps) << "the view from before comes back";
+    EXPECT_FLOAT_EQ(controller->CurrentCameraFov(), 40);
 }
 
 TEST_F(ShooterControllerTest, TheCursorIsCapturedWhilePlayingAndFreedWhenTheControllerGoes)
@@ -511,6 +559,48 @@ TEST_F(ShooterControllerTest, TheScreenCentreSelectsTheCharacterAheadUnlessAWall
     EXPECT_GT(controller->AimTargetPosition().z, 5.5f) << "the aim stays at the far end of the reach";
 }
 
+TEST_F(ShooterControllerTest, ATapOfActivateOrEmoteActsOnWhatTheScreenCentreFindsAndAHoldDoesNot)
+{
+    StepFrame(3.5);  // a freshly spawned character may not act yet, and the input routine waits for it
+    Engine::SceneObject& object = Engine::CreateObject("Lever");
+    object.GetTransform().SetPosition({0, 1, 1.5f});
+    object.AddComponent<Engine::BoxCollider>().SetSize({3, 3, 0.2f});
+    Korvane::GenericActivatableEntity& lever = object.AddComponent<Korvane::GenericActivatableEntity>();
+    lever.activatableDistance = 3;
+    int activations = 0;
+    lever.onActivate.AddListener(lever, [&activations] { ++activations; });
+    StepFrames(2);
+    ASSERT_TRUE(controller->SelectedEntity()) << "the lever within its reach is what the screen centre finds";
+
+    input.KeyDown(Engine::KeyCode::E);
+    StepFrame();
+    input.KeyUp(Engine::KeyCode::E);
+    StepFrames(3);
+    EXPECT_EQ(activations, 1) << "a short press activates on its release";
+
+    input.KeyDown(Engine::KeyCode::E);
+    for (int i = 0; i < 12; ++i)
+        StepFrame(0.1);
+    input.KeyUp(Engine::KeyCode::E);
+    StepFrames(3);
+    EXPECT_EQ(activations, 1) << "a press held past the hold time is no tap, and a lever has no hold action";
+
+    input.KeyDown(Engine::KeyCode::T);
+    StepFrame();
+    input.KeyUp(Engine::KeyCode::T);
+    StepFrames(3);
+    EXPECT_EQ(activations, 2) << "the emote button activates the selection at once";
+
+    lever.activatableDistance = 0.5f;
+    StepFrames(2);
+    EXPECT_FALSE(controller->SelectedEntity()) << "out of its reach the lever is not selected";
+    input.KeyDown(Engine::KeyCode::E);
+    StepFrame();
+    input.KeyUp(Engine::KeyCode::E);
+    StepFrames(3);
+    EXPECT_EQ(activations, 2);
+}
+
 TEST_F(ShooterControllerTest, TheWeaponSetKeyAsksForTheNextSetWrappingAfterTheLast)
 {
     RecordingInventoryHandlers& handlers = Engine::CreateObject("inventory").AddComponent<RecordingInventoryHandlers>();
@@ -525,6 +615,78 @@ TEST_F(ShooterControllerTest, TheWeaponSetKeyAsksForTheNextSetWrappingAfterTheLa
     }
     EXPECT_EQ(handlers.requests, (std::vector<std::string>{"SwitchEquipWeaponSet", "SwitchEquipWeaponSet"}));
     EXPECT_EQ(handlers.switchedSets, (std::vector<uint8_t>{1, 0})) << "the set after 255 is 0";
+}
+
+TEST_F(ShooterControllerTest, AShotOpensTheCrosshairWhichThenShrinksToItsLeastSpread)
+{
+    rifle->crosshairSetting.minSpread = 10;
+    rifle->crosshairSetting.maxSpread = 40;
+    rifle->crosshairSetting.shrinkPerFrame = 2;
+    rifle->crosshairSetting.addSpreadWhileAttackAndMoving = 10;
+    Engine::SceneObject& crosshair = Engine::CreateObject("Crosshair");
+    controller->crosshairRect = Engine::Ref<Engine::RectTransform>(crosshair.AddComponent<Engine::RectTransform>());
+    HoldRifle();
+    input.MouseDown(0);
+    for (int i = 0; i < 60 && Ammo() == 3; ++i)
+        StepFrame(0.02);
+    input.MouseUp(0);
+    ASSERT_LT(Ammo(), 3);
+    Korvane::ShooterCrosshairUpdater& updater = *controller->CrosshairUpdater;
+    // The shot opened it to the greatest spread; the frame's shrinking that followed took at most 2 units off.
+    EXPECT_GE(updater.CurrentCrosshairSize.x, 38.0f);
+    EXPECT_LE(updater.CurrentCrosshairSize.x, 40.0f) << "no extra spread for a shot standing still";
+    StepFrames(3);  // the rifle's automatic fire is over
+    for (int frame = 0; frame < 20; ++frame) {
+        const float before = updater.CurrentCrosshairSize.x;
+        StepFrame(0.02);
+        EXPECT_FLOAT_EQ(updater.CurrentCrosshairSize.x, std::max(10.0f, before - 2.0f))
+            << "50 x 2 x 0.02 = 2 units a frame, never below the least spread";
+    }
+    EXPECT_EQ(updater.CurrentCrosshairSize, glm::vec2(10.0f));
+    EXPECT_EQ(controller->crosshairRect->SizeDelta(), glm::vec2(10.0f)) << "the rectangle takes the size";
+    EXPECT_TRUE(crosshair.ActiveSelf());
+
+    rifle->crosshairSetting.hidden = true;
+    player->ForceMakeCaches();
+    StepFrame(0.02);
+    EXPECT_FALSE(crosshair.ActiveSelf()) << "a weapon whose crosshair is hidden shows none";
+}
+
+class ShooterRecoilTest : public ShooterControllerTest {
+protected:
+    ShooterRecoilTest() { withRecordingCamera = true; }
+
+    const std::vector<glm::vec3>& Kicks() const
+    {
+        return controller->Owner().GetComponent<RecordingShooterCamera>()->kicks;
+    }
+
+    void ShootOnce()
+    {
+        const int32_t before = Ammo();
+        input.MouseDown(0);
+        for (int i = 0; i < 60 && Ammo() == before; ++i)
+            StepFrame(0.02);
+        input.MouseUp(0);
+        StepFrames(30);
+    }
+};
+
+TEST_F(ShooterRecoilTest, EveryShotKicksTheCameraUpAndRandomlySidewaysByTheWeaponsRecoil)
+{
+    EXPECT_FLOAT_EQ(controller->RecoilUpdater->recoilRateWhileMoving, 1.5f) << "the controller's rates are copied";
+    EXPECT_FLOAT_EQ(controller->RecoilUpdater->recoilRateWhileCrouching, 1.0f);
+    rifle->recoil = 2;
+    HoldRifle();
+    ShootOnce();
+    ASSERT_EQ(Kicks().size(), 1u) << "one kick a shot";
+    EXPECT_FLOAT_EQ(Kicks()[0].x, -2.0f) << "standing still: the whole recoil, always upward";
+    EXPECT_LE(std::abs(Kicks()[0].y), 2.0f);
+    EXPECT_LE(std::abs(Kicks()[0].z), 2.0f);
+
+    rifle->recoil = 0;
+    ShootOnce();
+    EXPECT_EQ(Kicks().size(), 1u) << "a weapon without recoil moves nothing";
 }
 
 /// The same host, with a character that stands on a floor and moves by its character controller.
@@ -617,7 +779,44 @@ TEST_F(ShooterMovementTest, TheGamepadMovesSwitchesTheViewAndFires)
     EXPECT_LT(Ammo(), 3) << "the shoulder button fires";
 }
 
+TEST_F(ShooterControllerTest, WeaponAbilitiesAreChosenByIndexCloseOnReloadAndGoWithTheBinding)
+{
+    auto scope = Engine::DataAsset::Create<Korvane::ZoomWeaponAbility>("scope");
+    scope->shouldDeactivateOnReload = true;
+    auto sight = Engine::DataAsset::Create<Korvane::ZoomWeaponAbility>("sight");
+    rifle->weaponAbilities = {Engine::Ref<Korvane::BaseWeaponAbility>(scope),
+                              Engine::Ref<Korvane::BaseWeaponAbility>(sight)};
+    HoldRifle();
+    EXPECT_EQ(controller->WeaponAbility().Get(), scope.Get()) << "a new weapon starts with its first ability";
+    controller->ChangeWeaponAbility(1);
+    EXPECT_EQ(controller->WeaponAbility().Get(), sight.Get());
+    EXPECT_EQ(controller->WeaponAbilityIndex, 1);
+    controller->ChangeWeaponAbility(5);
+    EXPECT_EQ(controller->WeaponAbility().Get(), scope.Get()) << "an index past the list takes the first";
+    EXPECT_EQ(controller->WeaponAbilityIndex, 0);
+
+    input.MouseDown(1);
+    StepFrame();
+    input.MouseUp(1);
+    ASSERT_EQ(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Activating);
+    Korvane::EquipWeapons hands = player->EquipWeapons();
+    hands.rightHand.ammo = 1;
+    player->SetEquipWeapons(hands);
+    input.KeyDown(Engine::KeyCode::R);
+    StepFrame();
+    input.KeyUp(Engine::KeyCode::R);
+    StepFrame();
+    EXPECT_EQ(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Deactivated)
+        << "a scope that closes on reload closes as the reload starts";
+
+    controller->Desetup(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player));
+    EXPECT_FALSE(controller->WeaponAbility()) << "unbinding the character drops its ability";
+    EXPECT_EQ(controller->WeaponAbilityIndex, 0);
+    EXPECT_EQ(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Deactivated);
+}
+
 }  // namespace shooter_controller_test
 
 DESCRIBE(shooter_controller_test::TestPlayer, Korvane::PlayerCharacterEntity);
 DESCRIBE(shooter_controller_test::CountingController, Korvane::ShooterPlayerCharacterController);
+DESCRIBE(shooter_controller_test::RecordingShooterCamera, Korvane::ShooterGameplayCameraController);

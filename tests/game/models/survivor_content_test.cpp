@@ -16,6 +16,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "support/scene_test.h"
 
 #include <gmock/gmock.h>
@@ -152,6 +153,25 @@ TEST_F(SurvivorContentTest, TheSurvivorsRifleAttackAndReloadTakeTheirClipsTiming
     EXPECT_NEAR(durations.totalDuration, 2.4f, 1e-4f);
     StepFrames(130);
     EXPECT_EQ(model->animator->GetInteger("ReloadState"), 0);
+}
+
+TEST_F(SurvivorContentTest, TheHandsAreHiddenWhenTheModelIsInvisibleAndShownWhenVisible)
+{
+    Engine::SceneObject& hands = Engine::Instantiate(
+        Engine::SceneManager::LoadTemplateFile("templates/characters/survivor/fp_hands_model.json"));
+    const Engine::Ref<FpsHandCharacterModel> model = hands.GetComponent<FpsHandCharacterModel>();
+    ASSERT_TRUE(model);
+    const Engine::Ref<Engine::Transform> arms = hands.GetTransform().Find("FirstPersonHands");
+    ASSERT_TRUE(arms);
+    StepFrame();
+    // A third-person view makes the first-person model invisible; without hidden objects the arms would float in
+    // front of the camera.
+    model->SetVisibleState(GameEntityModel::EVisibleState::Invisible);
+    StepFrame();
+    EXPECT_FALSE(arms->Owner().ActiveInHierarchy());
+    model->SetVisibleState(GameEntityModel::EVisibleState::Visible);
+    StepFrame();
+    EXPECT_TRUE(arms->Owner().ActiveInHierarchy());
 }
 
 TEST_F(SurvivorContentTest, TheHandsPlayTheirOwnAttackSlotsAndTimeTheReloadByTheirClip)

@@ -182,7 +182,9 @@ void ShooterPlayerCharacterController::TargetRayScan(BasePlayerCharacterEntity& 
             if (!entity || GameEntityExtensions::IsHideFrom(*gameEntity, character) ||
                 entity->GetObjectId() == character.GetObjectId())
                 continue;
-            activatable = Engine::Ref<IBaseActivatableEntity>(hitObject.GetComponent<IBaseActivatableEntity>());
+            // The entity itself must be activatable: a collider on a child of the entity counts as the entity.
+            if (auto* asActivatable = dynamic_cast<IBaseActivatableEntity*>(&*entity))
+                activatable = Engine::Ref<IBaseActivatableEntity>(*asActivatable);
         } else {
             activatable = hitObject.GetComponent<IBaseActivatableEntity>();
         }
