@@ -72,8 +72,8 @@ std::string_view InputScriptHelp();
 /// script begins with an await; a screenshot step draws the frame and writes a PNG, a report step logs the playing
 /// character's state, quit ends the program in order (so the character is saved). The seconds are seconds of play:
 /// a frame counts as long as the game simulates it (no longer than its longest step), and steps written for a later
-/// moment than those just run wait for a later frame, so a loaded machine slows the script rather than crowding
-/// steps into one frame. A click is a real pointer move,
+/// moment than those just run wait for a later frame, the clock going back to the moment run when they were due
+/// already: a loaded machine slows the script rather than crowding its steps together. A click is a real pointer move,
 /// press and release at the named widget's centre, one frame each; an await holds the later steps until its widget
 /// can be clicked (or a playing character is there) and counts their seconds from then, and one not met in a minute
 /// is logged as an error and quits. Without `readsDevices` (headless) the device steps are skipped with a warning.

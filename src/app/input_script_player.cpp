@@ -209,9 +209,14 @@ private:
             Run(_steps[_next++]);
             if (_awaiting || !_pending.empty())
                 break;
-            // A step written for a later moment waits for a later frame, so that the game has seen the one before.
-            if (_next < _steps.size() && _steps[_next].at > at)
+            // A step written for a later moment waits for a later frame, so that the game has seen the one before;
+            // when it is due already (a slow frame), the clock goes back to this moment, so that the steps after it
+            // keep the gaps they were written with instead of crowding together.
+            if (_next < _steps.size() && _steps[_next].at > at) {
+                if (_steps[_next].at <= _clock)
+                    _clock = at;
                 break;
+            }
         }
     }
 
