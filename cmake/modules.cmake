@@ -25,9 +25,10 @@ endfunction()
 
 # dravel_module([DEPS modules...] [LIBS lib::x...] [PUBLIC_LIBS lib::x...] [TEST_LIBS ...] [NO_UNITY]
 #               [TEST_ENVIRONMENT VAR=op:value]  (one ctest environment modification for its tests)
+#               [TEST_PROCESSORS n]  (the cores each of its tests keeps busy, for tests bound by wall time)
 #               [EXCLUDE files...])   EXCLUDE keeps sources (a program's main) out of the library.
 function(dravel_module)
-    cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS;TEST_ENVIRONMENT;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "NO_UNITY" "TEST_PROCESSORS" "DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS;TEST_ENVIRONMENT;EXCLUDE" ${ARGN})
     dravel_module_path(path)
     string(REPLACE "/" "_" target ${path})
     dravel_sources_of(${CMAKE_CURRENT_SOURCE_DIR} sources)
@@ -52,10 +53,10 @@ function(dravel_module)
     set_property(GLOBAL APPEND PROPERTY DRAVEL_MODULES ${path})
     set_property(GLOBAL APPEND PROPERTY DRAVEL_MODULE_TARGETS ${target})
     set_property(GLOBAL PROPERTY DRAVEL_DEPS_${target} ${ARG_DEPS})
-    dravel_module_tests(${path} ${target} "${ARG_TEST_LIBS}" "${ARG_TEST_ENVIRONMENT}")
+    dravel_module_tests(${path} ${target} "${ARG_TEST_LIBS}" "${ARG_TEST_ENVIRONMENT}" "${ARG_TEST_PROCESSORS}")
 endfunction()
 
-function(dravel_module_tests path target extra_libs extra_environment)
+function(dravel_module_tests path target extra_libs extra_environment processors)
     set(test_dir ${CMAKE_SOURCE_DIR}/tests/${path})
     if(NOT IS_DIRECTORY ${test_dir})
         return()
@@ -72,14 +73,17 @@ function(dravel_module_tests path target extra_libs extra_environment)
     target_precompile_headers(${test_target} PRIVATE ${DRAVEL_PCH_HEADERS} <gtest/gtest.h>)
     # Test files are many small programs with file-local helpers of the same names; they are not jumbo-built.
     set_target_properties(${test_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests UNITY_BUILD OFF)
-    set(modification)
+    set(extra_properties)
     if(extra_environment)
-        set(modification ENVIRONMENT_MODIFICATION "${extra_environment}")
+        set(extra_properties ENVIRONMENT_MODIFICATION "${extra_environment}")
+    endif()
+    if(processors)
+        list(APPEND extra_properties PROCESSORS ${processors})
     endif()
     include(GoogleTest)
     gtest_discover_tests(${test_target} DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-        PROPERTIES LABELS ${path} ENVIRONMENT "DRAVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${modification})
+        PROPERTIES LABELS ${path} ENVIRONMENT "DRAVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${extra_properties})
 endfunction()
 
 # dravel_program(<name> MAIN <file> [dravel_module arguments...]): the folder is a module as usual, less

@@ -300,7 +300,8 @@ std::string_view InputScriptHelp()
 {
     return "Input scripts (--input-script FILE): one step a line, `SECONDS STEP ARGS`, the seconds\n"
            "counted from the frame in which the playing character appears (from the first frame when the\n"
-           "script begins with an await); `#` starts a comment.\n"
+           "script begins with an await) as seconds of play: a slow frame counts as the game's longest\n"
+           "step, and steps of a later moment wait for a later frame; `#` starts a comment.\n"
            "  key-down|key-up|tap KEY         KEY as in the key bindings: w, space, left shift\n"
            "  mouse-move X Y, mouse-move-by DX DY, scroll DX DY, mouse-down|mouse-up BUTTON\n"
            "  finger-down|finger-move|finger-up FINGER X Y\n"

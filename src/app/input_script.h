@@ -42,7 +42,7 @@ struct ScriptCoordinate {
 };
 
 struct InputStep {
-    double at = 0.0;  ///< Seconds after the script started, or after the last await was met.
+    double at = 0.0;  ///< Seconds of play after the script started, or after the last await was met.
     int line = 0;
     InputStepKind kind = InputStepKind::Report;
     std::int32_t code = 0;  ///< Key code, mouse button, gamepad button or axis.
@@ -70,7 +70,10 @@ std::string_view InputScriptHelp();
 
 /// Plays the steps from the frame in which the game first has a playing character, or from the first frame when the
 /// script begins with an await; a screenshot step draws the frame and writes a PNG, a report step logs the playing
-/// character's state, quit ends the program in order (so the character is saved). A click is a real pointer move,
+/// character's state, quit ends the program in order (so the character is saved). The seconds are seconds of play:
+/// a frame counts as long as the game simulates it (no longer than its longest step), and steps written for a later
+/// moment than those just run wait for a later frame, the clock going back to the moment run when they were due
+/// already: a loaded machine slows the script rather than crowding its steps together. A click is a real pointer move,
 /// press and release at the named widget's centre, one frame each; an await holds the later steps until its widget
 /// can be clicked (or a playing character is there) and counts their seconds from then, and one not met in a minute
 /// is logged as an error and quits. Without `readsDevices` (headless) the device steps are skipped with a warning.

@@ -30,6 +30,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -226,6 +228,7 @@ private:
         RestartWithNewCharacter();
         if (!_started)
             return;
+        AdvanceClock();
         const double now = Engine::Time::UnscaledSeconds();
         // The parts of a click go one to a frame, as a hand makes them; later steps wait for them.
         if (!_pending.empty()) {
@@ -250,13 +253,41 @@ private:
             }
             Engine::Log::Info(LogTag, "The input script's wait for '{}' is met", _awaiting->text);
             _awaiting.reset();
-            _start = now;
+            RestartClock();
         }
-        while (_next < _steps.size() && _steps[_next].at <= now - _start) {
+        while (_next < _steps.size() && _steps[_next].at <= _clock) {
+            const double at = _steps[_next].at;
             Run(_steps[_next++]);
             if (_awaiting || !_pending.empty())
                 break;
+            // A step written for a later moment waits for a later frame, so that the game has seen the one before;
+            // when it is due already (a slow frame), the clock goes back to this moment, so that the steps after it
+            // keep the gaps they were written with instead of crowding together.
+            if (_next < _steps.size() && _steps[_next].at > at) {
+                if (_steps[_next].at <= _clock)
+                    _clock = at;
+                break;
+            }
         }
+    }
+
+    /// The script's clock counts the seconds the game has played, not those the machine took: a frame counts as
+    /// long as the game simulates it (at most the longest frame it allows), so that on a slow or loaded machine a
+    /// step still comes after as much play as the script gives it.
+    void RestartClock()
+    {
+        _clock = 0.0;
+        _clockFrame = Engine::Time::FrameCount();
+    }
+
+    void AdvanceClock()
+    {
+        const std::int64_t frame = Engine::Time::FrameCount();
+        if (frame == _clockFrame)
+            return;
+        _clockFrame = frame;
+        _clock += std::min(static_cast<double>(Engine::Time::UnscaledDeltaTime()),
+                           static_cast<double>(Engine::Time::MaximumDeltaTime()));
     }
 
     /// Whether the clock runs now. A script that begins with an await starts at once; any other one when the
@@ -275,7 +306,7 @@ private:
             _started = true;
             _byCharacter = true;
         }
-        _start = Engine::Time::UnscaledSeconds();
+        RestartClock();
         Engine::Log::Info(LogTag, "The input script starts: {} steps", _steps.size());
         return true;
     }
@@ -291,7 +322,7 @@ private:
         // The stand-in has gone: wait for the next playing character, or start the clock again with it.
         _character = character;
         _started = static_cast<bool>(character);
-        _start = Engine::Time::UnscaledSeconds();
+        RestartClock();
     }
 
     static bool IsMet(const InputStep& wait)
@@ -388,8 +419,9 @@ private:
     Engine::Ref<Korvane::BasePlayerCharacterEntity> _character;
     bool _devices = false;
     bool _started = false;
-    bool _byCharacter = false;  ///< The clock runs from the playing character's appearance.
-    double _start = 0.0;
+    bool _byCharacter = false;     ///< The clock runs from the playing character's appearance.
+    double _clock = 0.0;           ///< Seconds of play since the script started or its last await was met.
+    std::int64_t _clockFrame = 0;  ///< The frame that the clock last counted.
     std::deque<std::function<void()>> _pending;
     std::optional<InputStep> _awaiting;
     double _awaitSince = 0.0;

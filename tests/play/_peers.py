@@ -30,6 +30,8 @@ class Peer:
         data_dir = scenario.folder / name
         self.stderr_path = scenario.folder / f"{name}.log"
         self._stderr = open(self.stderr_path, "w")
+        # What was said either way, in order, for a failure to be read afterwards.
+        self.transcript = []
         self.process = subprocess.Popen(
             [str(PEER), "--content", str(SOURCE_DIR / "content"), "--data-dir", str(data_dir), "--port", str(port),
              "--character", name, *args],
@@ -50,6 +52,7 @@ class Peer:
     def _read(self):
         for line in self.process.stdout:
             line = line.strip()
+            self.transcript.append(f"{time.monotonic():.2f} < {line}")
             if line.startswith("{"):
                 try:
                     self._queue.put(json.loads(line))
@@ -57,6 +60,7 @@ class Peer:
                     pass
 
     def send(self, command):
+        self.transcript.append(f"{time.monotonic():.2f} > {command}")
         self.process.stdin.write(command + "\n")
         self.process.stdin.flush()
 

@@ -20,6 +20,29 @@ def clicks(start, count, every=0.8, button=0, report=None):
     return "\n".join(lines) + "\n"
 
 
+def later(script, after, by):
+    """The script with every step from `after` seconds on moved `by` seconds later."""
+    lines = []
+    for line in script.splitlines():
+        words = line.split(" ", 1)
+        try:
+            at = float(words[0])
+        except ValueError:
+            lines.append(line)
+            continue
+        lines.append(f"{at + by if at >= after else at:g} {words[1]}")
+    return "\n".join(lines) + "\n"
+
+
+def landing(at, label="landed"):
+    """Reports over the next two seconds from `at`: a jump on a slow machine may take some frames more to come down,
+    so the scenario reads the first report on the ground."""
+    return "".join(f"{at + 0.5 * n:g} report {label}-{n + 1}\n" for n in range(LANDING_REPORTS))
+
+
+LANDING_REPORTS = 4
+
+
 def heading(a, b):
     return math.atan2(b["z"] - a["z"], b["x"] - a["x"])
 
@@ -51,8 +74,7 @@ KEYBOARD_AND_MOUSE = """
 7.8 key-up space
 8.0 report jumping
 8.3 report jumping-2
-9.8 report landed
-""" + clicks(10.0, 18, every=1.0, report="shot") + """
+""" + landing(9.8) + later(clicks(10.0, 18, every=1.0, report="shot") + """
 30 report auto-reloaded
 """ + clicks(30.5, 2, every=1.2) + """
 32.3 report two-shots
@@ -74,7 +96,7 @@ KEYBOARD_AND_MOUSE = """
 39 key-up v
 39.6 report third-person-again
 39.7 quit
-"""
+""", 10.0, 1.5)
 
 GAMEPAD = """
 1 gamepad-connect 0
@@ -96,8 +118,7 @@ GAMEPAD = """
 6 gamepad-up 0 south
 6.3 report jumping
 6.6 report jumping-2
-8.2 report landed
-# Aim with the left trigger, fire with the right one.
+""" + landing(8.2) + later("""# Aim with the left trigger, fire with the right one.
 8.4 gamepad-axis 0 left-trigger 1
 8.6 gamepad-axis 0 right-trigger 1
 8.85 gamepad-axis 0 right-trigger 0
@@ -121,7 +142,7 @@ GAMEPAD = """
 16.1 gamepad-up 0 right-stick
 16.9 report third-person-again
 17 quit
-"""
+""", 8.4, 1.5)
 
 # Two fingers on the on-screen controls of a 1280x720 window (pixels from the bottom left): the left one drives the
 # joystick while the right one taps the buttons. The controls sit clear of the HUD's panels.
@@ -142,8 +163,7 @@ TOUCH = """
 5.0 finger-up 2 1130 440
 5.2 report jumping
 5.5 report jumping-2
-7.5 report landed
-7.6 finger-down 2 960 390
+""" + landing(7.5) + later("""7.6 finger-down 2 960 390
 7.7 finger-up 2 960 390
 10.0 report reloaded
 10.1 finger-down 2 790 190
@@ -153,10 +173,16 @@ TOUCH = """
 10.9 finger-up 3 950 640
 11.7 report first-person
 11.8 quit
-"""
+""", 7.6, 1.5)
 
 
 class ControlsPlay(_scripted.ScriptedPlay):
+    @staticmethod
+    def landed(r):
+        """The first of the landing reports that finds the character on the ground, else the last."""
+        reports = [r[f"landed-{n + 1}"] for n in range(LANDING_REPORTS)]
+        return next((report for report in reports if report["ground"] == "grounded"), reports[-1])
+
     def assert_moves_stances_and_views(self, r, capacity, before_two_shots="landed"):
         """What both devices must show: walking, sprinting faster, crouching and standing, jumping and landing,
         two shots and a reload from the bag, the other weapon set and back, first person and back."""
@@ -176,10 +202,12 @@ class ControlsPlay(_scripted.ScriptedPlay):
         jump = max(r["jumping"], r["jumping-2"], key=lambda report: report["y"])
         self.assertEqual(jump["ground"], "airborne")
         self.assertGreater(jump["y"], r["stood"]["y"] + 0.3)
-        self.assertEqual(r["landed"]["ground"], "grounded")
-        self.assertAlmostEqual(r["landed"]["y"], r["stood"]["y"], delta=0.1)
+        landed = self.landed(r)
+        self.assertEqual(landed["ground"], "grounded")
+        self.assertAlmostEqual(landed["y"], r["stood"]["y"], delta=0.1)
 
-        self.assertEqual(r["two-shots"]["ammo"], r[before_two_shots]["ammo"] - 2)
+        before = landed if before_two_shots == "landed" else r[before_two_shots]
+        self.assertEqual(r["two-shots"]["ammo"], before["ammo"] - 2)
         reloaded = r["reloaded"]
         self.assertEqual(reloaded["ammo"], capacity)
         lacked = capacity - r["two-shots"]["ammo"]
@@ -259,7 +287,7 @@ class ControlsPlay(_scripted.ScriptedPlay):
         # Lifting the joystick's finger stops the character.
         self.assertLess(_scripted.flat_distance(r["released"], r["still"]), 0.2)
         self.assertIn("airborne", (r["jumping"]["ground"], r["jumping-2"]["ground"]))
-        self.assertEqual(r["landed"]["ground"], "grounded")
+        self.assertEqual(self.landed(r)["ground"], "grounded")
         self.assertEqual(r["reloaded"]["ammo"], start["ammo"])
         self.assertEqual(r["reloaded"]["bag"], start["bag"] - 1)
         self.assertEqual(r["crouched"]["stance"], "crouching")

@@ -53,7 +53,8 @@ class NetworkBetweenPeers(Scenario):
         self.assertTrue(guest.ask(f"move {there[0] + 2} {there[2]}")["ok"])
         near = guest.watch(lambda r: ((r["self"]["position"][0] - there[0] - 2) ** 2
                                       + (r["self"]["position"][2] - there[2]) ** 2) < 1.5, timeout=20)
-        self.assertLess(abs(near["self"]["position"][0] - there[0] - 2), 1.5, "the guest did not walk to the host")
+        self.assertLess(abs(near["self"]["position"][0] - there[0] - 2), 1.5,
+                        "the guest did not walk to the host:\n" + "\n".join(guest.transcript[-12:])[-6000:])
         self.assertLess(abs(_peers.character_named(host.report(), "Guest")["position"][2] - there[2]), 1.5,
                         "the host does not see the guest where it walked")
 

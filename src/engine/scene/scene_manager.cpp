@@ -412,6 +412,21 @@ bool CancelLoad(SceneOperation& operation)
     return SceneRuntime::Get().CancelLoad(operation);
 }
 
+std::size_t CancelPendingLoads(LoadSceneMode mode)
+{
+    SceneRuntime& runtime = SceneRuntime::Get();
+    // Taken first: a listener of a cancelled operation may ask for another load.
+    std::vector<Ref<SceneOperation>> pending;
+    for (const std::shared_ptr<Detail::SceneLoad>& load : runtime.loads)
+        if (load->stage != Detail::SceneLoad::Stage::Done && load->unloading.IsEmpty() && load->mode == mode)
+            pending.push_back(load->operation);
+    std::size_t cancelled = 0;
+    for (const Ref<SceneOperation>& operation : pending)
+        if (operation && runtime.CancelLoad(*operation))
+            ++cancelled;
+    return cancelled;
+}
+
 Ref<SceneOperation> UnloadSceneAsync(Scene& scene)
 {
     return SceneRuntime::Get().StartUnload(scene);

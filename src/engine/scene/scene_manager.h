@@ -98,6 +98,9 @@ Ref<SceneOperation> LoadSceneAsync(const SceneReference& scene, LoadSceneMode mo
 /// Drops a load that has not activated yet: what it built goes without waking, and the operation completes with the
 /// error "cancelled" (not logged). False, changing nothing, for a load that is done or for an unload.
 bool CancelLoad(SceneOperation& operation);
+/// Cancels, as CancelLoad does, every load in that mode that has not activated yet (unloads go on); returns how many.
+/// For a scene change that overtakes what was asked for before it: a single load still running would replace it.
+std::size_t CancelPendingLoads(LoadSceneMode mode);
 /// Destroys the scene's objects (disable, then destroy callbacks) at the end of this frame; the last loaded scene
 /// cannot be unloaded (refused: the operation fails with an error).
 Ref<SceneOperation> UnloadSceneAsync(Scene& scene);

@@ -367,8 +367,8 @@ protected:
     virtual Engine::Task<> PreSpawnEntities();
     virtual Engine::Task<> PostSpawnEntities();
     virtual Engine::Task<> ProceedUntilClientReady();
-    /// The online scene is about to change: a home or lobby scene the game instance is still opening would replace
-    /// it when done, so that load is dropped (only the latest scene asked for opens).
+    /// The online scene is about to change: a home or lobby scene the game instance is still opening, or a lobby page
+    /// still loading, would replace it when done, so those loads are dropped (only the latest scene asked for opens).
     void DropOvertakenSceneLoad();
     virtual Engine::Task<bool> PreInstantiateLobbyPlayerCharacter(
         Engine::ConnectionId connectionId, std::shared_ptr<IPlayerCharacterData> playerCharacterData);

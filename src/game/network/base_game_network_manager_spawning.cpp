@@ -10,6 +10,7 @@
 #include "game/world/game_spawn_area.h"
 
 #include "engine/scene/find_objects.h"
+#include "engine/scene/scene_manager.h"
 
 #include <vector>
 
@@ -112,6 +113,9 @@ void BaseGameNetworkManager::DropOvertakenSceneLoad()
     if (Engine::Ref<GameInstance> instance = CurrentGameInstance())
         if (instance->DropPendingSceneLoad())
             Engine::Log::Info(LogTag, "The scene still loading is dropped for the online scene");
+    // A lobby page (the character list, the creation form) still loading would replace the online scene just so.
+    if (const std::size_t pages = Engine::SceneManager::CancelPendingLoads(Engine::LoadSceneMode::Single))
+        Engine::Log::Info(LogTag, "{} page loads still running are dropped for the online scene", pages);
 }
 
 Engine::Task<> BaseGameNetworkManager::ProceedLobbySceneChange()

@@ -217,6 +217,36 @@ TEST_F(SceneFiles, ACancelledLoadNeverWakesAndDoesNotHoldUpTheLoadsAfterIt)
         EXPECT_FALSE(line.starts_with("hall.")) << line;
 }
 
+TEST_F(SceneFiles, ASingleLoadStillRunningReplacesASceneLoadedNowUnlessItIsCancelledFirst)
+{
+    Write("scenes/map.json", R"({"name": "Map", "objects": [{"name": "Ground"}]})");
+    Write("scenes/shore.json", R"({"name": "Shore", "objects": [{"name": "Rock"}]})");
+    // Unchecked, a page asked for before the map wakes after it and replaces it.
+    SceneManager::LoadSceneAsync("town");
+    StepFrame();
+    SceneManager::LoadScene("map");
+    StepFrames(10);
+    EXPECT_TRUE(FindObject("Hall"));
+    EXPECT_FALSE(FindObject("Ground"));
+
+    // Cancelled first, the single load goes and the additive one goes on beside the map.
+    Ref<SceneOperation> page = SceneManager::LoadSceneAsync("field");
+    Ref<SceneOperation> beside = SceneManager::LoadSceneAsync("shore", LoadSceneMode::Additive);
+    StepFrame();
+    EXPECT_EQ(SceneManager::CancelPendingLoads(LoadSceneMode::Single), 1u);
+    EXPECT_EQ(page->Error(), "cancelled");
+    SceneManager::LoadScene("map");
+    StepFrames(10);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "Map");
+    EXPECT_TRUE(FindObject("Ground"));
+    EXPECT_FALSE(FindObject("Tree"));
+    EXPECT_FALSE(FindObject("Hall"));
+    EXPECT_TRUE(beside->IsDone());
+    EXPECT_EQ(beside->Error(), "");
+    EXPECT_TRUE(FindObject("Rock"));
+    EXPECT_EQ(SceneManager::CancelPendingLoads(LoadSceneMode::Single), 0u) << "nothing is left to cancel";
+}
+
 Task<> AwaitLoad(Ref<SceneOperation> operation, std::vector<std::string>* seen)
 {
     co_await *operation;

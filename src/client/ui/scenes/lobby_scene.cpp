@@ -230,7 +230,8 @@ Engine::Task<bool> UISceneLobby::ChangeScene(AssetReferenceScene scene)
         const Engine::Ref<Engine::SceneOperation> operation = Engine::SceneManager::LoadSceneAsync(key);
         co_await *operation;
         loaded = operation->Error().empty();
-        if (!loaded)
+        // A page overtaken by the online scene ("cancelled") is not a fault.
+        if (!loaded && operation->Error() != "cancelled")
             Engine::Log::Error(lobby_scene_cpp::LogTag, "The page '{}' did not load: {}", key, operation->Error());
     }
     if (loaded)

@@ -7,9 +7,12 @@
 #include "app/arguments.h"
 #include "app/quit_request.h"
 #include "app/run.h"
+#include "engine/base/log.h"
 #include "engine/base/object.h"
 #include "engine/device/command_line.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "game/data/settings/network_setting.h"
 #include "game/instance/game_instance.h"
 
@@ -78,6 +81,13 @@ int Main(int argc, char** argv)
                 if (instance->NetworkSetting())
                     instance->NetworkSetting()->networkPort = port;
         });
+    // Which scenes come and go, for a failed scenario to be read from the log.
+    Engine::SceneManager::SceneLoaded().AddListener(owner, [](Engine::Scene& scene, Engine::LoadSceneMode mode) {
+        Engine::Log::Info("Peer", "Scene '{}' loaded{} with {} objects", scene.Name(),
+                          mode == Engine::LoadSceneMode::Additive ? " beside" : "", scene.RootCount());
+    });
+    Engine::SceneManager::SceneUnloaded().AddListener(
+        owner, [](Engine::Scene& scene) { Engine::Log::Info("Peer", "Scene '{}' unloaded", scene.Name()); });
     bool watching = false;
     Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameEnd, owner, [queue, &watching] {
         if (!watching) {
