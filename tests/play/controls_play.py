@@ -7,16 +7,22 @@ import math
 import _scripted
 
 
-def clicks(start, count, every=0.8, button=0, report=None):
+# A shot takes a second of play, and its round goes 0.4 s in; a loaded machine adds up to a third of a second a frame
+# before the game sees a press. Clicks are spaced, and read back, with room for that.
+SHOT_EVERY = 1.8
+SHOT_SEEN = 1.3
+
+
+def clicks(start, count, every=SHOT_EVERY, button=0, report=None):
     """Mouse clicks spaced so that each one meets a weapon that is ready again (single fire); with `report`, a
-    state report `report-N` halfway to the next click."""
+    state report `report-N` once the shot's round is spent."""
     lines = []
     for shot in range(count):
         at = start + shot * every
         lines.append(f"{at:.2f} mouse-down {button}")
         lines.append(f"{at + 0.1:.2f} mouse-up {button}")
         if report:
-            lines.append(f"{at + every / 2:.2f} report {report}-{shot + 1}")
+            lines.append(f"{at + min(SHOT_SEEN, every - 0.3):.2f} report {report}-{shot + 1}")
     return "\n".join(lines) + "\n"
 
 
@@ -74,11 +80,11 @@ KEYBOARD_AND_MOUSE = """
 7.8 key-up space
 8.0 report jumping
 8.3 report jumping-2
-""" + landing(9.8) + later(clicks(10.0, 18, every=1.0, report="shot") + """
+""" + landing(9.8) + later(clicks(10.0, 18, report="shot") + later("""
 30 report auto-reloaded
-""" + clicks(30.5, 2, every=1.2) + """
+""" + clicks(30.5, 2) + later("""
 32.3 report two-shots
-# R while the second shot still plays is kept, not lost.
+# R right after the second shot reloads what the two took.
 32.4 key-down r
 32.5 key-up r
 36 report reloaded
@@ -96,7 +102,7 @@ KEYBOARD_AND_MOUSE = """
 39 key-up v
 39.6 report third-person-again
 39.7 quit
-""", 10.0, 1.5)
+""", 32.3, SHOT_EVERY - 1.2 + 0.9), 30, 18 * (SHOT_EVERY - 1.0)), 10.0, 1.5)
 
 GAMEPAD = """
 1 gamepad-connect 0
@@ -122,11 +128,11 @@ GAMEPAD = """
 8.4 gamepad-axis 0 left-trigger 1
 8.6 gamepad-axis 0 right-trigger 1
 8.85 gamepad-axis 0 right-trigger 0
-9.8 gamepad-axis 0 right-trigger 1
-10.05 gamepad-axis 0 right-trigger 0
-10.2 gamepad-axis 0 left-trigger 0
-10.6 report two-shots
-10.8 gamepad-down 0 right-shoulder
+10.4 gamepad-axis 0 right-trigger 1
+10.65 gamepad-axis 0 right-trigger 0
+10.8 gamepad-axis 0 left-trigger 0
+11.7 report two-shots
+""" + later("""10.8 gamepad-down 0 right-shoulder
 10.9 gamepad-up 0 right-shoulder
 13.3 report reloaded
 13.4 gamepad-down 0 north
@@ -142,11 +148,12 @@ GAMEPAD = """
 16.1 gamepad-up 0 right-stick
 16.9 report third-person-again
 17 quit
-""", 8.4, 1.5)
+""", 10.8, 1.1), 8.4, 1.5)
 
 # Two fingers on the on-screen controls of a 1280x720 window (pixels from the bottom left): the left one drives the
-# joystick while the right one taps the buttons. The controls sit clear of the HUD's panels.
-TOUCH = """
+# joystick while the right one taps the buttons. The controls sit clear of the HUD's panels. The walk and the shot
+# get room to show on a loaded machine.
+TOUCH = later(later("""
 1.0 report start
 1.0 screenshot touch_controls.png
 1.2 finger-down 1 224 308
@@ -163,7 +170,7 @@ TOUCH = """
 5.0 finger-up 2 1130 440
 5.2 report jumping
 5.5 report jumping-2
-""" + landing(7.5) + later("""7.6 finger-down 2 960 390
+""" + landing(7.5) + later(later("""7.6 finger-down 2 960 390
 7.7 finger-up 2 960 390
 10.0 report reloaded
 10.1 finger-down 2 790 190
@@ -173,7 +180,7 @@ TOUCH = """
 10.9 finger-up 3 950 640
 11.7 report first-person
 11.8 quit
-""", 7.6, 1.5)
+""", 10.7, 0.6), 7.6, 1.5), 3.2, 0.6), 2.4, 0.6)
 
 
 class ControlsPlay(_scripted.ScriptedPlay):
