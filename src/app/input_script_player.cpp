@@ -24,8 +24,12 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/world/building_entity.h"
+#include "game/world/item_drop_entity.h"
 
 #include <fmt/core.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <deque>
 #include <exception>
@@ -39,6 +43,15 @@ namespace input_script_player_cpp {
 constexpr std::string_view LogTag = "Dravel.Script";
 // A screen that has not come after a minute is not coming: the script says so rather than hang its test.
 constexpr double awaitSeconds = 60.0;
+// A hand turns the view onto a target in well under this.
+constexpr double aimSeconds = 10.0;
+// Where the view is aimed on a monster: its chest, as a player would put the crosshair.
+constexpr float monsterChestHeight = 1.1f;
+constexpr float itemDropHeight = 0.15f;
+// The mouse is moved at most this far in one frame, and the first move is a short probe of how far the view turns.
+constexpr float maxAimPixels = 300.0f;
+constexpr float probeAimPixels = 24.0f;
+constexpr int aimSettleFrames = 20;
 
 std::string_view ExtraStateName(Korvane::ExtraMovementState state)
 {
@@ -134,6 +147,47 @@ void Report(const std::string& label)
         character->Level(), character->Exp(), worn, bag, monsters, nearest, others);
 }
 
+/// The nearest target of an aim or distance wait from `from`: a live monster's chest, or a pile of items on the ground.
+std::optional<glm::vec3> NearestTarget(std::string_view kind, glm::vec3 from)
+{
+    std::optional<glm::vec3> best;
+    auto consider = [&](glm::vec3 at) {
+        if (!best || glm::distance(at, from) < glm::distance(*best, from))
+            best = at;
+    };
+    if (kind == AimAtMonster) {
+        for (const auto& monster : Engine::FindObjectsOfType<Korvane::BaseMonsterCharacterEntity>())
+            if (monster && !monster->IsDead())
+                consider(monster->GetTransform().Position() + glm::vec3(0.0f, monsterChestHeight, 0.0f));
+    } else {
+        for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())
+            if (drop && !drop->DropItems.empty())
+                consider(drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f));
+    }
+    return best;
+}
+
+/// How far the view must turn, in degrees (yaw to the right, pitch up), so that `forward` points at `direction`.
+glm::vec2 TurnTowards(glm::vec3 forward, glm::vec3 direction)
+{
+    auto yaw = [](glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); };
+    auto pitch = [](glm::vec3 v) { return glm::degrees(std::asin(glm::clamp(glm::normalize(v).y, -1.0f, 1.0f))); };
+    float turn = yaw(direction) - yaw(forward);
+    while (turn > 180.0f)
+        turn -= 360.0f;
+    while (turn < -180.0f)
+        turn += 360.0f;
+    return {turn, pitch(direction) - pitch(forward)};
+}
+
+Engine::Ref<Engine::Transform> GameplayCamera()
+{
+    const auto shooter = Engine::FindObjectOfType<Korvane::ShooterPlayerCharacterController>();
+    if (!shooter || !shooter->CacheGameplayCameraController)
+        return nullptr;
+    return shooter->CacheGameplayCameraController->CameraTransform();
+}
+
 glm::vec2 Pixels(const InputStep& step)
 {
     const glm::vec2 size = Engine::Input::ScreenSize();
@@ -183,6 +237,10 @@ private:
             next();
             return;
         }
+        if (_aiming && !Aim(now))
+            return;
+        if (_near && !Near(now))
+            return;
         if (_awaiting) {
             if (!IsMet(*_awaiting)) {
                 if (now - _awaitSince < awaitSeconds)
@@ -203,7 +261,7 @@ private:
         }
         while (_next < _steps.size() && _steps[_next].at <= now - _start) {
             Run(_steps[_next++]);
-            if (_awaiting || !_pending.empty())
+            if (_awaiting || _aiming || _near || !_pending.empty())
                 break;
         }
     }
@@ -251,6 +309,114 @@ private:
         return widget && widget->reachable;
     }
 
+    /// One frame of an aim; true once it is met. The mouse is moved, the view left to settle, and the turn it gave
+    /// measured, so that the next move is scaled by what the camera truly does with a pixel (its speed setting,
+    /// smoothing and direction are the game's own).
+    bool Aim(double now)
+    {
+        AimState& aim = *_aiming;
+        auto fail = [&](std::string_view why) {
+            Engine::Log::Error(LogTag, "Line {} of the input script: no aim at a {} in {:.0f} s ({}); quitting",
+                               aim.step.line, aim.step.text, aimSeconds, why);
+            _aiming.reset();
+            _next = _steps.size();
+            RequestQuit();
+            return false;
+        };
+        if (now - aim.since > aimSeconds)
+            return fail(aim.lastProblem);
+        const Engine::Ref<Engine::Transform> camera = GameplayCamera();
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
+            Korvane::GameInstance::PlayingCharacterEntity();
+        if (!camera || !character) {
+            aim.lastProblem = "no gameplay camera";
+            return false;
+        }
+        const glm::vec3 forward = camera->Forward();
+        if (aim.settling > 0) {
+            // The move is read by the next frame and may turn the view over a few more: it is not judged before.
+            const bool still = glm::dot(forward, aim.lastForward) > std::cos(glm::radians(0.02f)) &&
+                               aim.settling <= aimSettleFrames - 3;
+            aim.lastForward = forward;
+            if (!still && --aim.settling > 0)
+                return false;
+            aim.settling = 0;
+        }
+        const std::optional<glm::vec3> target = NearestTarget(aim.step.text, character->GetTransform().Position());
+        if (!target) {
+            aim.lastProblem = "none is there";
+            return false;
+        }
+        const glm::vec3 towards = *target - camera->Position();
+        const float away = glm::length(towards);
+        if (away < 0.01f) {
+            aim.lastProblem = "the camera is inside it";
+            return false;
+        }
+        const glm::vec2 turn = TurnTowards(forward, towards);
+        if (aim.moved) {
+            // What the last move gave, per axis: pixels per degree, with its sign.
+            for (int axis = 0; axis < 2; ++axis) {
+                const float gave = aim.turnBefore[axis] - turn[axis];
+                if (std::abs(aim.sent[axis]) > 0.5f && std::abs(gave) > 0.05f)
+                    aim.gain[axis] = glm::clamp(aim.sent[axis] / gave, -200.0f, 200.0f);
+            }
+        }
+        // The crosshair is on it when it is off by less than a fraction of a body at that distance.
+        const float tolerance = glm::clamp(glm::degrees(std::atan2(0.2f, away)), 0.4f, 3.0f);
+        if (std::abs(turn.x) <= tolerance && std::abs(turn.y) <= tolerance) {
+            Engine::Log::Info(LogTag,
+                              "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg)",
+                              aim.step.text, away, turn.x, turn.y);
+            _aiming.reset();
+            _start = now;
+            return true;
+        }
+        const float most = aim.moved ? maxAimPixels : probeAimPixels;
+        glm::vec2 move = glm::clamp(turn * aim.gain, glm::vec2(-most), glm::vec2(most));
+        for (int axis = 0; axis < 2; ++axis)
+            if (std::abs(turn[axis]) <= tolerance * 0.5f)
+                move[axis] = 0.0f;
+        aim.lastProblem = fmt::format("off by {:.1f}, {:.1f} deg", turn.x, turn.y);
+        aim.turnBefore = turn;
+        aim.sent = move;
+        aim.moved = true;
+        aim.lastForward = forward;
+        aim.settling = aimSettleFrames;
+        _input.MouseMoveBy(move);
+        return false;
+    }
+
+    /// One frame of an await-near; true once the playing character is close enough to its target.
+    bool Near(double now)
+    {
+        const InputStep& wait = _near->step;
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
+            Korvane::GameInstance::PlayingCharacterEntity();
+        std::optional<float> away;
+        if (character) {
+            const glm::vec3 at = character->GetTransform().Position();
+            if (const std::optional<glm::vec3> target = NearestTarget(wait.text, at))
+                away = glm::distance(glm::vec2(at.x, at.z), glm::vec2(target->x, target->z));
+        }
+        if (away && *away <= wait.x.value) {
+            Engine::Log::Info(LogTag, "The input script's wait to be near a {} is met ({:.1f} m)", wait.text, *away);
+            _near.reset();
+            _start = now;
+            return true;
+        }
+        if (now - _near->since < awaitSeconds)
+            return false;
+        Engine::Log::Error(LogTag,
+                           "Line {} of the input script: not within {:.1f} m of a {} in {:.0f} s ({}); quitting",
+                           wait.line, wait.x.value, wait.text, awaitSeconds,
+                           away ? fmt::format("{:.1f} m away", *away) : std::string("none is there"));
+        _near.reset();
+        _next = _steps.size();
+        RequestQuit();
+        return false;
+    }
+
     void Click(const InputStep& step)
     {
         const std::optional<ScriptWidget> widget = FindScriptWidget(step.text);
@@ -279,6 +445,9 @@ private:
             case InputStepKind::Await:
                 _awaiting = step;
                 _awaitSince = Engine::Time::UnscaledSeconds();
+                return;
+            case InputStepKind::AwaitNear:
+                _near = NearState{step, Engine::Time::UnscaledSeconds()};
                 return;
             default:
                 break;
@@ -325,10 +494,31 @@ private:
                 return Click(step);
             case InputStepKind::Type:
                 return _input.Text(step.text);
+            case InputStepKind::Aim:
+                _aiming = AimState{};
+                _aiming->step = step;
+                _aiming->since = Engine::Time::UnscaledSeconds();
+                return;
             default:
                 return;
         }
     }
+
+    struct AimState {
+        InputStep step;
+        double since = 0.0;
+        glm::vec2 gain{1.0f, 1.0f};  ///< Mouse pixels per degree the view turns, learnt from each move.
+        glm::vec2 sent{0.0f};
+        glm::vec2 turnBefore{0.0f};
+        glm::vec3 lastForward{0.0f};
+        int settling = 0;  ///< Frames left for the view to come to rest after a move.
+        bool moved = false;
+        std::string lastProblem = "none is there";
+    };
+    struct NearState {
+        InputStep step;
+        double since = 0.0;
+    };
 
     Engine::Object _owner;
     std::vector<InputStep> _steps;
@@ -342,6 +532,8 @@ private:
     std::deque<std::function<void()>> _pending;
     std::optional<InputStep> _awaiting;
     double _awaitSince = 0.0;
+    std::optional<AimState> _aiming;
+    std::optional<NearState> _near;
 };
 
 std::unique_ptr<Player>& Current()
