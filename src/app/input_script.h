@@ -53,10 +53,11 @@ struct InputStep {
     std::string text;       ///< Screenshot file (absolute), report label, widget name or path, typed text, aim target.
 };
 
-/// What an aim or a distance wait looks for: the nearest monster still alive, or the nearest pile of items on the
-/// ground.
+/// What an aim or a distance wait looks for: the nearest monster still alive, the nearest pile of items on the
+/// ground, or the nearest pile that a killed monster left (known where the game is hosted).
 inline constexpr std::string_view AimAtMonster = "monster";
 inline constexpr std::string_view AimAtItem = "item";
+inline constexpr std::string_view AimAtLoot = "loot";
 
 /// Whether the step holds the later ones until it is met, their seconds counting from then (await, aim, await-near).
 bool HoldsLaterSteps(InputStepKind kind);
@@ -84,8 +85,9 @@ std::string_view InputScriptHelp();
 /// press and release at the named widget's centre, one frame each; an await holds the later steps until its widget
 /// can be clicked (or a playing character is there) and counts their seconds from then, and one not met in a minute
 /// is logged as an error and quits. An aim turns the view by relative mouse motion, as a player's hand would, until
-/// the centre of the screen is on its target (ten seconds at most, else an error and quit); an await-near holds the
-/// later steps until the playing character is that close to its target (a minute at most). Without `readsDevices`
+/// the centre of the screen is on its target, a monster that nothing hides from the camera (a minute at most, else an
+/// error and quit); an await-near holds the later steps until the playing character is that close to its target (a
+/// minute at most). Without `readsDevices`
 /// (headless) the device steps are skipped with a warning.
 /// Pitfall: call StopInputScript before the frame loop is torn down.
 void PlayInputScript(std::vector<InputStep> steps, bool readsDevices);

@@ -8,6 +8,8 @@
 #include "engine/base/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_injector.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
@@ -31,6 +33,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -43,8 +46,6 @@ namespace input_script_player_cpp {
 constexpr std::string_view LogTag = "Dravel.Script";
 // A screen that has not come after a minute is not coming: the script says so rather than hang its test.
 constexpr double awaitSeconds = 60.0;
-// A hand turns the view onto a target in well under this.
-constexpr double aimSeconds = 10.0;
 // Where the view is aimed on a monster: its chest, as a player would put the crosshair.
 constexpr float monsterChestHeight = 1.1f;
 constexpr float itemDropHeight = 0.15f;
@@ -52,6 +53,8 @@ constexpr float itemDropHeight = 0.15f;
 constexpr float maxAimPixels = 300.0f;
 constexpr float probeAimPixels = 24.0f;
 constexpr int aimSettleFrames = 20;
+constexpr float minAimGain = 0.2f;
+constexpr float maxAimGain = 200.0f;
 
 std::string_view ExtraStateName(Korvane::ExtraMovementState state)
 {
@@ -147,24 +150,53 @@ void Report(const std::string& label)
         character->Level(), character->Exp(), worn, bag, monsters, nearest, others);
 }
 
-/// The nearest target of an aim or distance wait from `from`: a live monster's chest, or a pile of items on the ground.
-std::optional<glm::vec3> NearestTarget(std::string_view kind, glm::vec3 from)
+/// Whether a shot from `eye` at `target` would meet a monster first: the first thing the ray meets that is not a
+/// player is part of a monster (or nothing is in the way at all).
+bool MonsterInSight(glm::vec3 eye, glm::vec3 target)
 {
-    std::optional<glm::vec3> best;
-    auto consider = [&](glm::vec3 at) {
-        if (!best || glm::distance(at, from) < glm::distance(*best, from))
-            best = at;
-    };
+    const Engine::Ref<Korvane::GameInstance> instance = Korvane::GameInstance::Singleton();
+    const glm::vec3 towards = target - eye;
+    const float away = glm::length(towards);
+    if (!instance || away < 0.01f)
+        return true;
+    std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(
+        eye, towards / away, away + 0.5f, instance->GetDamageEntityHitLayerMask(), Engine::QueryTriggerInteraction::Ignore);
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
+    for (const Engine::RaycastHit& hit : hits) {
+        if (!hit.collider)
+            continue;
+        const Engine::SceneObject& object = hit.collider->Owner();
+        if (object.GetComponentInParent<Korvane::BasePlayerCharacterEntity>())
+            continue;
+        return static_cast<bool>(object.GetComponentInParent<Korvane::BaseMonsterCharacterEntity>());
+    }
+    return true;
+}
+
+/// The nearest target of an aim or distance wait from `from`: the chest of a live monster (for an aim, one that the
+/// camera at `eye` sees), or a pile of items on the ground (for loot, one that a killed monster left).
+std::optional<glm::vec3> NearestTarget(std::string_view kind, glm::vec3 from, std::optional<glm::vec3> eye = {})
+{
+    std::vector<glm::vec3> found;
     if (kind == AimAtMonster) {
         for (const auto& monster : Engine::FindObjectsOfType<Korvane::BaseMonsterCharacterEntity>())
             if (monster && !monster->IsDead())
-                consider(monster->GetTransform().Position() + glm::vec3(0.0f, monsterChestHeight, 0.0f));
+                found.push_back(monster->GetTransform().Position() + glm::vec3(0.0f, monsterChestHeight, 0.0f));
     } else {
+        const bool loot = kind == AimAtLoot;
         for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())
-            if (drop && !drop->DropItems.empty())
-                consider(drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f));
+            if (drop && !drop->DropItems.empty() &&
+                (!loot || drop->GivenType == Korvane::RewardGivenType::KillMonster))
+                found.push_back(drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f));
     }
-    return best;
+    std::stable_sort(found.begin(), found.end(), [&](glm::vec3 a, glm::vec3 b) {
+        return glm::distance(a, from) < glm::distance(b, from);
+    });
+    for (const glm::vec3 at : found)
+        if (!eye || kind != AimAtMonster || MonsterInSight(*eye, at))
+            return at;
+    return std::nullopt;
 }
 
 /// How far the view must turn, in degrees (yaw to the right, pitch up), so that `forward` points at `direction`.
@@ -317,13 +349,13 @@ private:
         AimState& aim = *_aiming;
         auto fail = [&](std::string_view why) {
             Engine::Log::Error(LogTag, "Line {} of the input script: no aim at a {} in {:.0f} s ({}); quitting",
-                               aim.step.line, aim.step.text, aimSeconds, why);
+                               aim.step.line, aim.step.text, awaitSeconds, why);
             _aiming.reset();
             _next = _steps.size();
             RequestQuit();
             return false;
         };
-        if (now - aim.since > aimSeconds)
+        if (now - aim.since > awaitSeconds)
             return fail(aim.lastProblem);
         const Engine::Ref<Engine::Transform> camera = GameplayCamera();
         const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
@@ -342,9 +374,10 @@ private:
                 return false;
             aim.settling = 0;
         }
-        const std::optional<glm::vec3> target = NearestTarget(aim.step.text, character->GetTransform().Position());
+        const std::optional<glm::vec3> target =
+            NearestTarget(aim.step.text, character->GetTransform().Position(), camera->Position());
         if (!target) {
-            aim.lastProblem = "none is there";
+            aim.lastProblem = aim.step.text == AimAtMonster ? "none in sight" : "none is there";
             return false;
         }
         const glm::vec3 towards = *target - camera->Position();
@@ -358,8 +391,15 @@ private:
             // What the last move gave, per axis: pixels per degree, with its sign.
             for (int axis = 0; axis < 2; ++axis) {
                 const float gave = aim.turnBefore[axis] - turn[axis];
-                if (std::abs(aim.sent[axis]) > 0.5f && std::abs(gave) > 0.05f)
-                    aim.gain[axis] = glm::clamp(aim.sent[axis] / gave, -200.0f, 200.0f);
+                if (std::abs(aim.sent[axis]) < 0.5f)
+                    continue;
+                if (std::abs(gave) > 0.05f) {
+                    const float gain = aim.sent[axis] / gave;
+                    aim.gain[axis] = std::copysign(glm::clamp(std::abs(gain), minAimGain, maxAimGain), gain);
+                } else {
+                    // The view did not follow: the move was too small to count, so the next one is larger.
+                    aim.gain[axis] = std::copysign(std::min(std::abs(aim.gain[axis]) * 2.0f, maxAimGain), aim.gain[axis]);
+                }
             }
         }
         // The crosshair is on it when it is off by less than a fraction of a body at that distance.
@@ -374,9 +414,12 @@ private:
         }
         const float most = aim.moved ? maxAimPixels : probeAimPixels;
         glm::vec2 move = glm::clamp(turn * aim.gain, glm::vec2(-most), glm::vec2(most));
-        for (int axis = 0; axis < 2; ++axis)
+        for (int axis = 0; axis < 2; ++axis) {
             if (std::abs(turn[axis]) <= tolerance * 0.5f)
                 move[axis] = 0.0f;
+            else if (std::abs(move[axis]) < 1.0f)
+                move[axis] = std::copysign(1.0f, move[axis]);  // a mouse moves by whole pixels
+        }
         aim.lastProblem = fmt::format("off by {:.1f}, {:.1f} deg", turn.x, turn.y);
         aim.turnBefore = turn;
         aim.sent = move;

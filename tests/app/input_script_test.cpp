@@ -91,7 +91,7 @@ TEST(InputScript, AimsAndDistanceWaitsNameTheirTargetAndHoldTheLaterStepsLikeAnA
         "2 key-down w\n"
         "1 aim monster\n"
         "0.5 mouse-down 0\n"
-        "0.2 await-near item 1.5\n"
+        "0.2 await-near loot 1.5\n"
         "0.1 tap f\n",
         "/play");
     ASSERT_EQ(script.error, "");
@@ -102,7 +102,7 @@ TEST(InputScript, AimsAndDistanceWaitsNameTheirTargetAndHoldTheLaterStepsLikeAnA
     EXPECT_EQ(kinds, (std::vector<InputStepKind>{InputStepKind::KeyDown, InputStepKind::Aim, InputStepKind::MouseDown,
                                                  InputStepKind::AwaitNear, InputStepKind::Tap}));
     EXPECT_EQ(script.steps[1].text, "monster");
-    EXPECT_EQ(script.steps[3].text, "item");
+    EXPECT_EQ(script.steps[3].text, "loot");
     EXPECT_FLOAT_EQ(script.steps[3].x.value, 1.5f);
     for (const InputStepKind kind : kinds)
         EXPECT_EQ(Dravel::HoldsLaterSteps(kind), kind == InputStepKind::Aim || kind == InputStepKind::AwaitNear);
@@ -137,6 +137,7 @@ TEST(InputScript, AWrongLineIsNamedAndNothingIsPlayed)
         {"1 type", "needs the text to type"},
         {"1 aim", "takes 1 argument"},
         {"1 aim player", "not 'player'"},
+        {"1 aim loot now", "takes 1 argument"},
         {"1 await-near monster", "takes 2 arguments"},
         {"1 await-near item 0", "above 0"},
         {"1 await-near item far", "distance in metres"},
