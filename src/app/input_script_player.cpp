@@ -174,28 +174,54 @@ bool MonsterInSight(glm::vec3 eye, glm::vec3 target)
     return true;
 }
 
-/// The nearest target of an aim or distance wait from `from`: the chest of a live monster (for an aim, one that the
-/// camera at `eye` sees), or a pile of items on the ground (for loot, one that a killed monster left).
-std::optional<glm::vec3> NearestTarget(std::string_view kind, glm::vec3 from, std::optional<glm::vec3> eye = {})
+/// What an aim or distance wait is after, and where the view is put on it.
+struct ScriptTarget {
+    Engine::Ref<Korvane::BaseGameEntity> entity;
+    glm::vec3 at{0.0f};
+};
+
+/// Where the view goes on a target that is still there: a live monster's chest, or a pile just above the ground.
+std::optional<glm::vec3> TargetPoint(const Engine::Ref<Korvane::BaseGameEntity>& entity)
 {
-    std::vector<glm::vec3> found;
+    if (!entity)
+        return std::nullopt;
+    if (const auto monster = entity.As<Korvane::BaseMonsterCharacterEntity>()) {
+        if (monster->IsDead())
+            return std::nullopt;
+        return monster->GetTransform().Position() + glm::vec3(0.0f, monsterChestHeight, 0.0f);
+    }
+    if (const auto drop = entity.As<Korvane::ItemDropEntity>()) {
+        if (drop->DropItems.empty() || !drop->Owner().ActiveInHierarchy())
+            return std::nullopt;
+        return drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f);
+    }
+    return std::nullopt;
+}
+
+/// The nearest target of an aim or distance wait from `from`: a live monster (for an aim, one that the camera at
+/// `eye` sees), or a pile of items on the ground (for loot, one that a killed monster left).
+std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from, std::optional<glm::vec3> eye = {})
+{
+    std::vector<ScriptTarget> found;
     if (kind == AimAtMonster) {
         for (const auto& monster : Engine::FindObjectsOfType<Korvane::BaseMonsterCharacterEntity>())
             if (monster && !monster->IsDead())
-                found.push_back(monster->GetTransform().Position() + glm::vec3(0.0f, monsterChestHeight, 0.0f));
+                found.push_back({Engine::Ref<Korvane::BaseGameEntity>(*monster),
+                                 monster->GetTransform().Position() + glm::vec3(0.0f, monsterChestHeight, 0.0f)});
     } else {
         const bool loot = kind == AimAtLoot;
         for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())
             if (drop && !drop->DropItems.empty() &&
                 (!loot || drop->GivenType == Korvane::RewardGivenType::KillMonster))
-                found.push_back(drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f));
+                found.push_back({Engine::Ref<Korvane::BaseGameEntity>(*drop),
+                                 drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f)});
     }
-    std::stable_sort(found.begin(), found.end(), [&](glm::vec3 a, glm::vec3 b) {
-        return glm::distance(a, from) < glm::distance(b, from);
+    std::stable_sort(found.begin(), found.end(), [&](const ScriptTarget& a, const ScriptTarget& b) {
+        return glm::distance(a.at, from) < glm::distance(b.at, from);
     });
-    for (const glm::vec3 at : found)
-        if (!eye || kind != AimAtMonster || MonsterInSight(*eye, at))
-            return at;
+    for (const ScriptTarget& target : found)
+        if (!eye || kind != AimAtMonster || MonsterInSight(*eye, target.at))
+            return target;
     return std::nullopt;
 }
 
@@ -374,11 +400,19 @@ private:
                 return false;
             aim.settling = 0;
         }
-        const std::optional<glm::vec3> target =
-            NearestTarget(aim.step.text, character->GetTransform().Position(), camera->Position());
+        // The aim keeps to the target it chose while that is there, as the view swinging round may hide it or
+        // bring a nearer one into sight; the turn learnt so far holds only for the same target.
+        std::optional<glm::vec3> target = TargetPoint(aim.target);
         if (!target) {
-            aim.lastProblem = aim.step.text == AimAtMonster ? "none in sight" : "none is there";
-            return false;
+            const std::optional<ScriptTarget> chosen =
+                NearestTarget(aim.step.text, character->GetTransform().Position(), camera->Position());
+            if (!chosen) {
+                aim.lastProblem = aim.step.text == AimAtMonster ? "none in sight" : "none is there";
+                return false;
+            }
+            aim.target = chosen->entity;
+            aim.moved = false;
+            target = chosen->at;
         }
         const glm::vec3 towards = *target - camera->Position();
         const float away = glm::length(towards);
@@ -396,6 +430,7 @@ private:
                 if (std::abs(gave) > 0.05f) {
                     const float gain = aim.sent[axis] / gave;
                     aim.gain[axis] = std::copysign(glm::clamp(std::abs(gain), minAimGain, maxAimGain), gain);
+                    aim.learnt = true;
                 } else {
                     // The view did not follow: the move was too small to count, so the next one is larger.
                     aim.gain[axis] = std::copysign(std::min(std::abs(aim.gain[axis]) * 2.0f, maxAimGain), aim.gain[axis]);
@@ -408,11 +443,13 @@ private:
             Engine::Log::Info(LogTag,
                               "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg)",
                               aim.step.text, away, turn.x, turn.y);
+            _aimGain = aim.gain;
+            _aimGainKnown = _aimGainKnown || aim.learnt;
             _aiming.reset();
             _start = now;
             return true;
         }
-        const float most = aim.moved ? maxAimPixels : probeAimPixels;
+        const float most = aim.moved || _aimGainKnown ? maxAimPixels : probeAimPixels;
         glm::vec2 move = glm::clamp(turn * aim.gain, glm::vec2(-most), glm::vec2(most));
         for (int axis = 0; axis < 2; ++axis) {
             if (std::abs(turn[axis]) <= tolerance * 0.5f)
@@ -439,8 +476,8 @@ private:
         std::optional<float> away;
         if (character) {
             const glm::vec3 at = character->GetTransform().Position();
-            if (const std::optional<glm::vec3> target = NearestTarget(wait.text, at))
-                away = glm::distance(glm::vec2(at.x, at.z), glm::vec2(target->x, target->z));
+            if (const std::optional<ScriptTarget> target = NearestTarget(wait.text, at))
+                away = glm::distance(glm::vec2(at.x, at.z), glm::vec2(target->at.x, target->at.z));
         }
         if (away && *away <= wait.x.value) {
             Engine::Log::Info(LogTag, "The input script's wait to be near a {} is met ({:.1f} m)", wait.text, *away);
@@ -540,6 +577,7 @@ private:
             case InputStepKind::Aim:
                 _aiming = AimState{};
                 _aiming->step = step;
+                _aiming->gain = _aimGain;
                 _aiming->since = Engine::Time::UnscaledSeconds();
                 return;
             default:
@@ -550,12 +588,14 @@ private:
     struct AimState {
         InputStep step;
         double since = 0.0;
+        Engine::Ref<Korvane::BaseGameEntity> target;
         glm::vec2 gain{1.0f, 1.0f};  ///< Mouse pixels per degree the view turns, learnt from each move.
         glm::vec2 sent{0.0f};
         glm::vec2 turnBefore{0.0f};
         glm::vec3 lastForward{0.0f};
         int settling = 0;  ///< Frames left for the view to come to rest after a move.
         bool moved = false;
+        bool learnt = false;  ///< A move has shown how far a pixel turns the view.
         std::string lastProblem = "none is there";
     };
     struct NearState {
@@ -576,6 +616,8 @@ private:
     std::optional<InputStep> _awaiting;
     double _awaitSince = 0.0;
     std::optional<AimState> _aiming;
+    glm::vec2 _aimGain{1.0f, 1.0f};  ///< What the last aims learnt of the view's turn per pixel.
+    bool _aimGainKnown = false;
     std::optional<NearState> _near;
 };
 
