@@ -159,8 +159,9 @@ bool MonsterInSight(glm::vec3 eye, glm::vec3 target)
     const float away = glm::length(towards);
     if (!instance || away < 0.01f)
         return true;
-    std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(
-        eye, towards / away, away + 0.5f, instance->GetDamageEntityHitLayerMask(), Engine::QueryTriggerInteraction::Ignore);
+    std::vector<Engine::RaycastHit> hits =
+        Engine::Physics::RaycastAll(eye, towards / away, away + 0.5f, instance->GetDamageEntityHitLayerMask(),
+                                    Engine::QueryTriggerInteraction::Ignore);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
     for (const Engine::RaycastHit& hit : hits) {
@@ -211,8 +212,7 @@ std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from,
     } else {
         const bool loot = kind == AimAtLoot;
         for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())
-            if (drop && !drop->DropItems.empty() &&
-                (!loot || drop->GivenType == Korvane::RewardGivenType::KillMonster))
+            if (drop && !drop->DropItems.empty() && (!loot || drop->GivenType == Korvane::RewardGivenType::KillMonster))
                 found.push_back({Engine::Ref<Korvane::BaseGameEntity>(*drop),
                                  drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f)});
     }
@@ -433,7 +433,8 @@ private:
                     aim.learnt = true;
                 } else {
                     // The view did not follow: the move was too small to count, so the next one is larger.
-                    aim.gain[axis] = std::copysign(std::min(std::abs(aim.gain[axis]) * 2.0f, maxAimGain), aim.gain[axis]);
+                    aim.gain[axis] =
+                        std::copysign(std::min(std::abs(aim.gain[axis]) * 2.0f, maxAimGain), aim.gain[axis]);
                 }
             }
         }

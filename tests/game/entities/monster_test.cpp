@@ -509,7 +509,8 @@ TEST_F(ZombieTemplateTest, EachZombieLoadsWithItsDataCrowdAgentMovementBehaviour
         ASSERT_TRUE(monster->characterUiTransform);
         EXPECT_EQ(&monster->characterUiTransform->Parent()->Owner(), &object);
         ASSERT_TRUE(object.GetComponent<Engine::CrowdAgentCylinder>());
-        EXPECT_GT(monster->characterUiTransform->LocalPosition().y, object.GetComponent<Engine::CrowdAgentCylinder>()->Height());
+        EXPECT_GT(monster->characterUiTransform->LocalPosition().y,
+                  object.GetComponent<Engine::CrowdAgentCylinder>()->Height());
 
         // The body: the zombie model on the playable model, below the entity, as the manager's main model.
         auto manager = object.GetComponent<Korvane::CharacterModelManager>();
