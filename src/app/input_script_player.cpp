@@ -200,7 +200,7 @@ std::optional<glm::vec3> TargetPoint(const Engine::Ref<Korvane::BaseGameEntity>&
 }
 
 /// The nearest target of an aim or distance wait from `from`: a live monster (for an aim, one that the camera at
-/// `eye` sees), or a pile of items on the ground (for loot, one that a killed monster left).
+/// `eye` sees if any does), or a pile of items on the ground (for loot, one that a killed monster left).
 std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from, std::optional<glm::vec3> eye = {})
 {
     std::vector<ScriptTarget> found;
@@ -222,6 +222,9 @@ std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from,
     for (const ScriptTarget& target : found)
         if (!eye || kind != AimAtMonster || MonsterInSight(*eye, target.at))
             return target;
+    // None is in sight: the view turns to the nearest all the same, as a player turns towards the noise.
+    if (!found.empty())
+        return found.front();
     return std::nullopt;
 }
 
@@ -407,7 +410,7 @@ private:
             const std::optional<ScriptTarget> chosen =
                 NearestTarget(aim.step.text, character->GetTransform().Position(), camera->Position());
             if (!chosen) {
-                aim.lastProblem = aim.step.text == AimAtMonster ? "none in sight" : "none is there";
+                aim.lastProblem = "none is there";
                 return false;
             }
             aim.target = chosen->entity;

@@ -23,7 +23,11 @@ NEAR_LOOT = re.compile(r"wait to be near a loot is met \((?P<metres>[\d.]+) m\)"
 def fight(shots=45):
     """Each shot is aimed anew at the nearest zombie in sight, as a player follows the one that comes; an empty
     magazine is reloaded by the game. The pistol starts with 45 rounds."""
+    # First a few steps towards the nearest zombie, turning to it again before each, so that the pistol is in its
+    # range and a house is less likely in the way.
     lines = []
+    for _ in range(3):
+        lines += ["0 aim monster", "0 key-down w", "1.2 key-up w"]
     for shot in range(shots):
         lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", f"0.55 report shot{shot}"]
     lines += ["0.3 screenshot fought.png", "0.4 report fought"]
