@@ -1,5 +1,6 @@
 #include "app/input_script.h"
 #include "app/quit_request.h"
+#include "app/script_targets.h"
 #include "app/script_widgets.h"
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
@@ -8,8 +9,6 @@
 #include "engine/base/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_injector.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
@@ -26,7 +25,6 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/world/building_entity.h"
-#include "game/world/item_drop_entity.h"
 
 #include <fmt/core.h>
 #include <glm/common.hpp>
@@ -46,9 +44,6 @@ namespace input_script_player_cpp {
 constexpr std::string_view LogTag = "Dravel.Script";
 // A screen that has not come after a minute is not coming: the script says so rather than hang its test.
 constexpr double awaitSeconds = 60.0;
-// Where the view is aimed on a monster: its chest, as a player would put the crosshair.
-constexpr float monsterChestHeight = 1.1f;
-constexpr float itemDropHeight = 0.15f;
 // The mouse is moved at most this far in one frame, and the first move is a short probe of how far the view turns.
 constexpr float maxAimPixels = 300.0f;
 constexpr float probeAimPixels = 24.0f;
@@ -148,84 +143,6 @@ void Report(const std::string& label)
         weapons.rightHand.ammo, ItemName(weapons.leftHand), bagAmount, character->NonEquipItems().Count(), talking,
         buildings, character->CurrentHp(), eye.x, eye.y, eye.z, character->CharacterName(), character->CurrentMapName(),
         character->Level(), character->Exp(), worn, bag, monsters, nearest, others);
-}
-
-/// Whether a shot from `eye` at `target` would meet a monster first: the first thing the ray meets that is not a
-/// player is part of a monster (or nothing is in the way at all).
-bool MonsterInSight(glm::vec3 eye, glm::vec3 target)
-{
-    const Engine::Ref<Korvane::GameInstance> instance = Korvane::GameInstance::Singleton();
-    const glm::vec3 towards = target - eye;
-    const float away = glm::length(towards);
-    if (!instance || away < 0.01f)
-        return true;
-    std::vector<Engine::RaycastHit> hits =
-        Engine::Physics::RaycastAll(eye, towards / away, away + 0.5f, instance->GetDamageEntityHitLayerMask(),
-                                    Engine::QueryTriggerInteraction::Ignore);
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
-    for (const Engine::RaycastHit& hit : hits) {
-        if (!hit.collider)
-            continue;
-        const Engine::SceneObject& object = hit.collider->Owner();
-        if (object.GetComponentInParent<Korvane::BasePlayerCharacterEntity>())
-            continue;
-        return static_cast<bool>(object.GetComponentInParent<Korvane::BaseMonsterCharacterEntity>());
-    }
-    return true;
-}
-
-/// What an aim or distance wait is after, and where the view is put on it.
-struct ScriptTarget {
-    Engine::Ref<Korvane::BaseGameEntity> entity;
-    glm::vec3 at{0.0f};
-};
-
-/// Where the view goes on a target that is still there: a live monster's chest, or a pile just above the ground.
-std::optional<glm::vec3> TargetPoint(const Engine::Ref<Korvane::BaseGameEntity>& entity)
-{
-    if (!entity)
-        return std::nullopt;
-    if (const auto monster = entity.As<Korvane::BaseMonsterCharacterEntity>()) {
-        if (monster->IsDead())
-            return std::nullopt;
-        return monster->GetTransform().Position() + glm::vec3(0.0f, monsterChestHeight, 0.0f);
-    }
-    if (const auto drop = entity.As<Korvane::ItemDropEntity>()) {
-        if (drop->DropItems.empty() || !drop->Owner().ActiveInHierarchy())
-            return std::nullopt;
-        return drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f);
-    }
-    return std::nullopt;
-}
-
-/// The nearest target of an aim or distance wait from `from`: a live monster (for an aim, one that the camera at
-/// `eye` sees if any does), or a pile of items on the ground (for loot, one that a killed monster left).
-std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from, std::optional<glm::vec3> eye = {})
-{
-    std::vector<ScriptTarget> found;
-    if (kind == AimAtMonster) {
-        for (const auto& monster : Engine::FindObjectsOfType<Korvane::BaseMonsterCharacterEntity>())
-            if (monster && !monster->IsDead())
-                found.push_back({Engine::Ref<Korvane::BaseGameEntity>(*monster),
-                                 monster->GetTransform().Position() + glm::vec3(0.0f, monsterChestHeight, 0.0f)});
-    } else {
-        const bool loot = kind == AimAtLoot;
-        for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())
-            if (drop && !drop->DropItems.empty() && (!loot || drop->GivenType == Korvane::RewardGivenType::KillMonster))
-                found.push_back({Engine::Ref<Korvane::BaseGameEntity>(*drop),
-                                 drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f)});
-    }
-    std::stable_sort(found.begin(), found.end(), [&](const ScriptTarget& a, const ScriptTarget& b) {
-        return glm::distance(a.at, from) < glm::distance(b.at, from);
-    });
-    for (const ScriptTarget& target : found)
-        if (!eye || kind != AimAtMonster || MonsterInSight(*eye, target.at))
-            return target;
-    // None is in sight: the view turns to the nearest all the same, as a player turns towards the noise.
-    if (!found.empty())
-        return found.front();
-    return std::nullopt;
 }
 
 /// How far the view must turn, in degrees (yaw to the right, pitch up), so that `forward` points at `direction`.

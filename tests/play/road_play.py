@@ -26,8 +26,8 @@ def fight(shots=45):
     # First a few steps towards the nearest zombie, turning to it again before each, so that the pistol is in its
     # range and a house is less likely in the way.
     lines = []
-    for _ in range(3):
-        lines += ["0 aim monster", "0 key-down w", "1.2 key-up w"]
+    for _ in range(2):
+        lines += ["0 aim monster", "0 key-down w", "1.0 key-up w"]
     for shot in range(shots):
         lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", f"0.55 report shot{shot}"]
     lines += ["0.3 screenshot fought.png", "0.4 report fought"]
