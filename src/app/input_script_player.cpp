@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Dravel {
 namespace input_script_player_cpp {
@@ -366,6 +367,7 @@ private:
                               aim.step.text, away, turn.x, turn.y);
             _aimGain = aim.gain;
             _aimGainKnown = _aimGainKnown || aim.learnt;
+            _lastAim = {aim.step.text, aim.target};
             _aiming.reset();
             _start = now;
             return true;
@@ -499,6 +501,9 @@ private:
                 _aiming = AimState{};
                 _aiming->step = step;
                 _aiming->gain = _aimGain;
+                // A player keeps shooting the one they aimed at until it falls, rather than spreading the shots.
+                if (_lastAim.first == step.text)
+                    _aiming->target = _lastAim.second;
                 _aiming->since = Engine::Time::UnscaledSeconds();
                 return;
             default:
@@ -539,6 +544,7 @@ private:
     std::optional<AimState> _aiming;
     glm::vec2 _aimGain{1.0f, 1.0f};  ///< What the last aims learnt of the view's turn per pixel.
     bool _aimGainKnown = false;
+    std::pair<std::string, Engine::Ref<Korvane::BaseGameEntity>> _lastAim;  ///< The kind and target last aimed at.
     std::optional<NearState> _near;
 };
 
