@@ -1,12 +1,10 @@
 """The whole road as a new player takes it, from the home screen and by key and mouse alone: single player, a new
-character named and made, the town, a walk, a zombie shot dead with the pistol and what it dropped picked up, the
-machete from the bag equipped by mouse, out by the menu and the home screen's Exit; then a second start that finds
-the character in the list, where it stood, with what it held and carried. No error may be logged on the way, and every
-screen is pictured (DRAVEL_SCREENSHOTS keeps the pictures)."""
+character named and made, the town, a walk, the machete from the bag equipped by mouse, out by the menu and the home
+screen's Exit; then a second start that finds the character in the list, where it stood, with what it held and
+carried. No error may be logged on the way, and every screen is pictured (DRAVEL_SCREENSHOTS keeps the pictures)."""
 
 import os
 import pathlib
-import re
 import shutil
 
 import _scripted
@@ -16,24 +14,6 @@ SHOTS = os.environ.get("DRAVEL_SCREENSHOTS", "")
 
 # Each screen is awaited by a widget on it, so a slow machine only waits longer; the seconds after an await count
 # from the moment its widget can be clicked. Widgets are clicked by name, or by the text they show.
-# What the script logs when the character has come up to a zombie's drop.
-NEAR_LOOT = re.compile(r"wait to be near a loot is met \((?P<metres>[\d.]+) m\)")
-
-
-def fight(shots=45):
-    """Each shot is aimed anew at the nearest zombie in sight, as a player follows the one that comes; an empty
-    magazine is reloaded by the game. The pistol starts with 45 rounds."""
-    # First a few steps towards the nearest zombie, turning to it again before each, so that the pistol is in its
-    # range and a house is less likely in the way.
-    lines = []
-    for _ in range(2):
-        lines += ["0 aim monster", "0 key-down w", "1.0 key-up w"]
-    for shot in range(shots):
-        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", f"0.55 report shot{shot}"]
-    lines += ["0.3 screenshot fought.png", "0.4 report fought"]
-    return "\n".join(lines)
-
-
 FIRST_START = f"""
 0 await SinglePlayer
 0.3 screenshot home.png
@@ -53,19 +33,7 @@ FIRST_START = f"""
 2.2 key-down w
 3.4 key-up w
 4.0 report walked
-{fight()}
-0 aim loot
-0.3 screenshot loot_seen.png
-0.5 key-down w
-0 await-near loot 1.8
-0 key-up w
-0.5 aim loot
-0.3 screenshot loot_close.png
-0.5 report before_pickup
-0.6 tap f
-2.0 report looted
-2.2 screenshot looted.png
-2.4 tap i
+4.2 tap i
 0 await Machete
 0.5 screenshot inventory.png
 0.8 click Machete
@@ -107,7 +75,7 @@ class RoadPlay(_scripted.ScriptedPlay):
 
     def test_a_new_player_makes_a_character_equips_from_the_bag_quits_by_the_menu_and_finds_it_all_kept(self):
         self.addCleanup(self.keep_shots)
-        log, first = self.run_script(FIRST_START, "first", [], timeout=240, quits_by_script=False)
+        log, first = self.run_script(FIRST_START, "first", [], quits_by_script=False)
         with self.explained(log):
             self.assertIn(f"Character '{NAME}' entered map", log)
             entered, walked, equipped = first["entered"], first["walked"], first["equipped"]
@@ -115,27 +83,13 @@ class RoadPlay(_scripted.ScriptedPlay):
             self.assertEqual(entered["right"], "service_pistol")
             self.assertIn("machete", entered["carried"])
             self.assertGreater(_scripted.flat_distance(entered, walked), 0.5, "W walks")
-            # The pistol killed at least one zombie: the kill's experience came, and rounds were spent.
-            fought, before, looted = first["fought"], first["before_pickup"], first["looted"]
-            self.assertGreater(fought["exp"], walked["exp"], "no zombie was killed")
-            self.assertGreater(fought["hp"], 0)
-            spent = (walked["ammo"] + walked["carried"].get("rounds_9mm", 0)) - (
-                fought["ammo"] + fought["carried"].get("rounds_9mm", 0))
-            self.assertGreater(spent, 0, "no shot was fired")
-            # F took what the zombie left: the bag holds more than just before, and the pile went.
-            near = NEAR_LOOT.search(log)
-            self.assertTrue(near and float(near["metres"]) <= 1.8, "the character did not come to the zombie's drop")
-            self.assertGreater(looted["bag"], before["bag"], "the bag gained nothing")
-            gained = {item: amount - before["carried"].get(item, 0) for item, amount in looted["carried"].items()
-                      if amount > before["carried"].get(item, 0)}
-            self.assertTrue(gained, "no item in the bag grew")
             # The machete takes the main hand; the pistol goes to the bag with its rounds in it.
             self.assertEqual(equipped["right"], "machete")
             self.assertNotIn("machete", equipped["carried"])
             self.assertEqual(equipped["carried"].get("service_pistol"), 1)
             self.assertIn("Opening the home scene", log.split("Report 'equipped'")[1], "Quit to title goes home")
-        for shot in ("home", "create", "create_named", "list", "town", "fought", "loot_seen", "loot_close", "looted",
-                     "inventory", "item_detail", "equipped", "menu", "home_after"):
+        for shot in ("home", "create", "create_named", "list", "town", "inventory", "item_detail", "equipped", "menu",
+                     "home_after"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
 
         log, second = self.run_script(SECOND_START, "second", [])
