@@ -1,5 +1,6 @@
 #include "app/input_script.h"
 #include "app/quit_request.h"
+#include "app/script_targets.h"
 #include "app/script_widgets.h"
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/camera/follow_camera.h"
@@ -29,6 +30,9 @@
 #include "game/world/building_entity.h"
 
 #include <fmt/core.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Dravel {
 namespace input_script_player_cpp {
@@ -44,6 +49,12 @@ namespace input_script_player_cpp {
 constexpr std::string_view LogTag = "Dravel.Script";
 // A screen that has not come after a minute is not coming: the script says so rather than hang its test.
 constexpr double awaitSeconds = 60.0;
+// The mouse is moved at most this far in one frame, and the first move is a short probe of how far the view turns.
+constexpr float maxAimPixels = 300.0f;
+constexpr float probeAimPixels = 24.0f;
+constexpr int aimSettleFrames = 20;
+constexpr float minAimGain = 0.2f;
+constexpr float maxAimGain = 200.0f;
 
 std::string_view ExtraStateName(Korvane::ExtraMovementState state)
 {
@@ -187,6 +198,27 @@ void Report(const std::string& label)
     ReportSurroundings(label, *character);
 }
 
+/// How far the view must turn, in degrees (yaw to the right, pitch up), so that `forward` points at `direction`.
+glm::vec2 TurnTowards(glm::vec3 forward, glm::vec3 direction)
+{
+    auto yaw = [](glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); };
+    auto pitch = [](glm::vec3 v) { return glm::degrees(std::asin(glm::clamp(glm::normalize(v).y, -1.0f, 1.0f))); };
+    float turn = yaw(direction) - yaw(forward);
+    while (turn > 180.0f)
+        turn -= 360.0f;
+    while (turn < -180.0f)
+        turn += 360.0f;
+    return {turn, pitch(direction) - pitch(forward)};
+}
+
+Engine::Ref<Engine::Transform> GameplayCamera()
+{
+    const auto shooter = Engine::FindObjectOfType<Korvane::ShooterPlayerCharacterController>();
+    if (!shooter || !shooter->CacheGameplayCameraController)
+        return nullptr;
+    return shooter->CacheGameplayCameraController->CameraTransform();
+}
+
 glm::vec2 Pixels(const InputStep& step)
 {
     const glm::vec2 size = Engine::Input::ScreenSize();
@@ -237,6 +269,10 @@ private:
             next();
             return;
         }
+        if (_aiming && !Aim(now))
+            return;
+        if (_near && !Near(now))
+            return;
         if (_awaiting) {
             if (!IsMet(*_awaiting)) {
                 if (now - _awaitSince < awaitSeconds)
@@ -258,7 +294,7 @@ private:
         while (_next < _steps.size() && _steps[_next].at <= _clock) {
             const double at = _steps[_next].at;
             Run(_steps[_next++]);
-            if (_awaiting || !_pending.empty())
+            if (_awaiting || _aiming || _near || !_pending.empty())
                 break;
             // A step written for a later moment waits for a later frame, so that the game has seen the one before;
             // when it is due already (a slow frame), the clock goes back to this moment, so that the steps after it
@@ -333,6 +369,138 @@ private:
         return widget && widget->reachable;
     }
 
+    /// One frame of an aim; true once it is met. The mouse is moved, the view left to settle, and the turn it gave
+    /// measured, so that the next move is scaled by what the camera truly does with a pixel (its speed setting,
+    /// smoothing and direction are the game's own).
+    bool Aim(double now)
+    {
+        AimState& aim = *_aiming;
+        auto fail = [&](std::string_view why) {
+            Engine::Log::Error(LogTag, "Line {} of the input script: no aim at a {} in {:.0f} s ({}); quitting",
+                               aim.step.line, aim.step.text, awaitSeconds, why);
+            _aiming.reset();
+            _next = _steps.size();
+            RequestQuit();
+            return false;
+        };
+        if (now - aim.since > awaitSeconds)
+            return fail(aim.lastProblem);
+        const Engine::Ref<Engine::Transform> camera = GameplayCamera();
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
+            Korvane::GameInstance::PlayingCharacterEntity();
+        if (!camera || !character) {
+            aim.lastProblem = "no gameplay camera";
+            return false;
+        }
+        const glm::vec3 forward = camera->Forward();
+        if (aim.settling > 0) {
+            // The move is read by the next frame and may turn the view over a few more: it is not judged before.
+            const bool still = glm::dot(forward, aim.lastForward) > std::cos(glm::radians(0.02f)) &&
+                               aim.settling <= aimSettleFrames - 3;
+            aim.lastForward = forward;
+            if (!still && --aim.settling > 0)
+                return false;
+            aim.settling = 0;
+        }
+        // The aim keeps to the target it chose while that is there, as the view swinging round may hide it or
+        // bring a nearer one into sight; the turn learnt so far holds only for the same target.
+        std::optional<glm::vec3> target = TargetPoint(aim.target);
+        if (!target) {
+            const std::optional<ScriptTarget> chosen =
+                NearestTarget(aim.step.text, character->GetTransform().Position(), camera->Position());
+            if (!chosen) {
+                aim.lastProblem = "none is there";
+                return false;
+            }
+            aim.target = chosen->entity;
+            aim.moved = false;
+            target = chosen->at;
+        }
+        const glm::vec3 towards = *target - camera->Position();
+        const float away = glm::length(towards);
+        if (away < 0.01f) {
+            aim.lastProblem = "the camera is inside it";
+            return false;
+        }
+        const glm::vec2 turn = TurnTowards(forward, towards);
+        if (aim.moved) {
+            // What the last move gave, per axis: pixels per degree, with its sign.
+            for (int axis = 0; axis < 2; ++axis) {
+                const float gave = aim.turnBefore[axis] - turn[axis];
+                if (std::abs(aim.sent[axis]) < 0.5f)
+                    continue;
+                if (std::abs(gave) > 0.05f) {
+                    const float gain = aim.sent[axis] / gave;
+                    aim.gain[axis] = std::copysign(glm::clamp(std::abs(gain), minAimGain, maxAimGain), gain);
+                    aim.learnt = true;
+                } else {
+                    // The view did not follow: the move was too small to count, so the next one is larger.
+                    aim.gain[axis] =
+                        std::copysign(std::min(std::abs(aim.gain[axis]) * 2.0f, maxAimGain), aim.gain[axis]);
+                }
+            }
+        }
+        // The crosshair is on it when it is off by less than a fraction of a body at that distance.
+        const float tolerance = glm::clamp(glm::degrees(std::atan2(0.2f, away)), 0.4f, 3.0f);
+        if (std::abs(turn.x) <= tolerance && std::abs(turn.y) <= tolerance) {
+            Engine::Log::Info(LogTag,
+                              "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg)",
+                              aim.step.text, away, turn.x, turn.y);
+            _aimGain = aim.gain;
+            _aimGainKnown = _aimGainKnown || aim.learnt;
+            _lastAim = {aim.step.text, aim.target};
+            _aiming.reset();
+            RestartClock();
+            return true;
+        }
+        const float most = aim.moved || _aimGainKnown ? maxAimPixels : probeAimPixels;
+        glm::vec2 move = glm::clamp(turn * aim.gain, glm::vec2(-most), glm::vec2(most));
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::abs(turn[axis]) <= tolerance * 0.5f)
+                move[axis] = 0.0f;
+            else if (std::abs(move[axis]) < 1.0f)
+                move[axis] = std::copysign(1.0f, move[axis]);  // a mouse moves by whole pixels
+        }
+        aim.lastProblem = fmt::format("off by {:.1f}, {:.1f} deg", turn.x, turn.y);
+        aim.turnBefore = turn;
+        aim.sent = move;
+        aim.moved = true;
+        aim.lastForward = forward;
+        aim.settling = aimSettleFrames;
+        _input.MouseMoveBy(move);
+        return false;
+    }
+
+    /// One frame of an await-near; true once the playing character is close enough to its target.
+    bool Near(double now)
+    {
+        const InputStep& wait = _near->step;
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
+            Korvane::GameInstance::PlayingCharacterEntity();
+        std::optional<float> away;
+        if (character) {
+            const glm::vec3 at = character->GetTransform().Position();
+            if (const std::optional<ScriptTarget> target = NearestTarget(wait.text, at))
+                away = glm::distance(glm::vec2(at.x, at.z), glm::vec2(target->at.x, target->at.z));
+        }
+        if (away && *away <= wait.x.value) {
+            Engine::Log::Info(LogTag, "The input script's wait to be near a {} is met ({:.1f} m)", wait.text, *away);
+            _near.reset();
+            RestartClock();
+            return true;
+        }
+        if (now - _near->since < awaitSeconds)
+            return false;
+        Engine::Log::Error(LogTag,
+                           "Line {} of the input script: not within {:.1f} m of a {} in {:.0f} s ({}); quitting",
+                           wait.line, wait.x.value, wait.text, awaitSeconds,
+                           away ? fmt::format("{:.1f} m away", *away) : std::string("none is there"));
+        _near.reset();
+        _next = _steps.size();
+        RequestQuit();
+        return false;
+    }
+
     void Click(const InputStep& step)
     {
         const std::optional<ScriptWidget> widget = FindScriptWidget(step.text);
@@ -361,6 +529,9 @@ private:
             case InputStepKind::Await:
                 _awaiting = step;
                 _awaitSince = Engine::Time::UnscaledSeconds();
+                return;
+            case InputStepKind::AwaitNear:
+                _near = NearState{step, Engine::Time::UnscaledSeconds()};
                 return;
             default:
                 break;
@@ -407,10 +578,37 @@ private:
                 return Click(step);
             case InputStepKind::Type:
                 return _input.Text(step.text);
+            case InputStepKind::Aim:
+                _aiming = AimState{};
+                _aiming->step = step;
+                _aiming->gain = _aimGain;
+                // A player keeps shooting the one they aimed at until it falls, rather than spreading the shots.
+                if (_lastAim.first == step.text)
+                    _aiming->target = _lastAim.second;
+                _aiming->since = Engine::Time::UnscaledSeconds();
+                return;
             default:
                 return;
         }
     }
+
+    struct AimState {
+        InputStep step;
+        double since = 0.0;
+        Engine::Ref<Korvane::BaseGameEntity> target;
+        glm::vec2 gain{1.0f, 1.0f};  ///< Mouse pixels per degree the view turns, learnt from each move.
+        glm::vec2 sent{0.0f};
+        glm::vec2 turnBefore{0.0f};
+        glm::vec3 lastForward{0.0f};
+        int settling = 0;  ///< Frames left for the view to come to rest after a move.
+        bool moved = false;
+        bool learnt = false;  ///< A move has shown how far a pixel turns the view.
+        std::string lastProblem = "none is there";
+    };
+    struct NearState {
+        InputStep step;
+        double since = 0.0;
+    };
 
     Engine::Object _owner;
     std::vector<InputStep> _steps;
@@ -425,6 +623,11 @@ private:
     std::deque<std::function<void()>> _pending;
     std::optional<InputStep> _awaiting;
     double _awaitSince = 0.0;
+    std::optional<AimState> _aiming;
+    glm::vec2 _aimGain{1.0f, 1.0f};  ///< What the last aims learnt of the view's turn per pixel.
+    bool _aimGainKnown = false;
+    std::pair<std::string, Engine::Ref<Korvane::BaseGameEntity>> _lastAim;  ///< The kind and target last aimed at.
+    std::optional<NearState> _near;
 };
 
 std::unique_ptr<Player>& Current()

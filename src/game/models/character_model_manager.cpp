@@ -160,6 +160,8 @@ Engine::Task<Engine::Ref<BaseCharacterModel>> CharacterModelManager::Instantiate
     made.GetTransform().SetLocalPosition(FpsModelPositionOffsets());
     made.GetTransform().SetLocalEulerAngles(FpsModelRotationOffsets());
     InitFpsModel(made);
+    // The view was chosen before the hands came: they show only in first person, however they were authored.
+    UpdateVisibleState();
     if (mainTpsModel)
         made.SetEquipItems(mainTpsModel->EquipItems(), mainTpsModel->SelectableWeaponSets(),
                            mainTpsModel->EquipWeaponSet(), mainTpsModel->IsWeaponsSheathed())

@@ -7,6 +7,8 @@
 #include "game/character/player_character_data_extensions.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/base_character_model.h"
+#include "game/models/character_model_manager.h"
 #include "game/network/records/server_info_records.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/character_item_stacking.h"
@@ -72,6 +74,10 @@ Engine::Task<> BaseGameNetworkManager::SpawnLobbyPlayerCharacter(
             throw std::runtime_error("the lobby character could not be spawned");
         RegisterPlayerCharacter(connectionId, entity);
         identity->doNotDestroyWhenOwnerDisconnect = true;
+        // The lobby character only carries the selection until the map starts; the lobby's pages show previews of
+        // their own, so its body would stand as a second one among them.
+        if (entity->ModelManager && entity->ModelManager->mainTpsModel)
+            entity->ModelManager->mainTpsModel->Owner().SetActive(false);
         if (entity->CurrentHp() < 1)
             entity->CallRpcOnDead();
         else

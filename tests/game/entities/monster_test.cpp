@@ -505,6 +505,12 @@ TEST_F(ZombieTemplateTest, EachZombieLoadsWithItsDataCrowdAgentMovementBehaviour
         auto agent = object.GetComponent<Engine::CrowdAgent>();
         ASSERT_TRUE(agent);
         EXPECT_FLOAT_EQ(agent->Locomotion().speed, c.speed);
+        // The nameplate goes over the head, not at the feet.
+        ASSERT_TRUE(monster->characterUiTransform);
+        EXPECT_EQ(&monster->characterUiTransform->Parent()->Owner(), &object);
+        ASSERT_TRUE(object.GetComponent<Engine::CrowdAgentCylinder>());
+        EXPECT_GT(monster->characterUiTransform->LocalPosition().y,
+                  object.GetComponent<Engine::CrowdAgentCylinder>()->Height());
 
         // The body: the zombie model on the playable model, below the entity, as the manager's main model.
         auto manager = object.GetComponent<Korvane::CharacterModelManager>();

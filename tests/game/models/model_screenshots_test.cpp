@@ -301,6 +301,39 @@ TEST_F(ModelScreenshots, TheSurvivorHoldsTheRifleWithBothHandsIdleRunningCrouche
     Shot("survivor_reloading", character);
 }
 
+TEST_F(ModelScreenshots, TheSurvivorHoldsThePistolOutInFrontIdleAndAiming)
+{
+    Engine::SceneObject& character = Engine::CreateObject("Survivor");
+    character.SetActive(false);
+    auto& entity = character.AddComponent<MonsterCharacterEntity>();
+    Engine::SceneObject& body = Engine::Instantiate(
+        Engine::SceneManager::LoadTemplateFile("templates/characters/survivor/survivor_tps_model.json"),
+        character.GetTransform());
+    character.SetActive(true);
+    StepFrame();
+    const Engine::Ref<TpsCharacterModel> model = body.GetComponent<TpsCharacterModel>();
+    ASSERT_TRUE(model);
+    entity.SetLookPosition({0, 1.4f, -10});  // the loaded art faces -z
+    const auto pistol = catalog->Load<WeaponItem>("data/weapons/service_pistol.json");
+    GameInstance::Items().insert_or_assign(pistol->DataId(), pistol);
+    model->SetEquipItems({}, {EquipWeapons{CharacterItem::Create(*pistol), CharacterItem{}}}, 0, false).Forget();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(model->GetRightHandEquipmentEntity()); }));
+    const Engine::Ref<BaseEquipmentEntity> gun = model->GetRightHandEquipmentEntity();
+    model->SetMovementState(MovementState::IsGrounded, ExtraMovementState::None, {0, 1}, false);
+    for (const auto& [name, aiming] : {std::pair{"survivor_pistol_idle", false}, {"survivor_pistol_aim", true}}) {
+        model->isAimming = aiming;
+        for (int i = 0; i < 40; ++i)
+            StepFrame(1.0 / 30.0);
+        // Out of the body: the gun is in front of the chest, its muzzle further ahead.
+        const glm::vec3 grip = gun->GetTransform().Position();
+        EXPECT_LT(grip.z, -0.2f) << name << ": the pistol is not held out in front";
+        ASSERT_TRUE(gun->missileDamageTransform);
+        EXPECT_LT(gun->missileDamageTransform->Position().z, grip.z) << name << ": the muzzle points ahead";
+        Frame({1.9f, 1.5f, -2.9f}, {0, 1.0f, 0});
+        Shot(name, character);
+    }
+}
+
 TEST_F(ModelScreenshots, TheFirstPersonViewShowsBothHandsOnTheRifle)
 {
     Frame({0, 1.6f, 0}, {0, 1.6f, 5});

@@ -13,6 +13,7 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/base/describe.h"
 #include "engine/render/model_asset.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -206,6 +207,25 @@ TEST_F(SurvivorContentTest, TheHandsPlayTheirOwnAttackSlotsAndTimeTheReloadByThe
     StepFrames(3);
     EXPECT_THAT(durations.triggerDurations, ElementsAre(FloatNear(0.6f, 1e-3f), FloatNear(1.392f, 1e-3f)));
     EXPECT_NEAR(durations.totalDuration, 2.4f, 1e-4f);
+}
+
+TEST_F(SurvivorContentTest, TheHandsAndWhatTheyHoldShowOnlyWhenTheirModelIsVisible)
+{
+    Engine::SceneObject& hands = Engine::Instantiate(
+        Engine::SceneManager::LoadTemplateFile("templates/characters/survivor/fp_hands_model.json"));
+    const Engine::Ref<FpsHandCharacterModel> model = hands.GetComponent<FpsHandCharacterModel>();
+    ASSERT_TRUE(model);
+    StepFrame();
+    // The arms' mesh and the grip a weapon goes to are both below the hidden object.
+    const Engine::Ref<Engine::SceneObject> arms = Engine::FindObject("FirstPersonArms");
+    const Engine::Ref<Engine::SceneObject> grip = Engine::FindObject("RightHandGrip");
+    ASSERT_TRUE(arms && grip);
+    using State = GameEntityModel::EVisibleState;
+    for (const State state : {State::Invisible, State::Visible, State::Invisible}) {
+        model->SetVisibleState(state);
+        EXPECT_EQ(arms->ActiveInHierarchy(), state == State::Visible) << static_cast<int>(state);
+        EXPECT_EQ(grip->ActiveInHierarchy(), state == State::Visible) << static_cast<int>(state);
+    }
 }
 
 }  // namespace

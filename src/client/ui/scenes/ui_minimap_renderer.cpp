@@ -63,10 +63,14 @@ Engine::Task<> LoadPicture(Engine::Ref<UIMinimapRenderer> view, Engine::Ref<Engi
     // A later map (or the view's end) makes this load stale.
     if (!view || !image || *currentToken != token)
         co_return;
-    Engine::Ref<Engine::UISprite> sprite;
-    if (picture && picture->Texture())
-        sprite = Engine::UISprite::Make(picture->Texture(), picture->DebugName());
-    image->SetSprite(sprite);
+    // A map without a picture shows none: an image with no sprite would draw a blank square over the view.
+    if (!picture || !picture->Texture()) {
+        image->SetSprite(nullptr);
+        if (image->Owner().ActiveSelf())
+            image->Owner().SetActive(false);
+        co_return;
+    }
+    image->SetSprite(Engine::UISprite::Make(picture->Texture(), picture->DebugName()));
     if (!image->Owner().ActiveSelf())
         image->Owner().SetActive(true);
 }

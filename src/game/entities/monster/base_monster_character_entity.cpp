@@ -293,6 +293,6 @@ Engine::Task<> BaseMonsterCharacterEntity::RespawnRoutine(float delay)
 
 }  // namespace Korvane
 
-DESCRIBE(Korvane::BaseMonsterCharacterEntity, Korvane::DamageableEntity,
+DESCRIBE(Korvane::BaseMonsterCharacterEntity, Korvane::BaseCharacterEntity,
          FIELDS(characterDatabase, isOverrideCharacteristic, overrideCharacteristic, faction, destroyDelay,
                 destroyRespawnDelay, canTeleportToSummoner));

@@ -261,6 +261,8 @@ TEST_F(MinimapTest, TheScaleFitsTheMapsLargerBoundIntoTheImagesSmallerSide)
     EXPECT_FLOAT_EQ(marker.y, 30.0f);
     EXPECT_NEAR(minimap->playingCharacterMarker->Owner().GetTransform().LocalEulerAngles().z, 270.0f, 0.01f)
         << "facing east turns the marker a quarter clockwise (-90)";
+    StepFrames(3);
+    EXPECT_FALSE(minimap->imageMinimap->Owner().ActiveSelf()) << "a map without a picture shows no blank square";
 
     // Bounds of 0 give no scale (not a division by zero); markers then sit on the image's origin.
     Korvane::BaseGameNetworkManager::SetCurrentMapInfo(MakeMap(0, 0));
