@@ -43,6 +43,8 @@ constexpr std::array stepNames{
     StepName{"click", InputStepKind::Click},
     StepName{"type", InputStepKind::Type},
     StepName{"await", InputStepKind::Await},
+    StepName{"aim", InputStepKind::Aim},
+    StepName{"await-near", InputStepKind::AwaitNear},
     StepName{"screenshot", InputStepKind::Screenshot},
     StepName{"report", InputStepKind::Report},
     StepName{"quit", InputStepKind::Quit},
@@ -199,6 +201,22 @@ std::optional<std::string> ReadArguments(InputStep& step, std::span<const std::s
                 return std::string("needs a widget name");
             step.text = rest;
             return std::nullopt;
+        case InputStepKind::Aim:
+        case InputStepKind::AwaitNear: {
+            const bool near = step.kind == InputStepKind::AwaitNear;
+            if (auto wrong = count(near ? 2 : 1))
+                return wrong;
+            if (args[0] != AimAtMonster && args[0] != AimAtItem && args[0] != AimAtLoot)
+                return "aims at a monster, an item or loot, not '" + std::string(args[0]) + "'";
+            step.text = args[0];
+            if (near) {
+                const auto metres = Number(args[1]);
+                if (!metres || *metres <= 0.0 || *metres > 1000.0)
+                    return std::string("needs a distance in metres above 0");
+                step.x.value = static_cast<float>(*metres);
+            }
+            return std::nullopt;
+        }
         case InputStepKind::Type:
             if (rest.empty())
                 return std::string("needs the text to type");
@@ -221,6 +239,11 @@ std::optional<std::string> ReadArguments(InputStep& step, std::span<const std::s
 }
 
 }  // namespace input_script_cpp
+
+bool HoldsLaterSteps(InputStepKind kind)
+{
+    return kind == InputStepKind::Await || kind == InputStepKind::Aim || kind == InputStepKind::AwaitNear;
+}
 
 ParsedInputScript ParseInputScript(std::string_view text, const std::filesystem::path& baseDir)
 {
@@ -265,12 +288,12 @@ ParsedInputScript ParseInputScript(std::string_view text, const std::filesystem:
             return fail(std::string(words[1]) + " " + *wrong);
         result.steps.push_back(std::move(step));
     }
-    // An await ends a stretch of the script: the steps before it are sorted among themselves and it follows them,
-    // as the seconds after it count from another moment.
+    // A step that holds the later ones ends a stretch of the script: the steps before it are sorted among themselves
+    // and it follows them, as the seconds after it count from another moment.
     auto from = result.steps.begin();
     while (from != result.steps.end()) {
-        auto to = std::find_if(from, result.steps.end(),
-                               [](const InputStep& step) { return step.kind == InputStepKind::Await; });
+        auto to =
+            std::find_if(from, result.steps.end(), [](const InputStep& step) { return HoldsLaterSteps(step.kind); });
         std::stable_sort(from, to, [](const InputStep& a, const InputStep& b) { return a.at < b.at; });
         from = to == result.steps.end() ? to : to + 1;
     }
@@ -314,6 +337,12 @@ std::string_view InputScriptHelp()
            "  type TEXT                       types the text into the focused field\n"
            "  await WIDGET|character          holds the later steps until the widget can be clicked (or a\n"
            "                                  playing character is there); their seconds count from then\n"
+           "  aim monster|item|loot           turns the view by mouse motion until the screen's centre is\n"
+           "                                  on the nearest live monster, pile of items, or pile that a\n"
+           "                                  killed monster left; the later steps wait for it and count\n"
+           "                                  their seconds from then\n"
+           "  await-near TARGET METRES        holds the later steps until the character is that close to\n"
+           "                                  the nearest TARGET (as for aim)\n"
            "  screenshot FILE                 writes the frame as a PNG (FILE from the working folder)\n"
            "  report [LABEL]                  logs where the playing character is and what it holds\n"
            "  quit                            quits in order, saving the character\n"

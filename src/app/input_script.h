@@ -30,6 +30,8 @@ enum class InputStepKind : std::uint8_t {
     Click,
     Type,
     Await,
+    Aim,
+    AwaitNear,
     Screenshot,
     Report,
     Quit,
@@ -47,12 +49,21 @@ struct InputStep {
     InputStepKind kind = InputStepKind::Report;
     std::int32_t code = 0;  ///< Key code, mouse button, gamepad button or axis.
     std::int64_t id = 0;    ///< Finger or gamepad.
-    ScriptCoordinate x, y;  ///< Positions and deltas; an axis value is in x.
-    std::string text;       ///< Screenshot file (absolute), report label, widget name or path, typed text.
+    ScriptCoordinate x, y;  ///< Positions and deltas; an axis value and a distance in metres are in x.
+    std::string text;       ///< Screenshot file (absolute), report label, widget name or path, typed text, aim target.
 };
 
-/// A script's steps in the order they are due (steps due together keep the order they were written in; an await
-/// follows every step written before it), or the line that could not be read.
+/// What an aim or a distance wait looks for: the nearest monster still alive, the nearest pile of items on the
+/// ground, or the nearest pile that a killed monster left (known where the game is hosted).
+inline constexpr std::string_view AimAtMonster = "monster";
+inline constexpr std::string_view AimAtItem = "item";
+inline constexpr std::string_view AimAtLoot = "loot";
+
+/// Whether the step holds the later ones until it is met, their seconds counting from then (await, aim, await-near).
+bool HoldsLaterSteps(InputStepKind kind);
+
+/// A script's steps in the order they are due (steps due together keep the order they were written in; a step that
+/// holds the later ones follows every step written before it), or the line that could not be read.
 struct ParsedInputScript {
     std::vector<InputStep> steps;
     std::string error;
@@ -73,7 +84,11 @@ std::string_view InputScriptHelp();
 /// character's state, quit ends the program in order (so the character is saved). A click is a real pointer move,
 /// press and release at the named widget's centre, one frame each; an await holds the later steps until its widget
 /// can be clicked (or a playing character is there) and counts their seconds from then, and one not met in a minute
-/// is logged as an error and quits. Without `readsDevices` (headless) the device steps are skipped with a warning.
+/// is logged as an error and quits. An aim turns the view by relative mouse motion, as a player's hand would, until
+/// the centre of the screen is on its target, a monster that nothing hides from the camera (a minute at most, else an
+/// error and quit); an await-near holds the later steps until the playing character is that close to its target (a
+/// minute at most). Without `readsDevices`
+/// (headless) the device steps are skipped with a warning.
 /// Pitfall: call StopInputScript before the frame loop is torn down.
 void PlayInputScript(std::vector<InputStep> steps, bool readsDevices);
 void StopInputScript();

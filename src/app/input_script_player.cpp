@@ -8,6 +8,8 @@
 #include "engine/base/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_injector.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
@@ -24,9 +26,14 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/world/building_entity.h"
+#include "game/world/item_drop_entity.h"
 
 #include <fmt/core.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -39,6 +46,15 @@ namespace input_script_player_cpp {
 constexpr std::string_view LogTag = "Dravel.Script";
 // A screen that has not come after a minute is not coming: the script says so rather than hang its test.
 constexpr double awaitSeconds = 60.0;
+// Where the view is aimed on a monster: its chest, as a player would put the crosshair.
+constexpr float monsterChestHeight = 1.1f;
+constexpr float itemDropHeight = 0.15f;
+// The mouse is moved at most this far in one frame, and the first move is a short probe of how far the view turns.
+constexpr float maxAimPixels = 300.0f;
+constexpr float probeAimPixels = 24.0f;
+constexpr int aimSettleFrames = 20;
+constexpr float minAimGain = 0.2f;
+constexpr float maxAimGain = 200.0f;
 
 std::string_view ExtraStateName(Korvane::ExtraMovementState state)
 {
@@ -134,6 +150,102 @@ void Report(const std::string& label)
         character->Level(), character->Exp(), worn, bag, monsters, nearest, others);
 }
 
+/// Whether a shot from `eye` at `target` would meet a monster first: the first thing the ray meets that is not a
+/// player is part of a monster (or nothing is in the way at all).
+bool MonsterInSight(glm::vec3 eye, glm::vec3 target)
+{
+    const Engine::Ref<Korvane::GameInstance> instance = Korvane::GameInstance::Singleton();
+    const glm::vec3 towards = target - eye;
+    const float away = glm::length(towards);
+    if (!instance || away < 0.01f)
+        return true;
+    std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(
+        eye, towards / away, away + 0.5f, instance->GetDamageEntityHitLayerMask(), Engine::QueryTriggerInteraction::Ignore);
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
+    for (const Engine::RaycastHit& hit : hits) {
+        if (!hit.collider)
+            continue;
+        const Engine::SceneObject& object = hit.collider->Owner();
+        if (object.GetComponentInParent<Korvane::BasePlayerCharacterEntity>())
+            continue;
+        return static_cast<bool>(object.GetComponentInParent<Korvane::BaseMonsterCharacterEntity>());
+    }
+    return true;
+}
+
+/// What an aim or distance wait is after, and where the view is put on it.
+struct ScriptTarget {
+    Engine::Ref<Korvane::BaseGameEntity> entity;
+    glm::vec3 at{0.0f};
+};
+
+/// Where the view goes on a target that is still there: a live monster's chest, or a pile just above the ground.
+std::optional<glm::vec3> TargetPoint(const Engine::Ref<Korvane::BaseGameEntity>& entity)
+{
+    if (!entity)
+        return std::nullopt;
+    if (const auto monster = entity.As<Korvane::BaseMonsterCharacterEntity>()) {
+        if (monster->IsDead())
+            return std::nullopt;
+        return monster->GetTransform().Position() + glm::vec3(0.0f, monsterChestHeight, 0.0f);
+    }
+    if (const auto drop = entity.As<Korvane::ItemDropEntity>()) {
+        if (drop->DropItems.empty() || !drop->Owner().ActiveInHierarchy())
+            return std::nullopt;
+        return drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f);
+    }
+    return std::nullopt;
+}
+
+/// The nearest target of an aim or distance wait from `from`: a live monster (for an aim, one that the camera at
+/// `eye` sees), or a pile of items on the ground (for loot, one that a killed monster left).
+std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from, std::optional<glm::vec3> eye = {})
+{
+    std::vector<ScriptTarget> found;
+    if (kind == AimAtMonster) {
+        for (const auto& monster : Engine::FindObjectsOfType<Korvane::BaseMonsterCharacterEntity>())
+            if (monster && !monster->IsDead())
+                found.push_back({Engine::Ref<Korvane::BaseGameEntity>(*monster),
+                                 monster->GetTransform().Position() + glm::vec3(0.0f, monsterChestHeight, 0.0f)});
+    } else {
+        const bool loot = kind == AimAtLoot;
+        for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())
+            if (drop && !drop->DropItems.empty() &&
+                (!loot || drop->GivenType == Korvane::RewardGivenType::KillMonster))
+                found.push_back({Engine::Ref<Korvane::BaseGameEntity>(*drop),
+                                 drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f)});
+    }
+    std::stable_sort(found.begin(), found.end(), [&](const ScriptTarget& a, const ScriptTarget& b) {
+        return glm::distance(a.at, from) < glm::distance(b.at, from);
+    });
+    for (const ScriptTarget& target : found)
+        if (!eye || kind != AimAtMonster || MonsterInSight(*eye, target.at))
+            return target;
+    return std::nullopt;
+}
+
+/// How far the view must turn, in degrees (yaw to the right, pitch up), so that `forward` points at `direction`.
+glm::vec2 TurnTowards(glm::vec3 forward, glm::vec3 direction)
+{
+    auto yaw = [](glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); };
+    auto pitch = [](glm::vec3 v) { return glm::degrees(std::asin(glm::clamp(glm::normalize(v).y, -1.0f, 1.0f))); };
+    float turn = yaw(direction) - yaw(forward);
+    while (turn > 180.0f)
+        turn -= 360.0f;
+    while (turn < -180.0f)
+        turn += 360.0f;
+    return {turn, pitch(direction) - pitch(forward)};
+}
+
+Engine::Ref<Engine::Transform> GameplayCamera()
+{
+    const auto shooter = Engine::FindObjectOfType<Korvane::ShooterPlayerCharacterController>();
+    if (!shooter || !shooter->CacheGameplayCameraController)
+        return nullptr;
+    return shooter->CacheGameplayCameraController->CameraTransform();
+}
+
 glm::vec2 Pixels(const InputStep& step)
 {
     const glm::vec2 size = Engine::Input::ScreenSize();
@@ -183,6 +295,10 @@ private:
             next();
             return;
         }
+        if (_aiming && !Aim(now))
+            return;
+        if (_near && !Near(now))
+            return;
         if (_awaiting) {
             if (!IsMet(*_awaiting)) {
                 if (now - _awaitSince < awaitSeconds)
@@ -203,7 +319,7 @@ private:
         }
         while (_next < _steps.size() && _steps[_next].at <= now - _start) {
             Run(_steps[_next++]);
-            if (_awaiting || !_pending.empty())
+            if (_awaiting || _aiming || _near || !_pending.empty())
                 break;
         }
     }
@@ -251,6 +367,136 @@ private:
         return widget && widget->reachable;
     }
 
+    /// One frame of an aim; true once it is met. The mouse is moved, the view left to settle, and the turn it gave
+    /// measured, so that the next move is scaled by what the camera truly does with a pixel (its speed setting,
+    /// smoothing and direction are the game's own).
+    bool Aim(double now)
+    {
+        AimState& aim = *_aiming;
+        auto fail = [&](std::string_view why) {
+            Engine::Log::Error(LogTag, "Line {} of the input script: no aim at a {} in {:.0f} s ({}); quitting",
+                               aim.step.line, aim.step.text, awaitSeconds, why);
+            _aiming.reset();
+            _next = _steps.size();
+            RequestQuit();
+            return false;
+        };
+        if (now - aim.since > awaitSeconds)
+            return fail(aim.lastProblem);
+        const Engine::Ref<Engine::Transform> camera = GameplayCamera();
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
+            Korvane::GameInstance::PlayingCharacterEntity();
+        if (!camera || !character) {
+            aim.lastProblem = "no gameplay camera";
+            return false;
+        }
+        const glm::vec3 forward = camera->Forward();
+        if (aim.settling > 0) {
+            // The move is read by the next frame and may turn the view over a few more: it is not judged before.
+            const bool still = glm::dot(forward, aim.lastForward) > std::cos(glm::radians(0.02f)) &&
+                               aim.settling <= aimSettleFrames - 3;
+            aim.lastForward = forward;
+            if (!still && --aim.settling > 0)
+                return false;
+            aim.settling = 0;
+        }
+        // The aim keeps to the target it chose while that is there, as the view swinging round may hide it or
+        // bring a nearer one into sight; the turn learnt so far holds only for the same target.
+        std::optional<glm::vec3> target = TargetPoint(aim.target);
+        if (!target) {
+            const std::optional<ScriptTarget> chosen =
+                NearestTarget(aim.step.text, character->GetTransform().Position(), camera->Position());
+            if (!chosen) {
+                aim.lastProblem = aim.step.text == AimAtMonster ? "none in sight" : "none is there";
+                return false;
+            }
+            aim.target = chosen->entity;
+            aim.moved = false;
+            target = chosen->at;
+        }
+        const glm::vec3 towards = *target - camera->Position();
+        const float away = glm::length(towards);
+        if (away < 0.01f) {
+            aim.lastProblem = "the camera is inside it";
+            return false;
+        }
+        const glm::vec2 turn = TurnTowards(forward, towards);
+        if (aim.moved) {
+            // What the last move gave, per axis: pixels per degree, with its sign.
+            for (int axis = 0; axis < 2; ++axis) {
+                const float gave = aim.turnBefore[axis] - turn[axis];
+                if (std::abs(aim.sent[axis]) < 0.5f)
+                    continue;
+                if (std::abs(gave) > 0.05f) {
+                    const float gain = aim.sent[axis] / gave;
+                    aim.gain[axis] = std::copysign(glm::clamp(std::abs(gain), minAimGain, maxAimGain), gain);
+                    aim.learnt = true;
+                } else {
+                    // The view did not follow: the move was too small to count, so the next one is larger.
+                    aim.gain[axis] = std::copysign(std::min(std::abs(aim.gain[axis]) * 2.0f, maxAimGain), aim.gain[axis]);
+                }
+            }
+        }
+        // The crosshair is on it when it is off by less than a fraction of a body at that distance.
+        const float tolerance = glm::clamp(glm::degrees(std::atan2(0.2f, away)), 0.4f, 3.0f);
+        if (std::abs(turn.x) <= tolerance && std::abs(turn.y) <= tolerance) {
+            Engine::Log::Info(LogTag,
+                              "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg)",
+                              aim.step.text, away, turn.x, turn.y);
+            _aimGain = aim.gain;
+            _aimGainKnown = _aimGainKnown || aim.learnt;
+            _aiming.reset();
+            _start = now;
+            return true;
+        }
+        const float most = aim.moved || _aimGainKnown ? maxAimPixels : probeAimPixels;
+        glm::vec2 move = glm::clamp(turn * aim.gain, glm::vec2(-most), glm::vec2(most));
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::abs(turn[axis]) <= tolerance * 0.5f)
+                move[axis] = 0.0f;
+            else if (std::abs(move[axis]) < 1.0f)
+                move[axis] = std::copysign(1.0f, move[axis]);  // a mouse moves by whole pixels
+        }
+        aim.lastProblem = fmt::format("off by {:.1f}, {:.1f} deg", turn.x, turn.y);
+        aim.turnBefore = turn;
+        aim.sent = move;
+        aim.moved = true;
+        aim.lastForward = forward;
+        aim.settling = aimSettleFrames;
+        _input.MouseMoveBy(move);
+        return false;
+    }
+
+    /// One frame of an await-near; true once the playing character is close enough to its target.
+    bool Near(double now)
+    {
+        const InputStep& wait = _near->step;
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
+            Korvane::GameInstance::PlayingCharacterEntity();
+        std::optional<float> away;
+        if (character) {
+            const glm::vec3 at = character->GetTransform().Position();
+            if (const std::optional<ScriptTarget> target = NearestTarget(wait.text, at))
+                away = glm::distance(glm::vec2(at.x, at.z), glm::vec2(target->at.x, target->at.z));
+        }
+        if (away && *away <= wait.x.value) {
+            Engine::Log::Info(LogTag, "The input script's wait to be near a {} is met ({:.1f} m)", wait.text, *away);
+            _near.reset();
+            _start = now;
+            return true;
+        }
+        if (now - _near->since < awaitSeconds)
+            return false;
+        Engine::Log::Error(LogTag,
+                           "Line {} of the input script: not within {:.1f} m of a {} in {:.0f} s ({}); quitting",
+                           wait.line, wait.x.value, wait.text, awaitSeconds,
+                           away ? fmt::format("{:.1f} m away", *away) : std::string("none is there"));
+        _near.reset();
+        _next = _steps.size();
+        RequestQuit();
+        return false;
+    }
+
     void Click(const InputStep& step)
     {
         const std::optional<ScriptWidget> widget = FindScriptWidget(step.text);
@@ -279,6 +525,9 @@ private:
             case InputStepKind::Await:
                 _awaiting = step;
                 _awaitSince = Engine::Time::UnscaledSeconds();
+                return;
+            case InputStepKind::AwaitNear:
+                _near = NearState{step, Engine::Time::UnscaledSeconds()};
                 return;
             default:
                 break;
@@ -325,10 +574,34 @@ private:
                 return Click(step);
             case InputStepKind::Type:
                 return _input.Text(step.text);
+            case InputStepKind::Aim:
+                _aiming = AimState{};
+                _aiming->step = step;
+                _aiming->gain = _aimGain;
+                _aiming->since = Engine::Time::UnscaledSeconds();
+                return;
             default:
                 return;
         }
     }
+
+    struct AimState {
+        InputStep step;
+        double since = 0.0;
+        Engine::Ref<Korvane::BaseGameEntity> target;
+        glm::vec2 gain{1.0f, 1.0f};  ///< Mouse pixels per degree the view turns, learnt from each move.
+        glm::vec2 sent{0.0f};
+        glm::vec2 turnBefore{0.0f};
+        glm::vec3 lastForward{0.0f};
+        int settling = 0;  ///< Frames left for the view to come to rest after a move.
+        bool moved = false;
+        bool learnt = false;  ///< A move has shown how far a pixel turns the view.
+        std::string lastProblem = "none is there";
+    };
+    struct NearState {
+        InputStep step;
+        double since = 0.0;
+    };
 
     Engine::Object _owner;
     std::vector<InputStep> _steps;
@@ -342,6 +615,10 @@ private:
     std::deque<std::function<void()>> _pending;
     std::optional<InputStep> _awaiting;
     double _awaitSince = 0.0;
+    std::optional<AimState> _aiming;
+    glm::vec2 _aimGain{1.0f, 1.0f};  ///< What the last aims learnt of the view's turn per pixel.
+    bool _aimGainKnown = false;
+    std::optional<NearState> _near;
 };
 
 std::unique_ptr<Player>& Current()

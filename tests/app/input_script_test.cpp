@@ -85,6 +85,30 @@ TEST(InputScript, WidgetStepsKeepTheWholeNameOrPathAndTheTypedText)
     EXPECT_EQ(script.steps[2].text, "Ada Lovelace");
 }
 
+TEST(InputScript, AimsAndDistanceWaitsNameTheirTargetAndHoldTheLaterStepsLikeAnAwait)
+{
+    const Dravel::ParsedInputScript script = ParseInputScript(
+        "2 key-down w\n"
+        "1 aim monster\n"
+        "0.5 mouse-down 0\n"
+        "0.2 await-near loot 1.5\n"
+        "0.1 tap f\n",
+        "/play");
+    ASSERT_EQ(script.error, "");
+    std::vector<InputStepKind> kinds;
+    for (const Dravel::InputStep& step : script.steps)
+        kinds.push_back(step.kind);
+    // The key written before the aim is pressed before it, though due later; what follows each waits for it.
+    EXPECT_EQ(kinds, (std::vector<InputStepKind>{InputStepKind::KeyDown, InputStepKind::Aim, InputStepKind::MouseDown,
+                                                 InputStepKind::AwaitNear, InputStepKind::Tap}));
+    EXPECT_EQ(script.steps[1].text, "monster");
+    EXPECT_EQ(script.steps[3].text, "loot");
+    EXPECT_FLOAT_EQ(script.steps[3].x.value, 1.5f);
+    for (const InputStepKind kind : kinds)
+        EXPECT_EQ(Dravel::HoldsLaterSteps(kind), kind == InputStepKind::Aim || kind == InputStepKind::AwaitNear);
+    EXPECT_TRUE(Dravel::HoldsLaterSteps(InputStepKind::Await));
+}
+
 TEST(InputScript, AWrongLineIsNamedAndNothingIsPlayed)
 {
     const struct {
@@ -111,6 +135,12 @@ TEST(InputScript, AWrongLineIsNamedAndNothingIsPlayed)
         {"1 click", "needs a widget name"},
         {"1 await", "needs a widget name"},
         {"1 type", "needs the text to type"},
+        {"1 aim", "takes 1 argument"},
+        {"1 aim player", "not 'player'"},
+        {"1 aim loot now", "takes 1 argument"},
+        {"1 await-near monster", "takes 2 arguments"},
+        {"1 await-near item 0", "above 0"},
+        {"1 await-near item far", "distance in metres"},
         {"1 tap w\n\n2 jump", "line 3:"},
     };
     for (const auto& entry : cases) {
