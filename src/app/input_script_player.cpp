@@ -18,6 +18,7 @@
 #include "engine/scene/transform.h"
 #include "game/character/character_item.h"
 #include "game/character/player_value_records.h"
+#include "game/character/social_messages.h"
 #include "game/data/items/base_item.h"
 #include "game/data/world/npc_dialog_base.h"
 #include "game/entities/monster/base_monster_character_entity.h"
@@ -25,6 +26,9 @@
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/network/client_handlers.h"
+#include "game/network/server_handlers.h"
 #include "game/world/building_entity.h"
 #include "game/world/item_drop_entity.h"
 
@@ -49,6 +53,8 @@ constexpr double awaitSeconds = 60.0;
 // Where the view is aimed on a monster: its chest, as a player would put the crosshair.
 constexpr float monsterChestHeight = 1.1f;
 constexpr float itemDropHeight = 0.15f;
+// Piles of items farther than this from the character are not its business in a report.
+constexpr float pileReportRange = 20.0f;
 // The mouse is moved at most this far in one frame, and the first move is a short probe of how far the view turns.
 constexpr float maxAimPixels = 300.0f;
 constexpr float probeAimPixels = 24.0f;
@@ -79,6 +85,44 @@ std::string ItemName(const Korvane::CharacterItem& item)
 {
     const Engine::Ref<Korvane::BaseItem> data = item.GetItem();
     return data ? data->Id() : std::string("none");
+}
+
+std::string ItemsText(const std::vector<Korvane::CharacterItem>& items)
+{
+    std::string text;
+    for (const Korvane::CharacterItem& item : items)
+        if (item.amount > 0)
+            text += fmt::format("{}{}*{}", text.empty() ? "" : " ", ItemName(item), item.amount);
+    return text;
+}
+
+/// A second line for the same label, on what the world does around the playing character: the monsters after it,
+/// the piles of items on the ground near it, and (where this process hosts the game) every storage's contents.
+void ReportSurroundings(const std::string& label, Korvane::BasePlayerCharacterEntity& character)
+{
+    const glm::vec3 position = character.GetTransform().Position();
+    int chasing = 0;
+    for (const auto& monster : Engine::FindObjectsOfType<Korvane::BaseMonsterCharacterEntity>()) {
+        if (!monster || monster->IsDead())
+            continue;
+        const Engine::Ref<Korvane::BaseGameEntity> target = monster->GetTargetEntity();
+        if (target && target.Get() == static_cast<Korvane::BaseGameEntity*>(&character))
+            ++chasing;
+    }
+    std::string piles;
+    for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>()) {
+        if (!drop || drop->DropItems.empty() || !drop->Owner().ActiveInHierarchy() ||
+            glm::distance(drop->GetTransform().Position(), position) > pileReportRange)
+            continue;
+        piles += (piles.empty() ? "" : "; ") + ItemsText(drop->DropItems);
+    }
+    std::string storages;
+    if (const auto manager = Korvane::BaseGameNetworkManager::Singleton())
+        if (manager->ServerStorageHandlers)
+            for (const auto& [id, items] : manager->ServerStorageHandlers->GetAllStorageItems())
+                storages += fmt::format("{}{}: {}", storages.empty() ? "" : "; ", id.GetId(), ItemsText(items));
+    Engine::Log::Info(LogTag, "Surroundings '{}': chasing {}, piles [{}], storages [{}]", label, chasing, piles,
+                      storages);
 }
 
 /// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.
@@ -148,6 +192,7 @@ void Report(const std::string& label)
         weapons.rightHand.ammo, ItemName(weapons.leftHand), bagAmount, character->NonEquipItems().Count(), talking,
         buildings, character->CurrentHp(), eye.x, eye.y, eye.z, character->CharacterName(), character->CurrentMapName(),
         character->Level(), character->Exp(), worn, bag, monsters, nearest, others);
+    ReportSurroundings(label, *character);
 }
 
 /// Whether a shot from `eye` at `target` would meet a monster first: the first thing the ray meets that is not a
@@ -159,8 +204,9 @@ bool MonsterInSight(glm::vec3 eye, glm::vec3 target)
     const float away = glm::length(towards);
     if (!instance || away < 0.01f)
         return true;
-    std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(
-        eye, towards / away, away + 0.5f, instance->GetDamageEntityHitLayerMask(), Engine::QueryTriggerInteraction::Ignore);
+    std::vector<Engine::RaycastHit> hits =
+        Engine::Physics::RaycastAll(eye, towards / away, away + 0.5f, instance->GetDamageEntityHitLayerMask(),
+                                    Engine::QueryTriggerInteraction::Ignore);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
     for (const Engine::RaycastHit& hit : hits) {
@@ -211,8 +257,7 @@ std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from,
     } else {
         const bool loot = kind == AimAtLoot;
         for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())
-            if (drop && !drop->DropItems.empty() &&
-                (!loot || drop->GivenType == Korvane::RewardGivenType::KillMonster))
+            if (drop && !drop->DropItems.empty() && (!loot || drop->GivenType == Korvane::RewardGivenType::KillMonster))
                 found.push_back({Engine::Ref<Korvane::BaseGameEntity>(*drop),
                                  drop->GetTransform().Position() + glm::vec3(0.0f, itemDropHeight, 0.0f)});
     }
@@ -433,7 +478,8 @@ private:
                     aim.learnt = true;
                 } else {
                     // The view did not follow: the move was too small to count, so the next one is larger.
-                    aim.gain[axis] = std::copysign(std::min(std::abs(aim.gain[axis]) * 2.0f, maxAimGain), aim.gain[axis]);
+                    aim.gain[axis] =
+                        std::copysign(std::min(std::abs(aim.gain[axis]) * 2.0f, maxAimGain), aim.gain[axis]);
                 }
             }
         }
@@ -465,6 +511,24 @@ private:
         aim.settling = aimSettleFrames;
         _input.MouseMoveBy(move);
         return false;
+    }
+
+    /// Sends the line as the playing character would from the chat box.
+    static void Say(const InputStep& step)
+    {
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
+            Korvane::GameInstance::PlayingCharacterEntity();
+        const Engine::Ref<Korvane::IClientChatHandlers>& chat = Korvane::GameInstance::ClientChatHandlers();
+        if (!character || !chat) {
+            Engine::Log::Error(LogTag, "Line {} of the input script: no one to say '{}'", step.line, step.text);
+            return;
+        }
+        Korvane::ChatMessage message;
+        message.channel = Korvane::ChatChannel::Local;
+        message.senderName = character->CharacterName();
+        message.message = step.text;
+        Engine::Log::Info(LogTag, "The input script says '{}'", step.text);
+        chat->SendChatMessage(message);
     }
 
     /// One frame of an await-near; true once the playing character is close enough to its target.
@@ -529,6 +593,8 @@ private:
             case InputStepKind::AwaitNear:
                 _near = NearState{step, Engine::Time::UnscaledSeconds()};
                 return;
+            case InputStepKind::Say:
+                return Say(step);
             default:
                 break;
         }
