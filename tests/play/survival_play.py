@@ -28,7 +28,9 @@ def first_day():
         "4.2 say /warp abandoned_town",
         "0 await character",
         "4.0 report back",
-        # A storage box kit, put on the first hotkey from the bag and set down in front of the survivor.
+        # A storage box kit, put on the first hotkey from the bag and set down in front of the survivor (with the
+        # pistol reloaded first: a reload under way holds the hotkey).
+        "4.1 tap r",
         "4.2 say /add_item storage_box 1",
         "5.0 report kit",
         "5.2 click Assign",
