@@ -42,6 +42,7 @@ constexpr std::array stepNames{
     StepName{"gamepad-up", InputStepKind::GamepadUp},
     StepName{"click", InputStepKind::Click},
     StepName{"type", InputStepKind::Type},
+    StepName{"say", InputStepKind::Say},
     StepName{"await", InputStepKind::Await},
     StepName{"aim", InputStepKind::Aim},
     StepName{"await-near", InputStepKind::AwaitNear},
@@ -222,6 +223,11 @@ std::optional<std::string> ReadArguments(InputStep& step, std::span<const std::s
                 return std::string("needs the text to type");
             step.text = rest;
             return std::nullopt;
+        case InputStepKind::Say:
+            if (rest.empty())
+                return std::string("needs the line to say");
+            step.text = rest;
+            return std::nullopt;
         case InputStepKind::Screenshot: {
             if (rest.empty())
                 return std::string("needs a file name");
@@ -336,6 +342,8 @@ std::string_view InputScriptHelp()
            "                                  WIDGET is an object name or its path's end (Panel/Back),\n"
            "                                  else the text a control shows (Quit to title)\n"
            "  type TEXT                       types the text into the focused field\n"
+           "  say TEXT                        sends the line to the local chat as the playing character (a\n"
+           "                                  game-master command where the player may use them)\n"
            "  await WIDGET|character          holds the later steps until the widget can be clicked (or a\n"
            "                                  playing character is there); their seconds count from then\n"
            "  aim monster|item|loot           turns the view by mouse motion until the screen's centre is\n"

@@ -29,6 +29,7 @@ enum class InputStepKind : std::uint8_t {
     GamepadUp,
     Click,
     Type,
+    Say,
     Await,
     Aim,
     AwaitNear,

@@ -20,6 +20,7 @@
 #include "engine/scene/transform.h"
 #include "game/character/character_item.h"
 #include "game/character/player_value_records.h"
+#include "game/character/social_messages.h"
 #include "game/data/items/base_item.h"
 #include "game/data/world/npc_dialog_base.h"
 #include "game/entities/monster/base_monster_character_entity.h"
@@ -27,7 +28,11 @@
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/network/client_handlers.h"
+#include "game/network/server_handlers.h"
 #include "game/world/building_entity.h"
+#include "game/world/item_drop_entity.h"
 
 #include <fmt/core.h>
 #include <glm/common.hpp>
@@ -49,6 +54,8 @@ namespace input_script_player_cpp {
 constexpr std::string_view LogTag = "Dravel.Script";
 // A screen that has not come after a minute is not coming: the script says so rather than hang its test.
 constexpr double awaitSeconds = 60.0;
+// Piles of items farther than this from the character are not its business in a report.
+constexpr float pileReportRange = 20.0f;
 // The mouse is moved at most this far in one frame, and the first move is a short probe of how far the view turns.
 constexpr float maxAimPixels = 300.0f;
 constexpr float probeAimPixels = 24.0f;
@@ -128,6 +135,44 @@ void ReportSurroundings(const std::string& label, const Korvane::BasePlayerChara
                       label, inside, between, buildings);
 }
 
+std::string ItemsText(const std::vector<Korvane::CharacterItem>& items)
+{
+    std::string text;
+    for (const Korvane::CharacterItem& item : items)
+        if (item.amount > 0)
+            text += fmt::format("{}{}*{}", text.empty() ? "" : " ", ItemName(item), item.amount);
+    return text;
+}
+
+/// A third line for the same label, on what the world does around the playing character: the monsters after it,
+/// the piles of items on the ground near it, and (where this process hosts the game) every storage's contents.
+void ReportWorldAround(const std::string& label, Korvane::BasePlayerCharacterEntity& character)
+{
+    const glm::vec3 position = character.GetTransform().Position();
+    int chasing = 0;
+    for (const auto& monster : Engine::FindObjectsOfType<Korvane::BaseMonsterCharacterEntity>()) {
+        if (!monster || monster->IsDead())
+            continue;
+        const Engine::Ref<Korvane::BaseGameEntity> target = monster->GetTargetEntity();
+        if (target && target.Get() == static_cast<Korvane::BaseGameEntity*>(&character))
+            ++chasing;
+    }
+    std::string piles;
+    for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>()) {
+        if (!drop || drop->DropItems.empty() || !drop->Owner().ActiveInHierarchy() ||
+            glm::distance(drop->GetTransform().Position(), position) > pileReportRange)
+            continue;
+        piles += (piles.empty() ? "" : "; ") + ItemsText(drop->DropItems);
+    }
+    std::string storages;
+    if (const auto manager = Korvane::BaseGameNetworkManager::Singleton())
+        if (manager->ServerStorageHandlers)
+            for (const auto& [id, items] : manager->ServerStorageHandlers->GetAllStorageItems())
+                storages += fmt::format("{}{}: {}", storages.empty() ? "" : "; ", id.GetId(), ItemsText(items));
+    Engine::Log::Info(LogTag, "Surroundings '{}': chasing {}, piles [{}], storages [{}]", label, chasing, piles,
+                      storages);
+}
+
 /// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.
 void Report(const std::string& label)
 {
@@ -196,6 +241,7 @@ void Report(const std::string& label)
         buildings, character->CurrentHp(), eye.x, eye.y, eye.z, character->CharacterName(), character->CurrentMapName(),
         character->Level(), character->Exp(), worn, bag, monsters, nearest, others);
     ReportSurroundings(label, *character);
+    ReportWorldAround(label, *character);
 }
 
 /// How far the view must turn, in degrees (yaw to the right, pitch up), so that `forward` points at `direction`.
@@ -471,6 +517,24 @@ private:
         return false;
     }
 
+    /// Sends the line as the playing character would from the chat box.
+    static void Say(const InputStep& step)
+    {
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
+            Korvane::GameInstance::PlayingCharacterEntity();
+        const Engine::Ref<Korvane::IClientChatHandlers>& chat = Korvane::GameInstance::ClientChatHandlers();
+        if (!character || !chat) {
+            Engine::Log::Error(LogTag, "Line {} of the input script: no one to say '{}'", step.line, step.text);
+            return;
+        }
+        Korvane::ChatMessage message;
+        message.channel = Korvane::ChatChannel::Local;
+        message.senderName = character->CharacterName();
+        message.message = step.text;
+        Engine::Log::Info(LogTag, "The input script says '{}'", step.text);
+        chat->SendChatMessage(message);
+    }
+
     /// One frame of an await-near; true once the playing character is close enough to its target.
     bool Near(double now)
     {
@@ -533,6 +597,8 @@ private:
             case InputStepKind::AwaitNear:
                 _near = NearState{step, Engine::Time::UnscaledSeconds()};
                 return;
+            case InputStepKind::Say:
+                return Say(step);
             default:
                 break;
         }

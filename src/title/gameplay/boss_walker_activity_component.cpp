@@ -141,6 +141,7 @@ void BossWalkerActivityComponent::UsingSpecificSkill(const std::vector<Engine::R
         const Korvane::AimPosition aim = SkillAimAt(*entity, *skill, 0, _isLeftHandAttacking, target);
         if (!entity->UseSkill(skill->DataId(), false, 1, aim))
             continue;
+        Engine::Log::Info("Dravel.Boss", "'{}' uses its special skill '{}'", entity->EntityTitle(), skill->Id());
         RotateToTarget();
         _allSkillCooldownTracker.insert_or_assign(base, skill->GetCoolDownDuration(1));
     }

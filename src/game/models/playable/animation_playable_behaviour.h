@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -38,33 +39,32 @@ public:
     virtual const Engine::BodyMask* GetAvatarMask() const = 0;
 };
 
-/// Points at a state of the model's records (or of a weapon type's); the records outlive the cache.
+/// A copy of one state of the model's records (or of a weapon type's). The tables of an `Id` outlive the model that
+/// built them, as every model of that `Id` shares them, so they keep their own copy.
 class BaseStateInfo : public IStateInfo {
 public:
-    explicit BaseStateInfo(const AnimState& state) : _state(&state) {}
-    float GetSpeed(float rate) const override { return _state->GetSpeed(rate); }
-    float GetClipLength(float rate) const override { return _state->GetClipLength(rate); }
-    Engine::Ref<Engine::AnimationClip> GetClip() const override { return _state->Clip(); }
-    float GetTransitionDuration() const override { return _state->transitionDuration; }
-    bool IsAdditive() const override { return _state->isAdditive; }
-    bool ApplyFootIk() const override { return _state->applyFootIk; }
-    bool ApplyPlayableIk() const override { return _state->applyPlayableIk; }
+    explicit BaseStateInfo(const AnimState& state) : _state(state) {}
+    float GetSpeed(float rate) const override { return _state.GetSpeed(rate); }
+    float GetClipLength(float rate) const override { return _state.GetClipLength(rate); }
+    Engine::Ref<Engine::AnimationClip> GetClip() const override { return _state.Clip(); }
+    float GetTransitionDuration() const override { return _state.transitionDuration; }
+    bool IsAdditive() const override { return _state.isAdditive; }
+    bool ApplyFootIk() const override { return _state.applyFootIk; }
+    bool ApplyPlayableIk() const override { return _state.applyPlayableIk; }
     const Engine::BodyMask* GetAvatarMask() const override { return nullptr; }
 
 protected:
-    const AnimState* _state;
+    AnimState _state;
 };
 
 class LeftHandWieldingStateInfo : public BaseStateInfo {
 public:
-    explicit LeftHandWieldingStateInfo(const AnimWithMaskState& state) : BaseStateInfo(state), _masked(&state) {}
-    const Engine::BodyMask* GetAvatarMask() const override
-    {
-        return _masked->avatarMask ? &*_masked->avatarMask : nullptr;
-    }
+    explicit LeftHandWieldingStateInfo(const AnimWithMaskState& state) : BaseStateInfo(state), _mask(state.avatarMask)
+    {}
+    const Engine::BodyMask* GetAvatarMask() const override { return _mask ? &*_mask : nullptr; }
 
 private:
-    const AnimWithMaskState* _masked;
+    std::optional<Engine::BodyMask> _mask;
 };
 
 /// The state tables of one model `Id`, shared by every model of that `Id`.

@@ -1,0 +1,66 @@
+"""Shared by the whole-game scenarios: the second report line on what is around the character, and the script lines
+that move it about by game-master command."""
+
+import contextlib
+import re
+
+import _scripted
+
+SURROUNDINGS = re.compile(
+    r"Surroundings '(?P<label>[^']*)': chasing (?P<chasing>\d+), piles \[(?P<piles>[^\]]*)\], "
+    r"storages \[(?P<storages>[^\]]*)\]")
+BOSS_SKILL = re.compile(r"'(?P<boss>[^']+)' uses its special skill '(?P<skill>[^']+)'")
+
+
+def items(text):
+    """'a*2 b*1' as {'a': 2, 'b': 1}; amounts of the same item add up."""
+    found = {}
+    for entry in text.split():
+        item, amount = entry.rsplit("*", 1)
+        found[item] = found.get(item, 0) + int(amount)
+    return found
+
+
+def surroundings(log):
+    """What each report saw around the character, by label: monsters after it, the items lying near it (all piles
+    together) and every storage hosted here, by storage id."""
+    seen = {}
+    for match in SURROUNDINGS.finditer(log):
+        storages = {}
+        for entry in filter(None, (part.strip() for part in match["storages"].split(";"))):
+            storage, _, contents = entry.partition(":")
+            storages[storage.strip()] = items(contents)
+        seen[match["label"]] = {"chasing": int(match["chasing"]),
+                                "piles": items(match["piles"].replace(";", " ")), "storages": storages}
+    return seen
+
+
+def warp_to(name, map_id, x, z, y=0):
+    """A script line that puts the character at a place on a map, as a game master would."""
+    return f"say /warp_character {name} {map_id} {x} {y} {z}"
+
+
+def shots(count, label="shot"):
+    """Shots aimed anew each time at the nearest zombie in sight; the game reloads an empty magazine."""
+    lines = []
+    for shot in range(count):
+        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", f"0.5 report {label}{shot}"]
+    return "\n".join(lines)
+
+
+class SurvivalPlay(_scripted.ScriptedPlay):
+    """A scripted offline game whose results carry what the character saw around itself too."""
+
+    @contextlib.contextmanager
+    def explained(self, log):
+        """As the shared one, with the surroundings and the boss's skills in the account."""
+        try:
+            yield
+        except AssertionError as error:
+            lines = [line for line in log.splitlines()
+                     if any(word in line for word in ("Report '", "Surroundings '", "special skill", "died"))]
+            raise AssertionError(f"{error}\n" + "\n".join(lines)) from None
+
+    def play_all(self, script, name, *options, timeout=240):
+        log, reports = self.play(script, name, *options, timeout=timeout)
+        return log, reports, surroundings(log)

@@ -1,0 +1,84 @@
+"""An offline survivor's day, played by key and mouse with a few game-master lines: into the town, a shot at a zombie
+from beyond its sight that brings its neighbours after the shooter too, the kills, a warp to
+the outskirts and back, a storage box built from a kit on a hotkey, a quit; then a restart that finds the character
+where it stood, on the map it was on, with what it carried, and the box standing. No error may be logged on the way."""
+
+import _scripted
+import _survival
+
+NAME = _scripted.ScriptedPlay.CHARACTER
+# Main street: the zombies' spawn area is 8 m about (18, 30); from here they are beyond the 8 m they see.
+FIRING_LINE = (18, 12)
+# A shot at that distance may miss: the first few are watched for the call to the pack.
+FIRST_SHOTS = 6
+
+
+def first_day():
+    return "\n".join([
+        "1.0 report entered",
+        "1.2 " + _survival.warp_to(NAME, "abandoned_town", *FIRING_LINE),
+        "2.0 say /add_item rounds_9mm 60",
+        "3.0 report before",
+        _survival.shots(FIRST_SHOTS, "first"),
+        _survival.shots(40),
+        "0.3 report fought",
+        "2.2 say /warp town_outskirts",
+        "0 await character",
+        "4.0 report outskirts",
+        "4.2 say /warp abandoned_town",
+        "0 await character",
+        "4.0 report back",
+        # A storage box kit, put on the first hotkey from the bag and set down in front of the survivor (with the
+        # pistol reloaded first: a reload under way holds the hotkey).
+        "4.1 tap r",
+        "4.2 say /add_item storage_box 1",
+        "5.0 report kit",
+        "5.2 click Assign",
+        "0 await Close",
+        "0.5 click Storage Box",
+        "1.5 tap 1",
+        "3.0 mouse-down 0",
+        "3.1 mouse-up 0",
+        "4.5 report built",
+        "5.0 quit",
+    ]) + "\n"
+
+
+SECOND_DAY = """
+1.0 report again
+1.5 quit
+"""
+
+
+class SurvivalPlay(_survival.SurvivalPlay):
+    def test_a_shot_zombie_brings_its_neighbours_the_maps_change_a_box_is_built_and_all_is_kept(self):
+        log, reports, around = self.play_all(first_day(), "first")
+        with self.explained(log):
+            before = reports["before"]
+            self.assertGreater(before["nearest"], 8.0, "the zombies start beyond their sight of the survivor")
+            # The one hit calls the others near it: more than one more comes for the shooter.
+            chasing = max(around[f"first{shot}"]["chasing"] for shot in range(FIRST_SHOTS))
+            self.assertGreaterEqual(chasing, around["before"]["chasing"] + 2)
+            fought = reports["fought"]
+            self.assertGreater(fought["exp"], 0, "a kill gives experience")
+            outskirts, back = reports["outskirts"], reports["back"]
+            self.assertEqual(outskirts["map"], "town_outskirts")
+            self.assertLess(abs(outskirts["x"] + 60) + abs(outskirts["z"] - 30), 3.0, "at the outskirts' start")
+            self.assertEqual(back["map"], "abandoned_town")
+            self.assertEqual(back["carried"], fought["carried"], "the bag travels along")
+            kit, built = reports["kit"], reports["built"]
+            self.assertEqual(kit["carried"].get("storage_box"), 1)
+            self.assertEqual(built["buildings"], back["buildings"] + 1, "the box is built")
+            self.assertNotIn("storage_box", built["carried"], "the kit is used up")
+        log, reports, _ = self.play_all(SECOND_DAY, "second")
+        with self.explained(log):
+            again = reports["again"]
+            self.assertEqual((again["name"], again["map"]), (NAME, "abandoned_town"))
+            self.assertLess(_scripted.flat_distance(again, built), 0.5, "back where it quit")
+            self.assertEqual(again["carried"], built["carried"])
+            self.assertEqual((again["level"], again["exp"]), (back["level"], back["exp"]))
+            self.assertEqual(again["buildings"], built["buildings"], "the box still stands")
+
+
+if __name__ == "__main__":
+    _scripted._play.main()
