@@ -88,6 +88,8 @@ Ref<NetworkIdentity> NetworkManager::InstantiateSpawnable(std::int32_t hashAsset
         SceneObject& copy = Instantiate(*found->second, position, rotation);
         identity = copy.GetComponent<NetworkIdentity>();
     }
+    if (identity)
+        identity->onInstanceTaken.Invoke();
     onInstanceTaken.Invoke(identity);
     return identity;
 }

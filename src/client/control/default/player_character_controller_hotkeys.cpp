@@ -11,6 +11,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/client_handlers.h"
+#include "game/network/client_inventory_handlers_extensions.h"
 #include "game/network/client_response_actions.h"
 #include "game/rules/inventory_type.h"
 
@@ -174,8 +175,10 @@ void PlayerCharacterController::UseItem(const std::string& id, const AimPosition
         return;
 
     if (ItemExtensions::IsEquipment(item.Get())) {
-        // TODO(game/network): the client inventory extension RequestEquipItem(handlers, character, itemIndex,
-        // _hotkeyEquipWeaponSet, ResponseEquipArmor, ResponseEquipWeapon), which picks the hand and armor slot.
+        if (Engine::Ref<IClientInventoryHandlers> handlers = GameInstance::ClientInventoryHandlers())
+            ClientInventoryHandlersExtensions::RequestEquipItem(*handlers, *character, itemIndex, _hotkeyEquipWeaponSet,
+                                                                ClientInventoryActions::ResponseEquipArmor,
+                                                                ClientInventoryActions::ResponseEquipWeapon);
         return;
     }
     if (ItemExtensions::IsSkill(item.Get())) {

@@ -416,9 +416,8 @@ void Item::PrepareRelatesData()
     GameInstance::AddAmmoTypes(ammoTypes);
     randomBonus.PrepareRelatesData();
     buff.PrepareRelatesData();
-    // TODO(game/instance): hand equipmentModels and offHandEquipmentModels to MigrateEquipmentEntities once it
-    // takes the model lists.
-    GameInstance::MigrateEquipmentEntities();
+    GameInstance::MigrateEquipmentEntities(equipmentModels);
+    GameInstance::MigrateEquipmentEntities(offHandEquipmentModels);
 }
 
 Item& Item::GenerateDefaultItem(Engine::Ref<Korvane::WeaponType> type)
