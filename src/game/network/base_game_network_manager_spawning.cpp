@@ -3,20 +3,20 @@
 #include "engine/base/log.h"
 #include "engine/base/wait.h"
 #include "engine/net/network_identity.h"
+#include "game/assets/asset_reference_kinds.h"
 #include "game/core/build_settings_by_version.h"
+#include "game/data/world/map_info.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/records/server_info_records.h"
 #include "game/world/game_spawn_area.h"
 
+#include "engine/render/graphics_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
-#include "game/assets/asset_reference_kinds.h"
-#include "game/data/world/map_info.h"
-#include "engine/render/graphics_device.h"
 
 #include <vector>
 

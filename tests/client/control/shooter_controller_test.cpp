@@ -531,7 +531,8 @@ TEST_F(ShooterControllerTest, AnEquipmentHotkeyAsksToEquipItFromTheBag)
 {
     RecordingInventoryHandlers& handlers = Engine::CreateObject("inventory").AddComponent<RecordingInventoryHandlers>();
     Korvane::GameInstance::SetClientInventoryHandlers(Engine::Ref<Korvane::IClientInventoryHandlers>(handlers));
-    player->SetNonEquipItems({Korvane::CharacterItem::Create(*magazine, 1, 20), Korvane::CharacterItem::Create(*rifle)});
+    player->SetNonEquipItems(
+        {Korvane::CharacterItem::Create(*magazine, 1, 20), Korvane::CharacterItem::Create(*rifle)});
     controller->UseHotkey(Korvane::HotkeyType::Item, rifle->Id(), {});
     EXPECT_EQ(handlers.requests, std::vector<std::string>{"EquipWeapon"}) << "a weapon in the bag goes into a hand";
     controller->UseHotkey(Korvane::HotkeyType::Item, "nothing_carried", {});

@@ -463,7 +463,8 @@ TEST_F(NpcQuestTest, EachClientNpcGetsTheGameInstancesIndicatorForThePlayingChar
 
     Engine::Ref<Korvane::NpcEntity> marta = Spawn<Korvane::NpcEntity>(NpcAsset, {4, 0, 0});
     ASSERT_TRUE(marta);
-    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Mirror<Korvane::NpcEntity>(*client, marta->GetObjectId())); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return static_cast<bool>(Mirror<Korvane::NpcEntity>(*client, marta->GetObjectId())); }));
     Engine::Ref<Korvane::NpcEntity> seen = Mirror<Korvane::NpcEntity>(*client, marta->GetObjectId());
     EXPECT_FALSE(marta->QuestIndicator()) << "the server shows nothing";
     const Engine::Ref<Korvane::NpcQuestIndicator> indicator = seen->QuestIndicator();
@@ -471,7 +472,8 @@ TEST_F(NpcQuestTest, EachClientNpcGetsTheGameInstancesIndicatorForThePlayingChar
     EXPECT_EQ(indicator->npcEntity, seen);
     EXPECT_EQ(indicator->GetTransform().Parent(), &seen->QuestIndicatorContainer()) << "the entity itself by default";
     ASSERT_TRUE(indicator->haveNewQuestsIndicator);
-    EXPECT_NE(indicator->haveNewQuestsIndicator, authored.haveNewQuestsIndicator) << "its own marks, not the template's";
+    EXPECT_NE(indicator->haveNewQuestsIndicator, authored.haveNewQuestsIndicator)
+        << "its own marks, not the template's";
     EXPECT_EQ(indicator->haveNewQuestsIndicator->GetTransform().Parent(), &indicator->GetTransform());
 
     seen->SetStartDialog(offer);

@@ -1,6 +1,7 @@
 #include "animator_fixture.h"
 
 #include "game/data/items/equipment_records.h"
+#include "game/data/items/zoom_weapon_ability.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -9,7 +10,6 @@
 #include "game/models/fps/fps_hand_character_model.h"
 #include "game/models/lobby/lobby_character_model.h"
 #include "game/models/lobby/rare_idle_player.h"
-#include "game/data/items/zoom_weapon_ability.h"
 
 #include "engine/animation/animation_clip.h"
 #include "engine/scene/object_lifetime.h"

@@ -8,8 +8,8 @@
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
-#include "game/models/lobby/rare_idle_player.h"
 #include "game/models/animator/animator_lod_updater.h"
+#include "game/models/lobby/rare_idle_player.h"
 
 #include "engine/animation/hand_reach.h"
 #include "engine/base/describe.h"

@@ -1,6 +1,7 @@
 #include "network_fixture.h"
 
 #include "client/components/server_character.h"
+#include "engine/net/network_identity.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_system.h"
@@ -116,7 +117,7 @@ TEST_F(ServerCharacterTest, AHeadlessDedicatedServerPlacesNone)
     EXPECT_TRUE(Engine::FindObjectsOfType<ServerCharacter>().empty());
 }
 
-TEST_F(ServerCharacterTest, AHostPlacesNoneEvenWithAScreenAndNeitherDoesAServerWithoutTemplate)
+TEST_F(ServerCharacterTest, AHostPlacesNoneEvenWithAScreen)
 {
     if (!screen)
         GTEST_SKIP() << "no GL context can be made here: " << screenFailure;

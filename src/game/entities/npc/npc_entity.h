@@ -32,7 +32,8 @@ public:
     float activatableDistance = 0;  ///< 0 or less: the game instance's conversation distance.
     Engine::Ref<BaseNpcDialog> startDialog;
     Engine::Ref<NpcDialogGraph> graph;  ///< When not empty, its first node replaces startDialog.
-    Engine::Ref<Engine::Transform> questIndicatorContainer;  ///< None: the entity's own transform.
+    /// Where the quest indicator goes; none: the entity's own transform.
+    Engine::Ref<Engine::Transform> questIndicatorContainer;
 
     /// The graph's first node when the graph has nodes (none unless it is a dialog), else startDialog.
     Engine::Ref<BaseNpcDialog> StartDialog() const;
