@@ -37,6 +37,7 @@ public:
     std::vector<bool> finishes;
 
     Korvane::SkillType SkillType() const override { return Korvane::SkillType::Active; }
+    float GetCastDistance(const Korvane::ISkillUser&, std::int32_t, bool) const override { return 10; }
     bool HasCustomAimControls() const override { return true; }
     Korvane::AimPosition UpdateAimControls(glm::vec2, std::span<const std::any> data) override
     {
