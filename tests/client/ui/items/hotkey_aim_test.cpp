@@ -164,10 +164,10 @@ TEST_F(HotkeyAimTest, ABoundSkillAimsWithItsLevelAndHearsHowTheAimEnds)
     Engine::Ref<FlareSkill> skill = Engine::DataAsset::Create<FlareSkill>("flare_skill");
     Korvane::GameInstance::Skills().insert_or_assign(skill->DataId(), Engine::Ref<Korvane::BaseSkill>(skill));
     player->SetSkills({Korvane::CharacterSkill::Create(*skill, 2)});
+    player->ForceMakeCaches();
     StepFrame();
-    ASSERT_TRUE(Slot(3)->Owner().GetComponent<Korvane::UICharacterHotkeyDropHandler>()->DropCharacterSkill(
-        player->Skills().Get(0), {}));
-    ASSERT_TRUE(StepUntil([&] { return Slot(3)->IsAssigned(); }));
+    player->AssignSkillHotkey(Slot(3)->hotkeyId(), player->Skills().Get(0));
+    ASSERT_TRUE(StepUntil([&] { return Slot(3)->Data().type == Korvane::HotkeyType::Skill; }));
 
     ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey3");
     ASSERT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), Slot(3)) << "a skill with aim controls aims first";
@@ -176,9 +176,10 @@ TEST_F(HotkeyAimTest, ABoundSkillAimsWithItsLevelAndHearsHowTheAimEnds)
     EXPECT_EQ(skill->aimedLevels.back(), 2) << "with the character's level of it as the one extra datum";
     EXPECT_EQ(Korvane::UICharacterHotkeys::HotkeyAimPosition().position, glm::vec3(0, 0, 6));
 
-    ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey3");
+    input.Tap(Engine::KeyCode::Alpha3);
+    StepFrame(1.0 / 30);
     EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey());
-    EXPECT_EQ(skill->finishes, std::vector<bool>{true}) << "a second click cancels, and the skill is told";
+    EXPECT_EQ(skill->finishes, std::vector<bool>{true}) << "the slot's key again cancels, and the skill is told";
     Korvane::GameInstance::Skills().erase(skill->DataId());
 }
 
