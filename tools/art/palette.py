@@ -89,6 +89,8 @@ COLOURS = {
     "ui_food": (168, 112, 60),
     "ui_water": (84, 142, 176),
     "ui_ammo": (190, 150, 70),
+    "quest_mark": (246, 200, 72),   # the bright gold of a quest an NPC has for the player
+    "quest_mark_idle": (176, 176, 168),
     "ui_outline": (28, 26, 24),
     "ui_light": (230, 222, 200),
 }

@@ -248,9 +248,51 @@ def aim_marker():
     return b, []
 
 
+def _exclamation(b, colour):
+    b.box((0, 0.27, 0), (0.065, 0.3, 0.09), colour, material=colour, taper=(1.6, 1.0))
+    b.box((0, 0.05, 0), (0.1, 0.1, 0.1), colour, material=colour)
+
+
+def _question(b, colour):
+    # The hook: boxes along an arc from the left, over the top, down to below its centre; then the stem and the dot.
+    centre, radius, pieces = (0.0, 0.33), 0.11, 9
+    start, end = 165.0, -90.0
+    for k in range(pieces):
+        angle = math.radians(start + (end - start) * (k + 0.5) / pieces)
+        x, y = centre[0] + radius * math.cos(angle), centre[1] + radius * math.sin(angle)
+        length = radius * math.radians(abs(end - start)) / pieces + 0.02
+        b.box((x, y, 0), (length, 0.08, 0.08), colour, material=colour,
+              rot=vmath.qeuler(z=math.degrees(angle) + 90.0))
+    b.box((0, 0.175, 0), (0.08, 0.09, 0.08), colour, material=colour)
+    b.box((0, 0.05, 0), (0.09, 0.09, 0.09), colour, material=colour)
+
+
+def _quest_mark(shape, colour, strength):
+    """A mark that floats above an NPC's head: origin at its foot, about 0.5 m tall, lit by itself so that it reads
+    by night too."""
+    b = Builder()
+    b.material_defs[colour] = gltf.glow_material(_lin(colour), strength)
+    shape(b, colour)
+    return b, []
+
+
+def quest_mark_new():
+    return _quest_mark(_exclamation, "quest_mark", 1.0)
+
+
+def quest_mark_in_progress():
+    return _quest_mark(_question, "quest_mark_idle", 0.6)
+
+
+def quest_mark_done():
+    return _quest_mark(_question, "quest_mark", 1.0)
+
+
 PROPS = {"crate": crate, "barrel": barrel, "car_wreck": car_wreck, "fence_wood": fence_wood,
          "fence_metal": fence_metal, "street_lamp": street_lamp, "campfire": campfire, "med_kit": med_kit,
-         "food_can": food_can, "water_bottle": water_bottle, "ladder": ladder, "aim_marker": aim_marker}
+         "food_can": food_can, "water_bottle": water_bottle, "ladder": ladder, "aim_marker": aim_marker,
+         "quest_mark_new": quest_mark_new, "quest_mark_in_progress": quest_mark_in_progress,
+         "quest_mark_done": quest_mark_done}
 
 
 def build(folder):

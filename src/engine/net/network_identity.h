@@ -52,6 +52,8 @@ public:
     /// The behaviours in the order they travel; gathered again at every spawn.
     const std::vector<Ref<NetworkBehaviour>>& Behaviours() const noexcept { return _behaviours; }
 
+    /// Raised when the manager hands this instance out of a template (fresh or from its pool), before it spawns.
+    Event<> onInstanceTaken;
     /// Raised after the behaviours' own callbacks.
     Event<bool> onSetOwnerClient;
     Event<DestroyReason> onNetworkDestroy;

@@ -88,6 +88,8 @@ Ref<NetworkIdentity> NetworkManager::InstantiateSpawnable(std::int32_t hashAsset
         SceneObject& copy = Instantiate(*found->second, position, rotation);
         identity = copy.GetComponent<NetworkIdentity>();
     }
+    if (identity)
+        identity->onInstanceTaken.Invoke();
     onInstanceTaken.Invoke(identity);
     return identity;
 }
@@ -335,10 +337,11 @@ void NetworkManager::ReceiveSpawn(BinaryReader& reader)
     try {
         if (reader.GetByte() != behaviours.size())
             throw ReadError("the behaviours differ from the server's");
-        for (auto& behaviour : behaviours)
-            behaviour->OnSetup();
+        // Spawned first, as on the server, so that the set-up callbacks know they run on a client.
         identity->SetSpawned(*this, objectId, ServerConnectionId, false, true, isOwner);
         s.spawned.insert_or_assign(objectId, identity);
+        for (auto& behaviour : behaviours)
+            behaviour->OnSetup();
         for (auto& behaviour : behaviours) {
             if (reader.GetByte() != behaviour->ElementCount())
                 throw ReadError("the synchronised members differ from the server's");

@@ -65,6 +65,7 @@ class StatusEffect;
 class WeaponItem;
 class DamageElement;
 class EquipmentSet;
+struct EquipmentModel;
 class BaseMapInfo;
 class Faction;
 class CashShopItem;
@@ -174,7 +175,9 @@ public:
     Engine::Ref<NpcQuestIndicator> npcQuestIndicator;  ///< The template of the quest mark above NPCs.
     // Nameplate templates: dormant objects carrying the character view (the NPC view for npcUI); empty: no plate.
     Engine::Ref<Engine::SceneObject> owningCharacterUI, nonOwningCharacterUI, monsterCharacterUI, npcUI;
-    // TODO(client/ui): serverCharacterPrefab (the free-moving server camera character).
+    /// A ServerCharacter template (the free-moving character with its own camera, a client-side class) that a
+    /// dedicated server with a graphics device places at the map's start; none: no such character.
+    Engine::Ref<Engine::Component> serverCharacterPrefab;
     std::vector<AssetReferenceGameEffect> remoteLevelUpEffects;
     std::vector<AssetReferenceGameEffect> remoteStunEffects;
     std::vector<AssetReferenceGameEffect> remoteMuteEffects;
@@ -715,8 +718,8 @@ public:
     static void AddDamageElements(std::span<const ResistanceRandomAmount> entries);
     static void AddDamageElements(std::span<const ResistanceIncremental> entries);
     static void AddEquipmentSets(std::span<const Engine::Ref<EquipmentSet>> equipmentSets);
-    /// Kept for authored setups that still list equipment entities; there is nothing to migrate.
-    static void MigrateEquipmentEntities();
+    /// Kept for authored setups that still list equipment entities; the game migrates nothing from the list.
+    static void MigrateEquipmentEntities(const std::vector<EquipmentModel>& equipmentModels);
 
 protected:
     void Awake() override;

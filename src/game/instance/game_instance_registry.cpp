@@ -507,6 +507,6 @@ void GameInstance::AddDamageElements(std::span<const ResistanceIncremental> entr
     Registry::AddFirstFields(DamageElements(), entries, &ResistanceIncremental::damageElement);
 }
 
-void GameInstance::MigrateEquipmentEntities() {}
+void GameInstance::MigrateEquipmentEntities(const std::vector<EquipmentModel>& /*equipmentModels*/) {}
 
 }  // namespace Korvane

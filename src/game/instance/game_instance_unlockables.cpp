@@ -121,7 +121,7 @@ const IUnlockableGameData* GameInstance::GetUnlockableGameData(UnlockableContent
                 return metaData;
             return game_instance_unlockables_cpp::PlayerCharacterTemplateContent(dataId);
         case UnlockableContentType::Pet:
-            // TODO(game/entities): PetEntity, the pet template's entity, which answers here for a template in
+            // TODO(title/gameplay): PetEntity, the pet template's entity, which answers here for a template in
             // RemotePetEntities under dataId; there is no pet entity class yet.
             return nullptr;
         case UnlockableContentType::CharacterPreset:
@@ -185,7 +185,7 @@ tsl::ordered_map<std::int32_t, UnlockRequirement> GameInstance::GetUnlockableCon
             AddRequirements(PlayerCharacterEntityMetaDataList(), result);
             break;
         case UnlockableContentType::Pet:
-            // TODO(game/entities): PetEntity; every loadable pet template's requirement by hash asset id, once the
+            // TODO(title/gameplay): PetEntity; every loadable pet template's requirement by hash asset id, once the
             // pet entity class exists.
             break;
         case UnlockableContentType::Skin:

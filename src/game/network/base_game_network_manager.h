@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace Engine {
+class SceneObject;
 class Transform;
 }  // namespace Engine
 
@@ -366,6 +367,9 @@ protected:
     virtual Engine::Task<> SpawnEntities();
     virtual Engine::Task<> PreSpawnEntities();
     virtual Engine::Task<> PostSpawnEntities();
+    /// The game instance's server character at the current map's start, made locally when this is a dedicated server
+    /// with a graphics device; none otherwise (and for a template without a ServerCharacter, which is logged).
+    Engine::Ref<Engine::SceneObject> SpawnServerCharacter();
     virtual Engine::Task<> ProceedUntilClientReady();
     /// The online scene is about to change: a home or lobby scene the game instance is still opening, or a lobby page
     /// still loading, would replace it when done, so those loads are dropped (only the latest scene asked for opens).

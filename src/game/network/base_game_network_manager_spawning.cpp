@@ -3,14 +3,21 @@
 #include "engine/base/log.h"
 #include "engine/base/wait.h"
 #include "engine/net/network_identity.h"
+#include "game/assets/asset_reference_kinds.h"
 #include "game/core/build_settings_by_version.h"
+#include "game/data/world/map_info.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/records/server_info_records.h"
 #include "game/world/game_spawn_area.h"
 
+#include "engine/render/graphics_device.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
 
 #include <vector>
 
@@ -62,13 +69,33 @@ Engine::Task<> BaseGameNetworkManager::SpawnEntities()
             monsters += identity && identity->GetComponent<BaseMonsterCharacterEntity>() ? 1 : 0;
         Engine::Log::Info(LogTag, "{} spawn areas placed their entities, {} monsters among them", areas.size(),
                           monsters);
-        // TODO(client/ui): a dedicated server (not a client) with a graphics device and a server character template
-        // instantiates it locally at the current map's start position ("Spawning server character").
+        SpawnServerCharacter();
     }
     co_await Engine::Wait::NextFrame();
     onSpawnEntitiesFinish.Invoke(sceneName, false, true, 1.0f);
     co_await PostSpawnEntities();
     _isServerReadyToInstantiatePlayers = true;
+}
+
+// Only a dedicated server that can show something gets the character: it lets whoever sits at the server's screen
+// look around the map. It is a plain local object, never networked.
+Engine::Ref<Engine::SceneObject> BaseGameNetworkManager::SpawnServerCharacter()
+{
+    const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    if (IsClient() || !instance || !instance->serverCharacterPrefab)
+        return {};
+    Engine::Renderer* renderer = Engine::RenderSystem::CurrentRenderer();
+    if (renderer == nullptr || !renderer->Device().HasGraphics())
+        return {};
+    const Engine::SceneObject& original = instance->serverCharacterPrefab->Owner();
+    if (!Detail::CarriesComponent(original, "Korvane.ServerCharacter")) {
+        Engine::Log::Error(LogTag, "The server character template {} has no server character", original.Name());
+        return {};
+    }
+    Engine::Log::Info(LogTag, "Spawning server character");
+    const Engine::Ref<BaseMapInfo>& map = CurrentMapInfo();
+    const glm::vec3 position = map ? map->StartPosition() : glm::vec3(0.0f);
+    return Engine::Ref<Engine::SceneObject>(Engine::Instantiate(original, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
 }
 
 Engine::Task<> BaseGameNetworkManager::PreSpawnEntities()

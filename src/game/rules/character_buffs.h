@@ -53,7 +53,7 @@ void GetBuffs(const CharacterSummon& summon, const BuffIncreaseCallbacks& callba
 /// The vehicle's own calculated buff at its level; nothing for no vehicle or a destroyed one. Not const: the vehicle
 /// rebuilds its buff when its level changed.
 void GetBuffs(const Engine::Ref<IVehicleEntity>& vehicleEntity, const BuffIncreaseCallbacks& callbacks);
-// TODO(game/entities): GetBuffs of a PetEntity (its calculated buff, nothing for no pet) once the pet entity exists.
+// TODO(title/gameplay): GetBuffs of a PetEntity (its calculated buff, nothing for no pet) once the pet entity exists.
 void GetBuffs(const PlayerTitle* title, const BuffIncreaseCallbacks& callbacks);
 void GetBuffs(const Faction* faction, const BuffIncreaseCallbacks& callbacks);
 /// A passive skill's buff at `level`; nothing below level 1 or for an active skill.

@@ -98,7 +98,7 @@ Engine::Task<std::pair<bool, Engine::Ref<Engine::SceneObject>>> PetSkin::TryGetM
 DESCRIBE_ENUM(PetItemUpgradeTier, Tier1, Tier2, Tier3);
 DESCRIBE_ENUM(PetAttributeType, Ability, Affinity);
 DESCRIBE_ENUM(BaseAnimState, Null, Idle, Moving, Turning, CustomPose);
-DESCRIBE_RECORD(CustomAnimState, FIELDS(stateChangeInDuration));
+DESCRIBE_RECORD(CustomAnimState, FIELDS(stateChangeInDuration, actionState));
 DESCRIBE_RECORD(PetAffinity, FIELDS(remoteIcon, affinityName, level, actionState));
 DESCRIBE_RECORD(PetSkin, FIELDS(skinName, isLocked, dataId, remoteIcon, remoteModel));
 DESCRIBE(PetCharacter, Korvane::BaseCharacter, FIELDS(skills, affinities, affinityExpTable, defaultSkin, skins));

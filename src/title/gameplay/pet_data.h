@@ -6,6 +6,7 @@
 #include "game/assets/asset_reference_kinds.h"
 #include "game/data/base_character.h"
 #include "game/data/pet_skill.h"
+#include "game/models/playable/playable_animation_data.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,8 +35,8 @@ using Korvane::PetSkill;
 /// A pet's emote animations: the cross-fade time and the clips, the first being the emote.
 struct CustomAnimState {
     float stateChangeInDuration = 0;
-    // TODO(game/models): actionState, the list of action states (clip, speed rate, transition duration and IK flags)
-    // that the simple playable animator plays.
+    /// What the animator plays of each: the clip, its speed rate, its transition duration and its IK flags.
+    std::vector<Korvane::ActionState> actionState;
 };
 
 /// An affinity stage: unlocked, with its emote, once the pet's affinity level reaches `level`.

@@ -689,6 +689,18 @@ TEST_F(ShooterRecoilTest, EveryShotKicksTheCameraUpAndRandomlySidewaysByTheWeapo
     EXPECT_EQ(Kicks().size(), 1u) << "a weapon without recoil moves nothing";
 }
 
+TEST_F(ShooterControllerTest, AnEquipmentHotkeyAsksToEquipItFromTheBag)
+{
+    RecordingInventoryHandlers& handlers = Engine::CreateObject("inventory").AddComponent<RecordingInventoryHandlers>();
+    Korvane::GameInstance::SetClientInventoryHandlers(Engine::Ref<Korvane::IClientInventoryHandlers>(handlers));
+    player->SetNonEquipItems(
+        {Korvane::CharacterItem::Create(*magazine, 1, 20), Korvane::CharacterItem::Create(*rifle)});
+    controller->UseHotkey(Korvane::HotkeyType::Item, rifle->Id(), {});
+    EXPECT_EQ(handlers.requests, std::vector<std::string>{"EquipWeapon"}) << "a weapon in the bag goes into a hand";
+    controller->UseHotkey(Korvane::HotkeyType::Item, "nothing_carried", {});
+    EXPECT_EQ(handlers.requests.size(), 1u) << "nothing is asked for what the character does not carry";
+}
+
 /// The same host, with a character that stands on a floor and moves by its character controller.
 class ShooterMovementTest : public ShooterControllerTest {
 protected:

@@ -42,6 +42,7 @@ public:
     std::vector<std::string> notes;
     std::vector<bool> ownerFlags;
     std::vector<DestroyReason> destroyed;
+    std::vector<std::string> setUpAs;  ///< "server" or "client", as the set-up callback saw its side
 
     Crate()
     {
@@ -56,6 +57,7 @@ public:
 
     void OnSetup() override
     {
+        setUpAs.push_back(IsServer() ? "server" : IsClient() ? "client" : "neither");
         label.settings.syncMode = SyncMode::ClientMulticast;
         secret.settings.syncMode = SyncMode::ServerToOwnerClient;
         hp.onChange.AddListener(*this, [this](bool initial, const int& value) {
@@ -295,6 +297,8 @@ TEST_F(NetworkObjectsTest, CallsGoEachWayAndCommandsOnlyFromTheOwner)
     Ref<Crate> mine = CrateOf(*owner, id), theirs = CrateOf(*other, id);
     EXPECT_EQ(mine->ownerFlags, std::vector<bool>{true});
     EXPECT_EQ(theirs->ownerFlags, std::vector<bool>{false});
+    EXPECT_EQ(crate->setUpAs, std::vector<std::string>{"server"});
+    EXPECT_EQ(mine->setUpAs, std::vector<std::string>{"client"}) << "a client's set-up knows it is one";
     EXPECT_EQ(mine->secret.Value(), 0);
 
     int amount = 3;
@@ -726,6 +730,13 @@ TEST_F(NetworkObjectsTest, PoolsHandOutFreshInstancesOnlyWhenPoolingIsOn)
 
     int taken = 0;
     pooled->onInstanceTaken.AddListener(*pooled, [&](Ref<NetworkIdentity>) { ++taken; });
+    std::vector<Ref<NetworkIdentity>> idle;
+    for (auto& waiting : FindObjectsOfType<NetworkIdentity>(true))
+        if (waiting->hashAssetId == barrel && !waiting->Owner().IsTemplate())
+            idle.push_back(waiting);
+    int toldInstances = 0;
+    for (auto& waiting : idle)
+        waiting->onInstanceTaken.AddListener(*waiting, [&] { ++toldInstances; });
     std::vector<Ref<NetworkIdentity>> out;
     for (int i = 0; i < 3; ++i) {  // two from the pool, then a copy made on the spot
         out.push_back(pooled->InstantiateSpawnable(barrel, {float(i), 2, 0}, glm::quat(1, 0, 0, 0)));
@@ -736,6 +747,7 @@ TEST_F(NetworkObjectsTest, PoolsHandOutFreshInstancesOnlyWhenPoolingIsOn)
         EXPECT_EQ(pooled->PooledCount(barrel), std::size_t(i < 2 ? 1 - i : 0));
     }
     EXPECT_EQ(taken, 3);
+    EXPECT_EQ(toldInstances, 2) << "each pooled instance hears that it was handed out";
     EXPECT_NE(out[0].Get(), out[1].Get());
 
     // What was handed out is never pooled again: throwing it away ends it, and the pool is refilled fresh.

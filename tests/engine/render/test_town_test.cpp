@@ -1,6 +1,9 @@
 #include "render_fixture.h"
 
+#include "engine/animation/animation_controller.h"
+#include "engine/animation/animator.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/assets/data_asset.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment_settings.h"
 #include "engine/render/light.h"
@@ -33,36 +36,22 @@ float Lum(const glm::vec4& c)
     return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
 }
 
-/// The clip's pose at `time`, written straight into the model's objects below `root` (node paths from the model's
-/// top, as the animation module names them). TODO(engine/animation): play the aim state through an Animator.
-void Pose(const Engine::ModelDescription& model, const Engine::AnimationClipData& clip, float time,
-          Engine::Transform& root)
+/// Holds the survivor's aim clip at `time` through an animator, as the game plays its states.
+Engine::Ref<Engine::Animator> HoldAim(Engine::SceneObject& survivor, float time)
 {
-    for (const Engine::AnimationChannel& channel : clip.channels) {
-        const Engine::AnimationSampler& sampler = clip.samplers[static_cast<std::size_t>(channel.sampler)];
-        std::string path;
-        for (int at = channel.node; at >= 0; at = model.nodes[static_cast<std::size_t>(at)].parent)
-            path = path.empty() ? model.nodes[static_cast<std::size_t>(at)].name
-                                : model.nodes[static_cast<std::size_t>(at)].name + "/" + path;
-        Engine::Ref<Engine::Transform> target = root.Find(path);
-        if (!target || sampler.times.empty() || sampler.interpolation == Engine::Interpolation::CubicSpline)
-            continue;
-        std::size_t key = 0;
-        while (key + 1 < sampler.times.size() && sampler.times[key + 1] <= time)
-            ++key;
-        const std::size_t next = std::min(key + 1, sampler.times.size() - 1);
-        const float span = sampler.times[next] - sampler.times[key];
-        const float t = span > 0.0f && sampler.interpolation == Engine::Interpolation::Linear
-                            ? glm::clamp((time - sampler.times[key]) / span, 0.0f, 1.0f)
-                            : 0.0f;
-        const auto at = [&](std::size_t k, int c) { return sampler.values[k * sampler.components + c]; };
-        if (channel.path == Engine::AnimationPath::Translation)
-            target->SetLocalPosition(glm::mix(glm::vec3(at(key, 0), at(key, 1), at(key, 2)),
-                                              glm::vec3(at(next, 0), at(next, 1), at(next, 2)), t));
-        else if (channel.path == Engine::AnimationPath::Rotation)
-            target->SetLocalRotation(glm::slerp(glm::quat(at(key, 3), at(key, 0), at(key, 1), at(key, 2)),
-                                                glm::quat(at(next, 3), at(next, 0), at(next, 1), at(next, 2)), t));
-    }
+    Engine::Ref<Engine::AnimationController> controller =
+        Engine::DataAsset::Create<Engine::AnimationController>("town_survivor");
+    controller->clips.push_back({"aim", "models/survivor.glb#aim", false, {}});
+    Engine::ControllerState aim;
+    aim.name = "Aim";
+    aim.clip = "aim";
+    aim.speed = 0.0f;
+    controller->AddLayer("Base").states.push_back(std::move(aim));
+    Engine::Ref<Engine::Animator> animator = survivor.AddComponent<Engine::Animator>();
+    animator->SetController(controller);
+    const float length = controller->Clip("aim")->length;
+    animator->Play("Aim", 0, length > 0.0f ? time / length : 0.0f);
+    return animator;
 }
 
 }  // namespace test_town_test
@@ -90,11 +79,8 @@ protected:
         Engine::SceneManager::LoadScene("test_town");
 
         survivor = Find("Survivor");
-        Engine::Ref<Engine::ModelAsset> model = catalog->Load<Engine::ModelAsset>("models/survivor.glb");
-        const Engine::ModelDescription& data = model->Description();
-        test_town_test::Pose(data, data.clips[static_cast<std::size_t>(data.FindClip("aim"))], 0.6f,
-                             survivor->GetTransform());
-        catalog->Release("models/survivor.glb");
+        test_town_test::HoldAim(*survivor, 0.6f);
+        StepFrame(0.05);
         Engine::Ref<Engine::Transform> grip = survivor->GetTransform().Find(
             "Survivor/Hips/Spine/Chest/UpperChest/"
             "RightShoulder/RightUpperArm/RightLowerArm/"

@@ -1,6 +1,7 @@
 #include "entity_test_support.h"
 
 #include "game/core/pool_system.h"
+#include "game/entities/combat/area_buff_entity.h"
 #include "game/entities/combat/area_damage_entity.h"
 #include "game/entities/combat/damageable_entity.h"
 #include "game/entities/combat/damageable_hit_box.h"
@@ -238,6 +239,35 @@ TEST_F(DamageEntityTest, EffectsPlayOnlyWhileAPooledDamageEntityIsOut)
         EXPECT_FALSE(own->IsPlaying()) << "back in the pool";
     }
     EXPECT_FALSE(prefab.GetComponent<Engine::ParticleSystem>()->settings.playOnAwake);
+}
+
+TEST_F(DamageEntityTest, NetworkedAreasPlayTheirEffectsWhenTheNetworkManagerHandsThemOut)
+{
+    // Areas travel as networked objects: the network manager hands them out (fresh or from its own pool), not the
+    // game's pool, and that is when their effects start.
+    const auto check = [&]<class Area>(Area& prefab, bool pooled) {
+        prefab.Owner().template AddComponent<Engine::ParticleSystem>().settings.playOnAwake = true;
+        prefab.InitPrefab();
+        ASSERT_TRUE(prefab.Identity());
+        prefab.Identity()->poolSize = 1;
+        server->objectPooling = pooled;
+        server->RegisterSpawnable(prefab.Owner());
+        server->CreatePools();
+        Engine::Ref<Engine::NetworkIdentity> identity =
+            server->InstantiateSpawnable(prefab.Identity()->hashAssetId, {0, 0, 2}, Engine::Quat(1, 0, 0, 0));
+        ASSERT_TRUE(identity);
+        Engine::Ref<Engine::ParticleSystem> fx = identity->template GetComponent<Engine::ParticleSystem>();
+        ASSERT_TRUE(fx);
+        EXPECT_TRUE(fx->IsPlaying());
+        Engine::Destroy(identity->Owner());
+        server->objectPooling = false;
+    };
+    for (bool pooled : {false, true}) {
+        SCOPED_TRACE(pooled ? "from the network pool" : "made fresh");
+        const std::string suffix = pooled ? "_pooled" : "_fresh";
+        check(MakeTemplate<Korvane::AreaDamageEntity>("burning_ground" + suffix), pooled);
+        check(MakeTemplate<Korvane::AreaBuffEntity>("healing_smoke" + suffix), pooled);
+    }
 }
 
 TEST_F(DamageEntityTest, AReusedGrenadeWithNoLifeTimeExplodesEachTime)

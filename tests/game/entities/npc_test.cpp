@@ -443,6 +443,58 @@ TEST_F(NpcQuestTest, TheIndicatorShowsOneMarkByPriorityAndFollowsQuestChanges)
     offer->questAcceptedDialog = {};  // the offer and the greeting name each other: let them go
 }
 
+TEST_F(NpcQuestTest, EachClientNpcGetsTheGameInstancesIndicatorForThePlayingCharacter)
+{
+    Engine::Ref<Korvane::Quest> offered = Engine::DataAsset::Create<Korvane::Quest>("water_run");
+    Korvane::GameInstance::Quests().insert_or_assign(offered->DataId(), offered);
+    auto offer = Engine::DataAsset::Create<Korvane::NpcDialog>("marta_water_offer");
+    offer->type = Korvane::NpcDialogType::Quest;
+    offer->quest = offered;
+
+    // The template: three marks below one indicator, as the content has it.
+    Engine::SceneObject& mark = Engine::CreateTemplate("indicator");
+    auto& authored = mark.AddComponent<Korvane::NpcQuestIndicator>();
+    authored.haveTasksDoneQuestsIndicator = Engine::CreateObject("done", mark.GetTransform());
+    authored.haveInProgressQuestsIndicator = Engine::CreateObject("progress", mark.GetTransform());
+    authored.haveNewQuestsIndicator = Engine::CreateObject("new", mark.GetTransform());
+    for (const Engine::Ref<Engine::Transform>& child : mark.GetTransform().Children())
+        child->Owner().SetActive(false);
+    instance->npcQuestIndicator = authored;
+
+    Engine::Ref<Korvane::NpcEntity> marta = Spawn<Korvane::NpcEntity>(NpcAsset, {4, 0, 0});
+    ASSERT_TRUE(marta);
+    ASSERT_TRUE(
+        StepUntil([&] { return static_cast<bool>(Mirror<Korvane::NpcEntity>(*client, marta->GetObjectId())); }));
+    Engine::Ref<Korvane::NpcEntity> seen = Mirror<Korvane::NpcEntity>(*client, marta->GetObjectId());
+    EXPECT_FALSE(marta->QuestIndicator()) << "the server shows nothing";
+    const Engine::Ref<Korvane::NpcQuestIndicator> indicator = seen->QuestIndicator();
+    ASSERT_TRUE(indicator);
+    EXPECT_EQ(indicator->npcEntity, seen);
+    EXPECT_EQ(indicator->GetTransform().Parent(), &seen->QuestIndicatorContainer()) << "the entity itself by default";
+    ASSERT_TRUE(indicator->haveNewQuestsIndicator);
+    EXPECT_NE(indicator->haveNewQuestsIndicator, authored.haveNewQuestsIndicator)
+        << "its own marks, not the template's";
+    EXPECT_EQ(indicator->haveNewQuestsIndicator->GetTransform().Parent(), &indicator->GetTransform());
+
+    seen->SetStartDialog(offer);
+    EXPECT_FALSE(indicator->haveNewQuestsIndicator->ActiveSelf()) << "nobody plays yet";
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(mirror);
+    EXPECT_TRUE(indicator->haveNewQuestsIndicator->ActiveSelf()) << "the offer is new to the playing character";
+    EXPECT_FALSE(indicator->haveInProgressQuestsIndicator->ActiveSelf());
+    mirror->Quests().Add(Korvane::CharacterQuest::Create(offered->DataId()));
+    EXPECT_FALSE(indicator->haveNewQuestsIndicator->ActiveSelf()) << "taken: the offer is no longer new";
+
+    // A second set-up replaces the indicator rather than stacking another.
+    seen->InstantiateQuestIndicator(authored);
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(indicator) << "the previous indicator is gone";
+    ASSERT_TRUE(seen->QuestIndicator());
+    EXPECT_EQ(seen->QuestIndicator()->npcEntity, seen);
+    EXPECT_EQ(seen->GetComponentsInChildren<Korvane::NpcQuestIndicator>().size(), 1u);
+    Korvane::GameInstance::SetPlayingCharacter({});
+    instance->npcQuestIndicator = {};
+}
+
 class WarpPortalTest : public NpcTest {
 protected:
     void SetUp() override

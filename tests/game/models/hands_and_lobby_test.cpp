@@ -1,6 +1,7 @@
 #include "animator_fixture.h"
 
 #include "game/data/items/equipment_records.h"
+#include "game/data/items/zoom_weapon_ability.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -61,6 +62,28 @@ TEST_F(FpsHandsTest, AnAttackIndexOutsideTheHandsListPlaysNothing)
         Attack(index);
         EXPECT_EQ(handsAnimator->GetInteger("AttackState"), 0) << index;
     }
+}
+
+TEST_F(FpsHandsTest, OnlyThePlayingCharactersHandsAimWhenAZoomStartsAndStopWhenItEnds)
+{
+    MakeHands();
+    Engine::SceneObject& me = Engine::CreateObject("me");
+    PlayerCharacterEntity& mine = me.AddComponent<PlayerCharacterEntity>();
+    Engine::SceneObject& them = Engine::CreateObject("them");
+    PlayerCharacterEntity& theirs = them.AddComponent<PlayerCharacterEntity>();
+    GameInstance::SetPlayingCharacterAsEntity(Engine::Ref<BasePlayerCharacterEntity>(mine));
+
+    model->SetEntity(Engine::Ref<BaseGameEntity>(theirs));
+    ZoomWeaponAbility::OnActivateZoomAbility().Invoke();
+    EXPECT_FALSE(model->isAimming) << "another character's hands";
+    model->SetEntity(Engine::Ref<BaseGameEntity>(mine));
+    ZoomWeaponAbility::OnActivateZoomAbility().Invoke();
+    EXPECT_TRUE(model->isAimming);
+    ZoomWeaponAbility::OnDeactivateZoomAbility().Invoke();
+    EXPECT_FALSE(model->isAimming);
+    GameInstance::SetPlayingCharacter(nullptr);
+    ZoomWeaponAbility::OnActivateZoomAbility().Invoke();
+    EXPECT_FALSE(model->isAimming) << "nobody plays";
 }
 
 TEST_F(FpsHandsTest, AnIndexInsideTheListPlaysItsSlotOnceUntilTheStateClearsIt)

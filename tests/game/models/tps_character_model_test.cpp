@@ -6,7 +6,10 @@
 #include "game/entities/combat/character_action_component_manager.h"
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/entities/movement/entity_movement.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "game/models/animator/animator_lod_updater.h"
+#include "game/models/lobby/rare_idle_player.h"
 
 #include "engine/animation/hand_reach.h"
 #include "engine/base/describe.h"
@@ -85,6 +88,34 @@ TEST_F(TpsCharacterModelTest, AnAttackTakesItsTimingFromTheAnimatorStateAndASeco
     EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Idle");
     EXPECT_EQ(animator->GetInteger("AttackState"), 0);
     EXPECT_FALSE(model->isAttacking);
+}
+
+TEST_F(TpsCharacterModelTest, TheLocalPlayersCharacterWatchesEveryModelAndStandsForEveryRareIdle)
+{
+    Engine::SceneObject& me = Engine::CreateObject("me");
+    me.GetTransform().SetPosition({0, 0, 40});
+    PlayerCharacterEntity& entity = me.AddComponent<PlayerCharacterEntity>();
+    StepFrame();
+    EXPECT_FALSE(model->animationLodUpdater.WatcherTransform) << "no local player: every frame at full rate";
+
+    GameInstance::SetPlayingCharacterAsEntity(Engine::Ref<BasePlayerCharacterEntity>(entity));
+    StepFrame();
+    EXPECT_EQ(model->animationLodUpdater.WatcherTransform, Engine::Ref<Engine::Transform>(entity.EntityTransform()));
+
+    Engine::SceneObject& other = Engine::CreateObject("other survivor");
+    other.SetActive(false);
+    Engine::Ref<Engine::Animator> otherAnimator = other.AddComponent<Engine::Animator>();
+    RareIdlePlayer& rareIdle = other.AddComponent<RareIdlePlayer>();
+    TpsCharacterModel& otherModel = other.AddComponent<TpsCharacterModel>();
+    otherModel.animator = otherAnimator;
+    otherModel.settings = settings;
+    other.SetActive(true);
+    EXPECT_EQ(rareIdle.entity, Engine::Ref<BasePlayerCharacterEntity>(entity))
+        << "a model that wakes gives its rare idle the local player's character";
+    EXPECT_EQ(rareIdle.animator, otherAnimator) << "with the model's own animator";
+    GameInstance::SetPlayingCharacter(nullptr);
+    StepFrame();
+    EXPECT_FALSE(model->animationLodUpdater.WatcherTransform);
 }
 
 TEST_F(TpsCharacterModelTest, DuringAnAttackTheCharacterMaySprintUntilFifteenPercentOfTheStateHavePlayed)

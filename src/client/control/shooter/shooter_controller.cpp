@@ -289,8 +289,8 @@ void ShooterPlayerCharacterController::Update()
     if (!character)
         return;
     UpdateMovementFlags(*character);
-    // TODO(game/entities): the character's sound controller plays a random ExhaustedMove (moving) or Exhausted sound
-    // while its stamina is 19 or less and it is alive; the entity has no sound controller yet.
+    // TODO(title/gameplay): the character's sound controller plays a random ExhaustedMove (moving) or Exhausted sound
+    // while its stamina is 19 or less and it is alive; the player sound controller is not built yet.
     character->KeyMovement(_moveDirection, _movementState);
     character->SetExtraMovementState(_extraMovementState);
     character->SetSmoothTurnSpeed(0);

@@ -103,7 +103,7 @@ void ShooterPlayerCharacterController::UpdateExtraMovementInputs(BasePlayerChara
             _toggleCrawlOn = false;
         else
             _movementState |= MovementState::IsJump;
-        // TODO(game/entities): the character's sound controller plays a random Jump sound (not waiting).
+        // TODO(title/gameplay): the character's sound controller plays a random Jump sound (not waiting).
     }
     if (!blockMove && InputManager::GetButtonDown("Dash"))
         _movementState |= MovementState::IsDash;

@@ -49,15 +49,17 @@ AimPosition UICharacterHotkey::UpdateAimControls(glm::vec2 axes)
 {
     if (_usingItem && _usingItem->HasCustomAimControls())
         return _usingItem->UpdateAimControls(axes, {});
-    // TODO(game/entities): a bound skill with custom aim controls aims through the skill's UpdateAimControls(axes,
-    // [skill level]), once skills have it.
+    if (SkillTest(&BaseSkill::HasCustomAimControls)) {
+        const std::any level[] = {_usingSkillLevel};
+        return _usingSkill->UpdateAimControls(axes, level);
+    }
     return AimPosition{};
 }
 
 void UICharacterHotkey::FinishAimControls(bool isCancel, const AimPosition& aimPosition)
 {
     if (_usingSkill) {
-        // TODO(game/entities): the skill's FinishAimControls(isCancel), once skills have it.
+        _usingSkill->FinishAimControls(isCancel);
         if (_usingSkill->IsChanneledAbility())
             return;
     } else if (_usingItem) {

@@ -416,7 +416,8 @@ void Item::PrepareRelatesData()
     GameInstance::AddAmmoTypes(ammoTypes);
     randomBonus.PrepareRelatesData();
     buff.PrepareRelatesData();
-    GameInstance::MigrateEquipmentEntities();
+    GameInstance::MigrateEquipmentEntities(equipmentModels);
+    GameInstance::MigrateEquipmentEntities(offHandEquipmentModels);
 }
 
 Item& Item::GenerateDefaultItem(Engine::Ref<Korvane::WeaponType> type)

@@ -53,9 +53,9 @@ void AreaBuffEntity::Awake()
 {
     BaseBuffEntity::Awake();
     Owner().SetLayer(IgnoreRaycastLayer);
-    Identity();
-    // TODO(engine/net): play the effects when the network pool hands this instance out, once the identity raises
-    // an event for it.
+    // A networked instance is handed out by the network manager, not by the game's own pool.
+    if (Engine::Ref<Engine::NetworkIdentity> identity = Identity())
+        identity->onInstanceTaken.AddListener(*this, [this] { OnGetInstance(); });
 }
 
 void AreaBuffEntity::PushBack()
@@ -130,6 +130,8 @@ void AreaBuffEntity::OnTriggerExit2D(Engine::Collider2D& other)
 void AreaBuffEntity::OnDestroy()
 {
     BaseBuffEntity::OnDestroy();
+    if (_identity)
+        _identity->onInstanceTaken.RemoveListeners(*this);
     _identity = nullptr;
     _receivingBuffCharacters.clear();
     onDestroy.RemoveAllListeners();

@@ -56,9 +56,9 @@ void AreaDamageEntity::InitPrefab()
 void AreaDamageEntity::Awake()
 {
     BaseDamageEntity::Awake();
-    Identity();
-    // TODO(engine/net): play the effects when the network pool hands this instance out, once the identity raises
-    // an event for it.
+    // A networked instance is handed out by the network manager, not by the game's own pool.
+    if (Engine::Ref<Engine::NetworkIdentity> identity = Identity())
+        identity->onInstanceTaken.AddListener(*this, [this] { OnGetInstance(); });
 }
 
 void AreaDamageEntity::PushBack()
@@ -156,6 +156,8 @@ void AreaDamageEntity::OnTriggerExit2D(Engine::Collider2D& other)
 void AreaDamageEntity::OnDestroy()
 {
     BaseDamageEntity::OnDestroy();
+    if (_identity)
+        _identity->onInstanceTaken.RemoveListeners(*this);
     _identity = nullptr;
     _receivingDamageHitBoxes.clear();
     onDestroy.RemoveAllListeners();

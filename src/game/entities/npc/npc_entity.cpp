@@ -4,6 +4,7 @@
 #include "game/data/world/npc_dialog.h"
 #include "game/data/world/quest.h"
 #include "game/entities/entity_nameplates.h"
+#include "game/entities/npc/npc_quest_indicator.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 #include <algorithm>
 
@@ -112,7 +114,25 @@ void NpcEntity::OnSetup()
     if (instance->npcUI)
         if (const std::shared_ptr<IEntityNameplates>& nameplates = IEntityNameplates::Installed())
             nameplates->MakeNpcNameplate(*this, self, instance->npcUI);
-    // TODO(game/world): the quest indicator from the game instance's npcQuestIndicator under the entity.
+    if (instance->npcQuestIndicator)
+        InstantiateQuestIndicator(*instance->npcQuestIndicator);
+}
+
+Engine::Transform& NpcEntity::QuestIndicatorContainer()
+{
+    if (!questIndicatorContainer)
+        questIndicatorContainer = Engine::Ref<Engine::Transform>(GetTransform());
+    return *questIndicatorContainer;
+}
+
+void NpcEntity::InstantiateQuestIndicator(const NpcQuestIndicator& indicatorTemplate)
+{
+    if (_questIndicator)
+        Engine::Destroy(_questIndicator->Owner());
+    NpcQuestIndicator& indicator = Engine::Instantiate(indicatorTemplate, QuestIndicatorContainer());
+    _questIndicator = Engine::Ref<NpcQuestIndicator>(indicator);
+    indicator.npcEntity = Engine::Ref<NpcEntity>(*this);
+    indicator.UpdateStatus();
 }
 
 void NpcEntity::Clean()
@@ -120,6 +140,8 @@ void NpcEntity::Clean()
     BaseGameEntity::Clean();
     startDialog = {};
     graph = {};
+    questIndicatorContainer = {};
+    _questIndicator = {};
 }
 
 void NpcEntity::FindQuestFromDialog(BasePlayerCharacterEntity& player, std::set<int32_t>& questIds,
@@ -269,6 +291,6 @@ bool NpcEntity::HaveNewQuests(const Engine::Ref<BasePlayerCharacterEntity>& play
     return false;
 }
 
-DESCRIBE(NpcEntity, BaseGameEntity, FIELDS(activatableDistance, startDialog, graph));
+DESCRIBE(NpcEntity, BaseGameEntity, FIELDS(activatableDistance, startDialog, graph, questIndicatorContainer));
 
 }  // namespace Korvane

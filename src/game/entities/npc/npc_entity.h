@@ -16,6 +16,7 @@ class BaseNpcDialog;
 class BasePlayerCharacterEntity;
 class IPlayerCharacterData;
 class NpcDialogGraph;
+class NpcQuestIndicator;
 struct CharacterQuest;
 
 /// A non-player character placed in a map that players activate to talk. It names the first dialog of its
@@ -31,12 +32,19 @@ public:
     float activatableDistance = 0;  ///< 0 or less: the game instance's conversation distance.
     Engine::Ref<BaseNpcDialog> startDialog;
     Engine::Ref<NpcDialogGraph> graph;  ///< When not empty, its first node replaces startDialog.
+    /// Where the quest indicator goes; none: the entity's own transform.
+    Engine::Ref<Engine::Transform> questIndicatorContainer;
 
     /// The graph's first node when the graph has nodes (none unless it is a dialog), else startDialog.
     Engine::Ref<BaseNpcDialog> StartDialog() const;
     void SetStartDialog(Engine::Ref<BaseNpcDialog> value) { startDialog = std::move(value); }
     const Engine::Ref<NpcDialogGraph>& Graph() const { return graph; }
     void SetGraph(Engine::Ref<NpcDialogGraph> value) { graph = std::move(value); }
+    /// Where the quest indicator goes: the authored container, else (remembered from then on) the own transform.
+    Engine::Transform& QuestIndicatorContainer();
+    /// Client: replaces the indicator by a copy of `indicatorTemplate` under the container, made for this NPC.
+    void InstantiateQuestIndicator(const NpcQuestIndicator& indicatorTemplate);
+    const Engine::Ref<NpcQuestIndicator>& QuestIndicator() const { return _questIndicator; }
 
     bool ShouldBeAttackTarget() const override { return false; }
     bool ShouldNotActivateAfterFollowed() const override { return false; }
@@ -71,6 +79,8 @@ protected:
 private:
     void RegisterDialogs();
     std::set<int32_t> FindQuests(BasePlayerCharacterEntity& player);
+
+    Engine::Ref<NpcQuestIndicator> _questIndicator;
 };
 
 }  // namespace Korvane

@@ -102,16 +102,20 @@ void FpsHandCharacterModel::OnDestroy()
 
 void FpsHandCharacterModel::OnZoomActivated()
 {
-    // TODO(game/entities): only when the model's entity is GameInstance's playing character entity (not built
-    // yet); until then the owner client's hands aim.
-    if (Entity() && Entity()->IsOwnerClient())
+    if (IsPlayingCharacterModel())
         isAimming = true;
 }
 
 void FpsHandCharacterModel::OnZoomDeactivated()
 {
-    if (Entity() && Entity()->IsOwnerClient())
+    if (IsPlayingCharacterModel())
         isAimming = false;
+}
+
+bool FpsHandCharacterModel::IsPlayingCharacterModel() const
+{
+    const Engine::Ref<BaseGameEntity> entity = Entity();
+    return entity && entity == GameInstance::PlayingCharacterEntity();
 }
 
 void FpsHandCharacterModel::PlayRecoiling()

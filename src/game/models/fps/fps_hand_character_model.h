@@ -114,6 +114,7 @@ public:
     /// Zoom ability events: only the playing character's hands aim.
     void OnZoomActivated();
     void OnZoomDeactivated();
+    bool IsPlayingCharacterModel() const;
 
 protected:
     void Awake() override;

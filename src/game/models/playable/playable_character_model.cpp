@@ -4,6 +4,8 @@
 #include "game/character/player_value_records.h"
 #include "game/core/gameplay_utils.h"
 #include "game/entities/base_game_entity.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
 
 #include "engine/animation/animator.h"
@@ -135,10 +137,9 @@ void PlayableCharacterModel::UpdateAnimation(float deltaTime)
     animationLodUpdater.WatcherTransform = {};
     Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
     const bool lobbyServer = manager && manager->IsNetworkActive() && manager->IsLobby();
-    if (!lobbyServer) {
-        // TODO(game/entities): the watcher is the local player's character entity (PlayingCharacterEntity); without
-        // it every model is evaluated at the full rate.
-    }
+    if (!lobbyServer)
+        if (const Engine::Ref<BasePlayerCharacterEntity> watcher = GameInstance::PlayingCharacterEntity())
+            animationLodUpdater.WatcherTransform = Engine::Ref<Engine::Transform>(watcher->GetTransform());
     animationLodUpdater.Update(deltaTime);
 }
 

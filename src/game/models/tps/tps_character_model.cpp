@@ -76,8 +76,9 @@ void TpsCharacterModel::Awake()
     _bonePreparer = Engine::CreateObject("_bonePreparer", GetTransform()).GetTransform();
     if (Engine::Ref<RareIdlePlayer> rareIdle = GetComponent<RareIdlePlayer>()) {
         rareIdle->animator = animator;
-        // TODO(game/entities): the rare idle tests the local player's character (GameInstance's playing character
-        // entity, not built yet); until then it tests the player entity on its own object.
+        // Every third-person model's rare idle follows the local player's stance; with no local player yet, the
+        // rare idle's own start falls back to the entity on its object.
+        rareIdle->entity = GameInstance::PlayingCharacterEntity();
     }
     if (recoil)
         recoil->disableUpdating = true;

@@ -7,6 +7,7 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
 
 #include "engine/animation/animator.h"
@@ -221,7 +222,7 @@ void TpsCharacterModel::UpdateParameters(float deltaTime, Korvane::MovementState
     bool isGrounded = HasFlag(movementState, MovementState::IsGrounded);
     if (!isGrounded && groundedAnimDistance > 0 && !_previouslyGrounded)
         isGrounded = Engine::Physics::Raycast(GetTransform().Position(), Engine::Vec3(0, -1, 0), groundedAnimDistance);
-    // TODO(game/entities): on landing, the player's sound controller plays a random Fall sound.
+    // TODO(title/gameplay): on landing, the player's sound controller plays a random Fall sound.
     _previouslyGrounded = HasFlag(movementState, MovementState::IsGrounded);
 
     animator->SetInteger(PARAM_DEAD_STATE, IsDead() ? 1 : 0);
@@ -267,7 +268,7 @@ void TpsCharacterModel::UpdateFootstepSounds(Korvane::MovementState movementStat
             PlayFootstepSound(direction, extraMovementState);
         return;
     }
-    // TODO(game/entities): with a player entity, the player's sound controller stops the footstep loop; swimming
+    // TODO(title/gameplay): with a player entity, the player's sound controller stops the footstep loop; swimming
     // in place stops the swimming loop and plays a random SwimmingIdle sound unless the generic source plays; moving
     // while swimming starts the swimming loop.
 }
@@ -276,7 +277,7 @@ void TpsCharacterModel::PlayFootstepSound(FootstepDirection, Korvane::ExtraMovem
 {
     if (!ThisPlayerEntity())
         return;
-    // TODO(game/entities): the player's sound controller: while swimming, stop the footstep loop and start the
+    // TODO(title/gameplay): the player's sound controller: while swimming, stop the footstep loop and start the
     // swimming loop; else stop the swimming loop and start the footstep loop for the direction and move type.
 }
 
@@ -287,10 +288,9 @@ void TpsCharacterModel::UpdateLod(float deltaTime)
     animationLodUpdater.WatcherTransform = {};
     const Engine::Ref<BaseGameNetworkManager> network = BaseGameNetworkManager::Singleton();
     const bool lobbyServer = network && network->IsNetworkActive() && network->IsLobby();
-    if (!lobbyServer) {
-        // TODO(game/entities): the watcher is the local player's character entity transform (GameInstance's
-        // playing character entity, not built yet); without it every character animates at full rate.
-    }
+    if (!lobbyServer)
+        if (const Engine::Ref<BasePlayerCharacterEntity> watcher = GameInstance::PlayingCharacterEntity())
+            animationLodUpdater.WatcherTransform = Engine::Ref<Engine::Transform>(watcher->EntityTransform());
     if (!animator->Enabled())
         animationLodUpdater.Update(deltaTime);
 }

@@ -395,7 +395,7 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
             done = AllAilmentsWereApplied();
         }
     }
-    // TODO(game/entities): the pet's buff (PetEntity's calculated buff) after the vehicle's, once the pet entity
+    // TODO(title/gameplay): the pet's buff (PetEntity's calculated buff) after the vehicle's, once the pet entity
     // exists.
     for (const CharacterBuff& buff : record.Buffs().ToVector()) {
         if (done)

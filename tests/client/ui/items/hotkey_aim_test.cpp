@@ -6,6 +6,9 @@
 #include "engine/input/key_code.h"
 #include "engine/scene/object_lifetime.h"
 #include "game/character/character_data_queries.h"
+#include "game/character/small_records.h"
+#include "game/data/skills/base_skill.h"
+#include "game/data/skills/skill_enums.h"
 
 namespace hotkey_aim_test {
 
@@ -25,6 +28,31 @@ public:
         return aim;
     }
     void FinishAimControls(bool isCancel) override { finishes.push_back(isCancel); }
+};
+
+/// A flare the character throws by skill: aimed like the item, and told the level it is aimed at.
+class FlareSkill : public Korvane::BaseSkill {
+public:
+    std::vector<std::int32_t> aimedLevels;
+    std::vector<bool> finishes;
+
+    Korvane::SkillType SkillType() const override { return Korvane::SkillType::Active; }
+    float GetCastDistance(const Korvane::ISkillUser&, std::int32_t, bool) const override { return 10; }
+    bool HasCustomAimControls() const override { return true; }
+    Korvane::AimPosition UpdateAimControls(glm::vec2, std::span<const std::any> data) override
+    {
+        const auto* level = data.size() == 1 ? std::any_cast<std::int32_t>(&data.front()) : nullptr;
+        aimedLevels.push_back(level ? *level : -1);
+        Korvane::AimPosition aim;
+        aim.type = Korvane::AimPositionType::Position;
+        aim.position = {0, 0, 6};
+        return aim;
+    }
+    void FinishAimControls(bool isCancel) override { finishes.push_back(isCancel); }
+    void ApplySkillImplement(Korvane::ISkillUser&, std::int32_t, bool, const Korvane::CharacterItem&, std::int32_t,
+                             std::uint8_t, std::uint8_t, const Engine::Ref<Korvane::ActionDamageAmounts>&,
+                             std::uint32_t, const Korvane::AimPosition&) override
+    {}
 };
 
 class HotkeyAimTest : public hotkey_hud_fixture::HotkeyHudTest {
@@ -131,6 +159,31 @@ TEST_F(HotkeyAimTest, OtherViewsAimThroughTheHiddenSlotAndASecondCallCancels)
     EXPECT_EQ(Flares(), 3);
 }
 
+TEST_F(HotkeyAimTest, ABoundSkillAimsWithItsLevelAndHearsHowTheAimEnds)
+{
+    Engine::Ref<FlareSkill> skill = Engine::DataAsset::Create<FlareSkill>("flare_skill");
+    Korvane::GameInstance::Skills().insert_or_assign(skill->DataId(), Engine::Ref<Korvane::BaseSkill>(skill));
+    player->SetSkills({Korvane::CharacterSkill::Create(*skill, 2)});
+    player->ForceMakeCaches();
+    StepFrame();
+    player->AssignSkillHotkey(Slot(3)->hotkeyId(), player->Skills().Get(0));
+    ASSERT_TRUE(StepUntil([&] { return Slot(3)->Data().type == Korvane::HotkeyType::Skill; }));
+
+    ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey3");
+    ASSERT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), Slot(3)) << "a skill with aim controls aims first";
+    StepFrames(2, 1.0 / 30);
+    ASSERT_FALSE(skill->aimedLevels.empty()) << "the slot aims through the skill";
+    EXPECT_EQ(skill->aimedLevels.back(), 2) << "with the character's level of it as the one extra datum";
+    EXPECT_EQ(Korvane::UICharacterHotkeys::HotkeyAimPosition().position, glm::vec3(0, 0, 6));
+
+    input.Tap(Engine::KeyCode::Alpha3);
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey());
+    EXPECT_EQ(skill->finishes, std::vector<bool>{true}) << "the slot's key again cancels, and the skill is told";
+    Korvane::GameInstance::Skills().erase(skill->DataId());
+}
+
 }  // namespace hotkey_aim_test
 
 DESCRIBE(hotkey_aim_test::Flare, Korvane::PotionItem);
+DESCRIBE(hotkey_aim_test::FlareSkill, Korvane::BaseSkill);
