@@ -1,5 +1,7 @@
 #include "client/ui/scenes/ui_scene_gameplay.h"
 
+#include "client/ui/character/ui_base_game_entity.h"
+#include "client/ui/character/ui_character_entity.h"
 #include "client/ui/framework/ui_base.h"
 #include "client/ui/items/ui_bulk_dismantle_items.h"
 #include "client/ui/items/ui_crafting_queue_items.h"
@@ -21,9 +23,11 @@
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/ui_raycast.h"
 #include "game/core/dev_ext_utils.h"
+#include "game/entities/npc/npc_entity.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/entities/player/crafting/crafting_queue_item.h"
+#include "game/entities/vehicle/vehicle_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/base_game_network_manager.h"
@@ -34,21 +38,25 @@
 #include "game/rules/base_gameplay_rule.h"
 #include "game/world/building_entity.h"
 #include "game/world/door_entity.h"
+#include "game/world/harvestable_entity.h"
+#include "game/world/item_drop_entity.h"
+#include "game/world/items_container_entity.h"
 #include "game/world/queued_workbench_entity.h"
 #include "game/world/storage_entity.h"
 #include "game/world/workbench_entity.h"
 
 DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
-         FIELDS(uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench,
-                uiCurrentQueuedWorkbench, uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems,
-                uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiRepairItem, uiDismantleItem,
-                uiBulkDismantleItems, uiEnhanceSocketItem, uiBuildingCraftItems, uiCraftingQueueItems, uiStartVending,
-                uiVending, uiIsWarping, showVendingUiOnActivate, blockControllerUis, onCharacterDead,
-                onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter,
-                uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat,
-                onChangePage, toggleUis, ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG,
-                defaultFlashColor),
+         FIELDS(uiTargetCharacter, uiTargetNpc, uiTargetItemDrop, uiTargetItemsContainer, uiTargetVehicle,
+                uiTargetBuilding, uiTargetHarvestable, uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor,
+                uiCurrentStorage, uiCurrentWorkbench, uiCurrentQueuedWorkbench, uiPlayerStorageItems,
+                uiGuildStorageItems, uiBuildingStorageItems, uiBuildingCampfireItems, uiItemsContainer, uiRefineItem,
+                uiRepairItem, uiDismantleItem, uiBulkDismantleItems, uiEnhanceSocketItem, uiBuildingCraftItems,
+                uiCraftingQueueItems, uiStartVending, uiVending, uiIsWarping, showVendingUiOnActivate,
+                blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList,
+                uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard,
+                uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis, ignorePointerOverUITags,
+                ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
          METHODS(HideNpcDialog, HideQuestRewardItemSelection, HideConstructBuildingDialog, HideCurrentBuildingDialog,
                  OnClickRespawn, OnClickExit, HideAllUIs, GoToDisconnect, GoToSettings, GoToPlayerList, GoToParty,
                  GoToGuild, GoToInventory, GoToCharacter, GoToFriend, GoToShop, GoToMail, GoToMap,
@@ -102,6 +110,13 @@ void UISceneGameplay::Update()
 void UISceneGameplay::OnDestroy()
 {
     BaseUISceneGameplay::OnDestroy();
+    uiTargetCharacter = {};
+    uiTargetNpc = {};
+    uiTargetItemDrop = {};
+    uiTargetItemsContainer = {};
+    uiTargetVehicle = {};
+    uiTargetBuilding = {};
+    uiTargetHarvestable = {};
     uiConstructBuilding = {};
     uiCurrentBuilding = {};
     uiCurrentDoor = {};
@@ -131,8 +146,45 @@ void UISceneGameplay::OnDestroy()
 
 void UISceneGameplay::SetTargetEntity(const Engine::Ref<BaseGameEntity>& entity)
 {
-    // TODO(client/ui/character): fill the target nameplates by the kinds the entity is, or hide all seven without
-    // one.
+    if (!entity) {
+        for (UIBase* view : std::initializer_list<UIBase*>{
+                 uiTargetCharacter.Get(), uiTargetNpc.Get(), uiTargetItemDrop.Get(), uiTargetItemsContainer.Get(),
+                 uiTargetVehicle.Get(), uiTargetBuilding.Get(), uiTargetHarvestable.Get()})
+            if (view)
+                view->Hide();
+        return;
+    }
+    // An entity of several kinds fills several plates; plates of the kinds it is not stay as they were.
+    if (const auto character = entity.As<BaseCharacterEntity>(); character && uiTargetCharacter) {
+        // A dead target stays shown.
+        uiTargetCharacter->hideWhileDead = false;
+        uiTargetCharacter->SetData(character);
+        uiTargetCharacter->Show();
+    }
+    if (const auto npc = entity.As<NpcEntity>(); npc && uiTargetNpc) {
+        uiTargetNpc->SetData(npc);
+        uiTargetNpc->Show();
+    }
+    if (entity.As<ItemDropEntity>() && uiTargetItemDrop) {
+        uiTargetItemDrop->SetData(entity);
+        uiTargetItemDrop->Show();
+    }
+    if (entity.As<ItemsContainerEntity>() && uiTargetItemsContainer) {
+        uiTargetItemsContainer->SetData(entity);
+        uiTargetItemsContainer->Show();
+    }
+    if (const auto building = entity.As<BuildingEntity>(); building && uiTargetBuilding) {
+        uiTargetBuilding->SetData(building.As<DamageableEntity>());
+        uiTargetBuilding->Show();
+    }
+    if (const auto harvestable = entity.As<HarvestableEntity>(); harvestable && uiTargetHarvestable) {
+        uiTargetHarvestable->SetData(harvestable.As<DamageableEntity>());
+        uiTargetHarvestable->Show();
+    }
+    if (entity.As<VehicleEntity>() && uiTargetVehicle) {
+        uiTargetVehicle->SetData(entity);
+        uiTargetVehicle->Show();
+    }
 }
 
 void UISceneGameplay::SetActivePlayerCharacter(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)

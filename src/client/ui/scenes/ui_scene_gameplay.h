@@ -21,6 +21,10 @@ struct UIRaycastHit;
 namespace Korvane {
 
 class UIBase;
+class UIBaseGameEntity;
+class UICharacterEntity;
+class UIDamageableEntity;
+class UINpcEntity;
 class UIConstructBuilding;
 class UICurrentBuilding;
 class UIStorageItems;
@@ -51,9 +55,14 @@ struct UIToggleUI {
 /// Pitfall: menu pages opened by toggle keys do not close other pages and raise no onChangePage; GoTo* does both.
 class UISceneGameplay : public BaseUISceneGameplay {
 public:
-    // TODO(client/ui/character): the target nameplates uiTargetCharacter, uiTargetNpc, uiTargetItemDrop,
-    // uiTargetItemsContainer, uiTargetVehicle, uiTargetBuilding and uiTargetHarvestable, and SetTargetEntity filling
-    // them, once the entity nameplate views exist.
+    // The nameplates of the target, one per kind of entity; SetTargetEntity fills those of the kinds it is.
+    Engine::Ref<UICharacterEntity> uiTargetCharacter;
+    Engine::Ref<UINpcEntity> uiTargetNpc;
+    Engine::Ref<UIBaseGameEntity> uiTargetItemDrop;
+    Engine::Ref<UIBaseGameEntity> uiTargetItemsContainer;
+    Engine::Ref<UIBaseGameEntity> uiTargetVehicle;
+    Engine::Ref<UIDamageableEntity> uiTargetBuilding;
+    Engine::Ref<UIDamageableEntity> uiTargetHarvestable;
     // TODO(client/ui/items): the NPC dialog and quest reward choice panels with their visibility answers and the
     // handlers that open them, once those panels exist.
     // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
@@ -191,7 +200,7 @@ public:
     void HideAllUIs();
     bool IsPointerOverUIObject() override;
     /// Fades the flash in over `duration`, then out again; a new flash stops a running fade-in only.
-    void AnimateFlash(float duration = 0.12f);
+    void AnimateFlash(float duration = 0.12f) override;
 
 protected:
     void Awake() override;
