@@ -9,6 +9,7 @@
 #include "client/ui/items/ui_enhance_socket_item.h"
 #include "client/ui/items/ui_item_crafts.h"
 #include "client/ui/items/ui_items_container.h"
+#include "client/ui/items/ui_npc_dialog.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 #include "client/ui/items/ui_start_vending.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/ui_raycast.h"
 #include "game/core/dev_ext_utils.h"
+#include "game/data/world/npc_dialog_base.h"
 #include "game/entities/npc/npc_entity.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
@@ -48,8 +50,8 @@
 DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiTargetCharacter, uiTargetNpc, uiTargetItemDrop, uiTargetItemsContainer, uiTargetVehicle,
-                uiTargetBuilding, uiTargetHarvestable, uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor,
-                uiCurrentStorage, uiCurrentWorkbench, uiCurrentQueuedWorkbench, uiPlayerStorageItems,
+                uiTargetBuilding, uiTargetHarvestable, uiNpcDialog, uiConstructBuilding, uiCurrentBuilding,
+                uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench, uiCurrentQueuedWorkbench, uiPlayerStorageItems,
                 uiGuildStorageItems, uiBuildingStorageItems, uiBuildingCampfireItems, uiItemsContainer, uiRefineItem,
                 uiRepairItem, uiDismantleItem, uiBulkDismantleItems, uiEnhanceSocketItem, uiBuildingCraftItems,
                 uiCraftingQueueItems, uiStartVending, uiVending, uiIsWarping, showVendingUiOnActivate,
@@ -87,6 +89,7 @@ bool IsVisible(const Engine::Ref<UIBase>& ui)
 void UISceneGameplay::Awake()
 {
     BaseUISceneGameplay::Awake();
+    ui_scene_gameplay_cpp::FindInChildren(*this, uiNpcDialog);
     ui_scene_gameplay_cpp::FindInChildren(*this, uiConstructBuilding);
     ui_scene_gameplay_cpp::FindInChildren(*this, uiCurrentBuilding);
     for (Engine::Ref<UICurrentBuilding>* view :
@@ -117,6 +120,7 @@ void UISceneGameplay::OnDestroy()
     uiTargetVehicle = {};
     uiTargetBuilding = {};
     uiTargetHarvestable = {};
+    uiNpcDialog = {};
     uiConstructBuilding = {};
     uiCurrentBuilding = {};
     uiCurrentDoor = {};
@@ -169,7 +173,7 @@ void UISceneGameplay::SetTargetEntity(const Engine::Ref<BaseGameEntity>& entity)
         uiTargetItemDrop->SetData(entity);
         uiTargetItemDrop->Show();
     }
-    if (entity.As<ItemsContainerEntity>() && uiTargetItemsContainer) {
+    if (entity.As<Korvane::ItemsContainerEntity>() && uiTargetItemsContainer) {
         uiTargetItemsContainer->SetData(entity);
         uiTargetItemsContainer->Show();
     }
@@ -228,12 +232,25 @@ void UISceneGameplay::HideNpcDialog()
 
 void UISceneGameplay::HideQuestRewardItemSelection()
 {
-    // TODO(client/ui/items): hide the quest reward choice panel when it is visible.
+    // TODO(client/ui/social): hide the quest reward choice panel when it is visible, once the quest views exist.
 }
 
 bool UISceneGameplay::IsShopDialogVisible() const
 {
-    return false;  // TODO(client/ui/items): the NPC dialog panel showing a shop.
+    return uiNpcDialog && uiNpcDialog->IsVisible() && uiNpcDialog->Data() && uiNpcDialog->Data()->IsShop();
+}
+
+void UISceneGameplay::ShowNpcDialog(const Engine::Ref<BaseNpcDialog>& npcDialog)
+{
+    if (!uiNpcDialog)
+        return;
+    if (!npcDialog) {
+        HideNpcDialog();
+        return;
+    }
+    uiNpcDialog->SetData(npcDialog);
+    uiNpcDialog->Show();
+    PushNpcDialog(uiNpcDialog);
 }
 
 bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
@@ -327,7 +344,7 @@ void UISceneGameplay::ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQu
 
 void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
 {
-    // TODO(client/ui/items): the NPC action component's dialog and quest reward events.
+    // TODO(client/ui/social): the NPC action component's quest reward event, once the quest views exist.
     // TODO(client/ui/social): the dealing and dueling components' events and the client party and guild actions'
     // invitation notices.
     if (!playerCharacter)
@@ -337,6 +354,7 @@ void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEnt
     playerCharacter->onDead.AddListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.AddListener(*this, &UISceneGameplay::OnCharacterRespawn);
     if (playerCharacter->NpcAction) {
+        playerCharacter->NpcAction->onShowNpcDialog.AddListener(*this, &UISceneGameplay::ShowNpcDialog);
         playerCharacter->NpcAction->onShowNpcRefineItem.AddListener(*this, &UISceneGameplay::OnShowNpcRefineItem);
         playerCharacter->NpcAction->onShowNpcDismantleItem.AddListener(*this, &UISceneGameplay::OnShowNpcDismantleItem);
         playerCharacter->NpcAction->onShowNpcRepairItem.AddListener(*this, &UISceneGameplay::OnShowNpcRepairItem);
@@ -351,6 +369,7 @@ void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterE
     playerCharacter->onDead.RemoveListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.RemoveListener(*this, &UISceneGameplay::OnCharacterRespawn);
     if (playerCharacter->NpcAction) {
+        playerCharacter->NpcAction->onShowNpcDialog.RemoveListener(*this, &UISceneGameplay::ShowNpcDialog);
         playerCharacter->NpcAction->onShowNpcRefineItem.RemoveListener(*this, &UISceneGameplay::OnShowNpcRefineItem);
         playerCharacter->NpcAction->onShowNpcDismantleItem.RemoveListener(*this,
                                                                           &UISceneGameplay::OnShowNpcDismantleItem);

@@ -22,6 +22,8 @@ namespace Korvane {
 
 class UIBase;
 class UIBaseGameEntity;
+class BaseNpcDialog;
+class UINpcDialog;
 class UICharacterEntity;
 class UIDamageableEntity;
 class UINpcEntity;
@@ -63,8 +65,9 @@ public:
     Engine::Ref<UIBaseGameEntity> uiTargetVehicle;
     Engine::Ref<UIDamageableEntity> uiTargetBuilding;
     Engine::Ref<UIDamageableEntity> uiTargetHarvestable;
-    // TODO(client/ui/items): the NPC dialog and quest reward choice panels with their visibility answers and the
-    // handlers that open them, once those panels exist.
+    Engine::Ref<UINpcDialog> uiNpcDialog;
+    // TODO(client/ui/social): uiQuestRewardItemSelection, the quest reward choice panel, with
+    // ShowQuestRewardItemSelection and its hiding, once the quest views exist.
     // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
     Engine::Ref<UIConstructBuilding> uiConstructBuilding;
     Engine::Ref<UICurrentBuilding> uiCurrentBuilding;
@@ -171,6 +174,8 @@ public:
     void OnControllerDesetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) override;
     void OnIsWarpingChange(bool isWarping);
     // An NPC opened a workshop panel: no item chosen yet, on the NPC stack.
+    /// None closes the NPC stack; a dialog gets the panel's data, then the panel shows and joins the stack.
+    void ShowNpcDialog(const Engine::Ref<BaseNpcDialog>& npcDialog);
     void OnShowNpcRefineItem();
     void OnShowNpcDismantleItem();
     void OnShowNpcRepairItem();
