@@ -174,7 +174,8 @@ public:
     Engine::Ref<NpcQuestIndicator> npcQuestIndicator;  ///< The template of the quest mark above NPCs.
     // Nameplate templates: dormant objects carrying the character view (the NPC view for npcUI); empty: no plate.
     Engine::Ref<Engine::SceneObject> owningCharacterUI, nonOwningCharacterUI, monsterCharacterUI, npcUI;
-    // TODO(client/ui): serverCharacterPrefab (the free-moving server camera character).
+    // TODO(services/mmo): serverCharacterPrefab (the free-moving server camera character), once the program runs as a
+    // map server that is no client and has a graphics device.
     std::vector<AssetReferenceGameEffect> remoteLevelUpEffects;
     std::vector<AssetReferenceGameEffect> remoteStunEffects;
     std::vector<AssetReferenceGameEffect> remoteMuteEffects;

@@ -61,8 +61,9 @@ Engine::Task<> BaseGameNetworkManager::SpawnEntities()
             monsters += identity && identity->GetComponent<BaseMonsterCharacterEntity>() ? 1 : 0;
         Engine::Log::Info(LogTag, "{} spawn areas placed their entities, {} monsters among them", areas.size(),
                           monsters);
-        // TODO(client/ui): a dedicated server (not a client) with a graphics device and a server character template
-        // instantiates it locally at the current map's start position ("Spawning server character").
+        // TODO(services/mmo): a map server (not a client) with a graphics device and a server character template
+        // instantiates it locally at the current map's start position ("Spawning server character"), once the
+        // program has that server mode.
     }
     co_await Engine::Wait::NextFrame();
     onSpawnEntitiesFinish.Invoke(sceneName, false, true, 1.0f);
