@@ -10,6 +10,7 @@
 #include "client/ui/items/ui_item_crafts.h"
 #include "client/ui/items/ui_items_container.h"
 #include "client/ui/items/ui_npc_dialog.h"
+#include "client/ui/items/ui_quest_reward_item_selection.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 #include "client/ui/items/ui_start_vending.h"
@@ -50,15 +51,15 @@
 DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiTargetCharacter, uiTargetNpc, uiTargetItemDrop, uiTargetItemsContainer, uiTargetVehicle,
-                uiTargetBuilding, uiTargetHarvestable, uiNpcDialog, uiConstructBuilding, uiCurrentBuilding,
-                uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench, uiCurrentQueuedWorkbench, uiPlayerStorageItems,
-                uiGuildStorageItems, uiBuildingStorageItems, uiBuildingCampfireItems, uiItemsContainer, uiRefineItem,
-                uiRepairItem, uiDismantleItem, uiBulkDismantleItems, uiEnhanceSocketItem, uiBuildingCraftItems,
-                uiCraftingQueueItems, uiStartVending, uiVending, uiIsWarping, showVendingUiOnActivate,
-                blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList,
-                uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard,
-                uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis, ignorePointerOverUITags,
-                ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
+                uiTargetBuilding, uiTargetHarvestable, uiNpcDialog, uiQuestRewardItemSelection, uiConstructBuilding,
+                uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench, uiCurrentQueuedWorkbench,
+                uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems, uiBuildingCampfireItems,
+                uiItemsContainer, uiRefineItem, uiRepairItem, uiDismantleItem, uiBulkDismantleItems,
+                uiEnhanceSocketItem, uiBuildingCraftItems, uiCraftingQueueItems, uiStartVending, uiVending, uiIsWarping,
+                showVendingUiOnActivate, blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect,
+                uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap,
+                uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis,
+                ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
          METHODS(HideNpcDialog, HideQuestRewardItemSelection, HideConstructBuildingDialog, HideCurrentBuildingDialog,
                  OnClickRespawn, OnClickExit, HideAllUIs, GoToDisconnect, GoToSettings, GoToPlayerList, GoToParty,
                  GoToGuild, GoToInventory, GoToCharacter, GoToFriend, GoToShop, GoToMail, GoToMap,
@@ -90,6 +91,7 @@ void UISceneGameplay::Awake()
 {
     BaseUISceneGameplay::Awake();
     ui_scene_gameplay_cpp::FindInChildren(*this, uiNpcDialog);
+    ui_scene_gameplay_cpp::FindInChildren(*this, uiQuestRewardItemSelection);
     ui_scene_gameplay_cpp::FindInChildren(*this, uiConstructBuilding);
     ui_scene_gameplay_cpp::FindInChildren(*this, uiCurrentBuilding);
     for (Engine::Ref<UICurrentBuilding>* view :
@@ -121,6 +123,7 @@ void UISceneGameplay::OnDestroy()
     uiTargetBuilding = {};
     uiTargetHarvestable = {};
     uiNpcDialog = {};
+    uiQuestRewardItemSelection = {};
     uiConstructBuilding = {};
     uiCurrentBuilding = {};
     uiCurrentDoor = {};
@@ -232,12 +235,26 @@ void UISceneGameplay::HideNpcDialog()
 
 void UISceneGameplay::HideQuestRewardItemSelection()
 {
-    // TODO(client/ui/social): hide the quest reward choice panel when it is visible, once the quest views exist.
+    if (uiQuestRewardItemSelection && uiQuestRewardItemSelection->IsVisible())
+        uiQuestRewardItemSelection->Hide();
 }
 
 bool UISceneGameplay::IsShopDialogVisible() const
 {
     return uiNpcDialog && uiNpcDialog->IsVisible() && uiNpcDialog->Data() && uiNpcDialog->Data()->IsShop();
+}
+
+void UISceneGameplay::ShowQuestRewardItemSelection(const Engine::Ref<Quest>& quest)
+{
+    if (!uiQuestRewardItemSelection)
+        return;
+    if (!quest) {
+        HideQuestRewardItemSelection();
+        return;
+    }
+    uiQuestRewardItemSelection->UpdateData(quest);
+    uiQuestRewardItemSelection->Show();
+    PushNpcDialog(uiQuestRewardItemSelection);
 }
 
 void UISceneGameplay::ShowNpcDialog(const Engine::Ref<BaseNpcDialog>& npcDialog)
@@ -344,7 +361,6 @@ void UISceneGameplay::ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQu
 
 void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
 {
-    // TODO(client/ui/social): the NPC action component's quest reward event, once the quest views exist.
     // TODO(client/ui/social): the dealing and dueling components' events and the client party and guild actions'
     // invitation notices.
     if (!playerCharacter)
@@ -355,6 +371,8 @@ void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEnt
     playerCharacter->onRespawn.AddListener(*this, &UISceneGameplay::OnCharacterRespawn);
     if (playerCharacter->NpcAction) {
         playerCharacter->NpcAction->onShowNpcDialog.AddListener(*this, &UISceneGameplay::ShowNpcDialog);
+        playerCharacter->NpcAction->onShowQuestRewardItemSelection.AddListener(
+            *this, &UISceneGameplay::ShowQuestRewardItemSelection);
         playerCharacter->NpcAction->onShowNpcRefineItem.AddListener(*this, &UISceneGameplay::OnShowNpcRefineItem);
         playerCharacter->NpcAction->onShowNpcDismantleItem.AddListener(*this, &UISceneGameplay::OnShowNpcDismantleItem);
         playerCharacter->NpcAction->onShowNpcRepairItem.AddListener(*this, &UISceneGameplay::OnShowNpcRepairItem);
@@ -370,6 +388,8 @@ void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterE
     playerCharacter->onRespawn.RemoveListener(*this, &UISceneGameplay::OnCharacterRespawn);
     if (playerCharacter->NpcAction) {
         playerCharacter->NpcAction->onShowNpcDialog.RemoveListener(*this, &UISceneGameplay::ShowNpcDialog);
+        playerCharacter->NpcAction->onShowQuestRewardItemSelection.RemoveListener(
+            *this, &UISceneGameplay::ShowQuestRewardItemSelection);
         playerCharacter->NpcAction->onShowNpcRefineItem.RemoveListener(*this, &UISceneGameplay::OnShowNpcRefineItem);
         playerCharacter->NpcAction->onShowNpcDismantleItem.RemoveListener(*this,
                                                                           &UISceneGameplay::OnShowNpcDismantleItem);

@@ -24,6 +24,8 @@ class UIBase;
 class UIBaseGameEntity;
 class BaseNpcDialog;
 class UINpcDialog;
+class UIQuestRewardItemSelection;
+class Quest;
 class UICharacterEntity;
 class UIDamageableEntity;
 class UINpcEntity;
@@ -66,8 +68,7 @@ public:
     Engine::Ref<UIDamageableEntity> uiTargetBuilding;
     Engine::Ref<UIDamageableEntity> uiTargetHarvestable;
     Engine::Ref<UINpcDialog> uiNpcDialog;
-    // TODO(client/ui/social): uiQuestRewardItemSelection, the quest reward choice panel, with
-    // ShowQuestRewardItemSelection and its hiding, once the quest views exist.
+    Engine::Ref<UIQuestRewardItemSelection> uiQuestRewardItemSelection;
     // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
     Engine::Ref<UIConstructBuilding> uiConstructBuilding;
     Engine::Ref<UICurrentBuilding> uiCurrentBuilding;
@@ -176,6 +177,8 @@ public:
     // An NPC opened a workshop panel: no item chosen yet, on the NPC stack.
     /// None closes the NPC stack; a dialog gets the panel's data, then the panel shows and joins the stack.
     void ShowNpcDialog(const Engine::Ref<BaseNpcDialog>& npcDialog);
+    /// None hides the choice; a quest fills it, then it shows and joins the stack.
+    void ShowQuestRewardItemSelection(const Engine::Ref<Quest>& quest);
     void OnShowNpcRefineItem();
     void OnShowNpcDismantleItem();
     void OnShowNpcRepairItem();

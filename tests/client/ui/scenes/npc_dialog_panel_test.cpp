@@ -5,11 +5,13 @@
 #include "client/ui/items/ui_npc_dialog.h"
 #include "client/ui/items/ui_npc_dialog_menu.h"
 #include "client/ui/items/ui_npc_sell_item.h"
+#include "client/ui/items/ui_quest_reward_item_selection.h"
 #include "engine/assets/data_asset.h"
 #include "engine/ui/image_graphic.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/message_manager.h"
 #include "game/data/world/npc_dialog.h"
+#include "game/data/world/quest.h"
 #include "game/entities/gameplay_screen.h"
 #include "game/entities/npc/npc_entity.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
@@ -231,6 +233,27 @@ TEST_F(NpcDialogPanelTest, AnItemUseFlashesTheScreenThroughTheEntitiesScreenHook
     for (int i = 0; i < 30; ++i)
         StepFrame(0.02);
     EXPECT_NEAR(hud->uiFlashBG->Color().w, 0.0f, 1e-3f) << "and out again";
+}
+
+TEST_F(NpcDialogPanelTest, AQuestWithRewardsToChooseOpensTheChoiceOnTheNpcStack)
+{
+    ASSERT_TRUE(hud->uiQuestRewardItemSelection) << "the HUD layout names its reward choice";
+    const auto quest = Engine::DataAsset::Create<Korvane::Quest>("water_run");
+    quest->selectableRewardItems = {Korvane::ItemAmount{bandage, 1, 2}, Korvane::ItemAmount{bandage, 1, 5}};
+    player->NpcAction->onShowNpcDialog.Invoke(Engine::Ref<Korvane::BaseNpcDialog>(greeting));
+    player->NpcAction->onShowQuestRewardItemSelection.Invoke(quest);
+    ASSERT_TRUE(hud->uiQuestRewardItemSelection->IsVisible());
+    EXPECT_EQ(hud->uiQuestRewardItemSelection->LoadedList().size(), 2u);
+    EXPECT_EQ(hud->OpenedNpcDialogs().size(), 2u);
+
+    hud->uiQuestRewardItemSelection->OnClickSelectRewardItem();
+    EXPECT_TRUE(hud->uiQuestRewardItemSelection->IsVisible()) << "nothing chosen, nothing sent";
+
+    hud->HideQuestRewardItemSelection();
+    EXPECT_FALSE(hud->uiQuestRewardItemSelection->IsVisible());
+    EXPECT_EQ(hud->OpenedNpcDialogs().size(), 2u) << "it stays on the stack until the NPC dialogs close";
+    hud->HideNpcDialog();
+    EXPECT_TRUE(hud->OpenedNpcDialogs().empty());
 }
 
 class NpcDialogShotTest : public Engine::Testing::ScreenShotFixture<NpcDialogPanelTest> {};
