@@ -269,4 +269,17 @@ TEST_F(NpcDialogShotTest, TheShopAndTheGreetingAsDrawn)
     Shot("npc_dialog_shop");
 }
 
+TEST_F(NpcDialogShotTest, TheTargetPlateAsDrawn)
+{
+    const Engine::Ref<hud_fixture::HudPlayer> other = MakePlayer("Other", {2, 0, 0});
+    other->SetCharacterName("Teodor");
+    other->SetLevel(7);
+    other->SetCurrentHp(120);
+    // Shown here without a controller's selection, which the plate otherwise waits for.
+    hud->uiTargetCharacter->visibility = Korvane::UIEntityVisibility::AlwaysVisible;
+    hud->SetTargetEntity(other.As<Korvane::BaseGameEntity>());
+    Shot("hud_target_plate");
+    EXPECT_EQ(hud->uiTargetCharacter->uiTextLevel->Text(), "Lv: 7");
+}
+
 }  // namespace npc_dialog_panel_test
