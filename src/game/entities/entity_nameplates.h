@@ -23,6 +23,8 @@ public:
     /// Replaces the character's plate by a copy of `plate` under its UI anchor, showing the character.
     virtual void MakeCharacterNameplate(BaseCharacterEntity& character,
                                         const Engine::Ref<Engine::SceneObject>& plate) = 0;
+    /// Destroys the object of the character's plate, when it has one, and forgets the plate.
+    virtual void DestroyCharacterNameplate(BaseCharacterEntity& character) = 0;
     /// Replaces the NPC's plate by a copy of `plate` under `anchor`, showing the NPC.
     virtual void MakeNpcNameplate(NpcEntity& npc, Engine::Transform& anchor,
                                   const Engine::Ref<Engine::SceneObject>& plate) = 0;

@@ -28,6 +28,8 @@ public:
     virtual void ShowWorkbenchDialog(const Engine::Ref<WorkbenchEntity>& workbenchEntity) = 0;
     virtual void ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQueueSource>& source) = 0;
     virtual void ShowItemsContainerDialog(const Engine::Ref<ItemsContainerEntity>& itemsContainerEntity) = 0;
+    /// A short full-screen flash: in over `duration` seconds, then out again.
+    virtual void AnimateFlash(float duration) = 0;
 };
 
 namespace GameplayScreen {

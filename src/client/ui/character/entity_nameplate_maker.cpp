@@ -54,6 +54,13 @@ public:
             character.UICharacterEntity->SetData(Engine::Ref<BaseCharacterEntity>(character));
     }
 
+    void DestroyCharacterNameplate(BaseCharacterEntity& character) override
+    {
+        if (character.UICharacterEntity)
+            Engine::Destroy(character.UICharacterEntity->Owner());
+        character.UICharacterEntity.Reset();
+    }
+
     void MakeNpcNameplate(NpcEntity& npc, Engine::Transform& anchor,
                           const Engine::Ref<Engine::SceneObject>& plate) override
     {

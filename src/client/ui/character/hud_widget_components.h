@@ -19,9 +19,6 @@ namespace Korvane {
 
 class TextWrapper;
 
-// TODO(client/ui/character): ImageBasedOnEquippedWeaponType and ImageBasedOnPlayingCharacterClass (a sprite per
-// weapon type or class, the default sprite otherwise) and the DeleteUIComponentsFromChildren authoring command.
-
 /// Raises edge events when a slider reaches or leaves its ends (once per arrival, however often the end is set
 /// again), and moves the slider while its increase or decrease button is held (increase wins).
 class ChangeSliderValueEvents : public Engine::Component {

@@ -43,6 +43,30 @@ public:
 
     virtual ~EquipmentBonusTextFormats() = default;
 
+    // Accessors through which the derived views describe these fields (a description lists only the fields of the
+    // class it describes).
+#define KORVANE_EQUIPMENT_BONUS_ACCESSORS(Type, field, Name) \
+    const Type& Name() const { return field; }               \
+    void Set##Name(const Type& value) { field = value; }
+#define KORVANE_EQUIPMENT_BONUS_KEY_ACCESSORS(Suffix, flatKey, rateKey)                                       \
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(UILocaleKeySetting, formatKey##Suffix##Stats, FormatKey##Suffix##Stats) \
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(UILocaleKeySetting, formatKey##Suffix##RateStats, FormatKey##Suffix##RateStats)
+    KORVANE_UI_STATS_KEYS_BEFORE_FLAGS(KORVANE_EQUIPMENT_BONUS_KEY_ACCESSORS)
+    KORVANE_UI_STATS_KEYS_AFTER_FLAGS(KORVANE_EQUIPMENT_BONUS_KEY_ACCESSORS)
+#undef KORVANE_EQUIPMENT_BONUS_KEY_ACCESSORS
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(UILocaleKeySetting, formatKeyAttributeAmount, FormatKeyAttributeAmount)
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(UILocaleKeySetting, formatKeyAttributeAmountRate, FormatKeyAttributeAmountRate)
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(UILocaleKeySetting, formatKeyResistanceAmount, FormatKeyResistanceAmount)
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(UILocaleKeySetting, formatKeyDamageAmount, FormatKeyDamageAmount)
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(UILocaleKeySetting, formatKeyDamageAmountRate, FormatKeyDamageAmountRate)
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(UILocaleKeySetting, formatKeyArmorAmount, FormatKeyArmorAmount)
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(UILocaleKeySetting, formatKeyArmorAmountRate, FormatKeyArmorAmountRate)
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(UILocaleKeySetting, formatKeySkillLevel, FormatKeySkillLevel)
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(Engine::Ref<TextWrapper>, uiTextAllBonus, UiTextAllBonus)
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(glm::vec4, bonusIncreaseColor, BonusIncreaseColor)
+    KORVANE_EQUIPMENT_BONUS_ACCESSORS(glm::vec4, bonusDecreaseColor, BonusDecreaseColor)
+#undef KORVANE_EQUIPMENT_BONUS_ACCESSORS
+
 protected:
     /// Flat stats, rate stats, attributes, attribute rates, resistances, damages, damage rates, armors, armor rates
     /// and skills, one line each, joined by "\n"; empty when nothing is shown. `hooks` receives the generator hooks.
@@ -69,12 +93,20 @@ protected:
 }  // namespace Korvane
 
 /// The authored fields of an equipment bonus view, for its DESCRIBE(..., KORVANE_EQUIPMENT_BONUS_DESCRIBE_FIELDS).
-#define KORVANE_EQUIPMENT_BONUS_DESCRIBE_KEY(Suffix, flatKey, rateKey)                      \
-    describer.Field("formatKey" #Suffix "Stats", &DescribedSelf::formatKey##Suffix##Stats); \
-    describer.Field("formatKey" #Suffix "RateStats", &DescribedSelf::formatKey##Suffix##RateStats);
-#define KORVANE_EQUIPMENT_BONUS_DESCRIBE_FIELDS                                                                      \
-    KORVANE_UI_STATS_KEYS_BEFORE_FLAGS(KORVANE_EQUIPMENT_BONUS_DESCRIBE_KEY)                                         \
-    KORVANE_UI_STATS_KEYS_AFTER_FLAGS(KORVANE_EQUIPMENT_BONUS_DESCRIBE_KEY)                                          \
-    FIELDS(formatKeyAttributeAmount, formatKeyAttributeAmountRate, formatKeyResistanceAmount, formatKeyDamageAmount, \
-           formatKeyDamageAmountRate, formatKeyArmorAmount, formatKeyArmorAmountRate, formatKeySkillLevel,           \
-           uiTextAllBonus, bonusIncreaseColor, bonusDecreaseColor)
+#define KORVANE_EQUIPMENT_BONUS_DESCRIBE_KEY(Suffix, flatKey, rateKey)                 \
+    (formatKey##Suffix##Stats, FormatKey##Suffix##Stats, SetFormatKey##Suffix##Stats), \
+        (formatKey##Suffix##RateStats, FormatKey##Suffix##RateStats, SetFormatKey##Suffix##RateStats),
+#define KORVANE_EQUIPMENT_BONUS_DESCRIBE_FIELDS                                                               \
+    PROPERTIES(KORVANE_UI_STATS_KEYS_BEFORE_FLAGS(KORVANE_EQUIPMENT_BONUS_DESCRIBE_KEY)                       \
+                   KORVANE_UI_STATS_KEYS_AFTER_FLAGS(KORVANE_EQUIPMENT_BONUS_DESCRIBE_KEY)(                   \
+                       formatKeyAttributeAmount, FormatKeyAttributeAmount, SetFormatKeyAttributeAmount),      \
+               (formatKeyAttributeAmountRate, FormatKeyAttributeAmountRate, SetFormatKeyAttributeAmountRate), \
+               (formatKeyResistanceAmount, FormatKeyResistanceAmount, SetFormatKeyResistanceAmount),          \
+               (formatKeyDamageAmount, FormatKeyDamageAmount, SetFormatKeyDamageAmount),                      \
+               (formatKeyDamageAmountRate, FormatKeyDamageAmountRate, SetFormatKeyDamageAmountRate),          \
+               (formatKeyArmorAmount, FormatKeyArmorAmount, SetFormatKeyArmorAmount),                         \
+               (formatKeyArmorAmountRate, FormatKeyArmorAmountRate, SetFormatKeyArmorAmountRate),             \
+               (formatKeySkillLevel, FormatKeySkillLevel, SetFormatKeySkillLevel),                            \
+               (uiTextAllBonus, UiTextAllBonus, SetUiTextAllBonus),                                           \
+               (bonusIncreaseColor, BonusIncreaseColor, SetBonusIncreaseColor),                               \
+               (bonusDecreaseColor, BonusDecreaseColor, SetBonusDecreaseColor))

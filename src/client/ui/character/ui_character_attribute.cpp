@@ -6,6 +6,7 @@
 #include "client/ui/character/ui_component_extensions.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
 #include "client/ui/character/ui_resistance_amounts.h"
+#include "client/ui/character/ui_status_effect_resistances.h"
 #include "engine/base/describe.h"
 #include "engine/base/numbers.h"
 #include "engine/ui/image_graphic.h"
@@ -88,8 +89,18 @@ void UICharacterAttribute::UpdateData()
     preview(uiIncreaseDamages,
             definition ? AttributeExtensions::GetIncreaseDamages(definition, _data.targetAmount) : noDamages,
             [](UIDamageElementAmounts& view) { view.displayType = UIDamageElementAmounts::DisplayType::Simple; });
-    // TODO(client/ui/character): the status-effect resistance preview (GetIncreaseStatusEffectResistances, shown
-    // with isBonus) once the status-effect views land.
+    if (uiStatusEffectResistances) {
+        const StatusEffectMap resistances =
+            definition ? AttributeExtensions::GetIncreaseStatusEffectResistances(definition, _data.targetAmount)
+                       : StatusEffectMap{};
+        if (resistances.empty()) {
+            uiStatusEffectResistances->Hide();
+        } else {
+            uiStatusEffectResistances->isBonus = true;
+            uiStatusEffectResistances->Show();
+            uiStatusEffectResistances->UpdateData(resistances);
+        }
+    }
 }
 
 void UICharacterAttribute::UpdateUI()
@@ -129,6 +140,7 @@ void UICharacterAttribute::OnDestroy()
     uiIncreaseResistances = nullptr;
     uiIncreaseArmors = nullptr;
     uiIncreaseDamages = nullptr;
+    uiStatusEffectResistances = nullptr;
     onAbleToIncrease.RemoveAllListeners();
     onUnableToIncrease.RemoveAllListeners();
 }
@@ -138,5 +150,6 @@ void UICharacterAttribute::OnDestroy()
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UICharacterAttribute,
                             FIELDS(formatKeyTitle, formatKeyDescription, formatKeyAmount, uiTextTitle,
                                    uiTextDescription, uiTextAmount, imageIcon, uiIncreaseStats, uiIncreaseResistances,
-                                   uiIncreaseArmors, uiIncreaseDamages, onAbleToIncrease, onUnableToIncrease),
+                                   uiIncreaseArmors, uiIncreaseDamages, uiStatusEffectResistances, onAbleToIncrease,
+                                   onUnableToIncrease),
                             METHODS(OnClickAdd));

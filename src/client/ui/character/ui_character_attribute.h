@@ -20,6 +20,7 @@ class UIArmorAmounts;
 class UICharacterStats;
 class UIDamageElementAmounts;
 class UIResistanceAmounts;
+class UIStatusEffectResistances;
 
 /// An attribute record and the amount to show and preview (which may be fractional, as from equipment).
 struct UICharacterAttributeData {
@@ -52,8 +53,7 @@ public:
     Engine::Ref<UIResistanceAmounts> uiIncreaseResistances;
     Engine::Ref<UIArmorAmounts> uiIncreaseArmors;
     Engine::Ref<UIDamageElementAmounts> uiIncreaseDamages;
-    // TODO(client/ui/character): uiStatusEffectResistances, the status-effect resistance preview, once the
-    // status-effect views land.
+    Engine::Ref<UIStatusEffectResistances> uiStatusEffectResistances;
     Engine::AuthoredEvent<> onAbleToIncrease;
     Engine::AuthoredEvent<> onUnableToIncrease;
 

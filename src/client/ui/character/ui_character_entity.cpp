@@ -1,6 +1,7 @@
 #include "client/ui/character/ui_character_entity.h"
 
 #include "client/ui/character/formatted_label.h"
+#include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image_graphic.h"
@@ -12,7 +13,7 @@
     Korvane::UIGameEntityViews::DescribeDamageableViewBase<Korvane::BaseCharacterEntity>();
 DESCRIBE(Korvane::UICharacterEntity, Korvane::UICharacterEntity::DamageableBase,
          FIELDS(formatKeyLevel, formatKeySkillCastDuration, uiTextLevel, uiGageMp, uiSkillCastContainer,
-                uiTextSkillCast, imageSkillCastGage, sliderSkillCastGage),
+                uiTextSkillCast, imageSkillCastGage, sliderSkillCastGage, uiCharacterBuffs),
          METHODS(OnRecached));
 
 namespace Korvane {
@@ -25,7 +26,21 @@ void UICharacterEntity::UpdateData()
     DamageableBase::UpdateData();
     UpdateLevel();
     UpdateMp();
-    // TODO(client/ui/character): the entity's buffs in uiCharacterBuffs once the buff list view exists.
+    UpdateBuffs();
+}
+
+void UICharacterEntity::UpdateBuffs()
+{
+    if (!uiCharacterBuffs)
+        return;
+    // Not owning: the entity releases this nameplate (and so the list's character) before it goes.
+    uiCharacterBuffs->UpdateData(_data ? std::shared_ptr<ICharacterData>(std::shared_ptr<void>(), _data.Get())
+                                       : std::shared_ptr<ICharacterData>());
+}
+
+void UICharacterEntity::OnBuffsOperation(Engine::ListOperation, int32_t)
+{
+    UpdateBuffs();
 }
 
 void UICharacterEntity::UpdateLevel()
@@ -66,6 +81,8 @@ void UICharacterEntity::AddEvents(const Engine::Ref<BaseCharacterEntity>& entity
     entity->onRecached.AddListener(*this, [this] { OnRecached(); });
     entity->onLevelChange.AddListener(*this, [this](int32_t level) { OnLevelChange(level); });
     entity->onCurrentMpChange.AddListener(*this, [this](int32_t mp) { OnCurrentMpChange(mp); });
+    entity->onBuffsOperation.AddListener(
+        *this, [this](Engine::ListOperation operation, int32_t index) { OnBuffsOperation(operation, index); });
     GameInstance::OnSetPlayingCharacterEvent().AddListener(
         *this,
         [this](const std::shared_ptr<IPlayerCharacterData>& record) { GameInstance_onSetPlayingCharacter(record); });
@@ -80,6 +97,7 @@ void UICharacterEntity::RemoveEvents(const Engine::Ref<BaseCharacterEntity>& ent
     entity->onRecached.RemoveListeners(*this);
     entity->onLevelChange.RemoveListeners(*this);
     entity->onCurrentMpChange.RemoveListeners(*this);
+    entity->onBuffsOperation.RemoveListeners(*this);
     GameInstance::OnSetPlayingCharacterEvent().RemoveListeners(*this);
     FollowPlayingCharacter({});
 }
@@ -131,6 +149,9 @@ void UICharacterEntity::Update()
 void UICharacterEntity::OnDestroy()
 {
     DamageableBase::OnDestroy();
+    if (uiCharacterBuffs)
+        uiCharacterBuffs->UpdateData(nullptr);
+    uiCharacterBuffs = nullptr;
     uiTextLevel = nullptr;
     uiGageMp = UIGageValue{};
     uiSkillCastContainer = nullptr;

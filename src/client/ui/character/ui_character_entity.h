@@ -20,6 +20,7 @@ namespace Korvane {
 class BasePlayerCharacterEntity;
 class IPlayerCharacterData;
 class TextWrapper;
+class UICharacterBuffs;
 
 /// The nameplate of a character (player, monster, summon): title and HP, level, MP and the skill being cast. It
 /// also follows the playing character's level, because the title's colour may depend on it. It listens to one
@@ -34,6 +35,7 @@ public:
     Engine::Ref<TextWrapper> uiTextSkillCast;
     Engine::Ref<Engine::ImageGraphic> imageSkillCastGage;
     Engine::Ref<Engine::Slider> sliderSkillCastGage;
+    Engine::Ref<UICharacterBuffs> uiCharacterBuffs;
 
     const Engine::Ref<BasePlayerCharacterEntity>& FollowedPlayingCharacter() const
     {
@@ -43,6 +45,7 @@ public:
     void OnRecached();
     void OnLevelChange(int32_t level);
     void OnCurrentMpChange(int32_t mp);
+    void OnBuffsOperation(Engine::ListOperation operation, int32_t index);
     void GameInstance_onSetPlayingCharacter(const std::shared_ptr<IPlayerCharacterData>& record);
     void PlayingCharacterEntity_onLevelChange(int32_t level);
 
@@ -56,6 +59,7 @@ protected:
 private:
     void UpdateLevel();
     void UpdateMp();
+    void UpdateBuffs();
     void FollowPlayingCharacter(const Engine::Ref<BasePlayerCharacterEntity>& playing);
 
     float _castingSkillCountDown = 0.0f;

@@ -10,6 +10,7 @@
 #include "client/ui/character/ui_status_effect_applyings.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_character_hotkeys.h"
+#include "client/ui/items/ui_item_craft.h"
 #include "engine/base/describe.h"
 #include "engine/base/time.h"
 #include "engine/scene/scene_object.h"
@@ -209,6 +210,7 @@ void UICharacterSkill::OnDestroy()
         object = nullptr;
     uiSkillDefault = nullptr;
     uiRequirement = nullptr;
+    uiCraftItem = nullptr;
     uiDamageAmount = nullptr;
     uiDamageInflictions = nullptr;
     uiAdditionalDamageAmounts = nullptr;
@@ -234,7 +236,7 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiTextSkillType, uiTextAvailableWeapons, uiTextAvailableArmors, uiTextAvailableVehicles, uiTextConsumeHp,
            uiTextConsumeMp, uiTextConsumeStamina, uiTextCoolDownDuration, uiTextCoolDownRemainsDuration, uiTextSummon,
            uiTextMount, uiWeaponDamageMultiplicator, uiSkillPoint, imageIcon, imageCoolDownGage, countDownObjects,
-           noCountDownObjects, uiSkillDefault, uiRequirement, uiDamageAmount, uiDamageInflictions,
+           noCountDownObjects, uiSkillDefault, uiRequirement, uiCraftItem, uiDamageAmount, uiDamageInflictions,
            uiAdditionalDamageAmounts, uiAttackStatusEffects, uiSkillBuff, uiSkillDebuff, uiNextLevelSkill,
            onSetLevelZeroData, onSetNonLevelZeroData, onAbleToLevelUp, onUnableToLevelUp, onAbleToUse, onUnableToUse,
            onMaxedLevel, onNotMaxedLevel, changeObjectNameByData, uiCharacterSkills),

@@ -25,6 +25,7 @@ class UICharacterSkills;
 class UIDamageElementAmount;
 class UIDamageElementAmounts;
 class UIDamageElementInflictions;
+class UIItemCraft;
 class UISkillRequirement;
 class UIStatusEffectApplyings;
 struct ResponseIncreaseSkillLevelMessage;
@@ -95,8 +96,7 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> noCountDownObjects;
     Engine::Ref<Engine::SceneObject> uiSkillDefault;
     Engine::Ref<UISkillRequirement> uiRequirement;
-    // TODO(client/ui/items): uiCraftItem (the item craft view), set up with crafter type Character, no target entity
-    // and the skill's item craft when its crafting item exists, once the crafting views land.
+    Engine::Ref<UIItemCraft> uiCraftItem;
     Engine::Ref<UIDamageElementAmount> uiDamageAmount;
     Engine::Ref<UIDamageElementInflictions> uiDamageInflictions;
     Engine::Ref<UIDamageElementAmounts> uiAdditionalDamageAmounts;

@@ -8,6 +8,7 @@
 #include "client/ui/character/ui_skill_requirement.h"
 #include "client/ui/character/ui_status_effect_applyings.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/items/ui_item_craft.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image_graphic.h"
 #include "game/assets/asset_reference_utils.h"
@@ -170,8 +171,15 @@ void UICharacterSkill::FillAttackViews(const Engine::Ref<BaseSkill>& skill)
     // The attack values are read against the user's weapon and stats: without an entity they are not shown.
     const bool canAsk = skill && user;
 
-    // TODO(client/ui/items): set uiCraftItem up with the skill's item craft and show it, else hide it, once the
-    // crafting views land.
+    if (uiCraftItem) {
+        const ItemCraft* craft = skill ? skill->TryGetItemCraft() : nullptr;
+        if (craft && craft->craftingItem) {
+            uiCraftItem->Setup(CrafterType::Character, {}, *craft);
+            uiCraftItem->Show();
+        } else {
+            uiCraftItem->Hide();
+        }
+    }
     if (uiDamageAmount) {
         const auto amount = canAsk ? skill->TryGetBaseAttackDamageAmount(*user, level, false) : std::nullopt;
         if (amount) {

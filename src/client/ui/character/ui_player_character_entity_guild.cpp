@@ -2,6 +2,7 @@
 
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_character_entity.h"
+#include "client/ui/character/ui_guild_icon.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "engine/base/describe.h"
 #include "game/character/social_messages.h"
@@ -11,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 DESCRIBE(Korvane::UIPlayerCharacterEntityGuild, Engine::Component,
-         FIELDS(formatKeyTitle, uiCharacterEntity, textGuildName, guildId), METHODS(UpdateData));
+         FIELDS(formatKeyTitle, uiCharacterEntity, textGuildName, uiGuildIcon, guildId), METHODS(UpdateData));
 
 namespace Korvane {
 
@@ -83,7 +84,8 @@ void UIPlayerCharacterEntityGuild::OnSetGuildInfo(const GuildListEntry& entry)
 void UIPlayerCharacterEntityGuild::SetIcon(std::int32_t iconDataId)
 {
     _iconDataId = iconDataId;
-    // TODO(client/ui): give the id to uiGuildIcon (SetDataByDataId) once the guild icon view exists.
+    if (uiGuildIcon)
+        uiGuildIcon->SetDataByDataId(iconDataId);
 }
 
 }  // namespace Korvane

@@ -12,6 +12,7 @@ namespace Korvane {
 class BaseCharacterEntity;
 class TextWrapper;
 class UICharacterEntity;
+class UIGuildIcon;
 struct GuildListEntry;
 
 /// The icon id in a guild's Options text (a JSON object with "iconDataId"); 0 when the text is empty, does not
@@ -26,6 +27,7 @@ public:
     UILocaleKeySetting formatKeyTitle{UIFormatKeys::UI_FORMAT_SIMPLE};
     Engine::Ref<UICharacterEntity> uiCharacterEntity;
     Engine::Ref<TextWrapper> textGuildName;
+    Engine::Ref<UIGuildIcon> uiGuildIcon;
     std::int32_t guildId = 0;
 
     /// The icon id of the last accepted entry (0 for none), as given to the icon view.

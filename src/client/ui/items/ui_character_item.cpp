@@ -1,5 +1,6 @@
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_dismantle_item.h"
+#include "client/ui/items/ui_equipment_bonus_views.h"
 #include "client/ui/items/ui_item_random_bonus.h"
 #include "client/ui/items/ui_item_requirement.h"
 #include "client/ui/items/ui_refine_item.h"
@@ -55,7 +56,7 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiNextLevelItem, uiComparingEquipments, uiDragging),
     FIELDS(uiIncreaseStats, uiIncreaseStatsRate, uiIncreaseAttributes, uiIncreaseAttributesRate, uiIncreaseResistances,
            uiIncreaseArmors, uiIncreaseArmorsRate, uiIncreaseDamages, uiIncreaseDamagesRate, uiStatusEffectResistances,
-           uiIncreaseSkillLevels),
+           uiIncreaseSkillLevels, uiEquipmentSet, uiEquipmentSockets),
     FIELDS(uiArmorAmount, uiDamageAmount, uiBuff, uiSkill, uiAttribute, uiStatusEffectApplyingsSelfWhenAttacking,
            uiStatusEffectApplyingsEnemyWhenAttacking, uiStatusEffectApplyingsSelfWhenAttacked,
            uiStatusEffectApplyingsEnemyWhenAttacked, uiRequirement, uiItemRandomBonus),

@@ -46,6 +46,8 @@ class UIArmorAmounts;
 class UIAttributeAmounts;
 class UICharacterStats;
 class UIDamageElementAmounts;
+class UIEquipmentSet;
+class UIEquipmentSockets;
 class UIResistanceAmounts;
 class UISkillLevels;
 class UIStatusEffectResistances;
@@ -151,6 +153,8 @@ public:
     Engine::Ref<UIDamageElementAmounts> uiIncreaseDamagesRate;
     Engine::Ref<UIStatusEffectResistances> uiStatusEffectResistances;
     Engine::Ref<UISkillLevels> uiIncreaseSkillLevels;
+    Engine::Ref<UIEquipmentSet> uiEquipmentSet;
+    Engine::Ref<UIEquipmentSockets> uiEquipmentSockets;
     Engine::Ref<UIArmorAmount> uiArmorAmount;
     Engine::Ref<UIDamageElementAmount> uiDamageAmount;
     Engine::Ref<UIBuff> uiBuff;
@@ -322,6 +326,7 @@ private:
     Engine::Task<> FillEntityTitles();
     void FillGrantedData();
     void FillBonusLists();
+    void FillEquipmentSetAndSockets();
     void FillRequirementAndRandomBonus();
     void FillArmorAndDamageAmounts();
     void FillBuffAndApplyings();

@@ -61,7 +61,7 @@ Engine::Task<> UICharacterItem::FillRoutine()
     FillAmmo();
     FillRequirementAndRandomBonus();
     FillBonusLists();
-    // TODO(client/ui/items): the equipment set and socket bonus views.
+    FillEquipmentSetAndSockets();
     FillWorkshopPanels();
     FillArmorAndDamageAmounts();
     co_await FillEntityTitles();

@@ -10,12 +10,17 @@
 #include "client/ui/character/ui_status_effect_applyings.h"
 #include "client/ui/character/ui_status_effect_resistances.h"
 #include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_equipment_bonus_views.h"
+#include "game/character/character_data.h"
 #include "game/character/item_extensions.h"
 #include "game/data/buff.h"
 #include "game/data/damage_element.h"
 #include "game/data/items/equipment_records.h"
+#include "game/data/items/equipment_types.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/rules/caches/calculated_item_random_bonus.h"
+#include "game/rules/caches/character_data_cache.h"
+#include "game/rules/caches/character_data_cache_manager.h"
 
 namespace Korvane {
 
@@ -234,6 +239,40 @@ void UICharacterItem::FillBuffAndApplyings()
     ShowApplyings(uiStatusEffectApplyingsEnemyWhenAttacked,
                   applier ? &applier->EnemyStatusEffectsWhenAttacked() : nullptr, Level(),
                   UIStatusEffectApplyingTarget::EnemyWhenAttacked);
+}
+
+}  // namespace Korvane
+
+namespace Korvane {
+
+void UICharacterItem::FillEquipmentSetAndSockets()
+{
+    const Engine::Ref<IEquipmentItem> equipment = EquipmentItem();
+    if (uiEquipmentSet) {
+        const Engine::Ref<EquipmentSet> set = equipment ? equipment->EquipmentSet() : Engine::Ref<EquipmentSet>();
+        if (set && !set->Effects().empty()) {
+            std::int32_t count = 0;
+            if (const std::shared_ptr<ICharacterData> character = Character()) {
+                const EquipmentSetMap& worn = CharacterDataCacheManager::GetCaches(*character)->EquipmentSets();
+                if (const auto found = worn.find(set); found != worn.end())
+                    count = found->second;
+            }
+            // The data first: showing refreshes the view, which must not show the previous item's set.
+            uiEquipmentSet->SetData(UIEquipmentSetData{set, count});
+            uiEquipmentSet->Show();
+        } else {
+            uiEquipmentSet->Hide();
+        }
+    }
+    if (uiEquipmentSockets) {
+        if (equipment && !equipment->AvailableSocketEnhancerTypes().empty()) {
+            uiEquipmentSockets->SetData(
+                UIEquipmentSocketsData{CharacterItem().sockets, equipment->AvailableSocketEnhancerTypes()});
+            uiEquipmentSockets->Show();
+        } else {
+            uiEquipmentSockets->Hide();
+        }
+    }
 }
 
 }  // namespace Korvane

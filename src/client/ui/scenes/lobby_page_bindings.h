@@ -84,7 +84,4 @@ private:
     void RaiseOverride();
 };
 
-// TODO(client/ui/items): LobbyPlayerStorageManager, the lobby's view of the player and protected storages, once the
-// storage item view (UIStorageItems) exists; the lobby already keeps the shown storages in ShowStorageDataList.
-
 }  // namespace Korvane

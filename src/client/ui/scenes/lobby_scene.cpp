@@ -1,8 +1,10 @@
 #include "client/ui/scenes/lobby_scene.h"
 
 #include "client/ui/framework/ui_base.h"
+#include "client/ui/items/ui_storage_items.h"
 #include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/loading_scene.h"
+#include "client/ui/scenes/ui_user_handle_create.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/net/net_messages.h"
@@ -135,9 +137,15 @@ Engine::Task<void> UISceneLobby::OpenUserHandleCreate()
 {
     if (!co_await ChangeScene(uiUserHandleCreate))
         co_return;
-    // TODO(client/ui/scenes): find the handle page's UIUserHandleCreate and go on with OnLoadUserHandle when it
-    // reports a created handle; until that page exists the lobby stays on it.
-    Engine::Log::Error(lobby_scene_cpp::LogTag, "Unable to find `UIUserHandleCreate` component.");
+    const std::vector<Engine::Ref<UIUserHandleCreate>> pages = Engine::FindObjectsOfType<UIUserHandleCreate>(true);
+    if (pages.empty() || !pages.front()) {
+        // The lobby stays on the page.
+        Engine::Log::Error(lobby_scene_cpp::LogTag, "Unable to find `UIUserHandleCreate` component.");
+        co_return;
+    }
+    pages.front()->onCreateUserHandle.RemoveListeners(*this);
+    pages.front()->onCreateUserHandle.AddListener(*this,
+                                                  [this](const UserHandleData& handle) { OnLoadUserHandle(handle); });
 }
 
 void UISceneLobby::OnLoadUserHandle(const UserHandleData& userHandle)
@@ -302,6 +310,14 @@ std::vector<std::string> UISceneLobby::AllLobbyScenes() const
     DRAVEL_LOBBY_PAGES(DRAVEL_LOBBY_PAGE_NAME)
 #undef DRAVEL_LOBBY_PAGE_NAME
     return names;
+}
+
+bool UISceneLobby::IsStorageDialogVisible() const
+{
+    for (const Engine::Ref<UIStorageItems>& view : Engine::FindObjectsOfType<UIStorageItems>(true))
+        if (view && view->IsVisible())
+            return true;
+    return false;
 }
 
 void UISceneLobby::ShowStorageDialog(StorageType storageType, const std::string& storageOwnerId, std::uint32_t objectId,

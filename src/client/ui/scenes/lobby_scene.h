@@ -123,8 +123,7 @@ public:
     bool IsDealingDialogVisibleWithDealingState() const override { return false; }
     bool IsStartVendingDialogVisible() const override { return false; }
     /// Whether a storage item view of the loaded pages is shown.
-    // TODO(client/ui/items): true while a UIStorageItems of the loaded scenes is visible, once that view exists.
-    bool IsStorageDialogVisible() const override { return false; }
+    bool IsStorageDialogVisible() const override;
     void ShowRefineItemDialog(InventoryType, std::int32_t) override {}
     void ShowDismantleItemDialog(InventoryType, std::int32_t) override {}
     void ShowRepairItemDialog(InventoryType, std::int32_t) override {}

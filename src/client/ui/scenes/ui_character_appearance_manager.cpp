@@ -47,11 +47,18 @@ bool UICharacterAppearance::IsLocked() const
 
 void UICharacterAppearance::UpdateData()
 {
+    uiGameDataElements.Update(Engine::Ref<BaseGameData>(Data().appearance));
     const bool locked = IsLocked();
     if (unlockedObject)
         unlockedObject->SetActive(locked);
     if (selectButton)
         selectButton->SetInteractable(!locked);
+}
+
+void UICharacterAppearance::OnDestroy()
+{
+    UISelectionEntry::OnDestroy();
+    uiGameDataElements.Clear();
 }
 
 UIList& UICharacterAppearanceManager::CharacterList()
@@ -317,7 +324,7 @@ void UICharacterAppearanceToggleEvents::OnToggleShoes(bool isOn)
         manager->ShowShoes();
 }
 
-DESCRIBE_UI_SELECTION_ENTRY(UICharacterAppearance, FIELDS(unlockedObject, selectButton));
+DESCRIBE_UI_SELECTION_ENTRY(UICharacterAppearance, FIELDS(uiGameDataElements, unlockedObject, selectButton));
 DESCRIBE_UI_SELECTION_MANAGER(UICharacterAppearanceSelectionManager);
 DESCRIBE(UICharacterAppearanceManager, UIBase,
          FIELDS(uiCharacterPrefab, uiCharacterContainer, characterModelContainer, uiAppearancePrefab,

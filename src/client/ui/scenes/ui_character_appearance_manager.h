@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/ui/character/ui_game_data_elements.h"
 #include "client/ui/framework/ui_base.h"
 #include "client/ui/framework/ui_selection_entry.h"
 #include "client/ui/framework/ui_selection_manager_own_events.h"
@@ -55,8 +56,7 @@ struct UICharacterAppearanceData {
 /// One appearance option of the selected part; a locked skin shows its lock mark and takes no click.
 class UICharacterAppearance : public UISelectionEntry<UICharacterAppearanceData> {
 public:
-    // TODO(client/ui/character): uiGameDataElements (UIGameDataElements) shows the option's title, description and
-    // icon, once that view exists.
+    UIGameDataElements uiGameDataElements;            ///< The option's title, description and icon.
     Engine::Ref<Engine::SceneObject> unlockedObject;  ///< Optional: active while the option is locked.
     Engine::Ref<Engine::Button> selectButton;         ///< Optional.
 
@@ -64,6 +64,7 @@ public:
 
 protected:
     void UpdateData() override;
+    void OnDestroy() override;
 };
 
 class UICharacterAppearanceSelectionManager

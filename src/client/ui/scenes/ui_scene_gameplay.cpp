@@ -1,5 +1,7 @@
 #include "client/ui/scenes/ui_scene_gameplay.h"
 
+#include "client/ui/character/ui_base_game_entity.h"
+#include "client/ui/character/ui_character_entity.h"
 #include "client/ui/framework/ui_base.h"
 #include "client/ui/items/ui_bulk_dismantle_items.h"
 #include "client/ui/items/ui_crafting_queue_items.h"
@@ -7,6 +9,8 @@
 #include "client/ui/items/ui_enhance_socket_item.h"
 #include "client/ui/items/ui_item_crafts.h"
 #include "client/ui/items/ui_items_container.h"
+#include "client/ui/items/ui_npc_dialog.h"
+#include "client/ui/items/ui_quest_reward_item_selection.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 #include "client/ui/items/ui_start_vending.h"
@@ -21,9 +25,12 @@
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/ui_raycast.h"
 #include "game/core/dev_ext_utils.h"
+#include "game/data/world/npc_dialog_base.h"
+#include "game/entities/npc/npc_entity.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/entities/player/crafting/crafting_queue_item.h"
+#include "game/entities/vehicle/vehicle_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/base_game_network_manager.h"
@@ -34,21 +41,25 @@
 #include "game/rules/base_gameplay_rule.h"
 #include "game/world/building_entity.h"
 #include "game/world/door_entity.h"
+#include "game/world/harvestable_entity.h"
+#include "game/world/item_drop_entity.h"
+#include "game/world/items_container_entity.h"
 #include "game/world/queued_workbench_entity.h"
 #include "game/world/storage_entity.h"
 #include "game/world/workbench_entity.h"
 
 DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
-         FIELDS(uiConstructBuilding, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench,
-                uiCurrentQueuedWorkbench, uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems,
-                uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiRepairItem, uiDismantleItem,
-                uiBulkDismantleItems, uiEnhanceSocketItem, uiBuildingCraftItems, uiCraftingQueueItems, uiStartVending,
-                uiVending, uiIsWarping, showVendingUiOnActivate, blockControllerUis, onCharacterDead,
-                onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter,
-                uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat,
-                onChangePage, toggleUis, ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG,
-                defaultFlashColor),
+         FIELDS(uiTargetCharacter, uiTargetNpc, uiTargetItemDrop, uiTargetItemsContainer, uiTargetVehicle,
+                uiTargetBuilding, uiTargetHarvestable, uiNpcDialog, uiQuestRewardItemSelection, uiConstructBuilding,
+                uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench, uiCurrentQueuedWorkbench,
+                uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems, uiBuildingCampfireItems,
+                uiItemsContainer, uiRefineItem, uiRepairItem, uiDismantleItem, uiBulkDismantleItems,
+                uiEnhanceSocketItem, uiBuildingCraftItems, uiCraftingQueueItems, uiStartVending, uiVending, uiIsWarping,
+                showVendingUiOnActivate, blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect,
+                uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap,
+                uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis,
+                ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
          METHODS(HideNpcDialog, HideQuestRewardItemSelection, HideConstructBuildingDialog, HideCurrentBuildingDialog,
                  OnClickRespawn, OnClickExit, HideAllUIs, GoToDisconnect, GoToSettings, GoToPlayerList, GoToParty,
                  GoToGuild, GoToInventory, GoToCharacter, GoToFriend, GoToShop, GoToMail, GoToMap,
@@ -79,6 +90,8 @@ bool IsVisible(const Engine::Ref<UIBase>& ui)
 void UISceneGameplay::Awake()
 {
     BaseUISceneGameplay::Awake();
+    ui_scene_gameplay_cpp::FindInChildren(*this, uiNpcDialog);
+    ui_scene_gameplay_cpp::FindInChildren(*this, uiQuestRewardItemSelection);
     ui_scene_gameplay_cpp::FindInChildren(*this, uiConstructBuilding);
     ui_scene_gameplay_cpp::FindInChildren(*this, uiCurrentBuilding);
     for (Engine::Ref<UICurrentBuilding>* view :
@@ -102,6 +115,15 @@ void UISceneGameplay::Update()
 void UISceneGameplay::OnDestroy()
 {
     BaseUISceneGameplay::OnDestroy();
+    uiTargetCharacter = {};
+    uiTargetNpc = {};
+    uiTargetItemDrop = {};
+    uiTargetItemsContainer = {};
+    uiTargetVehicle = {};
+    uiTargetBuilding = {};
+    uiTargetHarvestable = {};
+    uiNpcDialog = {};
+    uiQuestRewardItemSelection = {};
     uiConstructBuilding = {};
     uiCurrentBuilding = {};
     uiCurrentDoor = {};
@@ -131,8 +153,45 @@ void UISceneGameplay::OnDestroy()
 
 void UISceneGameplay::SetTargetEntity(const Engine::Ref<BaseGameEntity>& entity)
 {
-    // TODO(client/ui/character): fill the target nameplates by the kinds the entity is, or hide all seven without
-    // one.
+    if (!entity) {
+        for (UIBase* view : std::initializer_list<UIBase*>{
+                 uiTargetCharacter.Get(), uiTargetNpc.Get(), uiTargetItemDrop.Get(), uiTargetItemsContainer.Get(),
+                 uiTargetVehicle.Get(), uiTargetBuilding.Get(), uiTargetHarvestable.Get()})
+            if (view)
+                view->Hide();
+        return;
+    }
+    // An entity of several kinds fills several plates; plates of the kinds it is not stay as they were.
+    if (const auto character = entity.As<BaseCharacterEntity>(); character && uiTargetCharacter) {
+        // A dead target stays shown.
+        uiTargetCharacter->hideWhileDead = false;
+        uiTargetCharacter->SetData(character);
+        uiTargetCharacter->Show();
+    }
+    if (const auto npc = entity.As<NpcEntity>(); npc && uiTargetNpc) {
+        uiTargetNpc->SetData(npc);
+        uiTargetNpc->Show();
+    }
+    if (entity.As<ItemDropEntity>() && uiTargetItemDrop) {
+        uiTargetItemDrop->SetData(entity);
+        uiTargetItemDrop->Show();
+    }
+    if (entity.As<Korvane::ItemsContainerEntity>() && uiTargetItemsContainer) {
+        uiTargetItemsContainer->SetData(entity);
+        uiTargetItemsContainer->Show();
+    }
+    if (const auto building = entity.As<BuildingEntity>(); building && uiTargetBuilding) {
+        uiTargetBuilding->SetData(building.As<DamageableEntity>());
+        uiTargetBuilding->Show();
+    }
+    if (const auto harvestable = entity.As<HarvestableEntity>(); harvestable && uiTargetHarvestable) {
+        uiTargetHarvestable->SetData(harvestable.As<DamageableEntity>());
+        uiTargetHarvestable->Show();
+    }
+    if (entity.As<VehicleEntity>() && uiTargetVehicle) {
+        uiTargetVehicle->SetData(entity);
+        uiTargetVehicle->Show();
+    }
 }
 
 void UISceneGameplay::SetActivePlayerCharacter(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
@@ -176,12 +235,39 @@ void UISceneGameplay::HideNpcDialog()
 
 void UISceneGameplay::HideQuestRewardItemSelection()
 {
-    // TODO(client/ui/items): hide the quest reward choice panel when it is visible.
+    if (uiQuestRewardItemSelection && uiQuestRewardItemSelection->IsVisible())
+        uiQuestRewardItemSelection->Hide();
 }
 
 bool UISceneGameplay::IsShopDialogVisible() const
 {
-    return false;  // TODO(client/ui/items): the NPC dialog panel showing a shop.
+    return uiNpcDialog && uiNpcDialog->IsVisible() && uiNpcDialog->Data() && uiNpcDialog->Data()->IsShop();
+}
+
+void UISceneGameplay::ShowQuestRewardItemSelection(const Engine::Ref<Quest>& quest)
+{
+    if (!uiQuestRewardItemSelection)
+        return;
+    if (!quest) {
+        HideQuestRewardItemSelection();
+        return;
+    }
+    uiQuestRewardItemSelection->UpdateData(quest);
+    uiQuestRewardItemSelection->Show();
+    PushNpcDialog(uiQuestRewardItemSelection);
+}
+
+void UISceneGameplay::ShowNpcDialog(const Engine::Ref<BaseNpcDialog>& npcDialog)
+{
+    if (!uiNpcDialog)
+        return;
+    if (!npcDialog) {
+        HideNpcDialog();
+        return;
+    }
+    uiNpcDialog->SetData(npcDialog);
+    uiNpcDialog->Show();
+    PushNpcDialog(uiNpcDialog);
 }
 
 bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
@@ -275,7 +361,6 @@ void UISceneGameplay::ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQu
 
 void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
 {
-    // TODO(client/ui/items): the NPC action component's dialog and quest reward events.
     // TODO(client/ui/social): the dealing and dueling components' events and the client party and guild actions'
     // invitation notices.
     if (!playerCharacter)
@@ -285,6 +370,9 @@ void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEnt
     playerCharacter->onDead.AddListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.AddListener(*this, &UISceneGameplay::OnCharacterRespawn);
     if (playerCharacter->NpcAction) {
+        playerCharacter->NpcAction->onShowNpcDialog.AddListener(*this, &UISceneGameplay::ShowNpcDialog);
+        playerCharacter->NpcAction->onShowQuestRewardItemSelection.AddListener(
+            *this, &UISceneGameplay::ShowQuestRewardItemSelection);
         playerCharacter->NpcAction->onShowNpcRefineItem.AddListener(*this, &UISceneGameplay::OnShowNpcRefineItem);
         playerCharacter->NpcAction->onShowNpcDismantleItem.AddListener(*this, &UISceneGameplay::OnShowNpcDismantleItem);
         playerCharacter->NpcAction->onShowNpcRepairItem.AddListener(*this, &UISceneGameplay::OnShowNpcRepairItem);
@@ -299,6 +387,9 @@ void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterE
     playerCharacter->onDead.RemoveListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.RemoveListener(*this, &UISceneGameplay::OnCharacterRespawn);
     if (playerCharacter->NpcAction) {
+        playerCharacter->NpcAction->onShowNpcDialog.RemoveListener(*this, &UISceneGameplay::ShowNpcDialog);
+        playerCharacter->NpcAction->onShowQuestRewardItemSelection.RemoveListener(
+            *this, &UISceneGameplay::ShowQuestRewardItemSelection);
         playerCharacter->NpcAction->onShowNpcRefineItem.RemoveListener(*this, &UISceneGameplay::OnShowNpcRefineItem);
         playerCharacter->NpcAction->onShowNpcDismantleItem.RemoveListener(*this,
                                                                           &UISceneGameplay::OnShowNpcDismantleItem);

@@ -21,6 +21,14 @@ struct UIRaycastHit;
 namespace Korvane {
 
 class UIBase;
+class UIBaseGameEntity;
+class BaseNpcDialog;
+class UINpcDialog;
+class UIQuestRewardItemSelection;
+class Quest;
+class UICharacterEntity;
+class UIDamageableEntity;
+class UINpcEntity;
 class UIConstructBuilding;
 class UICurrentBuilding;
 class UIStorageItems;
@@ -51,11 +59,16 @@ struct UIToggleUI {
 /// Pitfall: menu pages opened by toggle keys do not close other pages and raise no onChangePage; GoTo* does both.
 class UISceneGameplay : public BaseUISceneGameplay {
 public:
-    // TODO(client/ui/character): the target nameplates uiTargetCharacter, uiTargetNpc, uiTargetItemDrop,
-    // uiTargetItemsContainer, uiTargetVehicle, uiTargetBuilding and uiTargetHarvestable, and SetTargetEntity filling
-    // them, once the entity nameplate views exist.
-    // TODO(client/ui/items): the NPC dialog and quest reward choice panels with their visibility answers and the
-    // handlers that open them, once those panels exist.
+    // The nameplates of the target, one per kind of entity; SetTargetEntity fills those of the kinds it is.
+    Engine::Ref<UICharacterEntity> uiTargetCharacter;
+    Engine::Ref<UINpcEntity> uiTargetNpc;
+    Engine::Ref<UIBaseGameEntity> uiTargetItemDrop;
+    Engine::Ref<UIBaseGameEntity> uiTargetItemsContainer;
+    Engine::Ref<UIBaseGameEntity> uiTargetVehicle;
+    Engine::Ref<UIDamageableEntity> uiTargetBuilding;
+    Engine::Ref<UIDamageableEntity> uiTargetHarvestable;
+    Engine::Ref<UINpcDialog> uiNpcDialog;
+    Engine::Ref<UIQuestRewardItemSelection> uiQuestRewardItemSelection;
     // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
     Engine::Ref<UIConstructBuilding> uiConstructBuilding;
     Engine::Ref<UICurrentBuilding> uiCurrentBuilding;
@@ -162,6 +175,10 @@ public:
     void OnControllerDesetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) override;
     void OnIsWarpingChange(bool isWarping);
     // An NPC opened a workshop panel: no item chosen yet, on the NPC stack.
+    /// None closes the NPC stack; a dialog gets the panel's data, then the panel shows and joins the stack.
+    void ShowNpcDialog(const Engine::Ref<BaseNpcDialog>& npcDialog);
+    /// None hides the choice; a quest fills it, then it shows and joins the stack.
+    void ShowQuestRewardItemSelection(const Engine::Ref<Quest>& quest);
     void OnShowNpcRefineItem();
     void OnShowNpcDismantleItem();
     void OnShowNpcRepairItem();
@@ -191,7 +208,7 @@ public:
     void HideAllUIs();
     bool IsPointerOverUIObject() override;
     /// Fades the flash in over `duration`, then out again; a new flash stops a running fade-in only.
-    void AnimateFlash(float duration = 0.12f);
+    void AnimateFlash(float duration = 0.12f) override;
 
 protected:
     void Awake() override;

@@ -124,9 +124,10 @@ public:
     /// The menu indices that the panel offers the user for this dialog, in order (normal entries whose conditions
     /// pass; the quest, craft and confirm choices that apply). The panel adds captions and icons.
     std::vector<std::int32_t> GetMenuIndices(INpcDialogUser& user) const;
-    // TODO(client/ui): RenderUI and UnrenderUI with their per-type render steps over the NPC dialog panel: the
-    // type's switch event, the sell list, the quest, craft and confirm views, and the menu buttons of
-    // GetMenuIndices (a panel without a menu template confirms save, warp and service dialogs at once).
+    /// Clears the parts of the other kinds, raises the kind's switch event, fills the kind's parts and then the
+    /// menu. A panel without a menu template confirms save, warp and the services at once.
+    void RenderUI(INpcDialogPanel& panel) override;
+    void UnrenderUI(INpcDialogPanel& panel) override;
 
     /// Takes the fee when the user can pay all of it; otherwise names what is short and takes nothing.
     bool PassConfirmConditions(INpcDialogUser& user, UITextKeys& gameMessage);

@@ -16,6 +16,7 @@
 
 namespace Korvane {
 
+class INpcDialogPanel;
 class INpcDialogUser;
 class IPlayerCharacterData;
 class BaseNpcDialog;
@@ -170,7 +171,10 @@ public:
     /// Stores the target of a connection in the field of the output port `from`.
     virtual void SetDialogByPort(const NpcDialogPort& from, const NpcDialogPort* to) = 0;
     virtual bool IsShop() const = 0;
-    // TODO(client/ui): RenderUI(uiNpcDialog) and UnrenderUI(uiNpcDialog), drawing into the NPC dialog panel.
+    /// Draws the node into the client's dialog panel: the node decides which parts of the panel it uses.
+    virtual void RenderUI(INpcDialogPanel& panel) = 0;
+    /// Takes the node's parts out of the panel again.
+    virtual void UnrenderUI(INpcDialogPanel& panel) = 0;
 
     /// Every action's IsPass is called (none skipped), then the answers are joined; an empty list passes.
     bool IsPassEnterDialogActionConditionsOnServer(INpcDialogUser& user);

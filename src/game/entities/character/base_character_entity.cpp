@@ -241,8 +241,8 @@ void BaseCharacterEntity::InstantiateChatBubble(Engine::Ref<UIChatMessage> uiTem
     (void)destroyDelay;
     if (!uiTemplate)
         return;
-    // TODO(client/ui): as InstantiateUI under chatBubbleTransform into UIChatBubble, with the message as data, and
-    // destroy the bubble's object after destroyDelay seconds.
+    // TODO(client/ui/social): as InstantiateUI under chatBubbleTransform into UIChatBubble, with the message as
+    // data, and destroy the bubble's object after destroyDelay seconds, once the chat message view exists.
 }
 
 void BaseCharacterEntity::SetTargetEntity(const Engine::Ref<BaseGameEntity>& entity)
@@ -475,8 +475,11 @@ void BaseCharacterEntity::Clean()
     miniMapUiTransform.Reset();
     chatBubbleTransform.Reset();
     race.Reset();
-    // TODO(client/ui): destroy the objects of UICharacterEntity and UIChatBubble when present.
+    if (UICharacterEntity)
+        if (const std::shared_ptr<IEntityNameplates>& nameplates = IEntityNameplates::Installed())
+            nameplates->DestroyCharacterNameplate(*this);
     UICharacterEntity.Reset();
+    // TODO(client/ui/social): destroy the chat bubble's object once the chat message view exists.
     UIChatBubble.Reset();
     AttackComponent.Reset();
     UseSkillComponent.Reset();

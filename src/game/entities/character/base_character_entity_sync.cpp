@@ -9,6 +9,7 @@
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_buff_data.h"
 #include "game/entities/combat/character_action_components.h"
+#include "game/entities/gameplay_screen.h"
 #include "game/instance/game_instance.h"
 #include "game/models/game_entity_model.h"
 
@@ -297,7 +298,8 @@ Engine::Task<> PlayItemUseEffects(Engine::Ref<BaseCharacterEntity> character, En
             sound = co_await item->audioGenderUsingSFX.GetRandomSound(gender);
         entry.GetInstance(sound).Forget();
     }
-    // TODO(client/ui): flash the gameplay screen for 0.12 s once the effects are placed.
+    if (const Engine::Ref<IGameplayScreen>& screen = GameplayScreen::Current())
+        screen->AnimateFlash(0.12f);
 }
 }  // namespace base_character_entity_sync
 

@@ -1,6 +1,13 @@
+#include "client/ui/character/hud_image_switchers.h"
 #include "client/ui/character/ui_activators.h"
+#include "client/ui/character/ui_character_attribute.h"
+#include "client/ui/character/ui_character_skill.h"
 #include "client/ui/character/ui_component_extensions.h"
 #include "client/ui/character/ui_data_for_character.h"
+#include "client/ui/character/ui_guild_icon.h"
+#include "client/ui/character/ui_status_effect_resistances.h"
+#include "client/ui/framework/ui_group.h"
+#include "client/ui/items/ui_item_craft.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -15,8 +22,13 @@
 #include "game/character/character_item.h"
 #include "game/character/player_character_data.h"
 #include "game/character/unlockable_content.h"
+#include "game/data/attribute.h"
 #include "game/data/buff_type.h"
+#include "game/data/faction.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/weapon_item.h"
+#include "game/data/skills/skill.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
 #include "support/game_content.h"
@@ -229,6 +241,121 @@ TEST_F(CharacterViews, ABuffCategorySignFollowsThePlayersBuffSources)
     player->Buffs().Add(Korvane::CharacterBuff::Create(Korvane::BuffType::StatusEffect, poison->DataId(), 1));
     StepFrame();
     EXPECT_TRUE(sign->ActiveSelf());
+}
+
+TEST_F(CharacterViews, AGuildIconShowsTheNamedIconOrElseTheFirstRegisteredOne)
+{
+    const auto wolf = Engine::DataAsset::Create<Korvane::GuildIcon>("wolf");
+    wolf->defaultTitle = "Wolf";
+    const auto crow = Engine::DataAsset::Create<Korvane::GuildIcon>("crow");
+    crow->defaultTitle = "Crow";
+    const auto view = Add<Korvane::UIGuildIcon>("Emblem");
+    view->SetDataByDataId(crow->DataId());
+    EXPECT_FALSE(view->ShownIcon()) << "no icon registered yet";
+
+    Korvane::GameInstance::AddGuildIcons(std::vector<Engine::Ref<Korvane::GuildIcon>>{wolf, crow});
+    view->SetDataByDataId(crow->DataId());
+    EXPECT_EQ(view->ShownIcon(), crow);
+    view->SetDataByDataId(0);
+    EXPECT_EQ(view->ShownIcon(), wolf) << "a guild that names no icon shows the first one";
+    view->SetDataByDataId(424242);
+    EXPECT_EQ(view->ShownIcon(), wolf);
+    Korvane::GameInstance::GuildIcons().clear();
+}
+
+TEST_F(CharacterViews, AnImageFollowsTheWeaponTypeInHandAndFallsBackToItsDefault)
+{
+    const auto rifles = Engine::DataAsset::Create<Korvane::WeaponType>("rifles");
+    const auto blades = Engine::DataAsset::Create<Korvane::WeaponType>("blades");
+    const auto rifle = Engine::DataAsset::Create<Korvane::WeaponItem>("rifle");
+    rifle->weaponType = rifles;
+    const auto machete = Engine::DataAsset::Create<Korvane::WeaponItem>("machete");
+    machete->weaponType = blades;
+    for (const auto& item : {rifle, machete})
+        Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+    const auto fallback = Engine::UISprite::Make(nullptr, "fist");
+    const auto scope = Engine::UISprite::Make(nullptr, "scope");
+    const auto early = Engine::UISprite::Make(nullptr, "early");
+
+    Engine::SceneObject& object = Engine::CreateObject("WeaponSign");
+    object.SetActive(false);
+    const auto image = Engine::Ref<Engine::ImageGraphic>(object.AddComponent<Engine::ImageGraphic>());
+    auto& sign = object.AddComponent<Korvane::ImageBasedOnEquippedWeaponType>();
+    sign.defaultSprite = fallback;
+    sign.variesSprites = {{rifles, early}, {rifles, scope}};
+    object.SetActive(true);
+    const auto playing = Character("p");
+    playing->SetCurrentHp(10);
+    Korvane::GameInstance::SetPlayingCharacter(playing);
+
+    StepFrame();
+    EXPECT_EQ(image->Sprite(), fallback) << "empty hands";
+    Korvane::EquipWeapons hands;
+    hands.rightHand = Korvane::CharacterItem::Create(*rifle);
+    playing->SetEquipWeapons(hands);
+    StepFrame();
+    EXPECT_EQ(image->Sprite(), scope) << "the later pair for a type wins";
+    hands.rightHand = Korvane::CharacterItem::Create(*machete);
+    playing->SetEquipWeapons(hands);
+    StepFrame();
+    EXPECT_EQ(image->Sprite(), fallback) << "a type with no sprite";
+    Korvane::GameInstance::Items().clear();
+}
+
+TEST_F(CharacterViews, StrippingACopiedHierarchyRemovesItsPanelsButKeepsTheObjects)
+{
+    Engine::SceneObject& root = Engine::CreateObject("Copy");
+    Engine::SceneObject& child = Engine::CreateObject("Panel");
+    child.GetTransform().SetParent(&root.GetTransform());
+    child.SetActive(false);
+    child.AddComponent<Korvane::UIGroup>();
+    root.AddComponent<Korvane::UIGroup>();
+    root.AddComponent<Korvane::DeleteUIComponentsFromChildren>().DeleteUIComponents();
+    EXPECT_TRUE(root.GetComponentsInChildren<Korvane::UIBase>(true).empty());
+    EXPECT_EQ(child.GetTransform().Parent(), &root.GetTransform());
+}
+
+TEST_F(CharacterViews, AnAttributeEntryPreviewsTheStatusEffectResistancesItsAmountGives)
+{
+    const auto bleeding = Engine::DataAsset::Create<Korvane::StatusEffect>("bleeding");
+    const auto grit = Engine::DataAsset::Create<Korvane::Attribute>("grit");
+    Korvane::StatusEffectResistanceIncremental resistance;
+    resistance.statusEffect = bleeding;
+    resistance.amount.baseAmount = 0.1f;
+    grit->increaseStatusEffectResistances = {resistance};
+    const auto plain = Engine::DataAsset::Create<Korvane::Attribute>("plain");
+    for (const auto& attribute : {grit, plain})
+        Korvane::GameInstance::Attributes().insert_or_assign(attribute->DataId(), attribute);
+    const auto entry = Add<Korvane::UICharacterAttribute>("Grit");
+    entry->uiStatusEffectResistances = Add<Korvane::UIStatusEffectResistances>("Resistances");
+
+    entry->SetData(Korvane::UICharacterAttributeData(*grit, std::int32_t{3}));
+    EXPECT_TRUE(entry->uiStatusEffectResistances->IsVisible());
+    EXPECT_TRUE(entry->uiStatusEffectResistances->isBonus);
+    entry->SetData(Korvane::UICharacterAttributeData(*plain, std::int32_t{3}));
+    EXPECT_FALSE(entry->uiStatusEffectResistances->IsVisible()) << "an attribute that gives none hides it";
+    Korvane::GameInstance::Attributes().clear();
+}
+
+TEST_F(CharacterViews, ASkillEntryShowsTheItemItCraftsAsTheCharactersOwnCraft)
+{
+    const auto bandage = Engine::DataAsset::Create<Korvane::WeaponItem>("bandage");
+    const auto tailoring = Engine::DataAsset::Create<Korvane::Skill>("tailoring");
+    tailoring->itemCraft.craftingItem = bandage;
+    const auto plainSkill = Engine::DataAsset::Create<Korvane::Skill>("kick");
+    for (const auto& skill : {tailoring, plainSkill})
+        Korvane::GameInstance::Skills().insert_or_assign(skill->DataId(), skill);
+    const auto entry = Add<Korvane::UICharacterSkill>("Tailoring");
+    entry->uiCraftItem = Add<Korvane::UIItemCraft>("Craft");
+
+    entry->SetData(Korvane::UICharacterSkillData(*tailoring, 1));
+    EXPECT_TRUE(entry->uiCraftItem->IsVisible());
+    EXPECT_EQ(entry->uiCraftItem->CraftingItem().Get(), bandage.As<Korvane::BaseItem>().Get());
+    EXPECT_EQ(entry->uiCraftItem->CrafterType(), Korvane::CrafterType::Character);
+    EXPECT_FALSE(entry->uiCraftItem->TargetEntity());
+    entry->SetData(Korvane::UICharacterSkillData(*plainSkill, 1));
+    EXPECT_FALSE(entry->uiCraftItem->IsVisible());
+    Korvane::GameInstance::Skills().clear();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/entities/entity_nameplates.h"
 #include "client/ui/character/ui_base_game_entity.h"
+#include "client/ui/character/ui_character_buff.h"
+#include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/character/ui_character_entity.h"
 #include "client/ui/framework/ui_follow_world_position.h"
 #include "engine/render/camera.h"
@@ -8,6 +10,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
+#include "game/character/character_buff.h"
+#include "game/data/status_effect.h"
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/entities/npc/npc_entity.h"
 #include "hud_fixture.h"
@@ -124,6 +128,48 @@ TEST_F(EntityNameplatesTest, AnNpcGetsOnePlateShowingIt)
     ASSERT_EQ(PlatesUnder<Korvane::UINpcEntity>(object.GetTransform()), 1);
     const auto plate = object.GetComponentInChildren<Korvane::UINpcEntity>();
     EXPECT_EQ(plate->Entity().Get(), marta.Get());
+}
+
+TEST_F(EntityNameplatesTest, AMonstersPlateListsTheBuffsItCarriesAndFollowsTheirChanges)
+{
+    const auto bleeding =
+        Engine::SceneManager::AssetCatalogInUse()->Load<Korvane::StatusEffect>("data/status_effects/bleeding.json");
+    ASSERT_TRUE(bleeding);
+    Korvane::GameInstance::StatusEffects().insert_or_assign(bleeding->DataId(), bleeding);
+    const Engine::Ref<hud_fixture::HudPlayer> player = MakePlayer("Survivor", {0, 0, 0});
+    player->SetCurrentHp(100);
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(player);
+    Engine::SceneObject& object = Engine::CreateObject("Walker");
+    Engine::Ref<Korvane::MonsterCharacterEntity> zombie(object.AddComponent<Korvane::MonsterCharacterEntity>());
+    zombie->SetCurrentHp(40);
+    StepFrame();
+    zombie->InstantiateUI(Template("monsterNameplate"));
+    StepFrame();
+    ASSERT_TRUE(zombie->UICharacterEntity);
+    const Engine::Ref<Korvane::UICharacterBuffs> buffs = zombie->UICharacterEntity->uiCharacterBuffs;
+    ASSERT_TRUE(buffs) << "the authored plate has a buff row";
+    const auto shownEntries = [&] {
+        int count = 0;
+        for (const auto& entry : buffs->Owner().GetComponentsInChildren<Korvane::UICharacterBuff>())
+            count += entry && entry->Owner().ActiveInHierarchy() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(shownEntries(), 0);
+
+    Korvane::CharacterBuff bleed =
+        Korvane::CharacterBuff::Create(Korvane::BuffType::StatusEffect, bleeding->DataId(), 1);
+    bleed.buffRemainsDuration = 8;
+    zombie->Buffs().Add(bleed);
+    // What the entity raises once its caches are rebuilt after the synchronised list changed.
+    zombie->onBuffsOperation.Invoke(Engine::ListOperation::Add, 0);
+    StepFrame();
+    EXPECT_EQ(shownEntries(), 1) << "a change of the entity's buff list refreshes the row";
+
+    zombie->Buffs().Clear();
+    zombie->onBuffsOperation.Invoke(Engine::ListOperation::Clear, -1);
+    StepFrame();
+    EXPECT_EQ(shownEntries(), 0);
+    Korvane::GameInstance::StatusEffects().clear();
 }
 
 }  // namespace entity_nameplates_test
