@@ -9,7 +9,7 @@ import _peers
 from _play import Scenario, main
 
 POND = (-12.0, -14.0)  # the deep middle of the pond, south-west of the camp
-LADDER_FOOT = (10.4, 15.4)  # in front of the ladder on the brick house
+LADDER_FOOT = (10.2, 15.6)  # at the ladder on the brick house's north wall
 
 
 def state(peer, timeout=10):
@@ -97,7 +97,9 @@ class MovementBetweenPeers(Scenario):
         self.assertFalse(out["self"]["underWater"])
 
         # Climbing: walking into the foot of the ladder takes it on; holding up climbs to the roof.
-        self.walk(host, guest, (LADDER_FOOT[0], LADDER_FOOT[1] - 3.0), "to the ladder", timeout=40)
+        # Round the east side of the brick house to the ladder's front, which faces north.
+        self.walk(host, guest, (16.0, 8.0), "past the brick house")
+        self.walk(host, guest, (LADDER_FOOT[0], LADDER_FOOT[1] + 4.0), "in front of the ladder")
         self.assertTrue(guest.ask(f"move {LADDER_FOOT[0]} {LADDER_FOOT[1]}")["ok"])
         on, _ = follow(guest, lambda s: s["self"]["climbing"], timeout=10)
         self.assertIsNotNone(on, "the guest did not take the ladder")
@@ -120,18 +122,32 @@ class MovementBetweenPeers(Scenario):
 
     def test_impossible_move_is_walked_on_the_host(self):
         # A host does not test a guest's reported position against a budget: it walks its copy there at the guest's
-        # own speed, so a reported jump of 20 units takes seconds to appear, and the guest is not corrected.
+        # own speed, so a reported jump of 20 units while running takes seconds to appear, and the guest is not
+        # corrected.
         host, guest = self.pair("client")
+        # Running west along the camp, the guest reports itself 20 units back east and runs on from there.
+        self.walk(host, guest, (6.0, -8.0), "to the open camp")
+        self.assertTrue(guest.ask("key -1 0")["ok"])
+        time.sleep(0.5)
         start = state(guest)["self"]["position"]
-        target = (start[0] + 20.0, start[1] + 0.5, start[2])
         before = named(state(host), "Guest")["position"]
-        self.assertTrue(guest.ask(f"warp {target[0]} {target[1]} {target[2]}")["ok"])
+        self.assertTrue(guest.ask(f"warp {start[0] + 20} {start[1] + 0.3} {start[2]}")["ok"])
         time.sleep(0.5)
         early = named(state(host), "Guest")["position"]
         self.assertLess(flat(early, before), 8.0, "the host moved the guest 20 units at once")
-        there, _ = follow(host, lambda s: flat(named(s, "Guest")["position"], target) < 1.0, timeout=20)
-        self.assertIsNotNone(there, "the host never took the guest to where it reported itself")
-        self.assertLess(flat(state(guest)["self"]["position"], target), 1.0, "the guest was corrected")
+        caught, track = follow(host, lambda s: flat(named(s, "Guest")["position"], state(guest)["self"]["position"])
+                               < 1.5, timeout=20, interval=0.2)
+        self.assertTrue(guest.ask("key stop")["ok"])
+        self.assertIsNotNone(caught, "the host never took the guest to where it reported itself")
+        # It walked: no step of the host's copy is longer than running allows.
+        for a, b in zip(track, track[1:]):
+            self.assertLess(flat(named(a, "Guest")["position"], named(b, "Guest")["position"]),
+                            12.0 * max(b["time"] - a["time"], 0.05) + 0.5)
+        # The guest was never sent back: after it stops both sides keep it at the same place.
+        time.sleep(1.0)
+        mine, theirs = state(guest)["self"]["position"], named(state(host), "Guest")["position"]
+        self.assertLess(flat(mine, theirs), 1.5, f"the guest stands at {mine}, the host has it at {theirs}")
+        self.assertGreater(mine[0], start[0] + 2.0, "the guest was pulled back to where it was")
 
     def test_sight_ends_beyond_eighty_units_and_bags_stay_private(self):
         host, guest = self.pair("client")
@@ -143,21 +159,21 @@ class MovementBetweenPeers(Scenario):
         self.assertGreater(near_host["self"]["bag"], 0)
         self.assertEqual(hostess["bag"], 0, "the guest received the host's bag")
         self.assertEqual(named(near_host, "Hostess")["subscribers"], 2)
-        # The host goes 85 units away (it is the server: it moves itself); the guest loses it, and the host's character
-        # is no longer sent to the guest's connection.
-        me = near_host["self"]["position"]
-        guest_at = near_guest["self"]["position"]
-        self.assertTrue(host.ask(f"warp {guest_at[0]} 1 {guest_at[2] + 85}")["ok"])
+        # The guest walks to the west end; the host (the server, it moves itself) goes to the school yard 96 units
+        # away. The guest loses it, and the host's character is no longer sent to the guest's connection.
+        self.walk(host, guest, (-20.0, -10.0), "to the west end")
+        self.assertTrue(host.ask("warp 30 6 72")["ok"])
         gone, _ = follow(guest, lambda s: named(s, "Hostess") is None, timeout=15)
-        self.assertIsNotNone(gone, "the guest still sees the host 85 units away")
+        self.assertIsNotNone(gone, "the guest still sees the host 96 units away")
         far, _ = follow(host, lambda s: named(s, "Hostess")["subscribers"] == 1, timeout=10)
         self.assertIsNotNone(far, "the host's character is still sent to the guest")
-        # Back within 75 units: seen again.
-        self.assertTrue(host.ask(f"warp {guest_at[0]} 1 {guest_at[2] + 75}")["ok"])
+        self.assertGreater(flat(far["self"]["position"], named(far, "Guest")["position"]), 80.0)
+        # Back within 70 units: seen again, still without its bag.
+        self.assertTrue(host.ask("warp 10 6 50")["ok"])
         back, _ = follow(guest, lambda s: named(s, "Hostess") is not None, timeout=15)
-        self.assertIsNotNone(back, "the guest does not see the host 75 units away")
+        self.assertIsNotNone(back, "the guest does not see the host 67 units away")
+        self.assertLess(flat(named(back, "Hostess")["position"], back["self"]["position"]), 80.0)
         self.assertEqual(named(back, "Hostess")["bag"], 0)
-        del me
 
     def test_monster_notices_chases_and_walks_home(self):
         host, guest = self.pair("client")
@@ -174,15 +190,22 @@ class MovementBetweenPeers(Scenario):
                                              == guest_id), timeout=40, interval=0.3)
         self.assertIsNotNone(noticed, "the monster never noticed the guest")
         # The guest runs off; the monster follows it for a while, then gives up and walks back to where it belongs.
+        def monster_in(line):
+            return next(c for c in line["characters"] if c["id"] == monster["id"])
+
         at = named(noticed, "Guest")["position"]
-        self.assertTrue(guest.ask(f"move {at[0] - 25} {at[2] - 10}")["ok"])
-        chased, track = follow(host, lambda s: flat(next(c for c in s["characters"] if c["id"] == monster["id"])[
-            "position"], home) > 6.0, timeout=20, interval=0.3)
-        self.assertIsNotNone(chased, "the monster did not chase the guest")
-        homeward, _ = follow(host, lambda s: flat(next(c for c in s["characters"] if c["id"] == monster["id"])[
-            "position"], home) < 3.0, timeout=60, interval=0.5)
-        self.assertIsNotNone(homeward, "the monster did not walk home")
-        del track
+        was = monster_in(noticed)["position"]
+        away = (at[0] - 25, at[2] - 10)
+        self.assertTrue(guest.ask(f"move {away[0]} {away[1]}")["ok"])
+        chased, track = follow(host, lambda s: flat(monster_in(s)["position"], was) > 2.5
+                               and flat(monster_in(s)["position"], away) < flat(was, away) - 2.0, timeout=20,
+                               interval=0.3)
+        self.assertIsNotNone(chased, "the monster did not chase the guest: "
+                             + str([monster_in(s)["position"] for s in track[::5]]))
+        homeward, track = follow(host, lambda s: flat(monster_in(s)["position"], home) < 3.0
+                                 and monster_in(s)["target"] != guest_id, timeout=60, interval=0.5)
+        self.assertIsNotNone(homeward, "the monster did not walk home: "
+                             + str([(monster_in(s)["position"], monster_in(s)["target"]) for s in track[::10]]))
 
     def test_buff_starving_death_drop_and_respawn(self):
         host, guest = self.pair("client")
@@ -194,7 +217,9 @@ class MovementBetweenPeers(Scenario):
         self.assertIsNotNone(buffed, "the bandage gave no buff on the host")
         seen_buff, _ = follow(guest, lambda s: s["self"]["buffs"], timeout=10)
         self.assertIsNotNone(seen_buff, "the guest does not see its buff")
-        # Starving: no food, little life left; hunger takes the rest.
+        # Starving: once the bandage has done its healing, no food and little life left; hunger takes the rest.
+        done, _ = follow(host, lambda s: not named(s, "Guest")["buffs"], timeout=15, interval=0.3)
+        self.assertIsNotNone(done, "the bandage's buff never ended")
         mark = len(guest.lines)
         self.assertTrue(host.ask("server-set Guest food 0")["ok"])
         self.assertTrue(host.ask("server-set Guest hp 3")["ok"])
