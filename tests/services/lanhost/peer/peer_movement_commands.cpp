@@ -20,8 +20,8 @@
 #include "game/entities/movement/character_controller_entity_movement.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
-#include "game/network/base_game_network_manager.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/base_game_network_manager.h"
 #include "game/network/client_handlers.h"
 #include "game/network/records/character_request_records.h"
 
@@ -138,12 +138,11 @@ void Extra(const std::vector<std::string>& words, Korvane::BasePlayerCharacterEn
 {
     using Korvane::ExtraMovementState;
     const std::string word = words.size() >= 2 ? words[1] : std::string();
-    const std::optional<ExtraMovementState> state =
-        word == "none"     ? std::optional(ExtraMovementState::None)
-        : word == "sprint" ? std::optional(ExtraMovementState::IsSprinting)
-        : word == "walk"   ? std::optional(ExtraMovementState::IsWalking)
-        : word == "crouch" ? std::optional(ExtraMovementState::IsCrouching)
-                           : std::nullopt;
+    const std::optional<ExtraMovementState> state = word == "none"     ? std::optional(ExtraMovementState::None)
+                                                    : word == "sprint" ? std::optional(ExtraMovementState::IsSprinting)
+                                                    : word == "walk"   ? std::optional(ExtraMovementState::IsWalking)
+                                                    : word == "crouch" ? std::optional(ExtraMovementState::IsCrouching)
+                                                                       : std::nullopt;
     if (!state)
         return Reply("extra", false, "usage: extra none|sprint|walk|crouch");
     self.SetExtraMovementState(*state);
@@ -262,8 +261,8 @@ Json CharacterState(Korvane::BaseCharacterEntity& character)
     Json buffs = Json::array();
     for (int index = 0; index < character.Buffs().Count(); ++index) {
         const Korvane::CharacterBuff& buff = character.Buffs()[index];
-        buffs.push_back({{"dataId", buff.dataId}, {"type", static_cast<int>(buff.type)},
-                         {"remains", buff.buffRemainsDuration}});
+        buffs.push_back(
+            {{"dataId", buff.dataId}, {"type", static_cast<int>(buff.type)}, {"remains", buff.buffRemainsDuration}});
     }
     Json line{{"id", character.GetObjectId()},
               {"name", character.CharacterName()},
