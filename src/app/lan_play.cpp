@@ -15,6 +15,7 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/client_handlers.h"
+#include "game/network/interest/grid_manager.h"
 #include "game/network/records/lobby_records.h"
 #include "game/network/server_handlers.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
@@ -123,6 +124,8 @@ void LanPlay::StartManager()
     Engine::SceneObject& object = Engine::CreateObject("LAN Network Manager");
     Engine::SceneManager::KeepAcrossLoads(object);
     auto& manager = object.AddComponent<Korvane::LanRpgNetworkManager>();
+    // Players see what is within each object's visible range, not the whole map.
+    object.AddComponent<Korvane::GridManager>();
     manager.doNotDestroyOnSceneChanges = true;
     manager.startType = startType;
     // Game-master commands are for whoever plays on the hosting machine, never for a guest.
@@ -237,6 +240,7 @@ void StartPlayWhenLoaded(const Arguments& arguments)
         Engine::SceneObject& object = Engine::CreateObject("LAN Network Manager");
         Engine::SceneManager::KeepAcrossLoads(object);
         auto& manager = object.AddComponent<Korvane::LanRpgNetworkManager>();
+        object.AddComponent<Korvane::GridManager>();
         manager.doNotDestroyOnSceneChanges = true;
         manager.enableGmCommands = Korvane::EnableGmCommandType::HostOnly;
         object.AddComponent<Korvane::UINetworkSceneLoadingEventsSetup>();

@@ -4,7 +4,7 @@ rising into low hills toward its edges.
 Origin at the tile's centre, on the flat ground (y = 0). Places here are as the game sees the tile, whose z is the
 file's -z (the game mirrors z when it loads a model); they are mirrored when written. The town's street runs along x
 at z = STREET_Z, and a lane branches off it along +z at x = LANE_X toward the far end; both are 6 m wide and lie on
-grid lines, so their edges are straight. A pond of radius POND_RADIUS, POND_DEPTH deep, lies south-west of the
+grid lines, so their edges are straight. A pond of radius POND_RADIUS, POND_DEPTH deep (deep enough to swim in its middle), lies south-west of the
 street, and the grass round the camp (CAMP_RADIUS about CAMP) is trampled dry; `water_pond` is the pond's surface
 (origin at the pond's centre, WATER_LEVEL below the ground). Everything within FLAT_RADIUS of the town's middle, and
 a strip beside the roads, stays at y = 0 so that houses and props stand on it.
@@ -28,7 +28,7 @@ CAMP = (-3.0, -24.0)
 CAMP_RADIUS = 13.0
 POND = (-17.0, -36.0)
 POND_RADIUS = 7.5
-POND_DEPTH = 0.9
+POND_DEPTH = 2.4
 WATER_LEVEL = -0.25
 
 

@@ -15,6 +15,9 @@ void Say(const std::string& jsonLine);
 /// `shoot ID [head|body]`, `reload`, `quit`); an unknown one answers with an error line.
 void RunCommand(const std::string& line);
 
+/// The movement, ladder, needs and respawn commands and the `state` line; false when the command is none of them.
+bool RunMovementCommand(const std::vector<std::string>& words);
+
 /// What the playing peer sees now: its own character, the server's info, the map, the time of day and every
 /// character and drop in view.
 std::string ReportLine(const std::string& label);
