@@ -23,8 +23,8 @@ inline std::filesystem::path ScreenShotsFolder(const std::string& topic)
 {
     const char* folder = std::getenv("DRAVEL_SCREENSHOT_DIR");
     const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-    std::filesystem::path path = folder != nullptr && *folder != '\0' ? std::filesystem::path(folder) / topic
-                                                                      : build / "screenshots" / topic;
+    std::filesystem::path path =
+        folder != nullptr && *folder != '\0' ? std::filesystem::path(folder) / topic : build / "screenshots" / topic;
     std::filesystem::create_directories(path);
     return path;
 }

@@ -39,8 +39,7 @@ class AuthoredScreenShots : public Engine::Testing::ScreenShotFixture<Engine::Te
 protected:
     AuthoredScreenShots(std::string screenName, std::string topic)
         : _screenName(std::move(screenName)), _topic(std::move(topic))
-    {
-    }
+    {}
 
     void SetUp() override
     {
