@@ -9,17 +9,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace Engine::Testing {
 
+/// Where a topic's pictures are kept for a person to look at: DRAVEL_SCREENSHOT_DIR/<topic> when set (the CI run
+/// keeps that folder), else <build>/screenshots/<topic>. The folder is made when missing.
+inline std::filesystem::path ScreenShotsFolder(const std::string& topic)
+{
+    const char* folder = std::getenv("DRAVEL_SCREENSHOT_DIR");
+    const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
+    std::filesystem::path path =
+        folder != nullptr && *folder != '\0' ? std::filesystem::path(folder) / topic : build / "screenshots" / topic;
+    std::filesystem::create_directories(path);
+    return path;
+}
+
 /// Gives a screen fixture an offscreen 1280x720 device, a renderer and a camera that clears to the test green, so
 /// that its tests can draw the screen and keep a picture of it. The device is made once for the suite; where no GL
-/// context can be made every test is skipped. Pitfall: a subclass's SetUp must return when IsSkipped() after
+/// context can be made every test is skipped; with `ShotsOptional` the tests go on without pictures instead
+/// (`renderer` stays empty and Shot only steps). Pitfall: a subclass's SetUp must return when IsSkipped() after
 /// calling this one.
-template <class Base>
+template <class Base, bool ShotsOptional = false>
 class ScreenShotFixture : public Base {
 protected:
     static void SetUpTestSuite()
@@ -41,8 +56,13 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        if (!device)
-            GTEST_SKIP() << "no GL context can be made here: " << skipReason;
+        if (this->HasFatalFailure() || this->IsSkipped())
+            return;
+        if (!device) {
+            if (!ShotsOptional)
+                GTEST_SKIP() << "no GL context can be made here: " << skipReason;
+            return;
+        }
         device->SetScreenSize({1280, 720});
         renderer = std::make_unique<Renderer>(*device);
         renderer->Settings().SetTargetFrameRate(0);
@@ -57,10 +77,12 @@ protected:
         Base::TearDown();
     }
 
-    /// Steps `frames` frames, draws and writes the picture `name`.
+    /// Steps `frames` frames, draws and writes the picture `name`; an empty picture when there is no renderer.
     Image Shot(const std::string& name, int frames = 3)
     {
         this->StepFrames(frames);
+        if (!renderer)
+            return {};
         Image image = UIDriver::Screenshot(*renderer, RenderSystem::World(), name);
         EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
         return image;

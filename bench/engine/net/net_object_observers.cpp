@@ -13,6 +13,8 @@
 #include "engine/net/sync_field.h"
 #include "engine/scene/object_lifetime.h"
 
+#include "bare_enet_peers.h"
+
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 #include <unistd.h>
@@ -67,9 +69,7 @@ struct World {
     std::vector<std::unique_ptr<Engine::NetClient>> clients;
     std::vector<Engine::Ref<Mover>> movers;
     std::vector<std::vector<int>> observersOf;  // mover index -> bare peer indexes
-    ENetHost* bareServer = nullptr;
-    std::vector<ENetPeer*> barePeers;
-    std::vector<ENetHost*> bareClients;
+    BareEnetPeers bare;
     bool ok = false;
 
     World()
@@ -78,7 +78,7 @@ struct World {
         auto base = static_cast<std::uint16_t>(44000 + (::getpid() % 500) * 4);
         port = base;
         barePort = static_cast<std::uint16_t>(base + 1);
-        ok = StartLayer() && StartBare();
+        ok = StartLayer() && bare.Start(barePort, Connections);
     }
 
     ~World()
@@ -86,10 +86,7 @@ struct World {
         clients.clear();
         if (manager)
             manager->StopHost();
-        for (ENetHost* host : bareClients)
-            enet_host_destroy(host);
-        if (bareServer)
-            enet_host_destroy(bareServer);
+        bare.Close();
         Engine::ProcessReset::ResetAll();
     }
 
@@ -155,40 +152,6 @@ struct World {
         return true;
     }
 
-    bool StartBare()
-    {
-        ENetAddress address{};
-        enet_address_set_host_ip(&address, "127.0.0.1");
-        address.port = barePort;
-        bareServer = enet_host_create(&address, Connections + 8, Engine::ChannelCount + 1, 0, 0);
-        if (!bareServer)
-            return false;
-        for (int i = 0; i < Connections; ++i) {
-            ENetHost* host = enet_host_create(nullptr, 1, Engine::ChannelCount + 1, 0, 0);
-            if (!host || !enet_host_connect(host, &address, Engine::ChannelCount + 1, 0))
-                return false;
-            bareClients.push_back(host);
-        }
-        for (int round = 0; round < 3000 && static_cast<int>(barePeers.size()) < Connections; ++round) {
-            ServiceBareClients();
-            ENetEvent event;
-            while (enet_host_service(bareServer, &event, 0) > 0)
-                if (event.type == ENET_EVENT_TYPE_CONNECT)
-                    barePeers.push_back(event.peer);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return static_cast<int>(barePeers.size()) == Connections;
-    }
-
-    void ServiceBareClients()
-    {
-        ENetEvent event;
-        for (ENetHost* host : bareClients)
-            while (enet_host_service(host, &event, 0) > 0)
-                if (event.type == ENET_EVENT_TYPE_RECEIVE)
-                    enet_packet_destroy(event.packet);
-    }
-
     double LayerTick(int tick)
     {
         auto start = Clock::now();
@@ -226,14 +189,14 @@ struct World {
             auto data = datagrams[c].Data();
             bytes += data.size();
             ENetPacket* packet = enet_packet_create(data.data(), data.size(), ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
-            if (enet_peer_send(barePeers[c], 5, packet) != 0)
+            if (enet_peer_send(bare.peers[c], 5, packet) != 0)
                 enet_packet_destroy(packet);
         }
         ENetEvent event;
-        while (enet_host_service(bareServer, &event, 0) > 0)
+        while (enet_host_service(bare.server, &event, 0) > 0)
             if (event.type == ENET_EVENT_TYPE_RECEIVE)
                 enet_packet_destroy(event.packet);
-        enet_host_flush(bareServer);
+        enet_host_flush(bare.server);
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 };
@@ -263,7 +226,7 @@ void ObjectObserversOfMovingObjects(benchmark::State& state)
         state.SetIterationTime(layer);
         for (auto& client : world.clients)
             client->Update();
-        world.ServiceBareClients();
+        world.bare.ServiceClients();
     }
     double ratio = bareSeconds > 0 ? layerSeconds / bareSeconds : 0;
     double ticks = std::max(tick, 1);

@@ -5,6 +5,8 @@
 #include "engine/net/net_client.h"
 #include "engine/net/net_server.h"
 
+#include "bare_enet_peers.h"
+
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 #include <unistd.h>
@@ -49,9 +51,7 @@ struct World {
     std::uint16_t layerPort = 0, barePort = 0;
     std::unique_ptr<Engine::NetServer> server;
     std::vector<std::unique_ptr<Engine::NetClient>> clients;
-    ENetHost* bareServer = nullptr;
-    std::vector<ENetPeer*> barePeers;
-    std::vector<ENetHost*> bareClients;
+    BareEnetPeers bare;
     std::vector<Moving> objects;
     bool ok = false;
 
@@ -60,7 +60,7 @@ struct World {
         auto base = static_cast<std::uint16_t>(43000 + (::getpid() % 500) * 4);
         layerPort = base;
         barePort = static_cast<std::uint16_t>(base + 1);
-        if (!StartLayer() || !StartBare())
+        if (!StartLayer() || !bare.Start(barePort, Connections))
             return;
         objects.resize(Objects);
         std::vector<Engine::ConnectionId> ids = server->ConnectionIds();
@@ -79,10 +79,7 @@ struct World {
     {
         clients.clear();
         server.reset();
-        for (ENetHost* host : bareClients)
-            enet_host_destroy(host);
-        if (bareServer)
-            enet_host_destroy(bareServer);
+        bare.Close();
     }
 
     bool StartLayer()
@@ -113,44 +110,10 @@ struct World {
         return false;
     }
 
-    bool StartBare()
-    {
-        ENetAddress address{};
-        enet_address_set_host_ip(&address, "127.0.0.1");
-        address.port = barePort;
-        bareServer = enet_host_create(&address, Connections + 8, Engine::ChannelCount + 1, 0, 0);
-        if (!bareServer)
-            return false;
-        for (int i = 0; i < Connections; ++i) {
-            ENetHost* host = enet_host_create(nullptr, 1, Engine::ChannelCount + 1, 0, 0);
-            if (!host || !enet_host_connect(host, &address, Engine::ChannelCount + 1, 0))
-                return false;
-            bareClients.push_back(host);
-        }
-        for (int round = 0; round < 3000 && static_cast<int>(barePeers.size()) < Connections; ++round) {
-            ServiceBareClients();
-            ENetEvent event;
-            while (enet_host_service(bareServer, &event, 0) > 0)
-                if (event.type == ENET_EVENT_TYPE_CONNECT)
-                    barePeers.push_back(event.peer);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return static_cast<int>(barePeers.size()) == Connections;
-    }
-
     void ServiceClients()
     {
         for (auto& client : clients)
             client->Update();
-    }
-
-    void ServiceBareClients()
-    {
-        ENetEvent event;
-        for (ENetHost* host : bareClients)
-            while (enet_host_service(host, &event, 0) > 0)
-                if (event.type == ENET_EVENT_TYPE_RECEIVE)
-                    enet_packet_destroy(event.packet);
     }
 
     // The layer: each object's move is written once and queued for its observers; Update packs and sends.
@@ -187,14 +150,14 @@ struct World {
             auto data = datagrams[c].Data();
             bytes += data.size();
             ENetPacket* packet = enet_packet_create(data.data(), data.size(), ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
-            if (enet_peer_send(barePeers[c], MoveChannel, packet) != 0)
+            if (enet_peer_send(bare.peers[c], MoveChannel, packet) != 0)
                 enet_packet_destroy(packet);
         }
         ENetEvent event;
-        while (enet_host_service(bareServer, &event, 0) > 0)
+        while (enet_host_service(bare.server, &event, 0) > 0)
             if (event.type == ENET_EVENT_TYPE_RECEIVE)
                 enet_packet_destroy(event.packet);
-        enet_host_flush(bareServer);
+        enet_host_flush(bare.server);
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 };
@@ -224,7 +187,7 @@ void ObserversOfMovingObjects(benchmark::State& state)
         bareSeconds += bare;
         state.SetIterationTime(layer);
         world.ServiceClients();
-        world.ServiceBareClients();
+        world.bare.ServiceClients();
     }
     double ratio = bareSeconds > 0 ? layerSeconds / bareSeconds : 0;
     state.counters["layer_ms_per_tick"] = 1000 * layerSeconds / std::max(tick, 1);

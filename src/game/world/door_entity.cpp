@@ -12,30 +12,12 @@ namespace Korvane {
 
 void DoorEntity::OnActivate()
 {
-    Engine::Ref<PlayerCharacterBuildingComponent> building = BuildingActivation::LocalBuildingComponent();
-    if (!building)
-        return;
     if (IsOpen()) {
-        building->CallCmdCloseDoor(GetObjectId());
+        if (Engine::Ref<PlayerCharacterBuildingComponent> building = BuildingActivation::LocalBuildingComponent())
+            building->CallCmdCloseDoor(GetObjectId());
         return;
     }
-    if (!Lockable() || !IsLocked()) {
-        building->CallCmdOpenDoor(GetObjectId(), {});
-        return;
-    }
-    const Engine::Ref<IPasswordDialog>& dialog = IPasswordDialog::Current();
-    if (!dialog)
-        return;
-    const Engine::ObjectId objectId = GetObjectId();
-    dialog->ShowPasswordDialog(
-        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD)),
-        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD_DESCRIPTION)),
-        [building, objectId](const std::string& password) {
-            if (building)
-                building->CallCmdOpenDoor(objectId, password);
-        },
-        PasswordContentType(), PasswordLength(),
-        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD)));
+    BuildingActivation::OpenWithPassword(*this, &PlayerCharacterBuildingComponent::CallCmdOpenDoor);
 }
 
 void DoorEntity::OnSetup()

@@ -27,6 +27,28 @@ DropPlace PlaceOf(const Engine::Ref<BaseGameEntity>& dropper)
     return place;
 }
 
+/// A copy of the kind's loaded template dropped at the dropper's place; empty without a game instance, a dropper or
+/// the template.
+template <class Kind>
+Engine::Task<Engine::Ref<Kind>> DropKind(Engine::Task<Engine::Ref<Kind>> (GameInstance::*loadPrefab)() const,
+                                         Engine::Ref<BaseGameEntity> dropper, float multiplier,
+                                         RewardGivenType givenType, int32_t giverLevel, int32_t sourceLevel,
+                                         int32_t dropAmount, std::vector<std::string> looters)
+{
+    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    const DropPlace place = PlaceOf(dropper);
+    if (!instance || !place.valid)
+        co_return Engine::Ref<Kind>();
+    const float appearDuration = instance->itemAppearDuration;
+    Engine::Ref<Kind> prefab = co_await ((*instance).*loadPrefab)();
+    if (!prefab)
+        co_return Engine::Ref<Kind>();
+    Engine::Ref<BaseRewardDropEntity> drop =
+        BaseRewardDropEntity::Drop(prefab.template As<BaseRewardDropEntity>(), place.origin, multiplier, givenType,
+                                   giverLevel, sourceLevel, dropAmount, looters, appearDuration);
+    co_return drop.template As<Kind>();
+}
+
 }  // namespace reward_drop_kinds
 
 Engine::Task<Engine::Ref<ExpDropEntity>> ExpDropEntity::Drop(Engine::Ref<BaseGameEntity> dropper, float multiplier,
@@ -34,18 +56,8 @@ Engine::Task<Engine::Ref<ExpDropEntity>> ExpDropEntity::Drop(Engine::Ref<BaseGam
                                                              int32_t sourceLevel, int32_t dropAmount,
                                                              std::vector<std::string> looters)
 {
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    const reward_drop_kinds::DropPlace place = reward_drop_kinds::PlaceOf(dropper);
-    if (!instance || !place.valid)
-        co_return Engine::Ref<ExpDropEntity>();
-    const float appearDuration = instance->itemAppearDuration;
-    Engine::Ref<ExpDropEntity> prefab = co_await instance->GetLoadedExpDropEntityPrefab();
-    if (!prefab)
-        co_return Engine::Ref<ExpDropEntity>();
-    Engine::Ref<BaseRewardDropEntity> drop =
-        BaseRewardDropEntity::Drop(prefab.As<BaseRewardDropEntity>(), place.origin, multiplier, givenType, giverLevel,
-                                   sourceLevel, dropAmount, looters, appearDuration);
-    co_return drop.As<ExpDropEntity>();
+    return reward_drop_kinds::DropKind(&GameInstance::GetLoadedExpDropEntityPrefab, std::move(dropper), multiplier,
+                                       givenType, giverLevel, sourceLevel, dropAmount, std::move(looters));
 }
 
 bool ExpDropEntity::ProceedPickingUpAtServer_Implementation(BaseCharacterEntity& character, UITextKeys& message)
@@ -71,18 +83,8 @@ Engine::Task<Engine::Ref<GoldDropEntity>> GoldDropEntity::Drop(Engine::Ref<BaseG
                                                                int32_t sourceLevel, int32_t dropAmount,
                                                                std::vector<std::string> looters)
 {
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    const reward_drop_kinds::DropPlace place = reward_drop_kinds::PlaceOf(dropper);
-    if (!instance || !place.valid)
-        co_return Engine::Ref<GoldDropEntity>();
-    const float appearDuration = instance->itemAppearDuration;
-    Engine::Ref<GoldDropEntity> prefab = co_await instance->GetLoadedGoldDropEntityPrefab();
-    if (!prefab)
-        co_return Engine::Ref<GoldDropEntity>();
-    Engine::Ref<BaseRewardDropEntity> drop =
-        BaseRewardDropEntity::Drop(prefab.As<BaseRewardDropEntity>(), place.origin, multiplier, givenType, giverLevel,
-                                   sourceLevel, dropAmount, looters, appearDuration);
-    co_return drop.As<GoldDropEntity>();
+    return reward_drop_kinds::DropKind(&GameInstance::GetLoadedGoldDropEntityPrefab, std::move(dropper), multiplier,
+                                       givenType, giverLevel, sourceLevel, dropAmount, std::move(looters));
 }
 
 bool GoldDropEntity::ProceedPickingUpAtServer_Implementation(BaseCharacterEntity& character, UITextKeys& message)
@@ -104,18 +106,9 @@ Engine::Task<Engine::Ref<CurrencyDropEntity>> CurrencyDropEntity::Drop(
     Engine::Ref<BaseGameEntity> dropper, float multiplier, RewardGivenType givenType, int32_t giverLevel,
     int32_t sourceLevel, Engine::Ref<Korvane::Currency> currency, int32_t dropAmount, std::vector<std::string> looters)
 {
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    const reward_drop_kinds::DropPlace place = reward_drop_kinds::PlaceOf(dropper);
-    if (!instance || !place.valid)
-        co_return Engine::Ref<CurrencyDropEntity>();
-    const float appearDuration = instance->itemAppearDuration;
-    Engine::Ref<CurrencyDropEntity> prefab = co_await instance->GetLoadedCurrencyDropEntityPrefab();
-    if (!prefab)
-        co_return Engine::Ref<CurrencyDropEntity>();
-    Engine::Ref<CurrencyDropEntity> drop =
-        BaseRewardDropEntity::Drop(prefab.As<BaseRewardDropEntity>(), place.origin, multiplier, givenType, giverLevel,
-                                   sourceLevel, dropAmount, looters, appearDuration)
-            .As<CurrencyDropEntity>();
+    Engine::Ref<CurrencyDropEntity> drop = co_await reward_drop_kinds::DropKind(
+        &GameInstance::GetLoadedCurrencyDropEntityPrefab, std::move(dropper), multiplier, givenType, giverLevel,
+        sourceLevel, dropAmount, std::move(looters));
     if (drop)
         drop->SetCurrency(currency);
     co_return drop;

@@ -17,26 +17,7 @@ namespace Korvane {
 
 void StorageEntity::OnActivate()
 {
-    Engine::Ref<PlayerCharacterBuildingComponent> building = BuildingActivation::LocalBuildingComponent();
-    if (!building)
-        return;
-    if (!Lockable() || !IsLocked()) {
-        building->CallCmdOpenStorage(GetObjectId(), {});
-        return;
-    }
-    const Engine::Ref<IPasswordDialog>& dialog = IPasswordDialog::Current();
-    if (!dialog)
-        return;
-    const Engine::ObjectId objectId = GetObjectId();
-    dialog->ShowPasswordDialog(
-        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD)),
-        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD_DESCRIPTION)),
-        [building, objectId](const std::string& password) {
-            if (building)
-                building->CallCmdOpenStorage(objectId, password);
-        },
-        PasswordContentType(), PasswordLength(),
-        LanguageManager::GetText(KeyName(UITextKeys::UI_ENTER_BUILDING_PASSWORD)));
+    BuildingActivation::OpenWithPassword(*this, &PlayerCharacterBuildingComponent::CallCmdOpenStorage);
 }
 
 void StorageEntity::InitSceneObject()

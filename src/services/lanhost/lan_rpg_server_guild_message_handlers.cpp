@@ -23,36 +23,16 @@ using ServerRequestFrame::Answer;
 namespace Rules = ServerGuildHandlersExtensions;
 namespace Senders = ServerGameMessageHandlersExtensions;
 
-/// The services a guild request needs; false (and the request answered) when the requester or a service is missing.
-struct GuildRequest {
-    Engine::Ref<IPlayerCharacterData> player;
-    IServerGuildHandlers* guilds = nullptr;
-    IServerGameMessageHandlers* messages = nullptr;
-
+/// The requester and the services a guild request needs.
+struct GuildRequest : LanRpgSocialRequests::Request<IServerGuildHandlers> {
     template <class Response>
     bool Begin(Engine::ConnectionId connectionId, bool liveEntity, const Engine::RequestResponder<Response>& result)
     {
-        player = LanRpgSocialRequests::FindRequester(connectionId, liveEntity);
-        const Engine::Ref<IServerGuildHandlers>& guildHandlers = GameInstance::ServerGuildHandlers();
-        const Engine::Ref<IServerGameMessageHandlers>& messageHandlers = GameInstance::ServerGameMessageHandlers();
-        if (!player || !guildHandlers || !messageHandlers) {
-            Answer(result, false, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
-            return false;
-        }
-        guilds = &*guildHandlers;
-        messages = &*messageHandlers;
-        return true;
+        return Request::Begin(connectionId, liveEntity, GameInstance::ServerGuildHandlers(), result);
     }
 };
 
-template <class Response>
-bool Refused(const ValidateGuildRequestResult& validation, const Engine::RequestResponder<Response>& result)
-{
-    if (validation.IsSuccess())
-        return false;
-    Answer(result, false, validation.GameMessage());
-    return true;
-}
+using LanRpgSocialRequests::Refused;
 
 /// Gives an online member the role the guild holds for it.
 void SyncRole(GuildData& guild, const std::string& characterId)
@@ -66,12 +46,9 @@ void SyncRole(GuildData& guild, const std::string& characterId)
 /// Clears an online member's guild and tells it; offline members keep their id.
 void ClearOnlineMember(IServerGameMessageHandlers& messages, const std::string& characterId, std::int32_t guildId)
 {
-    Engine::Ref<IPlayerCharacterData> member;
-    Engine::ConnectionId connectionId = 0;
-    if (!LanRpgSocialRequests::FindOnline(characterId, member, connectionId))
-        return;
-    PlayerCharacterDataExtensions::ClearGuild(*member);
-    messages.SendClearGuildData(connectionId, guildId);
+    LanRpgSocialRequests::ClearOnlineMember(
+        characterId, [](IPlayerCharacterData& member) { PlayerCharacterDataExtensions::ClearGuild(member); },
+        [&](Engine::ConnectionId connectionId) { messages.SendClearGuildData(connectionId, guildId); });
 }
 
 template <class Response>
@@ -100,7 +77,7 @@ void LanRpgServerGuildMessageHandlers::HandleRequestCreateGuild(
     auto guild = std::make_shared<GuildData>(guildId, request.guildName, SocialCharacterData::Create(*r.player), roles);
     if (setting)
         setting->DecreaseCreateGuildResource(*r.player);
-    r.guilds->SetGuild(guildId, guild);
+    r.groups->SetGuild(guildId, guild);
     r.player->SetGuildId(guildId);
     r.player->SetGuildRole(guild->GetMemberRole(r.player->Id()));
     Senders::SendSetFullGuildData(*r.messages, requestHandler.connectionId, guild);
@@ -115,13 +92,13 @@ void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildLeader(
     GuildRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidateGuildRequestResult v = Rules::CanChangeGuildLeader(*r.guilds, *r.player, request.memberId);
+    const ValidateGuildRequestResult v = Rules::CanChangeGuildLeader(*r.groups, *r.player, request.memberId);
     if (Refused(v, result))
         return;
     const std::shared_ptr<GuildData>& guild = v.Guild();
     const std::string formerLeader = r.player->Id();
     guild->SetLeader(request.memberId);
-    r.guilds->SetGuild(v.GuildId(), guild);
+    r.groups->SetGuild(v.GuildId(), guild);
     // Both characters' own role fields follow the guild: the new leader holds role 0, the former one the lowest.
     SyncRole(*guild, request.memberId);
     SyncRole(*guild, formerLeader);
@@ -138,11 +115,11 @@ void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildMessage(
     GuildRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidateGuildRequestResult v = Rules::CanChangeGuildMessage(*r.guilds, *r.player, request.message);
+    const ValidateGuildRequestResult v = Rules::CanChangeGuildMessage(*r.groups, *r.player, request.message);
     if (Refused(v, result))
         return;
     v.Guild()->guildMessage = request.message;
-    r.guilds->SetGuild(v.GuildId(), v.Guild());
+    r.groups->SetGuild(v.GuildId(), v.Guild());
     Senders::SendSetGuildMessageToMembers(*r.messages, v.Guild());
     Answer(result, true, UITextKeys::NONE);
 }
@@ -155,11 +132,11 @@ void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildMessage2(
     GuildRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidateGuildRequestResult v = Rules::CanChangeGuildMessage2(*r.guilds, *r.player, request.message);
+    const ValidateGuildRequestResult v = Rules::CanChangeGuildMessage2(*r.groups, *r.player, request.message);
     if (Refused(v, result))
         return;
     v.Guild()->guildMessage2 = request.message;
-    r.guilds->SetGuild(v.GuildId(), v.Guild());
+    r.groups->SetGuild(v.GuildId(), v.Guild());
     Senders::SendSetGuildMessage2ToMembers(*r.messages, v.Guild());
     Answer(result, true, UITextKeys::NONE);
 }
@@ -172,11 +149,11 @@ void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildOptions(
     GuildRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidateGuildRequestResult v = Rules::CanChangeGuildOptions(*r.guilds, *r.player);
+    const ValidateGuildRequestResult v = Rules::CanChangeGuildOptions(*r.groups, *r.player);
     if (Refused(v, result))
         return;
     v.Guild()->options = request.options;
-    r.guilds->SetGuild(v.GuildId(), v.Guild());
+    r.groups->SetGuild(v.GuildId(), v.Guild());
     Senders::SendSetGuildOptionsToMembers(*r.messages, v.Guild());
     Answer(result, true, UITextKeys::NONE);
 }
@@ -189,11 +166,11 @@ void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildAutoAcceptRequest
     GuildRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidateGuildRequestResult v = Rules::CanChangeGuildOptions(*r.guilds, *r.player);
+    const ValidateGuildRequestResult v = Rules::CanChangeGuildOptions(*r.groups, *r.player);
     if (Refused(v, result))
         return;
     v.Guild()->autoAcceptRequests = request.autoAcceptRequests;
-    r.guilds->SetGuild(v.GuildId(), v.Guild());
+    r.groups->SetGuild(v.GuildId(), v.Guild());
     Senders::SendSetGuildAutoAcceptRequestsToMembers(*r.messages, v.Guild());
     Answer(result, true, UITextKeys::NONE);
 }
@@ -210,12 +187,12 @@ void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildRole(
     if (Engine::Ref<SocialSystemSetting> setting = SocialGroupData::SystemSetting())
         roleData.shareExpPercentage = std::min(roleData.shareExpPercentage, setting->MaxShareExpPercentage());
     const ValidateGuildRequestResult v =
-        Rules::CanChangeGuildRole(*r.guilds, *r.player, request.guildRole, roleData.roleName);
+        Rules::CanChangeGuildRole(*r.groups, *r.player, request.guildRole, roleData.roleName);
     if (Refused(v, result))
         return;
     const std::shared_ptr<GuildData>& guild = v.Guild();
     guild->SetRole(request.guildRole, roleData);
-    r.guilds->SetGuild(v.GuildId(), guild);
+    r.groups->SetGuild(v.GuildId(), guild);
     for (const std::string& memberId : guild->GetMemberIds())
         SyncRole(*guild, memberId);
     Senders::SendSetGuildRoleToMembers(*r.messages, guild, request.guildRole, roleData);
@@ -230,12 +207,12 @@ void LanRpgServerGuildMessageHandlers::HandleRequestChangeMemberGuildRole(
     GuildRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidateGuildRequestResult v = Rules::CanChangeGuildMemberRole(*r.guilds, *r.player, request.memberId);
+    const ValidateGuildRequestResult v = Rules::CanChangeGuildMemberRole(*r.groups, *r.player, request.memberId);
     if (Refused(v, result))
         return;
     const std::shared_ptr<GuildData>& guild = v.Guild();
     guild->SetMemberRole(request.memberId, request.guildRole);
-    r.guilds->SetGuild(v.GuildId(), guild);
+    r.groups->SetGuild(v.GuildId(), guild);
     SyncRole(*guild, request.memberId);
     Senders::SendSetGuildMemberRoleToMembers(*r.messages, guild, request.memberId, request.guildRole);
     Answer(result, true, UITextKeys::NONE);
@@ -255,10 +232,10 @@ void LanRpgServerGuildMessageHandlers::HandleRequestSendGuildInvitation(
         Answer(result, false, UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND);
         return;
     }
-    const ValidateGuildRequestResult v = Rules::CanSendGuildInvitation(*r.guilds, *r.player, *invitee);
+    const ValidateGuildRequestResult v = Rules::CanSendGuildInvitation(*r.groups, *r.player, *invitee);
     if (Refused(v, result))
         return;
-    r.guilds->AppendGuildInvitation(v.GuildId(), request.inviteeId);
+    r.groups->AppendGuildInvitation(v.GuildId(), request.inviteeId);
     GuildInvitationData invitation;
     invitation.InviterId = r.player->Id();
     invitation.InviterName = r.player->CharacterName();
@@ -278,15 +255,15 @@ void LanRpgServerGuildMessageHandlers::HandleRequestAcceptGuildInvitation(
     GuildRequest r;
     if (!r.Begin(requestHandler.connectionId, true, result))
         return;
-    const ValidateGuildRequestResult v = Rules::CanAcceptGuildInvitation(*r.guilds, request.guildId, *r.player);
+    const ValidateGuildRequestResult v = Rules::CanAcceptGuildInvitation(*r.groups, request.guildId, *r.player);
     if (Refused(v, result))
         return;
     const std::shared_ptr<GuildData>& guild = v.Guild();
     r.player->SetGuildId(request.guildId);
     const SocialCharacterData member = SocialCharacterData::Create(*r.player);
     guild->AddMember(member);
-    r.guilds->SetGuild(request.guildId, guild);
-    r.guilds->RemoveGuildInvitation(request.guildId, r.player->Id());
+    r.groups->SetGuild(request.guildId, guild);
+    r.groups->RemoveGuildInvitation(request.guildId, r.player->Id());
     // The new member's own role field follows the guild (the lowest role), not the leader's 0 it started with.
     r.player->SetGuildRole(guild->GetMemberRole(r.player->Id()));
     Senders::SendSetFullGuildData(*r.messages, requestHandler.connectionId, guild);
@@ -303,10 +280,10 @@ void LanRpgServerGuildMessageHandlers::HandleRequestDeclineGuildInvitation(
     GuildRequest r;
     if (!r.Begin(requestHandler.connectionId, true, result))
         return;
-    const ValidateGuildRequestResult v = Rules::CanDeclineGuildInvitation(*r.guilds, request.guildId, *r.player);
+    const ValidateGuildRequestResult v = Rules::CanDeclineGuildInvitation(*r.groups, request.guildId, *r.player);
     if (Refused(v, result))
         return;
-    r.guilds->RemoveGuildInvitation(request.guildId, r.player->Id());
+    r.groups->RemoveGuildInvitation(request.guildId, r.player->Id());
     Senders::SendGameMessageByCharacterId(*r.messages, request.inviterId, UITextKeys::UI_GUILD_INVITATION_DECLINED);
     Answer(result, true, UITextKeys::UI_GUILD_INVITATION_DECLINED);
 }
@@ -319,13 +296,13 @@ void LanRpgServerGuildMessageHandlers::HandleRequestKickMemberFromGuild(
     GuildRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidateGuildRequestResult v = Rules::CanKickMemberFromGuild(*r.guilds, *r.player, request.memberId);
+    const ValidateGuildRequestResult v = Rules::CanKickMemberFromGuild(*r.groups, *r.player, request.memberId);
     if (Refused(v, result))
         return;
     const std::shared_ptr<GuildData>& guild = v.Guild();
     ClearOnlineMember(*r.messages, request.memberId, v.GuildId());
     guild->RemoveMember(request.memberId);
-    r.guilds->SetGuild(v.GuildId(), guild);
+    r.groups->SetGuild(v.GuildId(), guild);
     Senders::SendRemoveGuildMemberToMembers(*r.messages, guild, request.memberId);
     Answer(result, true, UITextKeys::NONE);
 }
@@ -338,7 +315,7 @@ void LanRpgServerGuildMessageHandlers::HandleRequestLeaveGuild(
     GuildRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidateGuildRequestResult v = Rules::CanLeaveGuild(*r.guilds, *r.player);
+    const ValidateGuildRequestResult v = Rules::CanLeaveGuild(*r.groups, *r.player);
     if (Refused(v, result))
         return;
     const std::shared_ptr<GuildData> guild = v.Guild();
@@ -346,11 +323,11 @@ void LanRpgServerGuildMessageHandlers::HandleRequestLeaveGuild(
     if (r.player->Id() == guild->leaderId) {
         for (const std::string& memberId : guild->GetMemberIds())
             ClearOnlineMember(*r.messages, memberId, guildId);
-        r.guilds->RemoveGuild(guildId);
+        r.groups->RemoveGuild(guildId);
     } else {
         PlayerCharacterDataExtensions::ClearGuild(*r.player);
         guild->RemoveMember(r.player->Id());
-        r.guilds->SetGuild(guildId, guild);
+        r.groups->SetGuild(guildId, guild);
         Senders::SendRemoveGuildMemberToMembers(*r.messages, guild, r.player->Id());
         r.messages->SendClearGuildData(requestHandler.connectionId, guildId);
     }
@@ -365,11 +342,11 @@ void LanRpgServerGuildMessageHandlers::HandleRequestIncreaseGuildSkillLevel(
     GuildRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidateGuildRequestResult v = Rules::CanIncreaseGuildSkillLevel(*r.guilds, *r.player, request.dataId);
+    const ValidateGuildRequestResult v = Rules::CanIncreaseGuildSkillLevel(*r.groups, *r.player, request.dataId);
     if (Refused(v, result))
         return;
     v.Guild()->AddSkillLevel(request.dataId);
-    r.guilds->SetGuild(v.GuildId(), v.Guild());
+    r.groups->SetGuild(v.GuildId(), v.Guild());
     Senders::SendSetGuildSkillLevelToMembers(*r.messages, v.Guild(), request.dataId);
     Senders::SendSetGuildLevelExpSkillPointToMembers(*r.messages, v.Guild());
     Answer(result, true, UITextKeys::NONE);

@@ -21,44 +21,22 @@ using ServerRequestFrame::Answer;
 namespace Rules = ServerPartyHandlersExtensions;
 namespace Senders = ServerGameMessageHandlersExtensions;
 
-struct PartyRequest {
-    Engine::Ref<IPlayerCharacterData> player;
-    IServerPartyHandlers* parties = nullptr;
-    IServerGameMessageHandlers* messages = nullptr;
-
+/// The requester and the services a party request needs.
+struct PartyRequest : LanRpgSocialRequests::Request<IServerPartyHandlers> {
     template <class Response>
     bool Begin(Engine::ConnectionId connectionId, bool liveEntity, const Engine::RequestResponder<Response>& result)
     {
-        player = LanRpgSocialRequests::FindRequester(connectionId, liveEntity);
-        const Engine::Ref<IServerPartyHandlers>& partyHandlers = GameInstance::ServerPartyHandlers();
-        const Engine::Ref<IServerGameMessageHandlers>& messageHandlers = GameInstance::ServerGameMessageHandlers();
-        if (!player || !partyHandlers || !messageHandlers) {
-            Answer(result, false, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
-            return false;
-        }
-        parties = &*partyHandlers;
-        messages = &*messageHandlers;
-        return true;
+        return Request::Begin(connectionId, liveEntity, GameInstance::ServerPartyHandlers(), result);
     }
 };
 
-template <class Response>
-bool Refused(const ValidatePartyRequestResult& validation, const Engine::RequestResponder<Response>& result)
-{
-    if (validation.IsSuccess())
-        return false;
-    Answer(result, false, validation.GameMessage());
-    return true;
-}
+using LanRpgSocialRequests::Refused;
 
 void ClearOnlinePartyMember(IServerGameMessageHandlers& messages, const std::string& characterId, std::int32_t partyId)
 {
-    Engine::Ref<IPlayerCharacterData> member;
-    Engine::ConnectionId connectionId = 0;
-    if (!LanRpgSocialRequests::FindOnline(characterId, member, connectionId))
-        return;
-    PlayerCharacterDataExtensions::ClearParty(*member);
-    messages.SendClearPartyData(connectionId, partyId);
+    LanRpgSocialRequests::ClearOnlineMember(
+        characterId, [](IPlayerCharacterData& member) { PlayerCharacterDataExtensions::ClearParty(member); },
+        [&](Engine::ConnectionId connectionId) { messages.SendClearPartyData(connectionId, partyId); });
 }
 
 }  // namespace lan_rpg_server_party_message_handlers_cpp
@@ -76,7 +54,7 @@ void LanRpgServerPartyMessageHandlers::HandleRequestCreateParty(
     const std::int32_t partyId = ++Id;
     auto party = std::make_shared<PartyData>(partyId, request.shareExp, request.shareItem,
                                              SocialCharacterData::Create(*r.player));
-    r.parties->SetParty(partyId, party);
+    r.groups->SetParty(partyId, party);
     r.player->SetPartyId(partyId);
     Senders::SendSetFullPartyData(*r.messages, requestHandler.connectionId, party);
     Answer(result, true, UITextKeys::NONE);
@@ -90,11 +68,11 @@ void LanRpgServerPartyMessageHandlers::HandleRequestChangePartyLeader(
     PartyRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidatePartyRequestResult v = Rules::CanChangePartyLeader(*r.parties, *r.player, request.memberId);
+    const ValidatePartyRequestResult v = Rules::CanChangePartyLeader(*r.groups, *r.player, request.memberId);
     if (Refused(v, result))
         return;
     v.Party()->SetLeader(request.memberId);
-    r.parties->SetParty(v.PartyId(), v.Party());
+    r.groups->SetParty(v.PartyId(), v.Party());
     Senders::SendSetPartyLeaderToMembers(*r.messages, v.Party());
     Answer(result, true, UITextKeys::NONE);
 }
@@ -107,11 +85,11 @@ void LanRpgServerPartyMessageHandlers::HandleRequestChangePartySetting(
     PartyRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidatePartyRequestResult v = Rules::CanChangePartySetting(*r.parties, *r.player);
+    const ValidatePartyRequestResult v = Rules::CanChangePartySetting(*r.groups, *r.player);
     if (Refused(v, result))
         return;
     v.Party()->Setting(request.shareExp, request.shareItem);
-    r.parties->SetParty(v.PartyId(), v.Party());
+    r.groups->SetParty(v.PartyId(), v.Party());
     Senders::SendSetPartySettingToMembers(*r.messages, v.Party());
     Answer(result, true, UITextKeys::NONE);
 }
@@ -130,10 +108,10 @@ void LanRpgServerPartyMessageHandlers::HandleRequestSendPartyInvitation(
         Answer(result, false, UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND);
         return;
     }
-    const ValidatePartyRequestResult v = Rules::CanSendPartyInvitation(*r.parties, *r.player, *invitee);
+    const ValidatePartyRequestResult v = Rules::CanSendPartyInvitation(*r.groups, *r.player, *invitee);
     if (Refused(v, result))
         return;
-    r.parties->AppendPartyInvitation(v.PartyId(), request.inviteeId);
+    r.groups->AppendPartyInvitation(v.PartyId(), request.inviteeId);
     PartyInvitationData invitation;
     invitation.InviterId = r.player->Id();
     invitation.InviterName = r.player->CharacterName();
@@ -153,15 +131,15 @@ void LanRpgServerPartyMessageHandlers::HandleRequestAcceptPartyInvitation(
     PartyRequest r;
     if (!r.Begin(requestHandler.connectionId, true, result))
         return;
-    const ValidatePartyRequestResult v = Rules::CanAcceptPartyInvitation(*r.parties, request.partyId, *r.player);
+    const ValidatePartyRequestResult v = Rules::CanAcceptPartyInvitation(*r.groups, request.partyId, *r.player);
     if (Refused(v, result))
         return;
     const std::shared_ptr<PartyData>& party = v.Party();
     r.player->SetPartyId(request.partyId);
     const SocialCharacterData member = SocialCharacterData::Create(*r.player);
     party->AddMember(member);
-    r.parties->SetParty(request.partyId, party);
-    r.parties->RemovePartyInvitation(request.partyId, r.player->Id());
+    r.groups->SetParty(request.partyId, party);
+    r.groups->RemovePartyInvitation(request.partyId, r.player->Id());
     Senders::SendSetFullPartyData(*r.messages, requestHandler.connectionId, party);
     Senders::SendAddPartyMemberToMembers(*r.messages, party, member);
     Senders::SendGameMessageByCharacterId(*r.messages, request.inviterId, UITextKeys::UI_PARTY_INVITATION_ACCEPTED);
@@ -176,10 +154,10 @@ void LanRpgServerPartyMessageHandlers::HandleRequestDeclinePartyInvitation(
     PartyRequest r;
     if (!r.Begin(requestHandler.connectionId, true, result))
         return;
-    const ValidatePartyRequestResult v = Rules::CanDeclinePartyInvitation(*r.parties, request.partyId, *r.player);
+    const ValidatePartyRequestResult v = Rules::CanDeclinePartyInvitation(*r.groups, request.partyId, *r.player);
     if (Refused(v, result))
         return;
-    r.parties->RemovePartyInvitation(request.partyId, r.player->Id());
+    r.groups->RemovePartyInvitation(request.partyId, r.player->Id());
     Senders::SendGameMessageByCharacterId(*r.messages, request.inviterId, UITextKeys::UI_PARTY_INVITATION_DECLINED);
     Answer(result, true, UITextKeys::UI_PARTY_INVITATION_DECLINED);
 }
@@ -192,12 +170,12 @@ void LanRpgServerPartyMessageHandlers::HandleRequestKickMemberFromParty(
     PartyRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidatePartyRequestResult v = Rules::CanKickMemberFromParty(*r.parties, *r.player, request.memberId);
+    const ValidatePartyRequestResult v = Rules::CanKickMemberFromParty(*r.groups, *r.player, request.memberId);
     if (Refused(v, result))
         return;
     ClearOnlinePartyMember(*r.messages, request.memberId, v.PartyId());
     v.Party()->RemoveMember(request.memberId);
-    r.parties->SetParty(v.PartyId(), v.Party());
+    r.groups->SetParty(v.PartyId(), v.Party());
     Senders::SendRemovePartyMemberToMembers(*r.messages, v.Party(), request.memberId);
     Answer(result, true, UITextKeys::NONE);
 }
@@ -210,7 +188,7 @@ void LanRpgServerPartyMessageHandlers::HandleRequestLeaveParty(
     PartyRequest r;
     if (!r.Begin(requestHandler.connectionId, false, result))
         return;
-    const ValidatePartyRequestResult v = Rules::CanLeaveParty(*r.parties, *r.player);
+    const ValidatePartyRequestResult v = Rules::CanLeaveParty(*r.groups, *r.player);
     if (Refused(v, result))
         return;
     const std::shared_ptr<PartyData> party = v.Party();
@@ -218,11 +196,11 @@ void LanRpgServerPartyMessageHandlers::HandleRequestLeaveParty(
     if (r.player->Id() == party->leaderId) {
         for (const std::string& memberId : party->GetMemberIds())
             ClearOnlinePartyMember(*r.messages, memberId, partyId);
-        r.parties->RemoveParty(partyId);
+        r.groups->RemoveParty(partyId);
     } else {
         PlayerCharacterDataExtensions::ClearParty(*r.player);
         party->RemoveMember(r.player->Id());
-        r.parties->SetParty(partyId, party);
+        r.groups->SetParty(partyId, party);
         Senders::SendRemovePartyMemberToMembers(*r.messages, party, r.player->Id());
         r.messages->SendClearPartyData(requestHandler.connectionId, partyId);
     }

@@ -23,4 +23,9 @@ bool FindOnline(const std::string& characterId, Engine::Ref<IPlayerCharacterData
            users->TryGetConnectionId(characterId, connectionId);
 }
 
+const Engine::Ref<IServerGameMessageHandlers>& MessageHandlers()
+{
+    return GameInstance::ServerGameMessageHandlers();
+}
+
 }  // namespace Korvane::LanRpgSocialRequests

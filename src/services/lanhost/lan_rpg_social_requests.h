@@ -2,12 +2,15 @@
 
 #include "engine/base/ref.h"
 #include "engine/net/net_types.h"
+#include "game/network/server/server_request_frame.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Korvane {
 
 class IPlayerCharacterData;
+class IServerGameMessageHandlers;
 
 /// What the LAN party and guild handlers look up about the players of a request.
 namespace LanRpgSocialRequests {
@@ -17,6 +20,56 @@ Engine::Ref<IPlayerCharacterData> FindRequester(Engine::ConnectionId connectionI
 /// An online character by character id, and its connection; false when either is missing.
 bool FindOnline(const std::string& characterId, Engine::Ref<IPlayerCharacterData>& character,
                 Engine::ConnectionId& connectionId);
+/// The game message services, or empty.
+const Engine::Ref<IServerGameMessageHandlers>& MessageHandlers();
+
+/// The requester and the services a party or guild request needs. `Begin` answers the request with
+/// UI_ERROR_NOT_LOGGED_IN and returns false when the requester or a service is missing. The pointers are only good
+/// for the handler's own call: the game instance owns the services.
+template <class Groups>
+struct Request {
+    Engine::Ref<IPlayerCharacterData> player;
+    Groups* groups = nullptr;
+    IServerGameMessageHandlers* messages = nullptr;
+
+    template <class Response>
+    bool Begin(Engine::ConnectionId connectionId, bool liveEntity, const Engine::Ref<Groups>& groupHandlers,
+               const Engine::RequestResponder<Response>& result)
+    {
+        player = FindRequester(connectionId, liveEntity);
+        const Engine::Ref<IServerGameMessageHandlers>& messageHandlers = MessageHandlers();
+        if (!player || !groupHandlers || !messageHandlers) {
+            ServerRequestFrame::Answer(result, false, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+            return false;
+        }
+        groups = &*groupHandlers;
+        messages = &*messageHandlers;
+        return true;
+    }
+};
+
+/// Answers a failed validation with its message; false when it passed.
+template <class Validation, class Response>
+bool Refused(const Validation& validation, const Engine::RequestResponder<Response>& result)
+{
+    if (validation.IsSuccess())
+        return false;
+    ServerRequestFrame::Answer(result, false, validation.GameMessage());
+    return true;
+}
+
+/// Clears an online member's group with `clear` and tells its connection with `notify`; offline members keep their
+/// id.
+template <class Clear, class Notify>
+void ClearOnlineMember(const std::string& characterId, Clear clear, Notify notify)
+{
+    Engine::Ref<IPlayerCharacterData> member;
+    Engine::ConnectionId connectionId = 0;
+    if (!FindOnline(characterId, member, connectionId))
+        return;
+    clear(*member);
+    notify(connectionId);
+}
 
 }  // namespace LanRpgSocialRequests
 

@@ -1,5 +1,6 @@
 #include "client/ui/character/ui_character_buffs.h"
 
+#include "client/ui/character/ui_list_detail_dialog.h"
 #include "client/ui/framework/ui_list.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -97,14 +98,8 @@ void UICharacterBuffs::OnEnable()
 {
     UIBase::OnEnable();
     const Engine::Ref<UICharacterBuffSelectionManager> manager = CacheSelectionManager();
-    manager->eventOnSelect.RemoveListener(*this, &UICharacterBuffs::OnSelect);
-    manager->eventOnSelect.AddListener(*this, &UICharacterBuffs::OnSelect);
-    manager->eventOnDeselect.RemoveListener(*this, &UICharacterBuffs::OnDeselect);
-    manager->eventOnDeselect.AddListener(*this, &UICharacterBuffs::OnDeselect);
-    if (uiDialog) {
-        uiDialog->onHide.RemoveListener(*this, &UICharacterBuffs::OnDialogHide);
-        uiDialog->onHide.AddListener(*this, &UICharacterBuffs::OnDialogHide);
-    }
+    UIListDetailDialog::Listen(*this, manager->eventOnSelect, &UICharacterBuffs::OnSelect, manager->eventOnDeselect,
+                               &UICharacterBuffs::OnDeselect, uiDialog, &UICharacterBuffs::OnDialogHide);
 }
 
 void UICharacterBuffs::OnDisable()
@@ -122,21 +117,12 @@ void UICharacterBuffs::OnDialogHide()
 
 void UICharacterBuffs::OnSelect(Engine::Ref<UICharacterBuff> ui)
 {
-    if (!uiDialog || !ui)
-        return;
-    uiDialog->selectionManager = Engine::Ref<UISelectionManager<>>(*CacheSelectionManager());
-    uiDialog->Setup(ui->Data(), _character, ui->IndexOfData());
-    uiDialog->Show();
+    UIListDetailDialog::ShowSelected(uiDialog, ui, CacheSelectionManager(), _character);
 }
 
 void UICharacterBuffs::OnDeselect(Engine::Ref<UICharacterBuff>)
 {
-    if (!uiDialog)
-        return;
-    uiDialog->onHide.RemoveListener(*this, &UICharacterBuffs::OnDialogHide);
-    uiDialog->Hide();
-    if (uiDialog)
-        uiDialog->onHide.AddListener(*this, &UICharacterBuffs::OnDialogHide);
+    UIListDetailDialog::HideDeselected(*this, uiDialog, &UICharacterBuffs::OnDialogHide);
 }
 
 void UICharacterBuffs::OnDestroy()

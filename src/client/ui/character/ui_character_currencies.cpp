@@ -1,5 +1,6 @@
 #include "client/ui/character/ui_character_currencies.h"
 
+#include "client/ui/character/ui_list_detail_dialog.h"
 #include "client/ui/framework/ui_list.h"
 #include "engine/base/describe.h"
 #include "engine/scene/scene_object.h"
@@ -90,14 +91,9 @@ void UICharacterCurrencies::OnEnable()
 {
     UIBase::OnEnable();
     const Engine::Ref<UICharacterCurrencySelectionManager> manager = CacheSelectionManager();
-    manager->eventOnSelected.RemoveListener(*this, &UICharacterCurrencies::OnSelect);
-    manager->eventOnSelected.AddListener(*this, &UICharacterCurrencies::OnSelect);
-    manager->eventOnDeselected.RemoveListener(*this, &UICharacterCurrencies::OnDeselect);
-    manager->eventOnDeselected.AddListener(*this, &UICharacterCurrencies::OnDeselect);
-    if (uiDialog) {
-        uiDialog->onHide.RemoveListener(*this, &UICharacterCurrencies::OnDialogHide);
-        uiDialog->onHide.AddListener(*this, &UICharacterCurrencies::OnDialogHide);
-    }
+    UIListDetailDialog::Listen(*this, manager->eventOnSelected, &UICharacterCurrencies::OnSelect,
+                               manager->eventOnDeselected, &UICharacterCurrencies::OnDeselect, uiDialog,
+                               &UICharacterCurrencies::OnDialogHide);
 }
 
 void UICharacterCurrencies::OnDisable()
@@ -115,21 +111,12 @@ void UICharacterCurrencies::OnDialogHide()
 
 void UICharacterCurrencies::OnSelect(Engine::Ref<UICharacterCurrency> ui)
 {
-    if (!uiDialog || !ui)
-        return;
-    uiDialog->selectionManager = Engine::Ref<UISelectionManager<>>(*CacheSelectionManager());
-    uiDialog->Setup(ui->Data(), _character, ui->IndexOfData());
-    uiDialog->Show();
+    UIListDetailDialog::ShowSelected(uiDialog, ui, CacheSelectionManager(), _character);
 }
 
 void UICharacterCurrencies::OnDeselect(Engine::Ref<UICharacterCurrency>)
 {
-    if (!uiDialog)
-        return;
-    uiDialog->onHide.RemoveListener(*this, &UICharacterCurrencies::OnDialogHide);
-    uiDialog->Hide();
-    if (uiDialog)
-        uiDialog->onHide.AddListener(*this, &UICharacterCurrencies::OnDialogHide);
+    UIListDetailDialog::HideDeselected(*this, uiDialog, &UICharacterCurrencies::OnDialogHide);
 }
 
 void UICharacterCurrencies::OnDestroy()

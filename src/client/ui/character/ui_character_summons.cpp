@@ -1,5 +1,6 @@
 #include "client/ui/character/ui_character_summons.h"
 
+#include "client/ui/character/ui_list_detail_dialog.h"
 #include "client/ui/framework/ui_list.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -102,14 +103,8 @@ void UICharacterSummons::OnEnable()
 {
     UIBase::OnEnable();
     const Engine::Ref<UICharacterSummonSelectionManager> manager = CacheSelectionManager();
-    manager->eventOnSelect.RemoveListener(*this, &UICharacterSummons::OnSelect);
-    manager->eventOnSelect.AddListener(*this, &UICharacterSummons::OnSelect);
-    manager->eventOnDeselect.RemoveListener(*this, &UICharacterSummons::OnDeselect);
-    manager->eventOnDeselect.AddListener(*this, &UICharacterSummons::OnDeselect);
-    if (uiDialog) {
-        uiDialog->onHide.RemoveListener(*this, &UICharacterSummons::OnDialogHide);
-        uiDialog->onHide.AddListener(*this, &UICharacterSummons::OnDialogHide);
-    }
+    UIListDetailDialog::Listen(*this, manager->eventOnSelect, &UICharacterSummons::OnSelect, manager->eventOnDeselect,
+                               &UICharacterSummons::OnDeselect, uiDialog, &UICharacterSummons::OnDialogHide);
     UpdateOwningCharacterData();
     _subscribedEntity = GameInstance::PlayingCharacterEntity();
     if (_subscribedEntity)
@@ -134,20 +129,12 @@ void UICharacterSummons::OnDialogHide()
 
 void UICharacterSummons::OnSelect(Engine::Ref<UICharacterSummon> ui)
 {
-    if (!uiDialog || !ui)
-        return;
-    uiDialog->selectionManager = Engine::Ref<UISelectionManager<>>(*CacheSelectionManager());
-    uiDialog->Setup(ui->Data(), _character, ui->IndexOfData());
-    uiDialog->Show();
+    UIListDetailDialog::ShowSelected(uiDialog, ui, CacheSelectionManager(), _character);
 }
 
 void UICharacterSummons::OnDeselect(Engine::Ref<UICharacterSummon>)
 {
-    if (!uiDialog)
-        return;
-    uiDialog->onHide.RemoveListener(*this, &UICharacterSummons::OnDialogHide);
-    uiDialog->Hide();
-    uiDialog->onHide.AddListener(*this, &UICharacterSummons::OnDialogHide);
+    UIListDetailDialog::HideDeselected(*this, uiDialog, &UICharacterSummons::OnDialogHide);
 }
 
 void UICharacterSummons::OnDestroy()

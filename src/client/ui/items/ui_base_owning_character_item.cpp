@@ -2,6 +2,7 @@
 
 #include "client/ui/character/ui_currency_amounts.h"
 #include "client/ui/character/ui_item_amounts.h"
+#include "client/ui/items/ui_amount_lists.h"
 #include "client/ui/items/ui_character_item.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/character_relates_data_extensions.h"
@@ -106,26 +107,7 @@ void UIBaseOwningCharacterItem::ShowRequirements(const Engine::Ref<UIItemAmounts
                                                  std::span<const ItemAmount> items,
                                                  std::span<const CurrencyAmount> currencies)
 {
-    if (itemList) {
-        if (known && !items.empty()) {
-            itemList->displayType = UIItemAmounts::DisplayType::Requirement;
-            itemList->Show();
-            ItemAmountMap combined;
-            itemList->SetData(GameDataHelpers::CombineItems(items, combined));
-        } else {
-            itemList->Hide();
-        }
-    }
-    if (currencyList) {
-        if (known && !currencies.empty()) {
-            currencyList->displayType = UICurrencyAmounts::DisplayType::Requirement;
-            currencyList->Show();
-            CurrencyMap combined;
-            currencyList->SetData(GameDataHelpers::CombineCurrencies(currencies, combined, 1.0f));
-        } else {
-            currencyList->Hide();
-        }
-    }
+    UIAmountLists::Show(itemList, currencyList, known, items, currencies, true);
 }
 
 }  // namespace Korvane

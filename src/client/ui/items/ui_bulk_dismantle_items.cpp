@@ -3,6 +3,7 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_currency_amounts.h"
 #include "client/ui/character/ui_item_amounts.h"
+#include "client/ui/items/ui_amount_lists.h"
 #include "client/ui/items/ui_bulk_sell_items.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_character_item_selection_manager.h"
@@ -78,26 +79,7 @@ void UIBulkDismantleItems::UpdateReturns()
             if (const Engine::Ref<BaseItem> definition = record.GetItem())
                 softCurrency += definition->DismantleReturnSoftCurrency() * static_cast<int64_t>(record.amount);
         }
-    if (uiReturnItems) {
-        if (!items.empty()) {
-            uiReturnItems->displayType = UIItemAmounts::DisplayType::Simple;
-            uiReturnItems->Show();
-            ItemAmountMap combined;
-            uiReturnItems->SetData(GameDataHelpers::CombineItems(items, combined));
-        } else {
-            uiReturnItems->Hide();
-        }
-    }
-    if (uiReturnCurrencies) {
-        if (!currencies.empty()) {
-            uiReturnCurrencies->displayType = UICurrencyAmounts::DisplayType::Simple;
-            uiReturnCurrencies->Show();
-            CurrencyMap combined;
-            uiReturnCurrencies->SetData(GameDataHelpers::CombineCurrencies(currencies, combined, 1.0f));
-        } else {
-            uiReturnCurrencies->Hide();
-        }
-    }
+    UIAmountLists::Show(uiReturnItems, uiReturnCurrencies, true, items, currencies, false);
     FormattedLabel::Set(uiTextReturnSoftCurrency, formatKeyReturnSoftCurrency, FormattedLabel::N0(softCurrency));
 }
 

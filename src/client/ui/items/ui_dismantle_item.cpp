@@ -3,6 +3,7 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_currency_amounts.h"
 #include "client/ui/character/ui_item_amounts.h"
+#include "client/ui/items/ui_amount_lists.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "game/data/amounts.h"
 #include "game/data/game_data_helpers.h"
@@ -79,26 +80,7 @@ void UIDismantleItem::OnUpdateCharacterItems()
     const bool empty = IsEmpty(item);
     if (!empty)
         CharacterInventoryExtensions::GetDismantleReturnItems(item, DismantleAmount(), items, currencies);
-    if (uiReturnItems) {
-        if (!empty && !items.empty()) {
-            uiReturnItems->displayType = UIItemAmounts::DisplayType::Simple;
-            uiReturnItems->Show();
-            ItemAmountMap combined;
-            uiReturnItems->SetData(GameDataHelpers::CombineItems(items, combined));
-        } else {
-            uiReturnItems->Hide();
-        }
-    }
-    if (uiReturnCurrencies) {
-        if (!currencies.empty()) {
-            uiReturnCurrencies->displayType = UICurrencyAmounts::DisplayType::Simple;
-            uiReturnCurrencies->Show();
-            CurrencyMap combined;
-            uiReturnCurrencies->SetData(GameDataHelpers::CombineCurrencies(currencies, combined, 1.0f));
-        } else {
-            uiReturnCurrencies->Hide();
-        }
-    }
+    UIAmountLists::Show(uiReturnItems, uiReturnCurrencies, !empty, items, currencies, false);
     const Engine::Ref<BaseItem> definition = item.GetItem();
     const int64_t soft =
         empty || !definition ? 0 : definition->DismantleReturnSoftCurrency() * static_cast<int64_t>(DismantleAmount());

@@ -5,6 +5,7 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_currency_amounts.h"
 #include "client/ui/character/ui_item_amounts.h"
+#include "client/ui/items/ui_amount_lists.h"
 #include "client/ui/items/ui_character_item.h"
 #include "game/character/character_item.h"
 #include "game/character/player_character_data_extensions.h"
@@ -62,27 +63,8 @@ void UIItemCraft::UpdateRequirements()
 {
     const Korvane::ItemCraft& craft = Data();
     const bool known = CraftingItem() != nullptr;
-    if (uiRequireItemAmounts) {
-        if (known && !craft.requireItems.empty()) {
-            uiRequireItemAmounts->displayType = UIItemAmounts::DisplayType::Requirement;
-            uiRequireItemAmounts->Show();
-            ItemAmountMap combined;
-            uiRequireItemAmounts->SetData(GameDataHelpers::CombineItems(craft.requireItems, combined));
-        } else {
-            uiRequireItemAmounts->Hide();
-        }
-    }
-    if (uiRequireCurrencyAmounts) {
-        if (known && !craft.requireCurrencies.empty()) {
-            uiRequireCurrencyAmounts->displayType = UICurrencyAmounts::DisplayType::Requirement;
-            uiRequireCurrencyAmounts->Show();
-            CurrencyMap combined;
-            uiRequireCurrencyAmounts->SetData(
-                GameDataHelpers::CombineCurrencies(craft.requireCurrencies, combined, 1.0f));
-        } else {
-            uiRequireCurrencyAmounts->Hide();
-        }
-    }
+    UIAmountLists::Show(uiRequireItemAmounts, uiRequireCurrencyAmounts, known, craft.requireItems,
+                        craft.requireCurrencies, true);
     if (!known) {
         FormattedLabel::Set(uiTextRequireSoftCurrency, formatKeyRequireSoftCurrency, std::string("0"),
                             std::string("0"));

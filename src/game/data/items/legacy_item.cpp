@@ -2,7 +2,6 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/numbers.h"
-#include "engine/base/random.h"
 #include "engine/scene/scene_object.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
@@ -28,14 +27,6 @@
 namespace Korvane {
 
 namespace legacy_item {
-
-const AudioClipWithVolumeSettings* DrawClip(const std::vector<AudioClipWithVolumeSettings>& clips)
-{
-    if (clips.empty())
-        return nullptr;
-    const std::int32_t index = Engine::Random::Range(0, static_cast<std::int32_t>(clips.size()) - 1);
-    return &clips[static_cast<std::size_t>(index)];
-}
 
 bool IsPotionKind(LegacyItemType type)
 {
@@ -128,51 +119,10 @@ const Engine::Ref<Korvane::ArmorType>& Item::ArmorType() const
     return armorType;
 }
 
-const Engine::Ref<Korvane::WeaponType>& Item::WeaponType()
-{
-    if (!weaponType) {
-        if (const Engine::Ref<GameInstance> instance = GameInstance::Singleton())
-            weaponType = instance->DefaultWeaponType();
-    }
-    return weaponType;
-}
-
-const ItemIdSet& Item::AmmoItemIds()
-{
-    if (!_cacheAmmoItemIds) {
-        ItemIdSet ids;
-        for (const Engine::Ref<BaseItem>& item : ammoItems)
-            if (item)
-                ids.Add(item->DataId());
-        _cacheAmmoItemIds = std::move(ids);
-    }
-    return *_cacheAmmoItemIds;
-}
-
 const AssetReferenceSprite& Item::RemoteWeaponIcon() const
 {
     static const AssetReferenceSprite none;
     return none;
-}
-
-const AudioClipWithVolumeSettings* Item::LaunchClip() const
-{
-    return legacy_item::DrawClip(launchClipSettings);
-}
-
-const AudioClipWithVolumeSettings* Item::ReloadClip() const
-{
-    return legacy_item::DrawClip(reloadClipSettings);
-}
-
-const AudioClipWithVolumeSettings* Item::ReloadedClip() const
-{
-    return legacy_item::DrawClip(reloadedClipSettings);
-}
-
-const AudioClipWithVolumeSettings* Item::EmptyClip() const
-{
-    return legacy_item::DrawClip(emptyClipSettings);
 }
 
 const Buff& Item::BuffData() const

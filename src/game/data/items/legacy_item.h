@@ -4,6 +4,7 @@
 #include "game/data/buff.h"
 #include "game/data/items/base_equipment_item.h"
 #include "game/data/items/item_id_set.h"
+#include "game/data/items/weapon_item_fields.h"
 #include "game/data/items/weapon_settings.h"
 
 #include <glm/vec2.hpp>
@@ -43,7 +44,7 @@ class Item : public BaseEquipmentItem,
              public virtual IAmmoItem,
              public virtual IArmorItem,
              public virtual IShieldItem,
-             public virtual IWeaponItem,
+             public WeaponItemFieldGetters<Item>,
              public virtual IPotionItem,
              public virtual IBuildingItem,
              public virtual IPetItem,
@@ -136,55 +137,11 @@ public:
     void SetSheathModels(std::vector<EquipmentModel> value) { sheathModels = std::move(value); }
 
     // Weapon.
-    const Engine::Ref<Korvane::WeaponType>& WeaponType() override;
-    const std::vector<EquipmentModel>& OffHandEquipmentModels() const override { return offHandEquipmentModels; }
-    const std::vector<EquipmentModel>& OffHandSheathModels() const override { return offHandSheathModels; }
     void SetOffHandSheathModels(std::vector<EquipmentModel> value) { offHandSheathModels = std::move(value); }
-    bool DoRecoilingAsAttackAnimation() const override { return doRecoilingAsAttackAnimation; }
     void SetDoRecoilingAsAttackAnimation(bool value) { doRecoilingAsAttackAnimation = value; }
-    const DamageIncremental& DamageAmount() const override { return damageAmount; }
-    const IncrementalMinMaxFloat& HarvestDamageAmount() const override { return harvestDamageAmount; }
-    float MoveSpeedRateWhileEquipped() const override { return moveSpeedRateWhileEquipped; }
-    float MoveSpeedRateWhileReloading() const override { return moveSpeedRateWhileReloading; }
-    float MoveSpeedRateWhileCharging() const override { return moveSpeedRateWhileCharging; }
-    float MoveSpeedRateWhileAttacking() const override { return moveSpeedRateWhileAttacking; }
-    const MovementRestriction& MovementRestrictionWhileReloading() const override
-    {
-        return movementRestrictionWhileReloading;
-    }
-    const MovementRestriction& MovementRestrictionWhileCharging() const override
-    {
-        return movementRestrictionWhileCharging;
-    }
-    const MovementRestriction& MovementRestrictionWhileAttacking() const override
-    {
-        return movementRestrictionWhileAttacking;
-    }
-    const ActionRestriction& AttackRestriction() const override { return attackRestriction; }
-    const ActionRestriction& ReloadRestriction() const override { return reloadRestriction; }
-    const ItemIdSet& AmmoItemIds() override;
-    std::int32_t AmmoCapacity() const override { return ammoCapacity; }
-    bool NoAmmoCapacityOverriding() const override { return noAmmoCapacityOverriding; }
-    bool NoAmmoDataIdChange() const override { return noAmmoDataIdChange; }
     const std::vector<Engine::Ref<BaseWeaponAbility>>& WeaponAbilities() const override { return weaponAbilities; }
-    const Korvane::CrosshairSetting& CrosshairSetting() const override { return crosshairSetting; }
     /// Older items have no kill-notice icon: always the empty reference.
     const AssetReferenceSprite& RemoteWeaponIcon() const override;
-    /// A clip drawn from 0 up to count - 1 excluded, so the last of several is never picked (as authored sets
-    /// expect); none for an empty list.
-    const AudioClipWithVolumeSettings* LaunchClip() const override;
-    const AudioClipWithVolumeSettings* ReloadClip() const override;
-    const AudioClipWithVolumeSettings* ReloadedClip() const override;
-    const AudioClipWithVolumeSettings* EmptyClip() const override;
-    Korvane::FireType FireType() const override { return fireType; }
-    float RateOfFire() const override { return rateOfFire; }
-    float ReloadDuration() const override { return reloadDuration; }
-    std::int32_t MaxAmmoEachReload() const override { return maxAmmoEachReload; }
-    glm::vec2 FireSpreadRange() const override { return fireSpreadRange; }
-    std::uint8_t FireSpreadAmount() const override { return fireSpreadAmount; }
-    float Recoil() const override { return recoil; }
-    float ChargeDuration() const override { return chargeDuration; }
-    bool DestroyImmediatelyAfterFired() const override { return destroyImmediatelyAfterFired; }
 
     // Ammo and socket enhancer.
     const Engine::Ref<Korvane::AmmoType>& AmmoType() const override { return ammoType; }
@@ -201,9 +158,6 @@ public:
     /// Turns this object into the default weapon of the given type: one point of damage of no element at every
     /// level, one point of harvest damage.
     Item& GenerateDefaultItem(Engine::Ref<Korvane::WeaponType> type);
-
-private:
-    std::optional<ItemIdSet> _cacheAmmoItemIds;
 };
 
 }  // namespace Korvane

@@ -3,6 +3,7 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/movement/entity_movement_input.h"
 #include "game/entities/movement/entity_movement_messages.h"
+#include "game/entities/movement/movement_state_sending.h"
 
 #include "engine/base/binary.h"
 #include "engine/base/describe.h"
@@ -349,50 +350,20 @@ bool BaseNavEntityMovement::WriteClientState(int64_t, Engine::BinaryWriter& writ
     shouldSendReliably = false;
     if (!IsOwnerClientNotServer())
         return false;
-    Engine::Ref<BaseGameEntity> entity = Entity();
+    const MovementSendMarks marks{_movementState, nullptr, _sendingDash};
     if (movementSecure == MovementSecure::NotSecure) {
-        if (_sendingDash) {
-            _movementState |= MovementState::IsDash;
-            shouldSendReliably = true;
-        } else {
-            _movementState &= ~MovementState::IsDash;
-        }
-        if (_isClientConfirmingTeleport) {
-            _movementState |= MovementState::IsTeleport;
-            shouldSendReliably = true;
-        }
-        EntityMovementFunctions::ClientWriteSyncTransform3D(*this, writer);
-        _movementState &= ~MovementState::IsTeleport;
-        _sendingDash = false;
-        _isClientConfirmingTeleport = false;
+        MovementStateSending::WriteClientSyncTransform(marks, _isClientConfirmingTeleport, shouldSendReliably, [&] {
+            EntityMovementFunctions::ClientWriteSyncTransform3D(*this, writer);
+        });
         return true;
     }
     if (movementSecure != MovementSecure::ServerAuthoritative)
         return false;
-    EntityMovementInputExtension::SetInputExtraMovementState(*entity, _currentInput, _tempExtraMovementState);
-    if (_sendingDash) {
-        EntityMovementInputExtension::SetInputDash(*entity, _currentInput);
-        shouldSendReliably = true;
-    } else {
-        EntityMovementInputExtension::ClearInputDash(*entity, _currentInput);
-    }
-    if (_isClientConfirmingTeleport) {
-        _currentInput->MovementState |= MovementState::IsTeleport;
-        shouldSendReliably = true;
-    }
-    EntityMovementInputState inputState = EntityMovementInputState::None;
-    if (!EntityMovementInputExtension::DifferInputEnoughToSend(*entity, _oldInput, _currentInput, inputState)) {
-        shouldSendReliably = false;
-        return false;
-    }
-    if (!_currentInput->IsKeyMovement)
-        shouldSendReliably = true;
-    EntityMovementFunctions::ClientWriteMovementInput3D(*this, writer, inputState, *_currentInput);
-    _sendingDash = false;
-    _isClientConfirmingTeleport = false;
-    _oldInput = _currentInput;
-    _currentInput.reset();
-    return true;
+    return MovementStateSending::WriteClientInput(
+        *Entity(), marks, _isClientConfirmingTeleport, _oldInput, _currentInput, _tempExtraMovementState, false,
+        shouldSendReliably, [&](EntityMovementInputState inputState, const EntityMovementInput& input) {
+            EntityMovementFunctions::ClientWriteMovementInput3D(*this, writer, inputState, input);
+        });
 }
 
 bool BaseNavEntityMovement::WriteServerState(int64_t, Engine::BinaryWriter& writer, bool& shouldSendReliably)

@@ -3,6 +3,7 @@
 #include "game/entities/movement/built_in_entity_movement_3d.h"
 #include "game/entities/movement/entity_movement_input.h"
 #include "game/entities/movement/entity_movement_messages.h"
+#include "game/entities/movement/movement_state_sending.h"
 #include "game/instance/game_instance.h"
 
 #include "engine/base/binary.h"
@@ -79,95 +80,28 @@ bool BuiltInEntityMovementFunctions3D::WriteClientState(int64_t, Engine::BinaryW
     shouldSendReliably = false;
     if (!IsOwnerClientNotServer())
         return false;
+    const MovementSendMarks marks{_movementState, &_sendingJump, _sendingDash};
     if (movementSecure == MovementSecure::NotSecure) {
-        auto setFlag = [this, &shouldSendReliably](bool on, Korvane::MovementState flag) {
-            if (on) {
-                _movementState |= flag;
-                shouldSendReliably = true;
-            } else {
-                _movementState &= ~flag;
-            }
-        };
-        setFlag(_sendingJump, MovementState::IsJump);
-        setFlag(_sendingDash, MovementState::IsDash);
-        if (_isClientConfirmingTeleport) {
-            _movementState |= MovementState::IsTeleport;
-            shouldSendReliably = true;
-        }
-        EntityMovementFunctions::ClientWriteSyncTransform3D(*_movement, writer);
-        _movementState &= ~MovementState::IsTeleport;
-        _sendingJump = false;
-        _sendingDash = false;
-        _isClientConfirmingTeleport = false;
+        MovementStateSending::WriteClientSyncTransform(marks, _isClientConfirmingTeleport, shouldSendReliably, [&] {
+            EntityMovementFunctions::ClientWriteSyncTransform3D(*_movement, writer);
+        });
         return true;
     }
     if (movementSecure != MovementSecure::ServerAuthoritative)
         return false;
-    EntityMovementInputExtension::SetInputExtraMovementState(*_entity, _currentInput, _tempExtraMovementState);
-    if (_sendingJump) {
-        EntityMovementInputExtension::SetInputJump(*_entity, _currentInput);
-        shouldSendReliably = true;
-    } else {
-        EntityMovementInputExtension::ClearInputJump(*_entity, _currentInput);
-    }
-    if (_sendingDash) {
-        EntityMovementInputExtension::SetInputDash(*_entity, _currentInput);
-        shouldSendReliably = true;
-    } else {
-        EntityMovementInputExtension::ClearInputDash(*_entity, _currentInput);
-    }
-    if (_isClientConfirmingTeleport) {
-        _currentInput->MovementState |= MovementState::IsTeleport;
-        shouldSendReliably = true;
-    }
-    EntityMovementInputState inputState = EntityMovementInputState::None;
-    if (!EntityMovementInputExtension::DifferInputEnoughToSend(*_entity, _oldInput, _currentInput, inputState)) {
-        shouldSendReliably = false;
-        return false;
-    }
-    if (!_currentInput->IsKeyMovement ||
-        EntityMovementInputStateExtensions::Has(inputState, EntityMovementInputState::IsStopped))
-        shouldSendReliably = true;
-    EntityMovementFunctions::ClientWriteMovementInput3D(*_movement, writer, inputState, *_currentInput);
-    _sendingJump = false;
-    _sendingDash = false;
-    _isClientConfirmingTeleport = false;
-    _oldInput = _currentInput;
-    _currentInput.reset();
-    return true;
+    return MovementStateSending::WriteClientInput(
+        *_entity, marks, _isClientConfirmingTeleport, _oldInput, _currentInput, _tempExtraMovementState, true,
+        shouldSendReliably, [&](EntityMovementInputState inputState, const EntityMovementInput& input) {
+            EntityMovementFunctions::ClientWriteMovementInput3D(*_movement, writer, inputState, input);
+        });
 }
 
 bool BuiltInEntityMovementFunctions3D::WriteServerState(int64_t, Engine::BinaryWriter& writer, bool& shouldSendReliably)
 {
     shouldSendReliably = false;
-    const Korvane::MovementState published = _movementState;
-    Korvane::MovementState state = published;
-    if (_sendingJump) {
-        state |= MovementState::IsJump;
-        shouldSendReliably = true;
-    } else {
-        state &= ~MovementState::IsJump;
-    }
-    if (_sendingDash) {
-        state |= MovementState::IsDash;
-        shouldSendReliably = true;
-    } else {
-        state &= ~MovementState::IsDash;
-    }
-    if (_isTeleporting) {
-        shouldSendReliably = true;
-        state = _stillMoveAfterTeleport ? state | MovementState::IsTeleport : MovementState::IsTeleport;
-    } else {
-        state &= ~MovementState::IsTeleport;
-    }
-    _movementState = state;
-    EntityMovementFunctions::ServerWriteSyncTransform3D(*_movement, _movementForceAppliers, writer);
-    // The announcement is for the wire only; the entity's own state goes on as it was.
-    _movementState = published;
-    _sendingJump = false;
-    _sendingDash = false;
-    _isTeleporting = false;
-    _stillMoveAfterTeleport = false;
+    MovementStateSending::WriteServerSyncTransform(
+        {_movementState, &_sendingJump, _sendingDash}, _isTeleporting, _stillMoveAfterTeleport, shouldSendReliably,
+        [&] { EntityMovementFunctions::ServerWriteSyncTransform3D(*_movement, _movementForceAppliers, writer); });
     return true;
 }
 

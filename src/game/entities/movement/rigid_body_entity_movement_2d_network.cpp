@@ -1,6 +1,7 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/movement/entity_movement_input.h"
 #include "game/entities/movement/entity_movement_messages.h"
+#include "game/entities/movement/movement_state_sending.h"
 #include "game/entities/movement/rigid_body_entity_movement_2d.h"
 
 #include "engine/base/binary.h"
@@ -54,77 +55,28 @@ bool RigidBodyEntityMovement2D::WriteClientState(int64_t, Engine::BinaryWriter& 
     shouldSendReliably = false;
     if (!IsOwnerClientNotServer())
         return false;
-    Engine::Ref<BaseGameEntity> entity = Entity();
+    const MovementSendMarks marks{_movementState, nullptr, _sendingDash};
     if (movementSecure == MovementSecure::NotSecure) {
-        if (_sendingDash) {
-            _movementState |= MovementState::IsDash;
-            shouldSendReliably = true;
-        } else {
-            _movementState &= ~MovementState::IsDash;
-        }
-        if (_isClientConfirmingTeleport) {
-            _movementState |= MovementState::IsTeleport;
-            shouldSendReliably = true;
-        }
-        EntityMovementFunctions::ClientWriteSyncTransform2D(*this, writer);
-        _movementState &= ~MovementState::IsTeleport;
-        _sendingDash = false;
-        _isClientConfirmingTeleport = false;
+        MovementStateSending::WriteClientSyncTransform(marks, _isClientConfirmingTeleport, shouldSendReliably, [&] {
+            EntityMovementFunctions::ClientWriteSyncTransform2D(*this, writer);
+        });
         return true;
     }
     if (movementSecure != MovementSecure::ServerAuthoritative)
         return false;
-    EntityMovementInputExtension::SetInputExtraMovementState(*entity, _currentInput, _tempExtraMovementState);
-    if (_sendingDash) {
-        EntityMovementInputExtension::SetInputDash(*entity, _currentInput);
-        shouldSendReliably = true;
-    } else {
-        EntityMovementInputExtension::ClearInputDash(*entity, _currentInput);
-    }
-    if (_isClientConfirmingTeleport) {
-        _currentInput->MovementState |= MovementState::IsTeleport;
-        shouldSendReliably = true;
-    }
-    EntityMovementInputState inputState = EntityMovementInputState::None;
-    if (!EntityMovementInputExtension::DifferInputEnoughToSend(*entity, _oldInput, _currentInput, inputState)) {
-        shouldSendReliably = false;
-        return false;
-    }
-    if (!_currentInput->IsKeyMovement ||
-        EntityMovementInputStateExtensions::Has(inputState, EntityMovementInputState::IsStopped))
-        shouldSendReliably = true;
-    EntityMovementFunctions::ClientWriteMovementInput2D(*this, writer, inputState, *_currentInput);
-    _sendingDash = false;
-    _isClientConfirmingTeleport = false;
-    _oldInput = _currentInput;
-    _currentInput.reset();
-    return true;
+    return MovementStateSending::WriteClientInput(
+        *Entity(), marks, _isClientConfirmingTeleport, _oldInput, _currentInput, _tempExtraMovementState, true,
+        shouldSendReliably, [&](EntityMovementInputState inputState, const EntityMovementInput& input) {
+            EntityMovementFunctions::ClientWriteMovementInput2D(*this, writer, inputState, input);
+        });
 }
 
 bool RigidBodyEntityMovement2D::WriteServerState(int64_t, Engine::BinaryWriter& writer, bool& shouldSendReliably)
 {
     shouldSendReliably = false;
-    const Korvane::MovementState published = _movementState;
-    Korvane::MovementState state = published;
-    if (_sendingDash) {
-        state |= MovementState::IsDash;
-        shouldSendReliably = true;
-    } else {
-        state &= ~MovementState::IsDash;
-    }
-    if (_isTeleporting) {
-        shouldSendReliably = true;
-        state = _stillMoveAfterTeleport ? state | MovementState::IsTeleport : MovementState::IsTeleport;
-    } else {
-        state &= ~MovementState::IsTeleport;
-    }
-    _movementState = state;
-    EntityMovementFunctions::ServerWriteSyncTransform2D(*this, _movementForceAppliers, writer);
-    // The announcement is for the wire only; the entity's own state goes on as it was.
-    _movementState = published;
-    _sendingDash = false;
-    _isTeleporting = false;
-    _stillMoveAfterTeleport = false;
+    MovementStateSending::WriteServerSyncTransform(
+        {_movementState, nullptr, _sendingDash}, _isTeleporting, _stillMoveAfterTeleport, shouldSendReliably,
+        [&] { EntityMovementFunctions::ServerWriteSyncTransform2D(*this, _movementForceAppliers, writer); });
     return true;
 }
 

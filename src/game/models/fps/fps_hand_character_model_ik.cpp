@@ -1,6 +1,7 @@
 #include "game/models/equipment/base_equipment_entity.h"
 #include "game/models/equipment/weapon_parts.h"
 #include "game/models/fps/fps_hand_character_model.h"
+#include "game/models/weapon/hand_ik_steps.h"
 #include "game/models/weapon/recoil.h"
 #include "game/models/weapon/sway_n_bob.h"
 
@@ -42,27 +43,9 @@ void FpsHandCharacterModel::UpdateIk()
     }
 
     const Engine::Ref<Engine::Transform> ads = rightHand ? rightHand->CurrentAdsTransform() : nullptr;
-    if (isAimming && ads && adsHandTransform) {
-        const glm::quat inverseAds = glm::inverse(ads->Rotation());
-        const glm::vec3 offset = inverseAds * (right.bone->Position() - ads->Position());
-        const glm::quat relative = inverseAds * right.bone->Rotation();
-        preparer.SetPositionAndRotation(adsHandTransform->Position() + adsHandTransform->Rotation() * offset,
-                                        adsHandTransform->Rotation() * relative);
-    } else {
-        preparer.SetLocalPosition(preparer.LocalPosition() + handNonAdsPosOffsets);
-    }
-    _targetHandIkPosition = preparer.LocalPosition();
-    _targetHandIkRotation = preparer.LocalRotation();
-    const float t = deltaTime * aimSwitchingDamp;
-    if (t > 0) {
-        const float blend = std::clamp(t, 0.0f, 1.0f);
-        _currentHandIkPosition += blend * (_targetHandIkPosition - _currentHandIkPosition);
-        _currentHandIkRotation = glm::slerp(_currentHandIkRotation, _targetHandIkRotation, blend);
-    } else {
-        _currentHandIkPosition = _targetHandIkPosition;
-        _currentHandIkRotation = _targetHandIkRotation;
-    }
-    preparer.SetLocalPositionAndRotation(_currentHandIkPosition, _currentHandIkRotation);
+    HandIkSteps::PlaceHand(
+        preparer, *right.bone, isAimming, ads, adsHandTransform, handNonAdsPosOffsets, deltaTime * aimSwitchingDamp,
+        {_currentHandIkPosition, _currentHandIkRotation, _targetHandIkPosition, _targetHandIkRotation});
 
     if (!isWeaponChanging) {
         right.target = _bonePreparer;
@@ -71,26 +54,18 @@ void FpsHandCharacterModel::UpdateIk()
         if (aimIk) {
             if (rightHand)
                 aimIk->aimedTransform = isAimming && ads ? ads : rightHand->missileDamageTransform;
-            aimIk->weight = _currentAimWeight;
-            aimIk->poleWeight = aimIk->pole ? _currentAimWeight : 0.0f;
-            aimIk->Solve();
-            if (!aimIk->chain.empty() && aimIk->chain.back())
-                preparer.SetPositionAndRotation(aimIk->chain.back()->Position(), aimIk->chain.back()->Rotation());
+            HandIkSteps::SolveAim(*aimIk, _currentAimWeight, preparer);
         }
         if (swayNBob) {
             swayNBob->isAimming = isAimming;
             if (!isAimming) {
                 swayNBob->Apply(deltaTime * _currentMainHandWeight * _currentSwayNBobWeight);
-                preparer.SetLocalPosition(preparer.LocalPosition() + swayNBob->PositionOffsetsResult());
-                preparer.SetLocalEulerAngles(preparer.LocalEulerAngles() + swayNBob->RotationOffsetsResult());
+                HandIkSteps::AddLocalOffsets(preparer, swayNBob->PositionOffsetsResult(),
+                                             swayNBob->RotationOffsetsResult());
             }
         }
-        if (recoil) {
-            recoil->isAimming = isAimming;
-            recoil->Apply(deltaTime * _currentMainHandWeight, Engine::Time::FixedDeltaTime() * _currentMainHandWeight);
-            preparer.SetLocalPosition(preparer.LocalPosition() + recoil->PositionOffsetsResult());
-            preparer.SetLocalEulerAngles(preparer.LocalEulerAngles() + recoil->RotationOffsetsResult());
-        }
+        if (recoil)
+            HandIkSteps::ApplyRecoil(*recoil, preparer, isAimming, deltaTime, _currentMainHandWeight);
     }
 
     right.target = _bonePreparer;

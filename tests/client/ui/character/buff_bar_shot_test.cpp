@@ -1,3 +1,4 @@
+#include "client/ui/authored_screen_shots.h"
 #include "client/ui/character/ui_armor_amounts.h"
 #include "client/ui/character/ui_attribute_amounts.h"
 #include "client/ui/character/ui_buff.h"
@@ -6,110 +7,41 @@
 #include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/framework/event_system_manager.h"
 #include "client/ui/framework/text_wrapper.h"
-#include "engine/assets/asset_catalog.h"
-#include "engine/input/input.h"
-#include "engine/render/graphics_device.h"
-#include "engine/render/model_asset.h"
-#include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/font.h"
 #include "game/character/character_buff.h"
-#include "game/character/player_character_data.h"
 #include "game/character/small_records.h"
 #include "game/data/attribute.h"
 #include "game/data/damage_element.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
-#include "game/rules/default_gameplay_rule.h"
-#include "support/scene_test.h"
 #include "support/ui_driver.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 namespace BuffBarShotTest {
 
-namespace buff_bar_shot_test {
-std::unique_ptr<Engine::GraphicsDevice> device;
-std::string skipReason;
-}  // namespace buff_bar_shot_test
-
 namespace {
-
-std::filesystem::path SourceRoot()
-{
-    if (const char* dir = std::getenv("DRAVEL_SOURCE_DIR"))
-        return dir;
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path();
-}
-
-/// DRAVEL_SCREENSHOT_DIR/character when set, else <build>/screenshots/character.
-std::filesystem::path ShotsFolder()
-{
-    const char* folder = std::getenv("DRAVEL_SCREENSHOT_DIR");
-    const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-    std::filesystem::path path = folder != nullptr && *folder != '\0' ? std::filesystem::path(folder) / "character"
-                                                                      : build / "screenshots" / "character";
-    std::filesystem::create_directories(path);
-    return path;
-}
 
 /// The HUD's buff bar and an amount panel as content authors them, on the real renderer, fed by the playing
 /// character's own buffs and attributes, and clicked through the real event system.
-class BuffBarShots : public Engine::Testing::SceneTest {
+class BuffBarShots : public authored_screen_shots::AuthoredScreenShots {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (buff_bar_shot_test::device || !buff_bar_shot_test::skipReason.empty())
-            return;
-        Engine::DeviceOptions options;
-        options.kind = Engine::DeviceKind::Offscreen;
-        options.size = {1280, 720};
-        options.vsync = false;
-        try {
-            buff_bar_shot_test::device = Engine::GraphicsDevice::Create(options);
-        } catch (const std::exception& error) {
-            buff_bar_shot_test::skipReason = error.what();
-        }
-    }
-    static void TearDownTestSuite() { buff_bar_shot_test::device.reset(); }
+    BuffBarShots() : AuthoredScreenShots("buffs", "character") {}
 
     void SetUp() override
     {
-        SceneTest::SetUp();
-        if (!buff_bar_shot_test::device)
-            GTEST_SKIP() << "no GL context can be made here: " << buff_bar_shot_test::skipReason;
-        buff_bar_shot_test::device->SetScreenSize({1280, 720});
-        renderer = std::make_unique<Engine::Renderer>(*buff_bar_shot_test::device);
-        renderer->Settings().SetTargetFrameRate(0);
-        camera = Engine::RenderSystem::World().CreateCamera();
-        camera->clearFlags = Engine::CameraClear::SolidColor;
-        camera->backgroundColor = {0.30f, 0.36f, 0.33f, 1};
-        Engine::Input::SetScreenSize({1280, 720});
-
-        folder = std::filesystem::temp_directory_path() /
-                 ("dravel-buffs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(folder / "scenes");
-        const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-        catalog = std::make_unique<Engine::AssetCatalog>(
-            std::vector<std::filesystem::path>{folder, SourceRoot() / "content", build / "art"});
-        Engine::RenderAssets::RegisterLoaders(*catalog);
-        Engine::Font::RegisterLoaders(*catalog);
-        Engine::SceneManager::UseAssetCatalog(catalog.get());
-
-        instance = Engine::MakeShared<Korvane::GameInstance>();
-        Korvane::GameInstance::SetSingleton(instance);
-        instance->gameplayRule = Engine::DataAsset::Create<Korvane::DefaultGameplayRule>("rule");
+        AuthoredScreenShots::SetUp();
+        if (IsSkipped())
+            return;
         adrenaline =
             Register(Korvane::GameInstance::Skills(), Engine::Ref<Korvane::BaseSkill>(), "data/skills/adrenaline.json");
         bleeding = Register(Korvane::GameInstance::StatusEffects(), Engine::Ref<Korvane::StatusEffect>(),
@@ -123,22 +55,8 @@ protected:
         ballistic = Register(Korvane::GameInstance::DamageElements(), Engine::Ref<Korvane::DamageElement>(),
                              "data/damage_elements/ballistic.json");
         instance->defaultDamageElement = ballistic;
-        player = std::make_shared<Korvane::PlayerCharacterData>();
-        player->SetId("player-1");
         player->SetCurrentHp(100);
-        Korvane::GameInstance::SetPlayingCharacter(player);
         Korvane::EventSystemManager::SetUpEventSystem();
-    }
-    void TearDown() override
-    {
-        Korvane::GameInstance::SetPlayingCharacter(nullptr);
-        camera.reset();
-        renderer.reset();
-        SceneTest::TearDown();
-        Engine::SceneManager::UseAssetCatalog(nullptr);
-        catalog.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     template <class Registry, class T>
@@ -147,17 +65,6 @@ protected:
         Engine::Ref<T> data = catalog->Load<T>(key);
         registry.insert_or_assign(data->DataId(), data);
         return data;
-    }
-
-    void LoadScreen(const std::string& children)
-    {
-        std::ofstream(folder / "scenes" / "buffs.json") << R"({"objects": [
-            {"name": "Screen", "components": [{"$type": "Engine.RectTransform"}, {"$type": "Engine.Canvas"},
-              {"$type": "Engine.CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
-               "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 1}],
-             "children": )" << children << "}]}";
-        Engine::SceneManager::LoadScene("buffs", Engine::LoadSceneMode::Additive);
-        StepFrame();
     }
 
     template <class T>
@@ -170,25 +77,10 @@ protected:
         return nullptr;
     }
 
-    Engine::Image Shot(const std::string& name)
-    {
-        StepFrames(3);
-        Engine::Image image = Engine::Testing::UIDriver::Screenshot(*renderer, Engine::RenderSystem::World(), name);
-        EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
-        image.SavePng((ShotsFolder() / (name + ".png")).string());
-        return image;
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<Engine::AssetCatalog> catalog;
-    std::unique_ptr<Engine::Renderer> renderer;
-    std::shared_ptr<Engine::RenderCamera> camera;
-    Engine::Ref<Korvane::GameInstance> instance;
     Engine::Ref<Korvane::BaseSkill> adrenaline;
     Engine::Ref<Korvane::StatusEffect> bleeding;
     Engine::Ref<Korvane::Attribute> strength, agility;
     Engine::Ref<Korvane::DamageElement> fire, ballistic;
-    std::shared_ptr<Korvane::PlayerCharacterData> player;
 };
 
 TEST_F(BuffBarShots, TheBuffBarCountsDownAndOpensTheDetailOfAClickedBuff)

@@ -2,15 +2,13 @@
 #include "client/ui/character/hud_button_activators.h"
 #include "client/ui/character/ui_character_summons.h"
 #include "client/ui/items/gyroscope_toggles.h"
-#include "engine/render/graphics_device.h"
-#include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/transform.h"
 #include "game/data/items/base_item.h"
 #include "game/instance/game_instance.h"
+#include "support/screen_shot_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,56 +17,13 @@
 
 namespace hud_signs_test {
 
-namespace device_holder {
-std::unique_ptr<Engine::GraphicsDevice> device;
-std::string skipReason;
-}  // namespace device_holder
-
 /// The authored HUD with its signs, the character screen and the menu, drawn when a GL context can be made.
-class HudSigns : public character_screen_fixture::CharacterScreenTest {
+class HudSigns : public Engine::Testing::ScreenShotFixture<character_screen_fixture::CharacterScreenTest, true> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (device_holder::device || !device_holder::skipReason.empty())
-            return;
-        Engine::DeviceOptions options;
-        options.kind = Engine::DeviceKind::Offscreen;
-        options.size = {1280, 720};
-        options.vsync = false;
-        try {
-            device_holder::device = Engine::GraphicsDevice::Create(options);
-        } catch (const std::exception& error) {
-            device_holder::skipReason = error.what();
-        }
-    }
-    static void TearDownTestSuite() { device_holder::device.reset(); }
-
-    void SetUp() override
-    {
-        CharacterScreenTest::SetUp();
-        if (device_holder::device) {
-            device_holder::device->SetScreenSize({1280, 720});
-            renderer = std::make_unique<Engine::Renderer>(*device_holder::device);
-            renderer->Settings().SetTargetFrameRate(0);
-            camera = Engine::RenderSystem::World().CreateCamera();
-            camera->clearFlags = Engine::CameraClear::SolidColor;
-            camera->backgroundColor = {0.36, 0.42, 0.38, 1};
-        }
-    }
     void TearDown() override
     {
-        camera.reset();
-        renderer.reset();
         Korvane::GameInstance::SetUserHandle(Korvane::UserHandleData());
-        CharacterScreenTest::TearDown();
-    }
-    void Shot(const std::string& name)
-    {
-        StepFrames(3);
-        if (!renderer)
-            return;
-        Engine::Testing::UIDriver::Screenshot(*renderer, Engine::RenderSystem::World(), name);
-        EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
+        ScreenShotFixture::TearDown();
     }
     /// Whether the object `child` below the active object at `parent` is shown (found also while hidden).
     static bool Shown(const std::string& parent, const std::string& child)
@@ -79,9 +34,6 @@ protected:
         EXPECT_TRUE(found) << child;
         return found && found->Owner().ActiveInHierarchy();
     }
-
-    std::unique_ptr<Engine::Renderer> renderer;
-    std::shared_ptr<Engine::RenderCamera> camera;
 };
 
 TEST_F(HudSigns, SignsFollowThePlayingCharacterAndTheMenuOpensTheGyroscopeSettings)

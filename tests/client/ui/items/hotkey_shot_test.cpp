@@ -2,64 +2,25 @@
 
 #include "client/ui/items/ui_character_hotkey_drop_handler.h"
 #include "engine/input/key_code.h"
-#include "engine/render/graphics_device.h"
-#include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
-#include "engine/render/renderer.h"
 #include "game/character/character_data_queries.h"
+#include "support/screen_shot_fixture.h"
 
 #include <memory>
 #include <string>
 
 namespace hotkey_shot_test {
 
-namespace device_holder {
-
-std::unique_ptr<Engine::GraphicsDevice> device;
-std::string skipReason;
-
-}  // namespace device_holder
-
 /// The HUD's hotkey bar and ammunition drawn by the real renderer, for a person to look at.
-class HotkeyShotTest : public hotkey_hud_fixture::HotkeyHudTest {
+class HotkeyShotTest : public Engine::Testing::ScreenShotFixture<hotkey_hud_fixture::HotkeyHudTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (device_holder::device || !device_holder::skipReason.empty())
-            return;
-        Engine::DeviceOptions options;
-        options.kind = Engine::DeviceKind::Offscreen;
-        options.size = {1280, 720};
-        options.vsync = false;
-        try {
-            device_holder::device = Engine::GraphicsDevice::Create(options);
-        } catch (const std::exception& error) {
-            device_holder::skipReason = error.what();
-        }
-    }
-    static void TearDownTestSuite() { device_holder::device.reset(); }
-
     void SetUp() override
     {
-        HotkeyHudTest::SetUp();
-        if (HasFatalFailure())
+        ScreenShotFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
             return;
-        if (!device_holder::device)
-            GTEST_SKIP() << "no GL context can be made here: " << device_holder::skipReason;
-        device_holder::device->SetScreenSize({1280, 720});
-        renderer = std::make_unique<Engine::Renderer>(*device_holder::device);
-        renderer->Settings().SetTargetFrameRate(0);
-        camera = Engine::RenderSystem::World().CreateCamera();
-        camera->clearFlags = Engine::CameraClear::SolidColor;
-        camera->backgroundColor = {0.36, 0.42, 0.38, 1};
         LoadHud();
-    }
-    void TearDown() override
-    {
-        camera.reset();
-        renderer.reset();
-        HotkeyHudTest::TearDown();
     }
 
     Engine::Image Shot(const std::string& name)
@@ -70,9 +31,6 @@ protected:
         EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
         return image;
     }
-
-    std::unique_ptr<Engine::Renderer> renderer;
-    std::shared_ptr<Engine::RenderCamera> camera;
 };
 
 TEST_F(HotkeyShotTest, TheHotkeyBarWithABandageAndTheRiflesAmmunition)

@@ -1,45 +1,28 @@
+#include "client/ui/authored_screen_shots.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_bulk_sell_items.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
-#include "engine/assets/asset_catalog.h"
-#include "engine/input/input.h"
-#include "engine/render/graphics_device.h"
-#include "engine/render/model_asset.h"
-#include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/font.h"
 #include "engine/ui/image_graphic.h"
-#include "game/character/player_character_data.h"
 #include "game/data/items/base_item.h"
 #include "game/instance/game_instance.h"
-#include "game/rules/default_gameplay_rule.h"
-#include "support/scene_test.h"
 #include "support/ui_driver.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 namespace ItemShotTest {
-
-namespace item_shot_test {
-
-std::unique_ptr<Engine::GraphicsDevice> device;
-std::string skipReason;
-
-}  // namespace item_shot_test
 
 namespace {
 
@@ -47,100 +30,22 @@ using Korvane::CharacterItem;
 using Korvane::InventoryType;
 using Korvane::UICharacterItemData;
 
-std::filesystem::path SourceRoot()
-{
-    if (const char* dir = std::getenv("DRAVEL_SOURCE_DIR"))
-        return dir;
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path();
-}
-
-/// Where the pictures are kept: DRAVEL_SCREENSHOT_DIR (set by the CI run), else <build>/screenshots/items.
-std::filesystem::path ShotsFolder()
-{
-    const char* folder = std::getenv("DRAVEL_SCREENSHOT_DIR");
-    const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-    std::filesystem::path path = folder != nullptr && *folder != '\0' ? std::filesystem::path(folder) / "items"
-                                                                      : build / "screenshots" / "items";
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 /// A row of item slots and an item's detail panel as content authors them, drawn through the real renderer for a
 /// person to look at, with the playing character's own bag behind them.
-class ItemShots : public Engine::Testing::SceneTest {
+class ItemShots : public authored_screen_shots::AuthoredScreenShots {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (item_shot_test::device || !item_shot_test::skipReason.empty())
-            return;
-        Engine::DeviceOptions options;
-        options.kind = Engine::DeviceKind::Offscreen;
-        options.size = {1280, 720};
-        options.vsync = false;
-        try {
-            item_shot_test::device = Engine::GraphicsDevice::Create(options);
-        } catch (const std::exception& error) {
-            item_shot_test::skipReason = error.what();
-        }
-    }
-    static void TearDownTestSuite() { item_shot_test::device.reset(); }
+    ItemShots() : AuthoredScreenShots("items", "items") {}
 
     void SetUp() override
     {
-        SceneTest::SetUp();
-        if (!item_shot_test::device)
-            GTEST_SKIP() << "no GL context can be made here: " << item_shot_test::skipReason;
-        item_shot_test::device->SetScreenSize({1280, 720});
-        renderer = std::make_unique<Engine::Renderer>(*item_shot_test::device);
-        renderer->Settings().SetTargetFrameRate(0);
-        camera = Engine::RenderSystem::World().CreateCamera();
-        camera->clearFlags = Engine::CameraClear::SolidColor;
-        camera->backgroundColor = {0.30f, 0.36f, 0.33f, 1};
-        Engine::Input::SetScreenSize({1280, 720});
-
-        folder = std::filesystem::temp_directory_path() /
-                 ("dravel-items-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(folder / "scenes");
-        const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-        catalog = std::make_unique<Engine::AssetCatalog>(
-            std::vector<std::filesystem::path>{folder, SourceRoot() / "content", build / "art"});
-        Engine::RenderAssets::RegisterLoaders(*catalog);
-        Engine::Font::RegisterLoaders(*catalog);
-        Engine::SceneManager::UseAssetCatalog(catalog.get());
-
-        instance = Engine::MakeShared<Korvane::GameInstance>();
-        Korvane::GameInstance::SetSingleton(instance);
-        instance->gameplayRule = Engine::DataAsset::Create<Korvane::DefaultGameplayRule>("rule");
+        AuthoredScreenShots::SetUp();
+        if (IsSkipped())
+            return;
         for (const char* key : {"data/weapons/patrol_rifle.json", "data/weapons/service_pistol.json",
                                 "data/items/rounds_9mm.json", "data/items/bandage.json"}) {
             Engine::Ref<Korvane::BaseItem> item = catalog->Load<Korvane::BaseItem>(key);
             Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
         }
-        player = std::make_shared<Korvane::PlayerCharacterData>();
-        player->SetId("player-1");
-        Korvane::GameInstance::SetPlayingCharacter(player);
-    }
-    void TearDown() override
-    {
-        Korvane::GameInstance::SetPlayingCharacter(nullptr);
-        camera.reset();
-        renderer.reset();
-        SceneTest::TearDown();
-        Engine::SceneManager::UseAssetCatalog(nullptr);
-        catalog.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    void LoadScreen(const std::string& children)
-    {
-        std::ofstream(folder / "scenes" / "items.json") << R"({"objects": [
-            {"name": "Screen", "components": [{"$type": "Engine.RectTransform"}, {"$type": "Engine.Canvas"},
-              {"$type": "Engine.CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
-               "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 1}],
-             "children": )" << children << "}]}";
-        Engine::SceneManager::LoadScene("items", Engine::LoadSceneMode::Additive);
-        StepFrame();
     }
 
     Engine::Ref<Korvane::UICharacterItem> View(const std::string& name)
@@ -152,22 +57,6 @@ protected:
         ADD_FAILURE() << "no view " << name;
         return nullptr;
     }
-
-    Engine::Image Shot(const std::string& name)
-    {
-        StepFrames(3);
-        Engine::Image image = Engine::Testing::UIDriver::Screenshot(*renderer, Engine::RenderSystem::World(), name);
-        EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
-        image.SavePng((ShotsFolder() / (name + ".png")).string());
-        return image;
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<Engine::AssetCatalog> catalog;
-    std::unique_ptr<Engine::Renderer> renderer;
-    std::shared_ptr<Engine::RenderCamera> camera;
-    Engine::Ref<Korvane::GameInstance> instance;
-    std::shared_ptr<Korvane::PlayerCharacterData> player;
 };
 
 Engine::Ref<Korvane::BaseItem> ItemOf(const std::string& title)

@@ -2,17 +2,15 @@
 #include "client/ui/scenes/ui_minimap_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
-#include "engine/render/graphics_device.h"
-#include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
-#include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "game/data/world/map_info.h"
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/network/base_game_network_manager.h"
 #include "hud_fixture.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
+#include "support/screen_shot_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,48 +19,19 @@
 
 namespace nameplate_shot_test {
 
-namespace device_holder {
-
-std::unique_ptr<Engine::GraphicsDevice> device;
-std::string skipReason;
-
-}  // namespace device_holder
-
 class ShotZombie : public Korvane::MonsterCharacterEntity {
 public:
     int32_t MaxHp() const override { return 120; }
 };
 
 /// Nameplates over a pack of zombies and the minimap in the HUD, drawn by the real renderer for a person to look at.
-class NameplateShotTest : public hud_fixture::HudTest {
+class NameplateShotTest : public Engine::Testing::ScreenShotFixture<hud_fixture::HudTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (device_holder::device || !device_holder::skipReason.empty())
-            return;
-        Engine::DeviceOptions options;
-        options.kind = Engine::DeviceKind::Offscreen;
-        options.size = {1280, 720};
-        options.vsync = false;
-        try {
-            device_holder::device = Engine::GraphicsDevice::Create(options);
-        } catch (const std::exception& error) {
-            device_holder::skipReason = error.what();
-        }
-    }
-    static void TearDownTestSuite() { device_holder::device.reset(); }
-
     void SetUp() override
     {
-        HudTest::SetUp();
-        if (!device_holder::device)
-            GTEST_SKIP() << "no GL context can be made here: " << device_holder::skipReason;
-        device_holder::device->SetScreenSize({1280, 720});
-        renderer = std::make_unique<Engine::Renderer>(*device_holder::device);
-        renderer->Settings().SetTargetFrameRate(0);
-        camera = Engine::RenderSystem::World().CreateCamera();
-        camera->clearFlags = Engine::CameraClear::SolidColor;
-        camera->backgroundColor = {0.36, 0.42, 0.38, 1};
+        ScreenShotFixture::SetUp();
+        if (IsSkipped())
+            return;
         Engine::CreateObject("Network").AddComponent<Korvane::LanRpgNetworkManager>();
         LoadScreen(R"([{"template": "ui/hud/gameplay_hud.json"},
             {"name": "Plates", "active": false, "components": [{"$type": "Engine.RectTransform"}], "children": [
@@ -80,9 +49,7 @@ protected:
     void TearDown() override
     {
         Korvane::BaseGameNetworkManager::SetCurrentMapInfo({});
-        camera.reset();
-        renderer.reset();
-        HudTest::TearDown();
+        ScreenShotFixture::TearDown();
     }
 
     template <class Entity>
@@ -112,9 +79,6 @@ protected:
         Plate(zombie, "monsterNameplate");
         return zombie;
     }
-
-    std::unique_ptr<Engine::Renderer> renderer;
-    std::shared_ptr<Engine::RenderCamera> camera;
 };
 
 TEST_F(NameplateShotTest, NameplatesOverZombiesAndTheMinimap)

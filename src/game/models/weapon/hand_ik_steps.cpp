@@ -1,0 +1,61 @@
+#include "game/models/weapon/hand_ik_steps.h"
+
+#include "game/models/weapon/recoil.h"
+
+#include "engine/animation/aim_chain.h"
+#include "engine/base/time.h"
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+
+namespace Korvane::HandIkSteps {
+
+void PlaceHand(Engine::Transform& preparer, const Engine::Transform& handBone, bool isAimming,
+               const Engine::Ref<Engine::Transform>& ads, const Engine::Ref<Engine::Transform>& adsHandTransform,
+               glm::vec3 nonAdsOffsets, float blend, EasedHandPose pose)
+{
+    if (isAimming && ads && adsHandTransform) {
+        const glm::quat inverseAds = glm::inverse(ads->Rotation());
+        const glm::vec3 offset = inverseAds * (handBone.Position() - ads->Position());
+        const glm::quat relative = inverseAds * handBone.Rotation();
+        preparer.SetPositionAndRotation(adsHandTransform->Position() + adsHandTransform->Rotation() * offset,
+                                        adsHandTransform->Rotation() * relative);
+    } else {
+        preparer.SetLocalPosition(preparer.LocalPosition() + nonAdsOffsets);
+    }
+    pose.targetPosition = preparer.LocalPosition();
+    pose.targetRotation = preparer.LocalRotation();
+    if (blend > 0) {
+        const float clamped = std::clamp(blend, 0.0f, 1.0f);
+        pose.currentPosition += clamped * (pose.targetPosition - pose.currentPosition);
+        pose.currentRotation = glm::slerp(pose.currentRotation, pose.targetRotation, clamped);
+    } else {
+        pose.currentPosition = pose.targetPosition;
+        pose.currentRotation = pose.targetRotation;
+    }
+    preparer.SetLocalPositionAndRotation(pose.currentPosition, pose.currentRotation);
+}
+
+void SolveAim(Engine::AimChain& aimIk, float weight, Engine::Transform& preparer)
+{
+    aimIk.weight = weight;
+    aimIk.poleWeight = aimIk.pole ? weight : 0.0f;
+    aimIk.Solve();
+    if (!aimIk.chain.empty() && aimIk.chain.back())
+        preparer.SetPositionAndRotation(aimIk.chain.back()->Position(), aimIk.chain.back()->Rotation());
+}
+
+void ApplyRecoil(Recoil& recoil, Engine::Transform& preparer, bool isAimming, float deltaTime, float weight)
+{
+    recoil.isAimming = isAimming;
+    recoil.Apply(deltaTime * weight, Engine::Time::FixedDeltaTime() * weight);
+    AddLocalOffsets(preparer, recoil.PositionOffsetsResult(), recoil.RotationOffsetsResult());
+}
+
+void AddLocalOffsets(Engine::Transform& preparer, glm::vec3 position, glm::vec3 eulerAngles)
+{
+    preparer.SetLocalPosition(preparer.LocalPosition() + position);
+    preparer.SetLocalEulerAngles(preparer.LocalEulerAngles() + eulerAngles);
+}
+
+}  // namespace Korvane::HandIkSteps
