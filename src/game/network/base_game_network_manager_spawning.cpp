@@ -15,8 +15,8 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 
 #include <vector>
