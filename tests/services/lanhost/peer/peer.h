@@ -15,6 +15,11 @@ void Say(const std::string& jsonLine);
 /// `shoot ID [head|body]`, `reload`, `quit`); an unknown one answers with an error line.
 void RunCommand(const std::string& line);
 
+/// Runs `give NAME ITEM AMOUNT` (host only: into that player's bag), `watch-damage ID` (each damage that character
+/// takes becomes a `damage` line), `remember-seeds` and `report-hit ID replay|forged|spread` (a dishonest hit
+/// report on the last attack); false when the command is none of these.
+bool RunCombatCommand(const std::vector<std::string>& words);
+
 /// What the playing peer sees now: its own character, the server's info, the map, the time of day and every
 /// character and drop in view.
 std::string ReportLine(const std::string& label);

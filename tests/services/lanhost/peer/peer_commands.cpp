@@ -234,6 +234,8 @@ void RunCommand(const std::string& line)
         Answer("quit", true);
         return Dravel::RequestQuit();
     }
+    if (RunCombatCommand(words))
+        return;
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> self = Korvane::GameInstance::PlayingCharacterEntity();
     if (!self)
         return Answer(command, false, "no playing character");
