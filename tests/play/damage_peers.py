@@ -1,0 +1,197 @@
+"""A guest process fights the host's monsters with each kind of weapon: every hit takes hit points once, by the
+weapon's number, and both peers see the same; a head hit counts more; the kill gives experience and a drop."""
+
+import time
+import unittest
+
+import _peers
+from _play import Scenario, main
+
+# The level-1 damage of each weapon on a body hit box (rate 1); the head box counts twice. The survivor adds nothing
+# through attributes to these weapons, and the zombies resist none of their elements.
+BODY_DAMAGE = {
+    "service_pistol": (14, 18),
+    "pump_shotgun": (7, 9),
+    "hunting_crossbow": (30, 36),
+    "machete": (20, 26),
+    "frag_grenade": (60, 80),
+}
+HEAD, BODY = 1, 2
+GUNS = ("service_pistol", "pump_shotgun", "hunting_crossbow")
+
+
+def nearest_monster(report):
+    me = report["self"]["position"]
+    monsters = [c for c in report["characters"] if c["kind"] == "monster" and not c["dead"]]
+    return min(monsters, key=lambda c: (c["position"][0] - me[0]) ** 2 + (c["position"][2] - me[2]) ** 2)
+
+
+class DamageBetweenPeers(Scenario):
+    def start(self, delay_ms=0):
+        self.host, self.guest = _peers.start_pair(self, relay_delay_ms=delay_ms)
+        self.assertTrue(self.guest.ask("remember-seeds")["ok"])
+        seen = self.guest.watch(lambda r: r["self"] and any(c["kind"] == "monster" for c in r["characters"]),
+                                timeout=30)
+        self.assertTrue(seen and seen["self"], "the guest sees no monster")
+        self.target = nearest_monster(seen)
+        self.assertTrue(self.host.ask(f"watch-damage {self.target['id']}")["ok"])
+
+    def approach(self, distance):
+        """Walks the guest to that distance from the target, wherever it wandered."""
+        for _ in range(3):
+            target = _peers.character_by_id(self.guest.report(), self.target["id"])
+            self.assertTrue(self.guest.ask(f"move {target['position'][0] - distance} {target['position'][2]}")["ok"])
+            time.sleep(2.5)
+
+    def equip(self, item):
+        """Has the host give the guest that weapon and the guest equip it from its bag (request 113)."""
+        self.assertTrue(self.host.ask(f"give Guest {item} 1")["ok"])
+        report = self.guest.watch(lambda r: any(e["item"] == item for e in r["self"]["bag"]), timeout=10)
+        index = next(i for i, e in enumerate(report["self"]["bag"]) if e["item"] == item)
+        self.assertTrue(self.guest.ask(f"equip-weapon {index}")["ok"])
+        self.guest.watch(lambda r: r["self"]["weapon"] == item, timeout=10)
+
+    def load(self, ammo_item, amount):
+        self.assertTrue(self.host.ask(f"give Guest {ammo_item} {amount}")["ok"])
+        self.guest.watch(lambda r: any(e["item"] == ammo_item for e in r["self"]["bag"]), timeout=10)
+        # A weapon just drawn may still be busy; the player presses again.
+        for _ in range(15):
+            answer = self.guest.ask("reload")
+            if answer["ok"]:
+                break
+            time.sleep(0.4)
+        self.assertTrue(answer["ok"], answer)
+        self.assertGreater(self.guest.watch(lambda r: r["self"]["ammo"] > 0, timeout=10)["self"]["ammo"], 0)
+
+    def shot(self, part, wait=0.8):
+        """Fires once at the target; returns the damage lines the host told for it and both peers' hit points."""
+        since = len(self.host.lines)
+        for _ in range(15):
+            answer = self.guest.ask(f"shoot {self.target['id']} {part}")
+            if answer["ok"]:
+                break
+            time.sleep(0.3)
+        self.assertTrue(answer["ok"], answer)
+        time.sleep(wait)  # a bolt or a grenade takes its time
+        hits = [line for line in self.host.lines[since:] + self.drain(self.host)
+                if line.get("event") == "damage" and line["target"] == self.target["id"] and not line["overTime"]]
+        # A killed zombie goes two seconds after its death; gone, it counts as dead on that side.
+        gone = {"hp": 0, "dead": True}
+        on_host = _peers.character_by_id(self.host.report(), self.target["id"]) or gone
+        on_guest = self.guest.watch(
+            lambda r: (_peers.character_by_id(r, self.target["id"]) or gone)["hp"] == on_host["hp"], timeout=5)
+        return hits, on_host, _peers.character_by_id(on_guest, self.target["id"]) or gone
+
+    @staticmethod
+    def drain(peer):
+        since = len(peer.lines)
+        peer.wait_for(lambda line: False, timeout=0.3, since=since)
+        return peer.lines[since:]
+
+    def check(self, weapon, hits, on_host, on_guest, hp_before, most=1):
+        """Each hit took what the weapon deals on that hit box, once, and both peers agree on what is left. A gun's
+        head hit kills an unprotected zombie at once: it takes at least twice the body's and everything left."""
+        low, high = BODY_DAMAGE[weapon]
+        self.assertGreaterEqual(len(hits), 1, f"the {weapon} missed")
+        self.assertLessEqual(len(hits), most, f"the {weapon} hit more often than it launched")
+        for hit in hits:
+            if hit["part"] == HEAD and weapon in GUNS:
+                self.assertGreaterEqual(hit["amount"], 2 * low, f"{weapon}: {hit}")
+                self.assertEqual(hit["hp"], 0, f"a {weapon} head hit did not kill: {hit}")
+            else:
+                rate = 2 if hit["part"] == HEAD else 1
+                self.assertTrue(low * rate <= hit["amount"] <= high * rate, f"{weapon}: {hit}")
+        self.assertEqual(hp_before - on_host["hp"], sum(hit["amount"] for hit in hits),
+                         f"the {weapon}'s hits and the hit points disagree")
+        self.assertEqual(on_guest["hp"], on_host["hp"], "the peers disagree on the hit points")
+        return on_host["hp"]
+
+    def test_each_weapon_hits_by_its_number_and_the_head_counts_more(self):
+        self.start()
+        self.approach(5)
+        hp = self.target["hp"]
+        exp_before = self.guest.report()["self"]["exp"]
+        drops_before = {d["id"] for d in self.host.report()["drops"]}
+        since = len(self.guest.lines)
+        body = []
+        for part in ("body", "body", "head", "head", "head"):
+            hits, on_host, on_guest = self.shot(part)
+            hp = self.check("service_pistol", hits, on_host, on_guest, hp)
+            body.extend(hit["amount"] for hit in hits if hit["part"] != HEAD)
+            if on_host["dead"]:
+                break
+        self.assertTrue(on_host["dead"], "three head shots did not kill a walker")
+        self.assertTrue(body, "no body hit")
+        self.assertGreater(hits[-1]["amount"], max(body), "the killing head hit counted no more than a body hit")
+
+        # The kill gives experience, and the walker drops items seven times in ten and money every other time.
+        reward = self.guest.event("reward_exp", timeout=10, since=since)
+        self.assertIsNotNone(reward, "the kill told no experience")
+        self.assertGreater(reward["exp"], 0)
+        self.assertGreater(self.guest.watch(lambda r: r["self"]["exp"] > exp_before, timeout=10)["self"]["exp"],
+                           exp_before)
+        host_drops = self.host.watch(lambda r: {d["id"] for d in r["drops"]} - drops_before, timeout=10)
+        new = {d["id"] for d in host_drops["drops"]} - drops_before
+        if new:
+            guest_drops = self.guest.watch(lambda r: new <= {d["id"] for d in r["drops"]}, timeout=10)
+            self.assertTrue(new <= {d["id"] for d in guest_drops["drops"]}, "the guest does not see the drop")
+        else:
+            print("the kill dropped nothing (three chances in twenty)")
+
+        for weapon, ammo, most, distance in (("pump_shotgun", "shells_12g", 7, 5),
+                                             ("hunting_crossbow", "crossbow_bolts", 1, 8)):
+            self.equip(weapon)
+            self.load(ammo, 10)
+            self.retarget()
+            self.approach(distance)
+            hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
+            hits, on_host, on_guest = self.shot("body", wait=0.8 if weapon == "pump_shotgun" else 2)
+            self.check(weapon, hits, on_host, on_guest, hp, most)
+
+        self.equip("machete")
+        self.retarget()
+        self.approach(1.2)
+        hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
+        hits, on_host, on_guest = self.shot("body")
+        self.check("machete", hits, on_host, on_guest, hp)
+
+        self.equip("frag_grenade")
+        self.retarget()
+        self.approach(4)
+        hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
+        hits, on_host, on_guest = self.shot("body", wait=4)
+        self.check("frag_grenade", hits, on_host, on_guest, hp)
+        bag = self.guest.report()["self"]["bag"]
+        self.assertFalse(any(e["item"] == "frag_grenade" for e in bag), "the thrown grenade is still in the bag")
+
+    def retarget(self):
+        report = self.guest.report()
+        alive = _peers.character_by_id(report, self.target["id"])
+        if alive and not alive["dead"] and alive["hp"] > 40:
+            return
+        self.target = nearest_monster(report)
+        self.assertTrue(self.host.ask(f"watch-damage {self.target['id']}")["ok"])
+
+    def test_through_150_ms_a_hit_on_the_guests_screen_counts_and_dishonest_reports_do_nothing(self):
+        self.start(delay_ms=150)
+        self.approach(5)
+        hp = self.target["hp"]
+        hits, on_host, on_guest = self.shot("body")
+        hp = self.check("service_pistol", hits, on_host, on_guest, hp)
+        if on_host["dead"]:
+            self.retarget()
+            hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
+        for mode in ("replay", "forged", "spread"):
+            since = len(self.host.lines)
+            self.assertTrue(self.guest.ask(f"report-hit {self.target['id']} {mode}")["ok"])
+            time.sleep(1.5)
+            hits = [line for line in self.drain(self.host)
+                    if line.get("event") == "damage" and line["target"] == self.target["id"]]
+            self.assertEqual(hits, [], f"a {mode} report did damage")
+            on_host = _peers.character_by_id(self.host.report(), self.target["id"])
+            self.assertEqual(on_host["hp"], hp, f"a {mode} report took hit points")
+            self.assertEqual(_peers.character_by_id(self.guest.report(), self.target["id"])["hp"], hp)
+
+
+if __name__ == "__main__":
+    main()
