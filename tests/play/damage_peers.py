@@ -1,6 +1,7 @@
 """A guest process fights the host's monsters with each kind of weapon: every hit takes hit points once, by the
 weapon's number, and both peers see the same; a head hit counts more; the kill gives experience and a drop."""
 
+import math
 import time
 import unittest
 
@@ -49,11 +50,13 @@ class DamageBetweenPeers(Scenario):
         report = self.guest.watch(lambda r: any(e["item"] == item for e in r["self"]["bag"]), timeout=10)
         index = next(i for i, e in enumerate(report["self"]["bag"]) if e["item"] == item)
         self.assertTrue(self.guest.ask(f"equip-weapon {index}")["ok"])
-        self.guest.watch(lambda r: r["self"]["weapon"] == item, timeout=10)
+        self.assertEqual(self.guest.watch(lambda r: r["self"]["weapon"] == item, timeout=10)["self"]["weapon"], item)
 
     def load(self, ammo_item, amount):
         self.assertTrue(self.host.ask(f"give Guest {ammo_item} {amount}")["ok"])
         self.guest.watch(lambda r: any(e["item"] == ammo_item for e in r["self"]["bag"]), timeout=10)
+        if self.guest.report()["self"]["ammo"] > 0:
+            return  # a new weapon comes loaded
         # A weapon just drawn may still be busy; the player presses again.
         for _ in range(15):
             answer = self.guest.ask("reload")
@@ -92,7 +95,6 @@ class DamageBetweenPeers(Scenario):
         """Each hit took what the weapon deals on that hit box, once, and both peers agree on what is left. A gun's
         head hit kills an unprotected zombie at once: it takes at least twice the body's and everything left."""
         low, high = BODY_DAMAGE[weapon]
-        self.assertGreaterEqual(len(hits), 1, f"the {weapon} missed")
         self.assertLessEqual(len(hits), most, f"the {weapon} hit more often than it launched")
         for hit in hits:
             if hit["part"] == HEAD and weapon in GUNS:
@@ -106,6 +108,16 @@ class DamageBetweenPeers(Scenario):
         self.assertEqual(on_guest["hp"], on_host["hp"], "the peers disagree on the hit points")
         return on_host["hp"]
 
+    def fire(self, weapon, part="body", most=1, wait=0.8, tries=4):
+        """Shoots until a hit lands (the rule lets a shot miss, and the zombie moves); checks every shot."""
+        for _ in range(tries):
+            hp = (_peers.character_by_id(self.host.report(), self.target["id"]) or {"hp": 0})["hp"]
+            hits, on_host, on_guest = self.shot(part, wait)
+            self.check(weapon, hits, on_host, on_guest, hp, most)
+            if hits:
+                return hits, on_host
+        self.fail(f"{tries} shots of the {weapon} all missed")
+
     def test_each_weapon_hits_by_its_number_and_the_head_counts_more(self):
         self.start()
         self.approach(5)
@@ -114,13 +126,13 @@ class DamageBetweenPeers(Scenario):
         drops_before = {d["id"] for d in self.host.report()["drops"]}
         since = len(self.guest.lines)
         body = []
-        for part in ("body", "body", "head", "head", "head"):
+        for part in ("body", "body", "body", "head", "head", "head", "head", "head"):
             hits, on_host, on_guest = self.shot(part)
             hp = self.check("service_pistol", hits, on_host, on_guest, hp)
             body.extend(hit["amount"] for hit in hits if hit["part"] != HEAD)
             if on_host["dead"]:
                 break
-        self.assertTrue(on_host["dead"], "three head shots did not kill a walker")
+        self.assertTrue(on_host["dead"], "the head shots did not kill a walker")
         self.assertTrue(body, "no body hit")
         self.assertGreater(hits[-1]["amount"], max(body), "the killing head hit counted no more than a body hit")
 
@@ -144,23 +156,17 @@ class DamageBetweenPeers(Scenario):
             self.load(ammo, 10)
             self.retarget()
             self.approach(distance)
-            hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
-            hits, on_host, on_guest = self.shot("body", wait=0.8 if weapon == "pump_shotgun" else 2)
-            self.check(weapon, hits, on_host, on_guest, hp, most)
+            self.fire(weapon, most=most, wait=0.8 if weapon == "pump_shotgun" else 2)
 
         self.equip("machete")
         self.retarget()
         self.approach(1.2)
-        hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
-        hits, on_host, on_guest = self.shot("body")
-        self.check("machete", hits, on_host, on_guest, hp)
+        self.fire("machete")
 
         self.equip("frag_grenade")
         self.retarget()
         self.approach(4)
-        hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
-        hits, on_host, on_guest = self.shot("body", wait=4)
-        self.check("frag_grenade", hits, on_host, on_guest, hp)
+        self.fire("frag_grenade", wait=4, tries=1)
         bag = self.guest.report()["self"]["bag"]
         self.assertFalse(any(e["item"] == "frag_grenade" for e in bag), "the thrown grenade is still in the bag")
 
@@ -176,11 +182,10 @@ class DamageBetweenPeers(Scenario):
         self.start(delay_ms=150)
         self.approach(5)
         hp = self.target["hp"]
-        hits, on_host, on_guest = self.shot("body")
-        hp = self.check("service_pistol", hits, on_host, on_guest, hp)
+        hits, on_host = self.fire("service_pistol")
         if on_host["dead"]:
             self.retarget()
-            hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
+        hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
         for mode in ("replay", "forged", "spread"):
             since = len(self.host.lines)
             self.assertTrue(self.guest.ask(f"report-hit {self.target['id']} {mode}")["ok"])
@@ -191,6 +196,38 @@ class DamageBetweenPeers(Scenario):
             on_host = _peers.character_by_id(self.host.report(), self.target["id"])
             self.assertEqual(on_host["hp"], hp, f"a {mode} report took hit points")
             self.assertEqual(_peers.character_by_id(self.guest.report(), self.target["id"])["hp"], hp)
+
+    def test_a_house_between_stops_the_shot(self):
+        # The south brick house of the town stands between its zombies' spawn and the street north of it.
+        self.start()
+        house = (33.0, -5.0)
+        report = self.guest.watch(lambda r: any(c["kind"] == "monster" and not c["dead"] and c["position"][2] < -8
+                                                for c in r["characters"]), timeout=20)
+        zombies = [c for c in report["characters"] if c["kind"] == "monster" and not c["dead"]
+                   and c["position"][2] < -8]
+        self.assertTrue(zombies, "no zombie behind the south house")
+        self.target = min(zombies, key=lambda c: (c["position"][0] - 38) ** 2 + (c["position"][2] + 14) ** 2)
+        self.assertTrue(self.host.ask(f"watch-damage {self.target['id']}")["ok"])
+        x, z = self.target["position"][0], self.target["position"][2]
+        away = math.hypot(house[0] - x, house[1] - z)
+        spot = (house[0] + (house[0] - x) / away * 6, house[1] + (house[1] - z) / away * 6)
+        self.assertTrue(self.guest.ask(f"move {spot[0]} {spot[1]}")["ok"])
+        there = self.guest.watch(lambda r: math.hypot(r["self"]["position"][0] - spot[0],
+                                                      r["self"]["position"][2] - spot[1]) < 1.5, timeout=30)
+        me = there["self"]["position"]
+        target = _peers.character_by_id(there, self.target["id"])
+        # The line of fire crosses the house's walls (7.3 by 6.3 m around its middle).
+        tx, tz = target["position"][0], target["position"][2]
+        t = max(0.0, min(1.0, ((house[0] - me[0]) * (tx - me[0]) + (house[1] - me[2]) * (tz - me[2]))
+                         / ((tx - me[0]) ** 2 + (tz - me[2]) ** 2)))
+        closest = math.hypot(me[0] + t * (tx - me[0]) - house[0], me[2] + t * (tz - me[2]) - house[1])
+        self.assertLess(closest, 2.5, f"the house is not in the line of fire from {me} to {target['position']}")
+        hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
+        for _ in range(3):
+            hits, on_host, on_guest = self.shot("body")
+            self.assertEqual(hits, [], "a shot went through the house")
+            self.assertEqual(on_host["hp"], hp)
+            self.assertEqual(on_guest["hp"], hp)
 
 
 if __name__ == "__main__":
