@@ -39,12 +39,12 @@ class DamageBetweenPeers(Scenario):
         self.target = nearest_monster(seen)
         self.assertTrue(self.host.ask(f"watch-damage {self.target['id']}")["ok"])
 
-    def approach(self, distance):
+    def approach(self, distance, rounds=3, pause=2.5):
         """Walks the guest to that distance from the target, wherever it wandered."""
-        for _ in range(3):
+        for _ in range(rounds):
             target = _peers.character_by_id(self.guest.report(), self.target["id"])
             self.assertTrue(self.guest.ask(f"move {target['position'][0] - distance} {target['position'][2]}")["ok"])
-            time.sleep(2.5)
+            time.sleep(pause)
 
     def equip(self, item):
         """Has the host give the guest that weapon and the guest equip it from its bag (request 113)."""
@@ -117,9 +117,12 @@ class DamageBetweenPeers(Scenario):
         self.assertEqual(on_guest["hp"], on_host["hp"], "the peers disagree on the hit points")
         return on_host["hp"]
 
-    def fire(self, weapon, part="body", most=1, wait=0.8, tries=4):
-        """Shoots until a hit lands (the rule lets a shot miss, and the zombie moves); checks every shot."""
+    def fire(self, weapon, part="body", most=1, wait=0.8, tries=4, reach=None):
+        """Shoots until a hit lands (the rule lets a shot miss, and the zombie moves); checks every shot. With a
+        reach, the guest steps up to the target before each blow."""
         for _ in range(tries):
+            if reach:
+                self.approach(reach, rounds=1, pause=1.2)
             hp = (_peers.character_by_id(self.host.report(), self.target["id"]) or {"hp": 0})["hp"]
             hits, on_host, on_guest = self.shot(part, wait)
             self.check(weapon, hits, on_host, on_guest, hp, most)
@@ -167,17 +170,17 @@ class DamageBetweenPeers(Scenario):
             self.approach(distance)
             self.fire(weapon, most=most, wait=0.8 if weapon == "pump_shotgun" else 2)
 
-        self.equip("machete")
-        self.retarget()
-        self.approach(1.2)
-        self.fire("machete")
-
         self.equip("frag_grenade")
         self.retarget()
         self.approach(4)
         self.fire("frag_grenade", wait=4, tries=1)
         bag = self.guest.report()["self"]["bag"]
         self.assertFalse(any(e["item"] == "frag_grenade" for e in bag), "the thrown grenade is still in the bag")
+
+        self.equip("machete")
+        self.retarget()
+        self.approach(1.2)
+        self.fire("machete", tries=6, reach=1.0)
 
     def retarget(self):
         report = self.guest.report()
