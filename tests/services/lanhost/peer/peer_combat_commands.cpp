@@ -163,8 +163,8 @@ void ReportHit(const std::vector<std::string>& words)
         return Answer("report-hit", false, "replay, forged or spread");
     hit.LaunchTimestamp = Korvane::DamageInfoExtensions::GetNetworkTime(*self);
     hit.Origin = from;
-    hit.Direction = Korvane::DirectionVector3(glm::length(to - from) > 0.001f ? glm::normalize(to - from)
-                                                                               : glm::vec3(0, 0, 1));
+    hit.Direction =
+        Korvane::DirectionVector3(glm::length(to - from) > 0.001f ? glm::normalize(to - from) : glm::vec3(0, 0, 1));
     hit.HitTimestamp = hit.LaunchTimestamp;
     hit.HitObjectId = static_cast<Engine::ObjectId>(*id);
     hit.HitBoxIndex = body->Index();
