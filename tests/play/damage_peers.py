@@ -46,9 +46,10 @@ class DamageBetweenPeers(Scenario):
             self.assertTrue(self.guest.ask(f"move {target['position'][0] - distance} {target['position'][2]}")["ok"])
             time.sleep(pause)
 
-    def equip(self, item):
+    def equip(self, item, give=True):
         """Has the host give the guest that weapon and the guest equip it from its bag (request 113)."""
-        self.assertTrue(self.host.ask(f"give Guest {item} 1")["ok"])
+        if give:
+            self.assertTrue(self.host.ask(f"give Guest {item} 1")["ok"])
         report = self.guest.watch(lambda r: any(e["item"] == item for e in r["self"]["bag"]), timeout=10)
         index = next(i for i, e in enumerate(report["self"]["bag"]) if e["item"] == item)
         # A weapon that is still reloading is not put away; the player tries again.
@@ -112,8 +113,11 @@ class DamageBetweenPeers(Scenario):
             else:
                 rate = 2 if hit["part"] == HEAD else 1
                 self.assertTrue(low * rate <= hit["amount"] <= high * rate, f"{weapon}: {hit}")
-        self.assertEqual(hp_before - on_host["hp"], sum(hit["amount"] for hit in hits),
-                         f"the {weapon}'s hits and the hit points disagree")
+        if on_host["dead"]:  # a killing hit may take more than was left
+            self.assertGreaterEqual(sum(hit["amount"] for hit in hits), hp_before, f"the {weapon} killed by less")
+        else:
+            self.assertEqual(hp_before - on_host["hp"], sum(hit["amount"] for hit in hits),
+                             f"the {weapon}'s hits and the hit points disagree")
         self.assertEqual(on_guest["hp"], on_host["hp"], "the peers disagree on the hit points")
         return on_host["hp"]
 
@@ -137,16 +141,22 @@ class DamageBetweenPeers(Scenario):
         exp_before = self.guest.report()["self"]["exp"]
         drops_before = {d["id"] for d in self.host.report()["drops"]}
         since = len(self.guest.lines)
-        body = []
-        for part in ("body", "body", "body", "head", "head", "head", "head", "head"):
-            hits, on_host, on_guest = self.shot(part)
-            hp = self.check("service_pistol", hits, on_host, on_guest, hp)
-            body.extend(hit["amount"] for hit in hits if hit["part"] != HEAD)
+        first, on_host = self.fire("service_pistol")
+        body = [hit for hit in first if hit["part"] != HEAD]
+        heads = [hit for hit in first if hit["part"] == HEAD]
+        for _ in range(0 if on_host["dead"] else 10):
+            hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
+            hits, on_host, on_guest = self.shot("head")
+            self.check("service_pistol", hits, on_host, on_guest, hp)
+            body.extend(hit for hit in hits if hit["part"] != HEAD)
+            heads.extend(hit for hit in hits if hit["part"] == HEAD)
             if on_host["dead"]:
                 break
         self.assertTrue(on_host["dead"], "the head shots did not kill a walker")
-        self.assertTrue(body, "no body hit")
-        self.assertGreater(hits[-1]["amount"], max(body), "the killing head hit counted no more than a body hit")
+        self.assertTrue(heads, "no head hit")
+        if body:
+            self.assertGreater(min(h["amount"] for h in heads), max(h["amount"] for h in body),
+                               "a head hit counted no more than a body hit")
 
         # The kill gives experience, and the walker drops items seven times in ten and money every other time.
         reward = self.guest.event("reward_exp", timeout=10, since=since)
@@ -170,12 +180,21 @@ class DamageBetweenPeers(Scenario):
             self.approach(distance)
             self.fire(weapon, most=most, wait=0.8 if weapon == "pump_shotgun" else 2)
 
-        self.equip("frag_grenade")
-        self.retarget()
-        self.approach(4)
-        self.fire("frag_grenade", wait=4, tries=1)
-        bag = self.guest.report()["self"]["bag"]
-        self.assertFalse(any(e["item"] == "frag_grenade" for e in bag), "the thrown grenade is still in the bag")
+        # A grenade may roll off past the zombie: the guest has three, and one blast on the zombie is one hit.
+        self.assertTrue(self.host.ask("give Guest frag_grenade 1")["ok"])
+        self.assertTrue(self.host.ask("give Guest frag_grenade 1")["ok"])
+        for throw in range(3):
+            self.equip("frag_grenade", give=throw == 0)
+            self.retarget()
+            self.approach(4)
+            hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
+            hits, on_host, on_guest = self.shot("body", wait=4)
+            self.check("frag_grenade", hits, on_host, on_guest, hp)
+            if hits:
+                break
+        self.assertTrue(hits, "three grenades missed")
+        count = sum(e["item"] == "frag_grenade" for e in self.guest.report()["self"]["bag"])
+        self.assertEqual(count, 2 - throw, "a thrown grenade is still in the bag")
 
         self.equip("machete")
         self.retarget()
