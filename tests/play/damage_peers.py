@@ -66,7 +66,10 @@ class DamageBetweenPeers(Scenario):
         self.guest.watch(lambda r: any(e["item"] == ammo_item for e in r["self"]["bag"]), timeout=10)
         if self.guest.report()["self"]["ammo"] > 0:
             return  # a new weapon comes loaded
-        # A weapon just drawn may still be busy; the player presses again.
+        self.reload()
+
+    def reload(self):
+        # A weapon just drawn or fired may still be busy; the player presses again.
         for _ in range(15):
             answer = self.guest.ask("reload")
             if answer["ok"]:
@@ -124,7 +127,9 @@ class DamageBetweenPeers(Scenario):
     def fire(self, weapon, part="body", most=1, wait=0.8, tries=4, reach=None):
         """Shoots until a hit lands (the rule lets a shot miss, and the zombie moves); checks every shot. With a
         reach, the guest steps up to the target before each blow."""
-        for _ in range(tries):
+        for attempt in range(tries):
+            if attempt and weapon in GUNS and self.guest.report()["self"]["ammo"] == 0:
+                self.reload()
             if reach:
                 self.approach(reach, rounds=1, pause=1.2)
             hp = (_peers.character_by_id(self.host.report(), self.target["id"]) or {"hp": 0})["hp"]
@@ -178,7 +183,7 @@ class DamageBetweenPeers(Scenario):
             self.load(ammo, 10)
             self.retarget()
             self.approach(distance)
-            self.fire(weapon, most=most, wait=0.8 if weapon == "pump_shotgun" else 2)
+            self.fire(weapon, most=most, wait=0.8 if weapon == "pump_shotgun" else 2, tries=6, reach=distance)
 
         # TODO(game/entities): the grenade on the guest. Thrown at a zombie 4 m away, one blast struck it once in one
         # run (156 on the head box), twice in two runs (one blast should strike an entity once), and three throws in
