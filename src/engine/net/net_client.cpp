@@ -165,7 +165,12 @@ void NetClient::SendClientReady()
     std::string scene = _sceneName;
     SendRequestTo(
         ServerConnectionId, NetProtocol::RequestSpace::BuiltIn, NetProtocol::ClientReadyRequestId,
-        [this](BinaryWriter& writer) { WriteClientReady(writer); },
+        [this, scene](BinaryWriter& writer) {
+            // The scene it is ready in comes first: on a slow link a report made in the last scene reaches the
+            // server after it changed scenes, and must not count for the new one.
+            writer.PutString(scene);
+            WriteClientReady(writer);
+        },
         [this, session, scene](ResponseHandlerData&, ResponseCode code) {
             if (session != _session || scene != _sceneName)
                 return;

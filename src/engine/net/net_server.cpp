@@ -255,6 +255,12 @@ void NetServer::RegisterHandshake()
     auto serve = [this](ConnectionStage to, bool ready) {
         return [this, to, ready](RequestHandlerData& data, std::shared_ptr<net_detail::ResponderState> state) {
             ConnectionId id = data.connectionId;
+            // A report made in an earlier scene is answered as refused and changes nothing; the client ignores
+            // that answer and reports again once it has loaded this one.
+            if (ready && data.reader.GetString() != _sceneName) {
+                net_detail::Answer(state, ResponseCode::Error, {});
+                return;
+            }
             auto& connection = _connections.at(id);
             std::uint64_t waiting = _nextGeneration++;
             connection.generation = waiting;

@@ -69,6 +69,7 @@ void LanRpgServerLobbyMessageHandlers::HandleRequestSelectCharacter(
     } catch (const Engine::ReadError& error) {
         Engine::Log::Warning(LanRpgNetworkManager::LogTag, "Connection {} selected an unreadable character: {}",
                              connectionId, error.what());
+        result(Engine::ResponseCode::Error, Keyed<ResponseSelectCharacterMessage>(UITextKeys::UI_ERROR_INVALID_DATA));
         return;
     }
     // A selection only belongs in a lobby, and only for a character that no other connection plays: the storage it

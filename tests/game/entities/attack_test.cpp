@@ -470,6 +470,63 @@ TEST_F(AttackTest, DestroyingEitherSideAtAnyStageLeavesNoErrorAndNoStuckAction)
         }
 }
 
+TEST_F(AttackTest, DestroyingEitherSideWhileABoltOrAGrenadeFliesLeavesNoErrorAndNoStuckAction)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "dravel-attack-in-flight";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates" / "bolt.json")
+        << R"({"name": "Bolt", "components": [{"$type": "Korvane.MissileDamageEntity"}]})";
+    std::ofstream(root / "templates" / "grenade.json")
+        << R"({"name": "Grenade", "components": [{"$type": "Korvane.ThrowableDamageEntity", "explodeDistance": 12}]})";
+    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{root});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    for (Korvane::DamageType type : {Korvane::DamageType::Missile, Korvane::DamageType::Throwable})
+        for (bool destroyShooter : {true, false}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(type) << (destroyShooter ? " shooter" : " target"));
+            auto info = Engine::DataAsset::Create<Korvane::DamageInfo>("in flight");
+            info->damageType = type;
+            info->missileDistance = 30;
+            info->missileSpeed = 6;  // a second and a half to the target
+            info->remoteMissileDamageEntity = Korvane::AssetReferenceMissileDamageEntity("templates/bolt.json");
+            info->throwableLifeTime = 1.5f;
+            info->remoteThrowableDamageEntity = Korvane::AssetReferenceThrowableDamageEntity("templates/grenade.json");
+            handgun->damageInfo = info;
+            Place(9);
+            AimAt(BodyHeight);
+            shooter->ForceMakeCaches();
+            shooter->AttackComponent->Attack(false);
+            for (int i = 0; i < 6; ++i) {
+                catalog.FinishPending();
+                StepFrame(1.0 / 30);
+            }
+            ASSERT_EQ(target->CurrentHp(), 1000) << "the launch is still on its way";
+            Engine::Destroy(destroyShooter ? shooter->Owner() : target->Owner());
+            for (int i = 0; i < 90; ++i) {
+                catalog.FinishPending();
+                StepFrame(1.0 / 30);
+            }
+            EXPECT_EQ(static_cast<bool>(shooter), !destroyShooter);
+            EXPECT_EQ(static_cast<bool>(target), destroyShooter);
+            if (target)
+                EXPECT_GE(target->CurrentHp(), 990) << "a launch of a departed attacker struck more than once";
+            if (shooter) {
+                EXPECT_FALSE(shooter->AttackComponent->IsAttacking());
+                const int32_t ammo = Ammo();
+                Shoot();
+                EXPECT_EQ(Ammo(), ammo - 1) << "the gate opens again for the next shot";
+                Engine::Destroy(shooter->Owner());
+            }
+            if (target)
+                Engine::Destroy(target->Owner());
+            StepFrame(1.0 / 30);
+        }
+    Korvane::PoolSystem::Clear();
+    Korvane::RemoteAssetsManager::ReleaseAll();
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace attack_test
 
 DESCRIBE(attack_test::Target, Korvane::DamageableEntity);

@@ -18,6 +18,11 @@ void RunCommand(const std::string& line);
 /// The movement, ladder, needs and respawn commands and the `state` line; false when the command is none of them.
 bool RunMovementCommand(const std::vector<std::string>& words);
 
+/// Runs `give NAME ITEM AMOUNT` (host only: into that player's bag), `watch-damage ID` (each damage that character
+/// takes becomes a `damage` line), `remember-seeds` and `report-hit ID replay|forged|spread` (a dishonest hit
+/// report on the last attack); false when the command is none of these.
+bool RunCombatCommand(const std::vector<std::string>& words);
+
 /// What the playing peer sees now: its own character, the server's info, the map, the time of day and every
 /// character and drop in view.
 std::string ReportLine(const std::string& label);
