@@ -4,6 +4,7 @@ Marta is clicked and talked to. The town is a copy of the game's content with th
 beside what it meets and without the zombies, so that every click finds its mark on every run."""
 
 import json
+import re
 import shutil
 
 import _play
@@ -84,6 +85,11 @@ class InteractPlay(_scripted.ScriptedPlay):
                  "remotePrefab": "templates/world/harvestable_pine.json"}]})
         world["objects"] = kept
         world_file.write_text(json.dumps(world))
+        # A reach of a metre, so that a pick-up shows the walk up to the crate rather than a grab from afar.
+        init_file = content / "scenes/init.json"
+        init = init_file.read_text()
+        init = re.sub(r'"pickUpItemDistance": [0-9.]+', '"pickUpItemDistance": 1.0', init)
+        init_file.write_text(init)
         return content
 
     def test_a_crate_is_picked_up_a_pine_shot_at_and_a_ground_click_walks_away(self):
