@@ -252,6 +252,10 @@ class ControlsPlay(_scripted.ScriptedPlay):
         # or, should a slow frame have eaten a click, empties the weapon), then it reloads from the bag by itself.
         spent = [r[f"shot-{n}"]["ammo"] for n in range(1, 19)]
         empty = spent.index(0) if 0 in spent else None
+        if empty is None:
+            # The reload after the last round may finish before the next report: the last round's report is then
+            # the empty point, and the one after it is full again.
+            empty = next((i - 1 for i in range(1, len(spent)) if spent[i - 1] <= 1 and spent[i] == capacity), None)
         self.assertIsNotNone(empty, f"the clicks never emptied the weapon: {spent}")
         self.assertEqual(spent[:empty + 1], sorted(spent[:empty + 1], reverse=True), "rounds only go until empty")
         self.assertLess(spent[6], capacity - 3, f"most clicks should shoot: {spent}")
