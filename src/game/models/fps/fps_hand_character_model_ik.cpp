@@ -77,7 +77,7 @@ void FpsHandCharacterModel::UpdateIk()
     left.positionOffset = glm::vec3(0.0f);
     if (rightHand && rightHand->supportHandTransform && _targetSupportHandWeight > 0) {
         left.position = rightHand->supportHandTransform->Position();
-        left.rotation = glm::quat(glm::radians(rightHand->supportHandTransform->EulerAngles() + supportHandRotOffsets));
+        left.rotation = HandIkSteps::SupportHandRotation(*rightHand->supportHandTransform, supportHandRotOffsets);
     }
     left.positionWeight = left.rotationWeight = _currentSupportHandWeight;
     fullBodyBipedIk->leftArm.weight = _currentSupportHandWeight;

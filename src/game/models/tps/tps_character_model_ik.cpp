@@ -102,7 +102,7 @@ void TpsCharacterModel::UpdateIk()
     if (rightHand && rightHand->supportHandTransform) {
         const Engine::Transform& support = *rightHand->supportHandTransform;
         left.position = support.Position();
-        left.rotation = glm::quat(glm::radians(support.EulerAngles() + supportHandRotOffsets));
+        left.rotation = HandIkSteps::SupportHandRotation(support, supportHandRotOffsets);
         if (isReloading)
             left.positionOffset = reloadOffset;
         left.positionWeight = left.rotationWeight = _currentSupportHandWeight;

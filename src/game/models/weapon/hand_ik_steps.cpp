@@ -3,6 +3,7 @@
 #include "game/models/weapon/recoil.h"
 
 #include "engine/animation/aim_chain.h"
+#include "engine/base/rotation.h"
 #include "engine/base/time.h"
 #include "engine/scene/transform.h"
 
@@ -40,9 +41,24 @@ void SolveAim(Engine::AimChain& aimIk, float weight, Engine::Transform& preparer
 {
     aimIk.weight = weight;
     aimIk.poleWeight = aimIk.pole ? weight : 0.0f;
+    Engine::Transform* last = !aimIk.chain.empty() ? aimIk.chain.back().Get() : nullptr;
+    if (last == nullptr) {
+        aimIk.Solve();
+        return;
+    }
+    // The hand target rides on the chain's last bone: where the chain ends at the hand this puts it on the hand, and
+    // where it ends in the spine the target turns with the upper body instead of being pulled into the chest.
+    const glm::quat inverseBone = glm::inverse(last->Rotation());
+    const glm::vec3 offset = inverseBone * (preparer.Position() - last->Position());
+    const glm::quat relative = inverseBone * preparer.Rotation();
     aimIk.Solve();
-    if (!aimIk.chain.empty() && aimIk.chain.back())
-        preparer.SetPositionAndRotation(aimIk.chain.back()->Position(), aimIk.chain.back()->Rotation());
+    preparer.SetPositionAndRotation(last->Position() + last->Rotation() * offset,
+                                    glm::normalize(last->Rotation() * relative));
+}
+
+glm::quat SupportHandRotation(const Engine::Transform& supportHandTransform, glm::vec3 rotationOffsets)
+{
+    return Engine::Rotation::Euler(supportHandTransform.EulerAngles() + rotationOffsets);
 }
 
 void ApplyRecoil(Recoil& recoil, Engine::Transform& preparer, bool isAimming, float deltaTime, float weight)

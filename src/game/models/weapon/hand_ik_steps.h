@@ -31,8 +31,12 @@ struct EasedHandPose {
 void PlaceHand(Engine::Transform& preparer, const Engine::Transform& handBone, bool isAimming,
                const Engine::Ref<Engine::Transform>& ads, const Engine::Ref<Engine::Transform>& adsHandTransform,
                glm::vec3 nonAdsOffsets, float blend, EasedHandPose pose);
-/// Turns the chain to aim by `weight` (its pole too, when it has one) and puts the preparer on its last bone.
+/// Turns the chain to aim by `weight` (its pole too, when it has one); the preparer keeps its pose relative to the
+/// chain's last bone, so it turns with the chain (on a chain that ends at the solved hand it stays on the hand).
 void SolveAim(Engine::AimChain& aimIk, float weight, Engine::Transform& preparer);
+/// The support hand's goal rotation: the grip's Euler angles plus `rotationOffsets`, read in the engine's Euler order
+/// (z, then x, then y), so the offsets turn the hand about the grip's own axes.
+glm::quat SupportHandRotation(const Engine::Transform& supportHandTransform, glm::vec3 rotationOffsets);
 /// Runs the recoil by the hand's weight and adds its offsets to the preparer.
 void ApplyRecoil(Recoil& recoil, Engine::Transform& preparer, bool isAimming, float deltaTime, float weight);
 /// Adds local position and euler angle offsets to the preparer.
