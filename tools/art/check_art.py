@@ -30,7 +30,7 @@ WIDTH = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT2": 4, "MAT3": 9, "MA
 SURVIVOR_CLIPS = ["idle", "walk", "run", "crouch", "jump", "aim", "shoot", "melee", "reload", "hurt", "death",
                   "stand_to_crouch", "crouch_to_stand", "idle_rare", "lobby"]
 ZOMBIE_CLIPS = ["idle", "walk", "run", "attack", "hurt", "death"]
-MARKERS = {"pistol": ["Muzzle"], "rifle": ["Muzzle", "SupportGrip"], "machete": ["Tip"], "street_lamp": ["Light"],
+MARKERS = {"pistol": ["Muzzle", "SupportGrip"], "rifle": ["Muzzle", "SupportGrip"], "machete": ["Tip"], "street_lamp": ["Light"],
            "campfire": ["Fire"], "house_cabin": ["Door"]}
 
 

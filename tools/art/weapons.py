@@ -1,6 +1,7 @@
 """Weapons and the ammo box. A weapon's origin is where the hand grips it (the humanoid's
 RightHandGrip node), +Z is forward along the barrel or blade, +Y is up. Marker nodes: Muzzle
-(where shots and flashes start), Tip (the blade's point), SupportGrip (the other hand)."""
+(where shots and flashes start), Tip (the blade's point), SupportGrip (the other hand; on the pistol
+turned so that the palm faces the grip)."""
 
 import os
 
@@ -10,6 +11,9 @@ from mesh import Builder
 
 # Where the other hand holds the rifle's forend, from the rifle's grip.
 RIFLE_SUPPORT = (0.0, 0.02, 0.28)
+# The other hand cups the pistol's grip from the left, under the trigger guard, palm turned in toward the grip.
+PISTOL_SUPPORT = (0.03, -0.03, 0.01)
+PISTOL_SUPPORT_ROLL = 90.0
 
 
 def pistol():
@@ -27,7 +31,7 @@ def pistol():
     b.box((0, 0.096, 0.128), (0.004, 0.008, 0.006), "steel", material="metal")
     b.box((0, 0.096, -0.04), (0.016, 0.008, 0.006), "steel", material="metal")
     b.prism((0, 0.075, 0.14), (0, 0.075, 0.143), 0.006, 0.006, "rubber", sides=6)
-    return b, [("Muzzle", (0.0, 0.075, 0.145))]
+    return b, [("Muzzle", (0.0, 0.075, 0.145)), ("SupportGrip", PISTOL_SUPPORT, vmath.qeuler(z=PISTOL_SUPPORT_ROLL))]
 
 
 def rifle():

@@ -301,7 +301,7 @@ TEST_F(ModelScreenshots, TheSurvivorHoldsTheRifleWithBothHandsIdleRunningCrouche
     Shot("survivor_reloading", character);
 }
 
-TEST_F(ModelScreenshots, TheSurvivorHoldsThePistolOutInFrontIdleAndAiming)
+TEST_F(ModelScreenshots, TheSurvivorHoldsThePistolOutInFrontWithBothHandsIdleAimingAndFiring)
 {
     Engine::SceneObject& character = Engine::CreateObject("Survivor");
     character.SetActive(false);
@@ -319,19 +319,45 @@ TEST_F(ModelScreenshots, TheSurvivorHoldsThePistolOutInFrontIdleAndAiming)
     model->SetEquipItems({}, {EquipWeapons{CharacterItem::Create(*pistol), CharacterItem{}}}, 0, false).Forget();
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(model->GetRightHandEquipmentEntity()); }));
     const Engine::Ref<BaseEquipmentEntity> gun = model->GetRightHandEquipmentEntity();
+    ASSERT_TRUE(gun->supportHandTransform) << "the pistol's support grip";
+    const auto supportHandOnGrip = [&] {
+        const Engine::Ref<Engine::HandReach> reach = model->fullBodyBipedIk;
+        return glm::distance(reach->leftHand.bone->Position(), gun->supportHandTransform->Position());
+    };
     model->SetMovementState(MovementState::IsGrounded, ExtraMovementState::None, {0, 1}, false);
     for (const auto& [name, aiming] : {std::pair{"survivor_pistol_idle", false}, {"survivor_pistol_aim", true}}) {
         model->isAimming = aiming;
         for (int i = 0; i < 40; ++i)
             StepFrame(1.0 / 30.0);
-        // Out of the body: the gun is in front of the chest, its muzzle further ahead.
+        // Out of the body: the gun is in front of the chest, its muzzle further ahead, the other hand on its grip.
         const glm::vec3 grip = gun->GetTransform().Position();
         EXPECT_LT(grip.z, -0.2f) << name << ": the pistol is not held out in front";
         ASSERT_TRUE(gun->missileDamageTransform);
         EXPECT_LT(gun->missileDamageTransform->Position().z, grip.z) << name << ": the muzzle points ahead";
-        Frame({1.9f, 1.5f, -2.9f}, {0, 1.0f, 0});
+        EXPECT_GT(model->CurrentSupportHandWeight(), 0.9f) << name;
+        EXPECT_LT(supportHandOnGrip(), 0.06f) << name << ": the left hand holds the pistol too";
+        Frame({2.4f, 1.5f, -1.6f}, {0, 1.2f, -0.3f});
         Shot(name, character);
     }
+
+    // A shot kicks the pistol back toward the body and up at the muzzle; both hands stay on it.
+    model->isAimming = false;
+    for (int i = 0; i < 20; ++i)
+        StepFrame(1.0 / 30.0);
+    const glm::vec3 restingGrip = gun->GetTransform().Position();
+    const glm::vec3 restingBarrel = gun->missileDamageTransform->Position() - restingGrip;
+    bool skip = false;
+    bool rootMove = false;
+    model->PlayActionAnimation(AnimActionType::AttackRightHand, 0, 0, skip, rootMove, 1);
+    model->PlayRecoiling();
+    StepFrame(1.0 / 30.0);
+    const glm::vec3 kickedGrip = gun->GetTransform().Position();
+    EXPECT_GT(kickedGrip.z - restingGrip.z, 0.01f) << "the recoil pushes the pistol back";
+    EXPECT_GT(glm::normalize(gun->missileDamageTransform->Position() - kickedGrip).y,
+              glm::normalize(restingBarrel).y + 0.05f)
+        << "the muzzle flips up";
+    EXPECT_LT(supportHandOnGrip(), 0.06f) << "the left hand follows the recoil";
+    Shot("survivor_pistol_firing", character);
 }
 
 TEST_F(ModelScreenshots, TheFirstPersonViewShowsBothHandsOnTheRifle)
