@@ -9,6 +9,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/npc/npc_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/base_gameplay_rule.h"
@@ -115,6 +116,8 @@ void FollowEntity(Engine::Component& view, BaseGameEntity* entity)
     Engine::Transform* anchor = &entity->EntityTransform();
     if (auto* character = dynamic_cast<BaseCharacterEntity*>(entity); character && character->characterUiTransform)
         anchor = &*character->characterUiTransform;
+    else if (auto* npc = dynamic_cast<NpcEntity*>(entity))
+        anchor = &npc->CharacterUiTransform();
     follower->SetTargetObject(Engine::Ref<Engine::Transform>(*anchor));
 }
 

@@ -103,19 +103,33 @@ void NpcEntity::OnSetup()
     const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     if (!IsClient() || !instance)
         return;
-    // An NPC has no anchors of its own: its transform serves for the plate and the minimap marks.
     Engine::Transform& self = GetTransform();
     for (const Engine::Ref<Engine::SceneObject>& object : instance->npcObjects)
         if (object)
             Engine::Instantiate(*object, self.Position(), self.Rotation(), self);
+    Engine::Transform& miniMap = MiniMapUiTransform();
     for (const Engine::Ref<Engine::SceneObject>& object : instance->npcMiniMapObjects)
         if (object)
-            Engine::Instantiate(*object, self.Position(), self.Rotation(), self);
+            Engine::Instantiate(*object, miniMap.Position(), miniMap.Rotation(), miniMap);
     if (instance->npcUI)
         if (const std::shared_ptr<IEntityNameplates>& nameplates = IEntityNameplates::Installed())
-            nameplates->MakeNpcNameplate(*this, self, instance->npcUI);
+            nameplates->MakeNpcNameplate(*this, CharacterUiTransform(), instance->npcUI);
     if (instance->npcQuestIndicator)
         InstantiateQuestIndicator(*instance->npcQuestIndicator);
+}
+
+Engine::Transform& NpcEntity::CharacterUiTransform()
+{
+    if (!characterUiTransform)
+        characterUiTransform = Engine::Ref<Engine::Transform>(GetTransform());
+    return *characterUiTransform;
+}
+
+Engine::Transform& NpcEntity::MiniMapUiTransform()
+{
+    if (!miniMapUiTransform)
+        miniMapUiTransform = Engine::Ref<Engine::Transform>(GetTransform());
+    return *miniMapUiTransform;
 }
 
 Engine::Transform& NpcEntity::QuestIndicatorContainer()
@@ -140,6 +154,8 @@ void NpcEntity::Clean()
     BaseGameEntity::Clean();
     startDialog = {};
     graph = {};
+    characterUiTransform = {};
+    miniMapUiTransform = {};
     questIndicatorContainer = {};
     _questIndicator = {};
 }
@@ -291,6 +307,8 @@ bool NpcEntity::HaveNewQuests(const Engine::Ref<BasePlayerCharacterEntity>& play
     return false;
 }
 
-DESCRIBE(NpcEntity, BaseGameEntity, FIELDS(activatableDistance, startDialog, graph, questIndicatorContainer));
+DESCRIBE(NpcEntity, BaseGameEntity,
+         FIELDS(activatableDistance, startDialog, graph, characterUiTransform, miniMapUiTransform,
+                questIndicatorContainer));
 
 }  // namespace Korvane

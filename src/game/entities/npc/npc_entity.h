@@ -32,7 +32,10 @@ public:
     float activatableDistance = 0;  ///< 0 or less: the game instance's conversation distance.
     Engine::Ref<BaseNpcDialog> startDialog;
     Engine::Ref<NpcDialogGraph> graph;  ///< When not empty, its first node replaces startDialog.
-    /// Where the quest indicator goes; none: the entity's own transform.
+    /// Where the name plate, the minimap marks and the quest indicator go; none: the entity's own transform, which is
+    /// at the feet.
+    Engine::Ref<Engine::Transform> characterUiTransform;
+    Engine::Ref<Engine::Transform> miniMapUiTransform;
     Engine::Ref<Engine::Transform> questIndicatorContainer;
 
     /// The graph's first node when the graph has nodes (none unless it is a dialog), else startDialog.
@@ -40,7 +43,9 @@ public:
     void SetStartDialog(Engine::Ref<BaseNpcDialog> value) { startDialog = std::move(value); }
     const Engine::Ref<NpcDialogGraph>& Graph() const { return graph; }
     void SetGraph(Engine::Ref<NpcDialogGraph> value) { graph = std::move(value); }
-    /// Where the quest indicator goes: the authored container, else (remembered from then on) the own transform.
+    /// The authored anchors, else (remembered from then on) the own transform.
+    Engine::Transform& CharacterUiTransform();
+    Engine::Transform& MiniMapUiTransform();
     Engine::Transform& QuestIndicatorContainer();
     /// Client: replaces the indicator by a copy of `indicatorTemplate` under the container, made for this NPC.
     void InstantiateQuestIndicator(const NpcQuestIndicator& indicatorTemplate);

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
@@ -128,6 +129,25 @@ TEST_F(EntityNameplatesTest, AnNpcGetsOnePlateShowingIt)
     ASSERT_EQ(PlatesUnder<Korvane::UINpcEntity>(object.GetTransform()), 1);
     const auto plate = object.GetComponentInChildren<Korvane::UINpcEntity>();
     EXPECT_EQ(plate->Entity().Get(), marta.Get());
+}
+
+TEST_F(EntityNameplatesTest, TheAuthoredNpcsPlateFloatsAboveItsHeadBelowTheQuestMark)
+{
+    Engine::SceneObject& object =
+        Engine::Instantiate(Engine::SceneManager::LoadTemplateFile("templates/world/npc_survivor.json"));
+    StepFrame();
+    const Engine::Ref<Korvane::NpcEntity> npc = object.GetComponent<Korvane::NpcEntity>();
+    ASSERT_TRUE(npc);
+    Engine::Transform& anchor = npc->CharacterUiTransform();
+    EXPECT_GT(anchor.Position().y, 1.8f) << "the plate's anchor is over the head, not at the feet";
+    EXPECT_GT(npc->QuestIndicatorContainer().Position().y, anchor.Position().y + 0.3f)
+        << "the quest mark sits above the plate";
+    Korvane::IEntityNameplates::Installed()->MakeNpcNameplate(*npc, anchor, Template("npcNameplate"));
+    StepFrame();
+    ASSERT_EQ(PlatesUnder<Korvane::UINpcEntity>(anchor), 1);
+    const auto follower = anchor.Owner().GetComponentInChildren<Korvane::UIFollowWorldObject>();
+    ASSERT_TRUE(follower);
+    EXPECT_EQ(follower->TargetObject().Get(), &anchor) << "the plate follows its anchor";
 }
 
 TEST_F(EntityNameplatesTest, AMonstersPlateListsTheBuffsItCarriesAndFollowsTheirChanges)
