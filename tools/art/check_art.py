@@ -28,7 +28,7 @@ COMPONENT_SIZE = {5120: 1, 5121: 1, 5122: 2, 5123: 2, 5125: 4, 5126: 4}
 WIDTH = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT2": 4, "MAT3": 9, "MAT4": 16}
 
 SURVIVOR_CLIPS = ["idle", "walk", "run", "crouch", "jump", "aim", "shoot", "melee", "reload", "hurt", "death",
-                  "stand_to_crouch", "crouch_to_stand", "idle_rare", "lobby"]
+                  "stand_to_crouch", "crouch_to_stand", "idle_rare", "lobby", "pistol_aim", "pistol_shoot"]
 ZOMBIE_CLIPS = ["idle", "walk", "run", "attack", "hurt", "death"]
 MARKERS = {"pistol": ["Muzzle", "SupportGrip"], "rifle": ["Muzzle", "SupportGrip"], "machete": ["Tip"], "street_lamp": ["Light"],
            "campfire": ["Fire"], "house_cabin": ["Door"]}

@@ -7,7 +7,7 @@ import math
 import clip_tools as ct
 import vmath
 from skeleton import Pose, smooth
-from weapons import RIFLE_SUPPORT
+from weapons import PISTOL_SUPPORT, RIFLE_SUPPORT
 
 
 def idle(t):
@@ -185,6 +185,41 @@ def reload(t):
     return p, None
 
 
+def _pistol_grip(p):
+    """Both arms out, the sights at eye height a forearm's length ahead."""
+    eye = ct.eye_world(p)
+    return (eye[0] + 0.005, eye[1] - 0.06, eye[2] + 0.42)
+
+
+def pistol_pose(p, grip, direction=(0.0, 0.0, 1.0)):
+    hand = ct.aim_rot(direction, 0.0)
+    ct.hold_hand(p, "Right", grip, hand, (-0.7, -0.7, -0.2))
+    cup = vmath.add(grip, vmath.qrot(hand, PISTOL_SUPPORT))
+    left = vmath.qmul(hand, vmath.qmul(vmath.qeuler(y=-25.0), vmath.qeuler(z=-80.0)))
+    ct.hold_hand(p, "Left", cup, left, (0.6, -1.0, -0.1))
+
+
+def pistol_aim(t):
+    p = Pose()
+    sway = math.sin(2.0 * math.pi * t / 2.0)
+    _aim_body(p, sway * 0.5)
+    g = _pistol_grip(p)
+    g = (g[0] + 0.003 * sway, g[1] + 0.004 * math.sin(2.0 * math.pi * t), g[2])
+    pistol_pose(p, g, (0.004 * sway, 0.0, 1.0))
+    return p, None
+
+
+def pistol_shoot(t):
+    p = Pose()
+    _aim_body(p)
+    kick = ct.pulse(t, 0.0, 0.04, 0.3)
+    p.turn("Head", x=-2.0 * kick)
+    g = _pistol_grip(p)
+    g = (g[0], g[1] + 0.03 * kick, g[2] - 0.06 * kick)
+    pistol_pose(p, g, (0.0, 0.35 * kick, 1.0))
+    return p, {"Blink": 0.6 * kick}
+
+
 def _swing(arm_target, blade, twist, lean):
     def build():
         p = Pose()
@@ -337,4 +372,5 @@ CLIPS = [("idle", 6.0, idle), ("walk", 1.0, walk), ("run", 0.7, run), ("crouch",
          ("jump", 0.95, jump), ("aim", 2.0, aim), ("shoot", 0.3, shoot), ("melee", 0.9, melee),
          ("reload", 2.4, reload), ("hurt", 0.45, hurt), ("death", 1.6, death),
          ("stand_to_crouch", 0.5, stand_to_crouch), ("crouch_to_stand", 0.5, crouch_to_stand),
-         ("idle_rare", 4.0, idle_rare), ("lobby", 3.0, lobby)]
+         ("idle_rare", 4.0, idle_rare), ("lobby", 3.0, lobby), ("pistol_aim", 2.0, pistol_aim),
+         ("pistol_shoot", 0.3, pistol_shoot)]

@@ -11,9 +11,9 @@ from mesh import Builder
 
 # Where the other hand holds the rifle's forend, from the rifle's grip.
 RIFLE_SUPPORT = (0.0, 0.02, 0.28)
-# The other hand cups the pistol's grip from the left, under the trigger guard, palm turned in toward the grip.
+# The other hand cups the pistol's grip from the left and below, under the trigger guard, fingers down.
 PISTOL_SUPPORT = (0.03, -0.03, 0.01)
-PISTOL_SUPPORT_ROLL = 90.0
+PISTOL_SUPPORT_ROLL = -90.0
 
 
 def pistol():

@@ -97,6 +97,29 @@ TEST_F(EquipmentEntityTest, AnItemShowsTheEffectsOfItsLevelAndOnlyARealChangeIsH
     EXPECT_EQ(Active(), (std::vector<bool>{false, false, true, true, true, false}));
 }
 
+TEST_F(EquipmentEntityTest, AWeaponSetUpOnAModelSeenFromInsideOrHiddenTakesThatStateAtOnce)
+{
+    // The sling hides with the model, the scope cover also in first person.
+    const struct {
+        GameEntityModel::EVisibleState state;
+        bool slingShown;
+        bool coverShown;
+    } cases[] = {
+        {GameEntityModel::EVisibleState::Fps, true, false},
+        {GameEntityModel::EVisibleState::Invisible, false, false},
+        {GameEntityModel::EVisibleState::Visible, true, true},
+    };
+    for (const auto& [state, slingShown, coverShown] : cases) {
+        SCOPED_TRACE(static_cast<int>(state));
+        model->SetVisibleState(state);
+        objects[3]->SetActive(true);
+        objects[4]->SetActive(true);
+        entity->Setup(model, "<RIGHT_HAND>", CharacterItem::Create(7, 3));
+        EXPECT_EQ(objects[3]->ActiveSelf(), slingShown);
+        EXPECT_EQ(objects[4]->ActiveSelf(), coverShown);
+    }
+}
+
 TEST_F(EquipmentEntityTest, LaunchOffAClientOnlyRaisesItsEventAndAnInactiveWeaponNothing)
 {
     int launches = 0;

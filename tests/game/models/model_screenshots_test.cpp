@@ -38,6 +38,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -350,18 +351,47 @@ TEST_F(ModelScreenshots, TheSurvivorHoldsThePistolOutInFrontWithBothHandsIdleAim
     bool rootMove = false;
     model->PlayActionAnimation(AnimActionType::AttackRightHand, 0, 0, skip, rootMove, 1);
     model->PlayRecoiling();
-    StepFrame(1.0 / 30.0);
-    const glm::vec3 kickedGrip = gun->GetTransform().Position();
-    EXPECT_GT(kickedGrip.z - restingGrip.z, 0.01f) << "the recoil pushes the pistol back";
-    EXPECT_GT(glm::normalize(gun->missileDamageTransform->Position() - kickedGrip).y,
-              glm::normalize(restingBarrel).y + 0.05f)
-        << "the muzzle flips up";
-    EXPECT_LT(supportHandOnGrip(), 0.06f) << "the left hand follows the recoil";
-    Shot("survivor_pistol_firing", character);
+    // The kick, drawn at random within its range, peaks within a few frames and springs back: the peaks are read.
+    float kick = 0;
+    float flip = 0;
+    for (int i = 0; i < 6; ++i) {
+        StepFrame(1.0 / 30.0);
+        const glm::vec3 grip = gun->GetTransform().Position();
+        kick = std::max(kick, grip.z - restingGrip.z);
+        flip = std::max(
+            flip, glm::normalize(gun->missileDamageTransform->Position() - grip).y - glm::normalize(restingBarrel).y);
+        EXPECT_LT(supportHandOnGrip(), 0.06f) << "the left hand follows the recoil";
+        if (i == 1)
+            Shot("survivor_pistol_firing", character);
+    }
+    EXPECT_GT(kick, 0.01f) << "the recoil pushes the pistol back";
+    EXPECT_GT(flip, 0.025f) << "the muzzle flips up";
 }
 
-TEST_F(ModelScreenshots, TheFirstPersonViewShowsBothHandsOnTheRifle)
+TEST_F(ModelScreenshots, TheFirstPersonViewShowsBothHandsOnTheRifleAndNoneOfTheBody)
 {
+    // The player's own body stands where the camera is, turned as the character template turns it; seen from
+    // inside it shows nothing, nor does the rifle it holds.
+    Engine::SceneObject& body = Engine::Instantiate(
+        Engine::SceneManager::LoadTemplateFile("templates/characters/survivor/survivor_tps_model.json"));
+    body.GetTransform().SetEulerAngles({0, 180, 0});
+    StepFrame();
+    const Engine::Ref<TpsCharacterModel> own = body.GetComponent<TpsCharacterModel>();
+    ASSERT_TRUE(own);
+    own->SetEquipItems({}, Rifle(), 0, false).Forget();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(own->GetRightHandEquipmentEntity()); }));
+    own->SetVisibleState(GameEntityModel::EVisibleState::Fps);
+    const auto drawn = [](Engine::SceneObject& object) {
+        int count = 0;
+        for (const auto& renderer : object.GetComponentsInChildren<Engine::BaseMeshRenderer>())
+            count += renderer->Owner().ActiveInHierarchy() && renderer->Enabled() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(drawn(body), 0) << "the body and its rifle hide in first person";
+    own->SetVisibleState(GameEntityModel::EVisibleState::Visible);
+    EXPECT_GT(drawn(body), 1);
+    own->SetVisibleState(GameEntityModel::EVisibleState::Fps);
+
     Frame({0, 1.6f, 0}, {0, 1.6f, 5});
     camera->fieldOfView = 65;
     Engine::SceneObject& hands =

@@ -97,6 +97,9 @@ void BaseEquipmentEntity::Setup(Engine::Ref<BaseCharacterModel> characterModel, 
         CharacterModel->onVisibleStateChange.AddListener(*this, &BaseEquipmentEntity::SetVisibleState);
     EquipPosition = std::move(equipPosition);
     SetItem(std::move(item));
+    // A weapon drawn while its model is hidden or seen from inside would otherwise show until the next change.
+    if (CharacterModel && CharacterModel->VisibleState() != GameEntityModel::EVisibleState::Visible)
+        SetVisibleState(CharacterModel->VisibleState());
     onSetup.Invoke();
 }
 
