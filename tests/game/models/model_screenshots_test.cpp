@@ -412,7 +412,7 @@ TEST_F(ModelScreenshots, AZombieWalkingAttackingAndDead)
 {
     Engine::SceneObject& zombie =
         Engine::Instantiate(Engine::SceneManager::LoadTemplateFile("templates/characters/zombie/zombie_model.json"));
-    zombie.GetTransform().SetEulerAngles({0, 200, 0});
+    zombie.GetTransform().SetEulerAngles({0, 20, 0});
     StepFrame();
     const Engine::Ref<PlayableCharacterModel> model = zombie.GetComponent<PlayableCharacterModel>();
     ASSERT_TRUE(model);
@@ -442,7 +442,7 @@ TEST_F(ModelScreenshots, AZombieWalkingAttackingAndDead)
     model->SetIsDead(true);
     settle(60);
     EXPECT_EQ(model->Behaviour()->BaseStateData().playingStateId, "__Dead");
-    Frame({-1.8f, 1.6f, -2.6f}, {0, 0.2f, 0});
+    Frame({2.9f, 2.3f, -0.7f}, {0.0f, 0.1f, -0.6f});  // from the side: it falls toward where it faced
     Shot("zombie_dead", zombie);
 }
 
