@@ -297,8 +297,11 @@ TEST_F(ModelScreenshots, TheSurvivorHoldsTheRifleWithBothHandsIdleRunningCrouche
     settle(30);
 
     act(AnimActionType::ReloadRightHand);
-    settle(20);
+    settle(13);  // the left hand is at the magazine
     EXPECT_TRUE(model->isReloading);
+    const glm::vec3 leftHand = model->fullBodyBipedIk->leftHand.bone->Position();
+    EXPECT_LT(glm::distance(leftHand, rifle->GetTransform().Position()), 0.3f) << "the left hand works on the rifle";
+    Frame({2.6f, 1.4f, -1.2f}, {0, 1.2f, -0.2f});
     Shot("survivor_reloading", character);
 }
 
