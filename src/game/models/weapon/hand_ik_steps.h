@@ -34,8 +34,9 @@ void PlaceHand(Engine::Transform& preparer, const Engine::Transform& handBone, b
 /// Turns the chain to aim by `weight` (its pole too, when it has one); the preparer keeps its pose relative to the
 /// chain's last bone, so it turns with the chain (on a chain that ends at the solved hand it stays on the hand).
 void SolveAim(Engine::AimChain& aimIk, float weight, Engine::Transform& preparer);
-/// The support hand's goal rotation: the grip's Euler angles plus `rotationOffsets`, read in the engine's Euler order
-/// (z, then x, then y), so the offsets turn the hand about the grip's own axes.
+/// The support hand's goal rotation: the grip's Euler angles plus `rotationOffsets`, turned back into a rotation in the
+/// engine's Euler order (z, then x, then y), the order the grip's angles were read in; a roll offset then turns the
+/// hand about the grip's own forward axis.
 glm::quat SupportHandRotation(const Engine::Transform& supportHandTransform, glm::vec3 rotationOffsets);
 /// Runs the recoil by the hand's weight and adds its offsets to the preparer.
 void ApplyRecoil(Recoil& recoil, Engine::Transform& preparer, bool isAimming, float deltaTime, float weight);
