@@ -42,6 +42,24 @@ TEST_F(GameEffectTest, EffectsPlayFromTheirPoolAndReturnAtTheirDeadline)
     EXPECT_EQ(PoolSystem::IdleCount(Engine::Ref<IPoolDescriptor>(prefab)), 4) << "a warm pool creates nothing";
 }
 
+TEST_F(GameEffectTest, ASoundsDelayedHideIsDroppedOnceTheCopyIsBackInItsPool)
+{
+    GameEffect& prefab = Template(1);
+    prefab.SetPoolSize(1);
+    Engine::CreateObject("particles", prefab.GetTransform());
+    Engine::Ref<GameEffect> copy = PoolSystem::GetInstance(prefab);
+    ASSERT_TRUE(copy);
+    // A sound no longer than the life time: its hide falls due with the return to the pool, and may come after it.
+    copy->ForcePlaySpecificAudioClip(Engine::AudioClip::Create("bang", 1, 8000, std::vector<std::int16_t>(4000)));
+    StepFrames(10, 0.02);
+    copy->PushBack();
+    const Engine::Ref<GameEffect> next = PoolSystem::GetInstance(prefab);
+    ASSERT_EQ(next, copy) << "the same copy serves the next use";
+    StepFrames(45, 0.02);
+    ASSERT_TRUE(next->Owner().ActiveSelf());
+    EXPECT_TRUE(next->GetTransform().GetChild(0).Owner().ActiveSelf()) << "the next use of the copy shows";
+}
+
 TEST_F(GameEffectTest, ALoopingEffectLivesUntilEndedThenFadesForItsLifeTime)
 {
     GameEffect& prefab = Template(1, true);
