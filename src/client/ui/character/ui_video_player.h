@@ -21,6 +21,8 @@ public:
     virtual void Prepare();
     virtual void Play() { _isPlaying = _isPrepared; }
     virtual void Stop();
+    /// The clip's length in seconds; 0 while nothing is prepared, and always for the stock player.
+    virtual double Length() const { return 0.0; }
     bool IsPrepared() const { return _isPrepared; }
     bool IsPlaying() const { return _isPlaying; }
 

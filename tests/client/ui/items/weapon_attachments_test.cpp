@@ -4,10 +4,13 @@
 #include "client/ui/items/item_screens_fixture.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_modify_item_manager.h"
+#include "client/ui/items/ui_weapon_attachments.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/items/weapon_item.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/models/equipment/base_equipment_entity.h"
 #include "game/models/weapon/weapon_socket_appearances.h"
 #include "support/logged_errors.h"
 
@@ -163,6 +166,51 @@ TEST_F(WeaponAttachments, TheMagazineIsAlwaysAskedToBeUnloaded)
     senders->sent.clear();
     Click(panel->buttonUnEquipAttachment->Owner());
     EXPECT_TRUE(senders->sent.empty()) << "no weapon, nothing asked";
+}
+
+/// The reach from the inventory: the item view of a rifle opens the panel only while the player holds it (only a held
+/// rifle has a model to preview on), with a button for each slot the rifle has, and the opened panel fits by clicks.
+TEST_F(WeaponAttachments, TheViewOfAHeldRifleOpensThePanelOnItsSlotsAndFitsByClicks)
+{
+    panel->Hide();
+    const auto opener = Engine::FindObjectOfType<Korvane::UIWeaponAttachments>(true);
+    ASSERT_TRUE(opener) << "the panel of the HUD carries its opener";
+    EXPECT_FALSE(Korvane::UIWeaponAttachments::CanOpen(*weaponView)) << "the rifle in the bag has no model";
+    EXPECT_FALSE(opener->OpenFor(*weaponView));
+    EXPECT_FALSE(panel->IsVisible());
+
+    // The rifle held: its model, with the attachment component, under the playing character's object.
+    Engine::SceneObject& held = Engine::CreateObject("held rifle");
+    held.GetTransform().SetParent(&Korvane::GameInstance::PlayingCharacterEntity()->Owner().GetTransform());
+    held.AddComponent<Korvane::EquipmentEntity>().SetItem(weaponView->CharacterItem());
+    auto& model = held.AddComponent<Korvane::WeaponSocketAppearances>();
+    Korvane::WeaponSocketAppearances::SocketAttachmentPivot<Korvane::SocketEnhancerItem> option;
+    option.item = suppressor;
+    model.MuzzleSettings.options.push_back(option);
+    StepFrame();
+    ASSERT_TRUE(Korvane::UIWeaponAttachments::CanOpen(*weaponView));
+    ASSERT_TRUE(opener->OpenFor(*weaponView));
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_EQ(panel->WeaponSocket, Engine::RefTo(model));
+    EXPECT_EQ(panel->FromCharacterItem, opener->uiWeapon) << "the panel's own weapon view, not the source";
+    EXPECT_EQ(opener->uiWeapon->IndexOfData(), 4);
+    EXPECT_TRUE(opener->buttonSight->Owner().ActiveSelf());
+    EXPECT_TRUE(opener->buttonMuzzle->Owner().ActiveSelf());
+    EXPECT_FALSE(opener->buttonGrip->Owner().ActiveSelf());
+    EXPECT_FALSE(opener->buttonFlashLight->Owner().ActiveSelf());
+    EXPECT_FALSE(opener->buttonMagazine->Owner().ActiveSelf()) << "the model has no place for a magazine";
+    EXPECT_EQ(panel->SelectedSocketType(), Socket::Muzzle) << "the first slot of the rifle";
+
+    Click(opener->buttonSight->Owner());
+    EXPECT_EQ(panel->SelectedSocketType(), Socket::Sight);
+    EXPECT_TRUE(Listed().empty()) << "the held model offers no sight";
+    Click(opener->buttonMuzzle->Owner());
+    ASSERT_EQ(Listed().size(), 2u);
+    Click(Listed()[0]->Owner());
+    Click(panel->buttonEquipAttachment->Owner());
+    EXPECT_EQ(senders->sent, std::vector<std::string>{"EnhanceSocketItem"});
+    EXPECT_EQ(model.MuzzleSettings.CurrentDataId(), suppressor->DataId());
+    Engine::Destroy(held);
 }
 
 }  // namespace weapon_attachments_test
