@@ -1,0 +1,109 @@
+// The peer's `monster ID` line: what the side it runs on knows of one monster's walking: where it is and where it
+// heads, whether its agent stands on the navigation mesh of its scene, whether its behaviour runs (someone observes
+// it) and whether it made it home.
+#include "peer.h"
+
+#include "engine/navigation/crowd_agent.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/navigation_scene.h"
+#include "engine/net/network_identity.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "game/entities/monster/base_monster_character_entity.h"
+#include "game/entities/monster/monster_activity_component.h"
+#include "title/gameplay/general_z_activity_component.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace DravelPeer {
+namespace peer_monster_commands_cpp {
+
+using Json = nlohmann::ordered_json;
+
+Json Vec3(glm::vec3 v)
+{
+    return Json::array({v.x, v.y, v.z});
+}
+
+std::optional<unsigned long> Id(const std::string& word)
+{
+    try {
+        std::size_t used = 0;
+        const unsigned long value = std::stoul(word, &used);
+        if (used == word.size())
+            return value;
+    } catch (const std::exception&) {}
+    return std::nullopt;
+}
+
+std::optional<bool> ReachedHome(const Korvane::BaseMonsterCharacterEntity& monster)
+{
+    if (const auto stock = monster.GetComponent<Korvane::MonsterActivityComponent>())
+        return stock->ReachedSpawnPoint();
+    if (const auto zombie = monster.GetComponent<Dravel::GeneralZActivityComponent>())
+        return zombie->ReachedSpawnPoint();
+    return std::nullopt;
+}
+
+void Monster(const std::vector<std::string>& words)
+{
+    const std::optional<unsigned long> id = words.size() >= 2 ? Id(words[1]) : std::nullopt;
+    Json line{{"event", "monster"}, {"label", words.size() >= 3 ? words[2] : std::string()}};
+    Engine::Ref<Korvane::BaseMonsterCharacterEntity> monster;
+    if (id)
+        for (const auto& candidate : Engine::FindObjectsOfType<Korvane::BaseMonsterCharacterEntity>())
+            if (candidate && candidate->GetObjectId() == *id)
+                monster = candidate;
+    line["found"] = static_cast<bool>(monster);
+    if (!monster)
+        return Say(line.dump());
+    Engine::Scene& scene = monster->Owner().GetScene();
+    const Engine::NavigationScene* navigation = Engine::NavigationScene::Find(&scene);
+    const Engine::Ref<Engine::NavMeshAgent> walker = monster->GetComponent<Engine::NavMeshAgent>();
+    const Engine::Ref<Engine::CrowdAgent> agent = monster->GetComponent<Engine::CrowdAgent>();
+    line["scene"] = scene.Name();
+    line["position"] = Vec3(monster->GetTransform().Position());
+    line["spawnPosition"] = Vec3(monster->SpawnPosition());
+    const Engine::Ref<Korvane::BaseGameEntity> target = monster->GetTargetEntity();
+    line["target"] = target ? target->GetObjectId() : 0;
+    line["sceneHasMesh"] = navigation && const_cast<Engine::NavigationScene*>(navigation)->World().HasMesh();
+    line["onMesh"] = walker && walker->IsOnNavMesh();
+    line["walkerEnabled"] = walker && walker->IsActiveAndEnabled();
+    line["agentEnabled"] = agent && agent->IsActiveAndEnabled();
+    const auto binding = monster->GetComponent<Engine::CrowdAgentNavMesh>();
+    line["bindingEnabled"] = binding && binding->IsActiveAndEnabled();
+    Engine::NavMeshHit hit;
+    if (Engine::NavMesh::SamplePosition(monster->GetTransform().Position(), hit, 5.0f, Engine::NavMesh::AllAreas,
+                                        scene))
+        line["meshBelow"] = Vec3(hit.position);
+    line["nextPosition"] = walker ? Vec3(walker->NextPosition()) : Json();
+    line["hasPath"] = agent && agent->HasPath();
+    line["destination"] = agent ? Vec3(agent->Destination()) : Json();
+    line["speed"] = monster->CurrentMoveSpeed();
+    line["updating"] = monster->IsUpdateEntityComponents();
+    const Engine::Ref<Engine::NetworkIdentity> identity = monster->Identity();
+    line["subscribers"] = identity ? identity->SubscriberCount() : 0;
+    const std::optional<bool> home = ReachedHome(*monster);
+    line["reachedSpawnPoint"] = home ? Json(*home) : Json();
+    line["dead"] = monster->IsDead();
+    Say(line.dump());
+}
+
+}  // namespace peer_monster_commands_cpp
+
+bool RunMonsterCommand(const std::vector<std::string>& words)
+{
+    if (words[0] != "monster")
+        return false;
+    peer_monster_commands_cpp::Monster(words);
+    return true;
+}
+
+}  // namespace DravelPeer
