@@ -209,10 +209,7 @@ class MovementBetweenPeers(Scenario):
         noticed, _ = follow(host, lambda s: (next(c for c in s["characters"] if c["id"] == monster["id"])["target"]
                                              == guest_id), timeout=40, interval=0.3)
         self.assertIsNotNone(noticed, "the monster never noticed the guest")
-        # TODO(game/entities): the guest runs off round a house, the monster follows it, gives up and walks back
-        # to its spawn point (reachedSpawnPoint); and with no observer it runs no gated component and sends nothing.
-        # On the host the zombies take their target but never move at all (no wander, no chase, positions fixed
-        # over 20 s), so these steps wait for the monster movement to run on a headless host.
+        # The chase round an obstacle, the walk home and the rest while nobody observes it: monsters_peers.py.
 
     def test_buff_starving_death_drop_and_respawn(self):
         host, guest = self.pair("client")

@@ -1,6 +1,6 @@
-// The peer's `monster ID` line: what the side it runs on knows of one monster's walking: where it is and where it
-// heads, whether its agent stands on the navigation mesh of its scene, whether its behaviour runs (someone observes
-// it) and whether it made it home.
+// The peer's monster commands. `monster ID` tells what this side knows of one monster's walking: where it is and
+// where it heads, whether its agent stands on the navigation mesh of its scene, whether its behaviour runs (someone
+// observes it) and whether it made it home. `place-monster` gives it a new home on the host.
 #include "peer.h"
 
 #include "engine/navigation/crowd_agent.h"
@@ -68,6 +68,7 @@ void Monster(const std::vector<std::string>& words)
     const Engine::NavigationScene* navigation = Engine::NavigationScene::Find(&scene);
     const Engine::Ref<Engine::NavMeshAgent> walker = monster->GetComponent<Engine::NavMeshAgent>();
     const Engine::Ref<Engine::CrowdAgent> agent = monster->GetComponent<Engine::CrowdAgent>();
+    line["title"] = monster->EntityTitle();
     line["scene"] = scene.Name();
     line["position"] = Vec3(monster->GetTransform().Position());
     line["spawnPosition"] = Vec3(monster->SpawnPosition());
@@ -96,14 +97,47 @@ void Monster(const std::vector<std::string>& words)
     Say(line.dump());
 }
 
+void Reply(bool ok, const std::string& detail = {})
+{
+    Say(Json{{"event", "answer"}, {"command", "place-monster"}, {"ok", ok}, {"detail", detail}}.dump());
+}
+
+/// `place-monster ID X Z`, on the host: the monster is put at that place on the ground and makes it its home, as a
+/// map's author would have placed it.
+void PlaceMonster(const std::vector<std::string>& words)
+{
+    const std::optional<unsigned long> id = words.size() == 4 ? Id(words[1]) : std::nullopt;
+    std::optional<float> x, z;
+    try {
+        if (words.size() == 4)
+            x = std::stof(words[2]), z = std::stof(words[3]);
+    } catch (const std::exception&) {}
+    Engine::Ref<Korvane::BaseMonsterCharacterEntity> monster;
+    if (id)
+        for (const auto& candidate : Engine::FindObjectsOfType<Korvane::BaseMonsterCharacterEntity>())
+            if (candidate && candidate->GetObjectId() == *id)
+                monster = candidate;
+    if (!monster || !x || !z || !monster->IsServer() || !monster->SpawnRemotePrefab())
+        return Reply(false, "usage (on the host): place-monster ID X Z");
+    const glm::vec3 wanted(*x, monster->GetTransform().Position().y, *z);
+    glm::vec3 ground = wanted;
+    if (!monster->FindGroundedPosition(wanted + glm::vec3(0.0f, 2.0f, 0.0f), 10.0f, ground))
+        return Reply(false, "no ground there");
+    monster->SetSpawnArea(monster->SpawnArea(), *monster->SpawnRemotePrefab(), monster->SpawnLevel(), ground);
+    monster->StopMove();
+    monster->Teleport(ground, monster->GetTransform().Rotation(), false);
+    Reply(true);
+}
+
 }  // namespace peer_monster_commands_cpp
 
 bool RunMonsterCommand(const std::vector<std::string>& words)
 {
-    if (words[0] != "monster")
-        return false;
-    peer_monster_commands_cpp::Monster(words);
-    return true;
+    if (words[0] == "monster")
+        return peer_monster_commands_cpp::Monster(words), true;
+    if (words[0] == "place-monster")
+        return peer_monster_commands_cpp::PlaceMonster(words), true;
+    return false;
 }
 
 }  // namespace DravelPeer
