@@ -8,12 +8,17 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/navigation_scene.h"
 #include "engine/net/network_identity.h"
+#include "engine/scene/component.h"
 #include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/monster/monster_activity_component.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "title/gameplay/general_z_activity_component.h"
 
 #include <nlohmann/json.hpp>
@@ -129,12 +134,56 @@ void PlaceMonster(const std::vector<std::string>& words)
     Reply(true);
 }
 
+/// A movement mode key held down (sprint, walk, crouch): the controller asks for it every frame while it is held,
+/// as this does until `hold-extra none`.
+class HeldExtra : public Engine::Component {
+public:
+    Korvane::ExtraMovementState state = Korvane::ExtraMovementState::None;
+
+protected:
+    void Update() override
+    {
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> self = Korvane::GameInstance::PlayingCharacterEntity();
+        if (state != Korvane::ExtraMovementState::None && self)
+            self->SetExtraMovementState(state);
+    }
+};
+
+void HoldExtra(const std::vector<std::string>& words)
+{
+    using Korvane::ExtraMovementState;
+    static Engine::Ref<HeldExtra> held;
+    if (!held) {
+        Engine::SceneObject& object = Engine::CreateObject("Peer Held Extra");
+        Engine::SceneManager::KeepAcrossLoads(object);
+        held = Engine::RefTo(object.AddComponent<HeldExtra>());
+    }
+    const std::string word = words.size() >= 2 ? words[1] : std::string();
+    const std::optional<ExtraMovementState> state = word == "none"     ? std::optional(ExtraMovementState::None)
+                                                    : word == "sprint" ? std::optional(ExtraMovementState::IsSprinting)
+                                                    : word == "walk"   ? std::optional(ExtraMovementState::IsWalking)
+                                                    : word == "crouch" ? std::optional(ExtraMovementState::IsCrouching)
+                                                                       : std::nullopt;
+    const Engine::Ref<Korvane::BasePlayerCharacterEntity> self = Korvane::GameInstance::PlayingCharacterEntity();
+    if (!state || !self)
+        return Say(Json{{"event", "answer"},
+                        {"command", "hold-extra"},
+                        {"ok", false},
+                        {"detail", "usage: hold-extra none|sprint|walk|crouch"}}
+                       .dump());
+    held->state = *state;
+    self->SetExtraMovementState(*state);
+    Say(Json{{"event", "answer"}, {"command", "hold-extra"}, {"ok", true}, {"detail", ""}}.dump());
+}
+
 }  // namespace peer_monster_commands_cpp
 
 bool RunMonsterCommand(const std::vector<std::string>& words)
 {
     if (words[0] == "monster")
         return peer_monster_commands_cpp::Monster(words), true;
+    if (words[0] == "hold-extra")
+        return peer_monster_commands_cpp::HoldExtra(words), true;
     if (words[0] == "place-monster")
         return peer_monster_commands_cpp::PlaceMonster(words), true;
     return false;
