@@ -189,6 +189,24 @@ class MovementBetweenPeers(Scenario):
         self.assertLess(flat(mine, theirs), 1.5, f"the guest stands at {mine}, the host has it at {theirs}")
         self.assertGreater(mine[0], start[0] + 2.0, "the guest was pulled back to where it was")
 
+    def test_standing_guest_reporting_a_far_place_is_walked_there(self):
+        # Standing still, the guest reports itself 20 units west: the host walks its copy there at running speed,
+        # and the guest stays where it put itself.
+        host, guest = self.pair("client")
+        start = self.walk(host, guest, (6.0, -8.0), "to the open camp")["self"]["position"]
+        far = (start[0] - 20.0, start[1] + 0.3, start[2])
+        self.assertTrue(guest.ask(f"warp {far[0]} {far[1]} {far[2]}")["ok"])
+        time.sleep(0.5)
+        self.assertLess(flat(named(state(host), "Guest")["position"], start), 8.0, "the host moved it 20 units at once")
+        caught, track = follow(host, lambda s: flat(named(s, "Guest")["position"], far) < 1.0, timeout=20,
+                               interval=0.2)
+        self.assertIsNotNone(caught, f"the host never walked the guest there; last {named(track[-1], 'Guest')}")
+        for a, b in zip(track, track[1:]):
+            self.assertLess(flat(named(a, "Guest")["position"], named(b, "Guest")["position"]),
+                            12.0 * max(b["time"] - a["time"], 0.05) + 0.5)
+        self.assertLess(flat(state(guest)["self"]["position"], far), 0.5, "the guest was sent back")
+        self.assertNotIn(" error ", host.log())
+
     def test_sight_ends_beyond_eighty_units_and_bags_stay_private(self):
         host, guest = self.pair("client")
         near_guest = state(guest)
