@@ -13,6 +13,7 @@ from _play import Scenario, main
 WRECK = (-30.0, 2.5)
 HOME = (-30.6, 6.0)
 GUEST_SPOT = (-29.4, -1.0)
+CAMP = (12.0, 0.1, -6.0)
 # Beyond sight (80 units) of that home, for both players.
 FAR_GUEST = (40.0, 50.0)
 FAR_HOST = (30.0, 6.0, 72.0)
@@ -69,6 +70,8 @@ class MonstersBetweenPeers(Scenario):
         seen = guest.watch(lambda r: r["self"] and _peers.character_named(r, "Hostess"), timeout=30)
         self.assertTrue(seen and seen["self"], "the guest has no character")
         guest_id = state(guest)["self"]["id"]
+        # The host waits in the camp, a safe area where zombies take no one, so that only the guest is chased.
+        self.assertTrue(host.ask(f"warp {CAMP[0]} {CAMP[1]} {CAMP[2]}")["ok"])
         walkers = [c for c in state(host)["characters"] if "spawnPosition" in c and not c["dead"]
                    and monster(host, c["id"])["title"] == "Walker"]
         self.assertTrue(walkers, "the host has no walking zombie")
@@ -101,8 +104,8 @@ class MonstersBetweenPeers(Scenario):
                                            and flat(c["position"], me) < 3.0), None), 5)
         self.assertIsNotNone(seen_near, "the guest does not see the zombie at its side")
 
-        # The guest runs off east; the zombie gives up and walks back home, where it forgets the guest.
-        self.assertTrue(guest.ask("move -10 -8")["ok"])
+        # The guest runs off east into the camp; the zombie gives up and walks back home, where it forgets the guest.
+        self.assertTrue(guest.ask(f"move {CAMP[0] - 6} {CAMP[2]}")["ok"])
         home, track = follow(host, zombie, lambda m: m["reachedSpawnPoint"] and m["target"] == 0
                              and flat(m["position"], m["spawnPosition"]) < 2.5, timeout=40, interval=0.3)
         self.assertIsNotNone(home, f"the zombie did not walk home; last {track[-1]}")
