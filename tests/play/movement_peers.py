@@ -76,18 +76,37 @@ class MovementBetweenPeers(Scenario):
         self.assertIsNotNone(arrived, f"{label}: the host does not have the guest where it stopped")
         return there
 
+    def hold(self, host, guest, direction, seconds, label):
+        """Holds a direction key; the guest moves at the speed it should, its track never jumps back, and once the
+        key is let go the host has it where it stopped."""
+        start = state(guest)
+        self.assertTrue(guest.ask(f"key {direction[0]} {direction[1]}")["ok"])
+        _, track = follow(guest, lambda s: s["time"] - start["time"] > seconds, timeout=seconds + 5)
+        self.assertTrue(guest.ask("key stop")["ok"])
+        for before, after in zip([start, *track], track):
+            along = ((after["self"]["position"][0] - before["self"]["position"][0]) * direction[0]
+                     + (after["self"]["position"][2] - before["self"]["position"][2]) * direction[1])
+            self.assertGreater(along, -0.5, f"{label}: the guest was pulled back: "
+                               + str([(round(t["time"], 2), t["self"]["position"]) for t in [start, *track]]))
+        ran = flat(track[-1]["self"]["position"], start["self"]["position"])
+        self.assertGreater(ran / (track[-1]["time"] - start["time"]), 2.5, f"{label}: the guest hardly moved")
+        time.sleep(0.5)
+        mine = state(guest)["self"]["position"]
+        arrived, _ = follow(host, lambda s: flat(named(s, "Guest")["position"], mine) < 0.5, timeout=10)
+        self.assertIsNotNone(arrived, f"{label}: the host has the guest at {named(state(host), 'Guest')['position']}, "
+                             f"not at {mine}")
+
     def moves(self, mode, delay_ms=0):
         host, guest = self.pair(mode, delay_ms)
-        # Running: the guest runs across the camp (sprinting where the client moves itself).
-        # TODO(game/entities): sprinting and held keys under the server's rule. There the guest's own prediction
-        # runs about a third faster than the server's copy (4.2 against 3.2 units a second with a key held), so
-        # the two part and the guest is snapped back once they are 5 units apart.
-        sprint = mode == "client"
-        if sprint:
-            self.assertTrue(guest.ask("extra sprint")["ok"])
+        # Running: the guest sprints across the camp, the sprint key held as a player holds it.
+        self.assertTrue(guest.ask("hold-extra sprint")["ok"])
         self.walk(host, guest, (4.0, -6.0), "run")
-        if sprint:
-            self.assertTrue(guest.ask("extra none")["ok"])
+        self.assertTrue(guest.ask("hold-extra none")["ok"])
+        # Running with a key held over open ground, south and then east: the guest's own track is never pulled back.
+        self.assertTrue(guest.ask("hold-extra sprint")["ok"])
+        self.hold(host, guest, (0, -1), 2.0, "sprint south")
+        self.assertTrue(guest.ask("hold-extra none")["ok"])
+        self.hold(host, guest, (1, 0), 1.5, "run east")
 
         # A jump: the guest leaves the ground and lands; the host sees it in the air.
         ground = state(guest)["self"]["position"][1]
@@ -170,6 +189,24 @@ class MovementBetweenPeers(Scenario):
         self.assertLess(flat(mine, theirs), 1.5, f"the guest stands at {mine}, the host has it at {theirs}")
         self.assertGreater(mine[0], start[0] + 2.0, "the guest was pulled back to where it was")
 
+    def test_standing_guest_reporting_a_far_place_is_walked_there(self):
+        # Standing still, the guest reports itself 20 units west: the host walks its copy there at running speed,
+        # and the guest stays where it put itself.
+        host, guest = self.pair("client")
+        start = self.walk(host, guest, (6.0, -8.0), "to the open camp")["self"]["position"]
+        far = (start[0] - 20.0, start[1] + 0.3, start[2])
+        self.assertTrue(guest.ask(f"warp {far[0]} {far[1]} {far[2]}")["ok"])
+        time.sleep(0.5)
+        self.assertLess(flat(named(state(host), "Guest")["position"], start), 8.0, "the host moved it 20 units at once")
+        caught, track = follow(host, lambda s: flat(named(s, "Guest")["position"], far) < 1.0, timeout=20,
+                               interval=0.2)
+        self.assertIsNotNone(caught, f"the host never walked the guest there; last {named(track[-1], 'Guest')}")
+        for a, b in zip(track, track[1:]):
+            self.assertLess(flat(named(a, "Guest")["position"], named(b, "Guest")["position"]),
+                            12.0 * max(b["time"] - a["time"], 0.05) + 0.5)
+        self.assertLess(flat(state(guest)["self"]["position"], far), 0.5, "the guest was sent back")
+        self.assertNotIn(" error ", host.log())
+
     def test_sight_ends_beyond_eighty_units_and_bags_stay_private(self):
         host, guest = self.pair("client")
         near_guest = state(guest)
@@ -209,10 +246,7 @@ class MovementBetweenPeers(Scenario):
         noticed, _ = follow(host, lambda s: (next(c for c in s["characters"] if c["id"] == monster["id"])["target"]
                                              == guest_id), timeout=40, interval=0.3)
         self.assertIsNotNone(noticed, "the monster never noticed the guest")
-        # TODO(game/entities): the guest runs off round a house, the monster follows it, gives up and walks back
-        # to its spawn point (reachedSpawnPoint); and with no observer it runs no gated component and sends nothing.
-        # On the host the zombies take their target but never move at all (no wander, no chase, positions fixed
-        # over 20 s), so these steps wait for the monster movement to run on a headless host.
+        # The chase round an obstacle, the walk home and the rest while nobody observes it: monsters_peers.py.
 
     def test_buff_starving_death_drop_and_respawn(self):
         host, guest = self.pair("client")

@@ -89,6 +89,24 @@ protected:
         atServer.SendServerState(now);
     }
 
+    /// As Frame, but the guest sends its state only on every `sendEvery`-th frame, as a send rate below the frame
+    /// rate does.
+    void SparseFrame(Korvane::BaseGameEntity& atServer, Korvane::BaseGameEntity& atClient, int sendEvery)
+    {
+        StepFrame(1.0 / 30);
+        atServer.DoUpdate();
+        atClient.DoUpdate();
+        atServer.DoLateUpdate();
+        atClient.DoLateUpdate();
+        if (startTimestamp == 0)
+            startTimestamp = server->ServerTimestamp();
+        steppedSeconds += 1.0 / 30;
+        tickTimestamp = startTimestamp + std::llround(steppedSeconds * 1000.0);
+        if (++sparseFrames % sendEvery == 0)
+            atClient.SendClientState(tickTimestamp);
+        atServer.SendServerState(tickTimestamp);
+    }
+
     /// Steps frames of 1/30 s, each after `realMs` of wall time (for links that wait in real time).
     bool StepUntilInRealTime(const std::function<bool()>& done, int frames, int realMs = 33)
     {
@@ -147,6 +165,7 @@ protected:
     int64_t startTimestamp = 0;
     double steppedSeconds = 0;
     int64_t tickTimestamp = 0;
+    int sparseFrames = 0;
 };
 
 TEST_F(CharacterControllerMovementTest, AGuestRunsAndJumpsAndTheHostFollowsWithoutCorrectionInBothModes)
@@ -202,6 +221,34 @@ TEST_F(CharacterControllerMovementTest, WithADelayOf150MsTheHostStillFollowsWith
         guest.StopClient();
         host.StopServer();
         StepFrames(5);
+    }
+}
+
+TEST_F(CharacterControllerMovementTest, StoppedAtOnceTheServerStillWalksToWhereTheGuestStopped)
+{
+    // Under the server's rule a stop comes with the place where the guest stopped, which the host has not reached
+    // yet: it walks there before it stands, or the two would part by the last step for good.
+    walkerTemplate->GetComponent<Korvane::CharacterControllerEntityMovement>()->movementSecure =
+        Korvane::MovementSecure::ServerAuthoritative;
+    LocalManager* client = JoinWalkers();
+    const Engine::ConnectionId owner = server->ConnectionIds().back();
+    Engine::Ref<WalkingEntity> atServer = Spawn<WalkingEntity>(WalkerAsset, {0, 0, 0}, owner);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Mirror<WalkingEntity>(*client, atServer->GetObjectId())); }));
+    Engine::Ref<WalkingEntity> atClient = Mirror<WalkingEntity>(*client, atServer->GetObjectId());
+    for (int frame = 0; frame < 10; ++frame)
+        Frame(*atServer, *atClient);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        for (int frame = 0; frame < 21; ++frame) {
+            atClient->KeyMovement({0.0f, 0.0f, 1.0f}, MovementState::Forward);
+            SparseFrame(*atServer, *atClient, 4);
+        }
+        atClient->KeyMovement({0.0f, 0.0f, 0.0f}, MovementState::None);
+        atClient->StopMove();
+        for (int frame = 0; frame < 20; ++frame)
+            SparseFrame(*atServer, *atClient, 4);
+        EXPECT_GT(atClient->GetTransform().Position().z, 2.5f * static_cast<float>(run + 1));
+        EXPECT_NEAR(atServer->GetTransform().Position().z, atClient->GetTransform().Position().z, 0.02f);
     }
 }
 

@@ -5,8 +5,10 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/rotation.h"
+#include "engine/navigation/crowd_agent.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/object_lifetime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +144,35 @@ TEST_F(NavMovementTest, ACrowdAgentPlansItsOwnWayRoundTheWallAndStops)
     const Engine::Vec3 stopped = walker->GetTransform().Position();
     Frames(*walker, 10);
     EXPECT_LT(glm::length(walker->GetTransform().Position() - stopped), 0.05f);
+}
+
+TEST_F(NavMovementTest, AnAuthoredCrowdAgentWithoutItsWalkerStillWalksTheMesh)
+{
+    // Content lists components as written and adds no required siblings: the zombies' templates carry the crowd
+    // agent but not the mesh walker it moves through, and so stood where they spawned.
+    constexpr int32_t AuthoredAsset = 863;
+    Engine::SceneObject& authored = Engine::CreateTemplate("authored crowd walker");
+    authored.AddComponent<Engine::NetworkIdentity>().hashAssetId = AuthoredAsset;
+    authored.AddComponent<NavWalker>();
+    authored.AddComponent<Engine::CrowdAgent>();
+    Engine::DestroyImmediate(*authored.GetComponent<Engine::NavMeshAgent>());
+    ASSERT_FALSE(authored.GetComponent<Engine::NavMeshAgent>());
+    authored.AddComponent<Korvane::AgentNavEntityMovement>();
+    server->RegisterSpawnable(authored);
+
+    Engine::Ref<NavWalker> walker = Spawn<NavWalker>(AuthoredAsset, {-8, 0, -8});
+    ASSERT_TRUE(walker);
+    auto movement = walker->GetComponent<Korvane::AgentNavEntityMovement>();
+    ASSERT_TRUE(movement);
+    Frames(*walker, 2);
+    auto mesh = walker->GetComponent<Engine::NavMeshAgent>();
+    ASSERT_TRUE(mesh);
+    EXPECT_TRUE(mesh->IsOnNavMesh());
+    movement->PointClickMovement({-8, 0, -2});
+    Frames(*walker, 30 * 4);
+    const Engine::Vec3 end = walker->GetTransform().Position();
+    EXPECT_NEAR(end.x, -8.0f, 0.5f);
+    EXPECT_NEAR(end.z, -2.0f, 0.5f);
 }
 
 TEST_F(NavMovementTest, RotateToTargetSuspendsTheTurnForOneSecond)

@@ -28,6 +28,10 @@ void AgentNavEntityMovement::EntityAwake()
     _agentCylinder = GetComponent<Engine::CrowdAgentCylinder>();
     if (!_agentCylinder)
         _agentCylinder = Engine::Ref<Engine::CrowdAgentCylinder>(Owner().AddComponent<Engine::CrowdAgentCylinder>());
+    // The agent walks the mesh through this sibling. An authored template carries only what it lists (the agent's
+    // required siblings are added only when it is added by code): without it the agent would never join the mesh.
+    if (!GetComponent<Engine::NavMeshAgent>())
+        Owner().AddComponent<Engine::NavMeshAgent>();
     DisableNetworkTransform();
     InitAngles();
 }

@@ -237,7 +237,20 @@ void BuiltInEntityMovementFunctions3D::ReadMovementInputAtServer(int64_t peerTim
         }
     }
     if (EntityMovementInputStateExtensions::Has(inputState, EntityMovementInputState::IsStopped)) {
-        _navPaths.reset();
+        // A stop carries the place where the owner stopped. This copy follows a send tick behind: dropping the way
+        // there would leave it short by that step, and the next run starts from the gap, so the two part a step more
+        // with every stop. It walks that last stretch and stands.
+        const bool stoppedElsewhere =
+            EntityMovementInputStateExtensions::Has(inputState, EntityMovementInputState::PositionChanged) &&
+            built_in_entity_movement_3d_network::HorizontalDistance(Position(), input.Position) >
+                s_minDistanceToSimulateMovement &&
+            (!UseRootMotion() || MovementStateExtensions::HasDirectionMovement(input.MovementState));
+        if (stoppedElsewhere) {
+            _simulatingKeyMovement = true;
+            _navPaths = std::deque<Engine::Vec3>{input.Position};
+        } else {
+            _navPaths.reset();
+        }
         _lagMoveSpeedRate.reset();
     }
     _acceptedPositionTimestamp = peerTimestamp;

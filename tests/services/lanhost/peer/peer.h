@@ -23,6 +23,10 @@ bool RunMovementCommand(const std::vector<std::string>& words);
 /// report on the last attack); false when the command is none of these.
 bool RunCombatCommand(const std::vector<std::string>& words);
 
+/// Runs `monster ID [LABEL]` (one `monster` line on how that monster walks on this side) and `place-monster ID X Z`
+/// (host only: a new home for it); false for other commands.
+bool RunMonsterCommand(const std::vector<std::string>& words);
+
 /// What the playing peer sees now: its own character, the server's info, the map, the time of day and every
 /// character and drop in view.
 std::string ReportLine(const std::string& label);
