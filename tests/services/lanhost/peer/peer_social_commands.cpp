@@ -167,6 +167,14 @@ std::string SocialLine(const Korvane::BasePlayerCharacterEntity& self)
                             {"owner", entry.first.storageOwnerId},
                             {"items", Items(entry.second)}});
     line["storages"] = storages;
+    Json offers = Json::array();
+    for (const auto& [dataId, offer] : Korvane::GameInstance::CashShopItems())
+        offers.push_back(offer ? offer->Id() : std::string());
+    line["cashShop"] = offers;
+    Json gachas = Json::array();
+    for (const auto& [dataId, gacha] : Korvane::GameInstance::Gachas())
+        gachas.push_back(gacha ? gacha->Id() : std::string());
+    line["gachas"] = gachas;
     return line.dump();
 }
 
