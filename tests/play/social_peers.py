@@ -256,8 +256,9 @@ class SocialBetweenPeers(Scenario):
         self.refused(self.guest, "storage-open guild", "UI_ERROR_CANNOT_ACCESS_STORAGE")
         self.refused(self.host, "storage-open guild", "UI_ERROR_CANNOT_ACCESS_STORAGE")
         # TODO(engine/physics): in the camp's safe area the leader stores an item, the member sees it and its role
-        # may neither take nor add, and the leader takes it back. A character that walks into the camp is never told
-        # it entered the safe area (its character controller meets no trigger), so no storage opens on the map.
+        # may neither take nor add, and the leader takes it back. Each scene has a physics world of its own, and the
+        # camp's safe area lies in the map's additively loaded world scene while the players are in its main scene,
+        # so a character that walks into the camp never meets the area's trigger and no storage opens on the map.
 
 
 if __name__ == "__main__":
