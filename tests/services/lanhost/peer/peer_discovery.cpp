@@ -1,5 +1,6 @@
 #include "peer.h"
 
+#include "engine/base/object.h"
 #include "engine/net/lan_discovery.h"
 #include "engine/net/lan_discovery_component.h"
 #include "game/network/base_game_network_manager.h"
@@ -21,11 +22,8 @@ std::optional<std::string> DiscoverHost(const std::string& announcement, double 
     discovery.onHostFound.AddListener(listener, [&](const std::string& address, std::uint16_t port,
                                                     const std::string& text) {
         const std::optional<Korvane::DiscoveryData> data = Korvane::DiscoveryData::FromJson(text);
-        Say(nlohmann::ordered_json{{"event", "heard"},
-                                   {"address", address},
-                                   {"port", port},
-                                   {"text", text},
-                                   {"readable", data.has_value()}}
+        Say(nlohmann::ordered_json{
+            {"event", "heard"}, {"address", address}, {"port", port}, {"text", text}, {"readable", data.has_value()}}
                 .dump());
         // The host also announces on the network's broadcast; its loopback announcement keeps the game on this
         // machine.

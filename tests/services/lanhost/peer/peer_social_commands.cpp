@@ -53,9 +53,9 @@ std::optional<long long> Whole(const std::string& word)
 /// The callback of a request whose response action runs as the client's screens would run it, and whose outcome
 /// becomes the answer line of `command`.
 template <class Response>
-Engine::ResponseHandler<Response> Reply(
-    const std::string& command,
-    void (*action)(Engine::ResponseHandlerData&, Engine::ResponseCode, const Response&))
+Engine::ResponseHandler<Response> Reply(const std::string& command,
+                                        void (*action)(Engine::ResponseHandlerData&, Engine::ResponseCode,
+                                                       const Response&))
 {
     return [command, action](Engine::ResponseHandlerData& data, Engine::ResponseCode code, const Response& response) {
         action(data, code, response);
@@ -144,7 +144,9 @@ std::string SocialLine(const Korvane::BasePlayerCharacterEntity& self)
               {"safeArea", self.CurrentSafeArea()}};
     Json party;
     if (const std::shared_ptr<Korvane::PartyData>& joined = Korvane::GameInstance::JoinedParty())
-        party = {{"id", joined->id}, {"leader", joined->leaderId}, {"members", joined->GetMemberIds()},
+        party = {{"id", joined->id},
+                 {"leader", joined->leaderId},
+                 {"members", joined->GetMemberIds()},
                  {"shareExp", joined->shareExp}};
     line["party"] = party;
     Json guild;
@@ -258,8 +260,7 @@ bool Run(const std::string& line, const std::vector<std::string>& words, Korvane
     } else if (command == "party-invite" && party && words.size() == 2) {
         K::RequestSendPartyInvitationMessage request;
         request.inviteeId = PlayerIdByName(words[1]);
-        party->RequestSendPartyInvitation(request,
-                                          Reply(command, &K::ClientPartyActions::ResponseSendPartyInvitation));
+        party->RequestSendPartyInvitation(request, Reply(command, &K::ClientPartyActions::ResponseSendPartyInvitation));
     } else if (command == "party-accept" && party) {
         K::RequestAcceptPartyInvitationMessage request;
         request.partyId = Pending().party.PartyId;
@@ -275,8 +276,7 @@ bool Run(const std::string& line, const std::vector<std::string>& words, Korvane
     } else if (command == "guild-invite" && guild && words.size() == 2) {
         K::RequestSendGuildInvitationMessage request;
         request.inviteeId = PlayerIdByName(words[1]);
-        guild->RequestSendGuildInvitation(request,
-                                          Reply(command, &K::ClientGuildActions::ResponseSendGuildInvitation));
+        guild->RequestSendGuildInvitation(request, Reply(command, &K::ClientGuildActions::ResponseSendGuildInvitation));
     } else if (command == "guild-accept" && guild) {
         K::RequestAcceptGuildInvitationMessage request;
         request.guildId = Pending().guild.GuildId;
@@ -323,8 +323,8 @@ bool Run(const std::string& line, const std::vector<std::string>& words, Korvane
             request.storageItemAmount = static_cast<std::int32_t>(*Whole(words[3]));
             request.inventoryItemIndex = -1;
             request.inventoryType = K::InventoryType::NonEquipItems;
-            storage->RequestMoveItemFromStorage(
-                request, Reply(command, &K::ClientStorageActions::ResponseMoveItemFromStorage));
+            storage->RequestMoveItemFromStorage(request,
+                                                Reply(command, &K::ClientStorageActions::ResponseMoveItemFromStorage));
         }
     } else if (command == "cash-package" && shop && words.size() == 2) {
         // What a store's purchase would confirm: the package's cash is added by the host.
@@ -355,9 +355,9 @@ bool Run(const std::string& line, const std::vector<std::string>& words, Korvane
 bool RunSocialCommand(const std::string& line, const std::vector<std::string>& words)
 {
     static const std::vector<std::string> commands = {
-        "social",       "chat-forged",   "party-create",   "party-invite", "party-accept",  "party-leave",
-        "guild-create", "guild-invite",  "guild-accept",   "guild-deposit", "guild-withdraw", "storage-open",
-        "storage-close", "storage-put",  "storage-take",   "cash-package", "cash-buy",       "gacha-open"};
+        "social",        "chat-forged",  "party-create", "party-invite",  "party-accept",   "party-leave",
+        "guild-create",  "guild-invite", "guild-accept", "guild-deposit", "guild-withdraw", "storage-open",
+        "storage-close", "storage-put",  "storage-take", "cash-package",  "cash-buy",       "gacha-open"};
     peer_social_commands_cpp::Watch();
     if (!words.empty() && words[0] == "announcement") {
         Say(AnnouncementLine());
