@@ -211,8 +211,9 @@ class SocialBetweenPeers(Scenario):
         guest.process.wait(timeout=30)
         self.assertIsNone(_peers.character_named(host.watch(lambda r: not _peers.character_named(r, GUEST),
                                                             timeout=15), GUEST))
-        guest_files = b"".join(p.read_bytes() for p in (self.folder / GUEST).rglob("*") if p.is_file())
-        host_files = b"".join(p.read_bytes() for p in (self.folder / HOST).rglob("*") if p.is_file())
+        # The saves, not the logs (which name whoever came and went).
+        guest_files = b"".join(p.read_bytes() for p in (self.folder / GUEST).rglob("*.sav"))
+        host_files = b"".join(p.read_bytes() for p in (self.folder / HOST).rglob("*.sav"))
         self.assertIn(GUEST.encode(), guest_files, "the guest's folder holds no character of its own")
         self.assertIn(progress["id"].encode(), guest_files)
         self.assertNotIn(progress["id"].encode(), host_files, "the host's folder holds the guest's character")
