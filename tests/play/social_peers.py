@@ -91,6 +91,15 @@ class SocialBetweenPeers(Scenario):
                 self.assertIsNone(line, f"{peer.name} heard '{text}': {line}")
 
     def test_a_party_a_guild_chat_and_the_shops_between_two_players_who_keep_their_own_progress(self):
+        try:
+            self.play_together()
+        except AssertionError as failure:
+            # What both said and heard last, for a failure to be read afterwards.
+            told = "\n".join(f"--- {peer.name}\n" + "\n".join(peer.transcript[-25:])[-5000:]
+                             for peer in (self.host, self.guest))
+            raise AssertionError(f"{failure}\n{told}") from None
+
+    def play_together(self):
         host, guest = self.host, self.guest
         seen = guest.watch(lambda r: r["self"] and _peers.character_named(r, HOST), timeout=20)
         self.assertIsNotNone(_peers.character_named(seen, HOST), "the guest does not see the host")
