@@ -1,3 +1,4 @@
+#include "game/data/items/cash_shop.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/scene_loading_view.h"
 #include "game/rules/social_system_setting.h"
@@ -247,9 +248,9 @@ void GameInstance::Start()
     }
     if (Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse()) {
         const std::initializer_list<const Engine::Object*> held = {
-            gameDatabase.Get(),     gameplayRule.Get(), messageManager.Get(),
-            inventoryManager.Get(), gmCommands.Get(),   dayNightTimeUpdater.Get(),
-            saveSystem.Get(),       npcDatabase.Get(),  warpPortalDatabase.Get()};
+            gameDatabase.Get(),       gameplayRule.Get(),        messageManager.Get(), inventoryManager.Get(),
+            gmCommands.Get(),         dayNightTimeUpdater.Get(), saveSystem.Get(),     npcDatabase.Get(),
+            warpPortalDatabase.Get(), cashShopDatabase.Get()};
         for (const Engine::Object* asset : held) {
             std::string key = asset ? catalog->KeyOf(*asset) : std::string();
             if (key.empty() || std::find(_heldAssetKeys.begin(), _heldAssetKeys.end(), key) != _heldAssetKeys.end())

@@ -8,6 +8,7 @@
 #include "game/data/faction.h"
 #include "game/data/items/ammo_type.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/cash_shop.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/harvestable.h"
 #include "game/data/items/item_craft.h"
@@ -138,12 +139,13 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             RegisterAs<BaseMapInfo>(asset, &GameInstance::AddMapInfos) ||
             RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
             RegisterAs<Harvestable>(asset, &GameInstance::AddHarvestables) ||
-            RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) || RegisterNpcs(asset) ||
-            RegisterWarpPortals(asset) || static_cast<bool>(asset.As<ExpTable>()) ||
-            static_cast<bool>(asset.As<ItemRefine>()) || static_cast<bool>(asset.As<DamageInfo>()) ||
-            static_cast<bool>(asset.As<BaseWeaponAbility>()) || static_cast<bool>(asset.As<ItemDropTable>()) ||
-            static_cast<bool>(asset.As<ItemRandomByWeightTable>()) ||
-            static_cast<bool>(asset.As<BaseCharacterSoundData>());
+            RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) ||
+            RegisterAs<Gacha>(asset, &GameInstance::AddGachas) || RegisterNpcs(asset) || RegisterWarpPortals(asset) ||
+            static_cast<bool>(asset.As<ExpTable>()) || static_cast<bool>(asset.As<ItemRefine>()) ||
+            static_cast<bool>(asset.As<DamageInfo>()) || static_cast<bool>(asset.As<BaseWeaponAbility>()) ||
+            static_cast<bool>(asset.As<ItemDropTable>()) || static_cast<bool>(asset.As<ItemRandomByWeightTable>()) ||
+            static_cast<bool>(asset.As<BaseCharacterSoundData>()) || static_cast<bool>(asset.As<CashShopItem>()) ||
+            static_cast<bool>(asset.As<CashShopDatabase>());
         EXPECT_TRUE(registered) << "no registry takes " << key;
     }
     EXPECT_EQ(log.Lines(), std::vector<std::string>());

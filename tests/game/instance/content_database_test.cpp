@@ -6,6 +6,7 @@
 #include "engine/ui/font.h"
 #include "game/data/base_game_data.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/cash_shop.h"
 #include "game/data/settings/warp_portal_database.h"
 #include "game/data/world/npc_dialog_base.h"
 #include "game/instance/game_database.h"
@@ -67,11 +68,11 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
     }
     // Reached through what refers to them: sets, refine tables and abilities from items, drop tables from monsters,
     // experience tables from character classes, damage descriptions from weapon types, dialogs from the NPC
-    // placements, the placements from the NPC database setting, the portals from the warp portal setting, and sound
-    // sets from the characters that use them.
+    // placements, the placements from the NPC database setting, the portals from the warp portal setting, the cash
+    // shop's offers from its setting, and sound sets from the characters that use them.
     const std::set<std::string> reachedOnly{
-        "equipment_sets", "item_refines", "weapon_abilities", "drop_tables",  "npc_dialogs",
-        "npcs",           "exp_tables",   "damage_infos",     "warp_portals", "character_sounds"};
+        "equipment_sets", "item_refines", "weapon_abilities", "drop_tables",      "npc_dialogs", "npcs",
+        "exp_tables",     "damage_infos", "warp_portals",     "character_sounds", "cash_shop"};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ContentRoot() / "data")) {
         const std::string key = std::filesystem::relative(entry.path(), ContentRoot()).generic_string();
         if (!entry.is_regular_file() || reachedOnly.contains(entry.path().parent_path().filename().string()))
@@ -98,6 +99,15 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
     EXPECT_TRUE(instance->GameplayRule()) << "the authored gameplay rule went with the first scene";
     EXPECT_TRUE(instance->npcDatabase);
     EXPECT_TRUE(instance->warpPortalDatabase);
+    // The cash shop's offers were registered from the first scene's setting; gone with it, every offer would read
+    // as no item.
+    ASSERT_TRUE(instance->cashShopDatabase);
+    EXPECT_EQ(GameInstance::CashShopItems().size(), instance->cashShopDatabase->cashShopItems.size());
+    for (const auto& [dataId, offer] : GameInstance::CashShopItems()) {
+        ASSERT_TRUE(offer) << "a cash shop offer went with the first scene";
+        EXPECT_EQ(offer->DataId(), dataId) << offer->Id();
+    }
+    EXPECT_FALSE(GameInstance::Gachas().empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ bool RunCombatCommand(const std::vector<std::string>& words);
 /// Runs `monster ID [LABEL]` (one `monster` line on how that monster walks on this side) and `place-monster ID X Z`
 /// (host only: a new home for it); false for other commands.
 bool RunMonsterCommand(const std::vector<std::string>& words);
+/// Runs the party, guild, bank, storage, cash shop and gacha commands, `social` (the groups and currencies as this
+/// client knows them) and `chat-forged`; false when the command is none of these. Its first call starts telling
+/// the invitations this client receives.
+bool RunSocialCommand(const std::string& line, const std::vector<std::string>& words);
+
+/// Listens for LAN announcements, as the home screen's list does, until one with exactly this text is heard from a
+/// loopback address (its sender's address) or the time is up (none). Each announcement heard becomes a `heard` line.
+std::optional<std::string> DiscoverHost(const std::string& announcement, double seconds);
+
+/// The `announcement` line: whether this host announces its game and the text it announces.
+std::string AnnouncementLine();
 
 /// What the playing peer sees now: its own character, the server's info, the map, the time of day and every
 /// character and drop in view.

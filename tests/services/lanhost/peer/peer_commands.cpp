@@ -234,7 +234,8 @@ void RunCommand(const std::string& line)
         Answer("quit", true);
         return Dravel::RequestQuit();
     }
-    if (RunMovementCommand(words) || RunCombatCommand(words) || RunMonsterCommand(words))
+    if (RunMovementCommand(words) || RunCombatCommand(words) || RunMonsterCommand(words) ||
+        RunSocialCommand(line, words))
         return;
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> self = Korvane::GameInstance::PlayingCharacterEntity();
     if (!self)

@@ -39,12 +39,25 @@ int Main(int argc, char** argv)
 {
     std::vector<std::string> args;
     int port = 0;
+    std::string announcement;
     for (int index = 1; index < argc; ++index) {
         const std::string arg = argv[index];
         if (arg == "--port" && index + 1 < argc)
             port = std::atoi(argv[++index]);
+        else if (arg == "--discover" && index + 1 < argc)
+            announcement = argv[++index];
         else
             args.push_back(arg);
+    }
+    // `--discover TEXT`: join the host heard announcing that text, at the address it was heard from.
+    if (!announcement.empty()) {
+        const std::optional<std::string> address = DravelPeer::DiscoverHost(announcement, 30);
+        if (!address) {
+            std::fprintf(stderr, "dravel_peer: no host announced %s\n", announcement.c_str());
+            return 1;
+        }
+        DravelPeer::Say(R"({"event":"found","address":")" + *address + R"("})");
+        args.insert(args.end(), {"--join", *address});
     }
     args.emplace_back("--headless");
     const Dravel::ArgumentEnvironment environment = Dravel::ArgumentEnvironment::FromProcess();

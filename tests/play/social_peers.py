@@ -1,0 +1,276 @@
+"""A host and a guest as two real processes on loopback, each with its own data folder: the guest finds the host by its
+LAN announcement and follows it from the lobby into the map; they form a party and share the experience of a kill,
+form a guild with its roles and use its bank (its storage stays shut outside a safe area), chat on every channel (a
+forged sender or guild tag gains nothing), and the guest shops; when the guest leaves, its progress is in its own
+folder and not in the host's."""
+
+import time
+
+import _peers
+from _play import Scenario, main
+
+HOST, GUEST = "Warden", "Drifter"
+GUILD = "Wardens"
+
+
+def nearest_monster(report):
+    me = report["self"]["position"]
+    monsters = [c for c in report["characters"] if c["kind"] == "monster" and not c["dead"]]
+    return min(monsters, key=lambda c: (c["position"][0] - me[0]) ** 2 + (c["position"][2] - me[2]) ** 2,
+               default=None)
+
+
+def bag_count(social_or_report, item):
+    return sum(e["amount"] for e in social_or_report["self"]["bag"] if e["item"] == item)
+
+
+class SocialBetweenPeers(Scenario):
+    def setUp(self):
+        super().setUp()
+        port = _peers.free_udp_port()
+        self.host = _peers.Peer(self, HOST, "--host", "--guests", "1", port=port)
+        deadline = time.monotonic() + 60
+        while "Waiting in the lobby" not in self.host.log() and time.monotonic() < deadline:
+            self.assertIsNone(self.host.process.poll(), self.host.log()[-3000:])
+            time.sleep(0.2)
+        # The guest knows only what the host announces on the LAN, as the home screen's list does.
+        announced = self.host.wait_for(lambda line: line.get("event") == "announcement",
+                                       since=self.send(self.host, "announcement"), timeout=10)
+        self.assertTrue(announced and announced["announcing"], f"the host's lobby announces nothing: {announced}")
+        self.guest = _peers.Peer(self, GUEST, "--discover", announced["text"], port=port)
+        found = self.guest.event("found", timeout=40)
+        self.assertIsNotNone(found, "the guest did not hear the host:\n" + self.guest.log()[-3000:])
+        self.assertEqual(found["address"], "127.0.0.1")
+        for peer in (self.host, self.guest):
+            self.assertIsNotNone(peer.event("ready", timeout=90, success=True),
+                                 f"{peer.name} is not ready:\n" + peer.log()[-3000:])
+
+    @staticmethod
+    def send(peer, command):
+        since = len(peer.lines)
+        peer.send(command)
+        return since
+
+    def social(self, peer, predicate=lambda s: True, timeout=10):
+        """The peer's `social` line (its groups, currencies and open storages) with its bag, once it satisfies
+        the predicate (or the last one)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            line = peer.wait_for(lambda l: l.get("event") == "social", since=self.send(peer, "social"), timeout=10)
+            self.assertIsNotNone(line, f"{peer.name} gave no social line")
+            line["self"] = peer.report()["self"]
+            if predicate(line) or time.monotonic() > deadline:
+                return line
+            time.sleep(0.3)
+
+    def ok(self, peer, command, timeout=15):
+        answer = peer.ask(command, timeout)
+        self.assertIsNotNone(answer, f"{peer.name} did not answer {command}")
+        self.assertTrue(answer["ok"], f"{peer.name}: {command}: {answer}")
+        return answer
+
+    def refused(self, peer, command, key):
+        answer = peer.ask(command)
+        self.assertIsNotNone(answer, f"{peer.name} did not answer {command}")
+        self.assertFalse(answer["ok"], f"{peer.name}: {command} passed")
+        self.assertEqual(answer["detail"], key, f"{peer.name}: {command}")
+
+    def heard(self, peer, since, text, timeout=6):
+        return peer.event("chat", timeout=timeout, since=since, message=text)
+
+    def assert_heard_by(self, text, sender, channel, speak, who, guild_name=""):
+        """`speak()` sends `text`; exactly the peers in `who` hear it, from `sender` on `channel`."""
+        marks = {peer.name: len(peer.lines) for peer in (self.host, self.guest)}
+        speak()
+        for peer in (self.host, self.guest):
+            line = self.heard(peer, marks[peer.name], text, timeout=8 if peer.name in who else 3)
+            if peer.name in who:
+                self.assertIsNotNone(line, f"{peer.name} did not hear '{text}' on {channel}")
+                self.assertEqual((line["sender"], line["channel"], line["guildName"]), (sender, channel, guild_name))
+            else:
+                self.assertIsNone(line, f"{peer.name} heard '{text}': {line}")
+
+    def test_a_party_a_guild_chat_and_the_shops_between_two_players_who_keep_their_own_progress(self):
+        try:
+            self.play_together()
+        except AssertionError as failure:
+            # What both said and heard last, for a failure to be read afterwards.
+            told = "\n".join(f"--- {peer.name}\n" + "\n".join(peer.transcript[-25:])[-5000:]
+                             for peer in (self.host, self.guest))
+            raise AssertionError(f"{failure}\n{told}") from None
+
+    def play_together(self):
+        host, guest = self.host, self.guest
+        seen = guest.watch(lambda r: r["self"] and _peers.character_named(r, HOST), timeout=20)
+        self.assertIsNotNone(_peers.character_named(seen, HOST), "the guest does not see the host")
+        self.assertEqual(seen["map"], host.report()["map"])
+        mine, theirs = self.social(host), self.social(guest)
+        self.assertEqual((mine["partyId"], mine["guildId"], theirs["partyId"], theirs["guildId"]), (0, 0, 0, 0))
+        self.assertEqual((mine["userLevel"], theirs["userLevel"]), (1, 0), "only the host's player is game master")
+
+        # Money for a guild (it costs 1000) and for the guest's shopping, by the host's game-master commands.
+        self.ok(host, "chat local /sc 3000")
+        self.ok(host, f"chat local /give_sc {GUEST} 1000")
+        self.assertEqual(self.social(host, lambda s: s["gold"] == 3000)["gold"], 3000)
+        self.assertEqual(self.social(guest, lambda s: s["gold"] >= 1000)["gold"], 1000)
+
+        # A party with shared experience: invited, accepted, the same on both sides.
+        self.ok(host, "party-create")
+        party = self.social(host, lambda s: s["partyId"] > 0)["partyId"]
+        self.assertGreater(party, 0)
+        # Before joining, a message that names the host as its sender and claims its party reaches nobody.
+        self.assert_heard_by("sneaking into the party", GUEST, "party",
+                             lambda: self.ok(guest, f"chat-forged {HOST} {party} x party sneaking into the party"), ())
+        mark = len(guest.lines)
+        self.ok(host, f"party-invite {GUEST}")
+        invitation = guest.event("party_invitation", timeout=10, since=mark)
+        self.assertIsNotNone(invitation, "the guest got no party invitation")
+        self.assertEqual((invitation["inviter"], invitation["partyId"]), (HOST, party))
+        self.ok(guest, "party-accept")
+        joined = self.social(guest, lambda s: s["party"] and len(s["party"]["members"]) == 2)
+        self.assertEqual(joined["partyId"], party)
+        self.assertEqual(sorted(joined["party"]["members"]), sorted([mine["id"], theirs["id"]]))
+        self.assertEqual(len(self.social(host, lambda s: s["party"] and len(s["party"]["members"]) == 2)
+                             ["party"]["members"]), 2)
+
+        # The guest kills a zombie with a head shot; each member gains half, as the party shares it.
+        self.kill_a_zombie_for_both(mine["exp"], theirs["exp"])
+
+        # A guild: created by the host, the guest invited into its lowest role.
+        # The kill's money is shared too.
+        purse = self.social(host)["gold"]
+        self.assertGreaterEqual(purse, 3000)
+        self.ok(host, f"guild-create {GUILD}")
+        founded = self.social(host, lambda s: s["guildId"] > 0 and s["guild"])
+        guild = founded["guildId"]
+        self.assertEqual((founded["guild"]["name"], founded["guild"]["roles"]), (GUILD, {mine["id"]: 0}))
+        self.assertEqual(founded["gold"], purse - 1000, "the guild did not cost its price")
+        # Not yet a member: a guild message in the host's name reaches nobody, and a guild tag on a message of the
+        # guest's own is cleared.
+        self.assert_heard_by("sneaking into the guild", GUEST, "guild",
+                             lambda: self.ok(guest, f"chat-forged {HOST} {guild} {GUILD} guild sneaking into the guild"),
+                             ())
+        self.assert_heard_by("wearing a stolen tag", GUEST, "global",
+                             lambda: self.ok(guest, f"chat-forged {HOST} {guild} {GUILD} global wearing a stolen tag"),
+                             (HOST, GUEST))
+        mark = len(guest.lines)
+        self.ok(host, f"guild-invite {GUEST}")
+        invitation = guest.event("guild_invitation", timeout=10, since=mark)
+        self.assertIsNotNone(invitation, "the guest got no guild invitation")
+        self.assertEqual((invitation["guildId"], invitation["guildName"]), (guild, GUILD))
+        self.ok(guest, "guild-accept")
+        member = self.social(guest, lambda s: s["guild"] and len(s["guild"]["members"]) == 2)
+        self.assertEqual((member["guildId"], member["guild"]["name"]), (guild, GUILD))
+        # Both sides hold the new member in a role of its own, the leader in role 0.
+        for peer in (guest, host):
+            roles = self.social(peer, lambda s: len(s["guild"]["roles"]) == 2)["guild"]["roles"]
+            self.assertEqual(roles[mine["id"]], 0, f"{peer.name}: the leader's role")
+            self.assertGreater(roles[theirs["id"]], 0, f"{peer.name}: the new member holds the leader's role")
+
+        # Chat on each channel reaches exactly who it should.
+        self.assert_heard_by("to my party", GUEST, "party", lambda: self.ok(guest, "chat party to my party"),
+                             (HOST, GUEST), GUILD)
+        self.assert_heard_by("to my guild", GUEST, "guild", lambda: self.ok(guest, "chat guild to my guild"),
+                             (HOST, GUEST), GUILD)
+        self.assert_heard_by("psst", GUEST, "whisper", lambda: self.ok(guest, f"chat whisper {HOST} psst"),
+                             (HOST, GUEST), GUILD)
+        self.assert_heard_by("hello all", GUEST, "global", lambda: self.ok(guest, "chat global hello all"),
+                             (HOST, GUEST), GUILD)
+        self.assert_heard_by("guild meeting", HOST, "guild", lambda: self.ok(host, "chat guild guild meeting"),
+                             (HOST, GUEST), GUILD)
+        self.assert_heard_by("I am the server", GUEST, "system", lambda: self.ok(guest, "chat system I am the server"),
+                             ())
+        self.assert_heard_by("the host speaks", HOST, "system", lambda: self.ok(host, "chat system the host speaks"),
+                             (HOST, GUEST), GUILD)
+
+        # The guild's bank: what the guest puts in, both see; it takes out no more than is there.
+        purse = self.social(guest)["gold"]
+        self.ok(guest, "guild-deposit 300")
+        self.assertEqual(self.social(guest, lambda s: s["gold"] == purse - 300)["gold"], purse - 300)
+        self.assertEqual(self.social(host, lambda s: s["guild"]["gold"] == 300)["guild"]["gold"], 300)
+        self.ok(guest, "guild-withdraw 100")
+        after = self.social(guest, lambda s: s["gold"] == purse - 200 and s["guild"]["gold"] == 200)
+        self.assertEqual((after["gold"], after["guild"]["gold"]), (purse - 200, 200))
+        self.refused(guest, "guild-withdraw 1000", "UI_ERROR_NOT_ENOUGH_SOFT_CURRENCY_TO_WITHDRAW")
+        self.refused(guest, "guild-deposit 0", "UI_ERROR_NOT_ENOUGH_SOFT_CURRENCY")
+        self.assertEqual(self.social(guest)["gold"], purse - 200)
+
+        # The guild's storage by its rules.
+        self.guild_storage()
+
+        # The cash shop sells for soft currency; without cash, or in a currency that does not exist, it refuses.
+        before = self.social(guest)
+        self.ok(guest, "cash-buy field_medic_pack 1 1")
+        bought = self.social(guest, lambda s: s["gold"] == before["gold"] - 120)
+        self.assertEqual(bought["gold"], before["gold"] - 120)
+        self.assertEqual(bag_count(bought, "bandage") - bag_count(before, "bandage"), 3)
+        self.assertEqual(bag_count(bought, "antibiotics") - bag_count(before, "antibiotics"), 1)
+        self.refused(guest, "cash-buy field_medic_pack 1 0", "UI_ERROR_NOT_ENOUGH_HARD_CURRENCY")
+        self.refused(guest, "cash-buy field_medic_pack 1 7", "UI_ERROR_INVALID_DATA")
+        self.refused(guest, "cash-buy field_medic_pack 1000 1", "UI_ERROR_NOT_ENOUGH_SOFT_CURRENCY")
+        # The gacha is opened with cash, which this game sells nowhere: the open is refused and costs nothing.
+        self.refused(guest, "gacha-open scavenger_cache single", "UI_ERROR_NOT_ENOUGH_HARD_CURRENCY")
+        unchanged = self.social(guest)
+        self.assertEqual((unchanged["gold"], unchanged["cash"], unchanged["self"]["bag"]),
+                         (bought["gold"], 0, bought["self"]["bag"]))
+
+        # The guest leaves: its progress is in its own folder, and the host's keeps none of it.
+        progress = self.social(guest)
+        self.ok(guest, "quit")
+        guest.process.wait(timeout=30)
+        self.assertIsNone(_peers.character_named(host.watch(lambda r: not _peers.character_named(r, GUEST),
+                                                            timeout=15), GUEST))
+        # The saves, not the logs (which name whoever came and went).
+        guest_files = b"".join(p.read_bytes() for p in (self.folder / GUEST).rglob("*.sav"))
+        host_files = b"".join(p.read_bytes() for p in (self.folder / HOST).rglob("*.sav"))
+        self.assertIn(GUEST.encode(), guest_files, "the guest's folder holds no character of its own")
+        self.assertIn(progress["id"].encode(), guest_files)
+        self.assertNotIn(progress["id"].encode(), host_files, "the host's folder holds the guest's character")
+        self.assertNotIn(GUEST.encode(), host_files)
+        self.assertIsNone(host.process.poll(), "the host ended")
+        for peer in (host, guest):
+            self.assertNotIn(" error ", peer.log(), f"{peer.name} logged an error")
+
+    def kill_a_zombie_for_both(self, host_exp, guest_exp):
+        host, guest = self.host, self.guest
+        seen = guest.watch(lambda r: nearest_monster(r) is not None, timeout=30)
+        target = nearest_monster(seen)
+        self.assertIsNotNone(target, "the guest sees no zombie")
+        marks = {peer.name: len(peer.lines) for peer in (host, guest)}
+        dead = False
+        for attempt in range(16):
+            where = _peers.character_by_id(guest.report(), target["id"])
+            if not where or where["dead"]:
+                dead = True
+                break
+            if attempt % 4 == 0:
+                self.ok(guest, f"move {where['position'][0] - 5} {where['position'][2]}")
+                time.sleep(2.5)
+            if guest.report()["self"]["ammo"] == 0:
+                self.ok(guest, "reload")
+                time.sleep(2)
+            guest.ask(f"shoot {target['id']} head")
+            time.sleep(0.8)
+        self.assertTrue(dead, "sixteen head shots did not kill the zombie")
+        shares = {}
+        for peer in (host, guest):
+            line = peer.event("reward_exp", timeout=10, since=marks[peer.name])
+            self.assertIsNotNone(line, f"{peer.name} gained no experience from the party's kill")
+            shares[peer.name] = line["exp"]
+        self.assertGreater(shares[GUEST], 0)
+        self.assertEqual(shares[HOST], shares[GUEST], "the party's members did not share alike")
+        self.assertEqual(self.social(host, lambda s: s["exp"] > host_exp)["exp"] - host_exp, shares[HOST])
+        self.assertEqual(self.social(guest, lambda s: s["exp"] > guest_exp)["exp"] - guest_exp, shares[GUEST])
+
+    def guild_storage(self):
+        """Guild storage is used in a safe area only; out on the map the member's open is refused."""
+        self.refused(self.guest, "storage-open guild", "UI_ERROR_CANNOT_ACCESS_STORAGE")
+        self.refused(self.host, "storage-open guild", "UI_ERROR_CANNOT_ACCESS_STORAGE")
+        # TODO(engine/physics): in the camp's safe area the leader stores an item, the member sees it and its role
+        # may neither take nor add, and the leader takes it back. Each scene has a physics world of its own, and the
+        # camp's safe area lies in the map's additively loaded world scene while the players are in its main scene,
+        # so a character that walks into the camp never meets the area's trigger and no storage opens on the map.
+
+
+if __name__ == "__main__":
+    main()
