@@ -173,9 +173,10 @@ class DamageBetweenPeers(Scenario):
         new = {d["id"] for d in host_drops["drops"]} - drops_before
         if not new:
             print("the kill dropped nothing (three chances in twenty)")
-        # TODO(game/network): the guest should see the drop too. It shows no drop entity at all, neither of a kill
-        # nor of the houses' loot: its log says "object N (asset H) has nothing to show it here" for each, so the
-        # drop templates are not among the spawnables the guest registered when it entered.
+        else:
+            # The guest sees the same drop lying there.
+            seen = self.guest.watch(lambda r: new <= {d["id"] for d in r["drops"]}, timeout=10)
+            self.assertLessEqual(new, {d["id"] for d in seen["drops"]}, "the guest does not see the kill's drop")
 
         for weapon, ammo, most, distance in (("pump_shotgun", "shells_12g", 7, 5),
                                              ("hunting_crossbow", "crossbow_bolts", 1, 8)):
@@ -185,13 +186,76 @@ class DamageBetweenPeers(Scenario):
             self.approach(distance)
             self.fire(weapon, most=most, wait=0.8 if weapon == "pump_shotgun" else 2, tries=6, reach=distance)
 
-        # TODO(game/entities): the grenade on the guest. Thrown at a zombie 4 m away, one blast struck it once in one
-        # run (156 on the head box), twice in two runs (one blast should strike an entity once), and three throws in
-        # a row missed in another. Find the double strike, then add the step: give three "frag_grenade", equip and
-        # throw until a blast lands, check("frag_grenade", ..., most=1), and the thrown one leaves the bag.
-        # TODO(game/entities): the machete on the guest. Walked up to 1.2 m of a zombie, six swings in a row took
-        # nothing on the host in one run; in another, after the grenade was thrown, the machete's attack never
-        # started. Find why and add the step: equip "machete", step up before each blow, fire("machete").
+        # A grenade may roll off past the zombie: the guest has three, and one blast strikes the zombie once.
+        for _ in range(3):
+            self.assertTrue(self.host.ask("give Guest frag_grenade 1")["ok"])
+        for throw in range(3):
+            self.equip("frag_grenade", give=False)
+            self.retarget()
+            self.approach(4)
+            self.keep_alive()
+            hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
+            hits, on_host, on_guest = self.shot("body", wait=4)
+            self.check("frag_grenade", hits, on_host, on_guest, hp, most=1)
+            count = sum(e["amount"] for e in self.guest.report()["self"]["bag"] if e["item"] == "frag_grenade")
+            self.assertEqual(count, 2 - throw, "a thrown grenade is still in the bag")
+            if hits:
+                break
+        self.assertTrue(hits, "three grenades missed")
+
+        # The machete: each swing that lands takes hit points once; its bleeding ticks on by itself.
+        self.equip("machete")
+        self.retarget()
+        self.approach(1.2)
+        for _ in range(6):
+            if self.swing():
+                break
+        else:
+            self.fail("six machete swings all missed")
+
+    def keep_alive(self):
+        """The zombies fight back: the host keeps the guest standing between blows."""
+        self.assertTrue(self.host.ask("server-set Guest hp 100")["ok"])
+
+    def swing(self):
+        """Steps up and swings once; checks the blow and the bleeding against the hit points on both peers and
+        returns whether the blow landed."""
+        self.approach(1.0, rounds=1, pause=1.2)
+        self.keep_alive()
+        before = _peers.character_by_id(self.host.report(), self.target["id"]) or {"hp": 0, "dead": True}
+        since = len(self.host.lines)
+        for _ in range(10):
+            answer = self.guest.ask(f"shoot {self.target['id']} body")
+            if answer["ok"]:
+                break
+            time.sleep(0.3)
+        self.assertTrue(answer["ok"], answer)
+        time.sleep(1.2)
+        after = self.host.report()
+        until = len(self.host.lines) - 1  # what the host told before this report is in it
+        damage = [line for line in self.host.lines[since:until]
+                  if line.get("event") == "damage" and line["target"] == self.target["id"]]
+        blows = [line for line in damage if not line["overTime"]]
+        ticks = [line for line in damage if line["overTime"]]
+        on_host = _peers.character_by_id(after, self.target["id"]) or {"hp": 0, "dead": True}
+        low, high, effectiveness = BODY_DAMAGE["machete"]
+        high = math.ceil(high + effectiveness * MOST_STRENGTH)
+        self.assertLessEqual(len(blows), 1, f"one swing struck more than once: {blows}")
+        for blow in blows:
+            rate = 2 if blow["part"] == HEAD else 1
+            self.assertTrue(low * rate <= blow["amount"] <= high * rate, f"machete: {blow}")
+            self.assertGreaterEqual(blow["hp"], 0, f"a blow left negative hit points: {blow}")
+        taken = sum(line["amount"] for line in damage)
+        if on_host["dead"]:
+            self.assertGreaterEqual(taken, before["hp"], "the machete killed by less")
+        else:
+            self.assertEqual(before["hp"] - on_host["hp"], taken, "the machete's blows and the hit points disagree")
+        gone = {"hp": 0, "dead": True}
+        on_guest = self.guest.watch(
+            lambda r: (_peers.character_by_id(r, self.target["id"]) or gone)["hp"] == on_host["hp"], timeout=5)
+        self.assertEqual((_peers.character_by_id(on_guest, self.target["id"]) or gone)["hp"], on_host["hp"],
+                         "the peers disagree on the hit points")
+        return bool(blows)
 
     def retarget(self):
         report = self.guest.report()
