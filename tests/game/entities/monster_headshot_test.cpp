@@ -162,8 +162,8 @@ TEST_F(MonsterHeadshotTest, AKillingBlowTakesTheHitPointsToZeroAndNoFurther)
         HitBoxPosition position;
         float damage;
     };
-    for (const Case& c : {Case{0, HitBoxPosition::Body, 30}, Case{2, HitBoxPosition::Head, 30},
-                          Case{0, HitBoxPosition::Body, 10}}) {
+    for (const Case& c :
+         {Case{0, HitBoxPosition::Body, 30}, Case{2, HitBoxPosition::Head, 30}, Case{0, HitBoxPosition::Body, 10}}) {
         SCOPED_TRACE(testing::Message() << "weapon " << c.weapon << ", damage " << c.damage);
         Engine::Ref<StruckMonster> struck = Spawn<StruckMonster>(MonsterAsset);
         ASSERT_TRUE(struck);
@@ -173,11 +173,10 @@ TEST_F(MonsterHeadshotTest, AKillingBlowTakesTheHitPointsToZeroAndNoFurther)
         std::vector<std::pair<int32_t, int32_t>> hits;  // total, hit points then
         Engine::Object listener;
         struck->onCurrentHpChange.AddListener(listener, [&seen](int32_t hp) { seen.push_back(hp); });
-        struck->onReceivedDamage.AddListener(listener, [&hits, struck](HitBoxPosition, Engine::Vec3, auto,
-                                                                       CombatAmountType, int32_t total, const auto&,
-                                                                       auto, int32_t, const auto&, bool) {
-            hits.emplace_back(total, struck->CurrentHp());
-        });
+        struck->onReceivedDamage.AddListener(
+            listener,
+            [&hits, struck](HitBoxPosition, Engine::Vec3, auto, CombatAmountType, int32_t total, const auto&, auto,
+                            int32_t, const auto&, bool) { hits.emplace_back(total, struck->CurrentHp()); });
         struck->ApplyDamage(c.position, {0, 0, 0}, Korvane::EntityInfo{}, Damage(c.damage), weapons[c.weapon], {}, 1,
                             1);
         ASSERT_EQ(hits.size(), 1u);

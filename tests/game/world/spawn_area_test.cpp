@@ -230,7 +230,8 @@ TEST_F(SpawnAreaTest, AClientKnowsTheTemplatesOfTheAreasAndShowsWhatTheyGive)
         EXPECT_TRUE(StepUntil([&] {
             Engine::Ref<Engine::NetworkIdentity> shown = client->FindSpawned(id);
             return shown && shown->GetComponent<ItemDropEntity>();
-        })) << "the client shows drop " << id;
+        })) << "the client shows drop "
+            << id;
     }
 }
 
