@@ -37,13 +37,17 @@ class DamageBetweenPeers(Scenario):
                                 timeout=30)
         self.assertTrue(seen and seen["self"], "the guest sees no monster")
         self.target = nearest_monster(seen)
+        self.last_seen = {}
         self.assertTrue(self.host.ask(f"watch-damage {self.target['id']}")["ok"])
 
-    def approach(self, distance, rounds=3, pause=2.5):
-        """Walks the guest to that distance from the target, wherever it wandered."""
+    def approach(self, distance, rounds=3, pause=2.5, side=0):
+        """Walks the guest to that distance from the target, wherever it wandered: west of it, or for a later side
+        north, east or south of it, as a player walks round what stands in the way."""
+        dx, dz = ((-1, 0), (0, 1), (1, 0), (0, -1))[side % 4]
         for _ in range(rounds):
             target = _peers.character_by_id(self.guest.report(), self.target["id"])
-            self.assertTrue(self.guest.ask(f"move {target['position'][0] - distance} {target['position'][2]}")["ok"])
+            x, z = target["position"][0] + dx * distance, target["position"][2] + dz * distance
+            self.assertTrue(self.guest.ask(f"move {x} {z}")["ok"])
             time.sleep(pause)
 
     def equip(self, item, give=True):
@@ -93,6 +97,8 @@ class DamageBetweenPeers(Scenario):
         # A killed zombie goes two seconds after its death; gone, it counts as dead on that side.
         gone = {"hp": 0, "dead": True}
         on_host = _peers.character_by_id(self.host.report(), self.target["id"]) or gone
+        if "position" in on_host:
+            self.last_seen = on_host
         on_guest = self.guest.watch(
             lambda r: (_peers.character_by_id(r, self.target["id"]) or gone)["hp"] == on_host["hp"], timeout=5)
         return hits, on_host, _peers.character_by_id(on_guest, self.target["id"]) or gone
@@ -131,7 +137,7 @@ class DamageBetweenPeers(Scenario):
             if attempt and weapon in GUNS and self.guest.report()["self"]["ammo"] == 0:
                 self.reload()
             if reach:
-                self.approach(reach, rounds=1, pause=1.2)
+                self.approach(reach, rounds=1, pause=1.2, side=attempt // 2)
             hp = (_peers.character_by_id(self.host.report(), self.target["id"]) or {"hp": 0})["hp"]
             hits, on_host, on_guest = self.shot(part, wait)
             self.check(weapon, hits, on_host, on_guest, hp, most)
@@ -147,12 +153,14 @@ class DamageBetweenPeers(Scenario):
         drops_before = {d["id"] for d in self.host.report()["drops"]}
         since = len(self.guest.lines)
         first, on_host = self.fire("service_pistol")
+        fell = self.last_seen.get("position", self.target["position"])
         body = [hit for hit in first if hit["part"] != HEAD]
         heads = [hit for hit in first if hit["part"] == HEAD]
         for _ in range(0 if on_host["dead"] else 10):
             hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
             hits, on_host, on_guest = self.shot("head")
             self.check("service_pistol", hits, on_host, on_guest, hp)
+            fell = self.last_seen.get("position", fell)
             body.extend(hit for hit in hits if hit["part"] != HEAD)
             heads.extend(hit for hit in hits if hit["part"] == HEAD)
             if on_host["dead"]:
@@ -169,8 +177,13 @@ class DamageBetweenPeers(Scenario):
         self.assertGreater(reward["exp"], 0)
         self.assertGreater(self.guest.watch(lambda r: r["self"]["exp"] > exp_before, timeout=10)["self"]["exp"],
                            exp_before)
-        host_drops = self.host.watch(lambda r: {d["id"] for d in r["drops"]} - drops_before, timeout=10)
-        new = {d["id"] for d in host_drops["drops"]} - drops_before
+        # The houses' loot comes back on its own now and then, elsewhere: the kill's drops lie where it fell.
+        def kill_drops(report):
+            return {d["id"] for d in report["drops"] if d["id"] not in drops_before
+                    and math.dist(d["position"][::2], fell[::2]) < 6}
+
+        host_drops = self.host.watch(kill_drops, timeout=10)
+        new = kill_drops(host_drops)
         if not new:
             print("the kill dropped nothing (three chances in twenty)")
         else:
@@ -207,8 +220,8 @@ class DamageBetweenPeers(Scenario):
         self.equip("machete")
         self.retarget()
         self.approach(1.2)
-        for _ in range(6):
-            if self.swing():
+        for attempt in range(6):
+            if self.swing(side=attempt // 2):
                 break
         else:
             self.fail("six machete swings all missed")
@@ -217,10 +230,10 @@ class DamageBetweenPeers(Scenario):
         """The zombies fight back: the host keeps the guest standing between blows."""
         self.assertTrue(self.host.ask("server-set Guest hp 100")["ok"])
 
-    def swing(self):
+    def swing(self, side=0):
         """Steps up and swings once; checks the blow and the bleeding against the hit points on both peers and
         returns whether the blow landed."""
-        self.approach(1.0, rounds=1, pause=1.2)
+        self.approach(1.0, rounds=1, pause=1.2, side=side)
         self.keep_alive()
         before = _peers.character_by_id(self.host.report(), self.target["id"]) or {"hp": 0, "dead": True}
         since = len(self.host.lines)
