@@ -199,22 +199,24 @@ class DamageBetweenPeers(Scenario):
             self.approach(distance)
             self.fire(weapon, most=most, wait=0.8 if weapon == "pump_shotgun" else 2, tries=6, reach=distance)
 
-        # A grenade may roll off past the zombie: the guest has three, and one blast strikes the zombie once.
-        for _ in range(3):
+        # A grenade may bounce or roll off past the zombie: the guest has four and throws from another side after a
+        # miss, and one blast strikes the zombie once.
+        grenades = 4
+        for _ in range(grenades):
             self.assertTrue(self.host.ask("give Guest frag_grenade 1")["ok"])
-        for throw in range(3):
+        for throw in range(grenades):
             self.equip("frag_grenade", give=False)
             self.retarget()
-            self.approach(4)
+            self.approach(3, side=throw)
             self.keep_alive()
             hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
             hits, on_host, on_guest = self.shot("body", wait=4)
             self.check("frag_grenade", hits, on_host, on_guest, hp, most=1)
             count = sum(e["amount"] for e in self.guest.report()["self"]["bag"] if e["item"] == "frag_grenade")
-            self.assertEqual(count, 2 - throw, "a thrown grenade is still in the bag")
+            self.assertEqual(count, grenades - 1 - throw, "a thrown grenade is still in the bag")
             if hits:
                 break
-        self.assertTrue(hits, "three grenades missed")
+        self.assertTrue(hits, f"{grenades} grenades missed")
 
         # The machete: each swing that lands takes hit points once; its bleeding ticks on by itself.
         self.equip("machete")
