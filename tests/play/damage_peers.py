@@ -199,15 +199,15 @@ class DamageBetweenPeers(Scenario):
             self.approach(distance)
             self.fire(weapon, most=most, wait=0.8 if weapon == "pump_shotgun" else 2, tries=6, reach=distance)
 
-        # A grenade may bounce or roll off past the zombie: the guest has four and throws from another side after a
-        # miss, and one blast strikes the zombie once.
+        # A grenade may bounce or roll off past the zombie, and the zombie comes on while the fuse burns: the guest
+        # throws from 5 m, from another side after a miss, and has four; one blast strikes the zombie once.
         grenades = 4
         for _ in range(grenades):
             self.assertTrue(self.host.ask("give Guest frag_grenade 1")["ok"])
         for throw in range(grenades):
             self.equip("frag_grenade", give=False)
             self.retarget()
-            self.approach(3, side=throw)
+            self.approach(5, side=throw)
             self.keep_alive()
             hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
             hits, on_host, on_guest = self.shot("body", wait=4)
@@ -313,9 +313,13 @@ class DamageBetweenPeers(Scenario):
         x, z = self.target["position"][0], self.target["position"][2]
         away = math.hypot(house[0] - x, house[1] - z)
         spot = (house[0] + (house[0] - x) / away * 6, house[1] + (house[1] - z) / away * 6)
-        self.assertTrue(self.guest.ask(f"move {spot[0]} {spot[1]}")["ok"])
-        there = self.guest.watch(lambda r: math.hypot(r["self"]["position"][0] - spot[0],
-                                                      r["self"]["position"][2] - spot[1]) < 1.5, timeout=30)
+        # A walk that a zombie interrupts (or that had not yet a path) is asked again, as a player clicks again.
+        for _ in range(3):
+            self.assertTrue(self.guest.ask(f"move {spot[0]} {spot[1]}")["ok"])
+            there = self.guest.watch(lambda r: math.hypot(r["self"]["position"][0] - spot[0],
+                                                          r["self"]["position"][2] - spot[1]) < 1.5, timeout=15)
+            if math.hypot(there["self"]["position"][0] - spot[0], there["self"]["position"][2] - spot[1]) < 1.5:
+                break
         me = there["self"]["position"]
         target = _peers.character_by_id(there, self.target["id"])
         # The line of fire crosses the house's walls (7.3 by 6.3 m around its middle).
