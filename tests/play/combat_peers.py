@@ -25,7 +25,14 @@ class CombatBetweenPeers(Scenario):
         time.sleep(4)
         rounds = seen["self"]["ammo"]
         shots = []
-        for part in ("body", "body", "head", "head", "body"):
+        for shot, part in enumerate(("body", "body", "head", "head", "body")):
+            # The player steps round the zombie between shots, so that a wall or a car cannot take them all.
+            if shot:
+                now = _peers.character_by_id(guest.report(), target["id"])
+                if now and not now["dead"]:
+                    dx, dz = ((-4, 0), (0, 4), (4, 0), (0, -4))[shot % 4]
+                    guest.ask(f"move {now['position'][0] + dx} {now['position'][2] + dz}")
+                    time.sleep(1.5)
             # A trigger pulled while the last action still runs does nothing; the player pulls again.
             for _ in range(10):
                 answer = guest.ask(f"shoot {target['id']} {part}")
