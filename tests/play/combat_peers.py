@@ -25,7 +25,14 @@ class CombatBetweenPeers(Scenario):
         time.sleep(4)
         rounds = seen["self"]["ammo"]
         shots = []
-        for part in ("body", "body", "head", "head", "body"):
+        for shot, part in enumerate(("body", "body", "head", "head", "body")):
+            # The player steps round the zombie between shots, so that a wall or a car cannot take them all.
+            if shot:
+                now = _peers.character_by_id(guest.report(), target["id"])
+                if now and not now["dead"]:
+                    dx, dz = ((-4, 0), (0, 4), (4, 0), (0, -4))[shot % 4]
+                    guest.ask(f"move {now['position'][0] + dx} {now['position'][2] + dz}")
+                    time.sleep(1.5)
             # A trigger pulled while the last action still runs does nothing; the player pulls again.
             for _ in range(10):
                 answer = guest.ask(f"shoot {target['id']} {part}")
@@ -56,9 +63,18 @@ class CombatBetweenPeers(Scenario):
     def test_ammunition_and_reloading_agree(self):
         self.fight(0)
 
-    # TODO(services/lanhost): the same fight through _peers.DelayRelay at 150 ms, with the shot that hit on the guest
-    # accepted. Through that link the guest's ready report reaches the host while it changes from the lobby to the
-    # map ("reported ready with unreadable character data"), and the guest never gets its character.
+    def test_through_150_ms_a_shot_that_hit_on_the_guests_screen_counts(self):
+        host, guest, target, shots = self.fight(150)
+        start = target["hp"]
+        hp = start
+        for part, on_guest, on_host in shots:
+            self.assertLessEqual(on_host["hp"], hp, f"a {part} shot gave hit points back")
+            hp = on_host["hp"]
+        self.assertLess(hp, start, "no shot through the slow link took hit points")
+        # Once the link has carried it, the guest sees what the host has.
+        now = _peers.character_by_id(host.report(), target["id"]) or {"hp": 0}
+        seen = guest.watch(lambda r: (_peers.character_by_id(r, target["id"]) or {"hp": 0})["hp"] == now["hp"])
+        self.assertEqual((_peers.character_by_id(seen, target["id"]) or {"hp": 0})["hp"], now["hp"])
 
     def test_hits_take_hit_points_on_both_peers(self):
         # Every hit the host accepts takes hit points by the rule, and the guest sees the same number.

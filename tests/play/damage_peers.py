@@ -37,13 +37,17 @@ class DamageBetweenPeers(Scenario):
                                 timeout=30)
         self.assertTrue(seen and seen["self"], "the guest sees no monster")
         self.target = nearest_monster(seen)
+        self.last_seen = {}
         self.assertTrue(self.host.ask(f"watch-damage {self.target['id']}")["ok"])
 
-    def approach(self, distance, rounds=3, pause=2.5):
-        """Walks the guest to that distance from the target, wherever it wandered."""
+    def approach(self, distance, rounds=3, pause=2.5, side=0):
+        """Walks the guest to that distance from the target, wherever it wandered: west of it, or for a later side
+        north, east or south of it, as a player walks round what stands in the way."""
+        dx, dz = ((-1, 0), (0, 1), (1, 0), (0, -1))[side % 4]
         for _ in range(rounds):
             target = _peers.character_by_id(self.guest.report(), self.target["id"])
-            self.assertTrue(self.guest.ask(f"move {target['position'][0] - distance} {target['position'][2]}")["ok"])
+            x, z = target["position"][0] + dx * distance, target["position"][2] + dz * distance
+            self.assertTrue(self.guest.ask(f"move {x} {z}")["ok"])
             time.sleep(pause)
 
     def equip(self, item, give=True):
@@ -93,6 +97,8 @@ class DamageBetweenPeers(Scenario):
         # A killed zombie goes two seconds after its death; gone, it counts as dead on that side.
         gone = {"hp": 0, "dead": True}
         on_host = _peers.character_by_id(self.host.report(), self.target["id"]) or gone
+        if "position" in on_host:
+            self.last_seen = on_host
         on_guest = self.guest.watch(
             lambda r: (_peers.character_by_id(r, self.target["id"]) or gone)["hp"] == on_host["hp"], timeout=5)
         return hits, on_host, _peers.character_by_id(on_guest, self.target["id"]) or gone
@@ -131,7 +137,7 @@ class DamageBetweenPeers(Scenario):
             if attempt and weapon in GUNS and self.guest.report()["self"]["ammo"] == 0:
                 self.reload()
             if reach:
-                self.approach(reach, rounds=1, pause=1.2)
+                self.approach(reach, rounds=1, pause=1.2, side=attempt // 2)
             hp = (_peers.character_by_id(self.host.report(), self.target["id"]) or {"hp": 0})["hp"]
             hits, on_host, on_guest = self.shot(part, wait)
             self.check(weapon, hits, on_host, on_guest, hp, most)
@@ -147,12 +153,14 @@ class DamageBetweenPeers(Scenario):
         drops_before = {d["id"] for d in self.host.report()["drops"]}
         since = len(self.guest.lines)
         first, on_host = self.fire("service_pistol")
+        fell = self.last_seen.get("position", self.target["position"])
         body = [hit for hit in first if hit["part"] != HEAD]
         heads = [hit for hit in first if hit["part"] == HEAD]
         for _ in range(0 if on_host["dead"] else 10):
             hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
             hits, on_host, on_guest = self.shot("head")
             self.check("service_pistol", hits, on_host, on_guest, hp)
+            fell = self.last_seen.get("position", fell)
             body.extend(hit for hit in hits if hit["part"] != HEAD)
             heads.extend(hit for hit in hits if hit["part"] == HEAD)
             if on_host["dead"]:
@@ -169,13 +177,19 @@ class DamageBetweenPeers(Scenario):
         self.assertGreater(reward["exp"], 0)
         self.assertGreater(self.guest.watch(lambda r: r["self"]["exp"] > exp_before, timeout=10)["self"]["exp"],
                            exp_before)
-        host_drops = self.host.watch(lambda r: {d["id"] for d in r["drops"]} - drops_before, timeout=10)
-        new = {d["id"] for d in host_drops["drops"]} - drops_before
+        # The houses' loot comes back on its own now and then, elsewhere: the kill's drops lie where it fell.
+        def kill_drops(report):
+            return {d["id"] for d in report["drops"] if d["id"] not in drops_before
+                    and math.dist(d["position"][::2], fell[::2]) < 6}
+
+        host_drops = self.host.watch(kill_drops, timeout=10)
+        new = kill_drops(host_drops)
         if not new:
             print("the kill dropped nothing (three chances in twenty)")
-        # TODO(game/network): the guest should see the drop too. It shows no drop entity at all, neither of a kill
-        # nor of the houses' loot: its log says "object N (asset H) has nothing to show it here" for each, so the
-        # drop templates are not among the spawnables the guest registered when it entered.
+        else:
+            # The guest sees the same drop lying there.
+            seen = self.guest.watch(lambda r: new <= {d["id"] for d in r["drops"]}, timeout=10)
+            self.assertLessEqual(new, {d["id"] for d in seen["drops"]}, "the guest does not see the kill's drop")
 
         for weapon, ammo, most, distance in (("pump_shotgun", "shells_12g", 7, 5),
                                              ("hunting_crossbow", "crossbow_bolts", 1, 8)):
@@ -185,13 +199,83 @@ class DamageBetweenPeers(Scenario):
             self.approach(distance)
             self.fire(weapon, most=most, wait=0.8 if weapon == "pump_shotgun" else 2, tries=6, reach=distance)
 
-        # TODO(game/entities): the grenade on the guest. Thrown at a zombie 4 m away, one blast struck it once in one
-        # run (156 on the head box), twice in two runs (one blast should strike an entity once), and three throws in
-        # a row missed in another. Find the double strike, then add the step: give three "frag_grenade", equip and
-        # throw until a blast lands, check("frag_grenade", ..., most=1), and the thrown one leaves the bag.
-        # TODO(game/entities): the machete on the guest. Walked up to 1.2 m of a zombie, six swings in a row took
-        # nothing on the host in one run; in another, after the grenade was thrown, the machete's attack never
-        # started. Find why and add the step: equip "machete", step up before each blow, fire("machete").
+        # A grenade may bounce or roll off past the zombie: the guest has four and throws from another side after a
+        # miss; each blast strikes the zombie once at most, and the thrown grenade leaves the bag.
+        # TODO(game/entities): a grenade that meets the town's ground (a thin mesh) before anything else sometimes
+        # never turns solid: no touch of the ground is told while it is still a trigger, so it falls through and goes
+        # off some 30 m below (seen on the host in 2 of 4 throws from 5 m; those that struck the zombie first landed
+        # and hurt it). Once a fast small body cannot pass the ground unseen, fail here when every throw misses.
+        grenades = 4
+        for _ in range(grenades):
+            self.assertTrue(self.host.ask("give Guest frag_grenade 1")["ok"])
+        for throw in range(grenades):
+            self.equip("frag_grenade", give=False)
+            self.retarget()
+            self.approach(3, side=throw)
+            self.keep_alive()
+            hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
+            hits, on_host, on_guest = self.shot("body", wait=4)
+            self.check("frag_grenade", hits, on_host, on_guest, hp, most=1)
+            count = sum(e["amount"] for e in self.guest.report()["self"]["bag"] if e["item"] == "frag_grenade")
+            self.assertEqual(count, grenades - 1 - throw, "a thrown grenade is still in the bag")
+            if hits:
+                break
+        else:
+            print(f"{grenades} grenades went off away from the zombie")
+
+        # The machete: each swing that lands takes hit points once; its bleeding ticks on by itself.
+        self.equip("machete")
+        self.retarget()
+        self.approach(1.2)
+        for attempt in range(6):
+            if self.swing(side=attempt // 2):
+                break
+        else:
+            self.fail("six machete swings all missed")
+
+    def keep_alive(self):
+        """The zombies fight back: the host keeps the guest standing between blows."""
+        self.assertTrue(self.host.ask("server-set Guest hp 100")["ok"])
+
+    def swing(self, side=0):
+        """Steps up and swings once; checks the blow and the bleeding against the hit points on both peers and
+        returns whether the blow landed."""
+        self.approach(1.0, rounds=1, pause=1.2, side=side)
+        self.keep_alive()
+        before = _peers.character_by_id(self.host.report(), self.target["id"]) or {"hp": 0, "dead": True}
+        since = len(self.host.lines)
+        for _ in range(10):
+            answer = self.guest.ask(f"shoot {self.target['id']} body")
+            if answer["ok"]:
+                break
+            time.sleep(0.3)
+        self.assertTrue(answer["ok"], answer)
+        time.sleep(1.2)
+        after = self.host.report()
+        until = len(self.host.lines) - 1  # what the host told before this report is in it
+        damage = [line for line in self.host.lines[since:until]
+                  if line.get("event") == "damage" and line["target"] == self.target["id"]]
+        blows = [line for line in damage if not line["overTime"]]
+        ticks = [line for line in damage if line["overTime"]]
+        on_host = _peers.character_by_id(after, self.target["id"]) or {"hp": 0, "dead": True}
+        low, high, effectiveness = BODY_DAMAGE["machete"]
+        high = math.ceil(high + effectiveness * MOST_STRENGTH)
+        self.assertLessEqual(len(blows), 1, f"one swing struck more than once: {blows}")
+        for blow in blows:
+            rate = 2 if blow["part"] == HEAD else 1
+            self.assertTrue(low * rate <= blow["amount"] <= high * rate, f"machete: {blow}")
+            self.assertGreaterEqual(blow["hp"], 0, f"a blow left negative hit points: {blow}")
+        taken = sum(line["amount"] for line in damage)
+        if on_host["dead"]:
+            self.assertGreaterEqual(taken, before["hp"], "the machete killed by less")
+        else:
+            self.assertEqual(before["hp"] - on_host["hp"], taken, "the machete's blows and the hit points disagree")
+        gone = {"hp": 0, "dead": True}
+        on_guest = self.guest.watch(
+            lambda r: (_peers.character_by_id(r, self.target["id"]) or gone)["hp"] == on_host["hp"], timeout=5)
+        self.assertEqual((_peers.character_by_id(on_guest, self.target["id"]) or gone)["hp"], on_host["hp"],
+                         "the peers disagree on the hit points")
+        return bool(blows)
 
     def retarget(self):
         report = self.guest.report()
@@ -234,9 +318,13 @@ class DamageBetweenPeers(Scenario):
         x, z = self.target["position"][0], self.target["position"][2]
         away = math.hypot(house[0] - x, house[1] - z)
         spot = (house[0] + (house[0] - x) / away * 6, house[1] + (house[1] - z) / away * 6)
-        self.assertTrue(self.guest.ask(f"move {spot[0]} {spot[1]}")["ok"])
-        there = self.guest.watch(lambda r: math.hypot(r["self"]["position"][0] - spot[0],
-                                                      r["self"]["position"][2] - spot[1]) < 1.5, timeout=30)
+        # A walk that a zombie interrupts (or that had not yet a path) is asked again, as a player clicks again.
+        for _ in range(3):
+            self.assertTrue(self.guest.ask(f"move {spot[0]} {spot[1]}")["ok"])
+            there = self.guest.watch(lambda r: math.hypot(r["self"]["position"][0] - spot[0],
+                                                          r["self"]["position"][2] - spot[1]) < 1.5, timeout=15)
+            if math.hypot(there["self"]["position"][0] - spot[0], there["self"]["position"][2] - spot[1]) < 1.5:
+                break
         me = there["self"]["position"]
         target = _peers.character_by_id(there, self.target["id"])
         # The line of fire crosses the house's walls (7.3 by 6.3 m around its middle).

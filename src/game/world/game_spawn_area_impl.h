@@ -79,12 +79,12 @@ void GameSpawnAreaOf<T, R>::SpawnAll()
 template <class T, class R>
 void GameSpawnAreaOf<T, R>::RegisterPrefabs()
 {
-    Engine::Ref<Engine::NetworkManager> manager = FindServerNetworkManager();
-    if (!manager)
-        return;
-    game_spawn_area_impl::RegisterTemplate(*manager, remotePrefab);
-    for (const SpawnPrefabData& entry : spawningPrefabs)
-        game_spawn_area_impl::RegisterTemplate(*manager, entry.remotePrefab);
+    // A client registers too: it spawns nothing, but shows what the server's areas spawn.
+    for (const Engine::Ref<Engine::NetworkManager>& manager : FindRunningNetworkManagers()) {
+        game_spawn_area_impl::RegisterTemplate(*manager, remotePrefab);
+        for (const SpawnPrefabData& entry : spawningPrefabs)
+            game_spawn_area_impl::RegisterTemplate(*manager, entry.remotePrefab);
+    }
 }
 
 template <class T, class R>

@@ -18,4 +18,13 @@ Engine::Ref<Engine::NetworkManager> FindServerNetworkManager()
     return {};
 }
 
+std::vector<Engine::Ref<Engine::NetworkManager>> FindRunningNetworkManagers()
+{
+    std::vector<Engine::Ref<Engine::NetworkManager>> running;
+    for (const Engine::Ref<Engine::NetworkManager>& manager : Engine::FindObjectsOfType<Engine::NetworkManager>())
+        if (manager && manager->IsNetworkActive())
+            running.push_back(manager);
+    return running;
+}
+
 }  // namespace Korvane

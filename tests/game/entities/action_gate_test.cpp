@@ -3,12 +3,17 @@
 #include "game/entities/combat/simulate_action_trigger_data.h"
 
 #include "engine/base/binary.h"
+#include "engine/base/describe.h"
 #include "engine/base/time.h"
+#include "engine/scene/component.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace action_gate_test {
 
@@ -35,6 +40,47 @@ TEST_F(ActionGateTest, DefaultEndTimeFallsBackToTwoSeconds)
     EXPECT_FLOAT_EQ(CharacterActionComponentManager::PrepareActionDefaultEndTime(0, 2, 0), now + 1.0f);
     EXPECT_FLOAT_EQ(CharacterActionComponentManager::PrepareActionDefaultEndTime(-3, 1, 0.5f), now + 2.5f);
     EXPECT_FLOAT_EQ(CharacterActionComponentManager::PrepareActionDefaultEndTime(0.6f, 2, 0), now + 0.3f);
+}
+
+/// Keeps what the gate settled.
+class Preparation : public Engine::Component, public Korvane::ICharacterActionComponentPreparation {
+public:
+    std::optional<std::vector<float>> triggers;
+
+    void OnPrepareActionDurations(std::vector<float> triggerDurations, float, float, float) override
+    {
+        triggers = std::move(triggerDurations);
+    }
+};
+
+TEST_F(ActionGateTest, AnActionWaitsForTheAnimationsTriggersAtAnySpeedAndFallsBackToOne)
+{
+    // A quickened action (a character with an attack speed bonus) once took the report after a frame even when the
+    // animation had not reported yet, and so had no trigger at all on that peer.
+    struct Case {
+        float speedRate;
+        int reportAfterFrames;  ///< -1: the animation never reports
+        std::vector<float> expected;
+    };
+    for (const Case& c : {Case{1.0f, 3, {0.3f}}, Case{1.5f, 3, {0.3f}}, Case{1.5f, 0, {0.3f}},
+                          Case{1.5f, -1, {CharacterActionComponentManager::DEFAULT_TRIGGER_DURATION}}}) {
+        SCOPED_TRACE(testing::Message() << c.speedRate << " after " << c.reportAfterFrames);
+        Engine::SceneObject& character = Engine::CreateObject("character");
+        auto& gate = character.AddComponent<CharacterActionComponentManager>();
+        auto& preparation = character.AddComponent<Preparation>();
+        gate.PrepareActionDurations(Engine::Ref<Korvane::ICharacterActionComponentPreparation>(preparation), {}, 0, 0,
+                                    c.speedRate)
+            .Forget();
+        for (int frame = 0; frame < 40 && !preparation.triggers; ++frame) {
+            if (frame == c.reportAfterFrames)
+                gate.SetPreparingActionDurations({0.3f}, 0.6f);
+            StepFrame(1.0 / 30);
+        }
+        ASSERT_TRUE(preparation.triggers);
+        EXPECT_EQ(*preparation.triggers, c.expected);
+        Engine::Destroy(character);
+        StepFrame(1.0 / 30);
+    }
 }
 
 TEST(ActionTriggerDataTest, TheTriggerRecordRoundTripsAndSeedsWrap)
@@ -66,3 +112,5 @@ TEST(ActionTriggerDataTest, TheTriggerRecordRoundTripsAndSeedsWrap)
 }
 
 }  // namespace action_gate_test
+
+DESCRIBE(action_gate_test::Preparation, Engine::Component);

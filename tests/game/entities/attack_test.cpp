@@ -431,15 +431,25 @@ TEST_F(AttackTest, AnArrowAndAGrenadeLeaveTheWeaponAndHitOnce)
 
 TEST_F(AttackTest, DestroyingEitherSideAtAnyStageLeavesNoErrorAndNoStuckAction)
 {
-    enum class Stage { BeforeTrigger, BetweenShots, DuringReload };
-    for (Stage stage : {Stage::BeforeTrigger, Stage::BetweenShots, Stage::DuringReload})
+    enum class Stage { BeforeTrigger, AfterTheTriggerBeforeTheEnd, BetweenShots, DuringReload };
+    for (Stage stage :
+         {Stage::BeforeTrigger, Stage::AfterTheTriggerBeforeTheEnd, Stage::BetweenShots, Stage::DuringReload})
         for (bool destroyShooter : {true, false}) {
             SCOPED_TRACE(testing::Message() << static_cast<int>(stage) << (destroyShooter ? " shooter" : " target"));
             Place();
             AimAt(BodyHeight);
             auto destroy = [&] { Engine::Destroy(destroyShooter ? shooter->Owner() : target->Owner()); };
+            pistol->rateOfFire = stage == Stage::AfterTheTriggerBeforeTheEnd ? 60 : 600;
             if (stage == Stage::BeforeTrigger) {
                 shooter->AttackComponent->Attack(false);
+                destroy();
+            } else if (stage == Stage::AfterTheTriggerBeforeTheEnd) {
+                // A second to a shot: the round has gone and hit, and the action still runs.
+                shooter->AttackComponent->Attack(false);
+                for (int i = 0; i < 6; ++i)
+                    StepFrame(1.0 / 30);
+                ASSERT_EQ(target->CurrentHp(), 990);
+                ASSERT_TRUE(shooter->AttackComponent->IsAttacking());
                 destroy();
             } else if (stage == Stage::BetweenShots) {
                 Shoot();
@@ -456,6 +466,7 @@ TEST_F(AttackTest, DestroyingEitherSideAtAnyStageLeavesNoErrorAndNoStuckAction)
                 StepFrame(1.0 / 30);
             EXPECT_EQ(static_cast<bool>(shooter), !destroyShooter);
             EXPECT_EQ(static_cast<bool>(target), destroyShooter);
+            pistol->rateOfFire = 600;
             if (shooter) {
                 EXPECT_FALSE(shooter->AttackComponent->IsAttacking());
                 EXPECT_FALSE(shooter->ReloadComponent->IsReloading());

@@ -173,6 +173,16 @@ TEST_F(HitRegistrationTest, ADestroyedAttackerLeavesNoRecords)
     EXPECT_EQ(DefaultHitRegistrationManager::RecordCount(), 0u);
 }
 
+TEST_F(HitRegistrationTest, AReportOnATargetDestroyedOnItsWayIsRefusedQuietly)
+{
+    Prepare(Seed);
+    const HitRegisterData hit = Honest();
+    Engine::Destroy(target->Owner());
+    StepFrame();
+    EXPECT_FALSE(Report(hit));
+    EXPECT_TRUE(registration->GetHitValidateData(*attacker, Seed)) << "the attacker's record stays for its other hits";
+}
+
 TEST_F(HitRegistrationTest, TheOwnersReportTravelsAsACommand)
 {
     entity_test_support::LocalManager* client = Join();

@@ -14,6 +14,7 @@
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,42 @@ TEST_F(MonsterHeadshotTest, HeadShotsOfMissilesAndRaycastsKillUnprotectedMonster
     data->isHeadshotInstantDeathProtected = false;
     monster->SetCurrentHp(30);
     EXPECT_EQ(monster->Receive(HitBoxPosition::Head, Damage(45), weapons[2]).second, 45);
+}
+
+TEST_F(MonsterHeadshotTest, AKillingBlowTakesTheHitPointsToZeroAndNoFurther)
+{
+    // The hit's total stays what it dealt; nobody watching the hit or the hit points sees them below zero.
+    struct Case {
+        int weapon;
+        HitBoxPosition position;
+        float damage;
+    };
+    for (const Case& c :
+         {Case{0, HitBoxPosition::Body, 30}, Case{2, HitBoxPosition::Head, 30}, Case{0, HitBoxPosition::Body, 10}}) {
+        SCOPED_TRACE(testing::Message() << "weapon " << c.weapon << ", damage " << c.damage);
+        Engine::Ref<StruckMonster> struck = Spawn<StruckMonster>(MonsterAsset);
+        ASSERT_TRUE(struck);
+        StepFrame(3.5);  // past the start immunity
+        struck->SetCurrentHp(10);
+        std::vector<int32_t> seen;
+        std::vector<std::pair<int32_t, int32_t>> hits;  // total, hit points then
+        Engine::Object listener;
+        struck->onCurrentHpChange.AddListener(listener, [&seen](int32_t hp) { seen.push_back(hp); });
+        struck->onReceivedDamage.AddListener(
+            listener,
+            [&hits, struck](HitBoxPosition, Engine::Vec3, auto, CombatAmountType, int32_t total, const auto&, auto,
+                            int32_t, const auto&, bool) { hits.emplace_back(total, struck->CurrentHp()); });
+        struck->ApplyDamage(c.position, {0, 0, 0}, Korvane::EntityInfo{}, Damage(c.damage), weapons[c.weapon], {}, 1,
+                            1);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits[0].first, static_cast<int32_t>(c.damage));
+        EXPECT_EQ(hits[0].second, 0);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(*std::min_element(seen.begin(), seen.end()), 0);
+        EXPECT_EQ(struck->CurrentHp(), 0);
+        Engine::Destroy(struck->Owner());
+        StepFrame(1.0 / 30);
+    }
 }
 
 }  // namespace monster_headshot_test

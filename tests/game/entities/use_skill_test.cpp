@@ -210,6 +210,34 @@ TEST_F(UseSkillTest, InterruptingAnInterruptibleCastCancelsTheUseOnce)
     EXPECT_FALSE(caster->IsUsingSkill());
 }
 
+TEST_F(UseSkillTest, DestroyingTheCasterAtAnyStageOfAUseLeavesNoErrorAndNoStuckState)
+{
+    // As the use starts (it runs at once into its cast), while casting, and after the trigger while it ends.
+    blast->castDuration.baseAmount = 0.5f;
+    blast->coolDownDuration.baseAmount = 0;
+    for (int frames : {0, 3, 24}) {
+        SCOPED_TRACE(testing::Message() << frames << " frames into the use");
+        Engine::Ref<Caster> doomed = Spawn<Caster>(CasterAsset);
+        ASSERT_TRUE(doomed);
+        doomed->SetCurrentHp(100);
+        doomed->SetSkills({Korvane::CharacterSkill{blast->DataId(), 1}});
+        doomed->ForceMakeCaches();
+        StepFrame(0.5);
+        ASSERT_TRUE(doomed->UseSkill(blast->DataId(), false, 0, {}));
+        Steps(frames);
+        const auto& doomedUse = static_cast<CountingUseSkill&>(*doomed->Owner().GetComponent<CountingUseSkill>());
+        EXPECT_EQ(doomedUse.applied, frames >= 24 ? 1 : 0);
+        Engine::Destroy(doomed->Owner());
+        Steps(60);
+        EXPECT_FALSE(doomed);
+    }
+    // The caster that stayed still uses the skill as before: nothing the others left behind holds it up.
+    ASSERT_TRUE(caster->UseSkill(blast->DataId(), false, 0, {}));
+    Steps(45);
+    EXPECT_EQ(useSkill->applied, 1);
+    EXPECT_FALSE(caster->IsUsingSkill());
+}
+
 TEST_F(UseSkillTest, AChargeFiresOnlyOnceItsDurationHasPassed)
 {
     Korvane::EquipWeapons hands;

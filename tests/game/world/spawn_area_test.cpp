@@ -211,4 +211,28 @@ TEST_F(SpawnAreaTest, AWeightTableDropIsReplacedOnceWhenRemoved)
     EXPECT_EQ(Drops().size(), 2u) << "exactly one replacement for one removal";
 }
 
+TEST_F(SpawnAreaTest, AClientKnowsTheTemplatesOfTheAreasAndShowsWhatTheyGive)
+{
+    // A client registers the areas' templates when its map loads; the areas once registered with the server only,
+    // and a guest could show none of the drops, nodes or monsters of a kind that the game's own lists do not name.
+    ContentCatalog content;
+    LocalManager* client = Join();
+    auto& area = MakeArea<Korvane::ItemDropSpawnArea>(Engine::Vec3(0, 0, 0));
+    area.remotePrefab = Korvane::AssetReferenceItemDropEntity("templates/world/item_drop.json");
+    area.type = GameAreaType::Square;
+    area.amount = 2;
+    StepFrame(0.1);
+    area.RegisterPrefabs();
+    area.SpawnAll();
+    ASSERT_TRUE(StepUntil([&] { return Drops().size() == 2; }, 60));
+    for (const Engine::Ref<ItemDropEntity>& drop : Drops()) {
+        const Engine::ObjectId id = drop->GetObjectId();
+        EXPECT_TRUE(StepUntil([&] {
+            Engine::Ref<Engine::NetworkIdentity> shown = client->FindSpawned(id);
+            return shown && shown->GetComponent<ItemDropEntity>();
+        })) << "the client shows drop "
+            << id;
+    }
+}
+
 }  // namespace spawn_area_test

@@ -126,7 +126,9 @@ void BaseCharacterEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Ve
 
     totalDamage =
         std::max(rule->GetTotalDamage(fromPosition, instigator, *this, damage, weapon, skill.Get(), skillLevel), 0);
-    SetCurrentHp(CurrentHp() - totalDamage);
+    // The total stays what the hit dealt; the hit points stop at 0, so that no listener of the hit or of the hit
+    // points sees a negative value before the recovery step settles the death.
+    SetCurrentHp(std::max(CurrentHp() - totalDamage, 0));
 }
 
 void BaseCharacterEntity::ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition,

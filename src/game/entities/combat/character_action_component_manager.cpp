@@ -59,7 +59,9 @@ Engine::Task<> CharacterActionComponentManager::PrepareActionDurations(
                 remainsDuration = DEFAULT_TRIGGER_DURATION;
                 break;
             }
-            if (animSpeedRate > 1 || (!_preparingTriggerDurations.empty() && _preparingTotalDuration >= 0)) {
+            // A quickened action takes the animation's report after a frame even with a negative total, but never
+            // an empty one: an action with no trigger would do nothing, on one peer and not on the other.
+            if (!_preparingTriggerDurations.empty() && (animSpeedRate > 1 || _preparingTotalDuration >= 0)) {
                 triggerDurations = _preparingTriggerDurations;
                 remainsDuration = _preparingTotalDuration + _preparingTotalDurationChange;
                 break;

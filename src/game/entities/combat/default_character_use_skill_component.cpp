@@ -143,9 +143,10 @@ void DefaultCharacterUseSkillComponent::AddOrUpdateSkillUsage(SkillUsageType typ
 
 Engine::Ref<BasePlayerCharacterEntity> DefaultCharacterUseSkillComponent::LoggedPlayer() const
 {
-    if (!IsServer() || !_entityIsPlayer || !GameInstance::ServerLogHandlers())
+    // Asked also as a use ends after its character was destroyed: the side is read from the live entity only.
+    if (!_entityIsPlayer || !_playerCharacterEntity || !GameInstance::ServerLogHandlers())
         return {};
-    return _playerCharacterEntity;
+    return _playerCharacterEntity->IsServer() ? _playerCharacterEntity : Engine::Ref<BasePlayerCharacterEntity>();
 }
 
 void DefaultCharacterUseSkillComponent::UseSkill(int32_t dataId, bool isLeftHand, uint32_t targetObjectId,

@@ -103,7 +103,9 @@ void BaseMonsterCharacterEntity::ApplyReceiveDamage(HitBoxPosition position, Eng
         totalDamage = std::max(totalDamage, CurrentHp());
     }
 
-    SetCurrentHp(CurrentHp() - totalDamage);
+    // The total stays what the hit dealt; the hit points stop at 0, so that no listener of the hit or of the hit
+    // points sees a negative value before the recovery step settles the death.
+    SetCurrentHp(std::max(CurrentHp() - totalDamage, 0));
 }
 
 void BaseMonsterCharacterEntity::ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition,

@@ -87,6 +87,8 @@ void WatchDamage(const std::vector<std::string>& words)
     for (const auto& character : Engine::FindObjectsOfType<Korvane::BaseCharacterEntity>())
         if (character && character->GetObjectId() == static_cast<std::uint32_t>(*id)) {
             const Engine::Ref<Korvane::BaseCharacterEntity> watched = character;
+            // Watched again, it still tells each damage once.
+            character->onReceivedDamage.RemoveListeners(Listener());
             character->onReceivedDamage.AddListener(
                 Listener(), [watched, id = *id](Korvane::HitBoxPosition part, Engine::Vec3, auto, auto, int32_t amount,
                                                 const auto&, auto, int32_t, const auto&, bool overTime) {
