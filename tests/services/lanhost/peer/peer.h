@@ -23,6 +23,10 @@ bool RunMovementCommand(const std::vector<std::string>& words);
 /// report on the last attack); false when the command is none of these.
 bool RunCombatCommand(const std::vector<std::string>& words);
 
+/// Runs the vehicle, deal, shop and duel commands (`trade-state`, `gold NAME AMOUNT` on the host, `ride VEHICLE
+/// SEAT`, `get-off`, `deal-*`, `vend-*`, `duel-*`); false when the command is none of them.
+bool RunCommerceCommand(const std::vector<std::string>& words);
+
 /// What the playing peer sees now: its own character, the server's info, the map, the time of day and every
 /// character and drop in view.
 std::string ReportLine(const std::string& label);
