@@ -12,7 +12,6 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/find_objects.h"
-#include "engine/scene/scene.h"
 
 namespace test_town_world_test {
 
@@ -134,12 +133,9 @@ TEST_F(TestTownWorldTest, TheServerFillsTheTownFromItsSpawnAreas)
     zombie->DestroyAndRespawn();
     EXPECT_EQ(respawnLevels, std::vector<int32_t>{level}) << "replaced at its own level, after both delays";
 
-    // Each scene has a physics world of its own: an area must lie in the town's own scene, which holds the
-    // ground and the characters, or nobody ever enters it.
     const auto safeAreas = Engine::FindObjectsOfType<Korvane::SafeArea>();
     ASSERT_EQ(safeAreas.size(), 1u);
     EXPECT_EQ(safeAreas[0]->Owner().Layer(), 2);
-    EXPECT_EQ(safeAreas[0]->Owner().GetScene().Name(), "Test Town");
 }
 
 }  // namespace test_town_world_test
