@@ -89,7 +89,11 @@ TEST_F(TownOutskirtsWorldTest, TheServerFillsTheOutskirtsFromTheirSpawnAreasOnTh
             EXPECT_GE(monster->Level(), 2);
             EXPECT_LE(monster->Level(), 5);
         }
-    ASSERT_EQ(Engine::FindObjectsOfType<Korvane::SafeArea>().size(), 1u) << "the gas station";
+    const auto safeAreas = Engine::FindObjectsOfType<Korvane::SafeArea>();
+    ASSERT_EQ(safeAreas.size(), 1u) << "the gas station";
+    // Each scene has a physics world of its own: the area lies in the map's own scene, which holds the ground and
+    // the characters, or nobody ever enters it.
+    EXPECT_EQ(safeAreas[0]->Owner().GetScene().Name(), "Town Outskirts");
 }
 
 }  // namespace town_outskirts_world_test

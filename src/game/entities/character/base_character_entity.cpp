@@ -425,13 +425,12 @@ void BaseCharacterEntity::EntityUpdate()
     if (CurrentHp() < 1)
         ExitVehicleAndForget();
 
-    if (Engine::Ref<IEntityMovementComponent> movement = Movement()) {
-        if (auto* component = dynamic_cast<Engine::Component*>(movement.Get());
-            component != nullptr && component->Enabled() != allowMove) {
-            if (!allowMove)
-                movement->StopMove();
-            component->SetEnabled(allowMove);
-        }
+    // Through the entity component's own switch, which also takes a character controller out of the world: a rider
+    // whose capsule stayed would shove the vehicle it sits in.
+    if (Engine::Ref<IEntityMovementComponent> movement = Movement(); movement && movement->IsEnabled() != allowMove) {
+        if (!allowMove)
+            movement->StopMove();
+        movement->SetIsEnabled(allowMove);
     }
 
     if (ModelManager) {

@@ -38,6 +38,9 @@ std::optional<std::string> DiscoverHost(const std::string& announcement, double 
 
 /// The `announcement` line: whether this host announces its game and the text it announces.
 std::string AnnouncementLine();
+/// Runs the vehicle, deal, shop and duel commands (`trade-state`, `gold NAME AMOUNT` on the host, `ride VEHICLE
+/// SEAT`, `get-off`, `deal-*`, `vend-*`, `duel-*`); false when the command is none of them.
+bool RunCommerceCommand(const std::vector<std::string>& words);
 
 /// What the playing peer sees now: its own character, the server's info, the map, the time of day and every
 /// character and drop in view.
