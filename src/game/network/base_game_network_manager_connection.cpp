@@ -99,6 +99,9 @@ void BaseGameNetworkManager::RegisterEntities()
         return;
     for (const Engine::Ref<GameSpawnArea>& area : Engine::FindObjectsOfType<GameSpawnArea>())
         area->RegisterPrefabs();
+    // The areas' templates are new to this client's spawn list, which was made when it started: without them the
+    // server's harvestables and item drops could not be shown here.
+    InitPrefabs();
     PoolSystem::Clear();
 }
 

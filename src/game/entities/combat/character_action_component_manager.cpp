@@ -65,6 +65,12 @@ Engine::Task<> CharacterActionComponentManager::PrepareActionDurations(
                 break;
             }
         }
+        // A quickened action that stopped waiting before any model reported its animation (none does where nothing
+        // is drawn) still strikes once, as an action whose report never came.
+        if (triggerDurations.empty()) {
+            triggerDurations.assign(1, DEFAULT_TRIGGER_DURATION);
+            remainsDuration = DEFAULT_TRIGGER_DURATION;
+        }
     }
     if (listener)
         listener->OnPrepareActionDurations(std::move(triggerDurations), totalDuration, remainsDuration,

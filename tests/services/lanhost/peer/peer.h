@@ -23,6 +23,10 @@ bool RunMovementCommand(const std::vector<std::string>& words);
 /// report on the last attack); false when the command is none of these.
 bool RunCombatCommand(const std::vector<std::string>& words);
 
+/// Runs the world commands (`world`, `harvest`, `build`, `set-code`, `open-storage`, `fire-on`, `to-storage`,
+/// `from-storage`, `craft`, `npc-talk`, `npc-menu`, `npc-buy`, `sell`); false when the command is none of them.
+bool RunWorldCommand(const std::vector<std::string>& words);
+
 /// What the playing peer sees now: its own character, the server's info, the map, the time of day and every
 /// character and drop in view.
 std::string ReportLine(const std::string& label);

@@ -234,7 +234,7 @@ void RunCommand(const std::string& line)
         Answer("quit", true);
         return Dravel::RequestQuit();
     }
-    if (RunMovementCommand(words) || RunCombatCommand(words))
+    if (RunMovementCommand(words) || RunCombatCommand(words) || RunWorldCommand(words))
         return;
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> self = Korvane::GameInstance::PlayingCharacterEntity();
     if (!self)
