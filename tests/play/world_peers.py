@@ -14,6 +14,8 @@ MARTA = (18.0, -2.0)
 # Beside the pines' spawn area, west of the camp.
 PINES = (-22.0, -12.0)
 DATA = SOURCE_DIR / "content" / "data"
+# The survival rule buys an item back at this part of its price.
+SELL_RATE = 0.15
 
 
 def data(kind, name):
@@ -136,7 +138,8 @@ class WorldBetweenPeers(Scenario):
         near = self.world(guest, lambda w: w["harvestables"], timeout=10)
         self.assertTrue(near["harvestables"], "no pine stands in the pine spawn area:\n" + self.explain(guest))
         pine = min(near["harvestables"], key=lambda h: flat(h["position"], PINES))
-        self.warp("Guest", pine["position"][0] + 1.2, pine["position"][2])
+        # West of it: a warped survivor faces east, along the town's arrival heading.
+        self.warp("Guest", pine["position"][0] - 1.6, pine["position"][2])
         cut = None
         for _ in range(40):
             guest.ask(f"harvest {pine['id']}")
@@ -168,15 +171,17 @@ class WorldBetweenPeers(Scenario):
         shop = data("npc_dialogs", "marta_shop")["sellItems"]
         self.assertEqual(self.talk(marta["id"], 4), "marta_shop")
         self.assertTrue(guest.ask("npc-buy 0 2")["ok"])
-        bought = self.world(guest, lambda w: carried(w).get("bandage", 0) >= 2)
-        self.assertEqual(carried(bought).get("bandage"), 2, "two bandages bought:\n" + self.explain(guest))
+        bandages = carried(done).get("bandage", 0)
+        bought = self.world(guest, lambda w: carried(w).get("bandage", 0) >= bandages + 2)
+        self.assertEqual(carried(bought).get("bandage"), bandages + 2, "two bandages bought:\n" + self.explain(guest))
         self.assertEqual(bought["gold"], done["gold"] - 2 * shop[0]["sellPrice"])
         answer = guest.ask("sell bandage 1")
         self.assertTrue(answer["ok"], answer)
-        sold = self.world(guest, lambda w: carried(w).get("bandage") == 1)
-        self.assertEqual(sold["gold"], bought["gold"] + data("items", "bandage")["sellPrice"])
+        sold = self.world(guest, lambda w: carried(w).get("bandage") == bandages + 1)
+        self.assertEqual(carried(sold).get("bandage"), bandages + 1, "one bandage sold")
+        self.assertEqual(sold["gold"], bought["gold"] + int(SELL_RATE * data("items", "bandage")["sellPrice"]))
         # More than the bag holds is refused and changes nothing.
-        self.assertFalse(guest.ask("sell bandage 5")["ok"])
+        self.assertFalse(guest.ask(f"sell bandage {bandages + 5}")["ok"])
         self.assertEqual(self.world(guest)["gold"], sold["gold"])
 
         # A storage box locked with a code: the host's wrong code is refused, the right one opens it.
@@ -200,7 +205,7 @@ class WorldBetweenPeers(Scenario):
         self.assertEqual(opened["owner"], hosted["key"])
 
         # The errand's rainwater boiled over a camp fire fed with firewood.
-        fire = self.build("camp_fire", SITE[0] + 2, SITE[1] + 2, "camp_fire")
+        fire = self.build("camp_fire", SITE[0] + 1.5, SITE[1], "camp_fire")
         mark = len(guest.lines)
         self.assertTrue(guest.ask(f"open-storage {fire['id']}")["ok"])
         self.assertIsNotNone(guest.event("storage_opened", since=mark, timeout=10), self.explain(guest))
@@ -214,10 +219,11 @@ class WorldBetweenPeers(Scenario):
         self.assertIsNotNone(boiled, "the rainwater was not boiled:\n" + self.explain(guest))
         self.assertNotIn("rainwater", stored(boiled["items"]))
         index = [entry["item"] for entry in boiled["items"]].index("water_bottle")
+        bottles = carried(self.world(guest)).get("water_bottle", 0)
         answer = guest.ask(f"from-storage {fire['id']} {index} 2")
         self.assertTrue(answer["ok"], answer)
-        drunk = self.world(guest, lambda w: carried(w).get("water_bottle") == 2)
-        self.assertEqual(carried(drunk).get("water_bottle"), 2, "the boiled water is in the bag")
+        drunk = self.world(guest, lambda w: carried(w).get("water_bottle", 0) == bottles + 2)
+        self.assertEqual(carried(drunk).get("water_bottle", 0), bottles + 2, "the boiled water is in the bag")
         for peer in (host, guest):
             self.assertNotIn(" error ", peer.log(), peer.name)
 
