@@ -89,9 +89,9 @@ std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from,
     } else if (kind == AimAtStorage) {
         for (const auto& storage : Engine::FindObjectsOfType<Korvane::StorageEntity>())
             if (storage && storage->CurrentHp() >= 1)
-                found.push_back({Engine::Ref<Korvane::BaseGameEntity>(*storage),
-                                 storage->GetTransform().Position() +
-                                     glm::vec3(0.0f, script_targets_cpp::storageHeight, 0.0f)});
+                found.push_back(
+                    {Engine::Ref<Korvane::BaseGameEntity>(*storage),
+                     storage->GetTransform().Position() + glm::vec3(0.0f, script_targets_cpp::storageHeight, 0.0f)});
     } else {
         const bool loot = kind == AimAtLoot;
         for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())

@@ -208,8 +208,8 @@ void WatchStorages()
     Actions::onNotifyStorageItemsUpdated().AddListener(
         Listener(),
         [](Korvane::StorageType type, const std::string& owner, const std::vector<Korvane::CharacterItem>& items) {
-            Say(Json{{"event", "storage_items"}, {"type", static_cast<int>(type)}, {"owner", owner}, {"items",
-                                                                                                      Items(items)}}
+            Say(Json{
+                {"event", "storage_items"}, {"type", static_cast<int>(type)}, {"owner", owner}, {"items", Items(items)}}
                     .dump());
         });
 }
@@ -253,8 +253,8 @@ void Build(const std::vector<std::string>& words, Korvane::BasePlayerCharacterEn
     if (!x || !z || !yaw || index < 0 || !self.Building)
         return Answer("build", false, "usage: build ITEM X Z [YAW], with the kit in the bag");
     const glm::vec3 at(static_cast<float>(*x), self.GetTransform().Position().y, static_cast<float>(*z));
-    Answer("build", self.Building->CallCmdConstructBuilding(index, at, glm::vec3(0.0f, static_cast<float>(*yaw), 0.0f),
-                                                             0));
+    Answer("build",
+           self.Building->CallCmdConstructBuilding(index, at, glm::vec3(0.0f, static_cast<float>(*yaw), 0.0f), 0));
 }
 
 /// The building commands that name a spawned building: `set-code ID CODE`, `open-storage ID [CODE]`, `fire-on ID`.
@@ -294,12 +294,11 @@ void MoveStorageItem(const std::vector<std::string>& words, Korvane::BasePlayerC
         request.storageItemIndex = -1;
         if (request.inventoryItemIndex < 0)
             return Answer(command, false, "no such item in the bag");
-        handlers->RequestMoveItemToStorage(
-            request, [](Engine::ResponseHandlerData& data, Engine::ResponseCode code,
-                        const Korvane::ResponseMoveItemToStorageMessage& response) {
-                Korvane::ClientStorageActions::ResponseMoveItemToStorage(data, code, response);
-                RequestAnswer("to-storage", code, response.message);
-            });
+        handlers->RequestMoveItemToStorage(request, [](Engine::ResponseHandlerData& data, Engine::ResponseCode code,
+                                                       const Korvane::ResponseMoveItemToStorageMessage& response) {
+            Korvane::ClientStorageActions::ResponseMoveItemToStorage(data, code, response);
+            RequestAnswer("to-storage", code, response.message);
+        });
         return;
     }
     const std::optional<double> index = Number(words[2]);
@@ -377,10 +376,9 @@ void Npc(const std::vector<std::string>& words, Korvane::BasePlayerCharacterEnti
 bool RunWorldCommand(const std::vector<std::string>& words)
 {
     using namespace peer_world_commands_cpp;
-    static const std::vector<std::string> names{"world",       "harvest",      "build",   "set-code",
-                                                "open-storage", "fire-on",     "to-storage", "from-storage",
-                                                "craft",       "npc-talk",     "npc-menu", "npc-buy",
-                                                "sell"};
+    static const std::vector<std::string> names{"world",    "harvest",    "build",        "set-code", "open-storage",
+                                                "fire-on",  "to-storage", "from-storage", "craft",    "npc-talk",
+                                                "npc-menu", "npc-buy",    "sell"};
     const std::string& command = words[0];
     if (std::find(names.begin(), names.end(), command) == names.end())
         return false;
