@@ -55,10 +55,12 @@ struct InputStep {
 };
 
 /// What an aim or a distance wait looks for: the nearest monster still alive, the nearest pile of items on the
-/// ground, or the nearest pile that a killed monster left (known where the game is hosted).
+/// ground, the nearest pile that a killed monster left (known where the game is hosted), or the nearest standing
+/// storage building (a box or a camp fire).
 inline constexpr std::string_view AimAtMonster = "monster";
 inline constexpr std::string_view AimAtItem = "item";
 inline constexpr std::string_view AimAtLoot = "loot";
+inline constexpr std::string_view AimAtStorage = "storage";
 
 /// Whether the step holds the later ones until it is met, their seconds counting from then (await, aim, await-near).
 bool HoldsLaterSteps(InputStepKind kind);

@@ -10,6 +10,7 @@
 #include "game/instance/game_instance.h"
 #include "game/rules/gameplay_rule_types.h"
 #include "game/world/item_drop_entity.h"
+#include "game/world/storage_entity.h"
 
 #include <glm/geometric.hpp>
 
@@ -22,6 +23,8 @@ namespace script_targets_cpp {
 // Where the view is aimed on a monster: its chest, as a player would put the crosshair.
 constexpr float monsterChestHeight = 1.1f;
 constexpr float itemDropHeight = 0.15f;
+// A storage building is looked at a little above its foot, where its lid or grate is.
+constexpr float storageHeight = 0.4f;
 // A monster further than this is no aim for a handgun, even when nothing hides it.
 constexpr float inSightMetres = 40.0f;
 
@@ -66,6 +69,11 @@ std::optional<glm::vec3> TargetPoint(const Engine::Ref<Korvane::BaseGameEntity>&
             return std::nullopt;
         return drop->GetTransform().Position() + glm::vec3(0.0f, script_targets_cpp::itemDropHeight, 0.0f);
     }
+    if (const auto storage = entity.As<Korvane::StorageEntity>()) {
+        if (storage->CurrentHp() < 1 || !storage->Owner().ActiveInHierarchy())
+            return std::nullopt;
+        return storage->GetTransform().Position() + glm::vec3(0.0f, script_targets_cpp::storageHeight, 0.0f);
+    }
     return std::nullopt;
 }
 
@@ -78,6 +86,12 @@ std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from,
                 found.push_back({Engine::Ref<Korvane::BaseGameEntity>(*monster),
                                  monster->GetTransform().Position() +
                                      glm::vec3(0.0f, script_targets_cpp::monsterChestHeight, 0.0f)});
+    } else if (kind == AimAtStorage) {
+        for (const auto& storage : Engine::FindObjectsOfType<Korvane::StorageEntity>())
+            if (storage && storage->CurrentHp() >= 1)
+                found.push_back(
+                    {Engine::Ref<Korvane::BaseGameEntity>(*storage),
+                     storage->GetTransform().Position() + glm::vec3(0.0f, script_targets_cpp::storageHeight, 0.0f)});
     } else {
         const bool loot = kind == AimAtLoot;
         for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())

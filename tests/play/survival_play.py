@@ -1,6 +1,6 @@
 """An offline survivor's day, played by key and mouse with a few game-master lines: into the town, a shot at a zombie
 from beyond its sight that brings its neighbours after the shooter too, the kills, a warp to
-the outskirts and back, a storage box built from a kit on a hotkey, a quit; then a restart that finds the character
+the outskirts and back, a storage box built from a kit on a hotkey and opened with E, a quit; then a restart that finds the character
 where it stood, on the map it was on, with what it carried, and the box standing. No error may be logged on the way."""
 
 import _scripted
@@ -11,9 +11,10 @@ NAME = _scripted.ScriptedPlay.CHARACTER
 FIRING_LINE = (18, 12)
 # A shot at that distance may miss: the first few are watched for the call to the pack.
 FIRST_SHOTS = 6
+BUILDING_SITE = (-5, -13)
 
 
-def first_day():
+def first_day(storage_picture):
     return "\n".join([
         "1.0 report entered",
         "1.2 " + _survival.warp_to(NAME, "abandoned_town", *FIRING_LINE),
@@ -30,6 +31,8 @@ def first_day():
         "4.0 report back",
         # A storage box kit, put on the first hotkey from the bag and set down in front of the survivor (with the
         # pistol reloaded first: a reload under way holds the hotkey).
+        # On open ground west of the camp, out of its safe area.
+        "4.0 " + _survival.warp_to(NAME, "abandoned_town", *BUILDING_SITE),
         "4.1 tap r",
         "4.2 say /add_item storage_box 1",
         "5.0 report kit",
@@ -40,7 +43,20 @@ def first_day():
         "3.0 mouse-down 0",
         "3.1 mouse-up 0",
         "4.5 report built",
-        "5.0 quit",
+        # Up to the box and E held on it: its storage screen opens.
+        "0 aim storage",
+        "0 key-down w",
+        "0 await-near storage 1.9",
+        "0 key-up w",
+        "0 aim storage",
+        "0.5 key-down e",
+        "0.8 key-up e",
+        "0 await Storage/Header/Close",
+        "0.3 report storage",
+        f"0.4 screenshot {storage_picture}",
+        "0.6 click Storage/Header/Close",
+        "1.2 report last",
+        "1.5 quit",
     ]) + "\n"
 
 
@@ -52,7 +68,7 @@ SECOND_DAY = """
 
 class SurvivalPlay(_survival.SurvivalPlay):
     def test_a_shot_zombie_brings_its_neighbours_the_maps_change_a_box_is_built_and_all_is_kept(self):
-        log, reports, around = self.play_all(first_day(), "first")
+        log, reports, around = self.play_all(first_day(self.folder / "storage.png"), "first")
         with self.explained(log):
             before = reports["before"]
             self.assertGreater(before["nearest"], 8.0, "the zombies start beyond their sight of the survivor")
@@ -70,11 +86,15 @@ class SurvivalPlay(_survival.SurvivalPlay):
             self.assertEqual(kit["carried"].get("storage_box"), 1)
             self.assertEqual(built["buildings"], back["buildings"] + 1, "the box is built")
             self.assertNotIn("storage_box", built["carried"], "the kit is used up")
+            # E on the box opened its storage screen over the game.
+            self.assertIn("storage", reports)
+            self.assert_picture(self.folder / "storage.png")
+        reports_first = reports
         log, reports, _ = self.play_all(SECOND_DAY, "second")
         with self.explained(log):
             again = reports["again"]
             self.assertEqual((again["name"], again["map"]), (NAME, "abandoned_town"))
-            self.assertLess(_scripted.flat_distance(again, built), 0.5, "back where it quit")
+            self.assertLess(_scripted.flat_distance(again, reports_first["last"]), 0.5, "back where it quit")
             self.assertEqual(again["carried"], built["carried"])
             self.assertEqual((again["level"], again["exp"]), (back["level"], back["exp"]))
             self.assertEqual(again["buildings"], built["buildings"], "the box still stands")

@@ -40,7 +40,13 @@ BaseGameEntity::~BaseGameEntity() = default;
 int32_t BaseGameEntity::HashAssetId() const
 {
     Engine::Ref<Engine::NetworkIdentity> identity = Identity();
-    return identity ? identity->hashAssetId : 0;
+    if (!identity)
+        return 0;
+    // A template that no manager has registered yet (one being prepared as game data) has only its asset id: the
+    // hash is the one that registering it will give.
+    if (identity->hashAssetId == 0 && !identity->assetId.empty())
+        return Engine::NetworkIdentity::HashOfAssetId(identity->assetId);
+    return identity->hashAssetId;
 }
 
 int32_t BaseGameEntity::EntityId() const

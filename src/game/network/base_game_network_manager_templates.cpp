@@ -90,6 +90,9 @@ void BaseGameNetworkManager::InitPrefabs()
     templates.AddAll(GameInstance::RemoteWarpPortalEntities());
     templates.AddAll(GameInstance::RemoteNpcEntities());
     templates.AddAll(GameInstance::RemoteBuildingEntities());
+    // What the map's spawn areas put down, known before any area registers its own.
+    templates.AddAll(GameInstance::RemoteItemDropEntities());
+    templates.AddAll(GameInstance::RemoteHarvestableEntities());
     templates.AddAll(GameInstance::RemoteOtherNetworkObjectPrefabs());
     spawnablePrefabs = templates.Take();
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "InitPrefabs");

@@ -43,7 +43,7 @@ TEST_F(WorldContentTest, TheTownSurvivorsConversationRegistersFromItsPlacement)
 
     ASSERT_EQ(GameInstance::MapNpcs()["abandoned_town"].size(), 1u);
     EXPECT_EQ(GameInstance::MapNpcs()["abandoned_town"][0].title, "Marta");
-    EXPECT_EQ(GameInstance::Quests().size(), 3u) << "the offers register their quests";
+    EXPECT_EQ(GameInstance::Quests().size(), 4u) << "the offers register their quests";
     EXPECT_EQ(GameInstance::MonsterCharacters().size(), 3u) << "the quests register their monsters";
     EXPECT_TRUE(GameInstance::NpcDialogs().contains(BaseNpcDialog::MakeDataId("marta_shop")));
     EXPECT_TRUE(GameInstance::PlayerCharacters().contains(BaseGameData::MakeDataId("survivor")));
@@ -57,7 +57,7 @@ TEST_F(WorldContentTest, TheTownSurvivorsConversationRegistersFromItsPlacement)
     Testing::FakeDialogUser user;
     user.character.SetLevel(5);
     const Engine::Ref<NpcDialog> greeting = catalog.Load<NpcDialog>("data/npc_dialogs/marta_greeting.json");
-    EXPECT_EQ(greeting->GetMenuIndices(user), (std::vector<std::int32_t>{0, 1, 3, 4}));
+    EXPECT_EQ(greeting->GetMenuIndices(user), (std::vector<std::int32_t>{0, 1, 3, 4, 5, 6}));
     BaseNpcDialog::SetServerCurrentDialog(user, user.npc, greeting);
     greeting->GoToNextDialog(user, 0);
     ASSERT_TRUE(user.currentDialog);

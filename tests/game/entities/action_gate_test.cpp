@@ -21,6 +21,41 @@ using Korvane::CharacterActionComponentManager;
 
 class ActionGateTest : public Engine::Testing::SceneTest {};
 
+/// What an action is told about its timing.
+class TimingListener : public Engine::Component, public Korvane::ICharacterActionComponentPreparation {
+public:
+    std::vector<float> triggers;
+    float remains = -1;
+    int told = 0;
+
+    void OnPrepareActionDurations(std::vector<float> triggerDurations, float, float remainsDuration, float) override
+    {
+        triggers = std::move(triggerDurations);
+        remains = remainsDuration;
+        ++told;
+    }
+};
+
+TEST_F(ActionGateTest, AnActionWhoseAnimationNeverReportsStillGetsATriggerAtAnySpeed)
+{
+    // Where nothing is drawn no model reports the animation's timing. A quickened action stops waiting at once and
+    // a normal one after the set-up delay: both strike once at the default time rather than with no trigger at all.
+    for (const float speed : {1.0f, 1.5f}) {
+        Engine::SceneObject& character = Engine::CreateObject("character");
+        auto& gate = character.AddComponent<CharacterActionComponentManager>();
+        auto& listener = character.AddComponent<TimingListener>();
+        gate.PrepareActionDurations(Engine::Ref<Korvane::ICharacterActionComponentPreparation>(listener, listener), {},
+                                    0, 0, speed)
+            .Forget();
+        for (int frame = 0; frame < 30 && listener.told == 0; ++frame)
+            StepFrame(0.1);
+        ASSERT_EQ(listener.told, 1) << speed;
+        EXPECT_EQ(listener.triggers, std::vector<float>{CharacterActionComponentManager::DEFAULT_TRIGGER_DURATION})
+            << speed;
+        EXPECT_FLOAT_EQ(listener.remains, CharacterActionComponentManager::DEFAULT_TRIGGER_DURATION) << speed;
+    }
+}
+
 TEST_F(ActionGateTest, AcceptsOneActionPerWindowStrictly)
 {
     auto& gate = Engine::CreateObject("character").AddComponent<CharacterActionComponentManager>();

@@ -7,6 +7,7 @@
 #include "game/world/queued_workbench_entity.h"
 
 #include <cmath>
+#include <set>
 
 namespace crafting_queue_test {
 
@@ -221,6 +222,37 @@ TEST_F(CraftingQueueTest, APublicWorkbenchCraftsForEveryoneAndEmptiesWhenItFalls
     Frame();
     EXPECT_TRUE(bench->QueueItems().Empty());
     EXPECT_EQ(Count(*b, *herb), 4);
+}
+
+TEST_F(CraftingQueueTest, AWorkbenchTemplatePreparedBeforeAnyManagerKnowsItOffersItsFormulasWhereItIsBuilt)
+{
+    // Game data prepares a building template straight from its file: the template carries its asset id only, and a
+    // manager gives the hash when it registers it for spawning, later. The formulas must be offered under that hash.
+    const std::string path = "templates/buildings/shed_bench.json";
+    auto shelf = Item<Korvane::JunkItem>("shelf");
+    Engine::Ref<Korvane::ItemCraftFormula> shelfRecipe = Recipe("shelf recipe", shelf, 1, 1.0f);
+    Engine::SceneObject& benchTemplate = Engine::CreateTemplate("shed bench");
+    benchTemplate.AddComponent<Engine::NetworkIdentity>().assetId = path;
+    QueuedWorkbenchEntity& prepared = benchTemplate.AddComponent<QueuedWorkbenchEntity>();
+    prepared.itemCraftFormulas = {shelfRecipe};
+    prepared.PrepareRelatesData();
+    EXPECT_EQ(prepared.SourceId(), Engine::NetworkIdentity::HashOfAssetId(path));
+    EXPECT_EQ(shelfRecipe->SourceIds(), std::set<int32_t>{Engine::NetworkIdentity::HashOfAssetId(path)});
+
+    server->RegisterSpawnable(benchTemplate);
+    for (LocalManager* client : clients)
+        client->RegisterSpawnable(benchTemplate);
+    Give(*a, *herb, 1);
+    Engine::Ref<QueuedWorkbenchEntity> bench =
+        Spawn<QueuedWorkbenchEntity>(Engine::NetworkIdentity::HashOfAssetId(path), {0, 0, 1});
+    bench->publicQueue = false;
+    bench->SetCurrentHp(100);
+    updated.push_back(bench);
+    Frames(3);
+    ASSERT_TRUE(aOwn->CallCmdAppendCraftingQueueItem(bench->GetObjectId(), shelfRecipe->DataId(), 1));
+    Frames(2);
+    ASSERT_EQ(Orders(*a).size(), 1u) << "the built bench takes the order of its template's formula";
+    ASSERT_TRUE(FramesUntil([&] { return Count(*a, *shelf) == 1; }, 60));
 }
 
 }  // namespace crafting_queue_test

@@ -4,6 +4,7 @@
 #include "game/assets/typed_asset_references.h"
 #include "game/entities/npc/npc_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/world/harvestable_entity.h"
 
 #include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
@@ -46,6 +47,10 @@ protected:
         GameInstance::AddAssetReferencePlayerCharacterEntities(players);
         const AssetReferenceNpcEntity npcs[] = {AssetReferenceNpcEntity("templates/world/npc_survivor.json")};
         GameInstance::AddAssetReferenceNpcEntities(npcs);
+        // What a map's harvestable spawn area puts down: a client must be able to show it.
+        const AssetReferenceHarvestableEntity harvestables[] = {
+            AssetReferenceHarvestableEntity("templates/world/harvestable_pine.json")};
+        GameInstance::AddAssetReferenceHarvestableEntities(harvestables);
         // The player corpse again, as another kind of networked object: it is listed once.
         const RemoteNetworkObjectReference others[] = {
             RemoteNetworkObjectReference("templates/world/player_corpse.json")};
@@ -88,6 +93,7 @@ TEST_F(TemplateRegistrationTest, EveryStartGathersTheGameInstancesTemplatesOnceE
     const std::int32_t player =
         AssetReferenceBasePlayerCharacterEntity("templates/characters/player_character.json").HashAssetId();
     const std::int32_t npc = AssetReferenceNpcEntity("templates/world/npc_survivor.json").HashAssetId();
+    const std::int32_t pine = AssetReferenceHarvestableEntity("templates/world/harvestable_pine.json").HashAssetId();
     for (const bool offline : {false, true}) {
         SCOPED_TRACE(offline ? "offline host" : "server");
         TestNetworkManager& manager = MakeServer(GameServerType::Lobby);
@@ -99,11 +105,13 @@ TEST_F(TemplateRegistrationTest, EveryStartGathersTheGameInstancesTemplatesOnceE
 
         // What the manager had comes first; the instance's drops and corpses, then its registries, in order; a
         // missing template is left out and a template named twice is listed once.
-        EXPECT_EQ(Names(manager.spawnablePrefabs), (std::vector<std::string>{"Own Crate", "ItemDrop", "PlayerCorpse",
-                                                                             "PlayerCharacter", "SurvivorNpc"}));
+        EXPECT_EQ(Names(manager.spawnablePrefabs),
+                  (std::vector<std::string>{"Own Crate", "ItemDrop", "PlayerCorpse", "PlayerCharacter", "SurvivorNpc",
+                                            "HarvestablePine"}));
         EXPECT_FALSE(manager.playerPrefab) << "players are spawned from their own entity templates";
         EXPECT_TRUE(Spawnable<BasePlayerCharacterEntity>(manager, player));
         EXPECT_TRUE(Spawnable<NpcEntity>(manager, npc));
+        EXPECT_TRUE(Spawnable<HarvestableEntity>(manager, pine));
         manager.StopHost();
         Engine::Destroy(manager.Owner());
         StepFrame();

@@ -532,6 +532,8 @@ TEST_F(BuildingTest, AStorageOpensForItsCreatorOnlyUnlessEveryoneMayUseIt)
     Engine::Ref<Korvane::StorageEntity> box =
         Build<Korvane::StorageEntity>("templates/buildings/storage_box.json", "ana", {0.5f, 0.5f, 1});
     ASSERT_TRUE(box);
+    EXPECT_TRUE(box->CanUseByEveryone()) << "the town's box is shared, behind its code";
+    box->canUseByEveryone = false;
     Commands(ana).CmdOpenStorage(box->GetObjectId(), "");
     Commands(ben).CmdOpenStorage(box->GetObjectId(), "");
     EXPECT_EQ(storages->opened, std::vector<std::string>{"ana"});

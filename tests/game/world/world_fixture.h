@@ -18,6 +18,7 @@
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
 #include "engine/physics/collider.h"
+#include "engine/render/model_asset.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -108,7 +109,11 @@ public:
         else
             source =
                 std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path();
-        _catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{source / "content"});
+        // The building templates carry models, which the build makes beside the tests (<build>/art).
+        const std::filesystem::path art =
+            std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art";
+        _catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{source / "content", art});
+        Engine::RenderAssets::RegisterLoaders(*_catalog);
         Engine::SceneManager::UseAssetCatalog(_catalog.get());
     }
     ~ContentCatalog() { Engine::SceneManager::UseAssetCatalog(nullptr); }

@@ -41,6 +41,9 @@ std::string AnnouncementLine();
 /// Runs the vehicle, deal, shop and duel commands (`trade-state`, `gold NAME AMOUNT` on the host, `ride VEHICLE
 /// SEAT`, `get-off`, `deal-*`, `vend-*`, `duel-*`); false when the command is none of them.
 bool RunCommerceCommand(const std::vector<std::string>& words);
+/// Runs the world commands (`world`, `harvest`, `build`, `set-code`, `open-storage`, `fire-on`, `to-storage`,
+/// `from-storage`, `craft`, `npc-talk`, `npc-menu`, `npc-buy`, `sell`); false when the command is none of them.
+bool RunWorldCommand(const std::vector<std::string>& words);
 
 /// What the playing peer sees now: its own character, the server's info, the map, the time of day and every
 /// character and drop in view.

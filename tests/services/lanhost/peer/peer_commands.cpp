@@ -235,7 +235,7 @@ void RunCommand(const std::string& line)
         return Dravel::RequestQuit();
     }
     if (RunMovementCommand(words) || RunCombatCommand(words) || RunMonsterCommand(words) ||
-        RunSocialCommand(line, words) || RunCommerceCommand(words))
+        RunSocialCommand(line, words) || RunCommerceCommand(words) || RunWorldCommand(words))
         return;
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> self = Korvane::GameInstance::PlayingCharacterEntity();
     if (!self)
