@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        for (const char* name : {"drip", "ring"})
+        for (const char* name : {"drip", "ring", "stars"})
             Write(std::string("effects/") + name + ".json",
                   std::string(R"({"name": ")") + name +
                       R"(", "components": [{"$type": "Korvane.GameEffect", "effectSocket": "Chest", "isLoop": true,
@@ -38,13 +38,17 @@ protected:
     }
     void TearDown() override
     {
+        GameInstance::SetSingleton(nullptr);
         GameInstance::StatusEffects().clear();
         ModelTest::TearDown();
     }
-    static CharacterBuff Status(const std::string& name, const std::string& effect)
+    static CharacterBuff Status(const std::string& name, const std::string& effect,
+                                AilmentPresets ailment = AilmentPresets::None)
     {
         auto status = Engine::DataAsset::Create<StatusEffect>(name);
-        status->buff.remoteEffects = {AssetReferenceGameEffect(effect)};
+        if (!effect.empty())
+            status->buff.remoteEffects = {AssetReferenceGameEffect(effect)};
+        status->buff.ailment = ailment;
         GameInstance::StatusEffects().insert_or_assign(status->DataId(), status);
         return CharacterBuff::Create(BuffType::StatusEffect, status->DataId(), 1);
     }
@@ -98,6 +102,24 @@ TEST_F(BuffEffectsTest, ASetThatLoadsTwiceOrAfterItsBuffEndedIsEnded)
         StepFrames(10);
         ASSERT_TRUE(Showing().empty());
     }
+}
+
+TEST_F(BuffEffectsTest, TwoStunningBuffsShowOneStunSetUntilNeitherIsListed)
+{
+    const Engine::Ref<GameInstance> game = Engine::MakeShared<GameInstance>();
+    game->remoteStunEffects = {AssetReferenceGameEffect("effects/stars.json")};
+    GameInstance::SetSingleton(game);
+    const CharacterBuff dazed = Status("dazed", "", AilmentPresets::Stun);
+    const CharacterBuff knocked = Status("knocked out", "", AilmentPresets::Stun);
+    model->SetBuffs({dazed, knocked});
+    StepFrames(30);
+    EXPECT_EQ(Showing(), std::vector<std::string>{"stars"});
+    model->SetBuffs({knocked});
+    StepFrames(10);
+    EXPECT_EQ(Showing(), std::vector<std::string>{"stars"}) << "a stun is still listed";
+    model->SetBuffs({});
+    StepFrames(10);
+    EXPECT_TRUE(Showing().empty());
 }
 
 }  // namespace
