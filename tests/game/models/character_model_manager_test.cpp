@@ -120,5 +120,23 @@ TEST_F(CharacterModelManagerTest, ModelNumbersWrapAfter255)
     EXPECT_EQ(manager->ActiveTpsModel(), main) << "registering a model that is not the main one switches nothing";
 }
 
+TEST_F(CharacterModelManagerTest, AModelWithoutAManagerIsItsOwnActiveModelGroundedAliveAndFacingBack)
+{
+    Engine::SceneObject& prop = Engine::CreateObject("mannequin");
+    prop.SetActive(false);
+    SwitchCountingModel& alone = prop.AddComponent<SwitchCountingModel>();
+    alone.SetIsDead(true);
+    prop.SetActive(true);
+    EXPECT_EQ(alone.Id(), static_cast<int32_t>(alone.InstanceId())) << "no networked identity to take an id from";
+    EXPECT_EQ(alone.MainModel().Get(), &alone);
+    EXPECT_TRUE(alone.IsActiveModel());
+    EXPECT_EQ(alone.switchedTo, 1);
+    EXPECT_FALSE(alone.IsDead());
+    EXPECT_EQ(alone.MovementState(), MovementState::IsGrounded);
+    EXPECT_EQ(alone.ExtraMovementState(), ExtraMovementState::None);
+    EXPECT_EQ(alone.Direction2D(), Engine::Vec2(0, -1));
+    EXPECT_FLOAT_EQ(alone.MoveAnimationSpeedMultiplier(), 1.0f);
+}
+
 }  // namespace
 }  // namespace Korvane::ModelsTests
