@@ -335,6 +335,7 @@ void BaseCharacterModel::PlayEquippedWeaponCharge(bool isLeftHand)
 
 }  // namespace Korvane
 
+DESCRIBE_RECORD(Korvane::VehicleCharacterModel, FIELDS(vehicleType, modelsForEachSeats));
 DESCRIBE(Korvane::BaseCharacterModel, Korvane::GameEntityModel,
-         FIELDS(activateObjectsWhenSwitchModel, deactivateObjectsWhenSwitchModel, setEquipmentLayerFollowEntity,
-                equipmentLayer, equipmentContainers));
+         FIELDS(activateObjectsWhenSwitchModel, deactivateObjectsWhenSwitchModel, vehicleModels,
+                setEquipmentLayerFollowEntity, equipmentLayer, equipmentContainers));

@@ -223,4 +223,4 @@ void CharacterModelManager::UpdateVisibleState()
 }  // namespace Korvane
 
 DESCRIBE(Korvane::CharacterModelManager, Engine::Component,
-         FIELDS(mainTpsModel, remoteFpsModelPrefab, fpsModelPositionOffsets, fpsModelRotationOffsets));
+         FIELDS(mainTpsModel, remoteFpsModelPrefab, fpsModelPositionOffsets, fpsModelRotationOffsets, vehicleModels));

@@ -150,6 +150,8 @@ Engine::Task<std::optional<std::vector<Engine::Ref<GameEffect>>>> GameEntityMode
 
 }  // namespace Korvane
 
+DESCRIBE_RECORD(Korvane::EffectContainer, FIELDS(effectSocket, transform));
 DESCRIBE(Korvane::GameEntityModel, Engine::Component,
-         FIELDS(hiddingObjects, hiddingRenderers, fpsHiddingObjects, fpsHiddingRenderers, genericAudioSource,
-                footstepAudioSource, setEffectLayerFollowEntity, effectLayer));
+         FIELDS(visibleMaterials, invisibleMaterials, fpsMaterials, hiddingObjects, hiddingRenderers, fpsHiddingObjects,
+                fpsHiddingRenderers, genericAudioSource, footstepAudioSource, effectContainers,
+                setEffectLayerFollowEntity, effectLayer));

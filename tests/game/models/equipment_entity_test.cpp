@@ -9,12 +9,16 @@
 #include "game/models/weapon/recoil.h"
 #include "game/models/weapon/sway_n_bob.h"
 
+#include "engine/base/rotation.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
 
 namespace Korvane::ModelsTests {
 namespace {
@@ -158,6 +162,20 @@ TEST_F(EquipmentEntityTest, RecoilSpringsBackAndSwayAdvancesItsCurveByGroundStat
     for (int i = 0; i < 10; ++i)
         sway.Apply(0.5f);
     EXPECT_LE(sway.speedCurve, 6.2831855f) << "the curve wraps to 0 after a full turn";
+
+    // Looking up and aside while running right and forward turns the hand about all three axes; the angles handed
+    // to the IK passes, added as the engine's Euler angles, give the turn the target transform shows.
+    Engine::SceneObject& target = Engine::CreateObject("sway target");
+    sway.targetTransform = target.GetTransform();
+    sway.movementState = MovementState::IsGrounded | MovementState::Forward | MovementState::Right;
+    sway.lookInput = Engine::Vec2(1.0f, -1.0f);
+    sway.multiplier = Engine::Vec3(20.0f);
+    for (int i = 0; i < 7; ++i)
+        sway.Apply(0.05f);
+    const Engine::Quat shown = target.GetTransform().LocalRotation();
+    const Engine::Quat handed = Engine::Rotation::Euler(sway.RotationOffsetsResult());
+    EXPECT_GT(std::abs(glm::dot(shown, handed)), 0.99999f);
+    EXPECT_GT(glm::angle(shown), glm::radians(5.0f)) << "the case turns the hand noticeably";
 }
 
 TEST_F(EquipmentEntityTest, ContainerSettersRegisterTheirTransformOnceUnderTheirName)

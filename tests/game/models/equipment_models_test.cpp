@@ -165,5 +165,125 @@ TEST_F(EquipmentModelsTest, ASelectedSetBeyondTheListEndsWithNothingInHandAndEve
     EXPECT_EQ(model->SelectableWeaponSets().size(), 2u) << "only the rebuild's own copy is padded";
 }
 
+TEST_F(EquipmentModelsTest, AHigherLevelTakesASocketFromItsOwnPositionOnlyAndAHigherPriorityAlways)
+{
+    auto Armor = [](const std::string& name, const std::string& position, uint8_t priority) {
+        auto type = Engine::DataAsset::Create<ArmorType>(name + " type");
+        type->equipPosition = position;
+        auto armor = Engine::DataAsset::Create<ArmorItem>(name);
+        armor->armorType = type;
+        EquipmentModel record = Record("Head", "templates/helmet.json");
+        record.priority = priority;
+        armor->equipmentModels = {record};
+        GameInstance::Items().insert_or_assign(armor->DataId(), armor);
+        return armor;
+    };
+    const auto mask = Armor("mask", "face", 0);
+    const auto crown = Armor("crown", "crown", 1);
+    const struct {
+        const char* name;
+        std::vector<CharacterItem> items;
+        int32_t shownDataId;
+    } cases[] = {
+        {"a higher level of the same position",
+         {CharacterItem::Create(*helmet, 1), CharacterItem::Create(*helmet, 4)},
+         helmet->DataId()},
+        {"another position of a higher level",
+         {CharacterItem::Create(*helmet, 1), CharacterItem::Create(*mask, 9)},
+         helmet->DataId()},
+        {"a higher priority of a lower level",
+         {CharacterItem::Create(*helmet, 5), CharacterItem::Create(*crown, 1)},
+         crown->DataId()},
+    };
+    for (const auto& [name, items, shownDataId] : cases) {
+        SCOPED_TRACE(name);
+        model->SetEquipItems(items, {}, 0, false).Forget();
+        ASSERT_TRUE(StepUntil([&] {
+            const auto& equipped = model->EquippedModels();
+            return equipped.contains("Head") && equipped.at("Head").item.dataId == shownDataId;
+        }));
+        if (shownDataId == helmet->DataId())
+            EXPECT_EQ(model->EquippedModels().at("Head").item.level, items[1].dataId == helmet->DataId() ? 4 : 1);
+        model->SetEquipItems({}, {}, 0, false).Forget();
+        ASSERT_TRUE(Settled(0));
+    }
+}
+
+TEST_F(EquipmentModelsTest, PrePlacedObjectsAndGroupsShowByIndexAndTheDefaultsComeBack)
+{
+    // The chest holds a default vest and a default group, two pre-placed vests and two groups of pouches.
+    Engine::SceneObject& chest = Engine::CreateObject("chest", model->GetTransform());
+    auto Child = [&chest](const std::string& name) {
+        return Engine::Ref<Engine::SceneObject>(Engine::CreateObject(name, chest.GetTransform()));
+    };
+    auto Group = [&Child](const std::string& name) {
+        Engine::Ref<Engine::SceneObject> holder = Child(name);
+        EquipmentInstantiatedObjectGroup& group = holder->AddComponent<EquipmentInstantiatedObjectGroup>();
+        group.instantiatedObjects = {Child(name + " pouch")};
+        group.SetActive(false);
+        return Engine::Ref<EquipmentInstantiatedObjectGroup>(group);
+    };
+    EquipmentContainer container{"Chest", chest.GetTransform()};
+    container.defaultModel = Child("shirt");
+    container.instantiatedObjects = {Child("light vest"), Child("heavy vest")};
+    container.instantiatedObjects[0]->SetActive(false);
+    container.instantiatedObjects[1]->SetActive(false);
+    container.defaultInstantiatedObjectGroup = Group("default");
+    container.defaultInstantiatedObjectGroup->SetActive(true);
+    container.instantiatedObjectGroups = {Group("light"), Group("heavy")};
+    Engine::SceneObject& body = model->Owner();
+    body.SetActive(false);
+    Engine::DestroyImmediate(*model);
+    model = body.AddComponent<StillModel>();
+    model->equipmentContainers = {container};
+    body.SetActive(true);
+
+    int heard = 0;
+    model->onInstantiatedEquipment.AddListener(
+        *model, [&heard](const EquipmentModel&, Engine::Ref<Engine::SceneObject>, Engine::Ref<BaseEquipmentEntity>,
+                         Engine::Ref<EquipmentInstantiatedObjectGroup>, const EquipmentContainer&) { ++heard; });
+    auto vest = Engine::DataAsset::Create<ArmorItem>("vest");
+    vest->armorType = Engine::DataAsset::Create<ArmorType>("body");
+    EquipmentModel placed;
+    placed.equipSocket = "Chest";
+    placed.useInstantiatedObject = true;
+    placed.instantiatedObjectIndex = 1;
+    vest->equipmentModels = {placed};
+    GameInstance::Items().insert_or_assign(vest->DataId(), vest);
+
+    model->SetEquipItems({CharacterItem::Create(*vest, 1)}, {}, 0, false).Forget();
+    ASSERT_TRUE(Settled(1));
+    EXPECT_FALSE(container.defaultModel->ActiveSelf());
+    EXPECT_TRUE(container.instantiatedObjects[1]->ActiveSelf());
+    EXPECT_TRUE(container.instantiatedObjectGroups[1]->instantiatedObjects[0]->ActiveSelf());
+    EXPECT_FALSE(container.defaultInstantiatedObjectGroup->instantiatedObjects[0]->ActiveSelf());
+    EXPECT_EQ(heard, 0) << "an index with both an object and a group is finished without notifications";
+
+    model->SetEquipItems({}, {}, 0, false).Forget();
+    ASSERT_TRUE(Settled(0));
+    EXPECT_TRUE(container.defaultModel->ActiveSelf());
+    EXPECT_TRUE(container.defaultInstantiatedObjectGroup->instantiatedObjects[0]->ActiveSelf());
+    EXPECT_FALSE(container.instantiatedObjects[1]->ActiveSelf());
+    EXPECT_FALSE(container.instantiatedObjectGroups[1]->instantiatedObjects[0]->ActiveSelf());
+
+    // Without groups of its own only the vest shows, and the socket is announced.
+    EquipmentContainer objectsOnly = container;
+    objectsOnly.instantiatedObjectGroups.clear();
+    body.SetActive(false);
+    Engine::DestroyImmediate(*model);
+    model = body.AddComponent<StillModel>();
+    model->equipmentContainers = {objectsOnly};
+    body.SetActive(true);
+    model->onInstantiatedEquipment.AddListener(
+        *model, [&heard](const EquipmentModel&, Engine::Ref<Engine::SceneObject>, Engine::Ref<BaseEquipmentEntity>,
+                         Engine::Ref<EquipmentInstantiatedObjectGroup>, const EquipmentContainer&) { ++heard; });
+    model->SetEquipItems({CharacterItem::Create(*vest, 1)}, {}, 0, false).Forget();
+    ASSERT_TRUE(Settled(1));
+    EXPECT_TRUE(container.instantiatedObjects[1]->ActiveSelf());
+    EXPECT_TRUE(container.defaultInstantiatedObjectGroup->instantiatedObjects[0]->ActiveSelf())
+        << "with no group to show, the default group stays";
+    EXPECT_EQ(heard, 1);
+}
+
 }  // namespace
 }  // namespace Korvane::ModelsTests

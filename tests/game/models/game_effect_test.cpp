@@ -3,6 +3,7 @@
 #include "game/models/game_entity_model.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/device/platform.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -88,6 +89,54 @@ TEST_F(GameEffectTest, AnEffectWhoseTargetIsDestroyedEndsItself)
     EXPECT_TRUE(copy->Owner().ActiveSelf());
     StepFrames(20, 0.02);
     EXPECT_FALSE(copy->Owner().ActiveSelf());
+}
+
+TEST_F(GameEffectTest, ALongerCustomSoundKeepsTheEffectButHidesItsVisualsAfterTheLifeTime)
+{
+    GameEffect& prefab = Template(1);
+    Engine::CreateObject("particles", prefab.GetTransform());
+    Engine::Ref<GameEffect> copy = PoolSystem::GetInstance(prefab);
+    ASSERT_TRUE(copy);
+    copy->ForcePlaySpecificAudioClip(Engine::AudioClip::Create("roar", 1, 8000, std::vector<std::int16_t>(24000)));
+    const Engine::SceneObject& particles = copy->GetTransform().GetChild(0).Owner();
+    StepFrames(45, 0.02);
+    EXPECT_TRUE(particles.ActiveSelf());
+    StepFrames(10, 0.02);
+    EXPECT_FALSE(particles.ActiveSelf()) << "the visuals go after the life time";
+    StepFrames(140, 0.02);
+    EXPECT_TRUE(copy->Owner().ActiveSelf()) << "the sound of 3 s keeps it for 4 s";
+    StepFrames(10, 0.02);
+    EXPECT_FALSE(copy->Owner().ActiveSelf());
+    EXPECT_TRUE(particles.ActiveSelf()) << "it goes back to its pool showing, ready for the next use";
+}
+
+TEST_F(GameEffectTest, AnEmptyQueueMakesACopyAndAFullOneDestroysTheReturnedCopy)
+{
+    GameEffect& prefab = Template(5);
+    prefab.SetPoolSize(1);
+    const Engine::Ref<IPoolDescriptor> pool(prefab);
+    Engine::Ref<GameEffect> first = PoolSystem::GetInstance(prefab);
+    Engine::Ref<GameEffect> second = PoolSystem::GetInstance(prefab);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second) << "the queue was empty: a new copy";
+    EXPECT_EQ(PoolSystem::IdleCount(pool), 0);
+    first->PushBack();
+    EXPECT_EQ(PoolSystem::IdleCount(pool), 1);
+    second->PushBack();
+    StepFrame();
+    EXPECT_FALSE(second) << "the queue was full";
+    EXPECT_EQ(PoolSystem::IdleCount(pool), 1);
+}
+
+TEST_F(GameEffectTest, OnAServerAnEffectPlaysNothingAndReturnsOnItsNextFrame)
+{
+    Engine::Platform::SetKind(Engine::PlatformKind::Server);
+    GameEffect& prefab = Template(5, true);
+    Engine::Ref<GameEffect> copy = PoolSystem::GetInstance(prefab);
+    StepFrame();
+    const bool returned = copy && !copy->Owner().ActiveSelf();
+    Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
+    EXPECT_TRUE(returned) << "even a looping effect";
 }
 
 }  // namespace

@@ -161,6 +161,11 @@ void GameEffect::Awake()
 
 void GameEffect::InitPrefab()
 {
+    // A template destroyed while its pool was being made (its destruction callbacks may still run).
+    if (!IsAlive()) {
+        Engine::Log::Warning("Korvane.GameEffect", "The Game Effect is null, this should not happens");
+        return;
+    }
     GetFxCollection().InitPrefab();
     PoolDescriptor::InitPrefab();
 }

@@ -3,6 +3,7 @@
 #include "game/models/fps/fps_hand_character_model.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/rotation.h"
 #include "engine/base/time.h"
 #include "engine/scene/transform.h"
 
@@ -17,18 +18,6 @@ namespace Korvane {
 namespace sway_n_bob_cpp {
 constexpr float kTwoPi = 6.2831855f;
 
-Engine::Quat FromEulerDegrees(Engine::Vec3 degrees)
-{
-    return Engine::Quat(glm::radians(degrees));
-}
-
-float Wrap360(float degrees)
-{
-    float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0)
-        wrapped += 360.0f;
-    return wrapped;
-}
 }  // namespace sway_n_bob_cpp
 
 void SwayNBob::Start()
@@ -125,10 +114,10 @@ void SwayNBob::BobRotation()
 
 void SwayNBob::CompositePositionRotation(float deltaTime)
 {
-    namespace detail = sway_n_bob_cpp;
     _positionOffsetsResult +=
         (_swayPos + _bobPos - _positionOffsetsResult) * std::clamp(smooth * deltaTime, 0.0f, 1.0f);
-    const Engine::Quat goal = detail::FromEulerDegrees(_swayEulerRot) * detail::FromEulerDegrees(_bobEulerRot);
+    // The engine's Euler order, as the IK passes add RotationOffsetsResult to local Euler angles.
+    const Engine::Quat goal = Engine::Rotation::Euler(_swayEulerRot) * Engine::Rotation::Euler(_bobEulerRot);
     _targetRotation = glm::slerp(_targetRotation, goal, std::clamp(smoothRot * deltaTime, 0.0f, 1.0f));
     if (targetTransform) {
         targetTransform->SetLocalPosition(_positionOffsetsResult);
@@ -138,9 +127,7 @@ void SwayNBob::CompositePositionRotation(float deltaTime)
 
 Engine::Vec3 SwayNBob::RotationOffsetsResult() const
 {
-    const Engine::Vec3 degrees = glm::degrees(glm::eulerAngles(_targetRotation));
-    return Engine::Vec3(sway_n_bob_cpp::Wrap360(degrees.x), sway_n_bob_cpp::Wrap360(degrees.y),
-                        sway_n_bob_cpp::Wrap360(degrees.z));
+    return Engine::Rotation::EulerAngles(_targetRotation);
 }
 
 float SwayNBob::CurveSin() const
