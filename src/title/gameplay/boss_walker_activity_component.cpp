@@ -130,9 +130,8 @@ void BossWalkerActivityComponent::UsingSpecificSkill(const std::vector<Engine::R
     for (const Engine::Ref<Korvane::Skill>& skill : skills) {
         if (!skill)
             continue;
-        const Korvane::SkillSummon* summon = skill->TryGetSummon();
-        const std::int32_t maxStack = summon ? summon->MaxStack().GetAmount(1) : 0;
-        if (entity->Summons().Count() >= maxStack)
+        // The authored maximum stack, whether or not the summon names a monster: a skill without one is never used.
+        if (entity->Summons().Count() >= skill->summon.MaxStack().GetAmount(1))
             continue;
         const Engine::Ref<Korvane::BaseSkill> base = skill;
         if (SkillCooldown(base) > 0)

@@ -319,6 +319,8 @@ TEST_F(ZombieBrainTest, TheBossOpensWithItsSpecialSkillsAndKeepsThemOutOfItsRand
     RunFrames(30 * 3, [&] { return brain->IsFirstSkillUsed(); });
     EXPECT_TRUE(brain->IsFirstSkillUsed()) << "the first action in reach is the opening move";
     EXPECT_EQ(boss->attacks, 0) << "the opening replaced the normal attack";
+    EXPECT_GT(brain->SkillCooldown(roar), 9.0f) << "the entity took the skill, which starts its own cooldown";
+    EXPECT_TRUE(boss->IsUsingSkill());
     RunFrames(30 * 3, [&] { return boss->attacks > 0; });
     EXPECT_GT(boss->attacks, 0) << "the special skill never becomes the queued random skill";
 
@@ -342,16 +344,40 @@ TEST_F(ZombieBrainTest, AnEmptySpecialListIsLoggedAndTheOpeningStillCounts)
 
 TEST_F(ZombieBrainTest, TheBossClosesTheGapOnlyAtAMiddleDistance)
 {
-    SpawnPlayer({0, 0, 10});
-    Engine::Ref<CountingZombie> boss = SpawnZombie({0, 0, 0}, BossAsset);
-    auto brain = boss->GetComponent<Dravel::BossWalkerActivityComponent>();
-    boss->SetAttackTarget(player.As<Korvane::DamageableEntity>());
-    EXPECT_FALSE(brain->IsInReachDistance());
-    EXPECT_FALSE(brain->IsOutOfUseSkillRange());
-    player->GetTransform().SetPosition({0, 0, 4});
-    EXPECT_TRUE(brain->IsInReachDistance());
-    player->GetTransform().SetPosition({0, 0, 16});
-    EXPECT_TRUE(brain->IsOutOfUseSkillRange());
+    auto leap = Engine::DataAsset::Create<Korvane::Skill>("leap");
+    leap->summon.maxStack.baseAmount = 3;
+    leap->coolDownDuration.baseAmount = 1;
+    auto shove = Engine::DataAsset::Create<Korvane::Skill>("shove");  // no summon settings: never used
+    for (const auto& skill : {leap, shove})
+        Korvane::GameInstance::Skills().insert_or_assign(skill->DataId(), skill);
+    data->visualRange = 30;
+    for (float distance : {10.0f, 4.0f, 16.0f}) {
+        SpawnPlayer({0, 0, distance});
+        Engine::Ref<CountingZombie> boss = SpawnZombie({0, 0, 0}, BossAsset);
+        auto brain = boss->GetComponent<Dravel::BossWalkerActivityComponent>();
+        brain->outOfReachActiveSkill = {shove, leap};
+        brain->EntityAwake();
+        // Engaged by a hit from the target; the first frames decide at this distance.
+        Join();
+        PlayerStrikes(boss);
+        ASSERT_TRUE(brain->GetIsEnemyExist());
+        EXPECT_EQ(brain->IsInReachDistance(), distance < 5) << distance;
+        EXPECT_EQ(brain->IsOutOfUseSkillRange(), distance > 15) << distance;
+        bool used = false;
+        RunFrames(5, [&] { return used = brain->SkillCooldown(leap) > 0; });
+        EXPECT_EQ(used, distance == 10.0f) << distance << ": the gap-closing skill fires only between 5 and 15 units";
+        EXPECT_EQ(brain->SkillCooldown(shove), 0.0f) << "a skill that summons nothing is never used";
+        if (distance == 16.0f) {
+            brain->UsingSpecificSkill(brain->outOfReachActiveSkill, {});
+            EXPECT_GT(brain->SkillCooldown(leap), 0.0f) << "called directly, the distance is not its test";
+            EXPECT_TRUE(boss->IsUsingSkill());
+        }
+        for (auto* object : {&boss->Owner(), &player->Owner()})
+            Engine::Destroy(*object);
+        zombies.clear();
+        RunFrames(1);
+    }
+    Korvane::GameInstance::Skills().clear();
 }
 
 }  // namespace zombie_brain_test
