@@ -337,8 +337,11 @@ bool GeneralZActivityComponent::OverlappedEntity(const Engine::Ref<Korvane::Dama
 {
     if (glm::distance(measuringPosition, targetPosition) <= distance)
         return true;
+    // The sphere stands where the blow lands (the damage position), not at the monster's feet.
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> self = Entity();
-    return self && entity && self->IsGameEntityInDistance(entity, distance, false);
+    return self && entity && self->FindPhysicFunctions &&
+           Korvane::PhysicFunctionsExtensions::IsGameEntityInDistance(*self->FindPhysicFunctions, entity,
+                                                                      measuringPosition, distance, false);
 }
 
 void GeneralZActivityComponent::UpdateEnemyFindingActivity(float deltaTime)

@@ -278,6 +278,20 @@ TEST_F(ZombieBrainTest, AZombieSeesAPlayerInRangeButNotOneOnARoofAbove)
     EXPECT_LT(DistanceToPlayer(zombie), 3.0f);
 }
 
+TEST_F(ZombieBrainTest, ReachIsMeasuredFromWhereTheBlowLands)
+{
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    SpawnPlayer({0, 0, 3});
+    RunFrames(1);
+    auto brain = Brain(zombie);
+    const auto target = player.As<Korvane::DamageableEntity>();
+    const Engine::Vec3 at = player->GetTransform().Position();
+    EXPECT_TRUE(brain->OverlappedEntity(target, {0, 0, 0.5f}, at, 2.6f)) << "the sphere touches the player's body";
+    EXPECT_TRUE(brain->OverlappedEntity(target, {0, 0, -4}, at, 7.5f)) << "the centres are near enough";
+    EXPECT_FALSE(brain->OverlappedEntity(target, {0, 0, -3}, at, 2.9f))
+        << "behind the zombie the blow does not reach, though the zombie itself stands within 2.9 units";
+}
+
 TEST_F(ZombieBrainTest, AtHomeAWoundedZombieRecoversAfterTheDelay)
 {
     Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
