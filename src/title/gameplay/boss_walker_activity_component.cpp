@@ -54,7 +54,7 @@ void BossWalkerActivityComponent::EntityUpdate()
         entity->StopMove();
         return;
     }
-    if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+    if (const Engine::Ref<ZombieSoundManager> sound = ZombieSound())
         sound->CheckMoving();
     for (auto it = _allSkillCooldownTracker.begin(); it != _allSkillCooldownTracker.end(); ++it)
         if (it->second > 0)

@@ -4,12 +4,15 @@
 
 #include "game/data/damage_element.h"
 #include "game/data/skills/skill.h"
+#include "game/data/status_effect.h"
 #include "game/data/world/monster_character.h"
+#include "game/data/world/player_character.h"
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/entities/movement/agent_nav_entity_movement.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
+#include "game/rules/caches/character_data_cache_manager.h"
 
 #include "game/entities/entity_test_support.h"
 #include "support/logged_errors.h"
@@ -290,6 +293,50 @@ TEST_F(ZombieBrainTest, ReachIsMeasuredFromWhereTheBlowLands)
     EXPECT_TRUE(brain->OverlappedEntity(target, {0, 0, -4}, at, 7.5f)) << "the centres are near enough";
     EXPECT_FALSE(brain->OverlappedEntity(target, {0, 0, -3}, at, 2.9f))
         << "behind the zombie the blow does not reach, though the zombie itself stands within 2.9 units";
+}
+
+TEST_F(ZombieBrainTest, AZombiesBlowInflictsItsStatusEffectsWhileThePlayerLives)
+{
+    auto infected = Engine::DataAsset::Create<Korvane::StatusEffect>("infected");
+    infected->buff.applyChance.baseAmount = 1;
+    auto never = Engine::DataAsset::Create<Korvane::StatusEffect>("never");  // apply chance 0
+    auto noRegen = Engine::DataAsset::Create<Korvane::StatusEffect>("no_regen");
+    for (const auto& effect : {infected, never, noRegen})
+        Korvane::GameInstance::StatusEffects().insert_or_assign(effect->DataId(), effect);
+    instance->noRegenStatusEffect = noRegen;
+    auto survivor = Engine::DataAsset::Create<Korvane::PlayerCharacter>("survivor");
+    survivor->stats.baseStats.hp = 100;
+    Korvane::GameInstance::AddCharacters(std::vector<Engine::Ref<Korvane::BaseCharacter>>{survivor});
+    SpawnPlayer({0, 0, 1});
+    player->SetDataId(survivor->DataId());
+    player->SetLevel(1);
+    Korvane::CharacterDataCacheManager::MarkToMakeCaches(*player);
+    player->DoUpdate();  // makes the caches, so that the maximum HP is known
+    player->SetCurrentHp(100);
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    Brain(zombie)->statusEffectsToInflict = {{never, 1}, {infected, 2}};
+
+    const auto levelOf = [&](const Engine::Ref<Korvane::StatusEffect>& effect) {
+        for (int i = 0; i < player->Buffs().Count(); ++i)
+            if (player->Buffs().Get(i).dataId == effect->DataId())
+                return player->Buffs().Get(i).level;
+        return 0;
+    };
+    // A blow without damage: the effects are drawn before any damage is applied.
+    const auto zombieStrikes = [&] {
+        player->ApplyDamage(Korvane::HitBoxPosition::None, zombie->GetTransform().Position(), zombie->GetInfo(), {},
+                            Korvane::CharacterItem::Empty, {}, 0, 1);
+    };
+    zombieStrikes();
+    EXPECT_EQ(levelOf(infected), 2) << "a sure chance applies at the entry's level";
+    EXPECT_EQ(levelOf(never), 0) << "a chance of 0 never applies";
+
+    while (player->Buffs().Count() > 0)
+        player->Buffs().RemoveAt(0);
+    player->SetCurrentHp(0);
+    zombieStrikes();
+    EXPECT_EQ(levelOf(infected), 0) << "a dead player is not infected";
+    Korvane::GameInstance::StatusEffects().clear();
 }
 
 TEST_F(ZombieBrainTest, AtHomeAWoundedZombieRecoversAfterTheDelay)
