@@ -242,6 +242,39 @@ TEST_F(ZombieBrainTest, AKilledZombieSendsItsAlliesOnlyAfterANearKiller)
     }
 }
 
+TEST_F(ZombieBrainTest, TheCachedTargetHoldsWhileItLives)
+{
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    Engine::Ref<Korvane::PlayerCharacterEntity> first = SpawnPlayer({0, 0, 3});
+    Engine::Ref<Korvane::PlayerCharacterEntity> second = SpawnPlayer({0, 0, 5});
+    auto brain = Brain(zombie);
+    zombie->SetAttackTarget(first.As<Korvane::DamageableEntity>());
+    EXPECT_EQ(brain->CurrentTarget(), first.As<Korvane::BaseGameEntity>());
+    zombie->SetAttackTarget(second.As<Korvane::DamageableEntity>());
+    EXPECT_EQ(brain->CurrentTarget(), first.As<Korvane::BaseGameEntity>()) << "not refreshed while it exists";
+    Engine::Destroy(first->Owner());
+    RunFrames(1);
+    EXPECT_EQ(brain->CurrentTarget(), second.As<Korvane::BaseGameEntity>()) << "once it is gone the entity's target";
+}
+
+TEST_F(ZombieBrainTest, ATargetOnACrateIsFacedButOnlyAttackedWhenTheHeightsAreClose)
+{
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    for (float height : {1.0f, 0.5f}) {
+        SpawnPlayer({1, height, 0});  // east of the zombie, which faces north
+        Join();
+        zombie->attacks = 0;
+        zombie->SetAttackTarget(player.As<Korvane::DamageableEntity>());
+        Brain(zombie)->HuntDownTarget(player.As<Korvane::BaseCharacterEntity>());
+        RunFrames(30);
+        const Engine::Vec3 facing = zombie->GetLookRotation() * Engine::Vec3(0, 0, 1);
+        EXPECT_GT(facing.x, 0.95f) << height << ": it turned to the target";
+        EXPECT_EQ(zombie->attacks > 0, height <= 0.75f) << height;
+        Engine::Destroy(player->Owner());
+        RunFrames(1);
+    }
+}
+
 TEST_F(ZombieBrainTest, StunsLastTheirDurationAndAReStunWaitsForTheCooldown)
 {
     SpawnPlayer({0, 0, 10});
