@@ -54,7 +54,7 @@ void BossWalkerActivityComponent::EntityUpdate()
         entity->StopMove();
         return;
     }
-    if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+    if (const Engine::Ref<ZombieSoundManager> sound = ZombieSound())
         sound->CheckMoving();
     for (auto it = _allSkillCooldownTracker.begin(); it != _allSkillCooldownTracker.end(); ++it)
         if (it->second > 0)
@@ -130,9 +130,8 @@ void BossWalkerActivityComponent::UsingSpecificSkill(const std::vector<Engine::R
     for (const Engine::Ref<Korvane::Skill>& skill : skills) {
         if (!skill)
             continue;
-        const Korvane::SkillSummon* summon = skill->TryGetSummon();
-        const std::int32_t maxStack = summon ? summon->MaxStack().GetAmount(1) : 0;
-        if (entity->Summons().Count() >= maxStack)
+        // The authored maximum stack, whether or not the summon names a monster: a skill without one is never used.
+        if (entity->Summons().Count() >= skill->summon.MaxStack().GetAmount(1))
             continue;
         const Engine::Ref<Korvane::BaseSkill> base = skill;
         if (SkillCooldown(base) > 0)

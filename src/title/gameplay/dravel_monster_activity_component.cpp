@@ -3,6 +3,7 @@
 #include "title/gameplay/zombie_sound_manager.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/random.h"
 #include "engine/base/time.h"
 #include "engine/scene/transform.h"
 #include "game/data/status_effect.h"
@@ -34,6 +35,13 @@ int32_t LayerMask(const Engine::Ref<Korvane::GameInstance>& instance, bool playe
 float BaseDravelMonsterActivityComponent::Now()
 {
     return static_cast<float>(Engine::Time::UnscaledSeconds());
+}
+
+Engine::Ref<ZombieSoundManager> BaseDravelMonsterActivityComponent::ZombieSound()
+{
+    if (!zombieSoundManager)
+        zombieSoundManager = GetComponent<ZombieSoundManager>();
+    return zombieSoundManager;
 }
 
 Engine::Ref<Korvane::BaseGameEntity> BaseDravelMonsterActivityComponent::CurrentTarget()
@@ -111,7 +119,7 @@ void BaseDravelMonsterActivityComponent::Entity_onReceivedDamage(Korvane::HitBox
         }
         return;
     }
-    if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+    if (const Engine::Ref<ZombieSoundManager> sound = ZombieSound())
         sound->PlayRandomSound(ZombieSoundData::BehaviourType::Hurt, true, false);
     if (!entity->GetTargetEntity()) {
         entity->SetAttackTarget(character.As<Korvane::DamageableEntity>());
@@ -184,6 +192,19 @@ std::vector<Engine::Ref<Korvane::DamageableEntity>> BaseDravelMonsterActivityCom
         return !enemy || !(enemy->GetTransform().Position().y < ceiling);
     });
     return found;
+}
+
+void BaseDravelMonsterActivityComponent::InflictHitStatusEffects(Korvane::BaseCharacterEntity& victim,
+                                                                 const Korvane::EntityInfo& attacker,
+                                                                 const Korvane::CharacterItem& weapon)
+{
+    for (const MonsterStatusEffect& entry : statusEffectsToInflict) {
+        if (!entry.statusEffect)
+            continue;
+        if (Engine::Random::Value() < entry.statusEffect->buff.applyChance.baseAmount)
+            victim.ApplyBuff(entry.statusEffect->DataId(), Korvane::BuffType::StatusEffect, entry.level, attacker,
+                             weapon);
+    }
 }
 
 DESCRIBE_RECORD(MonsterStatusEffect, FIELDS(statusEffect, level));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/entities/monster/hit_status_effect_source.h"
 #include "game/entities/monster/monster_activity_component.h"
 
 #include "engine/base/ref.h"
@@ -16,6 +17,8 @@ class StatusEffect;
 
 namespace Dravel {
 
+class ZombieSoundManager;
+
 /// One status effect that a monster's hits may inflict, at `level`.
 struct MonsterStatusEffect {
     Engine::Ref<Korvane::StatusEffect> statusEffect;
@@ -27,7 +30,8 @@ struct MonsterStatusEffect {
 /// (to allies that set `notFollowWhenAllyGotAttacked`), and a killed monster still sends its allies after a near
 /// killer. The time a chase may last grows with the distance to the attacker. Subclasses subscribe
 /// Entity_onReceivedDamage when they wake and unsubscribe it when destroyed.
-class BaseDravelMonsterActivityComponent : public Korvane::BaseMonsterActivityComponent {
+class BaseDravelMonsterActivityComponent : public Korvane::BaseMonsterActivityComponent,
+                                           public Korvane::IHitStatusEffectSource {
 public:
     std::vector<MonsterStatusEffect> statusEffectsToInflict;
     float miniStunDuration = 0;
@@ -40,6 +44,8 @@ public:
     float notActivateRetaliateRange = 70;
     float followTargetDuration = 10;
     float searchHeightLimit = 2;
+    /// The sound component on the same object, fetched when the brain wakes; none for a silent monster.
+    Engine::Ref<ZombieSoundManager> zombieSoundManager;
 
     /// The first target read while that object lives; not refreshed when the entity switches targets.
     Engine::Ref<Korvane::BaseGameEntity> CurrentTarget();
@@ -63,11 +69,17 @@ public:
                             BaseDravelMonsterActivityComponent& mons);
     void SetFollowTimeByDistance(Korvane::BaseGameEntity& hitCharacter, Korvane::BaseGameEntity& attackerCharacter);
     void HuntDownTarget(const Engine::Ref<Korvane::BaseCharacterEntity>& attackerCharacter);
+    /// For each entry in order: a draw in [0, 1) below the status effect's base apply chance applies it to the
+    /// struck character at the entry's level.
+    void InflictHitStatusEffects(Korvane::BaseCharacterEntity& victim, const Korvane::EntityInfo& attacker,
+                                 const Korvane::CharacterItem& weapon) override;
     /// Living enemies within the visual range whose height is below own height + `searchHeightLimit`.
     std::vector<Engine::Ref<Korvane::DamageableEntity>> GetNearbyEnemy();
 
 protected:
     static float Now();
+    /// `zombieSoundManager`, looked up once more when it was not there at waking.
+    Engine::Ref<ZombieSoundManager> ZombieSound();
     /// The idle allies around `mons` within `range` that carry a title brain; with `onlyEchoing` only those that
     /// pass the call on.
     std::vector<Engine::Ref<BaseDravelMonsterActivityComponent>> IdleAllies(BaseDravelMonsterActivityComponent& mons,

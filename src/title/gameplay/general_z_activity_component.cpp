@@ -23,9 +23,8 @@ namespace Dravel {
 namespace general_z_alert {
 
 /// A first sighting: whatever the monster's source plays stops, and an alert sounds as a placed one-shot.
-void PlayAlertSound(const Engine::Component& brain)
+void PlayAlertSound(const Engine::Ref<ZombieSoundManager>& sound)
 {
-    const Engine::Ref<ZombieSoundManager> sound = brain.GetComponent<ZombieSoundManager>();
     if (!sound)
         return;
     sound->StopSound();
@@ -64,11 +63,13 @@ bool IsValidTarget(Korvane::BaseMonsterCharacterEntity& self, const Engine::Ref<
 
 void GeneralZActivityComponent::EntityAwake()
 {
+    zombieSoundManager = GetComponent<ZombieSoundManager>();
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
     if (!entity)
         return;
-    entity->onNotifyEnemySpotted.AddListener(*this, &GeneralZActivityComponent::OnNotifyEnemySpotted);
-    entity->onNotifyEnemySpottedByAlly.AddListener(*this, &GeneralZActivityComponent::OnNotifyEnemySpottedByAlly);
+    entity->onNotifyEnemySpotted.AddListener(*this, &GeneralZActivityComponent::Entity_onNotifyEnemySpotted);
+    entity->onNotifyEnemySpottedByAlly.AddListener(*this,
+                                                   &GeneralZActivityComponent::Entity_onNotifyEnemySpottedByAlly);
     entity->onReceivedDamage.AddListener(*this, &BaseDravelMonsterActivityComponent::Entity_onReceivedDamage);
 }
 
@@ -77,8 +78,9 @@ void GeneralZActivityComponent::EntityOnDestroy()
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
     if (!entity)
         return;
-    entity->onNotifyEnemySpotted.RemoveListener(*this, &GeneralZActivityComponent::OnNotifyEnemySpotted);
-    entity->onNotifyEnemySpottedByAlly.RemoveListener(*this, &GeneralZActivityComponent::OnNotifyEnemySpottedByAlly);
+    entity->onNotifyEnemySpotted.RemoveListener(*this, &GeneralZActivityComponent::Entity_onNotifyEnemySpotted);
+    entity->onNotifyEnemySpottedByAlly.RemoveListener(*this,
+                                                      &GeneralZActivityComponent::Entity_onNotifyEnemySpottedByAlly);
     entity->onReceivedDamage.RemoveListener(*this, &BaseDravelMonsterActivityComponent::Entity_onReceivedDamage);
 }
 
@@ -116,7 +118,7 @@ void GeneralZActivityComponent::EntityUpdate()
         entity->StopMove();
         return;
     }
-    if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+    if (const Engine::Ref<ZombieSoundManager> sound = ZombieSound())
         sound->CheckMoving();
     entity->SetSmoothTurnSpeed(entity->ExtraMovementState() == Korvane::ExtraMovementState::IsWalking
                                    ? turnSmoothSpeedWhilePatrol
@@ -337,8 +339,11 @@ bool GeneralZActivityComponent::OverlappedEntity(const Engine::Ref<Korvane::Dama
 {
     if (glm::distance(measuringPosition, targetPosition) <= distance)
         return true;
+    // The sphere stands where the blow lands (the damage position), not at the monster's feet.
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> self = Entity();
-    return self && entity && self->IsGameEntityInDistance(entity, distance, false);
+    return self && entity && self->FindPhysicFunctions &&
+           Korvane::PhysicFunctionsExtensions::IsGameEntityInDistance(*self->FindPhysicFunctions, entity,
+                                                                      measuringPosition, distance, false);
 }
 
 void GeneralZActivityComponent::UpdateEnemyFindingActivity(float deltaTime)
@@ -351,7 +356,7 @@ void GeneralZActivityComponent::UpdateEnemyFindingActivity(float deltaTime)
     _findEnemyCountDown = Engine::Random::Range(findEnemyDelayMin, findEnemyDelayMax);
     if (FindEnemy()) {
         if (!_enemyExisted)
-            general_z_alert::PlayAlertSound(*this);
+            general_z_alert::PlayAlertSound(ZombieSound());
         _enemyExisted = true;
         _isInWanderState = false;
         return;
@@ -427,7 +432,7 @@ bool GeneralZActivityComponent::SearchNewEnemyTarget()
     if (_enemies.empty())
         return false;
     if (!_enemyExisted)
-        general_z_alert::PlayAlertSound(*this);
+        general_z_alert::PlayAlertSound(ZombieSound());
     _enemyExisted = true;
     _isInWanderState = false;
     if (Engine::Ref<Korvane::BaseGameEntity> target = entity->GetTargetEntity()) {
@@ -469,7 +474,7 @@ void GeneralZActivityComponent::UpdateWanderDestinationRandomingActivity(float d
     if (_enemyExisted || onIdleWontMove)
         return;
     if (GroansWhileIdle())
-        if (const Engine::Ref<ZombieSoundManager> sound = GetComponent<ZombieSoundManager>())
+        if (const Engine::Ref<ZombieSoundManager> sound = ZombieSound())
             sound->PlayRandomSound(ZombieSoundData::BehaviourType::IdleGroan, true, false);
     _randomedWanderCountDown -= deltaTime;
     if (_randomedWanderCountDown > 0)
@@ -583,7 +588,7 @@ void GeneralZActivityComponent::ClearActionState()
     _isLeftHandAttacking = false;
 }
 
-void GeneralZActivityComponent::OnNotifyEnemySpotted(Engine::Ref<Korvane::BaseCharacterEntity> enemy)
+void GeneralZActivityComponent::Entity_onNotifyEnemySpotted(Engine::Ref<Korvane::BaseCharacterEntity> enemy)
 {
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
     Engine::Ref<Korvane::MonsterCharacter> data = CharacterDatabase();
@@ -599,8 +604,8 @@ void GeneralZActivityComponent::OnNotifyEnemySpotted(Engine::Ref<Korvane::BaseCh
             ally->NotifyEnemySpottedByAlly(self, enemy);
 }
 
-void GeneralZActivityComponent::OnNotifyEnemySpottedByAlly(Engine::Ref<Korvane::BaseCharacterEntity> ally,
-                                                           Engine::Ref<Korvane::BaseCharacterEntity> enemy)
+void GeneralZActivityComponent::Entity_onNotifyEnemySpottedByAlly(Engine::Ref<Korvane::BaseCharacterEntity> ally,
+                                                                  Engine::Ref<Korvane::BaseCharacterEntity> enemy)
 {
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
     if (!entity)

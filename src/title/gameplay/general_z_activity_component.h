@@ -63,6 +63,12 @@ public:
     bool SetWanderDestination(Engine::Vec3 destination);
     void SetDestination(Engine::Vec3 destination, float distance);
 
+    /// Only an Assist monster passes the sighting on to its living allies within its visual range.
+    void Entity_onNotifyEnemySpotted(Engine::Ref<Korvane::BaseCharacterEntity> enemy);
+    /// Taken as attack target by a monster that `ally` summoned, or by an Assist monster.
+    void Entity_onNotifyEnemySpottedByAlly(Engine::Ref<Korvane::BaseCharacterEntity> ally,
+                                           Engine::Ref<Korvane::BaseCharacterEntity> enemy);
+
     bool ReachedSpawnPoint() const { return _reachedSpawnPoint; }
     bool IsInWanderState() const { return _isInWanderState; }
 
@@ -86,11 +92,6 @@ protected:
     static Korvane::AimPosition SkillAimAt(Korvane::BaseMonsterCharacterEntity& entity, const Korvane::BaseSkill& skill,
                                            std::int32_t level, bool isLeftHand,
                                            const Engine::Ref<Korvane::DamageableEntity>& target);
-
-private:
-    void OnNotifyEnemySpotted(Engine::Ref<Korvane::BaseCharacterEntity> enemy);
-    void OnNotifyEnemySpottedByAlly(Engine::Ref<Korvane::BaseCharacterEntity> ally,
-                                    Engine::Ref<Korvane::BaseCharacterEntity> enemy);
 };
 
 }  // namespace Dravel

@@ -4,12 +4,15 @@
 
 #include "game/data/damage_element.h"
 #include "game/data/skills/skill.h"
+#include "game/data/status_effect.h"
 #include "game/data/world/monster_character.h"
+#include "game/data/world/player_character.h"
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/entities/movement/agent_nav_entity_movement.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
+#include "game/rules/caches/character_data_cache_manager.h"
 
 #include "game/entities/entity_test_support.h"
 #include "support/logged_errors.h"
@@ -239,6 +242,39 @@ TEST_F(ZombieBrainTest, AKilledZombieSendsItsAlliesOnlyAfterANearKiller)
     }
 }
 
+TEST_F(ZombieBrainTest, TheCachedTargetHoldsWhileItLives)
+{
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    Engine::Ref<Korvane::PlayerCharacterEntity> first = SpawnPlayer({0, 0, 3});
+    Engine::Ref<Korvane::PlayerCharacterEntity> second = SpawnPlayer({0, 0, 5});
+    auto brain = Brain(zombie);
+    zombie->SetAttackTarget(first.As<Korvane::DamageableEntity>());
+    EXPECT_EQ(brain->CurrentTarget(), first.As<Korvane::BaseGameEntity>());
+    zombie->SetAttackTarget(second.As<Korvane::DamageableEntity>());
+    EXPECT_EQ(brain->CurrentTarget(), first.As<Korvane::BaseGameEntity>()) << "not refreshed while it exists";
+    Engine::Destroy(first->Owner());
+    RunFrames(1);
+    EXPECT_EQ(brain->CurrentTarget(), second.As<Korvane::BaseGameEntity>()) << "once it is gone the entity's target";
+}
+
+TEST_F(ZombieBrainTest, ATargetOnACrateIsFacedButOnlyAttackedWhenTheHeightsAreClose)
+{
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    for (float height : {1.0f, 0.5f}) {
+        SpawnPlayer({1, height, 0});  // east of the zombie, which faces north
+        Join();
+        zombie->attacks = 0;
+        zombie->SetAttackTarget(player.As<Korvane::DamageableEntity>());
+        Brain(zombie)->HuntDownTarget(player.As<Korvane::BaseCharacterEntity>());
+        RunFrames(30);
+        const Engine::Vec3 facing = zombie->GetLookRotation() * Engine::Vec3(0, 0, 1);
+        EXPECT_GT(facing.x, 0.95f) << height << ": it turned to the target";
+        EXPECT_EQ(zombie->attacks > 0, height <= 0.75f) << height;
+        Engine::Destroy(player->Owner());
+        RunFrames(1);
+    }
+}
+
 TEST_F(ZombieBrainTest, StunsLastTheirDurationAndAReStunWaitsForTheCooldown)
 {
     SpawnPlayer({0, 0, 10});
@@ -276,6 +312,64 @@ TEST_F(ZombieBrainTest, AZombieSeesAPlayerInRangeButNotOneOnARoofAbove)
     RunFrames(30 * 8, [&] { return zombie->attacks > 0; });
     EXPECT_GT(zombie->attacks, 0) << "it walks up and attacks";
     EXPECT_LT(DistanceToPlayer(zombie), 3.0f);
+}
+
+TEST_F(ZombieBrainTest, ReachIsMeasuredFromWhereTheBlowLands)
+{
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    SpawnPlayer({0, 0, 3});
+    RunFrames(1);
+    auto brain = Brain(zombie);
+    const auto target = player.As<Korvane::DamageableEntity>();
+    const Engine::Vec3 at = player->GetTransform().Position();
+    EXPECT_TRUE(brain->OverlappedEntity(target, {0, 0, 0.5f}, at, 2.6f)) << "the sphere touches the player's body";
+    EXPECT_TRUE(brain->OverlappedEntity(target, {0, 0, -4}, at, 7.5f)) << "the centres are near enough";
+    EXPECT_FALSE(brain->OverlappedEntity(target, {0, 0, -3}, at, 2.9f))
+        << "behind the zombie the blow does not reach, though the zombie itself stands within 2.9 units";
+}
+
+TEST_F(ZombieBrainTest, AZombiesBlowInflictsItsStatusEffectsWhileThePlayerLives)
+{
+    auto infected = Engine::DataAsset::Create<Korvane::StatusEffect>("infected");
+    infected->buff.applyChance.baseAmount = 1;
+    auto never = Engine::DataAsset::Create<Korvane::StatusEffect>("never");  // apply chance 0
+    auto noRegen = Engine::DataAsset::Create<Korvane::StatusEffect>("no_regen");
+    for (const auto& effect : {infected, never, noRegen})
+        Korvane::GameInstance::StatusEffects().insert_or_assign(effect->DataId(), effect);
+    instance->noRegenStatusEffect = noRegen;
+    auto survivor = Engine::DataAsset::Create<Korvane::PlayerCharacter>("survivor");
+    survivor->stats.baseStats.hp = 100;
+    Korvane::GameInstance::AddCharacters(std::vector<Engine::Ref<Korvane::BaseCharacter>>{survivor});
+    SpawnPlayer({0, 0, 1});
+    player->SetDataId(survivor->DataId());
+    player->SetLevel(1);
+    Korvane::CharacterDataCacheManager::MarkToMakeCaches(*player);
+    player->DoUpdate();  // makes the caches, so that the maximum HP is known
+    player->SetCurrentHp(100);
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    Brain(zombie)->statusEffectsToInflict = {{never, 1}, {infected, 2}};
+
+    const auto levelOf = [&](const Engine::Ref<Korvane::StatusEffect>& effect) {
+        for (int i = 0; i < player->Buffs().Count(); ++i)
+            if (player->Buffs().Get(i).dataId == effect->DataId())
+                return player->Buffs().Get(i).level;
+        return 0;
+    };
+    // A blow without damage: the effects are drawn before any damage is applied.
+    const auto zombieStrikes = [&] {
+        player->ApplyDamage(Korvane::HitBoxPosition::None, zombie->GetTransform().Position(), zombie->GetInfo(), {},
+                            Korvane::CharacterItem::Empty, {}, 0, 1);
+    };
+    zombieStrikes();
+    EXPECT_EQ(levelOf(infected), 2) << "a sure chance applies at the entry's level";
+    EXPECT_EQ(levelOf(never), 0) << "a chance of 0 never applies";
+
+    while (player->Buffs().Count() > 0)
+        player->Buffs().RemoveAt(0);
+    player->SetCurrentHp(0);
+    zombieStrikes();
+    EXPECT_EQ(levelOf(infected), 0) << "a dead player is not infected";
+    Korvane::GameInstance::StatusEffects().clear();
 }
 
 TEST_F(ZombieBrainTest, AtHomeAWoundedZombieRecoversAfterTheDelay)
@@ -319,6 +413,8 @@ TEST_F(ZombieBrainTest, TheBossOpensWithItsSpecialSkillsAndKeepsThemOutOfItsRand
     RunFrames(30 * 3, [&] { return brain->IsFirstSkillUsed(); });
     EXPECT_TRUE(brain->IsFirstSkillUsed()) << "the first action in reach is the opening move";
     EXPECT_EQ(boss->attacks, 0) << "the opening replaced the normal attack";
+    EXPECT_GT(brain->SkillCooldown(roar), 9.0f) << "the entity took the skill, which starts its own cooldown";
+    EXPECT_TRUE(boss->IsUsingSkill());
     RunFrames(30 * 3, [&] { return boss->attacks > 0; });
     EXPECT_GT(boss->attacks, 0) << "the special skill never becomes the queued random skill";
 
@@ -342,16 +438,40 @@ TEST_F(ZombieBrainTest, AnEmptySpecialListIsLoggedAndTheOpeningStillCounts)
 
 TEST_F(ZombieBrainTest, TheBossClosesTheGapOnlyAtAMiddleDistance)
 {
-    SpawnPlayer({0, 0, 10});
-    Engine::Ref<CountingZombie> boss = SpawnZombie({0, 0, 0}, BossAsset);
-    auto brain = boss->GetComponent<Dravel::BossWalkerActivityComponent>();
-    boss->SetAttackTarget(player.As<Korvane::DamageableEntity>());
-    EXPECT_FALSE(brain->IsInReachDistance());
-    EXPECT_FALSE(brain->IsOutOfUseSkillRange());
-    player->GetTransform().SetPosition({0, 0, 4});
-    EXPECT_TRUE(brain->IsInReachDistance());
-    player->GetTransform().SetPosition({0, 0, 16});
-    EXPECT_TRUE(brain->IsOutOfUseSkillRange());
+    auto leap = Engine::DataAsset::Create<Korvane::Skill>("leap");
+    leap->summon.maxStack.baseAmount = 3;
+    leap->coolDownDuration.baseAmount = 1;
+    auto shove = Engine::DataAsset::Create<Korvane::Skill>("shove");  // no summon settings: never used
+    for (const auto& skill : {leap, shove})
+        Korvane::GameInstance::Skills().insert_or_assign(skill->DataId(), skill);
+    data->visualRange = 30;
+    for (float distance : {10.0f, 4.0f, 16.0f}) {
+        SpawnPlayer({0, 0, distance});
+        Engine::Ref<CountingZombie> boss = SpawnZombie({0, 0, 0}, BossAsset);
+        auto brain = boss->GetComponent<Dravel::BossWalkerActivityComponent>();
+        brain->outOfReachActiveSkill = {shove, leap};
+        brain->EntityAwake();
+        // Engaged by a hit from the target; the first frames decide at this distance.
+        Join();
+        PlayerStrikes(boss);
+        ASSERT_TRUE(brain->GetIsEnemyExist());
+        EXPECT_EQ(brain->IsInReachDistance(), distance < 5) << distance;
+        EXPECT_EQ(brain->IsOutOfUseSkillRange(), distance > 15) << distance;
+        bool used = false;
+        RunFrames(5, [&] { return used = brain->SkillCooldown(leap) > 0; });
+        EXPECT_EQ(used, distance == 10.0f) << distance << ": the gap-closing skill fires only between 5 and 15 units";
+        EXPECT_EQ(brain->SkillCooldown(shove), 0.0f) << "a skill that summons nothing is never used";
+        if (distance == 16.0f) {
+            brain->UsingSpecificSkill(brain->outOfReachActiveSkill, {});
+            EXPECT_GT(brain->SkillCooldown(leap), 0.0f) << "called directly, the distance is not its test";
+            EXPECT_TRUE(boss->IsUsingSkill());
+        }
+        for (auto* object : {&boss->Owner(), &player->Owner()})
+            Engine::Destroy(*object);
+        zombies.clear();
+        RunFrames(1);
+    }
+    Korvane::GameInstance::Skills().clear();
 }
 
 }  // namespace zombie_brain_test

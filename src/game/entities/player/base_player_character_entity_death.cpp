@@ -1,5 +1,6 @@
 #include "game/entities/player/base_player_character_entity.h"
 
+#include "game/entities/monster/hit_status_effect_source.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/player_character_dueling_component.h"
 
@@ -285,6 +286,11 @@ void BasePlayerCharacterEntity::Player_onReceivedDamage(HitBoxPosition position,
     else
         Engine::Log::Error(Title(), "Cannot find CantRegenHP Status Effect!");
     // TODO(title/ui): SoundController.PlayRandomSound(Hurt, waitIsPlaying true).
+    Engine::Ref<BaseGameEntity> attackerEntity = attacker ? attacker->Entity() : nullptr;
+    if (!attackerEntity)
+        return;
+    if (const Engine::Ref<IHitStatusEffectSource> source = attackerEntity->GetComponent<IHitStatusEffectSource>())
+        source->InflictHitStatusEffects(*this, attackerEntity->GetInfo(), weapon);
 }
 
 void BasePlayerCharacterEntity::AttachDamageReactions()
