@@ -169,7 +169,9 @@ void MakeContent(const Options& options, const fs::path& into)
     }
     if (!area.is_null() && options.zombies > 0) {
         area["name"] = "Benchmark Zombie Spawn Area";
-        area["position"] = {5, 0, 22};  // the middle of the town's ground
+        // The middle of the town's ground, half a metre below it as the map's own areas are: a spot's search for
+        // ground ends at the area's height, so an area level with the ground misses it at most spots.
+        area["position"] = {5, -0.5, 22};
         for (auto& component : area["components"])
             if (component.value("$type", "") == "Korvane.MonsterSpawnArea") {
                 component["randomRadius"] = AreaHalfSide(options.players, options.zombies);

@@ -23,10 +23,6 @@ DESCRIBE(Engine::TerrainCollider, Engine::Collider, PROPERTIES((heights, Heights
 
 namespace Engine {
 
-namespace Detail {
-bool ObjectListensForContacts(const SceneObject& object);
-}
-
 namespace collider {
 Pose PoseOf(const Transform& transform)
 {
@@ -63,7 +59,9 @@ void Collider::Join()
     settings.pose = collider::PoseOf(GetTransform());
     settings.layer = Owner().Layer();
     settings.trigger = _isTrigger;
-    settings.listens = Detail::ObjectListensForContacts(Owner());
+    const Detail::ContactInterest interest = Detail::ObjectContactInterest(Owner(), false);
+    settings.listensToTriggers = interest.triggers;
+    settings.listens = interest.collisions;
     settings.moving = Moves();
     settings.user = this;
     _id = world.World().CreateCollider(settings);
@@ -72,6 +70,7 @@ void Collider::Join()
     _world = Ref<PhysicsScene>(world);
     _layer = settings.layer;
     _componentCount = Owner().ComponentCount();
+    _contactKnowledge = Detail::ComponentClass::ContactKnowledge();
     world.Add(*this);
     if (Ref<Rigidbody> body = GetComponent<Rigidbody>(); body && body->Id() != 0)
         world.World().AttachCollider(body->Id(), _id, Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));

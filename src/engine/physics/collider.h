@@ -58,7 +58,8 @@ private:
     std::string _materialName;
     ColliderId _id = 0;
     std::size_t _componentCount = 0;
-    int _layer = 0;  ///< Seen on the object when listening was last decided.
+    std::uint64_t _contactKnowledge = 0;  ///< What was known of the classes' contact callbacks when last decided.
+    int _layer = 0;                       ///< Seen on the object when listening was last decided.
     Ref<PhysicsScene> _world;
 };
 

@@ -69,6 +69,7 @@ void Collider2D::OnEnable()
     _world = Ref<PhysicsScene2D>(world);
     _layer = settings.layer;
     _componentCount = Owner().ComponentCount();
+    _contactKnowledge = Detail::ComponentClass::ContactKnowledge();
     world.Add(*this);
     if (Ref<Rigidbody2D> own = GetComponent<Rigidbody2D>(); own && own->Id() != 0)
         world.World().AttachCollider(own->Id(), _id);

@@ -62,6 +62,7 @@ private:
     Vec2 _offset{0.0f};
     ColliderId _id = 0;
     std::size_t _componentCount = 0;
+    std::uint64_t _contactKnowledge = 0;  ///< What was known of the classes' contact callbacks when last decided.
     int _layer = 0;
     Ref<PhysicsScene2D> _world;
 };

@@ -7,8 +7,10 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/contact_handlers.h"
+#include "engine/physics/physics_world_2d.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_services.h"
@@ -26,13 +28,15 @@ struct ContactCalls : Component {
                                                          &ContactCalls::OnTriggerExit,
                                                          "OnTriggerEnter",
                                                          "OnTriggerStay",
-                                                         "OnTriggerExit"};
+                                                         "OnTriggerExit",
+                                                         Detail::ComponentClass::Contact::TriggerEnter};
     static constexpr ContactHandlers<const Collision&> collisions{&ContactCalls::OnCollisionEnter,
                                                                   &ContactCalls::OnCollisionStay,
                                                                   &ContactCalls::OnCollisionExit,
                                                                   "OnCollisionEnter",
                                                                   "OnCollisionStay",
-                                                                  "OnCollisionExit"};
+                                                                  "OnCollisionExit",
+                                                                  Detail::ComponentClass::Contact::CollisionEnter};
 };
 
 void StepOne(PhysicsScene& world)
@@ -55,15 +59,47 @@ const ProcessReset::Registration registration{"physics scenes", &Reset, ProcessR
 
 }  // namespace physics_scene
 
-bool Detail::ObjectListensForContacts(const SceneObject& object)
+Detail::ContactInterest Detail::ObjectContactInterest(const SceneObject& object, bool is2D)
 {
+    using Contact = ComponentClass::Contact;
+    using Overrides = ComponentClass::Overrides;
+    const Contact trigger = is2D ? Contact::TriggerEnter2D : Contact::TriggerEnter;
+    const Contact collision = is2D ? Contact::CollisionEnter2D : Contact::CollisionEnter;
+    auto mayUse = [](const ComponentClass& componentClass, Contact enter) {
+        for (int phase = 0; phase < 3; ++phase)
+            if (componentClass.ContactOverridesOf(static_cast<Contact>(static_cast<int>(enter) + phase)) !=
+                Overrides::No)
+                return true;
+        return false;
+    };
+    ContactInterest interest;
     for (std::size_t i = 1; i < object.ComponentCount(); ++i) {
         Component& component = object.ComponentAt(i);
-        if (dynamic_cast<Collider*>(&component) == nullptr && dynamic_cast<Rigidbody*>(&component) == nullptr &&
-            dynamic_cast<Collider2D*>(&component) == nullptr && dynamic_cast<Rigidbody2D*>(&component) == nullptr)
-            return true;
+        if (dynamic_cast<Collider*>(&component) != nullptr || dynamic_cast<Rigidbody*>(&component) != nullptr ||
+            dynamic_cast<Collider2D*>(&component) != nullptr || dynamic_cast<Rigidbody2D*>(&component) != nullptr)
+            continue;
+        const ComponentClass& componentClass = ComponentClass::Of(component);
+        interest.triggers = interest.triggers || mayUse(componentClass, trigger);
+        interest.collisions = interest.collisions || mayUse(componentClass, collision);
     }
-    return false;
+    return interest;
+}
+
+bool Detail::ObjectListensForContacts(const SceneObject& object)
+{
+    const ContactInterest interest = ObjectContactInterest(object, true);
+    return interest.triggers || interest.collisions;
+}
+
+void Detail::ApplyContactInterest(PhysicsWorld& world, ColliderId id, const SceneObject& object)
+{
+    const ContactInterest interest = ObjectContactInterest(object, false);
+    world.SetListens(id, interest.triggers, interest.collisions);
+}
+
+void Detail::ApplyContactInterest(PhysicsWorld2D& world, ColliderId id, const SceneObject& object)
+{
+    world.SetListens(id, ObjectListensForContacts(object));
 }
 
 class PhysicsScene::Contacts final : public ContactListener {

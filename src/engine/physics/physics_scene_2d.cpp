@@ -27,13 +27,15 @@ struct ContactCalls2D : Component {
                                                            &ContactCalls2D::OnTriggerExit2D,
                                                            "OnTriggerEnter2D",
                                                            "OnTriggerStay2D",
-                                                           "OnTriggerExit2D"};
+                                                           "OnTriggerExit2D",
+                                                           Detail::ComponentClass::Contact::TriggerEnter2D};
     static constexpr ContactHandlers<const Collision2D&> collisions{&ContactCalls2D::OnCollisionEnter2D,
                                                                     &ContactCalls2D::OnCollisionStay2D,
                                                                     &ContactCalls2D::OnCollisionExit2D,
                                                                     "OnCollisionEnter2D",
                                                                     "OnCollisionStay2D",
-                                                                    "OnCollisionExit2D"};
+                                                                    "OnCollisionExit2D",
+                                                                    Detail::ComponentClass::Contact::CollisionEnter2D};
 };
 
 void StepOne2D(PhysicsScene2D& world)

@@ -3,6 +3,10 @@
 #include "engine/base/object.h"
 #include "engine/base/ref.h"
 #include "engine/base/ref_list.h"
+#include "engine/physics/physics_types.h"
+#include "engine/scene/component_class.h"
+
+#include <cstdint>
 
 #include <vector>
 
@@ -12,10 +16,22 @@ class Scene;
 class SceneObject;
 class Transform;
 
+class PhysicsWorld;
+class PhysicsWorld2D;
+
 namespace Detail {
-/// Whether anything on the object may want contact callbacks: any component beyond its transform and the physics
-/// components themselves (3D and 2D alike).
+/// Whether anything on the object may want trigger or collision callbacks of one family (3D or 2D): a component
+/// beyond its transform and the physics components, unless its class is known to leave all three phases empty.
+struct ContactInterest {
+    bool triggers = false;
+    bool collisions = false;
+};
+ContactInterest ObjectContactInterest(const SceneObject& object, bool is2D);
+/// Either kind, in 2D.
 bool ObjectListensForContacts(const SceneObject& object);
+/// Tells the world what the collider's object listens to now.
+void ApplyContactInterest(PhysicsWorld& world, ColliderId id, const SceneObject& object);
+void ApplyContactInterest(PhysicsWorld2D& world, ColliderId id, const SceneObject& object);
 }  // namespace Detail
 
 /// What the 3D and the 2D physics of a scene share: the world, the active colliders and bodies (held by Ref: one
@@ -52,9 +68,12 @@ protected:
             collider._layer = object.Layer();
             _world.SetLayer(collider._id, object.Layer());
         }
-        if (object.ComponentCount() != collider._componentCount) {
+        // Listening is decided again when components come or go, or when some class is found to use no callbacks.
+        const std::uint64_t knowledge = Detail::ComponentClass::ContactKnowledge();
+        if (object.ComponentCount() != collider._componentCount || knowledge != collider._contactKnowledge) {
             collider._componentCount = object.ComponentCount();
-            _world.SetListens(collider._id, Detail::ObjectListensForContacts(object));
+            collider._contactKnowledge = knowledge;
+            Detail::ApplyContactInterest(_world, collider._id, object);
         }
     }
 

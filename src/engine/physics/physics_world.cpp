@@ -76,13 +76,13 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
     if (!trigger && !dynamic)
         return false;  // two kinematic or hand-moved solids: no response and nobody to tell
     if (trigger) {
-        bool listens = recA->listens || recB->listens;
+        bool listens = recA->listensToTriggers || recB->listensToTriggers;
         if (bodyA != nullptr)
             listens = listens || std::any_of(bodyA->byChild.begin(), bodyA->byChild.end(),
-                                             [](const PhysicsColliderRec* c) { return c->listens; });
+                                             [](const PhysicsColliderRec* c) { return c->listensToTriggers; });
         if (bodyB != nullptr)
             listens = listens || std::any_of(bodyB->byChild.begin(), bodyB->byChild.end(),
-                                             [](const PhysicsColliderRec* c) { return c->listens; });
+                                             [](const PhysicsColliderRec* c) { return c->listensToTriggers; });
         if (!listens)
             return false;
     }
@@ -338,6 +338,15 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
     PlaceFollowers(body);
 }
 
+void PhysicsWorld::Impl::RejoinBody(PhysicsBodyRec& body)
+{
+    btRigidBody& rigid = *body.body;
+    const btVector3 gravity = rigid.getGravity();
+    world.removeRigidBody(&rigid);
+    world.addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    rigid.setGravity(gravity);
+}
+
 void PhysicsWorld::Impl::PlaceFollowers(PhysicsBodyRec& body)
 {
     const btTransform& pose = body.body->getWorldTransform();
@@ -457,6 +466,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderSettings& settings)
     rec->layer = std::clamp(settings.layer, 0, LayerMask::layerCount - 1);
     rec->trigger = settings.trigger;
     rec->listens = settings.listens;
+    rec->listensToTriggers = settings.listensToTriggers;
     rec->moving = settings.moving;
     if (!_impl->BuildShape(*rec))
         return 0;
@@ -554,14 +564,24 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer)
     }
 }
 
-void PhysicsWorld::SetListens(ColliderId id, bool listens)
+std::size_t PhysicsWorld::OverlappingPairCount() const
 {
-    if (PhysicsColliderRec* rec = _impl->Find(id); rec != nullptr && rec->listens != listens) {
-        rec->listens = listens;
-        if (rec->object) {
-            _impl->RemoveObject(*rec);
-            _impl->AddObject(*rec);
-        }
+    return static_cast<std::size_t>(_impl->world.getPairCache()->getNumOverlappingPairs());
+}
+
+void PhysicsWorld::SetListens(ColliderId id, bool listensToTriggers, bool listensToCollisions)
+{
+    PhysicsColliderRec* rec = _impl->Find(id);
+    if (rec == nullptr || (rec->listensToTriggers == listensToTriggers && rec->listens == listensToCollisions))
+        return;
+    rec->listensToTriggers = listensToTriggers;
+    rec->listens = listensToCollisions;
+    // Pairs are chosen when they begin: the collider's object or body joins the broadphase again to choose anew.
+    if (rec->object) {
+        _impl->RemoveObject(*rec);
+        _impl->AddObject(*rec);
+    } else if (rec->body != nullptr && rec->body->inWorld) {
+        _impl->RejoinBody(*rec->body);
     }
 }
 

@@ -26,8 +26,11 @@ struct ColliderSettings {
     Pose pose;
     int layer = 0;
     bool trigger = false;
-    /// Whether anyone on the collider's side wants its contact callbacks.
+    /// Whether anyone on the collider's side wants its collision callbacks, and its trigger callbacks: a trigger pair
+    /// (one of the two a trigger) is tracked when either side listens to triggers, a solid pair when either listens
+    /// to collisions.
     bool listens = false;
+    bool listensToTriggers = false;
     /// Moved by hand or by a kinematic body: pairs with static colliders are then tracked too.
     bool moving = false;
     void* user = nullptr;
@@ -94,7 +97,7 @@ public:
     void SetTrigger(ColliderId id, bool trigger);
     bool IsTrigger(ColliderId id) const;
     void SetLayer(ColliderId id, int layer);
-    void SetListens(ColliderId id, bool listens);
+    void SetListens(ColliderId id, bool listensToTriggers, bool listensToCollisions);
     void SetMoving(ColliderId id, bool moving);
     /// A disabled collider takes no part in queries or contacts (its pairs end without an exit).
     void SetColliderEnabled(ColliderId id, bool enabled);
@@ -129,6 +132,8 @@ public:
     Vec3 AngularVelocity(BodyId id) const;
     void SetAngularVelocity(BodyId id, Vec3 velocity);
     void AddForce(BodyId id, Vec3 force, ForceMode mode = ForceMode::Force);
+    /// The pairs the broadphase hands to the narrow phase: what the contact work of a step grows with.
+    std::size_t OverlappingPairCount() const;
     /// Bodies that moved in the last step, to write back to their transforms.
     template <class Visit>
     void VisitMovedBodies(Visit&& visit) const

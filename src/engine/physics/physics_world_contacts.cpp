@@ -46,14 +46,14 @@ void PhysicsWorld::Step(float dt)
             PhysicsColliderRec* b = impl.ColliderOf(objectB, point.m_index1);
             if (a == nullptr || b == nullptr || a == b || !a->enabled || !b->enabled)
                 continue;
-            if (!a->listens && !b->listens)
+            const bool trigger = a->trigger || b->trigger;
+            if (trigger ? !a->listensToTriggers && !b->listensToTriggers : !a->listens && !b->listens)
                 continue;
             std::uint64_t key = Impl::PairKey(a->id, b->id);
             if (impl.ignoredPairs.contains(key))
                 continue;
             if (impl.contacts.SeenThisStep(key))
                 continue;  // one report per pair and step
-            bool trigger = a->trigger || b->trigger;
             const bool begins = impl.contacts.Touch(key, a->id, b->id, trigger).second;
             auto& event = impl.contacts.events.emplace_back();
             event.phase = begins ? ContactPhase::Enter : ContactPhase::Stay;

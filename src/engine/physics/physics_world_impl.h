@@ -32,7 +32,8 @@ struct PhysicsColliderRec {
     Pose pose;
     int layer = 0;
     bool trigger = false;
-    bool listens = false;
+    bool listens = false;  ///< To collisions.
+    bool listensToTriggers = false;
     bool moving = false;
     bool enabled = true;
     /// The shape at the current scale, centred (the centre offset is in `offset`).
@@ -89,6 +90,8 @@ struct PhysicsWorld::Impl {
     PhysicsColliderRec* ColliderOf(const btCollisionObject* object, int childIndex) const;
     bool BuildShape(PhysicsColliderRec& rec);
     void RebuildBody(PhysicsBodyRec& body);
+    /// Takes a body out of the broadphase and back, keeping its state, so that its pairs are chosen again.
+    void RejoinBody(PhysicsBodyRec& body);
     void AddObject(PhysicsColliderRec& rec);
     void RemoveObject(PhysicsColliderRec& rec);
     void PlaceObject(PhysicsColliderRec& rec);

@@ -92,11 +92,17 @@ bool AcceptDirection(Vec3 origin, Vec3& direction, float& maxDistance, std::stri
     return true;
 }
 
-/// Object-level filter; a body's children are checked one by one as they are hit.
+/// Object-level filter; a body's children are checked one by one as they are hit, so a body passes when one of the
+/// children in its shape could.
 bool ObjectPasses(const PhysicsWorld::Impl& impl, const btCollisionObject* object, std::uint32_t mask, bool hitTriggers)
 {
-    if (object->getUserIndex() < 0)
-        return true;
+    if (object->getUserIndex() < 0) {
+        const auto* body = static_cast<const PhysicsBodyRec*>(object->getUserPointer());
+        return body != nullptr &&
+               std::any_of(body->byChild.begin(), body->byChild.end(), [&](const PhysicsColliderRec* child) {
+                   return child != nullptr && impl.Accepts(*child, mask, hitTriggers);
+               });
+    }
     const PhysicsColliderRec* rec = impl.ColliderOf(object, 0);
     return rec != nullptr && impl.Accepts(*rec, mask, hitTriggers);
 }

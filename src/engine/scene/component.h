@@ -32,8 +32,9 @@ class UpdateList;
 /// The owner is known from the constructor on, but the component is woken (Awake) only when its object is active in
 /// a scene; fields may be set and operations called before that. A template's components are never woken.
 /// Callbacks are protected and empty by default; an exception from one is logged with the object and ends only that
-/// call. Pitfall: an override must not call the empty base frame callback (FixedUpdate, Update, LateUpdate): the base
-/// body is how the scene learns that a class does not use one, and such a class would stop getting it.
+/// call. Pitfall: an override must not call the empty base frame or contact callback (FixedUpdate, Update, LateUpdate,
+/// OnTrigger..., OnCollision...): the base body is how the scene learns that a class does not use one, and such a class
+/// would stop getting it.
 class Component : public Object {
 public:
     Component(const Component&) = delete;
@@ -130,18 +131,19 @@ protected:
     virtual void OnApplicationQuit() {}
 
     /// Raised by the physics module through ContactEvents for contacts of this object's colliders, after its step.
-    virtual void OnTriggerEnter(Collider& other) {}
-    virtual void OnTriggerStay(Collider& other) {}
-    virtual void OnTriggerExit(Collider& other) {}
-    virtual void OnCollisionEnter(const Collision& collision) {}
-    virtual void OnCollisionStay(const Collision& collision) {}
-    virtual void OnCollisionExit(const Collision& collision) {}
-    virtual void OnTriggerEnter2D(Collider2D& other) {}
-    virtual void OnTriggerStay2D(Collider2D& other) {}
-    virtual void OnTriggerExit2D(Collider2D& other) {}
-    virtual void OnCollisionEnter2D(const Collision2D& collision) {}
-    virtual void OnCollisionStay2D(const Collision2D& collision) {}
-    virtual void OnCollisionExit2D(const Collision2D& collision) {}
+    /// The physics stops tracking pairs for objects whose classes turn out to use none of them.
+    virtual void OnTriggerEnter(Collider& other) { Detail::MarkDefaultCallbackReached(); }
+    virtual void OnTriggerStay(Collider& other) { Detail::MarkDefaultCallbackReached(); }
+    virtual void OnTriggerExit(Collider& other) { Detail::MarkDefaultCallbackReached(); }
+    virtual void OnCollisionEnter(const Collision& collision) { Detail::MarkDefaultCallbackReached(); }
+    virtual void OnCollisionStay(const Collision& collision) { Detail::MarkDefaultCallbackReached(); }
+    virtual void OnCollisionExit(const Collision& collision) { Detail::MarkDefaultCallbackReached(); }
+    virtual void OnTriggerEnter2D(Collider2D& other) { Detail::MarkDefaultCallbackReached(); }
+    virtual void OnTriggerStay2D(Collider2D& other) { Detail::MarkDefaultCallbackReached(); }
+    virtual void OnTriggerExit2D(Collider2D& other) { Detail::MarkDefaultCallbackReached(); }
+    virtual void OnCollisionEnter2D(const Collision2D& collision) { Detail::MarkDefaultCallbackReached(); }
+    virtual void OnCollisionStay2D(const Collision2D& collision) { Detail::MarkDefaultCallbackReached(); }
+    virtual void OnCollisionExit2D(const Collision2D& collision) { Detail::MarkDefaultCallbackReached(); }
 
     /// Orders updates across classes (lower first; ties in order of enabling). Read once per class, from the first
     /// instance attached, so it must not depend on instance state.

@@ -5,6 +5,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <typeindex>
@@ -14,6 +15,7 @@ namespace Engine::Detail {
 namespace component_class {
 
 thread_local bool defaultReached = false;
+std::atomic<std::uint64_t> contactKnowledge{0};
 
 std::string ReadableName(const std::type_info& type)
 {
@@ -59,6 +61,21 @@ ComponentClass& ComponentClass::Of(const Component& component)
         found = registry.emplace(type, std::move(record)).first;
     }
     return *found->second;
+}
+
+void ComponentClass::SetContactOverrides(Contact contact, Overrides value) noexcept
+{
+    Overrides& known = _contactOverrides[static_cast<int>(contact)];
+    if (known == value)
+        return;
+    known = value;
+    if (value == Overrides::No)
+        component_class::contactKnowledge.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t ComponentClass::ContactKnowledge() noexcept
+{
+    return component_class::contactKnowledge.load(std::memory_order_relaxed);
 }
 
 void* ComponentClass::Cast(Component& component, const CastTarget& target)

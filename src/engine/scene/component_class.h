@@ -47,6 +47,24 @@ public:
     Overrides OverridesOf(Callback callback) const noexcept { return _overrides[static_cast<int>(callback)]; }
     void SetOverrides(Callback callback, Overrides value) noexcept { _overrides[static_cast<int>(callback)] = value; }
 
+    /// The contact callbacks, three phases (enter, stay, exit) to a family, in the order of Component's declarations.
+    enum class Contact : std::uint8_t {
+        TriggerEnter,
+        CollisionEnter = TriggerEnter + 3,
+        TriggerEnter2D = CollisionEnter + 3,
+        CollisionEnter2D = TriggerEnter2D + 3,
+        Count = CollisionEnter2D + 3
+    };
+    /// Whether the class overrides a contact callback: unknown until one is first delivered to an instance.
+    Overrides ContactOverridesOf(Contact contact) const noexcept
+    {
+        return _contactOverrides[static_cast<int>(contact)];
+    }
+    /// Setting No counts as news for ContactKnowledge.
+    void SetContactOverrides(Contact contact, Overrides value) noexcept;
+    /// Changes whenever some class is found not to override a contact callback: what listens may have changed.
+    static std::uint64_t ContactKnowledge() noexcept;
+
 private:
     ComponentClass(std::string name, std::int32_t executionOrder);
 
@@ -59,10 +77,11 @@ private:
     std::string _name;
     std::int32_t _executionOrder = 0;
     Overrides _overrides[static_cast<int>(Callback::Count)] = {};
+    Overrides _contactOverrides[static_cast<int>(Contact::Count)] = {};
     std::vector<CachedCast> _casts;  ///< Small: one entry per target type ever asked of this class.
 };
 
-/// Set while a callback probe runs; the empty default frame callbacks of Component set it when reached.
+/// Set while a callback probe runs; the empty default frame and contact callbacks of Component set it when reached.
 void MarkDefaultCallbackReached() noexcept;
 /// Whether it was set since the last call, clearing it.
 bool TakeDefaultCallbackReached() noexcept;

@@ -115,6 +115,44 @@ TEST_F(QueryTest, CappedBuffersKeepTheNearestAndVectorsGetAll)
     EXPECT_FALSE(Physics::CheckSphere(Vec3(3.0f, 0.0f, 0.0f), 0.2f));
 }
 
+TEST_F(QueryTest, OverlapsOfBodiesHonourTheirCollidersLayersAndTriggers)
+{
+    // Away from the walls: a kinematic body with a trigger, and a dynamic one with a solid on layer 5, side by side.
+    auto carried = [&](const std::string& name, float x, bool trigger, int layer) -> SphereCollider& {
+        SceneObject& object = CreateObject(name);
+        object.SetLayer(layer);
+        object.GetTransform().SetPosition(Vec3(x, 10.0f, 0.0f));
+        SphereCollider& sphere = object.AddComponent<SphereCollider>();
+        sphere.SetIsTrigger(trigger);
+        Rigidbody& body = object.AddComponent<Rigidbody>();
+        body.SetIsKinematic(trigger);
+        body.SetUseGravity(false);
+        return sphere;
+    };
+    SphereCollider& hitBox = carried("hit box", 0.0f, true, 0);
+    SphereCollider& crate = carried("crate", 1.0f, false, 5);
+    Frame(0.02);
+    struct Case {
+        std::uint32_t mask;
+        QueryTriggerInteraction triggers;
+        std::set<const Collider*> found;
+    };
+    const Case cases[] = {
+        {LayerMask::everything, QueryTriggerInteraction::Collide, {&hitBox, &crate}},
+        {LayerMask::everything, QueryTriggerInteraction::Ignore, {&crate}},
+        {~LayerMask::Of(5), QueryTriggerInteraction::Collide, {&hitBox}},
+        {~LayerMask::Of(5), QueryTriggerInteraction::Ignore, {}},
+    };
+    for (const Case& c : cases) {
+        std::array<Ref<Collider>, 8> overlaps;
+        const int count = Physics::OverlapSphereNonAlloc(Vec3(0.5f, 10.0f, 0.0f), 1.0f, overlaps, c.mask, c.triggers);
+        std::set<const Collider*> found;
+        for (int i = 0; i < count; ++i)
+            found.insert(overlaps[static_cast<std::size_t>(i)].Get());
+        EXPECT_EQ(found, c.found);
+    }
+}
+
 TEST_F(QueryTest, ZeroLengthAndNonUnitDirections)
 {
     RaycastHit hit;

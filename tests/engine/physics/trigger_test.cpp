@@ -1,5 +1,6 @@
 #include "engine/base/time.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/physics_scene.h"
 #include "physics_fixture.h"
 
 namespace Engine::Testing {
@@ -35,6 +36,18 @@ protected:
             if (Ref<SphereCollider> sphere = GetComponent<SphereCollider>())
                 sphere->SetRadius(sphere->Radius() + growth);
     }
+};
+
+/// Has contact callbacks of none of its own.
+class Quiet : public Component {};
+
+/// Wants to hear only of a trigger pair's end.
+class ExitOnly : public Component {
+public:
+    int exits = 0;
+
+protected:
+    void OnTriggerExit(Collider&) override { ++exits; }
 };
 
 enum class Mover3 { Controller, KinematicTrigger, DynamicTrigger };
@@ -127,6 +140,42 @@ TEST_F(TriggerPairTest, AGrowingKinematicSphereMeetsEveryCollider)
     Frames(150, 0.02);  // to x 12 with a radius of 2: each box is met and left behind
     EXPECT_EQ(counter.enters, 4);
     EXPECT_EQ(counter.exits, 4);
+}
+
+TEST_F(TriggerPairTest, PairsOfObjectsWhoseClassesUseNoCallbackAreDroppedOnceThatIsKnown)
+{
+    auto probe = [&](const std::string& name, float x) -> SceneObject& {
+        SceneObject& object = CreateObject(name);
+        object.GetTransform().SetPosition(Vec3(x, 0.0f, 0.0f));
+        object.AddComponent<SphereCollider>().SetIsTrigger(true);
+        object.AddComponent<Rigidbody>().SetIsKinematic(true);
+        object.AddComponent<Quiet>();
+        return object;
+    };
+    BoxCollider& wall = Box("wall", Vec3(3.0f, 0.0f, 0.0f), Vec3(1.0f, 4.0f, 4.0f));
+    wall.Owner().AddComponent<Quiet>();
+    PhysicsWorld& world = PhysicsScene::Of(wall.Owner().GetScene()).World();
+
+    // Nothing is known of the class yet: the first pass is tracked, and its enter, stay and exit tell.
+    SceneObject& first = probe("first", 0.0f);
+    first.AddComponent<Mover>();
+    Frames(35, 0.02);  // at x 2.8, inside the wall
+    EXPECT_EQ(world.OverlappingPairCount(), 1u);
+    Frames(65, 0.02);  // out beyond it
+    DestroyImmediate(first);
+
+    // Now a quiet probe inside the wall costs no pair at all.
+    SceneObject& second = probe("second", 3.0f);
+    Frames(3, 0.02);
+    EXPECT_EQ(world.OverlappingPairCount(), 0u);
+
+    // A class that uses only the exit still hears it: its object listens again as soon as it is added.
+    ExitOnly& listener = second.AddComponent<ExitOnly>();
+    Frames(3, 0.02);
+    EXPECT_EQ(world.OverlappingPairCount(), 1u);
+    second.AddComponent<Mover>();
+    Frames(80, 0.02);
+    EXPECT_EQ(listener.exits, 1);
 }
 
 }  // namespace
