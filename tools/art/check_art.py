@@ -28,7 +28,8 @@ COMPONENT_SIZE = {5120: 1, 5121: 1, 5122: 2, 5123: 2, 5125: 4, 5126: 4}
 WIDTH = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT2": 4, "MAT3": 9, "MAT4": 16}
 
 SURVIVOR_CLIPS = ["idle", "walk", "run", "crouch", "jump", "aim", "shoot", "melee", "reload", "hurt", "death",
-                  "stand_to_crouch", "crouch_to_stand", "idle_rare", "lobby", "pistol_aim", "pistol_shoot"]
+                  "stand_to_crouch", "crouch_to_stand", "idle_rare", "lobby", "pistol_aim", "pistol_shoot",
+                  "pistol_reload"]
 ZOMBIE_CLIPS = ["idle", "walk", "run", "attack", "hurt", "death"]
 MARKERS = {"pistol": ["Muzzle", "SupportGrip"], "rifle": ["Muzzle", "SupportGrip"], "machete": ["Tip"], "street_lamp": ["Light"],
            "campfire": ["Fire"], "house_cabin": ["Door"]}
@@ -266,7 +267,8 @@ def check_model(path, name):
 def check_poses(path, name):
     """Feet stay on the ground in standing clips, and both hands stay on the rifle in the rifle clips."""
     model = render.Model(path)
-    grounded = {"survivor": ["idle", "walk", "crouch", "aim", "reload"], "zombie": ["idle", "walk", "attack"]}
+    grounded = {"survivor": ["idle", "walk", "crouch", "aim", "reload", "pistol_reload"],
+                "zombie": ["idle", "walk", "attack"]}
     for clip in grounded.get(name, []):
         length = model.clip_length(clip)
         for k in range(8):
@@ -282,6 +284,19 @@ def check_poses(path, name):
             forend = vmath.mat_point(right, weapons.RIFLE_SUPPORT)
             gap = vmath.length(vmath.sub(vmath.mat_point(left, (0, 0, 0)), forend))
             expect(gap < 0.02, "clip %s at %.2f s: left hand %.3f m off the rifle's forend" % (clip, t, gap))
+    # The pistol's reload is its own: the other hand goes to the magazine under the pistol's grip (not to a rifle's
+    # forend) when the magazine comes out and goes in, and the clip starts and ends in the pistol's held-out pose.
+    for t in (0.35, 1.4):
+        right = model.node_matrix("RightHandGrip", "pistol_reload", t)
+        left = model.node_matrix("LeftHandGrip", "pistol_reload", t)
+        gap = vmath.length(vmath.sub(vmath.mat_point(left, (0, 0, 0)), vmath.mat_point(right, (0.0, -0.075, -0.03))))
+        expect(gap < 0.03, "clip pistol_reload at %.2f s: left hand %.3f m from the magazine" % (t, gap))
+    for t in (0.0, model.clip_length("pistol_reload")):
+        for hand in ("RightHandGrip", "LeftHandGrip"):
+            held = vmath.mat_point(model.node_matrix(hand, "pistol_aim", 0.0), (0, 0, 0))
+            now = vmath.mat_point(model.node_matrix(hand, "pistol_reload", t), (0, 0, 0))
+            gap = vmath.length(vmath.sub(now, held))
+            expect(gap < 0.01, "clip pistol_reload at %.2f s: %s %.3f m from the held pistol" % (t, hand, gap))
 
 
 def _bounds(path):
