@@ -248,7 +248,8 @@ def check_content(name, doc):
         targets = doc["meshes"][0].get("extras", {}).get("targetNames", [])
         expect({"Blink", "Snarl"} <= set(targets), "face blend shapes missing")
     if name == "fp_hands":
-        expect(clips == ["idle", "shoot", "reload"], "first-person clips %s" % clips)
+        expect(clips == ["idle", "shoot", "reload", "pistol_idle", "pistol_shoot", "pistol_reload"],
+               "first-person clips %s" % clips)
     for marker in MARKERS.get(name, []):
         expect(marker in names, "marker node %s missing" % marker)
 
@@ -257,6 +258,8 @@ def check_model(path, name):
     with open(path, "rb") as f:
         doc = check_glb_bytes(f.read())
     check_content(name, doc)
+    if name == "fp_hands":
+        check_first_person_pistol(path)
     if name in ("survivor", "zombie"):
         lo, hi = _bounds(path)
         expect(1.7 < hi[1] - lo[1] < 1.9, "humanoid is %.2f m tall" % (hi[1] - lo[1]))
@@ -297,6 +300,21 @@ def check_poses(path, name):
             now = vmath.mat_point(model.node_matrix(hand, "pistol_reload", t), (0, 0, 0))
             gap = vmath.length(vmath.sub(now, held))
             expect(gap < 0.01, "clip pistol_reload at %.2f s: %s %.3f m from the held pistol" % (t, hand, gap))
+
+
+def check_first_person_pistol(path):
+    """The first-person pistol clips cup the pistol's grip with the other hand, and its reload takes the magazine
+    from under the grip."""
+    model = render.Model(path)
+    for clip, t, point, what in (("pistol_idle", 0.0, weapons.PISTOL_SUPPORT, "cupping the grip"),
+                                 ("pistol_shoot", 0.05, weapons.PISTOL_SUPPORT, "cupping the grip"),
+                                 ("pistol_reload", 0.35, (0.0, -0.075, -0.03), "at the magazine"),
+                                 ("pistol_reload", 1.4, (0.0, -0.075, -0.03), "seating the magazine"),
+                                 ("pistol_reload", 2.4, weapons.PISTOL_SUPPORT, "cupping the grip")):
+        right = model.node_matrix("RightHandGrip", clip, t)
+        left = model.node_matrix("LeftHandGrip", clip, t)
+        gap = vmath.length(vmath.sub(vmath.mat_point(left, (0, 0, 0)), vmath.mat_point(right, point)))
+        expect(gap < 0.02, "first-person clip %s at %.2f s: left hand %.3f m from %s" % (clip, t, gap, what))
 
 
 def _bounds(path):

@@ -398,7 +398,7 @@ TEST_F(ModelScreenshots, TheSurvivorHoldsThePistolOutInFrontWithBothHandsIdleAim
     EXPECT_LT(supportHandOnGrip(), 0.06f) << "after the reload both hands hold the pistol again";
 }
 
-TEST_F(ModelScreenshots, TheFirstPersonViewShowsBothHandsOnTheRifleAndNoneOfTheBody)
+TEST_F(ModelScreenshots, TheFirstPersonViewShowsBothHandsOnTheRifleOrThePistolAndNoneOfTheBody)
 {
     // The player's own body stands where the camera is, turned as the character template turns it; seen from
     // inside it shows nothing, nor does the rifle it holds.
@@ -472,6 +472,36 @@ TEST_F(ModelScreenshots, TheFirstPersonViewShowsBothHandsOnTheRifleAndNoneOfTheB
         StepFrame(1.0 / 30.0);
     EXPECT_LT(hands.GetTransform().InverseTransformPoint(rifle->GetTransform().Position()).z - rest.z, 0.003f)
         << "and it springs back";
+
+    // The pistol is held in both hands with its own clips: the other hand cups its grip, and stays there as a shot
+    // kicks it back.
+    const auto pistol = catalog->Load<WeaponItem>("data/weapons/service_pistol.json");
+    GameInstance::Items().insert_or_assign(pistol->DataId(), pistol);
+    model->SetEquipItemsImmediately({}, {EquipWeapons{CharacterItem::Create(*pistol), CharacterItem{}}}, 0, false);
+    ASSERT_TRUE(StepUntil([&] {
+        const Engine::Ref<BaseEquipmentEntity> held = model->GetRightHandEquipmentEntity();
+        return held && held->Item().dataId == pistol->DataId();
+    }));
+    for (int i = 0; i < 30; ++i)
+        StepFrame(1.0 / 30.0);
+    const Engine::Ref<BaseEquipmentEntity> gun = model->GetRightHandEquipmentEntity();
+    ASSERT_TRUE(gun->supportHandTransform) << "the pistol's support grip";
+    const auto cupping = [&] {
+        return glm::distance(model->fullBodyBipedIk->leftHand.bone->Position(), gun->supportHandTransform->Position());
+    };
+    EXPECT_GT(model->CurrentSupportHandWeight(), 0.9f);
+    EXPECT_LT(cupping(), 0.01f) << "the other hand cups the pistol's grip";
+    Shot("first_person_pistol", hands);
+    const glm::vec3 pistolRest = hands.GetTransform().InverseTransformPoint(gun->GetTransform().Position());
+    model->PlayRecoiling();
+    float pistolKick = 0;
+    for (int i = 0; i < 4; ++i) {
+        StepFrame(1.0 / 30.0);
+        pistolKick = std::max(
+            pistolKick, hands.GetTransform().InverseTransformPoint(gun->GetTransform().Position()).z - pistolRest.z);
+        EXPECT_LT(cupping(), 0.01f) << "frame " << i;
+    }
+    EXPECT_GT(pistolKick, 0.01f) << "the recoil moves the pistol back in the hands";
 }
 
 TEST_F(ModelScreenshots, AZombieWalkingAttackingAndDead)

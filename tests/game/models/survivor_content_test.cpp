@@ -173,6 +173,16 @@ TEST_F(SurvivorContentTest, ThePistolReloadsWithItsOwnClipInTheReloadStatesTimin
     EXPECT_EQ(own->name, "pistol_reload");
     EXPECT_NE(own->name, rifles->name);
     EXPECT_FLOAT_EQ(own->length, rifles->length);
+    // In first person too the pistol has its own hold, shot and reload.
+    const auto handsSettings =
+        catalog->Load<TpsCharacterModelSettings>("templates/characters/survivor/fp_hands_settings.json");
+    const TpsState hands = handsSettings->CachedTpsStateByTypes().at(handgun->DataId());
+    std::vector<std::string> clips;
+    for (const auto& [name, clip] : hands.AnimatorController()->Overrides())
+        if (clip && (name == "A_STAND_IDLE" || name == "A_STAND_ATTACK_01" || name == "A_STAND_RELOAD"))
+            clips.push_back(name + "=" + clip->name);
+    EXPECT_THAT(clips, ::testing::UnorderedElementsAre("A_STAND_IDLE=pistol_idle", "A_STAND_ATTACK_01=pistol_shoot",
+                                                       "A_STAND_RELOAD=pistol_reload"));
 
     settings->defaultTpsState = pistol;
     Engine::SceneObject& survivor = Engine::Instantiate(
