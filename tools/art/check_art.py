@@ -28,7 +28,8 @@ COMPONENT_SIZE = {5120: 1, 5121: 1, 5122: 2, 5123: 2, 5125: 4, 5126: 4}
 WIDTH = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT2": 4, "MAT3": 9, "MAT4": 16}
 
 SURVIVOR_CLIPS = ["idle", "walk", "run", "crouch", "jump", "aim", "shoot", "melee", "reload", "hurt", "death",
-                  "stand_to_crouch", "crouch_to_stand", "idle_rare", "lobby", "pistol_aim", "pistol_shoot"]
+                  "stand_to_crouch", "crouch_to_stand", "idle_rare", "lobby", "pistol_aim", "pistol_shoot",
+                  "pistol_reload"]
 ZOMBIE_CLIPS = ["idle", "walk", "run", "attack", "hurt", "death"]
 MARKERS = {"pistol": ["Muzzle", "SupportGrip"], "rifle": ["Muzzle", "SupportGrip"], "machete": ["Tip"], "street_lamp": ["Light"],
            "campfire": ["Fire"], "house_cabin": ["Door"]}
@@ -247,7 +248,8 @@ def check_content(name, doc):
         targets = doc["meshes"][0].get("extras", {}).get("targetNames", [])
         expect({"Blink", "Snarl"} <= set(targets), "face blend shapes missing")
     if name == "fp_hands":
-        expect(clips == ["idle", "shoot", "reload"], "first-person clips %s" % clips)
+        expect(clips == ["idle", "shoot", "reload", "pistol_idle", "pistol_shoot", "pistol_reload"],
+               "first-person clips %s" % clips)
     for marker in MARKERS.get(name, []):
         expect(marker in names, "marker node %s missing" % marker)
 
@@ -256,6 +258,8 @@ def check_model(path, name):
     with open(path, "rb") as f:
         doc = check_glb_bytes(f.read())
     check_content(name, doc)
+    if name == "fp_hands":
+        check_first_person_pistol(path)
     if name in ("survivor", "zombie"):
         lo, hi = _bounds(path)
         expect(1.7 < hi[1] - lo[1] < 1.9, "humanoid is %.2f m tall" % (hi[1] - lo[1]))
@@ -266,7 +270,8 @@ def check_model(path, name):
 def check_poses(path, name):
     """Feet stay on the ground in standing clips, and both hands stay on the rifle in the rifle clips."""
     model = render.Model(path)
-    grounded = {"survivor": ["idle", "walk", "crouch", "aim", "reload"], "zombie": ["idle", "walk", "attack"]}
+    grounded = {"survivor": ["idle", "walk", "crouch", "aim", "reload", "pistol_reload"],
+                "zombie": ["idle", "walk", "attack"]}
     for clip in grounded.get(name, []):
         length = model.clip_length(clip)
         for k in range(8):
@@ -282,6 +287,34 @@ def check_poses(path, name):
             forend = vmath.mat_point(right, weapons.RIFLE_SUPPORT)
             gap = vmath.length(vmath.sub(vmath.mat_point(left, (0, 0, 0)), forend))
             expect(gap < 0.02, "clip %s at %.2f s: left hand %.3f m off the rifle's forend" % (clip, t, gap))
+    # The pistol's reload is its own: the other hand goes to the magazine under the pistol's grip (not to a rifle's
+    # forend) when the magazine comes out and goes in, and the clip starts and ends in the pistol's held-out pose.
+    for t in (0.35, 1.4):
+        right = model.node_matrix("RightHandGrip", "pistol_reload", t)
+        left = model.node_matrix("LeftHandGrip", "pistol_reload", t)
+        gap = vmath.length(vmath.sub(vmath.mat_point(left, (0, 0, 0)), vmath.mat_point(right, (0.0, -0.075, -0.03))))
+        expect(gap < 0.03, "clip pistol_reload at %.2f s: left hand %.3f m from the magazine" % (t, gap))
+    for t in (0.0, model.clip_length("pistol_reload")):
+        for hand in ("RightHandGrip", "LeftHandGrip"):
+            held = vmath.mat_point(model.node_matrix(hand, "pistol_aim", 0.0), (0, 0, 0))
+            now = vmath.mat_point(model.node_matrix(hand, "pistol_reload", t), (0, 0, 0))
+            gap = vmath.length(vmath.sub(now, held))
+            expect(gap < 0.01, "clip pistol_reload at %.2f s: %s %.3f m from the held pistol" % (t, hand, gap))
+
+
+def check_first_person_pistol(path):
+    """The first-person pistol clips cup the pistol's grip with the other hand, and its reload takes the magazine
+    from under the grip."""
+    model = render.Model(path)
+    for clip, t, point, what in (("pistol_idle", 0.0, weapons.PISTOL_SUPPORT, "cupping the grip"),
+                                 ("pistol_shoot", 0.05, weapons.PISTOL_SUPPORT, "cupping the grip"),
+                                 ("pistol_reload", 0.35, (0.0, -0.075, -0.03), "at the magazine"),
+                                 ("pistol_reload", 1.4, (0.0, -0.075, -0.03), "seating the magazine"),
+                                 ("pistol_reload", 2.4, weapons.PISTOL_SUPPORT, "cupping the grip")):
+        right = model.node_matrix("RightHandGrip", clip, t)
+        left = model.node_matrix("LeftHandGrip", clip, t)
+        gap = vmath.length(vmath.sub(vmath.mat_point(left, (0, 0, 0)), vmath.mat_point(right, point)))
+        expect(gap < 0.02, "first-person clip %s at %.2f s: left hand %.3f m from %s" % (clip, t, gap, what))
 
 
 def _bounds(path):

@@ -1,8 +1,9 @@
-"""First-person arms (elbow to fingertips) seen from the camera, holding the rifle.
+"""First-person arms (elbow to fingertips) seen from the camera, holding the rifle or the pistol.
 
 The root sits at the camera; +Z is where the camera looks, +Y up. Bones use the humanoid names
 (lower arms, hands, fingers), and each hand has a HandGrip node like the full body, so the same
-weapon model attaches the same way. Clips: idle, shoot, reload.
+weapon model attaches the same way. Clips: idle, shoot, reload with the rifle; pistol_idle, pistol_shoot,
+pistol_reload with the pistol.
 """
 
 import math
@@ -13,7 +14,7 @@ import skeleton
 import vmath
 from mesh import Builder, yring
 from skeleton import Pose, smooth
-from weapons import RIFLE_SUPPORT
+from weapons import PISTOL_SUPPORT, RIFLE_SUPPORT
 
 ELBOW = (0.205, 1.165, -0.025)
 WRIST = (0.215, 0.915, 0.0)
@@ -86,14 +87,17 @@ def _mesh():
 
 GRIP = (-0.14, -0.19, 0.34)
 FOREARM_DIR = {"Right": (0.32, 0.42, 1.0), "Left": (-0.42, 0.5, 1.0)}
+# The pistol is held out nearer the middle, both forearms reaching in toward it.
+PISTOL_GRIP = (-0.1, -0.17, 0.45)
+PISTOL_FOREARM_DIR = {"Right": (0.3, 1.1, 1.0), "Left": (-0.5, 1.1, 1.0)}
 
 
-def _place_hand(p, side, grip_point, hand_rot, wrist_bend=0.0):
+def _place_hand(p, side, grip_point, hand_rot, wrist_bend=0.0, forearm_dirs=FOREARM_DIR):
     sign = 1.0 if side == "Left" else -1.0
     offset = (ct.GRIP[0] * sign, ct.GRIP[1], ct.GRIP[2])
     wrist = vmath.sub(grip_point, vmath.qrot(hand_rot, offset))
     rest_dir = vmath.normalize(vmath.sub(REST[side + "Hand"], REST[side + "LowerArm"]))
-    d = vmath.normalize(FOREARM_DIR[side])
+    d = vmath.normalize(forearm_dirs[side])
     d = vmath.normalize(vmath.add(d, (0.0, wrist_bend, 0.0)))
     forearm = vmath.qmul(vmath.qfrom_to(rest_dir, d), vmath.qfrom_to((0, 0, 1), vmath.qrot(hand_rot, (0, 0, 1))))
     forearm = vmath.qmul(vmath.qfrom_to(vmath.qrot(forearm, rest_dir), d), forearm)
@@ -162,7 +166,57 @@ def reload(t):
     return p
 
 
-CLIPS = [("idle", 3.0, idle), ("shoot", 0.25, shoot), ("reload", 2.4, reload)]
+def _pistol_hold(t_sway, kick=0.0):
+    p = Pose(BONES)
+    grip = (PISTOL_GRIP[0] + 0.004 * math.sin(t_sway), PISTOL_GRIP[1] + 0.006 * math.sin(2 * t_sway) + 0.03 * kick,
+            PISTOL_GRIP[2] - 0.05 * kick)
+    hand = ct.aim_rot((0.0, 0.35 * kick, 1.0))
+    _place_hand(p, "Right", grip, hand, forearm_dirs=PISTOL_FOREARM_DIR)
+    _place_hand(p, "Left", vmath.add(grip, vmath.qrot(hand, PISTOL_SUPPORT)), _support_rot(hand),
+                forearm_dirs=PISTOL_FOREARM_DIR)
+    _curl(p, "Right", 1.0, index=0.5 + 0.4 * kick)
+    _curl(p, "Left", 0.9, 0.6)
+    return p
+
+
+def pistol_idle(t):
+    return _pistol_hold(2.0 * math.pi * t / 3.0)
+
+
+def pistol_shoot(t):
+    return _pistol_hold(0.0, ct.pulse(t, 0.0, 0.035, 0.25))
+
+
+def pistol_reload(t):
+    """The pistol comes in with its muzzle tipped up; the other hand drops the magazine out of the grip, takes one
+    from below, seats it and racks the slide (magazine out at ~0.6 s and in at ~1.4 s, as in the rifle's reload)."""
+    p = Pose(BONES)
+    near = smooth(min(1.0, t / 0.35)) if t < 1.9 else 1.0 - smooth(min(1.0, (t - 1.9) / 0.4))
+    grip = vmath.lerp(PISTOL_GRIP, (PISTOL_GRIP[0] + 0.02, PISTOL_GRIP[1] - 0.02, PISTOL_GRIP[2] - 0.08), near)
+    hand = ct.aim_rot(vmath.lerp((0.0, 0.0, 1.0), (0.2, 0.35, 1.0), near), 20.0 * near)
+    cup = vmath.add(grip, vmath.qrot(hand, PISTOL_SUPPORT))
+    well = vmath.add(grip, vmath.qrot(hand, (0.0, -0.075, -0.03)))
+    dropped = vmath.add(well, (0.0, -0.1, 0.0))
+    away = (0.2, -0.5, 0.2)
+    slide = vmath.add(grip, vmath.qrot(hand, (0.0, 0.1, -0.02)))
+    racked = vmath.add(grip, vmath.qrot(hand, (0.0, 0.1, -0.08)))
+    keys = [(0.0, cup), (0.35, well), (0.6, dropped), (0.85, away), (1.05, away), (1.3, dropped), (1.4, well),
+            (1.6, slide), (1.8, racked), (2.05, cup), (2.4, cup)]
+    target = keys[-1][1]
+    for (t0, a), (t1, b) in zip(keys, keys[1:]):
+        if t <= t1:
+            target = vmath.lerp(a, b, smooth((t - t0) / (t1 - t0)))
+            break
+    _place_hand(p, "Right", grip, hand, forearm_dirs=PISTOL_FOREARM_DIR)
+    _place_hand(p, "Left", target, _support_rot(hand), wrist_bend=-0.3 * ct.pulse(t, 0.5, 0.95, 1.35),
+                forearm_dirs=PISTOL_FOREARM_DIR)
+    _curl(p, "Right", 1.0, index=0.5)
+    _curl(p, "Left", 0.9 - 0.5 * ct.pulse(t, 1.55, 1.7, 1.85), 0.7)
+    return p
+
+
+CLIPS = [("idle", 3.0, idle), ("shoot", 0.25, shoot), ("reload", 2.4, reload), ("pistol_idle", 3.0, pistol_idle),
+         ("pistol_shoot", 0.25, pistol_shoot), ("pistol_reload", 2.4, pistol_reload)]
 
 
 def write(path):

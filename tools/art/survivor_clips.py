@@ -220,6 +220,37 @@ def pistol_shoot(t):
     return p, {"Blink": 0.6 * kick}
 
 
+def pistol_reload(t):
+    """The pistol comes in close with its muzzle tipped up; the other hand drops the magazine out of the grip,
+    fetches one from the belt, seats it and racks the slide, then cups the grip again. The magazine leaves at
+    ~0.6 s and is in at ~1.4 s, the times of the rifle's reload, so both share the reload state's timing."""
+    p = Pose()
+    _aim_body(p)
+    p.turn("Head", x=12.0 * ct.pulse(t, 0.0, 0.3, 2.1))
+    near = smooth(min(1.0, t / 0.35)) if t < 1.9 else 1.0 - smooth(min(1.0, (t - 1.9) / 0.4))
+    held = _pistol_grip(p)
+    g = vmath.lerp(held, (held[0] + 0.04, held[1] - 0.14, held[2] - 0.2), near)
+    direction = vmath.lerp((0.0, 0.0, 1.0), (0.2, 0.35, 1.0), near)
+    hand = ct.aim_rot(direction, 20.0 * near)
+    cup = vmath.add(g, vmath.qrot(hand, PISTOL_SUPPORT))
+    well = vmath.add(g, vmath.qrot(hand, (0.0, -0.075, -0.03)))
+    dropped = vmath.add(well, (0.0, -0.1, 0.0))
+    slide = vmath.add(g, vmath.qrot(hand, (0.0, 0.1, -0.02)))
+    racked = vmath.add(g, vmath.qrot(hand, (0.0, 0.1, -0.08)))
+    pouch = (0.16, 0.99, 0.12)
+    keys = [(0.0, cup), (0.35, well), (0.6, dropped), (0.85, pouch), (1.05, pouch), (1.3, dropped), (1.4, well),
+            (1.6, slide), (1.8, racked), (2.05, cup), (2.4, cup)]
+    target = keys[-1][1]
+    for (t0, a), (t1, b) in zip(keys, keys[1:]):
+        if t <= t1:
+            target = vmath.lerp(a, b, smooth((t - t0) / (t1 - t0)))
+            break
+    ct.hold_hand(p, "Right", g, hand, (-0.7, -0.7, -0.2))
+    left = vmath.qmul(hand, vmath.qmul(vmath.qeuler(y=-25.0), vmath.qeuler(z=-80.0)))
+    ct.hold_hand(p, "Left", target, left, (0.6, -1.0, -0.1))
+    return p, None
+
+
 def _swing(arm_target, blade, twist, lean):
     def build():
         p = Pose()
@@ -373,4 +404,4 @@ CLIPS = [("idle", 6.0, idle), ("walk", 1.0, walk), ("run", 0.7, run), ("crouch",
          ("reload", 2.4, reload), ("hurt", 0.45, hurt), ("death", 1.6, death),
          ("stand_to_crouch", 0.5, stand_to_crouch), ("crouch_to_stand", 0.5, crouch_to_stand),
          ("idle_rare", 4.0, idle_rare), ("lobby", 3.0, lobby), ("pistol_aim", 2.0, pistol_aim),
-         ("pistol_shoot", 0.3, pistol_shoot)]
+         ("pistol_shoot", 0.3, pistol_shoot), ("pistol_reload", 2.4, pistol_reload)]

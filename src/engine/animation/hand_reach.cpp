@@ -5,6 +5,8 @@
 #include "engine/base/describe.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 void HandReach::SetBones(const HumanoidMap& humanoid)
@@ -13,10 +15,20 @@ void HandReach::SetBones(const HumanoidMap& humanoid)
     leftHand.bone = humanoid.Bone(HumanBone::LeftHand);
 }
 
+namespace hand_reach_cpp {
+bool IsAncestorOf(const Transform& ancestor, const Transform* transform)
+{
+    for (; transform != nullptr; transform = transform->Parent())
+        if (transform == &ancestor)
+            return true;
+    return false;
+}
+}  // namespace hand_reach_cpp
+
 void HandReach::Solve()
 {
-    SolveHand(rightHand, rightArm);
-    SolveHand(leftHand, leftArm);
+    SolveHand(rightHand, rightArm, leftHand.bone.Get());
+    SolveHand(leftHand, leftArm, rightHand.bone.Get());
 }
 
 void HandReach::LateUpdate()
@@ -24,7 +36,7 @@ void HandReach::LateUpdate()
     Solve();
 }
 
-void HandReach::SolveHand(const HandEffector& effector, const LimbBend& bend)
+void HandReach::SolveHand(const HandEffector& effector, const LimbBend& bend, const Transform* otherHand)
 {
     Transform* hand = effector.bone.Get();
     if (hand == nullptr || hand->Parent() == nullptr || hand->Parent()->Parent() == nullptr)
@@ -37,6 +49,17 @@ void HandReach::SolveHand(const HandEffector& effector, const LimbBend& bend)
     goal.rotation = target != nullptr ? target->Rotation() : effector.rotation;
     goal.positionWeight = effector.positionWeight;
     goal.rotationWeight = effector.rotationWeight;
+    Transform& lower = *hand->Parent();
+    if (hand_reach_cpp::IsAncestorOf(*lower.Parent(), otherHand)) {
+        // No upper arm of its own: the bone above the forearm carries the other arm too, and turning it would move
+        // that hand off its goal. The forearm is moved whole instead, so the hand lands on the goal.
+        const float positionWeight = std::clamp(goal.positionWeight, 0.0f, 1.0f);
+        const float rotationWeight = std::clamp(goal.rotationWeight, 0.0f, 1.0f);
+        const glm::quat handRotation = hand->Rotation();
+        lower.SetPosition(lower.Position() + (goal.position - hand->Position()) * positionWeight);
+        hand->SetRotation(glm::normalize(glm::slerp(handRotation, *goal.rotation, rotationWeight)));
+        return;
+    }
     if (const Transform* bendGoal = bend.bendGoal.Get()) {
         goal.bendGoal = bendGoal->Position();
         goal.bendWeight = bend.weight;

@@ -29,7 +29,9 @@ struct LimbBend {
 
 /// Puts both hands on their goals with a two-bone solve per arm, writing the arm bones. Enabled, it solves after
 /// every other late update; disabled, only when Solve is called, as often as the caller needs (each solve starts
-/// from the pose as it is then). An effector without a bone, or whose arm lacks a parent bone, is skipped.
+/// from the pose as it is then). An effector without a bone, or whose arm lacks a parent bone, is skipped. An arm
+/// whose forearm hangs from a bone that also carries the other hand (forearms without upper arms) is solved by
+/// moving the forearm whole, so solving one hand never moves the other.
 class HandReach final : public Component {
 public:
     HandEffector rightHand;
@@ -46,7 +48,7 @@ protected:
     std::int32_t ExecutionOrder() const override { return 30000; }
 
 private:
-    static void SolveHand(const HandEffector& effector, const LimbBend& bend);
+    static void SolveHand(const HandEffector& effector, const LimbBend& bend, const Transform* otherHand);
 };
 
 }  // namespace Engine

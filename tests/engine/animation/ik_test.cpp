@@ -107,6 +107,49 @@ TEST_F(HandReachTest, AnEnabledSolverWritesTheBonesInEveryFrame)
     EXPECT_LT(glm::distance(hand->Position(), reach->rightHand.position), 1e-3f);
 }
 
+TEST_F(SceneTest, ForearmsUnderOneRootAreMovedWholeAndOneHandsSolveLeavesTheOtherOnItsGoal)
+{
+    // Forearms only, both under the root at the camera, as first-person arms are built.
+    SceneObject& root = CreateObject("Root");
+    Transform& rightLower = CreateObject("RightLowerArm", root.GetTransform()).GetTransform();
+    rightLower.SetLocalPosition({-0.2f, -0.2f, 0.1f});
+    Transform& rightHand = CreateObject("RightHand", rightLower).GetTransform();
+    rightHand.SetLocalPosition({0, 0, 0.25f});
+    Transform& leftLower = CreateObject("LeftLowerArm", root.GetTransform()).GetTransform();
+    leftLower.SetLocalPosition({0.2f, -0.2f, 0.1f});
+    Transform& leftHand = CreateObject("LeftHand", leftLower).GetTransform();
+    leftHand.SetLocalPosition({0, 0, 0.25f});
+    HandReach& reach = root.AddComponent<HandReach>();
+    reach.SetEnabled(false);
+    reach.rightHand.bone = Ref<Transform>(rightHand);
+    reach.leftHand.bone = Ref<Transform>(leftHand);
+
+    const glm::vec3 rightGoal{-0.15f, -0.18f, 0.3f};
+    const glm::quat rightTurn = glm::angleAxis(0.3f, glm::vec3(1, 0, 0));
+    reach.rightHand.position = rightGoal;
+    reach.rightHand.rotation = rightTurn;
+    reach.rightHand.positionWeight = reach.rightHand.rotationWeight = 1.0f;
+    const glm::vec3 leftGoal{0.05f, -0.15f, 0.45f};
+    reach.leftHand.position = leftGoal;
+    reach.leftHand.rotation = glm::quat(1, 0, 0, 0);
+    reach.leftHand.positionWeight = reach.leftHand.rotationWeight = 1.0f;
+    reach.Solve();
+
+    EXPECT_EQ(root.GetTransform().Rotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_LT(glm::distance(rightHand.Position(), rightGoal), 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(rightHand.Rotation(), rightTurn)), 0.9999f);
+    EXPECT_LT(glm::distance(leftHand.Position(), leftGoal), 1e-4f);
+    EXPECT_NEAR(glm::distance(rightLower.Position(), rightHand.Position()), 0.25f, 1e-4f);
+
+    // Half the weight moves the forearm half way.
+    const glm::vec3 before = leftHand.Position();
+    reach.leftHand.position = leftGoal + glm::vec3(0, 0.1f, 0);
+    reach.leftHand.positionWeight = 0.5f;
+    reach.Solve();
+    EXPECT_LT(glm::distance(leftHand.Position(), before + glm::vec3(0, 0.05f, 0)), 1e-4f);
+    EXPECT_LT(glm::distance(rightHand.Position(), rightGoal), 1e-4f);
+}
+
 class AimTest : public SceneTest {};
 
 TEST_F(AimTest, TheAimedTransformPointsAtTheTargetAndTheWeightBlends)

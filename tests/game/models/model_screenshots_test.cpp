@@ -28,6 +28,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -305,7 +306,7 @@ TEST_F(ModelScreenshots, TheSurvivorHoldsTheRifleWithBothHandsIdleRunningCrouche
     Shot("survivor_reloading", character);
 }
 
-TEST_F(ModelScreenshots, TheSurvivorHoldsThePistolOutInFrontWithBothHandsIdleAimingAndFiring)
+TEST_F(ModelScreenshots, TheSurvivorHoldsThePistolOutInFrontWithBothHandsIdleAimingFiringAndReloading)
 {
     Engine::SceneObject& character = Engine::CreateObject("Survivor");
     character.SetActive(false);
@@ -369,9 +370,35 @@ TEST_F(ModelScreenshots, TheSurvivorHoldsThePistolOutInFrontWithBothHandsIdleAim
     }
     EXPECT_GT(kick, 0.01f) << "the recoil pushes the pistol back";
     EXPECT_GT(flip, 0.025f) << "the muzzle flips up";
+
+    // The pistol's own reload: the other hand goes to the magazine under the grip (the rifle's reload would take it
+    // to a magazine well a hand's width ahead), fetches one from the belt, and holds the pistol again at the end.
+    for (int i = 0; i < 20; ++i)
+        StepFrame(1.0 / 30.0);
+    const Engine::Ref<Engine::SceneObject> leftGripObject = Engine::FindObject("LeftHandGrip");
+    ASSERT_TRUE(leftGripObject);
+    const Engine::Ref<Engine::Transform> leftGrip(leftGripObject->GetTransform());
+    model->PlayActionAnimation(AnimActionType::ReloadRightHand, 0, 0, skip, rootMove, 1);
+    float nearest = 1;
+    float farthest = 0;
+    for (int i = 0; i < 40; ++i) {
+        StepFrame(1.0 / 30.0);
+        const float fromGrip = glm::distance(leftGrip->Position(), gun->GetTransform().Position());
+        if (i < 20)
+            nearest = std::min(nearest, fromGrip);
+        farthest = std::max(farthest, fromGrip);
+        if (i == 12)
+            Shot("survivor_pistol_reloading", character);
+    }
+    EXPECT_LT(nearest, 0.08f) << "the other hand takes the magazine out of the pistol's grip";
+    EXPECT_GT(farthest, 0.3f) << "the other hand fetches a magazine from the belt";
+    for (int i = 0; i < 60; ++i)
+        StepFrame(1.0 / 30.0);
+    EXPECT_EQ(model->animator->GetInteger("ReloadState"), 0);
+    EXPECT_LT(supportHandOnGrip(), 0.06f) << "after the reload both hands hold the pistol again";
 }
 
-TEST_F(ModelScreenshots, TheFirstPersonViewShowsBothHandsOnTheRifleAndNoneOfTheBody)
+TEST_F(ModelScreenshots, TheFirstPersonViewShowsBothHandsOnTheRifleOrThePistolAndNoneOfTheBody)
 {
     // The player's own body stands where the camera is, turned as the character template turns it; seen from
     // inside it shows nothing, nor does the rifle it holds.
@@ -409,6 +436,72 @@ TEST_F(ModelScreenshots, TheFirstPersonViewShowsBothHandsOnTheRifleAndNoneOfTheB
     for (int i = 0; i < 30; ++i)
         StepFrame(1.0 / 30.0);
     Shot("first_person", hands);
+
+    // The hands are solved: the other hand sits on the forend where the clip holds it.
+    ASSERT_TRUE(model->fullBodyBipedIk && model->fullBodyBipedIk->rightHand.bone &&
+                model->fullBodyBipedIk->leftHand.bone)
+        << "the hands' rig";
+    const Engine::Ref<BaseEquipmentEntity> rifle = model->GetRightHandEquipmentEntity();
+    ASSERT_TRUE(rifle->supportHandTransform);
+    EXPECT_GT(model->CurrentSupportHandWeight(), 0.9f);
+    EXPECT_LT(glm::distance(model->fullBodyBipedIk->leftHand.bone->Position(), rifle->supportHandTransform->Position()),
+              0.01f);
+
+    // A shot kicks the rifle back toward the camera and springs back. The arms are forearms under one root: the other
+    // hand's solve, which comes after the weapon hand's, must neither turn that root nor take the kick back out, and
+    // the other hand follows the rifle.
+    const Engine::Ref<Engine::SceneObject> root = Engine::FindObject("FirstPersonRoot");
+    ASSERT_TRUE(root);
+    const glm::quat rootRotation = root->GetTransform().Rotation();
+    const glm::vec3 rest = hands.GetTransform().InverseTransformPoint(rifle->GetTransform().Position());
+    model->PlayRecoiling();
+    float kick = 0;
+    for (int i = 0; i < 4; ++i) {
+        StepFrame(1.0 / 30.0);
+        kick = std::max(kick, hands.GetTransform().InverseTransformPoint(rifle->GetTransform().Position()).z - rest.z);
+        EXPECT_GT(std::abs(glm::dot(root->GetTransform().Rotation(), rootRotation)), 0.99999f) << "frame " << i;
+        EXPECT_LT(
+            glm::distance(model->fullBodyBipedIk->leftHand.bone->Position(), rifle->supportHandTransform->Position()),
+            0.01f)
+            << "frame " << i;
+        if (i == 1)
+            Shot("first_person_firing", hands);
+    }
+    EXPECT_GT(kick, 0.01f) << "the recoil moves the rifle back in the hands";
+    for (int i = 0; i < 30; ++i)
+        StepFrame(1.0 / 30.0);
+    EXPECT_LT(hands.GetTransform().InverseTransformPoint(rifle->GetTransform().Position()).z - rest.z, 0.003f)
+        << "and it springs back";
+
+    // The pistol is held in both hands with its own clips: the other hand cups its grip, and stays there as a shot
+    // kicks it back.
+    const auto pistol = catalog->Load<WeaponItem>("data/weapons/service_pistol.json");
+    GameInstance::Items().insert_or_assign(pistol->DataId(), pistol);
+    model->SetEquipItemsImmediately({}, {EquipWeapons{CharacterItem::Create(*pistol), CharacterItem{}}}, 0, false);
+    ASSERT_TRUE(StepUntil([&] {
+        const Engine::Ref<BaseEquipmentEntity> held = model->GetRightHandEquipmentEntity();
+        return held && held->Item().dataId == pistol->DataId();
+    }));
+    for (int i = 0; i < 30; ++i)
+        StepFrame(1.0 / 30.0);
+    const Engine::Ref<BaseEquipmentEntity> gun = model->GetRightHandEquipmentEntity();
+    ASSERT_TRUE(gun->supportHandTransform) << "the pistol's support grip";
+    const auto cupping = [&] {
+        return glm::distance(model->fullBodyBipedIk->leftHand.bone->Position(), gun->supportHandTransform->Position());
+    };
+    EXPECT_GT(model->CurrentSupportHandWeight(), 0.9f);
+    EXPECT_LT(cupping(), 0.01f) << "the other hand cups the pistol's grip";
+    Shot("first_person_pistol", hands);
+    const glm::vec3 pistolRest = hands.GetTransform().InverseTransformPoint(gun->GetTransform().Position());
+    model->PlayRecoiling();
+    float pistolKick = 0;
+    for (int i = 0; i < 4; ++i) {
+        StepFrame(1.0 / 30.0);
+        pistolKick = std::max(
+            pistolKick, hands.GetTransform().InverseTransformPoint(gun->GetTransform().Position()).z - pistolRest.z);
+        EXPECT_LT(cupping(), 0.01f) << "frame " << i;
+    }
+    EXPECT_GT(pistolKick, 0.01f) << "the recoil moves the pistol back in the hands";
 }
 
 TEST_F(ModelScreenshots, AZombieWalkingAttackingAndDead)

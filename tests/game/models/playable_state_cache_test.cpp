@@ -26,7 +26,7 @@ TEST_F(PlayableTest, TheSharedStateTablesKeepTheirOwnCopiesOfTheRecordsTheyWereB
         left.idleState.avatarMask = Engine::BodyMask::Blank();
         m.leftHandWeaponAnimations = {left};
     });
-    const PlayableStateCache* cache = Behaviour().Cache();
+    const CacheData* cache = Behaviour().Cache();
     ASSERT_NE(cache, nullptr);
     const std::shared_ptr<IStateInfo> forward = cache->BaseStates.at("Forward");
     const std::shared_ptr<IStateInfo> leftIdle = cache->LeftHandWieldingStates.at("rifle__Idle");

@@ -159,7 +159,7 @@ TEST_F(PlayableStates, DeathRightAfterWakingShowsTheEndOfTheDeadClipAtOnce)
 TEST_F(PlayableStates, ACacheIsSharedByIdRegistersOnlyStatesWithClipsAndIsDroppedWithTheLastModel)
 {
     Make([&](PlayableCharacterModel& m) { m.defaultAnimations.moveStates.forwardState = State("run"); });
-    const PlayableStateCache* cache = Behaviour().Cache();
+    const CacheData* cache = Behaviour().Cache();
     ASSERT_NE(cache, nullptr);
     EXPECT_EQ(cache->RefCount, 1);
     EXPECT_TRUE(cache->BaseStates.contains("Forward"));

@@ -7,6 +7,7 @@
 #include "game/models/tps/tps_character_model.h"
 #include "game/models/tps/tps_state.h"
 
+#include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip_library.h"
@@ -154,6 +155,50 @@ TEST_F(SurvivorContentTest, TheSurvivorsRifleAttackAndReloadTakeTheirClipsTiming
     EXPECT_NEAR(durations.totalDuration, 2.4f, 1e-4f);
     StepFrames(130);
     EXPECT_EQ(model->animator->GetInteger("ReloadState"), 0);
+}
+
+TEST_F(SurvivorContentTest, ThePistolReloadsWithItsOwnClipInTheReloadStatesTiming)
+{
+    const auto handgun = catalog->Load<WeaponType>("data/weapon_types/handgun.json");
+    const TpsState pistol = settings->CachedTpsStateByTypes().at(handgun->DataId());
+    const auto reloadClipOf = [](const TpsState& state) {
+        for (const auto& [name, clip] : state.AnimatorController()->Overrides())
+            if (name == "A_STAND_RELOAD")
+                return clip;
+        return Engine::Ref<Engine::AnimationClip>();
+    };
+    const Engine::Ref<Engine::AnimationClip> own = reloadClipOf(pistol);
+    const Engine::Ref<Engine::AnimationClip> rifles = reloadClipOf(RifleState());
+    ASSERT_TRUE(own && rifles);
+    EXPECT_EQ(own->name, "pistol_reload");
+    EXPECT_NE(own->name, rifles->name);
+    EXPECT_FLOAT_EQ(own->length, rifles->length);
+    // In first person too the pistol has its own hold, shot and reload.
+    const auto handsSettings =
+        catalog->Load<TpsCharacterModelSettings>("templates/characters/survivor/fp_hands_settings.json");
+    const TpsState hands = handsSettings->CachedTpsStateByTypes().at(handgun->DataId());
+    std::vector<std::string> clips;
+    for (const auto& [name, clip] : hands.AnimatorController()->Overrides())
+        if (clip && (name == "A_STAND_IDLE" || name == "A_STAND_ATTACK_01" || name == "A_STAND_RELOAD"))
+            clips.push_back(name + "=" + clip->name);
+    EXPECT_THAT(clips, ::testing::UnorderedElementsAre("A_STAND_IDLE=pistol_idle", "A_STAND_ATTACK_01=pistol_shoot",
+                                                       "A_STAND_RELOAD=pistol_reload"));
+
+    settings->defaultTpsState = pistol;
+    Engine::SceneObject& survivor = Engine::Instantiate(
+        Engine::SceneManager::LoadTemplateFile("templates/characters/survivor/survivor_tps_model.json"));
+    auto& actions = survivor.AddComponent<CharacterActionComponentManager>();
+    auto& durations = survivor.AddComponent<SurvivorDurations>();
+    StepFrames(10);
+    const Engine::Ref<TpsCharacterModel> model = survivor.GetComponent<TpsCharacterModel>();
+    ASSERT_TRUE(model && model->animator);
+    actions.PrepareActionDurations(durations, {}, 0, 0, 1).Forget();
+    bool skip = false;
+    bool rootMove = false;
+    model->PlayActionAnimation(AnimActionType::ReloadRightHand, 0, 0, skip, rootMove, 1);
+    StepFrames(3);
+    EXPECT_THAT(durations.triggerDurations, ElementsAre(FloatNear(0.6f, 1e-3f), FloatNear(1.392f, 1e-3f)));
+    EXPECT_NEAR(durations.totalDuration, 2.4f, 1e-4f);
 }
 
 TEST_F(SurvivorContentTest, TheHandsAreHiddenWhenTheModelIsInvisibleAndShownWhenVisible)

@@ -115,6 +115,10 @@ void ProjectileEffect::StopFx()
 
 void ProjectileEffect::InitPrefab()
 {
+    if (!IsAlive() || !Owner().IsAlive()) {
+        Engine::Log::Warning("ProjectileEffect", "The Projectile Effect is null, this should not happens");
+        return;
+    }
     FxCollection().InitPrefab();
     PoolDescriptor::InitPrefab();
 }

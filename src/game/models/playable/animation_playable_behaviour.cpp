@@ -23,7 +23,7 @@ using StateTable = tsl::ordered_map<std::string, std::shared_ptr<IStateInfo>>;
 
 struct Shared {
     Engine::Ref<Engine::AnimationClip> emptyClip;
-    tsl::ordered_map<int32_t, PlayableStateCache> caches;
+    tsl::ordered_map<int32_t, CacheData> caches;
 };
 
 Shared& State()
@@ -88,7 +88,7 @@ void RegisterCommon(StateTable& table, const std::string& w, TAnims& anims)
     Register<TInfo>(table, w + B::CLIP_DASH_END, anims.dashEndState);
 }
 
-void RegisterBase(PlayableStateCache& cache, WeaponAnimations& anims, const std::string& weaponTypeId)
+void RegisterBase(CacheData& cache, WeaponAnimations& anims, const std::string& weaponTypeId)
 {
     if (!cache.WeaponTypeIds.insert(weaponTypeId).second)
         return;
@@ -96,7 +96,7 @@ void RegisterBase(PlayableStateCache& cache, WeaponAnimations& anims, const std:
     RegisterCommon<BaseStateInfo>(cache.BaseStates, weaponTypeId, anims);
 }
 
-void RegisterLeftHand(PlayableStateCache& cache, WieldWeaponAnimations& anims, const std::string& weaponTypeId)
+void RegisterLeftHand(CacheData& cache, WieldWeaponAnimations& anims, const std::string& weaponTypeId)
 {
     if (!cache.LeftHandWeaponTypeIds.insert(weaponTypeId).second)
         return;
@@ -105,7 +105,7 @@ void RegisterLeftHand(PlayableStateCache& cache, WieldWeaponAnimations& anims, c
     RegisterCommon<LeftHandWieldingStateInfo>(cache.LeftHandWieldingStates, weaponTypeId, anims);
 }
 
-void Build(PlayableStateCache& cache, PlayableCharacterModel& model)
+void Build(CacheData& cache, PlayableCharacterModel& model)
 {
     using B = AnimationPlayableBehaviour;
     DefaultAnimations& defaults = model.defaultAnimations;
@@ -165,7 +165,7 @@ void AnimationPlayableBehaviour::ClearCaches()
     animation_playable_behaviour_cpp::State().caches.clear();
 }
 
-const tsl::ordered_map<int32_t, PlayableStateCache>& AnimationPlayableBehaviour::Caches()
+const tsl::ordered_map<int32_t, CacheData>& AnimationPlayableBehaviour::Caches()
 {
     return animation_playable_behaviour_cpp::State().caches;
 }
@@ -180,7 +180,7 @@ void AnimationPlayableBehaviour::Setup(PlayableCharacterModel& model)
     auto& caches = animation_playable_behaviour_cpp::State().caches;
     auto found = caches.find(_cacheId);
     if (found == caches.end()) {
-        PlayableStateCache cache;
+        CacheData cache;
         animation_playable_behaviour_cpp::Build(cache, model);
         found = caches.emplace(_cacheId, std::move(cache)).first;
     }
@@ -200,7 +200,7 @@ void AnimationPlayableBehaviour::Desetup(PlayableCharacterModel& model)
         caches.erase(found);
 }
 
-PlayableStateCache* AnimationPlayableBehaviour::Cache() const
+CacheData* AnimationPlayableBehaviour::Cache() const
 {
     if (!CharacterModel)
         return nullptr;
@@ -227,7 +227,7 @@ void AnimationPlayableBehaviour::OnNodeCreate(const Engine::GraphNode& self)
 void AnimationPlayableBehaviour::SetEquipWeapons(const CharacterItem* rightHand, const CharacterItem* leftHand,
                                                  const CharacterItem* leftHandShield)
 {
-    PlayableStateCache* cache = Cache();
+    CacheData* cache = Cache();
     _baseStateUpdateData.WeaponTypeId.clear();
     _leftHandWieldingStateUpdateData.WeaponTypeId.clear();
     if (cache == nullptr)
@@ -261,7 +261,7 @@ void AnimationPlayableBehaviour::PrepareFrame(const Engine::GraphNode&, float de
         _baseStateUpdateData.ForcePlay = true;
         _leftHandWieldingStateUpdateData.ForcePlay = true;
     }
-    if (PlayableStateCache* cache = Cache(); cache != nullptr && !IsFreeze) {
+    if (CacheData* cache = Cache(); cache != nullptr && !IsFreeze) {
         PrepareNewState(BaseLayerMixer, BASE_LAYER, cache->BaseStates, _baseStateUpdateData);
         // The preparation may have run model code; find the cache again.
         if ((cache = Cache()) != nullptr)

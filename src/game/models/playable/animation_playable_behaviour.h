@@ -68,7 +68,7 @@ private:
 };
 
 /// The state tables of one model `Id`, shared by every model of that `Id`.
-struct PlayableStateCache {
+struct CacheData {
     std::set<std::string> WeaponTypeIds;
     std::set<std::string> LeftHandWeaponTypeIds;
     tsl::ordered_map<std::string, std::shared_ptr<IStateInfo>> BaseStates;
@@ -176,12 +176,12 @@ public:
     static const Engine::BodyMask& EmptyMask();
     static void ClearCaches();
     /// The caches by model `Id`, for tests and tools.
-    static const tsl::ordered_map<int32_t, PlayableStateCache>& Caches();
+    static const tsl::ordered_map<int32_t, CacheData>& Caches();
 
     void Setup(PlayableCharacterModel& model);
     void Desetup(PlayableCharacterModel& model);
     /// The cache of the bound model's `Id`; none before Setup.
-    PlayableStateCache* Cache() const;
+    CacheData* Cache() const;
 
     void SetEquipWeapons(const CharacterItem* rightHand, const CharacterItem* leftHand,
                          const CharacterItem* leftHandShield);

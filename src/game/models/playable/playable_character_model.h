@@ -138,8 +138,8 @@ protected:
 private:
     struct HolsterChoice;
 
-    const std::vector<ActionAnimation>& FindRightHandAttackAnimations(int32_t dataId);
-    const std::vector<ActionAnimation>& FindLeftHandAttackAnimations(int32_t dataId);
+    const std::vector<ActionAnimation>& GetRightHandAttackAnimations(int32_t dataId);
+    const std::vector<ActionAnimation>& GetLeftHandAttackAnimations(int32_t dataId);
     const ActionAnimation& FindRightHandReloadAnimation(int32_t dataId);
     const ActionAnimation& FindLeftHandReloadAnimation(int32_t dataId);
     const ActionAnimation& FindSkillActivateAnimation(int32_t dataId);

@@ -75,14 +75,14 @@ SkillAnimations* PlayableCharacterModel::TryGetSkillAnimations(int32_t dataId)
     return settings.applySkillAnimations ? &settings.skillAnimations : nullptr;
 }
 
-const std::vector<ActionAnimation>& PlayableCharacterModel::FindRightHandAttackAnimations(int32_t dataId)
+const std::vector<ActionAnimation>& PlayableCharacterModel::GetRightHandAttackAnimations(int32_t dataId)
 {
     if (WeaponAnimations* anims = TryGetWeaponAnimations(dataId))
         return anims->rightHandAttackAnimations;
     return defaultAnimations.rightHandAttackAnimations;
 }
 
-const std::vector<ActionAnimation>& PlayableCharacterModel::FindLeftHandAttackAnimations(int32_t dataId)
+const std::vector<ActionAnimation>& PlayableCharacterModel::GetLeftHandAttackAnimations(int32_t dataId)
 {
     if (WeaponAnimations* anims = TryGetWeaponAnimations(dataId))
         return anims->leftHandAttackAnimations;
@@ -133,8 +133,8 @@ const ActionAnimation* PlayableCharacterModel::GetActionAnimation(AnimActionType
         case AnimActionType::AttackRightHand:
         case AnimActionType::AttackLeftHand: {
             const std::vector<ActionAnimation>& list = animActionType == AnimActionType::AttackRightHand
-                                                           ? FindRightHandAttackAnimations(dataId)
-                                                           : FindLeftHandAttackAnimations(dataId);
+                                                           ? GetRightHandAttackAnimations(dataId)
+                                                           : GetLeftHandAttackAnimations(dataId);
             if (list.empty())
                 return nullptr;
             if (index < 0 || static_cast<std::size_t>(index) >= list.size())
@@ -155,12 +155,12 @@ const ActionAnimation* PlayableCharacterModel::GetActionAnimation(AnimActionType
 
 int32_t PlayableCharacterModel::GetRightHandAttackRandomMax(int32_t dataId)
 {
-    return static_cast<int32_t>(FindRightHandAttackAnimations(dataId).size());
+    return static_cast<int32_t>(GetRightHandAttackAnimations(dataId).size());
 }
 
 int32_t PlayableCharacterModel::GetLeftHandAttackRandomMax(int32_t dataId)
 {
-    return static_cast<int32_t>(FindLeftHandAttackAnimations(dataId).size());
+    return static_cast<int32_t>(GetLeftHandAttackAnimations(dataId).size());
 }
 
 bool PlayableCharacterModel::GetRandomRightHandAttackAnimation(int32_t dataId, int32_t randomSeed,
@@ -186,14 +186,14 @@ bool PlayableCharacterModel::GetRandomLeftHandAttackAnimation(int32_t dataId, in
 bool PlayableCharacterModel::GetRightHandAttackAnimation(int32_t dataId, int32_t animationIndex, float& animSpeedRate,
                                                          std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return playable_character_model_queries_cpp::AnswerAttack(FindRightHandAttackAnimations(dataId), animationIndex,
+    return playable_character_model_queries_cpp::AnswerAttack(GetRightHandAttackAnimations(dataId), animationIndex,
                                                               animSpeedRate, triggerDurations, totalDuration);
 }
 
 bool PlayableCharacterModel::GetLeftHandAttackAnimation(int32_t dataId, int32_t animationIndex, float& animSpeedRate,
                                                         std::vector<float>& triggerDurations, float& totalDuration)
 {
-    return playable_character_model_queries_cpp::AnswerAttack(FindLeftHandAttackAnimations(dataId), animationIndex,
+    return playable_character_model_queries_cpp::AnswerAttack(GetLeftHandAttackAnimations(dataId), animationIndex,
                                                               animSpeedRate, triggerDurations, totalDuration);
 }
 
