@@ -12,6 +12,12 @@ namespace DravelPeer {
 /// Writes one line and flushes it at once: a scenario waits on it.
 void Say(const std::string& jsonLine);
 
+/// The `answer` line of a command: whether it was done, and what stopped it (a text key or a reason).
+void Answer(const std::string& command, bool ok, const std::string& detail = {});
+
+/// A command word that is a whole number and nothing else; none otherwise.
+std::optional<long long> Whole(const std::string& word);
+
 /// Runs one command line (`report`, `move X Z`, `equip-weapon INDEX`, `unequip-weapon`, `chat CHANNEL TEXT`,
 /// `shoot ID [head|body]`, `reload`, `quit`); an unknown one answers with an error line.
 void RunCommand(const std::string& line);

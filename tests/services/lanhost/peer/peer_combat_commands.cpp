@@ -28,22 +28,6 @@ namespace peer_combat_commands_cpp {
 
 using Json = nlohmann::ordered_json;
 
-void Answer(const std::string& command, bool ok, const std::string& detail = {})
-{
-    Say(Json{{"event", "answer"}, {"command", command}, {"ok", ok}, {"detail", detail}}.dump());
-}
-
-std::optional<long> Whole(const std::string& word)
-{
-    try {
-        std::size_t used = 0;
-        const long value = std::stol(word, &used);
-        if (used == word.size())
-            return value;
-    } catch (const std::exception&) {}
-    return std::nullopt;
-}
-
 Engine::Ref<Korvane::BaseItem> ItemById(const std::string& id)
 {
     for (const auto& [dataId, item] : Korvane::GameInstance::Items())

@@ -33,11 +33,6 @@ namespace peer_commands_cpp {
 
 using Json = nlohmann::ordered_json;
 
-void Answer(const std::string& command, bool ok, const std::string& detail = {})
-{
-    Say(Json{{"event", "answer"}, {"command", command}, {"ok", ok}, {"detail", detail}}.dump());
-}
-
 std::optional<float> Number(const std::string& word)
 {
     try {

@@ -29,22 +29,6 @@ namespace peer_commerce_commands_cpp {
 using Json = nlohmann::ordered_json;
 using Player = Korvane::BasePlayerCharacterEntity;
 
-void Answer(const std::string& command, bool ok, const std::string& detail = {})
-{
-    Say(Json{{"event", "answer"}, {"command", command}, {"ok", ok}, {"detail", detail}}.dump());
-}
-
-std::optional<long long> Whole(const std::string& word)
-{
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(word, &used);
-        if (used == word.size())
-            return value;
-    } catch (const std::exception&) {}
-    return std::nullopt;
-}
-
 Json Position(glm::vec3 position)
 {
     return Json::array({position.x, position.y, position.z});

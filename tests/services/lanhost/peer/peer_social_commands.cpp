@@ -34,22 +34,6 @@ namespace peer_social_commands_cpp {
 
 using Json = nlohmann::ordered_json;
 
-void Answer(const std::string& command, bool ok, const std::string& detail = {})
-{
-    Say(Json{{"event", "answer"}, {"command", command}, {"ok", ok}, {"detail", detail}}.dump());
-}
-
-std::optional<long long> Whole(const std::string& word)
-{
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(word, &used);
-        if (used == word.size())
-            return value;
-    } catch (const std::exception&) {}
-    return std::nullopt;
-}
-
 /// The callback of a request whose response action runs as the client's screens would run it, and whose outcome
 /// becomes the answer line of `command`.
 template <class Response>
@@ -367,11 +351,11 @@ bool RunSocialCommand(const std::string& line, const std::vector<std::string>& w
         return false;
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> self = Korvane::GameInstance::PlayingCharacterEntity();
     if (!self) {
-        peer_social_commands_cpp::Answer(words[0], false, "no playing character");
+        Answer(words[0], false, "no playing character");
         return true;
     }
     if (!peer_social_commands_cpp::Run(line, words, *self))
-        peer_social_commands_cpp::Answer(words[0], false, "bad arguments or no handlers");
+        Answer(words[0], false, "bad arguments or no handlers");
     return true;
 }
 

@@ -43,11 +43,6 @@ namespace peer_world_commands_cpp {
 
 using Json = nlohmann::ordered_json;
 
-void Answer(const std::string& command, bool ok, const std::string& detail = {})
-{
-    Say(Json{{"event", "answer"}, {"command", command}, {"ok", ok}, {"detail", detail}}.dump());
-}
-
 void RequestAnswer(const std::string& command, Engine::ResponseCode code, Korvane::UITextKeys message)
 {
     Answer(command, code == Engine::ResponseCode::Success, std::string(Korvane::KeyName(message)));
