@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-DESCRIBE(Engine::AudioText, Engine::AudioComponent, FIELDS(text, format));
+DESCRIBE(Engine::AudioText, Engine::AudioComponent, FIELDS(text, tmpText, format));
 
 namespace Engine {
 
@@ -43,13 +43,20 @@ std::string AudioText::FormatLevel(const std::string& format, float level)
 void AudioText::Awake()
 {
     if (!text)
-        text = Owner().GetComponent<TextGraphic>();
+        text = Owner().GetComponent<Text>();
+    if (!tmpText)
+        tmpText = Owner().GetComponent<RichText>();
 }
 
 void AudioText::Update()
 {
+    if (!text && !tmpText)
+        return;
+    const std::string shown = FormatLevel(format, AudioManager::Singleton()->GetVolumeLevelSetting(SettingId()));
     if (text)
-        text->SetText(FormatLevel(format, AudioManager::Singleton()->GetVolumeLevelSetting(SettingId())));
+        text->SetText(shown);
+    if (tmpText)
+        tmpText->SetText(shown);
 }
 
 }  // namespace Engine

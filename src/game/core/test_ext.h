@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+namespace Engine {
+class SceneObject;
+}
+
 namespace Korvane::TestExt {
 
 namespace Detail {
@@ -29,5 +33,9 @@ bool AutoFindNullRefCheck(const Engine::Ref<T>& obj)
 {
     return obj || Engine::FindObjectOfType<T>(true);
 }
+
+/// True when the object carries a monster activity component; then runs `action` when one is given. Defined with the
+/// monster entities (game/entities).
+bool IsMonsterActivity(const Engine::SceneObject& obj, const std::function<void()>& action = nullptr);
 
 }  // namespace Korvane::TestExt

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_manager.h"
 #include "engine/audio/audio_setting_manager.h"
 #include "engine/audio/audio_slider.h"
+#include "engine/audio/audio_text.h"
 #include "engine/audio/audio_toggle.h"
 #include "engine/device/data_folder.h"
 #include "engine/device/preferences.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/input_module.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text_graphic.h"
 #include "engine/ui/toggle.h"
 #include "support/scene_test.h"
 #include "support/ui_driver.h"
@@ -163,6 +165,35 @@ TEST_F(AudioWidgets, ASliderShowsTheStoredLevelAndTheDraggedOrSteppedLevelIsStor
     ui.Click("Canvas/Settings/Louder");
     EXPECT_FLOAT_EQ(manager->GetVolumeLevelSetting("MASTER"), 0.6f);
     EXPECT_TRUE(events->empty());
+}
+
+TEST_F(AudioWidgets, APercentageShowsInThePlainAndTheRichLabelOfItsObject)
+{
+    manager->SetVolumeLevelSetting("SFX", 0.25f);
+    struct Case {
+        bool plain, rich;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SceneObject& object = Rect(*screen, "percentage", {100, 20}, {0, 0}).Owner();
+        Text* plain = c.plain ? &object.AddComponent<Text>() : nullptr;
+        object.SetActive(false);
+        // A second text graphic cannot share the object, so the rich label of the last case sits beside it.
+        RichText* rich = nullptr;
+        if (c.rich)
+            rich = c.plain ? &Rect(*screen, "rich", {100, 20}, {0, 0}).Owner().AddComponent<RichText>()
+                           : &object.AddComponent<RichText>();
+        AudioText& label = object.AddComponent<AudioText>();
+        label.type = AudioComponentSettingType::Sfx;
+        if (c.plain && c.rich)
+            label.tmpText = Ref<RichText>(*rich);
+        object.SetActive(true);
+        StepFrame();
+        if (plain)
+            EXPECT_EQ(plain->GetText(), "25%");
+        if (rich)
+            EXPECT_EQ(rich->GetText(), "25%");
+        Destroy(object);
+    }
 }
 
 TEST_F(AudioWidgets, AToggleShowsAndStoresTheFlagWithoutALevelEvent)

@@ -1,6 +1,7 @@
 #include "game/character/character_item.h"
 #include "game/character/character_summon.h"
 #include "game/core/min_max.h"
+#include "game/core/test_ext.h"
 #include "game/data/damage_element.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/world/monster_character.h"
@@ -212,6 +213,16 @@ protected:
     Engine::Ref<Korvane::MonsterActivityComponent> activity;
     Engine::Ref<Korvane::PlayerCharacterEntity> player;
 };
+
+TEST_F(MonsterActivityTest, OnlyAnObjectWithAMonsterActivityCountsAsOne)
+{
+    Spawn();
+    int runs = 0;
+    EXPECT_TRUE(Korvane::TestExt::IsMonsterActivity(monster->Owner(), [&] { ++runs; }));
+    EXPECT_TRUE(Korvane::TestExt::IsMonsterActivity(monster->Owner()));
+    EXPECT_FALSE(Korvane::TestExt::IsMonsterActivity(player->Owner(), [&] { ++runs; }));
+    EXPECT_EQ(runs, 1);
+}
 
 TEST_F(MonsterActivityTest, UnobservedMonsterRunsNoBehaviourAndSendsNothing)
 {

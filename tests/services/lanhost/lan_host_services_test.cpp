@@ -20,6 +20,11 @@
 #include "game/rules/inventory_type.h"
 #include "game/rules/party_data.h"
 #include "game/rules/social_system_setting.h"
+#include "game/world/storage_entity.h"
+
+#include "engine/net/network_identity.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/transform.h"
 
 #include <set>
 #include <utility>
@@ -195,6 +200,48 @@ TEST_F(LanServicesTest, AChangedPlayerStorageReachesItsOwnerAlsoWhenNotOpen)
     ASSERT_TRUE(StepUntil([&] { return !guest->selectedCharacterStorageItems.empty(); }));
     EXPECT_EQ(guest->selectedCharacterStorageItems.front().amount, 2);
     EXPECT_EQ(record->NonEquipItems().Get(0).amount, 3);
+}
+
+TEST_F(LanServicesTest, AStorageOpenedThroughItsBuildingClosesWhenThePlayerWalksAwayOrTheBuildingGoes)
+{
+    Play();
+    const Engine::ConnectionId hostConnection = host->LocalClientConnectionId();
+    const auto openThrough = [&](const std::string& id, glm::vec3 at) {
+        Engine::SceneObject& object = Engine::CreateObject("box " + id);
+        object.AddComponent<Engine::NetworkIdentity>();
+        auto& box = object.AddComponent<Korvane::StorageEntity>();
+        box.SetId(id);
+        box.activatableDistance = 3;
+        object.GetTransform().SetPosition(at);
+        const Engine::Ref<Korvane::IActivatableEntity> entity(box);
+        const Korvane::StorageId storageId(Korvane::StorageType::Building, id);
+        Korvane::UserUsingStorageData entry;
+        entry.Id = storageId;
+        entry.RequireEntity = true;
+        entry.Entity = entity;
+        Storages().usingStorageClients[storageId].push_back(hostConnection);
+        Storages().userUsingStorages[hostConnection].push_back(entry);
+        return Engine::Ref<Korvane::StorageEntity>(box);
+    };
+    const glm::vec3 here = hostEntity->CurrentPosition();
+    const Engine::Ref<Korvane::StorageEntity> near = openThrough("near", here + glm::vec3(1, 0, 0));
+    const Engine::Ref<Korvane::StorageEntity> doomed = openThrough("doomed", here + glm::vec3(0, 0, 1));
+    // A storage opened by request has no building and stays open however far the player goes.
+    const Korvane::StorageId own(Korvane::StorageType::Protected, "host1");
+    Storages().OpenStorage(hostConnection, *hostEntity, {}, own);
+    ASSERT_TRUE(Storages().IsStorageOpenFor(hostConnection, own));
+
+    StepFrames(60);
+    EXPECT_TRUE(Storages().IsStorageOpenFor(hostConnection, {Korvane::StorageType::Building, "near"}));
+    EXPECT_TRUE(Storages().IsStorageOpenFor(hostConnection, {Korvane::StorageType::Building, "doomed"}));
+
+    Engine::Destroy(doomed->Owner());
+    near->Owner().GetTransform().SetPosition(here + glm::vec3(10, 0, 0));
+    StepFrames(60);
+    EXPECT_FALSE(Storages().IsStorageOpenFor(hostConnection, {Korvane::StorageType::Building, "near"}));
+    EXPECT_FALSE(Storages().IsStorageOpenFor(hostConnection, {Korvane::StorageType::Building, "doomed"}));
+    EXPECT_TRUE(Storages().IsStorageOpenFor(hostConnection, own));
+    EXPECT_EQ(Storages().userUsingStorages[hostConnection].size(), 1u);
 }
 
 TEST_F(LanServicesTest, ConversionConsumesInputsAndReturnsProductsThatDoNotFit)

@@ -5,7 +5,6 @@
 #include "game/instance/game_instance.h"
 
 #include "engine/base/describe.h"
-#include "engine/base/time.h"
 #include "engine/net/network_identity.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -45,7 +44,7 @@ void CharacterAllianceIndicator::OnDestroy()
                                                               &CharacterAllianceIndicator::OnSetPlayingCharacter);
     OnSetPlayingCharacter({});
     _characterEntity = nullptr;
-    _isUpdating = false;
+    CancelUpdating();
 }
 
 void CharacterAllianceIndicator::OnSetPlayingCharacter(const std::shared_ptr<IPlayerCharacterData>& playingCharacter)
@@ -64,26 +63,11 @@ void CharacterAllianceIndicator::OnPlayingCharacterRecached()
     SetupUpdating();
 }
 
-void CharacterAllianceIndicator::SetupUpdating()
-{
-    _isUpdating = true;
-    _nextUpdateTime = Engine::Time::Seconds() + updateRepeatDelay;
-    UpdateIndicator();
-}
-
-void CharacterAllianceIndicator::Update()
-{
-    if (!_isUpdating || Engine::Time::Seconds() < _nextUpdateTime)
-        return;
-    _nextUpdateTime = Engine::Time::Seconds() + updateRepeatDelay;
-    UpdateIndicator();
-}
-
 void CharacterAllianceIndicator::UpdateIndicator()
 {
     using character_alliance_indicator::SetShown;
     if (!_characterEntity) {
-        _isUpdating = false;
+        CancelUpdating();
         Engine::Destroy(*this);
         return;
     }
@@ -119,6 +103,6 @@ void CharacterAllianceIndicator::UpdateIndicator()
 
 }  // namespace Korvane
 
-DESCRIBE(Korvane::CharacterAllianceIndicator, Engine::Component,
-         FIELDS(updateRepeatDelay, owningIndicator, allyIndicator, partyMemberIndicator, guildMemberIndicator,
-                enemyIndicator, neutralIndicator, updateWithinRange));
+DESCRIBE(Korvane::CharacterAllianceIndicator, Korvane::BasePeriodicMethodRepeater,
+         FIELDS(owningIndicator, allyIndicator, partyMemberIndicator, guildMemberIndicator, enemyIndicator,
+                neutralIndicator, updateWithinRange));

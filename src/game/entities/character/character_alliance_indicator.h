@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/scene/component.h"
+#include "game/core/base_periodic_method_repeater.h"
 
 #include <memory>
 
@@ -18,9 +18,8 @@ class IPlayerCharacterData;
 /// guild member, an enemy or neutral; several may show at once, and none beyond `updateWithinRange`. Checked at once
 /// when set up and then every `updateRepeatDelay` seconds, and again when the local player's character recaches.
 /// Presentation only; removes itself once its character is gone.
-class CharacterAllianceIndicator : public Engine::Component {
+class CharacterAllianceIndicator : public BasePeriodicMethodRepeater {
 public:
-    float updateRepeatDelay = 1;
     Engine::Ref<Engine::SceneObject> owningIndicator;
     Engine::Ref<Engine::SceneObject> allyIndicator;
     Engine::Ref<Engine::SceneObject> partyMemberIndicator;
@@ -29,13 +28,10 @@ public:
     Engine::Ref<Engine::SceneObject> neutralIndicator;
     float updateWithinRange = 30;
 
-    /// Restarts the repetition: checks now, then every `updateRepeatDelay` seconds.
-    void SetupUpdating();
-    void UpdateIndicator();
+    void UpdateIndicator() override;
 
 protected:
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -44,8 +40,6 @@ private:
 
     Engine::Ref<BaseCharacterEntity> _characterEntity;
     Engine::Ref<BaseCharacterEntity> _previousEntity;
-    bool _isUpdating = false;
-    double _nextUpdateTime = 0;
 };
 
 }  // namespace Korvane
