@@ -25,7 +25,6 @@ public:
     float GetDamageReducedByResistance(const DamageElementMap& damageReceiverResistances,
                                        const DamageElementMap& damageReceiverArmors, float damageAmount) const;
 
-    /// Makes this the stand-in element: id "<DEFAULT_DAMAGE>", title "Physical", resistance cap 1.
     const std::vector<AssetReferenceGameEffect>& RemoteDamageHitEffects() const { return remoteDamageHitEffects; }
     /// Turns a new element into the stock one: "<DEFAULT_DAMAGE>", "Physical", resistance cap 1, `hitEffects`.
     DamageElement& GenerateDefaultDamageElement(std::vector<AssetReferenceGameEffect> hitEffects);

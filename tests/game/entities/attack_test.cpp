@@ -13,6 +13,8 @@
 #include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/combat/default_character_attack_component.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
+#include "game/entities/combat/hit_validate_data.h"
+#include "game/entities/combat/raycast_damage_info.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/monster/monster_activity_component.h"
 #include "game/entities/player/player_character_entity.h"
@@ -383,6 +385,143 @@ TEST_F(AttackTest, ARepeatedTriggerReportDoesNothing)
     }
     EXPECT_EQ(target->CurrentHp(), 990);
     EXPECT_EQ(Ammo(), 2);
+}
+
+TEST_F(AttackTest, ATriggerTakesItsRoundFromTheWeaponNowInTheHand)
+{
+    Place();
+    AimAt(BodyHeight);
+    // The hand changes between the start and the trigger: the round comes out of what is held then, and what the
+    // routine saw at its start is not written back.
+    shooter->ForceMakeCaches();
+    shooter->AttackComponent->Attack(false);
+    Korvane::EquipWeapons hands = shooter->EquipWeapons();
+    hands.rightHand.ammo = 1;
+    shooter->SetEquipWeapons(hands);
+    for (int i = 0; i < 30; ++i)
+        StepFrame(1.0 / 30);
+    EXPECT_EQ(Ammo(), 0);
+    EXPECT_EQ(target->CurrentHp(), 990);
+
+    // A magazine weapon swapped away before the trigger has nothing to take from: the trigger does nothing.
+    const auto loaded = [this] {
+        CharacterItem weapon = CharacterItem::Create(*pistol);
+        weapon.ammoDataId = magazine->DataId();
+        weapon.ammo = 3;
+        return weapon;
+    };
+    hands.rightHand = loaded();
+    shooter->SetEquipWeapons(hands);
+    shooter->ForceMakeCaches();
+    shooter->AttackComponent->Attack(false);
+    const CharacterItem swappedIn = loaded();
+    hands.rightHand = swappedIn;
+    shooter->SetEquipWeapons(hands);
+    for (int i = 0; i < 30; ++i)
+        StepFrame(1.0 / 30);
+    EXPECT_EQ(shooter->EquipWeapons().rightHand.id, swappedIn.id);
+    EXPECT_EQ(Ammo(), 3);
+    EXPECT_EQ(target->CurrentHp(), 990);
+}
+
+TEST_F(AttackTest, ABonusThatCancelsTheRateOfFireLeavesTheWeaponsOwnRate)
+{
+    pistol->increaseStats.baseStats.rateOfFire = -900;
+    Place();
+    AimAt(BodyHeight);
+    shooter->ForceMakeCaches();
+    ASSERT_FLOAT_EQ(shooter->CachedData->RateOfFire(), -900.0f);
+    shooter->AttackComponent->Attack(false);
+    EXPECT_FLOAT_EQ(shooter->AttackComponent->AttackTotalDuration(), 0.1f) << "60 / 600, never a division by -300";
+    for (int i = 0; i < 30; ++i)
+        StepFrame(1.0 / 30);
+    EXPECT_EQ(target->CurrentHp(), 990);
+    EXPECT_FALSE(shooter->AttackComponent->IsAttacking());
+}
+
+TEST_F(AttackTest, ATriggerLaunchesTheSpreadAmountPlusOneWithTheSumHeldWithinAByte)
+{
+    struct Case {
+        uint8_t amount;
+        float bonus;
+        int32_t launches;
+    };
+    for (const Case& c :
+         {Case{0, 0, 1}, Case{3, 0, 4}, Case{2, 0.5f, 4}, Case{3, -10, 1}, Case{255, 0, 256}, Case{250, 10, 256}}) {
+        SCOPED_TRACE(testing::Message() << int{c.amount} << " + " << c.bonus);
+        pistol->fireSpreadAmount = c.amount;
+        pistol->increaseStats.baseStats.fireSpread = c.bonus;
+        Place();
+        target->SetCurrentHp(100000);
+        AimAt(BodyHeight);
+        Shoot();
+        EXPECT_EQ(100000 - target->CurrentHp(), 10 * c.launches);
+        EXPECT_FALSE(shooter->AttackComponent->IsAttacking());
+        Engine::Destroy(shooter->Owner());
+        Engine::Destroy(target->Owner());
+        StepFrame(1.0 / 30);
+    }
+}
+
+TEST_F(AttackTest, TheDamageTypeIncreaseJoinsEachMapOncePerAction)
+{
+    instance->defaultDamageElement = Engine::Ref<Korvane::DamageElement>(
+        Engine::DataAsset::Create<Korvane::DamageElement>("default")->GenerateDefaultDamageElement({}));
+    pistol->increaseStats.baseStats.increaseDamageType2 = 5;
+    pistol->fireSpreadAmount = 2;  // three pellets share the action's maps
+    struct Case {
+        Korvane::WeaponDeclaringType type;
+        int32_t perPellet;
+    };
+    for (const Case& c :
+         {Case{Korvane::WeaponDeclaringType::Type2, 15}, Case{Korvane::WeaponDeclaringType::Type1, 10}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        handgun->weaponDeclaringType = c.type;
+        Place();
+        AimAt(BodyHeight);
+        auto registration = server->Owner().GetComponent<Korvane::DefaultHitRegistrationManager>();
+        for (int action = 0; action < 2; ++action) {
+            const int32_t hp = target->CurrentHp();
+            shooter->ForceMakeCaches();
+            shooter->AttackComponent->Attack(false);
+            ASSERT_TRUE(shooter->AttackComponent->IsAttacking());
+            const int32_t seed = shooter->Owner().GetComponent<ReportingAttack>()->SimulateState()->SimulateSeed;
+            for (int i = 0; i < 30; ++i)
+                StepFrame(1.0 / 30);
+            EXPECT_EQ(hp - target->CurrentHp(), 3 * c.perPellet) << action;
+            Engine::Ref<Korvane::HitValidateData> record = registration->GetHitValidateData(*shooter, seed);
+            ASSERT_TRUE(record && record->DamageAmountsCount() == 1);
+            float total = 0;
+            for (const auto& [damageElement, amount] : record->DamageAmounts->amounts[0])
+                total += amount.min;
+            EXPECT_FLOAT_EQ(total, static_cast<float>(c.perPellet)) << "the hit record carries it too";
+        }
+        Engine::Destroy(shooter->Owner());
+        Engine::Destroy(target->Owner());
+        StepFrame(1.0 / 30);
+    }
+}
+
+TEST_F(AttackTest, AShotThatPiercesEverythingItMeetsShowsItsTracerOverItsWholeLength)
+{
+    Place();
+    AimAt(BodyHeight);
+    auto kind = handgun->damageInfo->GetDamageInfo().As<Korvane::RaycastDamageInfo>();
+    ASSERT_TRUE(kind);
+    auto amounts = Engine::MakeShared<Korvane::ActionDamageAmounts>(
+        std::vector<Korvane::DamageMap>{Korvane::DamageMap{{element, Korvane::MinMaxFloat{10, 10}}}});
+    const auto cast = [&] {
+        return kind->CastShot(*shooter, false, shooter->EquipWeapons().rightHand, 1, 0, 0, Engine::Vec3(0.0f), *amounts,
+                              {}, 0, shooter->AimPosition());
+    };
+    kind->pierceThroughEntities = 3;
+    const Korvane::RaycastDamageInfo::Shot pierced = cast();
+    EXPECT_EQ(pierced.damagedOrReported, 1) << "the second box of the same target is skipped";
+    EXPECT_FLOAT_EQ(pierced.tracerDistance, 30.0f);
+    kind->pierceThroughEntities = 0;
+    const Korvane::RaycastDamageInfo::Shot stopped = cast();
+    EXPECT_NEAR(stopped.tracerDistance, 5.8f, 0.05f) << "the front of the body box";
+    EXPECT_EQ(target->CurrentHp(), 980);
 }
 
 TEST_F(AttackTest, AnArrowAndAGrenadeLeaveTheWeaponAndHitOnce)

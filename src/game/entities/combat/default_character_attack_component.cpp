@@ -257,8 +257,11 @@ Engine::Task<> DefaultCharacterAttackComponent::AttackRoutine(int64_t peerTimest
 
     _routines.Add(routine);
     bool cancelled = false;
+    // Death and a behaviour that stopped attacking clear the state themselves, before the ending.
+    bool stateCleared = false;
     try {
-        co_await RunTriggers(entity, simulateSeed, isLeftHand, weapon, damageInfo, animSpeedRate, animationIndex);
+        stateCleared =
+            co_await RunTriggers(entity, simulateSeed, isLeftHand, weapon, damageInfo, animSpeedRate, animationIndex);
     } catch (const Engine::Cancelled&) {
         cancelled = true;
     } catch (const std::exception& error) {
@@ -274,10 +277,10 @@ Engine::Task<> DefaultCharacterAttackComponent::AttackRoutine(int64_t peerTimest
     if (Engine::Ref<BasePlayerCharacterEntity> player = detail::LoggedPlayer(entity))
         GameInstance::ServerLogHandlers()->LogAttackEnd(*player, simulateSeed);
     _onAttackEnd.Invoke();
-    if (_entity)
-        ClearAttackStatesNextFrame().Forget();
-    else
+    if (!_entity)
         ClearAttackStates();
+    else if (!stateCleared)
+        ClearAttackStatesNextFrame().Forget();
 }
 
 Engine::Task<> DefaultCharacterAttackComponent::ClearAttackStatesNextFrame()
@@ -286,10 +289,11 @@ Engine::Task<> DefaultCharacterAttackComponent::ClearAttackStatesNextFrame()
     ClearAttackStates();
 }
 
-Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseCharacterEntity> entity,
-                                                            int32_t simulateSeed, bool isLeftHand, CharacterItem weapon,
-                                                            Engine::Ref<DamageInfo> damageInfo, float animSpeedRate,
-                                                            int32_t animationIndex)
+Engine::Task<bool> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseCharacterEntity> entity,
+                                                                int32_t simulateSeed, bool isLeftHand,
+                                                                CharacterItem weapon,
+                                                                Engine::Ref<DamageInfo> damageInfo, float animSpeedRate,
+                                                                int32_t animationIndex)
 {
     namespace detail = default_character_attack_component_cpp;
     Engine::Ref<IWeaponItem> weaponItem = weapon.GetWeaponItem();
@@ -335,7 +339,7 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
     co_await _manager->PrepareActionDurations(Engine::Ref<ICharacterActionComponentPreparation>(*this),
                                               _triggerDurations, _totalDuration, 0, animSpeedRate);
     if (!entity)
-        co_return;
+        co_return false;
     if (_triggerDurations.empty())
         throw std::runtime_error("the attack has no trigger durations");
 
@@ -361,7 +365,7 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
     for (std::size_t triggerIndex = 0; triggerIndex < _triggerDurations.size(); ++triggerIndex) {
         if (!entity || (entity->CurrentHp() <= 0)) {
             ClearAttackStates();
-            co_return;
+            co_return true;
         }
         float d = _triggerDurations[triggerIndex];
         if (detail::IsDefaultTriggerDuration(d)) {
@@ -375,14 +379,14 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
         co_await Engine::Wait::SecondsUnscaledAtPhysicsStep(detail::WaitSeconds(d));
         if (!entity || (entity->CurrentHp() <= 0)) {
             ClearAttackStates();
-            co_return;
+            co_return true;
         }
         if (entity->IsClient()) {
-            for (const auto& model : {entity->CharacterModel(), entity->FpsModel()})
-                if (Engine::Ref<BaseCharacterModel> characterModel = model.As<BaseCharacterModel>())
-                    characterModel->PlayEquippedWeaponLaunch(isLeftHand);
+            for (const Engine::Ref<BaseCharacterModel>& model : {models.tpsModel, models.fpsModel})
+                if (model)
+                    model->PlayEquippedWeaponLaunch(isLeftHand);
             // A launch-sound ability replaces the weapon's own clip; an ability with no clip keeps the shot silent.
-            Engine::Ref<BaseCharacterModel> tps = entity->CharacterModel().As<BaseCharacterModel>();
+            const Engine::Ref<BaseCharacterModel>& tps = models.tpsModel;
             Engine::Ref<BaseWeaponAbility> ability;
             Engine::Ref<LaunchSfxWeaponAbility> launchSfx;
             if (entity->CachedData &&
@@ -395,18 +399,18 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
         }
         if (detail::MonsterStoppedAttacking(*entity)) {
             ClearAttackStates();
-            co_return;
+            co_return true;
         }
         co_await Engine::Wait::NextFrame();
         if (!entity || (entity->CurrentHp() <= 0)) {
             ClearAttackStates();
-            co_return;
+            co_return true;
         }
         const AimPosition aimPosition = entity->AimPosition();
         const auto index = static_cast<uint8_t>(triggerIndex);
         _onAttackTrigger.Invoke(static_cast<int32_t>(triggerIndex));
         if (!entity)
-            co_return;
+            co_return false;
         // Every learned skill hears of the trigger; any that takes it over replaces the default attack.
         bool replaced = false;
         if (entity->CachedData) {
@@ -418,7 +422,7 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
                                     AimPositionPoint(aimPosition)))
                     replaced = true;
                 if (!entity)
-                    co_return;
+                    co_return false;
             }
         }
         if (replaced) {
@@ -429,7 +433,7 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
         entity->OnAttackRoutine(isLeftHand, weapon, simulateSeed, index, damageInfo, damageAmounts->amounts,
                                 aimPosition);
         if (!entity)
-            co_return;
+            co_return false;
         if (entity->IsServer()) {
             if (!DecreaseAmmo(*entity, isLeftHand, weapon))
                 continue;
@@ -451,7 +455,7 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
     }
 
     if (!entity)
-        co_return;
+        co_return false;
     if (entity->IsServer() && weaponItem && weaponItem->DestroyImmediatelyAfterFired()) {
         Korvane::EquipWeapons weapons = entity->EquipWeapons();
         (isLeftHand ? weapons.leftHand : weapons.rightHand) = CharacterItem{};
@@ -459,13 +463,16 @@ Engine::Task<> DefaultCharacterAttackComponent::RunTriggers(Engine::Ref<BaseChar
     }
     if ((entity->CurrentHp() <= 0)) {
         ClearAttackStates();
-        co_return;
+        co_return true;
     }
     if (_remainsDurationWithoutSpeedRate > 0) {
         co_await Engine::Wait::SecondsUnscaledAtPhysicsStep(detail::WaitSeconds(_remainsDurationWithoutSpeedRate));
-        if (!entity || (entity->CurrentHp() <= 0))
+        if (!entity || (entity->CurrentHp() <= 0)) {
             ClearAttackStates();
+            co_return true;
+        }
     }
+    co_return false;
 }
 
 bool DefaultCharacterAttackComponent::DecreaseAmmo(BaseCharacterEntity& entity, bool isLeftHand,

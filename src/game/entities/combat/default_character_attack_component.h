@@ -84,9 +84,10 @@ protected:
 private:
     void StartRoutine(int64_t peerTimestamp, AttackState simulateState);
     Engine::Task<> AttackRoutine(int64_t peerTimestamp, AttackState simulateState, ActionRoutines::Handle routine);
-    Engine::Task<> RunTriggers(Engine::Ref<BaseCharacterEntity> entity, int32_t simulateSeed, bool isLeftHand,
-                               CharacterItem weapon, Engine::Ref<DamageInfo> damageInfo, float animSpeedRate,
-                               int32_t animationIndex);
+    /// True when it ended on death or a stopped behaviour, having cleared the state already.
+    Engine::Task<bool> RunTriggers(Engine::Ref<BaseCharacterEntity> entity, int32_t simulateSeed, bool isLeftHand,
+                                   CharacterItem weapon, Engine::Ref<DamageInfo> damageInfo, float animSpeedRate,
+                                   int32_t animationIndex);
     Engine::Task<> ClearAttackStatesNextFrame();
     /// Takes one round for the trigger from the entry now in that hand; false when it cannot.
     bool DecreaseAmmo(BaseCharacterEntity& entity, bool isLeftHand, const CharacterItem& weapon);
