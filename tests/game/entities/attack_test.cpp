@@ -13,6 +13,8 @@
 #include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/combat/default_character_attack_component.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
+#include "game/entities/combat/hit_register_data.h"
+#include "game/entities/combat/hit_validate_data.h"
 #include "game/entities/combat/melee_damage_info.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/monster/monster_activity_component.h"
@@ -268,6 +270,18 @@ TEST_F(AttackTest, ASwingStrikesEachEntityInFrontAndInReachOnce)
     Shoot();
     EXPECT_EQ(target->CurrentHp() + nearer->CurrentHp(), 1970) << "without a selected target, one victim";
     EXPECT_EQ(target->CurrentHp(), 970) << "the farthest eligible one";
+
+    // The server accepts one reported hit per trigger and spread index of a one-victim swing, any number otherwise.
+    Korvane::HitValidateData record;
+    Korvane::HitRegisterData hit;
+    hit.SimulateSeed = 7;
+    hit.HitObjectId = target->GetObjectId();
+    Korvane::DamageableHitBox& box = *target->HitBoxes[0];
+    EXPECT_TRUE(kind->IsHitValid(record, hit, box));
+    record.HitsCount.insert_or_assign(hit.GetHitId(), 1);
+    EXPECT_FALSE(kind->IsHitValid(record, hit, box));
+    kind->hitOnlySelectedTarget = false;
+    EXPECT_TRUE(kind->IsHitValid(record, hit, box));
 }
 
 TEST_F(AttackTest, AMeleeImpactEffectPointsAwayFromTheSwing)
