@@ -13,7 +13,9 @@
 #include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/combat/default_character_attack_component.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
+#include "game/entities/combat/hit_register_data.h"
 #include "game/entities/combat/hit_validate_data.h"
+#include "game/entities/combat/melee_damage_info.h"
 #include "game/entities/combat/raycast_damage_info.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/monster/monster_activity_component.h"
@@ -220,6 +222,82 @@ TEST_F(AttackTest, AShotTakesOneRoundAndHitsOnceByTheMapTimesTheBoxRate)
         Shoot();
         EXPECT_EQ(hp - target->CurrentHp(), c.damage) << c.height;
         EXPECT_EQ(ammo - Ammo(), 1) << c.height;
+    }
+}
+
+TEST_F(AttackTest, ASwingStrikesEachEntityInFrontAndInReachOnce)
+{
+    Place(1.5f);
+    auto blades = Engine::DataAsset::Create<Korvane::WeaponType>("blades");
+    blades->damageInfo->damageType = Korvane::DamageType::Melee;
+    blades->damageInfo->hitDistance = 2;
+    blades->damageInfo->hitFov = 180;
+    auto sword = Engine::DataAsset::Create<Korvane::WeaponItem>("sword");
+    sword->weaponType = blades;
+    sword->damageAmount.damageElement = element;
+    sword->damageAmount.amount.baseAmount = {10, 10};
+    sword->maxStack = 1;
+    Korvane::GameInstance::Items().insert_or_assign(sword->DataId(), sword);
+    Korvane::EquipWeapons hands;
+    hands.rightHand = CharacterItem::Create(*sword);
+    shooter->SetEquipWeapons(hands);
+    Engine::Ref<Target> beside = Spawn<Target>(TargetAsset, {1.5f, 0, 0});
+    Engine::Ref<Target> far = Spawn<Target>(TargetAsset, {0, 0, 2.8f});
+    Engine::Ref<Target> behind = Spawn<Target>(TargetAsset, {0, 0, -1.2f});
+    ASSERT_TRUE(beside && far && behind);
+    StepFrame(3.5);
+    for (const Engine::Ref<Target>& other : {beside, far, behind})
+        other->SetCurrentHp(1000);
+    AimAt(BodyHeight);
+    Shoot();
+    EXPECT_EQ(target->CurrentHp(), 990) << "two hit boxes in reach, struck once";
+    EXPECT_EQ(beside->CurrentHp(), 1000) << "beside the attacker is not in front of it";
+    EXPECT_EQ(far->CurrentHp(), 1000) << "beyond the reach";
+    EXPECT_EQ(behind->CurrentHp(), 1000) << "inside the sphere but behind";
+
+    // One victim: the selected target even when another is nearer.
+    Engine::Ref<Korvane::MeleeDamageInfo> kind = blades->damageInfo->GetDamageInfo().As<Korvane::MeleeDamageInfo>();
+    ASSERT_TRUE(kind);
+    kind->hitOnlySelectedTarget = true;
+    Engine::Ref<Target> nearer = Spawn<Target>(TargetAsset, {0.3f, 0, 0.9f});
+    ASSERT_TRUE(nearer);
+    StepFrame(3.5);
+    nearer->SetCurrentHp(1000);
+    shooter->SetTargetEntity(target);
+    Shoot();
+    EXPECT_EQ(target->CurrentHp(), 980);
+    EXPECT_EQ(nearer->CurrentHp(), 1000);
+    shooter->SetTargetEntity({});
+    Shoot();
+    EXPECT_EQ(target->CurrentHp() + nearer->CurrentHp(), 1970) << "without a selected target, one victim";
+    EXPECT_EQ(target->CurrentHp(), 970) << "the farthest eligible one";
+
+    // The server accepts one reported hit per trigger and spread index of a one-victim swing, any number otherwise.
+    Korvane::HitValidateData record;
+    Korvane::HitRegisterData hit;
+    hit.SimulateSeed = 7;
+    hit.HitObjectId = target->GetObjectId();
+    Korvane::DamageableHitBox& box = *target->HitBoxes[0];
+    EXPECT_TRUE(kind->IsHitValid(record, hit, box));
+    record.HitsCount.insert_or_assign(hit.GetHitId(), 1);
+    EXPECT_FALSE(kind->IsHitValid(record, hit, box));
+    kind->hitOnlySelectedTarget = false;
+    EXPECT_TRUE(kind->IsHitValid(record, hit, box));
+}
+
+TEST_F(AttackTest, AMeleeImpactEffectPointsAwayFromTheSwing)
+{
+    struct Case {
+        Engine::Vec3 centre;
+        Engine::Vec3 effect;
+        Engine::Vec3 up;
+    };
+    for (const Case& c : {Case{{0, 1, 0}, {0, 1.5f, 2}, {0, 0, 1}}, Case{{1, 0, 1}, {-2, 3, 1}, {-1, 0, 0}}}) {
+        const Engine::Quat rotation = Korvane::MeleeDamageInfo::ImpactRotation(c.centre, c.effect);
+        const Engine::Vec3 forward = rotation * Engine::Vec3(0, 0, 1);
+        const Engine::Vec3 up = rotation * Engine::Vec3(0, 1, 0);
+        EXPECT_NEAR(glm::distance(forward, Engine::Vec3(0, 1, 0)), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(up, c.up), 0.0f, 1e-4f);
     }
 }
 

@@ -151,6 +151,21 @@ TEST_F(DamageEntityTest, AMissileFliesItsDistanceAndStopsAtTheFirstTarget)
     EXPECT_TRUE(missile->Destroying());
 }
 
+TEST_F(DamageEntityTest, AMissileWithAReachButNoSpeedStillReturnsToItsPool)
+{
+    Place({0, 0, 1});
+    auto& prefab = MakeTemplate<Korvane::MissileDamageEntity>("dud");
+    prefab.explodeDistance = 3;
+    Engine::Ref<Korvane::MissileDamageEntity> missile = Take(prefab, {0, 1, 0});
+    ASSERT_TRUE(missile);
+    missile->Setup({}, {}, 1, 0, 0, damages, {}, 0, {}, 10, 0, {});
+    ASSERT_TRUE(std::isfinite(missile->MissileDuration()));
+    Steps(0.3);
+    EXPECT_TRUE(missile->IsExploded()) << "it runs out where it was launched";
+    EXPECT_EQ(Lost(), 10);
+    EXPECT_TRUE(Korvane::PoolSystem::IsIdle(missile.As<Korvane::IPoolDescriptor>()));
+}
+
 TEST_F(DamageEntityTest, AReusedMissileThatExplodesAtOnceStillDamages)
 {
     Place({0, 0, 1});

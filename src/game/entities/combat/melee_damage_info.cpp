@@ -100,13 +100,8 @@ int32_t MeleeDamageInfo::Swing(BaseCharacterEntity& attacker, bool isLeftHand, c
             hitData.HitOrigin = hitBox.GetTransform().Position();
             attacker.CallCmdPerformHitRegValidation(hitData);
         }
-        if (roles.isClient && impactEffects) {
-            Engine::Vec3 swing(pose.direction.x, 0.0f, pose.direction.z);
-            if (glm::dot(swing, swing) <= 1e-10f)
-                swing = Engine::Vec3(0.0f, 0.0f, 1.0f);
-            impactEffects->PlayEffect(AttackerRolesUtils::ImpactTag(hitBox.Owner()), hitBox.Bounds().center,
-                                      Engine::Rotation::LookRotation(glm::normalize(swing)));
-        }
+        if (roles.isClient && impactEffects)
+            PlayMeleeImpactEffect(attacker, AttackerRolesUtils::ImpactTag(hitBox.Owner()), hitBox, centre);
     };
 
     const Engine::ObjectId attackerId = attacker.GetObjectId();
@@ -144,6 +139,24 @@ int32_t MeleeDamageInfo::Swing(BaseCharacterEntity& attacker, bool isLeftHand, c
         if (Engine::Ref<DamageableEntity> entity = chosen->DamageableEntity())
             strike(*chosen, *entity);
     return struck;
+}
+
+Engine::Quat MeleeDamageInfo::ImpactRotation(Engine::Vec3 damagePosition, Engine::Vec3 effectPosition)
+{
+    Engine::Vec3 direction(effectPosition.x - damagePosition.x, 0.0f, effectPosition.z - damagePosition.z);
+    const float length = glm::length(direction);
+    direction = length > 0.00001f ? direction / length : Engine::Vec3(0.0f);
+    return Engine::Rotation::LookRotation(Engine::Vec3(0.0f, 1.0f, 0.0f), direction);
+}
+
+void MeleeDamageInfo::PlayMeleeImpactEffect(BaseCharacterEntity& attacker, const std::string& tag,
+                                            DamageableHitBox& hitBox, Engine::Vec3 damagePosition)
+{
+    (void)attacker;
+    if (!impactEffects)
+        return;
+    const Engine::Vec3 position = hitBox.Bounds().center;
+    impactEffects->PlayEffect(tag, position, ImpactRotation(damagePosition, position));
 }
 
 bool MeleeDamageInfo::IsHitValid(const HitValidateData& hitValidateData, const HitRegisterData& hitData,

@@ -2,6 +2,8 @@
 
 #include "game/entities/combat/damage_info.h"
 
+#include <string>
+
 namespace Korvane {
 
 /// A swing: everything damageable in a sphere in front of the attacker and inside the swing's field of view is
@@ -29,6 +31,14 @@ public:
     float GetFov() override { return hitFov; }
     bool IsHitValid(const HitValidateData& hitValidateData, const HitRegisterData& hitData,
                     DamageableHitBox& hitBox) override;
+
+    /// Plays the impact effect of one struck hit box at the centre of its bounds, turned so that its up axis points
+    /// horizontally away from `damagePosition` (the swing's sphere centre). Nothing without impact effects.
+    void PlayMeleeImpactEffect(BaseCharacterEntity& attacker, const std::string& tag, DamageableHitBox& hitBox,
+                               Engine::Vec3 damagePosition);
+    /// Looks along the world up axis with the horizontal direction from the damage position to the effect as its up
+    /// (any up when the two lie on one vertical line).
+    static Engine::Quat ImpactRotation(Engine::Vec3 damagePosition, Engine::Vec3 effectPosition);
 
     /// The swing itself; returns how many hit boxes it struck.
     int32_t Swing(BaseCharacterEntity& attacker, bool isLeftHand, const CharacterItem& weapon, int32_t simulateSeed,

@@ -59,6 +59,9 @@ void MissileDamageEntity::Setup(EntityInfo instigator, CharacterItem weapon, int
         return;
     }
     _missileDuration = missileDistance / missileSpeed + 0.1f;
+    // A reach with no speed would never run out and the copy would never return to its pool: it gets the tail only.
+    if (!std::isfinite(_missileDuration))
+        _missileDuration = 0.1f;
 }
 
 void MissileDamageEntity::OnEnable()
