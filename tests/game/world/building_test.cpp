@@ -655,6 +655,28 @@ TEST_F(BuildingTest, ACampFireBurnsItsFuelAndCooks)
     EXPECT_EQ(fire->TurnOnElapsed(), 0.0f);
 }
 
+TEST_F(BuildingTest, ACampFireCooksOnTheFrameItsIntervalRunsOut)
+{
+    auto meat = Engine::DataAsset::Create<Korvane::JunkItem>("meat");
+    auto steak = Engine::DataAsset::Create<Korvane::JunkItem>("steak");
+    for (const auto& item : {meat, steak})
+        Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+    Engine::Ref<Korvane::CampFireEntity> fire =
+        Build<Korvane::CampFireEntity>("templates/buildings/camp_fire.json", "ana", {0.5f, 0.5f, 1});
+    ASSERT_TRUE(fire);
+    fire->convertItems = {
+        Korvane::ConvertItem{Korvane::ItemAmount{meat, 1, 1}, false, 1, Korvane::ItemAmount{steak, 1, 1}}};
+    const StorageId storage(StorageType::Building, fire->Id());
+    storages->all[storage] = {CharacterItem::Create(*meat, 1, 1)};
+    fire->TurnOn();
+    ASSERT_TRUE(fire->IsTurnOn()) << "a fire without fuel entries burns on nothing";
+    // One second in four frames: the first frame that sees the meat already counts towards its interval.
+    for (int i = 0; i < 4; ++i)
+        StepFrame(0.25);
+    ASSERT_EQ(storages->all[storage].size(), 1u);
+    EXPECT_EQ(storages->all[storage][0].dataId, steak->DataId());
+}
+
 TEST_F(BuildingTest, ACampFireComesBackFromItsSavedText)
 {
     Engine::Ref<Korvane::CampFireEntity> fire =
