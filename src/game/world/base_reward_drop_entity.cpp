@@ -143,8 +143,14 @@ void BaseRewardDropEntity::PickedUp()
     Engine::Ref<Engine::NetworkIdentity> identity = Identity();
     if (manager && identity)
         manager->NetworkDestroy(*identity, destroyDelay);
-    // No spawn area of reward drops exists; a scene drop comes back by itself.
-    if (!SpawnArea && identity && identity->isSceneObject)
+    // The area that made it spawns a replacement at the same level; a scene drop comes back by itself.
+    if (SpawnArea) {
+        using RewardDropSpawnArea = GameSpawnAreaOf<BaseRewardDropEntity, AssetReferenceBaseRewardDropEntity>;
+        if (Engine::Ref<RewardDropSpawnArea> area = SpawnArea.As<RewardDropSpawnArea>())
+            area->Spawn(SpawnRemotePrefab, SpawnLevel, destroyDelay + destroyRespawnDelay, destroyRespawnDelay);
+        return;
+    }
+    if (identity && identity->isSceneObject)
         DropLife::RespawnSceneDrop(*this, destroyDelay + destroyRespawnDelay, [this] {
             Looters.clear();
             Init();

@@ -146,7 +146,7 @@ public:
     bool IsCreator(const std::string& characterId) const { return CreatorId() == characterId; }
     void AddChildren(const Engine::Ref<BuildingEntity>& building);
 
-    // Repairs; products are 32-bit, every step only lowers the amount.
+    // Repairs; costs are multiplied in 64 bits, and every step only lowers the amount.
     bool CanRepairByMenu();
     bool TryGetRepairAmount(const BasePlayerCharacterEntity& player, int32_t& amount, UITextKeys& key);
     bool TryGetRepairAmount(const BasePlayerCharacterEntity& player, const BuildingRepairData& rule, int32_t& amount,

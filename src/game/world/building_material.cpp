@@ -3,6 +3,7 @@
 #include "game/entities/base_game_entity.h"
 #include "game/world/building_area.h"
 #include "game/world/building_entity.h"
+#include "game/world/physic_layers.h"
 #include "game/world/safe_area.h"
 
 #include "engine/base/describe.h"
@@ -25,8 +26,6 @@
 namespace Korvane {
 
 namespace building_material {
-
-constexpr int TransparentFxLayer = 1;
 
 void ApplyMesh(Engine::BaseMeshRenderer& renderer, const std::vector<Engine::Ref<Engine::MaterialAsset>>& materials)
 {
@@ -184,7 +183,7 @@ void BuildingMaterialBuildModeHandler::Examine(Engine::SceneObject& other, bool 
     if (!buildingMaterial || !buildingMaterial->BuildingEntity)
         return;
     Korvane::BuildingEntity& building = *buildingMaterial->BuildingEntity;
-    if (other.Layer() == building_material::TransparentFxLayer)
+    if (other.Layer() == PhysicLayers::TransparentFX)
         return;
     if (building.BuildingArea && &building.BuildingArea->Owner() == &other)
         return;

@@ -142,12 +142,11 @@ void CampFireEntity::EntityUpdate()
             if (convert == converts.end() || std::find(walked.begin(), walked.end(), entry.dataId) != walked.end())
                 continue;
             walked.push_back(entry.dataId);
+            // The first time an item kind is seen its interval starts, and this frame already counts.
             auto remains = _convertRemainsDuration.find(entry.dataId);
-            if (remains == _convertRemainsDuration.end()) {
-                _convertRemainsDuration[entry.dataId] = convert->second.convertInterval;
-                continue;
-            }
-            float left = remains->second - dt;
+            const float started =
+                remains == _convertRemainsDuration.end() ? convert->second.convertInterval : remains->second;
+            float left = started - dt;
             if (left <= 0) {
                 left = convert->second.convertInterval;
                 PrepareConvertItems(convert->second);

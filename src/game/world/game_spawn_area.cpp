@@ -1,5 +1,7 @@
 #include "game/world/game_spawn_area.h"
 
+#include "game/world/physic_layers.h"
+
 #include "engine/base/describe.h"
 #include "engine/base/random.h"
 #include "engine/scene/scene_object.h"
@@ -12,7 +14,7 @@ void GameSpawnArea::Awake()
 {
     GameArea::Awake();
     // Spawn areas only mark volumes: rays pass through them.
-    Owner().SetLayer(2);
+    Owner().SetLayer(PhysicLayers::IgnoreRaycast);
 }
 
 int32_t GameSpawnArea::RandomLevel() const

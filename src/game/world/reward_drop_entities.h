@@ -77,6 +77,8 @@ public:
                                                   int32_t dropAmount, const std::vector<std::string>& looters,
                                                   float appearDuration, bool findGround);
 
+    /// Called by a spawn area over reward drops (GameSpawnAreaOf<BaseRewardDropEntity, ...>) before Init; that area
+    /// is asked for the replacement when the drop is picked up.
     virtual void SetSpawnArea(Engine::Ref<GameSpawnArea> spawnArea, const AssetReferenceBaseRewardDropEntity& prefab,
                               int32_t level, Engine::Vec3 position);
     virtual void Init();

@@ -1,6 +1,7 @@
 #include "game/world/safe_area.h"
 
 #include "game/entities/combat/damageable_entity.h"
+#include "game/world/physic_layers.h"
 
 #include "engine/base/describe.h"
 #include "engine/physics/collider.h"
@@ -12,7 +13,7 @@ namespace Korvane {
 void SafeArea::Awake()
 {
     // Areas only mark volumes: rays pass through them.
-    Owner().SetLayer(2);
+    Owner().SetLayer(PhysicLayers::IgnoreRaycast);
 }
 
 void SafeArea::TriggerEnter(Engine::SceneObject& other)
@@ -50,7 +51,7 @@ void SafeArea::OnTriggerExit2D(Engine::Collider2D& other)
 
 void NoConstructionArea::Awake()
 {
-    Owner().SetLayer(2);
+    Owner().SetLayer(PhysicLayers::IgnoreRaycast);
 }
 
 DESCRIBE(SafeArea, Engine::Component);

@@ -574,6 +574,39 @@ TEST_F(WarpPortalTest, AlternativesWithoutAFactionServeEveryOtherCharacter)
     EXPECT_EQ(warps->warps[0].position, Engine::Vec3(3, 3, 3));
 }
 
+TEST_F(WarpPortalTest, WalkingInWarpsOnlyOnTheServerOfAWarpOnEntryPortalAndSignalsOnlyTheLocalPlayer)
+{
+    ASSERT_TRUE(StepUntil(
+        [&] { return static_cast<bool>(Mirror<Korvane::WarpPortalEntity>(*client, portal->GetObjectId())); }));
+    Engine::Ref<Korvane::WarpPortalEntity> seen = Mirror<Korvane::WarpPortalEntity>(*client, portal->GetObjectId());
+    Engine::SceneObject& hint = Engine::CreateObject("hint", seen->GetTransform());
+    hint.SetActive(false);
+    seen->warpSignals = {Engine::Ref<Engine::SceneObject>(hint)};
+    Engine::SceneObject& serverHint = Engine::CreateObject("server hint", portal->GetTransform());
+    serverHint.SetActive(false);
+    portal->warpSignals = {Engine::Ref<Engine::SceneObject>(serverHint)};
+    Engine::SceneObject& stranger = Engine::CreateObject("stranger");
+
+    portal->TriggerEnter(player->Owner());
+    seen->TriggerEnter(stranger);
+    EXPECT_FALSE(serverHint.ActiveSelf()) << "the server's copy of a remote player shows nothing";
+    EXPECT_FALSE(hint.ActiveSelf()) << "an untagged object is no player";
+    seen->TriggerEnter(mirror->Owner());
+    EXPECT_TRUE(hint.ActiveSelf()) << "the local player sees the signals while inside";
+    seen->TriggerExit(mirror->Owner());
+    EXPECT_FALSE(hint.ActiveSelf());
+    EXPECT_TRUE(warps->warps.empty()) << "an ordinary portal waits for activation";
+
+    portal->warpImmediatelyWhenEnter = true;
+    seen->warpImmediatelyWhenEnter = true;
+    seen->TriggerEnter(mirror->Owner());
+    EXPECT_FALSE(hint.ActiveSelf()) << "a warp-on-entry portal shows no signals";
+    EXPECT_TRUE(warps->warps.empty()) << "only the server warps";
+    portal->TriggerEnter(player->Owner());
+    EXPECT_EQ(warps->warps.size(), 1u);
+    EXPECT_FALSE(serverHint.ActiveSelf());
+}
+
 }  // namespace npc_test
 
 DESCRIBE(npc_test::TestPlayer, Korvane::PlayerCharacterEntity);

@@ -13,8 +13,10 @@
 #include "game/network/server/server_storage_handlers_extensions.h"
 #include "game/network/server_handlers.h"
 #include "game/world/building_area.h"
+#include "game/world/building_material.h"
 #include "game/world/camp_fire_entity.h"
 #include "game/world/door_entity.h"
+#include "game/world/physic_layers.h"
 #include "game/world/safe_area.h"
 #include "game/world/storage_entity.h"
 
@@ -488,6 +490,66 @@ TEST_F(BuildingTest, APreviewMayBePlacedOnlyWhereItsTestPasses)
     EXPECT_TRUE(preview->CanBuild());
 }
 
+// What touches a preview: marked ground and characters block on any touch, effects and sockets never, other solid
+// things only by real overlap.
+TEST_F(BuildingTest, WhatTouchesAPreviewBlocksItByItsKind)
+{
+    Engine::Ref<BuildingEntity> prefab = Korvane::RemoteAssetsManager::GetOrLoadAsset<BuildingEntity>(
+        Korvane::AssetReferenceBuildingEntity("templates/buildings/wooden_wall.json"));
+    Engine::SceneObject& made = Engine::Instantiate(prefab->Owner());
+    Engine::Ref<BuildingEntity> preview = made.GetComponent<BuildingEntity>();
+    ASSERT_TRUE(preview);
+    Engine::SceneObject& part = Engine::CreateObject("part", made.GetTransform());
+    part.AddComponent<Engine::BoxCollider>().SetCenter(Engine::Vec3(0, 2, 0));
+    part.AddComponent<Korvane::BuildingMaterial>();
+    preview->SetupAsBuildMode(ana);
+    preview->HitSurface = true;
+    const Engine::Vec3 place = ana->EntityTransform().Position() + Engine::Vec3(3, 0, 0);
+    preview->GetTransform().SetPosition(place);
+    // Two solid boxes inside the preview's part, one of them on the layer of effects.
+    Engine::SceneObject& mist = Engine::CreateObject("mist");
+    mist.GetTransform().SetPosition(place + Engine::Vec3(0, 2, 0));
+    mist.AddComponent<Engine::BoxCollider>().SetSize(Engine::Vec3(0.2f));
+    mist.SetLayer(Korvane::PhysicLayers::TransparentFX);
+    Engine::SceneObject& nearRock = Engine::CreateObject("near rock");
+    nearRock.GetTransform().SetPosition(place + Engine::Vec3(0, 2, 0));
+    nearRock.AddComponent<Engine::BoxCollider>().SetSize(Engine::Vec3(0.2f));
+    StepFrame(0.05);
+    Engine::Ref<Korvane::BuildingMaterialBuildModeHandler> handler =
+        part.GetComponent<Korvane::BuildingMaterialBuildModeHandler>();
+    ASSERT_TRUE(handler) << "a preview's material listens for what touches it";
+    StepFrame(0.05);
+    // The physics step reports the two boxes; only the rock counts.
+    ASSERT_EQ(preview->TriggerObjectsCount(), 1u);
+    StepFrame(0.05);
+    nearRock.SetActive(false);
+    StepFrame(0.05);
+    StepFrame(0.05);
+    ASSERT_TRUE(preview->CanBuild()) << "nothing touches it now";
+
+    Engine::SceneObject& marked = Engine::CreateObject("marked");
+    marked.AddComponent<Korvane::NoConstructionArea>();
+    Engine::SceneObject& socket = Engine::CreateObject("socket");
+    socket.AddComponent<Korvane::BuildingArea>();
+    Engine::SceneObject& farRock = Engine::CreateObject("far rock");
+    farRock.GetTransform().SetPosition(Engine::Vec3(40, 0.5f, 40));
+    farRock.AddComponent<Engine::BoxCollider>();
+    struct Case {
+        Engine::SceneObject* other;
+        bool isTrigger;
+        bool blocks;
+    };
+    for (const Case& c : {Case{&mist, false, false}, Case{&marked, true, true}, Case{&socket, true, false},
+                          Case{&ana->Owner(), true, true}, Case{&farRock, false, false}}) {
+        handler->Examine(*c.other, c.isTrigger);
+        EXPECT_EQ(preview->TriggerObjectsCount() > 0, c.blocks) << c.other->Name();
+        EXPECT_EQ(preview->CanBuild(), !c.blocks) << c.other->Name();
+        StepFrame(0.05);
+        StepFrame(0.05);
+        EXPECT_EQ(preview->TriggerObjectsCount(), 0u) << "forgotten once a frame passes without it";
+    }
+}
+
 TEST_F(BuildingTest, ADoorOpensForTheRightPasswordAndOnlyItsCreatorLocksIt)
 {
     Engine::Ref<Korvane::DoorEntity> door =
@@ -591,6 +653,28 @@ TEST_F(BuildingTest, ACampFireBurnsItsFuelAndCooks)
     StepFrame(0.1);
     EXPECT_EQ(fire->ConvertRemainsDurationCount(), 0u);
     EXPECT_EQ(fire->TurnOnElapsed(), 0.0f);
+}
+
+TEST_F(BuildingTest, ACampFireCooksOnTheFrameItsIntervalRunsOut)
+{
+    auto meat = Engine::DataAsset::Create<Korvane::JunkItem>("meat");
+    auto steak = Engine::DataAsset::Create<Korvane::JunkItem>("steak");
+    for (const auto& item : {meat, steak})
+        Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+    Engine::Ref<Korvane::CampFireEntity> fire =
+        Build<Korvane::CampFireEntity>("templates/buildings/camp_fire.json", "ana", {0.5f, 0.5f, 1});
+    ASSERT_TRUE(fire);
+    fire->convertItems = {
+        Korvane::ConvertItem{Korvane::ItemAmount{meat, 1, 1}, false, 1, Korvane::ItemAmount{steak, 1, 1}}};
+    const StorageId storage(StorageType::Building, fire->Id());
+    storages->all[storage] = {CharacterItem::Create(*meat, 1, 1)};
+    fire->TurnOn();
+    ASSERT_TRUE(fire->IsTurnOn()) << "a fire without fuel entries burns on nothing";
+    // One second in four frames: the first frame that sees the meat already counts towards its interval.
+    for (int i = 0; i < 4; ++i)
+        StepFrame(0.25);
+    ASSERT_EQ(storages->all[storage].size(), 1u);
+    EXPECT_EQ(storages->all[storage][0].dataId, steak->DataId());
 }
 
 TEST_F(BuildingTest, ACampFireComesBackFromItsSavedText)

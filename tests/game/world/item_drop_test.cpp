@@ -8,6 +8,9 @@
 #include "game/entities/player/player_character_entity.h"
 #include "game/rules/character_item_enhancement.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace item_drop_test {
 
 using namespace world_fixture;
@@ -252,6 +255,40 @@ TEST_F(ItemDropTest, PlacementAroundADropperStaysWithinTheDropDistance)
         EXPECT_EQ(position.z, -4.0f);
         EXPECT_EQ(rotation, Engine::Quat(1, 0, 0, 0));
     }
+}
+
+// The game instance's gold template is loaded and dropped beside the dropper, carrying what the rule needs at pick-up.
+TEST_F(ItemDropTest, AMonstersGoldFallsBesideItOnTheFloorWithItsLevelsAndLooters)
+{
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("dravel-gold-drop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates" / "gold_drop.json") << R"({"name": "GoldDrop", "components": [
+        {"$type": "Engine.NetworkIdentity", "assetId": "templates/gold_drop.json"},
+        {"$type": "Korvane.GoldDropEntity"}]})";
+    {
+        Engine::AssetCatalog catalog({root});
+        struct InUse {
+            explicit InUse(Engine::AssetCatalog& catalog) { Engine::SceneManager::UseAssetCatalog(&catalog); }
+            ~InUse() { Engine::SceneManager::UseAssetCatalog(nullptr); }
+        } inUse(catalog);
+        instance->remoteGoldDropEntityPrefab = Korvane::AssetReferenceGoldDropEntity("templates/gold_drop.json");
+        Engine::Ref<TestCharacter> dropper = SpawnCharacter("wolf", Engine::Vec3(5, 0.5f, 5));
+        Engine::Task<Engine::Ref<Korvane::GoldDropEntity>> pending = Korvane::GoldDropEntity::Drop(
+            dropper.As<Korvane::BaseGameEntity>(), 1.0f, RewardGivenType::KillMonster, 3, 3, 40, {"hunter"});
+        ASSERT_TRUE(StepUntil([&] { return pending.IsDone(); }));
+        Engine::Ref<Korvane::GoldDropEntity> gold = pending.GetResult();
+        ASSERT_TRUE(gold);
+        const Engine::Vec3 position = gold->GetTransform().Position();
+        EXPECT_LE(std::abs(position.x - 5.0f), instance->dropDistance);
+        EXPECT_LE(std::abs(position.z - 5.0f), instance->dropDistance);
+        EXPECT_NEAR(position.y, 0.5f, 1e-3f) << "raised by 3, then grounded on the floor below";
+        EXPECT_EQ(gold->Amount(), 40);
+        EXPECT_EQ(gold->GiverLevel, 3);
+        EXPECT_EQ(gold->Looters, std::vector<std::string>{"hunter"});
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace item_drop_test

@@ -1,7 +1,9 @@
 #include "world_fixture.h"
 
+#include "game/data/currency.h"
 #include "game/data/items/item_drop.h"
 #include "game/world/game_area.h"
+#include "game/world/game_spawn_area_impl.h"
 #include "game/world/harvestable_spawn_area.h"
 #include "game/world/item_drop_by_weight_table_spawn_area.h"
 #include "game/world/item_drop_spawn_area.h"
@@ -18,6 +20,37 @@ using Korvane::GameArea;
 using Korvane::GameAreaGroundFindingType;
 using Korvane::GameAreaType;
 using Korvane::ItemDropEntity;
+
+/// A spawn area over reward drops as a game would write one: drops of one currency, five to a drop.
+class CouponSpawnArea
+    : public Korvane::GameSpawnAreaOf<Korvane::BaseRewardDropEntity, Korvane::AssetReferenceBaseRewardDropEntity> {
+public:
+    Engine::Ref<Korvane::Currency> currency;
+
+    Engine::Ref<Korvane::BaseRewardDropEntity> SpawnInternal(const RemotePrefab& prefab, int32_t level,
+                                                             float respawnDelay) override
+    {
+        Engine::Vec3 position{0.0f};
+        if (!GetRandomPosition(position))
+            return {};
+        Engine::Ref<Korvane::BaseRewardDropEntity> drop = TakeInstance(prefab, position, GetRandomRotation());
+        if (!drop)
+            return {};
+        drop->SetSpawnArea(Engine::Ref<Korvane::GameSpawnArea>(*this), prefab, level, position);
+        if (respawnDelay > 0)
+            drop->destroyRespawnDelay = respawnDelay;
+        if (Engine::Ref<Korvane::CurrencyDropEntity> coupons = drop.As<Korvane::CurrencyDropEntity>())
+            coupons->SetCurrency(currency);
+        drop->SetAmount(5);
+        drop->Init();
+        if (!Korvane::FindServerNetworkManager()->Spawn(*drop->Owner().GetComponent<Engine::NetworkIdentity>()))
+            return {};
+        return drop;
+    }
+
+protected:
+    std::string_view SpawnedTypeName() const override { return "BaseRewardDropEntity"; }
+};
 
 class SpawnAreaTest : public WorldTest {
 protected:
@@ -37,6 +70,16 @@ protected:
         std::vector<Engine::Ref<ItemDropEntity>> found;
         for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
             if (Engine::Ref<ItemDropEntity> drop = identity->GetComponent<ItemDropEntity>())
+                found.push_back(drop);
+        return found;
+    }
+
+    std::vector<Engine::Ref<Korvane::BaseRewardDropEntity>> RewardDrops() const
+    {
+        std::vector<Engine::Ref<Korvane::BaseRewardDropEntity>> found;
+        for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
+            if (Engine::Ref<Korvane::BaseRewardDropEntity> drop =
+                    identity->GetComponent<Korvane::BaseRewardDropEntity>())
                 found.push_back(drop);
         return found;
     }
@@ -157,6 +200,36 @@ TEST_F(SpawnAreaTest, ItemDropAreaSpawnsReplacesAndRetries)
     StepSeconds(5.1);
     EXPECT_TRUE(area.Pending().empty());
     EXPECT_EQ(Drops().size(), 4u);
+}
+
+TEST_F(SpawnAreaTest, ARewardDropAreaReplacesAPickedUpDropAtItsLevel)
+{
+    auto& area = MakeArea<CouponSpawnArea>(Engine::Vec3(0, 0, 0));
+    area.currency = Engine::DataAsset::Create<Korvane::Currency>("coupons");
+    area.remotePrefab.hashAssetId = CurrencyDropAsset;
+    area.type = GameAreaType::Square;
+    area.minLevel = 4;
+    area.maxLevel = 4;
+    area.destroyRespawnDelay = 3;
+    StepFrame(0.1);
+    area.SpawnAll();
+    StepFrame(0.1);
+    std::vector<Engine::Ref<Korvane::BaseRewardDropEntity>> drops = RewardDrops();
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0]->SpawnLevel, 4);
+    EXPECT_EQ(drops[0]->destroyRespawnDelay, 3.0f);
+
+    Engine::Ref<TestCharacter> picker = SpawnCharacter("picker");
+    Korvane::UITextKeys message = Korvane::UITextKeys::NONE;
+    ASSERT_TRUE(drops[0]->ProceedPickingUpAtServer(*picker, message));
+    EXPECT_EQ(picker->rewardedCurrencies, std::vector<int32_t>{5});
+    StepSeconds(2.8);
+    EXPECT_TRUE(RewardDrops().empty()) << "gone at once (destroy delay 0), back only after the respawn delay";
+    StepSeconds(0.4);
+    drops = RewardDrops();
+    ASSERT_EQ(drops.size(), 1u) << "the area replaces the picked-up drop";
+    EXPECT_EQ(drops[0]->SpawnLevel, 4) << "at the level of the drop it replaces";
+    EXPECT_FALSE(drops[0]->IsPickedUp());
 }
 
 TEST_F(SpawnAreaTest, AHarvestableWaitsUntilNothingIsNear)

@@ -7,6 +7,7 @@
 #include "game/entities/entity_info.h"
 #include "game/entities/monster/monster_character_entity.h"
 #include "game/entities/player/player_character_entity.h"
+#include "game/rules/reward.h"
 #include "game/world/activatable_objects.h"
 #include "game/world/safe_area.h"
 
@@ -302,6 +303,29 @@ TEST_F(WorldObjectsTest, RewardDropLooksTitlesAndCurrencyChecks)
     drop->Multiplier = 3;
     EXPECT_TRUE(drop->ProceedPickingUpAtServer(*picker, message));
     EXPECT_EQ(picker->rewardedCurrencies, std::vector<int32_t>{12345}) << "the raw amount is reported";
+}
+
+TEST_F(WorldObjectsTest, ARewardSaysWhatItLacks)
+{
+    auto coupons = Engine::DataAsset::Create<Korvane::Currency>("coupons");
+    struct Case {
+        Korvane::Reward reward;
+        bool noExp, noSoft, noCurrencies, noRewards;
+    };
+    const std::vector<Case> cases{
+        {{0, 0, {}}, true, true, true, true},
+        {{-3, -1, {}}, true, true, true, true},
+        {{1, 0, {}}, false, true, true, false},
+        {{0, 5, {}}, true, false, true, false},
+        {{0, 0, {Korvane::CurrencyAmount{coupons, 0}}}, true, true, false, false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(c.reward.NoExp(), c.noExp) << i;
+        EXPECT_EQ(c.reward.NoSoftCurrency(), c.noSoft) << i;
+        EXPECT_EQ(c.reward.NoCurrencies(), c.noCurrencies) << i;
+        EXPECT_EQ(c.reward.NoRewards(), c.noRewards) << i;
+    }
 }
 
 }  // namespace world_objects_test
