@@ -19,6 +19,7 @@
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/device/data_folder.h"
+#include "engine/net/network_identity.h"
 #include "engine/scene/find_objects.h"
 
 namespace Korvane {
@@ -36,17 +37,21 @@ void PlaceSavedBuildings(const std::vector<BuildingSaveData>& saved)
             sceneBuildings.insert_or_assign(building->Id(), building);
     Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
     for (const BuildingSaveData& record : saved) {
-        auto found = sceneBuildings.find(record.Id());
+        auto found = record.IsSceneObject() ? sceneBuildings.find(record.Id()) : sceneBuildings.end();
         if (found == sceneBuildings.end()) {
             if (manager)
-                manager->CreateBuildingEntity(record, false);
+                manager->CreateBuildingEntity(record, true);
             continue;
         }
         Engine::Ref<BuildingEntity> building = found->second;
         sceneBuildings.erase(found);
         building->SetCurrentHp(record.CurrentHp());
         if (record.CurrentHp() <= 0) {
-            building->Destroy();
+            // It went down in an earlier game: it is only taken away, without dropping its loot or playing its
+            // destruction again.
+            const Engine::Ref<Engine::NetworkIdentity> identity = building->Identity();
+            if (manager && identity)
+                manager->NetworkDestroy(*identity);
             if (registry)
                 registry->AddBuilding(record.Id(), Engine::MakeShared<SavedBuildingRecord>(record));
             continue;

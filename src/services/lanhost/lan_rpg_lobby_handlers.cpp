@@ -123,6 +123,8 @@ bool LanRpgClientLobbyHandlers::RequestCreateCharacter(const RequestCreateCharac
 bool LanRpgClientLobbyHandlers::RequestDeleteCharacter(const RequestDeleteCharacterMessage& data,
                                                        Engine::ResponseHandler<ResponseDeleteCharacterMessage> callback)
 {
+    // A save of this character still on its way to the disk would bring the file back after the deletion.
+    _manager->SaveSystem().WaitForWrites();
     PlayerCharacterDataExtensions::DeletePersistentCharacterData(data.characterId);
     // The selection must go with its file, or the next save writes the deleted character again.
     if (_manager->selectedCharacter && !data.characterId.empty() &&

@@ -93,6 +93,9 @@ public:
     /// character, and follows the host's map once EnterGame is called.
     bool IsChoosingCharacterToJoin() const { return !_deferredGameScene.empty(); }
     const std::string& StartMapName() const { return _startMapName; }
+    /// Takes the guild and party ids from the groups the host holds that list the character, else clears them: groups
+    /// are not saved and their ids start again at 1, so a saved id names a stranger's group or none.
+    void ApplyGroupIds(IPlayerCharacterData& character) const;
 
 protected:
     void Awake() override;
@@ -122,7 +125,6 @@ private:
     /// Whether a character id is taken by another connection's registered or pending character.
     bool IsCharacterOfAnotherConnection(const std::string& characterId, Engine::ConnectionId connectionId) const;
     bool HasCharacterOrPending(Engine::ConnectionId connectionId) const;
-    void ApplyGroupIds(BasePlayerCharacterEntity& entity) const;
     void SummonAgain(BasePlayerCharacterEntity& entity, std::vector<CharacterBuff>& summonBuffs);
 
     Engine::Ref<Engine::LanDiscoveryComponent> _cacheDiscovery;

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/character/character_summon.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/player_character_operations.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/monster/base_monster_character_entity.h"
@@ -141,17 +142,23 @@ void LanRpgNetworkManager::SummonAgain(BasePlayerCharacterEntity& entity, std::v
     }
 }
 
-void LanRpgNetworkManager::ApplyGroupIds(BasePlayerCharacterEntity& entity) const
+void LanRpgNetworkManager::ApplyGroupIds(IPlayerCharacterData& character) const
 {
     using lan_rpg_network_manager_spawn_cpp::GroupListing;
-    // Groups are not saved and their ids start again at 1: a saved id would name a stranger's group or none.
     const std::shared_ptr<GuildData> guild =
-        ServerGuildHandlers ? GroupListing(ServerGuildHandlers->GetGuilds(), entity.Id()) : nullptr;
-    entity.SetGuildId(guild ? guild->id : 0);
-    entity.SetGuildRole(guild ? guild->GetMemberRole(entity.Id()) : 0);
+        ServerGuildHandlers ? GroupListing(ServerGuildHandlers->GetGuilds(), character.Id()) : nullptr;
+    if (guild) {
+        character.SetGuildId(guild->id);
+        character.SetGuildRole(guild->GetMemberRole(character.Id()));
+    } else {
+        PlayerCharacterDataExtensions::ClearGuild(character);
+    }
     const std::shared_ptr<PartyData> party =
-        ServerPartyHandlers ? GroupListing(ServerPartyHandlers->GetParties(), entity.Id()) : nullptr;
-    entity.SetPartyId(party ? party->id : 0);
+        ServerPartyHandlers ? GroupListing(ServerPartyHandlers->GetParties(), character.Id()) : nullptr;
+    if (party)
+        character.SetPartyId(party->id);
+    else
+        PlayerCharacterDataExtensions::ClearParty(character);
 }
 
 void LanRpgNetworkManager::WarpCharacter(BasePlayerCharacterEntity& playerCharacterEntity, const std::string& mapName,
@@ -200,7 +207,7 @@ void LanRpgNetworkManager::WarpCharacter(BasePlayerCharacterEntity& playerCharac
         },
         false, false);
     // The player storage goes with the character: the next map reloads it from the file.
-    if (selectedCharacter)
+    if (host && selectedCharacter && selectedCharacter->Id() == host->Id())
         saveSystem.SavePlayerStorage(*selectedCharacter, selectedCharacterStorageItems);
     saveSystem.OnSceneChanging();
     for (Engine::ConnectionId connectionId : ConnectionIds())

@@ -32,6 +32,7 @@ Engine::Task<> SwapLobbyCharacter(Engine::Ref<LanRpgNetworkManager> manager, Eng
     co_await manager->DespawnLobbyPlayerCharacter(connectionId);
     if (!manager)
         co_return;
+    manager->ApplyGroupIds(*character);
     co_await manager->SpawnLobbyPlayerCharacter(connectionId, character);
     if (!manager)
         co_return;
@@ -86,10 +87,9 @@ void LanRpgServerLobbyMessageHandlers::HandleRequestSelectCharacter(
         result(Engine::ResponseCode::Error, Keyed<ResponseSelectCharacterMessage>(UITextKeys::UI_ERROR_INVALID_DATA));
         return;
     }
+    // Outside the lobby nothing is kept: the guest's ready report brings the character and its player storage, and
+    // is checked against every registered and pending character there.
     if (!_manager->IsLobby()) {
-        if (_manager->ServerStorageHandlers)
-            _manager->ServerStorageHandlers->SetStorageItems(StorageId(StorageType::Player, character->Id()),
-                                                             std::move(storageItems));
         result(Engine::ResponseCode::Success, Keyed<ResponseSelectCharacterMessage>(UITextKeys::NONE));
         return;
     }

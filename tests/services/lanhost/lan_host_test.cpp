@@ -2,6 +2,7 @@
 
 #include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/storage_ids.h"
 #include "game/rules/guild_data.h"
 #include "game/rules/party_data.h"
 #include "support/logged_errors.h"
@@ -271,8 +272,10 @@ TEST_F(LanGameTest, AGuestThatComesWhileTheHostPlaysChoosesInTheLobbyAndThenFoll
         StepFrame();
     EXPECT_EQ(SpawnedPlayers(), 1u);
     EXPECT_TRUE(guest->IsClientConnected());
-    // Its choice is taken (with its player storage); then it follows the host's map.
+    // Its choice is taken, but nothing is kept on the host until its ready report; then it follows the host's map.
     Select(*guest, "guest1");
+    EXPECT_FALSE(host->ServerStorageHandlers->GetAllStorageItems().contains(
+        Korvane::StorageId(Korvane::StorageType::Player, "guest1")));
     Answer<Korvane::ResponseEnterGameMessage> guestEnters;
     ASSERT_TRUE(guest->ClientLobbyHandlers->RequestEnterGame({}, guestEnters.Callback()));
     ASSERT_TRUE(Answered(guestEnters));
@@ -404,9 +407,13 @@ TEST_F(LanGameTest, ASelectionReplacesTheConnectionsLobbyCharacter)
     SaveCharacter("guest2", "field", {2, 0, 2});
     StartBoth();
     ASSERT_TRUE(host->IsLobby());
-    const auto lobbyCharacterOf = [&](Engine::ConnectionId connectionId) {
+    const auto lobbyCharacter = [&](Engine::ConnectionId connectionId) {
         Engine::Ref<Korvane::IPlayerCharacterData> character;
         host->ServerUserHandlers->TryGetPlayerCharacter(connectionId, character);
+        return character;
+    };
+    const auto lobbyCharacterOf = [&](Engine::ConnectionId connectionId) {
+        const auto character = lobbyCharacter(connectionId);
         return character ? character->Id() : std::string();
     };
     Select(*guest, "guest1");
@@ -415,6 +422,27 @@ TEST_F(LanGameTest, ASelectionReplacesTheConnectionsLobbyCharacter)
     Select(*guest, "guest2");
     ASSERT_TRUE(StepUntil([&] { return SpawnedPlayers() == 1u; }));
     EXPECT_EQ(lobbyCharacterOf(GuestConnection()), "guest2");
+
+    // A character that names groups of an earlier session, which nobody here holds, comes without them.
+    Korvane::PlayerCharacterData grouped;
+    Korvane::PlayerCharacterDataExtensions::CloneTo(*guest->selectedCharacter, grouped);
+    grouped.SetGuildId(3);
+    grouped.SetGuildRole(2);
+    grouped.SetPartyId(5);
+    Answer<Korvane::ResponseSelectCharacterMessage> answer;
+    ASSERT_TRUE(
+        (guest->ClientSendRequest<Korvane::RequestSelectCharacterMessage, Korvane::ResponseSelectCharacterMessage>(
+            190, {"guest2"}, answer.Callback(), 30000, [&](Engine::BinaryWriter& writer) {
+                Korvane::PlayerCharacterDataExtensions::SerializeCharacterData(grouped, writer);
+                writer.PutInt(0);
+            })));
+    ASSERT_TRUE(Answered(answer));
+    ASSERT_EQ(answer.code, Engine::ResponseCode::Success);
+    const auto character = lobbyCharacter(GuestConnection());
+    ASSERT_TRUE(character);
+    EXPECT_EQ(character->GuildId(), 0);
+    EXPECT_EQ(character->GuildRole(), 0);
+    EXPECT_EQ(character->PartyId(), 0);
 }
 
 }  // namespace lan_host_test

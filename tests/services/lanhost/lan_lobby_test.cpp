@@ -2,6 +2,7 @@
 
 #include "services/lanhost/lan_rpg_user_content_handlers.h"
 
+#include "game/character/player_character_data_extensions.h"
 #include "game/character/storage_ids.h"
 #include "game/character/unlockable_content.h"
 #include "game/data/player_cosmetics.h"
@@ -103,6 +104,12 @@ TEST_F(LanLobbyTest, SelectingAndDeletingKeepTheSelectionTrue)
 
     // Deleting another character keeps the selection; deleting the selected one ends it with its storage list.
     manager->selectedCharacterStorageItems.resize(2);
+    // A save of the character that has not reached the disk yet must not bring its file back after the deletion.
+    Korvane::PlayerCharacterData late;
+    Korvane::PlayerCharacterDataExtensions::CloneTo(*manager->selectedCharacter, late);
+    late.SetLevel(late.Level() + 1);
+    SaveSystem().BeginSaveSet();
+    SaveSystem().SaveCharacter(late);
     for (const char* id : {"keep1", "gone1"}) {
         Answer<Korvane::ResponseDeleteCharacterMessage> deleted;
         ASSERT_TRUE(lobby->RequestDeleteCharacter({id, ""}, deleted.Callback()));
@@ -110,6 +117,7 @@ TEST_F(LanLobbyTest, SelectingAndDeletingKeepTheSelectionTrue)
         EXPECT_EQ(deleted.code, Engine::ResponseCode::Success);
         EXPECT_EQ(static_cast<bool>(manager->selectedCharacter), std::string(id) == "keep1");
     }
+    SaveSystem().EndSaveSet();
     EXPECT_TRUE(manager->selectedCharacterStorageItems.empty());
     EXPECT_TRUE(ListedIds().empty());
 }
