@@ -29,6 +29,9 @@ void ScopeEntity::SetAdsOn(bool isOn)
     detail::SetActiveIfDiffers(Optic, !isOn);
     for (const auto& object : OptionalObjectHide)
         detail::SetActiveIfDiffers(object, !isOn);
+    // The weapon's own objects to hide are read from the equipment object above, found once and then kept.
+    if (!_equipmentEntity)
+        _equipmentEntity = GetComponentInParent<BaseEquipmentEntity>(true);
     if (_equipmentEntity)
         for (const auto& object : _equipmentEntity->objectsToHideWhenAttachedScopeOn)
             detail::SetActiveIfDiffers(object, !isOn);
@@ -37,11 +40,10 @@ void ScopeEntity::SetAdsOn(bool isOn)
 void ScopeEntity::OnEnable()
 {
     SetAdsOn(false);
-    if (_equipmentEntity)
-        return;
-    _equipmentEntity = GetComponentInParent<BaseEquipmentEntity>(true);
+    if (!_equipmentEntity)
+        _equipmentEntity = GetComponentInParent<BaseEquipmentEntity>(true);
     if (!_equipmentEntity) {
-        Engine::Log::Warning("models", "EquipmentEntity not found in parent hierarchy.");
+        Engine::Log::Error("models", "EquipmentEntity not found in parent hierarchy.");
         return;
     }
     _equipmentEntity->scopeEntity = *this;
