@@ -92,9 +92,10 @@ std::string_view InputScriptHelp();
 /// can be clicked (or a playing character is there) and counts their seconds from then, and one not met in a minute
 /// is logged as an error and quits. An aim turns the view by relative mouse motion, as a player's hand would, until
 /// the centre of the screen is on its target, a monster that nothing hides from the camera where there is one, and
-/// the one the last aim took while it lives (a minute at most, else an error and quit); an await-near holds the later
-/// steps until the playing character is that close to its target (a minute at most). Without `readsDevices` (headless)
-/// the device steps are skipped with a warning. Pitfall: call StopInputScript before the frame loop is torn down.
+/// the one the last aim took while it lives unless another has come within 5 m while it stands twice as far (a minute
+/// at most, else an error and quit); an await-near holds the later steps until the playing character is that close to
+/// its target (a minute at most). Without `readsDevices` (headless) the device steps are skipped with a warning.
+/// Pitfall: call StopInputScript before the frame loop is torn down.
 void PlayInputScript(std::vector<InputStep> steps, bool readsDevices);
 void StopInputScript();
 

@@ -451,6 +451,18 @@ private:
         // The aim keeps to the target it chose while that is there, as the view swinging round may hide it or
         // bring a nearer one into sight; the turn learnt so far holds only for the same target.
         std::optional<glm::vec3> target = TargetPoint(aim.target);
+        if (target && !aim.reconsidered) {
+            // ...but turns to one that has come within arm's reach while the kept one stands twice as far off.
+            aim.reconsidered = true;
+            const glm::vec3 at = character->GetTransform().Position();
+            const std::optional<ScriptTarget> nearer = NearestTarget(aim.step.text, at, camera->Position());
+            if (nearer && nearer->entity != aim.target && glm::distance(nearer->at, at) < NearReach &&
+                glm::distance(*target, at) > 2.0f * glm::distance(nearer->at, at)) {
+                aim.target = nearer->entity;
+                aim.moved = false;
+                target = nearer->at;
+            }
+        }
         if (!target) {
             const std::optional<ScriptTarget> chosen =
                 NearestTarget(aim.step.text, character->GetTransform().Position(), camera->Position());
@@ -668,9 +680,11 @@ private:
         glm::vec3 lastForward{0.0f};
         int settling = 0;  ///< Frames left for the view to come to rest after a move.
         bool moved = false;
-        bool learnt = false;  ///< A move has shown how far a pixel turns the view.
+        bool learnt = false;        ///< A move has shown how far a pixel turns the view.
+        bool reconsidered = false;  ///< A kept target was weighed against a nearer one.
         std::string lastProblem = "none is there";
     };
+    static constexpr float NearReach = 5.0f;  ///< Metres within which a nearer target draws a kept aim away.
     struct NearState {
         InputStep step;
         double since = 0.0;

@@ -20,10 +20,10 @@ NEAR_LOOT = re.compile(r"wait to be near a loot is met \((?P<metres>[\d.]+) m\)"
 ATTEMPTS = 2
 
 
-def fight(shots=45):
+def fight(shots=30):
     """A few steps towards the nearest zombie, turning to it again before each; then each shot is aimed anew at the
     zombie the last aim took while it stands (else the nearest in sight), as a player keeps on the one that comes. An
-    empty magazine is reloaded by the game; the pistol starts with 45 rounds."""
+    empty magazine is reloaded by the game; the survivor starts with 60 rounds, and a walker falls to three or four."""
     lines = []
     for _ in range(2):
         lines += ["0 aim monster", "0 key-down w", "1.0 key-up w"]

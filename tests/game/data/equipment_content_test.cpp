@@ -49,7 +49,7 @@ TEST_F(EquipmentContentTest, TheFirearmsTakeTheirTypesAmmunitionAndSight)
 
     EXPECT_EQ(pistol->WeaponType()->WeaponDeclaringType(), WeaponDeclaringType::Type1);
     EXPECT_EQ(pistol->FireSpreadRange(), glm::vec2(0.6f, 0.6f));
-    EXPECT_EQ(pistol->DamageAmount().amount.GetAmount(1).min, 14);
+    EXPECT_EQ(pistol->DamageAmount().amount.GetAmount(1).min, 18);
     EXPECT_TRUE(pistol->ReloadRestriction().restrictedWhileCrawlMoving) << "kept from the defaults";
 }
 

@@ -317,6 +317,27 @@ TEST_F(AttackTest, AWallOnAnObstacleLayerStopsTheShot)
     EXPECT_EQ(target->CurrentHp(), 990) << "a wall outside the obstacle layers lets the shot through";
 }
 
+TEST_F(AttackTest, ATargetPressedAgainstTheMuzzleIsHitAndOneBehindTheShooterIsNot)
+{
+    // The body box reaches from 0.1 to 0.5 ahead: the shot leaves from inside it.
+    Place(0.3f);
+    Korvane::AimPosition aim;
+    aim.type = Korvane::AimPositionType::Direction;
+    aim.position = {0, BodyHeight, 0.3f};
+    aim.direction = {0, 0, 1};
+    shooter->SetAimPosition(aim);
+    Shoot();
+    EXPECT_EQ(target->CurrentHp(), 990);
+
+    // Turned about, the muzzle past the body on the other side: the search starts no further back than the body.
+    aim.position = {0, BodyHeight, -0.6f};
+    aim.direction = {0, 0, -1};
+    shooter->SetAimPosition(aim);
+    Shoot();
+    EXPECT_EQ(target->CurrentHp(), 990);
+    EXPECT_EQ(Ammo(), 1);
+}
+
 TEST_F(AttackTest, AmmunitionAndReloadingAgreeOnTheGuest)
 {
     entity_test_support::LocalManager* guest = Join();

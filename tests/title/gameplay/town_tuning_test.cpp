@@ -45,8 +45,8 @@ protected:
         EngineTest::TearDown();
     }
 
-    /// Rifle rounds of a level-1 rifle that kill the monster at the level, every round rolling `roll` damage.
-    int RoundsToKill(const char* monsterPath, std::int32_t level, float roll)
+    /// Rounds of the level-1 weapon that kill the monster at the level, every round rolling `roll` damage.
+    int RoundsToKill(const Korvane::WeaponItem& weapon, const char* monsterPath, std::int32_t level, float roll)
     {
         const Engine::Ref<Korvane::MonsterCharacter> monster = catalog->Load<Korvane::MonsterCharacter>(monsterPath);
         EXPECT_TRUE(monster) << monsterPath;
@@ -54,7 +54,7 @@ protected:
             return 0;
         const float damage = rule->GetDamageReducedByResistance(monster->GetCharacterResistances(level),
                                                                 monster->GetCharacterArmors(level), roll,
-                                                                rifle->damageAmount.damageElement.Get());
+                                                                weapon.damageAmount.damageElement.Get());
         const auto perRound = static_cast<float>(std::floor(damage));
         EXPECT_GT(perRound, 0);
         return static_cast<int>(std::ceil(monster->GetCharacterStats(level).hp / perRound));
@@ -97,29 +97,40 @@ TEST_F(TownTuningTest, ANewSurvivorLastsAboutTenMinutesBeforeHungerAndTheStartin
     EXPECT_GE(water / rule->waterDecreasePerSeconds, 10 * 60.0f);
 }
 
-TEST_F(TownTuningTest, WalkersTakeFourToSixRoundsRunnersFewerAndTheBruteAboutThreeMagazines)
+TEST_F(TownTuningTest, TheStartingPistolDropsAWalkerInAFewRoundsAndTheRifleTheBruteInAboutThreeMagazines)
 {
-    const Korvane::MinMaxFloat roll = rifle->damageAmount.amount.GetAmount(1);
-    const float average = (roll.min + roll.max) / 2;
+    const auto pistol = catalog->Load<Korvane::WeaponItem>("data/weapons/service_pistol.json");
+    ASSERT_TRUE(pistol);
     struct Case {
+        const Korvane::WeaponItem* weapon;
         const char* monster;
         std::int32_t level;
         int fewest, most;
     };
     // The town's spawn areas make walkers of level 1 and 2, runners of level 2 and the brute at level 10.
     const Case cases[] = {
-        {"data/monsters/walker.json", 1, 4, 6},
-        {"data/monsters/walker.json", 2, 4, 6},
-        {"data/monsters/runner.json", 2, 3, 4},
-        {"data/monsters/brute.json", 10, 80, 100},
+        {pistol.Get(), "data/monsters/walker.json", 1, 3, 4}, {pistol.Get(), "data/monsters/walker.json", 2, 3, 4},
+        {pistol.Get(), "data/monsters/runner.json", 2, 3, 3}, {rifle.Get(), "data/monsters/walker.json", 2, 2, 3},
+        {rifle.Get(), "data/monsters/runner.json", 2, 2, 3},  {rifle.Get(), "data/monsters/brute.json", 10, 80, 100},
     };
     for (const Case& c : cases) {
-        const int rounds = RoundsToKill(c.monster, c.level, average);
-        EXPECT_GE(rounds, c.fewest) << c.monster << " at level " << c.level;
-        EXPECT_LE(rounds, c.most) << c.monster << " at level " << c.level;
+        const Korvane::MinMaxFloat roll = c.weapon->damageAmount.amount.GetAmount(1);
+        const int rounds = RoundsToKill(*c.weapon, c.monster, c.level, (roll.min + roll.max) / 2);
+        EXPECT_GE(rounds, c.fewest) << c.monster << " at level " << c.level << " by " << c.weapon->Name();
+        EXPECT_LE(rounds, c.most) << c.monster << " at level " << c.level << " by " << c.weapon->Name();
     }
-    // Even on the worst rolls a walker needs no more than seven.
-    EXPECT_LE(RoundsToKill("data/monsters/walker.json", 2, roll.min), 7);
+    // On the worst rolls a level-2 walker still falls to a third of the pistol's magazine, and what a new survivor
+    // carries (magazine and bag) is enough for a dozen of them.
+    const int worst =
+        RoundsToKill(*pistol, "data/monsters/walker.json", 2, pistol->damageAmount.amount.GetAmount(1).min);
+    EXPECT_LE(worst, pistol->ammoCapacity / 3);
+    const auto survivor = catalog->Load<Korvane::PlayerCharacter>("data/characters/survivor.json");
+    ASSERT_TRUE(survivor);
+    std::int32_t rounds = pistol->ammoCapacity;
+    for (const Korvane::ItemAmount& start : survivor->StartItems())
+        if (start.item && start.item->Name().find("rounds_9mm") != std::string::npos)
+            rounds += start.amount;
+    EXPECT_GE(rounds / worst, 12);
     EXPECT_EQ(rifle->ammoCapacity, 30) << "the brute's figure counts magazines of thirty";
 }
 

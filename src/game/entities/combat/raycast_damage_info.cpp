@@ -99,8 +99,12 @@ RaycastDamageInfo::Shot RaycastDamageInfo::CastShot(
         return shot;
     const bool collectsImpacts = roles.isClient && static_cast<bool>(impactEffects);
     IPhysicFunctions& physics = *attacker.AttackPhysicFunctions;
-    const int hitCount = physics.Raycast(pose.position, pose.direction, missileDistance,
-                                         AttackerRolesUtils::DamageEntityHitLayerMask(), TriggerInteraction::Collide);
+    // A ray that starts inside a collider does not meet it, and the muzzle is inside a target pressed against the
+    // shooter: the search starts back at the shooter's body, where only hit boxes count until the muzzle is passed.
+    const float backOff = std::max(0.0f, glm::dot(pose.position - attacker.GetTransform().Position(), pose.direction));
+    const int hitCount =
+        physics.Raycast(pose.position - pose.direction * backOff, pose.direction, missileDistance + backOff,
+                        AttackerRolesUtils::DamageEntityHitLayerMask(), TriggerInteraction::Collide);
     if (hitCount <= 0)
         return shot;
 
@@ -118,6 +122,8 @@ RaycastDamageInfo::Shot RaycastDamageInfo::CastShot(
         const Engine::Vec3 point = physics.GetRaycastPoint(i);
         Engine::Ref<DamageableHitBox> hitBox = object->GetComponent<DamageableHitBox>();
         Engine::Ref<DamageableEntity> hitEntity = hitBox ? hitBox->DamageableEntity() : nullptr;
+        if (physics.GetRaycastDistance(i) < backOff && !(hitBox && hitEntity))
+            continue;
         if (hitBox && hitEntity && !AttackerRolesUtils::IsOnSamePeer(attacker, *hitEntity))
             continue;
         if (hitBox && hitEntity) {
@@ -149,7 +155,7 @@ RaycastDamageInfo::Shot RaycastDamageInfo::CastShot(
             --pierceRemaining;
             continue;
         }
-        stopDistance = std::max(stopDistance, physics.GetRaycastDistance(i));
+        stopDistance = std::max(stopDistance, std::max(0.0f, physics.GetRaycastDistance(i) - backOff));
         stopped = true;
         break;
     }
