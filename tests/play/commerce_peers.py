@@ -152,7 +152,9 @@ class CommerceBetweenPeers(Scenario):
         bags = {peer.name: bag(trade_state(peer)) for peer in (host, guest)}
         self.assertTrue(host.ask(f"move {OUTSKIRTS_PORTAL[0] - 1} {OUTSKIRTS_PORTAL[1]}")["ok"])
         for peer in (host, guest):
-            back = peer.watch(lambda r: r["map"] == "abandoned_town" and r["self"], timeout=90, interval=0.5)
+            # Until the character of the new map is there: the one left in the outskirts may still be reported.
+            back = peer.watch(lambda r: r["map"] == "abandoned_town" and r["self"]
+                              and flat(r["self"]["position"], OUTSKIRTS_PORTAL) > 20.0, timeout=90, interval=0.5)
             self.assertIsNotNone(back, f"{peer.name} did not warp back:\n{self.transcript(peer)}")
             self.assertEqual(back["map"], "abandoned_town", f"{peer.name} did not warp back:\n{self.transcript(peer)}")
             self.assertEqual(bag(trade_state(peer)), bags[peer.name], f"{peer.name}'s bag changed in the warp back")
@@ -160,7 +162,8 @@ class CommerceBetweenPeers(Scenario):
         # The guest comes back at one of the town's spawn points; they meet round the corner again.
         self.walk(host, ROAD_CORNER, within=1.5)
         self.walk(guest, (33.0, -12.0), within=1.5)
-        self.walk(host, (34.5, -11.5), within=1.5)
+        beside = trade_state(host)["position"]
+        self.walk(guest, (beside[0] - 1.0, beside[-1] - 0.6), within=0.6)
         self.assertIsNone(self.host.process.poll(), "the host ended on loading the town again")
 
     def duel(self):
