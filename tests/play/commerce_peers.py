@@ -12,6 +12,8 @@ CAR_STAND = (14.0, -11.5)  # beside the old car, south of the camp
 DRIVE_TO = (26.0, -14.0)
 ROAD_CORNER = (37.0, -9.5)
 TOWN_PORTAL = (40.0, -4.0)
+OUTSKIRTS_PORTAL = (-64.0, 30.0)
+TOWN_ARRIVAL = (38.0, -4.0)
 DUEL_GROUND = (-46.0, 22.0)
 SAFE_AREA = (-60.0, 30.0)
 
@@ -144,9 +146,25 @@ class CommerceBetweenPeers(Scenario):
             self.assertEqual(there["map"], "town_outskirts", f"{peer.name} did not warp:\n{self.transcript(peer)}")
             self.assertEqual(bag(trade_state(peer)), bags[peer.name], f"{peer.name}'s bag changed in the warp")
         self.duel()
-        # TODO(engine/navigation): back through the outskirts' portal; the host's second load of the town crashes
-        # about every other time in the nav mesh query of its monster spawning (closestPointOnPoly under
-        # MonsterSpawnArea::SpawnInternal), so the return is left out until that is mended.
+
+        # Back through the outskirts' portal, west of the gas station: the host loads the town a second time, with
+        # its zombies spawned anew, and arrives by the road; both keep their bags as they were.
+        bags = {peer.name: bag(trade_state(peer)) for peer in (host, guest)}
+        self.assertTrue(host.ask(f"move {OUTSKIRTS_PORTAL[0] - 1} {OUTSKIRTS_PORTAL[1]}")["ok"])
+        for peer in (host, guest):
+            # Until the character of the new map is there: the one left in the outskirts may still be reported.
+            back = peer.watch(lambda r: r["map"] == "abandoned_town" and r["self"]
+                              and flat(r["self"]["position"], OUTSKIRTS_PORTAL) > 20.0, timeout=90, interval=0.5)
+            self.assertIsNotNone(back, f"{peer.name} did not warp back:\n{self.transcript(peer)}")
+            self.assertEqual(back["map"], "abandoned_town", f"{peer.name} did not warp back:\n{self.transcript(peer)}")
+            self.assertEqual(bag(trade_state(peer)), bags[peer.name], f"{peer.name}'s bag changed in the warp back")
+        self.assertLess(flat(trade_state(host)["position"], TOWN_ARRIVAL), 4.0, "the host is not by the road")
+        # The guest comes back at one of the town's spawn points; they meet round the corner again.
+        self.walk(host, ROAD_CORNER, within=1.5)
+        self.walk(guest, (33.0, -12.0), within=1.5)
+        beside = trade_state(host)["position"]
+        self.walk(guest, (beside[0] - 1.0, beside[-1] - 0.6), within=0.6)
+        self.assertIsNone(self.host.process.poll(), "the host ended on loading the town again")
 
     def duel(self):
         host, guest = self.host, self.guest

@@ -69,13 +69,18 @@ void SceneServiceList::RunAll()
         if (Object* object = service.Get())
             Dispose(*object);
     }
-    // A pass may unload a scene (and so dispose its service): walk a copy, skipping what died meanwhile.
+    // A pass may unload a scene (and so dispose its service): walk a copy, skipping what died meanwhile. A pass may
+    // even unload the scene of the service that runs it (a trigger that takes the player to another map fires inside
+    // the physics step): the pin keeps that service's memory until its pass has returned.
     _running.clear();
     for (const Entry& entry : _entries)
         _running.push_back(entry.service);
-    for (const Ref<Object>& service : _running)
-        if (Object* object = service.Get())
+    for (const Ref<Object>& service : _running) {
+        if (Object* object = service.Get()) {
+            const Pin running(*object);
             _run(*object);
+        }
+    }
     _running.clear();
 }
 

@@ -14,7 +14,9 @@ class Scene;
 /// One service of a kind (the physics or the navigation of a scene) for each scene that needs one: made on first
 /// use, disposed when its scene unloads or the process resets, and run once in each pass of one frame-loop phase, in
 /// the order they were made. The list owns the services; what Of and Find return must not be kept.
-/// Pitfall: the frame loop and the scene events are hooked on the first Of, and unhooked by Reset.
+/// Pitfall: the frame loop and the scene events are hooked on the first Of, and unhooked by Reset. A pass that unloads
+/// its own service's scene (a contact callback inside the physics step that changes the map) disposes that service at
+/// once, but its memory stays until the pass returns.
 class SceneServiceList final : public Object {
 public:
     using Make = std::function<Object&(Scene&)>;

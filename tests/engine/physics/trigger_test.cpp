@@ -1,7 +1,12 @@
 #include "engine/base/time.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "physics_fixture.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace Engine::Testing {
 namespace {
@@ -176,6 +181,56 @@ TEST_F(TriggerPairTest, PairsOfObjectsWhoseClassesUseNoCallbackAreDroppedOnceTha
     second.AddComponent<Mover>();
     Frames(80, 0.02);
     EXPECT_EQ(listener.exits, 1);
+}
+
+/// A portal: whoever enters it is taken to the scene it names, its own scene going at once, inside the physics step.
+class Portal : public Component {
+public:
+    std::string to;
+    static int& Taken()
+    {
+        static int taken = 0;
+        return taken;
+    }
+
+protected:
+    void OnTriggerEnter(Collider&) override
+    {
+        ++Taken();
+        SceneManager::LoadScene(to);
+    }
+};
+
+TEST_F(PhysicsTest, ATriggerThatChangesTheSceneEndsTheStepOfTheSceneThatWent)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("dravel-portal-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder / "scenes");
+    std::ofstream(folder / "scenes/outskirts.json")
+        << R"({"objects": [{"name": "Ground", "components": [{"$type": "Engine.BoxCollider", "size": [20, 1, 20]}]}]})";
+    SceneManager::SetContentDirectory(folder.string());
+    Portal::Taken() = 0;
+
+    // Two portals side by side that the walker enters in the same step, with more pairs reported after them.
+    for (float x : {-0.5f, 0.5f}) {
+        BoxCollider& gate = Box("portal", Vec3(x, 0.0f, 0.0f), Vec3(1.0f, 2.0f, 1.0f));
+        gate.SetIsTrigger(true);
+        gate.Owner().AddComponent<Portal>().to = "outskirts";
+    }
+    for (int i = 0; i < 4; ++i)
+        Box("crate", Vec3(0.0f, 0.0f, 0.2f * static_cast<float>(i)), Vec3(0.5f)).SetIsTrigger(true);
+    SceneObject& walker = CreateObject("walker");
+    walker.GetTransform().SetPosition(Vec3(0.0f, 0.0f, 0.0f));
+    walker.AddComponent<SphereCollider>().SetRadius(0.4f);
+    walker.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Frames(3, 1.0 / 50.0);
+
+    EXPECT_EQ(Portal::Taken(), 1) << "the second portal went with the scene before its report";
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "outskirts");
+    Frames(3, 1.0 / 50.0);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

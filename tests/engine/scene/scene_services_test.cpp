@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,86 @@ TEST_F(SceneTest, SceneServicesAreMadeOncePerSceneRunEachFrameAndGoWithTheirScen
     ServiceRuns().clear();
     StepFrame();
     EXPECT_TRUE(ServiceRuns().empty());
+}
+
+/// A service whose pass takes the game to another scene, as a trigger that leads to another map does inside the physics
+/// step: its own scene goes, and the service with it, while the pass still runs on it.
+class LeavingService final : public Object {
+public:
+    explicit LeavingService(Scene&) { ++Living(); }
+    ~LeavingService() override { --Living(); }
+    static int& Living()
+    {
+        static int living = 0;
+        return living;
+    }
+    std::string next;
+    int steps = 0;
+};
+
+/// What the pass saw after it left; kept outside the service, which is gone by the time the test reads it.
+struct LeavingRecord {
+    bool alive = true;
+    int living = -1;
+    int steps = 0;
+};
+
+LeavingRecord& Left()
+{
+    static LeavingRecord record;
+    return record;
+}
+
+void RunLeavingService(LeavingService& service)
+{
+    if (service.next.empty())
+        return;
+    SceneManager::LoadScene(std::exchange(service.next, std::string()));
+    // The service was disposed inside that call; the rest of the pass still works on its members.
+    for (int i = 0; i < 3; ++i)
+        service.steps += 1;
+    Left() = {service.IsAlive(), LeavingService::Living(), service.steps};
+}
+
+SceneServices<LeavingService>& LeavingServices()
+{
+    static SceneServices<LeavingService>& services =
+        *new SceneServices<LeavingService>(Phase::Animation, &RunLeavingService);
+    return services;
+}
+
+void ResetLeavingServices()
+{
+    LeavingServices().Reset();
+}
+
+const ProcessReset::Registration leavingServicesRegistration{"test leaving services", &ResetLeavingServices};
+
+TEST_F(SceneTest, AServiceWhosePassUnloadsItsOwnSceneIsFreedOnlyWhenThePassReturns)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("dravel-services-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder / "scenes");
+    std::ofstream(folder / "scenes/outskirts.json") << R"({"objects": [{"name": "Road"}]})";
+    SceneManager::SetContentDirectory(folder.string());
+    Left() = {};
+
+    LeavingService& service = LeavingServices().Of(SceneManager::ActiveScene());
+    service.next = "outskirts";
+    Ref<LeavingService> held(service);
+    ASSERT_EQ(LeavingService::Living(), 1);
+    StepFrame();
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "outskirts");
+    EXPECT_FALSE(Left().alive) << "disposed with its scene: every Ref reads null at once";
+    EXPECT_FALSE(held);
+    EXPECT_EQ(Left().living, 1) << "but not freed while its pass still ran on it";
+    EXPECT_EQ(Left().steps, 3);
+    EXPECT_EQ(LeavingService::Living(), 0) << "freed once its pass returned";
+    EXPECT_EQ(LeavingServices().Find(&SceneManager::ActiveScene()), nullptr);
+
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace
