@@ -13,7 +13,7 @@ namespace Engine::Testing {
 namespace {
 
 /// Counts the trigger enters its object receives.
-class EnterCounter : public Component {
+class YardEnterCounter : public Component {
 public:
     int enters = 0;
 
@@ -22,7 +22,7 @@ protected:
 };
 
 /// Moves its object along +x at 4 units/s each fixed step.
-class Walker : public Component {
+class YardWalker : public Component {
 protected:
     void FixedUpdate() override
     {
@@ -85,8 +85,8 @@ TEST_F(AdditivePhysicsTest, ASceneLoadedBesideTheMapSharesItsWorldUntilItUnloads
     walker.GetTransform().SetPosition(Vec3(6.0f, 1.0f, 0.0f));
     walker.AddComponent<SphereCollider>().SetRadius(0.4f);
     walker.AddComponent<Rigidbody>().SetIsKinematic(true);
-    walker.AddComponent<Walker>();
-    EnterCounter& counter = walker.AddComponent<EnterCounter>();
+    walker.AddComponent<YardWalker>();
+    YardEnterCounter& counter = walker.AddComponent<YardEnterCounter>();
     const Ref<PhysicsScene> world(PhysicsScene::Of(map));
 
     Scene& yard = SceneManager::LoadScene("yard", LoadSceneMode::Additive);
