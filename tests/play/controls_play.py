@@ -183,7 +183,55 @@ TOUCH = later(later("""
 """, 10.7, 0.6), 7.6, 1.5), 3.2, 0.6), 2.4, 0.6)
 
 
+# The town's camp (x 0 to 20, z -10 to 4, and a step more for the body) is a safe area, where nobody fires; a new
+# character may start there.
+CAMP = (-0.8, 20.8, -10.8, 4.8)
+WALK_SPEED = 4.5  # m/s, below what a walk reaches once under way
+
+
+def camp_exit(x, z, ux, uz):
+    """How far a walk from (x, z) along (ux, uz) goes before it leaves the camp; 0 outside it."""
+    if not (CAMP[0] < x < CAMP[1] and CAMP[2] < z < CAMP[3]):
+        return 0.0
+    ways = []
+    for p, u, low, high in ((x, ux, CAMP[0], CAMP[1]), (z, uz, CAMP[2], CAMP[3])):
+        if u > 1e-6:
+            ways.append((high - p) / u)
+        elif u < -1e-6:
+            ways.append((low - p) / u)
+    return min(ways)
+
+
+def leave_camp(made, script, touch=False):
+    """The script after the shortest walk out of the camp, for the character as `made` left it (where it stands,
+    facing away from its camera); the script unchanged when it stands outside."""
+    fx, fz = made["x"] - made["cx"], made["z"] - made["cz"]
+    length = math.hypot(fx, fz)
+    fx, fz = fx / length, fz / length
+    # Forward, back, left and right: a key, or where the joystick's finger goes.
+    ways = (("w", fx, fz, 0, 90), ("s", -fx, -fz, 0, -90), ("a", -fz, fx, -90, 0), ("d", fz, -fx, 90, 0))
+    key, _, _, dx, dy = best = min(ways, key=lambda w: camp_exit(made["x"], made["z"], w[1], w[2]))
+    distance = camp_exit(made["x"], made["z"], best[1], best[2])
+    if distance == 0.0:
+        return script
+    walk = distance / WALK_SPEED + 0.5
+    if touch:
+        steps = (f"0.2 finger-down 1 224 308\n0.3 finger-move 1 {224 + dx // 2} {308 + dy // 2}\n"
+                 f"0.4 finger-move 1 {224 + dx} {308 + dy}\n{0.4 + walk:.2f} finger-up 1 {224 + dx} {308 + dy}\n")
+    else:
+        steps = f"0.2 key-down {key}\n{0.2 + walk:.2f} key-up {key}\n"
+    return steps + later(script, 0, walk + 1.2)
+
+
 class ControlsPlay(_scripted.ScriptedPlay):
+    def out_of_camp(self, script, touch=False):
+        """A first start makes the character where the map puts it; the script is then played by the character as
+        saved there, out of the camp first."""
+        log, r = self.play("1.0 report made\n1.2 quit\n", "made")
+        with self.explained(log):
+            self.assertIn("made", r)
+        return leave_camp(r["made"], script, touch)
+
     @staticmethod
     def landed(r):
         """The first of the landing reports that finds the character on the ground, else the last."""
@@ -234,7 +282,7 @@ class ControlsPlay(_scripted.ScriptedPlay):
         return reloaded
 
     def test_keyboard_and_mouse_walk_fire_until_empty_reload_switch_and_are_saved(self):
-        log, r = self.play(KEYBOARD_AND_MOUSE, "keyboard")
+        log, r = self.play(self.out_of_camp(KEYBOARD_AND_MOUSE), "keyboard")
         with self.explained(log):
             self.check_keyboard_and_mouse(r)
 
@@ -280,12 +328,12 @@ class ControlsPlay(_scripted.ScriptedPlay):
         self.assertLess(_scripted.flat_distance(loaded, last), 0.5)
 
     def test_a_gamepad_walks_sprints_crouches_jumps_fires_reloads_and_switches(self):
-        log, r = self.play(GAMEPAD, "gamepad")
+        log, r = self.play(self.out_of_camp(GAMEPAD), "gamepad")
         with self.explained(log):
             self.assert_moves_stances_and_views(r, r["start"]["ammo"])
 
     def test_two_fingers_on_the_on_screen_controls_walk_fire_jump_reload_crouch_and_switch_the_view(self):
-        log, r = self.play(TOUCH, "touch", "--touch-controls")
+        log, r = self.play(self.out_of_camp(TOUCH, touch=True), "touch", "--touch-controls")
         with self.explained(log):
             self.check_touch(r)
 

@@ -23,6 +23,10 @@ HEAD, BODY = 1, 2
 GUNS = ("service_pistol", "pump_shotgun", "hunting_crossbow")
 
 
+# Out of the camp's safe area (x 0 to 20, z -10 to 4), on open ground north of it.
+OUT_OF_CAMP = (12.0, 7.0)
+
+
 def nearest_monster(report):
     me = report["self"]["position"]
     monsters = [c for c in report["characters"] if c["kind"] == "monster" and not c["dead"]]
@@ -30,9 +34,15 @@ def nearest_monster(report):
 
 
 class DamageBetweenPeers(Scenario):
-    def start(self, delay_ms=0):
+    def start(self, delay_ms=0, leave_camp=True):
         self.host, self.guest = _peers.start_pair(self, relay_delay_ms=delay_ms)
         self.assertTrue(self.guest.ask("remember-seeds")["ok"])
+        if leave_camp:
+            # The guest may come in at the town's camp, a safe area where nobody strikes or is struck: it walks out
+            # north first.
+            self.assertTrue(self.guest.watch(lambda r: r["self"], timeout=30), "the guest has no character")
+            self.assertTrue(self.guest.ask(f"move {OUT_OF_CAMP[0]} {OUT_OF_CAMP[1]}")["ok"])
+            self.guest.watch(lambda r: r["self"] and r["self"]["position"][2] > OUT_OF_CAMP[1] - 1.5, timeout=20)
         seen = self.guest.watch(lambda r: r["self"] and any(c["kind"] == "monster" for c in r["characters"]),
                                 timeout=30)
         self.assertTrue(seen and seen["self"], "the guest sees no monster")
@@ -201,10 +211,6 @@ class DamageBetweenPeers(Scenario):
 
         # A grenade may bounce or roll off past the zombie: the guest has four and throws from another side after a
         # miss; each blast strikes the zombie once at most, and the thrown grenade leaves the bag.
-        # TODO(game/entities): a grenade that meets the town's ground (a thin mesh) before anything else sometimes
-        # never turns solid: no touch of the ground is told while it is still a trigger, so it falls through and goes
-        # off some 30 m below (seen on the host in 2 of 4 throws from 5 m; those that struck the zombie first landed
-        # and hurt it). Once a fast small body cannot pass the ground unseen, fail here when every throw misses.
         grenades = 4
         for _ in range(grenades):
             self.assertTrue(self.host.ask("give Guest frag_grenade 1")["ok"])
@@ -220,8 +226,7 @@ class DamageBetweenPeers(Scenario):
             self.assertEqual(count, grenades - 1 - throw, "a thrown grenade is still in the bag")
             if hits:
                 break
-        else:
-            print(f"{grenades} grenades went off away from the zombie")
+        self.assertTrue(hits, f"{grenades} grenades missed")
 
         # The machete: each swing that lands takes hit points once; its bleeding ticks on by itself.
         self.equip("machete")
@@ -305,8 +310,9 @@ class DamageBetweenPeers(Scenario):
             self.assertEqual(_peers.character_by_id(self.guest.report(), self.target["id"])["hp"], hp)
 
     def test_a_house_between_stops_the_shot(self):
-        # The south brick house of the town stands between its zombies' spawn and the street north of it.
-        self.start()
+        # The south brick house of the town stands between its zombies' spawn and the street north of it; the guest
+        # walks from where it came in to the street.
+        self.start(leave_camp=False)
         house = (33.0, -5.0)
         report = self.guest.watch(lambda r: any(c["kind"] == "monster" and not c["dead"] and c["position"][2] < -8
                                                 for c in r["characters"]), timeout=20)

@@ -46,7 +46,8 @@ void StepOne(PhysicsScene& world)
 
 SceneServices<PhysicsScene>& Services()
 {
-    static SceneServices<PhysicsScene>& services = *new SceneServices<PhysicsScene>(Phase::Physics, &StepOne);
+    static SceneServices<PhysicsScene>& services =
+        *new SceneServices<PhysicsScene>(Phase::Physics, &StepOne, nullptr, &Detail::PhysicsSharedWith);
     return services;
 }
 
@@ -58,6 +59,11 @@ void Reset()
 const ProcessReset::Registration registration{"physics scenes", &Reset, ProcessReset::LateOrder - 1};
 
 }  // namespace physics_scene
+
+Scene* Detail::PhysicsSharedWith(Scene& scene)
+{
+    return scene.LoadedBeside().Get();
+}
 
 Detail::ContactInterest Detail::ObjectContactInterest(const SceneObject& object, bool is2D)
 {

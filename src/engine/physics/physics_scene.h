@@ -13,9 +13,11 @@ class Rigidbody;
 class Scene;
 class Transform;
 
-/// The 3D physics of one loaded scene (one game world). Made when the first collider or body of that scene wakes,
-/// dropped when the scene unloads. Each fixed step of the frame loop it synchronises moved transforms (when
-/// AutoSyncTransforms), steps, writes moved bodies back and reports contacts to the components of both objects.
+/// The 3D physics of one loaded scene (one game world), shared by the scenes loaded additively beside it. Made when
+/// the first collider or body of those scenes wakes, dropped when the last of them unloads (an unloading scene's
+/// colliders and bodies leave it as their objects go). Each fixed step of the frame loop it synchronises moved
+/// transforms (when AutoSyncTransforms), steps, writes moved bodies back and reports contacts to the components of both
+/// objects.
 class PhysicsScene final : public PhysicsSceneBase<PhysicsWorld, Collider, Rigidbody> {
 public:
     explicit PhysicsScene(Scene& scene);

@@ -45,7 +45,8 @@ void StepOne2D(PhysicsScene2D& world)
 
 SceneServices<PhysicsScene2D>& Services2D()
 {
-    static SceneServices<PhysicsScene2D>& services = *new SceneServices<PhysicsScene2D>(Phase::Physics, &StepOne2D);
+    static SceneServices<PhysicsScene2D>& services =
+        *new SceneServices<PhysicsScene2D>(Phase::Physics, &StepOne2D, nullptr, &Detail::PhysicsSharedWith);
     return services;
 }
 

@@ -13,10 +13,11 @@ class Rigidbody2D;
 class Scene;
 class Transform;
 
-/// The 2D physics of one loaded scene, the twin of PhysicsScene: made when the first 2D collider or body of the
-/// scene wakes, dropped when the scene unloads, stepped at each fixed step (sync moved transforms when
-/// AutoSyncTransforms, simulate, write bodies back, report contacts to both objects' components).
-/// Pitfall: the moved flag of a transform is shared with the 3D side; give an object colliders of one kind.
+/// The 2D physics of one loaded scene, the twin of PhysicsScene (shared the same way by the scenes loaded beside
+/// it): made when the first 2D collider or body of those scenes wakes, dropped when the last of them unloads, stepped
+/// at each fixed step (sync moved transforms when AutoSyncTransforms, simulate, write bodies back, report contacts to
+/// both objects' components). Pitfall: the moved flag of a transform is shared with the 3D side; give an object
+/// colliders of one kind.
 class PhysicsScene2D final : public PhysicsSceneBase<PhysicsWorld2D, Collider2D, Rigidbody2D> {
 public:
     explicit PhysicsScene2D(Scene& scene);

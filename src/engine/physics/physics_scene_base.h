@@ -20,6 +20,9 @@ class PhysicsWorld;
 class PhysicsWorld2D;
 
 namespace Detail {
+/// A scene loaded additively lives in the physics of the scene it was loaded beside (one world, many scenes): the
+/// share rule of the 3D and the 2D physics services.
+Scene* PhysicsSharedWith(Scene& scene);
 /// Whether anything on the object may want trigger or collision callbacks of one family (3D or 2D): a component
 /// beyond its transform and the physics components, unless its class is known to leave all three phases empty.
 struct ContactInterest {

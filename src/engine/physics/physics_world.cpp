@@ -94,6 +94,7 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 PhysicsWorld::Impl::Impl()
 {
     filter.impl = this;
+    world.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
 }
@@ -320,6 +321,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
     rigid.updateInertiaTensor();
     rigid.setRestitution(body.settings.bounciness);
     rigid.setFriction(body.settings.friction);
+    SetSweep(body);
     std::uint32_t c = body.constraints;
     rigid.setLinearFactor(btVector3((c & FreezePositionX) ? 0.0f : 1.0f, (c & FreezePositionY) ? 0.0f : 1.0f,
                                     (c & FreezePositionZ) ? 0.0f : 1.0f));

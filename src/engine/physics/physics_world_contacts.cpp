@@ -30,6 +30,22 @@ void PhysicsWorld::Step(float dt)
         impl.PlaceFollowers(*body);
     }
 
+    // A fast body of triggers held where it met a solid: told now, as its touch may not be there next step.
+    for (const PhysicsDynamicsWorld::Meeting& meeting : impl.world.meetings) {
+        PhysicsColliderRec* a = impl.Find(meeting.trigger);
+        PhysicsColliderRec* b = impl.Find(meeting.other);
+        if (a == nullptr || b == nullptr || a == b || !a->enabled || !b->enabled)
+            continue;
+        const std::uint64_t key = Impl::PairKey(a->id, b->id);
+        if (impl.ignoredPairs.contains(key) || impl.contacts.SeenThisStep(key))
+            continue;
+        auto& event = impl.contacts.events.emplace_back();
+        event.phase = impl.contacts.Touch(key, a->id, b->id, true).second ? ContactPhase::Enter : ContactPhase::Stay;
+        event.a = a->id;
+        event.b = b->id;
+        event.trigger = true;
+    }
+
     int manifolds = impl.dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = impl.dispatcher.getManifoldByIndexInternal(m);

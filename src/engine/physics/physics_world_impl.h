@@ -60,12 +60,39 @@ struct PhysicsBodyRec {
     int layer = 0;
 };
 
+/// The library's world, whose own swept-sphere clamping serves only bodies of one convex shape, with the same for
+/// our bodies (compounds): a dynamic body that would move farther in a step than its swept sphere's radius (set per
+/// body in RebuildBody) stops where that sphere first meets a solid it collides with, short of passing it unseen.
+/// A body of triggers that listens is swept too, so that it meets what it would skip; the meeting is kept for the
+/// step's reports. What a body already touches is not swept against, so it can leave it.
+class PhysicsDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    struct Meeting {
+        ColliderId trigger = 0;
+        ColliderId other = 0;
+    };
+
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    PhysicsWorld::Impl* impl = nullptr;
+    std::vector<Meeting> meetings;  ///< Met by bodies of triggers in the last step.
+
+protected:
+    void integrateTransforms(btScalar timeStep) override;
+
+private:
+    /// True when the body was stopped short; `predicted` is where it would have gone.
+    bool Sweep(btRigidBody& body, const btTransform& predicted, btScalar timeStep);
+
+    btAlignedObjectArray<btRigidBody*> _unswept;
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PhysicsDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     struct PairFilter : btOverlapFilterCallback {
         Impl* impl = nullptr;
@@ -90,6 +117,8 @@ struct PhysicsWorld::Impl {
     PhysicsColliderRec* ColliderOf(const btCollisionObject* object, int childIndex) const;
     bool BuildShape(PhysicsColliderRec& rec);
     void RebuildBody(PhysicsBodyRec& body);
+    /// Gives a dynamic body a swept sphere inside its shapes, and a motion past which it is swept; none otherwise.
+    void SetSweep(PhysicsBodyRec& body);
     /// Takes a body out of the broadphase and back, keeping its state, so that its pairs are chosen again.
     void RejoinBody(PhysicsBodyRec& body);
     void AddObject(PhysicsColliderRec& rec);

@@ -407,7 +407,7 @@ void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, Overlap
     object.setCollisionShape(query.shape);
     object.setWorldTransform(query.pose);
     callback.self = &object;
-    const_cast<btDiscreteDynamicsWorld&>(impl.world).contactTest(&object, callback);
+    const_cast<PhysicsDynamicsWorld&>(impl.world).contactTest(&object, callback);
 }
 
 }  // namespace physics_world_queries

@@ -30,6 +30,9 @@ public:
     /// The scenes its file names to load beside it ("additiveScenes"). Loading this scene does not load them: a
     /// caller that wants the whole place (the network manager's online scene) loads them after it.
     const std::vector<std::string>& AdditiveScenes() const noexcept { return _additiveScenes; }
+    /// The scene that was active when this one was loaded additively beside it; empty for a single load, a scene
+    /// made at run time, or once that scene is gone. Services of one world (physics) are shared with it.
+    Ref<Scene> LoadedBeside() const noexcept { return _loadedBeside; }
 
     std::size_t RootCount() const noexcept { return _roots.size(); }
     std::vector<Ref<SceneObject>> RootObjects() const;
@@ -52,6 +55,7 @@ private:
     std::vector<SceneObject*> _roots;      ///< Owned, in sibling order.
     std::vector<std::string> _heldAssets;  ///< Keys of catalog loads its objects refer to; released at unload.
     std::vector<std::string> _additiveScenes;
+    Ref<Scene> _loadedBeside;
 };
 
 }  // namespace Engine

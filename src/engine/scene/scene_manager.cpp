@@ -66,6 +66,8 @@ void SceneRuntime::ActivateScene(Scene& scene, LoadSceneMode mode)
 {
     scene._loaded = true;
     const Ref<Scene> alive(scene);
+    if (mode == LoadSceneMode::Additive && activeScene != nullptr && activeScene != &scene)
+        scene._loadedBeside = Ref<Scene>(*activeScene);
     if (mode == LoadSceneMode::Single || activeScene == nullptr)
         SetActiveScene(scene);
     if (mode == LoadSceneMode::Single) {

@@ -7,8 +7,8 @@
 
 namespace Engine {
 
-SceneServiceList::SceneServiceList(Phase phase, Make make, Run run, Loaded loaded)
-    : _phase(phase), _make(std::move(make)), _run(std::move(run)), _loaded(loaded)
+SceneServiceList::SceneServiceList(Phase phase, Make make, Run run, Loaded loaded, SharedWith shared)
+    : _phase(phase), _make(std::move(make)), _run(std::move(run)), _loaded(loaded), _shared(shared)
 {}
 
 Object& SceneServiceList::Of(Scene& scene)
@@ -16,6 +16,11 @@ Object& SceneServiceList::Of(Scene& scene)
     Hook();
     if (Object* found = Find(&scene))
         return *found;
+    if (Scene* other = _shared != nullptr ? _shared(scene) : nullptr; other != nullptr && other != &scene) {
+        Object& service = Of(*other);
+        _entries.push_back({Ref<Scene>(scene), Ref<Object>(service)});
+        return service;
+    }
     Object& service = _make(scene);
     _entries.push_back({Ref<Scene>(scene), Ref<Object>(service)});
     return service;
@@ -52,8 +57,18 @@ void SceneServiceList::Drop(const Scene& scene) noexcept
     // Out of the list first, so that nothing finds the service while it goes.
     Ref<Object> service = std::move(found->service);
     _entries.erase(found);
-    if (Object* object = service.Get())
-        Dispose(*object);
+    Release(std::move(service));
+}
+
+void SceneServiceList::Release(Ref<Object> service) noexcept
+{
+    Object* object = service.Get();
+    if (object == nullptr)
+        return;
+    for (const Entry& entry : _entries)
+        if (entry.service.Get() == object)
+            return;
+    Dispose(*object);
 }
 
 void SceneServiceList::RunAll()
@@ -66,15 +81,16 @@ void SceneServiceList::RunAll()
         }
         Ref<Object> service = std::move(_entries[i].service);
         _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
-        if (Object* object = service.Get())
-            Dispose(*object);
+        Release(std::move(service));
     }
-    // A pass may unload a scene (and so dispose its service): walk a copy, skipping what died meanwhile. A pass may
-    // even unload the scene of the service that runs it (a trigger that takes the player to another map fires inside
-    // the physics step): the pin keeps that service's memory until its pass has returned.
+    // A pass may unload a scene (and so dispose its service): walk a copy, skipping what died meanwhile. A shared
+    // service runs once. A pass may even unload the scene of the service that runs it (a trigger that takes the
+    // player to another map fires inside the physics step): the pin keeps that service's memory until its pass has
+    // returned.
     _running.clear();
     for (const Entry& entry : _entries)
-        _running.push_back(entry.service);
+        if (std::find(_running.begin(), _running.end(), entry.service) == _running.end())
+            _running.push_back(entry.service);
     for (const Ref<Object>& service : _running) {
         if (Object* object = service.Get()) {
             const Pin running(*object);

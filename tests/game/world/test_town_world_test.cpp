@@ -136,6 +136,19 @@ TEST_F(TestTownWorldTest, TheServerFillsTheTownFromItsSpawnAreas)
     const auto safeAreas = Engine::FindObjectsOfType<Korvane::SafeArea>();
     ASSERT_EQ(safeAreas.size(), 1u);
     EXPECT_EQ(safeAreas[0]->Owner().Layer(), 2);
+
+    // The camp's area lies in the world scene beside the town, whose characters meet it all the same.
+    Engine::Ref<Korvane::BaseMonsterCharacterEntity> visitor;
+    for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
+        if (Engine::Ref<Korvane::BaseMonsterCharacterEntity> monster =
+                identity->GetComponent<Korvane::BaseMonsterCharacterEntity>();
+            monster && monster->CurrentHp() > 0)
+            visitor = monster;
+    ASSERT_TRUE(visitor);
+    EXPECT_NE(&visitor->Owner().GetScene(), &safeAreas[0]->Owner().GetScene());
+    EXPECT_FALSE(visitor->IsInSafeArea());
+    visitor->Teleport(Engine::Vec3(10.0f, 0.0f, -3.0f), Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), false);
+    EXPECT_TRUE(StepUntil([&] { return visitor && visitor->IsInSafeArea(); }, 30));
 }
 
 }  // namespace test_town_world_test

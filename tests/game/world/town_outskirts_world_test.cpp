@@ -91,8 +91,6 @@ TEST_F(TownOutskirtsWorldTest, TheServerFillsTheOutskirtsFromTheirSpawnAreasOnTh
         }
     const auto safeAreas = Engine::FindObjectsOfType<Korvane::SafeArea>();
     ASSERT_EQ(safeAreas.size(), 1u) << "the gas station";
-    // Each scene has a physics world of its own: the area lies in the map's own scene, which holds the ground and
-    // the characters, or nobody ever enters it.
     EXPECT_EQ(safeAreas[0]->Owner().GetScene().Name(), "Town Outskirts");
 }
 

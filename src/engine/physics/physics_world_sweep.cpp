@@ -1,0 +1,131 @@
+#include "engine/physics/physics_world_impl.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace physics_world_sweep {
+
+/// The nearest solid that a body's swept sphere meets while moving towards it, among those the body collides with
+/// and does not touch yet.
+struct SweepResult final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepResult(btRigidBody& body, const btVector3& from, const btVector3& to, btOverlappingPairCache& pairs,
+                const btOverlapFilterCallback& filter)
+        : ClosestConvexResultCallback(from, to), me(body), pairCache(pairs), pairFilter(filter)
+    {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        btBroadphaseProxy* mine = me.getBroadphaseHandle();
+        if (other == &me || mine == nullptr || !other->hasContactResponse() ||
+            !ClosestConvexResultCallback::needsCollision(proxy) || !pairFilter.needBroadphaseCollision(mine, proxy) ||
+            !me.checkCollideWith(other))
+            return false;
+        // What it touches already is left to the contacts, so that it can slide along it or leave it.
+        if (btBroadphasePair* pair = pairCache.findPair(mine, proxy); pair != nullptr && pair->m_algorithm != nullptr) {
+            btManifoldArray manifolds;
+            pair->m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+                if (manifolds[i]->getNumContacts() > 0)
+                    return false;
+        }
+        return true;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f)
+            return 1.0f;  // moving along or away from it
+        childIndex = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    btRigidBody& me;
+    btOverlappingPairCache& pairCache;
+    const btOverlapFilterCallback& pairFilter;
+    int childIndex = 0;
+};
+
+/// The centre of the body's shapes, in its own space: where its swept sphere sits.
+btVector3 LocalCentre(const btRigidBody& body)
+{
+    btVector3 low, high;
+    body.getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+    return (low + high) * 0.5f;
+}
+
+}  // namespace physics_world_sweep
+
+void PhysicsWorld::Impl::SetSweep(PhysicsBodyRec& body)
+{
+    float radius = 0.0f;
+    if (!body.settings.kinematic && body.compound->getNumChildShapes() > 0) {
+        btVector3 low, high;
+        body.compound->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 half = (high - low) * 0.5f;
+        radius = std::min({half.x(), half.y(), half.z()});
+    }
+    // Moving less than its inner radius in a step, a body cannot pass a surface between two steps unseen.
+    body.body->setCcdSweptSphereRadius(radius);
+    body.body->setCcdMotionThreshold(radius);
+}
+
+void PhysicsDynamicsWorld::integrateTransforms(btScalar timeStep)
+{
+    meetings.clear();
+    _unswept.resize(0);
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        bool stopped = false;
+        if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdSquareMotionThreshold() > 0.0f) {
+            body->predictIntegratedTransform(timeStep, predicted);
+            const btScalar motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
+            if (motion > body->getCcdSquareMotionThreshold())
+                stopped = Sweep(*body, predicted, timeStep);
+        }
+        if (!stopped)
+            _unswept.push_back(body);
+    }
+    if (_unswept.size() > 0)
+        integrateTransformsInternal(&_unswept[0], _unswept.size(), timeStep);
+}
+
+bool PhysicsDynamicsWorld::Sweep(btRigidBody& body, const btTransform& predicted, btScalar timeStep)
+{
+    auto* rec = static_cast<PhysicsBodyRec*>(body.getUserPointer());
+    if (rec == nullptr || rec->byChild.empty())
+        return false;
+    const bool ofTriggers = (body.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    auto listener = std::find_if(rec->byChild.begin(), rec->byChild.end(),
+                                 [](const PhysicsColliderRec* child) { return child->listensToTriggers; });
+    if (ofTriggers && listener == rec->byChild.end())
+        return false;  // nobody to tell: it passes as triggers do
+
+    const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+    const btVector3 centre = basis * physics_world_sweep::LocalCentre(body);
+    const btTransform from(basis, body.getWorldTransform().getOrigin() + centre);
+    const btTransform to(basis, predicted.getOrigin() + centre);
+    btSphereShape sphere(body.getCcdSweptSphereRadius());
+    physics_world_sweep::SweepResult result(body, from.getOrigin(), to.getOrigin(), *getPairCache(), impl->filter);
+    result.m_collisionFilterGroup = body.getBroadphaseHandle()->m_collisionFilterGroup;
+    result.m_collisionFilterMask = body.getBroadphaseHandle()->m_collisionFilterMask;
+    convexSweepTest(&sphere, from, to, result);
+    if (!result.hasHit() || result.m_closestHitFraction >= 1.0f)
+        return false;
+
+    btTransform stoppedAt;
+    body.setHitFraction(result.m_closestHitFraction);
+    body.predictIntegratedTransform(timeStep * result.m_closestHitFraction, stoppedAt);
+    body.proceedToTransform(stoppedAt);
+    if (ofTriggers)
+        if (const PhysicsColliderRec* other = impl->ColliderOf(result.m_hitCollisionObject, result.childIndex))
+            meetings.push_back({(*listener)->id, other->id});
+    return true;
+}
+
+}  // namespace Engine
