@@ -19,8 +19,6 @@ BODY_DAMAGE = {
     "frag_grenade": (60, 80, 0.2),
 }
 MOST_STRENGTH = 3
-# Perception gives a survivor a small chance of a critical hit, which deals the survivor's critical rate.
-CRITICAL_RATE = 1.5
 HEAD, BODY = 1, 2
 GUNS = ("service_pistol", "pump_shotgun", "hunting_crossbow")
 
@@ -122,8 +120,8 @@ class DamageBetweenPeers(Scenario):
                 self.assertGreaterEqual(hit["amount"], 2 * low, f"{weapon}: {hit}")
                 self.assertEqual(hit["hp"], 0, f"a {weapon} head hit did not kill: {hit}")
             else:
-                rate = (2 if hit["part"] == HEAD else 1) * (CRITICAL_RATE if hit.get("critical") else 1)
-                self.assertTrue(math.floor(low * rate) <= hit["amount"] <= math.ceil(high * rate), f"{weapon}: {hit}")
+                rate = 2 if hit["part"] == HEAD else 1
+                self.assertTrue(low * rate <= hit["amount"] <= high * rate, f"{weapon}: {hit}")
         if on_host["dead"]:  # a killing hit may take more than was left
             self.assertGreaterEqual(sum(hit["amount"] for hit in hits), hp_before, f"the {weapon} killed by less")
         else:
@@ -264,8 +262,8 @@ class DamageBetweenPeers(Scenario):
         high = math.ceil(high + effectiveness * MOST_STRENGTH)
         self.assertLessEqual(len(blows), 1, f"one swing struck more than once: {blows}")
         for blow in blows:
-            rate = (2 if blow["part"] == HEAD else 1) * (CRITICAL_RATE if blow.get("critical") else 1)
-            self.assertTrue(math.floor(low * rate) <= blow["amount"] <= math.ceil(high * rate), f"machete: {blow}")
+            rate = 2 if blow["part"] == HEAD else 1
+            self.assertTrue(low * rate <= blow["amount"] <= high * rate, f"machete: {blow}")
             self.assertGreaterEqual(blow["hp"], 0, f"a blow left negative hit points: {blow}")
         taken = sum(line["amount"] for line in damage)
         if on_host["dead"]:

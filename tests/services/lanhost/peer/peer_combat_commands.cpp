@@ -16,7 +16,6 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/character_item_stacking.h"
-#include "game/rules/gameplay_rule_types.h"
 
 #include <nlohmann/json.hpp>
 
@@ -75,14 +74,12 @@ void WatchDamage(const std::vector<std::string>& words)
             // Watched again, it still tells each damage once.
             character->onReceivedDamage.RemoveListeners(Listener());
             character->onReceivedDamage.AddListener(
-                Listener(),
-                [watched, id = *id](Korvane::HitBoxPosition part, Engine::Vec3, auto, Korvane::CombatAmountType type,
-                                    int32_t amount, const auto&, auto, int32_t, const auto&, bool overTime) {
+                Listener(), [watched, id = *id](Korvane::HitBoxPosition part, Engine::Vec3, auto, auto, int32_t amount,
+                                                const auto&, auto, int32_t, const auto&, bool overTime) {
                     Say(Json{{"event", "damage"},
                              {"target", id},
                              {"part", static_cast<int>(part)},
                              {"amount", amount},
-                             {"critical", type == Korvane::CombatAmountType::CriticalDamage},
                              {"overTime", overTime},
                              {"hp", watched ? watched->CurrentHp() : 0}}
                             .dump());
