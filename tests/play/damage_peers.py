@@ -12,7 +12,7 @@ from _play import Scenario, main
 # damage of some weapon types (the type's effectiveness per point; a new survivor has a few points at most), and
 # the zombies resist none of these elements.
 BODY_DAMAGE = {
-    "service_pistol": (14, 18, 0),
+    "service_pistol": (18, 24, 0),
     "pump_shotgun": (7, 9, 0.3),
     "hunting_crossbow": (30, 36, 0),
     "machete": (20, 26, 0.8),
