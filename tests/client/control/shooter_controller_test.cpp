@@ -559,6 +559,41 @@ TEST_F(ShooterControllerTest, TheScreenCentreSelectsTheCharacterAheadUnlessAWall
     EXPECT_GT(controller->AimTargetPosition().z, 5.5f) << "the aim stays at the far end of the reach";
 }
 
+TEST_F(ShooterControllerTest, ATargetUpCloseIsShotAlongTheCameraLineAndOneFurtherOffAtThePointTheCameraSees)
+{
+    HoldRifle();
+    Engine::SceneObject& targetTemplate = Engine::CreateTemplate("target");
+    targetTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset + 1;
+    targetTemplate.AddComponent<TestPlayer>();
+    Engine::SceneObject& body = Engine::CreateObject("Body", targetTemplate.GetTransform());
+    body.SetLayer(instance->playerLayer.LayerIndex());
+    body.GetTransform().SetLocalPosition({0, 1, 0});
+    body.AddComponent<Engine::BoxCollider>().SetSize({3, 3, 1});
+    body.AddComponent<Korvane::CharacterHitBox>();
+    host->RegisterSpawnable(targetTemplate);
+    Engine::Ref<Engine::NetworkIdentity> targetIdentity =
+        host->InstantiateSpawnable(PlayerAsset + 1, {0, 0, 6}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(targetIdentity && host->Spawn(*targetIdentity));
+    Engine::Ref<Korvane::PlayerCharacterEntity> target = targetIdentity->GetComponent<Korvane::PlayerCharacterEntity>();
+    target->SetCurrentHp(100);
+    // Six metres off, the shot leaves for the point the camera's ray meets; with the target pressed against the
+    // character, that point lies behind the shooter, and the shot would go backwards.
+    for (const float targetZ : {6.0f, 0.3f}) {
+        target->EntityTransform().SetPosition({0, 0, targetZ});
+        StepFrames(5);
+        SCOPED_TRACE(testing::Message() << "target at z " << targetZ);
+        ASSERT_EQ(controller->SelectedGameEntity().Get(), static_cast<Korvane::BaseGameEntity*>(target.Get()));
+        const Korvane::AimPosition aim = player->AimPosition();
+        ASSERT_EQ(aim.type, Korvane::AimPositionType::Direction);
+        const glm::vec3 towardsSeen = glm::normalize(controller->AimTargetPosition() - aim.position);
+        EXPECT_GT(aim.direction.z, 0.9f) << "the shot goes ahead, never back";
+        if (targetZ > 1)
+            EXPECT_GT(glm::dot(aim.direction, towardsSeen), 0.98f) << "aimed at the point the camera sees";
+        else
+            EXPECT_LT(controller->AimTargetPosition().z - aim.position.z, 0.5f) << "the seen point is not ahead";
+    }
+}
+
 TEST_F(ShooterControllerTest, ATapOfActivateOrEmoteActsOnWhatTheScreenCentreFindsAndAHoldDoesNot)
 {
     StepFrame(3.5);  // a freshly spawned character may not act yet, and the input routine waits for it

@@ -30,6 +30,8 @@ namespace ShooterAim {
 constexpr float IN_FRONT_DEGREES = 115;
 constexpr float TURN_DONE_DEGREES = 15;
 constexpr float AIM_ASSIST_MAX_ANGLE = 115;
+/// How far ahead of the muzzle, along the camera's line, an aim point must lie to be aimed at.
+constexpr float MIN_AIM_AHEAD_OF_MUZZLE = 0.5f;
 
 glm::vec3 Flatten(glm::vec3 v)
 {
@@ -233,7 +235,14 @@ void ShooterPlayerCharacterController::UpdateCharacterAimPosition(BasePlayerChar
     const bool faceAim = viewMode == ShooterControllerViewMode::Fps || mode == ControllerMode::Combat ||
                          turnForwardWhileDoingAction || std::fabs(characterYaw - _cameraEulerAngles.y) < 15.0f;
     if (faceAim) {
-        character.SetAimPosition(character.GetAttackAimPosition(_isLeftHandAttacking, _aimTargetPosition));
+        AimPosition aim = character.GetAttackAimPosition(_isLeftHandAttacking, _aimTargetPosition);
+        // Up close the muzzle can be level with or past the point the camera sees: aiming at it would shoot
+        // sideways or back, so the shot follows the camera's line instead.
+        if (aim.type == AimPositionType::Direction &&
+            glm::dot(_aimTargetPosition - aim.position, _centerRay.direction) < ShooterAim::MIN_AIM_AHEAD_OF_MUZZLE &&
+            glm::length(_centerRay.direction) > 1e-5f)
+            aim.direction = glm::normalize(_centerRay.direction);
+        character.SetAimPosition(aim);
         return;
     }
     const glm::vec3 forwardAngles =
