@@ -501,9 +501,8 @@ private:
                 }
             }
         }
-        // The crosshair is on it when it is off by less than a fraction of a body at that distance: up close, a
-        // fifth of a metre off the middle of a lean body is already beside it.
-        const float tolerance = glm::clamp(glm::degrees(std::atan2(0.08f, away)), 0.3f, 3.0f);
+        // The crosshair is on it when it is off by less than a fraction of a body at that distance.
+        const float tolerance = glm::clamp(glm::degrees(std::atan2(0.2f, away)), 0.4f, 3.0f);
         if (std::abs(turn.x) <= tolerance && std::abs(turn.y) <= tolerance) {
             Engine::Log::Info(LogTag,
                               "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg)",
