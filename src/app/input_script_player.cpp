@@ -482,9 +482,12 @@ private:
         }
         const glm::vec2 turn = TurnTowards(forward, towards);
         if (aim.moved) {
-            // What the last move gave, per axis: pixels per degree, with its sign.
+            // What the last move gave, per axis: pixels per degree, with its sign. It is read from the view's own
+            // turn, not from how far off the target now is: a target that walks meanwhile (a zombie closing in)
+            // would teach a wrong gain, even a wrong sign, and the aim would swing away from it.
+            const glm::vec2 viewTurned = TurnTowards(aim.forwardAtMove, forward);
             for (int axis = 0; axis < 2; ++axis) {
-                const float gave = aim.turnBefore[axis] - turn[axis];
+                const float gave = viewTurned[axis];
                 if (std::abs(aim.sent[axis]) < 0.5f)
                     continue;
                 if (std::abs(gave) > 0.05f) {
@@ -520,7 +523,7 @@ private:
                 move[axis] = std::copysign(1.0f, move[axis]);  // a mouse moves by whole pixels
         }
         aim.lastProblem = fmt::format("off by {:.1f}, {:.1f} deg", turn.x, turn.y);
-        aim.turnBefore = turn;
+        aim.forwardAtMove = forward;
         aim.sent = move;
         aim.moved = true;
         aim.lastForward = forward;
@@ -676,7 +679,7 @@ private:
         Engine::Ref<Korvane::BaseGameEntity> target;
         glm::vec2 gain{1.0f, 1.0f};  ///< Mouse pixels per degree the view turns, learnt from each move.
         glm::vec2 sent{0.0f};
-        glm::vec2 turnBefore{0.0f};
+        glm::vec3 forwardAtMove{0.0f, 0.0f, 1.0f};  ///< The view's forward when the last move was sent.
         glm::vec3 lastForward{0.0f};
         int settling = 0;  ///< Frames left for the view to come to rest after a move.
         bool moved = false;

@@ -404,6 +404,28 @@ TEST_F(ShooterControllerTest, EveryClickOfASingleFireWeaponShootsAlsoWhenItIsUpA
     EXPECT_EQ(Rounds(), 17) << "the three rounds fired were reloaded from the bag";
 }
 
+TEST_F(ShooterControllerTest, AClickWhileTheLastShotStillPlaysFiresOnceTheWeaponIsReady)
+{
+    rifle->fireType = Korvane::FireType::SingleFire;
+    rifle->rateOfFire = 60;  // a shot plays for a second
+    HoldRifle();
+    input.MouseDown(0);
+    StepFrames(1, 1.0 / 30);
+    input.MouseUp(0);
+    StepFrames(3, 1.0 / 30);
+    ASSERT_EQ(Ammo(), 2);
+    ASSERT_TRUE(player->IsAttacking());
+    input.MouseDown(0);
+    StepFrames(1, 1.0 / 30);
+    input.MouseUp(0);
+    StepFrames(3, 1.0 / 30);
+    EXPECT_EQ(Ammo(), 2) << "not before the weapon is ready";
+    StepFrames(45, 1.0 / 30);
+    EXPECT_EQ(Ammo(), 1) << "the second click was kept and fired";
+    StepFrames(45, 1.0 / 30);
+    EXPECT_EQ(Ammo(), 1) << "and only once";
+}
+
 TEST_F(ShooterControllerTest, TheReloadKeyRefillsAPartlyEmptyMagazineOnce)
 {
     HoldRifle();
@@ -557,6 +579,41 @@ TEST_F(ShooterControllerTest, TheScreenCentreSelectsTheCharacterAheadUnlessAWall
     StepFrames(5);
     EXPECT_FALSE(controller->SelectedEntity()) << "a wall hides what is behind it";
     EXPECT_GT(controller->AimTargetPosition().z, 5.5f) << "the aim stays at the far end of the reach";
+}
+
+TEST_F(ShooterControllerTest, ATargetUpCloseIsShotAlongTheCameraLineAndOneFurtherOffAtThePointTheCameraSees)
+{
+    HoldRifle();
+    Engine::SceneObject& targetTemplate = Engine::CreateTemplate("target");
+    targetTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset + 1;
+    targetTemplate.AddComponent<TestPlayer>();
+    Engine::SceneObject& body = Engine::CreateObject("Body", targetTemplate.GetTransform());
+    body.SetLayer(instance->playerLayer.LayerIndex());
+    body.GetTransform().SetLocalPosition({0, 1, 0});
+    body.AddComponent<Engine::BoxCollider>().SetSize({3, 3, 1});
+    body.AddComponent<Korvane::CharacterHitBox>();
+    host->RegisterSpawnable(targetTemplate);
+    Engine::Ref<Engine::NetworkIdentity> targetIdentity =
+        host->InstantiateSpawnable(PlayerAsset + 1, {0, 0, 6}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(targetIdentity && host->Spawn(*targetIdentity));
+    Engine::Ref<Korvane::PlayerCharacterEntity> target = targetIdentity->GetComponent<Korvane::PlayerCharacterEntity>();
+    target->SetCurrentHp(100);
+    // Six metres off, the shot leaves for the point the camera's ray meets; with the target pressed against the
+    // character, that point lies behind the shooter, and the shot would go backwards.
+    for (const float targetZ : {6.0f, 0.3f}) {
+        target->EntityTransform().SetPosition({0, 0, targetZ});
+        StepFrames(5);
+        SCOPED_TRACE(testing::Message() << "target at z " << targetZ);
+        ASSERT_EQ(controller->SelectedGameEntity().Get(), static_cast<Korvane::BaseGameEntity*>(target.Get()));
+        const Korvane::AimPosition aim = player->AimPosition();
+        ASSERT_EQ(aim.type, Korvane::AimPositionType::Direction);
+        const glm::vec3 towardsSeen = glm::normalize(controller->AimTargetPosition() - aim.position);
+        EXPECT_GT(aim.direction.z, 0.9f) << "the shot goes ahead, never back";
+        if (targetZ > 1)
+            EXPECT_GT(glm::dot(aim.direction, towardsSeen), 0.98f) << "aimed at the point the camera sees";
+        else
+            EXPECT_LT(controller->AimTargetPosition().z - aim.position.z, 0.5f) << "the seen point is not ahead";
+    }
 }
 
 TEST_F(ShooterControllerTest, ATapOfActivateOrEmoteActsOnWhatTheScreenCentreFindsAndAHoldDoesNot)

@@ -30,6 +30,8 @@ namespace ShooterAim {
 constexpr float IN_FRONT_DEGREES = 115;
 constexpr float TURN_DONE_DEGREES = 15;
 constexpr float AIM_ASSIST_MAX_ANGLE = 115;
+/// How far ahead of the muzzle, along the camera's line, an aim point must lie to be aimed at.
+constexpr float MIN_AIM_AHEAD_OF_MUZZLE = 0.5f;
 
 glm::vec3 Flatten(glm::vec3 v)
 {
@@ -74,12 +76,22 @@ void ShooterPlayerCharacterController::UpdateTarget_BattleMode(bool isBlockContr
         // The presses of this frame are not read: they must not fire once the hotkey is done.
         _tempPressAttackLeft = false;
         _tempPressWeaponAbility = false;
+        _owedPressAttackRight = false;
+        _owedPressAttackLeft = false;
     } else {
+        // A click while the previous attack still plays would be refused, and gone by the time the weapon is ready:
+        // it is kept until then.
+        if (character->IsPlayingAttackOrUseSkillAnimation()) {
+            _owedPressAttackRight = _owedPressAttackRight || GetPrimaryAttackButtonDown();
+            _owedPressAttackLeft = _owedPressAttackLeft || (_leftHandWeapon && GetSecondaryAttackButtonDown());
+        }
         // A click that went down and up again before this frame is a press too: read as held only, a quick click on
         // a slow frame would be lost.
-        _tempPressAttackRight = !isBlockController && (GetPrimaryAttackButton() || GetPrimaryAttackButtonDown());
+        _tempPressAttackRight =
+            !isBlockController && (GetPrimaryAttackButton() || GetPrimaryAttackButtonDown() || _owedPressAttackRight);
         if (_leftHandWeapon) {
-            _tempPressAttackLeft = !isBlockController && (GetSecondaryAttackButton() || GetSecondaryAttackButtonDown());
+            _tempPressAttackLeft = !isBlockController && (GetSecondaryAttackButton() ||
+                                                          GetSecondaryAttackButtonDown() || _owedPressAttackLeft);
             _tempPressWeaponAbility = false;
         } else if (_weaponAbility) {
             _tempPressAttackLeft = false;
@@ -89,9 +101,15 @@ void ShooterPlayerCharacterController::UpdateTarget_BattleMode(bool isBlockContr
             _tempPressAttackLeft = false;
             _tempPressWeaponAbility = false;
         }
+        if (isBlockController) {
+            _owedPressAttackRight = false;
+            _owedPressAttackLeft = false;
+        }
         if (character->IsInSafeArea()) {
             _tempPressAttackRight = false;
             _tempPressAttackLeft = false;
+            _owedPressAttackRight = false;
+            _owedPressAttackLeft = false;
         } else if (_tempPressAttackRight || _tempPressAttackLeft) {
             attacking = true;
             if (!character->IsAttacking() && !character->IsUsingSkill())
@@ -233,7 +251,14 @@ void ShooterPlayerCharacterController::UpdateCharacterAimPosition(BasePlayerChar
     const bool faceAim = viewMode == ShooterControllerViewMode::Fps || mode == ControllerMode::Combat ||
                          turnForwardWhileDoingAction || std::fabs(characterYaw - _cameraEulerAngles.y) < 15.0f;
     if (faceAim) {
-        character.SetAimPosition(character.GetAttackAimPosition(_isLeftHandAttacking, _aimTargetPosition));
+        AimPosition aim = character.GetAttackAimPosition(_isLeftHandAttacking, _aimTargetPosition);
+        // Up close the muzzle can be level with or past the point the camera sees: aiming at it would shoot
+        // sideways or back, so the shot follows the camera's line instead.
+        if (aim.type == AimPositionType::Direction &&
+            glm::dot(_aimTargetPosition - aim.position, _centerRay.direction) < ShooterAim::MIN_AIM_AHEAD_OF_MUZZLE &&
+            glm::length(_centerRay.direction) > 1e-5f)
+            aim.direction = glm::normalize(_centerRay.direction);
+        character.SetAimPosition(aim);
         return;
     }
     const glm::vec3 forwardAngles =
