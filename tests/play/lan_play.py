@@ -115,6 +115,16 @@ class LanPlay(_scripted.ScriptedPlay):
             time.sleep(0.25)
         return False
 
+    @staticmethod
+    def failure_text(log, tail=3000):
+        """The log's error lines in full, then its last part: a failed run names what went wrong, however early."""
+        errors = [line for line in log.splitlines() if _scripted.LOGGED_ERROR.match(line)]
+        return "errors logged:\n" + "\n".join(errors) + "\n... the log's end:\n" + log[-tail:]
+
+    def assert_no_logged_error(self, log, who):
+        errors = [line for line in log.splitlines() if _scripted.LOGGED_ERROR.match(line)]
+        self.assertEqual(errors, [], f"{who} logged {len(errors)} error(s):\n" + "\n".join(errors))
+
     def assert_sees_moving_and_shooting(self, reports, name, who):
         seen = [r["others"][name] for r in reports.values() if name in r.get("others", {})]
         self.assertGreater(len(seen), 1, f"{who} sees {name}")
@@ -138,9 +148,10 @@ class LanPlay(_scripted.ScriptedPlay):
         host_display, guest_display = displays if len(displays) == 2 else ("", "")
         host, host_lines = self.start_window("host", host_script(), ["--host", "--character", HOST_NAME],
                                              host_display)
-        self.assertTrue(self.wait_for(host_lines, "Report 'host-0'", 90), "".join(host_lines)[-3000:])
+        self.assertTrue(self.wait_for(host_lines, "Report 'host-0'", 90), self.failure_text("".join(host_lines)))
         guest, guest_lines = self.start_window("guest", GUEST, [], guest_display)
-        self.assertTrue(self.wait_for(guest_lines, "Report 'guest-sees-11'", 150), "".join(guest_lines)[-4000:])
+        self.assertTrue(self.wait_for(guest_lines, "Report 'guest-sees-11'", 150),
+                        self.failure_text("".join(guest_lines), 4000))
         host_log, guest_log = "".join(host_lines), "".join(guest_lines)
         with self.explained(host_log + guest_log):
             self.assertIn(f"Character '{GUEST_NAME}' entered map", host_log)
@@ -152,13 +163,13 @@ class LanPlay(_scripted.ScriptedPlay):
         host.wait()
         guest.wait(timeout=120)
         guest_log = "".join(guest_lines)
-        self.assertEqual(guest.returncode, 0, guest_log[-3000:])
-        self.assertIn("The input script quits the game", guest_log, guest_log[-3000:])
+        self.assertEqual(guest.returncode, 0, self.failure_text(guest_log))
+        self.assertIn("The input script quits the game", guest_log, self.failure_text(guest_log))
         after = guest_log.split("Report 'guest-sees-11'")[1]
         self.assertIn("wait for 'MessageDialog/Window/Buttons/Okay' is met", after, after[-3000:])
         self.assertIn("wait for 'SinglePlayer' is met", after.split("'MessageDialog/Window/Buttons/Okay' is met")[1])
-        self.assertIsNone(_scripted.LOGGED_ERROR.search(host_log), host_log[-3000:])
-        self.assertIsNone(_scripted.LOGGED_ERROR.search(guest_log), guest_log[-3000:])
+        self.assert_no_logged_error(host_log, "the host")
+        self.assert_no_logged_error(guest_log, "the guest")
         for shot in ("guest_lan_list", "guest_list", "guest_sees_host", "guest_disconnected", "guest_home"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
 

@@ -1,6 +1,7 @@
 #include "support/engine_test.h"
 
 #include "engine/base/process_reset.h"
+#include "engine/base/random.h"
 #include "engine/base/scheduler.h"
 #include "engine/base/time.h"
 
@@ -11,6 +12,8 @@ void EngineTest::SetUp()
     ProcessReset::ResetAll();
     _clock = std::make_shared<ManualClock>();
     InstallClock(_clock);
+    // The default random source is seeded from the wall clock; a test on a hand-stepped clock draws one sequence.
+    Random::InitState(TestSeed);
 }
 
 void EngineTest::TearDown()

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine::Testing {
 
 /// A test with the real engine on a hand-stepped clock: process-wide state is reset before and after each test,
-/// a ManualClock is installed, and frames are stepped by hand.
+/// a ManualClock is installed, the global random source restarts from TestSeed, and frames are stepped by hand.
 class EngineTest : public ::testing::Test {
 protected:
+    static constexpr uint32_t TestSeed = 20261229;
+
     void SetUp() override;
     void TearDown() override;
 

@@ -27,6 +27,7 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
+#include "engine/base/random.h"
 #include "engine/navigation/crowd_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/render/model_asset.h"
@@ -293,13 +294,20 @@ void MonsterActivityTest::ChaseAndWalkHome(bool stunOnTheWayHome)
         EXPECT_GT(glm::distance(MonsterPosition(), stunnedAt), 0.3f) << "the stun over, it walks on";
     }
     RunFrames(30 * 40, [&] { return activity->ReachedSpawnPoint(); });
-    EXPECT_TRUE(activity->ReachedSpawnPoint());
+    EXPECT_TRUE(activity->ReachedSpawnPoint()) << "stopped " << FlatDistance(MonsterPosition(), Home) << " from home";
     EXPECT_LT(FlatDistance(MonsterPosition(), Home), 2.5f);
     EXPECT_FALSE(monster->GetTargetEntity()) << "at home it forgets the chase";
 }
 
 TEST_F(MonsterActivityTest, StruckMonsterChasesRoundTheWallAttacksAndWalksHome)
 {
+    ChaseAndWalkHome(false);
+}
+
+/// With these draws the homeward point lies on the edge of the wander circle, and the walk ends a hair outside it.
+TEST_F(MonsterActivityTest, AWalkHomeEndingJustOutsideTheWanderCircleStillArrives)
+{
+    Engine::Random::InitState(97);
     ChaseAndWalkHome(false);
 }
 

@@ -23,6 +23,9 @@ namespace Korvane {
 namespace monster_activity_component {
 
 constexpr float SetDestinationInterval = 0.1f;
+/// How far short of a destination a walk may end: the homeward point can lie on the edge of the wander circle, and a
+/// monster that stopped a hair outside it would otherwise never count as home.
+constexpr float ArrivalSlack = 0.25f;
 
 float Now()
 {
@@ -142,7 +145,9 @@ void MonsterActivityComponent::EntityUpdate()
         UpdateWanderDestinationRandomingActivity(deltaTime);
         return;
     }
-    if (distance <= std::max(randomWanderDistance, 1.0f)) {
+    const float homeRadius = std::max(randomWanderDistance, 1.0f) +
+                             std::max(entity->StoppingDistance(), monster_activity_component::ArrivalSlack);
+    if (distance <= homeRadius) {
         _reachedSpawnPoint = true;
         _followEnemyElasped = 0;
         entity->SetTargetEntity({});
