@@ -207,7 +207,8 @@ std::optional<std::string> ReadArguments(InputStep& step, std::span<const std::s
             const bool near = step.kind == InputStepKind::AwaitNear;
             if (auto wrong = count(near ? 2 : 1))
                 return wrong;
-            if (args[0] != AimAtMonster && args[0] != AimAtItem && args[0] != AimAtLoot && args[0] != AimAtStorage)
+            if (args[0] != AimAtMonster && args[0] != AimAtItem && args[0] != AimAtLoot && args[0] != AimAtStorage &&
+                args[0] != AimAtNpc)
                 return "aims at a monster, an item, loot or a storage, not '" + std::string(args[0]) + "'";
             step.text = args[0];
             if (near) {
@@ -346,9 +347,9 @@ std::string_view InputScriptHelp()
            "                                  game-master command where the player may use them)\n"
            "  await WIDGET|character          holds the later steps until the widget can be clicked (or a\n"
            "                                  playing character is there); their seconds count from then\n"
-           "  aim monster|item|loot|storage   turns the view by mouse motion until the screen's centre is\n"
-           "                                  on the nearest live monster, pile of items, pile that a\n"
-           "                                  killed monster left, or storage building; the later steps\n"
+           "  aim monster|item|loot|storage|npc  turns the view by mouse motion until the screen's centre\n"
+           "                                  is on the nearest live monster, pile of items, pile that a\n"
+           "                                  killed monster left, storage building or person; the later steps\n"
            "                                  wait for it and count their seconds from then\n"
            "  await-near TARGET METRES        holds the later steps until the character is that close to\n"
            "                                  the nearest TARGET (as for aim)\n"

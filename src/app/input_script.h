@@ -56,11 +56,12 @@ struct InputStep {
 
 /// What an aim or a distance wait looks for: the nearest monster still alive, the nearest pile of items on the
 /// ground, the nearest pile that a killed monster left (known where the game is hosted), or the nearest standing
-/// storage building (a box or a camp fire).
+/// storage building (a box or a camp fire), or the nearest person of the world to talk to.
 inline constexpr std::string_view AimAtMonster = "monster";
 inline constexpr std::string_view AimAtItem = "item";
 inline constexpr std::string_view AimAtLoot = "loot";
 inline constexpr std::string_view AimAtStorage = "storage";
+inline constexpr std::string_view AimAtNpc = "npc";
 
 /// Whether the step holds the later ones until it is met, their seconds counting from then (await, aim, await-near).
 bool HoldsLaterSteps(InputStepKind kind);

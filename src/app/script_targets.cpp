@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/entities/monster/base_monster_character_entity.h"
+#include "game/entities/npc/npc_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/gameplay_rule_types.h"
@@ -25,6 +26,8 @@ constexpr float monsterChestHeight = 1.1f;
 constexpr float itemDropHeight = 0.15f;
 // A storage building is looked at a little above its foot, where its lid or grate is.
 constexpr float storageHeight = 0.4f;
+// A person is looked in the face.
+constexpr float npcHeight = 1.5f;
 // A monster further than this is no aim for a handgun, even when nothing hides it.
 constexpr float inSightMetres = 40.0f;
 
@@ -74,6 +77,11 @@ std::optional<glm::vec3> TargetPoint(const Engine::Ref<Korvane::BaseGameEntity>&
             return std::nullopt;
         return storage->GetTransform().Position() + glm::vec3(0.0f, script_targets_cpp::storageHeight, 0.0f);
     }
+    if (const auto npc = entity.As<Korvane::NpcEntity>()) {
+        if (!npc->Owner().ActiveInHierarchy())
+            return std::nullopt;
+        return npc->GetTransform().Position() + glm::vec3(0.0f, script_targets_cpp::npcHeight, 0.0f);
+    }
     return std::nullopt;
 }
 
@@ -92,6 +100,12 @@ std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from,
                 found.push_back(
                     {Engine::Ref<Korvane::BaseGameEntity>(*storage),
                      storage->GetTransform().Position() + glm::vec3(0.0f, script_targets_cpp::storageHeight, 0.0f)});
+    } else if (kind == AimAtNpc) {
+        for (const auto& npc : Engine::FindObjectsOfType<Korvane::NpcEntity>())
+            if (npc)
+                found.push_back(
+                    {Engine::Ref<Korvane::BaseGameEntity>(*npc),
+                     npc->GetTransform().Position() + glm::vec3(0.0f, script_targets_cpp::npcHeight, 0.0f)});
     } else {
         const bool loot = kind == AimAtLoot;
         for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())

@@ -93,7 +93,8 @@ TEST(InputScript, AimsAndDistanceWaitsNameTheirTargetAndHoldTheLaterStepsLikeAnA
         "0.5 mouse-down 0\n"
         "0.2 await-near loot 1.5\n"
         "0.1 tap f\n"
-        "0 aim storage\n",
+        "0 aim storage\n"
+        "0 await-near npc 1.6\n",
         "/play");
     ASSERT_EQ(script.error, "");
     std::vector<InputStepKind> kinds;
@@ -101,11 +102,13 @@ TEST(InputScript, AimsAndDistanceWaitsNameTheirTargetAndHoldTheLaterStepsLikeAnA
         kinds.push_back(step.kind);
     // The key written before the aim is pressed before it, though due later; what follows each waits for it.
     EXPECT_EQ(kinds, (std::vector<InputStepKind>{InputStepKind::KeyDown, InputStepKind::Aim, InputStepKind::MouseDown,
-                                                 InputStepKind::AwaitNear, InputStepKind::Tap, InputStepKind::Aim}));
+                                                 InputStepKind::AwaitNear, InputStepKind::Tap, InputStepKind::Aim,
+                                                 InputStepKind::AwaitNear}));
     EXPECT_EQ(script.steps[1].text, "monster");
     EXPECT_EQ(script.steps[3].text, "loot");
     EXPECT_FLOAT_EQ(script.steps[3].x.value, 1.5f);
     EXPECT_EQ(script.steps[5].text, "storage");
+    EXPECT_EQ(script.steps[6].text, "npc");
     for (const InputStepKind kind : kinds)
         EXPECT_EQ(Dravel::HoldsLaterSteps(kind), kind == InputStepKind::Aim || kind == InputStepKind::AwaitNear);
     EXPECT_TRUE(Dravel::HoldsLaterSteps(InputStepKind::Await));

@@ -77,6 +77,9 @@ void UISceneGameplay::ShowStorageDialog(StorageType storageType, const std::stri
         return;
     panel->Show(storageType, storageOwnerId, building, weightLimit, slotLimit);
     PushNpcDialog(panel);
+    // Items go in and out by dragging between the bag and the storage, so the bag opens beside it.
+    if (uiInventory && !uiInventory->IsVisible())
+        uiInventory->Show();
 }
 
 void UISceneGameplay::HideStorageDialog(StorageType storageType, const std::string&)
