@@ -202,9 +202,9 @@ def camp_exit(x, z, ux, uz):
     return min(ways)
 
 
-def leave_camp(made, script, touch=False):
-    """The script after the shortest walk out of the camp, for the character as `made` left it (where it stands,
-    facing away from its camera); the script unchanged when it stands outside."""
+def leave_camp(made, script, touch=False, beyond=0.5):
+    """The script after the shortest walk out of the camp and `beyond` seconds more, for the character as `made`
+    left it (where it stands, facing away from its camera); the script unchanged when it stands outside."""
     fx, fz = made["x"] - made["cx"], made["z"] - made["cz"]
     length = math.hypot(fx, fz)
     fx, fz = fx / length, fz / length
@@ -214,7 +214,7 @@ def leave_camp(made, script, touch=False):
     distance = camp_exit(made["x"], made["z"], best[1], best[2])
     if distance == 0.0:
         return script
-    walk = distance / WALK_SPEED + 0.5
+    walk = distance / WALK_SPEED + beyond
     if touch:
         steps = (f"0.2 finger-down 1 224 308\n0.3 finger-move 1 {224 + dx // 2} {308 + dy // 2}\n"
                  f"0.4 finger-move 1 {224 + dx} {308 + dy}\n{0.4 + walk:.2f} finger-up 1 {224 + dx} {308 + dy}\n")

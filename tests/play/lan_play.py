@@ -13,6 +13,7 @@ import time
 
 import _play
 import _scripted
+import controls_play
 
 HOST_NAME = "Hana"
 GUEST_NAME = "Gus"
@@ -21,49 +22,73 @@ GUEST_NAME = "Gus"
 def host_script():
     """From the host's first frame in the map: a report every two seconds, and every eight a step forward and a
     shot, a step back and another shot, so that a guest arriving at any time sees it move and fire."""
-    lines = [f"{2 * i} report host-{i}" for i in range(90)]
-    for cycle in range(20):
+    lines = [f"{2 * i} report host-{i}" for i in range(150)]
+    for cycle in range(37):
         at = 4 + 8 * cycle
         lines += [f"{at:.1f} key-down w", f"{at + 0.8:.1f} key-up w", f"{at + 1.2:.1f} mouse-down 0",
                   f"{at + 1.3:.1f} mouse-up 0", f"{at + 4:.1f} key-down s", f"{at + 4.8:.1f} key-up s",
                   f"{at + 5.2:.1f} mouse-down 0", f"{at + 5.3:.1f} mouse-up 0"]
-    lines.append("178 quit")
+    lines.append("300 quit")
     return "\n".join(lines) + "\n"
 
 
-GUEST = f"""
+# Where a new character stands is the map's choice, and the camp, where some start, is a safe area in which
+# nobody fires. Each side first makes its character and reports where it stands, then plays out of the camp; the
+# walk goes on a while past its edge so that the steps back and forth that follow stay outside.
+MADE = "1.0 report made\n1.2 quit\n"
+BEYOND_CAMP = 2.0
+
+def join(shots=""):
+    """From the home screen to the host's map: the LAN list, the host in it, and joining; screenshots named with
+    `shots` first."""
+    return f"""
 0 await SinglePlayer
 0.5 click Multiplayer
 0 await {HOST_NAME}
-0.5 screenshot guest_lan_list.png
+0.5 screenshot {shots}guest_lan_list.png
 0.8 click {HOST_NAME}
-1.2 screenshot guest_lan_selected.png
+1.2 screenshot {shots}guest_lan_selected.png
 1.4 click JoinSelected
-0 await Form/Name
+"""
+
+
+GUEST_MAKES = join("made_") + f"""0 await Form/Name
 0.5 click Form/Name
 0.9 type {GUEST_NAME}
 1.3 click Form/Create
 0 await Survivors/Start
+0.8 click Survivors/Start
+0 await MenuButton
+""" + MADE
+
+GUEST_ENTERS = join() + """0 await Survivors/Start
 0.5 screenshot guest_list.png
 0.8 click Survivors/Start
 0 await MenuButton
-0.5 report guest-before
+"""
+
+# Out and back again on both axes, so that the shots are fired where the walk began, outside the camp.
+GUEST_PLAYS = """0.5 report guest-before
 0.7 key-down w
 1.9 key-up w
 2.1 key-down s
-4.1 key-up s
-4.3 key-down d
-5.3 key-up d
-5.7 mouse-down 0
-5.8 mouse-up 0
-6.5 mouse-down 0
-6.6 mouse-up 0
-7.3 mouse-down 0
-7.4 mouse-up 0
-8 report guest-after
+3.3 key-up s
+3.5 key-down d
+4.5 key-up d
+4.7 key-down a
+5.7 key-up a
+6.0 mouse-down 0
+6.1 mouse-up 0
+6.8 mouse-down 0
+6.9 mouse-up 0
+7.6 mouse-down 0
+7.7 mouse-up 0
+8.3 report guest-after
 """ + "\n".join(f"{9 + 2 * i} report guest-sees-{i}" for i in range(12)) + """
 24 screenshot guest_sees_host.png
-0 await MessageDialog/Window/Buttons/Okay
+"""
+
+GUEST_LEAVES = """0 await MessageDialog/Window/Buttons/Okay
 0.5 screenshot guest_disconnected.png
 0.8 click MessageDialog/Window/Buttons/Okay
 0 await SinglePlayer
@@ -73,11 +98,11 @@ GUEST = f"""
 
 
 class LanPlay(_scripted.ScriptedPlay):
-    def start_window(self, name, script, options, display):
+    def start_window(self, name, script, options, display, data=None):
         path = self.folder / f"{name}.txt"
         path.write_text(script)
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
-        command = [str(_play.BINARY), *options, "--data-dir", str(self.folder / f"{name}-data"), "--input-script",
+        command = [str(_play.BINARY), *options, "--data-dir", str(self.folder / f"{data or name}-data"), "--input-script",
                    str(path)]
         if display:
             env["DISPLAY"] = display
@@ -94,6 +119,18 @@ class LanPlay(_scripted.ScriptedPlay):
         reader.start()
         self.addCleanup(self.end_window, process, reader)
         return process, lines
+
+    def made_report(self, name, script, options, display, data):
+        """Plays a script that ends in the MADE steps to its quit and returns where the character was made."""
+        process, lines = self.start_window(name, script, options, display, data)
+        process.wait(timeout=180)
+        log = "".join(lines)
+        with self.explained(log):
+            self.assertEqual(process.returncode, 0, self.failure_text(log))
+            self.assert_no_logged_error(log, name)
+            made = self.reports(lines).get("made")
+            self.assertIsNotNone(made, self.failure_text(log))
+        return made
 
     @staticmethod
     def end_window(process, reader):
@@ -146,10 +183,14 @@ class LanPlay(_scripted.ScriptedPlay):
         self.addCleanup(self.keep_shots)
         displays = [d for d in os.environ.get("DRAVEL_LAN_DISPLAYS", "").split(",") if d]
         host_display, guest_display = displays if len(displays) == 2 else ("", "")
-        host, host_lines = self.start_window("host", host_script(), ["--host", "--character", HOST_NAME],
-                                             host_display)
+        host_options = ["--host", "--character", HOST_NAME]
+        host_made = self.made_report("host-made", MADE, host_options, host_display, "host")
+        host, host_lines = self.start_window(
+            "host", controls_play.leave_camp(host_made, host_script(), beyond=BEYOND_CAMP), host_options, host_display)
         self.assertTrue(self.wait_for(host_lines, "Report 'host-0'", 90), self.failure_text("".join(host_lines)))
-        guest, guest_lines = self.start_window("guest", GUEST, [], guest_display)
+        guest_made = self.made_report("guest-made", GUEST_MAKES, [], guest_display, "guest")
+        guest_script = GUEST_ENTERS + controls_play.leave_camp(guest_made, GUEST_PLAYS, beyond=BEYOND_CAMP)
+        guest, guest_lines = self.start_window("guest", guest_script + GUEST_LEAVES, [], guest_display)
         self.assertTrue(self.wait_for(guest_lines, "Report 'guest-sees-11'", 150),
                         self.failure_text("".join(guest_lines), 4000))
         host_log, guest_log = "".join(host_lines), "".join(guest_lines)

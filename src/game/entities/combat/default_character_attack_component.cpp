@@ -173,9 +173,13 @@ void DefaultCharacterAttackComponent::RpcAttack(int64_t peerTimestamp, bool isLe
 
 void DefaultCharacterAttackComponent::StartRoutine(int64_t peerTimestamp, AttackState simulateState)
 {
+    // A peer's attack can arrive before this entity has started; it picks up its parts here, and without an
+    // action gate there is nothing to play the attack through.
     if (!_entity)
         _entity = Entity();
-    if (!_entity)
+    if (!_manager)
+        _manager = GetComponent<CharacterActionComponentManager>();
+    if (!_entity || !_manager)
         return;
     _routines.Start([&](ActionRoutines::Handle routine) {
         return AttackRoutine(peerTimestamp, simulateState, std::move(routine));
