@@ -64,6 +64,7 @@ public:
 class ReportingAttack : public Korvane::DefaultCharacterAttackComponent {
 public:
     void Report(Korvane::SimulateActionTriggerData data) { CmdSimulateActionTrigger(data); }
+    void Seen(int64_t peerTimestamp) { RpcAttack(peerTimestamp, false); }
 };
 
 /// A behaviour that only raises or lowers its attacking mark, as a monster's does before it attacks.
@@ -336,6 +337,20 @@ TEST_F(AttackTest, ATargetPressedAgainstTheMuzzleIsHitAndOneBehindTheShooterIsNo
     Shoot();
     EXPECT_EQ(target->CurrentHp(), 990);
     EXPECT_EQ(Ammo(), 1);
+}
+
+TEST_F(AttackTest, APeersAttackArrivingBeforeTheCharacterHasStartedIsDroppedWithoutAnError)
+{
+    entity_test_support::LocalManager* guest = Join();
+    guest->RegisterSpawnable(*shooterTemplate);
+    Engine::Ref<Engine::NetworkIdentity> unstarted =
+        guest->InstantiateSpawnable(ShooterAsset, {0, 0, 0}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(unstarted);
+    Engine::Ref<ReportingAttack> attack = unstarted->GetComponent<ReportingAttack>();
+    ASSERT_TRUE(attack);
+    attack->Seen(1);
+    for (int i = 0; i < 30; ++i)
+        StepFrame(1.0 / 30);
 }
 
 TEST_F(AttackTest, AmmunitionAndReloadingAgreeOnTheGuest)
