@@ -168,9 +168,11 @@ class CommerceBetweenPeers(Scenario):
             self.assertEqual(bag(trade_state(peer)), bags[peer.name], f"{peer.name}'s bag changed in the warp back")
         self.assertLess(flat(trade_state(host)["position"], TOWN_ARRIVAL), 4.0, "the host is not by the road")
         # The guest comes back at one of the town's spawn points. The road's zombies are spawned anew and chase the
-        # host, who goes back the way it came, round the south of the brick house and past the car, to the camp,
-        # where they cannot attack; the guest meets it there.
-        for waypoint in (ROAD_CORNER, (33.0, -12.0), DRIVE_TO, CAR_STAND, CAMP):
+        # host, who goes back the way it came, well south of the brick house and past the car, to the camp, where
+        # they cannot attack; the guest meets it there. Close by the house's south wall the way planned may lead
+        # through the house, whose walls then stop the walk.
+        self.walk(host, ROAD_CORNER, within=0.6)
+        for waypoint in ((36.5, -13.0), (33.0, -12.5), DRIVE_TO, CAR_STAND, CAMP):
             self.walk(host, waypoint, within=1.5)
         self.walk(guest, (CAMP[0] + 1.5, CAMP[1]), within=1.0)
         host_id, guest_id = self.ids()
