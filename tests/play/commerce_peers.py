@@ -16,6 +16,7 @@ OUTSKIRTS_PORTAL = (-64.0, 30.0)
 TOWN_ARRIVAL = (38.0, -4.0)
 DUEL_GROUND = (-46.0, 22.0)
 SAFE_AREA = (-60.0, 30.0)
+CAMP = (12.0, -4.0)  # the fire station camp, a safe area
 
 
 def flat(a, b):
@@ -63,8 +64,15 @@ class CommerceBetweenPeers(Scenario):
         return "\n".join(peer.transcript[-30:])[-6000:]
 
     def walk(self, peer, target, within=1.2, timeout=40):
-        self.assertTrue(peer.ask(f"move {target[0]} {target[1]}")["ok"])
-        line = until(peer, lambda s: flat(s["position"], target) < within, timeout=timeout)
+        # As a player clicks again: a move is dropped while the character cannot move (a zombie's hit), and a zombie
+        # in the way stops it; so the move is sent again every few seconds until the character is there.
+        deadline = time.monotonic() + timeout
+        line = None
+        while time.monotonic() < deadline:
+            self.assertTrue(peer.ask(f"move {target[0]} {target[1]}")["ok"])
+            line = until(peer, lambda s: flat(s["position"], target) < within, timeout=3.0)
+            if flat(line["position"], target) < within:
+                break
         self.assertLess(flat(line["position"], target), within,
                         f"{peer.name} did not get to {target}:\n{self.transcript(peer)}")
         return line
@@ -159,11 +167,18 @@ class CommerceBetweenPeers(Scenario):
             self.assertEqual(back["map"], "abandoned_town", f"{peer.name} did not warp back:\n{self.transcript(peer)}")
             self.assertEqual(bag(trade_state(peer)), bags[peer.name], f"{peer.name}'s bag changed in the warp back")
         self.assertLess(flat(trade_state(host)["position"], TOWN_ARRIVAL), 4.0, "the host is not by the road")
-        # The guest comes back at one of the town's spawn points; they meet round the corner again.
-        self.walk(host, ROAD_CORNER, within=1.5)
-        self.walk(guest, (33.0, -12.0), within=1.5)
-        beside = trade_state(host)["position"]
-        self.walk(guest, (beside[0] - 1.0, beside[-1] - 0.6), within=0.6)
+        # The guest comes back at one of the town's spawn points. The road's zombies are spawned anew and chase the
+        # host, who goes back the way it came, well south of the brick house and past the car, to the camp, where
+        # they cannot attack; the guest meets it there. Close by the house's south wall the way planned may lead
+        # through the house, whose walls then stop the walk.
+        self.walk(host, ROAD_CORNER, within=0.6)
+        for waypoint in ((36.5, -13.0), (33.0, -12.5), DRIVE_TO, CAR_STAND, CAMP):
+            self.walk(host, waypoint, within=1.5)
+        self.walk(guest, (CAMP[0] + 1.5, CAMP[1]), within=1.0)
+        host_id, guest_id = self.ids()
+        met = until(host, lambda s: {host_id, guest_id} <= set(s["playersInSafeAreas"]))
+        self.assertLessEqual({host_id, guest_id}, set(met["playersInSafeAreas"]), "they are not both in the camp")
+        self.assertLess(flat(met["position"], trade_state(guest)["position"]), 3.0, "they did not meet in the camp")
         self.assertIsNone(self.host.process.poll(), "the host ended on loading the town again")
 
     def duel(self):
