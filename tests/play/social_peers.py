@@ -1,8 +1,8 @@
 """A host and a guest as two real processes on loopback, each with its own data folder: the guest finds the host by its
 LAN announcement and follows it from the lobby into the map; they form a party and share the experience of a kill,
-form a guild with its roles and use its bank (its storage stays shut outside a safe area), chat on every channel (a
-forged sender or guild tag gains nothing), and the guest shops; when the guest leaves, its progress is in its own
-folder and not in the host's."""
+form a guild with its roles and use its bank and, in the camp's safe area, its storage (shut outside it and to a role
+that may not use it), chat on every channel (a forged sender or guild tag gains nothing), and the guest shops; when
+the guest leaves, its progress is in its own folder and not in the host's."""
 
 import time
 
@@ -11,6 +11,9 @@ from _play import Scenario, main
 
 HOST, GUEST = "Warden", "Drifter"
 GUILD = "Wardens"
+# In the camp's safe area on the town map, and a little west of it on open ground.
+IN_CAMP = (10.0, -4.0)
+OUT_OF_CAMP = (-6.0, -4.0)
 
 
 def nearest_monster(report):
@@ -262,15 +265,64 @@ class SocialBetweenPeers(Scenario):
         self.assertEqual(self.social(host, lambda s: s["exp"] > host_exp)["exp"] - host_exp, shares[HOST])
         self.assertEqual(self.social(guest, lambda s: s["exp"] > guest_exp)["exp"] - guest_exp, shares[GUEST])
 
-    def guild_storage(self):
-        """Guild storage is used in a safe area only; out on the map the member's open is refused."""
-        self.refused(self.guest, "storage-open guild", "UI_ERROR_CANNOT_ACCESS_STORAGE")
-        self.refused(self.host, "storage-open guild", "UI_ERROR_CANNOT_ACCESS_STORAGE")
-        # TODO(engine/physics): in the camp's safe area the leader stores an item, the member sees it and its role
-        # may neither take nor add, and the leader takes it back. Each scene has a physics world of its own, and the
-        # camp's safe area lies in the map's additively loaded world scene while the players are in its main scene,
-        # so a character that walks into the camp never meets the area's trigger and no storage opens on the map.
+    def trade_state(self, peer):
+        line = peer.wait_for(lambda l: l.get("event") == "trade_state", since=self.send(peer, "trade-state"), timeout=10)
+        self.assertIsNotNone(line, f"{peer.name} gave no trade state")
+        return line
 
+    def walk(self, peer, target, safe, timeout=40):
+        """Walks the peer to `target` (x, z) and waits until it is, or is not, in a safe area there."""
+        self.ok(peer, f"move {target[0]} {target[1]}")
+        deadline = time.monotonic() + timeout
+        while True:
+            line = self.trade_state(peer)
+            near = (line["position"][0] - target[0]) ** 2 + (line["position"][2] - target[1]) ** 2 < 1.5 ** 2
+            if (near and line["safe"] == safe) or time.monotonic() > deadline:
+                break
+            time.sleep(0.3)
+        self.assertTrue(near, f"{peer.name} did not get to {target}: {line['position']}")
+        self.assertEqual(line["safe"], safe, f"{peer.name} at {target}: in a safe area")
+
+    def guild_storage(self):
+        """Guild storage is used in a safe area only, and only by a role that may use it: the leader stores an item
+        in the camp and takes it back; the member's lowest role opens nothing, there or outside."""
+        host, guest = self.host, self.guest
+        for peer, spot in ((host, OUT_OF_CAMP), (guest, (OUT_OF_CAMP[0], OUT_OF_CAMP[1] + 2))):
+            self.walk(peer, spot, safe=False)
+        self.refused(guest, "storage-open guild", "UI_ERROR_CANNOT_ACCESS_STORAGE")
+        self.refused(host, "storage-open guild", "UI_ERROR_CANNOT_ACCESS_STORAGE")
+        self.assertEqual(self.social(host)["storages"], [], "a refused storage is open")
+
+        for peer, spot in ((host, IN_CAMP), (guest, (IN_CAMP[0], IN_CAMP[1] + 2))):
+            self.walk(peer, spot, safe=True)
+        self.ok(host, "storage-open guild")
+        guild = str(self.social(host)["guildId"])
+        opened = self.social(host, lambda s: any(st["type"] == 2 for st in s["storages"]))
+        self.assertEqual([(st["type"], st["owner"]) for st in opened["storages"]], [(2, guild)])
+        before = opened["self"]["bag"]
+        index = next(i for i, e in enumerate(before) if e["item"] and e["amount"] > 0)
+        item, amount = before[index]["item"], before[index]["amount"]
+        self.ok(host, f"storage-put guild {index} 1")
+
+        def stored(s):
+            return sum(e["amount"] for st in s["storages"] if st["type"] == 2 for e in st["items"] if e["item"] == item)
+
+        put = self.social(host, lambda s: stored(s) == 1 and bag_count(s, item) == bag_count(opened, item) - 1)
+        self.assertEqual((stored(put), bag_count(put, item)), (1, bag_count(opened, item) - 1),
+                         f"one {item} of {amount} did not move into the guild storage")
+
+        # The member's role may not use the storage: in the camp too its open is refused, and nothing of the
+        # guild's storage reaches it, so it can neither take the item nor add one of its own.
+        self.refused(guest, "storage-open guild", "UI_ERROR_CANNOT_ACCESS_STORAGE")
+        self.assertEqual(self.social(guest)["storages"], [], "the member holds the guild storage open")
+        self.assertEqual(stored(self.social(host)), 1)
+
+        # The leader takes it back.
+        self.ok(host, "storage-take guild 0 1")
+        back = self.social(host, lambda s: stored(s) == 0 and bag_count(s, item) == bag_count(opened, item))
+        self.assertEqual((stored(back), bag_count(back, item)), (0, bag_count(opened, item)))
+        self.ok(host, "storage-close")
+        self.assertEqual(self.social(host, lambda s: not s["storages"])["storages"], [])
 
 if __name__ == "__main__":
     main()
