@@ -15,7 +15,7 @@ FIRST_SHOTS = 3
 # distance: it steps away to the other of two open spots about 14 m apart whenever the pack has come near, and fires
 # a few shots as they come again. Both lie out of the camp and out of the other packs' sight.
 KEEPING_AWAY = [FIRING_LINE, (30, 20)]
-ROUNDS = 8
+ROUNDS = 11
 SHOTS_A_ROUND = 2
 BUILDING_SITE = (-5, -13)
 
