@@ -14,6 +14,8 @@ import os
 import pathlib
 import re
 import shutil
+import sys
+import time
 
 import _scripted
 import controls_play
@@ -24,9 +26,11 @@ NEAR_LOOT = re.compile(r"wait to be near a loot is met \((?P<metres>[\d.]+) m\)"
 ATTEMPTS = 3
 # What a run may fail by that another spawn point would spare it.
 BY_CHANCE = ("no aim at a", "of a loot in")
+# A new attempt is begun only this many seconds into the test, as the whole test must end within five minutes.
+LAST_START = 150.0
 
 
-def fight(shots=24):
+def fight(shots=14):
     """A step towards the nearest zombie in sight; then each shot is aimed anew at the zombie the last aim took while
     it stands (else the nearest in sight), as a player keeps on the one that comes, and followed by a short step back,
     so that the zombies the shot drew stay a few metres off. An empty magazine is reloaded by the game; the survivor
@@ -72,19 +76,24 @@ class KillAndLootPlay(_scripted.ScriptedPlay):
         with self.explained(log):
             self.assertIn("made", r)
         script = controls_play.leave_camp(r["made"], "2 report start\n") + SCRIPT
+        last = number == ATTEMPTS or time.monotonic() - self.began > LAST_START
         try:
             log, reports = self.play(script, f"attempt{number}", timeout=200)
         except AssertionError as error:
             text = str(error)
-            by_chance = any(words in text for words in BY_CHANCE) and number < ATTEMPTS
-            if not by_chance:
+            if last or not any(words in text for words in BY_CHANCE):
                 raise
+            why = next(line for line in text.splitlines() if any(words in line for words in BY_CHANCE))
+            print(f"attempt {number} is played again: {why[-200:]}", file=sys.stderr)
             return None
-        killed = reports["fought"]["exp"] > reports["start"]["exp"]
-        return (log, reports) if killed or number == ATTEMPTS else None
+        if reports["fought"]["exp"] > reports["start"]["exp"] or last:
+            return log, reports
+        print(f"attempt {number} is played again: no zombie fell", file=sys.stderr)
+        return None
 
     def test_a_zombie_shot_with_the_pistol_leaves_a_drop_that_goes_into_the_bag(self):
         self.addCleanup(self.keep_shots)
+        self.began = time.monotonic()
         played = None
         for number in range(1, ATTEMPTS + 1):
             played = self.attempt(number)
