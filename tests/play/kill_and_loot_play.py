@@ -83,8 +83,8 @@ class KillAndLootPlay(_scripted.ScriptedPlay):
             text = str(error)
             if last or not any(words in text for words in BY_CHANCE):
                 raise
-            why = next(line for line in text.splitlines() if any(words in line for words in BY_CHANCE))
-            print(f"attempt {number} is played again: {why[-200:]}", file=sys.stderr)
+            at = min(text.find(words) for words in BY_CHANCE if words in text)
+            print(f"attempt {number} is played again: ...{text[max(at - 40, 0):at + 120]}", file=sys.stderr)
             return None
         if reports["fought"]["exp"] > reports["start"]["exp"] or last:
             return log, reports
