@@ -27,15 +27,17 @@ ATTEMPTS = 3
 # What a run may fail by that another spawn point would spare it.
 BY_CHANCE = ("no aim at a", "of a loot in")
 # A new attempt is begun only this many seconds into the test, as the whole test must end within five minutes.
-LAST_START = 150.0
+LAST_START = 100.0
 
 
 def fight(shots=14):
-    """A step towards the nearest zombie in sight; then each shot is aimed anew at the zombie the last aim took while
+    """Two steps towards the nearest zombie in sight, which mostly stands a few tens of metres off; then each shot is aimed anew at the zombie the last aim took while
     it stands (else the nearest in sight), as a player keeps on the one that comes, and followed by a short step back,
     so that the zombies the shot drew stay a few metres off. An empty magazine is reloaded by the game; the survivor
     carries 45 spare rounds, and a walker falls to three or four hits."""
-    lines = ["0 aim monster", "0 key-down w", "0.8 key-up w"]
+    lines = []
+    for _ in range(2):
+        lines += ["0 aim monster", "0 key-down w", "1.2 key-up w"]
     for shot in range(shots):
         lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", "0.3 key-down s", "0.6 key-up s",
                   f"0.7 report shot{shot}"]
