@@ -31,9 +31,9 @@ LAST_START = 100.0
 
 
 def fight(shots=14):
-    """Two steps towards the nearest zombie in sight, which mostly stands a few tens of metres off; then each shot is aimed anew at the zombie the last aim took while
-    it stands (else the nearest in sight), as a player keeps on the one that comes, and followed by a short step back,
-    so that the zombies the shot drew stay a few metres off. An empty magazine is reloaded by the game; the survivor
+    """Two steps towards the nearest zombie in sight, which mostly stands a few tens of metres off; then each shot is
+    aimed anew at the zombie the last aim took while it stands (else the nearest in sight), as a player keeps on the
+    one that comes, and followed by a short step back, so that the zombies the shot drew stay a few metres off. An empty magazine is reloaded by the game; the survivor
     carries 45 spare rounds, and a walker falls to three or four hits."""
     lines = []
     for _ in range(2):
