@@ -3,38 +3,49 @@ onto the nearest zombie in sight before every shot, the character walks up to th
 F. The bag gains what the pile held and the experience rises. No error may be logged, and every step is pictured
 (DRAVEL_SCREENSHOTS keeps the pictures).
 
-The map puts a new character at one of its spawn points at random, and from some of them the zombies stand behind
-houses or out of the pistol's better range; a run whose shots brought none down, or whose way to the pile was blocked,
-is played once more from a new character."""
+The map puts a new character at one of its spawn points at random, two of them in or at the edge of the camp, where
+nobody may fire: a first short start makes the character and reads where it stands, and the play then walks it out of
+the camp. Zombies chase whoever shoots them, so the character fires from where it stands and steps back after each
+shot, keeping the walker coming at it some metres off, where an aim settles. From some spawn points the zombies stand
+behind houses or out of the pistol's better range; a run whose aims found none, whose shots brought none down, or
+whose way to the pile was blocked, is played once more from a new character."""
 
 import os
 import pathlib
 import re
 import shutil
+import sys
+import time
 
 import _scripted
+import controls_play
 
 SHOTS = os.environ.get("DRAVEL_SCREENSHOTS", "")
 # What the script logs when the character has come up to a zombie's drop.
 NEAR_LOOT = re.compile(r"wait to be near a loot is met \((?P<metres>[\d.]+) m\)")
-ATTEMPTS = 2
+ATTEMPTS = 3
+# What a run may fail by that another spawn point would spare it.
+BY_CHANCE = ("no aim at a", "of a loot in")
+# A new attempt is begun only this many seconds into the test, as the whole test must end within five minutes.
+LAST_START = 100.0
 
 
-def fight(shots=30):
-    """A few steps towards the nearest zombie, turning to it again before each; then each shot is aimed anew at the
-    zombie the last aim took while it stands (else the nearest in sight), as a player keeps on the one that comes. An
-    empty magazine is reloaded by the game; the survivor starts with 60 rounds, and a walker falls to three or four."""
+def fight(shots=14):
+    """Two steps towards the nearest zombie in sight, which mostly stands a few tens of metres off; then each shot is
+    aimed anew at the zombie the last aim took while it stands (else the nearest in sight), as a player keeps on the
+    one that comes, and followed by a short step back, so that the zombies the shot drew stay a few metres off. An empty magazine is reloaded by the game; the survivor
+    carries 45 spare rounds, and a walker falls to three or four hits."""
     lines = []
     for _ in range(2):
-        lines += ["0 aim monster", "0 key-down w", "1.0 key-up w"]
+        lines += ["0 aim monster", "0 key-down w", "1.2 key-up w"]
     for shot in range(shots):
-        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", f"0.55 report shot{shot}"]
+        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", "0.3 key-down s", "0.6 key-up s",
+                  f"0.7 report shot{shot}"]
     lines += ["0.3 screenshot fought.png", "0.4 report fought"]
     return "\n".join(lines)
 
 
 SCRIPT = f"""
-2 report start
 {fight()}
 0 aim loot
 0.3 screenshot loot_seen.png
@@ -63,17 +74,28 @@ class KillAndLootPlay(_scripted.ScriptedPlay):
         """One run from a new character; returns (log, reports), or None when the dice of the spawn point gave no
         kill or no way to the pile (another attempt may be made)."""
         self.data_dir = self.folder / f"data{number}"
+        log, r = self.play("1.0 report made\n1.2 quit\n", f"made{number}")
+        with self.explained(log):
+            self.assertIn("made", r)
+        script = controls_play.leave_camp(r["made"], "2 report start\n") + SCRIPT
+        last = number == ATTEMPTS or time.monotonic() - self.began > LAST_START
         try:
-            return self.play(SCRIPT, f"attempt{number}", timeout=150)
+            log, reports = self.play(script, f"attempt{number}", timeout=200)
         except AssertionError as error:
             text = str(error)
-            by_chance = ("no aim at a loot" in text or "of a loot in" in text) and number < ATTEMPTS
-            if not by_chance:
+            if last or not any(words in text for words in BY_CHANCE):
                 raise
+            at = min(text.find(words) for words in BY_CHANCE if words in text)
+            print(f"attempt {number} is played again: ...{text[max(at - 40, 0):at + 120]}", file=sys.stderr)
             return None
+        if reports["fought"]["exp"] > reports["start"]["exp"] or last:
+            return log, reports
+        print(f"attempt {number} is played again: no zombie fell", file=sys.stderr)
+        return None
 
     def test_a_zombie_shot_with_the_pistol_leaves_a_drop_that_goes_into_the_bag(self):
         self.addCleanup(self.keep_shots)
+        self.began = time.monotonic()
         played = None
         for number in range(1, ATTEMPTS + 1):
             played = self.attempt(number)
