@@ -404,28 +404,6 @@ TEST_F(ShooterControllerTest, EveryClickOfASingleFireWeaponShootsAlsoWhenItIsUpA
     EXPECT_EQ(Rounds(), 17) << "the three rounds fired were reloaded from the bag";
 }
 
-TEST_F(ShooterControllerTest, AClickWhileTheLastShotStillPlaysFiresOnceTheWeaponIsReady)
-{
-    rifle->fireType = Korvane::FireType::SingleFire;
-    rifle->rateOfFire = 60;  // a shot plays for a second
-    HoldRifle();
-    input.MouseDown(0);
-    StepFrames(1, 1.0 / 30);
-    input.MouseUp(0);
-    StepFrames(3, 1.0 / 30);
-    ASSERT_EQ(Ammo(), 2);
-    ASSERT_TRUE(player->IsAttacking());
-    input.MouseDown(0);
-    StepFrames(1, 1.0 / 30);
-    input.MouseUp(0);
-    StepFrames(3, 1.0 / 30);
-    EXPECT_EQ(Ammo(), 2) << "not before the weapon is ready";
-    StepFrames(45, 1.0 / 30);
-    EXPECT_EQ(Ammo(), 1) << "the second click was kept and fired";
-    StepFrames(45, 1.0 / 30);
-    EXPECT_EQ(Ammo(), 1) << "and only once";
-}
-
 TEST_F(ShooterControllerTest, TheReloadKeyRefillsAPartlyEmptyMagazineOnce)
 {
     HoldRifle();

@@ -76,22 +76,12 @@ void ShooterPlayerCharacterController::UpdateTarget_BattleMode(bool isBlockContr
         // The presses of this frame are not read: they must not fire once the hotkey is done.
         _tempPressAttackLeft = false;
         _tempPressWeaponAbility = false;
-        _owedPressAttackRight = false;
-        _owedPressAttackLeft = false;
     } else {
-        // A click while the previous attack still plays would be refused, and gone by the time the weapon is ready:
-        // it is kept until then.
-        if (character->IsPlayingAttackOrUseSkillAnimation()) {
-            _owedPressAttackRight = _owedPressAttackRight || GetPrimaryAttackButtonDown();
-            _owedPressAttackLeft = _owedPressAttackLeft || (_leftHandWeapon && GetSecondaryAttackButtonDown());
-        }
         // A click that went down and up again before this frame is a press too: read as held only, a quick click on
         // a slow frame would be lost.
-        _tempPressAttackRight =
-            !isBlockController && (GetPrimaryAttackButton() || GetPrimaryAttackButtonDown() || _owedPressAttackRight);
+        _tempPressAttackRight = !isBlockController && (GetPrimaryAttackButton() || GetPrimaryAttackButtonDown());
         if (_leftHandWeapon) {
-            _tempPressAttackLeft = !isBlockController && (GetSecondaryAttackButton() ||
-                                                          GetSecondaryAttackButtonDown() || _owedPressAttackLeft);
+            _tempPressAttackLeft = !isBlockController && (GetSecondaryAttackButton() || GetSecondaryAttackButtonDown());
             _tempPressWeaponAbility = false;
         } else if (_weaponAbility) {
             _tempPressAttackLeft = false;
@@ -101,15 +91,9 @@ void ShooterPlayerCharacterController::UpdateTarget_BattleMode(bool isBlockContr
             _tempPressAttackLeft = false;
             _tempPressWeaponAbility = false;
         }
-        if (isBlockController) {
-            _owedPressAttackRight = false;
-            _owedPressAttackLeft = false;
-        }
         if (character->IsInSafeArea()) {
             _tempPressAttackRight = false;
             _tempPressAttackLeft = false;
-            _owedPressAttackRight = false;
-            _owedPressAttackLeft = false;
         } else if (_tempPressAttackRight || _tempPressAttackLeft) {
             attacking = true;
             if (!character->IsAttacking() && !character->IsUsingSkill())

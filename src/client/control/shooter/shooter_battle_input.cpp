@@ -157,8 +157,6 @@ Engine::Task<bool> ShooterPlayerCharacterController::BattleAction(Engine::Ref<Ba
         co_return true;
     }
     if (attackPressed) {
-        _owedPressAttackRight = false;
-        _owedPressAttackLeft = false;
         if (!co_await Aimming())
             co_return false;
         const int32_t fireType = _isLeftHandAttacking ? leftHandFireType : rightHandFireType;

@@ -310,9 +310,6 @@ private:
     std::unique_ptr<InputStateManager> _switchEquipWeaponSetInput;
     double _lastAimmingTime = 0;
     bool _updatingInputs = false;
-    /// A click made while the previous attack still plays; it fires once the character may attack again.
-    bool _owedPressAttackRight = false;
-    bool _owedPressAttackLeft = false;
     Engine::Ref<NearbyEntityDetector> _warpPortalEntityDetector;
     std::vector<Engine::RaycastHit> _raycasts;
     std::vector<Engine::Ref<Engine::Collider>> _overlapColliders;
