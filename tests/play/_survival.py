@@ -64,3 +64,24 @@ class SurvivalPlay(_scripted.ScriptedPlay):
     def play_all(self, script, name, *options, timeout=240):
         log, reports = self.play(script, name, *options, timeout=timeout)
         return log, reports, surroundings(log)
+
+
+def build_storage_box_and_open_it():
+    """Input script steps after the kit's Assign click: place the storage box on the ground ahead (report `built`),
+    walk up to it and hold E on it until its storage screen is open."""
+    return [
+        "0 await Close",
+        "0.5 click Storage Box",
+        "1.5 tap 1",
+        "3.0 mouse-down 0",
+        "3.1 mouse-up 0",
+        "4.5 report built",
+        "0 aim storage",
+        "0 key-down w",
+        "0 await-near storage 1.9",
+        "0 key-up w",
+        "0 aim storage",
+        "0.5 key-down e",
+        "0.8 key-up e",
+        "0 await Storage/Header/Close",
+    ]
