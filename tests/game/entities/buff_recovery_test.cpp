@@ -8,6 +8,7 @@
 #include "game/data/skills/skill.h"
 #include "game/data/world/monster_character.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/caches/record_caches.h"
@@ -174,7 +175,7 @@ TEST_F(BuffRecoveryTest, DamageOverTimeIsReportedFromTheAppliersWeaponAndTheBuff
     EXPECT_EQ(patient->CurrentHp(), 40);
 }
 
-TEST_F(BuffRecoveryTest, ASummonsBuffSpreadsOverItsDurationAlsoOnTheTickThatDismissesIt)
+TEST_F(BuffRecoveryTest, ASummonsBuffSpreadsOverItsDurationAndStopsOnTheTickThatDismissesIt)
 {
     const char* source = std::getenv("DRAVEL_SOURCE_DIR");
     if (source == nullptr)
@@ -194,8 +195,9 @@ TEST_F(BuffRecoveryTest, ASummonsBuffSpreadsOverItsDurationAlsoOnTheTickThatDism
     struct Case {
         float remains;
         int32_t summonsAfter;
+        int32_t hpAfter;
     };
-    for (const Case& c : {Case{100, 1}, Case{0, 0}}) {
+    for (const Case& c : {Case{100, 1, 60}, Case{0, 0, 50}}) {
         patient->SetCurrentHp(50);
         Korvane::CharacterSummon summon =
             Korvane::CharacterSummon::Create(Korvane::SummonType::Skill, caller->DataId());
@@ -205,7 +207,10 @@ TEST_F(BuffRecoveryTest, ASummonsBuffSpreadsOverItsDurationAlsoOnTheTickThatDism
         patient->SetSummons({summon});
         Seconds(1);
         EXPECT_EQ(patient->Summons().Count(), c.summonsAfter) << c.remains;
-        EXPECT_EQ(patient->CurrentHp(), 60) << c.remains << ": a tenth of the total in one second of ten";
+        EXPECT_EQ(patient->CurrentHp(), c.hpAfter) << c.remains << ": a tenth of the total while it lives, none after";
+        EXPECT_EQ(patient->SkillAndBuffComponent->HasRecoveryData(summon.id),
+                  c.summonsAfter == 1)
+            << c.remains;
     }
     summonerBuff = {};
 }

@@ -119,9 +119,9 @@ bool CharacterSkillAndBuffComponent::UpdateSummons(BaseCharacterEntity& characte
         } else {
             summon.Update(_updatingTime);
             summons.Set(i, summon);
+            // A dismissed summon gives nothing more: its share was spread over the ticks of its life.
+            ApplySummonBuff(summon);
         }
-        // A summon dismissed in this tick still gives its share once more, from fresh recovery data.
-        ApplySummonBuff(summon);
         if (_deathCount != deathsBefore || character.CurrentHp() <= 0)
             return false;
     }

@@ -277,6 +277,9 @@ void BaseMonsterCharacterEntity::DeliverDroppingItems()
             break;
         }
         case RewardingItemMode::CorpseLooting: {
+            // A kill that dropped nothing leaves no empty corpse behind.
+            if (_droppingItems.empty())
+                break;
             const float appearDuration = instance ? instance->monsterCorpseAppearDuration : 60.0f;
             ItemsContainerEntity::DropCorpse(Engine::Ref<BaseGameEntity>(*this), false, RewardGivenType::KillMonster,
                                              _droppingItems, std::vector<std::string>(_looters.begin(), _looters.end()),

@@ -108,10 +108,10 @@ void MonsterActivityComponent::EntityUpdate()
         return;
     }
     if (_wasStunnedWhileWalkingBack) {
-        // The stun stopped the walk home; without this the monster would stand there for good.
-        _wasStunnedWhileWalkingBack = false;
-        if (!_reachedSpawnPoint && !entity->Summoner())
-            SetWanderDestination(_homewardDestination);
+        // The stun stopped the walk home; without this the monster would stand there for good. A destination refused
+        // for coming too soon after the last one is tried again on the next frame.
+        if (_reachedSpawnPoint || entity->Summoner() || SetWanderDestination(_homewardDestination))
+            _wasStunnedWhileWalkingBack = false;
     }
 
     entity->SetSmoothTurnSpeed(turnSmoothSpeed);
