@@ -23,7 +23,7 @@ void CharacterRecoveryData::SetupByBuff(const CharacterBuff& buff, const Calcula
     TotalDamageOverTime = 0;
     DamageOverTimes = calculatedBuff.GetDamageOverTimes();
     for (const auto& [element, range] : DamageOverTimes)
-        TotalDamageOverTime += range.Random(Engine::Random::Range(0, 254));
+        TotalDamageOverTime += range.Random(Engine::Random::Range(0, 255));
 
     const auto addSigned = [](float value, float& recovering, float& decreasing) {
         if (value > 0)
