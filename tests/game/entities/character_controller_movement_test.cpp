@@ -3,7 +3,9 @@
 #include "game/entities/movement/character_controller_entity_movement.h"
 #include "game/entities/movement/entity_movement_force_applier.h"
 #include "game/entities/movement/entity_movement_messages.h"
+#include "game/entities/movement/motor_entity_movement.h"
 #include "game/entities/movement/movement_adjustments.h"
+#include "game/entities/movement/nav_mesh_entity_movement.h"
 
 #include "engine/base/describe.h"
 #include "engine/net/enet_transport.h"
@@ -430,3 +432,23 @@ TEST_F(MovementShapeTest, AStepWithoutTimeMovesNothing)
 }  // namespace character_controller_movement_test
 
 DESCRIBE(character_controller_movement_test::PostureMovement, entity_test_support::RecordingMovement);
+
+namespace character_controller_movement_test {
+
+TEST_F(MovementShapeTest, EachMovementDescribesItsDashSoContentCanAuthorIt)
+{
+    for (const char* name : {"Korvane.CharacterControllerEntityMovement", "Korvane.MotorEntityMovement",
+                             "Korvane.NavMeshEntityMovement"}) {
+        SCOPED_TRACE(name);
+        const Engine::TypeInfo* type = Engine::Types::Find(name);
+        ASSERT_NE(type, nullptr);
+        const Engine::FieldInfo* dash = type->FindField("dashingForceApplier");
+        ASSERT_NE(dash, nullptr);
+        const Engine::TypeInfo* force = Engine::Types::Find("Korvane.EntityMovementForceApplier");
+        ASSERT_NE(force, nullptr);
+        EXPECT_EQ(dash->ElementType(), force)
+            << "read as a record of mode, speed, deceleration and duration";
+    }
+}
+
+}  // namespace character_controller_movement_test

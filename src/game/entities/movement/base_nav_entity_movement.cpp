@@ -540,4 +540,4 @@ void BaseNavEntityMovement::ReadServerStateAtClient(int64_t peerTimestamp, Engin
 
 }  // namespace Korvane
 
-DESCRIBE(Korvane::BaseNavEntityMovement, Engine::NetworkBehaviour, FIELDS(movementSecure, snapThreshold));
+DESCRIBE(Korvane::BaseNavEntityMovement, Engine::NetworkBehaviour, FIELDS(movementSecure, dashingForceApplier, snapThreshold));

@@ -63,7 +63,8 @@ float BuiltInEntityMovementFunctions3D::SwimVerticalVelocity(float maxSpeed, flo
 
 void BuiltInEntityMovementFunctions3D::FixSwimUpPosition(float)
 {
-    if (!CanPredictMovement() || _isGrounded || !_isUnderWater || !(_previousMovement.y > 0))
+    // The frame's move may have left the water trigger since the step found the entity swimming.
+    if (!CanPredictMovement() || _isGrounded || !_isUnderWater || !_waterCollider || !(_previousMovement.y > 0))
         return;
     Engine::Vec3 position = Position();
     const float surface = TargetWaterSurfaceY();
