@@ -208,9 +208,7 @@ TEST_F(BuffRecoveryTest, ASummonsBuffSpreadsOverItsDurationAndStopsOnTheTickThat
         Seconds(1);
         EXPECT_EQ(patient->Summons().Count(), c.summonsAfter) << c.remains;
         EXPECT_EQ(patient->CurrentHp(), c.hpAfter) << c.remains << ": a tenth of the total while it lives, none after";
-        EXPECT_EQ(patient->SkillAndBuffComponent->HasRecoveryData(summon.id),
-                  c.summonsAfter == 1)
-            << c.remains;
+        EXPECT_EQ(patient->SkillAndBuffComponent->HasRecoveryData(summon.id), c.summonsAfter == 1) << c.remains;
     }
     summonerBuff = {};
 }

@@ -446,8 +446,7 @@ TEST_F(MovementShapeTest, EachMovementDescribesItsDashSoContentCanAuthorIt)
         ASSERT_NE(dash, nullptr);
         const Engine::TypeInfo* force = Engine::Types::Find("Korvane.EntityMovementForceApplier");
         ASSERT_NE(force, nullptr);
-        EXPECT_EQ(dash->ElementType(), force)
-            << "read as a record of mode, speed, deceleration and duration";
+        EXPECT_EQ(dash->ElementType(), force) << "read as a record of mode, speed, deceleration and duration";
     }
 }
 

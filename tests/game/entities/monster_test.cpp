@@ -316,6 +316,48 @@ TEST_F(MonsterActivityTest, AStunOnTheWayHomeOnlyPausesTheWalk)
     ChaseAndWalkHome(true);
 }
 
+TEST_F(MonsterActivityTest, ASceneMonsterComesBackWholeAtItsSpawnPointAfterItsDelays)
+{
+    constexpr Engine::ObjectId SceneMonsterId = 7300;
+    data->stats.baseStats.mp = 40;
+    Engine::SceneObject& object = Engine::CreateObject("scene monster");
+    object.GetTransform().SetPosition(Home);
+    auto& identity = object.AddComponent<Engine::NetworkIdentity>();
+    identity.isSceneObject = true;
+    identity.sceneObjectId = SceneMonsterId;
+    object.AddComponent<Engine::CrowdAgent>();
+    object.AddComponent<Korvane::AgentNavEntityMovement>();
+    auto& sceneMonster = object.AddComponent<ProbedMonster>();
+    sceneMonster.characterDatabase = data;
+    sceneMonster.destroyDelay = 1;
+    sceneMonster.destroyRespawnDelay = 1;
+    ASSERT_TRUE(server->Spawn(identity, SceneMonsterId));
+    const int32_t maxHp = sceneMonster.CurrentHp();
+    ASSERT_GT(maxHp, 0);
+
+    // It dies away from home, wounded and tired.
+    sceneMonster.Teleport({4.0f, 0.0f, -6.0f}, Engine::Quat(1, 0, 0, 0), false);
+    sceneMonster.SetCurrentMp(0);
+    sceneMonster.DestroyAndRespawn();
+    sceneMonster.DestroyAndRespawn();
+    EXPECT_EQ(sceneMonster.CurrentHp(), 0);
+    const auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            StepFrame(1.0 / 30);
+            if (object.ActiveInHierarchy())
+                sceneMonster.DoUpdate();
+        }
+    };
+    step(45);
+    EXPECT_FALSE(server->FindSpawned(SceneMonsterId)) << "gone after its destroy delay";
+    step(45);
+    ASSERT_TRUE(server->FindSpawned(SceneMonsterId)) << "back after both delays, once";
+    step(10);
+    EXPECT_LT(FlatDistance(sceneMonster.GetTransform().Position(), Home), 0.1f);
+    EXPECT_EQ(sceneMonster.CurrentHp(), maxHp);
+    EXPECT_EQ(sceneMonster.CurrentMp(), 40);
+}
+
 int32_t RecordedDamage(ProbedMonster& monster, const Engine::Ref<Korvane::PlayerCharacterEntity>& player)
 {
     auto found = monster.receivedDamageRecords.find(player.As<Korvane::BaseCharacterEntity>());

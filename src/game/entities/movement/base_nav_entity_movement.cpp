@@ -540,4 +540,5 @@ void BaseNavEntityMovement::ReadServerStateAtClient(int64_t peerTimestamp, Engin
 
 }  // namespace Korvane
 
-DESCRIBE(Korvane::BaseNavEntityMovement, Engine::NetworkBehaviour, FIELDS(movementSecure, dashingForceApplier, snapThreshold));
+DESCRIBE(Korvane::BaseNavEntityMovement, Engine::NetworkBehaviour,
+         FIELDS(movementSecure, dashingForceApplier, snapThreshold));

@@ -153,6 +153,6 @@ DESCRIBE(Korvane::CharacterControllerEntityMovement, Engine::NetworkBehaviour,
                 backwardMoveSpeedRate, gravity, maxFallVelocity, stickGroundForce, airborneDelay,
                 doNotChangeVelocityWhileAirborne, landedPauseMovementDuration, beforeCrawlingPauseMovementDuration,
                 afterCrawlingPauseMovementDuration, underWaterThreshold, autoSwimToSurface, groundCheckYOffsets,
-                forceUngroundAfterJumpDuration, groundCheckGizmosColor, dashingForceApplier, alwaysUseRootMotion, useRootMotionForMovement,
-                useRootMotionForAirMovement, useRootMotionForJump, useRootMotionForFall, useRootMotionUnderWater,
-                snapThreshold));
+                forceUngroundAfterJumpDuration, groundCheckGizmosColor, dashingForceApplier, alwaysUseRootMotion,
+                useRootMotionForMovement, useRootMotionForAirMovement, useRootMotionForJump, useRootMotionForFall,
+                useRootMotionUnderWater, snapThreshold));

@@ -151,6 +151,6 @@ DESCRIBE(Korvane::MotorEntityMovement, Engine::NetworkBehaviour,
          FIELDS(stoppingDistance, movementSecure, jumpHeight, applyJumpForceMode, applyJumpForceFixedDuration,
                 backwardMoveSpeedRate, gravity, maxFallVelocity, airborneDelay, doNotChangeVelocityWhileAirborne,
                 landedPauseMovementDuration, beforeCrawlingPauseMovementDuration, afterCrawlingPauseMovementDuration,
-                underWaterThreshold, autoSwimToSurface, forceUngroundAfterJumpDuration, dashingForceApplier, alwaysUseRootMotion,
-                useRootMotionForMovement, useRootMotionForAirMovement, useRootMotionForJump, useRootMotionForFall,
-                useRootMotionUnderWater, snapThreshold));
+                underWaterThreshold, autoSwimToSurface, forceUngroundAfterJumpDuration, dashingForceApplier,
+                alwaysUseRootMotion, useRootMotionForMovement, useRootMotionForAirMovement, useRootMotionForJump,
+                useRootMotionForFall, useRootMotionUnderWater, snapThreshold));
