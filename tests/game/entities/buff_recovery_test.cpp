@@ -153,6 +153,32 @@ TEST_F(BuffRecoveryTest, AnInstantBuffLandsWholeAtOnceFromItsApplier)
     }
 }
 
+TEST_F(BuffRecoveryTest, ATimedBuffGivesItsTotalOnceAlsoAfterTimeSpentDead)
+{
+    struct Case {
+        int deadSeconds;
+    };
+    int index = 0;
+    for (const Case& c : {Case{0}, Case{60}}) {
+        patient->SetCurrentHp(1);
+        auto skill = BuffSkill("mending " + std::to_string(index++), 10);
+        skill->buff.recoveryHp.baseAmount = 50;
+        patient->ApplyBuff(skill->DataId(), Korvane::BuffType::SkillBuff, 1, applier, CharacterItem::Empty);
+        ASSERT_EQ(patient->Buffs().Count(), 1);
+        const std::string buffId = patient->Buffs().Get(0).id;
+        if (c.deadSeconds > 0) {
+            // No tick runs while dead; the time gathers and comes in the first tick after.
+            patient->SetCurrentHp(0);
+            Seconds(c.deadSeconds);
+            patient->SetCurrentHp(1);
+        }
+        Seconds(15);
+        EXPECT_EQ(patient->CurrentHp(), 51) << c.deadSeconds << ": the whole 50, and no share after it ran out";
+        EXPECT_EQ(patient->Buffs().Count(), 0) << c.deadSeconds;
+        EXPECT_FALSE(patient->SkillAndBuffComponent->HasRecoveryData(buffId)) << c.deadSeconds;
+    }
+}
+
 TEST_F(BuffRecoveryTest, DamageOverTimeIsReportedFromTheAppliersWeaponAndTheBuffsSkill)
 {
     auto element = Engine::DataAsset::Create<Korvane::DamageElement>("venom");
