@@ -97,6 +97,7 @@ protected:
         npcTemplate.AddComponent<Korvane::NpcEntity>();
         Engine::SceneObject& portalTemplate = Engine::CreateTemplate("portal");
         portalTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PortalAsset;
+        portalTemplate.AddComponent<Engine::BoxCollider>().SetSize({1, 1, 1});
         portalTemplate.AddComponent<Korvane::WarpPortalEntity>();
         templates = {&playerTemplate, &npcTemplate, &portalTemplate};
         for (Engine::SceneObject* added : templates)
@@ -549,6 +550,7 @@ TEST_F(WarpPortalTest, EnteringWarpsToThePortalsMapOrWithinTheCurrentOneAndNever
 TEST_F(WarpPortalTest, TooFarIsRefusedAndFactionAlternativesReplaceTheOwnDestination)
 {
     portal->EntityTransform().SetPosition({0, 0, 9});
+    StepFrame(1.0 / 30);
     player->EnterWarpCommand(portal->GetObjectId());
     EXPECT_EQ(messages->messages, (std::vector<UITextKeys>{UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR}));
     EXPECT_TRUE(warps->warps.empty());
@@ -563,6 +565,16 @@ TEST_F(WarpPortalTest, TooFarIsRefusedAndFactionAlternativesReplaceTheOwnDestina
     EXPECT_EQ(warps->warps[0].position, Engine::Vec3(1, 1, 1));
     EXPECT_EQ(warps->warps[1].position, Engine::Vec3(2, 2, 2));
     EXPECT_EQ(warps->warps[1].map, "quarry");
+}
+
+TEST_F(WarpPortalTest, ReachIsMeasuredToThePortalsColliderNotToItsCentre)
+{
+    portal->EntityTransform().SetPosition({0, 0, 9});
+    portal->Owner().GetComponent<Engine::BoxCollider>()->SetSize({1, 1, 16});  // a long gate reaching back to z 1
+    StepFrame(1.0 / 30);
+    player->EnterWarpCommand(portal->GetObjectId());
+    EXPECT_TRUE(messages->messages.empty());
+    EXPECT_EQ(warps->warps.size(), 1u);
 }
 
 TEST_F(WarpPortalTest, AlternativesWithoutAFactionServeEveryOtherCharacter)

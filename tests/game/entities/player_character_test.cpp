@@ -27,6 +27,7 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
+#include "engine/base/file_io.h"
 #include "engine/physics/collider.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/scene_manager.h"
@@ -343,6 +344,30 @@ TEST_F(PlayerCharacterTest, TheAuthoredTemplateLoadsWithItsColliderOnTheEntityOb
     Korvane::RemoteAssetsManager::ReleaseAll();
     Engine::SceneManager::UseAssetCatalog(nullptr);
     Engine::ClipLibrary::Clear();
+}
+
+TEST_F(PlayerCharacterTest, ATwoDimensionalPlayerTemplateLoadsByItsTypeName)
+{
+    const std::filesystem::path content =
+        std::filesystem::temp_directory_path() /
+        ("dravel-player-2d-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(content / "templates");
+    Engine::FileIo::ReplaceFile(content / "templates" / "flat_player.json", R"({
+        "name": "Flat Player",
+        "components": [
+            {"$type": "Engine.NetworkIdentity", "assetId": "templates/flat_player.json"},
+            {"$type": "Korvane.PlayerCharacterEntity2D"}
+        ]})");
+    Engine::AssetCatalog catalog(std::vector<std::filesystem::path>{content});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    const Korvane::AssetReferenceComponent<Korvane::BasePlayerCharacterEntity> reference("templates/flat_player.json");
+    const Engine::Ref<Korvane::BasePlayerCharacterEntity> entity =
+        Korvane::RemoteAssetsManager::GetOrLoadAsset<Korvane::BasePlayerCharacterEntity>(reference);
+    EXPECT_TRUE(entity.As<Korvane::PlayerCharacterEntity2D>());
+    EXPECT_FALSE(entity && entity->Movement()) << "it stands still, with a warning";
+    Korvane::RemoteAssetsManager::ReleaseAll();
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+    std::filesystem::remove_all(content);
 }
 
 }  // namespace player_character_test

@@ -59,7 +59,7 @@ TEST_F(ResponseUtilsTest, RequestCodesPickTheDescription)
     const std::tuple<Code, UITextKeys, std::optional<std::string>> cases[] = {
         {Code::Success, UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR, std::nullopt},
         {Code::Timeout, UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR, "Request timeout"},
-        {Code::Error, UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR, "The character is too far"},
+        {Code::Error, UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR, "Character is too far"},
         {Code::Unimplemented, UITextKeys::NONE, "Service is not available"},
         {Code::Exception, UITextKeys::NONE, "Internal server error"},
     };
@@ -72,7 +72,7 @@ TEST_F(ResponseUtilsTest, RequestCodesPickTheDescription)
 TEST_F(ResponseUtilsTest, WebResultsShowTheBodyKeyThenTheKindOfFailure)
 {
     const std::pair<WebResultView, std::optional<std::string>> cases[] = {
-        {{R"({"textKey":"UI_ERROR_CHARACTER_IS_TOO_FAR"})", "", false, true}, "The character is too far"},
+        {{R"({"textKey":"UI_ERROR_CHARACTER_IS_TOO_FAR"})", "", false, true}, "Character is too far"},
         {{R"({"textKey":"NO_SUCH_KEY"})", " ", true, true}, "Cannot connect to the server"},
         {{"[1,2]", "", false, true}, "Internal server error"},
         {{"not json {", "", false, false}, std::nullopt},

@@ -86,4 +86,23 @@ TEST_F(DeathDropTest, OnTheGroundEveryItemBecomesAPile)
     EXPECT_EQ(player->NonEquipItems().Count(), 0);
 }
 
+TEST_F(DeathDropTest, WithoutACorpseTemplateTheItemsFallToTheGroundInsteadOfVanishing)
+{
+    instance->playerDeadDropItemMode = DeadDropItemMode::CorpseLooting;
+    instance->remotePlayerCorpsePrefab = Korvane::AssetReferenceItemsContainerEntity();
+    player->KilledDropItems(Korvane::EntityInfo{}, Korvane::DeadPunishmentType::Unspecified, 9);
+    player->GetTransform().SetPosition(Engine::Vec3(40, 0.5f, 40));
+    ASSERT_TRUE(StepUntil([&] { return SpawnedOf<Korvane::ItemDropEntity>().size() == 2; }, 60));
+    int32_t total = 0;
+    for (const Engine::Ref<Korvane::ItemDropEntity>& pile : SpawnedOf<Korvane::ItemDropEntity>()) {
+        const Engine::Vec3 position = pile->GetTransform().Position();
+        EXPECT_LE(std::abs(position.x - 3.0f), instance->dropDistance) << "at the place of the death";
+        EXPECT_LE(std::abs(position.z - 3.0f), instance->dropDistance);
+        for (const CharacterItem& item : pile->DropItems)
+            total += item.amount;
+    }
+    EXPECT_EQ(total, 10);
+    EXPECT_TRUE(SpawnedOf<Korvane::ItemsContainerEntity>().empty());
+}
+
 }  // namespace death_drop_test

@@ -5,6 +5,7 @@
 #include "game/core/physic_functions.h"
 #include "game/entities/activatable_entity.h"
 #include "game/entities/character/base_character_entity.h"
+#include "game/entities/combat/damageable_hit_box.h"
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -58,6 +59,30 @@ bool IsGameEntityInDistance(IPhysicFunctions& functions, const Engine::Ref<T>& t
             continue;
         Engine::Ref<BaseGameEntity> targetable = object->GetComponent<BaseGameEntity>();
         if (targetable && &targetable->Owner() == &targetObject)
+            return true;
+    }
+    return false;
+}
+
+/// True when an object on the target's layer within the sphere carries a hit box of the target's entity.
+template <class T>
+bool IsGameEntityHitBoxInDistance(IPhysicFunctions& functions, const Engine::Ref<T>& targetEntity,
+                                  Engine::Vec3 position, float distance, bool includeUnHittable)
+{
+    if (!targetEntity)
+        return false;
+    Engine::SceneObject& targetObject = targetEntity->Owner();
+    Engine::Ref<BaseGameEntity> target = targetEntity->Entity();
+    const int count =
+        functions.OverlapObjects(position, distance, 1u << targetObject.Layer(), false, TriggerInteraction::Collide);
+    for (int i = 0; i < count; ++i) {
+        Engine::Ref<Engine::SceneObject> object = functions.GetOverlapObject(i);
+        if (!object)
+            continue;
+        if (!includeUnHittable && object->GetComponent<IUnHittable>())
+            continue;
+        Engine::Ref<DamageableHitBox> hitBox = object->GetComponent<DamageableHitBox>();
+        if (hitBox && target && hitBox->Entity() == target)
             return true;
     }
     return false;

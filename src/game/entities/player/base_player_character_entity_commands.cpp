@@ -6,6 +6,7 @@
 #include "game/data/items/item_interfaces.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
+#include "game/entities/character/base_character_entity_search_inl.h"
 #include "game/entities/character/character_skill_and_buff_component.h"
 #include "game/entities/player/crafting/crafting_queue_source_extensions.h"
 #include "game/entities/player/crafting/player_character_crafting_component.h"
@@ -19,8 +20,6 @@
 
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
-
-#include <glm/geometric.hpp>
 
 #include "engine/base/time.h"
 
@@ -282,8 +281,8 @@ void BasePlayerCharacterEntity::CmdEnterWarp(Engine::ObjectId objectId)
     Engine::Ref<WarpPortalEntity> portal = identity ? identity->GetComponent<WarpPortalEntity>() : nullptr;
     if (!portal)
         return;
-    const float distance = glm::distance(EntityTransform().Position(), portal->EntityTransform().Position());
-    if (distance > portal->GetActivatableDistance() + 1.0f) {
+    // Reach is measured to the portal's colliders, as for every other activatable entity.
+    if (!IsGameEntityInDistance(Engine::Ref<BaseGameEntity>(portal), true)) {
         BasePlayerCharacterEntityCommands::SendGameMessage(*this, UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
         return;
     }

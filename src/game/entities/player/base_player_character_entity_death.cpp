@@ -277,20 +277,21 @@ void BasePlayerCharacterEntity::Player_onReceivedDamage(HitBoxPosition position,
 {
     if (CurrentHp() <= 0)
         return;
-    // The attacker may be gone by now: the applier is the empty snapshot.
+    // The attacker may be gone by now: then the applier is the empty snapshot and no effect of its own is drawn.
+    Engine::Ref<BaseGameEntity> attackerEntity = attacker ? attacker->Entity() : nullptr;
+    const EntityInfo applier = attackerEntity ? attackerEntity->GetInfo() : EntityInfo::Empty;
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     const Engine::Ref<StatusEffect> statusEffect = instance ? instance->noRegenStatusEffect : nullptr;
     const auto& statusEffects = GameInstance::StatusEffects();
     if (statusEffect && statusEffects.find(statusEffect->DataId()) != statusEffects.end())
-        ApplyBuff(statusEffect->DataId(), BuffType::StatusEffect, 1, EntityInfo::Empty, weapon);
+        ApplyBuff(statusEffect->DataId(), BuffType::StatusEffect, 1, applier, weapon);
     else
         Engine::Log::Error(Title(), "Cannot find CantRegenHP Status Effect!");
     // TODO(title/ui): SoundController.PlayRandomSound(Hurt, waitIsPlaying true).
-    Engine::Ref<BaseGameEntity> attackerEntity = attacker ? attacker->Entity() : nullptr;
-    if (!attackerEntity)
+    if (!attackerEntity || CurrentHp() <= 0)
         return;
     if (const Engine::Ref<IHitStatusEffectSource> source = attackerEntity->GetComponent<IHitStatusEffectSource>())
-        source->InflictHitStatusEffects(*this, attackerEntity->GetInfo(), weapon);
+        source->InflictHitStatusEffects(*this, applier, weapon);
 }
 
 void BasePlayerCharacterEntity::AttachDamageReactions()

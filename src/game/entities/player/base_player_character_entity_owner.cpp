@@ -1,9 +1,12 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/entities/player/player_character_controller_hooks.h"
 
+#include "game/core/ui_setting_toggle_utils.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/records/server_info_records.h"
+
+#include "engine/device/preferences.h"
 
 namespace Korvane {
 
@@ -66,8 +69,14 @@ Engine::Task<> BasePlayerCharacterEntity::LoadPetRoutine(int32_t value, uint64_t
         DestroyPet();
         // TODO(title/gameplay): load the pet template of RemotePetEntities for this id; when this load is still the
         // latest (loadSerial) and the entity lives, create it at the gameplay rule's summon position, set its owner,
-        // and show it by the stored pet-appearance setting (1 is stored when nothing is stored yet).
+        // and show it by the stored pet-appearance setting.
     }
+    // The setting is stored from now on; a device that never chose keeps pets shown (on), not hidden.
+    const std::string petKey = UISettingToggleUtils::GetSaveKey(UISettingToggleEnumKey::UI_PET_APPEARANCE);
+    if (!Engine::Preferences::Shared().HasKey(petKey))
+        UISettingToggleUtils::SetValue(UISettingToggleEnumKey::UI_PET_APPEARANCE, 1);
+    else
+        UISettingToggleUtils::Load(UISettingToggleEnumKey::UI_PET_APPEARANCE);
     MarkRecachingFlag();
     onPetDataIdChange.Invoke(value);
     co_return;

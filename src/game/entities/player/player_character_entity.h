@@ -10,4 +10,10 @@ protected:
     void InitialRequiredComponents() override;
 };
 
+/// The player character of a 2D game; the same warning without a movement component.
+class PlayerCharacterEntity2D : public BasePlayerCharacterEntity {
+protected:
+    void InitialRequiredComponents() override;
+};
+
 }  // namespace Korvane

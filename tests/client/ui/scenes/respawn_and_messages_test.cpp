@@ -147,7 +147,7 @@ TEST_F(RespawnAndMessagesTest, GameMessagesAreNotRepeatedWhileUpAndErrorKeysTake
     ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
     std::vector<Engine::Ref<TextWrapper>> lines = Lines();
     ASSERT_EQ(lines.size(), 1u) << "the same key while its line is up";
-    EXPECT_EQ(lines[0]->Text(), "The character is too far");
+    EXPECT_EQ(lines[0]->Text(), "Character is too far");
     EXPECT_EQ(lines[0]->Color(), messages->errorMessageColor);
 
     ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_LABEL_DISCONNECTED);
