@@ -1,8 +1,9 @@
 """A host and a guest as two real processes on loopback, each with its own data folder: the guest finds the host by its
 LAN announcement and follows it from the lobby into the map; they form a party and share the experience of a kill,
 form a guild with its roles and use its bank and, in the camp's safe area, its storage (shut outside it and to a role
-that may not use it; what the leader puts in, the member takes out once its role may), chat on every channel (a forged sender or guild tag gains nothing), and the guest shops; when
-the guest leaves, its progress is in its own folder and not in the host's."""
+that may not use it; what the leader puts in, the member takes out once its role may), chat on every channel (a
+forged sender or guild tag gains nothing), and the guest shops; when the guest leaves, its progress is in its own
+folder and not in the host's."""
 
 import time
 

@@ -135,7 +135,8 @@ class StoragePlay(_survival.SurvivalPlay):
             self.assertEqual(len(lockers), 1, around["banked"])
             lockers = lockers[0]
             self.assertEqual(around["banked"]["storages"][lockers], {"scrap_metal": 3}, "three of the seven went in")
-            self.assertEqual(reports["banked"]["carried"]["scrap_metal"], reports["stored"]["carried"]["scrap_metal"] - 3)
+            carried = reports["stored"]["carried"]["scrap_metal"]
+            self.assertEqual(reports["banked"]["carried"]["scrap_metal"], carried - 3)
             for picture in ("box", "stored", "lockers_offer", "lockers", "banked"):
                 self.assert_picture(self.folder / f"{picture}.png")
         first_reports, first_around = reports, around
