@@ -1,8 +1,9 @@
 """A host and a guest as two real processes on loopback, each with its own data folder: the guest finds the host by its
 LAN announcement and follows it from the lobby into the map; they form a party and share the experience of a kill,
 form a guild with its roles and use its bank and, in the camp's safe area, its storage (shut outside it and to a role
-that may not use it), chat on every channel (a forged sender or guild tag gains nothing), and the guest shops; when
-the guest leaves, its progress is in its own folder and not in the host's."""
+that may not use it; what the leader puts in, the member takes out once its role may), chat on every channel (a
+forged sender or guild tag gains nothing), and the guest shops; when the guest leaves, its progress is in its own
+folder and not in the host's."""
 
 import time
 
@@ -211,7 +212,9 @@ class SocialBetweenPeers(Scenario):
         self.refused(guest, "cash-buy field_medic_pack 1 0", "UI_ERROR_NOT_ENOUGH_HARD_CURRENCY")
         self.refused(guest, "cash-buy field_medic_pack 1 7", "UI_ERROR_INVALID_DATA")
         self.refused(guest, "cash-buy field_medic_pack 1000 1", "UI_ERROR_NOT_ENOUGH_SOFT_CURRENCY")
-        # The gacha is opened with cash, which this game sells nowhere: the open is refused and costs nothing.
+        # The gacha is opened with cash, which this game sells nowhere (it has no cash package to credit): the open is
+        # refused and costs nothing.
+        self.refused(guest, "cash-package any", "UI_ERROR_CASH_PACKAGE_NOT_FOUND")
         self.refused(guest, "gacha-open scavenger_cache single", "UI_ERROR_NOT_ENOUGH_HARD_CURRENCY")
         unchanged = self.social(guest)
         self.assertEqual((unchanged["gold"], unchanged["cash"], unchanged["self"]["bag"]),
@@ -285,7 +288,8 @@ class SocialBetweenPeers(Scenario):
 
     def guild_storage(self):
         """Guild storage is used in a safe area only, and only by a role that may use it: the leader stores an item
-        in the camp and takes it back; the member's lowest role opens nothing, there or outside."""
+        in the camp; the member's lowest role opens nothing, there or outside, until the leader lets that role use the
+        storage: then the member finds the item and takes it."""
         host, guest = self.host, self.guest
         for peer, spot in ((host, OUT_OF_CAMP), (guest, (OUT_OF_CAMP[0], OUT_OF_CAMP[1] + 2))):
             self.walk(peer, spot, safe=False)
@@ -317,12 +321,23 @@ class SocialBetweenPeers(Scenario):
         self.assertEqual(self.social(guest)["storages"], [], "the member holds the guild storage open")
         self.assertEqual(stored(self.social(host)), 1)
 
-        # The leader takes it back.
-        self.ok(host, "storage-take guild 0 1")
-        back = self.social(host, lambda s: stored(s) == 0 and bag_count(s, item) == bag_count(opened, item))
-        self.assertEqual((stored(back), bag_count(back, item)), (0, bag_count(opened, item)))
-        self.ok(host, "storage-close")
-        self.assertEqual(self.social(host, lambda s: not s["storages"])["storages"], [])
+        # Once the leader lets the member's role use it, the member opens it, finds the leader's item and takes it;
+        # the leader sees it go.
+        role = self.social(host)["guild"]["roles"][self.social(guest)["id"]]
+        self.ok(host, f"guild-storage-role {role}")
+        self.ok(guest, "storage-open guild")
+        seen = self.social(guest, lambda s: stored(s) == 1)
+        self.assertEqual(stored(seen), 1, f"the member does not find the leader's {item}")
+        had = bag_count(seen, item)
+        self.ok(guest, "storage-take guild 0 1")
+        took = self.social(guest, lambda s: stored(s) == 0 and bag_count(s, item) == had + 1)
+        self.assertEqual((stored(took), bag_count(took, item)), (0, had + 1), f"the member did not take the {item}")
+        gone = self.social(host, lambda s: stored(s) == 0)
+        self.assertEqual((stored(gone), bag_count(gone, item)), (0, bag_count(opened, item) - 1))
+        for peer in (host, guest):
+            self.ok(peer, "storage-close")
+            self.assertEqual(self.social(peer, lambda s: not s["storages"])["storages"], [])
+
 
 if __name__ == "__main__":
     main()

@@ -1,7 +1,8 @@
 """Storages filled through the screens, offline, by key and mouse: a storage box built on open ground west of the
 camp and opened with E brings the bag beside it; part of a stack dragged from the bag into it asks how many and moves
-that many. Marta's lockers, asked for at the camp, open the player storage with the bag beside it too. After a quit and
-a restart the character, the box and what it holds are as they were."""
+that many. Marta's lockers, asked for at the camp, open the player storage with the bag beside it too, and part of the
+stack dragged into them stays there. After a quit and a restart the character, the box and both storages are as they
+were, and the reopened lockers give their scrap back by a drag into the bag."""
 
 import _scripted
 import _survival
@@ -14,6 +15,9 @@ BY_MARTA = (15, -2)
 # the middle of the storage panel.
 SCRAP_FIRST = (584, 457)
 INTO_STORAGE = (1100, 320)
+# The storage panel's first slot, and an empty part of the bag.
+STORED_FIRST = (1020, 468)
+INTO_BAG = (500, 330)
 
 
 def drag(start, end, steps=5):
@@ -38,6 +42,31 @@ def amount(count):
     ])
 
 
+def open_the_lockers(folder, label, start):
+    """Walks up to Marta from `start` seconds on, asks for the lockers and opens them (report `LABEL_greeting`, then
+    `LABEL` with the storage and the bag open); the last step restarts the clock, so that what follows sees a settled
+    screen."""
+    return [
+        f"{start} aim npc",
+        "0 key-down w",
+        "0 await-near npc 1.6",
+        "0 key-up w",
+        "0 aim npc",
+        "0.5 key-down e",
+        "0.8 key-up e",
+        "0 await Can I leave some things with you?",
+        f"0.5 report {label}_greeting",
+        "0.8 click Can I leave some things with you?",
+        "0 await Open Storage",
+        f"0.5 screenshot {folder / (label + '_offer.png')}",
+        "0.8 click Open Storage",
+        "0 await Storage/Header/Close",
+        f"0.5 report {label}",
+        f"0.6 screenshot {folder / (label + '.png')}",
+        "0.8 await Storage/Header/Close",
+    ]
+
+
 def first_day(folder):
     return "\n".join([
         "1.0 report entered",
@@ -51,6 +80,7 @@ def first_day(folder):
         *_survival.build_storage_box_and_open_it(),
         "0.5 report box",
         f"0.6 screenshot {folder / 'box.png'}",
+        "0.8 await Storage/Header/Close",
         drag(SCRAP_FIRST, INTO_STORAGE),
         amount(5),
         "2.0 report stored",
@@ -58,38 +88,33 @@ def first_day(folder):
         "2.4 click Storage/Header/Close",
         # The bag stays open after the box closes: the inventory key closes it, and the mouse turns the view again.
         "2.9 tap i",
-        # Marta's lockers: her greeting, the lockers' offer and the player storage beside the bag.
+        # Marta's lockers: her greeting, the lockers' offer and the player storage beside the bag; part of the scrap
+        # dragged in.
         "3.4 " + _survival.warp_to(NAME, "abandoned_town", *BY_MARTA),
         "4.4 say /add_item bandage 4",
-        "5.4 aim npc",
-        "0 key-down w",
-        "0 await-near npc 1.6",
-        "0 key-up w",
-        "0 aim npc",
-        "0.5 key-down e",
-        "0.8 key-up e",
-        "0 await Can I leave some things with you?",
-        "0.5 report greeting",
-        "0.8 click Can I leave some things with you?",
-        "0 await Open Storage",
-        f"0.5 screenshot {folder / 'lockers.png'}",
-        "0.8 click Open Storage",
-        "0 await Storage/Header/Close",
-        "0.5 report lockers",
-        f"0.6 screenshot {folder / 'player_storage.png'}",
-        # TODO(client/ui/items): a stack dragged from the bag onto the opened player storage raises no amount dialog
-        # here (the same drag onto the box does); once it does, drag part of it in and check it after the restart.
-        "1.0 report banked",
-        "1.4 click Storage/Header/Close",
+        *open_the_lockers(folder, "lockers", 5.4),
+        drag(SCRAP_FIRST, INTO_STORAGE),
+        amount(3),
+        "2.0 report banked",
+        f"2.1 screenshot {folder / 'banked.png'}",
+        "2.4 click Storage/Header/Close",
         "3.4 report last",
         "3.7 quit",
     ]) + "\n"
 
 
-SECOND_DAY = """
-1.0 report again
-1.5 quit
-"""
+def second_day(folder):
+    """Back beside Marta after the restart: the lockers hold the scrap, which is dragged back into the bag."""
+    return "\n".join([
+        "1.0 report again",
+        *open_the_lockers(folder, "reopened", 1.5),
+        drag(STORED_FIRST, INTO_BAG),
+        amount(3),
+        "2.0 report fetched",
+        f"2.1 screenshot {folder / 'fetched.png'}",
+        "2.4 click Storage/Header/Close",
+        "3.0 quit",
+    ]) + "\n"
 
 
 class StoragePlay(_survival.SurvivalPlay):
@@ -104,12 +129,18 @@ class StoragePlay(_survival.SurvivalPlay):
             box = boxes[0]
             self.assertEqual(around["stored"]["storages"][box], {"scrap_metal": 5}, "five of the twelve went in")
             self.assertEqual(reports["stored"]["carried"]["scrap_metal"], kit["carried"].get("scrap_metal", 0) - 5)
-            self.assertEqual(reports["greeting"]["dialog"], "marta_greeting")
+            self.assertEqual(reports["lockers_greeting"]["dialog"], "marta_greeting")
             self.assertIn("lockers", reports, "the lockers' offer opened the player storage")
-            for picture in ("box", "stored", "lockers", "player_storage"):
+            lockers = [storage for storage in around["banked"]["storages"] if storage.startswith("1_")]
+            self.assertEqual(len(lockers), 1, around["banked"])
+            lockers = lockers[0]
+            self.assertEqual(around["banked"]["storages"][lockers], {"scrap_metal": 3}, "three of the seven went in")
+            carried = reports["stored"]["carried"]["scrap_metal"]
+            self.assertEqual(reports["banked"]["carried"]["scrap_metal"], carried - 3)
+            for picture in ("box", "stored", "lockers_offer", "lockers", "banked"):
                 self.assert_picture(self.folder / f"{picture}.png")
         first_reports, first_around = reports, around
-        log, reports, around = self.play_all(SECOND_DAY, "second")
+        log, reports, around = self.play_all(second_day(self.folder), "second")
         with self.explained(log):
             again, last = reports["again"], first_reports["last"]
             self.assertEqual((again["name"], again["map"]), (NAME, "abandoned_town"))
@@ -117,7 +148,14 @@ class StoragePlay(_survival.SurvivalPlay):
             self.assertEqual(again["carried"], last["carried"])
             self.assertEqual(again["buildings"], last["buildings"], "the box still stands")
             kept = around["again"]["storages"]
-            self.assertEqual(kept.get(box), first_around["banked"]["storages"][box], "the box kept its scrap")
+            self.assertEqual(kept.get(box), first_around["last"]["storages"][box], "the box kept its scrap")
+            self.assertEqual(kept.get(lockers), {"scrap_metal": 3}, "the lockers kept their scrap")
+            # The reopened lockers show what they hold: their scrap is dragged back into the bag.
+            self.assertIn("reopened", reports, "the lockers opened again")
+            self.assertEqual(reports["fetched"]["carried"]["scrap_metal"], last["carried"]["scrap_metal"] + 3)
+            self.assertFalse(around["fetched"]["storages"].get(lockers), around["fetched"])
+            for picture in ("reopened", "fetched"):
+                self.assert_picture(self.folder / f"{picture}.png")
 
 
 if __name__ == "__main__":

@@ -10,6 +10,8 @@
 #include "game/character/storage_ids.h"
 #include "game/data/items/cash_shop.h"
 #include "game/data/items/usable_items.h"
+#include "game/entities/npc/npc_entity.h"
+#include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/records/guild_request_records.h"
 #include "game/network/records/party_request_records.h"
@@ -20,6 +22,7 @@
 #include "game/rules/inventory_type.h"
 #include "game/rules/party_data.h"
 #include "game/rules/social_system_setting.h"
+#include "game/world/safe_area.h"
 #include "game/world/storage_entity.h"
 
 #include "engine/net/network_identity.h"
@@ -242,6 +245,47 @@ TEST_F(LanServicesTest, AStorageOpenedThroughItsBuildingClosesWhenThePlayerWalks
     EXPECT_FALSE(Storages().IsStorageOpenFor(hostConnection, {Korvane::StorageType::Building, "doomed"}));
     EXPECT_TRUE(Storages().IsStorageOpenFor(hostConnection, own));
     EXPECT_EQ(Storages().userUsingStorages[hostConnection].size(), 1u);
+}
+
+TEST_F(LanServicesTest, AnNpcOpensThePlayerStorageThroughTheStorageServiceWhichSendsWhatItHolds)
+{
+    Play();
+    const Engine::ConnectionId hostConnection = host->LocalClientConnectionId();
+    Korvane::StorageId lockers;
+    ASSERT_TRUE(hostEntity->NpcAction->TryGetStorageId(Korvane::StorageType::Player, lockers));
+    Storages().SetStorageItems(lockers, {Korvane::CharacterItem::Create(scrap->DataId(), 1, 4)});
+    Engine::SceneObject& object = Engine::CreateObject("lockers keeper");
+    object.AddComponent<Engine::NetworkIdentity>();
+    auto& keeper = object.AddComponent<Korvane::NpcEntity>();
+    keeper.activatableDistance = 3;
+    const glm::vec3 here = hostEntity->CurrentPosition();
+    object.GetTransform().SetPosition(here + glm::vec3(1, 0, 0));
+    const Engine::Ref<Engine::Object> npc = Engine::Ref<Korvane::NpcEntity>(keeper);
+    const auto shown = [&]() -> const std::vector<Korvane::CharacterItem>* {
+        const auto& opened = Korvane::GameInstance::OpenedStorages();
+        const auto found = opened.find(lockers.GetId());
+        return found == opened.end() ? nullptr : &found->second.second;
+    };
+
+    // Outside a safe area the service refuses and the client is shown nothing.
+    hostEntity->NpcAction->OpenStorage(npc, lockers);
+    StepFrames(10);
+    EXPECT_FALSE(Storages().IsStorageOpenFor(hostConnection, lockers));
+    EXPECT_EQ(shown(), nullptr);
+
+    // In the camp it opens for this connection, bound to the NPC, and the client holds its items.
+    Engine::SceneObject& camp = Engine::CreateObject("camp");
+    hostEntity->SetSafeArea(Engine::Ref<Korvane::SafeArea>(camp.AddComponent<Korvane::SafeArea>()));
+    hostEntity->NpcAction->OpenStorage(npc, lockers);
+    EXPECT_TRUE(Storages().IsStorageOpenFor(hostConnection, lockers));
+    ASSERT_TRUE(StepUntil([&] { return shown() && !shown()->empty(); }));
+    EXPECT_EQ(shown()->front().dataId, scrap->DataId());
+    EXPECT_EQ(shown()->front().amount, 4);
+
+    // Walking away from the NPC closes it on both sides.
+    object.GetTransform().SetPosition(here + glm::vec3(10, 0, 0));
+    ASSERT_TRUE(StepUntil([&] { return shown() == nullptr; }));
+    EXPECT_FALSE(Storages().IsStorageOpenFor(hostConnection, lockers));
 }
 
 TEST_F(LanServicesTest, ConversionConsumesInputsAndReturnsProductsThatDoNotFit)

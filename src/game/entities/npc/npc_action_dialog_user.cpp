@@ -154,16 +154,13 @@ bool PlayerCharacterNpcActionComponent::TryGetStorageId(StorageType storageType,
 
 void PlayerCharacterNpcActionComponent::OpenStorage(Engine::Ref<Engine::Object> npc, const StorageId& storageId)
 {
-    const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers();
-    if (!messages)
+    // The storage service opens it: it checks the access rule, records this connection as a user of the storage
+    // bound to the NPC (so that walking away closes it) and sends what the storage holds.
+    const Engine::Ref<IServerStorageHandlers>& storages = GameInstance::ServerStorageHandlers();
+    const Engine::Ref<BasePlayerCharacterEntity> player = Entity();
+    if (!storages || !player)
         return;
-    Engine::ObjectId buildingObjectId = 0;
-    const Storage storage = ServerStorageHandlersExtensions::GetStorage(storageId, buildingObjectId);
-    Engine::ObjectId objectId = buildingObjectId;
-    if (Engine::Ref<NpcEntity> npcEntity = npc.As<NpcEntity>())
-        objectId = npcEntity->GetObjectId();
-    messages->NotifyStorageOpened(ConnectionId(), storageId.storageType, storageId.storageOwnerId, objectId,
-                                  storage.weightLimit, storage.slotLimit);
+    storages->OpenStorage(ConnectionId(), *player, Engine::Ref<IActivatableEntity>(npc.As<NpcEntity>()), storageId);
 }
 
 }  // namespace Korvane

@@ -267,6 +267,13 @@ bool Run(const std::string& line, const std::vector<std::string>& words, Korvane
         request.inviterId = Pending().guild.InviterId;
         guild->RequestAcceptGuildInvitation(request,
                                             Reply(command, &K::ClientGuildActions::ResponseAcceptGuildInvitation));
+    } else if (command == "guild-storage-role" && guild && first && K::GameInstance::JoinedGuild()) {
+        // `guild-storage-role ROLE`: the leader lets the guild's role ROLE use the guild storage.
+        K::RequestChangeGuildRoleMessage request;
+        request.guildRole = static_cast<std::uint8_t>(*first);
+        request.guildRoleData = K::GameInstance::JoinedGuild()->GetRole(request.guildRole);
+        request.guildRoleData.canUseStorage = true;
+        guild->RequestChangeGuildRole(request, Reply(command, &K::ClientGuildActions::ResponseChangeGuildRole));
     } else if (command == "guild-deposit" && bank && first) {
         K::RequestDepositGuildSoftCurrencyMessage request;
         request.softCurrency = *first;
@@ -339,9 +346,10 @@ bool Run(const std::string& line, const std::vector<std::string>& words, Korvane
 bool RunSocialCommand(const std::string& line, const std::vector<std::string>& words)
 {
     static const std::vector<std::string> commands = {
-        "social",        "chat-forged",  "party-create", "party-invite",  "party-accept",   "party-leave",
-        "guild-create",  "guild-invite", "guild-accept", "guild-deposit", "guild-withdraw", "storage-open",
-        "storage-close", "storage-put",  "storage-take", "cash-package",  "cash-buy",       "gacha-open"};
+        "social",         "chat-forged",  "party-create",  "party-invite",      "party-accept",
+        "party-leave",    "guild-create", "guild-invite",  "guild-accept",      "guild-deposit",
+        "guild-withdraw", "storage-open", "storage-close", "storage-put",       "storage-take",
+        "cash-package",   "cash-buy",     "gacha-open",    "guild-storage-role"};
     peer_social_commands_cpp::Watch();
     if (!words.empty() && words[0] == "announcement") {
         Say(AnnouncementLine());
