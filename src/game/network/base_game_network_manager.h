@@ -166,9 +166,11 @@ public:
     // Client-side notification events.
     Engine::Event<> onHitToSomeoneNotify;
     Engine::Event<glm::vec3, std::uint32_t, bool> onHitFromSomeoneNotify;
-    Engine::Event<std::uint32_t, const std::string&, const std::string&, std::uint32_t, const std::string&,
-                  const std::string&, std::int32_t, std::int32_t, std::int32_t, HitBoxPosition>
-        onKillNotify;
+    /// Killer object id, name and id; victim object id, name and id; weapon and skill data ids, skill level, hit box.
+    using OnKillNotifyDelegate =
+        Engine::Event<std::uint32_t, const std::string&, const std::string&, std::uint32_t, const std::string&,
+                      const std::string&, std::int32_t, std::int32_t, std::int32_t, HitBoxPosition>;
+    OnKillNotifyDelegate onKillNotify;
 
     // Handler sets, set by the concrete manager (usually from components on its object); each may be absent.
 #define DRAVEL_HANDLER_PROPERTY(Interface, Property) Engine::Ref<Interface> Property;

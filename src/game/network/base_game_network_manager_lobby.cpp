@@ -97,14 +97,15 @@ Engine::Task<> BaseGameNetworkManager::DespawnLobbyPlayerCharacter(Engine::Conne
     Engine::Ref<IPlayerCharacterData> character;
     if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, character) && character) {
         if (Engine::Ref<BasePlayerCharacterEntity> entity = character.As<BasePlayerCharacterEntity>()) {
-            if (!co_await PreDestroyLobbyPlayerCharacter(connectionId, entity))
-                co_return;
-            if (entity)
-                if (Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity())
-                    NetworkDestroy(*identity);
-            co_await PostDestroyLobbyPlayerCharacter(connectionId);
+            if (co_await PreDestroyLobbyPlayerCharacter(connectionId, entity)) {
+                if (entity)
+                    if (Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity())
+                        NetworkDestroy(*identity);
+                co_await PostDestroyLobbyPlayerCharacter(connectionId);
+            }
         }
     }
+    // A pre step that keeps the entity keeps only the entity: the connection leaves the online tables either way.
     UnregisterPlayerCharacter(connectionId);
 }
 

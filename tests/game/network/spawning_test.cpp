@@ -1,6 +1,7 @@
 #include "network_fixture.h"
 
 #include "engine/base/log.h"
+#include "game/entities/player/player_character_entity.h"
 #include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,27 @@ TEST_F(SpawningTest, LobbyCharactersAreOnlyForLobbiesAndAFailedSpawnFreesTheConn
     StepFrames(2);
     EXPECT_EQ(unregistered, std::vector<Engine::ConnectionId>{8});
     EXPECT_TRUE(users->characters.empty());
+}
+
+TEST_F(SpawningTest, ALobbyCharacterWhoseEntityIsKeptStillLeavesTheOnlineTables)
+{
+    TestNetworkManager& lobby = Start(GameServerType::Lobby);
+    std::vector<Engine::ConnectionId> unregistered;
+    lobby.onUnregisterCharacter.AddListener(
+        lobby, [&](Engine::ConnectionId id, const std::string&, const std::string&) { unregistered.push_back(id); });
+    Engine::SceneObject& body = Engine::CreateObject("kept");
+    auto& kept = body.AddComponent<PlayerCharacterEntity>();
+    kept.SetId("c9");
+    kept.SetUserId("u9");
+    kept.SetCharacterName("Nine");
+    ASSERT_TRUE(users->AddPlayerCharacter(9, Engine::RefTo<IPlayerCharacterData>(kept)));
+    const Engine::Ref<PlayerCharacterEntity> keptRef = Engine::RefTo(kept);
+    lobby.keepLobbyEntities = true;
+    lobby.DespawnLobbyPlayerCharacter(9).Forget();
+    StepFrames(2);
+    EXPECT_EQ(unregistered, std::vector<Engine::ConnectionId>{9});
+    EXPECT_TRUE(users->characters.empty());
+    EXPECT_TRUE(keptRef) << "the pre step kept the entity";
 }
 
 }  // namespace Korvane::Testing
