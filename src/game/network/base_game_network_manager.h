@@ -421,8 +421,9 @@ private:
     /// the client reports ready once per scene.
     std::uint64_t _clientSceneLoads = 0;
     bool _isServerReadyToInstantiatePlayers = false;
-    /// The map section of the last enter-game answer could not be applied.
-    bool _mapInfoReadFailed = false;
+    /// Counts the server's online scene loads: a spawning routine of an earlier scene stops when it changes, so that
+    /// the new scene is spawned once and admits players only when its own routine ends.
+    std::uint64_t _serverSceneLoads = 0;
     tsl::ordered_map<std::string, std::string> _characterEnterChannels;
     tsl::ordered_map<std::string, std::string> _characterEnterMapNames;
     tsl::ordered_map<std::string, glm::vec3> _characterEnterPositions;

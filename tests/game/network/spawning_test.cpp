@@ -73,6 +73,21 @@ TEST_F(SpawningTest, ALobbySpawnsNothingAndAHeldReadinessKeepsPlayersOut)
     EXPECT_EQ(events, expected);
 }
 
+TEST_F(SpawningTest, ASceneLoadedAgainWhileTheFirstStillWaitsIsSpawnedOnce)
+{
+    TestNetworkManager& manager = Start(GameServerType::Game, true);
+    manager.SetMapInfo("field");
+    StepFrames(10);
+    manager.ServerSceneChange("");  // the first routine is still held back by the readiness condition
+    StepFrames(10);
+    holder->hold = false;
+    ASSERT_TRUE(StepUntil([&] { return manager.IsServerReadyToInstantiatePlayers(); }));
+    StepFrames(30);
+    const std::vector<std::pair<char, float>> expected{
+        {'s', 0.0f}, {'p', 0.25f}, {'p', 0.5f}, {'p', 1.0f}, {'f', 1.0f}};
+    EXPECT_EQ(events, expected) << "the routine of the scene before ends without spawning";
+}
+
 TEST_F(SpawningTest, LobbyCharactersAreOnlyForLobbiesAndAFailedSpawnFreesTheConnection)
 {
     TestNetworkManager& game = Start(GameServerType::Game);
