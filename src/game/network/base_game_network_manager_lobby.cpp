@@ -51,6 +51,13 @@ Engine::Task<> BaseGameNetworkManager::SpawnLobbyPlayerCharacter(
     }
     if (!playerCharacterData || !_lobbySpawningConnectionIds.insert(connectionId).second)
         co_return;
+    // A request that comes after the first spawn finished would put down a second body that nothing registers or
+    // ever removes: the connection keeps the character it has until it is despawned.
+    Engine::Ref<IPlayerCharacterData> spawned;
+    if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, spawned) && spawned) {
+        _lobbySpawningConnectionIds.erase(connectionId);
+        co_return;
+    }
     if (!co_await PreInstantiateLobbyPlayerCharacter(connectionId, playerCharacterData)) {
         _lobbySpawningConnectionIds.erase(connectionId);
         co_return;

@@ -294,10 +294,17 @@ TEST_F(EntityFrameLoopTest, ALobbyCharacterKeepsWhereItCameFromAndALobbyWarpsNob
     record->SetCurrentMapName("field");
     record->SetCurrentPosition({7.0f, 1.0f, 9.0f});
     record->SetCurrentSafeArea("camp");
-    server->SpawnLobbyPlayerCharacter(connection, record).Forget();
-    StepFrames(3);
+    // Asked twice: one character, one body.
+    for (int request = 0; request < 2; ++request) {
+        server->SpawnLobbyPlayerCharacter(connection, record).Forget();
+        StepFrames(3);
+    }
     GameInstance::RemotePlayerCharacterEntities().clear();
     ASSERT_EQ(users->characters.size(), 1u);
+    std::size_t bodies = 0;
+    for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
+        bodies += identity && identity->GetComponent<BasePlayerCharacterEntity>() ? 1 : 0;
+    EXPECT_EQ(bodies, 1u);
     Engine::Ref<BasePlayerCharacterEntity> lee = users->characters[0].second.As<BasePlayerCharacterEntity>();
     ASSERT_TRUE(lee);
 
