@@ -52,6 +52,16 @@ void Reset()
 
 const Engine::ProcessReset::Registration reset{"Korvane.BaseGameNetworkManager", &Reset};
 
+/// The manager's entry in the networking layer's force-hide list, known again by its type when the manager goes.
+struct HideRule {
+    Engine::Ref<BaseGameNetworkManager> manager;
+
+    bool operator()(const Engine::NetworkIdentity& mustHideThis, const Engine::NetworkIdentity& fromThis) const
+    {
+        return manager && manager->IsHideEntity(mustHideThis, fromThis);
+    }
+};
+
 }  // namespace base_game_network_manager_cpp
 
 BaseGameNetworkManager::BaseGameNetworkManager() : _serverType(GameServerType::Game) {}
@@ -153,16 +163,18 @@ void BaseGameNetworkManager::Awake()
     Engine::Physics::SetAutoSyncTransforms(useAutoPhysicSyncTransform);
     Engine::Physics2D::SetAutoSyncTransforms(useAutoPhysicSyncTransform);
     Engine::NetworkManager::ForceHidePredicates().push_back(
-        [manager = Engine::RefTo(*this)](const Engine::NetworkIdentity& mustHideThis,
-                                         const Engine::NetworkIdentity& fromThis) {
-            return manager && manager->IsHideEntity(mustHideThis, fromThis);
-        });
+        base_game_network_manager_cpp::HideRule{Engine::RefTo(*this)});
     Engine::NetworkManager::Awake();
 }
 
 void BaseGameNetworkManager::OnDestroy()
 {
     Engine::NetworkManager::OnDestroy();
+    const Engine::Ref<BaseGameNetworkManager> self = Engine::RefTo(*this);
+    std::erase_if(Engine::NetworkManager::ForceHidePredicates(), [&self](const Engine::ForceHidePredicate& predicate) {
+        const auto* rule = predicate.target<base_game_network_manager_cpp::HideRule>();
+        return rule && rule->manager == self;
+    });
     if (base_game_network_manager_cpp::Shared().singleton.Get() == this)
         base_game_network_manager_cpp::Shared().singleton = {};
 }

@@ -166,9 +166,11 @@ public:
     // Client-side notification events.
     Engine::Event<> onHitToSomeoneNotify;
     Engine::Event<glm::vec3, std::uint32_t, bool> onHitFromSomeoneNotify;
-    Engine::Event<std::uint32_t, const std::string&, const std::string&, std::uint32_t, const std::string&,
-                  const std::string&, std::int32_t, std::int32_t, std::int32_t, HitBoxPosition>
-        onKillNotify;
+    /// Killer object id, name and id; victim object id, name and id; weapon and skill data ids, skill level, hit box.
+    using OnKillNotifyDelegate =
+        Engine::Event<std::uint32_t, const std::string&, const std::string&, std::uint32_t, const std::string&,
+                      const std::string&, std::int32_t, std::int32_t, std::int32_t, HitBoxPosition>;
+    OnKillNotifyDelegate onKillNotify;
 
     // Handler sets, set by the concrete manager (usually from components on its object); each may be absent.
 #define DRAVEL_HANDLER_PROPERTY(Interface, Property) Engine::Ref<Interface> Property;
@@ -419,8 +421,9 @@ private:
     /// the client reports ready once per scene.
     std::uint64_t _clientSceneLoads = 0;
     bool _isServerReadyToInstantiatePlayers = false;
-    /// The map section of the last enter-game answer could not be applied.
-    bool _mapInfoReadFailed = false;
+    /// Counts the server's online scene loads: a spawning routine of an earlier scene stops when it changes, so that
+    /// the new scene is spawned once and admits players only when its own routine ends.
+    std::uint64_t _serverSceneLoads = 0;
     tsl::ordered_map<std::string, std::string> _characterEnterChannels;
     tsl::ordered_map<std::string, std::string> _characterEnterMapNames;
     tsl::ordered_map<std::string, glm::vec3> _characterEnterPositions;

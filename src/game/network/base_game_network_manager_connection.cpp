@@ -72,6 +72,7 @@ void BaseGameNetworkManager::OnServerOnlineSceneLoaded()
     ForEachComponent(
         [this](BaseGameNetworkManagerComponent& component) { component.OnServerOnlineSceneLoaded(*this); });
     _serverSceneLoadedTime = static_cast<float>(Engine::Time::UnscaledSeconds());
+    ++_serverSceneLoads;
     _serverReadyStates.clear();
     _isServerReadyToInstantiateObjects = false;
     _isServerReadyToInstantiatePlayers = false;

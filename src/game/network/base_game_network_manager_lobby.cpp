@@ -51,6 +51,13 @@ Engine::Task<> BaseGameNetworkManager::SpawnLobbyPlayerCharacter(
     }
     if (!playerCharacterData || !_lobbySpawningConnectionIds.insert(connectionId).second)
         co_return;
+    // A request that comes after the first spawn finished would put down a second body that nothing registers or
+    // ever removes: the connection keeps the character it has until it is despawned.
+    Engine::Ref<IPlayerCharacterData> spawned;
+    if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, spawned) && spawned) {
+        _lobbySpawningConnectionIds.erase(connectionId);
+        co_return;
+    }
     if (!co_await PreInstantiateLobbyPlayerCharacter(connectionId, playerCharacterData)) {
         _lobbySpawningConnectionIds.erase(connectionId);
         co_return;
@@ -97,14 +104,15 @@ Engine::Task<> BaseGameNetworkManager::DespawnLobbyPlayerCharacter(Engine::Conne
     Engine::Ref<IPlayerCharacterData> character;
     if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, character) && character) {
         if (Engine::Ref<BasePlayerCharacterEntity> entity = character.As<BasePlayerCharacterEntity>()) {
-            if (!co_await PreDestroyLobbyPlayerCharacter(connectionId, entity))
-                co_return;
-            if (entity)
-                if (Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity())
-                    NetworkDestroy(*identity);
-            co_await PostDestroyLobbyPlayerCharacter(connectionId);
+            if (co_await PreDestroyLobbyPlayerCharacter(connectionId, entity)) {
+                if (entity)
+                    if (Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity())
+                        NetworkDestroy(*identity);
+                co_await PostDestroyLobbyPlayerCharacter(connectionId);
+            }
         }
     }
+    // A pre step that keeps the entity keeps only the entity: the connection leaves the online tables either way.
     UnregisterPlayerCharacter(connectionId);
 }
 

@@ -32,23 +32,37 @@ void BaseGameNetworkManager::RaiseSpawnProgress(const std::string& sceneName, fl
 // error on the way leaves this scene closed to them.
 Engine::Task<> BaseGameNetworkManager::SpawnEntities()
 {
-    do
+    // A scene loaded again (or a server stopped) while this routine waits makes it stale: the routine of the newer
+    // scene spawns that scene and admits its players.
+    const std::uint64_t sceneLoad = _serverSceneLoads;
+    const auto overtaken = [this, sceneLoad] { return !IsServer() || sceneLoad != _serverSceneLoads; };
+    do {
         co_await Engine::Wait::MillisecondsUnscaled(100);
-    while (!IsServerReadyToInstantiateObjects());
+        if (overtaken())
+            co_return;
+    } while (!IsServerReadyToInstantiateObjects());
     const std::string sceneName = ServerSceneName();
     co_await Engine::Wait::NextFrame();
+    if (overtaken())
+        co_return;
     onSpawnEntitiesStart.Invoke(sceneName, false, true, 0.0f);
     co_await PreSpawnEntities();
+    if (overtaken())
+        co_return;
     RegisterEntities();
     if (IsGame()) {
         co_await Engine::Wait::NextFrame();
         Engine::Log::Info(LogTag, "Spawning warp portals");
         co_await SpawnWarpPortals(sceneName);
         co_await Engine::Wait::NextFrame();
+        if (overtaken())
+            co_return;
         RaiseSpawnProgress(sceneName, 0.25f);
         Engine::Log::Info(LogTag, "Spawning NPCs");
         co_await SpawnNpcs(sceneName);
         co_await Engine::Wait::NextFrame();
+        if (overtaken())
+            co_return;
         RaiseSpawnProgress(sceneName, 0.5f);
         Engine::Log::Info(LogTag, "Spawning entities");
         std::vector<Engine::Ref<GameSpawnArea>> areas = Engine::FindObjectsOfType<GameSpawnArea>();
@@ -61,8 +75,12 @@ Engine::Task<> BaseGameNetworkManager::SpawnEntities()
                 areas[i]->SpawnAll();
             RaiseSpawnProgress(sceneName, 0.5f + 0.5f * static_cast<float>(i + 1) / static_cast<float>(areas.size()));
             co_await Engine::Wait::NextFrame();
+            if (overtaken())
+                co_return;
         }
         co_await Engine::Wait::NextFrame();
+        if (overtaken())
+            co_return;
         RaiseSpawnProgress(sceneName, 1.0f);
         std::size_t monsters = 0;
         for (const Engine::Ref<Engine::NetworkIdentity>& identity : SpawnedObjects())
@@ -72,9 +90,12 @@ Engine::Task<> BaseGameNetworkManager::SpawnEntities()
         SpawnServerCharacter();
     }
     co_await Engine::Wait::NextFrame();
+    if (overtaken())
+        co_return;
     onSpawnEntitiesFinish.Invoke(sceneName, false, true, 1.0f);
     co_await PostSpawnEntities();
-    _isServerReadyToInstantiatePlayers = true;
+    if (!overtaken())
+        _isServerReadyToInstantiatePlayers = true;
 }
 
 // Only a dedicated server that can show something gets the character: it lets whoever sits at the server's screen

@@ -5,6 +5,7 @@
 #include "engine/net/network_identity.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/transform.h"
+#include "game/assets/typed_asset_references.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/world/monster_character.h"
 #include "game/entities/combat/hit_registration_manager.h"
@@ -275,6 +276,50 @@ TEST_F(EntityFrameLoopTest, ALobbyPinsItsCharactersAndHidesBothObjectLists)
     EXPECT_EQ(player->GetTransform().LocalRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_FALSE(Child(*player, "hud").ActiveSelf());
     EXPECT_FALSE(Child(*player, "nameplate").ActiveSelf());
+}
+
+TEST_F(EntityFrameLoopTest, ALobbyCharacterKeepsWhereItCameFromAndALobbyWarpsNobody)
+{
+    StartServer(GameServerType::Lobby);
+    instance->inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>("inventory_manager");
+    const Engine::ConnectionId connection = 42;
+    GameInstance::RemotePlayerCharacterEntities().insert_or_assign(entity_frame_loop_test::PlayerAsset,
+                                                                   AssetReferenceBasePlayerCharacterEntity());
+    auto record = std::make_shared<PlayerCharacterData>();
+    record->SetId("cLee");
+    record->SetUserId("uLee");
+    record->SetCharacterName("Lee");
+    record->SetEntityId(entity_frame_loop_test::PlayerAsset);
+    record->SetCurrentChannel("north");
+    record->SetCurrentMapName("field");
+    record->SetCurrentPosition({7.0f, 1.0f, 9.0f});
+    record->SetCurrentSafeArea("camp");
+    // Asked twice: one character, one body.
+    for (int request = 0; request < 2; ++request) {
+        server->SpawnLobbyPlayerCharacter(connection, record).Forget();
+        StepFrames(3);
+    }
+    GameInstance::RemotePlayerCharacterEntities().clear();
+    ASSERT_EQ(users->characters.size(), 1u);
+    std::size_t bodies = 0;
+    for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects())
+        bodies += identity && identity->GetComponent<BasePlayerCharacterEntity>() ? 1 : 0;
+    EXPECT_EQ(bodies, 1u);
+    Engine::Ref<BasePlayerCharacterEntity> lee = users->characters[0].second.As<BasePlayerCharacterEntity>();
+    ASSERT_TRUE(lee);
+
+    lee->GetTransform().SetPosition({50.0f, 0.0f, 50.0f});  // walking about the lobby changes nothing saved
+    EXPECT_EQ(lee->CurrentChannel(), "north");
+    EXPECT_EQ(lee->CurrentMapName(), "field");
+    EXPECT_EQ(lee->CurrentPosition(), glm::vec3(7.0f, 1.0f, 9.0f));
+    EXPECT_EQ(lee->CurrentSafeArea(), "camp");
+    lee->SetCurrentPosition({1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(lee->CurrentPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(lee->GetTransform().Position(), glm::vec3(50.0f, 0.0f, 50.0f)) << "only the kept place moves";
+
+    for (WarpPortalType type : {WarpPortalType::Default, WarpPortalType::EnterInstance})
+        server->WarpCharacter(type, *lee, "field", glm::vec3(0.0f), false, glm::vec3(0.0f));
+    EXPECT_TRUE(server->warps.empty());
 }
 
 TEST_F(EntityFrameLoopTest, BelowTheDeadHeightTheServerKillsACharacterOnce)

@@ -42,6 +42,13 @@ public:
         warps.push_back("instance:" + mapName);
     }
     bool IsInstanceMap() override { return false; }
+    /// While set, the lobby's pre-destroy step keeps every lobby character's entity.
+    bool keepLobbyEntities = false;
+    Engine::Task<bool> PreDestroyLobbyPlayerCharacter(Engine::ConnectionId,
+                                                      Engine::Ref<BasePlayerCharacterEntity>) override
+    {
+        co_return !keepLobbyEntities;
+    }
 
     using BaseGameNetworkManager::DeserializeEnterGameResponse;
     using BaseGameNetworkManager::HandleChatAtServer;

@@ -297,6 +297,21 @@ TEST_F(NetworkManagerTest, PhysicsFlagsAreClearedEveryFrameEvenWhileTheNetworkIs
     EXPECT_NEAR(std::fmod(clock->TimeOfDay() - before + 24.0f, 24.0f), 1.0f, 1e-3f);
 }
 
+TEST_F(NetworkManagerTest, AManagerThatGoesTakesItsVisibilityRuleWithIt)
+{
+    auto& rules = Engine::NetworkManager::ForceHidePredicates();
+    const std::size_t before = rules.size();
+    TestNetworkManager& first = MakeServer();
+    TestNetworkManager& second = MakeServer();
+    ASSERT_EQ(rules.size(), before + 2);
+    Engine::Destroy(first.Owner());
+    StepFrame();
+    EXPECT_EQ(rules.size(), before + 1) << "only the rule of the manager that went is dropped";
+    Engine::Destroy(second.Owner());
+    StepFrame();
+    EXPECT_EQ(rules.size(), before);
+}
+
 TEST_F(NetworkManagerTest, AKickedClientShowsTheReasonKey)
 {
     StartGameServer();

@@ -1,6 +1,7 @@
 #include "network_fixture.h"
 
 #include "engine/base/log.h"
+#include "game/entities/player/player_character_entity.h"
 #include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,21 @@ TEST_F(SpawningTest, ALobbySpawnsNothingAndAHeldReadinessKeepsPlayersOut)
     EXPECT_EQ(events, expected);
 }
 
+TEST_F(SpawningTest, ASceneLoadedAgainWhileTheFirstStillWaitsIsSpawnedOnce)
+{
+    TestNetworkManager& manager = Start(GameServerType::Game, true);
+    manager.SetMapInfo("field");
+    StepFrames(10);
+    manager.ServerSceneChange("");  // the first routine is still held back by the readiness condition
+    StepFrames(10);
+    holder->hold = false;
+    ASSERT_TRUE(StepUntil([&] { return manager.IsServerReadyToInstantiatePlayers(); }));
+    StepFrames(30);
+    const std::vector<std::pair<char, float>> expected{
+        {'s', 0.0f}, {'p', 0.25f}, {'p', 0.5f}, {'p', 1.0f}, {'f', 1.0f}};
+    EXPECT_EQ(events, expected) << "the routine of the scene before ends without spawning";
+}
+
 TEST_F(SpawningTest, LobbyCharactersAreOnlyForLobbiesAndAFailedSpawnFreesTheConnection)
 {
     TestNetworkManager& game = Start(GameServerType::Game);
@@ -107,6 +123,27 @@ TEST_F(SpawningTest, LobbyCharactersAreOnlyForLobbiesAndAFailedSpawnFreesTheConn
     StepFrames(2);
     EXPECT_EQ(unregistered, std::vector<Engine::ConnectionId>{8});
     EXPECT_TRUE(users->characters.empty());
+}
+
+TEST_F(SpawningTest, ALobbyCharacterWhoseEntityIsKeptStillLeavesTheOnlineTables)
+{
+    TestNetworkManager& lobby = Start(GameServerType::Lobby);
+    std::vector<Engine::ConnectionId> unregistered;
+    lobby.onUnregisterCharacter.AddListener(
+        lobby, [&](Engine::ConnectionId id, const std::string&, const std::string&) { unregistered.push_back(id); });
+    Engine::SceneObject& body = Engine::CreateObject("kept");
+    auto& kept = body.AddComponent<PlayerCharacterEntity>();
+    kept.SetId("c9");
+    kept.SetUserId("u9");
+    kept.SetCharacterName("Nine");
+    ASSERT_TRUE(users->AddPlayerCharacter(9, Engine::RefTo<IPlayerCharacterData>(kept)));
+    const Engine::Ref<PlayerCharacterEntity> keptRef = Engine::RefTo(kept);
+    lobby.keepLobbyEntities = true;
+    lobby.DespawnLobbyPlayerCharacter(9).Forget();
+    StepFrames(2);
+    EXPECT_EQ(unregistered, std::vector<Engine::ConnectionId>{9});
+    EXPECT_TRUE(users->characters.empty());
+    EXPECT_TRUE(keptRef) << "the pre step kept the entity";
 }
 
 }  // namespace Korvane::Testing
