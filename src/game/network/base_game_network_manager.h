@@ -421,10 +421,10 @@ private:
     bool _isServerReadyToInstantiatePlayers = false;
     /// The map section of the last enter-game answer could not be applied.
     bool _mapInfoReadFailed = false;
-    tsl::ordered_map<std::string, std::string> _characterEnterChannels;
-    tsl::ordered_map<std::string, std::string> _characterEnterMapNames;
-    tsl::ordered_map<std::string, glm::vec3> _characterEnterPositions;
-    tsl::ordered_map<std::string, std::string> _characterEnterSafeAreas;
+    tsl::ordered_map<std::string, std::string> _characterChannelsWhenEnterGame;
+    tsl::ordered_map<std::string, std::string> _characterMapNamesWhenEnterGame;
+    tsl::ordered_map<std::string, glm::vec3> _characterPositionsWhenEnterGame;
+    tsl::ordered_map<std::string, std::string> _characterSafeAreasWhenEnterGame;
     std::unordered_set<Engine::ConnectionId> _lobbySpawningConnectionIds;
 };
 

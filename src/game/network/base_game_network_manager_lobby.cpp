@@ -56,10 +56,10 @@ Engine::Task<> BaseGameNetworkManager::SpawnLobbyPlayerCharacter(
         co_return;
     }
     const IPlayerCharacterData& record = *playerCharacterData;
-    _characterEnterChannels.insert_or_assign(record.Id(), record.CurrentChannel());
-    _characterEnterMapNames.insert_or_assign(record.Id(), record.CurrentMapName());
-    _characterEnterPositions.insert_or_assign(record.Id(), record.CurrentPosition());
-    _characterEnterSafeAreas.insert_or_assign(record.Id(), record.CurrentSafeArea());
+    _characterChannelsWhenEnterGame.insert_or_assign(record.Id(), record.CurrentChannel());
+    _characterMapNamesWhenEnterGame.insert_or_assign(record.Id(), record.CurrentMapName());
+    _characterPositionsWhenEnterGame.insert_or_assign(record.Id(), record.CurrentPosition());
+    _characterSafeAreasWhenEnterGame.insert_or_assign(record.Id(), record.CurrentSafeArea());
     try {
         Engine::Ref<BasePlayerCharacterEntity> entity =
             base_game_network_manager_lobby::InstantiateLobbyCharacter(*this, record);
