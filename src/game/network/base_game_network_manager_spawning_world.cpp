@@ -50,6 +50,8 @@ Engine::Task<> BaseGameNetworkManager::SpawnWarpPortals(std::string sceneName)
             game_spawn_area_impl::Instantiate(*this, prefab, entry.position, Here::EulerDegrees(entry.rotation));
         Engine::Ref<WarpPortalEntity> portal = identity ? identity->GetComponent<WarpPortalEntity>() : nullptr;
         if (!portal) {
+            if (identity)
+                Discard(*identity);
             Engine::Log::Warning(LogTag, "Warp portal {} of the map has no usable template", i);
         } else {
             portal->warpPortalType = entry.warpPortalType;
@@ -83,6 +85,8 @@ Engine::Task<> BaseGameNetworkManager::SpawnNpcs(std::string sceneName)
                                                          Here::EulerDegrees(entry.rotation));
         Engine::Ref<NpcEntity> npc = identity ? identity->GetComponent<NpcEntity>() : nullptr;
         if (!npc) {
+            if (identity)
+                Discard(*identity);
             if (hasTemplate)
                 Engine::Log::Warning(LogTag, "NPC {} of the map has no usable template", i);
         } else {
