@@ -424,10 +424,10 @@ private:
     /// Counts the server's online scene loads: a spawning routine of an earlier scene stops when it changes, so that
     /// the new scene is spawned once and admits players only when its own routine ends.
     std::uint64_t _serverSceneLoads = 0;
-    tsl::ordered_map<std::string, std::string> _characterEnterChannels;
-    tsl::ordered_map<std::string, std::string> _characterEnterMapNames;
-    tsl::ordered_map<std::string, glm::vec3> _characterEnterPositions;
-    tsl::ordered_map<std::string, std::string> _characterEnterSafeAreas;
+    tsl::ordered_map<std::string, std::string> _characterChannelsWhenEnterGame;
+    tsl::ordered_map<std::string, std::string> _characterMapNamesWhenEnterGame;
+    tsl::ordered_map<std::string, glm::vec3> _characterPositionsWhenEnterGame;
+    tsl::ordered_map<std::string, std::string> _characterSafeAreasWhenEnterGame;
     std::unordered_set<Engine::ConnectionId> _lobbySpawningConnectionIds;
 };
 

@@ -63,13 +63,13 @@ Engine::Task<> BaseGameNetworkManager::SpawnLobbyPlayerCharacter(
         co_return;
     }
     const IPlayerCharacterData& record = *playerCharacterData;
-    _characterEnterChannels.insert_or_assign(record.Id(), record.CurrentChannel());
-    _characterEnterMapNames.insert_or_assign(record.Id(), record.CurrentMapName());
-    _characterEnterPositions.insert_or_assign(record.Id(), record.CurrentPosition());
-    _characterEnterSafeAreas.insert_or_assign(record.Id(), record.CurrentSafeArea());
+    _characterChannelsWhenEnterGame.insert_or_assign(record.Id(), record.CurrentChannel());
+    _characterMapNamesWhenEnterGame.insert_or_assign(record.Id(), record.CurrentMapName());
+    _characterPositionsWhenEnterGame.insert_or_assign(record.Id(), record.CurrentPosition());
+    _characterSafeAreasWhenEnterGame.insert_or_assign(record.Id(), record.CurrentSafeArea());
+    Engine::Ref<BasePlayerCharacterEntity> entity;
     try {
-        Engine::Ref<BasePlayerCharacterEntity> entity =
-            base_game_network_manager_lobby::InstantiateLobbyCharacter(*this, record);
+        entity = base_game_network_manager_lobby::InstantiateLobbyCharacter(*this, record);
         PlayerCharacterDataExtensions::CloneTo(record, *entity);
         co_await PostInstantiateLobbyPlayerCharacter(connectionId, entity);
         if (!entity)
@@ -91,6 +91,10 @@ Engine::Task<> BaseGameNetworkManager::SpawnLobbyPlayerCharacter(
             entity->CallRpcOnRespawn();
     } catch (const std::exception& error) {
         Engine::Log::Error(LogTag, "Error occuring when spawning lobby character, {}", error.what());
+        // An instance that never went out would stay in the lobby scene as an orphan.
+        if (entity)
+            if (Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity(); identity && !identity->IsSpawned())
+                Discard(*identity);
     }
     _lobbySpawningConnectionIds.erase(connectionId);
 }

@@ -31,7 +31,7 @@ bool UsesSnapshots(BaseGameNetworkManager& manager)
 std::string BaseGameNetworkManager::GetCurrentChannel(const BasePlayerCharacterEntity& playerCharacterEntity)
 {
     if (base_game_network_manager_player_location_cpp::UsesSnapshots(*this))
-        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterEnterChannels,
+        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterChannelsWhenEnterGame,
                                                                            playerCharacterEntity.Id());
     return ChannelId;
 }
@@ -39,7 +39,7 @@ std::string BaseGameNetworkManager::GetCurrentChannel(const BasePlayerCharacterE
 std::string BaseGameNetworkManager::GetCurrentMapId(const BasePlayerCharacterEntity& playerCharacterEntity)
 {
     if (base_game_network_manager_player_location_cpp::UsesSnapshots(*this))
-        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterEnterMapNames,
+        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterMapNamesWhenEnterGame,
                                                                            playerCharacterEntity.Id());
     const Engine::Ref<BaseMapInfo>& map = CurrentMapInfo();
     return map ? map->Id() : std::string();
@@ -48,7 +48,7 @@ std::string BaseGameNetworkManager::GetCurrentMapId(const BasePlayerCharacterEnt
 glm::vec3 BaseGameNetworkManager::GetCurrentPosition(const BasePlayerCharacterEntity& playerCharacterEntity)
 {
     if (base_game_network_manager_player_location_cpp::UsesSnapshots(*this))
-        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterEnterPositions,
+        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterPositionsWhenEnterGame,
                                                                            playerCharacterEntity.Id());
     glm::vec3 position = playerCharacterEntity.EntityTransform().Position();
     // A passenger's own height may sit inside the vehicle's body; the vehicle stands on the ground.
@@ -61,7 +61,7 @@ glm::vec3 BaseGameNetworkManager::GetCurrentPosition(const BasePlayerCharacterEn
 void BaseGameNetworkManager::SetCurrentPosition(BasePlayerCharacterEntity& playerCharacterEntity, glm::vec3 position)
 {
     if (ServerType() == GameServerType::Lobby) {
-        _characterEnterPositions[playerCharacterEntity.Id()] = position;
+        _characterPositionsWhenEnterGame[playerCharacterEntity.Id()] = position;
         return;
     }
     const glm::vec3 forward = playerCharacterEntity.MovementTransform().Forward();
@@ -71,7 +71,7 @@ void BaseGameNetworkManager::SetCurrentPosition(BasePlayerCharacterEntity& playe
 std::string BaseGameNetworkManager::GetCurrentSafeArea(const BasePlayerCharacterEntity& playerCharacterEntity)
 {
     if (base_game_network_manager_player_location_cpp::UsesSnapshots(*this))
-        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterEnterSafeAreas,
+        return base_game_network_manager_player_location_cpp::FindSnapshot(_characterSafeAreasWhenEnterGame,
                                                                            playerCharacterEntity.Id());
     Engine::Ref<SafeArea> area = playerCharacterEntity.SafeArea();
     return area ? area->Owner().Name() : std::string();

@@ -73,8 +73,8 @@ Engine::Task<> BaseGameNetworkManager::SpawnEntities()
         for (std::size_t i = 0; i < areas.size(); ++i) {
             if (areas[i])
                 areas[i]->SpawnAll();
-            RaiseSpawnProgress(sceneName, 0.5f + 0.5f * static_cast<float>(i + 1) / static_cast<float>(areas.size()));
             co_await Engine::Wait::NextFrame();
+            RaiseSpawnProgress(sceneName, 0.5f + 0.5f * static_cast<float>(i) / static_cast<float>(areas.size()));
             if (overtaken())
                 co_return;
         }

@@ -50,6 +50,8 @@ Engine::Task<> BaseGameNetworkManager::SpawnWarpPortals(std::string sceneName)
             game_spawn_area_impl::Instantiate(*this, prefab, entry.position, Here::EulerDegrees(entry.rotation));
         Engine::Ref<WarpPortalEntity> portal = identity ? identity->GetComponent<WarpPortalEntity>() : nullptr;
         if (!portal) {
+            if (identity)
+                Discard(*identity);
             Engine::Log::Warning(LogTag, "Warp portal {} of the map has no usable template", i);
         } else {
             portal->warpPortalType = entry.warpPortalType;
@@ -61,7 +63,7 @@ Engine::Task<> BaseGameNetworkManager::SpawnWarpPortals(std::string sceneName)
             Spawn(*identity);
         }
         co_await Engine::Wait::NextFrame();
-        RaiseSpawnProgress(sceneName, 0.25f * static_cast<float>(i + 1) / static_cast<float>(portals.size()));
+        RaiseSpawnProgress(sceneName, 0.25f * static_cast<float>(i) / static_cast<float>(portals.size()));
     }
 }
 
@@ -75,13 +77,18 @@ Engine::Task<> BaseGameNetworkManager::SpawnNpcs(std::string sceneName)
     const std::vector<Npc> npcs = found->second;
     for (std::size_t i = 0; i < npcs.size(); ++i) {
         const Npc& entry = npcs[i];
-        if (!AssetReferenceUtils::IsDataValid(entry.remoteEntityPrefab))
-            continue;
-        Engine::Ref<Engine::NetworkIdentity> identity = game_spawn_area_impl::Instantiate(
-            *this, entry.remoteEntityPrefab, entry.position, Here::EulerDegrees(entry.rotation));
+        // An entry without a template has no default: nothing spawns, but its frame and progress still pass.
+        const bool hasTemplate = AssetReferenceUtils::IsDataValid(entry.remoteEntityPrefab);
+        Engine::Ref<Engine::NetworkIdentity> identity;
+        if (hasTemplate)
+            identity = game_spawn_area_impl::Instantiate(*this, entry.remoteEntityPrefab, entry.position,
+                                                         Here::EulerDegrees(entry.rotation));
         Engine::Ref<NpcEntity> npc = identity ? identity->GetComponent<NpcEntity>() : nullptr;
         if (!npc) {
-            Engine::Log::Warning(LogTag, "NPC {} of the map has no usable template", i);
+            if (identity)
+                Discard(*identity);
+            if (hasTemplate)
+                Engine::Log::Warning(LogTag, "NPC {} of the map has no usable template", i);
         } else {
             npc->SetTitle(entry.title);
             npc->SetStartDialog(entry.startDialog);
@@ -89,7 +96,7 @@ Engine::Task<> BaseGameNetworkManager::SpawnNpcs(std::string sceneName)
             Spawn(*identity);
         }
         co_await Engine::Wait::NextFrame();
-        RaiseSpawnProgress(sceneName, 0.25f + 0.25f * static_cast<float>(i + 1) / static_cast<float>(npcs.size()));
+        RaiseSpawnProgress(sceneName, 0.25f + 0.25f * static_cast<float>(i) / static_cast<float>(npcs.size()));
     }
 }
 

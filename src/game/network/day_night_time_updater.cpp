@@ -2,6 +2,8 @@
 
 #include "engine/base/describe.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -9,10 +11,14 @@ namespace Korvane {
 
 void DefaultDayNightTimeUpdater::InitTimeOfDay(BaseGameNetworkManager&)
 {
-    const std::time_t now = std::time(nullptr);
+    // The fraction of the current second counts too, so that servers started in one second still agree.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+    const double fraction = std::clamp(
+        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count(), 0.0, 0.999999);
     std::tm local{};
-    localtime_r(&now, &local);
-    InitTimeOfDayAt(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec);
+    localtime_r(&whole, &local);
+    InitTimeOfDayAt(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction);
 }
 
 void DefaultDayNightTimeUpdater::InitTimeOfDayAt(double secondsSinceMidnight)

@@ -220,6 +220,23 @@ TEST_F(ClientMessagesTest, AShortRewardMessageFailsWithoutReachingTheListeners)
     EXPECT_EQ(rewards, 1);
 }
 
+// A soft currency reward carries its amount as one 64-bit zigzag packed value, as every record's packed long.
+TEST_F(ClientMessagesTest, ASoftCurrencyRewardIsReadAsOnePackedLong)
+{
+    std::vector<std::int64_t> amounts;
+    ClientGenericActions::onNotifyRewardSoftCurrency().AddListener(
+        *handlers, [&](RewardGivenType, std::int64_t amount) { amounts.push_back(amount); });
+    // 5,000,000,000 zigzags to 10,000,000,000: the marker 252, then five bytes low first.
+    const std::vector<std::uint8_t> bytes{1, 252, 0x00, 0xE4, 0x0B, 0x54, 0x02};
+    client_messages_test::Deliver(*handlers, &DefaultClientGameMessageHandlers::HandleNotifyRewardSoftCurrency,
+                                  [&](Engine::BinaryWriter& writer) { writer.PutRaw(bytes); });
+    Engine::BinaryWriter written;
+    written.PutByte(1);
+    Wire::PutPackedLong(written, 5000000000);
+    EXPECT_EQ(std::vector<std::uint8_t>(written.Data().begin(), written.Data().end()), bytes);
+    EXPECT_EQ(amounts, std::vector<std::int64_t>{5000000000});
+}
+
 // The client asks the server about an id at most once every 22.5 s and keeps the offsets it was told.
 TEST_F(ClientMessagesTest, OnlineStatusIsThrottledAndReadFromTheReportedOffsets)
 {

@@ -10,6 +10,7 @@
 #include "game/network/client/default_client_request_handlers.h"
 #include "game/network/server/default_server_inventory_message_handlers.h"
 #include "game/network/server/default_server_user_handlers.h"
+#include "game/network/server_user_handlers_extensions.h"
 #include "game/rules/default_inventory_manager.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,33 @@ TEST_F(OnlineRegistryTest, UserIdsStandApartAndCurrencyChangesReachTheOnlineChar
     ASSERT_TRUE(users->RemoveUserId(5, userId));
     EXPECT_FALSE(users->RemoveUserId(5, userId));
     EXPECT_THROW(users->MuteCharacterByName("Rich", 5), std::logic_error);
+}
+
+// The typed lookups answer only for a character of the asked kind; the name lookup ends at the character's connection.
+TEST_F(OnlineRegistryTest, TypedLookupsFindOnlyTheAskedKind)
+{
+    Engine::Ref<TestCharacter> ann = MakeCharacter("c1", "u1", "Ann");
+    ASSERT_TRUE(users->AddPlayerCharacter(7, AsData(ann)));
+    Engine::Ref<TestCharacter> asRecord;
+    Engine::Ref<BasePlayerCharacterEntity> asEntity;
+    EXPECT_TRUE(ServerUserHandlersExtensions::TryGetPlayerCharacter(*users, 7, asRecord));
+    EXPECT_EQ(asRecord, ann);
+    EXPECT_FALSE(ServerUserHandlersExtensions::TryGetPlayerCharacter(*users, 7, asEntity));
+    EXPECT_FALSE(ServerUserHandlersExtensions::TryGetPlayerCharacter(*users, 8, asRecord));
+    EXPECT_FALSE(asRecord);
+    EXPECT_TRUE(ServerUserHandlersExtensions::TryGetPlayerCharacterById(*users, "c1", asRecord));
+    EXPECT_FALSE(ServerUserHandlersExtensions::TryGetPlayerCharacterById(*users, "", asRecord));
+    EXPECT_FALSE(ServerUserHandlersExtensions::TryGetPlayerCharacterByName(*users, "Ann", asEntity));
+    EXPECT_TRUE(ServerUserHandlersExtensions::TryGetPlayerCharacterByName(*users, "Ann", asRecord));
+
+    Engine::ConnectionId connectionId = 0;
+    EXPECT_TRUE(ServerUserHandlersExtensions::TryGetConnectionIdByName(*users, "Ann", connectionId));
+    EXPECT_EQ(connectionId, 7);
+    EXPECT_FALSE(ServerUserHandlersExtensions::TryGetConnectionIdByName(*users, "Nobody", connectionId));
+    EXPECT_EQ(connectionId, -1);
+    connectionId = 0;
+    EXPECT_FALSE(ServerUserHandlersExtensions::TryGetConnectionIdByName(*users, "", connectionId));
+    EXPECT_EQ(connectionId, -1);
 }
 
 // A real client sends its inventory requests through the stock sender; the stock handlers answer over the wire.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <set>
@@ -201,6 +202,42 @@ TEST(SpatialGrid, DynamicUnitsMoveAndLeaveByKey)
     grid.Add("b", 3, Point({1, 1}));
     EXPECT_EQ(grid.Count(), 1);
     EXPECT_EQ(grid.GetNearest({0, 0}), 3);
+}
+
+// Held through the grid interface, a static and a dynamic grid of the same units answer every query alike.
+TEST(SpatialGrid, BothKindsAnswerThroughTheGridInterface)
+{
+    StaticGrid2D<int> still({0, 0}, 100, 100, 10);
+    DynamicGrid2D<int, int> moving({0, 0}, 100, 100, 10);
+    const std::pair<int, Shape2D> units[] = {{1, Circle(15, 15, 6)}, {2, Point({60, 20})}, {3, AABB({40, 40}, 10, 30)}};
+    for (const auto& [unit, shape] : units) {
+        still.Add(unit, shape);
+        moving.Add(unit, unit, shape);
+    }
+    for (IGrid2D<int>* grid : std::initializer_list<IGrid2D<int>*>{&still, &moving}) {
+        EXPECT_EQ(grid->Count(), 3);
+        std::vector<int> found;
+        grid->Contact(AABB({0, 0}, 100, 100), [&](const int& unit) {
+            found.push_back(unit);
+            return true;
+        });
+        EXPECT_EQ(std::set<int>(found.begin(), found.end()), (std::set<int>{1, 2, 3}));
+        EXPECT_EQ(found.size(), 3u) << "each unit once";
+        found.clear();
+        grid->ContactWhich(
+            AABB({0, 0}, 100, 100), [](const int& unit) { return unit != 2; },
+            [&](const int& unit) {
+                found.push_back(unit);
+                return found.size() < 1;  // stops after the first
+            });
+        EXPECT_EQ(found.size(), 1u);
+        EXPECT_EQ(grid->FirstContact(Point({45, 60})), 3);
+        EXPECT_EQ(grid->FirstContactWhich(Point({15, 15}), [](const int& unit) { return unit != 1; }), 0);
+        EXPECT_EQ(grid->GetNearest({58, 22}), 2);
+        EXPECT_EQ(grid->GetNearest({90, 90}, 5.0f), 0);
+        EXPECT_EQ(grid->GetNearestWhich({58, 22}, [](const int& unit) { return unit != 2; }), 3);
+        EXPECT_EQ(grid->GetNearestWhich({58, 22}, 10.0f, [](const int& unit) { return unit != 2; }), 0);
+    }
 }
 
 // Random shapes inside a random grid: every contact and nearest query agrees with a search over all units.

@@ -1,7 +1,11 @@
 #include "network_fixture.h"
 
 #include "engine/base/log.h"
+<<<<<<< HEAD
 #include "game/entities/player/player_character_entity.h"
+=======
+#include "game/world/game_spawn_area.h"
+>>>>>>> review9b
 #include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +21,17 @@ public:
     void UpdateServerReadyToInstantiateObjectsStates(BaseGameNetworkManager&, ReadinessStates& states) override
     {
         states.insert_or_assign("HOLD", !hold);
+    }
+};
+
+/// A spawn area that only notes, in the shared event list, that it was asked to spawn.
+class NotingSpawnArea : public GameSpawnArea {
+public:
+    std::vector<std::pair<char, float>>* events = nullptr;
+    void SpawnAll() override
+    {
+        if (events)
+            events->emplace_back('a', 0.0f);
     }
 };
 
@@ -58,6 +73,19 @@ TEST_F(SpawningTest, AGameServerReportsEachGroupThenAdmitsPlayers)
     ASSERT_TRUE(StepUntil([&] { return manager.IsServerReadyToInstantiatePlayers(); }));
     const std::vector<std::pair<char, float>> expected{
         {'s', 0.0f}, {'p', 0.25f}, {'p', 0.5f}, {'p', 1.0f}, {'f', 1.0f}};
+    EXPECT_EQ(events, expected);
+}
+
+// Each area spawns, a frame passes, and then the progress reports that area's start share; the end follows alone.
+TEST_F(SpawningTest, SpawnAreasReportTheirStartShareAfterSpawning)
+{
+    for (const char* name : {"north", "south"})
+        Engine::CreateObject(name).AddComponent<spawning_test::NotingSpawnArea>().events = &events;
+    TestNetworkManager& manager = Start(GameServerType::Game);
+    manager.SetMapInfo("field");
+    ASSERT_TRUE(StepUntil([&] { return manager.IsServerReadyToInstantiatePlayers(); }));
+    const std::vector<std::pair<char, float>> expected{{'s', 0.0f}, {'p', 0.25f}, {'p', 0.5f}, {'a', 0.0f}, {'p', 0.5f},
+                                                       {'a', 0.0f}, {'p', 0.75f}, {'p', 1.0f}, {'f', 1.0f}};
     EXPECT_EQ(events, expected);
 }
 

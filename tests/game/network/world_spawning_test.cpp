@@ -89,8 +89,8 @@ TEST_F(WorldSpawningTest, TheMapsPortalsAndNpcsSpawnWithTheirTableSettingsBefore
     EXPECT_TRUE(npcs[0]->StartDialog() == greeting);
     EXPECT_EQ(npcs[0]->EntityTransform().Position(), glm::vec3(18, 0, -2));
     EXPECT_TRUE(GameInstance::NpcDialogs().contains(greeting->DataId())) << "the NPC registers its dialogs";
-    const std::vector<float> expected{0.125f, 0.25f, 0.25f,
-                                      0.375f, 0.5f,  1.0f};  // the NPC without a template reports nothing
+    // Each entry reports its group's share before it, the NPC without a template too; each group's end follows.
+    const std::vector<float> expected{0.0f, 0.125f, 0.25f, 0.25f, 0.375f, 0.5f, 1.0f};
     EXPECT_EQ(progress, expected);
 }
 

@@ -10,6 +10,7 @@
 #include "game/instance/game_instance.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/client_response_actions.h"
+#include "game/network/records/wire_record.h"
 #include "game/rules/caches/character_data_cache_manager.h"
 #include "game/rules/gameplay_rule_types.h"
 #include "game/rules/guild_data.h"
@@ -154,7 +155,7 @@ void DefaultClientGameMessageHandlers::HandleNotifyRewardExp(Engine::MessageCont
 void DefaultClientGameMessageHandlers::HandleNotifyRewardSoftCurrency(Engine::MessageContext& context)
 {
     const auto givenType = static_cast<RewardGivenType>(context.reader.GetByte());
-    const std::int64_t amount = context.reader.GetPackedLong();
+    const std::int64_t amount = Wire::GetPackedLong(context.reader);
     ClientGenericActions::NotifyRewardSoftCurrency(givenType, amount);
 }
 

@@ -4,12 +4,16 @@
 #include "engine/scene/component.h"
 #include "game/network/client_handlers.h"
 
+#include <memory>
 #include <string>
 
 namespace Korvane {
 
 class BaseGameNetworkManager;
+class GuildData;
 class IPlayerCharacterData;
+class PartyData;
+enum class StorageType : uint8_t;
 
 /// The stock request senders, one component per request group, put on the network manager's object. Each operation
 /// builds nothing and tests nothing locally: it sends its record under its id with a 30000 ms time-out through the
@@ -50,7 +54,30 @@ class IPlayerCharacterData;
 
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientCashShopHandlers
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientMailHandlers
-#define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientStorageHandlers
+/// The storage the screens are looking at; the senders do not read it.
+#define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientStorageHandlers \
+    Korvane::StorageType StorageType() const               \
+    {                                                      \
+        return _storageType;                               \
+    }                                                      \
+    void SetStorageType(Korvane::StorageType value)        \
+    {                                                      \
+        _storageType = value;                              \
+    }                                                      \
+    const std::string& StorageOwnerId() const              \
+    {                                                      \
+        return _storageOwnerId;                            \
+    }                                                      \
+    void SetStorageOwnerId(std::string value)              \
+    {                                                      \
+        _storageOwnerId = std::move(value);                \
+    }                                                      \
+                                                           \
+private:                                                   \
+    Korvane::StorageType _storageType{};                   \
+    std::string _storageOwnerId;                           \
+                                                           \
+public:
 /// The other players' characters this client sees, by id and by name (process-wide; a null record is ignored).
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientCharacterHandlers                                               \
     void SubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>& playerCharacter) override;      \
@@ -61,8 +88,36 @@ class IPlayerCharacterData;
                                                       Engine::Ref<IPlayerCharacterData>& playerCharacter); \
     void ClearSubscribedPlayerCharacters() override;
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientInventoryHandlers
-#define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientPartyHandlers
-#define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientGuildHandlers
+/// The party the screens show; the senders do not read it.
+#define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientPartyHandlers  \
+    const std::shared_ptr<PartyData>& ClientParty() const \
+    {                                                     \
+        return _clientParty;                              \
+    }                                                     \
+    void SetClientParty(std::shared_ptr<PartyData> value) \
+    {                                                     \
+        _clientParty = std::move(value);                  \
+    }                                                     \
+                                                          \
+private:                                                  \
+    std::shared_ptr<PartyData> _clientParty;              \
+                                                          \
+public:
+/// The guild the screens show; the senders do not read it.
+#define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientGuildHandlers  \
+    const std::shared_ptr<GuildData>& ClientGuild() const \
+    {                                                     \
+        return _clientGuild;                              \
+    }                                                     \
+    void SetClientGuild(std::shared_ptr<GuildData> value) \
+    {                                                     \
+        _clientGuild = std::move(value);                  \
+    }                                                     \
+                                                          \
+private:                                                  \
+    std::shared_ptr<GuildData> _clientGuild;              \
+                                                          \
+public:
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientGachaHandlers
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientFriendHandlers
 #define DRAVEL_DEFAULT_CLIENT_EXTRA_IClientBankHandlers

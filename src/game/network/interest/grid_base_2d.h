@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -37,6 +38,26 @@ private:
     int32_t _lastQueryNumber = 0;
 };
 
+/// The queries of a grid of units of type T, for code that holds a grid without knowing its kind. A predicate and a
+/// yield take a unit; a yield that answers false stops the walk. The empty result is T's default value.
+template <class T>
+class IGrid2D {
+public:
+    using Predicate = std::function<bool(const T&)>;
+    using Yield = std::function<bool(const T&)>;
+
+    virtual ~IGrid2D() = default;
+    virtual int32_t Count() const = 0;
+    virtual T FirstContact(const IConvex2D& shape) = 0;
+    virtual T FirstContactWhich(const IConvex2D& shape, const Predicate& predicate) = 0;
+    virtual void Contact(const IConvex2D& shape, const Yield& yield) = 0;
+    virtual void ContactWhich(const IConvex2D& shape, const Predicate& predicate, const Yield& yield) = 0;
+    virtual T GetNearest(glm::vec2 position) = 0;
+    virtual T GetNearest(glm::vec2 position, float maxDistance) = 0;
+    virtual T GetNearestWhich(glm::vec2 position, const Predicate& predicate) = 0;
+    virtual T GetNearestWhich(glm::vec2 position, float maxDistance, const Predicate& predicate) = 0;
+};
+
 /// A fixed rectangle of the plane cut into equal cells that hold units of type T, each stored in every cell its shape
 /// covers; nearest and contact queries visit only the cells of the query shape. The concrete grid decides how a cell
 /// (TCell: `Count()` and `ForEach(f)` over wrapper indices in the cell's order) keeps its units.
@@ -44,7 +65,7 @@ private:
 /// One thread. Queries write to the grid (query number, statistics), so no query may start while the visitor of
 /// another runs, and no unit may be stored, moved or removed from inside a visitor.
 template <class T, class TCell>
-class GridBase2D : public IGridDimensions2D {
+class GridBase2D : public IGridDimensions2D, public IGrid2D<T> {
 public:
     GridBase2D(glm::vec2 topLeft, float width, float height, glm::vec2 cellSize)
         : _topLeft(topLeft), _width(width), _height(height), _cellSize(cellSize)
@@ -73,7 +94,10 @@ public:
     GridBase2D(const GridBase2D&) = delete;
     GridBase2D& operator=(const GridBase2D&) = delete;
 
-    int32_t Count() const { return _count; }
+    using UnitPredicate = typename IGrid2D<T>::Predicate;
+    using UnitYield = typename IGrid2D<T>::Yield;
+
+    int32_t Count() const override { return _count; }
     glm::vec2 TopLeft() const override { return _topLeft; }
     float Width() const override { return _width; }
     float Height() const override { return _height; }
@@ -108,7 +132,7 @@ public:
         ContactOf(shape, predicate, yield, true);
     }
     /// The first unit that touches `shape`, or T's empty value.
-    T FirstContact(const IConvex2D& shape)
+    T FirstContact(const IConvex2D& shape) override
     {
         return FirstOf(shape, [](const T&) { return true; }, true);
     }
@@ -119,11 +143,11 @@ public:
     }
 
     /// The unit nearest to `position` (first reached among equals), or T's empty value.
-    T GetNearest(glm::vec2 position)
+    T GetNearest(glm::vec2 position) override
     {
         return Nearest(position, _diagonal, [](const T&) { return true; }).first;
     }
-    T GetNearest(glm::vec2 position, float maxDistance)
+    T GetNearest(glm::vec2 position, float maxDistance) override
     {
         return Nearest(position, maxDistance, [](const T&) { return true; }).first;
     }
@@ -134,6 +158,28 @@ public:
     }
     template <class Predicate>
     T GetNearestWhich(glm::vec2 position, float maxDistance, Predicate&& predicate)
+    {
+        return Nearest(position, maxDistance, predicate).first;
+    }
+
+    // The interface forms; a caller that knows the grid's kind reaches the templates above without a std::function.
+    T FirstContactWhich(const IConvex2D& shape, const UnitPredicate& predicate) override
+    {
+        return FirstOf(shape, predicate, false);
+    }
+    void Contact(const IConvex2D& shape, const UnitYield& yield) override
+    {
+        ContactOf(shape, [](const T&) { return true; }, yield, false);
+    }
+    void ContactWhich(const IConvex2D& shape, const UnitPredicate& predicate, const UnitYield& yield) override
+    {
+        ContactOf(shape, predicate, yield, true);
+    }
+    T GetNearestWhich(glm::vec2 position, const UnitPredicate& predicate) override
+    {
+        return Nearest(position, _diagonal, predicate).first;
+    }
+    T GetNearestWhich(glm::vec2 position, float maxDistance, const UnitPredicate& predicate) override
     {
         return Nearest(position, maxDistance, predicate).first;
     }

@@ -11,7 +11,7 @@ namespace social_message_extensions {
 template <class Build>
 void ToConnection(Engine::NetServer& server, Engine::ConnectionId connectionId, uint16_t msgType, Build build)
 {
-    server.SendMessage(connectionId, msgType, SocialMessageExtensions::kSocialMessageDataChannel,
+    server.SendMessage(connectionId, msgType, SocialMessageExtensions::SOCIAL_MSG_DATA_CHANNEL,
                        Engine::DeliveryMethod::ReliableOrdered,
                        [build = std::move(build)](Engine::BinaryWriter& writer) { build().Serialize(writer); });
 }
@@ -19,7 +19,7 @@ void ToConnection(Engine::NetServer& server, Engine::ConnectionId connectionId, 
 template <class Build>
 void ToServer(Engine::NetClient& client, uint16_t msgType, Build build)
 {
-    client.SendMessage(msgType, SocialMessageExtensions::kSocialMessageDataChannel,
+    client.SendMessage(msgType, SocialMessageExtensions::SOCIAL_MSG_DATA_CHANNEL,
                        Engine::DeliveryMethod::ReliableOrdered,
                        [build = std::move(build)](Engine::BinaryWriter& writer) { build().Serialize(writer); });
 }

@@ -27,7 +27,7 @@ struct UpdateSocialMembersMessage;
 namespace SocialMessageExtensions {
 
 /// The data channel of every social update.
-constexpr uint8_t kSocialMessageDataChannel = 5;
+constexpr uint8_t SOCIAL_MSG_DATA_CHANNEL = 5;
 
 UpdateSocialMemberMessage MakeAddSocialMember(int32_t id, const SocialCharacterData& character);
 void SendAddSocialMember(Engine::NetServer& server, Engine::ConnectionId connectionId, uint16_t msgType, int32_t id,

@@ -6,6 +6,7 @@
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/game_networking_consts.h"
+#include "game/network/server_user_handlers_extensions.h"
 #include "game/rules/base_gm_commands.h"
 #include "game/rules/guild_data.h"
 #include "game/rules/party_data.h"
@@ -168,10 +169,10 @@ void DefaultServerChatHandlers::DeliverWhisper(const ChatMessage& message,
     if (message.receiverName.empty() || message.receiverName == message.senderName)
         return;
     const Engine::Ref<IServerUserHandlers>& users = GameInstance::ServerUserHandlers();
-    Engine::Ref<IPlayerCharacterData> receiver;
     Engine::ConnectionId receiverConnection = Engine::NoConnection;
-    if (!users || !users->TryGetPlayerCharacterByName(message.receiverName, receiver) || !receiver ||
-        !TryGetConnection(receiver->Id(), receiverConnection) || receiverConnection == senderConnection)
+    if (!users ||
+        !ServerUserHandlersExtensions::TryGetConnectionIdByName(*users, message.receiverName, receiverConnection) ||
+        receiverConnection == senderConnection)
         return;
     SendTo(receiverConnection, message);
 }

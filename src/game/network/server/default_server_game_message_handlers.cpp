@@ -69,7 +69,7 @@ void DefaultServerGameMessageHandlers::NotifyRewardSoftCurrency(Engine::Connecti
         return;
     Send(connectionId, GameNetworkingConsts::NotifyRewardSoftCurrency, [&](Engine::BinaryWriter& writer) {
         writer.PutByte(static_cast<std::uint8_t>(givenType));
-        writer.PutPackedLong(amount);
+        Wire::PutPackedLong(writer, amount);
     });
 }
 
