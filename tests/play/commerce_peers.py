@@ -144,8 +144,9 @@ class CommerceBetweenPeers(Scenario):
             self.assertEqual(car(off)["seats"], [0, 0, 0])
             self.assertLess(flat(off["position"], parked), 4.0)
             self.assertGreater(flat(off["position"], parked), 1.0, f"{peer.name} was left in the car")
-        # TODO(game/entities): the guest's copy of the car stays where its prediction overshot the last move (about
-        # a metre on), since a parked car sends no further state; compare with the guest's view once it settles.
+        # The guest's copy of the car settles where the host parked it.
+        seen = until(guest, lambda s: flat(car(s)["position"], parked) < 0.3, timeout=10)
+        self.assertLess(flat(car(seen)["position"], parked), 0.3, "the guest's car is not where it was parked")
 
     def warp_out(self):
         host, guest = self.host, self.guest
