@@ -14,6 +14,7 @@ ROAD_CORNER = (37.0, -9.5)
 TOWN_PORTAL = (40.0, -4.0)
 OUTSKIRTS_PORTAL = (-64.0, 30.0)
 TOWN_ARRIVAL = (38.0, -4.0)
+OUTSKIRTS_ARRIVAL = (-60.0, 30.0)
 DUEL_GROUND = (-46.0, 22.0)
 SAFE_AREA = (-60.0, 30.0)
 CAMP = (12.0, -4.0)  # the fire station camp, a safe area
@@ -77,6 +78,14 @@ class CommerceBetweenPeers(Scenario):
                         f"{peer.name} did not get to {target}:\n{self.transcript(peer)}")
         return line
 
+    def walk_both(self, target, within):
+        # Together, the guest a little south of the host (away from the brick house), so that neither waits alone.
+        targets = {self.host.name: target, self.guest.name: (target[0], target[1] - 1.2)}
+        for peer in (self.host, self.guest):
+            self.assertTrue(peer.ask(f"move {targets[peer.name][0]} {targets[peer.name][1]}")["ok"])
+        for peer in (self.host, self.guest):
+            self.walk(peer, targets[peer.name], within=within)
+
     def ids(self):
         return trade_state(self.host)["id"], trade_state(self.guest)["id"]
 
@@ -135,8 +144,9 @@ class CommerceBetweenPeers(Scenario):
             self.assertEqual(car(off)["seats"], [0, 0, 0])
             self.assertLess(flat(off["position"], parked), 4.0)
             self.assertGreater(flat(off["position"], parked), 1.0, f"{peer.name} was left in the car")
-        # TODO(game/entities): the guest's copy of the car stays where its prediction overshot the last move (about
-        # a metre on), since a parked car sends no further state; compare with the guest's view once it settles.
+        # The guest's copy of the car settles where the host parked it.
+        seen = until(guest, lambda s: flat(car(s)["position"], parked) < 0.3, timeout=10)
+        self.assertLess(flat(car(seen)["position"], parked), 0.3, "the guest's car is not where it was parked")
 
     def warp_out(self):
         host, guest = self.host, self.guest
@@ -153,6 +163,10 @@ class CommerceBetweenPeers(Scenario):
             there = peer.watch(lambda r: r["map"] == "town_outskirts" and r["self"], timeout=90, interval=0.5)
             self.assertEqual(there["map"], "town_outskirts", f"{peer.name} did not warp:\n{self.transcript(peer)}")
             self.assertEqual(bag(trade_state(peer)), bags[peer.name], f"{peer.name}'s bag changed in the warp")
+        # The guest goes with the host to where the portal leads, not to one of the outskirts' spawn points.
+        for peer in (host, guest):
+            self.assertLess(flat(trade_state(peer)["position"], OUTSKIRTS_ARRIVAL), 4.0,
+                            f"{peer.name} is not where the portal leads:\n{self.transcript(peer)}")
         self.duel()
 
         # Back through the outskirts' portal, west of the gas station: the host loads the town a second time, with
@@ -166,14 +180,16 @@ class CommerceBetweenPeers(Scenario):
             self.assertIsNotNone(back, f"{peer.name} did not warp back:\n{self.transcript(peer)}")
             self.assertEqual(back["map"], "abandoned_town", f"{peer.name} did not warp back:\n{self.transcript(peer)}")
             self.assertEqual(bag(trade_state(peer)), bags[peer.name], f"{peer.name}'s bag changed in the warp back")
-        self.assertLess(flat(trade_state(host)["position"], TOWN_ARRIVAL), 4.0, "the host is not by the road")
-        # The guest comes back at one of the town's spawn points. The road's zombies are spawned anew and chase the
-        # host, who goes back the way it came, well south of the brick house and past the car, to the camp, where
-        # they cannot attack; the guest meets it there. Close by the house's south wall the way planned may lead
-        # through the house, whose walls then stop the walk.
-        self.walk(host, ROAD_CORNER, within=0.6)
-        for waypoint in ((36.5, -13.0), (33.0, -12.5), DRIVE_TO, CAR_STAND, CAMP):
-            self.walk(host, waypoint, within=1.5)
+        for peer in (host, guest):
+            self.assertLess(flat(trade_state(peer)["position"], TOWN_ARRIVAL), 4.0,
+                            f"{peer.name} is not by the road:\n{self.transcript(peer)}")
+        # The road's zombies are spawned anew and chase them both, who go back the way they came, well south of the
+        # brick house and past the car, to the camp, where they cannot attack. Close by the house's south wall the
+        # way planned may lead through the house, whose walls then stop the walk.
+        self.walk_both(ROAD_CORNER, within=0.8)
+        for waypoint in ((36.5, -13.0), (33.0, -12.5), DRIVE_TO, CAR_STAND):
+            self.walk_both(waypoint, within=1.5)
+        self.walk(host, CAMP, within=1.5)
         self.walk(guest, (CAMP[0] + 1.5, CAMP[1]), within=1.0)
         host_id, guest_id = self.ids()
         met = until(host, lambda s: {host_id, guest_id} <= set(s["playersInSafeAreas"]))

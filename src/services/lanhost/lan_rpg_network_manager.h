@@ -126,10 +126,22 @@ private:
     bool IsCharacterOfAnotherConnection(const std::string& characterId, Engine::ConnectionId connectionId) const;
     bool HasCharacterOrPending(Engine::ConnectionId connectionId) const;
     void SummonAgain(BasePlayerCharacterEntity& entity, std::vector<CharacterBuff>& summonBuffs);
+    /// Puts a character that the last warp carried where that warp leads; false for any other character.
+    bool TakeWarpArrival(PlayerCharacterData& data, const std::string& mapId);
 
     Engine::Ref<Engine::LanDiscoveryComponent> _cacheDiscovery;
     float _lastSaveTime = 0;
     std::optional<glm::vec3> _teleportPosition;
+    /// The map change a warp made, and the characters in the game then: each arrives once where the warp leads,
+    /// not where its own record (saved on the map it left) would put it.
+    struct WarpArrival {
+        std::string mapName;
+        glm::vec3 position{0.0f};
+        bool overrideRotation = false;
+        glm::vec3 rotation{0.0f};
+        std::vector<std::string> characterIds;
+    };
+    std::optional<WarpArrival> _warpArrival;
     tsl::ordered_map<Engine::ConnectionId, std::shared_ptr<PlayerCharacterData>> _pendingSpawnPlayerCharacters;
     tsl::ordered_map<Engine::ConnectionId, std::vector<CharacterBuff>> _pendingSpawnPlayerCharacterSummonBuffs;
     std::string _startMapName;

@@ -20,6 +20,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+
 namespace Korvane {
 namespace lan_rpg_network_manager_spawn_cpp {
 
@@ -78,6 +80,8 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
     data.SetCurrentRotation(rotation);
     if (map->Id() != data.CurrentMapName())
         data.SetCurrentPosition(_teleportPosition ? *_teleportPosition : map->StartPosition());
+    // A guest reports the record it saved on the map it left, so the map would see a new arrival at a spawn point.
+    TakeWarpArrival(data, map->Id());
 
     Engine::Ref<Engine::NetworkIdentity> identity =
         InstantiateSpawnable(hashAssetId, data.CurrentPosition(), RotationOf(data.CurrentRotation()));
@@ -118,6 +122,22 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
     const glm::vec3 at = data.CurrentPosition();
     Engine::Log::Info(LogTag, "Character '{}' entered map '{}' at ({:.2f}, {:.2f}, {:.2f})", data.CharacterName(),
                       map->Id(), at.x, at.y, at.z);
+}
+
+bool LanRpgNetworkManager::TakeWarpArrival(PlayerCharacterData& data, const std::string& mapId)
+{
+    if (!_warpArrival || _warpArrival->mapName != mapId)
+        return false;
+    std::vector<std::string>& carried = _warpArrival->characterIds;
+    const auto it = std::find(carried.begin(), carried.end(), data.Id());
+    if (it == carried.end())
+        return false;
+    carried.erase(it);
+    data.SetCurrentMapName(mapId);
+    data.SetCurrentPosition(_warpArrival->position);
+    if (_warpArrival->overrideRotation)
+        data.SetCurrentRotation(_warpArrival->rotation);
+    return true;
 }
 
 void LanRpgNetworkManager::SummonAgain(BasePlayerCharacterEntity& entity, std::vector<CharacterBuff>& summonBuffs)
@@ -210,6 +230,16 @@ void LanRpgNetworkManager::WarpCharacter(BasePlayerCharacterEntity& playerCharac
     if (host && selectedCharacter && selectedCharacter->Id() == host->Id())
         saveSystem.SavePlayerStorage(*selectedCharacter, selectedCharacterStorageItems);
     saveSystem.OnSceneChanging();
+    WarpArrival arrival{mapInfo->Id(), position, overrideRotation, rotation, {}};
+    for (Engine::ConnectionId connectionId : ConnectionIds()) {
+        Engine::Ref<IPlayerCharacterData> character;
+        if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, character) && character)
+            arrival.characterIds.push_back(character->Id());
+        if (auto pending = _pendingSpawnPlayerCharacters.find(connectionId);
+            pending != _pendingSpawnPlayerCharacters.end() && pending->second)
+            arrival.characterIds.push_back(pending->second->Id());
+    }
+    _warpArrival = std::move(arrival);
     for (Engine::ConnectionId connectionId : ConnectionIds())
         UnregisterPlayerCharacter(connectionId);
     if (host && host->Identity())

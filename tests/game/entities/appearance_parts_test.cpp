@@ -193,8 +193,8 @@ TEST_F(AppearancePartsTest, RequestsBeforeTheFirstFrameAreRecordedAndTheLastOneI
 
     // The default of a changed head is naked from then on; the coat part keeps its own first option.
     EXPECT_TRUE(own.headSettings.defaultIsNaked);
-    EXPECT_EQ(Korvane::AppearancePartSettingsExtensions::GetDefaultDataId(own.headSettings), 0);
-    EXPECT_EQ(Korvane::AppearancePartSettingsExtensions::GetDefaultDataId(own.upperSettings), coat->DataId());
+    EXPECT_EQ(Korvane::PartSettingsExtensions::GetDefaultDataId(own.headSettings), 0);
+    EXPECT_EQ(Korvane::PartSettingsExtensions::GetDefaultDataId(own.upperSettings), coat->DataId());
 }
 
 }  // namespace appearance_parts_test

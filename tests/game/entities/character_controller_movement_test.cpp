@@ -254,6 +254,30 @@ TEST_F(CharacterControllerMovementTest, StoppedAtOnceTheServerStillWalksToWhereT
     }
 }
 
+TEST_F(CharacterControllerMovementTest, AnObserversCopyThatCanNoLongerMoveTakesTheServersPlace)
+{
+    // A vehicle driven by the server's side: the observer's copy walks behind it; then the driver gets off, so that
+    // neither copy can move, and the observer's must still end where the server's stands.
+    LocalManager* client = JoinWalkers();
+    Engine::Ref<WalkingEntity> atServer = Spawn<WalkingEntity>(WalkerAsset, {0, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Mirror<WalkingEntity>(*client, atServer->GetObjectId())); }));
+    Engine::Ref<WalkingEntity> atClient = Mirror<WalkingEntity>(*client, atServer->GetObjectId());
+    for (int frame = 0; frame < 10; ++frame)
+        Frame(*atServer, *atClient);
+    for (int frame = 0; frame < 30; ++frame) {
+        atServer->KeyMovement({0.0f, 0.0f, 1.0f}, MovementState::Forward);
+        Frame(*atServer, *atClient);
+    }
+    atServer->canMove = false;
+    atClient->canMove = false;
+    atServer->KeyMovement({0.0f, 0.0f, 0.0f}, MovementState::None);
+    for (int frame = 0; frame < 10; ++frame)
+        Frame(*atServer, *atClient);
+    const Engine::Vec3 serverPosition = atServer->GetTransform().Position();
+    EXPECT_GT(serverPosition.z, 2.0f);
+    EXPECT_LT(glm::distance(atClient->GetTransform().Position(), serverPosition), 0.05f);
+}
+
 TEST_F(CharacterControllerMovementTest, AnImpossibleMoveIsCutToTheBudgetAndBadNumbersAreDropped)
 {
     LocalManager* client = JoinWalkers();

@@ -284,6 +284,22 @@ TEST_F(PlayerTradeTest, AStaleLinkNeverEndsTheDealOfSomeoneElse)
     EXPECT_EQ(b->Dealing->DealingCharacter(), Engine::Ref<Korvane::BasePlayerCharacterEntity>(c));
     EXPECT_EQ(c->Dealing->DealingCharacter(), Engine::Ref<Korvane::BasePlayerCharacterEntity>(b));
     EXPECT_FALSE(a->Dealing->DealingCharacter());
+
+    // Nor is B told of a decline through it, of a deal or of a duel that B does not ask for.
+    a->Dealing->SetDealingCharacter(b);
+    aOwn->Dealing->CallCmdDeclineDealingRequest();
+    c->Dueling->SetDuelingCharacter(b);
+    b->Dueling->SetDuelingCharacter(c);
+    a->Dueling->SetDuelingCharacter(b);
+    aOwn->Dueling->CallCmdDeclineDuelingRequest();
+    Step();
+    for (UITextKeys key :
+         {UITextKeys::UI_ERROR_DEALING_REQUEST_DECLINED, UITextKeys::UI_ERROR_DUELING_REQUEST_DECLINED}) {
+        EXPECT_TRUE(Received(a, key));
+        EXPECT_FALSE(Received(b, key));
+    }
+    EXPECT_EQ(b->Dealing->DealingCharacter(), Engine::Ref<Korvane::BasePlayerCharacterEntity>(c));
+    EXPECT_EQ(b->Dueling->DuelingCharacter(), Engine::Ref<Korvane::BasePlayerCharacterEntity>(c));
 }
 
 TEST_F(PlayerTradeTest, AnOfferTheInventoryNoLongerCoversEndsTheDealWithNothingMovedOrTaxed)

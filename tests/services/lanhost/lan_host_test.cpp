@@ -371,12 +371,16 @@ TEST_F(LanGameTest, TheHostWarpsToAnotherMapWithItsCharacterAndPlayerStorageSave
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].id, "moved1");
 
-    // Every player comes back on the new map; the host where it warped to.
+    // Every player comes back on the new map where the host warped to; the guest too, although the record it
+    // reports was saved on the map it left (which would put it at the new map's start).
     ASSERT_TRUE(StepUntil([&] {
         const auto after = Registered(*host, "host1");
         return after && after != before && Registered(*host, "guest1");
     }));
     EXPECT_EQ(Registered(*host, "host1")->CurrentPosition(), glm::vec3(20, 0, 30));
+    const auto guestAfter = Registered(*host, "guest1");
+    EXPECT_EQ(guestAfter->CurrentPosition(), glm::vec3(20, 0, 30));
+    EXPECT_EQ(guestAfter->CurrentMapName(), "yard");
 }
 
 TEST_F(LanHostTest, AnOfflineGameAnnouncesNothingAndAHostedOneAnnouncesItsLobby)

@@ -23,8 +23,7 @@ namespace Korvane {
 
 namespace ui_character_appearance_parts_cpp {
 
-AppearancePartSettings& SettingsOf(PlayerCharacterAppearancesComponent& component, AppearancePart part,
-                                   std::int32_t entityId)
+PartSettings& SettingsOf(PlayerCharacterAppearancesComponent& component, AppearancePart part, std::int32_t entityId)
 {
     switch (part) {
         case AppearancePart::Head:
@@ -46,7 +45,7 @@ AppearancePartSettings& SettingsOf(PlayerCharacterAppearancesComponent& componen
 void Change(PlayerCharacterAppearancesComponent& component, AppearancePart part, std::int32_t entityId,
             std::int32_t dataId)
 {
-    AppearancePartSettings& settings = SettingsOf(component, part, entityId);
+    PartSettings& settings = SettingsOf(component, part, entityId);
     switch (part) {
         case AppearancePart::Head:
             return component.ChangeHead(settings, dataId, false);

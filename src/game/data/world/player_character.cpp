@@ -235,7 +235,7 @@ void PlayerCharacter::PrepareRelatesData()
     GameInstance::AddPlayerIcons(icon);
 }
 
-const tsl::ordered_map<std::int32_t, Engine::Ref<CharacterAppearance>>& AppearancePartSettings::Options() const
+const tsl::ordered_map<std::int32_t, Engine::Ref<CharacterAppearance>>& PartSettings::Options() const
 {
     if (!_options) {
         _options.emplace();
@@ -284,8 +284,8 @@ std::vector<Engine::Ref<CharacterAppearance>> PlayerCharacterEntityMetaData::Get
 {
     std::vector<Engine::Ref<CharacterAppearance>> result;
     const Engine::Ref<PlayerCharacterEntityMetaData> self = Engine::RefTo(*this);
-    for (const AppearancePartSettings* part : {&headSettings, &headAccessorySettings, &faceAccessorySettings,
-                                               &upperSettings, &lowerSettings, &shoesSettings}) {
+    for (const PartSettings* part : {&headSettings, &headAccessorySettings, &faceAccessorySettings, &upperSettings,
+                                     &lowerSettings, &shoesSettings}) {
         for (const auto& [dataId, appearance] : part->Options()) {
             appearance->SetPlayerCharacterEntityMetaData(self);
             result.push_back(appearance);
@@ -308,7 +308,7 @@ DESCRIBE(PlayerCharacter, BaseCharacter,
          FIELDS(unlockRequirement, remoteUnlockableContentIcon, newCharacterPlayerIcon, skillLevels, rightHandEquipItem,
                 leftHandEquipItem, armorItems, startItems, startMap, useOverrideStartPosition, overrideStartPosition,
                 useOverrideStartRotation, overrideStartRotation, startPointsByCondition));
-DESCRIBE_RECORD(AppearancePartSettings, FIELDS(naked, defaultIsNaked, options));
+DESCRIBE_RECORD(PartSettings, FIELDS(naked, defaultIsNaked, options));
 DESCRIBE(PlayerCharacterEntityMetaData, BaseGameData,
          FIELDS(remoteEntityPrefab, remoteUnlockableContentIcon, characterDatabases, race, unlockRequirement,
                 overrideFpsModel, remoteFpsModelPrefab, fpsModelPositionOffsets, fpsModelRotationOffsets, headSettings,

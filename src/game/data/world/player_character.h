@@ -93,7 +93,7 @@ private:
 };
 
 /// The appearance options of one body part: the look used when nothing is chosen, and the choices.
-struct AppearancePartSettings {
+struct PartSettings {
     Engine::Ref<CharacterAppearance> naked;
     bool defaultIsNaked = false;
     std::vector<Engine::Ref<CharacterAppearance>> options;
@@ -118,12 +118,12 @@ public:
     AssetReferenceBaseCharacterModel remoteFpsModelPrefab;  ///< The first-person model, with overrideFpsModel.
     glm::vec3 fpsModelPositionOffsets{0, 0, 0};
     glm::vec3 fpsModelRotationOffsets{0, 0, 0};
-    AppearancePartSettings headSettings;
-    AppearancePartSettings headAccessorySettings;
-    AppearancePartSettings faceAccessorySettings;
-    AppearancePartSettings upperSettings;
-    AppearancePartSettings lowerSettings;
-    AppearancePartSettings shoesSettings;
+    PartSettings headSettings;
+    PartSettings headAccessorySettings;
+    PartSettings faceAccessorySettings;
+    PartSettings upperSettings;
+    PartSettings lowerSettings;
+    PartSettings shoesSettings;
     Engine::Ref<TpsCharacterModelSettings> tpsSettings;      ///< Replaces the third-person model's settings.
     Engine::Ref<TpsCharacterModelSettings> fpsHandSettings;  ///< Replaces the first-person hands' settings.
 

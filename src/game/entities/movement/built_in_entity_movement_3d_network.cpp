@@ -284,7 +284,9 @@ void BuiltInEntityMovementFunctions3D::ReadServerStateAtClient(int64_t peerTimes
             _tempMovementState = _movementState = state;
             _tempExtraMovementState = _extraMovementState = extra;
         };
-        if (distance >= snapThreshold) {
+        // A copy that cannot move by itself (a vehicle once its driver got off) would stay short of the server's
+        // place for good: it is put there, as when far off.
+        if (distance >= snapThreshold || (!isOwner && !_entity->CanMove())) {
             if (movementSecure == MovementSecure::ServerAuthoritative || !isOwner) {
                 SetPosition(position);
                 RemoteTurnSimulation(true, yaw, elapsed);

@@ -362,8 +362,9 @@ void PlayerCharacterDealingComponent::CmdAcceptDealingRequest()
 
 void PlayerCharacterDealingComponent::CmdDeclineDealingRequest()
 {
-    if (Engine::Ref<BasePlayerCharacterEntity> partner = DealingCharacter())
-        player_character_dealing_component::SendTo(partner, UITextKeys::UI_ERROR_DEALING_REQUEST_DECLINED);
+    // Only a partner whose link points back asked; a stale link names someone who now deals with another.
+    if (Engine::Ref<PlayerCharacterDealingComponent> partner = LinkedPartnerDealing())
+        partner->SendGameMessage(UITextKeys::UI_ERROR_DEALING_REQUEST_DECLINED);
     SendGameMessage(UITextKeys::UI_ERROR_DEALING_REQUEST_DECLINED);
     StopDealing();
 }

@@ -256,8 +256,9 @@ void PlayerCharacterDuelingComponent::CmdDeclineDuelingRequest()
     // A running duel ends only by its own rules, never by a decline.
     if (_duelingStartTime > 0)
         return;
-    if (Engine::Ref<BasePlayerCharacterEntity> opponent = DuelingCharacter())
-        player_character_dueling_component::SendTo(opponent, UITextKeys::UI_ERROR_DUELING_REQUEST_DECLINED);
+    // Only an opponent whose link points back asked; a stale link names someone who now duels with another.
+    if (Engine::Ref<PlayerCharacterDuelingComponent> opponent = LinkedOpponentDueling())
+        opponent->SendGameMessage(UITextKeys::UI_ERROR_DUELING_REQUEST_DECLINED);
     SendGameMessage(UITextKeys::UI_ERROR_DUELING_REQUEST_DECLINED);
     StopDueling();
 }

@@ -123,7 +123,7 @@ Engine::Task<> VehicleEntity::RespawnRoutine(float delay)
     const bool is2D = instance && instance->DimensionType() == DimensionType::Dimension2D;
     GetTransform().SetPositionAndRotation(
         SpawnPosition, is2D ? Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)
-                            : Engine::Rotation::AngleAxis(static_cast<float>(Engine::Random::Range(0, 359)),
+                            : Engine::Rotation::AngleAxis(static_cast<float>(Engine::Random::Range(0, 360)),
                                                           Engine::Vec3(0.0f, 1.0f, 0.0f)));
     manager->Spawn(*identity, identity->sceneObjectId);
     InitStats();

@@ -117,9 +117,9 @@ void PartPreparer::Clean()
     CurrentObject = nullptr;
 }
 
-namespace AppearancePartSettingsExtensions {
+namespace PartSettingsExtensions {
 
-Engine::Ref<CharacterAppearance> GetDefault(const AppearancePartSettings& settings)
+Engine::Ref<CharacterAppearance> GetDefault(const PartSettings& settings)
 {
     if (settings.defaultIsNaked)
         return settings.naked;
@@ -129,12 +129,12 @@ Engine::Ref<CharacterAppearance> GetDefault(const AppearancePartSettings& settin
     return settings.naked;
 }
 
-int32_t GetDefaultDataId(const AppearancePartSettings& settings)
+int32_t GetDefaultDataId(const PartSettings& settings)
 {
     Engine::Ref<CharacterAppearance> found = GetDefault(settings);
     return !found || settings.defaultIsNaked ? 0 : found->DataId();
 }
 
-}  // namespace AppearancePartSettingsExtensions
+}  // namespace PartSettingsExtensions
 
 }  // namespace Korvane

@@ -39,7 +39,7 @@ class PlayerCharacterAppearancesComponent;
 /// touches nothing when its template arrives.
 class PartPreparer : public Engine::Object {
 public:
-    AppearancePartSettings Settings;
+    PartSettings Settings;
     std::vector<int> SourceBoneLocations;
     Engine::Ref<Engine::Transform> ObjectContainer;
     bool IsFps = false;
@@ -72,9 +72,9 @@ private:
 
 /// The default option of a part: the first unlocked option, or the naked one when there is none or the default is
 /// naked. Its data id is 0 for the naked default.
-namespace AppearancePartSettingsExtensions {
-Engine::Ref<CharacterAppearance> GetDefault(const AppearancePartSettings& settings);
-int32_t GetDefaultDataId(const AppearancePartSettings& settings);
-}  // namespace AppearancePartSettingsExtensions
+namespace PartSettingsExtensions {
+Engine::Ref<CharacterAppearance> GetDefault(const PartSettings& settings);
+int32_t GetDefaultDataId(const PartSettings& settings);
+}  // namespace PartSettingsExtensions
 
 }  // namespace Korvane

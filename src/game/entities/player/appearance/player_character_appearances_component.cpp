@@ -46,8 +46,8 @@ PlayerCharacterAppearancesComponent::PlayerCharacterAppearancesComponent() = def
 
 PlayerCharacterAppearancesComponent::~PlayerCharacterAppearancesComponent() = default;
 
-const AppearancePartSettings* PlayerCharacterAppearancesComponent::MetaDataSettings(int32_t metaDataId,
-                                                                                    CharacterPartType partType) const
+const PartSettings* PlayerCharacterAppearancesComponent::MetaDataSettings(int32_t metaDataId,
+                                                                          CharacterPartType partType) const
 {
     const auto& list = GameInstance::PlayerCharacterEntityMetaDataList();
     auto found = list.find(metaDataId);
@@ -72,40 +72,40 @@ const AppearancePartSettings* PlayerCharacterAppearancesComponent::MetaDataSetti
     }
 }
 
-AppearancePartSettings& PlayerCharacterAppearancesComponent::GetHeadSettings(int32_t metaDataId)
+PartSettings& PlayerCharacterAppearancesComponent::GetHeadSettings(int32_t metaDataId)
 {
-    const AppearancePartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::Head);
-    return found ? const_cast<AppearancePartSettings&>(*found) : headSettings;
+    const PartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::Head);
+    return found ? const_cast<PartSettings&>(*found) : headSettings;
 }
 
-AppearancePartSettings& PlayerCharacterAppearancesComponent::GetHeadAccessorySettings(int32_t metaDataId)
+PartSettings& PlayerCharacterAppearancesComponent::GetHeadAccessorySettings(int32_t metaDataId)
 {
-    const AppearancePartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::HeadAccessory);
-    return found ? const_cast<AppearancePartSettings&>(*found) : headAccessorySettings;
+    const PartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::HeadAccessory);
+    return found ? const_cast<PartSettings&>(*found) : headAccessorySettings;
 }
 
-AppearancePartSettings& PlayerCharacterAppearancesComponent::GetFaceAccessorySettings(int32_t metaDataId)
+PartSettings& PlayerCharacterAppearancesComponent::GetFaceAccessorySettings(int32_t metaDataId)
 {
-    const AppearancePartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::FaceAccessory);
-    return found ? const_cast<AppearancePartSettings&>(*found) : faceAccessorySettings;
+    const PartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::FaceAccessory);
+    return found ? const_cast<PartSettings&>(*found) : faceAccessorySettings;
 }
 
-AppearancePartSettings& PlayerCharacterAppearancesComponent::GetUpperSettings(int32_t metaDataId)
+PartSettings& PlayerCharacterAppearancesComponent::GetUpperSettings(int32_t metaDataId)
 {
-    const AppearancePartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::Upper);
-    return found ? const_cast<AppearancePartSettings&>(*found) : upperSettings;
+    const PartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::Upper);
+    return found ? const_cast<PartSettings&>(*found) : upperSettings;
 }
 
-AppearancePartSettings& PlayerCharacterAppearancesComponent::GetLowerSettings(int32_t metaDataId)
+PartSettings& PlayerCharacterAppearancesComponent::GetLowerSettings(int32_t metaDataId)
 {
-    const AppearancePartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::Lower);
-    return found ? const_cast<AppearancePartSettings&>(*found) : lowerSettings;
+    const PartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::Lower);
+    return found ? const_cast<PartSettings&>(*found) : lowerSettings;
 }
 
-AppearancePartSettings& PlayerCharacterAppearancesComponent::GetShoesSettings(int32_t metaDataId)
+PartSettings& PlayerCharacterAppearancesComponent::GetShoesSettings(int32_t metaDataId)
 {
-    const AppearancePartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::Shoes);
-    return found ? const_cast<AppearancePartSettings&>(*found) : shoesSettings;
+    const PartSettings* found = MetaDataSettings(metaDataId, CharacterPartType::Shoes);
+    return found ? const_cast<PartSettings&>(*found) : shoesSettings;
 }
 
 bool PlayerCharacterAppearancesComponent::IsBound() const
@@ -130,11 +130,11 @@ void PlayerCharacterAppearancesComponent::UseBases(int32_t metaDataId)
 
 void PlayerCharacterAppearancesComponent::UseDefaults(int32_t metaDataId)
 {
-    using AppearancePartSettingsExtensions::GetDefaultDataId;
+    using PartSettingsExtensions::GetDefaultDataId;
     using player_character_appearances_component::PartOf;
     CharacterAppearances defaults;
     for (CharacterPartType part : player_character_appearances_component::AllParts)
-        if (const AppearancePartSettings* settings = MetaDataSettings(metaDataId, part))
+        if (const PartSettings* settings = MetaDataSettings(metaDataId, part))
             PartOf(defaults, part) = GetDefaultDataId(*settings);
     if (!IsBound()) {
         CurrentAppearances = _pendingData = defaults;
@@ -176,43 +176,41 @@ void PlayerCharacterAppearancesComponent::ChangeAllParts(const CharacterAppearan
     ChangeAllParts(_entity ? _entity->EntityId() : 0, appearances, false);
 }
 
-void PlayerCharacterAppearancesComponent::ChangeHead(AppearancePartSettings& settings, int32_t dataId, bool force)
+void PlayerCharacterAppearancesComponent::ChangeHead(PartSettings& settings, int32_t dataId, bool force)
 {
     settings.defaultIsNaked = true;
     ChangePart(CharacterPartType::Head, settings, dataId, force);
 }
 
-void PlayerCharacterAppearancesComponent::ChangeHeadAccessory(AppearancePartSettings& settings, int32_t dataId,
-                                                              bool force)
+void PlayerCharacterAppearancesComponent::ChangeHeadAccessory(PartSettings& settings, int32_t dataId, bool force)
 {
     settings.defaultIsNaked = true;
     ChangePart(CharacterPartType::HeadAccessory, settings, dataId, force);
 }
 
-void PlayerCharacterAppearancesComponent::ChangeFaceAccessory(AppearancePartSettings& settings, int32_t dataId,
-                                                              bool force)
+void PlayerCharacterAppearancesComponent::ChangeFaceAccessory(PartSettings& settings, int32_t dataId, bool force)
 {
     settings.defaultIsNaked = true;
     ChangePart(CharacterPartType::FaceAccessory, settings, dataId, force);
 }
 
-void PlayerCharacterAppearancesComponent::ChangeUpper(AppearancePartSettings& settings, int32_t dataId, bool force)
+void PlayerCharacterAppearancesComponent::ChangeUpper(PartSettings& settings, int32_t dataId, bool force)
 {
     ChangePart(CharacterPartType::Upper, settings, dataId, force);
 }
 
-void PlayerCharacterAppearancesComponent::ChangeLower(AppearancePartSettings& settings, int32_t dataId, bool force)
+void PlayerCharacterAppearancesComponent::ChangeLower(PartSettings& settings, int32_t dataId, bool force)
 {
     ChangePart(CharacterPartType::Lower, settings, dataId, force);
 }
 
-void PlayerCharacterAppearancesComponent::ChangeShoes(AppearancePartSettings& settings, int32_t dataId, bool force)
+void PlayerCharacterAppearancesComponent::ChangeShoes(PartSettings& settings, int32_t dataId, bool force)
 {
     ChangePart(CharacterPartType::Shoes, settings, dataId, force);
 }
 
-void PlayerCharacterAppearancesComponent::ChangePart(CharacterPartType partType, AppearancePartSettings& settings,
-                                                     int32_t dataId, bool force)
+void PlayerCharacterAppearancesComponent::ChangePart(CharacterPartType partType, PartSettings& settings, int32_t dataId,
+                                                     bool force)
 {
     Engine::Ref<PartPreparer> preparer = GetPartPreparer(partType);
     if (!preparer)
@@ -254,7 +252,7 @@ void PlayerCharacterAppearancesComponent::ApplyChanges()
 std::vector<Engine::Ref<CharacterAppearance>> PlayerCharacterAppearancesComponent::GetAllAppearances(int32_t metaDataId)
 {
     std::vector<Engine::Ref<CharacterAppearance>> result;
-    for (AppearancePartSettings* settings :
+    for (PartSettings* settings :
          {&GetHeadSettings(metaDataId), &GetHeadAccessorySettings(metaDataId), &GetFaceAccessorySettings(metaDataId),
           &GetUpperSettings(metaDataId), &GetLowerSettings(metaDataId), &GetShoesSettings(metaDataId)})
         for (const auto& [dataId, option] : settings->Options())

@@ -45,12 +45,12 @@ public:
     CharacterAppearances CurrentAppearances;
     Engine::Ref<Engine::Transform> objectContainer;  ///< Optional: one is made at wake.
     bool isFps = false;
-    AppearancePartSettings headSettings;
-    AppearancePartSettings headAccessorySettings;
-    AppearancePartSettings faceAccessorySettings;
-    AppearancePartSettings upperSettings;
-    AppearancePartSettings lowerSettings;
-    AppearancePartSettings shoesSettings;
+    PartSettings headSettings;
+    PartSettings headAccessorySettings;
+    PartSettings faceAccessorySettings;
+    PartSettings upperSettings;
+    PartSettings lowerSettings;
+    PartSettings shoesSettings;
     LayerField layer{17};
     bool updateWhenOffScreen = false;
     Engine::Ref<Engine::Animator> sourceAnimator;  ///< Optional: without it no bone is copied.
@@ -64,12 +64,12 @@ public:
     void SetUpdateWhenOffScreen(bool value) { updateWhenOffScreen = value; }
     PendingMode PendingRequest() const { return _pendingMode; }
 
-    AppearancePartSettings& GetHeadSettings(int32_t metaDataId);
-    AppearancePartSettings& GetHeadAccessorySettings(int32_t metaDataId);
-    AppearancePartSettings& GetFaceAccessorySettings(int32_t metaDataId);
-    AppearancePartSettings& GetUpperSettings(int32_t metaDataId);
-    AppearancePartSettings& GetLowerSettings(int32_t metaDataId);
-    AppearancePartSettings& GetShoesSettings(int32_t metaDataId);
+    PartSettings& GetHeadSettings(int32_t metaDataId);
+    PartSettings& GetHeadAccessorySettings(int32_t metaDataId);
+    PartSettings& GetFaceAccessorySettings(int32_t metaDataId);
+    PartSettings& GetUpperSettings(int32_t metaDataId);
+    PartSettings& GetLowerSettings(int32_t metaDataId);
+    PartSettings& GetShoesSettings(int32_t metaDataId);
 
     void UseBases(int32_t metaDataId);
     void UseDefaults(int32_t metaDataId);
@@ -79,12 +79,12 @@ public:
     void ChangeAllParts(const CharacterAppearances& appearances);
 
     // One part each; they start the change and return at once.
-    void ChangeHead(AppearancePartSettings& settings, int32_t dataId, bool force);
-    void ChangeHeadAccessory(AppearancePartSettings& settings, int32_t dataId, bool force);
-    void ChangeFaceAccessory(AppearancePartSettings& settings, int32_t dataId, bool force);
-    void ChangeUpper(AppearancePartSettings& settings, int32_t dataId, bool force);
-    void ChangeLower(AppearancePartSettings& settings, int32_t dataId, bool force);
-    void ChangeShoes(AppearancePartSettings& settings, int32_t dataId, bool force);
+    void ChangeHead(PartSettings& settings, int32_t dataId, bool force);
+    void ChangeHeadAccessory(PartSettings& settings, int32_t dataId, bool force);
+    void ChangeFaceAccessory(PartSettings& settings, int32_t dataId, bool force);
+    void ChangeUpper(PartSettings& settings, int32_t dataId, bool force);
+    void ChangeLower(PartSettings& settings, int32_t dataId, bool force);
+    void ChangeShoes(PartSettings& settings, int32_t dataId, bool force);
 
     /// Shows every part, then hides those that equipped armour replaces; none shows all.
     void CheckExcludeParts(const std::vector<CharacterItem>* equipItems);
@@ -110,11 +110,11 @@ protected:
 
 private:
     bool IsBound() const;
-    void ChangePart(CharacterPartType partType, AppearancePartSettings& settings, int32_t dataId, bool force);
+    void ChangePart(CharacterPartType partType, PartSettings& settings, int32_t dataId, bool force);
     static Engine::Task<> ChangePartRoutine(Engine::Ref<PlayerCharacterAppearancesComponent> self,
                                             Engine::Ref<PartPreparer> preparer, CharacterPartType partType,
                                             int32_t dataId, bool force);
-    const AppearancePartSettings* MetaDataSettings(int32_t metaDataId, CharacterPartType partType) const;
+    const PartSettings* MetaDataSettings(int32_t metaDataId, CharacterPartType partType) const;
     void CopyBones();
     void CleanPreparers();
     const std::vector<CharacterItem>* ModelEquipItems() const;
