@@ -1,11 +1,8 @@
 #include "network_fixture.h"
 
 #include "engine/base/log.h"
-<<<<<<< HEAD
 #include "game/entities/player/player_character_entity.h"
-=======
 #include "game/world/game_spawn_area.h"
->>>>>>> review9b
 #include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
