@@ -2,6 +2,8 @@
 #include "engine/physics/physics.h"
 #include "physics_fixture.h"
 
+#include <glm/geometric.hpp>
+
 namespace Engine::Testing {
 namespace {
 
@@ -98,6 +100,25 @@ TEST_F(RigidbodyTest, ALandingBodyReportsEnterWithItsImpulseThenStaysAndBouncesW
             highestAfterLanding = std::max(highestAfterLanding, y);
     }
     EXPECT_GT(highestAfterLanding, 1.5f);
+}
+
+TEST_F(RigidbodyTest, ABallRolledAlongTheFloorSlowsAndComesToRest)
+{
+    // A thrown grenade or a kicked ball rolls on and stops; without rolling resistance it kept its speed for ever.
+    Box("floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(200.0f, 1.0f, 200.0f));
+    Rigidbody& body = Ball(Vec3(0.0f, 0.5f, 0.0f));
+    Frame(0.02);
+    body.SetVelocity(Vec3(6.0f, 0.0f, 0.0f));
+    Frames(100, 0.02);
+    const float afterTwoSeconds = glm::length(body.Velocity());
+    EXPECT_GT(afterTwoSeconds, 0.5f);
+    EXPECT_LT(afterTwoSeconds, 3.3f);
+    Frames(400, 0.02);
+    EXPECT_LT(glm::length(body.Velocity()), 0.05f);
+    // It stopped on the floor some metres on, not far off.
+    EXPECT_NEAR(body.GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_GT(body.GetTransform().Position().x, 4.0f);
+    EXPECT_LT(body.GetTransform().Position().x, 15.0f);
 }
 
 }  // namespace
