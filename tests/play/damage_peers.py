@@ -225,12 +225,7 @@ class DamageBetweenPeers(Scenario):
         grenades = 4
         for _ in range(grenades):
             self.assertTrue(self.host.ask("give Guest frag_grenade 1")["ok"])
-        # A walk that a zombie interrupts is asked again, as a player clicks again.
-        for _ in range(3):
-            self.assertTrue(self.guest.ask(f"move {FIELD[0]} {FIELD[1]}")["ok"])
-            there = self.guest.watch(lambda r: math.dist(r["self"]["position"][::2], FIELD) < 1.5, timeout=20)
-            if math.dist(there["self"]["position"][::2], FIELD) < 1.5:
-                break
+        self.walk_to(FIELD)
         for throw in range(grenades):
             self.equip("frag_grenade", give=False)
             self.walker_ahead(GRENADE_REACH)
@@ -254,6 +249,18 @@ class DamageBetweenPeers(Scenario):
                 break
         else:
             self.fail("six machete swings all missed")
+
+    def walk_to(self, spot, timeout=60):
+        """Walks the guest there through the zombies that beset it on the way: the host keeps it standing, and a walk
+        that a blow interrupts is asked again, as a player clicks again."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.keep_alive()
+            self.assertTrue(self.guest.ask(f"move {spot[0]} {spot[1]}")["ok"])
+            there = self.guest.watch(lambda r: math.dist(r["self"]["position"][::2], spot) < 1.5, timeout=2.5)
+            if math.dist(there["self"]["position"][::2], spot) < 1.5:
+                return
+        self.fail(f"the guest did not come to {spot}")
 
     def walker_ahead(self, distance):
         """Has the host put the nearest living walker that far north of where the guest stands, and waits until the
