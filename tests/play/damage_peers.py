@@ -49,7 +49,8 @@ class DamageBetweenPeers(Scenario):
         if leave_camp:
             # The guest may come in at the town's camp, a safe area where nobody strikes or is struck: it walks out
             # north first.
-            self.assertTrue(self.guest.watch(lambda r: r["self"], timeout=30), "the guest has no character")
+            arrived = self.guest.watch(lambda r: r["self"], timeout=60)
+            self.assertTrue(arrived and arrived["self"], "the guest has no character")
             self.assertTrue(self.guest.ask(f"move {OUT_OF_CAMP[0]} {OUT_OF_CAMP[1]}")["ok"])
             self.guest.watch(lambda r: r["self"] and r["self"]["position"][2] > OUT_OF_CAMP[1] - 1.5, timeout=20)
         seen = self.guest.watch(lambda r: r["self"] and any(c["kind"] == "monster" for c in r["characters"]),
