@@ -25,11 +25,20 @@ GUNS = ("service_pistol", "pump_shotgun", "hunting_crossbow")
 
 # Out of the camp's safe area (x 0 to 20, z -10 to 4), on open ground north of it.
 OUT_OF_CAMP = (12.0, 7.0)
+# Open flat ground north-east of the camp, between the east brick house and the lane's trees, where the guest throws
+# its grenades and swings the machete; a grenade thrown at a zombie's body comes to rest about this far off.
+FIELD = (24.0, 18.5)
+GRENADE_REACH = 5.5
+
+
+def in_camp(position):
+    return 0 <= position[0] <= 20 and -10 <= position[2] <= 4
 
 
 def nearest_monster(report):
     me = report["self"]["position"]
-    monsters = [c for c in report["characters"] if c["kind"] == "monster" and not c["dead"]]
+    monsters = [c for c in report["characters"] if c["kind"] == "monster" and not c["dead"]
+                and not in_camp(c["position"])]
     return min(monsters, key=lambda c: (c["position"][0] - me[0]) ** 2 + (c["position"][2] - me[2]) ** 2)
 
 
@@ -40,7 +49,8 @@ class DamageBetweenPeers(Scenario):
         if leave_camp:
             # The guest may come in at the town's camp, a safe area where nobody strikes or is struck: it walks out
             # north first.
-            self.assertTrue(self.guest.watch(lambda r: r["self"], timeout=30), "the guest has no character")
+            arrived = self.guest.watch(lambda r: r["self"], timeout=60)
+            self.assertTrue(arrived and arrived["self"], "the guest has no character")
             self.assertTrue(self.guest.ask(f"move {OUT_OF_CAMP[0]} {OUT_OF_CAMP[1]}")["ok"])
             self.guest.watch(lambda r: r["self"] and r["self"]["position"][2] > OUT_OF_CAMP[1] - 1.5, timeout=20)
         seen = self.guest.watch(lambda r: r["self"] and any(c["kind"] == "monster" for c in r["characters"]),
@@ -209,15 +219,17 @@ class DamageBetweenPeers(Scenario):
             self.approach(distance)
             self.fire(weapon, most=most, wait=0.8 if weapon == "pump_shotgun" else 2, tries=6, reach=distance)
 
-        # A grenade may bounce or roll off past the zombie: the guest has four and throws from another side after a
-        # miss; each blast strikes the zombie once at most, and the thrown grenade leaves the bag.
+        # A grenade flies some four metres before it lands and rolls a little further: the guest stands on the open
+        # ground north of the camp, and the host puts a walker (slow enough to be still near when the fuse burns
+        # down) that far off before each throw. Each blast strikes the zombie once at most, and the thrown grenade
+        # leaves the bag.
         grenades = 4
         for _ in range(grenades):
             self.assertTrue(self.host.ask("give Guest frag_grenade 1")["ok"])
+        self.walk_to(FIELD)
         for throw in range(grenades):
             self.equip("frag_grenade", give=False)
-            self.retarget()
-            self.approach(3, side=throw)
+            self.walker_ahead(GRENADE_REACH)
             self.keep_alive()
             hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
             hits, on_host, on_guest = self.shot("body", wait=4)
@@ -228,15 +240,43 @@ class DamageBetweenPeers(Scenario):
                 break
         self.assertTrue(hits, f"{grenades} grenades missed")
 
-        # The machete: each swing that lands takes hit points once; its bleeding ticks on by itself.
+        # The machete: each swing that lands takes hit points once; its bleeding ticks on by itself. The host puts a
+        # walker beside the guest out on the field, away from the camp where nobody strikes.
         self.equip("machete")
-        self.retarget()
+        self.walker_ahead(2.5)
         self.approach(1.2)
         for attempt in range(6):
             if self.swing(side=attempt // 2):
                 break
         else:
             self.fail("six machete swings all missed")
+
+    def walk_to(self, spot, timeout=60):
+        """Walks the guest there through the zombies that beset it on the way: the host keeps it standing, and a walk
+        that a blow interrupts is asked again, as a player clicks again."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.keep_alive()
+            self.assertTrue(self.guest.ask(f"move {spot[0]} {spot[1]}")["ok"])
+            there = self.guest.watch(lambda r: math.dist(r["self"]["position"][::2], spot) < 1.5, timeout=2.5)
+            if math.dist(there["self"]["position"][::2], spot) < 1.5:
+                return
+        self.fail(f"the guest did not come to {spot}")
+
+    def walker_ahead(self, distance):
+        """Has the host put the nearest living walker that far north of where the guest stands, and waits until the
+        guest sees it there."""
+        report = self.guest.report()
+        me = report["self"]["position"]
+        walkers = [c for c in report["characters"]
+                   if c["kind"] == "monster" and not c["dead"] and c["title"] == "Walker" and c["hp"] > 0]
+        self.assertTrue(walkers, "the guest sees no walker")
+        self.target = min(walkers, key=lambda c: math.dist(c["position"][::2], me[::2]))
+        self.assertTrue(self.host.ask(f"watch-damage {self.target['id']}")["ok"])
+        spot = (me[0], me[2] + distance)
+        self.assertTrue(self.host.ask(f"place-monster {self.target['id']} {spot[0]} {spot[1]}")["ok"])
+        self.guest.watch(lambda r: math.dist((_peers.character_by_id(r, self.target["id"]) or self.target)
+                                             ["position"][::2], spot) < 1.0, timeout=5)
 
     def keep_alive(self):
         """The zombies fight back: the host keeps the guest standing between blows."""
@@ -285,7 +325,7 @@ class DamageBetweenPeers(Scenario):
     def retarget(self):
         report = self.guest.report()
         alive = _peers.character_by_id(report, self.target["id"])
-        if alive and not alive["dead"] and alive["hp"] > 40:
+        if alive and not alive["dead"] and alive["hp"] > 40 and not in_camp(alive["position"]):
             return
         self.target = nearest_monster(report)
         self.assertTrue(self.host.ask(f"watch-damage {self.target['id']}")["ok"])

@@ -14,6 +14,10 @@ namespace Engine {
 
 namespace physics_world {
 
+/// The lever arm, in metres, of a body's resistance to rolling and spinning on what it touches (mixed with the other
+/// side's friction): a grenade of 6 cm stops within a couple of metres, a ball of a metre rolls on for some more.
+constexpr float rollingFriction = 0.1f;
+
 bool AcceptPose(const Pose& pose, std::string_view where)
 {
     return Detail::AcceptFinite(pose.position, "position", where) &&
@@ -321,6 +325,9 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
     rigid.updateInertiaTensor();
     rigid.setRestitution(body.settings.bounciness);
     rigid.setFriction(body.settings.friction);
+    // Without rolling resistance a ball on the ground rolls on at the same speed for ever.
+    rigid.setRollingFriction(physics_world::rollingFriction);
+    rigid.setSpinningFriction(physics_world::rollingFriction);
     SetSweep(body);
     std::uint32_t c = body.constraints;
     rigid.setLinearFactor(btVector3((c & FreezePositionX) ? 0.0f : 1.0f, (c & FreezePositionY) ? 0.0f : 1.0f,

@@ -58,6 +58,9 @@ btVector3 LocalCentre(const btRigidBody& body)
     return (low + high) * 0.5f;
 }
 
+/// A hit this early in a step's sweep is a surface the body already touches.
+constexpr btScalar touchingFraction = 1e-3f;
+
 }  // namespace physics_world_sweep
 
 void PhysicsWorld::Impl::SetSweep(PhysicsBodyRec& body)
@@ -117,6 +120,14 @@ bool PhysicsDynamicsWorld::Sweep(btRigidBody& body, const btTransform& predicted
     convexSweepTest(&sphere, from, to, result);
     if (!result.hasHit() || result.m_closestHitFraction >= 1.0f)
         return false;
+    if (!ofTriggers && result.m_closestHitFraction <= physics_world_sweep::touchingFraction) {
+        // It rests on that surface a hair above the reach of a contact: stopped there each step it would hang in the
+        // air while its speed grows. Settling by less than its radius, it moves on and the contact takes over.
+        const btVector3 normal = result.m_hitNormalWorld.safeNormalize();
+        const btScalar into = -(to.getOrigin() - from.getOrigin()).dot(normal);
+        if (into < body.getCcdSweptSphereRadius() * 0.5f)
+            return false;
+    }
 
     btTransform stoppedAt;
     body.setHitFraction(result.m_closestHitFraction);

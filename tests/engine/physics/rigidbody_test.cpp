@@ -2,6 +2,8 @@
 #include "engine/physics/physics.h"
 #include "physics_fixture.h"
 
+#include <glm/geometric.hpp>
+
 namespace Engine::Testing {
 namespace {
 
@@ -98,6 +100,50 @@ TEST_F(RigidbodyTest, ALandingBodyReportsEnterWithItsImpulseThenStaysAndBouncesW
             highestAfterLanding = std::max(highestAfterLanding, y);
     }
     EXPECT_GT(highestAfterLanding, 1.5f);
+}
+
+TEST_F(RigidbodyTest, ABallRolledAlongTheFloorSlowsAndComesToRest)
+{
+    // A thrown grenade or a kicked ball rolls on and stops; without rolling resistance it kept its speed for ever.
+    Box("floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(200.0f, 1.0f, 200.0f));
+    Rigidbody& body = Ball(Vec3(0.0f, 0.5f, 0.0f));
+    Frame(0.02);
+    body.SetVelocity(Vec3(6.0f, 0.0f, 0.0f));
+    Frames(100, 0.02);
+    const float afterTwoSeconds = glm::length(body.Velocity());
+    EXPECT_GT(afterTwoSeconds, 0.5f);
+    EXPECT_LT(afterTwoSeconds, 3.3f);
+    Frames(400, 0.02);
+    EXPECT_LT(glm::length(body.Velocity()), 0.05f);
+    // It stopped on the floor some metres on, not far off.
+    EXPECT_NEAR(body.GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_GT(body.GetTransform().Position().x, 4.0f);
+    EXPECT_LT(body.GetTransform().Position().x, 15.0f);
+}
+
+TEST_F(RigidbodyTest, ASmallFastBallOnTheFloorRollsOnInsteadOfStickingWhereItTouches)
+{
+    // Fast enough for the sweep against passing through, a grenade on the ground once stuck where it touched it,
+    // its speed growing without moving.
+    Box("floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(200.0f, 1.0f, 200.0f));
+    SceneObject& object = CreateObject("grenade");
+    object.GetTransform().SetPosition(Vec3(0.0f, 0.06f, 0.0f));
+    object.AddComponent<SphereCollider>().SetRadius(0.06f);
+    Rigidbody& body = object.AddComponent<Rigidbody>();
+    Frame(0.02);
+    body.SetVelocity(Vec3(6.0f, 0.0f, 0.0f));
+    float last = 0.0f;
+    for (int i = 0; i < 15; ++i) {
+        Frames(10, 0.02);
+        const Vec3 velocity = body.Velocity();
+        EXPECT_GT(velocity.y, -1.0f) << "it is not falling into the floor";
+        EXPECT_GE(body.GetTransform().Position().x, last) << "it does not go back";
+        last = body.GetTransform().Position().x;
+    }
+    EXPECT_LT(glm::length(body.Velocity()), 0.05f) << "it came to rest";
+    EXPECT_NEAR(body.GetTransform().Position().y, 0.06f, 0.02f);
+    EXPECT_GT(body.GetTransform().Position().x, 3.0f);
+    EXPECT_LT(body.GetTransform().Position().x, 9.0f);
 }
 
 }  // namespace
