@@ -46,7 +46,10 @@ class CombatBetweenPeers(Scenario):
             self.assertEqual(mine["self"]["ammo"], rounds)
             theirs = host.watch(lambda r: _peers.character_named(r, "Guest")["ammo"] == rounds, timeout=5)
             self.assertEqual(_peers.character_named(theirs, "Guest")["ammo"], rounds)
-            shots.append((part, _peers.character_by_id(mine, target["id"]), _peers.character_by_id(theirs, target["id"])))
+            # A zombie that fell is taken away after a while: it is then counted with no hit points left.
+            gone = {"hp": 0, "dead": True}
+            shots.append((part, _peers.character_by_id(mine, target["id"]) or gone,
+                          _peers.character_by_id(theirs, target["id"]) or gone))
         # Reloading fills the magazine from the bag, and the host sees the same.
         bag_before = sum(e["amount"] for e in guest.report()["self"]["bag"] if e["item"].startswith("rounds_"))
         self.assertTrue(guest.ask("reload")["ok"])
