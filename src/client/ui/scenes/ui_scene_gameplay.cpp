@@ -90,10 +90,27 @@ bool IsVisible(const Engine::Ref<UIBase>& ui)
 void UISceneGameplay::Awake()
 {
     BaseUISceneGameplay::Awake();
-    ui_scene_gameplay_cpp::FindInChildren(*this, uiNpcDialog);
-    ui_scene_gameplay_cpp::FindInChildren(*this, uiQuestRewardItemSelection);
-    ui_scene_gameplay_cpp::FindInChildren(*this, uiConstructBuilding);
-    ui_scene_gameplay_cpp::FindInChildren(*this, uiCurrentBuilding);
+    namespace detail = ui_scene_gameplay_cpp;
+    detail::FindInChildren(*this, uiNpcDialog);
+    detail::FindInChildren(*this, uiQuestRewardItemSelection);
+    detail::FindInChildren(*this, uiRefineItem);
+    detail::FindInChildren(*this, uiDismantleItem);
+    detail::FindInChildren(*this, uiBulkDismantleItems);
+    detail::FindInChildren(*this, uiRepairItem);
+    detail::FindInChildren(*this, uiEnhanceSocketItem);
+    detail::FindInChildren(*this, uiConstructBuilding);
+    detail::FindInChildren(*this, uiCurrentBuilding);
+    detail::FindInChildren(*this, uiStartVending);
+    detail::FindInChildren(*this, uiVending);
+    detail::FindInChildren(*this, uiPlayerStorageItems);
+    if (!uiGuildStorageItems)
+        uiGuildStorageItems = uiPlayerStorageItems;
+    if (!uiBuildingStorageItems)
+        uiBuildingStorageItems = uiPlayerStorageItems;
+    detail::FindInChildren(*this, uiBuildingCampfireItems);
+    detail::FindInChildren(*this, uiBuildingCraftItems);
+    detail::FindInChildren(*this, uiCraftingQueueItems);
+    detail::FindInChildren(*this, uiItemsContainer);
     for (Engine::Ref<UICurrentBuilding>* view :
          {&uiCurrentDoor, &uiCurrentStorage, &uiCurrentWorkbench, &uiCurrentQueuedWorkbench})
         if (!*view)

@@ -153,4 +153,38 @@ TEST_F(ScenesFixture, TheClientReadyInTheLobbyPushesTheCharacterListAndAStopClea
     EXPECT_TRUE(home->Stack().empty());
 }
 
+/// Going back from the character list to an intermediate page keeps the game running; going back to the page that
+/// showed when the lobby opened stops it.
+TEST_F(ScenesFixture, GoingBackPastTheCharacterListStopsTheHost)
+{
+    StartGame();
+    const Engine::Ref<Korvane::UISceneHome> home = Engine::FindObjectOfType<Korvane::UISceneHome>();
+    ASSERT_TRUE(home);
+    const auto page = [&home](const std::string& name) {
+        Engine::SceneObject& object = Engine::CreateObject(name, home->Owner().GetTransform());
+        auto& group = object.AddComponent<Korvane::UIGroup>();
+        group.Hide();
+        return Engine::RefTo<Korvane::UIBase>(group);
+    };
+    home->uiCharacterList = page("CharacterList");
+    const Engine::Ref<Korvane::UIBase> detail = page("Detail");
+    home->OnClickMultiplayer();
+    StepFrame();
+    ASSERT_TRUE(manager->StartServer());
+    manager->SetServerType(Korvane::GameServerType::Lobby);
+    Korvane::ClientGenericActions::OnClientReadyResponse(Engine::ResponseCode::Success);
+    StepFrame();
+    ASSERT_TRUE(home->uiCharacterList->IsVisible());
+
+    home->Next(detail);
+    home->Back();
+    StepFrame();
+    EXPECT_TRUE(home->uiCharacterList->IsVisible());
+    EXPECT_TRUE(manager->IsServer()) << "back on the character list: still in the lobby";
+    home->Back();
+    StepFrame();
+    EXPECT_TRUE(home->uiLanConnection->IsVisible());
+    EXPECT_FALSE(manager->IsServer()) << "back where the lobby was opened from: the host stops";
+}
+
 }  // namespace ScenesTest

@@ -1,5 +1,10 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_group.h"
+#include "client/ui/items/ui_crafting_queue_items.h"
+#include "client/ui/items/ui_items_container.h"
+#include "client/ui/items/ui_refine_item.h"
+#include "client/ui/items/ui_repair_item.h"
+#include "client/ui/items/ui_storage_items.h"
 #include "client/ui/scenes/ui_current_building.h"
 #include "client/ui/scenes/ui_disconnect_count_down.h"
 #include "client/ui/scenes/ui_scene_global.h"
@@ -114,6 +119,32 @@ TEST_F(HudMenuTest, ThePointerCountsAsOverTheUiUnlessTheHitIsIgnored)
     Engine::FindObject("Screen/GameplayHUD/MenuButton")->SetTag("NotUI");
     hud->ignorePointerOverUITags.emplace_back("NotUI");
     EXPECT_FALSE(hud->IsPointerOverUIObject());
+}
+
+/// A HUD whose panel fields are left empty takes the panels among its children, inactive ones too; the guild and
+/// building storages share the player storage's panel unless they have their own.
+TEST_F(HudMenuTest, EmptyPanelFieldsAreFilledFromTheHudsChildrenAtWakeUp)
+{
+    Engine::SceneObject& root = Engine::CreateObject("Bare HUD");
+    const auto child = [&root](const std::string& name) -> Engine::SceneObject& {
+        return Engine::CreateObject(name, root.GetTransform());
+    };
+    Korvane::UIRefineItem& refine = child("Refine").AddComponent<Korvane::UIRefineItem>();
+    Engine::SceneObject& storageObject = child("Storage");
+    storageObject.SetActive(false);
+    Korvane::UIStorageItems& storage = storageObject.AddComponent<Korvane::UIStorageItems>();
+    Korvane::UIItemsContainer& container = child("Container").AddComponent<Korvane::UIItemsContainer>();
+    Korvane::UICraftingQueueItems& queue = child("Queue").AddComponent<Korvane::UICraftingQueueItems>();
+
+    Korvane::UISceneGameplay& bare = root.AddComponent<Korvane::UISceneGameplay>();
+    EXPECT_EQ(bare.uiRefineItem.Get(), &refine);
+    EXPECT_EQ(bare.uiPlayerStorageItems.Get(), &storage) << "inactive children count";
+    EXPECT_EQ(bare.uiGuildStorageItems.Get(), &storage);
+    EXPECT_EQ(bare.uiBuildingStorageItems.Get(), &storage);
+    EXPECT_EQ(bare.uiItemsContainer.Get(), &container);
+    EXPECT_EQ(bare.uiCraftingQueueItems.Get(), &queue);
+    EXPECT_FALSE(bare.uiRepairItem) << "a panel that is nowhere stays empty";
+    Engine::DestroyImmediate(root);
 }
 
 TEST_F(HudMenuTest, TheBuildingDialogsCloseEveryViewAndTellTheirListeners)

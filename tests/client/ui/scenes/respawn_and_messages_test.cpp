@@ -179,4 +179,26 @@ TEST_F(RespawnAndMessagesTest, GameMessagesAreNotRepeatedWhileUpAndErrorKeysTake
     EXPECT_EQ(Lines().size(), 1u) << "shown again once its line is gone";
 }
 
+/// The level-up line follows the playing character entity: a new one takes the listener from the old one, and
+/// the line takes the message template when the HUD has no reward-currency template of its own.
+TEST_F(RespawnAndMessagesTest, TheLevelUpLineFollowsThePlayingCharacterEntity)
+{
+    ASSERT_EQ(messages->rewardCurrencyPrefab, messages->messagePrefab);
+    player->SetLevel(4);
+    player->onLevelUp.Invoke();
+    std::vector<Engine::Ref<TextWrapper>> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->Text(), "Level is up to 4!");
+
+    const Engine::Ref<hud_fixture::HudPlayer> next = MakePlayer("Next", {1, 0, 0});
+    next->SetLevel(12);
+    GameInstance::SetPlayingCharacterAsEntity(next);
+    player->onLevelUp.Invoke();
+    EXPECT_EQ(Lines().size(), 1u) << "the earlier character is no longer heard";
+    next->onLevelUp.Invoke();
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]->Text(), "Level is up to 12!");
+}
+
 }  // namespace Korvane::respawn_and_messages_test

@@ -92,6 +92,18 @@ TEST_F(UISceneGlobalTest, AmountsAreHeldInsideTheirLimitsAndAPasswordRequestIsRe
     ui.Click("Confirm");
     EXPECT_EQ(amount, 25);
 
+    // A minimum above the maximum is dropped: only the maximum holds.
+    global->ShowInputDialog("Split", "How many?",
+                            std::function<void(std::int32_t)>([&](std::int32_t v) { amount = v; }), 30, 10, 5);
+    StepFrame();
+    ui.Click("Screen/GlobalDialogs/InputDialog/Window/Field");
+    TypeOver("50");
+    EXPECT_EQ(global->uiInputDialog->InputFieldText(), "10");
+    TypeOver("-7");
+    EXPECT_EQ(global->uiInputDialog->InputFieldText(), "-7");
+    ui.Click("Confirm");
+    EXPECT_EQ(amount, -7);
+
     std::string password;
     std::string text;
     global->ShowPasswordDialog(
