@@ -439,6 +439,14 @@ private:
             RequestQuit();
             return false;
         };
+        // An axis that the probe did not need to move turns as the other does: the rig turns both alike.
+        auto completeGain = [&] {
+            if (_aimGainKnown || !aim.learnt)
+                return;
+            for (int axis = 0; axis < 2; ++axis)
+                if (!aim.learntAxis[axis])
+                    aim.gain[axis] = std::copysign(std::abs(aim.gain[1 - axis]), aim.gain[axis]);
+        };
         if (now - aim.since > awaitSeconds)
             return fail(aim.lastProblem);
         const Engine::Ref<Engine::Transform> camera = GameplayCamera();
@@ -514,10 +522,7 @@ private:
         }
         if (aim.learnt || _aimGainKnown) {
             if (!aim.tracker) {
-                // An axis the probe did not need to move turns as the other does: the rig turns both alike.
-                for (int axis = 0; axis < 2; ++axis)
-                    if (!_aimGainKnown && !aim.learntAxis[axis])
-                        aim.gain[axis] = std::copysign(std::abs(aim.gain[1 - axis]), aim.gain[axis]);
+                completeGain();
                 aim.tracker.emplace(aim.gain);
                 aim.tracked = aim.target;
             } else if (aim.tracked != aim.target) {
@@ -549,6 +554,7 @@ private:
             Engine::Log::Info(LogTag,
                               "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg)",
                               aim.step.text, away, turn.x, turn.y);
+            completeGain();
             _aimGain = aim.gain;
             _aimGainKnown = _aimGainKnown || aim.learnt;
             _lastAim = {aim.step.text, aim.target};
