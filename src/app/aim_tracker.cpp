@@ -140,13 +140,12 @@ AimTracker::Step AimTracker::Update(const AimView& view, glm::vec3 target, glm::
         moved.eye += shift;
         moved.yawPivot += shift;
         moved.pitchPivot += shift;
-        return RigTurnTowards(moved, target + _targetVelocity * ahead) - _pending;
+        return RigTurnTowards(moved, target + _targetVelocity * ahead);
     };
     Step step;
     step.off = turnFor(0.5f * frame);
-    step.met = std::abs(step.off.x) <= tolerance && std::abs(step.off.y) <= tolerance &&
-               std::abs(_pending.x) <= tolerance * 0.5f && std::abs(_pending.y) <= tolerance * 0.5f;
-    const glm::vec2 wanted = turnFor(1.5f * frame);
+    step.met = std::abs(step.off.x) <= tolerance && std::abs(step.off.y) <= tolerance;
+    const glm::vec2 wanted = turnFor(1.5f * frame) - _pending;
     for (int axis = 0; axis < 2; ++axis) {
         if (std::abs(wanted[axis]) <= tolerance * 0.5f)
             continue;

@@ -33,7 +33,7 @@ public:
     struct Step {
         glm::vec2 move{0.0f};  ///< Mouse pixels to send now (whole pixels; zero on an axis that is close enough).
         glm::vec2 off{0.0f};   ///< Degrees the view drawn now is off the point as a shot now finds it.
-        bool met = false;      ///< Within tolerance with no move of its own still to show.
+        bool met = false;      ///< The view drawn now is within tolerance.
     };
 
     explicit AimTracker(glm::vec2 gain) : _gain(gain) {}

@@ -1,7 +1,7 @@
 """A zombie killed with the pistol and its drop picked up, by key and mouse alone: the view is turned by mouse motion
-onto the nearest zombie in sight before every shot, the character walks up to the pile the kill left (turning to it
-again on the way) and takes it with F. The bag gains what the pile held and the experience rises. No error may be
-logged, and every step is pictured (DRAVEL_SCREENSHOTS keeps the pictures).
+onto the nearest zombie in sight before every shot, the character walks up to the pile the kill left (stopping on the
+way to look at it again) and takes it with F. The bag gains what the pile held and the experience rises. No error may
+be logged, and every step is pictured (DRAVEL_SCREENSHOTS keeps the pictures).
 
 The map puts a new character at one of its spawn points at random, two of them in or at the edge of the camp, where
 nobody may fire: a first short start makes the character and reads where it stands, and the play then walks it out of
@@ -51,7 +51,9 @@ SCRIPT = f"""
 0.3 screenshot loot_seen.png
 0.5 key-down w
 0 await-near loot 4
-0 aim loot
+0 key-up w
+0.3 aim loot
+0 key-down w
 0 await-near loot 1.8
 0 key-up w
 0.5 aim loot
@@ -114,8 +116,8 @@ class KillAndLootPlay(_scripted.ScriptedPlay):
                 fought["ammo"] + fought["carried"].get("rounds_9mm", 0))
             self.assertGreater(spent, 0, "no shot was fired")
             # F took what the zombie left: the bag holds more than just before.
-            near = NEAR_LOOT.search(log)
-            self.assertTrue(near and float(near["metres"]) <= 1.8, "the character did not come to the zombie's drop")
+            near = NEAR_LOOT.findall(log)
+            self.assertTrue(near and float(near[-1]) <= 1.8, "the character did not come to the zombie's drop")
             self.assertGreater(looted["bag"], before["bag"], "the bag gained nothing")
             gained = {item: amount - before["carried"].get(item, 0) for item, amount in looted["carried"].items()
                       if amount > before["carried"].get(item, 0)}
