@@ -33,14 +33,17 @@ LAST_START = 100.0
 def fight(shots=14):
     """Three steps towards the nearest zombie in sight, which mostly stands a few tens of metres off; then each shot is
     aimed anew at the zombie the last aim took while it stands (else the nearest in sight), as a player keeps on the
-    one that comes, and followed by a short step back, so that the zombies the shot drew stay a few metres off. An empty magazine is reloaded by the game; the survivor
-    carries 45 spare rounds, and a walker falls to three or four hits."""
+    one that comes, and every second one is followed by a short step back, so that the zombies the shots drew stay a
+    few metres off while one that was missed does not drift out of the pistol's better range. An empty magazine is
+    reloaded by the game; the survivor carries 45 spare rounds, and a walker falls to three or four hits."""
     lines = []
     for _ in range(3):
         lines += ["0 aim monster", "0 key-down w", "1.2 key-up w"]
     for shot in range(shots):
-        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", "0.3 key-down s", "0.6 key-up s",
-                  f"0.7 report shot{shot}"]
+        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0"]
+        if shot % 2:
+            lines += ["0.3 key-down s", "0.6 key-up s"]
+        lines.append(f"0.7 report shot{shot}")
     lines += ["0.3 screenshot fought.png", "0.4 report fought"]
     return "\n".join(lines)
 
