@@ -1,3 +1,4 @@
+#include "app/aim_tracker.h"
 #include "app/input_script.h"
 #include "app/quit_request.h"
 #include "app/script_targets.h"
@@ -62,6 +63,8 @@ constexpr float probeAimPixels = 24.0f;
 constexpr int aimSettleFrames = 20;
 constexpr float minAimGain = 0.2f;
 constexpr float maxAimGain = 200.0f;
+// Seconds of play for which the view stays on a target after its aim was met, while a shot is fired at it.
+constexpr double holdAimSeconds = 1.0;
 
 std::string_view ExtraStateName(Korvane::ExtraMovementState state)
 {
@@ -244,19 +247,6 @@ void Report(const std::string& label)
     ReportWorldAround(label, *character);
 }
 
-/// How far the view must turn, in degrees (yaw to the right, pitch up), so that `forward` points at `direction`.
-glm::vec2 TurnTowards(glm::vec3 forward, glm::vec3 direction)
-{
-    auto yaw = [](glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); };
-    auto pitch = [](glm::vec3 v) { return glm::degrees(std::asin(glm::clamp(glm::normalize(v).y, -1.0f, 1.0f))); };
-    float turn = yaw(direction) - yaw(forward);
-    while (turn > 180.0f)
-        turn -= 360.0f;
-    while (turn < -180.0f)
-        turn += 360.0f;
-    return {turn, pitch(direction) - pitch(forward)};
-}
-
 Engine::Ref<Engine::Transform> GameplayCamera()
 {
     const auto shooter = Engine::FindObjectOfType<Korvane::ShooterPlayerCharacterController>();
@@ -308,6 +298,8 @@ private:
             return;
         AdvanceClock();
         const double now = Engine::Time::UnscaledSeconds();
+        if (_holding)
+            Hold();
         // The parts of a click go one to a frame, as a hand makes them; later steps wait for them.
         if (!_pending.empty()) {
             const std::function<void()> next = std::move(_pending.front());
@@ -415,9 +407,27 @@ private:
         return widget && widget->reachable;
     }
 
-    /// One frame of an aim; true once it is met. The mouse is moved, the view left to settle, and the turn it gave
-    /// measured, so that the next move is scaled by what the camera truly does with a pixel (its speed setting,
-    /// smoothing and direction are the game's own).
+    /// The camera as its rig turns it: a follow camera yaws about its character and pitches about its look point.
+    static AimView ViewOf(const Engine::Transform& camera)
+    {
+        AimView view;
+        view.eye = camera.Position();
+        view.forward = camera.Forward();
+        view.yawPivot = view.eye;
+        view.pitchPivot = view.eye;
+        if (const auto follow = camera.Owner().GetComponent<Korvane::FollowCamera>()) {
+            view.pitchPivot = follow->TargetPosition();
+            view.yawPivot = follow->target ? follow->target->Position() : view.pitchPivot;
+        }
+        return view;
+    }
+
+    /// The crosshair is on a target when it is off by less than a fraction of a body at that distance.
+    static float AimTolerance(float away) { return glm::clamp(glm::degrees(std::atan2(0.2f, away)), 0.4f, 3.0f); }
+
+    /// One frame of an aim; true once it is met. Until the view's turn per pixel is known, the mouse is moved, the
+    /// view left to settle, and the turn it gave measured (its speed setting, smoothing and direction are the
+    /// game's own); from then on the view is corrected every frame, as a hand follows a walking target.
     bool Aim(double now)
     {
         AimState& aim = *_aiming;
@@ -428,6 +438,14 @@ private:
             _next = _steps.size();
             RequestQuit();
             return false;
+        };
+        // An axis that the probe did not need to move turns as the other does: the rig turns both alike.
+        auto completeGain = [&] {
+            if (_aimGainKnown || !aim.learnt)
+                return;
+            for (int axis = 0; axis < 2; ++axis)
+                if (!aim.learntAxis[axis])
+                    aim.gain[axis] = std::copysign(std::abs(aim.gain[1 - axis]), aim.gain[axis]);
         };
         if (now - aim.since > awaitSeconds)
             return fail(aim.lastProblem);
@@ -480,8 +498,8 @@ private:
             aim.lastProblem = "the camera is inside it";
             return false;
         }
-        const glm::vec2 turn = TurnTowards(forward, towards);
-        if (aim.moved) {
+        const float tolerance = AimTolerance(away);
+        if (aim.moved && !_aimGainKnown && !aim.learnt) {
             // What the last move gave, per axis: pixels per degree, with its sign. It is read from the view's own
             // turn, not from how far off the target now is: a target that walks meanwhile (a zombie closing in)
             // would teach a wrong gain, even a wrong sign, and the aim would swing away from it.
@@ -494,6 +512,7 @@ private:
                     const float gain = aim.sent[axis] / gave;
                     aim.gain[axis] = std::copysign(glm::clamp(std::abs(gain), minAimGain, maxAimGain), gain);
                     aim.learnt = true;
+                    aim.learntAxis[axis] = true;
                 } else {
                     // The view did not follow: the move was too small to count, so the next one is larger.
                     aim.gain[axis] =
@@ -501,12 +520,41 @@ private:
                 }
             }
         }
-        // The crosshair is on it when it is off by less than a fraction of a body at that distance.
-        const float tolerance = glm::clamp(glm::degrees(std::atan2(0.2f, away)), 0.4f, 3.0f);
+        if (aim.learnt || _aimGainKnown) {
+            if (!aim.tracker) {
+                completeGain();
+                aim.tracker.emplace(aim.gain);
+                aim.tracked = aim.target;
+            } else if (aim.tracked != aim.target) {
+                aim.tracker->Reset();
+                aim.tracked = aim.target;
+            }
+            const AimTracker::Step step = aim.tracker->Update(
+                ViewOf(*camera), *target, character->GetTransform().Position(), Engine::Time::DeltaTime(), tolerance);
+            if (step.move != glm::vec2(0.0f))
+                _input.MouseMoveBy(step.move);
+            if (!step.met) {
+                aim.lastProblem = fmt::format("off by {:.1f}, {:.1f} deg", step.off.x, step.off.y);
+                return false;
+            }
+            Engine::Log::Info(LogTag,
+                              "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg)",
+                              aim.step.text, away, step.off.x, step.off.y);
+            _aimGain = aim.tracker->Gain();
+            _aimGainKnown = true;
+            _lastAim = {aim.step.text, aim.target};
+            // The hand stays on the target while the shot goes, as the character may first turn to face it.
+            _holding = HoldState{aim.target, std::move(*aim.tracker), 0.0};
+            _aiming.reset();
+            RestartClock();
+            return true;
+        }
+        const glm::vec2 turn = TurnTowards(forward, towards);
         if (std::abs(turn.x) <= tolerance && std::abs(turn.y) <= tolerance) {
             Engine::Log::Info(LogTag,
                               "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg)",
                               aim.step.text, away, turn.x, turn.y);
+            completeGain();
             _aimGain = aim.gain;
             _aimGainKnown = _aimGainKnown || aim.learnt;
             _lastAim = {aim.step.text, aim.target};
@@ -514,7 +562,7 @@ private:
             RestartClock();
             return true;
         }
-        const float most = aim.moved || _aimGainKnown ? maxAimPixels : probeAimPixels;
+        const float most = aim.moved ? maxAimPixels : probeAimPixels;
         glm::vec2 move = glm::clamp(turn * aim.gain, glm::vec2(-most), glm::vec2(most));
         for (int axis = 0; axis < 2; ++axis) {
             if (std::abs(turn[axis]) <= tolerance * 0.5f)
@@ -530,6 +578,30 @@ private:
         aim.settling = aimSettleFrames;
         _input.MouseMoveBy(move);
         return false;
+    }
+
+    /// One frame of keeping the view on the target just aimed at, for a moment of play after the aim was met.
+    void Hold()
+    {
+        HoldState& hold = *_holding;
+        hold.seconds += Engine::Time::DeltaTime();
+        const Engine::Ref<Engine::Transform> camera = GameplayCamera();
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
+            Korvane::GameInstance::PlayingCharacterEntity();
+        const std::optional<glm::vec3> target = TargetPoint(hold.target);
+        if (hold.seconds > holdAimSeconds || !camera || !character || !target) {
+            _holding.reset();
+            return;
+        }
+        const float away = glm::distance(*target, camera->Position());
+        if (away < 0.01f)
+            return;
+        const AimTracker::Step step =
+            hold.tracker.Update(ViewOf(*camera), *target, character->GetTransform().Position(),
+                                Engine::Time::DeltaTime(), AimTolerance(away));
+        if (step.move != glm::vec2(0.0f))
+            _input.MouseMoveBy(step.move);
+        _aimGain = hold.tracker.Gain();
     }
 
     /// Sends the line as the playing character would from the chat box.
@@ -606,6 +678,7 @@ private:
                 Engine::Log::Info(LogTag, "The input script quits the game");
                 return RequestQuit();
             case InputStepKind::Await:
+                _holding.reset();
                 _awaiting = step;
                 _awaitSince = Engine::Time::UnscaledSeconds();
                 return;
@@ -623,6 +696,10 @@ private:
         }
         const auto key = static_cast<Engine::KeyCode>(step.code);
         const auto pad = static_cast<std::int32_t>(step.id);
+        if (step.kind != InputStepKind::KeyDown && step.kind != InputStepKind::KeyUp &&
+            step.kind != InputStepKind::Tap && step.kind != InputStepKind::MouseDown &&
+            step.kind != InputStepKind::MouseUp && step.kind != InputStepKind::Aim)
+            _holding.reset();  // the script's own pointer, finger or pad moves take the hand off the target
         switch (step.kind) {
             case InputStepKind::KeyDown:
                 return _input.KeyDown(key);
@@ -663,6 +740,12 @@ private:
                 _aiming = AimState{};
                 _aiming->step = step;
                 _aiming->gain = _aimGain;
+                if (_holding) {
+                    // Still on the last target: what is known of its walk carries over.
+                    _aiming->tracker = std::move(_holding->tracker);
+                    _aiming->tracked = _holding->target;
+                    _holding.reset();
+                }
                 // A player keeps shooting the one they aimed at until it falls, rather than spreading the shots.
                 if (_lastAim.first == step.text)
                     _aiming->target = _lastAim.second;
@@ -683,9 +766,17 @@ private:
         glm::vec3 lastForward{0.0f};
         int settling = 0;  ///< Frames left for the view to come to rest after a move.
         bool moved = false;
-        bool learnt = false;        ///< A move has shown how far a pixel turns the view.
+        bool learnt = false;  ///< A move has shown how far a pixel turns the view.
+        bool learntAxis[2] = {false, false};
+        std::optional<AimTracker> tracker;  ///< Once the turn per pixel is known: corrects the view every frame.
+        Engine::Ref<Korvane::BaseGameEntity> tracked;
         bool reconsidered = false;  ///< A kept target was weighed against a nearer one.
         std::string lastProblem = "none is there";
+    };
+    struct HoldState {
+        Engine::Ref<Korvane::BaseGameEntity> target;
+        AimTracker tracker;
+        double seconds = 0.0;  ///< Of play since the aim was met.
     };
     static constexpr float NearReach = 5.0f;  ///< Metres within which a nearer target draws a kept aim away.
     struct NearState {
@@ -711,6 +802,7 @@ private:
     bool _aimGainKnown = false;
     std::pair<std::string, Engine::Ref<Korvane::BaseGameEntity>> _lastAim;  ///< The kind and target last aimed at.
     std::optional<NearState> _near;
+    std::optional<HoldState> _holding;  ///< The target just aimed at, followed a moment longer.
 };
 
 std::unique_ptr<Player>& Current()

@@ -40,11 +40,12 @@ def warp_to(name, map_id, x, z, y=0):
     return f"say /warp_character {name} {map_id} {x} {y} {z}"
 
 
-def shots(count, label="shot"):
-    """Shots aimed anew each time at the nearest zombie in sight; the game reloads an empty magazine."""
+def shots(count, label="shot", apart=0.5):
+    """Shots aimed anew each time at the nearest zombie in sight, each reported `apart` seconds after its aim (a
+    click that comes while the last shot still plays is not taken); the game reloads an empty magazine."""
     lines = []
     for shot in range(count):
-        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", f"0.5 report {label}{shot}"]
+        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", f"{apart} report {label}{shot}"]
     return "\n".join(lines)
 
 

@@ -1,7 +1,7 @@
 """A zombie killed with the pistol and its drop picked up, by key and mouse alone: the view is turned by mouse motion
-onto the nearest zombie in sight before every shot, the character walks up to the pile the kill left and takes it with
-F. The bag gains what the pile held and the experience rises. No error may be logged, and every step is pictured
-(DRAVEL_SCREENSHOTS keeps the pictures).
+onto the nearest zombie in sight before every shot, the character walks up to the pile the kill left (stopping on the
+way to look at it again) and takes it with F. The bag gains what the pile held and the experience rises. No error may
+be logged, and every step is pictured (DRAVEL_SCREENSHOTS keeps the pictures).
 
 The map puts a new character at one of its spawn points at random, two of them in or at the edge of the camp, where
 nobody may fire: a first short start makes the character and reads where it stands, and the play then walks it out of
@@ -31,16 +31,19 @@ LAST_START = 100.0
 
 
 def fight(shots=14):
-    """Two steps towards the nearest zombie in sight, which mostly stands a few tens of metres off; then each shot is
+    """Three steps towards the nearest zombie in sight, which mostly stands a few tens of metres off; then each shot is
     aimed anew at the zombie the last aim took while it stands (else the nearest in sight), as a player keeps on the
-    one that comes, and followed by a short step back, so that the zombies the shot drew stay a few metres off. An empty magazine is reloaded by the game; the survivor
-    carries 45 spare rounds, and a walker falls to three or four hits."""
+    one that comes, and every second one is followed by a short step back, so that the zombies the shots drew stay a
+    few metres off while one that was missed does not drift out of the pistol's better range. An empty magazine is
+    reloaded by the game; the survivor carries 45 spare rounds, and a walker falls to three or four hits."""
     lines = []
-    for _ in range(2):
+    for _ in range(3):
         lines += ["0 aim monster", "0 key-down w", "1.2 key-up w"]
     for shot in range(shots):
-        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", "0.3 key-down s", "0.6 key-up s",
-                  f"0.7 report shot{shot}"]
+        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0"]
+        if shot % 2:
+            lines += ["0.3 key-down s", "0.6 key-up s"]
+        lines.append(f"0.7 report shot{shot}")
     lines += ["0.3 screenshot fought.png", "0.4 report fought"]
     return "\n".join(lines)
 
@@ -50,6 +53,10 @@ SCRIPT = f"""
 0 aim loot
 0.3 screenshot loot_seen.png
 0.5 key-down w
+0 await-near loot 4
+0 key-up w
+0.3 aim loot
+0 key-down w
 0 await-near loot 1.8
 0 key-up w
 0.5 aim loot
@@ -112,8 +119,8 @@ class KillAndLootPlay(_scripted.ScriptedPlay):
                 fought["ammo"] + fought["carried"].get("rounds_9mm", 0))
             self.assertGreater(spent, 0, "no shot was fired")
             # F took what the zombie left: the bag holds more than just before.
-            near = NEAR_LOOT.search(log)
-            self.assertTrue(near and float(near["metres"]) <= 1.8, "the character did not come to the zombie's drop")
+            near = NEAR_LOOT.findall(log)
+            self.assertTrue(near and float(near[-1]) <= 1.8, "the character did not come to the zombie's drop")
             self.assertGreater(looted["bag"], before["bag"], "the bag gained nothing")
             gained = {item: amount - before["carried"].get(item, 0) for item, amount in looted["carried"].items()
                       if amount > before["carried"].get(item, 0)}
