@@ -286,10 +286,12 @@ void UICharacterPresetManager::SelectCharacter(int location, bool force)
             if (!self)
                 return;
             self->_isLoaded = true;
-            if (!GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message) &&
-                self->ReloadOnSelected)
-                self->Load();
+            // The flag is cleared before the reload: an answer that comes at once would else select and reload
+            // again for ever.
+            const bool reload = self->ReloadOnSelected;
             self->ReloadOnSelected = false;
+            if (!GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message) && reload)
+                self->Load();
         });
 }
 

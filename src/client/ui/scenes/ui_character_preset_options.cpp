@@ -168,8 +168,17 @@ void UICharacterPresetStatus::HideAll()
     ui_character_preset_options_cpp::ShowObjects(removeObjects, false);
 }
 
-void UICharacterPresetStatus::Setup(const UICharacterPresetOptions& options, const std::string& characterId)
+void UICharacterPresetStatus::OnEnable()
 {
+    HideAll();
+    if (_options)
+        Setup(*_options, _characterId);
+}
+
+void UICharacterPresetStatus::Setup(UICharacterPresetOptions& options, const std::string& characterId)
+{
+    _options = Engine::RefTo(options);
+    _characterId = characterId;
     int location = -1;
     int page = 0;
     if (options.Manager)

@@ -166,14 +166,19 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> statusObjects;
     std::vector<Engine::Ref<Engine::SceneObject>> removeObjects;
 
-    void Setup(const UICharacterPresetOptions& options, const std::string& characterId);
+    void Setup(UICharacterPresetOptions& options, const std::string& characterId);
 
 protected:
-    void OnEnable() override { HideAll(); }
+    /// Hides both groups, then shows again what the last Setup gave: a picker that fills its list while it is
+    /// being switched on sets its badges up before they are enabled.
+    void OnEnable() override;
     void OnDisable() override { HideAll(); }
 
 private:
     void HideAll();
+
+    Engine::Ref<UICharacterPresetOptions> _options;
+    std::string _characterId;
 };
 
 /// The character preset page: the account's characters standing on numbered places of a stage, in pages of the
