@@ -125,7 +125,7 @@ void UICharacterPresetManager::Load()
     _isLoaded = false;
     handlers->RequestAllCharactersAndPresets(
         Engine::EmptyMessage{}, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData&, Engine::ResponseCode code,
-                                                      const ResponseCharactersFromPresetMessage& response) {
+                                                              const ResponseCharactersFromPresetMessage& response) {
             if (self)
                 self->OnLoaded(code, response);
         });
@@ -146,8 +146,8 @@ void UICharacterPresetManager::OnLoaded(Engine::ResponseCode code, const Respons
         _characterIdsByLocation[preset.location] = preset.characterId;
         _locationsByCharacterId[preset.characterId] = preset.location;
     }
-    _unlockedPresetLocations = std::set<int>(response.unlockedPresetLocations.begin(),
-                                             response.unlockedPresetLocations.end());
+    _unlockedPresetLocations =
+        std::set<int>(response.unlockedPresetLocations.begin(), response.unlockedPresetLocations.end());
     OnPageUpdated();
 }
 
@@ -217,11 +217,15 @@ void UICharacterPresetManager::OnPageUpdated()
                 character ? PlayerCharacterDataExtensions::InstantiateModel(*character, *characterContainers[k])
                           : nullptr;
             if (model) {
+                // The copy is made at the world's origin; it stands on its stage place.
+                model->Owner().GetTransform().SetLocalPositionAndRotation(glm::vec3(0.0f),
+                                                                          glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
                 PlayerCharacterDataExtensions::SetupModelBodyParts(model, *character);
                 const IPlayerCharacterData& source =
                     playing && character->Id() == playingId ? *playing : static_cast<IPlayerCharacterData&>(*character);
-                model->SetEquipItemsImmediately(source.EquipItems().ToVector(), source.SelectableWeaponSets().ToVector(),
-                                                source.EquipWeaponSet(), true);
+                model->SetEquipItemsImmediately(source.EquipItems().ToVector(),
+                                                source.SelectableWeaponSets().ToVector(), source.EquipWeaponSet(),
+                                                true);
                 PlayerCharacterDataExtensions::SetupModelAppearances(model, *character);
                 SetupModel(static_cast<int>(k), location, *model);
             }
@@ -240,7 +244,6 @@ void UICharacterPresetManager::OnPageUpdated()
 
 void UICharacterPresetManager::SetupModel(int visualIndex, int location, BaseCharacterModel& model)
 {
-    (void)visualIndex;
     // TODO(game/models): with enableLobbyCharacterModel, get or add the lobby showcase behaviour on the model (main
     // hand socket characterMainHandContainer, characterObjectEachStates, state visualIndex + 1), play it and keep it
     // by visualIndex, once that behaviour exists.
@@ -310,7 +313,8 @@ void UICharacterPresetManager::HandleStageClicks()
     const bool released = InputManager::GetMouseButtonUp(0);
     if (!pressed && !released)
         return;
-    const Engine::Ref<Engine::Camera> camera = characterSelectionCamera ? characterSelectionCamera : Engine::Camera::Main();
+    const Engine::Ref<Engine::Camera> camera =
+        characterSelectionCamera ? characterSelectionCamera : Engine::Camera::Main();
     if (!camera)
         return;
     const glm::vec3 pointer = InputManager::MousePosition();

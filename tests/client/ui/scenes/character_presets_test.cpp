@@ -62,8 +62,9 @@ public:
             answer();
         return true;
     }
-    bool RequestSetCharacterPreset(const Korvane::RequestSetCharacterPresetsMessage& data,
-                                   Engine::ResponseHandler<Korvane::ResponseSetCharacterPresetsMessage> callback) override
+    bool RequestSetCharacterPreset(
+        const Korvane::RequestSetCharacterPresetsMessage& data,
+        Engine::ResponseHandler<Korvane::ResponseSetCharacterPresetsMessage> callback) override
     {
         assignments.push_back(data.presetLocations);
         Korvane::ResponseSetCharacterPresetsMessage response;
@@ -202,6 +203,9 @@ TEST_F(CharacterPresetsTest, TheSavedSlotIsSelectedAndStandsAtTheFront)
         EXPECT_TRUE(page->IsLoaded());
         const std::size_t front = page->characterContainers[0]->ChildCount();
         EXPECT_EQ(front, c.asked.empty() ? 0u : 1u) << "the front place holds the selected model";
+        if (front == 1u)
+            EXPECT_EQ(page->characterContainers[0]->GetChild(0).Position(), page->characterContainers[0]->Position())
+                << "the model stands on its place";
     }
     EXPECT_EQ(Engine::Preferences::Shared().GetInt(Korvane::UICharacterPresetManager::SelectedIndexPreference), 3)
         << "the last case selected nothing, so the saved slot stays";
