@@ -4,6 +4,9 @@
 #include "client/ui/scenes/ui_character_presets.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/device/preferences.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "game/character/new_character_setup.h"
@@ -385,6 +388,56 @@ TEST_F(CharacterPresetsTest, PagesBadgesAndUnlocking)
     StepFrames(3, 1.0 / 30);
     if (pictures)
         Shot("character_presets");
+}
+
+/// A press and release on the same stage marker is a click on it; releasing where the ray no longer meets the pressed
+/// marker, or pressing over nothing, does nothing. The click on the empty sign only raises its event.
+TEST_F(CharacterPresetsTest, StageClicksNeedPressAndReleaseOnTheSameMarker)
+{
+    Place({{"ada", 0}, {"bram", 1}});
+    const auto page = OpenPage(1, 0);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(lobby->selections, std::vector<std::string>{"ada"});
+    auto makeMarker = [&](const char* name, glm::vec3 at) -> Engine::SceneObject& {
+        Engine::SceneObject& object = Engine::CreateObject(name);
+        object.GetTransform().SetPosition(at);
+        object.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.8f, 1.8f, 0.8f));
+        return object;
+    };
+    Engine::SceneObject& bramObject = makeMarker("Bram's marker", {-1.91f, 1.0f, 0.0f});
+    auto& bram = bramObject.AddComponent<Korvane::UISelectCharacterFromPreset>();
+    bram.Manager = page;
+    bram.Location = 1;
+    int emptyClicks = 0;
+    Engine::SceneObject& signObject = makeMarker("Empty sign", {1.91f, 1.0f, 0.0f});
+    auto& sign = signObject.AddComponent<Korvane::UISelectEmptyCharacterFromPreset>();
+    sign.onClickSelect.AddListener(sign, [&] { ++emptyClicks; });
+    Engine::Physics::SyncTransforms();
+    StepFrames(2);
+    const Engine::Ref<Engine::Camera> camera = page->characterSelectionCamera;
+    ASSERT_TRUE(camera);
+    const glm::vec2 onBram(camera->WorldToScreenPoint({-1.91f, 1.0f, 0.0f}));
+    const glm::vec2 onSign(camera->WorldToScreenPoint({1.91f, 1.0f, 0.0f}));
+    const glm::vec2 nowhere(camera->WorldToScreenPoint({0.0f, 2.8f, 0.0f}));
+
+    ui.MoveTo(onBram);
+    ui.Injector().MouseDown(0);
+    StepFrame(1.0 / 30);
+    ui.MoveTo(nowhere);
+    ui.Injector().MouseUp(0);
+    StepFrame(1.0 / 30);
+    EXPECT_EQ(lobby->selections.size(), 1u) << "released away from the pressed model";
+
+    ui.Click(onSign);
+    EXPECT_EQ(emptyClicks, 1);
+    EXPECT_EQ(lobby->selections.size(), 1u);
+
+    ui.Click(onBram);
+    ASSERT_EQ(lobby->selections.size(), 3u) << "the click, then the selection after the reload";
+    EXPECT_EQ(lobby->selections[1], "bram");
+    EXPECT_EQ(page->SelectedCharacterIndex(), 1);
+    Engine::DestroyImmediate(bramObject);
+    Engine::DestroyImmediate(signObject);
 }
 
 }  // namespace ScenesTest
