@@ -238,10 +238,16 @@ TEST_F(CharacterPresetsTest, SelectingFromTheStage)
     EXPECT_EQ(page->SelectedCharacterIndex(), 1);
     page->SelectCharacter(0, false);
     EXPECT_EQ(lobby->selections.size(), 2u) << "no second selection while one is out";
+    const auto preloader = Engine::FindObjectOfType<Korvane::UICharacterPresetManagerPreloader>();
+    ASSERT_TRUE(preloader);
+    StepFrame(1.0 / 30);
+    EXPECT_TRUE(preloader->preloaders[0]->ActiveSelf()) << "the wait shows";
     ASSERT_EQ(lobby->heldSelections.size(), 1u);
     lobby->holdSelections = false;
     lobby->heldSelections[0]();
     EXPECT_EQ(lobby->loads, loads + 1) << "a stage click reloads after its answer";
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(preloader->preloaders[0]->ActiveSelf());
     EXPECT_FALSE(page->ReloadOnSelected);
     EXPECT_EQ(Names(*page), (std::vector<std::string>{"Bram", "Ada", "", "", ""}));
 
@@ -388,6 +394,15 @@ TEST_F(CharacterPresetsTest, PagesBadgesAndUnlocking)
     StepFrames(3, 1.0 / 30);
     if (pictures)
         Shot("character_presets");
+
+    // Leaving the page clears the stage and starts again at page 1; the saved page stays for the next visit.
+    toggles[1]->GetComponent<Engine::Toggle>()->SetIsOn(true);
+    page->SetEnabled(false);
+    StepFrames(2);
+    EXPECT_EQ(page->Page(), 1);
+    EXPECT_EQ(Engine::Preferences::Shared().GetInt(Korvane::UICharacterPresetManager::PagePreference), 2);
+    for (const auto& place : page->characterContainers)
+        EXPECT_EQ(place->ChildCount(), 0u);
 }
 
 /// A press and release on the same stage marker is a click on it; releasing where the ray no longer meets the pressed
