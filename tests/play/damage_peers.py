@@ -51,7 +51,8 @@ class DamageBetweenPeers(Scenario):
             # north first.
             arrived = self.guest.watch(lambda r: r["self"], timeout=60)
             self.assertTrue(arrived and arrived["self"], "the guest has no character")
-            self.assertTrue(self.guest.ask(f"move {OUT_OF_CAMP[0]} {OUT_OF_CAMP[1]}")["ok"])
+            answer = self.guest.ask(f"move {OUT_OF_CAMP[0]} {OUT_OF_CAMP[1]}")
+            self.assertTrue(answer["ok"], answer)
             self.guest.watch(lambda r: r["self"] and r["self"]["position"][2] > OUT_OF_CAMP[1] - 1.5, timeout=20)
         seen = self.guest.watch(lambda r: r["self"] and any(c["kind"] == "monster" for c in r["characters"]),
                                 timeout=30)
@@ -350,8 +351,8 @@ class DamageBetweenPeers(Scenario):
             self.assertEqual(_peers.character_by_id(self.guest.report(), self.target["id"])["hp"], hp)
 
     def test_a_house_between_stops_the_shot(self):
-        # The south brick house of the town stands between its zombies' spawn and the street north of it; the guest
-        # walks from where it came in to the street.
+        # The town's south brick house stands beside its zombies' spawn: the guest walks there from where it came in,
+        # and one of those zombies is set down on the house's far side.
         self.start(leave_camp=False)
         house = (33.0, -5.0)
         report = self.guest.watch(lambda r: any(c["kind"] == "monster" and not c["dead"] and c["position"][2] < -8
@@ -361,9 +362,9 @@ class DamageBetweenPeers(Scenario):
         self.assertTrue(zombies, "no zombie behind the south house")
         self.target = min(zombies, key=lambda c: (c["position"][0] - 38) ** 2 + (c["position"][2] + 14) ** 2)
         self.assertTrue(self.host.ask(f"watch-damage {self.target['id']}")["ok"])
-        x, z = self.target["position"][0], self.target["position"][2]
-        away = math.hypot(house[0] - x, house[1] - z)
-        spot = (house[0] + (house[0] - x) / away * 6, house[1] + (house[1] - z) / away * 6)
+        # The guest stands east of the house, facing its side wall, which has neither door nor window (the doors of
+        # its long walls let a shot through).
+        spot = (house[0] + 7.0, house[1] - 0.5)
         # A walk that a zombie interrupts (or that had not yet a path) is asked again, as a player clicks again.
         for _ in range(3):
             self.assertTrue(self.guest.ask(f"move {spot[0]} {spot[1]}")["ok"])
@@ -372,6 +373,12 @@ class DamageBetweenPeers(Scenario):
             if math.hypot(there["self"]["position"][0] - spot[0], there["self"]["position"][2] - spot[1]) < 1.5:
                 break
         me = there["self"]["position"]
+        # Zombies wander and chase: the host sets this one down behind the house, west of it and out of the guest's
+        # sight, so that the line of fire stays across both side walls while the shots are fired.
+        behind = (house[0] - 6.5, house[1] + 0.5)
+        self.assertTrue(self.host.ask(f"place-monster {self.target['id']} {behind[0]} {behind[1]}")["ok"])
+        there = self.guest.watch(lambda r: math.dist((_peers.character_by_id(r, self.target["id"]) or self.target)
+                                                     ["position"][::2], behind) < 1.0, timeout=5)
         target = _peers.character_by_id(there, self.target["id"])
         # The line of fire crosses the house's walls (7.3 by 6.3 m around its middle).
         tx, tz = target["position"][0], target["position"][2]
@@ -382,7 +389,8 @@ class DamageBetweenPeers(Scenario):
         hp = _peers.character_by_id(self.host.report(), self.target["id"])["hp"]
         for _ in range(3):
             hits, on_host, on_guest = self.shot("body")
-            self.assertEqual(hits, [], "a shot went through the house")
+            self.assertEqual(hits, [], f"a shot went through the house from {self.guest.report()['self']['position']}"
+                                       f" to {on_host.get('position')}")
             self.assertEqual(on_host["hp"], hp)
             self.assertEqual(on_guest["hp"], hp)
 
