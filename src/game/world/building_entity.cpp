@@ -168,7 +168,7 @@ void BuildingEntity::Destroy()
 }
 
 void BuildingEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3 fromPosition,
-                                        const EntityInfo& instigator, const DamageMap& damageAmounts,
+                                        const EntityInfo& instigator, DamageMap& damageAmounts,
                                         const CharacterItem& weapon, Engine::Ref<BaseSkill> skill, int32_t skillLevel,
                                         int32_t randomSeed, CombatAmountType& combatAmountType, int32_t& totalDamage)
 {

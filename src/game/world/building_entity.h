@@ -174,7 +174,7 @@ public:
 
     // Damage.
     void ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
-                            const DamageMap& damageAmounts, const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
+                            DamageMap& damageAmounts, const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
                             int32_t skillLevel, int32_t randomSeed, CombatAmountType& combatAmountType,
                             int32_t& totalDamage) override;
     void ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,

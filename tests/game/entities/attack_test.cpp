@@ -47,7 +47,7 @@ class Target : public Korvane::DamageableEntity {
 public:
     int32_t MaxHp() const override { return 1000; }
     void ApplyReceiveDamage(Korvane::HitBoxPosition, Engine::Vec3, const Korvane::EntityInfo&,
-                            const Korvane::DamageMap& damageAmounts, const Korvane::CharacterItem&,
+                            Korvane::DamageMap& damageAmounts, const Korvane::CharacterItem&,
                             Engine::Ref<Korvane::BaseSkill>, int32_t, int32_t,
                             Korvane::CombatAmountType& combatAmountType, int32_t& totalDamage) override
     {

@@ -31,9 +31,9 @@ public:
     };
 
     int32_t MaxHp() const override { return 100; }
-    void ApplyReceiveDamage(Korvane::HitBoxPosition, Engine::Vec3, const Korvane::EntityInfo&,
-                            const Korvane::DamageMap&, const Korvane::CharacterItem&, Engine::Ref<Korvane::BaseSkill>,
-                            int32_t, int32_t, CombatAmountType& combatAmountType, int32_t& totalDamage) override
+    void ApplyReceiveDamage(Korvane::HitBoxPosition, Engine::Vec3, const Korvane::EntityInfo&, Korvane::DamageMap&,
+                            const Korvane::CharacterItem&, Engine::Ref<Korvane::BaseSkill>, int32_t, int32_t,
+                            CombatAmountType& combatAmountType, int32_t& totalDamage) override
     {
         ++rulesRun;
         combatAmountType = CombatAmountType::NormalDamage;

@@ -32,10 +32,9 @@ public:
     std::vector<Korvane::DamageMap> applied;
 
     int32_t MaxHp() const override { return 100; }
-    void ApplyReceiveDamage(HitBoxPosition, Engine::Vec3, const Korvane::EntityInfo&,
-                            const Korvane::DamageMap& damageAmounts, const Korvane::CharacterItem&,
-                            Engine::Ref<Korvane::BaseSkill>, int32_t, int32_t, CombatAmountType& combatAmountType,
-                            int32_t& totalDamage) override
+    void ApplyReceiveDamage(HitBoxPosition, Engine::Vec3, const Korvane::EntityInfo&, Korvane::DamageMap& damageAmounts,
+                            const Korvane::CharacterItem&, Engine::Ref<Korvane::BaseSkill>, int32_t, int32_t,
+                            CombatAmountType& combatAmountType, int32_t& totalDamage) override
     {
         applied.push_back(damageAmounts);
         float total = 0;

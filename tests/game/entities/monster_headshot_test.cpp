@@ -53,7 +53,7 @@ public:
 /// Exposes the damage step the hit runs, with its results.
 class StruckMonster : public Korvane::MonsterCharacterEntity {
 public:
-    std::pair<CombatAmountType, int32_t> Receive(HitBoxPosition position, const Korvane::DamageMap& damage,
+    std::pair<CombatAmountType, int32_t> Receive(HitBoxPosition position, Korvane::DamageMap damage,
                                                  const Korvane::CharacterItem& weapon)
     {
         CombatAmountType type = CombatAmountType::Miss;

@@ -218,8 +218,9 @@ TEST_F(VehicleEntityTest, SpeedImmunityAndDamageFollowTheSettings)
     car->canBeAttacked = false;
     EXPECT_EQ(car->MaxHp(), 1);
     EXPECT_TRUE(car->IsImmune());
-    car->ApplyReceiveDamage(Korvane::HitBoxPosition::None, {}, Korvane::EntityInfo{}, Korvane::DamageMap{}, {}, {}, 0,
-                            1, type, total);
+    Korvane::DamageMap noDamage;
+    car->ApplyReceiveDamage(Korvane::HitBoxPosition::None, {}, Korvane::EntityInfo{}, noDamage, {}, {}, 0, 1, type,
+                            total);
     EXPECT_EQ(type, Korvane::CombatAmountType::Miss);
     EXPECT_EQ(total, 0);
     EXPECT_EQ(car->CurrentHp(), 50);

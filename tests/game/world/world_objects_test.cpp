@@ -154,7 +154,9 @@ TEST_F(WorldObjectsTest, AHarvestYieldsTruncatedItemsOrDropsThemAndAlwaysGivesEx
         rule->expGiven.clear();
         Korvane::CombatAmountType type{};
         int32_t total = 0;
-        node->ApplyReceiveDamage(Korvane::HitBoxPosition{}, Engine::Vec3(0), info, {}, weapon, {}, 0, 1, type, total);
+        Korvane::DamageMap noDamage;
+        node->ApplyReceiveDamage(Korvane::HitBoxPosition{}, Engine::Vec3(0), info, noDamage, weapon, {}, 0, 1, type,
+                                 total);
         EXPECT_EQ(ScrapCount(*cutter) - before, c.expectedItems) << c.name;
         EXPECT_EQ(total, c.expectedDamage) << c.name;
         hp -= c.expectedDamage;
@@ -177,7 +179,8 @@ TEST_F(WorldObjectsTest, AHarvestYieldsTruncatedItemsOrDropsThemAndAlwaysGivesEx
     rule->expGiven.clear();
     Korvane::CombatAmountType type{};
     int32_t total = 0;
-    node->ApplyReceiveDamage(Korvane::HitBoxPosition{}, Engine::Vec3(0), info, {}, weapon, {}, 0, 1, type, total);
+    Korvane::DamageMap noDamage;
+    node->ApplyReceiveDamage(Korvane::HitBoxPosition{}, Engine::Vec3(0), info, noDamage, weapon, {}, 0, 1, type, total);
     EXPECT_EQ(rule->expGiven.size(), 1u);
     Engine::Ref<Korvane::ItemDropEntity> dropped;
     ASSERT_TRUE(StepUntil(

@@ -60,7 +60,7 @@ void BaseCharacterEntity::SetIsImmune(bool value)
 }
 
 void BaseCharacterEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3 fromPosition,
-                                             const EntityInfo& instigator, const DamageMap& damageAmounts,
+                                             const EntityInfo& instigator, DamageMap& damageAmounts,
                                              const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
                                              int32_t skillLevel, int32_t randomSeed, CombatAmountType& combatAmountType,
                                              int32_t& totalDamage)
@@ -80,8 +80,8 @@ void BaseCharacterEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Ve
             attacker->NotifyEnemySpotted(Engine::Ref<BaseCharacterEntity>(*this));
     }
 
-    // Absorption works on a copy that every later step reads; the caller's map stays as it was.
-    DamageMap amounts = damageAmounts;
+    // Absorption changes the hit's map in place, so the rule's steps and the reactions after this step all read the
+    // reduced amounts.
     float absorbRate = 0;
     if (CachedData) {
         if (position == HitBoxPosition::Body)
@@ -90,7 +90,7 @@ void BaseCharacterEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Ve
             absorbRate = CachedData->HeadDamageAbsorbs();
     }
     if (absorbRate > 0) {
-        for (auto it = amounts.begin(); it != amounts.end(); ++it) {
+        for (auto it = damageAmounts.begin(); it != damageAmounts.end(); ++it) {
             MinMaxFloat& range = it.value();
             range.min -= range.min * absorbRate;
             range.max -= range.max * absorbRate;
@@ -103,13 +103,13 @@ void BaseCharacterEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Ve
     BaseCharacterEntity* attackerPointer = attacker.Get();
     bool isCritical = false;
     bool isBlocked = false;
-    if (!rule->RandomAttackHitOccurs(fromPosition, attackerPointer, *this, amounts, weapon, skill.Get(), skillLevel,
-                                     randomSeed, isCritical, isBlocked))
+    if (!rule->RandomAttackHitOccurs(fromPosition, attackerPointer, *this, damageAmounts, weapon, skill.Get(),
+                                     skillLevel, randomSeed, isCritical, isBlocked))
         return;
 
     combatAmountType = CombatAmountType::NormalDamage;
     float damage = 0;
-    for (const auto& [element, range] : amounts)
+    for (const auto& [element, range] : damageAmounts)
         damage += rule->RandomAttackDamage(fromPosition, attackerPointer, *this, element.Get(), range, weapon,
                                            skill.Get(), skillLevel, randomSeed);
 

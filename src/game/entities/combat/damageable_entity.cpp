@@ -122,17 +122,19 @@ void DamageableEntity::ApplyDamage(HitBoxPosition position, Engine::Vec3 fromPos
                                    const DamageMap& damageAmounts, const CharacterItem& weapon,
                                    Engine::Ref<BaseSkill> skill, int32_t skillLevel, int32_t randomSeed)
 {
-    // Copies: a listener or the rules may change the originals while the hit runs.
+    // Copies: a listener or the rules may change the originals while the hit runs. The damage step may reduce the
+    // amounts of this hit's own map, and the reactions after it see them reduced; the caller's map stays as it was.
     const EntityInfo instigatorCopy = instigator;
     const CharacterItem weaponCopy = weapon;
-    ReceivingDamage(position, fromPosition, instigatorCopy, damageAmounts, weaponCopy, skill, skillLevel);
+    DamageMap amounts = damageAmounts;
+    ReceivingDamage(position, fromPosition, instigatorCopy, amounts, weaponCopy, skill, skillLevel);
     CombatAmountType combatAmountType = CombatAmountType::Immune;
     int32_t totalDamage = 0;
     if (!IsImmune())
-        ApplyReceiveDamage(position, fromPosition, instigatorCopy, damageAmounts, weaponCopy, skill, skillLevel,
-                           randomSeed, combatAmountType, totalDamage);
-    ReceivedDamage(position, fromPosition, instigatorCopy, damageAmounts, combatAmountType, totalDamage, weaponCopy,
-                   skill, skillLevel, CharacterBuff::Empty, false);
+        ApplyReceiveDamage(position, fromPosition, instigatorCopy, amounts, weaponCopy, skill, skillLevel, randomSeed,
+                           combatAmountType, totalDamage);
+    ReceivedDamage(position, fromPosition, instigatorCopy, amounts, combatAmountType, totalDamage, weaponCopy, skill,
+                   skillLevel, CharacterBuff::Empty, false);
 }
 
 void DamageableEntity::ReceivingDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,

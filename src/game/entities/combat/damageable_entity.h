@@ -100,10 +100,12 @@ public:
     virtual void ReceivingDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
                                  const DamageMap& damageAmounts, const CharacterItem& weapon,
                                  Engine::Ref<BaseSkill> skill, int32_t skillLevel);
+    /// Computes and applies one hit. `damageAmounts` is the hit's own copy: a change made here (a character's
+    /// absorption) is what ReceivedDamage and every later step read.
     virtual void ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
-                                    const DamageMap& damageAmounts, const CharacterItem& weapon,
-                                    Engine::Ref<BaseSkill> skill, int32_t skillLevel, int32_t randomSeed,
-                                    CombatAmountType& combatAmountType, int32_t& totalDamage) = 0;
+                                    DamageMap& damageAmounts, const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
+                                    int32_t skillLevel, int32_t randomSeed, CombatAmountType& combatAmountType,
+                                    int32_t& totalDamage) = 0;
     virtual void ReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
                                 const DamageMap& damageAmounts, CombatAmountType combatAmountType, int32_t totalDamage,
                                 const CharacterItem& weapon, Engine::Ref<BaseSkill> skill, int32_t skillLevel,

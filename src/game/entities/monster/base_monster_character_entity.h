@@ -84,7 +84,7 @@ public:
                          const DamageMap& damageAmounts, const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
                          int32_t skillLevel) override;
     void ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
-                            const DamageMap& damageAmounts, const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
+                            DamageMap& damageAmounts, const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
                             int32_t skillLevel, int32_t randomSeed, CombatAmountType& combatAmountType,
                             int32_t& totalDamage) override;
     /// Damage over time is capped by the HP just before its tick.

@@ -48,7 +48,7 @@ void BaseMonsterCharacterEntity::ReceivingDamage(HitBoxPosition position, Engine
 }
 
 void BaseMonsterCharacterEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3 fromPosition,
-                                                    const EntityInfo& instigator, const DamageMap& damageAmounts,
+                                                    const EntityInfo& instigator, DamageMap& damageAmounts,
                                                     const CharacterItem& weapon, Engine::Ref<BaseSkill> skill,
                                                     int32_t skillLevel, int32_t randomSeed,
                                                     CombatAmountType& combatAmountType, int32_t& totalDamage)

@@ -54,7 +54,7 @@ bool VehicleEntity::CanMove_Implementation() const
 }
 
 void VehicleEntity::ApplyReceiveDamage(HitBoxPosition position, Engine::Vec3 fromPosition, const EntityInfo& instigator,
-                                       const DamageMap& damageAmounts, const CharacterItem& weapon,
+                                       DamageMap& damageAmounts, const CharacterItem& weapon,
                                        Engine::Ref<BaseSkill> skill, int32_t skillLevel, int32_t randomSeed,
                                        CombatAmountType& combatAmountType, int32_t& totalDamage)
 {

@@ -1,5 +1,6 @@
 #include "game/network/server/default_server_game_message_handlers.h"
 
+#include "engine/base/describe.h"
 #include "engine/net/net_server.h"
 #include "game/character/character_item.h"
 #include "game/character/social_messages.h"
@@ -342,3 +343,5 @@ void DefaultServerGameMessageHandlers::SendSetGuildLevelExpSkillPoint(Engine::Co
 }
 
 }  // namespace Korvane
+
+DESCRIBE(Korvane::DefaultServerGameMessageHandlers, Engine::Component);
