@@ -238,3 +238,51 @@ TEST_F(HotkeyBarTest, ADestroyedJoystickLeavesTheListAndTheAimingJoystickIsMadeF
 }
 
 }  // namespace hotkey_bar_test
+
+namespace hotkey_bar_test {
+
+TEST_F(HotkeyBarTest, AnItemBoundByItsDefinitionFollowsToTheNextStackAndHidesWhenNoneIsLeft)
+{
+    player->SetNonEquipItems({Korvane::CharacterItem::Create(*bandage, 1, 1),
+                              Korvane::CharacterItem::Create(*rounds, 1, 5),
+                              Korvane::CharacterItem::Create(*bandage, 1, 2)});
+    const std::string firstStack = player->NonEquipItems().Get(0).id;
+    const std::string secondStack = player->NonEquipItems().Get(2).id;
+    PutBandageOn(1);
+    ASSERT_TRUE(StepUntil([&] { return Slot(1)->uiCharacterItem->CharacterItem().id == firstStack; }));
+
+    player->NonEquipItems().RemoveAt(0);
+    EXPECT_TRUE(StepUntil([&] { return Slot(1)->uiCharacterItem->CharacterItem().id == secondStack; }))
+        << "the slot names the item, so it goes on with the next stack of it";
+    EXPECT_TRUE(Slot(1)->IsAssigned());
+
+    player->NonEquipItems().RemoveAt(1);
+    EXPECT_TRUE(StepUntil([&] { return !Slot(1)->IsAssigned(); })) << "no stack left: the item view hides";
+    StepFrame();
+    EXPECT_TRUE(Slot(1)->Owner().GetTransform().Find("Empty")->Owner().ActiveSelf()) << "and the place holder shows";
+    EXPECT_EQ(Slot(1)->Data().relateId, bandage->Id()) << "the binding itself stays";
+}
+
+TEST_F(HotkeyBarTest, FilterCategoriesAreTrimmedAndLoweredInPlaceButAnItemsOwnCategoryIsNot)
+{
+    const Engine::Ref<Korvane::UICharacterHotkeys>& bar = Slot(1)->Bar();
+    ASSERT_TRUE(bar);
+    const Korvane::CharacterItem record = Korvane::CharacterItem::Create(*bandage, 1, 1);
+    bar->filterCategories = {"  MediCine "};
+    EXPECT_TRUE(Slot(1)->CanAssignCharacterItem(record)) << "the bandage's category is medicine";
+    EXPECT_EQ(bar->filterCategories, std::vector<std::string>{"medicine"});
+    EXPECT_FALSE(Slot(1)->CanAssignCharacterItem(Korvane::CharacterItem::Create(*rounds, 1, 1)));
+
+    const std::string category = bandage->category;
+    bandage->category = " medicine";
+    EXPECT_FALSE(Slot(1)->CanAssignCharacterItem(record)) << "only the filter entries are trimmed";
+    bandage->category = category;
+
+    bar->filterCategories.clear();
+    bar->doNotIncludeItems = true;
+    EXPECT_FALSE(Slot(1)->CanAssignCharacterItem(record));
+    bar->doNotIncludeItems = false;
+    EXPECT_FALSE(Slot(1)->CanAssignCharacterItem(Korvane::CharacterItem::CreateEmptySlot()));
+}
+
+}  // namespace hotkey_bar_test

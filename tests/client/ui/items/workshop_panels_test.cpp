@@ -1,7 +1,11 @@
 #include "client/ui/items/ui_bulk_sell_items.h"
+#include "client/ui/items/ui_character_item_selection_manager.h"
+#include "client/ui/items/ui_character_items.h"
 #include "client/ui/items/ui_dismantle_item.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
+#include "game/data/items/item_refine.h"
+#include "game/rules/default_inventory_manager.h"
 #include "item_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +131,72 @@ TEST_F(WorkshopPanels, AnEmbeddedRefinePanelDescribesTheEntryItWasLastGiven)
 
     detail->Setup(UICharacterItemData(player->NonEquipItems().Get(2), InventoryType::NonEquipItems), player, 2);
     EXPECT_FALSE(refine->IsVisible()) << "a bandage cannot be refined";
+}
+
+TEST_F(WorkshopPanels, EnhancersAddedAndRemovedByTheUnitWithinTheLimitRaiseTheRateAndLowerThePrice)
+{
+    // Bandages serve as the rifle's first-step enhancer here: +5% success and 10% off the price each.
+    rifle->itemRefine->levels.at(0).availableEnhancers = {Korvane::ItemRefineEnhancer{bandage, 0.05f, 0.1f, 0, 0}};
+    player->NonEquipItems().Add(Record(rifle, 1));
+    player->NonEquipItems().Add(Record(bandage, 1, 3));
+    SetSoftCurrency(1000);
+    auto makeList = [this](const std::string& name) {
+        Engine::SceneObject& object = Engine::CreateObject(name);
+        auto list = Engine::Ref<Korvane::UICharacterItems>(object.AddComponent<Korvane::UICharacterItems>());
+        Engine::SceneObject& container = Engine::CreateObject(name + "Entries", object.GetTransform());
+        list->uiContainer = Engine::Ref<Engine::Transform>(container.GetTransform());
+        list->uiPrefab = MakeView(name + "Template");
+        list->uiPrefab->Owner().SetActive(false);
+        return list;
+    };
+    refine->uiRefineEnhancerItems = makeList("Candidates");
+    refine->uiAppliedRefineEnhancerItems = makeList("Applied");
+    instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory_manager");
+    instance->refineEnhancerItemsLimit = 2;
+    Open(InventoryType::NonEquipItems, 0);
+
+    auto amounts = [](Korvane::UICharacterItems& list) {
+        std::vector<int32_t> result;
+        for (const CharacterItem& entry : list.LoadedList())
+            result.push_back(entry.amount);
+        return result;
+    };
+    ASSERT_EQ(amounts(*refine->uiRefineEnhancerItems), std::vector<int32_t>{3});
+    EXPECT_TRUE(refine->uiAppliedRefineEnhancerItems->LoadedList().empty());
+
+    for (int i = 0; i < 3; ++i) {
+        refine->uiRefineEnhancerItems->CacheSelectionManager().Select(0);
+        refine->OnClickAddRefineEnhancer();
+    }
+    EXPECT_EQ(amounts(*refine->uiRefineEnhancerItems), std::vector<int32_t>{1})
+        << "each added unit leaves the candidates, and the third goes beyond the limit of two";
+    EXPECT_EQ(amounts(*refine->uiAppliedRefineEnhancerItems), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(Read().rate, "Success Rate: 100.00%");
+    EXPECT_EQ(Read().price, "Dollars: 1,000/120") << "the discounted price; the plain one stays 150";
+    EXPECT_EQ(Read().simple, "150");
+
+    refine->uiAppliedRefineEnhancerItems->CacheSelectionManager().Select(1);
+    refine->OnClickRemoveRefineEnhancer();
+    EXPECT_EQ(amounts(*refine->uiAppliedRefineEnhancerItems), std::vector<int32_t>{1}) << "one occurrence removed";
+    EXPECT_EQ(amounts(*refine->uiRefineEnhancerItems), std::vector<int32_t>{2});
+    EXPECT_EQ(Read().rate, "Success Rate: 95.00%");
+
+    refine->uiRefineEnhancerItems->CacheSelectionManager().DeselectSelectedUI();
+    refine->OnClickAddRefineEnhancer();
+    EXPECT_EQ(amounts(*refine->uiAppliedRefineEnhancerItems), std::vector<int32_t>{1})
+        << "nothing selected adds nothing";
+
+    instance->refineEnhancerItemsLimit = 0;
+    for (int i = 0; i < 2; ++i) {
+        refine->uiRefineEnhancerItems->CacheSelectionManager().Select(0);
+        refine->OnClickAddRefineEnhancer();
+    }
+    EXPECT_EQ(refine->uiAppliedRefineEnhancerItems->LoadedList().size(), 3u) << "no limit at 0";
+    EXPECT_TRUE(refine->uiRefineEnhancerItems->LoadedList().empty());
+
+    refine->Hide();
+    Open(InventoryType::NonEquipItems, 0);
+    EXPECT_TRUE(refine->uiAppliedRefineEnhancerItems->LoadedList().empty()) << "showing again starts without enhancers";
 }
 
 TEST_F(WorkshopPanels, AfterARequestThePanelLetsGoWhenTheSlotHoldsAnotherItem)
