@@ -155,10 +155,9 @@ class MovementBetweenPeers(Scenario):
     def test_moves_arrive_uncorrected_when_the_server_moves(self):
         self.moves("server")
 
-    # TODO(services/lanhost): the same moves through _peers.DelayRelay at 150 ms (self.moves("client", 150)).
-    # Through that link the guest's ready report reaches the host while it changes from the lobby to the map; the
-    # host keeps it pending ("Not ready to deserializing client ready extra") and never spawns the guest's
-    # character. The same race fails about one start in four on a plain loopback link.
+    def test_moves_arrive_uncorrected_through_a_slow_link(self):
+        # 150 ms each way: the guest's ready report reaches the host while the host still spawns its map.
+        self.moves("client", 150)
 
     def test_impossible_move_is_walked_on_the_host(self):
         # A host does not test a guest's reported position against a budget: it walks its copy there at the guest's

@@ -144,6 +144,36 @@ TEST_F(LanGameTest, ReadyReportsBeforePlayersMaySpawnKeepTheFirstCharacterAndIts
     EXPECT_EQ(host->PendingSpawnCount(), 0u);
 }
 
+TEST_F(LanGameTest, AGuestWhoseReadyReportComesWhileTheHostChangesSceneIsSpawnedForItself)
+{
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    Answer<Korvane::ResponseEnterGameMessage> answer;
+    ASSERT_TRUE(host->ClientLobbyHandlers->RequestEnterGame({}, answer.Callback()));
+    ASSERT_TRUE(Answered(answer));
+    host->EnterGame(answer.response);
+    // The guest follows the host's scene change and reports ready while the host still spawns the map.
+    const Engine::ConnectionId guestConnection = GuestConnection();
+    bool heldWhileSpawning = false;
+    ASSERT_TRUE(StepUntil([&] {
+        if (host->IsGame() && !host->IsServerReadyToInstantiatePlayers() && host->PendingSpawnCount() > 0 &&
+            host->IsReady(guestConnection))
+            heldWhileSpawning = true;
+        return Registered(*host, "guest1") && Registered(*host, "host1");
+    }));
+    EXPECT_TRUE(heldWhileSpawning) << "the guest's report did not arrive during the host's scene change";
+    EXPECT_EQ(host->PendingSpawnCount(), 0u);
+    // The guest has its own character, and the host has one entity for it.
+    ASSERT_TRUE(StepUntil([&] { return guest->LocalPlayerCharacterEntity() != nullptr; }));
+    EXPECT_EQ(guest->LocalPlayerCharacterEntity()->Id(), "guest1");
+    StepFrames(30);
+    EXPECT_EQ(SpawnedPlayers(), 2u);
+    EXPECT_EQ(Registered(*host, "guest1")->CurrentPosition(), glm::vec3(1, 0, 1));
+}
+
 TEST_F(LanGameTest, SavesOnlyTheSelectedCharacterFromItsOwnEntity)
 {
     SaveCharacter("host1", "field", {7, 0, 8});
