@@ -112,6 +112,15 @@ TEST_F(CharacterScreenTest, TheScreensFollowerHandsItEveryPlayingCharacter)
     const auto record = MakeSurvivor();
     Korvane::GameInstance::SetPlayingCharacter(record);
     EXPECT_EQ(screen->Data().Get(), record);
+    StepFrame();
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByPath(std::string(Root) + "Player")) << "the user's row";
+
+    const auto other = MakeSurvivor();
+    other->SetId("someone-else");
+    screen->SetData(Korvane::CharacterDataHandle(other));
+    StepFrame();
+    EXPECT_FALSE(Engine::Testing::UIDriver::FindByPath(std::string(Root) + "Player"))
+        << "another character's screen has no row of the user's own handle";
     Korvane::GameInstance::SetPlayingCharacter(nullptr);
     EXPECT_FALSE(screen->Data().IsSet());
 }
