@@ -3,6 +3,7 @@
 #include "client/ui/character/ui_character_attribute.h"
 #include "client/ui/character/ui_character_class.h"
 #include "client/ui/character/ui_character_stats.h"
+#include "client/ui/character/ui_update_current_character.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_group.h"
 #include "engine/ui/image_graphic.h"
@@ -96,6 +97,32 @@ TEST_F(CharacterScreenTest, WithoutACharacterEverythingReadsZeroAndTheChildViews
 
     screen->UpdateOwningCharacterData();
     EXPECT_FALSE(screen->Data()) << "a view not for the owning character keeps what its owner gave";
+}
+
+TEST_F(CharacterScreenTest, TheScreensFollowerHandsItEveryPlayingCharacter)
+{
+    LoadCharacterScreen();
+    screen->Show();
+    StepFrame();
+    const auto follower = screen->Owner().GetComponent<Korvane::UIUpdateCurrentCharacter>();
+    ASSERT_TRUE(follower);
+    EXPECT_EQ(follower->uiCharacter, screen);
+    // Not for the owning character: only the follower can change what it shows.
+    screen->SetNotForOwningCharacter(true);
+    const auto record = MakeSurvivor();
+    Korvane::GameInstance::SetPlayingCharacter(record);
+    EXPECT_EQ(screen->Data().Get(), record);
+    StepFrame();
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByPath(std::string(Root) + "Player")) << "the user's row";
+
+    const auto other = MakeSurvivor();
+    other->SetId("someone-else");
+    screen->SetData(Korvane::CharacterDataHandle(other));
+    StepFrame();
+    EXPECT_FALSE(Engine::Testing::UIDriver::FindByPath(std::string(Root) + "Player"))
+        << "another character's screen has no row of the user's own handle";
+    Korvane::GameInstance::SetPlayingCharacter(nullptr);
+    EXPECT_FALSE(screen->Data().IsSet());
 }
 
 TEST_F(CharacterScreenTest, FoodAtZeroPulsesTheGaugeUntilFoodReturns)

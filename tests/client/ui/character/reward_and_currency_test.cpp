@@ -1,5 +1,6 @@
 #include "client/ui/character/ui_builtin_currency_amount.h"
 #include "client/ui/character/ui_character_currencies.h"
+#include "client/ui/character/ui_character_currency.h"
 #include "client/ui/character/ui_rewarding.h"
 #include "client/ui/character/ui_unlockable_contents.h"
 #include "client/ui/character/ui_user_currencies.h"
@@ -10,6 +11,7 @@
 #include "engine/assets/data_asset.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "game/character/mail.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_value_records.h"
@@ -205,14 +207,26 @@ TEST_F(RewardAndCurrencyTest, ACurrencyListKeepsItsSelectionByCurrency)
         return Korvane::CharacterCurrency::Create(*currency, amount);
     };
     const Korvane::CharacterDataHandle owner(player);
+    const auto detail = Engine::Ref<Korvane::UICharacterCurrency>(
+        Engine::CreateObject("CurrencyDetail").AddComponent<Korvane::UICharacterCurrency>());
+    detail->Hide();
+    list->uiDialog = detail;
+    // The list ties its selection to the detail when enabled: bring up the dialog around it.
+    for (Engine::Transform* parent = list->Owner().GetTransform().Parent(); parent; parent = parent->Parent())
+        parent->Owner().SetActive(true);
     list->Owner().SetActive(true);
+    ASSERT_TRUE(list->Owner().ActiveInHierarchy());
     list->UpdateData(owner, {record(scrap, 1), record(coupons, 2), record(tokens, 3)});
     list->CacheSelectionManager()->Select(1);
     list->UpdateData(owner, {record(tokens, 3), record(scrap, 1), record(coupons, 2)});
     ASSERT_TRUE(list->CacheSelectionManager()->SelectedUI());
     EXPECT_EQ(list->CacheSelectionManager()->SelectedUI()->Data().characterCurrency.dataId, coupons->DataId());
+    EXPECT_TRUE(detail->IsVisible());
+    EXPECT_EQ(detail->Data().characterCurrency.dataId, coupons->DataId()) << "the detail follows the reselection";
+    EXPECT_EQ(detail->IndexOfData(), 2);
     list->UpdateData(owner, {record(tokens, 3)});
     EXPECT_FALSE(list->CacheSelectionManager()->SelectedUI());
+    EXPECT_FALSE(detail->IsVisible()) << "the selected currency is gone: its detail closes";
     const Engine::Ref<Korvane::UICharacterCurrency> shown = list->CacheSelectionManager()->Get(0);
     ASSERT_TRUE(shown);
     list->UpdateData(nullptr, {record(tokens, 3)});
