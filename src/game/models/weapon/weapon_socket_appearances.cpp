@@ -258,7 +258,7 @@ DESCRIBE(Korvane::WeaponSocketAppearances::WeaponAttachmentSettings,
          Korvane::WeaponSocketAppearances::BaseWeaponAttachmentSettings<Korvane::SocketEnhancerItem>);
 DESCRIBE(Korvane::WeaponSocketAppearances::MagazineAttachmentSetting,
          Korvane::WeaponSocketAppearances::BaseWeaponAttachmentSettings<Korvane::AmmoItem>);
-DESCRIBE_ENUM(Korvane::WeaponSocketAppearances::EAppearanceWeapon, Secondary, Primary, Sniper);
+DESCRIBE_ENUM(Korvane::WeaponSocketAppearances::AppearanceWeaponType, Secondary, Primary, Sniper);
 DESCRIBE(Korvane::WeaponSocketAppearances, Engine::Component,
          FIELDS(AppearanceWeapon, CurrentSocket, MuzzleSettings, GripSettings, SightSettings, FlashLightSettings,
                 MagazineSettings, Layer, UpdateWhenOffScreen));

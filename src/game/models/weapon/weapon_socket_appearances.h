@@ -29,7 +29,7 @@ struct CharacterItem;
 /// loading when a newer one (or a removal) comes places nothing.
 class WeaponSocketAppearances : public Engine::Component {
 public:
-    enum class EAppearanceWeapon : uint8_t { Secondary = 0, Primary = 1, Sniper = 2 };
+    enum class AppearanceWeaponType : uint8_t { Secondary = 0, Primary = 1, Sniper = 2 };
     enum class VaskSocketEnhancerType : uint8_t { Muzzle = 0, Grip = 1, Sight = 2, FlashLight = 3 };
 
     template <class T>
@@ -81,7 +81,7 @@ public:
         Engine::Task<Engine::Ref<Engine::SceneObject>> GetEquipModel(Engine::Ref<AmmoItem> data) override;
     };
 
-    EAppearanceWeapon AppearanceWeapon = EAppearanceWeapon::Secondary;
+    AppearanceWeaponType AppearanceWeapon = AppearanceWeaponType::Secondary;
     int CurrentSocket = 0;
     WeaponAttachmentSettings MuzzleSettings;
     WeaponAttachmentSettings GripSettings;

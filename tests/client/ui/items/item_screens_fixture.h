@@ -76,11 +76,17 @@ public:
         sent.push_back(name);
         dismantleItems.push_back(request);
     }
+    void Note(const char* name, const Korvane::RequestSellItemsMessage& request)
+    {
+        sent.push_back(name);
+        sellItems.push_back(request);
+    }
 
     std::vector<std::string> sent;
     std::vector<Korvane::RequestEnhanceSocketItemMessage> enhanceSocket;
     std::vector<Korvane::RequestRemoveEnhancerFromItemMessage> removeEnhancer;
     std::vector<Korvane::RequestDismantleItemsMessage> dismantleItems;
+    std::vector<Korvane::RequestSellItemsMessage> sellItems;
     std::vector<Korvane::RequestEquipWeaponMessage> equipWeapon;
     std::vector<Korvane::RequestMoveItemToStorageMessage> toStorage;
 };

@@ -1,3 +1,4 @@
+#include "client/ui/character/ui_attribute_amounts.h"
 #include "client/ui/items/ui_item_random_bonus.h"
 #include "client/ui/items/ui_item_requirement.h"
 #include "game/data/attribute.h"
@@ -118,6 +119,29 @@ TEST_F(ItemTexts, RequirementsAreMarkedMetOrUnmetForThePlayingCharacter)
     Vest().requirement = {};
     Korvane::GameInstance::PlayerCharacters().clear();
     Korvane::GameInstance::Factions().clear();
+}
+
+TEST_F(ItemTexts, RequiredAttributesAreShownAsRequirementsAndOutliveTheView)
+{
+    Vest().requirement.attributeAmounts = {Korvane::AttributeAmount{strength, 5}};
+    Engine::SceneObject& listObject = Engine::CreateObject("Attributes");
+    const auto list = Engine::Ref<Korvane::UIAttributeAmounts>(listObject.AddComponent<Korvane::UIAttributeAmounts>());
+    requirement->uiRequireAttributeAmounts = list;
+    requirement->SetData(vest.As<Korvane::IItemWithRequirement>());
+    EXPECT_TRUE(list->IsVisible());
+    EXPECT_EQ(list->displayType, Korvane::UIAttributeAmounts::DisplayType::Requirement);
+    EXPECT_TRUE(list->includeEquipmentsForCurrentAmounts && list->includeSkillsForCurrentAmounts);
+    EXPECT_FALSE(list->includeBuffsForCurrentAmounts || list->isBonus);
+    ASSERT_EQ(list->Data().size(), 1u);
+
+    requirement->SetData(nullptr);
+    EXPECT_FALSE(list->IsVisible()) << "no item, no requirement";
+    requirement->SetData(vest.As<Korvane::IItemWithRequirement>());
+    Engine::DestroyImmediate(listObject);
+    ASSERT_EQ(Vest().RequireAttributeAmounts().size(), 1u) << "the item's own table is not the view's to empty";
+    EXPECT_EQ(Vest().RequireAttributeAmounts().begin()->second, 5.0f);
+    requirement->uiRequireAttributeAmounts = nullptr;
+    Vest().requirement = {};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_item_amounts.h"
 #include "client/ui/items/ui_bulk_dismantle_items.h"
+#include "client/ui/items/ui_bulk_sell_items.h"
 #include "client/ui/items/ui_character_item_selection_manager.h"
 #include "client/ui/items/ui_character_items.h"
 #include "client/ui/items/ui_enhance_socket_item.h"
@@ -13,6 +14,7 @@
 #include "game/data/items/item_refine.h"
 #include "game/data/items/usable_items.h"
 #include "item_screens_fixture.h"
+#include "item_view_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,60 @@ TEST_F(SocketAndBulkPanels, BulkDismantleFromTheBagTotalsTheSelectionAndSendsIts
     EXPECT_TRUE(senders->dismantleItems[1].selectedIndexes.empty());
     rounds->dismantleReturnSoftCurrency = 0;
     bandage->dismantleReturnItems.clear();
+}
+
+TEST_F(SocketAndBulkPanels, BulkSellTotalsTheSelectionAndLetsNoRestrictedItemStaySelected)
+{
+    rounds->sellPrice = 7;
+    bandage->sellPrice = 50;
+    bandage->SetRestrictSelling(true);
+    Carry(rifle);
+    Carry(rounds, 3);
+    Carry(bandage, 2);
+    Open(R"({"template": "ui/items/inventory_screen.json"})");
+    const auto bag = Find<Korvane::UINonEquipItems>();
+    const auto sell = Find<Korvane::UIBulkSellItems>();
+    ASSERT_TRUE(bag && sell);
+    ASSERT_TRUE(sell->uiNonEquipItems == bag);
+    const Engine::Ref<Engine::SceneObject> sellMany = Engine::RefTo(Find<Engine::Button>("SellMany")->Owner());
+    StepFrame();
+    EXPECT_FALSE(sellMany->ActiveSelf()) << "selling many is offered at a shop only";
+    const auto screens = Engine::MakeShared<ItemViewTest::ScreenFlags>();
+    Korvane::GameInstance::SetItemUIVisibilityManager(Engine::Ref<Korvane::IItemUIVisibilityManager>(*screens));
+    screens->shop = true;
+    StepFrame();
+    ASSERT_TRUE(sellMany->ActiveSelf()) << "a shop's dialog is open";
+    ClickButton("SellMany");
+    ASSERT_TRUE(sell->IsVisible());
+    StepFrame();
+    EXPECT_EQ(bag->CacheSelectionManager().selectionMode, Korvane::UISelectionMode::SelectMultiple);
+
+    const auto entries = Entries(*bag);
+    ASSERT_EQ(entries.size(), 3u);
+    ClickEntry(entries[1]);
+    StepFrame();
+    EXPECT_EQ(sell->uiTextReturnSoftCurrency->Text(), "Dollars: 21") << "7 for each of the three rounds";
+    messages.clear();
+    ClickEntry(entries[2]);
+    StepFrame();
+    StepFrame();
+    EXPECT_FALSE(entries[2]->IsSelected()) << "a restricted item is deselected at once";
+    EXPECT_EQ(messages, std::vector<Korvane::UITextKeys>{Korvane::UITextKeys::UI_ERROR_ITEM_SELLING_RESTRICTED});
+    EXPECT_EQ(sell->uiTextReturnSoftCurrency->Text(), "Dollars: 21");
+    Shot("bulk_sell_bag");
+
+    for (const Engine::Ref<Engine::Button>& button : sell->GetComponentsInChildren<Engine::Button>())
+        if (button->Owner().Name() == "Sell")
+            ui.Click(Engine::Testing::UIDriver::CenterOf(button->Owner()));
+    ASSERT_EQ(senders->sellItems.size(), 1u);
+    EXPECT_EQ(senders->sellItems[0].selectedIndexes, (std::vector<int32_t>{1}));
+    sell->Hide();
+    StepFrame();
+    EXPECT_EQ(bag->CacheSelectionManager().selectionMode, Korvane::UISelectionMode::SelectSingle);
+    Korvane::GameInstance::SetItemUIVisibilityManager(nullptr);
+    bandage->SetRestrictSelling(false);
+    rounds->sellPrice = 0;
+    bandage->sellPrice = 0;
 }
 
 TEST_F(SocketAndBulkPanels, RepairAllTotalsBothHandsAndTheWornItems)

@@ -1,12 +1,14 @@
 #include "client/ui/character/ui_base_game_entity.h"
 #include "client/ui/character/ui_character_entity.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/items/ui_bulk_sell_items.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_npc_dialog.h"
 #include "client/ui/items/ui_npc_dialog_menu.h"
 #include "client/ui/items/ui_npc_sell_item.h"
 #include "client/ui/items/ui_quest_reward_item_selection.h"
 #include "engine/assets/data_asset.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/message_manager.h"
@@ -267,6 +269,32 @@ TEST_F(NpcDialogShotTest, TheShopAndTheGreetingAsDrawn)
     ASSERT_FALSE(rows.empty());
     rows[0]->OnClickSelect();
     Shot("npc_dialog_shop");
+}
+
+TEST_F(NpcDialogShotTest, TheBagOffersSellingManyWhileTheShopIsOpen)
+{
+    ASSERT_TRUE(hud->uiInventory);
+    hud->uiInventory->Show();
+    StepFrame();
+    const auto sellMany = [&]() -> Engine::Ref<Engine::SceneObject> {
+        for (const auto& button : hud->uiInventory->GetComponentsInChildren<Engine::Button>(true))
+            if (button->Owner().Name() == "SellMany")
+                return Engine::RefTo(button->Owner());
+        return nullptr;
+    }();
+    ASSERT_TRUE(sellMany);
+    EXPECT_FALSE(sellMany->ActiveSelf()) << "no shop, no selling";
+    player->NpcAction->onShowNpcDialog.Invoke(Engine::Ref<Korvane::BaseNpcDialog>(shop));
+    StepFrame();
+    ASSERT_TRUE(sellMany->ActiveSelf());
+    sellMany->GetComponent<Engine::Button>()->onClick.Invoke();
+    StepFrame();
+    const auto bulkSell = hud->uiInventory->GetComponentInChildren<Korvane::UIBulkSellItems>(true);
+    ASSERT_TRUE(bulkSell && bulkSell->IsVisible());
+    Shot("npc_shop_with_bulk_sell");
+    player->NpcAction->onShowNpcDialog.Invoke({});
+    StepFrame();
+    EXPECT_FALSE(sellMany->ActiveSelf());
 }
 
 TEST_F(NpcDialogShotTest, TheTargetPlateAsDrawn)
