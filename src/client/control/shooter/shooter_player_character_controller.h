@@ -34,6 +34,7 @@ class BaseSkill;
 class FollowCameraControls;
 class IActivatableEntity;
 class IHoldActivatableEntity;
+class IPickupActivatableEntity;
 class IMinimapCameraController;
 class IShooterGameplayCameraController;
 class IWeaponItem;
@@ -310,6 +311,10 @@ private:
     std::unique_ptr<InputStateManager> _switchEquipWeaponSetInput;
     double _lastAimmingTime = 0;
     bool _updatingInputs = false;
+    // A pick-up press made while the input routine waits for the character to turn: the tracker shows it for one
+    // frame only, so it is kept here, with what the crosshair selected then, for the routine's buttons step.
+    bool _pickupPressedWhileUpdating = false;
+    Engine::Ref<IPickupActivatableEntity> _pickupSelectedWhilePressed;
     Engine::Ref<NearbyEntityDetector> _warpPortalEntityDetector;
     std::vector<Engine::RaycastHit> _raycasts;
     std::vector<Engine::Ref<Engine::Collider>> _overlapColliders;
