@@ -691,6 +691,50 @@ TEST_F(ShooterControllerTest, APickUpTappedWhileTheCharacterTurnsToTheAimAfterAS
     EXPECT_EQ(pile.pickups, 2) << "a tap with the character at rest picks up at once, and only once";
 }
 
+TEST_F(ShooterControllerTest, ACorpseBeforeItsDropLeavesTheSelectionToTheDropButALivingOneKeepsIt)
+{
+    HoldRifle();
+    Engine::SceneObject& targetTemplate = Engine::CreateTemplate("target");
+    targetTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset + 1;
+    targetTemplate.AddComponent<TestPlayer>();
+    Engine::SceneObject& body = Engine::CreateObject("Body", targetTemplate.GetTransform());
+    body.SetLayer(instance->playerLayer.LayerIndex());
+    body.GetTransform().SetLocalPosition({0, 1, 0});
+    body.AddComponent<Engine::BoxCollider>().SetSize({3, 3, 0.4f});
+    body.AddComponent<Korvane::CharacterHitBox>();
+    host->RegisterSpawnable(targetTemplate);
+    Engine::Ref<Engine::NetworkIdentity> targetIdentity =
+        host->InstantiateSpawnable(PlayerAsset + 1, {0, 0, 1.5f}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(targetIdentity && host->Spawn(*targetIdentity));
+    Engine::Ref<Korvane::PlayerCharacterEntity> target = targetIdentity->GetComponent<Korvane::PlayerCharacterEntity>();
+    CountingPickup& pile = MakePile({0, 1, 2.5f});
+    const auto selected = [&] { return controller->SelectedEntity().Get(); };
+    const auto tapPickUp = [&] {
+        input.KeyDown(Engine::KeyCode::F);
+        StepFrame();
+        input.KeyUp(Engine::KeyCode::F);
+        StepFrames(3);
+    };
+
+    target->SetCurrentHp(100);
+    StepFrames(3);
+    ASSERT_TRUE(selected());
+    EXPECT_NE(selected(), static_cast<Korvane::ITargetableEntity*>(&pile)) << "a living one hides the drop";
+    tapPickUp();
+    EXPECT_EQ(pile.pickups, 0);
+
+    target->SetCurrentHp(0);
+    StepFrames(3);
+    EXPECT_EQ(selected(), static_cast<Korvane::ITargetableEntity*>(&pile)) << "the corpse does not hide its drop";
+    tapPickUp();
+    EXPECT_EQ(pile.pickups, 1);
+
+    Engine::Destroy(pile.Owner());
+    StepFrames(3);
+    ASSERT_TRUE(selected()) << "with nothing behind it, the corpse is still what the screen centre finds";
+    EXPECT_EQ(controller->SelectedGameEntity().Get(), static_cast<Korvane::BaseGameEntity*>(target.Get()));
+}
+
 TEST_F(ShooterControllerTest, TheWeaponSetKeyAsksForTheNextSetWrappingAfterTheLast)
 {
     RecordingInventoryHandlers& handlers = Engine::CreateObject("inventory").AddComponent<RecordingInventoryHandlers>();

@@ -295,8 +295,11 @@ private:
     void ForceThirdPerson();
     void ClearExtraMoveToggles();
     bool DetectExtraActive(const char* key, ExtraMoveActiveMode activeMode, bool isBlockController, bool& state);
-    bool DamageRayScan(BasePlayerCharacterEntity& character, float reach, bool isAttack);
-    void TargetRayScan(BasePlayerCharacterEntity& character);
+    /// Both scans pass over a dead thing when not attacking, keeping the first in `passedDead` for when nothing else
+    /// is found behind it.
+    bool DamageRayScan(BasePlayerCharacterEntity& character, float reach, bool isAttack,
+                       Engine::Ref<ITargetableEntity>& passedDead);
+    void TargetRayScan(BasePlayerCharacterEntity& character, Engine::Ref<ITargetableEntity>& passedDead);
     void UpdateAimAssist(bool attacking);
 
     bool _hideCrosshair = false;
