@@ -57,9 +57,12 @@ std::vector<std::filesystem::path> ContentRoots(const Arguments& arguments)
     return roots;
 }
 
+/// The exit code of a run whose first scene could not open.
+constexpr int firstSceneFailed = 1;
+
 /// The first scene holds the game instance and the loading screen; the instance loads the game data and then opens
-/// the home scene, whose screen starts play.
-void OpenFirstScene(const std::string& firstScene)
+/// the home scene, whose screen starts play. False, with the reason logged, when it did not open.
+bool OpenFirstScene(const std::string& firstScene)
 {
     try {
         Engine::SceneManager::LoadScene(firstScene);
@@ -73,9 +76,21 @@ void OpenFirstScene(const std::string& firstScene)
         if (!Engine::Platform::IsServer())
             Engine::Instantiate(Engine::SceneManager::LoadTemplateFile("templates/control/input_settings.json"));
     } catch (const std::exception& error) {
-        // The program still idles and quits in order, so a broken content folder can be looked at.
         Engine::Log::Error("Dravel", "The first scene did not open: {}", error.what());
+        return false;
     }
+    return true;
+}
+
+/// Opens the first scene and starts play in it; without it there is nothing to play, and the run ends at the end of
+/// this frame (in order: every scene is torn down) with a failing exit code.
+void OpenFirstSceneOrQuit(const Arguments& arguments)
+{
+    if (OpenFirstScene(arguments.firstScene)) {
+        StartPlayWhenLoaded(arguments);
+        return;
+    }
+    Engine::Application::ForceQuit(firstSceneFailed);
 }
 
 /// Opens the download scene; `downloaded` is set when its manager has ended. False when it did not open (then the
@@ -162,15 +177,12 @@ int RunGame(const Arguments& arguments)
     // The first scene opens at the start of the frame after the download has ended, not inside its last step.
     bool downloaded = false;
     bool waitingForDownload = !arguments.catalogUrl.empty() && run_cpp::OpenDownloadScene(downloaded);
-    if (!waitingForDownload) {
-        run_cpp::OpenFirstScene(arguments.firstScene);
-        StartPlayWhenLoaded(arguments);
-    }
+    if (!waitingForDownload)
+        run_cpp::OpenFirstSceneOrQuit(arguments);
     Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameStart, loop, [&] {
         if (waitingForDownload && downloaded) {
             waitingForDownload = false;
-            run_cpp::OpenFirstScene(arguments.firstScene);
-            StartPlayWhenLoaded(arguments);
+            run_cpp::OpenFirstSceneOrQuit(arguments);
         }
     });
 

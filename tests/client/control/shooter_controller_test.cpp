@@ -144,7 +144,8 @@ protected:
                                                                                         {"Fire2", "mouse 1"},
                                                                                         {"SwitchEquipWeaponSet", "x"},
                                                                                         {"Activate", "e"},
-                                                                                        {"Emote", "t"}})
+                                                                                        {"Emote", "t"},
+                                                                                        {"PickUpItem", "f"}})
             settings->axes.push_back(Button(name, key));
         settings->axes.push_back(Button("SwitchViewMode", "gamepad north"));
         settings->axes.push_back(Button("Fire1", "gamepad right shoulder"));
@@ -634,6 +635,104 @@ TEST_F(ShooterControllerTest, ATapOfActivateOrEmoteActsOnWhatTheScreenCentreFind
     input.KeyUp(Engine::KeyCode::E);
     StepFrames(3);
     EXPECT_EQ(activations, 2);
+}
+
+/// A pile on the ground that counts the pick-ups asked of it.
+class CountingPickup : public Korvane::ActivatableSceneObject, public virtual Korvane::IPickupActivatableEntity {
+public:
+    int pickups = 0;
+    void OnActivate() override {}
+    bool CanPickupActivate() const override { return true; }
+    void OnPickupActivate() override { ++pickups; }
+    bool ProceedPickingUpAtServer(Korvane::BaseCharacterEntity&, Korvane::UITextKeys&) override { return true; }
+};
+
+CountingPickup& MakePile(glm::vec3 position)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Pile");
+    object.GetTransform().SetPosition(position);
+    object.AddComponent<Engine::BoxCollider>().SetSize({3, 3, 0.2f});
+    CountingPickup& pile = object.AddComponent<CountingPickup>();
+    pile.activatableDistance = 4;
+    return pile;
+}
+
+TEST_F(ShooterControllerTest, APickUpTappedWhileTheCharacterTurnsToTheAimAfterAShotIsNotLost)
+{
+    HoldRifle();
+    CountingPickup& pile = MakePile({0, 1, 1.5f});
+    StepFrames(2);
+    ASSERT_TRUE(controller->SelectedEntity()) << "the pile within reach is what the screen centre finds";
+
+    // The camera looks away from where the character faces; after the shot, the character takes frames to turn.
+    controller->turnSpeedWhileDoingAction = 3;
+    player->Owner().GetTransform().SetRotation(Engine::Rotation::Euler(0, 180, 0));
+    controller->SetPlayingCharacterEntity(Engine::Ref<Korvane::BasePlayerCharacterEntity>(*player));
+    StepFrame(1.0 / 30);
+    input.MouseDown(0);
+    StepFrame(1.0 / 30);
+    input.MouseUp(0);
+    StepFrames(2, 1.0 / 30);
+    ASSERT_TRUE(controller->IsUpdatingInputs()) << "the input routine waits for the turn";
+    input.KeyDown(Engine::KeyCode::F);
+    StepFrame(1.0 / 30);
+    input.KeyUp(Engine::KeyCode::F);
+    StepFrame(1.0 / 30);
+    ASSERT_TRUE(controller->IsUpdatingInputs()) << "the tap fell within the turn";
+    for (int i = 0; i < 90 && controller->IsUpdatingInputs(); ++i)
+        StepFrame(1.0 / 30);
+    StepFrames(3, 1.0 / 30);
+    EXPECT_EQ(pile.pickups, 1) << "the tap made during the turn picks the pile up once the turn is done";
+
+    input.KeyDown(Engine::KeyCode::F);
+    StepFrame(1.0 / 30);
+    input.KeyUp(Engine::KeyCode::F);
+    StepFrames(3, 1.0 / 30);
+    EXPECT_EQ(pile.pickups, 2) << "a tap with the character at rest picks up at once, and only once";
+}
+
+TEST_F(ShooterControllerTest, ACorpseBeforeItsDropLeavesTheSelectionToTheDropButALivingOneKeepsIt)
+{
+    HoldRifle();
+    Engine::SceneObject& targetTemplate = Engine::CreateTemplate("target");
+    targetTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset + 1;
+    targetTemplate.AddComponent<TestPlayer>();
+    Engine::SceneObject& body = Engine::CreateObject("Body", targetTemplate.GetTransform());
+    body.SetLayer(instance->playerLayer.LayerIndex());
+    body.GetTransform().SetLocalPosition({0, 1, 0});
+    body.AddComponent<Engine::BoxCollider>().SetSize({3, 3, 0.4f});
+    body.AddComponent<Korvane::CharacterHitBox>();
+    host->RegisterSpawnable(targetTemplate);
+    Engine::Ref<Engine::NetworkIdentity> targetIdentity =
+        host->InstantiateSpawnable(PlayerAsset + 1, {0, 0, 1.5f}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(targetIdentity && host->Spawn(*targetIdentity));
+    Engine::Ref<Korvane::PlayerCharacterEntity> target = targetIdentity->GetComponent<Korvane::PlayerCharacterEntity>();
+    CountingPickup& pile = MakePile({0, 1, 2.5f});
+    const auto selected = [&] { return controller->SelectedEntity().Get(); };
+    const auto tapPickUp = [&] {
+        input.KeyDown(Engine::KeyCode::F);
+        StepFrame();
+        input.KeyUp(Engine::KeyCode::F);
+        StepFrames(3);
+    };
+
+    target->SetCurrentHp(100);
+    StepFrames(3);
+    ASSERT_TRUE(selected());
+    EXPECT_NE(selected(), static_cast<Korvane::ITargetableEntity*>(&pile)) << "a living one hides the drop";
+    tapPickUp();
+    EXPECT_EQ(pile.pickups, 0);
+
+    target->SetCurrentHp(0);
+    StepFrames(3);
+    EXPECT_EQ(selected(), static_cast<Korvane::ITargetableEntity*>(&pile)) << "the corpse does not hide its drop";
+    tapPickUp();
+    EXPECT_EQ(pile.pickups, 1);
+
+    Engine::Destroy(pile.Owner());
+    StepFrames(3);
+    ASSERT_TRUE(selected()) << "with nothing behind it, the corpse is still what the screen centre finds";
+    EXPECT_EQ(controller->SelectedGameEntity().Get(), static_cast<Korvane::BaseGameEntity*>(target.Get()));
 }
 
 TEST_F(ShooterControllerTest, TheWeaponSetKeyAsksForTheNextSetWrappingAfterTheLast)

@@ -47,6 +47,14 @@ float AngleBetween(glm::quat a, glm::quat b)
     return dot > 0.999999f ? 0.0f : glm::degrees(2.0f * std::acos(dot));
 }
 
+/// A dead damageable thing (an entity or one of its hit boxes): when nothing is being attacked it is selected only
+/// when nothing selectable lies behind it, so that a corpse leaves the screen centre to the drop it fell on.
+bool IsDeadTarget(ITargetableEntity& target)
+{
+    auto* damageable = dynamic_cast<IDamageableEntity*>(&target);
+    return damageable && DamageableEntityExtensions::IsDead(Engine::Ref<IDamageableEntity>(*damageable));
+}
+
 }  // namespace ShooterAim
 
 void ShooterPlayerCharacterController::UpdateCenterRayAndCameraAxes(BasePlayerCharacterEntity& character)
@@ -118,8 +126,12 @@ void ShooterPlayerCharacterController::UpdateTarget_BattleMode(bool isBlockContr
     reach += _centerOriginToCharacterDistance;
     _aimTargetPosition = _centerRay.origin + _centerRay.direction * reach;
 
-    if (!DamageRayScan(*character, reach, isAttack) && !isAttack)
-        TargetRayScan(*character);
+    Engine::Ref<ITargetableEntity> passedDead;
+    if (!DamageRayScan(*character, reach, isAttack, passedDead) && !isAttack) {
+        TargetRayScan(*character, passedDead);
+        if (!SelectedEntity() && passedDead)
+            SetSelectedEntity(passedDead);
+    }
 
     if (const Engine::Ref<BaseUISceneGameplay>& screen = UISceneGameplay())
         screen->SetTargetEntity(SelectedGameEntity());
@@ -127,7 +139,8 @@ void ShooterPlayerCharacterController::UpdateTarget_BattleMode(bool isBlockContr
     UpdateAimAssist(_tempPressAttackRight || _tempPressAttackLeft);
 }
 
-bool ShooterPlayerCharacterController::DamageRayScan(BasePlayerCharacterEntity& character, float reach, bool isAttack)
+bool ShooterPlayerCharacterController::DamageRayScan(BasePlayerCharacterEntity& character, float reach, bool isAttack,
+                                                     Engine::Ref<ITargetableEntity>& passedDead)
 {
     Engine::Ref<GameInstance> gameInstance = GameInstance::Singleton();
     if (!gameInstance)
@@ -153,6 +166,11 @@ bool ShooterPlayerCharacterController::DamageRayScan(BasePlayerCharacterEntity& 
             (turnForwardWhileDoingAction && !IsInFront(hit.point)) ||
             (isAttack && DamageableEntityExtensions::IsDead(Engine::Ref<IDamageableEntity>(*hitEntity))))
             continue;
+        if (ShooterAim::IsDeadTarget(*hitEntity)) {
+            if (!passedDead)
+                passedDead = Engine::Ref<ITargetableEntity>(*hitEntity);
+            continue;
+        }
         if (hitEntity->CanReceiveDamageFrom(character.GetInfo()))
             _aimTargetPosition = hit.point;
         SetSelectedEntity(Engine::Ref<ITargetableEntity>(*hitEntity));
@@ -161,7 +179,8 @@ bool ShooterPlayerCharacterController::DamageRayScan(BasePlayerCharacterEntity& 
     return false;
 }
 
-void ShooterPlayerCharacterController::TargetRayScan(BasePlayerCharacterEntity& character)
+void ShooterPlayerCharacterController::TargetRayScan(BasePlayerCharacterEntity& character,
+                                                     Engine::Ref<ITargetableEntity>& passedDead)
 {
     Engine::Ref<GameInstance> gameInstance = GameInstance::Singleton();
     SetSelectedEntity(nullptr);
@@ -194,6 +213,11 @@ void ShooterPlayerCharacterController::TargetRayScan(BasePlayerCharacterEntity& 
             continue;
         if (glm::distance(characterPosition, activatable->EntityTransform().Position()) <=
             activatable->GetActivatableDistance()) {
+            if (ShooterAim::IsDeadTarget(*activatable)) {
+                if (!passedDead)
+                    passedDead = Engine::Ref<ITargetableEntity>(*activatable);
+                continue;
+            }
             SetSelectedEntity(Engine::Ref<ITargetableEntity>(*activatable));
             return;
         }

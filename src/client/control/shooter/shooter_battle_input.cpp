@@ -67,8 +67,12 @@ Engine::Task<> ShooterPlayerCharacterController::RunBattleInputs(bool isBlockCon
     const int32_t leftHandFireType = ShooterBattleInput::FireTypeOf(_leftHandWeapon);
     if (_mustReleaseFireKey && !co_await BattleReleaseFire(isBlockController, rightHandFireType, leftHandFireType))
         co_return;
-    if (isBlockController)
+    if (isBlockController) {
+        // A screen that blocks the controls ends a pick-up that was pressed before it opened.
+        _pickupPressedWhileUpdating = false;
+        _pickupSelectedWhilePressed = nullptr;
         co_return;
+    }
     Engine::Ref<BasePlayerCharacterEntity> character = PlayingCharacterEntity();
     if (!character)
         co_return;
@@ -197,10 +201,14 @@ void ShooterPlayerCharacterController::BattleButtons(BasePlayerCharacterEntity& 
         else
             ActivateWeaponAbility();
     }
-    if (_pickupItemInput->IsPress()) {
+    if (_pickupItemInput->IsPress() || _pickupPressedWhileUpdating) {
         anyKeyPressed = true;
+        // A press of this frame picks up what the crosshair selects now; one kept from a wait, what it selected then.
         Engine::Ref<IPickupActivatableEntity> pickup =
-            ShooterBattleInput::As<IPickupActivatableEntity>(SelectedEntity());
+            _pickupItemInput->IsPress() ? ShooterBattleInput::As<IPickupActivatableEntity>(SelectedEntity())
+                                        : _pickupSelectedWhilePressed;
+        _pickupPressedWhileUpdating = false;
+        _pickupSelectedWhilePressed = nullptr;
         if (pickup && CanPickupActivate(pickup))
             pickup->OnPickupActivate();
     }

@@ -22,6 +22,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "game/character/player_value_records.h"
+#include "game/entities/activatable_entity.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -210,6 +211,8 @@ void ShooterPlayerCharacterController::Desetup(const Engine::Ref<BasePlayerChara
     _weaponAbility = nullptr;
     WeaponAbilityIndex = 0;
     _weaponAbilityState = WeaponAbilityState::Deactivated;
+    _pickupPressedWhileUpdating = false;
+    _pickupSelectedWhilePressed = nullptr;
     if (characterEntity) {
         characterEntity->onRecached.RemoveListener(*this,
                                                    &ShooterPlayerCharacterController::SetupEquipWeaponsFromCharacter);
@@ -279,6 +282,10 @@ void ShooterPlayerCharacterController::Update()
         HideNpcDialog();
     UpdateExtraMovementInputs(*character, blockMove);
     _isAimming = false;
+    if (_updatingInputs && !blockAction && _pickupItemInput->IsPress()) {
+        _pickupPressedWhileUpdating = true;
+        _pickupSelectedWhilePressed = SelectedEntity().As<IPickupActivatableEntity>();
+    }
     if (!_updatingInputs) {
         if (!ConstructingBuildingEntity())
             UpdateInputs_BattleMode(blockAction).Forget();

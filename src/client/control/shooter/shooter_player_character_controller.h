@@ -34,6 +34,7 @@ class BaseSkill;
 class FollowCameraControls;
 class IActivatableEntity;
 class IHoldActivatableEntity;
+class IPickupActivatableEntity;
 class IMinimapCameraController;
 class IShooterGameplayCameraController;
 class IWeaponItem;
@@ -294,8 +295,11 @@ private:
     void ForceThirdPerson();
     void ClearExtraMoveToggles();
     bool DetectExtraActive(const char* key, ExtraMoveActiveMode activeMode, bool isBlockController, bool& state);
-    bool DamageRayScan(BasePlayerCharacterEntity& character, float reach, bool isAttack);
-    void TargetRayScan(BasePlayerCharacterEntity& character);
+    /// Both scans pass over a dead thing when not attacking, keeping the first in `passedDead` for when nothing else
+    /// is found behind it.
+    bool DamageRayScan(BasePlayerCharacterEntity& character, float reach, bool isAttack,
+                       Engine::Ref<ITargetableEntity>& passedDead);
+    void TargetRayScan(BasePlayerCharacterEntity& character, Engine::Ref<ITargetableEntity>& passedDead);
     void UpdateAimAssist(bool attacking);
 
     bool _hideCrosshair = false;
@@ -310,6 +314,10 @@ private:
     std::unique_ptr<InputStateManager> _switchEquipWeaponSetInput;
     double _lastAimmingTime = 0;
     bool _updatingInputs = false;
+    // A pick-up press made while the input routine waits for the character to turn: the tracker shows it for one
+    // frame only, so it is kept here, with what the crosshair selected then, for the routine's buttons step.
+    bool _pickupPressedWhileUpdating = false;
+    Engine::Ref<IPickupActivatableEntity> _pickupSelectedWhilePressed;
     Engine::Ref<NearbyEntityDetector> _warpPortalEntityDetector;
     std::vector<Engine::RaycastHit> _raycasts;
     std::vector<Engine::Ref<Engine::Collider>> _overlapColliders;
