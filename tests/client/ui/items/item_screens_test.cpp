@@ -1,9 +1,11 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/framework/input_field_wrapper.h"
+#include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_character_item_selection_manager.h"
 #include "client/ui/items/ui_character_items.h"
 #include "client/ui/items/ui_character_items_utils.h"
 #include "client/ui/items/ui_equip_items.h"
+#include "client/ui/items/ui_equipment_bonus_views.h"
 #include "client/ui/items/ui_storage_items.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/toggle.h"
@@ -203,6 +205,38 @@ TEST_F(ItemLists, EquipmentSlotsFillFromTheCharactersWornRifleAndHelmet)
     EXPECT_EQ(equipment->CacheSelectionManager().SelectedUI(), slot("<RIGHT_HAND>:1"));
     EXPECT_EQ(detail->CharacterItem().equipSlotIndex, 1);
     Shot("inventory_and_equipment");
+}
+
+TEST_F(ItemLists, TheDetailShowsTheSocketsOfAWeaponAndTheSetOfAnArmorPiece)
+{
+    const CharacterItem carried = Carry(rifle);
+    const CharacterItem piece = Carry(helmet);
+    Open(InventoryScreen);
+    const auto inventory = Find<Korvane::UINonEquipItems>();
+    const auto detail = Find<UICharacterItem>("Detail");
+    ASSERT_TRUE(inventory && detail);
+    const auto set = detail->uiEquipmentSet;
+    const auto sockets = detail->uiEquipmentSockets;
+    ASSERT_TRUE(set && sockets) << "the detail panel lays out both views";
+
+    ui.Click(At(Showing(Entries(*inventory), carried.id)));
+    ASSERT_TRUE(detail->IsVisible());
+    EXPECT_TRUE(sockets->IsVisible());
+    EXPECT_NE(sockets->uiTextAllBonus->Text().find("(1) - Empty"), std::string::npos)
+        << sockets->uiTextAllBonus->Text();
+    EXPECT_FALSE(set->IsVisible()) << "the rifle belongs to no set";
+    Shot("detail_sockets");
+
+    ui.Click(At(Showing(Entries(*inventory), piece.id)));
+    ASSERT_TRUE(detail->IsVisible());
+    EXPECT_EQ(detail->CharacterItem().id, piece.id);
+    EXPECT_FALSE(sockets->IsVisible()) << "the helmet has no socket";
+    ASSERT_TRUE(set->IsVisible());
+    const std::string lines = set->uiTextAllBonus->Text();
+    EXPECT_NE(lines.find("Riot Gear"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("(3) "), std::string::npos) << "the empty first effect is left out: " << lines;
+    EXPECT_EQ(lines.find("(2) "), std::string::npos) << lines;
+    Shot("detail_equipment_set");
 }
 
 TEST_F(ItemLists, DraggingFromTheBagOntoAHandSlotEquipsIntoThatHandOnly)
