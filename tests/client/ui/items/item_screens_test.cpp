@@ -1,10 +1,14 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/framework/input_field_wrapper.h"
+#include "client/ui/framework/text_wrapper.h"
+#include "client/ui/items/ui_character_hotkeys.h"
 #include "client/ui/items/ui_character_item_selection_manager.h"
 #include "client/ui/items/ui_character_items.h"
 #include "client/ui/items/ui_character_items_utils.h"
 #include "client/ui/items/ui_equip_items.h"
+#include "client/ui/items/ui_equipment_bonus_views.h"
 #include "client/ui/items/ui_storage_items.h"
+#include "client/ui/items/ui_weapon_sets.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/toggle.h"
 #include "game/character/character_relates_data_extensions.h"
@@ -203,6 +207,78 @@ TEST_F(ItemLists, EquipmentSlotsFillFromTheCharactersWornRifleAndHelmet)
     EXPECT_EQ(equipment->CacheSelectionManager().SelectedUI(), slot("<RIGHT_HAND>:1"));
     EXPECT_EQ(detail->CharacterItem().equipSlotIndex, 1);
     Shot("inventory_and_equipment");
+}
+
+TEST_F(ItemLists, TheDetailShowsTheSocketsOfAWeaponAndTheSetOfAnArmorPiece)
+{
+    const CharacterItem carried = Carry(rifle);
+    const CharacterItem piece = Carry(helmet);
+    Open(InventoryScreen);
+    const auto inventory = Find<Korvane::UINonEquipItems>();
+    const auto detail = Find<UICharacterItem>("Detail");
+    ASSERT_TRUE(inventory && detail);
+    const auto set = detail->uiEquipmentSet;
+    const auto sockets = detail->uiEquipmentSockets;
+    ASSERT_TRUE(set && sockets) << "the detail panel lays out both views";
+
+    ui.Click(At(Showing(Entries(*inventory), carried.id)));
+    ASSERT_TRUE(detail->IsVisible());
+    EXPECT_TRUE(sockets->IsVisible());
+    EXPECT_NE(sockets->uiTextAllBonus->Text().find("(1) - Empty"), std::string::npos)
+        << sockets->uiTextAllBonus->Text();
+    EXPECT_FALSE(set->IsVisible()) << "the rifle belongs to no set";
+    Shot("detail_sockets");
+
+    ui.Click(At(Showing(Entries(*inventory), piece.id)));
+    ASSERT_TRUE(detail->IsVisible());
+    EXPECT_EQ(detail->CharacterItem().id, piece.id);
+    EXPECT_FALSE(sockets->IsVisible()) << "the helmet has no socket";
+    ASSERT_TRUE(set->IsVisible());
+    const std::string lines = set->uiTextAllBonus->Text();
+    EXPECT_NE(lines.find("Riot Gear"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("(3) "), std::string::npos) << "the empty first effect is left out: " << lines;
+    EXPECT_EQ(lines.find("(2) "), std::string::npos) << lines;
+    Shot("detail_equipment_set");
+}
+
+TEST_F(ItemLists, TheWeaponSetsShowTheCurrentHandsAndSwitchToTheOtherSet)
+{
+    Korvane::EquipWeapons first, second;
+    first.rightHand = CharacterItem::Create(*rifle);
+    second.rightHand = CharacterItem::Create(*pistol);
+    player->SetSelectableWeaponSets({first, second});
+    Open(R"({"template": "ui/items/weapon_sets.json"})");
+    const auto sets = Find<Korvane::UIWeaponSets>();
+    const auto current = Find<Korvane::UIWeaponSet>("Current");
+    const auto other = Find<Korvane::UIWeaponSet>("OtherSet");
+    ASSERT_TRUE(sets && current && other && current->uiRightHandItem && current->uiLeftHandItem);
+    const auto active = [](const Engine::Ref<Korvane::UIWeaponSet>& set, std::size_t sign) {
+        return set->setSigns.at(sign)->ActiveSelf();
+    };
+
+    EXPECT_EQ(current->Set(), 0);
+    EXPECT_EQ(current->uiRightHandItem->CharacterItem().id, first.rightHand.id);
+    EXPECT_EQ(current->uiRightHandItem->InventoryType(), InventoryType::EquipWeaponRight);
+    EXPECT_TRUE(Korvane::CharacterRelatesDataExtensions::IsEmptySlot(current->uiLeftHandItem->CharacterItem()));
+    EXPECT_EQ(current->uiLeftHandItem->InventoryType(), InventoryType::EquipWeaponLeft);
+    EXPECT_TRUE(active(current, 0));
+    EXPECT_FALSE(active(current, 1));
+    EXPECT_EQ(other->Set(), 1);
+    EXPECT_TRUE(active(other, 1));
+    EXPECT_FALSE(active(other, 0));
+    Shot("weapon_sets");
+
+    ui.Click(Engine::Testing::UIDriver::CenterOf(other->Owner()));
+    EXPECT_EQ(senders->sent, std::vector<std::string>{"SwitchEquipWeaponSet"});
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey()) << "a weapon change drops the aim";
+
+    player->SetEquipWeaponSet(1);
+    sets->UpdateOwningCharacterData();
+    EXPECT_EQ(current->Set(), 1);
+    EXPECT_EQ(current->uiRightHandItem->CharacterItem().id, second.rightHand.id);
+    EXPECT_TRUE(active(current, 1));
+    EXPECT_EQ(other->Set(), 0);
+    EXPECT_EQ(other->uiRightHandItem, nullptr);
 }
 
 TEST_F(ItemLists, DraggingFromTheBagOntoAHandSlotEquipsIntoThatHandOnly)
