@@ -23,8 +23,7 @@ DESCRIBE(Korvane::UICharacterPresetUnlock, Korvane::UIBase,
          METHODS(OnClickUnlock));
 DESCRIBE(Korvane::UISelectCharacterFromPreset, Engine::Component, FIELDS(selectedObjects, onClickSelect),
          METHODS(OnClickSelect));
-DESCRIBE(Korvane::UISelectEmptyCharacterFromPreset, Engine::Component, FIELDS(onClickSelect),
-         METHODS(OnClickSelect));
+DESCRIBE(Korvane::UISelectEmptyCharacterFromPreset, Engine::Component, FIELDS(onClickSelect), METHODS(OnClickSelect));
 
 namespace Korvane {
 

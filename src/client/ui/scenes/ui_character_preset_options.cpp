@@ -194,8 +194,8 @@ void UICharacterPresetStatus::Setup(UICharacterPresetOptions& options, const std
         textLocation->SetText(location >= 0 ? FormattedLabel::N0(static_cast<std::int32_t>(location + 1))
                                             : std::string());
     ui_character_preset_options_cpp::ShowObjects(statusObjects, location >= 0);
-    ui_character_preset_options_cpp::ShowObjects(removeObjects, options.Manager && page == options.Manager->Page() &&
-                                                                    options.Location == location);
+    ui_character_preset_options_cpp::ShowObjects(
+        removeObjects, options.Manager && page == options.Manager->Page() && options.Location == location);
 }
 
 }  // namespace Korvane
