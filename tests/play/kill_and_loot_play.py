@@ -26,9 +26,11 @@ SHOTS = os.environ.get("DRAVEL_SCREENSHOTS", "")
 NEAR_LOOT = re.compile(r"wait to be near a loot is met \((?P<metres>[\d.]+) m\)")
 ATTEMPTS = 3
 # What a run may fail by that another spawn point would spare it.
-BY_CHANCE = ("no aim at a", "of a loot in")
+BY_CHANCE = ("no aim at a", "of a loot in", "m of a monster in")
 # A new attempt is begun only this many seconds into the test, as the whole test must end within five minutes.
 LAST_START = 100.0
+# Metres from the nearest zombie at which the shooting begins.
+NEAR = 14
 # New characters made before one starts elsewhere than north of the camp (one start in four is there).
 MAKES = 6
 
@@ -43,13 +45,14 @@ def north_of_camp(made):
 
 
 def fight(shots=14):
-    """One step towards the nearest zombie in sight, which mostly stands a few tens of metres off; then each shot is
+    """A walk towards the nearest zombie in sight, which mostly stands a few tens of metres off, until one is NEAR
+    metres off, as from further the aimed shots do not land (a fence or a wall before the muzzle); then each shot is
     aimed anew at the zombie the last aim took while it stands (else the nearest in sight), as a player keeps on the
     one that comes, and each is followed by a short step back, about as far as a walker comes meanwhile, so that the
     zombies the shots drew stay some metres off, where a view over the shoulder can still be put on them (one that
     has come within a metre or two may stand where no turn of that view reaches). An empty magazine is reloaded by the
     game; the survivor carries 45 spare rounds, and a walker falls to three or four hits."""
-    lines = ["0 aim monster", "0 key-down w", "1.2 key-up w"]
+    lines = ["0 aim monster", "0 key-down w", f"0 await-near monster {NEAR}", "0 key-up w"]
     for shot in range(shots):
         lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", "0.3 key-down s", "0.6 key-up s"]
         lines.append(f"0.7 report shot{shot}")
