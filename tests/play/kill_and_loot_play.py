@@ -6,8 +6,8 @@ be logged, and every step is pictured (DRAVEL_SCREENSHOTS keeps the pictures).
 The map puts a new character at one of its spawn points at random, two of them in or at the edge of the camp, where
 nobody may fire: a first short start makes the character and reads where it stands, and the play then walks it out of
 the camp (a character that starts just north of the camp is made anew, as its way to the zombies crosses the camp).
-Zombies chase whoever shoots them, so the character fires from where it stands and steps back after each shot,
-keeping the walker coming at it some metres off, where an aim settles. From some spawn points the zombies stand
+Zombies chase whoever shoots them, so the character walks up to some metres from the nearest, fires from there and
+steps back after each shot, keeping the walker coming at it some metres off, where an aim settles. From some spawn points the zombies stand
 behind houses or out of the pistol's better range; a run whose aims found none, whose shots brought none down, or
 whose way to the pile was blocked, is played once more from a new character."""
 
@@ -46,7 +46,7 @@ def north_of_camp(made):
 
 def fight(shots=14):
     """A walk towards the nearest zombie in sight, which mostly stands a few tens of metres off, until one is NEAR
-    metres off, as from further the aimed shots do not land (a fence or a wall before the muzzle); then each shot is
+    metres off, as from further most aimed shots brought nothing down; then each shot is
     aimed anew at the zombie the last aim took while it stands (else the nearest in sight), as a player keeps on the
     one that comes, and each is followed by a short step back, about as far as a walker comes meanwhile, so that the
     zombies the shots drew stay some metres off, where a view over the shoulder can still be put on them (one that
