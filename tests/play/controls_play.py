@@ -184,7 +184,8 @@ TOUCH = later(later("""
 
 
 # The town's camp (x 0 to 20, z -10 to 4, and a step more for the body) is a safe area, where nobody fires; a new
-# character may start there.
+# character may start there. The box is the camp's safe area in the town's world scene, 20 x 14 m about (10, -3): the
+# spawn point at (6, 8) lies outside it, but a walk south from there goes back in.
 CAMP = (-0.8, 20.8, -10.8, 4.8)
 WALK_SPEED = 4.5  # m/s, below what a walk reaches once under way
 

@@ -5,8 +5,9 @@ be logged, and every step is pictured (DRAVEL_SCREENSHOTS keeps the pictures).
 
 The map puts a new character at one of its spawn points at random, two of them in or at the edge of the camp, where
 nobody may fire: a first short start makes the character and reads where it stands, and the play then walks it out of
-the camp. Zombies chase whoever shoots them, so the character fires from where it stands and steps back after each
-shot, keeping the walker coming at it some metres off, where an aim settles. From some spawn points the zombies stand
+the camp (a character that starts just north of the camp is made anew, as its way to the zombies crosses the camp).
+Zombies chase whoever shoots them, so the character walks up to some metres from the nearest, fires from there and
+steps back after each shot, keeping the walker coming at it some metres off, where an aim settles. From some spawn points the zombies stand
 behind houses or out of the pistol's better range; a run whose aims found none, whose shots brought none down, or
 whose way to the pile was blocked, is played once more from a new character."""
 
@@ -25,24 +26,35 @@ SHOTS = os.environ.get("DRAVEL_SCREENSHOTS", "")
 NEAR_LOOT = re.compile(r"wait to be near a loot is met \((?P<metres>[\d.]+) m\)")
 ATTEMPTS = 3
 # What a run may fail by that another spawn point would spare it.
-BY_CHANCE = ("no aim at a", "of a loot in")
+BY_CHANCE = ("no aim at a", "of a loot in", "m of a monster in")
 # A new attempt is begun only this many seconds into the test, as the whole test must end within five minutes.
 LAST_START = 100.0
+# Metres from the nearest zombie at which the shooting begins.
+NEAR = 14
+# New characters made before one starts elsewhere than north of the camp (one start in four is there).
+MAKES = 6
+
+
+def north_of_camp(made):
+    """Whether the character starts in the yard between the camp and the brick house north of it (the map's spawn
+    point at 6, 8). That start is outside the camp, but the zombies nearest to it stand south beyond the camp, so a
+    walk towards them leads back into it, where no shot is fired; and the house's walls stand between the muzzle and
+    those north of it. A player would go elsewhere first."""
+    west, east, _, north = controls_play.CAMP
+    return west < made["x"] < east and north <= made["z"] < north + 6.0
 
 
 def fight(shots=14):
-    """Three steps towards the nearest zombie in sight, which mostly stands a few tens of metres off; then each shot is
+    """A walk towards the nearest zombie in sight, which mostly stands a few tens of metres off, until one is NEAR
+    metres off, as from further most aimed shots brought nothing down; then each shot is
     aimed anew at the zombie the last aim took while it stands (else the nearest in sight), as a player keeps on the
-    one that comes, and every second one is followed by a short step back, so that the zombies the shots drew stay a
-    few metres off while one that was missed does not drift out of the pistol's better range. An empty magazine is
-    reloaded by the game; the survivor carries 45 spare rounds, and a walker falls to three or four hits."""
-    lines = []
-    for _ in range(3):
-        lines += ["0 aim monster", "0 key-down w", "1.2 key-up w"]
+    one that comes, and each is followed by a short step back, about as far as a walker comes meanwhile, so that the
+    zombies the shots drew stay some metres off, where a view over the shoulder can still be put on them (one that
+    has come within a metre or two may stand where no turn of that view reaches). An empty magazine is reloaded by the
+    game; the survivor carries 45 spare rounds, and a walker falls to three or four hits."""
+    lines = ["0 aim monster", "0 key-down w", f"0 await-near monster {NEAR}", "0 key-up w"]
     for shot in range(shots):
-        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0"]
-        if shot % 2:
-            lines += ["0.3 key-down s", "0.6 key-up s"]
+        lines += ["0 aim monster", "0 mouse-down 0", "0.05 mouse-up 0", "0.3 key-down s", "0.6 key-up s"]
         lines.append(f"0.7 report shot{shot}")
     lines += ["0.3 screenshot fought.png", "0.4 report fought"]
     return "\n".join(lines)
@@ -80,10 +92,14 @@ class KillAndLootPlay(_scripted.ScriptedPlay):
     def attempt(self, number):
         """One run from a new character; returns (log, reports), or None when the dice of the spawn point gave no
         kill or no way to the pile (another attempt may be made)."""
-        self.data_dir = self.folder / f"data{number}"
-        log, r = self.play("1.0 report made\n1.2 quit\n", f"made{number}")
-        with self.explained(log):
-            self.assertIn("made", r)
+        for made in range(MAKES):
+            self.data_dir = self.folder / f"data{number}-{made}"
+            log, r = self.play("1.0 report made\n1.2 quit\n", f"made{number}-{made}")
+            with self.explained(log):
+                self.assertIn("made", r)
+            if not north_of_camp(r["made"]):
+                break
+            print(f"attempt {number} makes a new character: this one starts north of the camp", file=sys.stderr)
         script = controls_play.leave_camp(r["made"], "2 report start\n") + SCRIPT
         last = number == ATTEMPTS or time.monotonic() - self.began > LAST_START
         try:

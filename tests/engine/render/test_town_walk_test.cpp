@@ -14,7 +14,9 @@
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -83,6 +85,24 @@ TEST_F(TestTownWalk, LoadsQuietlyBakesItsGroundAndAnAgentWalksTheStreetRoundTheS
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
     ASSERT_TRUE(Physics::Raycast({-46, 20, 73}, {0, -1, 0}, hit, 40.0f));
     EXPECT_GT(hit.point.y, 3.0f) << "a hill in the far corner";
+    // The ground ends 60 m from its middle (5, 22): walls stand along each of its edges, so that nobody walks off it
+    // and falls out of the world.
+    struct Edge {
+        Vec3 from;
+        Vec3 towards;
+        float rim;  // where the ground's last metre ends along the ray
+    };
+    for (const Edge& edge : {Edge{{33, 6, -30}, {0, 0, -1}, -38}, Edge{{33, 6, 70}, {0, 0, 1}, 82},
+                             Edge{{-45, 6, 10}, {-1, 0, 0}, -55}, Edge{{55, 6, 10}, {1, 0, 0}, 65}}) {
+        ASSERT_TRUE(Physics::Raycast(edge.from, edge.towards, hit, 30.0f)) << edge.rim;
+        EXPECT_EQ(hit.collider->Owner().Name(), "World Edge") << edge.rim;
+        const float reached = glm::dot(hit.point, edge.towards);
+        EXPECT_LE(reached, std::fabs(edge.rim)) << edge.rim;
+        EXPECT_GT(reached, std::fabs(edge.rim) - 1.5f) << edge.rim;
+        const Vec3 inside = hit.point - edge.towards * 0.6f;
+        ASSERT_TRUE(Physics::Raycast(inside + Vec3(0, 20, 0), {0, -1, 0}, hit, 40.0f)) << "ground by " << edge.rim;
+        EXPECT_EQ(hit.transform->Owner().Name(), "Ground") << edge.rim;
+    }
     ASSERT_TRUE(Physics::Raycast({-2.5f, 1.2f, 4}, {0, 0, 1}, hit, 20.0f));
     EXPECT_EQ(hit.collider->Owner().Name(), "Collision") << "the cabin's front wall";
     EXPECT_NEAR(hit.point.z, 6.93f, 0.02f);
