@@ -16,6 +16,7 @@
 #include "game/character/unlockable_content.h"
 #include "game/instance/game_instance.h"
 #include "game/models/base_character_model.h"
+#include "game/models/lobby/lobby_character_model.h"
 #include "game/network/client_handlers.h"
 #include "game/network/game_networking_reponse_utils.h"
 #include "game/network/records/lobby_records.h"
@@ -244,9 +245,17 @@ void UICharacterPresetManager::OnPageUpdated()
 
 void UICharacterPresetManager::SetupModel(int visualIndex, int location, BaseCharacterModel& model)
 {
-    // TODO(game/models): with enableLobbyCharacterModel, get or add the lobby showcase behaviour on the model (main
-    // hand socket characterMainHandContainer, characterObjectEachStates, state visualIndex + 1), play it and keep it
-    // by visualIndex, once that behaviour exists.
+    if (enableLobbyCharacterModel) {
+        // Each place shows its own lobby pose, with that pose's prop in the main hand.
+        Engine::Ref<LobbyCharacterModel> showcase = model.Owner().GetComponent<LobbyCharacterModel>();
+        if (!showcase)
+            showcase = Engine::RefTo(model.Owner().AddComponent<LobbyCharacterModel>());
+        showcase->mainHandContainer = characterMainHandContainer;
+        showcase->objectEachStates = characterObjectEachStates;
+        showcase->lobbyState = visualIndex + 1;
+        showcase->Play().Forget();
+        LobbyCharacterModelsByIndexes.insert_or_assign(visualIndex, showcase);
+    }
     for (const Engine::Ref<Engine::SceneObject>& prefab : characterObjectPrefabs) {
         if (!prefab)
             continue;

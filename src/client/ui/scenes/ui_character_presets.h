@@ -29,6 +29,7 @@ namespace Korvane {
 
 class BaseCharacterModel;
 class IPlayerCharacterData;
+class LobbyCharacterModel;
 class PlayerCharacterData;
 class TextWrapper;
 class UICharacter;
@@ -203,6 +204,8 @@ public:
     static constexpr const char* SelectedIndexPreference = "SELECTED_CHARACTER_INDEX";
 
     bool ReloadOnSelected = false;
+    /// The lobby showcase behaviour of each stage place, by its visual position; written, never cleared.
+    tsl::ordered_map<int, Engine::Ref<LobbyCharacterModel>> LobbyCharacterModelsByIndexes;
 
     int Page() const { return _page; }
     /// Saves the page preference and refills the page.

@@ -11,6 +11,7 @@
 #include "engine/ui/toggle.h"
 #include "game/character/new_character_setup.h"
 #include "game/character/unlockable_content.h"
+#include "game/models/lobby/lobby_character_model.h"
 #include "game/network/records/lobby_records.h"
 #include "game/network/records/shop_request_records.h"
 #include "scenes_fixture.h"
@@ -212,6 +213,32 @@ TEST_F(CharacterPresetsTest, TheSavedSlotIsSelectedAndStandsAtTheFront)
     }
     EXPECT_EQ(Engine::Preferences::Shared().GetInt(Korvane::UICharacterPresetManager::SelectedIndexPreference), 3)
         << "the last case selected nothing, so the saved slot stays";
+}
+
+/// With the lobby showcase on, each stage model plays the pose of its visual place (place n shows pose n + 1) and
+/// the page keeps each showcase by that place.
+TEST_F(CharacterPresetsTest, StageModelsShowTheLobbyPoseOfTheirPlace)
+{
+    Place({{"ada", 0}, {"bram", 3}});
+    const auto page = OpenPage(1, 0);
+    ASSERT_TRUE(page);
+    page->enableLobbyCharacterModel = true;
+    page->Load();
+    StepFrames(3, 1.0 / 30);
+    ASSERT_TRUE(page->IsLoaded());
+    std::vector<int> poses;
+    for (std::size_t place = 0; place < page->characterContainers.size(); ++place) {
+        const Engine::Transform& container = *page->characterContainers[place];
+        if (container.ChildCount() == 0)
+            continue;
+        const auto showcase = container.GetChild(0).Owner().GetComponent<Korvane::LobbyCharacterModel>();
+        ASSERT_TRUE(showcase) << "place " << place;
+        poses.push_back(showcase->lobbyState);
+        EXPECT_EQ(showcase->lobbyState, static_cast<int>(place) + 1);
+        ASSERT_TRUE(page->LobbyCharacterModelsByIndexes.contains(static_cast<int>(place)));
+        EXPECT_EQ(page->LobbyCharacterModelsByIndexes.at(static_cast<int>(place)).Get(), showcase.Get());
+    }
+    EXPECT_EQ(poses.size(), 2u) << "both characters stand on the stage";
 }
 
 /// A stage click on the character selected now asks nothing; one on another reloads after the lobby accepted it;
