@@ -69,7 +69,9 @@ BaseCharacterModel* PlayerCharacterDataExtensions::InstantiateModel(const IPlaye
                              data.EntityId());
         return nullptr;
     }
-    Engine::SceneObject& copy = Engine::Instantiate(source->Owner(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
+    Engine::SceneObject& copy = Engine::Instantiate(source->Owner(), parent);
+    copy.GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    copy.GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     character_model_setup_cpp::SetLayerBelow(copy, instance ? instance->playerLayer.LayerIndex() : 17);
     const Engine::Ref<BaseCharacterModel> model = copy.GetComponent<BaseCharacterModel>();

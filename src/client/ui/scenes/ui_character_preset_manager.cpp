@@ -218,9 +218,6 @@ void UICharacterPresetManager::OnPageUpdated()
                 character ? PlayerCharacterDataExtensions::InstantiateModel(*character, *characterContainers[k])
                           : nullptr;
             if (model) {
-                // The copy is made at the world's origin; it stands on its stage place.
-                model->Owner().GetTransform().SetLocalPositionAndRotation(glm::vec3(0.0f),
-                                                                          glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
                 PlayerCharacterDataExtensions::SetupModelBodyParts(model, *character);
                 const IPlayerCharacterData& source =
                     playing && character->Id() == playingId ? *playing : static_cast<IPlayerCharacterData&>(*character);
