@@ -166,5 +166,57 @@ TEST_F(TestTownWalk, LoadsQuietlyBakesItsGroundAndAnAgentWalksTheStreetRoundTheS
     EXPECT_TRUE(Complaints().empty()) << Complaints().front();
 }
 
+TEST_F(TestTownWalk, PathsRoundTheTurnedSouthHouseKeepOutOfItsWalls)
+{
+    // The south house is turned almost about. Paths between points all round it, from its walls' faces to five and a
+    // half metres out, never run into a wall: a ray along each stretch, at hip height, meets nothing. Also after the
+    // town is loaded a second time.
+    std::vector<Vec3> ring;
+    for (float out : {3.3f, 3.5f, 3.8f, 4.5f, 5.5f})
+        for (float along = -4.5f; along <= 4.5f; along += 1.5f) {
+            ring.push_back({along, 0, out});
+            ring.push_back({along, 0, -out});
+            ring.push_back({out + 0.4f, 0, along});
+            ring.push_back({-out - 0.4f, 0, along});
+        }
+    for (const char* pass : {"first load", "loaded again"}) {
+        SCOPED_TRACE(pass);
+        if (std::string(pass) == "loaded again") {
+            SceneManager::LoadScene("town_outskirts");
+            StepFrame(1.0 / 30.0);
+        }
+        SceneManager::LoadScene("test_town");
+        StepFrame(1.0 / 30.0);
+        const Transform& house = FindObject("South House")->GetTransform();
+        int through = 0, complete = 0;
+        std::string first;
+        for (const Vec3& a : ring)
+            for (const Vec3& b : ring) {
+                NavMeshPath path;
+                ASSERT_TRUE(
+                    NavMesh::CalculatePath(house.TransformPoint(a), house.TransformPoint(b), NavMesh::AllAreas, path));
+                complete += path.Status() == NavMeshPathStatus::PathComplete ? 1 : 0;
+
+                const std::vector<Vec3>& corners = path.Corners();
+                for (std::size_t i = 1; i < corners.size(); ++i) {
+                    const Vec3 p = corners[i - 1] + Vec3(0, 1, 0), q = corners[i] + Vec3(0, 1, 0);
+                    RaycastHit hit;
+                    if (glm::distance(p, q) > 1e-3f &&
+                        Physics::Raycast(p, glm::normalize(q - p), hit, glm::distance(p, q), Physics::defaultMask,
+                                         Physics::Triggers::Ignore)) {
+                        if (through++ == 0)
+                            first = "from (" + std::to_string(a.x) + ", " + std::to_string(a.z) + ") to (" +
+                                    std::to_string(b.x) + ", " + std::to_string(b.z) + ") into " +
+                                    hit.collider->Owner().Name();
+                        break;
+                    }
+                }
+            }
+        EXPECT_EQ(through, 0) << "paths through a wall, first " << first;
+        EXPECT_EQ(complete, static_cast<int>(ring.size() * ring.size())) << "every point round the house is reachable";
+    }
+    EXPECT_TRUE(Complaints().empty()) << Complaints().front();
+}
+
 }  // namespace
 }  // namespace Engine::Testing
