@@ -7,9 +7,11 @@
 #include "game/character/small_records.h"
 #include "game/data/attribute.h"
 #include "game/data/buff_type.h"
+#include "game/data/character_appearance.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/status_effect.h"
 #include "game/data/world/map_info.h"
+#include "game/data/world/player_character.h"
 #include "game/data/world/quest.h"
 #include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/entity_info.h"
@@ -33,6 +35,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -59,7 +62,16 @@ public:
     }
 };
 
+/// A movement that keeps the 2D facing it is given, as a 2D game's movement does.
+class FacingMovement : public RecordingMovement {
+public:
+    Korvane::DirectionVector2 facing{0.0f, -1.0f};
+    Korvane::DirectionVector2 Direction2D() const override { return facing; }
+    void SetDirection2D(Korvane::DirectionVector2 value) override { facing = value; }
+};
+
 constexpr int32_t PlayerAsset = 821;
+constexpr int32_t FacingPlayerAsset = 822;
 
 class PlayerCharacterTest : public EntityNetTest {
 protected:
@@ -71,6 +83,11 @@ protected:
         playerTemplate.AddComponent<TestPlayer>();
         playerTemplate.AddComponent<RecordingMovement>();
         server->RegisterSpawnable(playerTemplate);
+        Engine::SceneObject& facingTemplate = Engine::CreateTemplate("facing player");
+        facingTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = FacingPlayerAsset;
+        facingTemplate.AddComponent<TestPlayer>();
+        facingTemplate.AddComponent<FacingMovement>();
+        server->RegisterSpawnable(facingTemplate);
         instance = Engine::MakeShared<Korvane::GameInstance>();
         Korvane::GameInstance::SetSingleton(instance);
         instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory_manager");
@@ -96,6 +113,7 @@ protected:
         Korvane::GameInstance::Items().clear();
         Korvane::GameInstance::Quests().clear();
         Korvane::GameInstance::StatusEffects().clear();
+        Korvane::GameInstance::PlayerCharacterEntityMetaDataList().clear();
         Korvane::GameInstance::SetSingleton({});
         EntityNetTest::TearDown();
     }
@@ -202,6 +220,67 @@ TEST_F(PlayerCharacterTest, FormerPartyMembersCannotHurtForThreeSecondsAfterTheE
     EXPECT_TRUE(player->CanReceiveDamageFrom(stranger));
     StepFrame(3.1);
     EXPECT_TRUE(player->CanReceiveDamageFrom(formerMate));
+}
+
+TEST_F(PlayerCharacterTest, MetaDataSuppliesRaceClassesAndRequirementOnlyWhileItsIdIsSet)
+{
+    const auto ownRace = Engine::DataAsset::Create<Korvane::CharacterRace>("own race");
+    const auto kindRace = Engine::DataAsset::Create<Korvane::CharacterRace>("kind race");
+    const auto kindClass = Engine::DataAsset::Create<Korvane::PlayerCharacter>("kind class");
+    const auto kind = Engine::DataAsset::Create<Korvane::PlayerCharacterEntityMetaData>("kind");
+    kind->race = kindRace;
+    kind->characterDatabases = {kindClass};
+    kind->unlockRequirement.progression = 4;
+    const Engine::Ref<Korvane::PlayerCharacterEntityMetaData> kinds[] = {kind};
+    Korvane::GameInstance::AddPlayerCharacterEntityMetaDataList(kinds);
+    player->SetRace(ownRace);
+    Korvane::BaseCharacterEntity& character = *player;
+
+    EXPECT_EQ(character.Race(), ownRace);
+    EXPECT_TRUE(player->CharacterDatabases().empty());
+    EXPECT_EQ(player->UnlockRequirement().progression, 0);
+    EXPECT_EQ(player->EntityId(), PlayerAsset);
+
+    player->SetMetaDataId(kind->DataId());
+    EXPECT_EQ(character.Race(), kindRace) << "the kind's race, also through the base character";
+    EXPECT_EQ(player->IndexOfCharacterDatabase(kindClass->DataId()), 0);
+    EXPECT_EQ(player->UnlockRequirement().progression, 4);
+    EXPECT_EQ(player->EntityId(), kind->DataId());
+    EXPECT_EQ(player->UnHashedDataId(), kind->Id());
+
+    player->SetMetaDataId(0);
+    EXPECT_EQ(character.Race(), ownRace);
+}
+
+TEST_F(PlayerCharacterTest, SavedRotationReadsBackInTheEngineAnglesAndEveryTwoDimensionalFacing)
+{
+    player->SetCurrentRotation(glm::vec3(0, 120, 0));
+    const glm::vec3 stored = player->CurrentRotation();
+    EXPECT_NEAR(stored.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(stored.y, 120.0f, 1e-3f) << "a record keeps the yaw it was saved with";
+    EXPECT_NEAR(stored.z, 0.0f, 1e-3f);
+
+    instance->dimensionType = Korvane::DimensionType::Dimension2D;
+    Engine::Ref<TestPlayer> flat = Spawn<TestPlayer>(FacingPlayerAsset);
+    ASSERT_TRUE(flat);
+    auto movement = flat->Owner().GetComponent<FacingMovement>();
+    ASSERT_TRUE(movement);
+    for (const Engine::Vec2 facing : {Engine::Vec2(0, 1), Engine::Vec2(0, -1), Engine::Vec2(1, 0), Engine::Vec2(-1, 0),
+                                      Engine::Vec2(0.6f, -0.8f)}) {
+        SCOPED_TRACE(testing::Message() << facing.x << "," << facing.y);
+        movement->facing = Korvane::DirectionVector2(facing);
+        const glm::vec3 angles = flat->CurrentRotation();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(std::isfinite(angles[i]));
+            EXPECT_GE(angles[i], 0.0f);
+            EXPECT_LT(angles[i], 360.0f);
+        }
+        movement->facing = Korvane::DirectionVector2();
+        flat->SetCurrentRotation(angles);
+        const Engine::Vec2 back = movement->facing.ToVector2();
+        EXPECT_NEAR(back.x, facing.x, 0.011f) << "the facing is kept in hundredths";
+        EXPECT_NEAR(back.y, facing.y, 0.011f);
+    }
 }
 
 TEST_F(PlayerCharacterTest, GatesCloseWhileItemsUpdateWhileWarpingAndWhenDead)
@@ -372,3 +451,4 @@ TEST_F(PlayerCharacterTest, ATwoDimensionalPlayerTemplateLoadsByItsTypeName)
 
 }  // namespace player_character_test
 DESCRIBE(player_character_test::TestPlayer, Korvane::PlayerCharacterEntity);
+DESCRIBE(player_character_test::FacingMovement, entity_test_support::RecordingMovement);

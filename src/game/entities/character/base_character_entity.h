@@ -227,7 +227,7 @@ public:
     IRecordList<CharacterSummon>& Summons() override { return summons; }
     const IRecordList<CharacterSummon>& Summons() const override { return summons; }
     void SetSummons(std::vector<CharacterSummon> values) override;
-    Engine::Ref<CharacterRace> Race() const { return race; }
+    virtual Engine::Ref<CharacterRace> Race() const { return race; }
     virtual void SetRace(Engine::Ref<CharacterRace> value) { race = std::move(value); }
     bool IsWeaponsSheathed() const { return isWeaponsSheathed.Value(); }
     void SetIsWeaponsSheathed(bool value) { isWeaponsSheathed = value; }

@@ -26,6 +26,7 @@
 #include "game/network/server_log_handlers.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/rotation.h"
 #include "engine/base/time.h"
 #include "engine/net/network_identity.h"
 #include "engine/scene/scene_object.h"
@@ -91,6 +92,14 @@ const std::vector<Engine::Ref<PlayerCharacter>>& BasePlayerCharacterEntity::Char
 void BasePlayerCharacterEntity::SetCharacterDatabases(std::vector<Engine::Ref<PlayerCharacter>> value)
 {
     characterDatabases = std::move(value);
+}
+
+Engine::Ref<CharacterRace> BasePlayerCharacterEntity::Race() const
+{
+    Engine::Ref<PlayerCharacterEntityMetaData> metaData;
+    if (TryGetMetaData(metaData))
+        return metaData->race;
+    return BaseCharacterEntity::Race();
 }
 
 int32_t BasePlayerCharacterEntity::IndexOfCharacterDatabase(int32_t dataId) const
@@ -230,41 +239,27 @@ void BasePlayerCharacterEntity::SetCurrentPosition(const glm::vec3& value)
         manager->SetCurrentPosition(*this, value);
 }
 
-namespace BasePlayerCharacterEntityRecord {
-float PositiveDegrees(float degrees)
-{
-    float value = std::fmod(degrees, 360.0f);
-    return value < 0 ? value + 360.0f : value;
-}
-}  // namespace BasePlayerCharacterEntityRecord
-
+// Both sides use the engine's Euler convention, so a stored rotation reads back as the yaw it was saved with.
 glm::vec3 BasePlayerCharacterEntity::CurrentRotation() const
 {
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     if (instance && instance->DimensionType() == DimensionType::Dimension2D) {
         const Engine::Vec2 direction2D = Direction2D().ToVector2();
         const glm::vec3 direction(direction2D.x, direction2D.y, 0.0f);
-        if (glm::length(direction) <= 0.0f)
-            return glm::vec3(0.0f);
-        const glm::quat look = glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0));
-        const glm::vec3 euler = glm::degrees(glm::eulerAngles(look));
-        return {BasePlayerCharacterEntityRecord::PositiveDegrees(euler.x),
-                BasePlayerCharacterEntityRecord::PositiveDegrees(euler.y),
-                BasePlayerCharacterEntityRecord::PositiveDegrees(euler.z)};
+        return Engine::Rotation::EulerAngles(Engine::Rotation::LookRotation(direction));
     }
-    return glm::degrees(glm::eulerAngles(EntityTransform().Rotation()));
+    return EntityTransform().EulerAngles();
 }
 
 void BasePlayerCharacterEntity::SetCurrentRotation(const glm::vec3& value)
 {
-    const glm::quat rotation(glm::radians(value));
     Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     if (instance && instance->DimensionType() == DimensionType::Dimension2D) {
-        const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+        const glm::vec3 forward = Engine::Rotation::Euler(value) * glm::vec3(0, 0, 1);
         SetDirection2D(DirectionVector2(forward.x, forward.y));
         return;
     }
-    EntityTransform().SetRotation(rotation);
+    EntityTransform().SetEulerAngles(value);
 }
 
 int32_t BasePlayerCharacterEntity::MountDataId() const

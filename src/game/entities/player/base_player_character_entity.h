@@ -101,6 +101,8 @@ public:
     bool TryGetMetaData(Engine::Ref<PlayerCharacterEntityMetaData>& metaData) const;
     const std::vector<Engine::Ref<PlayerCharacter>>& CharacterDatabases() const;
     void SetCharacterDatabases(std::vector<Engine::Ref<PlayerCharacter>> value);
+    /// The meta data's race when the entity has meta data, else the entity's own; setting writes the entity's own.
+    Engine::Ref<CharacterRace> Race() const override;
     int32_t IndexOfCharacterDatabase(int32_t dataId) const;
     virtual const Korvane::UnlockRequirement& UnlockRequirement() const;
     /// Loads the sprite of `remoteUnlockableContentIcon` through the remote asset cache; empty when it is not set.
