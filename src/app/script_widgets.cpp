@@ -72,7 +72,8 @@ std::optional<ScriptWidget> FindScriptWidget(std::string_view path)
     // text that reads so.
     if (found.empty())
         for (const Engine::Ref<Engine::TextGraphic>& label : Engine::FindObjectsOfType<Engine::TextGraphic>()) {
-            if (!label || !label->IsActiveAndEnabled() || Shown(*label) != path)
+            // A label drawn fully transparent shows nothing to a player.
+            if (!label || !label->IsActiveAndEnabled() || label->Color().w <= 0.0f || Shown(*label) != path)
                 continue;
             const Engine::Ref<Engine::Selectable> control = label->GetComponentInParent<Engine::Selectable>();
             Engine::SceneObject& object = control ? control->Owner() : label->Owner();

@@ -32,9 +32,11 @@ class CommandLine(_play.Scenario):
         self.assertEqual(len(missing.stderr.splitlines()), 1, missing.stderr)
         self.assertIn("nowhere", missing.stderr)
 
+        # A folder without the first scene has nothing to play: the run says so and ends with a failing code.
         (self.folder / "content").mkdir()
-        found = self.start_dravel("--headless", "--content", "content", "-seed", "7")
-        self.assert_runs_then_quits(found, signal.SIGINT)
+        empty = self.run_dravel("--headless", "--content", "content", "-seed", "7")
+        self.assertEqual(empty.returncode, 1)
+        self.assertIn("The first scene did not open", empty.stdout + empty.stderr)
 
         # Started from anywhere, the program finds its own checkout's content folder.
         if (_play.SOURCE_DIR / "content").is_dir():
