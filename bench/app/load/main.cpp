@@ -300,6 +300,7 @@ std::optional<Options> Parse(int argc, char** argv)
         }
     }
     options.botOptions.seconds = options.seconds;
+    options.botOptions.content = options.content;
     if (options.players < 1 || options.zombies < 0 || options.seconds <= 0.0) {
         std::fprintf(stderr, "bench_load: --players must be at least 1, --zombies 0 or more, --seconds above 0\n");
         return std::nullopt;
@@ -349,7 +350,8 @@ int Run(const Options& options, const fs::path& self)
         bots.push_back(
             Spawn({self.string(), "--bot", "--first", std::to_string(first), "--count", std::to_string(count), "--area",
                    std::to_string(area), "--seconds", std::to_string(options.seconds), "--host-data", data.string(),
-                   "--ready-file", readyFiles.back().string(), "--result-file", resultFiles.back().string()},
+                   "--content", options.content.string(), "--ready-file", readyFiles.back().string(), "--result-file",
+                   resultFiles.back().string()},
                   work / ("bots_" + std::to_string(p) + ".log")));
     }
     WaitFor(
@@ -377,25 +379,25 @@ int Run(const Options& options, const fs::path& self)
     }
 
     int spawned = 0;
+    int kills = 0;
     double receivedBytes = 0.0;
     for (const fs::path& file : resultFiles) {
         std::ifstream in(file);
-        int botsSpawned = 0, botErrors = 0;
+        int botsSpawned = 0, botErrors = 0, botKills = 0;
         double received = 0.0, seconds = 0.0;
-        if (!(in >> botsSpawned >> received >> seconds >> botErrors)) {
+        if (!(in >> botsSpawned >> received >> seconds >> botErrors >> botKills)) {
             ++errors;
             continue;
         }
         spawned += botsSpawned;
         receivedBytes += received;
         errors += botErrors;
+        kills += botKills;
     }
     if (spawned < options.players) {
         std::fprintf(stderr, "bench_load: only %d of %d bots were spawned\n", spawned, options.players);
         errors += options.players - spawned;
     }
-    // TODO(bench): the bots shoot, reload and loot with the weapon calls of their entity; until then nothing dies.
-    const int kills = 0;
     int zombiesPlaced = -1;
     ReadHostLog(hostLog, errors, errorLines, zombiesPlaced);
     for (const std::string& line : errorLines)
