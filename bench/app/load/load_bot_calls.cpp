@@ -1,7 +1,9 @@
 #include "load/load_bot_calls.h"
 
+#include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/net/network_identity.h"
+#include "engine/render/model_asset.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace load_bot_calls {
 
@@ -62,7 +65,16 @@ bool Find(Engine::SceneObject& object, Method method, LoadBotCalls::Address& add
 std::optional<LoadBotCalls> LearnLoadBotCalls(const std::filesystem::path& content)
 {
     using namespace load_bot_calls;
-    static Engine::AssetCatalog catalog({content});
+    // The characters' models come with them, as on the host: the art made at build time lies in art/ beside the
+    // programs.
+    std::vector<std::filesystem::path> roots{content};
+    if (const auto art = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "art";
+        std::filesystem::is_directory(art))
+        roots.push_back(art);
+    static Engine::AssetCatalog catalog(roots);
+    for (const auto& root : roots)
+        Engine::ClipLibrary::AddRoot(root);
+    Engine::RenderAssets::RegisterLoaders(catalog);
     Engine::SceneManager::UseAssetCatalog(&catalog);
     LoadBotCalls calls;
     Engine::SceneObject& player = SetUp("templates/characters/player_character.json");
@@ -82,8 +94,10 @@ std::optional<LoadBotCalls> LearnLoadBotCalls(const std::filesystem::path& conte
         const auto damageable = zombie.GetComponent<Korvane::DamageableEntity>();
         if (!identity || !damageable)
             continue;
-        for (std::size_t i = 0; i < damageable->HitBoxes.size(); ++i) {
-            const auto& box = damageable->HitBoxes[i];
+        // Gathered as the entity gathers them when it starts, which a spawn does a frame later than here.
+        const auto boxes = damageable->GetComponentsInChildren<Korvane::DamageableHitBox>(true);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto& box = boxes[i];
             if (box && box->position == Korvane::HitBoxPosition::Body) {
                 LoadBotCalls::Target target;
                 target.hitBox = static_cast<std::uint8_t>(i);
