@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,10 +51,10 @@ constexpr float ShootRange = 20.0f;
 /// Seconds between the attack and its trigger: the host waits the weapon's trigger time before it takes one.
 constexpr double TriggerDelay = 0.5;
 constexpr double AttackInterval = 1.0;
-/// Shots before a reload; a reload of a full magazine does not start, so this errs on the early side.
+/// Shots before a bot reloads: fewer than the starting handgun's magazine holds, so it reloads before it runs dry.
 constexpr int ShotsPerReload = 8;
 constexpr double PickupInterval = 2.0;
-/// A zombie that goes within this after this bot's last hit on it counts as this bot's kill.
+/// A zombie taken away within this after this bot's last hit on it counts as killed.
 constexpr double KillCreditSeconds = 15.0;
 
 std::int64_t UnixMs()
@@ -128,7 +129,8 @@ public:
                                [this](Engine::MessageContext& context) { OnState(context.reader); });
     }
 
-    int kills = 0;
+    /// The zombies this bot hit that then died: two bots that hit one zombie both name it, so these are merged.
+    std::set<Engine::ObjectId> killed;
     int attacks = 0;
     int hitReports = 0;
     int reloads = 0;
@@ -314,7 +316,7 @@ private:
         // death shows on the host as the zombie being taken away.
         if (found->second.lastHit >= 0.0 && _clock - found->second.lastHit < KillCreditSeconds &&
             reader.GetByte() == static_cast<std::uint8_t>(Engine::DestroyReason::RequestedToDestroy))
-            ++kills;
+            killed.insert(objectId);
         _zombies.erase(found);
     }
 
@@ -423,9 +425,10 @@ int RunLoadBots(const LoadBotOptions& options)
     }
     std::uint64_t received = 0;
     int spawned = 0;
-    int kills = 0, attacks = 0, hitReports = 0, reloads = 0;
+    std::set<Engine::ObjectId> killed;
+    int attacks = 0, hitReports = 0, reloads = 0;
     for (auto& bot : bots) {
-        kills += bot->kills;
+        killed.insert(bot->killed.begin(), bot->killed.end());
         attacks += bot->attacks;
         hitReports += bot->hitReports;
         reloads += bot->reloads;
@@ -438,9 +441,12 @@ int RunLoadBots(const LoadBotOptions& options)
         ++errors;
     const double seconds = since();
     std::fprintf(stderr, "bench_load bot: %d attacks, %d hit reports, %d reloads, %d kills\n", attacks, hitReports,
-                 reloads, kills);
-    std::ofstream(options.resultFile) << spawned << " " << received << " " << seconds << " " << errors << " " << kills
-                                      << "\n";
+                 reloads, static_cast<int>(killed.size()));
+    std::ofstream result(options.resultFile);
+    result << spawned << " " << received << " " << seconds << " " << errors;
+    for (Engine::ObjectId id : killed)
+        result << " " << id;
+    result << "\n";
     for (auto& bot : bots)
         bot->Stop();
     return 0;

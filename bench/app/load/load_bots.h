@@ -14,7 +14,8 @@ struct LoadBotOptions {
     std::filesystem::path content;      ///< The checkout's content, whose templates number the entity's calls.
     std::filesystem::path hostDataDir;  ///< Holds the host's saved character, which the bots copy.
     std::filesystem::path readyFile;    ///< Written once every bot is spawned (or the join time is over).
-    std::filesystem::path resultFile;   ///< "spawned received-bytes seconds errors kills", written at the end.
+    std::filesystem::path
+        resultFile;  ///< "spawned received-bytes seconds errors" and the ids of the zombies killed, written at the end.
 };
 
 /// Runs until SIGTERM (or a bound past the play time); 0 unless it could not start.

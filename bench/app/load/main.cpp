@@ -28,6 +28,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -379,20 +380,22 @@ int Run(const Options& options, const fs::path& self)
     }
 
     int spawned = 0;
-    int kills = 0;
+    // A zombie is killed once, whichever bots hit it.
+    std::set<unsigned long> killed;
     double receivedBytes = 0.0;
     for (const fs::path& file : resultFiles) {
         std::ifstream in(file);
-        int botsSpawned = 0, botErrors = 0, botKills = 0;
+        int botsSpawned = 0, botErrors = 0;
         double received = 0.0, seconds = 0.0;
-        if (!(in >> botsSpawned >> received >> seconds >> botErrors >> botKills)) {
+        if (!(in >> botsSpawned >> received >> seconds >> botErrors)) {
             ++errors;
             continue;
         }
         spawned += botsSpawned;
         receivedBytes += received;
         errors += botErrors;
-        kills += botKills;
+        for (unsigned long id = 0; in >> id;)
+            killed.insert(id);
     }
     if (spawned < options.players) {
         std::fprintf(stderr, "bench_load: only %d of %d bots were spawned\n", spawned, options.players);
@@ -424,7 +427,7 @@ int Run(const Options& options, const fs::path& self)
     result["floor_ms"] = floor;
     result["rss_mb"] = rss;
     result["bytes_per_client_s"] = bytesPerClientSecond;
-    result["kills"] = kills;
+    result["kills"] = killed.size();
     result["errors"] = errors;
     std::cout << result.dump() << std::endl;
     return errors == 0 ? 0 : 1;
