@@ -11,9 +11,11 @@ struct LoadBotOptions {
     float area = 40.0f;         ///< Half the side of the square the bots walk in, around the map's middle.
     double joinSeconds = 60.0;  ///< After this the bots play on with whoever has been spawned.
     double seconds = 10.0;
+    std::filesystem::path content;      ///< The checkout's content, whose templates number the entity's calls.
     std::filesystem::path hostDataDir;  ///< Holds the host's saved character, which the bots copy.
     std::filesystem::path readyFile;    ///< Written once every bot is spawned (or the join time is over).
-    std::filesystem::path resultFile;   ///< "spawned received-bytes seconds errors", written at the end.
+    std::filesystem::path
+        resultFile;  ///< "spawned received-bytes seconds errors" and the ids of the zombies killed, written at the end.
 };
 
 /// Runs until SIGTERM (or a bound past the play time); 0 unless it could not start.

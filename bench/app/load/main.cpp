@@ -28,6 +28,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -300,6 +301,7 @@ std::optional<Options> Parse(int argc, char** argv)
         }
     }
     options.botOptions.seconds = options.seconds;
+    options.botOptions.content = options.content;
     if (options.players < 1 || options.zombies < 0 || options.seconds <= 0.0) {
         std::fprintf(stderr, "bench_load: --players must be at least 1, --zombies 0 or more, --seconds above 0\n");
         return std::nullopt;
@@ -349,7 +351,8 @@ int Run(const Options& options, const fs::path& self)
         bots.push_back(
             Spawn({self.string(), "--bot", "--first", std::to_string(first), "--count", std::to_string(count), "--area",
                    std::to_string(area), "--seconds", std::to_string(options.seconds), "--host-data", data.string(),
-                   "--ready-file", readyFiles.back().string(), "--result-file", resultFiles.back().string()},
+                   "--content", options.content.string(), "--ready-file", readyFiles.back().string(), "--result-file",
+                   resultFiles.back().string()},
                   work / ("bots_" + std::to_string(p) + ".log")));
     }
     WaitFor(
@@ -377,6 +380,8 @@ int Run(const Options& options, const fs::path& self)
     }
 
     int spawned = 0;
+    // A zombie is killed once, whichever bots hit it.
+    std::set<unsigned long> killed;
     double receivedBytes = 0.0;
     for (const fs::path& file : resultFiles) {
         std::ifstream in(file);
@@ -389,13 +394,13 @@ int Run(const Options& options, const fs::path& self)
         spawned += botsSpawned;
         receivedBytes += received;
         errors += botErrors;
+        for (unsigned long id = 0; in >> id;)
+            killed.insert(id);
     }
     if (spawned < options.players) {
         std::fprintf(stderr, "bench_load: only %d of %d bots were spawned\n", spawned, options.players);
         errors += options.players - spawned;
     }
-    // TODO(bench): the bots shoot, reload and loot with the weapon calls of their entity; until then nothing dies.
-    const int kills = 0;
     int zombiesPlaced = -1;
     ReadHostLog(hostLog, errors, errorLines, zombiesPlaced);
     for (const std::string& line : errorLines)
@@ -422,7 +427,7 @@ int Run(const Options& options, const fs::path& self)
     result["floor_ms"] = floor;
     result["rss_mb"] = rss;
     result["bytes_per_client_s"] = bytesPerClientSecond;
-    result["kills"] = kills;
+    result["kills"] = killed.size();
     result["errors"] = errors;
     std::cout << result.dump() << std::endl;
     return errors == 0 ? 0 : 1;

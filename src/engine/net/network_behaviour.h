@@ -64,6 +64,13 @@ public:
         return StartCall(static_cast<std::uint8_t>(index), target, writer);
     }
 
+    /// The number a registered call travels under; -1 when the method is not registered here.
+    template <class C, class... Params>
+    int CallIndexOf(void (C::*method)(Params...)) const
+    {
+        return FindCall(Detail::KeyOf(method));
+    }
+
     // Used by the layer.
     void RegisterElement(SyncElement& element, std::uint8_t& index);
     void SetBehaviourIndex(std::uint8_t index) noexcept { _behaviourIndex = index; }

@@ -289,12 +289,14 @@ protected:
 
     Engine::SyncField<std::string> syncTitle{*this};
 
+    /// Takes a hit report from the owner client; protected so that a tool can find its call number.
+    void CmdPerformHitRegValidation(HitRegisterData hitData);
+
 private:
     void RpcPlayJumpAnimation();
     void RpcPlayPickupAnimation();
     void RpcPlayCustomAnimation(int32_t id, bool loop);
     void RpcStopCustomAnimation();
-    void CmdPerformHitRegValidation(HitRegisterData hitData);
     void CmdEnterVehicle(Engine::ObjectId objectId, uint8_t seatIndex);
     void CmdExitVehicle();
     void RpcOnExitVehicle();

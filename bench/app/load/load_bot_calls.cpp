@@ -1,0 +1,121 @@
+#include "load/load_bot_calls.h"
+
+#include "engine/animation/clip_library.h"
+#include "engine/assets/asset_catalog.h"
+#include "engine/net/network_identity.h"
+#include "engine/render/model_asset.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "game/entities/base_game_entity.h"
+#include "game/entities/character/base_character_entity.h"
+#include "game/entities/combat/damageable_entity.h"
+#include "game/entities/combat/damageable_hit_box.h"
+#include "game/entities/combat/default_character_attack_component.h"
+#include "game/entities/combat/default_character_reload_component.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace load_bot_calls {
+
+/// The object as a spawn sets it up: awake, behaviours gathered and numbered, each behaviour's calls registered.
+Engine::SceneObject& SetUp(const std::string& templatePath)
+{
+    Engine::SceneObject& object = Engine::Instantiate(Engine::SceneManager::LoadTemplateFile(templatePath));
+    if (auto identity = object.GetComponent<Engine::NetworkIdentity>()) {
+        identity->GatherBehaviours();
+        for (const auto& behaviour : identity->Behaviours())
+            if (behaviour)
+                behaviour->OnSetup();
+    }
+    return object;
+}
+
+// The calls are the entity's own, protected: these name them from inside so that their numbers can be looked up.
+struct AttackCalls : Korvane::DefaultCharacterAttackComponent {
+    static auto Attack() { return &AttackCalls::CmdAttack; }
+    static auto Trigger() { return &AttackCalls::CmdSimulateActionTrigger; }
+};
+struct ReloadCalls : Korvane::DefaultCharacterReloadComponent {
+    static auto Reload() { return &ReloadCalls::CmdReload; }
+};
+struct EntityCalls : Korvane::BaseCharacterEntity {
+    static auto HitReport() { return &EntityCalls::CmdPerformHitRegValidation; }
+    static auto PickupNearby() { return &EntityCalls::CmdPickupNearbyItems; }
+};
+
+template <class C, class Method>
+bool Find(Engine::SceneObject& object, Method method, LoadBotCalls::Address& address, const char* name)
+{
+    const auto behaviour = object.GetComponent<C>();
+    const int call = behaviour ? behaviour->CallIndexOf(method) : -1;
+    if (call < 0) {
+        std::fprintf(stderr, "bench_load bot: the player character has no %s call\n", name);
+        return false;
+    }
+    address.behaviour = behaviour->BehaviourIndex();
+    address.call = static_cast<std::uint8_t>(call);
+    return true;
+}
+
+}  // namespace load_bot_calls
+
+std::optional<LoadBotCalls> LearnLoadBotCalls(const std::filesystem::path& content)
+{
+    using namespace load_bot_calls;
+    // The characters' models come with them, as on the host: the art made at build time lies in art/ beside the
+    // programs.
+    std::vector<std::filesystem::path> roots{content};
+    if (const auto art = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "art";
+        std::filesystem::is_directory(art))
+        roots.push_back(art);
+    static Engine::AssetCatalog catalog(roots);
+    for (const auto& root : roots)
+        Engine::ClipLibrary::AddRoot(root);
+    Engine::RenderAssets::RegisterLoaders(catalog);
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    LoadBotCalls calls;
+    Engine::SceneObject& player = SetUp("templates/characters/player_character.json");
+    bool found = Find<Korvane::DefaultCharacterAttackComponent>(player, AttackCalls::Attack(), calls.attack, "attack");
+    found = Find<Korvane::DefaultCharacterAttackComponent>(player, AttackCalls::Trigger(), calls.attackTrigger,
+                                                           "attack trigger") &&
+            found;
+    found = Find<Korvane::BaseGameEntity>(player, EntityCalls::HitReport(), calls.hitReport, "hit report") && found;
+    found =
+        Find<Korvane::DefaultCharacterReloadComponent>(player, ReloadCalls::Reload(), calls.reload, "reload") && found;
+    found =
+        Find<Korvane::BaseCharacterEntity>(player, EntityCalls::PickupNearby(), calls.pickupNearby, "pickup") && found;
+    for (const char* name : {"zombie_walker", "zombie_runner", "zombie_brute"}) {
+        const std::string path = std::string("templates/characters/") + name + ".json";
+        Engine::SceneObject& zombie = SetUp(path);
+        const auto identity = zombie.GetComponent<Engine::NetworkIdentity>();
+        const auto damageable = zombie.GetComponent<Korvane::DamageableEntity>();
+        if (!identity || !damageable)
+            continue;
+        // Gathered as the entity gathers them when it starts, which a spawn does a frame later than here.
+        const auto boxes = damageable->GetComponentsInChildren<Korvane::DamageableHitBox>(true);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto& box = boxes[i];
+            if (box && box->position == Korvane::HitBoxPosition::Body) {
+                LoadBotCalls::Target target;
+                target.hitBox = static_cast<std::uint8_t>(i);
+                target.offset = box->Bounds().center - zombie.GetTransform().Position();
+                const std::int32_t hash = identity->hashAssetId != 0
+                                              ? identity->hashAssetId
+                                              : Engine::NetworkIdentity::HashOfAssetId(identity->assetId);
+                calls.targets[hash] = target;
+            }
+        }
+    }
+    std::fprintf(stderr,
+                 "bench_load bot: attack %d.%d, trigger %d.%d, hit report %d.%d, reload %d.%d, pickup %d.%d, %zu "
+                 "kinds of zombie\n",
+                 calls.attack.behaviour, calls.attack.call, calls.attackTrigger.behaviour, calls.attackTrigger.call,
+                 calls.hitReport.behaviour, calls.hitReport.call, calls.reload.behaviour, calls.reload.call,
+                 calls.pickupNearby.behaviour, calls.pickupNearby.call, calls.targets.size());
+    if (!found)
+        return std::nullopt;
+    return calls;
+}
