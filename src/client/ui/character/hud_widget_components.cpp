@@ -31,7 +31,7 @@ namespace hud_widget_components_cpp {
 bool Approximately(float a, float b)
 {
     const float scale = std::max(std::fabs(a), std::fabs(b));
-    return std::fabs(b - a) < std::max(0.000001f * scale, std::numeric_limits<float>::min() * 8.0f);
+    return std::fabs(b - a) < std::max(0.000001f * scale, 8.0f * std::numeric_limits<float>::denorm_min());
 }
 
 }  // namespace hud_widget_components_cpp

@@ -5,6 +5,7 @@
 #include "client/ui/character/ui_character.h"
 #include "client/ui/character/ui_character_buff.h"
 #include "client/ui/character/ui_character_buffs.h"
+#include "client/ui/character/ui_status_effect_resistances.h"
 #include "client/ui/framework/event_system_manager.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "engine/render/render_system.h"
@@ -16,6 +17,7 @@
 #include "game/character/small_records.h"
 #include "game/data/attribute.h"
 #include "game/data/damage_element.h"
+#include "game/data/items/base_item.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/status_effect.h"
 #include "game/instance/game_instance.h"
@@ -164,6 +166,37 @@ TEST_F(BuffBarShots, TheBuffBarCountsDownAndOpensTheDetailOfAClickedBuff)
     EXPECT_EQ(bar->CacheSelectionManager()->Count(), 1);
     EXPECT_FALSE(bar->uiDialog->IsVisible()) << "the detail of a buff that left closes";
     Shot("buff_bar_after_bleeding");
+}
+
+TEST_F(BuffBarShots, APotionsDetailListsTheStatusEffectResistanceItGives)
+{
+    LoadScreen(R"([{"template": "ui/character/buff_bar.json", "name": "BuffBar"}])");
+    const auto bar = Find<Korvane::UICharacterBuffs>("BuffBar");
+    ASSERT_TRUE(bar);
+    Register(Korvane::GameInstance::StatusEffects(), Engine::Ref<Korvane::StatusEffect>(),
+             "data/status_effects/infected.json");
+    const auto antibiotics =
+        Register(Korvane::GameInstance::Items(), Engine::Ref<Korvane::BaseItem>(), "data/items/antibiotics.json");
+    Korvane::CharacterBuff course =
+        Korvane::CharacterBuff::Create(Korvane::BuffType::PotionBuff, antibiotics->DataId(), 1);
+    course.buffRemainsDuration = 300;
+    player->SetBuffs({course});
+    const auto follower = bar->Owner().GetComponent<Korvane::UICharacter>();
+    ASSERT_TRUE(follower);
+    follower->UpdateOwningCharacterData();
+    StepFrames(5, 0.05);
+
+    const auto entry = bar->CacheSelectionManager()->Get(0);
+    ASSERT_TRUE(entry);
+    Engine::Testing::UIDriver ui{[this] { StepFrame(0.02); }};
+    ui.Click(Engine::Testing::UIDriver::CenterOf(entry->Owner()));
+    ASSERT_TRUE(bar->uiDialog->IsVisible());
+    const auto resistances = Find<Korvane::UIStatusEffectResistances>("StatusEffectResistances");
+    ASSERT_TRUE(resistances && resistances->uiTextAllEntries);
+    EXPECT_TRUE(resistances->IsVisible());
+    EXPECT_TRUE(resistances->uiTextAllEntries->Text().starts_with("+Infected resistance: Lv.1 "))
+        << resistances->uiTextAllEntries->Text();
+    Shot("buff_detail_status_effect_resistance");
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ TEST_F(BuffList, TheSelectionStaysOnTheSameBuffAndTheDetailLeavesWithIt)
     ASSERT_TRUE(list->CacheSelectionManager()->SelectedUI());
     EXPECT_EQ(list->CacheSelectionManager()->SelectedUI()->Data().id, bleed.id);
     EXPECT_TRUE(list->uiDialog->IsVisible());
+    EXPECT_TRUE(Entry(0)->IsSelected()) << "the entry that shows the bleeding is marked";
 
     bleed.buffRemainsDuration = 0;  // the bleeding stopped: its entry leaves, and so does the detail
     player->SetBuffs({boost, bleed});
@@ -122,6 +123,7 @@ TEST_F(BuffList, TheSelectionStaysOnTheSameBuffAndTheDetailLeavesWithIt)
     EXPECT_EQ(list->CacheSelectionManager()->Count(), 1);
     EXPECT_FALSE(list->CacheSelectionManager()->SelectedUI());
     EXPECT_FALSE(list->uiDialog->IsVisible()) << "the detail view must not stay open on a buff that is gone";
+    EXPECT_FALSE(Entry(0)->IsSelected()) << "the reused entry now shows another buff and is not marked selected";
 
     player->SetCurrentHp(0);
     list->UpdateData(player);

@@ -41,6 +41,10 @@ TEST_F(HudWidgets, SliderEdgesAreRaisedOncePerArrivalAndHeldButtonsMoveIt)
     EXPECT_EQ(raised,
               (std::vector<std::string>{"enter max", "exit max", "enter min", "enter max", "exit max", "exit min"}))
         << "a jump from one end to the other enters without leaving; both exits follow in the middle";
+    raised.clear();
+    slider->SetValue(5e-38f);
+    EXPECT_TRUE(raised.empty()) << "a value a tiny step above the minimum still lies between the edges";
+    slider->SetValue(0.5f);
 
     events.OnIncreaseButtonDown();
     events.OnDecreaseButtonDown();
