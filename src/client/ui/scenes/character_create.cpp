@@ -379,6 +379,7 @@ void UICharacterCreate::SetSelectCharacter(const std::shared_ptr<PlayerCharacter
         PointCustomisationAt(_selectedModel);
     }
     eventOnSelectCharacter.Invoke(record);
+    OnSelectCharacter(record);
 
     UICharacterClassSelectionManager& selection = CharacterClassSelectionManager();
     selection.Clear();
@@ -391,6 +392,7 @@ void UICharacterCreate::SetSelectCharacter(const std::shared_ptr<PlayerCharacter
         // Nothing is offered: no class to choose either.
         _selectedPlayerCharacter = nullptr;
         eventOnSelectCharacterClass.Invoke(_selectedPlayerCharacter);
+        OnSelectCharacterClass(_selectedPlayerCharacter);
         return;
     }
     CharacterClassList().Generate(_selectableClasses, [&selection](int, const Engine::Ref<PlayerCharacter>& item,
@@ -450,6 +452,7 @@ void UICharacterCreate::SetSelectCharacterClass(const Engine::Ref<PlayerCharacte
         }
     }
     eventOnSelectCharacterClass.Invoke(characterClass);
+    OnSelectCharacterClass(characterClass);
 }
 
 std::vector<Engine::Ref<Faction>> UICharacterCreate::GetSelectableFactions()
@@ -488,6 +491,7 @@ void UICharacterCreate::SetSelectFaction(const Engine::Ref<Faction>& faction)
     if (faction)
         selectedFactionId = faction->DataId();
     eventOnSelectFaction.Invoke(faction);
+    OnSelectFaction(faction);
 }
 
 void UICharacterCreate::OnClickCreate()

@@ -88,6 +88,10 @@ public:
     virtual void LoadFactions();
     virtual void OnRaceToggleUpdate(Engine::Ref<CharacterRace> race, bool isOn);
     virtual void OnClickCreate();
+    /// Extension points for derived pages, run after the matching select event; they do nothing here.
+    virtual void OnSelectCharacter(const std::shared_ptr<PlayerCharacterData>&) {}
+    virtual void OnSelectCharacterClass(const Engine::Ref<PlayerCharacter>&) {}
+    virtual void OnSelectFaction(const Engine::Ref<Faction>&) {}
 
     void SetSelectCharacter(const std::shared_ptr<PlayerCharacterData>& record);
     void SetSelectCharacterClass(const Engine::Ref<PlayerCharacter>& characterClass);

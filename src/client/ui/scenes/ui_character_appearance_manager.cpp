@@ -220,9 +220,7 @@ void UICharacterAppearanceManager::OnRequestedCharacters(Engine::ResponseHandler
         PlayerCharacterDataExtensions::SetupModelBodyParts(model, *record);
         model->SetEquipItemsImmediately(record->EquipItems().ToVector(), record->SelectableWeaponSets().ToVector(),
                                         record->EquipWeaponSet(), true);
-        if (const Engine::Ref<PlayerCharacterAppearancesComponent> appearances =
-                model->Owner().GetComponent<PlayerCharacterAppearancesComponent>())
-            appearances->ChangeAllParts(record->EntityId(), record->Appearances());
+        PlayerCharacterDataExtensions::SetupModelAppearances(model, *record);
         model->Owner().SetActive(false);
         if (view)
             CharacterSelectionManager().Add(view);

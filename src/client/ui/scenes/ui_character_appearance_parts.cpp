@@ -11,6 +11,7 @@
 #include "engine/scene/transform.h"
 #include "game/data/character_appearance.h"
 #include "game/data/world/player_character.h"
+#include "game/entities/player/appearance/part_preparer.h"
 #include "game/entities/player/appearance/player_character_appearances_component.h"
 #include "game/instance/game_instance.h"
 #include "game/models/base_character_model.h"
@@ -85,6 +86,18 @@ Engine::Ref<PlayerCharacterAppearancesComponent> AppearancesOf(const Engine::Ref
 {
     return model ? model->Owner().GetComponent<PlayerCharacterAppearancesComponent>()
                  : Engine::Ref<PlayerCharacterAppearancesComponent>();
+}
+
+CharacterPartType PartTypeOf(AppearancePart part)
+{
+    return static_cast<CharacterPartType>(static_cast<std::int32_t>(part) + 1);
+}
+
+/// Whether the part's change still waits for its model.
+bool IsChanging(const PlayerCharacterAppearancesComponent& component, AppearancePart part)
+{
+    const Engine::Ref<PartPreparer> preparer = component.GetPartPreparer(PartTypeOf(part));
+    return preparer && preparer->IsChanging();
 }
 
 std::string ChoiceKey(const std::string& characterId, AppearancePart part)
@@ -229,9 +242,11 @@ Engine::Task<> UICharacterAppearanceManager::ApplyChoiceRoutine(Choice choice, b
     if (!saveWhenSelected)
         co_return;
     // A part whose model still loads holds the new data id only once it is shown; the save waits for that, and is
-    // dropped when the preview goes or a later choice replaces this one on the same part.
+    // dropped when the preview goes or a later choice replaces this one on the same part. A change that settles on
+    // another look (its model could not be loaded) saves the look the part shows.
     const std::string key = ChoiceKey(choice.record->Id(), choice.part);
-    while (ValueOf(component->CurrentAppearances, choice.part) != choice.dataId) {
+    while (ValueOf(component->CurrentAppearances, choice.part) != choice.dataId &&
+           ui_character_appearance_parts_cpp::IsChanging(*component, choice.part)) {
         co_await Engine::Wait::NextFrame();
         component = AppearancesOf(choice.model);
         if (!component || _latestChoiceByPart[key] != choice.serial)

@@ -104,6 +104,9 @@ public:
     void SetKeyLocationMarker(const std::string& id, KeyLocation keyLocation, glm::vec3 position);
     void DeleteKeyLocationMarker(const std::string& id);
     void SetActiveMarker(KeyLocation keyLocation, bool state);
+    // TODO(title/minimap): SetDeathLocationMarkers (the pooled death-location markers drawn from the death-marker
+    // manager's list), GetMarkerTimer (a marker's countdown timer) and the deathMarkerManager and
+    // legendMarkerManager references wait for the title's death-marker manager, map legend and marker timer.
     void SetMarkerPositionAndRotation(Engine::RectTransform& marker, glm::vec3 position, glm::vec3 eulerAngles,
                                       glm::vec3 rotateOffsets);
     void SetMarkerPositionAndRotation(Engine::RectTransform& marker, const Engine::Transform& source,

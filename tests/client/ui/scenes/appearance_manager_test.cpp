@@ -153,6 +153,25 @@ TEST_F(AppearanceManagerTest, TheSaveWaitsForThePartToChange)
     EXPECT_EQ(lobby->saves.back().appearances.headAccessory, hats[2]->DataId());
 }
 
+/// A hat whose model cannot be loaded leaves the part on its base look, and that look is saved rather than nothing.
+TEST_F(AppearanceManagerTest, AHatWhoseModelFailsSavesTheLookThePartShows)
+{
+    auto lost = Engine::DataAsset::Create<Korvane::CharacterAppearance>("lost_hat");
+    lost->remoteModelPrefab = Korvane::AssetReferenceGameObject("models/lost_hat.gltf");
+    Korvane::PartSettings settings;
+    settings.options = hats;
+    settings.options.push_back(lost);
+    for (const auto& [id, model] : page->CharacterModels())
+        model->Owner().GetComponent<Korvane::PlayerCharacterAppearancesComponent>()->headAccessorySettings = settings;
+    page->ShowHeadAccessory();
+    ASSERT_EQ(page->AppearanceSelectionManager().Count(), 4);
+    page->AppearanceSelectionManager().Select(3);
+    ASSERT_TRUE(StepUntil([&] { return !lobby->saves.empty(); }));
+    EXPECT_EQ(lobby->saves.size(), 1u);
+    EXPECT_EQ(lobby->saves.back().appearances.headAccessory, 0);
+    EXPECT_EQ(LookOf(page->SelectedPlayerCharacterData()->Id()).headAccessory, 0);
+}
+
 /// A repeated data id among the skin unlockables: the later record wins.
 TEST_F(AppearanceManagerTest, ARepeatedSkinUnlockableKeepsTheLaterRecord)
 {

@@ -44,6 +44,8 @@ Engine::Task<std::optional<int32_t>> PartPreparer::ChangeObject(
         prefab = co_await GetPrefab(Settings.naked);
     if (*token || !self)
         co_return std::nullopt;
+    // This change is settled: it is no longer in flight.
+    _cancellation.reset();
     Engine::Ref<Engine::Transform> container = ObjectContainer;
     if (!prefab || !container) {
         Clear();

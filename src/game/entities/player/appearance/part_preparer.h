@@ -60,6 +60,8 @@ public:
                                                       Engine::Ref<PlayerCharacterAppearancesComponent> notified);
     Engine::Task<Engine::Ref<Engine::SceneObject>> GetPrefab(Engine::Ref<CharacterAppearance> option) const;
     void PrepareBones();
+    /// True while a change waits for its part model; false once it has shown it, failed or been cancelled.
+    bool IsChanging() const { return _cancellation && !*_cancellation; }
     void Cancel();
     /// Cancels the change in flight, frees the bones and destroys the part object.
     void Clean();
