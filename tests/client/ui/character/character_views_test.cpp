@@ -5,6 +5,7 @@
 #include "client/ui/character/ui_component_extensions.h"
 #include "client/ui/character/ui_data_for_character.h"
 #include "client/ui/character/ui_guild_icon.h"
+#include "client/ui/character/ui_kill_notify.h"
 #include "client/ui/character/ui_status_effect_resistances.h"
 #include "client/ui/framework/ui_group.h"
 #include "client/ui/items/ui_item_craft.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/image_graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_sprite.h"
 #include "game/character/character_buff.h"
 #include "game/character/character_item.h"
@@ -25,11 +27,13 @@
 #include "game/data/attribute.h"
 #include "game/data/buff_type.h"
 #include "game/data/faction.h"
+#include "game/data/items/base_equipment_item.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/skills/skill.h"
 #include "game/data/status_effect.h"
+#include "game/entities/combat/damageable_entity.h"
 #include "game/instance/game_instance.h"
 #include "support/game_content.h"
 #include "support/logged_errors.h"
@@ -187,6 +191,46 @@ TEST_F(CharacterViews, OnlyTheLatestIconRequestOfAWidgetLands)
     StepFrames(5);
     ASSERT_TRUE(image->Sprite());
     EXPECT_EQ(image->Sprite()->Texture(), quickTexture->Texture()) << "the earlier, slower load is dropped";
+}
+
+TEST_F(CharacterViews, AKillLineShowsTheWeaponOfItsLatestKillOnly)
+{
+    Engine::Testing::GameContentCatalog content(SourceRoot());
+    auto slow = Engine::DataAsset::Create<Korvane::WeaponItem>("slowgun");
+    slow->remoteWeaponIcon = Korvane::AssetReferenceSprite("icons/pistol.png");
+    auto quick = Engine::DataAsset::Create<Korvane::WeaponItem>("quickgun");
+    quick->remoteWeaponIcon = Korvane::AssetReferenceSprite("icons/machete.png");
+    auto potion = Engine::DataAsset::Create<Korvane::ShieldItem>("lid");
+    for (const Engine::Ref<Korvane::BaseItem>& item :
+         {Engine::Ref<Korvane::BaseItem>(slow), Engine::Ref<Korvane::BaseItem>(quick),
+          Engine::Ref<Korvane::BaseItem>(potion)})
+        Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+    // The second weapon's picture is cached already, so its kill's icon lands at once, before the first one's.
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> warm = quick->GetWeaponIcon();
+    StepFrames(5);
+    ASSERT_TRUE(warm.IsDone());
+    const Engine::Ref<Engine::TextureAsset> quickTexture = warm.GetResult();
+    ASSERT_TRUE(quickTexture);
+
+    const auto lineObject = Object("Line");
+    lineObject->AddComponent<Engine::RectTransform>();
+    const Engine::Ref<Korvane::UIKillNotify> line(lineObject->AddComponent<Korvane::UIKillNotify>());
+    const auto iconObject = Object("Weapon");
+    iconObject->GetTransform().SetParent(&lineObject->GetTransform());
+    line->weaponIcon = Engine::Ref<Engine::ImageGraphic>(iconObject->AddComponent<Engine::ImageGraphic>());
+    line->Setup("Ana", "Bo", slow->DataId(), 0, 0, 3.0f, Korvane::HitBoxPosition::Body);
+    line->Setup("Cy", "Di", quick->DataId(), 0, 0, 3.0f, Korvane::HitBoxPosition::Body);
+    StepFrames(5);
+    ASSERT_TRUE(line->weaponIcon->Sprite());
+    EXPECT_EQ(line->weaponIcon->Sprite()->Texture(), quickTexture->Texture()) << "the earlier kill's icon is dropped";
+    EXPECT_TRUE(iconObject->ActiveSelf());
+
+    line->Setup("Ed", "Fa", potion->DataId(), 0, 0, 3.0f, Korvane::HitBoxPosition::Body);
+    EXPECT_FALSE(iconObject->ActiveSelf()) << "an item that is no weapon hides the icon";
+    for (const Engine::Ref<Korvane::BaseItem>& item :
+         {Engine::Ref<Korvane::BaseItem>(slow), Engine::Ref<Korvane::BaseItem>(quick),
+          Engine::Ref<Korvane::BaseItem>(potion)})
+        Korvane::GameInstance::Items().erase(item->DataId());
 }
 
 TEST_F(CharacterViews, AnItemIconComesFromTheFirstItemAndAnUnknownItemLeavesThePicture)
