@@ -35,6 +35,7 @@
 #include "game/data/status_effect.h"
 #include "game/entities/combat/damageable_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/network_ui_interfaces.h"
 #include "support/game_content.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
@@ -260,6 +261,60 @@ TEST_F(CharacterViews, ADialogVoiceWithoutADialogStopsAndClears)
     Korvane::UIComponentExtensions::PlayNpcDialogVoice(source, source, nullptr);
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_FALSE(source->clip);
+}
+
+/// Item dialog screens of which exactly the named one is open.
+class OpenDialog : public Engine::Component, public Korvane::IItemUIVisibilityManager {
+public:
+    std::string open;
+    bool IsShopDialogVisible() const override { return open == "shop"; }
+    bool IsRefineItemDialogVisible() const override { return open == "refine"; }
+    bool IsDismantleItemDialogVisible() const override { return open == "dismantle"; }
+    bool IsRepairItemDialogVisible() const override { return open == "repair"; }
+    bool IsEnhanceSocketItemDialogVisible() const override { return open == "socket"; }
+    bool IsStorageDialogVisible() const override { return open == "storage"; }
+    bool IsDealingDialogVisibleWithDealingState() const override { return open == "dealing"; }
+    bool IsStartVendingDialogVisible() const override { return open == "vending"; }
+    void ShowRefineItemDialog(Korvane::InventoryType, int32_t) override {}
+    void ShowDismantleItemDialog(Korvane::InventoryType, int32_t) override {}
+    void ShowRepairItemDialog(Korvane::InventoryType, int32_t) override {}
+    void ShowEnhanceSocketItemDialog(Korvane::InventoryType, int32_t) override {}
+    void ShowStorageDialog(Korvane::StorageType, const std::string&, uint32_t, int32_t, int32_t) override {}
+    void HideStorageDialog(Korvane::StorageType, const std::string&) override {}
+};
+
+TEST_F(CharacterViews, EachDialogActivatorFollowsItsOwnDialogOnceScreensExist)
+{
+    struct Row {
+        std::string dialog;
+        Engine::Ref<Engine::SceneObject> sign;
+    };
+    std::vector<Row> rows;
+    const auto add = [&]<class Activator>(const std::string& dialog) {
+        Engine::Ref<Engine::SceneObject> sign = Object(dialog + "Sign");
+        Add<Activator>(dialog + "Activator")->activateObjects = {sign};
+        rows.push_back({dialog, sign});
+    };
+    add.operator()<Korvane::ShopUIActivator>("shop");
+    add.operator()<Korvane::RefineItemUIActivator>("refine");
+    add.operator()<Korvane::DismantleItemUIActivator>("dismantle");
+    add.operator()<Korvane::RepairItemUIActivator>("repair");
+    add.operator()<Korvane::EnhanceSocketItemUIActivator>("socket");
+    add.operator()<Korvane::StorageUIActivator>("storage");
+    StepFrame();
+    for (const Row& row : rows)
+        EXPECT_TRUE(row.sign->ActiveSelf()) << row.dialog << ": no screens yet, the sign keeps its state";
+
+    const auto screens = Add<OpenDialog>("Screens");
+    Korvane::GameInstance::SetItemUIVisibilityManager(
+        Engine::Ref<Korvane::IItemUIVisibilityManager>(*screens, *screens));
+    for (const std::string open : {"shop", "refine", "dismantle", "repair", "socket", "storage", "dealing"}) {
+        screens->open = open;
+        StepFrame();
+        for (const Row& row : rows)
+            EXPECT_EQ(row.sign->ActiveSelf(), row.dialog == open) << row.dialog << " while " << open << " is open";
+    }
+    Korvane::GameInstance::SetItemUIVisibilityManager({});
 }
 
 TEST_F(CharacterViews, ABuffCategorySignFollowsThePlayersBuffSources)
