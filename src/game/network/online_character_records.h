@@ -13,7 +13,7 @@ struct RequestGetOnlineCharacterDataMessage {
     WIRE_OPERATIONS;
 };
 
-/// Gated: the character travels only with NONE. It holds the character's base fields, weapon sets and equipped
+/// Gated: the character travels unless the key is an error one. It holds the base fields, weapon sets and equipped
 /// items, and empty currencies.
 struct ResponseGetOnlineCharacterDataMessage {
     UITextKeys message{};

@@ -5,6 +5,7 @@
 #include "client/ui/character/ui_component_extensions.h"
 #include "client/ui/character/ui_data_for_character.h"
 #include "client/ui/character/ui_guild_icon.h"
+#include "client/ui/character/ui_kill_notify.h"
 #include "client/ui/character/ui_status_effect_resistances.h"
 #include "client/ui/framework/ui_group.h"
 #include "client/ui/items/ui_item_craft.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/image_graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_sprite.h"
 #include "game/character/character_buff.h"
 #include "game/character/character_item.h"
@@ -25,12 +27,15 @@
 #include "game/data/attribute.h"
 #include "game/data/buff_type.h"
 #include "game/data/faction.h"
+#include "game/data/items/base_equipment_item.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/skills/skill.h"
 #include "game/data/status_effect.h"
+#include "game/entities/combat/damageable_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/network_ui_interfaces.h"
 #include "support/game_content.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
@@ -189,6 +194,46 @@ TEST_F(CharacterViews, OnlyTheLatestIconRequestOfAWidgetLands)
     EXPECT_EQ(image->Sprite()->Texture(), quickTexture->Texture()) << "the earlier, slower load is dropped";
 }
 
+TEST_F(CharacterViews, AKillLineShowsTheWeaponOfItsLatestKillOnly)
+{
+    Engine::Testing::GameContentCatalog content(SourceRoot());
+    auto slow = Engine::DataAsset::Create<Korvane::WeaponItem>("slowgun");
+    slow->remoteWeaponIcon = Korvane::AssetReferenceSprite("icons/pistol.png");
+    auto quick = Engine::DataAsset::Create<Korvane::WeaponItem>("quickgun");
+    quick->remoteWeaponIcon = Korvane::AssetReferenceSprite("icons/machete.png");
+    auto potion = Engine::DataAsset::Create<Korvane::ShieldItem>("lid");
+    for (const Engine::Ref<Korvane::BaseItem>& item :
+         {Engine::Ref<Korvane::BaseItem>(slow), Engine::Ref<Korvane::BaseItem>(quick),
+          Engine::Ref<Korvane::BaseItem>(potion)})
+        Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+    // The second weapon's picture is cached already, so its kill's icon lands at once, before the first one's.
+    Engine::Task<Engine::Ref<Engine::TextureAsset>> warm = quick->GetWeaponIcon();
+    StepFrames(5);
+    ASSERT_TRUE(warm.IsDone());
+    const Engine::Ref<Engine::TextureAsset> quickTexture = warm.GetResult();
+    ASSERT_TRUE(quickTexture);
+
+    const auto lineObject = Object("Line");
+    lineObject->AddComponent<Engine::RectTransform>();
+    const Engine::Ref<Korvane::UIKillNotify> line(lineObject->AddComponent<Korvane::UIKillNotify>());
+    const auto iconObject = Object("Weapon");
+    iconObject->GetTransform().SetParent(&lineObject->GetTransform());
+    line->weaponIcon = Engine::Ref<Engine::ImageGraphic>(iconObject->AddComponent<Engine::ImageGraphic>());
+    line->Setup("Ana", "Bo", slow->DataId(), 0, 0, 3.0f, Korvane::HitBoxPosition::Body);
+    line->Setup("Cy", "Di", quick->DataId(), 0, 0, 3.0f, Korvane::HitBoxPosition::Body);
+    StepFrames(5);
+    ASSERT_TRUE(line->weaponIcon->Sprite());
+    EXPECT_EQ(line->weaponIcon->Sprite()->Texture(), quickTexture->Texture()) << "the earlier kill's icon is dropped";
+    EXPECT_TRUE(iconObject->ActiveSelf());
+
+    line->Setup("Ed", "Fa", potion->DataId(), 0, 0, 3.0f, Korvane::HitBoxPosition::Body);
+    EXPECT_FALSE(iconObject->ActiveSelf()) << "an item that is no weapon hides the icon";
+    for (const Engine::Ref<Korvane::BaseItem>& item :
+         {Engine::Ref<Korvane::BaseItem>(slow), Engine::Ref<Korvane::BaseItem>(quick),
+          Engine::Ref<Korvane::BaseItem>(potion)})
+        Korvane::GameInstance::Items().erase(item->DataId());
+}
+
 TEST_F(CharacterViews, AnItemIconComesFromTheFirstItemAndAnUnknownItemLeavesThePicture)
 {
     const auto image = Add<Engine::ImageGraphic>("Icon");
@@ -216,6 +261,60 @@ TEST_F(CharacterViews, ADialogVoiceWithoutADialogStopsAndClears)
     Korvane::UIComponentExtensions::PlayNpcDialogVoice(source, source, nullptr);
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_FALSE(source->clip);
+}
+
+/// Item dialog screens of which exactly the named one is open.
+class OpenDialog : public Engine::Component, public Korvane::IItemUIVisibilityManager {
+public:
+    std::string open;
+    bool IsShopDialogVisible() const override { return open == "shop"; }
+    bool IsRefineItemDialogVisible() const override { return open == "refine"; }
+    bool IsDismantleItemDialogVisible() const override { return open == "dismantle"; }
+    bool IsRepairItemDialogVisible() const override { return open == "repair"; }
+    bool IsEnhanceSocketItemDialogVisible() const override { return open == "socket"; }
+    bool IsStorageDialogVisible() const override { return open == "storage"; }
+    bool IsDealingDialogVisibleWithDealingState() const override { return open == "dealing"; }
+    bool IsStartVendingDialogVisible() const override { return open == "vending"; }
+    void ShowRefineItemDialog(Korvane::InventoryType, int32_t) override {}
+    void ShowDismantleItemDialog(Korvane::InventoryType, int32_t) override {}
+    void ShowRepairItemDialog(Korvane::InventoryType, int32_t) override {}
+    void ShowEnhanceSocketItemDialog(Korvane::InventoryType, int32_t) override {}
+    void ShowStorageDialog(Korvane::StorageType, const std::string&, uint32_t, int32_t, int32_t) override {}
+    void HideStorageDialog(Korvane::StorageType, const std::string&) override {}
+};
+
+TEST_F(CharacterViews, EachDialogActivatorFollowsItsOwnDialogOnceScreensExist)
+{
+    struct Row {
+        std::string dialog;
+        Engine::Ref<Engine::SceneObject> sign;
+    };
+    std::vector<Row> rows;
+    const auto add = [&]<class Activator>(const std::string& dialog) {
+        Engine::Ref<Engine::SceneObject> sign = Object(dialog + "Sign");
+        Add<Activator>(dialog + "Activator")->activateObjects = {sign};
+        rows.push_back({dialog, sign});
+    };
+    add.operator()<Korvane::ShopUIActivator>("shop");
+    add.operator()<Korvane::RefineItemUIActivator>("refine");
+    add.operator()<Korvane::DismantleItemUIActivator>("dismantle");
+    add.operator()<Korvane::RepairItemUIActivator>("repair");
+    add.operator()<Korvane::EnhanceSocketItemUIActivator>("socket");
+    add.operator()<Korvane::StorageUIActivator>("storage");
+    StepFrame();
+    for (const Row& row : rows)
+        EXPECT_TRUE(row.sign->ActiveSelf()) << row.dialog << ": no screens yet, the sign keeps its state";
+
+    const auto screens = Add<OpenDialog>("Screens");
+    Korvane::GameInstance::SetItemUIVisibilityManager(
+        Engine::Ref<Korvane::IItemUIVisibilityManager>(*screens, *screens));
+    for (const std::string open : {"shop", "refine", "dismantle", "repair", "socket", "storage", "dealing"}) {
+        screens->open = open;
+        StepFrame();
+        for (const Row& row : rows)
+            EXPECT_EQ(row.sign->ActiveSelf(), row.dialog == open) << row.dialog << " while " << open << " is open";
+    }
+    Korvane::GameInstance::SetItemUIVisibilityManager({});
 }
 
 TEST_F(CharacterViews, ABuffCategorySignFollowsThePlayersBuffSources)

@@ -77,6 +77,28 @@ TEST_F(EquipmentBonusText, LinesInTheFixedOrderWithSignsAndSkips)
     EXPECT_EQ(rateText.find('\n'), std::string::npos) << "one rate stat, one line";
 }
 
+TEST_F(EquipmentBonusText, AnEntryWithoutElementTakesTheDefaultOneAndListsFollowTheirOrder)
+{
+    instance->defaultDamageElement = fire;
+    Korvane::EquipmentBonus bonus;
+    bonus.resistances = {{nullptr, 0.1f}, {fire, 0}};
+    bonus.armorsRate = {{nullptr, -0.25f}};
+    bonus.attributes = {{strength, 4}};
+    bonus.damages = {{nullptr, {-2, 0}}};
+    const std::string expected = strength->Title() +
+                                 ": +4\n"
+                                 "Fire Resistance: +10.00%\n"
+                                 "Fire Damage: -2~0\n"
+                                 "Fire Armor: -25.00%";
+    EXPECT_EQ(view->GetEquipmentBonusText(bonus), expected)
+        << "no element reads as the default one; a zero resistance is skipped; a negative minimum keeps its sign";
+
+    instance->defaultDamageElement = nullptr;
+    bonus = {};
+    bonus.armors = {{nullptr, 2}};
+    EXPECT_EQ(view->GetEquipmentBonusText(bonus), " Armor: +2") << "neither element: an empty title, still a line";
+}
+
 TEST_F(EquipmentBonusText, TheBuyAndSellRateLinesUseTheFlatKeys)
 {
     EXPECT_EQ(view->formatKeyBuyItemPriceRateRateStats.ToString(), view->formatKeyBuyItemPriceRateStats.ToString());
