@@ -5,6 +5,7 @@
 #include "game/character/player_character_data.h"
 #include "game/data/faction.h"
 #include "game/data/world/player_character.h"
+#include "game/entities/player/player_character_entity.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_reponse_utils.h"
 #include "game/network/network_ui_interfaces.h"
@@ -140,6 +141,28 @@ TEST_F(SimpleCharacterCreateTest, TheRequestTakesTheGivenRecordElseTheAuthoredRe
     EXPECT_EQ(Press("Cy").dataId, survivor->DataId());
     requests->Answer(Engine::ResponseCode::Success, Korvane::UITextKeys::NONE);
     EXPECT_EQ(created, 4);
+}
+
+/// An authored kind gives its entity id and its first class; a kind without a class gives class 0, unless the
+/// authored class is set, which always wins.
+TEST_F(SimpleCharacterCreateTest, AnAuthoredKindGivesItsFirstClassUnlessAClassIsAuthored)
+{
+    ASSERT_FALSE(Korvane::GameInstance::PlayerCharacters().empty());
+    const Engine::Ref<Korvane::PlayerCharacter> survivor = Korvane::GameInstance::PlayerCharacters().begin()->second;
+    auto& body = Engine::CreateObject("Body").AddComponent<Korvane::PlayerCharacterEntity>();
+    form->entity = Engine::RefTo<Korvane::BasePlayerCharacterEntity>(body);
+    body.SetCharacterDatabases({survivor});
+    const Korvane::RequestCreateCharacterMessage& first = Press("Dee");
+    EXPECT_EQ(first.entityId, body.EntityId());
+    EXPECT_EQ(first.dataId, survivor->DataId());
+    requests->Answer(Engine::ResponseCode::Success, Korvane::UITextKeys::NONE);
+
+    body.SetCharacterDatabases({});
+    EXPECT_EQ(Press("Eve").dataId, 0) << "a kind without classes names none";
+    requests->Answer(Engine::ResponseCode::Success, Korvane::UITextKeys::NONE);
+    form->data = survivor;
+    EXPECT_EQ(Press("Fay").dataId, survivor->DataId());
+    requests->Answer(Engine::ResponseCode::Success, Korvane::UITextKeys::NONE);
 }
 
 /// While the request is out the button takes no press; a refused name shows the error, raises nothing and keeps
