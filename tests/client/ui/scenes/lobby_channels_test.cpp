@@ -126,6 +126,10 @@ TEST_F(LobbyChannelsTest, TheChannelsAreListedOnceEachInOrderOfIdWithThePickedOn
     EXPECT_EQ(rows[1]->GetComponent<Korvane::UIChannel>()->textMapId->Text(), "no_such_map");
     EXPECT_TRUE(rows[2]->GetComponent<Korvane::UIChannel>()->hasPasswordSigns[0]->ActiveSelf());
     EXPECT_FALSE(rows[0]->GetComponent<Korvane::UIChannel>()->hasPasswordSigns[0]->ActiveSelf());
+    Korvane::UIChannel& locked = *rows[2]->GetComponent<Korvane::UIChannel>();
+    locked.textChannelId = Engine::RefTo(Engine::CreateObject("Id").AddComponent<Korvane::TextWrapper>());
+    locked.SetData(locked.Data());
+    EXPECT_EQ(locked.textChannelId->Text(), "c3-vask-vask") << "every occurrence of the service name is replaced";
     if (pictures)
         Shot("lobby_channels");
 

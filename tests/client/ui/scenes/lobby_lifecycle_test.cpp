@@ -1,0 +1,119 @@
+#include "client/ui/scenes/lobby_page_bindings.h"
+#include "client/ui/scenes/lobby_scene.h"
+#include "engine/scene/object_lifetime.h"
+#include "scenes_fixture.h"
+#include "services/lanhost/lan_rpg_network_manager.h"
+#include "support/logged_errors.h"
+
+#include <string>
+#include <vector>
+
+namespace ScenesTest {
+
+/// The lobby controller's own life: one per process, its page list, signing out from a page, and its end.
+class LobbyLifecycleTest : public ScenesFixture {
+protected:
+    void SetUp() override
+    {
+        ScenesFixture::SetUp();
+        WriteScene("page_other", R"([{"name": "Other"}])");
+        StartGame();
+        network = Engine::RefTo(Engine::CreateObject("Network").AddComponent<Korvane::LanRpgNetworkManager>());
+        // No game is running here, so the lobby's own start-up request cannot be sent.
+        Engine::Testing::ExpectLoggedError("no lobby requests");
+        lobby = AddLobby("Lobby");
+        StepFrames(2);
+    }
+    void TearDown() override
+    {
+        Korvane::GameInstance::SetUserId(std::nullopt);
+        Korvane::GameInstance::SetAccessToken(std::nullopt);
+        Korvane::GameInstance::SetRefreshToken(std::string());
+        Korvane::GameInstance::SetSelectedChannelId(std::string());
+        ScenesFixture::TearDown();
+    }
+
+    Engine::Ref<Korvane::UISceneLobby> AddLobby(const std::string& name)
+    {
+        Engine::SceneObject& object = Engine::CreateObject(name);
+        kept.emplace_back(object);
+        return Engine::RefTo(object.AddComponent<Korvane::UISceneLobby>());
+    }
+
+    Engine::Ref<Korvane::LanRpgNetworkManager> network;
+    Engine::Ref<Korvane::UISceneLobby> lobby;
+};
+
+/// Only set pages with a scene name are listed, in page order; with every page set there are 23.
+TEST_F(LobbyLifecycleTest, TheLobbyPagesAreListedInOrderWithoutUnsetOrBlankOnes)
+{
+    EXPECT_TRUE(lobby->AllLobbyScenes().empty());
+    lobby->uiBattlePass.sceneName = "pass";
+    lobby->uiMain.sceneName = "main";
+    lobby->uiGacha.sceneName = "  ";
+    EXPECT_EQ(lobby->AllLobbyScenes(), (std::vector<std::string>{"main", "pass"}));
+
+    int index = 0;
+#define DRAVEL_TEST_SET_PAGE(Name, field, needsCharacter) lobby->field.sceneName = "p" + std::to_string(index++);
+    DRAVEL_LOBBY_PAGES(DRAVEL_TEST_SET_PAGE)
+#undef DRAVEL_TEST_SET_PAGE
+    const std::vector<std::string> names = lobby->AllLobbyScenes();
+    ASSERT_EQ(names.size(), 23u);
+    EXPECT_EQ(names.front(), "p0");
+    EXPECT_EQ(names[20], "p20") << "the handle page";
+    EXPECT_EQ(names.back(), "p22");
+}
+
+/// A second lobby destroys itself and leaves the first in charge; scenes that are neither home nor online leave the
+/// lobby alive, an offline report too; an online scene's report ends it, and a later lobby takes over.
+TEST_F(LobbyLifecycleTest, OneLobbyLivesUntilAnOnlineSceneHasLoaded)
+{
+    const Engine::Ref<Korvane::UISceneLobby> copy = AddLobby("Copy");
+    StepFrame();
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(Korvane::UISceneLobby::Singleton(), lobby);
+
+    Engine::SceneManager::LoadScene("page_other");
+    StepFrames(2);
+    network->onSceneLoadFinished.Invoke("page_other", false, false, 1.0f);
+    StepFrame();
+    ASSERT_TRUE(lobby) << "a page scene and an offline report leave the lobby";
+
+    network->onSceneLoadFinished.Invoke("map", false, true, 1.0f);
+    StepFrame();
+    EXPECT_FALSE(lobby);
+    EXPECT_FALSE(Korvane::UISceneLobby::Singleton());
+
+    Engine::Testing::ExpectLoggedError("no lobby requests");
+    const Engine::Ref<Korvane::UISceneLobby> later = AddLobby("Later");
+    StepFrames(2);
+    EXPECT_EQ(Korvane::UISceneLobby::Singleton(), later);
+}
+
+/// Opening the home scene ends the lobby.
+TEST_F(LobbyLifecycleTest, TheHomeSceneEndsTheLobby)
+{
+    Engine::SceneManager::LoadScene("page_other");
+    StepFrames(2);
+    ASSERT_TRUE(lobby);
+    Engine::SceneManager::LoadScene("home");
+    StepFrames(2);
+    EXPECT_FALSE(lobby);
+}
+
+/// Signing out from a page clears the user, the access token and the channel, and keeps the stored refresh token.
+TEST_F(LobbyLifecycleTest, LoggingOutKeepsTheStoredRefreshToken)
+{
+    Korvane::GameInstance::SetUserId(std::string("user-1"));
+    Korvane::GameInstance::SetAccessToken(std::string("access"));
+    Korvane::GameInstance::SetRefreshToken("refresh");
+    Korvane::GameInstance::SetSelectedChannelId("ch-2");
+    Engine::CreateObject("Bindings").AddComponent<Korvane::UISceneLobbyEvents>().OnClickLogout();
+    StepFrame();
+    EXPECT_EQ(Korvane::GameInstance::UserId().value_or(""), "");
+    EXPECT_EQ(Korvane::GameInstance::AccessToken().value_or(""), "");
+    EXPECT_EQ(Korvane::GameInstance::SelectedChannelId(), "");
+    EXPECT_EQ(Korvane::GameInstance::RefreshToken(), "refresh");
+}
+
+}  // namespace ScenesTest
