@@ -1,0 +1,175 @@
+#include "client/ui/social/social_member_actions.h"
+
+#include "client/ui/scenes/ui_scene_global.h"
+#include "engine/base/format.h"
+#include "game/instance/game_instance.h"
+#include "game/instance/language_manager.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/client_handlers.h"
+#include "game/network/client_response_actions.h"
+#include "game/network/game_networking_reponse_utils.h"
+#include "game/network/records/friend_request_records.h"
+#include "game/network/records/guild_request_records.h"
+#include "game/network/records/party_request_records.h"
+#include "game/rules/social_character_data.h"
+
+#include <string>
+#include <utility>
+
+namespace Korvane {
+
+namespace social_member_actions_cpp {
+
+using Action = SocialMemberActions::Action;
+
+/// Sends one request through its sender; the answer runs the response action, then the error dialog or `onSuccess`.
+template <class Sender, class Request, class Response>
+void Send(const Engine::Ref<Sender>& sender, bool (Sender::*request)(const Request&, Engine::ResponseHandler<Response>),
+          const Request& message,
+          void (*responseAction)(Engine::ResponseHandlerData&, Engine::ResponseCode, const Response&),
+          std::function<void()> onSuccess)
+{
+    if (!sender)
+        return;
+    (sender.Get()->*request)(
+        message, [responseAction, onSuccess = std::move(onSuccess)](
+                     Engine::ResponseHandlerData& data, Engine::ResponseCode code, const Response& response) {
+            responseAction(data, code, response);
+            if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message))
+                return;
+            if (onSuccess)
+                onSuccess();
+        });
+}
+
+template <class Request>
+Request WithId(std::string Request::* field, const std::string& id)
+{
+    Request request;
+    request.*field = id;
+    return request;
+}
+
+void SendNow(Action action, const std::string& id, std::function<void()> onSuccess)
+{
+    const Engine::Ref<IClientFriendHandlers>& friends = GameInstance::ClientFriendHandlers();
+    const Engine::Ref<IClientPartyHandlers>& parties = GameInstance::ClientPartyHandlers();
+    const Engine::Ref<IClientGuildHandlers>& guilds = GameInstance::ClientGuildHandlers();
+    switch (action) {
+        case Action::AddFriend:
+            Send(friends, &IClientFriendHandlers::RequestAddFriend, WithId(&RequestAddFriendMessage::friendId, id),
+                 &ClientFriendActions::ResponseAddFriend, std::move(onSuccess));
+            return;
+        case Action::RemoveFriend: {
+            RequestRemoveFriendMessage request;
+            request.friendId = id;
+            Send(friends, &IClientFriendHandlers::RequestRemoveFriend, request,
+                 &ClientFriendActions::ResponseRemoveFriend, std::move(onSuccess));
+            return;
+        }
+        case Action::SendFriendRequest:
+            Send(friends, &IClientFriendHandlers::RequestSendFriendRequest,
+                 WithId(&RequestSendFriendRequestMessage::requesteeId, id),
+                 &ClientFriendActions::ResponseSendFriendRequest, std::move(onSuccess));
+            return;
+        case Action::AcceptFriendRequest: {
+            RequestAcceptFriendRequestMessage request;
+            request.requesterId = id;
+            Send(friends, &IClientFriendHandlers::RequestAcceptFriendRequest, request,
+                 &ClientFriendActions::ResponseAcceptFriendRequest, std::move(onSuccess));
+            return;
+        }
+        case Action::DeclineFriendRequest: {
+            RequestDeclineFriendRequestMessage request;
+            request.requesterId = id;
+            Send(friends, &IClientFriendHandlers::RequestDeclineFriendRequest, request,
+                 &ClientFriendActions::ResponseDeclineFriendRequest, std::move(onSuccess));
+            return;
+        }
+        case Action::AcceptGuildRequest:
+            Send(guilds, &IClientGuildHandlers::RequestAcceptGuildRequest,
+                 WithId(&RequestAcceptGuildRequestMessage::requesterId, id),
+                 &ClientGuildActions::ResponseAcceptGuildRequest, std::move(onSuccess));
+            return;
+        case Action::DeclineGuildRequest: {
+            RequestDeclineGuildRequestMessage request;
+            request.requesterId = id;
+            Send(guilds, &IClientGuildHandlers::RequestDeclineGuildRequest, request,
+                 &ClientGuildActions::ResponseDeclineGuildRequest, std::move(onSuccess));
+            return;
+        }
+        case Action::SendPartyInvitation:
+            Send(parties, &IClientPartyHandlers::RequestSendPartyInvitation,
+                 WithId(&RequestSendPartyInvitationMessage::inviteeId, id),
+                 &ClientPartyActions::ResponseSendPartyInvitation, std::move(onSuccess));
+            return;
+        case Action::SendGuildInvitation:
+            Send(guilds, &IClientGuildHandlers::RequestSendGuildInvitation,
+                 WithId(&RequestSendGuildInvitationMessage::inviteeId, id),
+                 &ClientGuildActions::ResponseSendGuildInvitation, std::move(onSuccess));
+            return;
+        case Action::KickFromParty:
+            Send(parties, &IClientPartyHandlers::RequestKickMemberFromParty,
+                 WithId(&RequestKickMemberFromPartyMessage::memberId, id),
+                 &ClientPartyActions::ResponseKickMemberFromParty, std::move(onSuccess));
+            return;
+        case Action::KickFromGuild: {
+            RequestKickMemberFromGuildMessage request;
+            request.memberId = id;
+            Send(guilds, &IClientGuildHandlers::RequestKickMemberFromGuild, request,
+                 &ClientGuildActions::ResponseKickMemberFromGuild, std::move(onSuccess));
+            return;
+        }
+    }
+}
+
+struct Confirmation {
+    UITextKeys title;
+    UITextKeys description;
+};
+
+Confirmation ConfirmationOf(Action action)
+{
+    switch (action) {
+        case Action::AddFriend:
+            return {UITextKeys::UI_FRIEND_ADD, UITextKeys::UI_FRIEND_ADD_DESCRIPTION};
+        case Action::RemoveFriend:
+            return {UITextKeys::UI_FRIEND_REMOVE, UITextKeys::UI_FRIEND_REMOVE_DESCRIPTION};
+        case Action::SendFriendRequest:
+            return {UITextKeys::UI_FRIEND_REQUEST, UITextKeys::UI_FRIEND_REQUEST_DESCRIPTION};
+        case Action::KickFromParty:
+            return {UITextKeys::UI_PARTY_KICK_MEMBER, UITextKeys::UI_PARTY_KICK_MEMBER_DESCRIPTION};
+        case Action::KickFromGuild:
+            return {UITextKeys::UI_GUILD_KICK_MEMBER, UITextKeys::UI_GUILD_KICK_MEMBER_DESCRIPTION};
+        default:
+            return {UITextKeys::NONE, UITextKeys::NONE};
+    }
+}
+
+}  // namespace social_member_actions_cpp
+
+bool SocialMemberActions::IsConfirmed(Action action)
+{
+    return social_member_actions_cpp::ConfirmationOf(action).title != UITextKeys::NONE;
+}
+
+void SocialMemberActions::Run(Action action, const SocialCharacterData& member, std::function<void()> onSuccess)
+{
+    using namespace social_member_actions_cpp;
+    if (!IsConfirmed(action)) {
+        SendNow(action, member.id, std::move(onSuccess));
+        return;
+    }
+    const Engine::Ref<UISceneGlobal>& dialogs = UISceneGlobal::Singleton();
+    if (!dialogs)
+        return;
+    const Confirmation keys = ConfirmationOf(action);
+    // The target is the member as it was when asked; a later change of the list does not move it.
+    const std::string id = member.id;
+    dialogs->ShowMessageDialog(
+        LanguageManager::GetText(KeyName(keys.title)),
+        Engine::Strings::Format(LanguageManager::GetText(KeyName(keys.description)), member.characterName), false, true,
+        true, false, {}, [action, id, onSuccess = std::move(onSuccess)] { SendNow(action, id, onSuccess); });
+}
+
+}  // namespace Korvane
