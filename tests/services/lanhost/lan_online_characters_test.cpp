@@ -43,9 +43,9 @@ TEST_F(LanOnlineCharactersTest, AGuestListsBothPlayersAndSeesTheHostsRecordButNo
         Korvane::UITextKeys key;
         const char* name;
     };
-    for (const Case& row : {Case{"host1", Engine::ResponseCode::Success, Korvane::UITextKeys::NONE, "name of host1"},
-                            Case{"gone", Engine::ResponseCode::Error, Korvane::UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND,
-                                 ""}}) {
+    for (const Case& row :
+         {Case{"host1", Engine::ResponseCode::Success, Korvane::UITextKeys::NONE, "name of host1"},
+          Case{"gone", Engine::ResponseCode::Error, Korvane::UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND, ""}}) {
         SCOPED_TRACE(row.id);
         // The record cannot be copied, so the answer is read where it arrives.
         std::optional<Engine::ResponseCode> code;
