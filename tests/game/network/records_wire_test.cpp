@@ -2,6 +2,7 @@
 #include "game/character/storage_ids.h"
 #include "game/data/items/cash_shop.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/online_character_records.h"
 #include "game/network/records/character_request_records.h"
 #include "game/network/records/friend_request_records.h"
 #include "game/network/records/guild_request_records.h"
@@ -285,6 +286,47 @@ TEST(GameRecords, CreatedCharacterTravelsWholeBehindItsPresenceByte)
     EXPECT_EQ(read.characterData->Id(), "c1");
     EXPECT_EQ(read.characterData->CharacterName(), "Ann");
     EXPECT_EQ(read.characterData->Level(), 7);
+}
+
+TEST(GameRecords, OnlineCharacterLookUpCarriesTheIdAndTheCharacterOnlyWithoutAnErrorKey)
+{
+    EXPECT_EQ(WireOf(RequestGetOnlineCharacterDataMessage{"c7"}), Text("c7"));
+    EXPECT_EQ(ReadWhole<RequestGetOnlineCharacterDataMessage>(Text("c7")).characterId, "c7");
+
+    ResponseGetOnlineCharacterDataMessage missing;
+    missing.message = UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND;
+    missing.character.SetCharacterName("not sent");
+    Engine::BinaryWriter key;
+    key.PutPackedUShort(static_cast<std::uint16_t>(UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND));
+    const Bytes keyOnly(key.Data().begin(), key.Data().end());
+    EXPECT_EQ(WireOf(missing), keyOnly) << "an error key carries no character";
+    // Read from the key alone with more bytes behind it: the reader stops after the key.
+    Bytes trailed = Join({keyOnly, {7, 7, 7}});
+    Engine::BinaryReader reader(trailed);
+    ResponseGetOnlineCharacterDataMessage read;
+    read.Deserialize(reader);
+    EXPECT_EQ(read.message, UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND);
+    EXPECT_EQ(read.character.CharacterName(), "");
+    EXPECT_EQ(reader.RemainingData().size(), 3u);
+
+    ResponseGetOnlineCharacterDataMessage found;
+    found.character.SetId("c7");
+    found.character.SetCharacterName("Ann");
+    found.character.SetLevel(4);
+    const Bytes bytes = WireOf(found);
+    ASSERT_GT(bytes.size(), 1u);
+    EXPECT_EQ(bytes[0], 0) << "NONE, then the character";
+    Engine::BinaryReader whole(bytes);
+    ResponseGetOnlineCharacterDataMessage back;
+    back.Deserialize(whole);
+    EXPECT_TRUE(whole.AtEnd());
+    EXPECT_EQ(back.character.Id(), "c7");
+    EXPECT_EQ(back.character.CharacterName(), "Ann");
+    EXPECT_EQ(back.character.Level(), 4);
+    const Bytes cut{0};
+    Engine::BinaryReader shortReader(cut);
+    ResponseGetOnlineCharacterDataMessage cutRead;
+    EXPECT_THROW(cutRead.Deserialize(shortReader), Engine::ReadError) << "a success without its character is cut short";
 }
 
 TEST(GameRecords, LobbyListCarriesTheSummaryOfEachCharacter)
