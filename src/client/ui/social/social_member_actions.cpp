@@ -42,24 +42,19 @@ void Send(const Engine::Ref<Sender>& sender, bool (Sender::*request)(const Reque
         });
 }
 
-template <class Request>
-Request WithId(std::string Request::* field, const std::string& id)
-{
-    Request request;
-    request.*field = id;
-    return request;
-}
-
 void SendNow(Action action, const std::string& id, std::function<void()> onSuccess)
 {
     const Engine::Ref<IClientFriendHandlers>& friends = GameInstance::ClientFriendHandlers();
     const Engine::Ref<IClientPartyHandlers>& parties = GameInstance::ClientPartyHandlers();
     const Engine::Ref<IClientGuildHandlers>& guilds = GameInstance::ClientGuildHandlers();
     switch (action) {
-        case Action::AddFriend:
-            Send(friends, &IClientFriendHandlers::RequestAddFriend, WithId(&RequestAddFriendMessage::friendId, id),
-                 &ClientFriendActions::ResponseAddFriend, std::move(onSuccess));
+        case Action::AddFriend: {
+            RequestAddFriendMessage request;
+            request.friendId = id;
+            Send(friends, &IClientFriendHandlers::RequestAddFriend, request, &ClientFriendActions::ResponseAddFriend,
+                 std::move(onSuccess));
             return;
+        }
         case Action::RemoveFriend: {
             RequestRemoveFriendMessage request;
             request.friendId = id;
@@ -67,11 +62,13 @@ void SendNow(Action action, const std::string& id, std::function<void()> onSucce
                  &ClientFriendActions::ResponseRemoveFriend, std::move(onSuccess));
             return;
         }
-        case Action::SendFriendRequest:
-            Send(friends, &IClientFriendHandlers::RequestSendFriendRequest,
-                 WithId(&RequestSendFriendRequestMessage::requesteeId, id),
+        case Action::SendFriendRequest: {
+            RequestSendFriendRequestMessage request;
+            request.requesteeId = id;
+            Send(friends, &IClientFriendHandlers::RequestSendFriendRequest, request,
                  &ClientFriendActions::ResponseSendFriendRequest, std::move(onSuccess));
             return;
+        }
         case Action::AcceptFriendRequest: {
             RequestAcceptFriendRequestMessage request;
             request.requesterId = id;
@@ -86,11 +83,13 @@ void SendNow(Action action, const std::string& id, std::function<void()> onSucce
                  &ClientFriendActions::ResponseDeclineFriendRequest, std::move(onSuccess));
             return;
         }
-        case Action::AcceptGuildRequest:
-            Send(guilds, &IClientGuildHandlers::RequestAcceptGuildRequest,
-                 WithId(&RequestAcceptGuildRequestMessage::requesterId, id),
+        case Action::AcceptGuildRequest: {
+            RequestAcceptGuildRequestMessage request;
+            request.requesterId = id;
+            Send(guilds, &IClientGuildHandlers::RequestAcceptGuildRequest, request,
                  &ClientGuildActions::ResponseAcceptGuildRequest, std::move(onSuccess));
             return;
+        }
         case Action::DeclineGuildRequest: {
             RequestDeclineGuildRequestMessage request;
             request.requesterId = id;
@@ -98,21 +97,27 @@ void SendNow(Action action, const std::string& id, std::function<void()> onSucce
                  &ClientGuildActions::ResponseDeclineGuildRequest, std::move(onSuccess));
             return;
         }
-        case Action::SendPartyInvitation:
-            Send(parties, &IClientPartyHandlers::RequestSendPartyInvitation,
-                 WithId(&RequestSendPartyInvitationMessage::inviteeId, id),
+        case Action::SendPartyInvitation: {
+            RequestSendPartyInvitationMessage request;
+            request.inviteeId = id;
+            Send(parties, &IClientPartyHandlers::RequestSendPartyInvitation, request,
                  &ClientPartyActions::ResponseSendPartyInvitation, std::move(onSuccess));
             return;
-        case Action::SendGuildInvitation:
-            Send(guilds, &IClientGuildHandlers::RequestSendGuildInvitation,
-                 WithId(&RequestSendGuildInvitationMessage::inviteeId, id),
+        }
+        case Action::SendGuildInvitation: {
+            RequestSendGuildInvitationMessage request;
+            request.inviteeId = id;
+            Send(guilds, &IClientGuildHandlers::RequestSendGuildInvitation, request,
                  &ClientGuildActions::ResponseSendGuildInvitation, std::move(onSuccess));
             return;
-        case Action::KickFromParty:
-            Send(parties, &IClientPartyHandlers::RequestKickMemberFromParty,
-                 WithId(&RequestKickMemberFromPartyMessage::memberId, id),
+        }
+        case Action::KickFromParty: {
+            RequestKickMemberFromPartyMessage request;
+            request.memberId = id;
+            Send(parties, &IClientPartyHandlers::RequestKickMemberFromParty, request,
                  &ClientPartyActions::ResponseKickMemberFromParty, std::move(onSuccess));
             return;
+        }
         case Action::KickFromGuild: {
             RequestKickMemberFromGuildMessage request;
             request.memberId = id;

@@ -144,6 +144,15 @@ TEST_F(OnlineCharactersTest, AnInvitationGoesToTheSelectedMemberAndOnlyASuccessR
     EXPECT_EQ(Dialog()->Title(), "Error");
     party->Answer(1, Engine::ResponseCode::Success);
     EXPECT_EQ(invited, 1);
+
+    // An entry's own button addresses its member and raises the entry's event, not the panel's.
+    int entryInvited = 0;
+    Entry("a")->onPartyInvitationSent.AddListener(*panel, [&] { ++entryInvited; });
+    Entry("a")->OnClickSendPartyInvitation();
+    ASSERT_EQ(party->sent.back(), "SendPartyInvitation:a");
+    party->Answer(2, Engine::ResponseCode::Success);
+    EXPECT_EQ(entryInvited, 1);
+    EXPECT_EQ(invited, 1);
 }
 
 TEST_F(OnlineCharactersTest, AConfirmedKickGoesToTheMemberNamedInTheDialog)
