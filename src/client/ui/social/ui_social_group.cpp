@@ -49,9 +49,9 @@ void Run(UISocialGroup<>& panel, SocialMemberActions::Action action, Engine::Aut
 void UISocialGroup<>::UpdateOnlineMember(const std::string& id, bool isOnline)
 {
     if (isOnline)
-        _onlineMembers.insert(id);
+        onlineMembers.insert(id);
     else
-        _onlineMembers.erase(id);
+        onlineMembers.erase(id);
 }
 
 Engine::Ref<UIList> UISocialGroup<>::MemberList()
@@ -80,8 +80,8 @@ Engine::Ref<UISocialCharacterSelectionManager> UISocialGroup<>::MemberSelectionM
 void UISocialGroup<>::Update()
 {
     const int socialId = GetSocialId();
-    if (socialId != _currentSocialId) {
-        _currentSocialId = socialId;
+    if (socialId != currentSocialId) {
+        currentSocialId = socialId;
         UpdateUIs();
         if (socialId <= 0) {
             if (MemberPrefab())
@@ -89,7 +89,7 @@ void UISocialGroup<>::Update()
             return;
         }
     }
-    if (_currentSocialId <= 0)
+    if (currentSocialId <= 0)
         return;
     FormattedLabel::Set(textSocialId, formatKeySocialId, FormattedLabel::N0(socialId));
     const int limit = GetMaxMemberAmount();
@@ -99,15 +99,15 @@ void UISocialGroup<>::Update()
         FormattedLabel::Set(textMemberAmount, formatKeyMemberAmount, FormattedLabel::N0(memberAmount),
                             FormattedLabel::N0(limit));
     FormattedLabel::Set(textOnlineMemberAmount, formatKeyOnlineMemberAmount,
-                        FormattedLabel::N0(static_cast<std::int32_t>(_onlineMembers.size())),
+                        FormattedLabel::N0(static_cast<std::int32_t>(onlineMembers.size())),
                         FormattedLabel::N0(memberAmount));
 }
 
 void UISocialGroup<>::UpdateUIs()
 {
     using ui_social_group_cpp::SetAll;
-    SetAll(owningCharacterIsInGroupObjects, _currentSocialId > 0);
-    SetAll(owningCharacterIsNotInGroupObjects, _currentSocialId < 1);
+    SetAll(owningCharacterIsInGroupObjects, currentSocialId > 0);
+    SetAll(owningCharacterIsNotInGroupObjects, currentSocialId < 1);
     const bool isLeader = OwningCharacterIsLeader();
     SetAll(owningCharacterIsLeaderObjects, isLeader);
     SetAll(owningCharacterIsNotLeaderObjects, !isLeader);
@@ -171,7 +171,7 @@ void UISocialGroup<>::OnDestroy()
           &onGuildRequestAccepted, &onGuildRequestDeclined, &onPartyInvitationSent, &onGuildInvitationSent,
           &onPartyMemberKicked, &onGuildMemberKicked})
         event->RemoveAllListeners();
-    _onlineMembers.clear();
+    onlineMembers.clear();
     _memberList = nullptr;
     _memberSelectionManager = nullptr;
 }

@@ -77,9 +77,9 @@ public:
     /// The owning-character signs, then the selected member's.
     virtual void UpdateUIs();
 
-    int CurrentSocialId() const noexcept { return _currentSocialId; }
+    int CurrentSocialId() const noexcept { return currentSocialId; }
     int MemberAmount() const noexcept { return memberAmount; }
-    const std::set<std::string>& OnlineMembers() const noexcept { return _onlineMembers; }
+    const std::set<std::string>& OnlineMembers() const noexcept { return onlineMembers; }
     /// Made on this object at first use, with the member template and container.
     Engine::Ref<UIList> MemberList();
     /// Found on or added to this object at first use; every read sets single selection.
@@ -116,8 +116,8 @@ protected:
 private:
     void UpdateSelectedSigns(const Engine::Ref<UISocialCharacter>& selected);
 
-    int _currentSocialId = 0;
-    std::set<std::string> _onlineMembers;
+    int currentSocialId = 0;
+    std::set<std::string> onlineMembers;
     Engine::Ref<UIList> _memberList;
     Engine::Ref<UISocialCharacterSelectionManager> _memberSelectionManager;
 };
