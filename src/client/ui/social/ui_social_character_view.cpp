@@ -48,7 +48,8 @@ void UISocialCharacterView::Clear()
 void UISocialCharacterView::Update()
 {
     const int wantedIndex = Owner().SiblingIndex();
-    const std::string wantedId = _uiSocialCharacter ? _uiSocialCharacter->Data().id : std::string();
+    static const std::string noId;
+    const std::string& wantedId = _uiSocialCharacter ? _uiSocialCharacter->Data().id : noId;
     if (wantedIndex == index && wantedId == id)
         return;
     index = wantedIndex;
