@@ -178,6 +178,24 @@ TEST_F(SimpleCharacterCreateTest, AnAuthoredKindGivesItsFirstClassUnlessAClassIs
     requests->Answer(Engine::ResponseCode::Success, Korvane::UITextKeys::NONE);
 }
 
+/// Custom values authored on the form go out with every request, as authored.
+TEST_F(SimpleCharacterCreateTest, AuthoredCustomValuesAreSent)
+{
+    WriteScene("simple_values", R"([{"name": "Form", "components": [{"$type": "Korvane.UISimpleCharacterCreate",
+        "publicBools": [{"hashedKey": 11, "value": true}], "publicInts": [{"hashedKey": 12, "value": -3}],
+        "publicFloats": [{"hashedKey": 13, "value": 0.25}]}]}])");
+    Engine::SceneManager::LoadScene("simple_values");
+    const auto authored = Engine::FindObjectOfType<Korvane::UISimpleCharacterCreate>();
+    ASSERT_TRUE(authored);
+    authored->OnClickCreate();
+    ASSERT_EQ(requests->requests.size(), 1u);
+    const Korvane::RequestCreateCharacterMessage& sent = requests->requests.back();
+    EXPECT_EQ(sent.publicBools, (std::vector<Korvane::CharacterDataBoolean>{{11, true}}));
+    EXPECT_EQ(sent.publicInts, (std::vector<Korvane::CharacterDataInt32>{{12, -3}}));
+    EXPECT_EQ(sent.publicFloats, (std::vector<Korvane::CharacterDataFloat32>{{13, 0.25f}}));
+    requests->Answer(Engine::ResponseCode::Success, Korvane::UITextKeys::NONE);
+}
+
 /// While the request is out the button takes no press; a refused name shows the error, raises nothing and keeps
 /// the typed text for another try.
 TEST_F(SimpleCharacterCreateTest, ARefusedNameShowsTheErrorAndTheFormCanTryAgain)
