@@ -1,5 +1,6 @@
 #include "game/character/player_value_records.h"
 
+#include "engine/base/describe.h"
 #include "game/core/dev_ext_utils.h"
 
 #include <fmt/format.h>
@@ -119,5 +120,10 @@ void CharacterDataFloat32::Deserialize(Engine::BinaryReader& reader)
     hashedKey = reader.GetPackedInt();
     value = reader.GetFloat();
 }
+
+// Authored in content where a form sends fixed custom values.
+DESCRIBE_RECORD(CharacterDataBoolean, FIELDS(hashedKey, value));
+DESCRIBE_RECORD(CharacterDataInt32, FIELDS(hashedKey, value));
+DESCRIBE_RECORD(CharacterDataFloat32, FIELDS(hashedKey, value));
 
 }  // namespace Korvane

@@ -95,6 +95,27 @@ TEST_F(CharacterModel2DTest, StanceAnimationsPlayForTheFacingAndSprintBorrowsThe
     EXPECT_EQ(model->walkAnimation2D->left->Name(), "move_left") << "no walk animation: the move animation";
 }
 
+/// A preview that only has its animation stepped starts its idle clip once the transition has run out; a clip set by
+/// the movement afterwards is kept.
+TEST_F(CharacterModel2DTest, APreviewSteppedOnlyByItsAnimationShowsItsIdleSprite)
+{
+    Make([](CharacterModel2D& m) {
+        m.idleAnimation2D = CharacterAnimation2D{};
+        m.idleAnimation2D->down = Clip2D("idle_down", 2);
+        m.moveAnimation2D = CharacterAnimation2D{};
+        m.moveAnimation2D->down = Clip2D("move_down", 4);
+    });
+    for (int i = 0; i < 30 && !model->playingAnim; ++i) {
+        model->UpdateAnimation(1.0f / 30);
+        StepFrame();
+    }
+    ASSERT_TRUE(model->playingAnim);
+    EXPECT_EQ(model->playingAnim->Name(), "idle_down");
+    Face({0, -1}, MovementState::IsGrounded | MovementState::Forward);
+    model->UpdateAnimation(1.0f / 30);
+    EXPECT_EQ(model->playingAnim->Name(), "move_down");
+}
+
 TEST_F(CharacterModel2DTest, AnActionHoldsTheSpriteThenIdlesAndHoldsMovesBackForTheTransition)
 {
     Make([](CharacterModel2D& m) {

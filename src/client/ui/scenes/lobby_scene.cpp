@@ -4,6 +4,7 @@
 #include "client/ui/items/ui_storage_items.h"
 #include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/loading_scene.h"
+#include "client/ui/scenes/ui_simple_character_create.h"
 #include "client/ui/scenes/ui_user_handle_create.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
@@ -199,13 +200,18 @@ Engine::Task<void> UISceneLobby::OpenCharacterCreate()
 {
     if (!co_await ChangeScene(uiCharacterCreate))
         co_return;
-    const Engine::Ref<UICharacterCreate> page = Engine::FindObjectOfType<UICharacterCreate>(true);
-    if (!page) {
+    // A lobby that asks only a name has the short form as its creation page.
+    Engine::AuthoredEvent<>* created = nullptr;
+    if (const Engine::Ref<UICharacterCreate> page = Engine::FindObjectOfType<UICharacterCreate>(true))
+        created = &page->eventOnCreateCharacter;
+    else if (const Engine::Ref<UISimpleCharacterCreate> form = Engine::FindObjectOfType<UISimpleCharacterCreate>(true))
+        created = &form->eventOnCreateCharacter;
+    if (!created) {
         Engine::Log::Error(lobby_scene_cpp::LogTag, "Unable to find `UICharacterCreate` component.");
         co_return;
     }
-    page->eventOnCreateCharacter.RemoveListener(*this, &UISceneLobby::OnCreateCharacter);
-    page->eventOnCreateCharacter.AddListener(*this, &UISceneLobby::OnCreateCharacter);
+    created->RemoveListener(*this, &UISceneLobby::OnCreateCharacter);
+    created->AddListener(*this, &UISceneLobby::OnCreateCharacter);
 }
 
 void UISceneLobby::OnCreateCharacter()

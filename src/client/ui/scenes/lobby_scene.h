@@ -102,7 +102,8 @@ public:
     void LoadCharacters();
     void OnLoadUserHandle(const UserHandleData& userHandle);
     void OnCreateCharacter();
-    /// Opens the creation page; a character made there reloads the characters, which opens the main page.
+    /// Opens the creation page (the full one, or the short form of a lobby that asks only a name); a character made
+    /// there reloads the characters, which opens the main page.
     void OpenCharacterCreatePage() { StartRoutine(OpenCharacterCreate()); }
     std::vector<std::string> AllLobbyScenes() const;
     /// The answers of the two start-up requests: a failure shows the error; the user handle failing also signs out.

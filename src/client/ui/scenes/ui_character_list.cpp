@@ -283,31 +283,16 @@ void UICharacterList::OnClickDelete()
         Engine::Log::Warning(ui_character_list_cpp::LogTag, "Cannot delete character, No chosen character");
         return;
     }
-    // Only the character whose selection the lobby accepted may go, and never a placeholder.
+    // Delete shows only for the record the lobby accepted while it is still chosen; nothing else, and never a
+    // placeholder, may go.
     if (_confirmedId.empty() || !IsStillSelected(_confirmedId))
         return;
-    const std::string characterId = _confirmedId;
-    const Engine::Ref<UISceneGlobal>& dialogs = UISceneGlobal::Singleton();
-    if (!dialogs) {
-        Engine::Log::Error(ui_character_list_cpp::LogTag, "There is no dialog to ask before deleting a character");
-        return;
-    }
-    dialogs->ShowMessageDialog("Delete character",
-                               "Delete " + _selectedData->CharacterName() + "? This cannot be undone.", false, true,
-                               true, false, {}, [self = Engine::RefTo(*this), characterId] {
-                                   if (self)
-                                       self->DeleteConfirmed(characterId);
-                               });
-}
-
-void UICharacterList::DeleteConfirmed(std::string characterId)
-{
     const Engine::Ref<IClientLobbyHandlers>& handlers = ui_character_list_cpp::Handlers();
     if (!handlers)
         return;
     SetButtonsInteractable(false);
     RequestDeleteCharacterMessage request;
-    request.characterId = std::move(characterId);
+    request.characterId = _confirmedId;
     handlers->RequestDeleteCharacter(
         request, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData&, Engine::ResponseCode code,
                                                const ResponseDeleteCharacterMessage& response) {

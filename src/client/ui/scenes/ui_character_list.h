@@ -39,7 +39,7 @@ struct ResponseEnterGameMessage;
 /// The lobby's character page: the account's characters, then one placeholder ("LOCKED_" + entity id) per kind the
 /// account may still create or unlock, with a hidden preview model per entry under characterModelContainer. A
 /// selection must be confirmed with the lobby before Start and Delete show; they show only while the confirmed
-/// record is still the selected one, and Delete asks first. Start enters with the game instance's selected
+/// record is still the selected one; Delete then deletes it at once. Start enters with the game instance's selected
 /// character id (the lobby already holds the confirmed one). Every enable reloads the list and remakes the models;
 /// only the latest load builds entries.
 class UICharacterList : public UIBase {
@@ -77,7 +77,7 @@ public:
     virtual Engine::Task<std::vector<std::shared_ptr<PlayerCharacterData>>> GetCreatableCharacters();
     virtual void OnClickConfirmSelection();
     virtual void OnClickStart();
-    /// Asks first, then deletes the confirmed character.
+    /// Deletes the confirmed character, without asking: the button shows only while it is the chosen one.
     virtual void OnClickDelete();
     /// Joins the map that the answer names, asking for the channel password first when it has one.
     static void EnterGame(const ResponseEnterGameMessage& response);
@@ -103,7 +103,6 @@ private:
     void DestroyModels();
     void ShowButtons(bool shown);
     void SetButtonsInteractable(bool interactable);
-    void DeleteConfirmed(std::string characterId);
     bool IsStillSelected(const std::string& characterId) const;
 
     Engine::Ref<UIList> _characterList;

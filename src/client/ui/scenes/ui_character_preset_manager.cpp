@@ -263,7 +263,8 @@ void UICharacterPresetManager::SetupModel(int visualIndex, int location, BaseCha
     }
     if (!proceedCharacterSelection)
         return;
-    if (const auto marker = model.Owner().GetComponent<UISelectCharacterFromPreset>()) {
+    // The marker may come with the model or with one of the objects just put on it.
+    if (const auto marker = model.Owner().GetComponentInChildren<UISelectCharacterFromPreset>(true)) {
         marker->Manager = Engine::RefTo(*this);
         marker->Location = location;
         marker->SetupSelectedState(location == GetLocation(_page, _selectedCharacterIndex));

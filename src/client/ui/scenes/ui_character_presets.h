@@ -197,6 +197,7 @@ public:
     bool enableLobbyCharacterModel = false;
     std::string characterMainHandContainer = "WEAPON_R";
     std::vector<EquipmentModel> characterObjectEachStates;
+    /// Copied onto every stage model; a UISelectCharacterFromPreset among them (or on the model) takes its clicks.
     std::vector<Engine::Ref<Engine::SceneObject>> characterObjectPrefabs;
     Engine::Ref<UICharacterPresetOptions> uiPresetOptions;  ///< Optional.
 

@@ -15,7 +15,8 @@
 #include "game/network/records/lobby_records.h"
 
 DESCRIBE(Korvane::UISimpleCharacterCreate, Korvane::UIBase,
-         FIELDS(uiInputCharacterName, buttonCreate, eventOnCreateCharacter, entity, data, faction, isUnlocking),
+         FIELDS(uiInputCharacterName, buttonCreate, eventOnCreateCharacter, entity, data, faction, publicBools,
+                publicInts, publicFloats, isUnlocking),
          METHODS(OnClickCreate));
 
 namespace Korvane {

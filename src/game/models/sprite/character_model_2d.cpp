@@ -198,6 +198,12 @@ void CharacterModel2D::Update()
     nextFrameTime = now + secsPerFrame;
 }
 
+void CharacterModel2D::UpdateAnimation(float)
+{
+    if (!playingAnim)
+        PlayMoveAnimation();
+}
+
 void CharacterModel2D::PlayMoveAnimation()
 {
     const Korvane::DirectionType2D direction = DirectionType2D();

@@ -139,6 +139,8 @@ public:
     Korvane::DirectionType2D DirectionType2D() const;
 
     void PlayMoveAnimation() override;
+    /// A model that nothing has set moving yet, such as a lobby preview, starts the clip of its stance and facing.
+    void UpdateAnimation(float deltaTime) override;
     void PlayActionAnimation(AnimActionType animActionType, int32_t dataId, int32_t index, bool& skipMovementValidation,
                              bool& shouldUseRootMove, float playSpeedMultiplier = 1) override;
     void PlaySkillCastClip(int32_t dataId, float duration, bool& skipMovementValidation,

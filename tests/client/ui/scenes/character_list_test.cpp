@@ -113,26 +113,18 @@ TEST_F(CharacterListTest, PickingASavedCharacterShowsItsPreviewAndStartEntersThe
     EXPECT_EQ(player->CharacterName(), otherName);
 }
 
-/// Delete asks first; only Yes deletes, and only the confirmed character. With the last one gone the list holds the
+/// Delete deletes the confirmed character at once, without a question. With the last one gone the list holds the
 /// survivor kind's placeholder alone, which the lobby is never asked to select and which cannot be deleted.
-TEST_F(CharacterListTest, DeleteAsksAndDeletesTheConfirmedCharacterOnly)
+TEST_F(CharacterListTest, DeleteDeletesTheConfirmedCharacterAtOnce)
 {
     OpenList(2);
     ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonDelete); }));
     if (page->SelectedPlayerCharacterData()->Id() != "bram")
         ui.Click("Bram");
     ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonDelete) && page->ConfirmedCharacterId() == "bram"; }));
-    const Engine::Ref<Korvane::UIMessageDialog>& dialog = Korvane::UISceneGlobal::Singleton()->uiMessageDialog;
 
     ui.Click("Delete");
-    ASSERT_TRUE(dialog->IsVisible()) << "deleting asks first";
-    EXPECT_TRUE(Engine::Testing::UIDriver::FindByText("Delete Bram? This cannot be undone."));
-    ui.Click("No");
-    StepFrames(3);
-    EXPECT_EQ(SavedIds(), (std::vector<std::string>{"ada", "bram"})) << "No keeps the character";
-
-    ui.Click("Delete");
-    ui.Click("Yes");
+    EXPECT_FALSE(Korvane::UISceneGlobal::Singleton()->uiMessageDialog->IsVisible()) << "nothing is asked";
     ASSERT_TRUE(StepUntil(
         [&] { return page->CharacterSelectionManager().Count() == 1 && page->SelectedPlayerCharacterData(); }));
     EXPECT_EQ(SavedIds(), std::vector<std::string>{"ada"});
@@ -141,7 +133,6 @@ TEST_F(CharacterListTest, DeleteAsksAndDeletesTheConfirmedCharacterOnly)
 
     ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonDelete) && page->ConfirmedCharacterId() == "ada"; }));
     ui.Click("Delete");
-    ui.Click("Yes");
     ASSERT_TRUE(StepUntil([&] {
         return page->SelectedPlayerCharacterData() &&
                page->SelectedPlayerCharacterData()->Id().starts_with(Korvane::UICharacterList::LOCKED_ID_PREFIX);

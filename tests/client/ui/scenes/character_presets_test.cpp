@@ -432,35 +432,44 @@ TEST_F(CharacterPresetsTest, PagesBadgesAndUnlocking)
         EXPECT_EQ(place->ChildCount(), 0u);
 }
 
-/// A press and release on the same stage marker is a click on it; releasing where the ray no longer meets the pressed
-/// marker, or pressing over nothing, does nothing. The click on the empty sign only raises its event.
+/// The authored stage: each model carries a marker (its ring shows under the selected character) and each empty place
+/// a sign. A press and release on the same marker is a click on it; releasing where the ray no longer meets the
+/// pressed marker does nothing. A click on an empty place opens the picker for it and selects nobody.
 TEST_F(CharacterPresetsTest, StageClicksNeedPressAndReleaseOnTheSameMarker)
 {
+    const bool pictures = MakeRenderer();
     Place({{"ada", 0}, {"bram", 1}});
     const auto page = OpenPage(1, 0);
     ASSERT_TRUE(page);
     ASSERT_EQ(lobby->selections, std::vector<std::string>{"ada"});
-    auto makeMarker = [&](const char* name, glm::vec3 at) -> Engine::SceneObject& {
-        Engine::SceneObject& object = Engine::CreateObject(name);
-        object.GetTransform().SetPosition(at);
-        object.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.8f, 1.8f, 0.8f));
-        return object;
-    };
-    Engine::SceneObject& bramObject = makeMarker("Bram's marker", {-1.91f, 1.0f, 0.0f});
-    auto& bram = bramObject.AddComponent<Korvane::UISelectCharacterFromPreset>();
-    bram.Manager = page;
-    bram.Location = 1;
-    int emptyClicks = 0;
-    Engine::SceneObject& signObject = makeMarker("Empty sign", {1.91f, 1.0f, 0.0f});
-    auto& sign = signObject.AddComponent<Korvane::UISelectEmptyCharacterFromPreset>();
-    sign.onClickSelect.AddListener(sign, [&] { ++emptyClicks; });
+    ASSERT_EQ(page->emptySigns.size(), 5u);
+    std::vector<bool> signs;
+    for (const auto& sign : page->emptySigns)
+        signs.push_back(sign->ActiveSelf());
+    EXPECT_EQ(signs, (std::vector<bool>{false, false, true, true, true})) << "a sign where nobody stands";
+    std::vector<bool> rings;
+    for (const auto& place : page->characterContainers) {
+        const auto marker =
+            place->ChildCount() > 0
+                ? place->GetChild(0).Owner().GetComponentInChildren<Korvane::UISelectCharacterFromPreset>(true)
+                : nullptr;
+        if (marker) {
+            EXPECT_EQ(marker->Manager, page);
+            rings.push_back(marker->selectedObjects[0]->ActiveSelf());
+        }
+    }
+    EXPECT_EQ(rings, (std::vector<bool>{true, false})) << "each model is clickable; the selected one has its ring";
     Engine::Physics::SyncTransforms();
     StepFrames(2);
+    if (pictures)
+        Shot("character_presets_stage");
     const Engine::Ref<Engine::Camera> camera = page->characterSelectionCamera;
     ASSERT_TRUE(camera);
-    const glm::vec2 onBram(camera->WorldToScreenPoint({-1.91f, 1.0f, 0.0f}));
-    const glm::vec2 onSign(camera->WorldToScreenPoint({1.91f, 1.0f, 0.0f}));
-    const glm::vec2 nowhere(camera->WorldToScreenPoint({0.0f, 2.8f, 0.0f}));
+    const glm::vec3 bramAt = page->characterContainers[1]->Position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 emptyAt = page->emptySigns[3]->GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec2 onBram(camera->WorldToScreenPoint(bramAt));
+    const glm::vec2 onEmpty(camera->WorldToScreenPoint(emptyAt));
+    const glm::vec2 nowhere(camera->WorldToScreenPoint(bramAt + glm::vec3(0.0f, 1.8f, 0.0f)));
 
     ui.MoveTo(onBram);
     ui.Injector().MouseDown(0);
@@ -470,16 +479,17 @@ TEST_F(CharacterPresetsTest, StageClicksNeedPressAndReleaseOnTheSameMarker)
     StepFrame(1.0 / 30);
     EXPECT_EQ(lobby->selections.size(), 1u) << "released away from the pressed model";
 
-    ui.Click(onSign);
-    EXPECT_EQ(emptyClicks, 1);
+    ui.Click(onEmpty);
+    ASSERT_TRUE(page->uiPresetOptions->IsVisible()) << "an empty place opens the picker";
+    EXPECT_EQ(page->uiPresetOptions->Location, 3);
     EXPECT_EQ(lobby->selections.size(), 1u);
+    page->uiPresetOptions->Hide();
+    StepFrame(1.0 / 30);
 
     ui.Click(onBram);
     ASSERT_EQ(lobby->selections.size(), 3u) << "the click, then the selection after the reload";
     EXPECT_EQ(lobby->selections[1], "bram");
     EXPECT_EQ(page->SelectedCharacterIndex(), 1);
-    Engine::DestroyImmediate(bramObject);
-    Engine::DestroyImmediate(signObject);
 }
 
 }  // namespace ScenesTest

@@ -1,5 +1,6 @@
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/scenes/ui_simple_character_create.h"
+#include "engine/net/network_identity.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "game/character/player_character_data.h"
@@ -20,11 +21,21 @@ namespace ScenesTest {
 
 namespace simple_character_create_test {
 
-/// Keeps the creation requests and answers them when told to.
+/// Keeps the creation requests and answers them when told to; counts the character loads, answered with none.
 class HoldingCreation : public Korvane::LanRpgClientLobbyHandlers {
 public:
     std::vector<Korvane::RequestCreateCharacterMessage> requests;
     Engine::ResponseHandler<Korvane::ResponseCreateCharacterMessage> pending;
+    int characterLoads = 0;
+
+    bool RequestCharacters(const Korvane::EmptyMessage&,
+                           Engine::ResponseHandler<Korvane::ResponseCharactersMessage> callback) override
+    {
+        ++characterLoads;
+        Engine::ResponseHandlerData handler;
+        callback(handler, Engine::ResponseCode::Success, Korvane::ResponseCharactersMessage());
+        return true;
+    }
 
     bool RequestCreateCharacter(const Korvane::RequestCreateCharacterMessage& data,
                                 Engine::ResponseHandler<Korvane::ResponseCreateCharacterMessage> callback) override
@@ -58,6 +69,8 @@ protected:
         ScenesFixture::SetUp();
         StartGame();
         Engine::SceneObject& holder = Engine::CreateObject("Handlers");
+        Engine::SceneManager::KeepAcrossLoads(holder);
+        kept.emplace_back(holder);
         requests = Engine::RefTo(holder.AddComponent<simple_character_create_test::HoldingCreation>());
         Korvane::GameInstance::SetClientLobbyHandlers(Engine::Ref<Korvane::IClientLobbyHandlers>(*requests, *requests));
         dialog = Engine::RefTo(holder.AddComponent<simple_character_create_test::CountingDialog>());
@@ -165,6 +178,24 @@ TEST_F(SimpleCharacterCreateTest, AnAuthoredKindGivesItsFirstClassUnlessAClassIs
     requests->Answer(Engine::ResponseCode::Success, Korvane::UITextKeys::NONE);
 }
 
+/// Custom values authored on the form go out with every request, as authored.
+TEST_F(SimpleCharacterCreateTest, AuthoredCustomValuesAreSent)
+{
+    WriteScene("simple_values", R"([{"name": "Form", "components": [{"$type": "Korvane.UISimpleCharacterCreate",
+        "publicBools": [{"hashedKey": 11, "value": true}], "publicInts": [{"hashedKey": 12, "value": -3}],
+        "publicFloats": [{"hashedKey": 13, "value": 0.25}]}]}])");
+    Engine::SceneManager::LoadScene("simple_values");
+    const auto authored = Engine::FindObjectOfType<Korvane::UISimpleCharacterCreate>();
+    ASSERT_TRUE(authored);
+    authored->OnClickCreate();
+    ASSERT_EQ(requests->requests.size(), 1u);
+    const Korvane::RequestCreateCharacterMessage& sent = requests->requests.back();
+    EXPECT_EQ(sent.publicBools, (std::vector<Korvane::CharacterDataBoolean>{{11, true}}));
+    EXPECT_EQ(sent.publicInts, (std::vector<Korvane::CharacterDataInt32>{{12, -3}}));
+    EXPECT_EQ(sent.publicFloats, (std::vector<Korvane::CharacterDataFloat32>{{13, 0.25f}}));
+    requests->Answer(Engine::ResponseCode::Success, Korvane::UITextKeys::NONE);
+}
+
 /// While the request is out the button takes no press; a refused name shows the error, raises nothing and keeps
 /// the typed text for another try.
 TEST_F(SimpleCharacterCreateTest, ARefusedNameShowsTheErrorAndTheFormCanTryAgain)
@@ -178,6 +209,34 @@ TEST_F(SimpleCharacterCreateTest, ARefusedNameShowsTheErrorAndTheFormCanTryAgain
     EXPECT_EQ(form->uiInputCharacterName->Text(), "Taken");
     Press("Taken");
     EXPECT_EQ(requests->requests.size(), 2u);
+}
+
+/// The small 2D game's lobby asks only a name: without characters it opens the short form, which sends the name with
+/// the wanderer's kind and first class, and each creation makes the lobby load the characters again.
+TEST_F(SimpleCharacterCreateTest, ALobbyThatAsksOnlyANameCreatesWithTheShortForm)
+{
+    const bool pictures = MakeRenderer();
+    Engine::SceneManager::LoadScene("lobby_two_d");
+    ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "lobby_two_d_character_create"; }));
+    StepFrames(2);
+    const auto page = Engine::FindObjectOfType<Korvane::UISimpleCharacterCreate>();
+    ASSERT_TRUE(page && page->entity && page->uiInputCharacterName && page->buttonCreate);
+    const int loads = requests->characterLoads;
+    ui.Click("CharacterName");
+    ui.Type("  Rover ");
+    if (pictures)
+        Shot("lobby_simple_character_create");
+    ui.Click("Create");
+    ASSERT_EQ(requests->requests.size(), 1u);
+    const Korvane::RequestCreateCharacterMessage& sent = requests->requests.back();
+    EXPECT_EQ(sent.characterName, "Rover");
+    EXPECT_EQ(sent.entityId, Engine::NetworkIdentity::HashOfAssetId("templates/characters/two_d/wanderer_2d.json"));
+    ASSERT_FALSE(page->entity->CharacterDatabases().empty());
+    EXPECT_EQ(sent.dataId, page->entity->CharacterDatabases().front()->DataId());
+    EXPECT_EQ(page->entity->CharacterDatabases().front()->Title(), "Wanderer");
+    EXPECT_EQ(sent.factionId, 0);
+    requests->Answer(Engine::ResponseCode::Success, Korvane::UITextKeys::NONE);
+    EXPECT_EQ(requests->characterLoads, loads + 1) << "the lobby loads the characters after a creation";
 }
 
 }  // namespace ScenesTest
