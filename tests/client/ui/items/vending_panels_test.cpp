@@ -173,6 +173,12 @@ TEST_F(VendingPanels, PricesAreTypedPerLineAndTheSelectedLinesDetailActsOnThatLi
     detail->inputPrice->SetText("90");
     EXPECT_EQ(StartPanel()->Items()[1].price, 90) << "the detail's price is the selected line's";
     EXPECT_EQ(StartPanel()->Items()[0].price, 0);
+    EXPECT_EQ(second->textPrice->Text(), "Sell Price: 90") << "the line's entry follows the detail";
+    EXPECT_EQ(second->inputPrice->Text(), "90");
+    second->inputPrice->SetText("120");
+    EXPECT_EQ(detail->textPrice->Text(), "Sell Price: 120") << "and the detail follows the line's entry";
+    EXPECT_EQ(detail->inputPrice->Text(), "120");
+    EXPECT_EQ(Lines()[0]->textPrice->Text(), "Sell Price: 0") << "another line keeps its price";
     Click("Screen/GameplayHUD/StartVending/Selected/Remove");
     ASSERT_EQ(StartPanel()->Items().size(), 1u);
     EXPECT_EQ(StartPanel()->Items()[0].id, BagId(0)) << "the selected line went, not the first";
