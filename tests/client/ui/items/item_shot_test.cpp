@@ -45,9 +45,9 @@ protected:
         AuthoredScreenShots::SetUp();
         if (IsSkipped())
             return;
-        for (const char* key :
-             {"data/weapons/patrol_rifle.json", "data/weapons/service_pistol.json", "data/items/rounds_9mm.json",
-              "data/items/bandage.json", "data/armor/riot_helmet.json", "data/weapons/machete.json"}) {
+        for (const char* key : {"data/weapons/patrol_rifle.json", "data/weapons/service_pistol.json",
+                                "data/items/rounds_9mm.json", "data/items/bandage.json", "data/armor/riot_helmet.json",
+                                "data/weapons/machete.json", "data/armor/riot_vest.json"}) {
             Engine::Ref<Korvane::BaseItem> item = catalog->Load<Korvane::BaseItem>(key);
             Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
         }
@@ -136,6 +136,7 @@ TEST_F(ItemShots, TheDetailShowsTheSectionsOfEachKindOfItem)
         {"Riot Helmet", "item_detail_armor", false, true, true, false, false},
         {"Bandage", "item_detail_buff", false, false, false, true, false},
         {"9mm Rounds", "item_detail_ammo", false, false, false, false, false},
+        {"Riot Vest", "item_detail_vest", false, true, true, false, false},
     };
     for (const auto& kind : kinds) {
         player->NonEquipItems().Clear();
