@@ -37,7 +37,11 @@ def drag(at, start, end, steps=4):
 # fields stand where the HUD lays them out in a 1280x720 window.
 BANDAGE_SLOT, BEANS_SLOT, SET_UP = (407, 456), (495, 544), (850, 340)
 FIRST_PRICE, SECOND_PRICE = (842, 443), (842, 349)
-SELLER_SCRIPT = ("""1.0 report seller-arrived
+# Each script starts when its character is known, which may be a moment before the map and its HUD are up: it waits
+# for the HUD's menu button first.
+SELLER_SCRIPT = ("""0.2 report seller-start
+0 await MenuButton
+1.0 report seller-arrived
 1.2 tap b
 1.6 tap i
 """ + drag(2.4, BANDAGE_SLOT, SET_UP) + """3.6 click InputDialog/Window/Buttons/Confirm
@@ -63,7 +67,9 @@ SELLER_SCRIPT = ("""1.0 report seller-arrived
 """ + "\n".join(f"{3 + 2 * i} report seller-{i}" for i in range(25)) + "\n55 quit\n")
 
 # The guest waits for the sign over the host, clicks it, picks the shop's second line and buys it.
-BUYER_SCRIPT = """1.0 report buyer-arrived
+BUYER_SCRIPT = """0.2 report buyer-start
+0 await MenuButton
+1.0 report buyer-arrived
 0 await VendingSign/Sign
 0.5 screenshot buyer_sign.png
 0.8 click VendingSign/Sign
