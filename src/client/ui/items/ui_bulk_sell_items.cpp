@@ -13,6 +13,7 @@
 #include "game/network/client_generic_actions.h"
 #include "game/network/client_handlers.h"
 #include "game/network/client_response_actions.h"
+#include "game/network/network_ui_interfaces.h"
 #include "game/network/records/inventory_request_records.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/caches/character_data_cache.h"
@@ -99,6 +100,13 @@ void UIBulkSellItems::OnDisable()
 
 void UIBulkSellItems::Update()
 {
+    // Selling needs the shop: once its dialog has closed the panel closes with it, so it never stays open over the
+    // bag. Before any item screens are installed nothing is known of the shop and the panel is left as it is.
+    if (const Engine::Ref<IItemUIVisibilityManager>& screens = GameInstance::ItemUIVisibilityManager();
+        screens && !screens->IsShopDialogVisible()) {
+        Hide();
+        return;
+    }
     if (uiNonEquipItems)
         uiNonEquipItems->CacheSelectionManager().selectionMode = UISelectionMode::SelectMultiple;
 }

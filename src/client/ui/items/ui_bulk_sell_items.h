@@ -16,7 +16,8 @@ class UINonEquipItems;
 
 /// Sells many bag entries at once: while enabled it turns the bag list to multiple selection, totals what the
 /// selected entries sell for every frame (restricted items are deselected with a message at once) and sends one
-/// request with every selected index. Disabling returns the list to single selection.
+/// request with every selected index. Disabling returns the list to single selection. It closes itself when the
+/// shop's dialog is no longer open, as selling needs the shop.
 class UIBulkSellItems : public UIBase {
 public:
     UILocaleKeySetting formatKeyReturnSoftCurrency;

@@ -89,6 +89,13 @@ void UIStartVending::SetPrice(int32_t index, int32_t price)
     if (index < 0 || index >= static_cast<int32_t>(_items.size()))
         return;
     _items[static_cast<std::size_t>(index)].price = price;
+    // The line shows in its entry and, while selected, in the detail too: the one not typed in follows.
+    UIVendingItemSelectionManager& manager = _list->CacheSelectionManager(Owner());
+    for (int i = 0; i < manager.Count(); ++i)
+        if (const Engine::Ref<UIVendingItem> entry = manager.Get(i); entry && entry->IndexOfData() == index)
+            entry->ShowPrice(price);
+    if (uiSelectedItem && uiSelectedItem->IndexOfData() == index)
+        uiSelectedItem->ShowPrice(price);
 }
 
 void UIStartVending::UpdateItemList()

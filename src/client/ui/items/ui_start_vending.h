@@ -34,7 +34,8 @@ public:
     void AddItem(const std::string& id, int32_t amount, int32_t price);
     /// An index outside the lines is ignored.
     void RemoveItem(int32_t index);
-    /// An index outside the lines is ignored; the entries are not regenerated.
+    /// An index outside the lines is ignored; the entries are not regenerated, but the line's entry and the detail
+    /// show the new price.
     void SetPrice(int32_t index, int32_t price);
     void UpdateItemList();
     /// Confirms, then sends the start command with the title and the lines and hides the panel.

@@ -63,6 +63,16 @@ void UIVendingItem::OnInputPriceValueChanged(std::string value)
         uiStartVending->SetPrice(IndexOfData(), *price);
 }
 
+void UIVendingItem::ShowPrice(int32_t price)
+{
+    if (_data.price == price)
+        return;
+    _data.price = price;
+    FormattedLabel::Set(textPrice, formatKeyPrice, FormattedLabel::N0(price));
+    if (inputPrice)
+        inputPrice->SetTextWithoutNotify(std::to_string(price));
+}
+
 void UIVendingItem::OnClickBuy()
 {
     const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity();

@@ -38,6 +38,8 @@ public:
 
     /// A text that is not a whole number, or a negative one, is ignored: the previous price stays.
     void OnInputPriceValueChanged(std::string value);
+    /// Shows `price` as the entry's own, its input included, raising nothing; nothing when it is the price already.
+    void ShowPrice(int32_t price);
     /// Buys this entry of the shop being browsed.
     void OnClickBuy();
     /// Takes the line out of the set-up panel; nothing without one.

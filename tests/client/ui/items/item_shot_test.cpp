@@ -1,4 +1,8 @@
 #include "client/ui/authored_screen_shots.h"
+#include "client/ui/character/ui_amount_entries.h"
+#include "client/ui/character/ui_buff.h"
+#include "client/ui/character/ui_character_stats.h"
+#include "client/ui/character/ui_status_effect_applyings.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_bulk_sell_items.h"
 #include "client/ui/items/ui_character_item.h"
@@ -42,7 +46,8 @@ protected:
         if (IsSkipped())
             return;
         for (const char* key : {"data/weapons/patrol_rifle.json", "data/weapons/service_pistol.json",
-                                "data/items/rounds_9mm.json", "data/items/bandage.json"}) {
+                                "data/items/rounds_9mm.json", "data/items/bandage.json", "data/armor/riot_helmet.json",
+                                "data/weapons/machete.json", "data/armor/riot_vest.json"}) {
             Engine::Ref<Korvane::BaseItem> item = catalog->Load<Korvane::BaseItem>(key);
             Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
         }
@@ -112,6 +117,42 @@ TEST_F(ItemShots, SlotsAndTheDetailOfARifle)
 
     detail->Setup(UICharacterItemData(player->NonEquipItems().Get(1), InventoryType::NonEquipItems), player, 1);
     Shot("item_detail_bandage");
+}
+
+TEST_F(ItemShots, TheDetailShowsTheSectionsOfEachKindOfItem)
+{
+    LoadScreen(R"([{"template": "ui/items/item_detail.json", "name": "Detail", "overrides": [
+          {"object": "", "component": "Engine.RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1],
+           "pivot": [1, 1], "anchoredPosition": [-40, -40]}}]}])");
+    const auto detail = View("Detail");
+    ASSERT_TRUE(detail && detail->uiDamageAmount && detail->uiArmorAmount && detail->uiIncreaseStats && detail->uiBuff);
+    const struct {
+        const char* title;
+        const char* shot;
+        bool damage, armor, statsBonus, buff, bleeds;
+    } kinds[] = {
+        {"Patrol Rifle", "item_detail_weapon", true, false, false, false, false},
+        {"Machete", "item_detail_bleeding_weapon", true, false, false, false, true},
+        {"Riot Helmet", "item_detail_armor", false, true, true, false, false},
+        {"Bandage", "item_detail_buff", false, false, false, true, false},
+        {"9mm Rounds", "item_detail_ammo", false, false, false, false, false},
+        {"Riot Vest", "item_detail_vest", false, true, true, false, false},
+    };
+    for (const auto& kind : kinds) {
+        player->NonEquipItems().Clear();
+        player->NonEquipItems().Add(CharacterItem::Create(*ItemOf(kind.title), 1, 1));
+        detail->Setup(UICharacterItemData(player->NonEquipItems().Get(0), InventoryType::NonEquipItems), player, 0);
+        Shot(kind.shot);
+        EXPECT_EQ(detail->uiDamageAmount->IsVisible(), kind.damage) << kind.title;
+        EXPECT_EQ(detail->uiArmorAmount->IsVisible(), kind.armor) << kind.title;
+        EXPECT_EQ(detail->uiIncreaseStats->IsVisible(), kind.statsBonus) << kind.title;
+        EXPECT_EQ(detail->uiBuff->IsVisible(), kind.buff) << kind.title;
+        EXPECT_EQ(detail->uiStatusEffectApplyingsEnemyWhenAttacking->IsVisible(), kind.bleeds) << kind.title;
+        EXPECT_FALSE(detail->uiStatusEffectApplyingsSelfWhenAttacking->IsVisible()) << kind.title;
+        EXPECT_FALSE(detail->uiTextSkill->Owner().ActiveSelf()) << kind.title;
+        EXPECT_FALSE(detail->uiTextBuilding->Owner().ActiveSelf()) << kind.title;
+    }
+    EXPECT_EQ(detail->uiBuff->uiTextRecoveryHp->Text(), "Recovery Hp: 60");
 }
 
 TEST_F(ItemShots, TheRefinePanelOnARifle)

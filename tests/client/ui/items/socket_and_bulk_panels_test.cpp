@@ -227,9 +227,17 @@ TEST_F(SocketAndBulkPanels, BulkSellTotalsTheSelectionAndLetsNoRestrictedItemSta
             ui.Click(Engine::Testing::UIDriver::CenterOf(button->Owner()));
     ASSERT_EQ(senders->sellItems.size(), 1u);
     EXPECT_EQ(senders->sellItems[0].selectedIndexes, (std::vector<int32_t>{1}));
-    sell->Hide();
+
+    screens->shop = false;
     StepFrame();
+    StepFrame();
+    EXPECT_FALSE(sell->IsVisible()) << "the panel closes with the shop";
+    EXPECT_FALSE(sellMany->ActiveSelf());
     EXPECT_EQ(bag->CacheSelectionManager().selectionMode, Korvane::UISelectionMode::SelectSingle);
+    screens->shop = true;
+    StepFrame();
+    EXPECT_TRUE(sellMany->ActiveSelf());
+    EXPECT_FALSE(sell->IsVisible()) << "the next shop offers selling many again, closed";
     Korvane::GameInstance::SetItemUIVisibilityManager(nullptr);
     bandage->SetRestrictSelling(false);
     rounds->sellPrice = 0;

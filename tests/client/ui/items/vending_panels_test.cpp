@@ -10,6 +10,8 @@
 #include "engine/input/key_code.h"
 #include "engine/net/network_identity.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
 #include "game/entities/player/player_character_vending_component.h"
 #include "game/instance/ui_text_keys.h"
 
@@ -173,6 +175,12 @@ TEST_F(VendingPanels, PricesAreTypedPerLineAndTheSelectedLinesDetailActsOnThatLi
     detail->inputPrice->SetText("90");
     EXPECT_EQ(StartPanel()->Items()[1].price, 90) << "the detail's price is the selected line's";
     EXPECT_EQ(StartPanel()->Items()[0].price, 0);
+    EXPECT_EQ(second->textPrice->Text(), "Sell Price: 90") << "the line's entry follows the detail";
+    EXPECT_EQ(second->inputPrice->Text(), "90");
+    second->inputPrice->SetText("120");
+    EXPECT_EQ(detail->textPrice->Text(), "Sell Price: 120") << "and the detail follows the line's entry";
+    EXPECT_EQ(detail->inputPrice->Text(), "120");
+    EXPECT_EQ(Lines()[0]->textPrice->Text(), "Sell Price: 0") << "another line keeps its price";
     Click("Screen/GameplayHUD/StartVending/Selected/Remove");
     ASSERT_EQ(StartPanel()->Items().size(), 1u);
     EXPECT_EQ(StartPanel()->Items()[0].id, BagId(0)) << "the selected line went, not the first";
@@ -270,17 +278,17 @@ TEST_F(VendingPanels, TheSetUpSitsBesideTheInventorySoItemsCanBeAddedFromIt)
     Shot("start_vending_with_inventory_1280x720");
 }
 
-TEST_F(VendingPanels, TheSignOverAVendorShowsWhileItsShopIsOpenAndOpensTheShop)
+TEST_F(VendingPanels, TheSignOnAVendorsNameplateShowsWhileItsShopIsOpenAndOpensTheShop)
 {
-    Engine::SceneObject& signObject = Engine::CreateObject("sign");
-    signObject.SetActive(false);
-    signObject.GetTransform().SetParent(&vendor->Owner().GetTransform());
-    Engine::SceneObject& root = Engine::CreateObject("root");
-    root.GetTransform().SetParent(&signObject.GetTransform());
-    Korvane::UIVendingSign& sign = signObject.AddComponent<Korvane::UIVendingSign>();
-    sign.uiRoot = Engine::Ref<Engine::SceneObject>(root);
-    sign.textTitle = Engine::Ref<Korvane::TextWrapper>(root.AddComponent<Korvane::TextWrapper>());
-    signObject.SetActive(true);
+    // Another player's nameplate, as the game puts it over that player's character.
+    Engine::SceneObject& plate = Engine::Instantiate(
+        Engine::SceneManager::LoadTemplateFile("ui/nameplates/player_nameplate.json"), vendor->Owner().GetTransform());
+    plate.SetActive(true);
+    const Engine::Ref<Korvane::UIVendingSign> found = plate.GetComponentInChildren<Korvane::UIVendingSign>(true);
+    ASSERT_TRUE(found) << "the nameplate carries the shop's sign";
+    Korvane::UIVendingSign& sign = *found;
+    ASSERT_TRUE(sign.uiRoot && sign.textTitle);
+    Engine::SceneObject& root = *sign.uiRoot;
     StepFrame();
     EXPECT_FALSE(root.ActiveSelf()) << "no shop, no sign";
 
