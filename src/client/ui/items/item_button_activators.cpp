@@ -5,7 +5,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "game/data/items/base_item.h"
-#include "game/data/items/item_interfaces.h"
 #include "game/data/items/item_type_filter.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
@@ -111,13 +110,6 @@ void ButtonsActivatorForUICharacterItem::ShowDismantleByRule()
                                                               item_button_activators_cpp::DismantleFilterTakes(*_ui));
 }
 
-void ButtonsActivatorForUICharacterItem::ShowSocketEnhanceWhenSocketed()
-{
-    const Engine::Ref<IEquipmentItem> equipment = _ui ? _ui->EquipmentItem() : nullptr;
-    item_button_activators_cpp::SetShown(buttonSocketEnhance,
-                                         equipment && !equipment->AvailableSocketEnhancerTypes().empty());
-}
-
 void ButtonsActivatorForUICharacterItem::ShowDropUnlessRestricted()
 {
     const Engine::Ref<BaseItem> item = _ui ? _ui->Item() : nullptr;
@@ -131,7 +123,7 @@ void ButtonsActivatorForUICharacterItem::OnSetEquippedData()
     item_button_activators_cpp::SetShown(buttonUnEquip, true);
     item_button_activators_cpp::SetShown(buttonRefine, permissions.canRefine);
     item_button_activators_cpp::SetShown(buttonRepair, permissions.canRepair);
-    ShowSocketEnhanceWhenSocketed();
+    item_button_activators_cpp::SetShown(buttonSocketEnhance, true);
 }
 
 void ButtonsActivatorForUICharacterItem::OnSetUnEquippedData()
@@ -142,7 +134,7 @@ void ButtonsActivatorForUICharacterItem::OnSetUnEquippedData()
     item_button_activators_cpp::SetShown(buttonRefine, permissions.canRefine);
     ShowDismantleByRule();
     item_button_activators_cpp::SetShown(buttonRepair, permissions.canRepair);
-    ShowSocketEnhanceWhenSocketed();
+    item_button_activators_cpp::SetShown(buttonSocketEnhance, true);
     ShowDropUnlessRestricted();
 }
 

@@ -66,8 +66,6 @@ private:
     void OnSetEquipmentWithoutAmmo();
     /// Dismantle shown when the player may dismantle anywhere and the filter takes the shown entry.
     void ShowDismantleByRule();
-    /// Socket enhance shown for equipment that has at least one socket; an item without any has nothing to enhance.
-    void ShowSocketEnhanceWhenSocketed();
     /// Drop shown for an item that does not restrict dropping.
     void ShowDropUnlessRestricted();
 

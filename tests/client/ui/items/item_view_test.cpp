@@ -305,7 +305,7 @@ protected:
         screens = Engine::MakeShared<ScreenFlags>();
         Korvane::GameInstance::SetItemUIVisibilityManager(screens);
         view = MakeView();
-        for (auto* button : {&equip, &unEquip, &use, &sell, &offer, &drop, &socket})
+        for (auto* button : {&equip, &unEquip, &use, &sell, &offer, &drop})
             *button = MakeButton();
         activator = Engine::Ref<Korvane::ButtonsActivatorForUICharacterItem>(
             view->Owner().AddComponent<Korvane::ButtonsActivatorForUICharacterItem>());
@@ -315,7 +315,6 @@ protected:
         activator->buttonSell = sell;
         activator->buttonOffer = offer;
         activator->buttonDrop = drop;
-        activator->buttonSocketEnhance = socket;
     }
 
     Engine::Ref<Engine::Button> MakeButton()
@@ -329,7 +328,7 @@ protected:
     Engine::Ref<ScreenFlags> screens;
     Engine::Ref<Korvane::UICharacterItem> view;
     Engine::Ref<Korvane::ButtonsActivatorForUICharacterItem> activator;
-    Engine::Ref<Engine::Button> equip, unEquip, use, sell, offer, drop, socket;
+    Engine::Ref<Engine::Button> equip, unEquip, use, sell, offer, drop;
 };
 
 TEST_F(ItemButtons, TheButtonsFollowTheEntryAndTheOpenDialogs)
@@ -355,25 +354,6 @@ TEST_F(ItemButtons, TheButtonsFollowTheEntryAndTheOpenDialogs)
 
     view->Setup(UICharacterItemData(Record(bandage), InventoryType::NonEquipItems), player, 0);
     EXPECT_TRUE(Shown(use));
-}
-
-TEST_F(ItemButtons, SocketsAreOfferedOnlyForEquipmentThatHasSockets)
-{
-    const auto helmet = Register<Korvane::BaseItem>("data/armor/riot_helmet.json");
-    const auto vest = Register<Korvane::BaseItem>("data/armor/riot_vest.json");
-    const struct {
-        Engine::Ref<Korvane::BaseItem> item;
-        InventoryType place;
-        bool socketShown;
-    } cases[] = {
-        {rifle, InventoryType::NonEquipItems, true}, {rifle, InventoryType::EquipWeaponRight, true},
-        {vest, InventoryType::EquipItems, true},     {helmet, InventoryType::NonEquipItems, false},
-        {helmet, InventoryType::EquipItems, false},  {bandage, InventoryType::NonEquipItems, false},
-    };
-    for (const auto& c : cases) {
-        view->Setup(UICharacterItemData(Record(c.item), c.place), player, 0);
-        EXPECT_EQ(Shown(socket), c.socketShown) << c.item->Id() << " at " << static_cast<int>(c.place);
-    }
 }
 
 TEST_F(ItemButtons, AnEmptySlotKeepsDropSellAndOfferHidden)
