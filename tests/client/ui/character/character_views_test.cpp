@@ -33,6 +33,7 @@
 #include "game/data/items/weapon_item.h"
 #include "game/data/skills/skill.h"
 #include "game/data/status_effect.h"
+#include "game/data/world/player_character.h"
 #include "game/entities/combat/damageable_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/network_ui_interfaces.h"
@@ -399,6 +400,37 @@ TEST_F(CharacterViews, AnImageFollowsTheWeaponTypeInHandAndFallsBackToItsDefault
     StepFrame();
     EXPECT_EQ(image->Sprite(), fallback) << "a type with no sprite";
     Korvane::GameInstance::Items().clear();
+}
+
+TEST_F(CharacterViews, AClassImageFollowsThePlayingCharactersClassAndFallsBackToItsDefault)
+{
+    const auto scout = Engine::DataAsset::Create<Korvane::PlayerCharacter>("scout");
+    const auto medic = Engine::DataAsset::Create<Korvane::PlayerCharacter>("medic");
+    for (const auto& characterClass : {scout, medic})
+        Korvane::GameInstance::Characters().insert_or_assign(characterClass->DataId(), characterClass);
+    const auto anyone = Engine::UISprite::Make(nullptr, "anyone");
+    const auto binoculars = Engine::UISprite::Make(nullptr, "binoculars");
+    const auto early = Engine::UISprite::Make(nullptr, "early");
+
+    Engine::SceneObject& object = Engine::CreateObject("ClassImage");
+    object.SetActive(false);
+    const auto image = Engine::Ref<Engine::ImageGraphic>(object.AddComponent<Engine::ImageGraphic>());
+    auto& sign = object.AddComponent<Korvane::ImageBasedOnPlayingCharacterClass>();
+    sign.defaultSprite = anyone;
+    sign.variesSprites = {{scout, early}, {scout, binoculars}, {{}, early}};
+    object.SetActive(true);
+    StepFrame();
+    EXPECT_EQ(image->Sprite(), nullptr) << "nothing is shown without a playing character";
+
+    const auto playing = Character("p");
+    playing->SetDataId(scout->DataId());
+    Korvane::GameInstance::SetPlayingCharacter(playing);
+    StepFrame();
+    EXPECT_EQ(image->Sprite(), binoculars) << "the later pair for a class wins; a pair without a class is skipped";
+    playing->SetDataId(medic->DataId());
+    StepFrame();
+    EXPECT_EQ(image->Sprite(), anyone) << "a class with no sprite";
+    Korvane::GameInstance::Characters().clear();
 }
 
 TEST_F(CharacterViews, StrippingACopiedHierarchyRemovesItsPanelsButKeepsTheObjects)
