@@ -6,6 +6,7 @@
 #include "engine/device/platform.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
@@ -159,6 +160,26 @@ TEST_F(HotkeyJoystickTest, TheAuthoredTouchSlotsMirrorTheBarAndTheirSticksAimAnd
     EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey());
     EXPECT_FALSE(touchBar->hotkeyCancelArea->Owner().ActiveSelf());
     EXPECT_TRUE(StepUntil([&] { return Bandages() == 2; })) << "the release uses the bandage";
+}
+
+TEST_F(HotkeyJoystickTest, TheTouchViewButtonsOfferTheOtherViewAndHideOverTheShoulder)
+{
+    const Engine::Ref<Engine::SceneObject> view =
+        Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/MobileControls/Layout/View");
+    ASSERT_TRUE(view);
+    const auto shown = [&](const char* name) {
+        const Engine::Ref<Engine::Transform> button = view->GetTransform().Find(name);
+        return button && button->Owner().ActiveSelf();
+    };
+    using Mode = Korvane::ShooterControllerViewMode;
+    const std::vector<std::pair<Mode, std::pair<bool, bool>>> cases{
+        {Mode::Tps, {true, false}}, {Mode::Fps, {false, true}}, {Mode::Shoulder, {false, false}}};
+    for (const auto& [mode, expected] : cases) {
+        controller->SetViewMode(mode);
+        StepFrame();
+        EXPECT_EQ(shown("FirstPerson"), expected.first) << static_cast<int>(mode);
+        EXPECT_EQ(shown("ThirdPerson"), expected.second) << static_cast<int>(mode);
+    }
 }
 
 }  // namespace hotkey_joystick_test
