@@ -182,4 +182,22 @@ TEST_F(HotkeyJoystickTest, TheTouchViewButtonsOfferTheOtherViewAndHideOverTheSho
     }
 }
 
+TEST_F(HotkeyJoystickTest, TheAimingStickIsACopyOfTheFirstTouchSlotWhichStaysInUse)
+{
+    const Engine::Ref<Engine::SceneObject> first =
+        Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/MobileControls/Layout/TouchHotkeys/TouchHotkey1");
+    ASSERT_TRUE(first);
+    const glm::vec3 place = first->GetTransform().LocalPosition();
+    const Engine::Ref<Korvane::IHotkeyJoystickEventHandler> aiming =
+        Korvane::UICharacterHotkeys::HotkeyJoystickForAimming();
+    ASSERT_TRUE(aiming);
+    EXPECT_EQ(aiming->HandlerObject().Name(), "_HotkeyJoystickForAimming");
+    EXPECT_EQ(aiming->HandlerObject().GetTransform().Parent(), first->GetTransform().Parent());
+    EXPECT_EQ(aiming->HandlerObject().GetTransform().LocalPosition(), place)
+        << "the copy aims from the first slot's place";
+    EXPECT_TRUE(first->ActiveSelf()) << "the slot it was copied from is still there";
+    StepFrame();
+    EXPECT_EQ(first->GetTransform().LocalPosition(), place);
+}
+
 }  // namespace hotkey_joystick_test
