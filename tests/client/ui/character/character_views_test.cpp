@@ -1,3 +1,4 @@
+#include "client/control/input/mobile_input_area.h"
 #include "client/ui/character/hud_image_switchers.h"
 #include "client/ui/character/ui_activators.h"
 #include "client/ui/character/ui_character_attribute.h"
@@ -440,9 +441,11 @@ TEST_F(CharacterViews, StrippingACopiedHierarchyRemovesItsPanelsButKeepsTheObjec
     child.GetTransform().SetParent(&root.GetTransform());
     child.SetActive(false);
     child.AddComponent<Korvane::UIGroup>();
+    child.AddComponent<Korvane::MobileInputArea>();
     root.AddComponent<Korvane::UIGroup>();
     root.AddComponent<Korvane::DeleteUIComponentsFromChildren>().DeleteUIComponents();
     EXPECT_TRUE(root.GetComponentsInChildren<Korvane::UIBase>(true).empty());
+    EXPECT_TRUE(root.GetComponentsInChildren<Korvane::IMobileInputArea>(true).empty()) << "the touch areas go too";
     EXPECT_EQ(child.GetTransform().Parent(), &root.GetTransform());
 }
 
