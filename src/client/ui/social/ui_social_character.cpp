@@ -107,8 +107,12 @@ void UISocialCharacter::UpdateUI()
             online->RequestOnlineCharacter(data.id);
         }
     }
-    if (uiSocialGroup)
+    if (uiSocialGroup) {
+        if (_reportedMemberId != data.id)
+            uiSocialGroup->UpdateOnlineMember(_reportedMemberId, false);
         uiSocialGroup->UpdateOnlineMember(data.id, isOnline);
+        _reportedMemberId = data.id;
+    }
     if (uiTextOnlineStatus)
         uiTextOnlineStatus->SetText(GetOnlineStatusText(isOnline, offlineOffsets));
     SetAll(memberIsOnlineObjects, isOnline);
@@ -155,8 +159,20 @@ void UISocialCharacter::OnDestroy()
           &onGuildRequestAccepted, &onGuildRequestDeclined, &onPartyInvitationSent, &onGuildInvitationSent,
           &onPartyMemberKicked, &onGuildMemberKicked})
         event->RemoveAllListeners();
+    uiSocialGroup = nullptr;
+    uiTextName = nullptr;
+    uiTextLevel = nullptr;
+    uiTextIndex = nullptr;
     uiGageHp = UIGageValue{};
     uiGageMp = UIGageValue{};
+    uiTextOnlineStatus = nullptr;
+    uiCharacterBuffs = nullptr;
+    uiCharacterClass = nullptr;
+    for (std::vector<Engine::Ref<Engine::SceneObject>>* signs :
+         {&memberIsOnlineObjects, &memberIsNotOnlineObjects, &memberIsLeaderObjects, &memberIsNotLeaderObjects,
+          &owningCharacterIsLeaderObjects, &owningCharacterIsNotLeaderObjects, &owningCharacterCanKickObjects,
+          &owningCharacterCannotKickObjects})
+        signs->clear();
     _characterEntity = nullptr;
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace Korvane::social_test {
@@ -197,6 +199,13 @@ TEST_F(OnlineCharactersTest, AnEntryShowsTheOnlineStateAndTheGroupCountsEachOnli
     Entry("a")->Owner().SetActive(false);
     EXPECT_EQ(panel->OnlineMembers().size(), 0u) << "a hidden entry is no longer counted";
     EXPECT_FALSE(online->asked.empty());
+
+    // An entry reused for another member no longer counts the one it showed before.
+    online->offlineSeconds = {{"a", 0}, {"b", 0}, {"d", 0}};
+    Show({Member("a", "Ann"), Member("b", "Bob")});
+    EXPECT_EQ(panel->OnlineMembers(), (std::set<std::string>{"a", "b"}));
+    Show({Member("d", "Dee")});
+    EXPECT_EQ(panel->OnlineMembers(), std::set<std::string>{"d"});
 }
 
 }  // namespace online_characters_test
