@@ -108,7 +108,8 @@ void UISocialCharacter::UpdateUI()
         }
     }
     if (uiSocialGroup) {
-        if (_reportedMemberId != data.id)
+        // The member dialog only follows the selection; the list's own entry still reports the member it left.
+        if (_reportedMemberId != data.id && uiSocialGroup->MemberDialog().Get() != this)
             uiSocialGroup->UpdateOnlineMember(_reportedMemberId, false);
         uiSocialGroup->UpdateOnlineMember(data.id, isOnline);
         _reportedMemberId = data.id;

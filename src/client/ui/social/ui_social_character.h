@@ -106,8 +106,8 @@ protected:
 
 private:
     Engine::Ref<IPlayerCharacterData> _characterEntity;
-    /// The member last reported to `uiSocialGroup`; an entry reused for another member takes it out of the group's
-    /// online set first, or the set would keep counting it.
+    /// The member last reported to `uiSocialGroup`; a list entry reused for another member takes it out of the
+    /// group's online set first, or the set would keep counting it.
     std::string _reportedMemberId;
 };
 

@@ -282,6 +282,9 @@ TEST_F(OnlineCharactersTest, AnEntryShowsTheOnlineStateAndTheGroupCountsEachOnli
     online->offlineSeconds = {{"a", 0}, {"b", 0}, {"d", 0}};
     Show({Member("a", "Ann"), Member("b", "Bob")});
     EXPECT_EQ(panel->OnlineMembers(), (std::set<std::string>{"a", "b"}));
+    Entry("a")->SelectByManager();
+    Entry("b")->SelectByManager();
+    EXPECT_EQ(panel->OnlineMembers(), (std::set<std::string>{"a", "b"})) << "the dialog moving on keeps Ann counted";
     Show({Member("d", "Dee")});
     EXPECT_EQ(panel->OnlineMembers(), std::set<std::string>{"d"});
 }
