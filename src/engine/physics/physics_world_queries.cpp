@@ -61,6 +61,9 @@ struct IdSink {
     std::vector<ColliderId>* vector = nullptr;
     int count = 0;
 
+    /// A full span takes nothing more: the rest of a query cannot change what it found.
+    bool Full() const { return vector == nullptr && static_cast<std::size_t>(count) >= span.size(); }
+
     void Add(ColliderId id)
     {
         const ColliderId* begin = vector != nullptr ? vector->data() : span.data();
@@ -267,7 +270,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == self || (any && sink == nullptr && !solidOnly))
+        if (object == self || (any && sink == nullptr && !solidOnly) || (sink != nullptr && sink->Full()))
             return false;
         if (object->getUserIndex() >= 0 && static_cast<ColliderId>(object->getUserIndex()) == ignore)
             return false;

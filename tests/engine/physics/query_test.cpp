@@ -204,6 +204,23 @@ TEST_F(QueryTest, SphereOverlapsMeetBoxesAndCapsulesExactlyAtTheirTurnedScaledPo
     }
 }
 
+TEST_F(QueryTest, AFullOverlapBufferHoldsTheFirstCollidersOfTheWholeAnswer)
+{
+    for (int i = 0; i < 8; ++i) {
+        SphereCollider& ball = CreateObject("ball" + std::to_string(i)).AddComponent<SphereCollider>();
+        ball.GetTransform().SetPosition(Vec3(0.3f * static_cast<float>(i), -20.0f, 0.0f));
+        ball.SetIsTrigger(i % 2 == 0);
+    }
+    Frame(0.02);
+    const Vec3 centre(1.0f, -20.0f, 0.0f);
+    const std::vector<Ref<Collider>> all = Physics::OverlapSphere(centre, 2.0f);
+    ASSERT_EQ(all.size(), 8u);
+    std::array<Ref<Collider>, 3> few;
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc(centre, 2.0f, few), 3);
+    for (std::size_t i = 0; i < few.size(); ++i)
+        EXPECT_EQ(few[i], all[i]) << i;
+}
+
 TEST_F(QueryTest, ZeroLengthAndNonUnitDirections)
 {
     RaycastHit hit;
