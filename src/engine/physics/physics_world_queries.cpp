@@ -452,9 +452,9 @@ SphereContact SphereMeets(const btCollisionShape& shape, const btTransform& pose
     return (local - nearest).length2() <= reach * reach ? SphereContact::Touching : SphereContact::Apart;
 }
 
-/// A sphere query without the library's pair machinery: the broadphase names the objects near the sphere, and the
-/// accepted colliders of each are tested exactly, in the order the library's own contact test would report them.
-/// Objects with other shapes (meshes, hulls, terrain) go through the library's pair test.
+/// A sphere query without the library's pair machinery: the broadphase names the objects near the sphere in the
+/// order the library's own contact test visits them, and the accepted colliders of each (a body's by child index)
+/// are judged as that test judges them. Objects with other shapes (meshes, hulls, terrain) go through its pair test.
 struct SphereOverlap : btBroadphaseAabbCallback {
     const PhysicsWorld::Impl& impl;
     OverlapCallback& callback;
