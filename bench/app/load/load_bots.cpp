@@ -73,6 +73,8 @@ constexpr double AwaySeconds = 3.0;
 /// Churn: a dead bot asks to respawn this long after its death (the host allows it after 3 s), and again after a
 /// refusal.
 constexpr double RespawnAfterSeconds = 4.0;
+/// Churn: a bot that walks into danger stops this near a zombie, within the reach of its claws.
+constexpr float DangerReach = 1.2f;
 /// Flood: what one bot sends in each turn of the loop (about 200 turns a second).
 constexpr int FloodBurst = 20;
 
@@ -325,10 +327,13 @@ private:
         _lastSend = _clock;
         _nextSend = _clock + 0.1;
         const bool outside = std::abs(_position.x) > _setup.area || std::abs(_position.z) > _setup.area;
+        // Stands still once a zombie is within its reach.
+        bool standing = _dead;
         if (_setup.walksIntoDanger && !outside) {
             if (const auto nearest = Nearest(1000.0f)) {
                 const glm::vec3 toward = nearest->second->position - _position;
                 _yaw = std::atan2(toward.x, toward.z) * 57.29578f;
+                standing = standing || glm::length(toward) < DangerReach;
             }
         } else if (_clock > _nextTurn || outside) {
             std::uniform_real_distribution<float> angle(0.0f, 360.0f);
@@ -339,7 +344,7 @@ private:
             _nextTurn = _clock + 3.0;
         }
         const float radians = _yaw / 57.29578f;
-        const float speed = _dead ? 0.0f : 3.5f;
+        const float speed = standing ? 0.0f : 3.5f;
         _position.x += std::sin(radians) * speed * static_cast<float>(step);
         _position.z += std::cos(radians) * speed * static_cast<float>(step);
         SendState();
