@@ -766,9 +766,11 @@ int RunLoadBots(const LoadBotOptions& options)
     std::ofstream(options.resultFile) << result.dump() << "\n";
     for (auto& bot : bots)
         bot->Stop();
-    if (!options.seedsDir.empty())
-        std::fprintf(
-            stderr, "bench_load bot: %zu fuzz seeds written\n",
-            recorder.Write(options.seedsDir / "host_client_packets", options.seedsDir / "client_hostile_host", 40));
+    if (!options.seedsDir.empty()) {
+        const std::string prefix = (options.flood ? "flood_" : "play_") + std::to_string(options.first) + "_";
+        const std::size_t written = recorder.Write(options.seedsDir / "host_client_packets",
+                                                   options.seedsDir / "client_hostile_host", 20, prefix);
+        std::fprintf(stderr, "bench_load bot: %zu fuzz seeds written\n", written);
+    }
     return 0;
 }

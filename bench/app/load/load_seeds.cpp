@@ -60,7 +60,7 @@ void SeedRecorder::Take(std::span<const std::uint8_t> datagram, bool unreliable,
 }
 
 std::size_t SeedRecorder::Write(const std::filesystem::path& guestSends, const std::filesystem::path& hostSends,
-                                std::size_t perFolder) const
+                                std::size_t perFolder, const std::string& prefix) const
 {
     std::size_t written = 0;
     auto writeFolder = [&](const std::vector<Record>& records, const std::filesystem::path& folder) {
@@ -90,7 +90,7 @@ std::size_t SeedRecorder::Write(const std::filesystem::path& guestSends, const s
             }
             if (!seen.insert(seed).second)
                 continue;
-            std::ofstream out(folder / ("session_" + std::to_string(id) + "_" + std::to_string(inFolder)),
+            std::ofstream out(folder / (prefix + std::to_string(id) + "_" + std::to_string(inFolder)),
                               std::ios::binary);
             out.write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
             ++inFolder;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 /// Keeps the messages and requests of a bot's session, both ways, and writes short runs of them as seed files of the
@@ -18,8 +19,9 @@ public:
 
     /// Writes up to `perFolder` seeds to each folder: runs of a few records, begun at occurrences of every id in
     /// turn, so that each id the session used opens some; identical seeds are written once. Returns the count written.
+    /// File names begin with `prefix`, so that several sessions can write to one folder.
     std::size_t Write(const std::filesystem::path& guestSends, const std::filesystem::path& hostSends,
-                      std::size_t perFolder) const;
+                      std::size_t perFolder, const std::string& prefix) const;
 
 private:
     struct Record {

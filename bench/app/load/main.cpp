@@ -6,7 +6,8 @@
 // With --churn the bots also leave and join again, die and respawn, and the host's player changes maps (taking them
 // along) every --map-change-seconds, while the host writes its live objects and memory once a second; with --flooders
 // F, F more bots send valid traffic as fast as they can. With
-// --record-seeds DIR the first bot's session is written to DIR as seeds of the network fuzz targets.
+// --record-seeds DIR the sessions of the first bot and the first flooder are written to DIR as seeds of the network
+// fuzz targets.
 
 #include "load/load_bots.h"
 
@@ -422,8 +423,8 @@ pid_t SpawnBots(const Options& options, const fs::path& self, const fs::path& wo
         arguments.push_back("--churn");
     if (flood)
         arguments.push_back("--flood");
-    // One session is enough for seeds: the first process's first bot records its own.
-    if (!options.botOptions.seedsDir.empty() && first == 0) {
+    // Two sessions are enough for seeds: the first player's and the first flooder's record their own.
+    if (!options.botOptions.seedsDir.empty() && (first == 0 || flood)) {
         arguments.push_back("--record-seeds");
         arguments.push_back(options.botOptions.seedsDir.string());
     }
