@@ -385,7 +385,8 @@ private:
     /// the trigger when the weapon fires, with its hit report; reloads an empty magazine and picks up between attacks.
     void Fight()
     {
-        if (!Spawned() || !_calls || _dead || _setup.walksIntoDanger || !_setup.weapon)
+        // A flooder's own attacks come faster than any weapon fires: it has no shots to report.
+        if (!Spawned() || !_calls || _dead || _setup.walksIntoDanger || _setup.flood || !_setup.weapon)
             return;
         const LoadBotCalls::Weapon& weapon = *_setup.weapon;
         if (_pending && _clock >= _pending->triggerAt) {
@@ -423,8 +424,8 @@ private:
         _nextAttack = _clock + std::max(AttackInterval, weapon.attackSeconds);
     }
 
-    /// Valid traffic of an entered player without pause: movement, attacks with triggers and hit reports, pick-ups,
-    /// reloads, chat and a request the host must answer.
+    /// Valid traffic of an entered player without pause: movement, attacks, pick-ups, reloads, chat and a request
+    /// the host must answer.
     void Flood()
     {
         if (!_setup.flood || !Spawned() || !_calls)
@@ -434,16 +435,9 @@ private:
                 case 0:
                     SendState();
                     break;
-                case 1: {
-                    Shot shot;
-                    shot.timestamp = UnixMs();
-                    SendAttack(shot.timestamp);
-                    if (const auto nearest = Nearest(1000.0f)) {
-                        shot.target = nearest->first;
-                        SendHit(shot);
-                    }
+                case 1:
+                    SendAttack(UnixMs());
                     break;
-                }
                 case 2:
                     SendCall(_calls->pickupNearby, [](Engine::BinaryWriter&) {});
                     break;
