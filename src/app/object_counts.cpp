@@ -4,6 +4,7 @@
 #include "engine/base/object.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/live_objects.h"
+#include "game/data/world/map_info.h"
 #include "game/network/base_game_network_manager.h"
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace Dravel {
 namespace object_counts_cpp {
@@ -52,9 +54,11 @@ void WriteIfDue()
     std::size_t spawned = 0;
     if (const Engine::Ref<Korvane::BaseGameNetworkManager> manager = Korvane::BaseGameNetworkManager::Singleton())
         spawned = manager->SpawnedObjects().size();
-    std::fprintf(recorder.file, "%.2f %" PRId64 " %" PRId64 " %zu %.1f\n",
+    const Engine::Ref<Korvane::BaseMapInfo>& map = Korvane::BaseGameNetworkManager::CurrentMapInfo();
+    const std::string mapId = map && !map->Id().empty() ? map->Id() : "-";
+    std::fprintf(recorder.file, "%.2f %" PRId64 " %" PRId64 " %zu %.1f %s\n",
                  std::chrono::duration<double>(now - recorder.began).count(), Engine::LiveObjects::SceneObjects(),
-                 Engine::LiveObjects::Components(), spawned, ResidentMib());
+                 Engine::LiveObjects::Components(), spawned, ResidentMib(), mapId.c_str());
     std::fflush(recorder.file);
 }
 

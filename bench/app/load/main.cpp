@@ -33,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -235,7 +236,8 @@ void ReadHostLog(const fs::path& path, int& errors, std::vector<std::string>& er
         std::istringstream words(line);
         std::string time, level;
         words >> time >> level;
-        if (const std::size_t end = line.rfind(placedTail); end != std::string::npos && end > 0) {
+        // The first map's: a churn run loads maps again and again.
+        if (const std::size_t end = line.rfind(placedTail); placed < 0 && end != std::string::npos && end > 0) {
             const std::size_t begin = line.rfind(' ', end - 1);
             if (begin != std::string::npos)
                 placed = std::atoi(line.c_str() + begin + 1);
@@ -352,10 +354,12 @@ void WriteMapChangeScript(const fs::path& file, double every, double until)
         script << at << " say /warp " << (outskirts ? "town_outskirts" : "abandoned_town") << "\n";
 }
 
-/// One line of the host's object counts: its time, then scene objects, components, spawned objects, RSS in MiB.
+/// One line of the host's object counts: its time, then scene objects, components, spawned objects, RSS in MiB, and
+/// the map then played.
 struct CountSample {
     double seconds = 0.0;
     std::array<double, 4> values{};
+    std::string map;
 };
 
 std::vector<CountSample> ReadCounts(const fs::path& path)
@@ -363,9 +367,31 @@ std::vector<CountSample> ReadCounts(const fs::path& path)
     std::vector<CountSample> samples;
     std::ifstream in(path);
     CountSample sample;
-    while (in >> sample.seconds >> sample.values[0] >> sample.values[1] >> sample.values[2] >> sample.values[3])
+    while (in >> sample.seconds >> sample.values[0] >> sample.values[1] >> sample.values[2] >> sample.values[3] >>
+           sample.map)
         samples.push_back(sample);
     return samples;
+}
+
+/// The samples taken on the map that most of them were taken on: the maps hold different numbers of objects, so
+/// growth shows between like and like.
+std::vector<CountSample> OnMostPlayedMap(const std::vector<CountSample>& samples, std::string& map)
+{
+    std::map<std::string, int> counts;
+    for (const CountSample& sample : samples)
+        ++counts[sample.map];
+    map.clear();
+    int most = 0;
+    for (const auto& [name, count] : counts)
+        if (count > most) {
+            most = count;
+            map = name;
+        }
+    std::vector<CountSample> kept;
+    for (const CountSample& sample : samples)
+        if (sample.map == map)
+            kept.push_back(sample);
+    return kept;
 }
 
 /// The start and end of one count over the counted time (medians of its first and last tenth) and its least-squares
@@ -585,9 +611,12 @@ int Run(const Options& options, const fs::path& self)
     if (churn) {
         for (const char* key : {"joins", "leaves", "deaths", "respawns", "map_changes"})
             result[key] = summed.value(key, 0);
-        AddTrend(result, "objects", counts, 0);
-        AddTrend(result, "components", counts, 1);
-        AddTrend(result, "entities", counts, 2);
+        std::string map;
+        const std::vector<CountSample> onMap = OnMostPlayedMap(counts, map);
+        result["counts_map"] = map;
+        AddTrend(result, "objects", onMap, 0);
+        AddTrend(result, "components", onMap, 1);
+        AddTrend(result, "entities", onMap, 2);
         AddTrend(result, "host_rss_mb", counts, 3);
     }
     if (options.flooders > 0) {
