@@ -15,8 +15,6 @@ namespace load_seeds {
 constexpr std::size_t MaxRecords = 50000;
 /// Records in one seed.
 constexpr std::size_t RunLength = 6;
-/// Runs begun at the occurrences of one id, spread over the session.
-constexpr std::size_t RunsPerId = 3;
 
 }  // namespace load_seeds
 
@@ -67,12 +65,14 @@ std::size_t SeedRecorder::Write(const std::filesystem::path& guestSends, const s
         std::map<std::uint16_t, std::vector<std::size_t>> byId;
         for (std::size_t i = 0; i < records.size(); ++i)
             byId[records[i].id].push_back(i);
-        // The starts: each id's first occurrence, then its middle and last ones, id by id in turn.
+        // The starts: an equal share of the seeds for every id, begun at its occurrences spread over the session,
+        // id by id in turn.
+        const std::size_t runs = byId.empty() ? 0 : (perFolder + byId.size() - 1) / byId.size();
         std::vector<std::pair<std::uint16_t, std::size_t>> starts;
-        for (std::size_t round = 0; round < load_seeds::RunsPerId; ++round)
+        for (std::size_t round = 0; round < runs; ++round)
             for (const auto& [id, at] : byId)
                 if (round < at.size())
-                    starts.emplace_back(id, at[round == 0 ? 0 : round == 1 ? at.size() / 2 : at.size() - 1]);
+                    starts.emplace_back(id, at[round * at.size() / runs]);
         std::filesystem::create_directories(folder);
         std::set<std::vector<std::uint8_t>> seen;
         std::size_t inFolder = 0;

@@ -18,7 +18,8 @@ public:
     void Received(std::span<const std::uint8_t> datagram) { Take(datagram, false, _received); }
 
     /// Writes up to `perFolder` seeds to each folder: runs of a few records, begun at occurrences of every id in
-    /// turn, so that each id the session used opens some; identical seeds are written once. Returns the count written.
+    /// turn, so that each id the session used opens an equal share; identical seeds are written once. Returns the
+    /// count written.
     /// File names begin with `prefix`, so that several sessions can write to one folder.
     std::size_t Write(const std::filesystem::path& guestSends, const std::filesystem::path& hostSends,
                       std::size_t perFolder, const std::string& prefix) const;
