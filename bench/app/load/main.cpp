@@ -1,13 +1,14 @@
-// bench_load --players N --zombies M --seconds S [--bot-processes K] [--churn] [--flooders F] [--dravel PATH]
+// bench_load --players N --zombies M --seconds S [--bot-processes K] [--churn] [--stay-seconds T]
+//            [--map-change-seconds T] [--flooders F] [--record-seeds DIR] [--keep] [--dravel PATH]
 // Runs the real host (the dravel program, headless, hosting a LAN game) on its own loopback, from the checkout's
 // content with the benchmark's changes laid over it: room for N guests, and the map's zombies replaced by M walkers
 // spread over an area sized for them. N bots in K other processes join, walk and stay for S seconds while the host
 // times every frame. Then the floor is measured in this process. The last line printed is one JSON object.
-// With --churn the bots also leave and join again, die and respawn, and the host's player changes maps (taking them
-// along) every --map-change-seconds, while the host writes its live objects and memory once a second; with --flooders
-// F, F more bots send valid traffic as fast as they can. With
-// --record-seeds DIR the sessions of the first bot and the first flooder are written to DIR as seeds of the network
-// fuzz targets.
+// With --churn the bots also leave (after at most --stay-seconds) and join again, die and respawn, and the host's
+// player changes maps (taking them along) every --map-change-seconds, while the host writes its live objects and
+// memory once a second. With --flooders F, F more bots send valid traffic as fast as they can. With --record-seeds
+// DIR the sessions of the first bot and the first flooder are written to DIR as seeds of the network fuzz targets.
+// --keep keeps the run's folder, which is otherwise kept only when something failed.
 
 #include "load/load_bots.h"
 
