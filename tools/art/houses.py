@@ -164,7 +164,8 @@ def shed():
     b.box((0, 0.05, 0), (w, 0.1, d), "concrete")
     front_h, back_h = 2.4, 2.0
     ribs = 14
-    for (a, c, hgt, holes) in (((-hw, hd), (hw, hd), front_h, [(1.95, 1.1, 0.0, 2.1)]),
+    # The doorway takes the six ribs whose middles fall in the hole: 1.29 m, from 0.21 m left of the middle.
+    for (a, c, hgt, holes) in (((-hw, hd), (hw, hd), front_h, [(1.95, 1.3, 0.0, 2.1)]),
                                ((hw, -hd), (-hw, -hd), back_h, [(1.5, 0.6, 1.1, 1.6)]),
                                ((hw, hd), (hw, -hd), None, []), ((-hw, -hd), (-hw, hd), None, [])):
         length = math.hypot(c[0] - a[0], c[1] - a[1])
@@ -195,7 +196,7 @@ def shed():
         for z in (-hd, hd):
             b.box((x, 0.1 + (front_h if z > 0 else back_h) / 2, z), (0.08, front_h if z > 0 else back_h, 0.08),
                   "wood_dark")
-    b.box((1.95 - hw, 2.15, hd + 0.03), (1.2, 0.08, 0.08), "wood_dark")
+    b.box((1.93 - hw, 2.15, hd + 0.03), (1.4, 0.08, 0.08), "wood_dark")
     return b, [], []
 
 
