@@ -3,6 +3,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/navigation_scene.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/model_asset.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Engine::Testing {
@@ -322,6 +324,35 @@ TEST_F(TestTownWalk, EveryHouseOfBothMapsIsWalkedIntoFromTheStreetAndAZombieFoll
     const Vec3 at = chaser.GetTransform().Position();
     EXPECT_TRUE(reached) << "ended at " << at.x << ", " << at.y << ", " << at.z;
     EXPECT_TRUE(Complaints().empty()) << Complaints().front();
+}
+
+TEST_F(TestTownWalk, WalkingIntoACarWreckDoesNotClimbIt)
+{
+    // Its body stands higher than a step all round, as a car's does: one gets on it by jumping, not by walking into
+    // a wheel or the bonnet.
+    SceneManager::LoadScene("test_town");
+    StepFrame(1.0 / 30.0);
+    const Transform& wreck = FindObject("Wreck")->GetTransform();
+    for (const Vec3 from : {Vec3(3, 0, 0), Vec3(-3, 0, 0.8f), Vec3(0, 0, 4), Vec3(0.3f, 0, -4), Vec3(2.5f, 0, 2.5f)}) {
+        SCOPED_TRACE(std::to_string(from.x) + ", " + std::to_string(from.z));
+        SceneObject& walker = CreateObject("Walker");
+        walker.GetTransform().SetPosition(wreck.TransformPoint(from) + Vec3(0, 0.05f, 0));
+        CharacterController& body = walker.AddComponent<CharacterController>();
+        body.SetCenter({0, 0.9f, 0});
+        body.SetRadius(0.35f);
+        body.SetHeight(1.8f);
+        body.SetStepOffset(0.3f);
+        body.SetSlopeLimit(45.0f);
+        const Vec3 towards =
+            glm::normalize(Vec3(wreck.Position().x, 0, wreck.Position().z) -
+                           Vec3(walker.GetTransform().Position().x, 0, walker.GetTransform().Position().z));
+        for (int frame = 0; frame < 30 * 3; ++frame) {
+            body.SimpleMove(towards * 5.0f);
+            StepFrame(1.0 / 30.0);
+        }
+        EXPECT_LT(walker.GetTransform().Position().y, 0.5f) << "on the wreck";
+        DestroyImmediate(walker);
+    }
 }
 
 }  // namespace
