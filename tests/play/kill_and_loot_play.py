@@ -31,17 +31,6 @@ BY_CHANCE = ("no aim at a", "of a loot in", "m of a monster in")
 LAST_START = 100.0
 # Metres from the nearest zombie at which the shooting begins.
 NEAR = 14
-# New characters made before one starts elsewhere than north of the camp (one start in four is there).
-MAKES = 6
-
-
-def north_of_camp(made):
-    """Whether the character starts in the yard between the camp and the brick house north of it (the map's spawn
-    point at 6, 8). That start is outside the camp, but the zombies nearest to it stand south beyond the camp, so a
-    walk towards them leads back into it, where no shot is fired; and the house's walls stand between the muzzle and
-    those north of it. A player would go elsewhere first."""
-    west, east, _, north = controls_play.CAMP
-    return west < made["x"] < east and north <= made["z"] < north + 6.0
 
 
 def fight(shots=14):
@@ -92,12 +81,12 @@ class KillAndLootPlay(_scripted.ScriptedPlay):
     def attempt(self, number):
         """One run from a new character; returns (log, reports), or None when the dice of the spawn point gave no
         kill or no way to the pile (another attempt may be made)."""
-        for made in range(MAKES):
+        for made in range(controls_play.MAKES):
             self.data_dir = self.folder / f"data{number}-{made}"
             log, r = self.play("1.0 report made\n1.2 quit\n", f"made{number}-{made}")
             with self.explained(log):
                 self.assertIn("made", r)
-            if not north_of_camp(r["made"]):
+            if not controls_play.north_of_camp(r["made"]):
                 break
             print(f"attempt {number} makes a new character: this one starts north of the camp", file=sys.stderr)
         script = controls_play.leave_camp(r["made"], "2 report start\n") + SCRIPT
