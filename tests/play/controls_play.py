@@ -224,13 +224,31 @@ def leave_camp(made, script, touch=False, beyond=0.5):
     return steps + later(script, 0, walk + 1.2)
 
 
+def north_of_camp(made):
+    """Whether the character starts in the yard between the camp and the brick house north of it (the map's spawn
+    point at 6, 8). That start is outside the camp, but what lies ahead of it is close: the brick house's wall and a
+    car wreck a few steps off, which a walk, a sprint or a shot runs into; the zombies nearest to it stand south
+    beyond the camp, so a walk towards them leads back into it, where no shot is fired, and the house's walls stand
+    between the muzzle and those north of it. A player would go elsewhere first."""
+    west, east, _, north = CAMP
+    return west < made["x"] < east and north <= made["z"] < north + 6.0
+
+
+# New characters made before one starts elsewhere than north of the camp (one start in four is there).
+MAKES = 6
+
+
 class ControlsPlay(_scripted.ScriptedPlay):
     def out_of_camp(self, script, touch=False):
-        """A first start makes the character where the map puts it; the script is then played by the character as
-        saved there, out of the camp first."""
-        log, r = self.play("1.0 report made\n1.2 quit\n", "made")
-        with self.explained(log):
-            self.assertIn("made", r)
+        """A first start makes the character where the map puts it (made anew while that is the yard north of the
+        camp); the script is then played by the character as saved there, out of the camp first."""
+        for made in range(MAKES):
+            self.data_dir = self.folder / f"data-{made}"
+            log, r = self.play("1.0 report made\n1.2 quit\n", f"made-{made}")
+            with self.explained(log):
+                self.assertIn("made", r)
+            if not north_of_camp(r["made"]):
+                break
         return leave_camp(r["made"], script, touch)
 
     @staticmethod

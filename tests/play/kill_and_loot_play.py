@@ -9,7 +9,8 @@ the camp (a character that starts just north of the camp is made anew, as its wa
 Zombies chase whoever shoots them, so the character walks up to some metres from the nearest, fires from there and
 steps back after each shot, keeping the walker coming at it some metres off, where an aim settles. From some spawn points the zombies stand
 behind houses or out of the pistol's better range; a run whose aims found none, whose shots brought none down, or
-whose way to the pile was blocked, is played once more from a new character."""
+whose way to the pile was blocked, or at whose pile a zombie stood in front of it, is played once more from a new
+character."""
 
 import os
 import pathlib
@@ -31,17 +32,8 @@ BY_CHANCE = ("no aim at a", "of a loot in", "m of a monster in")
 LAST_START = 100.0
 # Metres from the nearest zombie at which the shooting begins.
 NEAR = 14
-# New characters made before one starts elsewhere than north of the camp (one start in four is there).
-MAKES = 6
-
-
-def north_of_camp(made):
-    """Whether the character starts in the yard between the camp and the brick house north of it (the map's spawn
-    point at 6, 8). That start is outside the camp, but the zombies nearest to it stand south beyond the camp, so a
-    walk towards them leads back into it, where no shot is fired; and the house's walls stand between the muzzle and
-    those north of it. A player would go elsewhere first."""
-    west, east, _, north = controls_play.CAMP
-    return west < made["x"] < east and north <= made["z"] < north + 6.0
+# Metres from the character within which a zombie stands between it and the pile it takes.
+ON_THE_PILE = 1.5
 
 
 def fight(shots=14):
@@ -92,12 +84,12 @@ class KillAndLootPlay(_scripted.ScriptedPlay):
     def attempt(self, number):
         """One run from a new character; returns (log, reports), or None when the dice of the spawn point gave no
         kill or no way to the pile (another attempt may be made)."""
-        for made in range(MAKES):
+        for made in range(controls_play.MAKES):
             self.data_dir = self.folder / f"data{number}-{made}"
             log, r = self.play("1.0 report made\n1.2 quit\n", f"made{number}-{made}")
             with self.explained(log):
                 self.assertIn("made", r)
-            if not north_of_camp(r["made"]):
+            if not controls_play.north_of_camp(r["made"]):
                 break
             print(f"attempt {number} makes a new character: this one starts north of the camp", file=sys.stderr)
         script = controls_play.leave_camp(r["made"], "2 report start\n") + SCRIPT
@@ -111,10 +103,16 @@ class KillAndLootPlay(_scripted.ScriptedPlay):
             at = min(text.find(words) for words in BY_CHANCE if words in text)
             print(f"attempt {number} is played again: ...{text[max(at - 40, 0):at + 120]}", file=sys.stderr)
             return None
-        if reports["fought"]["exp"] > reports["start"]["exp"] or last:
-            return log, reports
-        print(f"attempt {number} is played again: no zombie fell", file=sys.stderr)
-        return None
+        if reports["fought"]["exp"] <= reports["start"]["exp"] and not last:
+            print(f"attempt {number} is played again: no zombie fell", file=sys.stderr)
+            return None
+        # F takes what the crosshair is on: a zombie that followed the character onto the pile stands in front of it.
+        before, looted = reports["before_pickup"], reports["looted"]
+        if looted["bag"] <= before["bag"] and before["nearest"] < ON_THE_PILE and not last:
+            print(f"attempt {number} is played again: a zombie stood on the pile ({before['nearest']:.1f} m off)",
+                  file=sys.stderr)
+            return None
+        return log, reports
 
     def test_a_zombie_shot_with_the_pistol_leaves_a_drop_that_goes_into_the_bag(self):
         self.addCleanup(self.keep_shots)

@@ -60,8 +60,9 @@ def cabin():
     hw, hd = w / 2, d / 2
     col, trim = "wood_grey", "wood_dark"
     b.box((0, 0.1, 0), (w + 0.1, 0.2, d + 0.1), "wood_dark")
-    door = (1.0 + 0.55, 1.05, 0.0, 2.15)
-    wall(b, (-hw, hd), (hw, hd), h, t, col, [(1.0, 1.0, 0.9, 1.9), door], trim, base=0.2)
+    # The door is wide enough for a person to walk through without brushing its frame, clear of the window.
+    door = (1.9, 1.25, 0.0, 2.15)
+    wall(b, (-hw, hd), (hw, hd), h, t, col, [(0.7, 0.8, 0.9, 1.9), door], trim, base=0.2)
     wall(b, (hw, -hd), (-hw, -hd), h, t, col, [(2.5, 1.2, 1.0, 1.9)], trim, base=0.2)
     wall(b, (hw, hd), (hw, -hd), h, t, col, [(2.0, 1.0, 1.0, 1.8)], trim, base=0.2)
     wall(b, (-hw, -hd), (-hw, hd), h, t, col, [(2.0, 1.0, 1.0, 1.8)], trim, base=0.2)
@@ -72,7 +73,7 @@ def cabin():
     for sx in (-1, 1):
         for sz in (-1, 1):
             b.box((sx * hw, 0.2 + h / 2, sz * hd), (0.2, h, 0.2), trim)
-    boards(b, (-hw + 1.0, 1.6, hd + 0.1), 1.0, 1.0, 0, "wood", 4, 3)
+    boards(b, (-hw + 0.7, 1.6, hd + 0.1), 0.8, 1.0, 0, "wood", 4, 3)
     boards(b, (hw + 0.1, 1.6, -hd + 2.0), 1.0, 0.8, 90, "wood_light", 5, 2)
     # Gables and a roof of two slopes, each a row of shingle strips, some gone.
     ridge = h + 0.2 + 1.5
@@ -106,12 +107,13 @@ def cabin():
     b.box((door[0] - hw, 0.08, hd + 0.35), (1.4, 0.16, 0.6), "wood")
     b.prism((-1.6, top + 0.4, -1.0), (-1.6, ridge + 0.5, -1.0), 0.1, 0.1, "rust_dark", sides=6, material="metal")
     # The door, hinged at its left edge (its node's origin), stands ajar.
+    leaf = door[1] - 0.05
     door_mesh = Builder()
-    door_mesh.box((0.5, 1.06, 0.0), (1.0, 2.1, 0.05), "wood")
+    door_mesh.box((leaf / 2, 1.06, 0.0), (leaf, 2.1, 0.05), "wood")
     for y in (0.4, 1.7):
-        door_mesh.box((0.5, y, 0.035), (0.92, 0.1, 0.03), "wood_dark")
-    door_mesh.box((0.5, 1.05, 0.035), (0.1, 1.3, 0.03), "wood_dark", rot=vmath.qeuler(z=-48))
-    door_mesh.box((0.88, 1.05, 0.05), (0.06, 0.04, 0.05), "metal_dark", material="metal")
+        door_mesh.box((leaf / 2, y, 0.035), (leaf - 0.08, 0.1, 0.03), "wood_dark")
+    door_mesh.box((leaf / 2, 1.05, 0.035), (0.1, 1.3 * leaf, 0.03), "wood_dark", rot=vmath.qeuler(z=-48))
+    door_mesh.box((leaf - 0.12, 1.05, 0.05), (0.06, 0.04, 0.05), "metal_dark", material="metal")
     hinge = (door[0] - hw - door[1] / 2, 0.22, hd + t / 2 - 0.02)
     return b, [], [("Door", door_mesh, hinge, vmath.qeuler(y=65))]
 
@@ -125,7 +127,7 @@ def brick_house():
     b.box((0, 0.1, 0), (w + 0.3, 0.2, d + 0.3), "concrete_dark")
     wall(b, (-hw, hd), (hw, hd), h, t, col, [(1.4, 1.2, 1.0, 2.2), (3.5, 1.2, 0.0, 2.25), (5.6, 1.2, 1.0, 2.2)],
          trim, base=0.2)
-    wall(b, (hw, -hd), (-hw, -hd), h, t, col, [(1.8, 1.2, 1.0, 2.2), (5.0, 1.0, 0.0, 2.1)], trim, base=0.2)
+    wall(b, (hw, -hd), (-hw, -hd), h, t, col, [(1.8, 1.2, 1.0, 2.2), (5.0, 1.2, 0.0, 2.1)], trim, base=0.2)
     wall(b, (hw, hd), (hw, -hd), h, t, col, [(3.0, 1.4, 1.0, 2.2)], trim, base=0.2)
     wall(b, (-hw, -hd), (-hw, hd), h * 0.72, t, col, [(1.5, 1.2, 1.0, 2.2)], trim, base=0.2)
     # The broken corner: the left wall stands lower and jagged toward the front.
@@ -162,7 +164,8 @@ def shed():
     b.box((0, 0.05, 0), (w, 0.1, d), "concrete")
     front_h, back_h = 2.4, 2.0
     ribs = 14
-    for (a, c, hgt, holes) in (((-hw, hd), (hw, hd), front_h, [(1.95, 1.1, 0.0, 2.1)]),
+    # The doorway takes the six ribs whose middles fall in the hole: 1.29 m, from 0.21 m left of the middle.
+    for (a, c, hgt, holes) in (((-hw, hd), (hw, hd), front_h, [(1.95, 1.3, 0.0, 2.1)]),
                                ((hw, -hd), (-hw, -hd), back_h, [(1.5, 0.6, 1.1, 1.6)]),
                                ((hw, hd), (hw, -hd), None, []), ((-hw, -hd), (-hw, hd), None, [])):
         length = math.hypot(c[0] - a[0], c[1] - a[1])
@@ -193,7 +196,7 @@ def shed():
         for z in (-hd, hd):
             b.box((x, 0.1 + (front_h if z > 0 else back_h) / 2, z), (0.08, front_h if z > 0 else back_h, 0.08),
                   "wood_dark")
-    b.box((1.95 - hw, 2.15, hd + 0.03), (1.2, 0.08, 0.08), "wood_dark")
+    b.box((1.93 - hw, 2.15, hd + 0.03), (1.4, 0.08, 0.08), "wood_dark")
     return b, [], []
 
 

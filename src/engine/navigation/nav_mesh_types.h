@@ -14,13 +14,15 @@ inline constexpr int allAreas = -1;
 inline constexpr int areaCount = 16;
 }  // namespace NavMeshAreas
 
-/// How the mesh is baked: one agent size for every agent on it, and the voxel grid it is made on.
+/// How the mesh is baked: one agent size for every agent on it, and the voxel grid it is made on. The defaults are a
+/// person's size, so that the mesh goes through the doors people use; the walls are kept off by whole cells, so the
+/// radius is a whole number of them. A wider agent on the mesh cannot pass where it is narrower than the agent.
 struct NavMeshBuildSettings {
-    float agentRadius = 0.5f;
-    float agentHeight = 2.0f;
+    float agentRadius = 0.35f;
+    float agentHeight = 1.8f;
     float agentClimb = 0.4f;   ///< Highest step walked up.
     float agentSlope = 45.0f;  ///< Steepest walkable ground, degrees.
-    float cellSize = 0.25f;
+    float cellSize = 0.175f;
     float cellHeight = 0.1f;
     int tileSize = 64;  ///< Cells along a tile's side; obstacles rebuild the tiles they touch.
     int maxObstacles = 4096;

@@ -99,6 +99,7 @@ TEST_F(WalledHouse, PathsThroughATurnedHouseGoRoundItsWallsOrThroughADoorTheAgen
         Transform& house = House(Vec3(3.0f, 0.0f, -5.0f), c.degrees, c.turnLast);
         NavMeshBuildSettings settings;
         settings.agentRadius = c.agentRadius;
+        settings.cellSize = 0.25f;    // a coarse grid: the narrow agent keeps one cell off the walls
         settings.agentHeight = 1.8f;  // under the back door's lintel, 2.1 m above the sill, by more than a cell
         NavigationScene::Of(SceneManager::ActiveScene()).Bake(settings);
 

@@ -1,5 +1,6 @@
 #include "entity_test_support.h"
 
+#include "game/entities/monster/monster_character_entity.h"
 #include "game/entities/movement/character_controller_entity_movement.h"
 #include "game/entities/movement/entity_movement_force_applier.h"
 #include "game/entities/movement/entity_movement_messages.h"
@@ -451,6 +452,51 @@ TEST_F(MovementShapeTest, AStepWithoutTimeMovesNothing)
     }
     movement.Functions().UpdateMovement(1.0f / 30);
     EXPECT_GT(entity.GetTransform().Position().z, before.z) << "a step with time walks";
+}
+
+TEST_F(MovementShapeTest, OneThatLandsOnAnotherCharactersHeadIsPushedOffIt)
+{
+    auto& ground = Engine::CreateObject("ground");
+    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground.AddComponent<Engine::BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
+    // A zombie's size, standing; and a crate, on which one may stand.
+    Engine::SceneObject& other = Engine::CreateObject("zombie");
+    other.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    Engine::CapsuleCollider& body = other.AddComponent<Engine::CapsuleCollider>();
+    body.SetCenter({0.0f, 0.9f, 0.0f});
+    body.SetRadius(0.35f);
+    body.SetHeight(1.8f);
+    other.AddComponent<Korvane::MonsterCharacterEntity>();
+    Engine::SceneObject& crate = Engine::CreateObject("crate");
+    crate.GetTransform().SetPosition({6.0f, 0.9f, 0.0f});
+    crate.AddComponent<Engine::BoxCollider>().SetSize({1.0f, 1.8f, 1.0f});
+    for (const float x : {0.1f, 6.0f}) {
+        SCOPED_TRACE(x);
+        Engine::SceneObject& object = Engine::CreateObject("walker");
+        object.GetTransform().SetPosition({x, 2.6f, 0.0f});
+        object.AddComponent<Engine::NetworkIdentity>();
+        auto& controller = object.AddComponent<Engine::CharacterController>();
+        controller.SetCenter({0.0f, 0.9f, 0.0f});
+        controller.SetRadius(0.35f);
+        controller.SetHeight(1.8f);
+        auto& movement = object.AddComponent<Korvane::CharacterControllerEntityMovement>();
+        WalkingEntity& entity = object.AddComponent<WalkingEntity>();
+        StepFrame(1.0 / 30);
+        ASSERT_TRUE(server->Spawn(*object.GetComponent<Engine::NetworkIdentity>(), 0, Engine::ServerConnectionId));
+        for (int frame = 0; frame < 60; ++frame) {
+            StepFrame(1.0 / 30);
+            movement.Functions().UpdateMovement(1.0f / 30);
+            movement.Functions().AfterMovementUpdate(1.0f / 30);
+        }
+        const Engine::Vec3 at = entity.GetTransform().Position();
+        if (x < 1.0f) {
+            EXPECT_NEAR(at.y, 0.0f, 0.1f) << "off the head and down on the ground";
+            EXPECT_GT(std::abs(at.x), 0.6f) << "beside the zombie";
+        } else {
+            EXPECT_NEAR(at.y, 1.8f, 0.1f) << "still on the crate";
+        }
+        Engine::DestroyImmediate(object);
+    }
 }
 
 }  // namespace character_controller_movement_test

@@ -20,6 +20,7 @@
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
 #include "engine/navigation/crowd_agent.h"
+#include "engine/navigation/navigation_scene.h"
 #include "engine/physics/collider.h"
 
 #include <cmath>
@@ -59,6 +60,8 @@ protected:
         auto& floor = Engine::CreateObject("floor");
         floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
         floor.AddComponent<Engine::BoxCollider>().SetSize({80.0f, 1.0f, 80.0f});
+        // Baked from the floor alone, as a map's mesh is when it loads, before anyone stands on it.
+        Engine::NavigationScene::Of(floor.GetScene()).Bake();
 
         data = Engine::DataAsset::Create<Korvane::MonsterCharacter>("walker");
         data->characteristic = Korvane::MonsterCharacteristic::Normal;

@@ -44,8 +44,9 @@ std::optional<glm::vec3> UIFollowWorldPosition::WantedPosition()
     Engine::Ref<Engine::Camera> camera = TargetCamera();
     if (!camera)
         return std::nullopt;
-    const glm::vec3 screen = camera->WorldToScreenPoint(targetPosition);
-    return glm::vec3(screen.x, screen.y, 0.0f);
+    _screenPoint = camera->WorldToScreenPoint(targetPosition);
+    _nearClipPlane = camera->nearClipPlane;
+    return glm::vec3(_screenPoint->x, _screenPoint->y, 0.0f);
 }
 
 void UIFollowWorldPosition::SetTargetPosition(glm::vec3 position)

@@ -31,6 +31,7 @@ struct UIFollowWorldPositionJob {
 /// Keeps a screen-space element over a world point: every frame the point's screen position through the camera
 /// (the main one when none is set) is the aim, and after the frame's updates a job moves the element towards it.
 /// Without a camera it stays where it is. The previous job is completed before the next one, and on disable.
+/// A point behind the camera projects mirrored onto the screen: whoever shows the element checks InFrontOfCamera.
 class UIFollowWorldPosition : public Engine::Component {
 public:
     Engine::Ref<Engine::Camera> targetCamera;
@@ -44,6 +45,11 @@ public:
     const Engine::Ref<Engine::Transform>& CacheCameraTransform() const { return _cacheCameraTransform; }
     /// Stores the target and, with a camera, places the element there at once.
     void SetTargetPosition(glm::vec3 position);
+    /// The target's last screen point (pixels, y up), z its distance in front of the camera (negative behind);
+    /// empty until a camera was found.
+    const std::optional<glm::vec3>& ScreenPoint() const { return _screenPoint; }
+    /// Whether the target lay beyond the camera's near plane when last aimed at.
+    bool InFrontOfCamera() const { return _screenPoint && _screenPoint->z >= _nearClipPlane; }
 
 protected:
     void OnEnable() override;
@@ -55,6 +61,8 @@ private:
     std::optional<glm::vec3> WantedPosition();
 
     std::optional<glm::vec3> _wantedPosition;
+    std::optional<glm::vec3> _screenPoint;
+    float _nearClipPlane = 0.0f;
     std::vector<Engine::Ref<Engine::Transform>> _followJobTransforms;
     UIFollowWorldPositionJob _followJob;
     Engine::TransformJobHandle _followJobHandle;

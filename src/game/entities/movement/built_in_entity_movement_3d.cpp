@@ -1,6 +1,7 @@
 #include "game/entities/movement/built_in_entity_movement_3d.h"
 
 #include "game/entities/base_game_entity.h"
+#include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/character_ladder_component.h"
 #include "game/entities/movement/entity_movement_input.h"
 #include "game/models/game_entity_model.h"
@@ -21,6 +22,9 @@
 namespace Korvane {
 
 namespace built_in_entity_movement_3d {
+
+/// Metres a second at which a character standing on another is pushed off it.
+constexpr float slideOffSpeed = 3.0f;
 
 constexpr float DirectionThreshold = 0.00001f;
 
@@ -159,6 +163,17 @@ void BuiltInEntityMovementFunctions3D::OnAnimatorMove()
 void BuiltInEntityMovementFunctions3D::OnControllerColliderHit(Engine::Vec3 point,
                                                                Engine::Ref<Engine::Transform> transform)
 {
+    // Nobody stands on another character's head (out of its reach, carried along): one that touches it from above is
+    // pushed off, to the side it leans to.
+    if (_isGrounded && transform && Position().y > transform->Position().y + 0.5f &&
+        transform->Owner().GetComponentInParent<BaseCharacterEntity>()) {
+        Engine::Vec3 away = Position() - transform->Position();
+        away.y = 0.0f;
+        const float length = std::sqrt(away.x * away.x + away.z * away.z);
+        _slideOffDirection = length > 1e-3f ? away / length : Engine::Vec3(1.0f, 0.0f, 0.0f);
+        _groundedTransform = nullptr;
+        return;
+    }
     if (_isGrounded && transform && point.y <= Position().y) {
         _groundedTransform = transform;
         _previousPlatformPosition = transform->Position();
@@ -495,6 +510,8 @@ void BuiltInEntityMovementFunctions3D::UpdateGenericMovement(float deltaTime)
     Engine::Vec3 stick{0.0f};
     if (_isGrounded && platform.y <= 0 && !_isUnderWater)
         stick = Engine::Vec3(0.0f, -stickGroundForce, 0.0f);
+    platform += _slideOffDirection * built_in_entity_movement_3d::slideOffSpeed;
+    _slideOffDirection = Engine::Vec3(0.0f);
     _previousMovement = (horizontal + platform + stick + forceMotion) * deltaTime;
     if (ownerOrServerOwned)
         UpdateLadderEntry(horizontalDirection);

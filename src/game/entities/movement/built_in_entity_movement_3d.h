@@ -198,6 +198,8 @@ private:
     Engine::Ref<Engine::Collider> _waterCollider;
     Engine::Ref<Engine::Transform> _groundedTransform;
     Engine::Vec3 _previousPlatformPosition{0.0f};
+    /// Set while the mover stands on another character: the way it is pushed off in the next move.
+    Engine::Vec3 _slideOffDirection{0.0f};
     Engine::Vec3 _previousPosition{0.0f};
     Engine::Vec3 _previousMovement{0.0f};
     bool _isGrounded = true;

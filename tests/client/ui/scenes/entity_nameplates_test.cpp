@@ -3,6 +3,7 @@
 #include "client/ui/character/ui_character_buff.h"
 #include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/character/ui_character_entity.h"
+#include "client/ui/character/ui_nameplate_stacking.h"
 #include "client/ui/framework/ui_follow_world_position.h"
 #include "engine/render/camera.h"
 #include "engine/scene/find_objects.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/character/character_buff.h"
 #include "game/data/status_effect.h"
@@ -24,6 +26,12 @@
 #include <string>
 
 namespace entity_nameplates_test {
+
+/// A zombie that is alive, so that its plate shows.
+class LiveZombie : public Korvane::MonsterCharacterEntity {
+public:
+    int32_t MaxHp() const override { return 100; }
+};
 
 /// The authored nameplates kept dormant, as the game instance keeps them, and one template that is no nameplate.
 class EntityNameplatesTest : public hud_fixture::HudTest {
@@ -114,6 +122,62 @@ TEST_F(EntityNameplatesTest, APlateFacesTheScreenHoweverItsCharacterIsTurned)
     ASSERT_TRUE(follower);
     const glm::quat turned = follower->GetTransform().Rotation();
     EXPECT_NEAR(std::abs(turned.w), 1.0f, 1e-5f) << "the plate's face turns with the walker";
+}
+
+TEST_F(EntityNameplatesTest, InACrowdNearerPlatesDrawAboveTheOnesTheyCoverWhichFadeAndNoneShowsFromBehindTheCamera)
+{
+    Engine::SceneObject& eye = Engine::CreateObject("Eye");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().SetPosition({0, 2, -6});
+    eye.AddComponent<Engine::Camera>();
+    Engine::Ref<hud_fixture::HudPlayer> player = MakePlayer("Survivor", {0, 0, -4});
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(player);
+    const auto zombie = [](const char* name, glm::vec3 position) {
+        Engine::SceneObject& object = Engine::CreateObject(name);
+        object.GetTransform().SetPosition(position);
+        Engine::Ref<LiveZombie> walker(object.AddComponent<LiveZombie>());
+        walker->SetCurrentHp(100);
+        walker->SetTitle(name);
+        walker->InstantiateUI(Template("monsterNameplate"));
+        return walker;
+    };
+    const auto stacking = [](const Engine::Ref<LiveZombie>& walker) {
+        return walker->UICharacterEntity->Owner().GetComponent<Korvane::UINameplateStacking>();
+    };
+    const auto order = [](const Engine::Ref<LiveZombie>& walker) {
+        return walker->UICharacterEntity->CacheCanvas()->SortingOrder();
+    };
+    // Made farthest first, so that enabling order alone would draw the nearest below the others.
+    const Engine::Ref<LiveZombie> back = zombie("Back", {0.4f, 0, 5});
+    const Engine::Ref<LiveZombie> front = zombie("Front", {0, 0, 3});
+    const Engine::Ref<LiveZombie> aside = zombie("Aside", {5, 0, 3});
+    const Engine::Ref<LiveZombie> behind = zombie("Behind", {0, 0, -12});
+    StepFrames(40, 0.05);
+    for (const auto& walker : {back, front, aside, behind})
+        ASSERT_TRUE(walker->UICharacterEntity->CacheCanvas()->Enabled()) << walker->Title() << " is shown by its rule";
+
+    EXPECT_FLOAT_EQ(stacking(front)->Alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(stacking(aside)->Alpha(), 1.0f) << "a plate that nothing covers";
+    EXPECT_FLOAT_EQ(stacking(back)->Alpha(), stacking(back)->coveredAlpha) << "the nearer plate covers it";
+    EXPECT_GT(order(front), order(back)) << "the nearer plate draws above";
+    EXPECT_EQ(order(front), 5) << "the nearest keeps the authored order";
+    EXPECT_FLOAT_EQ(stacking(behind)->Alpha(), 0.0f) << "behind the camera its picture would be mirrored";
+
+    // The camera turns about: what was behind it is the only plate in front.
+    eye.GetTransform().SetEulerAngles({0, 180, 0});
+    StepFrame(0.05f);
+    for (const auto& walker : {back, front, aside})
+        EXPECT_FLOAT_EQ(stacking(walker)->Alpha(), 0.0f) << walker->Title() << ", at once";
+    StepFrames(10, 0.05);
+    EXPECT_FLOAT_EQ(stacking(behind)->Alpha(), 1.0f) << "fades in";
+    EXPECT_EQ(order(behind), 5);
+
+    // A plate that its rule hides takes no part: the one it covered shows whole again.
+    eye.GetTransform().SetEulerAngles({0, 0, 0});
+    front->SetCurrentHp(0);
+    StepFrames(20, 0.05);
+    EXPECT_FALSE(front->UICharacterEntity->CacheCanvas()->Enabled());
+    EXPECT_FLOAT_EQ(stacking(back)->Alpha(), 1.0f);
 }
 
 TEST_F(EntityNameplatesTest, AnNpcGetsOnePlateShowingIt)

@@ -111,4 +111,22 @@ TEST_F(NameplateShotTest, NameplatesOverZombiesAndTheMinimap)
     EXPECT_EQ(minimap->Markers().size(), 3u) << "the three zombies within the enemy radius";
 }
 
+TEST_F(NameplateShotTest, ACrowdOfZombiesNearerPlatesOnTopFartherOnesFadedNoneFromBehind)
+{
+    Engine::Ref<hud_fixture::HudPlayer> player = MakePlayer("Survivor", {0, 0, 0});
+    player->SetCurrentHp(200);
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(player);
+    // A pack coming down the street, the nearer ones in front of the farther; one stands behind the camera.
+    const glm::vec3 pack[] = {{-1.0f, 1.8f, 5}, {-0.4f, 1.8f, 7}, {0.3f, 1.8f, 9}, {1.2f, 1.8f, 11},
+                              {2.0f, 1.8f, 13}, {-3.5f, 1.8f, 6}, {4.5f, 1.8f, 7}, {0.0f, 1.8f, -12}};
+    int count = 0;
+    for (const glm::vec3& at : pack) {
+        ++count;
+        Zombie("Zombie " + std::to_string(count), at, 60 + count * 7, 3 + count);
+    }
+    StepFrames(30, 0.1);
+    Engine::Testing::UIDriver::Screenshot(*renderer, Engine::RenderSystem::World(), "nameplates_crowd_1280x720");
+    EXPECT_EQ(renderer->Stats().gpuErrors, 0);
+}
+
 }  // namespace nameplate_shot_test
