@@ -160,8 +160,8 @@ TOUCH = later(later("""
 1.3 finger-move 1 224 360
 1.4 finger-move 1 224 398
 2.4 report walked
-2.4 finger-down 2 1130 260
-2.7 finger-up 2 1130 260
+2.4 finger-down 2 1130 290
+2.7 finger-up 2 1130 290
 3.2 report fired-while-walking
 3.2 finger-up 1 224 398
 3.6 report released

@@ -7,8 +7,8 @@ import unittest
 import _play
 import _scripted
 
-# The fire button rests at the bottom right: anchored (-150, 260) from the bottom-right corner, 170 across.
-FIRE = (1130, 260)
+# The fire button rests at the bottom right: anchored (-150, 290) from the bottom-right corner, 170 across.
+FIRE = (1130, 290)
 MOVED = (760, 560)
 # The editor's copy of the fire button, by the end of its path (the HUD has a Fire of its own).
 FIRE_COPY = "Controls/Layout/Fire"

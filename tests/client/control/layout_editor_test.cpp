@@ -224,7 +224,7 @@ TEST_F(GameLayoutEditor, AStoredOpacityHoldsOnAHudButtonAtRestAndWhileHeld)
     inject.FingerUp(0, at);
     StepFrame();
     EXPECT_FLOAT_EQ(Alpha(fire), 0.5f * button->alphaWhileIdling) << "a press does not lose the stored opacity";
-    EXPECT_EQ(fire->GetComponent<MobileInputConfig>()->CurrentPosition(), glm::vec2(-150, 260))
+    EXPECT_EQ(fire->GetComponent<MobileInputConfig>()->CurrentPosition(), glm::vec2(-150, 290))
         << "nothing stored: the authored place";
 }
 

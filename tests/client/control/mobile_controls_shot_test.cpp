@@ -79,8 +79,8 @@ TEST_F(MobileControlsShot, IdleHeldAndLocked)
 {
     const float scale = static_cast<float>(size.y) / 720.0f;
     const Engine::Image idle = Shot("mobile_controls_idle");
-    // The fire button is centred 150 x 260 canvas units in from the bottom right corner; beside its label.
-    const glm::vec4 fire = idle.At(static_cast<int>(size.x - 205 * scale), static_cast<int>(260 * scale));
+    // The fire button is centred 150 x 290 canvas units in from the bottom right corner; beside its label.
+    const glm::vec4 fire = idle.At(static_cast<int>(size.x - 205 * scale), static_cast<int>(290 * scale));
     EXPECT_GT(fire.x, 0.6f) << "accent orange";
     EXPECT_LT(fire.z, 0.35f);
 

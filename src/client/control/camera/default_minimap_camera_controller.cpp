@@ -6,12 +6,14 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/texture.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/transform.h"
 
 #include <optional>
 
-DESCRIBE(Korvane::DefaultMinimapCameraController, Engine::Component, FIELDS(minimapCameraPrefab));
+DESCRIBE(Korvane::DefaultMinimapCameraController, Engine::Component, FIELDS(minimapCameraPrefab, renderTextureSize));
 
 namespace Korvane {
 
@@ -32,6 +34,13 @@ void DefaultMinimapCameraController::Init()
     _cameraControls = Engine::Ref<FollowCameraControls>(Engine::Instantiate(*minimapCameraPrefab));
     // A rig kept switched off inside a controller template is switched on in its copy.
     _cameraControls->Owner().SetActive(true);
+    // A camera without a target draws straight onto the screen, under the HUD.
+    const Engine::Ref<Engine::Camera> camera = Camera();
+    if (camera && !camera->targetTexture) {
+        const glm::ivec2 size = glm::max(renderTextureSize, glm::ivec2(1));
+        camera->targetTexture = Engine::TextureAsset::MakeRenderTexture(size.x, size.y, true);
+        camera->targetTexture->Texture()->SetName("__minimap");
+    }
 }
 
 void DefaultMinimapCameraController::Setup(BasePlayerCharacterEntity&) {}

@@ -4,16 +4,20 @@
 
 #include "engine/scene/component.h"
 
+#include <glm/vec2.hpp>
+
 namespace Korvane {
 
 class FollowCameraControls;
 
-/// The stock minimap camera: Init makes its own FollowCameraControls camera from the template; every frame it
-/// follows the character and pins the camera's yaw as the minimap rotation setting says. Destroying the controller
-/// destroys the camera.
+/// The stock minimap camera: Init makes its own FollowCameraControls camera from the template, drawing into a render
+/// texture of `renderTextureSize` pixels (never onto the screen; the HUD shows the texture); every frame it follows
+/// the character and pins the camera's yaw as the minimap rotation setting says. Destroying the controller destroys
+/// the camera.
 class DefaultMinimapCameraController : public Engine::Component, public IMinimapCameraController {
 public:
     Engine::Ref<FollowCameraControls> minimapCameraPrefab;
+    glm::ivec2 renderTextureSize{384, 384};
 
     const Engine::Ref<FollowCameraControls>& CameraControls() const { return _cameraControls; }
 

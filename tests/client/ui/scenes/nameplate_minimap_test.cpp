@@ -1,8 +1,12 @@
+#include "client/control/base_player_character_controller.h"
+#include "client/control/camera/default_minimap_camera_controller.h"
+#include "client/control/camera/follow_camera_controls.h"
 #include "client/ui/character/ui_base_game_entity.h"
 #include "client/ui/character/ui_character_entity.h"
 #include "client/ui/character/ui_player_character_entity_guild.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/scenes/minimap_renderer.h"
+#include "client/ui/scenes/ui_minimap_camera_view.h"
 #include "client/ui/scenes/ui_minimap_renderer.h"
 #include "engine/base/time.h"
 #include "engine/physics/collider.h"
@@ -17,6 +21,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image_graphic.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/character/social_messages.h"
 #include "game/data/world/map_info.h"
@@ -320,6 +325,60 @@ TEST_F(MinimapTest, EnemiesNearbyGetMarkersThatGoWithThem)
     Engine::Destroy(zombie->Owner());
     StepFrames(2);
     EXPECT_TRUE(minimap->Markers().empty());
+}
+
+/// A player controller that only carries the stock minimap camera.
+class MinimapOnlyController : public Korvane::BasePlayerCharacterController {
+public:
+    void UseHotkey(Korvane::HotkeyType, const std::string&, const Korvane::AimPosition&) override {}
+};
+
+TEST_F(MinimapTest, TheMinimapCameraDrawsIntoThePanelAtTheMarkersScaleAndNeverOntoTheScreen)
+{
+    Engine::Ref<Korvane::UIMinimapRenderer> minimap = Minimap();
+    Engine::Ref<Korvane::UIMinimapCameraView> view = Engine::FindObjectOfType<Korvane::UIMinimapCameraView>(true);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->cameraView);
+    Engine::Ref<hud_fixture::HudPlayer> player = MakePlayer("Survivor", {0, 0, 0});
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(player);
+    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(MakeMap(240, 200));
+    StepFrame();
+    EXPECT_FALSE(view->cameraView->Owner().ActiveSelf()) << "no minimap camera yet: no ground";
+
+    // The camera template as authored, on a screen rectangle of its own.
+    Engine::SceneObject& rig = Engine::CreateTemplate("Minimap Rig");
+    Engine::Camera& lens = rig.AddComponent<Engine::Camera>();
+    lens.orthographic = true;
+    lens.rect = {0.79f, 0.69f, 0.2f, 0.3f};
+    Engine::Ref<Korvane::FollowCameraControls> controls(rig.AddComponent<Korvane::FollowCameraControls>());
+    controls->startXRotation = 90;
+    controls->startZoomDistance = 30;
+    Engine::SceneObject& controllerObject = Engine::CreateObject("Controller");
+    controllerObject.AddComponent<MinimapOnlyController>();
+    Korvane::DefaultMinimapCameraController& cameraController =
+        controllerObject.AddComponent<Korvane::DefaultMinimapCameraController>();
+    cameraController.SetData(controls);
+    cameraController.Init();
+    cameraController.SetFollowingEntityTransform(Engine::Ref<Engine::Transform>(player->GetTransform()));
+    const Engine::Ref<Engine::Camera> camera = cameraController.Camera();
+    ASSERT_TRUE(camera);
+    ASSERT_TRUE(camera->targetTexture) << "a minimap camera without a target would draw over the game";
+    EXPECT_EQ(camera->targetTexture->Texture()->Width(), cameraController.renderTextureSize.x);
+
+    StepFrames(2);
+    EXPECT_TRUE(view->cameraView->Owner().ActiveSelf());
+    EXPECT_EQ(view->cameraView->Texture(), camera->targetTexture);
+    // The 192-unit square view at the markers' 192 / 240 units per metre spans 240 metres: half of it each way.
+    const glm::vec2 size = view->cameraView->GetComponent<Engine::RectTransform>()->Size();
+    ASSERT_GT(minimap->SizeRate(), 0.0f);
+    EXPECT_NEAR(camera->orthographicSize * minimap->SizeRate(), size.y * 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(camera->aspect, size.x / size.y);
+    EXPECT_NEAR(camera->GetTransform().Position().y, 30.0f, 1e-3f) << "wider, not higher: the fog stays as thin";
+
+    Engine::Destroy(controllerObject);
+    StepFrames(2);
+    EXPECT_FALSE(view->cameraView->Owner().ActiveSelf()) << "the camera's end takes its ground with it";
+    EXPECT_FALSE(view->cameraView->Texture());
 }
 
 TEST_F(MinimapTest, TheWorldPictureLiesFlatUnderTheMapAndSpansItsLargerBound)
