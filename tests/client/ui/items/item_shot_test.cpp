@@ -7,6 +7,7 @@
 #include "client/ui/items/ui_bulk_sell_items.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_dismantle_item.h"
+#include "client/ui/items/ui_item_requirement.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 #include "engine/render/render_system.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
+#include "game/data/attribute.h"
+#include "game/data/items/base_equipment_item.h"
 #include "game/data/items/base_item.h"
 #include "game/instance/game_instance.h"
 #include "support/ui_driver.h"
@@ -185,6 +188,27 @@ TEST_F(ItemShots, TheDetailShowsTheSectionsOfEachKindOfItem)
         ExpectNoEmptySection(*detail, kind.title);
     }
     EXPECT_EQ(detail->uiBuff->uiTextRecoveryHp->Text(), "Recovery Hp: 60");
+}
+
+TEST_F(ItemShots, AnItemThatNeedsOnlyAnAttributeShowsItInItsRequirement)
+{
+    LoadScreen(R"([{"template": "ui/items/item_detail.json", "name": "Detail"}])");
+    const auto detail = View("Detail");
+    ASSERT_TRUE(detail && detail->uiRequirement);
+    const Engine::Ref<Korvane::Attribute> agility = catalog->Load<Korvane::Attribute>("data/attributes/agility.json");
+    Korvane::GameInstance::Attributes().insert_or_assign(agility->DataId(), agility);
+    auto* helmet = dynamic_cast<Korvane::BaseEquipmentItem*>(ItemOf("Riot Helmet").Get());
+    ASSERT_NE(helmet, nullptr);
+    helmet->requirement.attributeAmounts = {{agility, 3}};
+    player->NonEquipItems().Add(CharacterItem::Create(*helmet, 1, 1));
+    detail->Setup(UICharacterItemData(player->NonEquipItems().Get(0), InventoryType::NonEquipItems), player, 0);
+    Shot("item_detail_attribute_requirement");
+
+    ASSERT_TRUE(detail->uiRequirement->IsVisible());
+    const auto texts = detail->uiRequirement->Owner().GetComponentsInChildren<Engine::Text>();
+    ASSERT_EQ(texts.size(), 1u) << "only the attribute line shows";
+    EXPECT_NE(texts[0]->GetText().find("Agility"), std::string::npos) << texts[0]->GetText();
+    ExpectNoEmptySection(*detail, "Riot Helmet needing agility");
 }
 
 TEST_F(ItemShots, TheRefinePanelOnARifle)
