@@ -2,6 +2,7 @@
 
 #include "app/frame_times.h"
 #include "app/lan_play.h"
+#include "app/object_counts.h"
 #include "app/quit_request.h"
 #include "client/ui/framework/event_system_manager.h"
 #include "client/ui/scenes/settings_graphic_manager.h"
@@ -147,6 +148,9 @@ int RunGame(const Arguments& arguments)
     // The load benchmark times the host's frames; the recorder's handler must be the first of every frame.
     if (const char* frameTimes = std::getenv("DRAVEL_FRAME_TIMES"); frameTimes != nullptr && *frameTimes != '\0')
         RecordFrameTimes(frameTimes);
+    // The churn benchmark watches the live objects and memory of a long run.
+    if (const char* counts = std::getenv("DRAVEL_OBJECT_COUNTS"); counts != nullptr && *counts != '\0')
+        RecordObjectCounts(counts);
     Engine::Object loop;
     Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameStart, loop, [&catalog] {
         if (QuitRequested()) {
@@ -188,6 +192,7 @@ int RunGame(const Arguments& arguments)
 
     const int exitCode = Engine::FrameLoop::Run();
     StopRecordingFrameTimes();
+    StopRecordingObjectCounts();
     Engine::FrameLoop::RemovePhaseHandlers(loop);
     Engine::RenderSystem::SetRenderer(nullptr);
     renderer.reset();

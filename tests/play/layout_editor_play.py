@@ -12,6 +12,8 @@ FIRE = (1130, 260)
 MOVED = (760, 560)
 # The editor's copy of the fire button, by the end of its path (the HUD has a Fire of its own).
 FIRE_COPY = "Controls/Layout/Fire"
+# The spawn point on main street, outside the camp's safe area.
+OUT_OF_CAMP = "1.0 say /warp_character Tester abandoned_town 6 0 8\n"
 
 
 def orange(picture, centre, half=40):
@@ -32,7 +34,8 @@ class LayoutEditorPlay(_play.Scenario):
     def play(self, name, steps, end=7.0):
         shot = self.folder / f"{name}.png"
         script = self.folder / f"{name}.script"
-        script.write_text(steps + f"{end:.1f} screenshot {shot}\n{end + 0.4:.1f} quit\n")
+        # Out of the camp first: the fire button hides in a safe area, and a new character may start there.
+        script.write_text(OUT_OF_CAMP + steps + f"{end:.1f} screenshot {shot}\n{end + 0.4:.1f} quit\n")
         done = self.run_dravel("--offline", "--character", "Tester", "--touch-controls", "--data-dir",
                                str(self.data_dir), "--input-script", str(script), timeout=180,
                                env=self.window_environment())

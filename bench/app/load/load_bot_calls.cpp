@@ -7,12 +7,15 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/weapon_item.h"
 #include "game/entities/base_game_entity.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/combat/damageable_entity.h"
 #include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/combat/default_character_attack_component.h"
 #include "game/entities/combat/default_character_reload_component.h"
+#include "game/models/base_character_model.h"
 
 #include <cstdio>
 #include <string>
@@ -44,7 +47,43 @@ struct ReloadCalls : Korvane::DefaultCharacterReloadComponent {
 struct EntityCalls : Korvane::BaseCharacterEntity {
     static auto HitReport() { return &EntityCalls::CmdPerformHitRegValidation; }
     static auto PickupNearby() { return &EntityCalls::CmdPickupNearbyItems; }
+    static auto Dead() { return &EntityCalls::RpcOnDead; }
 };
+struct DamageCalls : Korvane::DamageableEntity {
+    static auto CombatText() { return &DamageCalls::RpcAppendCombatText; }
+};
+
+/// The weapons of the content by data id. One with a rate of fire triggers at once and may fire again after 60 s
+/// over that rate, as the host's attack has it; another takes its timing from the character's attack animation.
+void LearnWeapons(Engine::AssetCatalog& catalog, const std::filesystem::path& content, Engine::SceneObject& player,
+                  LoadBotCalls& calls)
+{
+    const auto model = player.GetComponentInChildren<Korvane::BaseCharacterModel>(true);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(content / "data" / "weapons", error)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        const auto item = catalog.Load<Korvane::WeaponItem>("data/weapons/" + entry.path().filename().string());
+        if (!item)
+            continue;
+        LoadBotCalls::Weapon weapon;
+        weapon.ammoCapacity = item->ammoCapacity;
+        weapon.reloadSeconds = item->reloadDuration;
+        if (item->rateOfFire > 0) {
+            weapon.attackSeconds = 60.0 / item->rateOfFire;
+        } else {
+            float speed = 1.0f, total = 0.0f;
+            std::vector<float> triggers;
+            if (!model || !item->weaponType ||
+                !model->GetRightHandAttackAnimation(item->weaponType->DataId(), 0, speed, triggers, total) ||
+                triggers.empty())
+                continue;
+            weapon.triggerDelay = triggers.front();
+            weapon.attackSeconds = total;
+        }
+        calls.weapons[item->DataId()] = weapon;
+    }
+}
 
 template <class C, class Method>
 bool Find(Engine::SceneObject& object, Method method, LoadBotCalls::Address& address, const char* name)
@@ -52,7 +91,7 @@ bool Find(Engine::SceneObject& object, Method method, LoadBotCalls::Address& add
     const auto behaviour = object.GetComponent<C>();
     const int call = behaviour ? behaviour->CallIndexOf(method) : -1;
     if (call < 0) {
-        std::fprintf(stderr, "bench_load bot: the player character has no %s call\n", name);
+        std::fprintf(stderr, "bench_load bot: a template has no %s call\n", name);
         return false;
     }
     address.behaviour = behaviour->BehaviourIndex();
@@ -87,6 +126,8 @@ std::optional<LoadBotCalls> LearnLoadBotCalls(const std::filesystem::path& conte
         Find<Korvane::DefaultCharacterReloadComponent>(player, ReloadCalls::Reload(), calls.reload, "reload") && found;
     found =
         Find<Korvane::BaseCharacterEntity>(player, EntityCalls::PickupNearby(), calls.pickupNearby, "pickup") && found;
+    found = Find<Korvane::BaseCharacterEntity>(player, EntityCalls::Dead(), calls.dead, "death") && found;
+    LearnWeapons(catalog, content, player, calls);
     for (const char* name : {"zombie_walker", "zombie_runner", "zombie_brute"}) {
         const std::string path = std::string("templates/characters/") + name + ".json";
         Engine::SceneObject& zombie = SetUp(path);
@@ -100,6 +141,9 @@ std::optional<LoadBotCalls> LearnLoadBotCalls(const std::filesystem::path& conte
             const auto& box = boxes[i];
             if (box && box->position == Korvane::HitBoxPosition::Body) {
                 LoadBotCalls::Target target;
+                if (!Find<Korvane::DamageableEntity>(zombie, DamageCalls::CombatText(), target.combatText,
+                                                     "combat text"))
+                    found = false;
                 target.hitBox = static_cast<std::uint8_t>(i);
                 target.offset = box->Bounds().center - zombie.GetTransform().Position();
                 const std::int32_t hash = identity->hashAssetId != 0
@@ -111,10 +155,10 @@ std::optional<LoadBotCalls> LearnLoadBotCalls(const std::filesystem::path& conte
     }
     std::fprintf(stderr,
                  "bench_load bot: attack %d.%d, trigger %d.%d, hit report %d.%d, reload %d.%d, pickup %d.%d, %zu "
-                 "kinds of zombie\n",
+                 "kinds of zombie, %zu weapons\n",
                  calls.attack.behaviour, calls.attack.call, calls.attackTrigger.behaviour, calls.attackTrigger.call,
                  calls.hitReport.behaviour, calls.hitReport.call, calls.reload.behaviour, calls.reload.call,
-                 calls.pickupNearby.behaviour, calls.pickupNearby.call, calls.targets.size());
+                 calls.pickupNearby.behaviour, calls.pickupNearby.call, calls.targets.size(), calls.weapons.size());
     if (!found)
         return std::nullopt;
     return calls;

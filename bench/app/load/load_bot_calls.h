@@ -20,12 +20,22 @@ struct LoadBotCalls {
     Address hitReport;      ///< (hit register data)
     Address reload;         ///< (left hand)
     Address pickupNearby;   ///< ()
+    Address dead;           ///< The host telling its peers that the character died.
     /// A zombie's body hit box by the asset hash its spawn names: its index and its middle above the entity's feet.
     struct Target {
         std::uint8_t hitBox = 0;
         glm::vec3 offset{0.0f, 1.0f, 0.0f};
+        Address combatText;  ///< The host showing damage the zombie took: what a hit it accepted brings.
     };
     std::map<std::int32_t, Target> targets;
+    /// A weapon by its item's data id, as its data authors it: the host's attack follows the same rules.
+    struct Weapon {
+        int ammoCapacity = 0;        ///< 0: no magazine, never reloaded.
+        double triggerDelay = 0.0;   ///< From the attack to its one trigger.
+        double attackSeconds = 0.0;  ///< From the attack until the next may start.
+        double reloadSeconds = 0.0;
+    };
+    std::map<std::int32_t, Weapon> weapons;
 };
 
 /// Reads the player and zombie templates under `content`; nothing when a call is missing (logged to stderr).

@@ -3,12 +3,15 @@
 // record (a copy of the host's saved one under its own id and name), then sends the owner's movement state ten
 // times a second while walking a random course through the benchmark's area. As the owner client of its character
 // it makes the calls its entity makes for a player: it attacks the nearest zombie in range, sends the attack's
-// trigger and a hit report on the zombie's body for the host to check, reloads after a magazine's worth of shots
-// and picks up what lies near.
+// trigger when its weapon fires and a hit report on the zombie's body for the host to check, reloads when the
+// magazine is empty and picks up what lies near. It counts the hits the host accepted by the damage the host then
+// shows on that zombie. In churn runs the bots also leave and come back, die and respawn, and follow the host's map
+// changes; in flood runs they send what they may as fast as they can.
 
 #include "load/load_bots.h"
 
 #include "load/load_bot_calls.h"
+#include "load/load_seeds.h"
 
 #include "engine/base/binary.h"
 #include "engine/device/data_folder.h"
@@ -20,12 +23,18 @@
 #include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/social_messages.h"
 #include "game/core/movement_state.h"
 #include "game/entities/combat/default_character_attack_component.h"
 #include "game/entities/combat/hit_register_data.h"
 #include "game/entities/combat/simulate_action_trigger_data.h"
 #include "game/entities/entity_state_messages.h"
 #include "game/entities/movement/entity_movement_messages.h"
+#include "game/network/game_networking_consts.h"
+#include "game/network/records/character_request_records.h"
+#include "game/rules/gameplay_rule_types.h"
+
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -48,14 +57,26 @@ using Clock = std::chrono::steady_clock;
 
 /// Within this a zombie is shot at; the bench's weapons reach further, the zombies' interest range about as far.
 constexpr float ShootRange = 20.0f;
-/// Seconds between the attack and its trigger: the host waits the weapon's trigger time before it takes one.
-constexpr double TriggerDelay = 0.5;
+/// How often a bot looks for a zombie to shoot, at the most; a weapon that fires slower sets a slower pace.
 constexpr double AttackInterval = 1.0;
-/// Shots before a bot reloads: fewer than the starting handgun's magazine holds, so it reloads before it runs dry.
-constexpr int ShotsPerReload = 8;
+/// Added to the weapon's own trigger time before the trigger is sent: more than one frame of the host's at 30 a
+/// second, so that it has begun the attack when the trigger reaches it. The old fixed half second came after the
+/// handgun's whole attack (a fifth of a second at its rate of fire), and then no hit was taken.
+constexpr double TriggerMargin = 0.05;
 constexpr double PickupInterval = 2.0;
 /// A zombie taken away within this after this bot's last hit on it counts as killed.
 constexpr double KillCreditSeconds = 15.0;
+/// Damage the host shows on a zombie within this after the bot's hit report on it is the host accepting that hit.
+constexpr double HitCreditSeconds = 1.0;
+/// Churn: how long a bot is away before it comes back.
+constexpr double AwaySeconds = 3.0;
+/// Churn: a dead bot asks to respawn this long after its death (the host allows it after 3 s), and again after a
+/// refusal.
+constexpr double RespawnAfterSeconds = 4.0;
+/// Churn: a bot that walks into danger stops this near a zombie, within the reach of its claws.
+constexpr float DangerReach = 1.2f;
+/// Flood: what one bot sends in each turn of the loop (about 200 turns a second).
+constexpr int FloodBurst = 20;
 
 std::int64_t UnixMs()
 {
@@ -75,6 +96,7 @@ class CountingTransport final : public Engine::Transport {
 public:
     std::uint64_t received = 0;
     std::uint64_t sent = 0;
+    SeedRecorder* recorder = nullptr;  ///< Given: keeps what crosses for fuzz seeds.
 
 protected:
     bool OpenServer(const Engine::ServerOptions&) override { return false; }
@@ -91,6 +113,9 @@ protected:
     bool SendToServer(std::uint8_t channel, Engine::DeliveryMethod method, std::span<const std::uint8_t> data) override
     {
         sent += data.size();
+        if (recorder)
+            recorder->Sent(data,
+                           method == Engine::DeliveryMethod::Sequenced || method == Engine::DeliveryMethod::Unreliable);
         return _inner.ClientSend(channel, method, data);
     }
     bool DisconnectPeer(Engine::ConnectionId, std::span<const std::uint8_t>) override { return false; }
@@ -100,6 +125,8 @@ protected:
         Engine::TransportEvent event;
         while (_inner.ClientReceive(event)) {
             received += event.data.size();
+            if (recorder && event.kind == Engine::TransportEvent::Kind::Data)
+                recorder->Received(event.data);
             PushClientEvent(std::move(event));
         }
     }
@@ -110,64 +137,231 @@ private:
     Engine::EnetTransport _inner;
 };
 
+/// What one bot did and met, summed over a process's bots for its result.
+struct BotCounts {
+    int attacks = 0;
+    int hitReports = 0;
+    int hits = 0;  ///< Hit reports that the host accepted: it showed damage on the zombie right after.
+    int reloads = 0;
+    int joins = 0;
+    int leaves = 0;
+    int deaths = 0;
+    int respawns = 0;
+    int mapChanges = 0;     ///< Scene changes the host sent a bot after the one it joined in (the most of any bot).
+    int floodMessages = 0;  ///< Calls, messages and requests sent by a flooding bot.
+    int lost = 0;           ///< Links the host dropped (a bot's own leaving is not counted).
+
+    void Add(const BotCounts& other)
+    {
+        attacks += other.attacks;
+        hitReports += other.hitReports;
+        hits += other.hits;
+        reloads += other.reloads;
+        joins += other.joins;
+        leaves += other.leaves;
+        deaths += other.deaths;
+        respawns += other.respawns;
+        mapChanges = std::max(mapChanges, other.mapChanges);
+        floodMessages += other.floodMessages;
+        lost += other.lost;
+    }
+};
+
+/// What a bot is, besides its connection: its character's weapon, and the churn or flood it takes part in.
+struct BotSetup {
+    std::vector<std::uint8_t> ready;
+    float area = 40.0f;
+    unsigned seed = 1;
+    const LoadBotCalls* calls = nullptr;
+    std::optional<LoadBotCalls::Weapon> weapon;  ///< The right hand's, when the content knows it.
+    int ammo = 0;                                ///< What its magazine holds when the bot enters.
+    bool churn = false;
+    bool walksIntoDanger = false;
+    double staySeconds = 60.0;
+    bool flood = false;
+};
+
 class Bot final : public Engine::NetClient {
 public:
-    Bot(std::shared_ptr<CountingTransport> transport, std::vector<std::uint8_t> ready, float area, unsigned seed,
-        const LoadBotCalls* calls)
+    Bot(std::shared_ptr<CountingTransport> transport, BotSetup setup)
         : Engine::NetClient(transport),
           _transport(std::move(transport)),
-          _ready(std::move(ready)),
-          _area(area),
-          _random(seed),
-          _calls(calls)
+          _setup(std::move(setup)),
+          _random(_setup.seed),
+          _calls(_setup.calls)
     {
         RegisterMessageHandler(Engine::ObjectMessages::Spawn,
                                [this](Engine::MessageContext& context) { OnSpawn(context.reader); });
         RegisterMessageHandler(Engine::ObjectMessages::Destroy,
                                [this](Engine::MessageContext& context) { OnDestroy(context.reader); });
+        RegisterMessageHandler(Engine::ObjectMessages::Call,
+                               [this](Engine::MessageContext& context) { OnCall(context.reader); });
         RegisterMessageHandler(Korvane::EntityStateMessages::MessageId,
                                [this](Engine::MessageContext& context) { OnState(context.reader); });
     }
 
     /// The zombies this bot hit that then died: two bots that hit one zombie both name it, so these are merged.
     std::set<Engine::ObjectId> killed;
-    int attacks = 0;
-    int hitReports = 0;
-    int reloads = 0;
+    BotCounts counts;
 
     bool Spawned() const { return _ownObject != 0; }
-    bool lost = false;
+    bool EverSpawned() const { return _everSpawned; }
     std::uint64_t Received() const { return _transport->received; }
 
-    /// Sends the movement state when it is due.
-    void Walk(double seconds)
+    /// Joins for the first time.
+    bool Join(double seconds)
     {
         _clock = seconds;
-        if (!Spawned() || seconds < _nextSend)
+        ScheduleLeave();
+        return Start("127.0.0.1", _port);
+    }
+
+    /// One turn of the bot's loop: churn, walking, fighting, flooding.
+    void Play(double seconds)
+    {
+        _clock = seconds;
+        Churn();
+        Walk();
+        Fight();
+        Flood();
+    }
+
+protected:
+    void WriteClientReady(Engine::BinaryWriter& writer) override
+    {
+        for (std::uint8_t byte : _setup.ready)
+            writer.PutByte(byte);
+    }
+    void OnServerSceneChange(const std::string& sceneName) override
+    {
+        // Everything the bot knew of the map went with it; the host spawns the character anew in the next.
+        if (_sceneChanges++ > 0)
+            counts.mapChanges = std::max(counts.mapChanges, ++_mapChanges);
+        ForgetMap();
+        ClientSceneLoaded();
+    }
+    void OnStopped() override { ForgetMap(); }
+    void OnDisconnected(Engine::DisconnectReason, int, std::span<const std::uint8_t>) override
+    {
+        if (!_leaving)
+            ++counts.lost;
+    }
+    void OnConnectionRefused() override { ++counts.lost; }
+
+private:
+    struct Zombie {
+        glm::vec3 position{0.0f};
+        LoadBotCalls::Target body;
+        double lastHit = -1.0;
+        double lastReport = -1.0;  ///< The last hit report not yet matched by damage shown.
+    };
+    struct Shot {
+        std::int64_t timestamp = 0;
+        Engine::ObjectId target = 0;
+        double triggerAt = 0.0;
+    };
+
+    void ForgetMap()
+    {
+        _ownObject = 0;
+        _zombies.clear();
+        _pending.reset();
+        _dead = false;
+        _confirmTeleport = false;
+    }
+
+    void ScheduleLeave()
+    {
+        std::uniform_real_distribution<double> stay(_setup.staySeconds / 3.0, _setup.staySeconds);
+        _leaveAt = _clock + stay(_random);
+    }
+
+    /// Leaves when its stay is over and comes back a little later as the same character; asks to respawn when dead.
+    void Churn()
+    {
+        if (!_setup.churn)
             return;
-        const double step = seconds - _lastSend;
-        _lastSend = seconds;
-        _nextSend = seconds + 0.1;
-        if (seconds > _nextTurn || std::abs(_position.x) > _area || std::abs(_position.z) > _area) {
+        if (IsStarted() && _clock >= _leaveAt && Spawned()) {
+            _leaving = true;
+            Stop();
+            _leaving = false;
+            ++counts.leaves;
+            _rejoinAt = _clock + AwaySeconds;
+        } else if (!IsStarted() && _rejoinAt > 0.0 && _clock >= _rejoinAt) {
+            _rejoinAt = 0.0;
+            _ammo = _setup.ammo;  // the host takes the character as the guest brings it
+            _sceneChanges = 0;
+            ScheduleLeave();
+            if (Start("127.0.0.1", _port))
+                ++counts.joins;
+        }
+        if (Spawned() && _dead && _clock >= _respawnAt) {
+            _respawnAt = _clock + RespawnAfterSeconds;
+            SendRequest<Korvane::RequestRespawnMessage, Korvane::ResponseRespawnMessage>(
+                Korvane::GameNetworkingConsts::Respawn, Korvane::RequestRespawnMessage{},
+                [this](Engine::ResponseHandlerData&, Engine::ResponseCode code,
+                       const Korvane::ResponseRespawnMessage&) {
+                    if (code == Engine::ResponseCode::Success && _dead) {
+                        _dead = false;
+                        ++counts.respawns;
+                    }
+                });
+        }
+    }
+
+    void Say(const std::string& text)
+    {
+        Korvane::ChatMessage chat;
+        chat.channel = Korvane::ChatChannel::Local;
+        chat.message = text;
+        SendMessage(Korvane::GameNetworkingConsts::Chat, 0, Engine::DeliveryMethod::ReliableOrdered,
+                    [&chat](Engine::BinaryWriter& writer) { chat.Serialize(writer); });
+    }
+
+    /// Sends the movement state when it is due; a bot that walks into danger heads for the nearest zombie.
+    void Walk()
+    {
+        if (!Spawned() || _clock < _nextSend)
+            return;
+        const double step = _clock - _lastSend;
+        _lastSend = _clock;
+        _nextSend = _clock + 0.1;
+        const bool outside = std::abs(_position.x) > _setup.area || std::abs(_position.z) > _setup.area;
+        // Stands still once a zombie is within its reach.
+        bool standing = _dead;
+        if (_setup.walksIntoDanger && !outside) {
+            if (const auto nearest = Nearest(1000.0f)) {
+                const glm::vec3 toward = nearest->second->position - _position;
+                _yaw = std::atan2(toward.x, toward.z) * 57.29578f;
+                standing = standing || glm::length(toward) < DangerReach;
+            }
+        } else if (_clock > _nextTurn || outside) {
             std::uniform_real_distribution<float> angle(0.0f, 360.0f);
             _yaw = angle(_random);
             // Back towards the middle when the bot has left the area.
-            if (std::abs(_position.x) > _area || std::abs(_position.z) > _area)
+            if (outside)
                 _yaw = std::atan2(-_position.x, -_position.z) * 57.29578f;
-            _nextTurn = seconds + 3.0;
+            _nextTurn = _clock + 3.0;
         }
         const float radians = _yaw / 57.29578f;
-        const float speed = 3.5f;
+        const float speed = standing ? 0.0f : 3.5f;
         _position.x += std::sin(radians) * speed * static_cast<float>(step);
         _position.z += std::cos(radians) * speed * static_cast<float>(step);
+        SendState();
+    }
+
+    void SendState()
+    {
         SendMessage(Korvane::EntityStateMessages::MessageId, 3, Engine::DeliveryMethod::Sequenced,
                     [this](Engine::BinaryWriter& writer) {
                         writer.PutPackedUInt(_ownObject);
-                        writer.PutPackedLong(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 std::chrono::system_clock::now().time_since_epoch())
-                                                 .count());
-                        const auto state = static_cast<std::uint32_t>(Korvane::MovementState::Forward) |
-                                           static_cast<std::uint32_t>(Korvane::MovementState::IsGrounded);
+                        writer.PutPackedLong(UnixMs());
+                        auto state = static_cast<std::uint32_t>(Korvane::MovementState::Forward) |
+                                     static_cast<std::uint32_t>(Korvane::MovementState::IsGrounded);
+                        // The host moved the character (a respawn, a warp): it waits for the owner to confirm.
+                        if (_confirmTeleport)
+                            state |= static_cast<std::uint32_t>(Korvane::MovementState::IsTeleport);
+                        _confirmTeleport = false;
                         writer.PutPackedUInt(state);
                         writer.PutByte(0);
                         writer.PutVec3(_position);
@@ -175,77 +369,93 @@ public:
                     });
     }
 
-    /// Attacks the nearest zombie in range when the last attack is done, then sends its trigger and hit report;
-    /// reloads and picks up between attacks.
-    void Fight(double seconds)
+    std::optional<std::pair<Engine::ObjectId, const Zombie*>> Nearest(float within) const
     {
-        if (!Spawned() || !_calls)
+        std::optional<std::pair<Engine::ObjectId, const Zombie*>> nearest;
+        float nearestDistance = within;
+        for (const auto& [id, zombie] : _zombies)
+            if (const float distance = glm::length(zombie.position - _position); distance < nearestDistance) {
+                nearest.emplace(id, &zombie);
+                nearestDistance = distance;
+            }
+        return nearest;
+    }
+
+    /// Attacks the nearest zombie in range when the last attack is done and the magazine holds a round, then sends
+    /// the trigger when the weapon fires, with its hit report; reloads an empty magazine and picks up between attacks.
+    void Fight()
+    {
+        // A flooder's own attacks come faster than any weapon fires: it has no shots to report.
+        if (!Spawned() || !_calls || _dead || _setup.walksIntoDanger || _setup.flood || !_setup.weapon)
             return;
-        if (_pending && seconds >= _pending->triggerAt) {
+        const LoadBotCalls::Weapon& weapon = *_setup.weapon;
+        if (_pending && _clock >= _pending->triggerAt) {
             SendHit(*_pending);
             _pending.reset();
         }
-        if (seconds >= _nextPickup) {
-            _nextPickup = seconds + PickupInterval;
+        if (_clock >= _nextPickup) {
+            _nextPickup = _clock + PickupInterval;
             SendCall(_calls->pickupNearby, [](Engine::BinaryWriter&) {});
         }
-        if (_pending || seconds < _nextAttack)
+        if (_pending || _clock < _nextAttack)
             return;
-        if (_shots >= ShotsPerReload) {
-            _shots = 0;
-            ++reloads;
-            _nextAttack = seconds + AttackInterval;
+        if (weapon.ammoCapacity > 0 && _ammo <= 0) {
+            _ammo = weapon.ammoCapacity;
+            ++counts.reloads;
+            _nextAttack = _clock + std::max(AttackInterval, weapon.reloadSeconds);
             SendCall(_calls->reload, [](Engine::BinaryWriter& writer) { Engine::WriteNetValue(writer, false); });
             return;
         }
-        const Zombie* nearest = nullptr;
-        Engine::ObjectId nearestId = 0;
-        float nearestDistance = ShootRange;
-        for (const auto& [id, zombie] : _zombies)
-            if (const float distance = glm::length(zombie.position - _position); distance < nearestDistance) {
-                nearest = &zombie;
-                nearestId = id;
-                nearestDistance = distance;
-            }
+        const auto nearest = Nearest(ShootRange);
         if (!nearest)
             return;
         Shot shot;
         shot.timestamp = UnixMs();
-        shot.target = nearestId;
-        shot.triggerAt = seconds + TriggerDelay;
-        const glm::vec3 toward = nearest->position - _position;
+        shot.target = nearest->first;
+        shot.triggerAt = _clock + weapon.triggerDelay + TriggerMargin;
+        const glm::vec3 toward = nearest->second->position - _position;
         _yaw = std::atan2(toward.x, toward.z) * 57.29578f;
-        _nextTurn = seconds + 1.5;
-        SendCall(_calls->attack, [&](Engine::BinaryWriter& writer) {
-            Engine::WriteNetValue(writer, shot.timestamp);
-            Engine::WriteNetValue(writer, false);
-        });
-        ++attacks;
-        ++_shots;
+        _nextTurn = _clock + 1.5;
+        SendAttack(shot.timestamp);
+        ++counts.attacks;
+        if (weapon.ammoCapacity > 0)
+            --_ammo;
         _pending = shot;
-        _nextAttack = seconds + AttackInterval;
+        _nextAttack = _clock + std::max(AttackInterval, weapon.attackSeconds);
     }
 
-protected:
-    void WriteClientReady(Engine::BinaryWriter& writer) override
+    /// Valid traffic of an entered player without pause: movement, attacks, pick-ups, reloads, chat and a request
+    /// the host must answer.
+    void Flood()
     {
-        for (std::uint8_t byte : _ready)
-            writer.PutByte(byte);
+        if (!_setup.flood || !Spawned() || !_calls)
+            return;
+        for (int i = 0; i < FloodBurst; ++i) {
+            switch (_floodTurn++ % 6) {
+                case 0:
+                    SendState();
+                    break;
+                case 1:
+                    SendAttack(UnixMs());
+                    break;
+                case 2:
+                    SendCall(_calls->pickupNearby, [](Engine::BinaryWriter&) {});
+                    break;
+                case 3:
+                    SendCall(_calls->reload,
+                             [](Engine::BinaryWriter& writer) { Engine::WriteNetValue(writer, false); });
+                    break;
+                case 4:
+                    Say("flood " + std::to_string(_floodTurn));
+                    break;
+                default:
+                    SendRequest<Korvane::RequestRespawnMessage, Korvane::ResponseRespawnMessage>(
+                        Korvane::GameNetworkingConsts::Respawn, Korvane::RequestRespawnMessage{});
+                    break;
+            }
+            ++counts.floodMessages;
+        }
     }
-    void OnDisconnected(Engine::DisconnectReason, int, std::span<const std::uint8_t>) override { lost = true; }
-    void OnConnectionRefused() override { lost = true; }
-
-private:
-    struct Zombie {
-        glm::vec3 position{0.0f};
-        LoadBotCalls::Target body;
-        double lastHit = -1.0;
-    };
-    struct Shot {
-        std::int64_t timestamp = 0;
-        Engine::ObjectId target = 0;
-        double triggerAt = 0.0;
-    };
 
     template <class Write>
     void SendCall(LoadBotCalls::Address address, Write&& write)
@@ -257,6 +467,14 @@ private:
                         writer.PutByte(address.call);
                         write(writer);
                     });
+    }
+
+    void SendAttack(std::int64_t timestamp)
+    {
+        SendCall(_calls->attack, [&](Engine::BinaryWriter& writer) {
+            Engine::WriteNetValue(writer, timestamp);
+            Engine::WriteNetValue(writer, false);
+        });
     }
 
     /// The trigger of the shot, aimed at the zombie's body as it stands now, and the report of its hit there.
@@ -285,8 +503,9 @@ private:
         hit.HitBoxIndex = found->second.body.hitBox;
         hit.HitOrigin = body;
         SendCall(_calls->hitReport, [&](Engine::BinaryWriter& writer) { Engine::WriteNetValue(writer, hit); });
-        ++hitReports;
+        ++counts.hitReports;
         found->second.lastHit = _clock;
+        found->second.lastReport = _clock;
     }
 
     void OnSpawn(Engine::BinaryReader& reader)
@@ -300,9 +519,10 @@ private:
         if (mine && _ownObject == 0) {
             _ownObject = objectId;
             _position = position;
+            _everSpawned = true;
         } else if (_calls) {
             if (const auto kind = _calls->targets.find(asset); kind != _calls->targets.end())
-                _zombies[objectId] = Zombie{position, kind->second, -1.0};
+                _zombies[objectId] = Zombie{position, kind->second, -1.0, -1.0};
         }
     }
 
@@ -320,12 +540,45 @@ private:
         _zombies.erase(found);
     }
 
+    /// The calls the host makes on entities: this bot's death, and damage shown on a zombie it has just reported a
+    /// hit on.
+    void OnCall(Engine::BinaryReader& reader)
+    {
+        if (!_calls)
+            return;
+        const Engine::ObjectId objectId = reader.GetPackedUInt();
+        const std::uint8_t behaviour = reader.GetByte();
+        const std::uint8_t call = reader.GetByte();
+        if (objectId == _ownObject && behaviour == _calls->dead.behaviour && call == _calls->dead.call) {
+            if (!_dead) {
+                _dead = true;
+                ++counts.deaths;
+                _respawnAt = _clock + RespawnAfterSeconds;
+            }
+            return;
+        }
+        const auto found = _zombies.find(objectId);
+        if (found == _zombies.end() || behaviour != found->second.body.combatText.behaviour ||
+            call != found->second.body.combatText.call)
+            return;
+        Korvane::CombatAmountType amount{};
+        Engine::ReadNetValue(reader, amount);
+        const bool damage = amount == Korvane::CombatAmountType::NormalDamage ||
+                            amount == Korvane::CombatAmountType::CriticalDamage ||
+                            amount == Korvane::CombatAmountType::BlockedDamage;
+        if (damage && found->second.lastReport >= 0.0 && _clock - found->second.lastReport <= HitCreditSeconds) {
+            found->second.lastReport = -1.0;
+            ++counts.hits;
+        }
+    }
+
     void OnState(Engine::BinaryReader& reader)
     {
         const Engine::ObjectId objectId = reader.GetPackedUInt();
         reader.GetPackedLong();
+        const bool mine = objectId != 0 && objectId == _ownObject;
         const auto found = _zombies.find(objectId);
-        if (found == _zombies.end())
+        if (!mine && found == _zombies.end())
             return;
         Korvane::MovementState state{};
         Korvane::ExtraMovementState extra{};
@@ -333,20 +586,29 @@ private:
         float yaw = 0.0f;
         Korvane::EntityMovementForceList forces;
         Korvane::EntityMovementFunctions::ClientReadSyncTransformMessage3D(reader, state, extra, position, yaw, forces);
-        if (Korvane::EntityMovementFunctions::IsFinite(position))
+        if (!Korvane::EntityMovementFunctions::IsFinite(position))
+            return;
+        if (!mine) {
             found->second.position = position;
+        } else if ((static_cast<std::uint32_t>(state) &
+                    static_cast<std::uint32_t>(Korvane::MovementState::IsTeleport)) != 0) {
+            _position = position;
+            _confirmTeleport = true;
+            _nextSend = 0.0;
+        }
     }
 
     std::shared_ptr<CountingTransport> _transport;
-    std::vector<std::uint8_t> _ready;
-    float _area;
+    BotSetup _setup;
     std::mt19937 _random;
+    std::uint16_t _port = 7770;
     Engine::ObjectId _ownObject = 0;
+    bool _everSpawned = false;
     glm::vec3 _position{0.0f};
     const LoadBotCalls* _calls;
     std::map<Engine::ObjectId, Zombie> _zombies;
     std::optional<Shot> _pending;
-    int _shots = 0;
+    int _ammo = _setup.ammo;
     double _nextAttack = 0.0;
     double _nextPickup = 0.0;
     float _yaw = 0.0f;
@@ -354,6 +616,16 @@ private:
     double _lastSend = 0.0;
     double _nextTurn = 0.0;
     double _clock = 0.0;
+    // Churn and flood.
+    bool _dead = false;
+    double _respawnAt = 0.0;
+    bool _confirmTeleport = false;
+    bool _leaving = false;
+    double _leaveAt = 0.0;
+    double _rejoinAt = 0.0;
+    int _sceneChanges = 0;  ///< In this connection.
+    int _mapChanges = 0;
+    unsigned _floodTurn = 0;
 };
 
 /// The host's saved character under a new id and name, as a guest's machine would hold it, then the (empty) summon
@@ -384,35 +656,59 @@ int RunLoadBots(const LoadBotOptions& options)
         std::fprintf(stderr, "bench_load bot: the host has saved no character to copy\n");
         return 2;
     }
+    const Korvane::PlayerCharacterData& character = *saved.front();
     const std::optional<LoadBotCalls> calls = LearnLoadBotCalls(options.content);
+    int errors = 0;
+    // The weapon in the character's right hand, and the rounds in its magazine.
+    const Korvane::CharacterItem rightHand = character.EquipWeapons().rightHand;
+    std::optional<LoadBotCalls::Weapon> weapon;
+    if (calls)
+        if (const auto found = calls->weapons.find(rightHand.dataId); found != calls->weapons.end())
+            weapon = found->second;
+    if (calls && !weapon) {
+        std::fprintf(stderr, "bench_load bot: the character's weapon %d is none the content's weapons know\n",
+                     rightHand.dataId);
+        ++errors;
+    }
+    // The first bot's session, both ways, for the network fuzz targets' seeds.
+    SeedRecorder recorder;
     std::vector<std::unique_ptr<load_bots::Bot>> bots;
     for (int i = 0; i < options.count; ++i) {
         const int index = options.first + i;
+        load_bots::BotSetup setup;
+        setup.ready = load_bots::ReadyData(character, index);
+        setup.area = options.area;
+        setup.seed = static_cast<unsigned>(index * 7919 + 1);
+        setup.calls = calls ? &*calls : nullptr;
+        setup.weapon = weapon;
+        setup.ammo = rightHand.ammo;
+        setup.churn = options.churn;
+        setup.walksIntoDanger = options.churn && index % 2 == 1;
+        setup.staySeconds = options.staySeconds;
+        setup.flood = options.flood;
         auto transport = std::make_shared<load_bots::CountingTransport>();
-        bots.push_back(std::make_unique<load_bots::Bot>(transport, load_bots::ReadyData(*saved.front(), index),
-                                                        options.area, static_cast<unsigned>(index * 7919 + 1),
-                                                        calls ? &*calls : nullptr));
+        if (i == 0 && !options.seedsDir.empty())
+            transport->recorder = &recorder;
+        bots.push_back(std::make_unique<load_bots::Bot>(transport, std::move(setup)));
     }
     // Joins are spread out a little, as players come one after another.
     const auto began = load_bots::Clock::now();
     std::size_t started = 0;
     bool reported = false;
-    int errors = 0;
     auto since = [&] { return std::chrono::duration<double>(load_bots::Clock::now() - began).count(); };
     double playFrom = -1.0;
     while (!load_bots::stopAsked.load()) {
         const double now = since();
         if (started < bots.size() && now >= 0.05 * static_cast<double>(started)) {
-            if (!bots[started]->Start("127.0.0.1", options.port))
+            if (!bots[started]->Join(now))
                 ++errors;
             ++started;
         }
         std::size_t spawned = 0;
         for (auto& bot : bots) {
             bot->Update();
-            bot->Walk(now);
-            bot->Fight(now);
-            spawned += bot->Spawned() ? 1 : 0;
+            bot->Play(now);
+            spawned += bot->EverSpawned() ? 1 : 0;
         }
         if (!reported && (spawned == bots.size() || now > options.joinSeconds)) {
             reported = true;
@@ -426,28 +722,49 @@ int RunLoadBots(const LoadBotOptions& options)
     std::uint64_t received = 0;
     int spawned = 0;
     std::set<Engine::ObjectId> killed;
-    int attacks = 0, hitReports = 0, reloads = 0;
+    load_bots::BotCounts counts;
     for (auto& bot : bots) {
         killed.insert(bot->killed.begin(), bot->killed.end());
-        attacks += bot->attacks;
-        hitReports += bot->hitReports;
-        reloads += bot->reloads;
+        counts.Add(bot->counts);
         received += bot->Received();
-        spawned += bot->Spawned() ? 1 : 0;
-        if (bot->lost)
-            ++errors;
+        spawned += bot->EverSpawned() ? 1 : 0;
     }
+    // A flooding bot may be dropped by the host for what it sends; that is the host defending itself, not a fault.
+    if (!options.flood)
+        errors += counts.lost;
     if (!calls)
         ++errors;
     const double seconds = since();
-    std::fprintf(stderr, "bench_load bot: %d attacks, %d hit reports, %d reloads, %d kills\n", attacks, hitReports,
-                 reloads, static_cast<int>(killed.size()));
-    std::ofstream result(options.resultFile);
-    result << spawned << " " << received << " " << seconds << " " << errors;
-    for (Engine::ObjectId id : killed)
-        result << " " << id;
-    result << "\n";
+    std::fprintf(stderr,
+                 "bench_load bot: %d attacks, %d hit reports, %d hits, %d reloads, %d kills, %d joins, %d leaves, "
+                 "%d deaths, %d respawns, %d map changes, %d flood messages, %d links lost\n",
+                 counts.attacks, counts.hitReports, counts.hits, counts.reloads, static_cast<int>(killed.size()),
+                 counts.joins, counts.leaves, counts.deaths, counts.respawns, counts.mapChanges, counts.floodMessages,
+                 counts.lost);
+    nlohmann::json result{{"spawned", spawned},
+                          {"received", received},
+                          {"seconds", seconds},
+                          {"errors", errors},
+                          {"killed", killed},
+                          {"attacks", counts.attacks},
+                          {"hit_reports", counts.hitReports},
+                          {"hits", counts.hits},
+                          {"reloads", counts.reloads},
+                          {"joins", counts.joins},
+                          {"leaves", counts.leaves},
+                          {"deaths", counts.deaths},
+                          {"respawns", counts.respawns},
+                          {"map_changes", counts.mapChanges},
+                          {"flood_messages", counts.floodMessages},
+                          {"lost", counts.lost}};
+    std::ofstream(options.resultFile) << result.dump() << "\n";
     for (auto& bot : bots)
         bot->Stop();
+    if (!options.seedsDir.empty()) {
+        const std::string prefix = (options.flood ? "flood_" : "play_") + std::to_string(options.first) + "_";
+        const std::size_t written = recorder.Write(options.seedsDir / "host_client_packets",
+                                                   options.seedsDir / "client_hostile_host", 20, prefix);
+        std::fprintf(stderr, "bench_load bot: %zu fuzz seeds written\n", written);
+    }
     return 0;
 }

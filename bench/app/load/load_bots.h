@@ -11,11 +11,18 @@ struct LoadBotOptions {
     float area = 40.0f;         ///< Half the side of the square the bots walk in, around the map's middle.
     double joinSeconds = 60.0;  ///< After this the bots play on with whoever has been spawned.
     double seconds = 10.0;
+    /// Churn: every bot leaves and joins again now and then; every other one walks among the zombies instead of
+    /// shooting, and asks to respawn when they have killed it.
+    bool churn = false;
+    double staySeconds = 60.0;  ///< Churn: the longest a bot stays before it leaves; the shortest is a third of it.
+    /// Flood: the process's bots, once spawned, send valid calls, messages and requests as fast as they can.
+    bool flood = false;
     std::filesystem::path content;      ///< The checkout's content, whose templates number the entity's calls.
     std::filesystem::path hostDataDir;  ///< Holds the host's saved character, which the bots copy.
     std::filesystem::path readyFile;    ///< Written once every bot is spawned (or the join time is over).
-    std::filesystem::path
-        resultFile;  ///< "spawned received-bytes seconds errors" and the ids of the zombies killed, written at the end.
+    std::filesystem::path resultFile;   ///< One JSON object of what the bots did and met, written at the end.
+    /// Given: the first bot's session is written there as fuzz seeds (see SeedRecorder), in a folder per target.
+    std::filesystem::path seedsDir;
 };
 
 /// Runs until SIGTERM (or a bound past the play time); 0 unless it could not start.

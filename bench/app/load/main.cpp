@@ -1,8 +1,14 @@
-// bench_load --players N --zombies M --seconds S [--bot-processes K] [--dravel PATH]
+// bench_load --players N --zombies M --seconds S [--bot-processes K] [--churn] [--stay-seconds T]
+//            [--map-change-seconds T] [--flooders F] [--record-seeds DIR] [--keep] [--dravel PATH]
 // Runs the real host (the dravel program, headless, hosting a LAN game) on its own loopback, from the checkout's
 // content with the benchmark's changes laid over it: room for N guests, and the map's zombies replaced by M walkers
 // spread over an area sized for them. N bots in K other processes join, walk and stay for S seconds while the host
 // times every frame. Then the floor is measured in this process. The last line printed is one JSON object.
+// With --churn the bots also leave (after at most --stay-seconds) and join again, die and respawn, and the host's
+// player changes maps (taking them along) every --map-change-seconds, while the host writes its live objects and
+// memory once a second. With --flooders F, F more bots send valid traffic as fast as they can. With --record-seeds
+// DIR the sessions of the first bot and the first flooder are written to DIR as seeds of the network fuzz targets.
+// --keep keeps the run's folder, which is otherwise kept only when something failed.
 
 #include "load/load_bots.h"
 
@@ -18,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -45,6 +53,9 @@ struct Options {
     int zombies = 20;
     double seconds = 5.0;
     int botProcesses = 4;
+    int flooders = 0;
+    bool keep = false;               ///< Keep the run's folder even when nothing failed.
+    double mapChangeSeconds = 60.0;  ///< Churn: the host's character warps to the other map this often.
     fs::path dravel;
     fs::path content;
     bool bot = false;
@@ -145,7 +156,7 @@ void MakeContent(const Options& options, const fs::path& into)
     WriteJson(into / "settings" / "bench_network.json", {{"$type", "Korvane.NetworkSetting"},
                                                          {"networkAddress", "127.0.0.1"},
                                                          {"networkPort", 7770},
-                                                         {"maxConnections", options.players + 8}});
+                                                         {"maxConnections", options.players + options.flooders + 8}});
     nlohmann::json init = nlohmann::json::parse(ReadFile(options.content / "scenes" / "init.json"));
     for (auto& object : init["objects"])
         if (object.contains("components"))
@@ -226,7 +237,8 @@ void ReadHostLog(const fs::path& path, int& errors, std::vector<std::string>& er
         std::istringstream words(line);
         std::string time, level;
         words >> time >> level;
-        if (const std::size_t end = line.rfind(placedTail); end != std::string::npos && end > 0) {
+        // The first map's: a churn run loads maps again and again.
+        if (const std::size_t end = line.rfind(placedTail); placed < 0 && end != std::string::npos && end > 0) {
             const std::size_t begin = line.rfind(' ', end - 1);
             if (begin != std::string::npos)
                 placed = std::atoi(line.c_str() + begin + 1);
@@ -259,6 +271,7 @@ std::optional<Options> Parse(int argc, char** argv)
     options.content = self.parent_path().parent_path().parent_path() / "content";
     if (!fs::is_directory(options.content))
         options.content = fs::current_path() / "content";
+    bool mapChangeGiven = false, stayGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -268,6 +281,12 @@ std::optional<Options> Parse(int argc, char** argv)
         };
         if (name == "--bot") {
             options.bot = true;
+        } else if (name == "--keep") {
+            options.keep = true;
+        } else if (name == "--churn") {
+            options.botOptions.churn = true;
+        } else if (name == "--flood") {
+            options.botOptions.flood = true;
         } else if (!value) {
             std::fprintf(stderr, "bench_load: %s needs a value\n", name.c_str());
             return std::nullopt;
@@ -279,6 +298,16 @@ std::optional<Options> Parse(int argc, char** argv)
             options.seconds = std::atof(next().c_str());
         } else if (name == "--bot-processes") {
             options.botProcesses = std::max(1, std::atoi(next().c_str()));
+        } else if (name == "--flooders") {
+            options.flooders = std::max(0, std::atoi(next().c_str()));
+        } else if (name == "--map-change-seconds") {
+            options.mapChangeSeconds = std::max(1.0, std::atof(next().c_str()));
+            mapChangeGiven = true;
+        } else if (name == "--record-seeds") {
+            options.botOptions.seedsDir = fs::absolute(next());
+        } else if (name == "--stay-seconds") {
+            options.botOptions.staySeconds = std::max(1.0, std::atof(next().c_str()));
+            stayGiven = true;
         } else if (name == "--dravel") {
             options.dravel = next();
         } else if (name == "--content") {
@@ -301,12 +330,132 @@ std::optional<Options> Parse(int argc, char** argv)
         }
     }
     options.botOptions.seconds = options.seconds;
+    // A few map changes in any churn run, one a minute in a long one.
+    if (!mapChangeGiven)
+        options.mapChangeSeconds = std::clamp(options.seconds / 3.0, 5.0, 60.0);
+    // Every bot leaves a few times in a long run, and some in a short one.
+    if (!stayGiven)
+        options.botOptions.staySeconds = std::clamp(options.seconds / 2.0, 6.0, 60.0);
     options.botOptions.content = options.content;
     if (options.players < 1 || options.zombies < 0 || options.seconds <= 0.0) {
         std::fprintf(stderr, "bench_load: --players must be at least 1, --zombies 0 or more, --seconds above 0\n");
         return std::nullopt;
     }
     return options;
+}
+
+/// The host's own player changes maps as a game master does, by the warp command, every `every` seconds from its
+/// first appearance on: to the outskirts and back to the town, each time taking every guest along. Lines past the
+/// run's end are never reached.
+void WriteMapChangeScript(const fs::path& file, double every, double until)
+{
+    std::ofstream script(file);
+    bool outskirts = true;
+    for (double at = every; at < until; at += every, outskirts = !outskirts)
+        script << at << " say /warp " << (outskirts ? "town_outskirts" : "abandoned_town") << "\n";
+}
+
+/// One line of the host's object counts: its time, then scene objects, components, spawned objects, RSS in MiB, and
+/// the map then played.
+struct CountSample {
+    double seconds = 0.0;
+    std::array<double, 4> values{};
+    std::string map;
+};
+
+std::vector<CountSample> ReadCounts(const fs::path& path)
+{
+    std::vector<CountSample> samples;
+    std::ifstream in(path);
+    CountSample sample;
+    while (in >> sample.seconds >> sample.values[0] >> sample.values[1] >> sample.values[2] >> sample.values[3] >>
+           sample.map)
+        samples.push_back(sample);
+    return samples;
+}
+
+/// The samples taken on the map that most of them were taken on: the maps hold different numbers of objects, so
+/// growth shows between like and like.
+std::vector<CountSample> OnMostPlayedMap(const std::vector<CountSample>& samples, std::string& map)
+{
+    std::map<std::string, int> counts;
+    for (const CountSample& sample : samples)
+        ++counts[sample.map];
+    map.clear();
+    int most = 0;
+    for (const auto& [name, count] : counts)
+        if (count > most) {
+            most = count;
+            map = name;
+        }
+    std::vector<CountSample> kept;
+    for (const CountSample& sample : samples)
+        if (sample.map == map)
+            kept.push_back(sample);
+    return kept;
+}
+
+/// The start and end of one count over the counted time (medians of its first and last tenth) and its least-squares
+/// slope per minute.
+void AddTrend(nlohmann::json& result, const std::string& name, const std::vector<CountSample>& samples,
+              std::size_t which)
+{
+    if (samples.size() < 2) {
+        result[name + "_start"] = nullptr;
+        result[name + "_end"] = nullptr;
+        result[name + "_per_min"] = nullptr;
+        return;
+    }
+    const std::size_t tenth = std::max<std::size_t>(1, samples.size() / 10);
+    std::vector<double> first, last;
+    for (std::size_t i = 0; i < tenth; ++i) {
+        first.push_back(samples[i].values[which]);
+        last.push_back(samples[samples.size() - 1 - i].values[which]);
+    }
+    double meanT = 0.0, meanV = 0.0;
+    for (const CountSample& sample : samples) {
+        meanT += sample.seconds;
+        meanV += sample.values[which];
+    }
+    meanT /= static_cast<double>(samples.size());
+    meanV /= static_cast<double>(samples.size());
+    double covariance = 0.0, variance = 0.0;
+    for (const CountSample& sample : samples) {
+        covariance += (sample.seconds - meanT) * (sample.values[which] - meanV);
+        variance += (sample.seconds - meanT) * (sample.seconds - meanT);
+    }
+    result[name + "_start"] = Percentile(first, 0.5);
+    result[name + "_end"] = Percentile(last, 0.5);
+    result[name + "_per_min"] = variance > 0.0 ? 60.0 * covariance / variance : 0.0;
+}
+
+/// Starts one process of bots; its ready and result files are added to the lists.
+pid_t SpawnBots(const Options& options, const fs::path& self, const fs::path& work, const std::string& name, int first,
+                int count, float area, const fs::path& data, bool flood, std::vector<fs::path>& readyFiles,
+                std::vector<fs::path>& resultFiles)
+{
+    readyFiles.push_back(work / (name + ".ready"));
+    resultFiles.push_back(work / (name + ".result"));
+    std::vector<std::string> arguments{self.string(),    "--bot",
+                                       "--first",        std::to_string(first),
+                                       "--count",        std::to_string(count),
+                                       "--area",         std::to_string(area),
+                                       "--seconds",      std::to_string(options.seconds),
+                                       "--host-data",    data.string(),
+                                       "--content",      options.content.string(),
+                                       "--ready-file",   readyFiles.back().string(),
+                                       "--result-file",  resultFiles.back().string(),
+                                       "--stay-seconds", std::to_string(options.botOptions.staySeconds)};
+    if (options.botOptions.churn && !flood)
+        arguments.push_back("--churn");
+    if (flood)
+        arguments.push_back("--flood");
+    // Two sessions are enough for seeds: the first player's and the first flooder's record their own.
+    if (!options.botOptions.seedsDir.empty() && (first == 0 || flood)) {
+        arguments.push_back("--record-seeds");
+        arguments.push_back(options.botOptions.seedsDir.string());
+    }
+    return Spawn(arguments, work / (name + ".log"));
 }
 
 int Run(const Options& options, const fs::path& self)
@@ -318,14 +467,24 @@ int Run(const Options& options, const fs::path& self)
     fs::create_directories(data);
     MakeContent(options, work / "content");
     const fs::path ticksFile = work / "frame_times.txt";
+    const fs::path countsFile = work / "object_counts.txt";
     const fs::path hostLog = work / "host.log";
+    const bool churn = options.botOptions.churn;
 
     nlohmann::json result;
     int errors = 0;
     std::vector<std::string> errorLines;
-    const pid_t host = Spawn({options.dravel.string(), "--headless", "--host", "--data-dir", data.string(), "--content",
-                              (work / "content").string()},
-                             hostLog, {"DRAVEL_FRAME_TIMES=" + ticksFile.string()});
+    std::vector<std::string> environment{"DRAVEL_FRAME_TIMES=" + ticksFile.string()};
+    std::vector<std::string> hostArguments{
+        options.dravel.string(),    "--headless", "--host", "--data-dir", data.string(), "--content",
+        (work / "content").string()};
+    if (churn) {
+        environment.push_back("DRAVEL_OBJECT_COUNTS=" + countsFile.string());
+        // Joining takes up to a minute and a half, then the counted time, then stopping.
+        WriteMapChangeScript(work / "map_changes.txt", options.mapChangeSeconds, options.seconds + 200.0);
+        hostArguments.insert(hostArguments.end(), {"--input-script", (work / "map_changes.txt").string()});
+    }
+    const pid_t host = Spawn(hostArguments, hostLog, environment);
     const bool entered = WaitFor(
         [&] {
             return ReadFile(hostLog).find("Entering the game on map") != std::string::npos &&
@@ -346,27 +505,29 @@ int Run(const Options& options, const fs::path& self)
     for (int p = 0; entered && p < processes; ++p) {
         const int first = options.players * p / processes;
         const int count = options.players * (p + 1) / processes - first;
-        readyFiles.push_back(work / ("bots_" + std::to_string(p) + ".ready"));
-        resultFiles.push_back(work / ("bots_" + std::to_string(p) + ".result"));
-        bots.push_back(
-            Spawn({self.string(), "--bot", "--first", std::to_string(first), "--count", std::to_string(count), "--area",
-                   std::to_string(area), "--seconds", std::to_string(options.seconds), "--host-data", data.string(),
-                   "--content", options.content.string(), "--ready-file", readyFiles.back().string(), "--result-file",
-                   resultFiles.back().string()},
-                  work / ("bots_" + std::to_string(p) + ".log")));
+        bots.push_back(SpawnBots(options, self, work, "bots_" + std::to_string(p), first, count, area, data, false,
+                                 readyFiles, resultFiles));
     }
+    // The flooders come last and in a process of their own, so that what the others meet can be told apart.
+    const std::size_t playingProcesses = bots.size();
+    if (entered && options.flooders > 0)
+        bots.push_back(SpawnBots(options, self, work, "flooders", options.players, options.flooders, area, data, true,
+                                 readyFiles, resultFiles));
     WaitFor(
         [&] {
             return std::all_of(readyFiles.begin(), readyFiles.end(), [](const fs::path& f) { return fs::exists(f); });
         },
         90.0);
     const std::size_t tickFrom = ReadTicks(ticksFile).size();
+    const std::size_t countsFrom = ReadCounts(countsFile).size();
     const auto playBegan = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
     const double playSeconds = std::chrono::duration<double>(Clock::now() - playBegan).count();
     std::vector<double> ticks = ReadTicks(ticksFile);
+    std::vector<CountSample> counts = ReadCounts(countsFile);
     const double rss = ResidentMb(host);
     ticks.erase(ticks.begin(), ticks.begin() + static_cast<std::ptrdiff_t>(std::min(tickFrom, ticks.size())));
+    counts.erase(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(std::min(countsFrom, counts.size())));
 
     for (pid_t bot : bots)
         kill(bot, SIGTERM);
@@ -379,27 +540,45 @@ int Run(const Options& options, const fs::path& self)
         ++errors;
     }
 
-    int spawned = 0;
+    int spawned = 0, floodersSpawned = 0;
     // A zombie is killed once, whichever bots hit it.
     std::set<unsigned long> killed;
     double receivedBytes = 0.0;
-    for (const fs::path& file : resultFiles) {
-        std::ifstream in(file);
-        int botsSpawned = 0, botErrors = 0;
-        double received = 0.0, seconds = 0.0;
-        if (!(in >> botsSpawned >> received >> seconds >> botErrors)) {
+    nlohmann::json summed = nlohmann::json::object();
+    const char* summedKeys[] = {"hits", "hit_reports", "joins", "leaves", "deaths", "respawns"};
+    nlohmann::json flood = nlohmann::json::object();
+    for (std::size_t p = 0; p < resultFiles.size(); ++p) {
+        nlohmann::json botResult;
+        try {
+            botResult = nlohmann::json::parse(ReadFile(resultFiles[p]));
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "bench_load: no result from %s\n", resultFiles[p].c_str());
             ++errors;
             continue;
         }
-        spawned += botsSpawned;
-        receivedBytes += received;
-        errors += botErrors;
-        for (unsigned long id = 0; in >> id;)
+        errors += botResult.value("errors", 0);
+        if (p >= playingProcesses) {
+            floodersSpawned += botResult.value("spawned", 0);
+            flood["flood_messages"] = botResult.value("flood_messages", 0);
+            flood["flooders_lost"] = botResult.value("lost", 0);
+            continue;
+        }
+        spawned += botResult.value("spawned", 0);
+        receivedBytes += botResult.value("received", 0.0);
+        for (const char* key : summedKeys)
+            summed[key] = summed.value(key, 0) + botResult.value(key, 0);
+        // Every bot sees the same map changes (those it was there for).
+        summed["map_changes"] = std::max(summed.value("map_changes", 0), botResult.value("map_changes", 0));
+        for (unsigned long id : botResult.value("killed", std::vector<unsigned long>{}))
             killed.insert(id);
     }
     if (spawned < options.players) {
         std::fprintf(stderr, "bench_load: only %d of %d bots were spawned\n", spawned, options.players);
         errors += options.players - spawned;
+    }
+    if (floodersSpawned < options.flooders) {
+        std::fprintf(stderr, "bench_load: only %d of %d flooders were spawned\n", floodersSpawned, options.flooders);
+        errors += options.flooders - floodersSpawned;
     }
     int zombiesPlaced = -1;
     ReadHostLog(hostLog, errors, errorLines, zombiesPlaced);
@@ -414,7 +593,7 @@ int Run(const Options& options, const fs::path& self)
     if (floor < 0.0)
         ++errors;
 
-    if (errors == 0)
+    if (errors == 0 && !options.keep)
         fs::remove_all(work);
     else
         std::fprintf(stderr, "bench_load: the run's files are kept in %s\n", work.c_str());
@@ -428,6 +607,23 @@ int Run(const Options& options, const fs::path& self)
     result["rss_mb"] = rss;
     result["bytes_per_client_s"] = bytesPerClientSecond;
     result["kills"] = killed.size();
+    result["hits"] = summed.value("hits", 0);
+    result["hit_reports"] = summed.value("hit_reports", 0);
+    if (churn) {
+        for (const char* key : {"joins", "leaves", "deaths", "respawns", "map_changes"})
+            result[key] = summed.value(key, 0);
+        std::string map;
+        const std::vector<CountSample> onMap = OnMostPlayedMap(counts, map);
+        result["counts_map"] = map;
+        AddTrend(result, "objects", onMap, 0);
+        AddTrend(result, "components", onMap, 1);
+        AddTrend(result, "entities", onMap, 2);
+        AddTrend(result, "host_rss_mb", counts, 3);
+    }
+    if (options.flooders > 0) {
+        result["flooders"] = options.flooders;
+        result.update(flood);
+    }
     result["errors"] = errors;
     std::cout << result.dump() << std::endl;
     return errors == 0 ? 0 : 1;

@@ -61,6 +61,9 @@ struct IdSink {
     std::vector<ColliderId>* vector = nullptr;
     int count = 0;
 
+    /// A full span takes nothing more: the rest of a query cannot change what it found.
+    bool Full() const { return vector == nullptr && static_cast<std::size_t>(count) >= span.size(); }
+
     void Add(ColliderId id)
     {
         const ColliderId* begin = vector != nullptr ? vector->data() : span.data();
@@ -267,7 +270,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == self || (any && sink == nullptr && !solidOnly))
+        if (object == self || (any && sink == nullptr && !solidOnly) || (sink != nullptr && sink->Full()))
             return false;
         if (object->getUserIndex() >= 0 && static_cast<ColliderId>(object->getUserIndex()) == ignore)
             return false;
@@ -401,12 +404,138 @@ void PhysicsWorld::CastAll(const CastShape& shape, Vec3 direction, float maxDist
 
 namespace physics_world_queries {
 
+btTransform PoseOf(const PhysicsWorld::Impl& impl, const PhysicsColliderRec& rec)
+{
+    if (rec.object)
+        return rec.object->getWorldTransform();
+    if (rec.body != nullptr)
+        return rec.body->body->getWorldTransform() * rec.local * rec.offset;
+    return impl.WorldTransformOf(rec);
+}
+
+enum class SphereContact { Apart, Touching, Unknown };
+
+/// The meeting of a sphere with a sphere, box or capsule, judged as the library's contact test judges it (touching
+/// at zero distance counts); any other shape is left to the library.
+SphereContact SphereMeets(const btCollisionShape& shape, const btTransform& pose, const btVector3& centre,
+                          btScalar radius)
+{
+    const btVector3 local = pose.invXform(centre);
+    btVector3 nearest = local;
+    btScalar reach = radius;
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            nearest.setZero();
+            reach += static_cast<const btSphereShape&>(shape).getRadius();
+            break;
+        case BOX_SHAPE_PROXYTYPE: {
+            // As the library's sphere-box test: the box inside the margin, rounded by the margin.
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            const btVector3 half = box.getHalfExtentsWithoutMargin();
+            for (int axis = 0; axis < 3; ++axis)
+                nearest[axis] = std::clamp(local[axis], -half[axis], half[axis]);
+            reach += box.getMargin();
+            break;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const int up = capsule.getUpAxis();
+            const btScalar halfHeight = capsule.getHalfHeight();
+            nearest.setZero();
+            nearest[up] = std::clamp(local[up], -halfHeight, halfHeight);
+            reach += capsule.getRadius();
+            break;
+        }
+        default:
+            return SphereContact::Unknown;
+    }
+    return (local - nearest).length2() <= reach * reach ? SphereContact::Touching : SphereContact::Apart;
+}
+
+/// A sphere query without the library's pair machinery: the broadphase names the objects near the sphere in the
+/// order the library's own contact test visits them, and the accepted colliders of each (a body's by child index)
+/// are judged as that test judges them. Objects with other shapes (meshes, hulls, terrain) go through its pair test.
+struct SphereOverlap : btBroadphaseAabbCallback {
+    const PhysicsWorld::Impl& impl;
+    OverlapCallback& callback;
+    btCollisionObject& query;
+    btVector3 centre;
+    btScalar radius;
+
+    SphereOverlap(const PhysicsWorld::Impl& i, OverlapCallback& c, btCollisionObject& q, btVector3 at, btScalar r)
+        : impl(i), callback(c), query(q), centre(at), radius(r)
+    {}
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (!callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+            return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() >= 0) {
+            const auto* rec = static_cast<const PhysicsColliderRec*>(object->getUserPointer());
+            if (rec == nullptr || rec->shape == nullptr)
+                return true;
+            const SphereContact contact = SphereMeets(*rec->shape, object->getWorldTransform(), centre, radius);
+            if (contact == SphereContact::Unknown)
+                LibraryTest(*object);
+            else if (contact == SphereContact::Touching)
+                Found(*rec);
+            return true;
+        }
+        const auto* body = static_cast<const PhysicsBodyRec*>(object->getUserPointer());
+        if (body == nullptr)
+            return true;
+        const auto accepted = [this](const PhysicsColliderRec* child) {
+            return child != nullptr && child->shape != nullptr &&
+                   impl.Accepts(*child, callback.mask, callback.hitTriggers);
+        };
+        if (std::any_of(body->byChild.begin(), body->byChild.end(),
+                        [&](const PhysicsColliderRec* child) { return accepted(child) && !Tested(*child->shape); })) {
+            LibraryTest(*object);
+            return true;
+        }
+        for (const PhysicsColliderRec* child : body->byChild)
+            if (accepted(child) &&
+                SphereMeets(*child->shape, PoseOf(impl, *child), centre, radius) == SphereContact::Touching)
+                Found(*child);
+        return true;
+    }
+
+    static bool Tested(const btCollisionShape& shape)
+    {
+        const int type = shape.getShapeType();
+        return type == SPHERE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+    }
+
+    void Found(const PhysicsColliderRec& rec)
+    {
+        if (rec.id == callback.ignore || !impl.Accepts(rec, callback.mask, callback.hitTriggers))
+            return;
+        callback.any = true;
+        if (callback.sink != nullptr)
+            callback.sink->Add(rec.id);
+    }
+
+    void LibraryTest(const btCollisionObject& object)
+    {
+        const_cast<PhysicsDynamicsWorld&>(impl.world)
+            .contactPairTest(&query, const_cast<btCollisionObject*>(&object), callback);
+    }
+};
+
 void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, OverlapCallback& callback)
 {
     btCollisionObject object;
     object.setCollisionShape(query.shape);
     object.setWorldTransform(query.pose);
     callback.self = &object;
+    if (query.shape == &query.sphere && !callback.solidOnly) {
+        btVector3 low, high;
+        query.sphere.getAabb(query.pose, low, high);
+        SphereOverlap overlap(impl, callback, object, query.pose.getOrigin(), query.sphere.getRadius());
+        const_cast<btDbvtBroadphase&>(impl.broadphase).aabbTest(low, high, overlap);
+        return;
+    }
     const_cast<PhysicsDynamicsWorld&>(impl.world).contactTest(&object, callback);
 }
 
@@ -480,19 +609,6 @@ Bounds PhysicsWorld::GetBounds(ColliderId id) const
     bounds.SetMinMax(FromBt(low), FromBt(high));
     return bounds;
 }
-
-namespace physics_world_queries {
-
-btTransform PoseOf(const PhysicsWorld::Impl& impl, const PhysicsColliderRec& rec)
-{
-    if (rec.object)
-        return rec.object->getWorldTransform();
-    if (rec.body != nullptr)
-        return rec.body->body->getWorldTransform() * rec.local * rec.offset;
-    return impl.WorldTransformOf(rec);
-}
-
-}  // namespace physics_world_queries
 
 Vec3 PhysicsWorld::ClosestPoint(ColliderId id, Vec3 point) const
 {

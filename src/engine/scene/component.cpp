@@ -2,12 +2,15 @@
 
 #include "engine/base/log.h"
 #include "engine/base/time.h"
+#include "engine/scene/live_objects.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_runtime.h"
 
 #include "engine/base/describe.h"
 
 #include <fmt/core.h>
+
+#include <atomic>
 
 // Described without fields, so that references to them can be read and copied.
 DESCRIBE(Engine::Component, void);
@@ -16,6 +19,7 @@ namespace Engine {
 namespace component {
 
 thread_local SceneObject* constructingOwner = nullptr;
+std::atomic<std::int64_t> liveComponents{0};
 
 }  // namespace component
 
@@ -28,9 +32,20 @@ void SetConstructingOwner(SceneObject* owner) noexcept
 
 }  // namespace Detail
 
-Component::Component() : _owner(std::exchange(component::constructingOwner, nullptr)) {}
+std::int64_t LiveObjects::Components() noexcept
+{
+    return component::liveComponents.load(std::memory_order_relaxed);
+}
 
-Component::~Component() = default;
+Component::Component() : _owner(std::exchange(component::constructingOwner, nullptr))
+{
+    component::liveComponents.fetch_add(1, std::memory_order_relaxed);
+}
+
+Component::~Component()
+{
+    component::liveComponents.fetch_sub(1, std::memory_order_relaxed);
+}
 
 SceneObject& Component::Owner() const
 {

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/type.h"
 #include "engine/scene/component.h"
+#include "engine/scene/live_objects.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_runtime.h"
 #include "engine/scene/transform.h"
@@ -12,22 +13,38 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 // Described without fields, so that references to them can be read and copied.
 DESCRIBE(Engine::SceneObject, void);
 
 namespace Engine {
+namespace scene_object_cpp {
+
+// Objects may be made on a loading thread, so the count is atomic; it costs one relaxed add per object.
+std::atomic<std::int64_t> liveSceneObjects{0};
+
+}  // namespace scene_object_cpp
+
+std::int64_t LiveObjects::SceneObjects() noexcept
+{
+    return scene_object_cpp::liveSceneObjects.load(std::memory_order_relaxed);
+}
 
 SceneObject::SceneObject(std::string name, Scene* scene) : _name(std::move(name)), _scene(scene)
 {
+    scene_object_cpp::liveSceneObjects.fetch_add(1, std::memory_order_relaxed);
     Detail::SetConstructingOwner(this);
     _transform = new Transform();
     _transform->_class = &Detail::ComponentClass::Of(*_transform);
     _components.push_back(_transform);
 }
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject()
+{
+    scene_object_cpp::liveSceneObjects.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void SceneObject::SetLayer(int layer)
 {

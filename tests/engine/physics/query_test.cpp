@@ -2,6 +2,7 @@
 #include "physics_fixture.h"
 #include "support/logged_errors.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -151,6 +152,73 @@ TEST_F(QueryTest, OverlapsOfBodiesHonourTheirCollidersLayersAndTriggers)
             found.insert(overlaps[static_cast<std::size_t>(i)].Get());
         EXPECT_EQ(found, c.found);
     }
+}
+
+TEST_F(QueryTest, SphereOverlapsMeetBoxesAndCapsulesExactlyAtTheirTurnedScaledPoses)
+{
+    // A box turned and stretched, with its centre off the origin; a capsule along its own x on a turned body.
+    BoxCollider& box = Box("crate", Vec3(0.0f, 20.0f, 0.0f), Vec3(2.0f, 1.0f, 2.0f), Vec3(0.0f, 45.0f, 0.0f));
+    box.SetCenter(Vec3(0.0f, 0.5f, 0.0f));
+    box.GetTransform().SetLocalScale(Vec3(1.0f, 2.0f, 1.0f));
+    SceneObject& rod = CreateObject("rod");
+    rod.GetTransform().SetPosition(Vec3(0.0f, 30.0f, 0.0f));
+    rod.GetTransform().SetEulerAngles(Vec3(0.0f, 90.0f, 30.0f));
+    CapsuleCollider& capsule = rod.AddComponent<CapsuleCollider>();
+    capsule.SetDirection(0);
+    capsule.SetRadius(0.5f);
+    capsule.SetHeight(3.0f);
+    capsule.SetCenter(Vec3(0.0f, 1.0f, 0.0f));
+    Rigidbody& body = rod.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    Frame(0.02);
+
+    struct Case {
+        const char* what;
+        Collider* collider;
+        Vec3 local;  // the probe's centre in the collider object's own (scaled) space
+        float radius;
+        bool touching;
+    };
+    const Case cases[] = {
+        {"box face, just inside", &box, Vec3(1.24f, 0.5f, 0.0f), 0.25f, true},
+        {"box face, just outside", &box, Vec3(1.26f, 0.5f, 0.0f), 0.25f, false},
+        {"box edge, out of reach", &box, Vec3(1.2f, 1.1f, 0.0f), 0.25f, false},  // 0.28 from the edge
+        {"box edge, in reach", &box, Vec3(1.2f, 1.1f, 0.0f), 0.32f, true},
+        {"box inside", &box, Vec3(0.0f, 0.5f, 0.0f), 0.01f, true},
+        {"capsule cap, just inside", &capsule, Vec3(1.74f, 1.0f, 0.0f), 0.25f, true},
+        {"capsule cap, just outside", &capsule, Vec3(1.76f, 1.0f, 0.0f), 0.25f, false},
+        {"capsule beside the cap, in reach", &capsule, Vec3(1.5f, 1.5f, 0.0f), 0.25f, true},  // 0.21 away
+        {"capsule beside the cap, out of reach", &capsule, Vec3(1.5f, 1.5f, 0.0f), 0.15f, false},
+        {"capsule side, just outside", &capsule, Vec3(0.0f, 1.0f, 0.76f), 0.25f, false},
+        {"capsule side, just inside", &capsule, Vec3(0.0f, 1.0f, 0.74f), 0.25f, true},
+    };
+    for (const Case& c : cases) {
+        const Vec3 centre = c.collider->GetTransform().TransformPoint(c.local);
+        std::array<Ref<Collider>, 8> overlaps;
+        const int count = Physics::OverlapSphereNonAlloc(centre, c.radius, overlaps);
+        const bool found = std::find(overlaps.begin(), overlaps.begin() + count, Ref<Collider>(*c.collider)) !=
+                           overlaps.begin() + count;
+        EXPECT_EQ(found, c.touching) << c.what;
+        EXPECT_EQ(Physics::CheckSphere(centre, c.radius), c.touching) << c.what;
+    }
+}
+
+TEST_F(QueryTest, AFullOverlapBufferHoldsTheFirstCollidersOfTheWholeAnswer)
+{
+    for (int i = 0; i < 8; ++i) {
+        SphereCollider& ball = CreateObject("ball" + std::to_string(i)).AddComponent<SphereCollider>();
+        ball.GetTransform().SetPosition(Vec3(0.3f * static_cast<float>(i), -20.0f, 0.0f));
+        ball.SetIsTrigger(i % 2 == 0);
+    }
+    Frame(0.02);
+    const Vec3 centre(1.0f, -20.0f, 0.0f);
+    const std::vector<Ref<Collider>> all = Physics::OverlapSphere(centre, 2.0f);
+    ASSERT_EQ(all.size(), 8u);
+    std::array<Ref<Collider>, 3> few;
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc(centre, 2.0f, few), 3);
+    for (std::size_t i = 0; i < few.size(); ++i)
+        EXPECT_EQ(few[i], all[i]) << i;
 }
 
 TEST_F(QueryTest, ZeroLengthAndNonUnitDirections)

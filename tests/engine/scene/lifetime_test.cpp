@@ -2,6 +2,7 @@
 
 #include "engine/base/event.h"
 #include "engine/base/task.h"
+#include "engine/scene/live_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/transform.h"
 #include "support/logged_errors.h"
@@ -65,6 +66,27 @@ TEST_F(Lifetime, DestroyWaitsForTheEndOfTheFrameOrTheDelay)
     EXPECT_TRUE(later);
     StepFrames(2, 0.2);
     EXPECT_FALSE(later);
+}
+
+TEST_F(Lifetime, TheLiveCountsFollowMemoryNotScenes)
+{
+    const std::int64_t objects = LiveObjects::SceneObjects();
+    const std::int64_t components = LiveObjects::Components();
+    SceneObject& parent = CreateObject("parent");
+    CreateObject("child", parent.GetTransform());
+    AddRecorder(parent, "parent");
+    // Two objects, their transforms and the recorder.
+    EXPECT_EQ(LiveObjects::SceneObjects(), objects + 2);
+    EXPECT_EQ(LiveObjects::Components(), components + 3);
+
+    // A destroyed object is counted until its memory goes at the end of the frame's phase; the child goes with it.
+    Ref<SceneObject> copy(Instantiate(parent));
+    EXPECT_EQ(LiveObjects::SceneObjects(), objects + 4);
+    Destroy(parent);
+    Destroy(*copy);
+    StepFrame();
+    EXPECT_EQ(LiveObjects::SceneObjects(), objects);
+    EXPECT_EQ(LiveObjects::Components(), components);
 }
 
 TEST_F(Lifetime, DestroyImmediateInsideOwnCallbackEndsTheRestOfItsFrame)

@@ -12,6 +12,7 @@
 
 #include "engine/base/binary.h"
 #include "engine/base/describe.h"
+#include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "support/logged_errors.h"
 
@@ -161,6 +162,23 @@ TEST_F(HitRegistrationTest, UnpreparedAndLateReportsAreRefusedWithALoggedError)
     EXPECT_FALSE(Report(Honest(1)));  // pushed out by the 17th action
     EXPECT_TRUE(Report(Honest(2)));
     EXPECT_EQ(target->CurrentHp(), 990);
+}
+
+TEST_F(HitRegistrationTest, AFloodOfUnpreparedReportsLogsOnlyAFewLines)
+{
+    // A peer may send reports without attacks as fast as it likes; each is refused, but the log is not its to fill.
+    Engine::Testing::ExpectLoggedError("Cannot find hit validating data");
+    int lines = 0;
+    const Engine::Log::ListenerId listener =
+        Engine::Log::AddListener([&lines](Engine::LogLevel level, std::string_view, std::string_view text) {
+            if (level == Engine::LogLevel::Error && text.find("hit validating data") != std::string_view::npos)
+                ++lines;
+        });
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_FALSE(Report(Honest()));
+    Engine::Log::RemoveListener(listener);
+    EXPECT_EQ(lines, 5);
+    EXPECT_EQ(target->CurrentHp(), 1000);
 }
 
 TEST_F(HitRegistrationTest, ADestroyedAttackerLeavesNoRecords)

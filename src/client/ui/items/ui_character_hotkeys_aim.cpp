@@ -136,12 +136,16 @@ Engine::Ref<IHotkeyJoystickEventHandler> UICharacterHotkeys::HotkeyJoystickForAi
         return {};
     const Engine::Ref<IHotkeyJoystickEventHandler> prefab = state.hotkeyJoysticks.front();
     Engine::SceneObject& prefabObject = prefab->HandlerObject();
-    if (prefabObject.ActiveSelf())
+    // The copy starts inactive; the joystick it was made from is a slot the player still uses, so it comes back.
+    const bool prefabWasActive = prefabObject.ActiveSelf();
+    if (prefabWasActive)
         prefabObject.SetActive(false);
     Engine::Transform& prefabTransform = prefabObject.GetTransform();
     Engine::SceneObject& copy = prefabTransform.Parent() != nullptr
                                     ? Engine::Instantiate(prefabObject, *prefabTransform.Parent())
                                     : Engine::Instantiate(prefabObject);
+    if (prefabWasActive)
+        prefabObject.SetActive(true);
     const Engine::Ref<IHotkeyJoystickEventHandler> handler = copy.GetComponent<IHotkeyJoystickEventHandler>();
     if (!handler)
         return {};

@@ -107,8 +107,13 @@ void UISocialCharacter::UpdateUI()
             online->RequestOnlineCharacter(data.id);
         }
     }
-    if (uiSocialGroup)
+    if (uiSocialGroup) {
+        // The member dialog only follows the selection; the list's own entry still reports the member it left.
+        if (_reportedMemberId != data.id && uiSocialGroup->MemberDialog().Get() != this)
+            uiSocialGroup->UpdateOnlineMember(_reportedMemberId, false);
         uiSocialGroup->UpdateOnlineMember(data.id, isOnline);
+        _reportedMemberId = data.id;
+    }
     if (uiTextOnlineStatus)
         uiTextOnlineStatus->SetText(GetOnlineStatusText(isOnline, offlineOffsets));
     SetAll(memberIsOnlineObjects, isOnline);
@@ -155,8 +160,20 @@ void UISocialCharacter::OnDestroy()
           &onGuildRequestAccepted, &onGuildRequestDeclined, &onPartyInvitationSent, &onGuildInvitationSent,
           &onPartyMemberKicked, &onGuildMemberKicked})
         event->RemoveAllListeners();
+    uiSocialGroup = nullptr;
+    uiTextName = nullptr;
+    uiTextLevel = nullptr;
+    uiTextIndex = nullptr;
     uiGageHp = UIGageValue{};
     uiGageMp = UIGageValue{};
+    uiTextOnlineStatus = nullptr;
+    uiCharacterBuffs = nullptr;
+    uiCharacterClass = nullptr;
+    for (std::vector<Engine::Ref<Engine::SceneObject>>* signs :
+         {&memberIsOnlineObjects, &memberIsNotOnlineObjects, &memberIsLeaderObjects, &memberIsNotLeaderObjects,
+          &owningCharacterIsLeaderObjects, &owningCharacterIsNotLeaderObjects, &owningCharacterCanKickObjects,
+          &owningCharacterCannotKickObjects})
+        signs->clear();
     _characterEntity = nullptr;
 }
 

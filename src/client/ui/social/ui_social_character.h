@@ -89,6 +89,9 @@ public:
     void OnClickSendGuildInvitation();
     void OnClickKickFromParty();
     void OnClickKickFromGuild();
+    // TODO(services/mmo): OnClickSendPartyMatchMakingInvitation and OnClickKickFromPartyMatchMaking, once the party
+    // match-making room manager exists (the invitation by `userId` to the joined room, the kick by the room player
+    // whose `userId` or `id` is this member's `id`).
 
     /// "Online", or how long ago the member was last online ("Unknown" for one never heard of).
     virtual std::string GetOnlineStatusText(bool isOnline, std::int32_t offlineOffsets);
@@ -103,6 +106,9 @@ protected:
 
 private:
     Engine::Ref<IPlayerCharacterData> _characterEntity;
+    /// The member last reported to `uiSocialGroup`; a list entry reused for another member takes it out of the
+    /// group's online set first, or the set would keep counting it.
+    std::string _reportedMemberId;
 };
 
 }  // namespace Korvane

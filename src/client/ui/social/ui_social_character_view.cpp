@@ -43,6 +43,7 @@ void UISocialCharacterView::Clear()
         manager->ClearContainer(index);
     index = -1;
     id.clear();
+    ++_loadSerial;
 }
 
 void UISocialCharacterView::Update()
@@ -57,13 +58,15 @@ void UISocialCharacterView::Update()
     SetShowNoCharacterPlaceHolders(true);
     if (view)
         view->SetEnabled(false);
+    // A moved view may still have an answer coming for its old slot; that one must not show the new slot's texture.
+    const std::uint64_t load = ++_loadSerial;
     if (!manager)
         return;
     _renderTexture = manager->LoadCharacter(
         index, id,
-        [self = Engine::RefTo(*this)](Engine::ResponseHandlerData& data, Engine::ResponseCode code,
-                                      const ResponseGetOnlineCharacterDataMessage& response) {
-            if (self)
+        [self = Engine::RefTo(*this), load](Engine::ResponseHandlerData& data, Engine::ResponseCode code,
+                                            const ResponseGetOnlineCharacterDataMessage& response) {
+            if (self && self->_loadSerial == load)
                 self->OnLoaded(data, code, response);
         });
 }

@@ -4,6 +4,7 @@
 #include "engine/net/net_messages.h"
 #include "engine/scene/component.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct ResponseGetOnlineCharacterDataMessage;
 
 /// The live figure of the character of the social entry on the same object. The slot is the object's position
 /// among its siblings and the character the entry's id; when either changes the view asks the manager to load the
-/// figure again, showing its placeholders until a successful answer enables `view` on the slot's texture. Disabling
-/// the view empties its slot. A slot beyond the manager's keeps the placeholders and asks nothing.
+/// figure again, showing its placeholders until a successful answer enables `view` on the slot's texture; only the
+/// answer to its latest load counts. Disabling the view empties its slot. A slot beyond the manager's keeps the
+/// placeholders and asks nothing.
 class UISocialCharacterView : public Engine::Component {
 public:
     Engine::Ref<UISocialCharacterViewManager> manager;
@@ -49,6 +51,8 @@ private:
 
     Engine::Ref<UISocialCharacter> _uiSocialCharacter;
     Engine::Ref<Engine::TextureAsset> _renderTexture;
+    /// Counts this view's loads; an answer to an earlier one (another slot or character) is ignored.
+    std::uint64_t _loadSerial = 0;
 };
 
 }  // namespace Korvane

@@ -143,13 +143,14 @@ protected:
     void EntityUpdate() override;
     void Clean() override;
 
+    /// What observers are shown of damage taken; protected so that a peer outside the game can tell its number.
+    void RpcAppendCombatText(CombatAmountType combatAmountType, HitEffectsSourceType hitEffectsSourceType,
+                             int32_t hitEffectsSourceDataId, int32_t amount);
+
     Engine::SyncField<bool> isImmune{*this};
     Engine::SyncField<int32_t> currentHp{*this};
 
 private:
-    void RpcAppendCombatText(CombatAmountType combatAmountType, HitEffectsSourceType hitEffectsSourceType,
-                             int32_t hitEffectsSourceDataId, int32_t amount);
-
     Engine::Ref<Korvane::SafeArea> _safeArea;
 };
 

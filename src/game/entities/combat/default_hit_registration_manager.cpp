@@ -23,6 +23,7 @@
 #include <tsl/ordered_map.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -33,9 +34,17 @@ namespace default_hit_registration_manager_cpp {
 
 constexpr const char* Tag = "DefaultHitRegistrationManager";
 
+/// A peer decides how many reports without an attack it sends: past a few in a window of time the error lines are
+/// counted, and the count is written when the next window opens, so that one flooding peer cannot fill the log.
+constexpr int UnpreparedLinesPerWindow = 5;
+constexpr auto UnpreparedWindow = std::chrono::seconds(10);
+
 struct Tables {
     tsl::ordered_map<std::string, Engine::Ref<HitValidateData>> validatingHits;
     tsl::ordered_map<Engine::ObjectId, std::deque<std::string>> removingQueues;
+    std::chrono::steady_clock::time_point unpreparedWindowStart;
+    int unpreparedLines = 0;
+    std::int64_t unpreparedSuppressed = 0;
 };
 
 Tables& Shared()
@@ -50,6 +59,28 @@ void Reset()
 }
 
 const Engine::ProcessReset::Registration reset{"Korvane.DefaultHitRegistrationManager records", &Reset};
+
+void LogUnpreparedReport()
+{
+    Tables& tables = Shared();
+    const auto now = std::chrono::steady_clock::now();
+    if (tables.unpreparedLines == 0 || now - tables.unpreparedWindowStart >= UnpreparedWindow) {
+        if (tables.unpreparedSuppressed > 0)
+            Engine::Log::Error(Tag, "{} more hit reports without their prepared data were refused",
+                               tables.unpreparedSuppressed);
+        tables.unpreparedWindowStart = now;
+        tables.unpreparedLines = 0;
+        tables.unpreparedSuppressed = 0;
+    }
+    if (tables.unpreparedLines >= UnpreparedLinesPerWindow) {
+        ++tables.unpreparedSuppressed;
+        return;
+    }
+    ++tables.unpreparedLines;
+    Engine::Log::Error(Tag,
+                       "Cannot find hit validating data, it must be prepared (then confirm damages, and perform "
+                       "validation later)");
+}
 
 void ForgetAttackerOf(BaseGameEntity& entity)
 {
@@ -137,9 +168,7 @@ bool DefaultHitRegistrationManager::PerformValidation(const Engine::Ref<BaseGame
         return false;
     Engine::Ref<HitValidateData> record = GetHitValidateData(*attacker, hitData.SimulateSeed);
     if (!record) {
-        Engine::Log::Error(default_hit_registration_manager_cpp::Tag,
-                           "Cannot find hit validating data, it must be prepared (then confirm damages, and perform "
-                           "validation later)");
+        default_hit_registration_manager_cpp::LogUnpreparedReport();
         return false;
     }
     if (hitData.TriggerIndex >= record->DamageAmountsCount())

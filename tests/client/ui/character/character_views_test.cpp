@@ -1,3 +1,4 @@
+#include "client/control/input/mobile_input_area.h"
 #include "client/ui/character/hud_image_switchers.h"
 #include "client/ui/character/ui_activators.h"
 #include "client/ui/character/ui_character_attribute.h"
@@ -33,6 +34,7 @@
 #include "game/data/items/weapon_item.h"
 #include "game/data/skills/skill.h"
 #include "game/data/status_effect.h"
+#include "game/data/world/player_character.h"
 #include "game/entities/combat/damageable_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/network_ui_interfaces.h"
@@ -401,6 +403,37 @@ TEST_F(CharacterViews, AnImageFollowsTheWeaponTypeInHandAndFallsBackToItsDefault
     Korvane::GameInstance::Items().clear();
 }
 
+TEST_F(CharacterViews, AClassImageFollowsThePlayingCharactersClassAndFallsBackToItsDefault)
+{
+    const auto scout = Engine::DataAsset::Create<Korvane::PlayerCharacter>("scout");
+    const auto medic = Engine::DataAsset::Create<Korvane::PlayerCharacter>("medic");
+    for (const auto& characterClass : {scout, medic})
+        Korvane::GameInstance::Characters().insert_or_assign(characterClass->DataId(), characterClass);
+    const auto anyone = Engine::UISprite::Make(nullptr, "anyone");
+    const auto binoculars = Engine::UISprite::Make(nullptr, "binoculars");
+    const auto early = Engine::UISprite::Make(nullptr, "early");
+
+    Engine::SceneObject& object = Engine::CreateObject("ClassImage");
+    object.SetActive(false);
+    const auto image = Engine::Ref<Engine::ImageGraphic>(object.AddComponent<Engine::ImageGraphic>());
+    auto& sign = object.AddComponent<Korvane::ImageBasedOnPlayingCharacterClass>();
+    sign.defaultSprite = anyone;
+    sign.variesSprites = {{scout, early}, {scout, binoculars}, {{}, early}};
+    object.SetActive(true);
+    StepFrame();
+    EXPECT_EQ(image->Sprite(), nullptr) << "nothing is shown without a playing character";
+
+    const auto playing = Character("p");
+    playing->SetDataId(scout->DataId());
+    Korvane::GameInstance::SetPlayingCharacter(playing);
+    StepFrame();
+    EXPECT_EQ(image->Sprite(), binoculars) << "the later pair for a class wins; a pair without a class is skipped";
+    playing->SetDataId(medic->DataId());
+    StepFrame();
+    EXPECT_EQ(image->Sprite(), anyone) << "a class with no sprite";
+    Korvane::GameInstance::Characters().clear();
+}
+
 TEST_F(CharacterViews, StrippingACopiedHierarchyRemovesItsPanelsButKeepsTheObjects)
 {
     Engine::SceneObject& root = Engine::CreateObject("Copy");
@@ -408,9 +441,11 @@ TEST_F(CharacterViews, StrippingACopiedHierarchyRemovesItsPanelsButKeepsTheObjec
     child.GetTransform().SetParent(&root.GetTransform());
     child.SetActive(false);
     child.AddComponent<Korvane::UIGroup>();
+    child.AddComponent<Korvane::MobileInputArea>();
     root.AddComponent<Korvane::UIGroup>();
     root.AddComponent<Korvane::DeleteUIComponentsFromChildren>().DeleteUIComponents();
     EXPECT_TRUE(root.GetComponentsInChildren<Korvane::UIBase>(true).empty());
+    EXPECT_TRUE(root.GetComponentsInChildren<Korvane::IMobileInputArea>(true).empty()) << "the touch areas go too";
     EXPECT_EQ(child.GetTransform().Parent(), &root.GetTransform());
 }
 

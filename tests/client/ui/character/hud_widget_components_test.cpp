@@ -2,6 +2,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/slider.h"
 #include "support/scene_test.h"
 
@@ -51,6 +52,30 @@ TEST_F(HudWidgets, SliderEdgesAreRaisedOncePerArrivalAndHeldButtonsMoveIt)
     for (int i = 0; i < 20; ++i)
         StepFrame(0.1);
     EXPECT_NEAR(slider->Value(), 0.7f, 1e-4f) << "0.1 a second for two seconds; increase wins";
+}
+
+TEST_F(HudWidgets, AScaleSliderScalesOnlyItsChosenAxesAndOnlyOnChange)
+{
+    Engine::SceneObject& settings = Engine::CreateObject("Settings");
+    auto slider = Engine::Ref<Engine::Slider>(settings.AddComponent<Engine::Slider>());
+    slider->SetMaxValue(2.0f);
+    slider->SetValueWithoutNotify(1.5f);
+    Engine::SceneObject& map = Engine::CreateObject("Map");
+    map.GetTransform().SetLocalScale({1.0f, 1.0f, 0.5f});
+    auto& scaler = map.AddComponent<Korvane::SetScaleBySlider>();
+    scaler.slider = slider;
+    scaler.targetTransform = Engine::Ref<Engine::Transform>(map.GetTransform());
+    scaler.changeScaleX = true;
+    scaler.changeScaleY = true;
+    StepFrame();
+    EXPECT_EQ(map.GetTransform().LocalScale(), glm::vec3(1.0f, 1.0f, 0.5f)) << "the starting value is not applied";
+
+    slider->SetValue(1.25f);
+    EXPECT_EQ(map.GetTransform().LocalScale(), glm::vec3(1.25f, 1.25f, 0.5f));
+    Engine::Destroy(map);
+    StepFrame();
+    slider->SetValue(1.75f);  // a destroyed scaler has left the slider
+    EXPECT_FLOAT_EQ(slider->Value(), 1.75f);
 }
 
 TEST_F(HudWidgets, ATextLoopShowsEachTextForItsDurationAndRestartsWhenEnabled)

@@ -87,6 +87,26 @@ TEST_F(HotkeyBarTest, TheBarShowsTenSlotsKeyedOneToZeroAndAMedicineDroppedOnOneI
     EXPECT_EQ(Bandages(), 2) << "an unbound key uses nothing";
 }
 
+TEST_F(HotkeyBarTest, AnItemDraggedOntoTheBagsDropAreaIsDroppedAndTheSellAreaShowsOnlyInAShop)
+{
+    player->SetNonEquipItems(
+        {Korvane::CharacterItem::Create(*rifle, 1, 1), Korvane::CharacterItem::Create(*bandage, 1, 3)});
+    StepFrame();
+    ui.PressKey(Engine::KeyCode::I);
+    const Engine::Ref<Korvane::UINonEquipItems> bag = Engine::FindObjectOfType<Korvane::UINonEquipItems>();
+    ASSERT_TRUE(bag && bag->IsActiveAndEnabled());
+    const Engine::Ref<Engine::SceneObject> dropArea =
+        Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/InventoryScreen/DropArea");
+    ASSERT_TRUE(dropArea && dropArea->ActiveInHierarchy());
+    EXPECT_FALSE(Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/InventoryScreen/SellArea"))
+        << "no shop is open";
+
+    ui.Drag(Engine::Testing::UIDriver::CenterOf(bag->CacheSelectionManager().Get(0)->Owner()),
+            Engine::Testing::UIDriver::CenterOf(*dropArea));
+    ASSERT_TRUE(StepUntil([&] { return player->NonEquipItems().Count() == 1; })) << "the rifle left the bag";
+    EXPECT_EQ(player->NonEquipItems().Get(0).dataId, bandage->DataId());
+}
+
 TEST_F(HotkeyBarTest, AMedicineDraggedFromTheBagOntoASlotIsBoundAndSlotsDragOntoEachOtherAndOff)
 {
     player->SetNonEquipItems({Korvane::CharacterItem::Create(*bandage, 1, 3)});

@@ -6,6 +6,7 @@
 #include "engine/device/platform.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
@@ -23,7 +24,8 @@ protected:
         if (HasFatalFailure())
             return;
         LoadHud();
-        bar = Engine::FindObjectOfType<Korvane::UICharacterHotkeys>();
+        bar = Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Hotkeys")
+                  ->GetComponent<Korvane::UICharacterHotkeys>();
         ASSERT_TRUE(bar);
         bar->hotkeyAimJoyStickPrefab = MakeStickTemplate();
 
@@ -117,6 +119,85 @@ TEST_F(HotkeyJoystickTest, AReleaseAwayFromTheCancelAreaUsesTheSlot)
     StepFrame(1.0 / 30);
     EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey());
     EXPECT_TRUE(StepUntil([&] { return Bandages() == 2; })) << "the release uses the bandage";
+}
+
+/// The touch controls' own sticks: four round slots that show the bar's first four bindings, each with the stick
+/// that its handler made from the authored template, which aims while dragged and uses the binding on release.
+TEST_F(HotkeyJoystickTest, TheAuthoredTouchSlotsMirrorTheBarAndTheirSticksAimAndUse)
+{
+    const auto touchSlot = [](int position) {
+        return Engine::Testing::UIDriver::FindByPath(
+                   "Screen/GameplayHUD/MobileControls/Layout/TouchHotkeys/TouchHotkey" + std::to_string(position))
+            ->GetComponent<Korvane::UICharacterHotkey>();
+    };
+    ASSERT_TRUE(touchSlot(2));
+    EXPECT_TRUE(touchSlot(2)->IsAssigned()) << "the second touch slot shows the bar's second binding";
+    EXPECT_FALSE(touchSlot(1)->IsAssigned());
+    const Engine::Ref<Korvane::UICharacterHotkeyJoystickEventHandler> touchHandler =
+        touchSlot(2)->Owner().GetComponent<Korvane::UICharacterHotkeyJoystickEventHandler>();
+    ASSERT_TRUE(touchHandler && touchHandler->Joystick());
+    EXPECT_EQ(touchHandler->Joystick()->axisXName, "HotkeyAxisX_HOTKEY_2");
+    EXPECT_TRUE(touchHandler->Joystick()->Interactable());
+    EXPECT_FALSE(touchSlot(1)
+                     ->Owner()
+                     .GetComponent<Korvane::UICharacterHotkeyJoystickEventHandler>()
+                     ->Joystick()
+                     ->Interactable())
+        << "an unbound slot's stick takes no drag";
+    const Engine::Ref<Korvane::UICharacterHotkeys> touchBar = touchSlot(2)->Bar();
+    ASSERT_TRUE(touchBar && touchBar->hotkeyCancelArea);
+    EXPECT_FALSE(touchBar->hotkeyAimJoyStickPrefab->Owner().ActiveSelf()) << "the stick template stays hidden";
+
+    const glm::vec2 start = Engine::Testing::UIDriver::CenterOf(touchSlot(2)->Owner());
+    Finger(&Engine::InputInjector::FingerDown, start);
+    Finger(&Engine::InputInjector::FingerMove, start + glm::vec2(30, 10));
+    StepFrame(1.0 / 30);
+    EXPECT_TRUE(touchHandler->IsDragging());
+    EXPECT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), touchSlot(2));
+    EXPECT_TRUE(touchBar->hotkeyCancelArea->Owner().ActiveSelf()) << "the cancel area shows while a stick is dragged";
+    Finger(&Engine::InputInjector::FingerUp, start + glm::vec2(30, 10));
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey());
+    EXPECT_FALSE(touchBar->hotkeyCancelArea->Owner().ActiveSelf());
+    EXPECT_TRUE(StepUntil([&] { return Bandages() == 2; })) << "the release uses the bandage";
+}
+
+TEST_F(HotkeyJoystickTest, TheTouchViewButtonsOfferTheOtherViewAndHideOverTheShoulder)
+{
+    const Engine::Ref<Engine::SceneObject> view =
+        Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/MobileControls/Layout/View");
+    ASSERT_TRUE(view);
+    const auto shown = [&](const char* name) {
+        const Engine::Ref<Engine::Transform> button = view->GetTransform().Find(name);
+        return button && button->Owner().ActiveSelf();
+    };
+    using Mode = Korvane::ShooterControllerViewMode;
+    const std::vector<std::pair<Mode, std::pair<bool, bool>>> cases{
+        {Mode::Tps, {true, false}}, {Mode::Fps, {false, true}}, {Mode::Shoulder, {false, false}}};
+    for (const auto& [mode, expected] : cases) {
+        controller->SetViewMode(mode);
+        StepFrame();
+        EXPECT_EQ(shown("FirstPerson"), expected.first) << static_cast<int>(mode);
+        EXPECT_EQ(shown("ThirdPerson"), expected.second) << static_cast<int>(mode);
+    }
+}
+
+TEST_F(HotkeyJoystickTest, TheAimingStickIsACopyOfTheFirstTouchSlotWhichStaysInUse)
+{
+    const Engine::Ref<Engine::SceneObject> first =
+        Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/MobileControls/Layout/TouchHotkeys/TouchHotkey1");
+    ASSERT_TRUE(first);
+    const glm::vec3 place = first->GetTransform().LocalPosition();
+    const Engine::Ref<Korvane::IHotkeyJoystickEventHandler> aiming =
+        Korvane::UICharacterHotkeys::HotkeyJoystickForAimming();
+    ASSERT_TRUE(aiming);
+    EXPECT_EQ(aiming->HandlerObject().Name(), "_HotkeyJoystickForAimming");
+    EXPECT_EQ(aiming->HandlerObject().GetTransform().Parent(), first->GetTransform().Parent());
+    EXPECT_EQ(aiming->HandlerObject().GetTransform().LocalPosition(), place)
+        << "the copy aims from the first slot's place";
+    EXPECT_TRUE(first->ActiveSelf()) << "the slot it was copied from is still there";
+    StepFrame();
+    EXPECT_EQ(first->GetTransform().LocalPosition(), place);
 }
 
 }  // namespace hotkey_joystick_test

@@ -1,6 +1,7 @@
 #include "client/ui/items/hotkey_hud_fixture.h"
 
 #include "client/ui/items/ui_character_hotkey_drop_handler.h"
+#include "engine/device/platform.h"
 #include "engine/input/key_code.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
@@ -64,6 +65,46 @@ TEST_F(HotkeyShotTest, TheHotkeyBarWithABandageAndTheRiflesAmmunition)
     StepFrame(0.4);
     Shot("hud_hotkeys_cooldown_1280x720");
     EXPECT_TRUE(Slot(1)->IsCooldownAnimating());
+}
+
+/// The same HUD on a phone, where the touch controls carry their four round hotkey sticks.
+class PhoneHotkeyShotTest : public HotkeyShotTest {
+protected:
+    void SetUp() override
+    {
+        Engine::Platform::SetKind(Engine::PlatformKind::Phone);
+        HotkeyShotTest::SetUp();
+    }
+    void TearDown() override
+    {
+        Korvane::UICharacterHotkeys::SetUsingHotkey({});
+        HotkeyShotTest::TearDown();
+        Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
+    }
+};
+
+TEST_F(PhoneHotkeyShotTest, ADraggedTouchHotkeyShowsItsStickAndTheCancelSign)
+{
+    player->SetNonEquipItems({Korvane::CharacterItem::Create(*bandage, 1, 5)});
+    Slot(1)->Owner().GetComponent<Korvane::UICharacterHotkeyDropHandler>()->DropCharacterItem(
+        player->NonEquipItems().Get(0), {});
+    ASSERT_TRUE(StepUntil([&] { return Slot(1)->IsAssigned(); }));
+    Shot("hud_touch_hotkeys_1280x720");
+
+    const Engine::Ref<Engine::SceneObject> touchSlot =
+        Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/MobileControls/Layout/TouchHotkeys/TouchHotkey1");
+    ASSERT_TRUE(touchSlot);
+    const glm::vec2 start = Engine::Testing::UIDriver::CenterOf(*touchSlot);
+    input.FingerDown(0, start);
+    StepFrame(1.0 / 30);
+    input.FingerMove(0, start + glm::vec2(40, -30));
+    StepFrame(1.0 / 30);
+    StepFrame(1.0 / 30);
+    const Engine::Image aiming = Shot("hud_touch_hotkey_aiming_1280x720");
+    const glm::vec4 cancel = aiming.At(640, 720 - 108);
+    EXPECT_GT(cancel.x, cancel.y + 0.15f) << "the red cancel sign shows at the top while the stick is dragged";
+    input.FingerUp(0, start + glm::vec2(40, -30));
+    StepFrame(1.0 / 30);
 }
 
 }  // namespace hotkey_shot_test

@@ -63,6 +63,23 @@ protected:
                                       });
     }
 
+    /// A list row showing the entry of `id` through a view of the manager, with one placeholder.
+    Engine::Ref<Korvane::UISocialCharacterView> AddRow(Engine::SceneObject& list, const std::string& id)
+    {
+        Engine::SceneObject& row = Engine::CreateObject(id);
+        row.GetTransform().SetParent(&list.GetTransform(), false);
+        row.AddComponent<Korvane::UISocialCharacter>().SetData(Korvane::SocialCharacterData{.id = id});
+        auto& view = row.AddComponent<Korvane::UISocialCharacterView>();
+        view.manager = manager;
+        Engine::SceneObject& image = Engine::CreateObject("Figure");
+        image.GetTransform().SetParent(&row.GetTransform(), false);
+        view.view = Engine::RefTo(image.AddComponent<Engine::RawImage>());
+        Engine::SceneObject& waiting = Engine::CreateObject("Waiting");
+        waiting.GetTransform().SetParent(&row.GetTransform(), false);
+        view.noCharacterPlaceholders = {Engine::RefTo(waiting)};
+        return Engine::RefTo(view);
+    }
+
     Engine::Ref<Korvane::UISocialCharacterViewManager> manager;
     std::vector<Engine::Ref<Engine::TextureAsset>> textures;
     std::vector<std::string> answers;
@@ -102,19 +119,8 @@ TEST_F(CharacterViewTest, AViewLoadsItsEntrysCharacterByItsPlaceAndKeepsPlacehol
     std::vector<Engine::Ref<Korvane::UISocialCharacterView>> views;
     std::vector<Engine::Ref<Engine::SceneObject>> placeholders;
     for (const char* id : {"host1", "gone", "guest1"}) {
-        Engine::SceneObject& row = Engine::CreateObject(id);
-        row.GetTransform().SetParent(&list.GetTransform(), false);
-        row.AddComponent<Korvane::UISocialCharacter>().SetData(Korvane::SocialCharacterData{.id = id});
-        auto& view = row.AddComponent<Korvane::UISocialCharacterView>();
-        view.manager = manager;
-        Engine::SceneObject& image = Engine::CreateObject("Figure");
-        image.GetTransform().SetParent(&row.GetTransform(), false);
-        view.view = Engine::RefTo(image.AddComponent<Engine::RawImage>());
-        Engine::SceneObject& waiting = Engine::CreateObject("Waiting");
-        waiting.GetTransform().SetParent(&row.GetTransform(), false);
-        view.noCharacterPlaceholders = {Engine::RefTo(waiting)};
-        views.push_back(Engine::RefTo(view));
-        placeholders.push_back(Engine::RefTo(waiting));
+        views.push_back(AddRow(list, id));
+        placeholders.push_back(views.back()->noCharacterPlaceholders.front());
     }
     StepFrames(20, 1.0 / 30);
     // Found: the figure's texture shows. Not found: placeholders stay. Third row: beyond the two slots.
@@ -139,6 +145,24 @@ TEST_F(CharacterViewTest, AViewLoadsItsEntrysCharacterByItsPlaceAndKeepsPlacehol
     views[1]->Owner().SetActive(false);
     EXPECT_EQ(views[1]->index, -1);
     EXPECT_EQ(views[1]->id, "");
+}
+
+TEST_F(CharacterViewTest, AViewMovedBeforeItsAnswerComesWaitsForItsNewPlace)
+{
+    Engine::SceneObject& list = Engine::CreateObject("List");
+    // Rows without a figure around the one view, so that nothing else asks for its slots.
+    Engine::CreateObject("Before").GetTransform().SetParent(&list.GetTransform(), false);
+    const Engine::Ref<Korvane::UISocialCharacterView> view = AddRow(list, "host1");
+    Engine::CreateObject("After").GetTransform().SetParent(&list.GetTransform(), false);
+    StepFrames(1, 1.0 / 30);
+    ASSERT_EQ(view->index, 1) << "asked slot 1 for the host";
+
+    // Moved past the slots while slot 1's answer is on its way: that answer is no longer this view's.
+    view->Owner().SetSiblingIndex(2);
+    StepFrames(20, 1.0 / 30);
+    EXPECT_EQ(view->index, 2);
+    EXPECT_FALSE(view->view->Enabled());
+    EXPECT_TRUE(view->noCharacterPlaceholders.front()->ActiveSelf());
 }
 
 }  // namespace character_view_test

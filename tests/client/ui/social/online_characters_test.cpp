@@ -1,5 +1,6 @@
 #include "client/ui/framework/dialog_fixture.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "client/ui/social/ui_online_characters.h"
 #include "engine/scene/find_objects.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace Korvane::social_test {
@@ -25,6 +28,42 @@ SocialCharacterData Member(const std::string& id, const std::string& name, int l
     member.maxHp = 80;
     return member;
 }
+
+/// A group panel whose id and member limit the test sets; it lists what it is given.
+class TestGroup : public UISocialGroup<UISocialCharacter> {
+public:
+    int socialId = 0;
+    int limit = 0;
+
+    int GetSocialId() override { return socialId; }
+    int GetMaxMemberAmount() override { return limit; }
+    bool IsLeader(const std::string&) override { return false; }
+    bool CanKick(const std::string&) override { return false; }
+    bool OwningCharacterIsLeader() override { return false; }
+    bool OwningCharacterCanKick() override { return false; }
+
+    void List(const std::vector<SocialCharacterData>& members)
+    {
+        memberAmount = static_cast<int>(members.size());
+        MemberList()->Generate(
+            members, [&](int, const SocialCharacterData& member, const Engine::Ref<Engine::SceneObject>& entryObject) {
+                const Engine::Ref<UISocialCharacter> entry = entryObject->GetComponent<UISocialCharacter>();
+                entry->uiSocialGroup = Engine::RefTo<UISocialGroup<>>(*this);
+                entry->SetData(member);
+                entry->Show();
+            });
+    }
+};
+
+}  // namespace online_characters_test
+
+}  // namespace Korvane::social_test
+
+DESCRIBE_UI_SOCIAL_GROUP(Korvane::social_test::online_characters_test::TestGroup, Korvane::UISocialCharacter);
+
+namespace Korvane::social_test {
+
+namespace online_characters_test {
 
 /// The players-online panel as content lays it out, with the global dialogs, a party sender that the test answers
 /// and an online service that the test fills.
@@ -98,6 +137,47 @@ TEST_F(OnlineCharactersTest, TheListIsAGroupWithoutLimitOrLeaderAndCountsItsMemb
     EXPECT_EQ(Rows(), std::vector<std::string>{});
     EXPECT_EQ(CountText(), "Member: 0");
     EXPECT_TRUE(panel->memberListEmptyObject->ActiveSelf());
+}
+
+TEST_F(OnlineCharactersTest, AGroupShowsItsLimitAndLeavingItHidesTheMembersButKeepsTheCounts)
+{
+    // A group of its own, on the online panel's entry template and count label.
+    panel->Hide();
+    Engine::SceneObject& object = Engine::CreateObject("Group", *panel->Owner().GetTransform().Parent());
+    object.SetActive(false);
+    TestGroup& group = object.AddComponent<TestGroup>();
+    group.uiMemberPrefab = panel->uiMemberPrefab;
+    group.uiMemberContainer = Engine::RefTo(Engine::CreateObject("Members", object.GetTransform()).GetTransform());
+    group.textMemberAmount = panel->textMemberAmount;
+    Engine::SceneObject& inGroup = Engine::CreateObject("InGroup", object.GetTransform());
+    Engine::SceneObject& notInGroup = Engine::CreateObject("NotInGroup", object.GetTransform());
+    group.owningCharacterIsInGroupObjects = {Engine::RefTo(inGroup)};
+    group.owningCharacterIsNotInGroupObjects = {Engine::RefTo(notInGroup)};
+    object.SetActive(true);
+    StepFrame();
+    EXPECT_FALSE(inGroup.ActiveSelf());
+    EXPECT_TRUE(notInGroup.ActiveSelf());
+
+    group.socialId = 7;
+    group.limit = 20;
+    group.List({Member("a", "Ann"), Member("b", "Bob"), Member("c", "Cid")});
+    StepFrame();
+    EXPECT_EQ(group.textMemberAmount->Text(), "Member: 3/20");
+    EXPECT_TRUE(inGroup.ActiveSelf());
+    EXPECT_FALSE(notInGroup.ActiveSelf());
+    group.limit = 0;
+    StepFrame();
+    EXPECT_EQ(group.textMemberAmount->Text(), "Member: 3") << "no limit";
+
+    group.limit = 20;
+    group.socialId = 0;
+    StepFrame();
+    EXPECT_FALSE(inGroup.ActiveSelf());
+    EXPECT_TRUE(notInGroup.ActiveSelf());
+    ASSERT_EQ(group.uiMemberContainer->ChildCount(), 3u);
+    for (std::size_t i = 0; i < group.uiMemberContainer->ChildCount(); ++i)
+        EXPECT_FALSE(group.uiMemberContainer->GetChild(i).Owner().ActiveSelf()) << "entry " << i;
+    EXPECT_EQ(group.textMemberAmount->Text(), "Member: 3") << "the texts keep the last group's values";
 }
 
 TEST_F(OnlineCharactersTest, ARebuildKeepsAStillOnlineSelectionAndClosesTheDialogOtherwise)
@@ -197,6 +277,16 @@ TEST_F(OnlineCharactersTest, AnEntryShowsTheOnlineStateAndTheGroupCountsEachOnli
     Entry("a")->Owner().SetActive(false);
     EXPECT_EQ(panel->OnlineMembers().size(), 0u) << "a hidden entry is no longer counted";
     EXPECT_FALSE(online->asked.empty());
+
+    // An entry reused for another member no longer counts the one it showed before.
+    online->offlineSeconds = {{"a", 0}, {"b", 0}, {"d", 0}};
+    Show({Member("a", "Ann"), Member("b", "Bob")});
+    EXPECT_EQ(panel->OnlineMembers(), (std::set<std::string>{"a", "b"}));
+    Entry("a")->SelectByManager();
+    Entry("b")->SelectByManager();
+    EXPECT_EQ(panel->OnlineMembers(), (std::set<std::string>{"a", "b"})) << "the dialog moving on keeps Ann counted";
+    Show({Member("d", "Dee")});
+    EXPECT_EQ(panel->OnlineMembers(), std::set<std::string>{"d"});
 }
 
 }  // namespace online_characters_test
