@@ -32,9 +32,10 @@ def drag(at, start, end, steps=4):
     return "\n".join(lines) + "\n"
 
 
-# The set-up (B) beside the bag (I): each whole stack is dragged from the bag onto the set-up and confirmed, each
-# line's price typed into its own field, then the shop is named and opened. The bag's slots and the lines' price
-# fields stand where the HUD lays them out in a 1280x720 window.
+# The set-up (B) beside the bag (I): the bandages are dragged from the bag onto the set-up, the beans put on sale
+# from their detail, which shows over the set-up; each whole stack is confirmed, each line's price typed into its own
+# field, then the shop is named and opened. The bag's slots and the lines' price fields stand where the HUD lays them
+# out in a 1280x720 window.
 BANDAGE_SLOT, BEANS_SLOT, SET_UP = (407, 456), (495, 544), (850, 340)
 FIRST_PRICE, SECOND_PRICE = (842, 443), (842, 349)
 # Each script starts when its character is known, which may be a moment before the map and its HUD are up: it waits
@@ -44,8 +45,13 @@ SELLER_SCRIPT = ("""0.2 report seller-start
 1.0 report seller-arrived
 1.2 tap b
 1.6 tap i
-""" + drag(2.4, BANDAGE_SLOT, SET_UP) + """3.6 click InputDialog/Window/Buttons/Confirm
-""" + drag(4.4, BEANS_SLOT, SET_UP) + f"""5.6 click InputDialog/Window/Buttons/Confirm
+""" + drag(2.4, BANDAGE_SLOT, SET_UP) + f"""3.6 click InputDialog/Window/Buttons/Confirm
+4.2 mouse-move {BEANS_SLOT[0]} {BEANS_SLOT[1]}
+4.3 mouse-down 0
+4.4 mouse-up 0
+4.8 screenshot seller_beans_detail.png
+5.0 click Put on sale
+5.6 click InputDialog/Window/Buttons/Confirm
 6.4 mouse-move {FIRST_PRICE[0]} {FIRST_PRICE[1]}
 6.5 mouse-down 0
 6.6 mouse-up 0
@@ -181,7 +187,7 @@ class ShopLanPlay(_scripted.ScriptedPlay):
                                         and label[7:].isdigit()), key=lambda label: int(label[7:]))]
             self.assertNotIn("canned_beans", after["carried"], "the seller's beans went to the buyer")
             self.assertEqual(after["carried"].get("bandage"), 3)
-        for shot in ("seller_set_up", "seller_open", "buyer_sign", "buyer_shop", "buyer_second_line", "buyer_bought"):
+        for shot in ("seller_beans_detail", "seller_set_up", "seller_open", "buyer_sign", "buyer_shop", "buyer_second_line", "buyer_bought"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
 
 

@@ -3,12 +3,14 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 
 DESCRIBE(Korvane::ActivateObjectIfAnyActivated, Engine::Component, FIELDS(anyObjects, activateObjects));
 DESCRIBE(Korvane::ActivateObjectIfAnyDeactivated, Engine::Component, FIELDS(anyObjects, activateObjects));
 DESCRIBE(Korvane::DeactivateObjectIfAnyActivated, Engine::Component, FIELDS(anyObjects, deactivateObjects));
 DESCRIBE(Korvane::DeactivateObjectIfAnyDeactivated, Engine::Component, FIELDS(anyObjects, deactivateObjects));
+DESCRIBE(Korvane::ActivateGroupIfAnyChildActivated, Engine::Component, FIELDS(groups));
 DESCRIBE(Korvane::DisableCanvasIfAnyObjectsActivated, Engine::Component, FIELDS(canvas, objects));
 
 namespace Korvane {
@@ -39,6 +41,15 @@ void SetAll(const Objects& objects, bool active)
             object->SetActive(active);
 }
 
+bool AnyChildSetActive(const Engine::SceneObject& group)
+{
+    const Engine::Transform& transform = group.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        if (transform.GetChild(i).Owner().ActiveSelf())
+            return true;
+    return false;
+}
+
 }  // namespace activate_object_if_any
 
 void ActivateObjectIfAnyActivated::Update()
@@ -59,6 +70,17 @@ void DeactivateObjectIfAnyActivated::Update()
 void DeactivateObjectIfAnyDeactivated::Update()
 {
     activate_object_if_any::SetAll(deactivateObjects, !activate_object_if_any::AnyHidden(anyObjects));
+}
+
+void ActivateGroupIfAnyChildActivated::LateUpdate()
+{
+    for (const Engine::Ref<Engine::SceneObject>& group : activate_object_if_any::Objects(groups)) {
+        if (!group)
+            continue;
+        const bool active = activate_object_if_any::AnyChildSetActive(*group);
+        if (group->ActiveSelf() != active)
+            group->SetActive(active);
+    }
 }
 
 void DisableCanvasIfAnyObjectsActivated::Start()

@@ -51,6 +51,17 @@ protected:
     void Update() override;
 };
 
+/// Every late update, before the canvases lay out: each of `groups` is set active exactly while one of its own
+/// children is set active, so a layout section whose entries are all hidden takes no room, spacing included. It
+/// belongs on an object outside the groups, since an inactive group runs nothing of its own.
+class ActivateGroupIfAnyChildActivated : public Engine::Component {
+public:
+    std::vector<Engine::Ref<Engine::SceneObject>> groups;
+
+protected:
+    void LateUpdate() override;
+};
+
 /// Switches `canvas` off while any of `objects` is shown. Without a canvas it logs an error at start and stays idle.
 class DisableCanvasIfAnyObjectsActivated : public Engine::Component {
 public:

@@ -186,8 +186,11 @@ std::string UIItemRandomBonus::BuildText() const
 
 void UIItemRandomBonus::UpdateData()
 {
-    if (uiTextAllRandomBonus)
-        uiTextAllRandomBonus->SetText(BuildText());
+    if (!uiTextAllRandomBonus)
+        return;
+    const std::string text = BuildText();
+    uiTextAllRandomBonus->SetSceneObjectActive(!text.empty());
+    uiTextAllRandomBonus->SetText(text);
 }
 
 void UIItemRandomBonus::OnDestroy()

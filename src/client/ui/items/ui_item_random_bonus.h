@@ -13,7 +13,8 @@ class TextWrapper;
 
 /// Describes what an equipment definition can roll as a random bonus: one line per possible bonus with its range,
 /// stats first, then stat rates, attributes, attribute rates, resistances, armors, armor rates, damages, damage rates
-/// and skills. It shows the settings, never a rolled result; the whole text goes into uiTextAllRandomBonus.
+/// and skills. It shows the settings, never a rolled result; the whole text goes into uiTextAllRandomBonus, which is
+/// active only while there is some, so a definition that rolls nothing takes no room.
 class UIItemRandomBonus : public UISelectionEntry<ItemRandomBonus> {
 public:
     UILocaleKeySetting formatAttributeAmount;

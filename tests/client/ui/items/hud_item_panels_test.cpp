@@ -1,6 +1,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_character_item_selection_manager.h"
 #include "client/ui/items/ui_character_items.h"
+#include "client/ui/items/ui_enhance_socket_item.h"
 #include "client/ui/items/ui_items_container.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
@@ -190,6 +191,31 @@ TEST_F(HudItemPanels, AnNpcOpensTheRepairPanelWithNoItemChosenOnTheNpcStack)
     hud->OnControllerDesetup(player.As<Korvane::BasePlayerCharacterEntity>());
     player->NpcAction->onShowNpcRepairItem.Invoke();
     EXPECT_FALSE(hud->IsRepairItemDialogVisible()) << "no longer listening";
+}
+
+TEST_F(HudItemPanels, SocketsOnAnItemWithoutSocketsOpenThePanelThatSaysSo)
+{
+    const Engine::Ref<Korvane::BaseItem> helmet = data->Load<Korvane::BaseItem>("data/armor/riot_helmet.json");
+    Korvane::GameInstance::Items().insert_or_assign(helmet->DataId(), helmet);
+    player->NonEquipItems().Add(CharacterItem::Create(*helmet, 1, 1));
+    ui.PressKey(Engine::KeyCode::I);
+    const auto inventory = Engine::FindObjectOfType<Korvane::UINonEquipItems>(true);
+    ASSERT_TRUE(inventory);
+    const auto entries = inventory->CacheSelectionManager().GetAllUIs();
+    ASSERT_EQ(entries.size(), 1u);
+    ui.Click(Engine::Testing::UIDriver::CenterOf(entries[0]->Owner()));
+    const Engine::Ref<Engine::SceneObject> sockets = Engine::Testing::UIDriver::Find("Sockets");
+    ASSERT_TRUE(sockets);
+    ui.Click(Engine::Testing::UIDriver::CenterOf(*sockets));
+
+    ASSERT_TRUE(hud->IsEnhanceSocketItemDialogVisible());
+    const Engine::Ref<Korvane::UIEnhanceSocketItem>& panel = hud->uiEnhanceSocketItem;
+    EXPECT_EQ(panel->CharacterItem().dataId, helmet->DataId()) << "the panel shows the helmet, not an empty panel";
+    EXPECT_TRUE(panel->uiAppliedSocketEnhancerItems->CacheSelectionManager().GetAllUIs().empty());
+    const Engine::Ref<Engine::SceneObject> none = Engine::Testing::UIDriver::Find("This item has no sockets");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->ActiveInHierarchy());
+    panel->OnClickRemoveEnhancer();  // no socket to take anything out of: nothing is sent, nothing fails
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "client/ui/items/ui_bulk_sell_items.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_dismantle_item.h"
+#include "client/ui/items/ui_item_requirement.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 #include "engine/render/render_system.h"
@@ -14,8 +15,13 @@
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_graphic.h"
+#include "game/data/attribute.h"
+#include "game/data/items/base_equipment_item.h"
 #include "game/data/items/base_item.h"
 #include "game/instance/game_instance.h"
 #include "support/ui_driver.h"
@@ -70,6 +76,29 @@ Engine::Ref<Korvane::BaseItem> ItemOf(const std::string& title)
         if (item->defaultTitle == title)
             return item;
     return nullptr;
+}
+
+/// Every shown section of the detail has something to show and takes room; neighbours stand exactly the panel's
+/// spacing apart, so no hidden or empty section leaves a gap.
+void ExpectNoEmptySection(const Korvane::UICharacterItem& detail, const std::string& title)
+{
+    const Engine::Transform& panel = detail.Owner().GetTransform();
+    float previousBottom = 0;
+    bool first = true;
+    for (std::size_t i = 0; i < panel.ChildCount(); ++i) {
+        const Engine::SceneObject& section = panel.GetChild(i).Owner();
+        const Engine::Ref<Engine::RectTransform> rect = section.GetComponent<Engine::RectTransform>();
+        if (!section.ActiveSelf() || !rect || section.Name() == "Edge")
+            continue;
+        for (const Engine::Ref<Engine::Text>& text : section.GetComponentsInChildren<Engine::Text>())
+            EXPECT_FALSE(text->GetText().empty()) << title << ": an empty text shows in " << section.Name();
+        const auto corners = rect->GetWorldCorners();
+        EXPECT_GT(corners[1].y - corners[0].y, 0.5f) << title << ": " << section.Name() << " takes no room";
+        if (!first)
+            EXPECT_NEAR(previousBottom - corners[1].y, 16.0f, 0.5f) << title << ": the gap above " << section.Name();
+        previousBottom = corners[0].y;
+        first = false;
+    }
 }
 
 TEST_F(ItemShots, SlotsAndTheDetailOfARifle)
@@ -130,13 +159,16 @@ TEST_F(ItemShots, TheDetailShowsTheSectionsOfEachKindOfItem)
         const char* title;
         const char* shot;
         bool damage, armor, statsBonus, buff, bleeds;
+        const char* statsText;
     } kinds[] = {
-        {"Patrol Rifle", "item_detail_weapon", true, false, false, false, false},
-        {"Machete", "item_detail_bleeding_weapon", true, false, false, false, true},
-        {"Riot Helmet", "item_detail_armor", false, true, true, false, false},
-        {"Bandage", "item_detail_buff", false, false, false, true, false},
-        {"9mm Rounds", "item_detail_ammo", false, false, false, false, false},
-        {"Riot Vest", "item_detail_vest", false, true, true, false, false},
+        {"Patrol Rifle", "item_detail_weapon", true, false, false, false, false, ""},
+        {"Machete", "item_detail_bleeding_weapon", true, false, false, false, true, ""},
+        {"Riot Helmet", "item_detail_armor", false, true, true, false, false, "+Head Damage Absorbs: 10.00%"},
+        {"Bandage", "item_detail_buff", false, false, false, true, false, ""},
+        {"9mm Rounds", "item_detail_ammo", false, false, false, false, false, ""},
+        // A fraction of a flat stat keeps its digits; a loss has no "+".
+        {"Riot Vest", "item_detail_vest", false, true, true, false, false,
+         "Move Speed: -0.2\n+Body Damage Absorbs: 12.00%"},
     };
     for (const auto& kind : kinds) {
         player->NonEquipItems().Clear();
@@ -151,8 +183,32 @@ TEST_F(ItemShots, TheDetailShowsTheSectionsOfEachKindOfItem)
         EXPECT_FALSE(detail->uiStatusEffectApplyingsSelfWhenAttacking->IsVisible()) << kind.title;
         EXPECT_FALSE(detail->uiTextSkill->Owner().ActiveSelf()) << kind.title;
         EXPECT_FALSE(detail->uiTextBuilding->Owner().ActiveSelf()) << kind.title;
+        if (kind.statsBonus)
+            EXPECT_EQ(detail->uiIncreaseStats->uiTextStats->Text(), kind.statsText) << kind.title;
+        ExpectNoEmptySection(*detail, kind.title);
     }
     EXPECT_EQ(detail->uiBuff->uiTextRecoveryHp->Text(), "Recovery Hp: 60");
+}
+
+TEST_F(ItemShots, AnItemThatNeedsOnlyAnAttributeShowsItInItsRequirement)
+{
+    LoadScreen(R"([{"template": "ui/items/item_detail.json", "name": "Detail"}])");
+    const auto detail = View("Detail");
+    ASSERT_TRUE(detail && detail->uiRequirement);
+    const Engine::Ref<Korvane::Attribute> agility = catalog->Load<Korvane::Attribute>("data/attributes/agility.json");
+    Korvane::GameInstance::Attributes().insert_or_assign(agility->DataId(), agility);
+    auto* helmet = dynamic_cast<Korvane::BaseEquipmentItem*>(ItemOf("Riot Helmet").Get());
+    ASSERT_NE(helmet, nullptr);
+    helmet->requirement.attributeAmounts = {{agility, 3}};
+    player->NonEquipItems().Add(CharacterItem::Create(*helmet, 1, 1));
+    detail->Setup(UICharacterItemData(player->NonEquipItems().Get(0), InventoryType::NonEquipItems), player, 0);
+    Shot("item_detail_attribute_requirement");
+
+    ASSERT_TRUE(detail->uiRequirement->IsVisible());
+    const auto texts = detail->uiRequirement->Owner().GetComponentsInChildren<Engine::Text>();
+    ASSERT_EQ(texts.size(), 1u) << "only the attribute line shows";
+    EXPECT_NE(texts[0]->GetText().find("Agility"), std::string::npos) << texts[0]->GetText();
+    ExpectNoEmptySection(*detail, "Riot Helmet needing agility");
 }
 
 TEST_F(ItemShots, TheRefinePanelOnARifle)
