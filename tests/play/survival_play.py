@@ -32,10 +32,11 @@ def first_day(storage_picture):
             "0.3 " + _survival.warp_to(NAME, "abandoned_town", *KEEPING_AWAY[(round_ + 1) % 2]),
             "0.8 report away",
             _survival.shots(SHOTS_A_ROUND, f"round{round_}-"))),
-        # The magazine is filled before the fight is counted up, so that no reload takes from the bag on the way.
+        # The magazine is filled before the fight is counted up, so that no reload takes from the bag on the way: the
+        # reload takes 1.6 s of play, and on a busy machine the key may be read a few frames late.
         "0.6 tap r",
-        "2.6 report fought",
-        "2.8 say /warp town_outskirts",
+        "3.6 report fought",
+        "3.8 say /warp town_outskirts",
         "0 await character",
         "4.0 report outskirts",
         "4.2 say /warp abandoned_town",
