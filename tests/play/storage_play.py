@@ -9,8 +9,10 @@ import _survival
 
 NAME = _scripted.ScriptedPlay.CHARACTER
 BUILDING_SITE = (-5, -13)
-# Beside Marta, who stands in the fire station's yard at (18, -2).
-BY_MARTA = (15, -2)
+# In front of Marta, who stands in the fire station's yard at (18, -2) facing west: within talking reach, and far enough
+# off that the shoulder camera can put her face in the crosshair. A walk up to her by key would stop as late as the
+# frames allow, and on a slow machine it ends pressed against her, where the crosshair cannot find her.
+BY_MARTA = (16.2, -2)
 # Screen points, in pixels from the window's bottom left, of the 1280 x 720 HUD: the bag's sixth slot (the scrap) and
 # the middle of the storage panel.
 SCRAP_FIRST = (584, 457)
@@ -43,15 +45,12 @@ def amount(count):
 
 
 def open_the_lockers(folder, label, start):
-    """Walks up to Marta from `start` seconds on, asks for the lockers and opens them (report `LABEL_greeting`, then
-    `LABEL` with the storage and the bag open); the last step restarts the clock, so that what follows sees a settled
+    """Steps up to Marta `start` seconds on, asks for the lockers and opens them (report `LABEL_greeting`, then `LABEL`
+    with the storage and the bag open); the last step restarts the clock, so that what follows sees a settled
     screen."""
     return [
-        f"{start} aim npc",
-        "0 key-down w",
-        "0 await-near npc 1.6",
-        "0 key-up w",
-        "0 aim npc",
+        f"{start} " + _survival.warp_to(NAME, "abandoned_town", *BY_MARTA),
+        "1.0 aim npc",
         "0.5 key-down e",
         "0.8 key-up e",
         "0 await Can I leave some things with you?",
@@ -90,9 +89,8 @@ def first_day(folder):
         "2.9 tap i",
         # Marta's lockers: her greeting, the lockers' offer and the player storage beside the bag; part of the scrap
         # dragged in.
-        "3.4 " + _survival.warp_to(NAME, "abandoned_town", *BY_MARTA),
-        "4.4 say /add_item bandage 4",
-        *open_the_lockers(folder, "lockers", 5.4),
+        "3.4 say /add_item bandage 4",
+        *open_the_lockers(folder, "lockers", 4.4),
         drag(SCRAP_FIRST, INTO_STORAGE),
         amount(3),
         "2.0 report banked",
@@ -104,7 +102,8 @@ def first_day(folder):
 
 
 def second_day(folder):
-    """Back beside Marta after the restart: the lockers hold the scrap, which is dragged back into the bag."""
+    """Back where the first day quit, beside Marta, after the restart: the lockers hold the scrap, which is dragged back
+    into the bag."""
     return "\n".join([
         "1.0 report again",
         *open_the_lockers(folder, "reopened", 1.5),

@@ -9,8 +9,9 @@ import _survival
 NAME = _scripted.ScriptedPlay.CHARACTER
 # Main street: the zombies' spawn area is 8 m about (18, 30); from here they are beyond the 8 m they see.
 FIRING_LINE = (18, 12)
-# A shot at that distance may miss: the first few, each given time to be fired, are watched for the call to the pack.
-FIRST_SHOTS = 4
+# A shot at that distance may miss (the pistol spreads a little; on a busy machine the first four have all missed): the
+# first few, each given time to be fired, are watched for the call to the pack.
+FIRST_SHOTS = 6
 # Close up a shot can pass beside a zombie and an aim at one that lunges may not settle, so the survivor keeps its
 # distance: it steps away to the other of two open spots about 14 m apart whenever the pack has come near, and fires
 # a few shots as they come again. Both lie out of the camp and out of the other packs' sight.
@@ -31,10 +32,11 @@ def first_day(storage_picture):
             "0.3 " + _survival.warp_to(NAME, "abandoned_town", *KEEPING_AWAY[(round_ + 1) % 2]),
             "0.8 report away",
             _survival.shots(SHOTS_A_ROUND, f"round{round_}-"))),
-        # The magazine is filled before the fight is counted up, so that no reload takes from the bag on the way.
+        # The magazine is filled before the fight is counted up, so that no reload takes from the bag on the way: the
+        # reload takes 1.6 s of play, and on a busy machine the key may be read a few frames late.
         "0.6 tap r",
-        "2.6 report fought",
-        "2.8 say /warp town_outskirts",
+        "3.6 report fought",
+        "3.8 say /warp town_outskirts",
         "0 await character",
         "4.0 report outskirts",
         "4.2 say /warp abandoned_town",

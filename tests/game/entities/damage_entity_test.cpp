@@ -151,6 +151,26 @@ TEST_F(DamageEntityTest, AMissileFliesItsDistanceAndStopsAtTheFirstTarget)
     EXPECT_TRUE(missile->Destroying());
 }
 
+TEST_F(DamageEntityTest, ALongFrameStrikesTheNearestTargetWhereTheMissileMetIt)
+{
+    // One slow frame carries the bolt past the target and a wall behind it: the target is struck all the same, and
+    // the bolt stops at the box it met (the point a remote launcher reports), not where the frame left it.
+    Place({0, 0, 6});
+    Engine::SceneObject& wall = Engine::CreateObject("Wall");
+    wall.GetTransform().SetPosition({0, 1.5f, 8});
+    wall.AddComponent<Engine::BoxCollider>().SetSize({4, 4, 0.5f});
+    auto& prefab = MakeTemplate<Korvane::MissileDamageEntity>("bolt");
+    Engine::Ref<Korvane::MissileDamageEntity> missile = Take(prefab, {0, 1.5f, 0});
+    ASSERT_TRUE(missile);
+    missile->Setup({}, {}, 1, 0, 0, damages, {}, 0, {}, 45, 40, {});
+    for (int frame = 0; frame < 3 && !missile->Destroying(); ++frame)
+        StepFrame(1.0 / 3);
+    EXPECT_TRUE(missile->Destroying());
+    EXPECT_EQ(Lost(), 10);
+    EXPECT_NEAR(missile->GetTransform().Position().z, 5.5f, 0.05f);
+    Engine::Destroy(wall);
+}
+
 TEST_F(DamageEntityTest, AMissileWithAReachButNoSpeedStillReturnsToItsPool)
 {
     Place({0, 0, 1});

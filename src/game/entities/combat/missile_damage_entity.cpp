@@ -16,9 +16,11 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace Korvane {
@@ -116,7 +118,9 @@ void MissileDamageEntity::HitDetect()
     const float length = glm::length(delta);
     const Engine::Vec3 direction = length > 0 ? delta / length : Engine::Vec3(0.0f);
     const uint32_t mask = AttackerRolesUtils::DamageEntityHitLayerMask();
-    std::vector<Engine::Ref<Engine::SceneObject>> objects;
+    // What the stretch met, by how far along it: a long frame covers metres, and the missile strikes the nearest
+    // first, from where it met it (which is also the point a remote launcher reports to the server).
+    std::vector<std::pair<float, Engine::Ref<Engine::SceneObject>>> objects;
     if (MissileDamageEntityUtils::IsDimension2D()) {
         std::array<Engine::RaycastHit2D, HitBufferSize> hits;
         const Engine::Vec2 origin(*_previousPosition);
@@ -131,7 +135,7 @@ void MissileDamageEntity::HitDetect()
             count = Engine::Physics2D::RaycastNonAlloc(origin, direction2D, hits, length, mask);
         for (int i = 0; i < count; ++i)
             if (hits[i].transform)
-                objects.push_back(Engine::Ref<Engine::SceneObject>(hits[i].transform->Owner()));
+                objects.emplace_back(hits[i].distance, Engine::Ref<Engine::SceneObject>(hits[i].transform->Owner()));
     } else {
         std::array<Engine::RaycastHit, HitBufferSize> hits;
         int count = 0;
@@ -145,14 +149,21 @@ void MissileDamageEntity::HitDetect()
             count = Engine::Physics::RaycastNonAlloc(*_previousPosition, direction, hits, length, mask);
         for (int i = 0; i < count; ++i)
             if (hits[i].transform)
-                objects.push_back(Engine::Ref<Engine::SceneObject>(hits[i].transform->Owner()));
+                objects.emplace_back(hits[i].distance, Engine::Ref<Engine::SceneObject>(hits[i].transform->Owner()));
     }
-    for (const Engine::Ref<Engine::SceneObject>& object : objects) {
-        if (object)
-            TriggerEnter(*object);
+    std::stable_sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Engine::Transform& transform = GetTransform();
+    for (const auto& [along, object] : objects) {
+        if (!object)
+            continue;
+        transform.SetPosition(*_previousPosition + direction * along);
+        TriggerEnter(*object);
         if (_destroying)
             break;
     }
+    // Nothing stopped it: it flies on from where this frame brought it.
+    if (!_destroying)
+        transform.SetPosition(current);
     _previousPosition = GetTransform().Position();
 }
 

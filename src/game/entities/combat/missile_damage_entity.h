@@ -19,7 +19,8 @@ namespace Korvane {
 class IDamageableEntity;
 
 /// A pooled missile that flies straight along its facing at a fixed speed for a limited distance, sweeping the
-/// stretch it covered each frame; it damages the first acceptable hit box, or explodes and damages all around it.
+/// stretch it covered each frame; it strikes what that stretch met first, from the point where it met it (however long
+/// the frame), damaging an acceptable hit box or exploding and damaging all around it.
 /// Set-up clears the marks of its last flight first, so a reused copy flies (or explodes) afresh.
 class MissileDamageEntity : public BaseDamageEntity {
 public:
