@@ -118,7 +118,7 @@ void NetServer::SendMessageToAll(std::uint16_t id, std::uint8_t channel, Deliver
 }
 
 void NetServer::SendMessageToList(std::span<const ConnectionId> to, std::uint16_t id, std::uint8_t channel,
-                                  DeliveryMethod method, const PayloadWriter& write)
+                                  DeliveryMethod method, const PayloadWriter& write, ConnectionId except)
 {
     BinaryWriter body;
     body.PutUShort(id);
@@ -126,6 +126,8 @@ void NetServer::SendMessageToList(std::span<const ConnectionId> to, std::uint16_
         write(body);
     auto frame = BuildFrame(NetProtocol::FrameKind::Message, body.Data());
     for (ConnectionId target : to) {
+        if (target == except)
+            continue;
         auto found = _connections.find(target);
         if (found != _connections.end() && found->second.stage >= ConnectionStage::Entered)
             QueueBuiltFrame(target, channel, method, frame);

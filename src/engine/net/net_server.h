@@ -35,8 +35,9 @@ public:
                      const PayloadWriter& write);
     /// Serialises once for every entered connection.
     void SendMessageToAll(std::uint16_t id, std::uint8_t channel, DeliveryMethod method, const PayloadWriter& write);
+    /// Serialises once for the entered connections of `to`, leaving out `except`.
     void SendMessageToList(std::span<const ConnectionId> to, std::uint16_t id, std::uint8_t channel,
-                           DeliveryMethod method, const PayloadWriter& write);
+                           DeliveryMethod method, const PayloadWriter& write, ConnectionId except = NoConnection);
 
     template <class Request, class Response>
     bool SendRequest(ConnectionId to, std::uint16_t id, const Request& request, ResponseHandler<Response> callback = {},
