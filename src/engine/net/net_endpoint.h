@@ -22,7 +22,7 @@ struct NetSettings {
     std::int64_t pingIntervalMs = 1000;             ///< Keeps idle links alive and measures the round trip.
     std::size_t maxMessageSize = 512 * 1024;        ///< Larger datagrams from a peer are dropped.
     std::size_t maxPendingBytes = 8 * 1024 * 1024;  ///< A peer with more unsent data than this is dropped.
-    std::size_t batchSize = 1200;                   ///< Small frames to one peer are packed up to this size.
+    std::size_t batchSize = 1372;                   ///< Frames are packed up to what one datagram holds unsplit.
     int maxFramesPerUpdate = 20000;                 ///< A peer sending more in one update is dropped.
     std::string applicationVersion;                 ///< Must match between client and server.
 };

@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+
 namespace Engine {
 
 NetServer::NetServer(std::shared_ptr<Transport> transport) : NetEndpoint(std::move(transport))
@@ -83,6 +85,7 @@ std::vector<ConnectionId> NetServer::ConnectionIds() const
     ids.reserve(_connections.size());
     for (auto& [id, connection] : _connections)
         ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
@@ -118,7 +121,7 @@ void NetServer::SendMessageToAll(std::uint16_t id, std::uint8_t channel, Deliver
 }
 
 void NetServer::SendMessageToList(std::span<const ConnectionId> to, std::uint16_t id, std::uint8_t channel,
-                                  DeliveryMethod method, const PayloadWriter& write)
+                                  DeliveryMethod method, const PayloadWriter& write, ConnectionId except)
 {
     BinaryWriter body;
     body.PutUShort(id);
@@ -126,6 +129,8 @@ void NetServer::SendMessageToList(std::span<const ConnectionId> to, std::uint16_
         write(body);
     auto frame = BuildFrame(NetProtocol::FrameKind::Message, body.Data());
     for (ConnectionId target : to) {
+        if (target == except)
+            continue;
         auto found = _connections.find(target);
         if (found != _connections.end() && found->second.stage >= ConnectionStage::Entered)
             QueueBuiltFrame(target, channel, method, frame);
@@ -166,9 +171,12 @@ void NetServer::Drop(ConnectionId id, DisconnectReason reason, int socketError)
 void NetServer::ChangeScene(const std::string& sceneName)
 {
     _sceneName = sceneName;
-    for (auto& [id, connection] : _connections) {
-        if (connection.stage < ConnectionStage::Entered)
+    // Sending may drop a connection, so the walk goes over the ids.
+    for (ConnectionId id : ConnectionIds()) {
+        auto found = _connections.find(id);
+        if (found == _connections.end() || found->second.stage < ConnectionStage::Entered)
             continue;
+        Connection& connection = found->second;
         connection.stage = ConnectionStage::Entered;
         connection.generation = _nextGeneration++;
         connection.awaitingAnswer = false;

@@ -3,6 +3,7 @@
 #include "engine/net/net_endpoint.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -23,6 +24,7 @@ public:
     bool IsStarted() const { return _started; }
     void Update();
 
+    /// In id order.
     std::vector<ConnectionId> ConnectionIds() const;
     bool HasConnection(ConnectionId id) const { return _connections.contains(id); }
     ConnectionStage Stage(ConnectionId id) const;
@@ -35,8 +37,9 @@ public:
                      const PayloadWriter& write);
     /// Serialises once for every entered connection.
     void SendMessageToAll(std::uint16_t id, std::uint8_t channel, DeliveryMethod method, const PayloadWriter& write);
+    /// Serialises once for the entered connections of `to`, leaving out `except`.
     void SendMessageToList(std::span<const ConnectionId> to, std::uint16_t id, std::uint8_t channel,
-                           DeliveryMethod method, const PayloadWriter& write);
+                           DeliveryMethod method, const PayloadWriter& write, ConnectionId except = NoConnection);
 
     template <class Request, class Response>
     bool SendRequest(ConnectionId to, std::uint16_t id, const Request& request, ResponseHandler<Response> callback = {},
@@ -101,7 +104,7 @@ private:
 
     bool _started = false;
     std::string _sceneName;
-    std::map<ConnectionId, Connection> _connections;
+    std::unordered_map<ConnectionId, Connection> _connections;  // found once per target of every fan-out
     std::uint64_t _nextGeneration = 1;
 };
 

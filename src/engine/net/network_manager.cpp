@@ -434,8 +434,10 @@ void NetworkManager::ServerSendMessageToSubscribers(const NetworkIdentity& objec
                                                     std::uint8_t channel, DeliveryMethod method,
                                                     const PayloadWriter& write)
 {
-    if (_state->server)
-        _state->server->SendMessageToList(object.Subscribers(), id, channel, method, write);
+    // The host's own client shares the server's objects and has nothing to take from such a message.
+    if (auto& server = _state->server)
+        server->SendMessageToList(object.Subscribers(), id, channel, method, write,
+                                  server->GetTransport().LocalClientConnectionId());
 }
 
 bool NetworkManager::ClientSendMessage(std::uint16_t id, std::uint8_t channel, DeliveryMethod method,

@@ -310,7 +310,8 @@ private:
     void Unsubscribe(ConnectionId id, NetworkIdentity& identity, DestroyReason reason);
     void RefreshObserver(ConnectionId id);
     void ForgetObserver(ConnectionId id);
-    std::set<ObjectId> WantedBy(ConnectionId id) const;
+    /// In id order.
+    std::vector<ObjectId> WantedBy(ConnectionId id) const;
 
     // Changes and calls (network_manager_sync.cpp).
     void FlushServerChanges();

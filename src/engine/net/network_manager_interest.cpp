@@ -4,6 +4,9 @@
 #include "engine/net/network_manager_state.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Engine {
 
 namespace network_manager_interest {
@@ -51,23 +54,25 @@ void NetworkManager::SetSubscriptions(NetworkIdentity& subscriber, const std::ve
         RefreshObserver(owner);
 }
 
-std::set<ObjectId> NetworkManager::WantedBy(ConnectionId id) const
+std::vector<ObjectId> NetworkManager::WantedBy(ConnectionId id) const
 {
     auto& s = *_state;
-    std::set<ObjectId> wanted;
+    std::vector<ObjectId> wanted;
     for (auto& [objectId, identity] : s.spawned) {
         if (!identity)
             continue;
         if (identity->OwnerConnectionId() == id) {
-            wanted.insert(objectId);  // own objects, always
+            wanted.push_back(objectId);  // own objects, always
             if (auto found = s.interestOf.find(objectId); found != s.interestOf.end())
                 for (ObjectId seen : found->second)
                     if (s.spawned.contains(seen))
-                        wanted.insert(seen);
+                        wanted.push_back(seen);
         } else if (!s.interest) {
-            wanted.insert(objectId);
+            wanted.push_back(objectId);
         }
     }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     if (!s.interest) {
         // Without an interest manager everyone sees everything that is not hidden from one of its objects.
         std::vector<Ref<NetworkIdentity>> watchers = OwnedObjects(id);
@@ -98,16 +103,20 @@ void NetworkManager::RefreshObserver(ConnectionId id)
     auto& s = *_state;
     if (!s.server || !s.server->IsReady(id))
         return;
-    std::set<ObjectId> wanted = WantedBy(id);
-    std::set<ObjectId> current = s.observedBy[id];
-    for (ObjectId objectId : current)
-        if (!wanted.contains(objectId))
-            if (Ref<NetworkIdentity> identity = FindSpawned(objectId))
-                Unsubscribe(id, *identity, DestroyReason::RemovedFromSubscribing);
-    for (ObjectId objectId : wanted)
-        if (!current.contains(objectId))
-            if (Ref<NetworkIdentity> identity = FindSpawned(objectId))
-                Subscribe(id, *identity);
+    // Both sides are in id order, so one walk tells what leaves and what comes; both lists are taken before any
+    // change, and the changes go in id order.
+    std::vector<ObjectId> wanted = WantedBy(id);
+    const std::set<ObjectId>& current = s.observedBy[id];
+    std::vector<ObjectId> leaving;
+    std::vector<ObjectId> coming;
+    std::set_difference(current.begin(), current.end(), wanted.begin(), wanted.end(), std::back_inserter(leaving));
+    std::set_difference(wanted.begin(), wanted.end(), current.begin(), current.end(), std::back_inserter(coming));
+    for (ObjectId objectId : leaving)
+        if (Ref<NetworkIdentity> identity = FindSpawned(objectId))
+            Unsubscribe(id, *identity, DestroyReason::RemovedFromSubscribing);
+    for (ObjectId objectId : coming)
+        if (Ref<NetworkIdentity> identity = FindSpawned(objectId))
+            Subscribe(id, *identity);
 }
 
 void NetworkManager::ForgetObserver(ConnectionId id)

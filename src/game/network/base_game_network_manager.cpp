@@ -125,8 +125,8 @@ bool BaseGameNetworkManager::IsHideEntity(const Engine::NetworkIdentity& mustHid
         return false;
     if (IsLobby())
         return true;
-    Engine::Ref<BaseGameEntity> entity = mustHideThis.GetComponent<BaseGameEntity>();
-    Engine::Ref<BaseGameEntity> watcher = fromThis.GetComponent<BaseGameEntity>();
+    Engine::Ref<BaseGameEntity> entity = EntityOf(mustHideThis);
+    Engine::Ref<BaseGameEntity> watcher = EntityOf(fromThis);
     if (!entity || !watcher)
         return false;
     return GameEntityExtensions::IsHideFrom(*entity, *watcher);
@@ -301,6 +301,7 @@ void BaseGameNetworkManager::Clean()
     _isClientReadyToInstantiateObjects = false;
     _isServerReadyToInstantiatePlayers = false;
     _gameEntities.clear();
+    _entityOfIdentity.clear();
     PoolSystem::Clear();
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "Clean");
     ForEachComponent([this](BaseGameNetworkManagerComponent& component) { component.Clean(*this); });

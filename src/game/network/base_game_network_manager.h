@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -403,6 +404,8 @@ private:
     void SendServerStates(std::int64_t timestamp);
     void SendClientStates(std::int64_t timestamp);
     std::vector<Engine::Ref<BaseGameEntity>> EnabledGameEntities() const;
+    /// The identity's registered entity, else the one found on its object.
+    Engine::Ref<BaseGameEntity> EntityOf(const Engine::NetworkIdentity& identity) const;
 
     Engine::Ref<ILagCompensationManager> _lagCompensationManager;
     Engine::Ref<IHitRegistrationManager> _hitRegistrationManager;
@@ -412,7 +415,10 @@ private:
     float _updateTimeOfDayCountDown = 0;
     float _serverSceneLoadedTime = 0;
     float _clientSceneLoadedTime = 0;
-    tsl::ordered_map<Engine::Ref<BaseGameEntity>, bool> _gameEntities;
+    /// Each with the identity it had when it registered.
+    tsl::ordered_map<Engine::Ref<BaseGameEntity>, Engine::Ref<Engine::NetworkIdentity>> _gameEntities;
+    /// The registered entity of each identity, so that the per-pair visibility test finds it without a search.
+    std::unordered_map<Engine::Ref<Engine::NetworkIdentity>, Engine::Ref<BaseGameEntity>> _entityOfIdentity;
     ReadinessStates _serverReadyStates;
     ReadinessStates _clientReadyStates;
     bool _isServerReadyToInstantiateObjects = false;

@@ -1,6 +1,7 @@
 #include "game/network/base_game_network_manager.h"
 
 #include "engine/base/time.h"
+#include "engine/net/network_identity.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_2d.h"
 #include "game/entities/base_game_entity.h"
@@ -72,7 +73,7 @@ std::vector<Engine::Ref<BaseGameEntity>> BaseGameNetworkManager::EnabledGameEnti
 {
     std::vector<Engine::Ref<BaseGameEntity>> entities;
     entities.reserve(_gameEntities.size());
-    for (const auto& [entity, registered] : _gameEntities)
+    for (const auto& [entity, identity] : _gameEntities)
         if (entity && entity->Enabled())
             entities.push_back(entity);
     return entities;
@@ -110,13 +111,35 @@ void BaseGameNetworkManager::SendClientStates(std::int64_t timestamp)
 
 void BaseGameNetworkManager::RegisterGameEntity(const Engine::Ref<BaseGameEntity>& entity)
 {
-    if (entity)
-        _gameEntities.insert_or_assign(entity, true);
+    if (!entity)
+        return;
+    UnregisterGameEntity(entity);
+    Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity();
+    _gameEntities.insert_or_assign(entity, identity);
+    if (identity)
+        _entityOfIdentity.insert_or_assign(identity, entity);
 }
 
 void BaseGameNetworkManager::UnregisterGameEntity(const Engine::Ref<BaseGameEntity>& entity)
 {
-    _gameEntities.erase(entity);
+    auto found = _gameEntities.find(entity);
+    if (found == _gameEntities.end())
+        return;
+    // The identity may be gone already; its key still finds the entry.
+    if (auto mapped = _entityOfIdentity.find(found->second);
+        mapped != _entityOfIdentity.end() && mapped->second == entity)
+        _entityOfIdentity.erase(mapped);
+    _gameEntities.erase(found);
+}
+
+Engine::Ref<BaseGameEntity> BaseGameNetworkManager::EntityOf(const Engine::NetworkIdentity& identity) const
+{
+    // A scene's component is reached only through a Ref; the lookup changes nothing.
+    auto found =
+        _entityOfIdentity.find(Engine::Ref<Engine::NetworkIdentity>(const_cast<Engine::NetworkIdentity&>(identity)));
+    if (found != _entityOfIdentity.end() && found->second)
+        return found->second;
+    return identity.GetComponent<BaseGameEntity>();
 }
 
 }  // namespace Korvane

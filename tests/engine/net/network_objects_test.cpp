@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -845,6 +846,32 @@ TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)
     EXPECT_EQ(crate->ownerFlags, std::vector<bool>{true});
     server->StopHost();
     EXPECT_FALSE(server->IsNetworkActive());
+}
+
+TEST_F(NetworkObjectsTest, AMessageToSubscribersReachesRemoteObserversButNotTheHostsOwnClient)
+{
+    server->StopServer();
+    ASSERT_TRUE(server->StartHost());
+    ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
+    LocalManager* guest = Join();
+    Ref<Crate> crate = SpawnCrate({0, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(CrateOf(*guest, crate->GetObjectId())); }));
+    ASSERT_EQ(crate->Identity()->SubscriberCount(), 2u);
+    std::vector<std::string> heard;
+    auto listen = [&](const std::string& who) {
+        return [&heard, who](MessageContext& context) {
+            heard.push_back(fmt::format("{} {}", who, context.reader.GetPackedInt()));
+        };
+    };
+    server->RegisterClientMessage(130, listen("host"));
+    guest->RegisterClientMessage(130, listen("guest"));
+    server->ServerSendMessageToSubscribers(*crate->Identity(), 130, 0, DeliveryMethod::ReliableOrdered,
+                                           [](BinaryWriter& writer) { writer.PutPackedInt(7); });
+    server->ServerSendMessageToAll(130, 0, DeliveryMethod::ReliableOrdered,
+                                   [](BinaryWriter& writer) { writer.PutPackedInt(8); });
+    StepUntil([] { return false; }, 10);
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"guest 7", "guest 8", "host 8"}));
 }
 
 }  // namespace Engine::Testing::network_objects_test

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace Korvane {
 
@@ -122,15 +123,20 @@ void GridManager::Refresh()
     if (!manager)
         return;
     _cellObjects.clear();
+    _cellIdentities.clear();
     constexpr float largest = std::numeric_limits<float>::max();
     float minX = largest, minY = largest, maxX = -largest, maxY = -largest;
-    for (const Engine::Ref<Engine::NetworkIdentity>& object : manager->SpawnedObjects()) {
-        if (!object)
-            continue;
-        glm::vec2 position = GetPosition(*object);
+    const std::vector<Engine::Ref<Engine::NetworkIdentity>> spawned = manager->SpawnedObjects();
+    // Each connection's own objects, in spawn order, from one walk rather than one per connection.
+    std::unordered_map<Engine::ConnectionId, std::vector<std::size_t>> ownedBy;
+    for (std::size_t i = 0; i < spawned.size(); ++i) {
+        const Engine::NetworkIdentity& object = *spawned[i];
+        ownedBy[object.OwnerConnectionId()].push_back(i);
+        glm::vec2 position = GetPosition(object);
         if (!grid_manager::Usable(position))
             continue;
-        _cellObjects.push_back({object->GetObjectId(), Circle(position, VisibleRangeOf(*object))});
+        _cellObjects.push_back({object.GetObjectId(), Circle(position, VisibleRangeOf(object))});
+        _cellIdentities.push_back(spawned[i]);
         minX = std::min(minX, position.x);
         minY = std::min(minY, position.y);
         maxX = std::max(maxX, position.x);
@@ -144,28 +150,32 @@ void GridManager::Refresh()
         return;
 
     // One spare cell past the far edges: a position on the box's far edge, where rounding may put it at the very
-    // end of the last cell, still lies inside the cells its circle covers.
+    // end of the last cell, still lies inside the cells its circle covers. The grid holds places in _cellObjects.
     float side = grid_manager::BoundedCellSize(cellSize, width, height);
     float spare = side > 0 && std::isfinite(side) ? side : 0;
-    StaticGrid2D<Engine::ObjectId> grid({minX, minY}, width + spare, height + spare, side);
+    StaticGrid2D<uint32_t> grid({minX, minY}, width + spare, height + spare, side);
     grid.Reserve(_cellObjects.size());
-    for (const CellObject& cellObject : _cellObjects)
-        grid.Add(cellObject.objectId, cellObject.shape);
+    for (std::size_t i = 0; i < _cellObjects.size(); ++i)
+        grid.Add(static_cast<uint32_t>(i), _cellObjects[i].shape);
 
     std::vector<Engine::ObjectId> seen;
     for (Engine::ConnectionId player : manager->ConnectionIds()) {
         if (!manager->IsReady(player))
             continue;
-        for (const Engine::Ref<Engine::NetworkIdentity>& subscriber : manager->OwnedObjects(player)) {
+        auto owned = ownedBy.find(player);
+        if (owned == ownedBy.end())
+            continue;
+        for (std::size_t index : owned->second) {
+            const Engine::Ref<Engine::NetworkIdentity>& subscriber = spawned[index];
             if (!subscriber)
                 continue;
             seen.clear();
             glm::vec2 position = GetPosition(*subscriber);
             if (grid_manager::Usable(position)) {
-                grid.Contact(Point(position), [&](Engine::ObjectId id) {
-                    Engine::Ref<Engine::NetworkIdentity> target = manager->FindSpawned(id);
+                grid.Contact(Point(position), [&](uint32_t place) {
+                    const Engine::Ref<Engine::NetworkIdentity>& target = _cellIdentities[place];
                     if (target && ShouldSubscribe(*subscriber, *target, false))
-                        seen.push_back(id);
+                        seen.push_back(_cellObjects[place].objectId);
                 });
             }
             manager->SetSubscriptions(*subscriber, seen);

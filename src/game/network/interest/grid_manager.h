@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/ref.h"
 #include "engine/net/interest_manager.h"
 #include "engine/net/network_types.h"
 #include "game/network/interest/spatial_shapes.h"
@@ -64,6 +65,7 @@ private:
 
     float _updateCountDown = 0;
     std::vector<CellObject> _cellObjects;
+    std::vector<Engine::Ref<Engine::NetworkIdentity>> _cellIdentities;  ///< Beside _cellObjects, place for place.
 };
 
 /// A visible-checker with nothing of its own; the grid manager does not look for it.
