@@ -80,9 +80,11 @@ class HudPlay(_play.Scenario):
             self.assertLess(green, 100)
         red, green, blue = pixel(first, 190, 675)
         self.assertGreater(blue, red + 60, "water bar")
-        # The menu is a dark panel over the middle of the picture.
+        # The menu is the theme's dark panel (26, 28, 30 at 97 %) over the middle of the picture, whatever the
+        # scene behind it shows; a dark street behind it must not make the check fail, nor a bright one pass it.
         before, after = pixel(first, 640, 300), pixel(second, 640, 300)
-        self.assertLess(sum(after), sum(before) - 120, f"menu panel: {before} then {after}")
+        panel = tuple(0.97 * colour + 0.03 * behind for colour, behind in zip((26, 28, 30), before))
+        self.assertLess(max(abs(a - b) for a, b in zip(after, panel)), 10, f"menu panel: {before} then {after}")
         self.assertIn("Report 'resumed'", log)
 
 
