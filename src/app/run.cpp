@@ -27,6 +27,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
 #include "game/assets/remote_asset_download_manager.h"
+#include "game/entities/entity_nameplates.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/string_tables.h"
 
