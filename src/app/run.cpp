@@ -28,6 +28,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
 #include "game/assets/remote_asset_download_manager.h"
+#include "game/entities/entity_nameplates.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/string_tables.h"
 
@@ -173,8 +174,11 @@ int RunGame(const Arguments& arguments)
     Engine::RenderSystem::SetRenderer(renderer.get());
     if (!device->HasGraphics())
         Engine::Time::SetTargetFrameRate(run_cpp::serverFrameRate);
-    if (arguments.headless)
+    // A server shows nothing: no nameplate is made over an entity, whose canvas would be laid out every frame.
+    if (arguments.headless) {
         Engine::Platform::SetKind(Engine::PlatformKind::Server);
+        Korvane::IEntityNameplates::Install(nullptr);
+    }
     // The player's graphics choices hold from the first frame on.
     if (device->HasGraphics())
         Korvane::GraphicSettings::GraphicSettingInitializer::Initialize();

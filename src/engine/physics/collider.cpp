@@ -61,6 +61,7 @@ void Collider::Join()
     settings.trigger = _isTrigger;
     const Detail::ContactInterest interest = Detail::ObjectContactInterest(Owner(), false);
     settings.listensToTriggers = interest.triggers;
+    settings.triggerLayers = interest.triggerLayers;
     settings.listens = interest.collisions;
     settings.moving = Moves();
     settings.user = this;

@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world_2d.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/trigger_layers.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -85,7 +86,11 @@ Detail::ContactInterest Detail::ObjectContactInterest(const SceneObject& object,
             dynamic_cast<Collider2D*>(&component) != nullptr || dynamic_cast<Rigidbody2D*>(&component) != nullptr)
             continue;
         const ComponentClass& componentClass = ComponentClass::Of(component);
-        interest.triggers = interest.triggers || mayUse(componentClass, trigger);
+        if (mayUse(componentClass, trigger)) {
+            interest.triggers = true;
+            const auto* filter = is2D ? nullptr : dynamic_cast<const TriggerLayerFilter*>(&component);
+            interest.triggerLayers |= filter != nullptr ? filter->TriggerLayers() : LayerMask::everything;
+        }
         interest.collisions = interest.collisions || mayUse(componentClass, collision);
     }
     return interest;
@@ -100,7 +105,7 @@ bool Detail::ObjectListensForContacts(const SceneObject& object)
 void Detail::ApplyContactInterest(PhysicsWorld& world, ColliderId id, const SceneObject& object)
 {
     const ContactInterest interest = ObjectContactInterest(object, false);
-    world.SetListens(id, interest.triggers, interest.collisions);
+    world.SetListens(id, interest.triggers, interest.collisions, interest.triggerLayers);
 }
 
 void Detail::ApplyContactInterest(PhysicsWorld2D& world, ColliderId id, const SceneObject& object)

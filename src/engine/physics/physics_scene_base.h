@@ -28,6 +28,8 @@ Scene* PhysicsSharedWith(Scene& scene);
 struct ContactInterest {
     bool triggers = false;
     bool collisions = false;
+    /// The layers of the other colliders that the trigger listeners care for (see TriggerLayerFilter).
+    std::uint32_t triggerLayers = 0;
 };
 ContactInterest ObjectContactInterest(const SceneObject& object, bool is2D);
 /// Either kind, in 2D.

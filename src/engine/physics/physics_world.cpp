@@ -80,14 +80,22 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
     if (!trigger && !dynamic)
         return false;  // two kinematic or hand-moved solids: no response and nobody to tell
     if (trigger) {
-        bool listens = recA->listensToTriggers || recB->listensToTriggers;
-        if (bodyA != nullptr)
-            listens = listens || std::any_of(bodyA->byChild.begin(), bodyA->byChild.end(),
-                                             [](const PhysicsColliderRec* c) { return c->listensToTriggers; });
-        if (bodyB != nullptr)
-            listens = listens || std::any_of(bodyB->byChild.begin(), bodyB->byChild.end(),
-                                             [](const PhysicsColliderRec* c) { return c->listensToTriggers; });
-        if (!listens)
+        // A side listens for the other's sake when one of its colliders cares for a layer the other stands on.
+        auto layersOf = [](const PhysicsColliderRec& rec, const PhysicsBodyRec* body) {
+            if (body == nullptr)
+                return LayerMask::Of(rec.layer);
+            std::uint32_t layers = LayerMask::Of(body->layer);
+            for (const PhysicsColliderRec* child : body->byChild)
+                layers |= LayerMask::Of(child->layer);
+            return layers;
+        };
+        auto listensTo = [](const PhysicsColliderRec& rec, const PhysicsBodyRec* body, std::uint32_t otherLayers) {
+            auto listens = [otherLayers](const PhysicsColliderRec* c) {
+                return c->listensToTriggers && (c->triggerLayers & otherLayers) != 0;
+            };
+            return body == nullptr ? listens(&rec) : std::any_of(body->byChild.begin(), body->byChild.end(), listens);
+        };
+        if (!listensTo(*recA, bodyA, layersOf(*recB, bodyB)) && !listensTo(*recB, bodyB, layersOf(*recA, bodyA)))
             return false;
     }
     if (bodyA == nullptr && bodyB == nullptr && impl->ignoredPairs.contains(PairKey(recA->id, recB->id)))
@@ -476,6 +484,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderSettings& settings)
     rec->trigger = settings.trigger;
     rec->listens = settings.listens;
     rec->listensToTriggers = settings.listensToTriggers;
+    rec->triggerLayers = settings.triggerLayers;
     rec->moving = settings.moving;
     if (!_impl->BuildShape(*rec))
         return 0;
@@ -578,13 +587,16 @@ std::size_t PhysicsWorld::OverlappingPairCount() const
     return static_cast<std::size_t>(_impl->world.getPairCache()->getNumOverlappingPairs());
 }
 
-void PhysicsWorld::SetListens(ColliderId id, bool listensToTriggers, bool listensToCollisions)
+void PhysicsWorld::SetListens(ColliderId id, bool listensToTriggers, bool listensToCollisions,
+                              std::uint32_t triggerLayers)
 {
     PhysicsColliderRec* rec = _impl->Find(id);
-    if (rec == nullptr || (rec->listensToTriggers == listensToTriggers && rec->listens == listensToCollisions))
+    if (rec == nullptr || (rec->listensToTriggers == listensToTriggers && rec->listens == listensToCollisions &&
+                           rec->triggerLayers == triggerLayers))
         return;
     rec->listensToTriggers = listensToTriggers;
     rec->listens = listensToCollisions;
+    rec->triggerLayers = triggerLayers;
     // Pairs are chosen when they begin: the collider's object or body joins the broadphase again to choose anew.
     if (rec->object) {
         _impl->RemoveObject(*rec);

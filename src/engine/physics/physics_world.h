@@ -31,6 +31,10 @@ struct ColliderSettings {
     /// to collisions.
     bool listens = false;
     bool listensToTriggers = false;
+    /// The layers of the other colliders whose trigger contacts the listeners on this side care for; a trigger pair
+    /// is tracked for this side's sake only when the other collider (or, for a body, one of its colliders) lies on
+    /// one of them.
+    std::uint32_t triggerLayers = LayerMask::everything;
     /// Moved by hand or by a kinematic body: pairs with static colliders are then tracked too.
     bool moving = false;
     void* user = nullptr;
@@ -97,7 +101,8 @@ public:
     void SetTrigger(ColliderId id, bool trigger);
     bool IsTrigger(ColliderId id) const;
     void SetLayer(ColliderId id, int layer);
-    void SetListens(ColliderId id, bool listensToTriggers, bool listensToCollisions);
+    void SetListens(ColliderId id, bool listensToTriggers, bool listensToCollisions,
+                    std::uint32_t triggerLayers = LayerMask::everything);
     void SetMoving(ColliderId id, bool moving);
     /// A disabled collider takes no part in queries or contacts (its pairs end without an exit).
     void SetColliderEnabled(ColliderId id, bool enabled);

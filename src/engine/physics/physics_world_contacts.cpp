@@ -12,6 +12,12 @@ namespace physics_world_contacts {
 /// Points closer than this count as touching; Bullet keeps points a little apart for stability.
 constexpr float touchDistance = 0.005f;
 
+/// Whether `listener`'s side wants the trigger contact with `other`.
+bool ListensTo(const PhysicsColliderRec& listener, const PhysicsColliderRec& other)
+{
+    return listener.listensToTriggers && (listener.triggerLayers & LayerMask::Of(other.layer)) != 0;
+}
+
 }  // namespace physics_world_contacts
 
 void PhysicsWorld::Step(float dt)
@@ -63,7 +69,8 @@ void PhysicsWorld::Step(float dt)
             if (a == nullptr || b == nullptr || a == b || !a->enabled || !b->enabled)
                 continue;
             const bool trigger = a->trigger || b->trigger;
-            if (trigger ? !a->listensToTriggers && !b->listensToTriggers : !a->listens && !b->listens)
+            if (trigger ? !physics_world_contacts::ListensTo(*a, *b) && !physics_world_contacts::ListensTo(*b, *a)
+                        : !a->listens && !b->listens)
                 continue;
             std::uint64_t key = Impl::PairKey(a->id, b->id);
             if (impl.ignoredPairs.contains(key))

@@ -34,6 +34,7 @@ struct PhysicsColliderRec {
     bool trigger = false;
     bool listens = false;  ///< To collisions.
     bool listensToTriggers = false;
+    std::uint32_t triggerLayers = LayerMask::everything;  ///< See ColliderSettings.
     bool moving = false;
     bool enabled = true;
     /// The shape at the current scale, centred (the centre offset is in `offset`).

@@ -1,6 +1,7 @@
 #include "engine/base/time.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/physics/trigger_layers.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "physics_fixture.h"
@@ -181,6 +182,60 @@ TEST_F(TriggerPairTest, PairsOfObjectsWhoseClassesUseNoCallbackAreDroppedOnceTha
     second.AddComponent<Mover>();
     Frames(80, 0.02);
     EXPECT_EQ(listener.exits, 1);
+}
+
+/// Counts trigger callbacks, caring only for colliders on layer 4.
+class WaterCounter : public TriggerCounter, public TriggerLayerFilter {
+public:
+    std::uint32_t TriggerLayers() const override { return LayerMask::Of(4); }
+};
+
+TEST_F(TriggerPairTest, AListenerThatCaresForSomeLayersPairsOnlyWithThem)
+{
+    struct Case {
+        const char* name;
+        bool controller;  ///< Else a kinematic trigger body.
+        int targetLayer;
+        bool targetListens;
+        int expectedEnters;
+    };
+    const Case cases[] = {
+        {"controller, trigger on its layer", true, 4, false, 1},
+        {"controller, trigger on another layer", true, 0, false, 0},
+        {"kinematic trigger, solid on its layer", false, 4, false, 1},
+        {"kinematic trigger, solid on another layer", false, 0, false, 0},
+        // The other side's own listener keeps the pair, and both objects hear of it as before.
+        {"controller, listening trigger on another layer", true, 0, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider& target = Box("target", Vec3(3.0f, 0.0f, 0.0f), Vec3(1.0f, 4.0f, 4.0f));
+        target.SetIsTrigger(c.controller);
+        target.Owner().SetLayer(c.targetLayer);
+        if (c.targetListens)
+            target.Owner().AddComponent<TriggerCounter>();
+        PhysicsWorld& world = PhysicsScene::Of(target.Owner().GetScene()).World();
+
+        SceneObject& moving = CreateObject("moving");
+        if (c.controller) {
+            CharacterController& controller = moving.AddComponent<CharacterController>();
+            controller.SetCenter(Vec3(0.0f));
+            controller.SetHeight(1.0f);
+            controller.SetRadius(0.3f);
+        } else {
+            moving.AddComponent<SphereCollider>().SetIsTrigger(true);
+            moving.AddComponent<Rigidbody>().SetIsKinematic(true);
+        }
+        moving.AddComponent<Mover>();
+        WaterCounter& counter = moving.AddComponent<WaterCounter>();
+        Frames(40, 0.02);  // at x 3.2, inside the target
+        EXPECT_EQ(world.OverlappingPairCount(), static_cast<std::size_t>(c.expectedEnters));
+        Frames(60, 0.02);  // out beyond it
+        EXPECT_EQ(counter.enters, c.expectedEnters);
+        EXPECT_EQ(counter.exits, c.expectedEnters);
+        DestroyImmediate(target.Owner());
+        DestroyImmediate(moving);
+    }
 }
 
 /// A portal: whoever enters it is taken to the scene it names, its own scene going at once, inside the physics step.

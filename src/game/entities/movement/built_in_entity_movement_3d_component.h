@@ -4,6 +4,10 @@
 #include "game/entities/movement/built_in_entity_movement_3d.h"
 #include "game/entities/movement/entity_movement.h"
 
+#include "engine/physics/physics_types.h"
+#include "engine/physics/trigger_layers.h"
+
+#include <cstdint>
 #include <memory>
 
 namespace Korvane {
@@ -14,7 +18,8 @@ namespace Korvane {
 /// CreateFunctions; the forwarding operations must not be used before.
 class BuiltInEntityMovement3DComponent : public BaseNetworkedGameEntityComponent<BaseGameEntity>,
                                          public IEntityMovementComponent,
-                                         public IBuiltInEntityMovement3D {
+                                         public IBuiltInEntityMovement3D,
+                                         public Engine::TriggerLayerFilter {
 public:
     /// The logic; made at wake.
     BuiltInEntityMovementFunctions3D& Functions() { return *_functions; }
@@ -25,6 +30,11 @@ public:
     void OnSetOwnerClient(bool isOwnerClient) override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
+    /// The trigger hooks look for water volumes only.
+    std::uint32_t TriggerLayers() const override
+    {
+        return Engine::LayerMask::Of(BuiltInEntityMovementFunctions3D::WaterLayer);
+    }
 
     // IEntityMovement and IEntityMovementComponent.
     Engine::Ref<BaseGameEntity> Entity() override { return BaseNetworkedGameEntityComponent::Entity(); }
