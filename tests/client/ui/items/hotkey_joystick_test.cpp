@@ -76,6 +76,16 @@ protected:
         StepFrame(1.0 / 30);
     }
 
+    /// The touch controls' slot of the given position, or their aiming slot by its name.
+    static Engine::Ref<Engine::SceneObject> TouchObject(const std::string& name)
+    {
+        return Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/MobileControls/Layout/TouchHotkeys/" + name);
+    }
+    static Engine::Ref<Korvane::UICharacterHotkey> TouchSlot(int position)
+    {
+        return TouchObject("TouchHotkey" + std::to_string(position))->GetComponent<Korvane::UICharacterHotkey>();
+    }
+
     int32_t Bandages() const { return player->NonEquipItems().Count() > 0 ? player->NonEquipItems().Get(0).amount : 0; }
 
     Engine::Ref<Korvane::UICharacterHotkeys> bar;
@@ -125,35 +135,30 @@ TEST_F(HotkeyJoystickTest, AReleaseAwayFromTheCancelAreaUsesTheSlot)
 /// that its handler made from the authored template, which aims while dragged and uses the binding on release.
 TEST_F(HotkeyJoystickTest, TheAuthoredTouchSlotsMirrorTheBarAndTheirSticksAimAndUse)
 {
-    const auto touchSlot = [](int position) {
-        return Engine::Testing::UIDriver::FindByPath(
-                   "Screen/GameplayHUD/MobileControls/Layout/TouchHotkeys/TouchHotkey" + std::to_string(position))
-            ->GetComponent<Korvane::UICharacterHotkey>();
-    };
-    ASSERT_TRUE(touchSlot(2));
-    EXPECT_TRUE(touchSlot(2)->IsAssigned()) << "the second touch slot shows the bar's second binding";
-    EXPECT_FALSE(touchSlot(1)->IsAssigned());
+    ASSERT_TRUE(TouchSlot(2));
+    EXPECT_TRUE(TouchSlot(2)->IsAssigned()) << "the second touch slot shows the bar's second binding";
+    EXPECT_FALSE(TouchSlot(1)->IsAssigned());
     const Engine::Ref<Korvane::UICharacterHotkeyJoystickEventHandler> touchHandler =
-        touchSlot(2)->Owner().GetComponent<Korvane::UICharacterHotkeyJoystickEventHandler>();
+        TouchSlot(2)->Owner().GetComponent<Korvane::UICharacterHotkeyJoystickEventHandler>();
     ASSERT_TRUE(touchHandler && touchHandler->Joystick());
     EXPECT_EQ(touchHandler->Joystick()->axisXName, "HotkeyAxisX_HOTKEY_2");
     EXPECT_TRUE(touchHandler->Joystick()->Interactable());
-    EXPECT_FALSE(touchSlot(1)
+    EXPECT_FALSE(TouchSlot(1)
                      ->Owner()
                      .GetComponent<Korvane::UICharacterHotkeyJoystickEventHandler>()
                      ->Joystick()
                      ->Interactable())
         << "an unbound slot's stick takes no drag";
-    const Engine::Ref<Korvane::UICharacterHotkeys> touchBar = touchSlot(2)->Bar();
+    const Engine::Ref<Korvane::UICharacterHotkeys> touchBar = TouchSlot(2)->Bar();
     ASSERT_TRUE(touchBar && touchBar->hotkeyCancelArea);
     EXPECT_FALSE(touchBar->hotkeyAimJoyStickPrefab->Owner().ActiveSelf()) << "the stick template stays hidden";
 
-    const glm::vec2 start = Engine::Testing::UIDriver::CenterOf(touchSlot(2)->Owner());
+    const glm::vec2 start = Engine::Testing::UIDriver::CenterOf(TouchSlot(2)->Owner());
     Finger(&Engine::InputInjector::FingerDown, start);
     Finger(&Engine::InputInjector::FingerMove, start + glm::vec2(30, 10));
     StepFrame(1.0 / 30);
     EXPECT_TRUE(touchHandler->IsDragging());
-    EXPECT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), touchSlot(2));
+    EXPECT_EQ(Korvane::UICharacterHotkeys::UsingHotkey(), TouchSlot(2));
     EXPECT_TRUE(touchBar->hotkeyCancelArea->Owner().ActiveSelf()) << "the cancel area shows while a stick is dragged";
     Finger(&Engine::InputInjector::FingerUp, start + glm::vec2(30, 10));
     StepFrame(1.0 / 30);
@@ -182,22 +187,53 @@ TEST_F(HotkeyJoystickTest, TheTouchViewButtonsOfferTheOtherViewAndHideOverTheSho
     }
 }
 
-TEST_F(HotkeyJoystickTest, TheAimingStickIsACopyOfTheFirstTouchSlotWhichStaysInUse)
+/// The touch controls carry an aiming slot of their own, tagged as the stick other views aim through: it hides
+/// until such a view uses something through it, and no touch slot is copied for it.
+TEST_F(HotkeyJoystickTest, TheTaggedAimingSlotHidesUntilAnotherViewUsesSomethingThroughIt)
 {
-    const Engine::Ref<Engine::SceneObject> first =
-        Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/MobileControls/Layout/TouchHotkeys/TouchHotkey1");
-    ASSERT_TRUE(first);
-    const glm::vec3 place = first->GetTransform().LocalPosition();
     const Engine::Ref<Korvane::IHotkeyJoystickEventHandler> aiming =
         Korvane::UICharacterHotkeys::HotkeyJoystickForAimming();
     ASSERT_TRUE(aiming);
-    EXPECT_EQ(aiming->HandlerObject().Name(), "_HotkeyJoystickForAimming");
-    EXPECT_EQ(aiming->HandlerObject().GetTransform().Parent(), first->GetTransform().Parent());
-    EXPECT_EQ(aiming->HandlerObject().GetTransform().LocalPosition(), place)
-        << "the copy aims from the first slot's place";
-    EXPECT_TRUE(first->ActiveSelf()) << "the slot it was copied from is still there";
-    StepFrame();
-    EXPECT_EQ(first->GetTransform().LocalPosition(), place);
+    const Engine::Ref<Engine::SceneObject> aimingObject = Engine::RefTo(aiming->HandlerObject());
+    EXPECT_EQ(aimingObject->Name(), "AimingHotkey");
+    EXPECT_EQ(aimingObject->GetTransform().Parent(), TouchObject("TouchHotkey1")->GetTransform().Parent());
+    EXPECT_FALSE(aimingObject->ActiveSelf()) << "hidden from the start";
+    EXPECT_FALSE(TouchObject("_HotkeyJoystickForAimming")) << "no slot is copied for aiming";
+    EXPECT_TRUE(TouchObject("TouchHotkey1")->ActiveSelf());
+    const Engine::Ref<Korvane::UICharacterHotkey> aimingSlot = Korvane::UICharacterHotkeys::HotkeyForAimming();
+    ASSERT_TRUE(aimingSlot);
+    EXPECT_EQ(aimingSlot->Owner().Name(), "AimingHotkey");
+    EXPECT_TRUE(aimingSlot->Bar()) << "the touch bar owns it, so it can make its stick";
+
+    Korvane::UICharacterHotkeys::SetupHotkeyForAimming(Korvane::HotkeyType::Item, bandage->Id());
+    EXPECT_TRUE(aimingObject->ActiveSelf());
+    EXPECT_TRUE(StepUntil([&] { return Bandages() == 2; })) << "a bandage needs no aim and is used at once";
+    const Engine::Ref<Korvane::UICharacterHotkeyJoystickEventHandler> stick =
+        aimingObject->GetComponent<Korvane::UICharacterHotkeyJoystickEventHandler>();
+    StepFrame(1.0 / 30);
+    ASSERT_TRUE(stick && stick->Joystick()) << "shown, it makes its stick from the touch bar's template";
+    EXPECT_EQ(stick->Joystick()->axisXName, "HotkeyAxisX_") << "it holds no hotkey of the character";
+}
+
+/// The fourth touch slot is a plain button: no stick is made for it, and a tap uses its binding straight away.
+TEST_F(HotkeyJoystickTest, TheFourthTouchSlotIsAPlainButtonThatUsesItsBindingOnATap)
+{
+    ASSERT_TRUE(Slot(4)->Owner().GetComponent<Korvane::UICharacterHotkeyDropHandler>()->DropCharacterItem(
+        player->NonEquipItems().Get(0), {}));
+    ASSERT_TRUE(StepUntil([&] { return TouchSlot(4)->IsAssigned(); }));
+    const Engine::Ref<Engine::SceneObject> fourth = TouchObject("TouchHotkey4");
+    EXPECT_FALSE(fourth->GetComponent<Korvane::UICharacterHotkeyJoystickEventHandler>());
+    const Engine::Ref<Korvane::UIStaticHotkeyJoystickEventHandler> button =
+        fourth->GetComponent<Korvane::UIStaticHotkeyJoystickEventHandler>();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->Interactable());
+    EXPECT_FALSE(button->IsDragging());
+
+    const glm::vec2 at = Engine::Testing::UIDriver::CenterOf(*fourth);
+    Finger(&Engine::InputInjector::FingerDown, at);
+    Finger(&Engine::InputInjector::FingerUp, at);
+    EXPECT_FALSE(Korvane::UICharacterHotkeys::UsingHotkey()) << "nothing to aim: the tap uses the bandage";
+    EXPECT_TRUE(StepUntil([&] { return Bandages() == 2; }));
 }
 
 }  // namespace hotkey_joystick_test

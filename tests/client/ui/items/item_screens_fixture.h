@@ -60,6 +60,11 @@ public:
         sent.push_back(name);
         toStorage.push_back(request);
     }
+    void Note(const char* name, const Korvane::RequestMoveItemFromStorageMessage& request)
+    {
+        sent.push_back(name);
+        fromStorage.push_back(request);
+    }
 
     void Note(const char* name, const Korvane::RequestEnhanceSocketItemMessage& request)
     {
@@ -89,6 +94,7 @@ public:
     std::vector<Korvane::RequestSellItemsMessage> sellItems;
     std::vector<Korvane::RequestEquipWeaponMessage> equipWeapon;
     std::vector<Korvane::RequestMoveItemToStorageMessage> toStorage;
+    std::vector<Korvane::RequestMoveItemFromStorageMessage> fromStorage;
 };
 
 namespace item_screens_fixture {

@@ -1,7 +1,9 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/items/item_drop_handlers.h"
 #include "client/ui/items/ui_character_hotkeys.h"
+#include "client/ui/items/ui_character_item_drag_handler.h"
 #include "client/ui/items/ui_character_item_selection_manager.h"
 #include "client/ui/items/ui_character_items.h"
 #include "client/ui/items/ui_character_items_utils.h"
@@ -312,6 +314,49 @@ TEST_F(ItemLists, DraggingFromTheBagOntoAHandSlotEquipsIntoThatHandOnly)
 
     ui.Drag(At(bag[1]), At(bag[0]));
     EXPECT_EQ(senders->sent, std::vector<std::string>{"SwapOrMergeItem"}) << "bag onto bag swaps or merges";
+}
+
+TEST_F(ItemLists, EquipmentSlotsTakeFromTheBagAndTheStorageWhileTheBagTakesBackWhatIsWorn)
+{
+    Korvane::EquipWeapons set;
+    set.rightHand = CharacterItem::Create(*pistol);
+    player->SetSelectableWeaponSets({set});
+    Carry(bandage, 12);
+    const Korvane::StorageId storageId(StorageType::Player, "user-1");
+    Korvane::GameInstance::OpenedStorages().insert({storageId.GetId(), {storageId, {CharacterItem::Create(*rifle)}}});
+    Open(std::string(InventoryScreen) + ", " + StorageScreen);
+    const auto inventory = Find<Korvane::UINonEquipItems>();
+    const auto equipment = Find<Korvane::UIEquipItems>();
+    const auto storage = Find<Korvane::UIStorageItems>();
+    ASSERT_TRUE(inventory && equipment && storage);
+    storage->Show(StorageType::Player, "user-1", {}, 100, 20);
+    StepFrame();
+    const auto& slots = equipment->CacheEquipItemSlots();
+    for (const auto& [key, slot] : slots) {
+        EXPECT_TRUE(slot->GetComponent<Korvane::UIEquipItemSlotDropHandler>()) << key;
+        EXPECT_FALSE(slot->GetComponent<Korvane::UICharacterItemDropHandler>()) << key << " has the slot's own handler";
+    }
+    const auto stored = Entries(*storage);
+    ASSERT_EQ(stored.size(), 1u);
+
+    // Out of the storage straight into the second set's left hand.
+    ui.Drag(At(stored[0]), At(slots.at("<LEFT_HAND>:1")));
+    ASSERT_EQ(senders->sent, std::vector<std::string>{"MoveItemFromStorage"});
+    const Korvane::RequestMoveItemFromStorageMessage& taken = senders->fromStorage[0];
+    EXPECT_EQ(taken.storageOwnerId, "user-1");
+    EXPECT_EQ(taken.storageItemIndex, 0);
+    EXPECT_EQ(taken.inventoryType, InventoryType::EquipWeaponLeft);
+    EXPECT_EQ(taken.equipSlotIndexOrWeaponSet, 1);
+    EXPECT_EQ(taken.inventoryItemIndex, -1) << "the empty slot has no entry of its own";
+
+    // The worn pistol dragged onto the other set's hand is taken by that slot and nothing is asked of the server;
+    // dragged onto the bag, the bag entry's handler takes it off.
+    senders->sent.clear();
+    ui.Drag(At(slots.at("<RIGHT_HAND>:0")), At(slots.at("<RIGHT_HAND>:1")));
+    EXPECT_TRUE(senders->sent.empty());
+    ui.Drag(At(slots.at("<RIGHT_HAND>:0")), At(Entries(*inventory)[0]));
+    EXPECT_EQ(senders->sent, std::vector<std::string>{"UnEquipWeapon"});
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ItemLists, PartOfAStackDraggedIntoTheStorageGoesThroughTheAmountDialog)
