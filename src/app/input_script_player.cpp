@@ -65,19 +65,6 @@ constexpr float minAimGain = 0.2f;
 constexpr float maxAimGain = 200.0f;
 // Seconds of play for which the view stays on a target after its aim was met, while a shot is fired at it.
 constexpr double holdAimSeconds = 1.0;
-// A monster within this many metres of the character (flat) is aimed at the head, this far above the chest: the
-// shoulder camera would have to look almost straight down, past its pitch limit, to find the chest.
-constexpr float closeAimMetres = 1.5f;
-constexpr float headAboveChest = 0.45f;
-
-/// Where on the target the view goes, given the character's position: a close monster's head rather than its chest.
-glm::vec3 AimPointOn(const Engine::Ref<Korvane::BaseGameEntity>& entity, glm::vec3 point, glm::vec3 character)
-{
-    const glm::vec2 flat(point.x - character.x, point.z - character.z);
-    if (entity.As<Korvane::BaseMonsterCharacterEntity>() && glm::length(flat) < closeAimMetres)
-        point.y += headAboveChest;
-    return point;
-}
 
 std::string_view ExtraStateName(Korvane::ExtraMovementState state)
 {
@@ -505,7 +492,6 @@ private:
             aim.moved = false;
             target = chosen->at;
         }
-        target = AimPointOn(aim.target, *target, character->GetTransform().Position());
         const glm::vec3 towards = *target - camera->Position();
         const float away = glm::length(towards);
         if (away < 0.01f) {
@@ -602,12 +588,11 @@ private:
         const Engine::Ref<Engine::Transform> camera = GameplayCamera();
         const Engine::Ref<Korvane::BasePlayerCharacterEntity> character =
             Korvane::GameInstance::PlayingCharacterEntity();
-        std::optional<glm::vec3> target = TargetPoint(hold.target);
+        const std::optional<glm::vec3> target = TargetPoint(hold.target);
         if (hold.seconds > holdAimSeconds || !camera || !character || !target) {
             _holding.reset();
             return;
         }
-        target = AimPointOn(hold.target, *target, character->GetTransform().Position());
         const float away = glm::distance(*target, camera->Position());
         if (away < 0.01f)
             return;
