@@ -57,6 +57,23 @@ float Wrapped(float degrees)
     return degrees;
 }
 
+/// In a plane: the turn in degrees (counter-clockwise positive) of a line of sight from `eye` along the unit
+/// `direction`, turned about `pivot`, that makes it pass through `point` ahead of the pivot's nearest spot on it. The
+/// pivot's distance from the line does not change as it turns, so the line stays tangent to a circle of that radius
+/// about the pivot: a point inside the circle cannot be on it, and the line then passes as near as it can.
+float LineTurn(glm::vec2 eye, glm::vec2 direction, glm::vec2 pivot, glm::vec2 point)
+{
+    auto cross = [](glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; };
+    const float offset = cross(direction, pivot - eye);
+    const glm::vec2 fromPivot = point - pivot;
+    const float away = glm::length(fromPivot);
+    if (away < 1e-4f)
+        return 0.0f;
+    const float towards = std::atan2(fromPivot.y, fromPivot.x);
+    const float wanted = towards + std::asin(glm::clamp(offset / away, -1.0f, 1.0f));
+    return Wrapped(glm::degrees(wanted - std::atan2(direction.y, direction.x)));
+}
+
 }  // namespace aim_tracker_cpp
 
 glm::vec2 TurnTowards(glm::vec3 forward, glm::vec3 direction)
@@ -68,22 +85,23 @@ glm::vec2 TurnTowards(glm::vec3 forward, glm::vec3 direction)
 
 glm::vec2 RigTurnTowards(const AimView& view, glm::vec3 point)
 {
-    // Each turn towards the point swings the eye too, so the point is a little off again: a few rounds settle it.
-    glm::vec2 total(0.0f);
-    for (int round = 0; round < 16; ++round) {
-        const AimView turned = aim_tracker_cpp::Turned(view, total);
-        const glm::vec3 towards = point - turned.eye;
-        if (glm::length(towards) < 0.05f)
-            break;
-        const glm::vec2 more = TurnTowards(turned.forward, towards);
-        if (round > 0 && glm::dot(turned.forward, towards) <= 0.0f)
-            break;  // the point has come behind the turned eye: the rig cannot look at it this way
-        total += more;
-        total.x = aim_tracker_cpp::Wrapped(total.x);
-        if (std::abs(more.x) < 0.01f && std::abs(more.y) < 0.01f)
-            break;
-    }
-    return total;
+    using namespace aim_tracker_cpp;
+    // Yaw first, seen from above in (z, x), where a yaw to the right is a turn of positive angle.
+    const glm::vec2 yawForward(view.forward.z, view.forward.x);
+    const float yaw = glm::length(yawForward) > 1e-4f
+                          ? LineTurn(glm::vec2(view.eye.z, view.eye.x), glm::normalize(yawForward),
+                                     glm::vec2(view.yawPivot.z, view.yawPivot.x), glm::vec2(point.z, point.x))
+                          : TurnTowards(view.forward, point - view.eye).x;
+    const AimView turned = Turned(view, glm::vec2(yaw, 0.0f));
+    // Then pitch, in the upright plane the yawed view looks along: (ahead, up).
+    const glm::vec3 flat = Flat(turned.forward);
+    if (glm::length(flat) < 1e-4f)
+        return {yaw, TurnTowards(turned.forward, point - turned.eye).y};
+    const glm::vec3 ahead = glm::normalize(flat);
+    auto inPlane = [&](glm::vec3 v) { return glm::vec2(glm::dot(v, ahead), v.y); };
+    const float pitch = LineTurn(inPlane(turned.eye), glm::normalize(inPlane(turned.forward)),
+                                 inPlane(turned.pitchPivot), inPlane(point));
+    return {yaw, pitch};
 }
 
 void AimTracker::Reset()

@@ -18,8 +18,9 @@ struct AimView {
     glm::vec3 pitchPivot{0.0f};
 };
 
-/// The turn (as TurnTowards) that puts the rig's centre of view on `point`, the eye moving with the turn. Behind the
-/// rig's pivot the answer is only the first turn towards it.
+/// The turn (as TurnTowards) that puts the rig's centre of view on `point`, the eye moving with the turn, with the
+/// point beyond the yaw pivot, however near or far behind it is. A shoulder rig's line of sight passes the yaw pivot at
+/// the shoulder's distance, so a point nearer the pivot than that gets the turn that brings the line closest to it.
 glm::vec2 RigTurnTowards(const AimView& view, glm::vec3 point);
 
 /// Keeps a view on a point that may move, one correction a frame, as a hand on a mouse does once it knows how far a

@@ -49,8 +49,12 @@ struct Rig {
 // turn puts the centre of the view on it, near and far, to the side and behind.
 TEST(AimTracker, TheRigsTurnPutsTheViewOnThePoint)
 {
-    for (const glm::vec3 point : {glm::vec3(2.0f, 1.0f, 1.0f), glm::vec3(-6.0f, 0.5f, -4.0f),
-                                  glm::vec3(0.5f, 1.2f, 25.0f), glm::vec3(3.0f, 3.0f, -1.0f)}) {
+    // The last ones stand within a step of the character, beside, behind and under the camera: their angle from the
+    // eye says little about the turn that reaches them.
+    for (const glm::vec3 point :
+         {glm::vec3(2.0f, 1.0f, 1.0f), glm::vec3(-6.0f, 0.5f, -4.0f), glm::vec3(0.5f, 1.2f, 25.0f),
+          glm::vec3(3.0f, 3.0f, -1.0f), glm::vec3(-0.9f, 1.2f, 0.3f), glm::vec3(0.4f, 1.0f, -1.2f),
+          glm::vec3(-0.2f, 1.3f, -2.8f), glm::vec3(1.0f, 0.9f, -0.6f)}) {
         Rig rig;
         const glm::vec2 turn = Dravel::RigTurnTowards(rig.View(), point);
         rig.yaw += turn.x;
@@ -78,6 +82,9 @@ TEST(AimTracker, MeetsAWalkingTargetWhereTheNextFrameFindsIt)
         {"behind and to the side, at 30 fps", {-12.0f, 1.0f, -10.0f}, {2.0f, 0.0f, 0.0f}, 1.0f / 30.0f, 1.0f},
         {"crossing with the gain 30% off", {4.0f, 1.2f, 6.0f}, {-3.0f, 0.0f, 1.0f}, 0.2f, 1.3f},
         {"standing, gain 25% short", {8.0f, 1.2f, 3.0f}, {0.0f, 0.0f, 0.0f}, 0.1f, 0.75f},
+        {"close behind the character, at 4 fps", {0.6f, 1.2f, -1.5f}, {0.5f, 0.0f, 0.0f}, 0.25f, 1.0f},
+        {"at arm's length beside it, at 5 fps", {-1.0f, 1.1f, 0.2f}, {0.0f, 0.0f, 0.4f}, 0.2f, 1.0f},
+        {"under the camera, at 30 fps", {0.3f, 1.0f, -2.5f}, {0.0f, 0.0f, 0.8f}, 1.0f / 30.0f, 1.2f},
     };
     for (const Walk& walk : walks) {
         SCOPED_TRACE(walk.what);

@@ -276,6 +276,9 @@ class ControlsPlay(_scripted.ScriptedPlay):
         jump = max(r["jumping"], r["jumping-2"], key=lambda report: report["y"])
         self.assertEqual(jump["ground"], "airborne")
         self.assertGreater(jump["y"], r["stood"]["y"] + 0.3)
+        # A survivor jumps onto a crate or a car bonnet, never onto a roof (at a few frames a second the jump
+        # starts a frame's rise higher, so a 1.2 m jump shows as up to 1.6 m here).
+        self.assertLess(jump["y"], r["stood"]["y"] + 2.0, "the jump went too high")
         landed = self.landed(r)
         self.assertEqual(landed["ground"], "grounded")
         self.assertAlmostEqual(landed["y"], r["stood"]["y"], delta=0.1)
