@@ -40,6 +40,18 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return Registered(*host, "guest1") && Registered(*host, "host1"); }));
     }
 
+    /// The usual start: "host1" and "guest1" saved in the field, both in the lobby with them selected, and the game
+    /// entered until both are registered.
+    void EnterBoth()
+    {
+        SaveCharacter("host1", "field", {7, 0, 8});
+        SaveCharacter("guest1", "field", {1, 0, 1});
+        StartBoth();
+        Select(*guest, "guest1");
+        Select(*host, "host1");
+        EnterGame();
+    }
+
     Engine::ConnectionId GuestConnection() const
     {
         for (Engine::ConnectionId id : host->ConnectionIds())

@@ -68,12 +68,7 @@ protected:
 
     void Play()
     {
-        SaveCharacter("host1", "field", {7, 0, 8});
-        SaveCharacter("guest1", "field", {1, 0, 1});
-        StartBoth();
-        Select(*guest, "guest1");
-        Select(*host, "host1");
-        EnterGame();
+        EnterBoth();
         hostEntity = Registered(*host, "host1");
         guestEntity = Registered(*host, "guest1");
     }

@@ -48,12 +48,7 @@ TEST_F(LanGameTest, HostAndGuestSelectEnterAndAreSpawnedWhereTheyBelong)
 
 TEST_F(LanGameTest, ReadyDataThatNamesAnotherPlayerOrRepeatsChangesNothing)
 {
-    SaveCharacter("host1", "field", {7, 0, 8});
-    SaveCharacter("guest1", "field", {1, 0, 1});
-    StartBoth();
-    Select(*guest, "guest1");
-    Select(*host, "host1");
-    EnterGame();
+    EnterBoth();
     const Engine::ConnectionId guestConnection = GuestConnection();
     const Engine::ConnectionId stranger = 999;
 
@@ -176,12 +171,7 @@ TEST_F(LanGameTest, AGuestWhoseReadyReportComesWhileTheHostChangesSceneIsSpawned
 
 TEST_F(LanGameTest, SavesOnlyTheSelectedCharacterFromItsOwnEntity)
 {
-    SaveCharacter("host1", "field", {7, 0, 8});
-    SaveCharacter("guest1", "field", {1, 0, 1});
-    StartBoth();
-    Select(*guest, "guest1");
-    Select(*host, "host1");
-    EnterGame();
+    EnterBoth();
     Registered(*host, "host1")->SetLevel(9);
 
     // A new selection whose entity has not arrived must not receive the old entity's progress.
@@ -207,12 +197,7 @@ TEST_F(LanGameTest, SavesOnlyTheSelectedCharacterFromItsOwnEntity)
 
 TEST_F(LanGameTest, TheAutosaveWritesTheHostsProgressEveryTwoSeconds)
 {
-    SaveCharacter("host1", "field", {7, 0, 8});
-    SaveCharacter("guest1", "field", {1, 0, 1});
-    StartBoth();
-    Select(*guest, "guest1");
-    Select(*host, "host1");
-    EnterGame();
+    EnterBoth();
     const auto savedLevel = [&] {
         SaveSystem().WaitForWrites();
         for (const auto& character : SaveSystem().LoadCharacters())
@@ -322,12 +307,7 @@ TEST_F(LanGameTest, AGuestThatComesWhileTheHostPlaysChoosesInTheLobbyAndThenFoll
 
 TEST_F(LanGameTest, AGuestThatLosesItsHostStopsItsClient)
 {
-    SaveCharacter("host1", "field", {7, 0, 8});
-    SaveCharacter("guest1", "field", {1, 0, 1});
-    StartBoth();
-    Select(*guest, "guest1");
-    Select(*host, "host1");
-    EnterGame();
+    EnterBoth();
     ASSERT_NE(guest->Client(), nullptr);
     host->StopHost();
     // Stopped, not merely cut off: its player is told the client stopped, and the home screen follows from that.
@@ -370,12 +350,7 @@ TEST_F(LanGameTest, TheHostWarpsToAnotherMapWithItsCharacterAndPlayerStorageSave
     yard->SetId("yard");
     yard->scene = field->scene;
     Korvane::GameInstance::MapInfos().insert_or_assign("yard", yard);
-    SaveCharacter("host1", "field", {7, 0, 8});
-    SaveCharacter("guest1", "field", {1, 0, 1});
-    StartBoth();
-    Select(*guest, "guest1");
-    Select(*host, "host1");
-    EnterGame();
+    EnterBoth();
     const auto before = Registered(*host, "host1");
     // An item just moved into the player storage, reported back by the host.
     Korvane::CharacterItem moved;

@@ -115,12 +115,7 @@ protected:
     void SetUp() override
     {
         LanGameTest::SetUp();
-        SaveCharacter("host1", "field", {7, 0, 8});
-        SaveCharacter("guest1", "field", {1, 0, 1});
-        StartBoth();
-        Select(*guest, "guest1");
-        Select(*host, "host1");
-        EnterGame();
+        EnterBoth();
         stranger = &MakeManager("stranger", Korvane::GameStartType::Client);
         stranger->networkPort = TestPort;
         ASSERT_TRUE(stranger->StartClient());

@@ -28,12 +28,7 @@ protected:
     void SetUp() override
     {
         LanGameTest::SetUp();
-        SaveCharacter("host1", "field", {7, 0, 8});
-        SaveCharacter("guest1", "field", {1, 0, 1});
-        StartBoth();
-        Select(*guest, "guest1");
-        Select(*host, "host1");
-        EnterGame();
+        EnterBoth();
         ASSERT_TRUE(StepUntil([&] { return guest->IsClientConnected() && SpawnedPlayers() == 2; }));
         Korvane::BaseGameNetworkManager::SetSingleton(Engine::RefTo<Korvane::BaseGameNetworkManager>(*guest));
 
