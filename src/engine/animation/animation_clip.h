@@ -17,11 +17,14 @@ enum class CurveTarget : std::uint8_t { Position, Rotation, Scale, BlendShapes, 
 /// One animated property over time. `path` names a transform below the animated root by child names
 /// ("Survivor/Hips/Spine"); empty is the root itself. Float curves carry a `name` and no transform.
 /// Values hold `components` floats per key (rotations x, y, z, w; blend shapes one per shape); cubic splines
-/// hold in-tangent, value, out-tangent per key, as glTF does.
+/// hold in-tangent, value, out-tangent per key, as glTF does. A blend shape curve keys only its shapes: the others
+/// keep the weights the game set.
 struct ClipCurve {
     std::string path;
     CurveTarget target = CurveTarget::Position;
     std::string name;
+    /// Blend shapes: the shape index that each component drives; empty drives shapes 0 to components - 1.
+    std::vector<int> shapes;
     std::vector<float> times;
     std::vector<float> values;
     int components = 3;

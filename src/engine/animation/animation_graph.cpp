@@ -568,7 +568,6 @@ struct AnimationGraph::Evaluation {
             buffer.rotationWeight.resize(n, 0.0f);
             buffer.scaleWeight.resize(n, 0.0f);
             buffer.shapes.resize(n);
-            buffer.shapeWeight.resize(n, 0.0f);
         }
         for (std::size_t b = 0; b < n; ++b) {
             const std::uint8_t written = pose.written[b];
@@ -586,6 +585,20 @@ struct AnimationGraph::Evaluation {
             if ((written & 4) != 0) {
                 buffer.scale[b] += weight * pose.scale[b];
                 buffer.scaleWeight[b] += weight;
+            }
+            if ((written & 8) != 0) {
+                // A posed shape counts as keyed by the part of the weight that its influence covers.
+                std::vector<ShapeSum>& sums = buffer.shapes[b];
+                if (sums.size() < pose.shapes[b].size())
+                    sums.resize(pose.shapes[b].size());
+                for (std::size_t i = 0; i < pose.shapes[b].size(); ++i) {
+                    const ShapePose& shape = pose.shapes[b][i];
+                    if (!shape.written)
+                        continue;
+                    sums[i].value += weight * shape.animated;
+                    sums[i].weight += weight * shape.influence;
+                    sums[i].keyed = true;
+                }
             }
         }
         if (buffer.floats.size() < pose.floats.size()) {

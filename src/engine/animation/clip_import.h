@@ -16,7 +16,8 @@ namespace ClipImport {
 std::string NodePath(const ModelDescription& model, int node);
 
 /// Every clip of a loaded model as a clip of curves by node path. Channels naming no node are dropped; clips do not
-/// loop (glTF has no such flag: whoever plays them decides).
+/// loop (glTF has no such flag: whoever plays them decides). A weights channel keys only the blend shapes it moves
+/// away from the node's initial weights; the shapes it holds there are left to the game.
 std::vector<Ref<AnimationClip>> FromModel(const ModelDescription& model);
 
 /// Reads the clips of a .glb or .gltf file. Throws AssetLoadError naming the file when it is missing or damaged.

@@ -55,6 +55,28 @@ std::string PathBelow(const Transform& root, const Transform& transform)
     return path;
 }
 
+/// A layer's shapes over the pose's. Where the layer's clips key a shape with part of their weight, the rest of the
+/// weight keeps what lies below, so a clip fading in blends from the set weight; an additive layer adds.
+void ComposeShapes(std::vector<ShapePose>& pose, const std::vector<ShapeSum>& layer, float total, float weight,
+                   bool additive)
+{
+    if (pose.size() < layer.size())
+        pose.resize(layer.size());
+    for (std::size_t i = 0; i < layer.size(); ++i) {
+        const ShapeSum& sum = layer[i];
+        if (!sum.keyed)
+            continue;
+        ShapePose& shape = pose[i];
+        if (additive) {
+            shape.animated += weight * sum.value / total;
+        } else {
+            shape.influence = glm::mix(shape.influence, sum.weight / total, weight);
+            shape.animated = glm::mix(shape.animated, sum.value / total, weight);
+        }
+        shape.written = true;
+    }
+}
+
 }  // namespace pose
 
 void PoseBuffer::Clear(std::size_t bindings, std::size_t floatCount)
@@ -65,8 +87,9 @@ void PoseBuffer::Clear(std::size_t bindings, std::size_t floatCount)
     positionWeight.assign(bindings, 0.0f);
     rotationWeight.assign(bindings, 0.0f);
     scaleWeight.assign(bindings, 0.0f);
-    shapes.assign(bindings, {});
-    shapeWeight.assign(bindings, 0.0f);
+    for (std::vector<ShapeSum>& sums : shapes)
+        sums.clear();
+    shapes.resize(bindings);
     floats.assign(floatCount, 0.0f);
     floatWeight.assign(floatCount, 0.0f);
     totalWeight = 0.0f;
@@ -82,7 +105,12 @@ void PoseBinder::SetRoot(Transform& root)
 
 void PoseBinder::Clear()
 {
+    // Shapes animated through the old bindings go back to their set weights.
+    for (std::size_t b = 0; b < _shapesShown.size() && b < _bindings.size(); ++b)
+        if (!_shapesShown[b].empty() && _bindings[b].transform)
+            WriteShapes(_bindings[b], {}, _shapesShown[b]);
     _bindings.clear();
+    _shapesShown.clear();
     _byPath.clear();
     _clipBindings.clear();
     _humanoid = _root ? HumanoidMap::Find(*_root) : HumanoidMap();
@@ -161,7 +189,6 @@ void PoseBinder::EnsureSizes(PoseBuffer& buffer) const
         buffer.rotationWeight.resize(n, 0.0f);
         buffer.scaleWeight.resize(n, 0.0f);
         buffer.shapes.resize(n);
-        buffer.shapeWeight.resize(n, 0.0f);
     }
     if (buffer.floats.size() < _floatNames.size()) {
         buffer.floats.resize(_floatNames.size(), 0.0f);
@@ -227,12 +254,21 @@ void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float tim
                 break;
             }
             case CurveTarget::BlendShapes: {
-                std::vector<float>& shapes = buffer.shapes[b];
-                if (shapes.size() < static_cast<std::size_t>(curve.components))
-                    shapes.resize(static_cast<std::size_t>(curve.components), 0.0f);
-                for (int i = 0; i < curve.components; ++i)
-                    shapes[static_cast<std::size_t>(i)] += weight * (buffer.additive ? value[i] - first[i] : value[i]);
-                buffer.shapeWeight[b] += weight;
+                std::vector<ShapeSum>& shapes = buffer.shapes[b];
+                for (int i = 0; i < curve.components; ++i) {
+                    const int shape = curve.shapes.empty() ? i
+                                      : static_cast<std::size_t>(i) < curve.shapes.size()
+                                          ? curve.shapes[static_cast<std::size_t>(i)]
+                                          : -1;
+                    if (shape < 0)
+                        continue;
+                    if (shapes.size() <= static_cast<std::size_t>(shape))
+                        shapes.resize(static_cast<std::size_t>(shape) + 1);
+                    ShapeSum& sum = shapes[static_cast<std::size_t>(shape)];
+                    sum.value += weight * (buffer.additive ? value[i] - first[i] : value[i]);
+                    sum.weight += weight;
+                    sum.keyed = true;
+                }
                 break;
             }
             case CurveTarget::Float:
@@ -305,17 +341,10 @@ void PoseBinder::Compose(ComposedPose& pose, const PoseBuffer& layer, float weig
             }
             pose.written[b] |= pose::writtenScale;
         }
-        if (layer.shapeWeight[b] > 0.0f) {
-            std::vector<float>& shapes = pose.shapes[b];
-            const std::vector<float>& added = layer.shapes[b];
-            if (shapes.size() < added.size())
-                shapes.resize(added.size(), 0.0f);
-            for (std::size_t i = 0; i < added.size(); ++i) {
-                const float value = added[i] / total;
-                shapes[i] = layer.additive ? shapes[i] + weight * value : glm::mix(shapes[i], value, weight);
-            }
+        if (!layer.shapes[b].empty())
+            pose::ComposeShapes(pose.shapes[b], layer.shapes[b], total, weight, layer.additive);
+        if (!pose.shapes[b].empty())
             pose.written[b] |= pose::writtenShapes;
-        }
     }
     const std::size_t floats = std::min(pose.floats.size(), layer.floats.size());
     for (std::size_t f = 0; f < floats; ++f) {
@@ -330,9 +359,10 @@ void PoseBinder::Compose(ComposedPose& pose, const PoseBuffer& layer, float weig
 void PoseBinder::Write(const ComposedPose& pose)
 {
     const std::size_t n = std::min(pose.written.size(), _bindings.size());
+    _shapesShown.resize(_bindings.size());
     for (std::size_t b = 0; b < n; ++b) {
         const std::uint8_t written = pose.written[b];
-        if (written == 0)
+        if (written == 0 && _shapesShown[b].empty())
             continue;
         Transform* transform = _bindings[b].transform.Get();
         if (transform == nullptr)
@@ -343,11 +373,30 @@ void PoseBinder::Write(const ComposedPose& pose)
             transform->SetLocalRotation(pose.rotation[b]);
         if ((written & pose::writtenScale) != 0)
             transform->SetLocalScale(pose.scale[b]);
-        if ((written & pose::writtenShapes) != 0)
-            for (const Ref<BlendShapeTarget>& target : transform->Owner().GetComponents<BlendShapeTarget>())
-                for (std::size_t i = 0; i < pose.shapes[b].size(); ++i)
-                    target->SetBlendShapeWeight(static_cast<int>(i), pose.shapes[b][i]);
+        if ((written & pose::writtenShapes) != 0 || !_shapesShown[b].empty())
+            WriteShapes(_bindings[b], pose.shapes[b], _shapesShown[b]);
     }
+}
+
+void PoseBinder::WriteShapes(const Binding& binding, const std::vector<ShapePose>& shapes,
+                             std::vector<std::uint8_t>& shown)
+{
+    const std::vector<Ref<BlendShapeTarget>> targets = binding.transform->Owner().GetComponents<BlendShapeTarget>();
+    const std::size_t count = std::max(shapes.size(), shown.size());
+    shown.resize(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool written = i < shapes.size() && shapes[i].written;
+        if (!written && shown[i] == 0)
+            continue;
+        for (const Ref<BlendShapeTarget>& target : targets)
+            if (written)
+                target->AnimateBlendShape(static_cast<int>(i), shapes[i].influence, shapes[i].animated);
+            else
+                target->AnimateBlendShape(static_cast<int>(i), 0.0f, 0.0f);
+        shown[i] = written ? 1 : 0;
+    }
+    while (!shown.empty() && shown.back() == 0)
+        shown.pop_back();
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/body_mask.h"
 #include "engine/animation/humanoid.h"
+#include "engine/render/blend_shape_target.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -15,14 +16,27 @@ namespace Engine {
 
 class Transform;
 
+/// One blend shape summed over a layer's clips: their weighted values and the weight of the clips that key it.
+struct ShapeSum {
+    float value = 0.0f;
+    float weight = 0.0f;
+    bool keyed = false;
+};
+
+/// One blend shape as posed, in the terms of BlendShapeTarget: shown = (1 - influence) * set weight + animated.
+struct ShapePose {
+    float influence = 0.0f;
+    float animated = 0.0f;
+    bool written = false;
+};
+
 /// Weighted sums of sampled clips for one layer (or one graph input), by binding.
 struct PoseBuffer {
     std::vector<glm::vec3> position;
     std::vector<glm::vec4> rotation;
     std::vector<glm::vec3> scale;
     std::vector<float> positionWeight, rotationWeight, scaleWeight;
-    std::vector<std::vector<float>> shapes;
-    std::vector<float> shapeWeight;
+    std::vector<std::vector<ShapeSum>> shapes;  ///< By blend shape index.
     std::vector<float> floats;
     std::vector<float> floatWeight;
     float totalWeight = 0.0f;  ///< Sum of the weights of the clips added.
@@ -36,8 +50,8 @@ struct ComposedPose {
     std::vector<glm::vec3> position;
     std::vector<glm::quat> rotation;
     std::vector<glm::vec3> scale;
-    std::vector<std::uint8_t> written;  ///< Bits: 1 position, 2 rotation, 4 scale, 8 shapes.
-    std::vector<std::vector<float>> shapes;
+    std::vector<std::uint8_t> written;           ///< Bits: 1 position, 2 rotation, 4 scale, 8 shapes.
+    std::vector<std::vector<ShapePose>> shapes;  ///< By blend shape index; only the keyed ones are written.
     std::vector<float> floats;
     std::vector<std::uint8_t> floatWritten;
 };
@@ -77,13 +91,15 @@ public:
     ComposedPose StartPose();
     /// Blends a layer over the pose: the first layer (or any at weight 1 without mask, overriding) replaces.
     void Compose(ComposedPose& pose, const PoseBuffer& layer, float weight, const BodyMask& mask);
-    /// Writes the written values to the transforms (and blend shapes through BlendShapeTarget components).
+    /// Writes the written values to the transforms, and blend shapes to their BlendShapeTarget components. A shape
+    /// that was written before and is keyed no more is handed back to its set weight.
     void Write(const ComposedPose& pose);
 
 private:
     /// Curve index to binding (or float) index, per clip identity.
     const std::vector<int>& CurveBindings(const AnimationClip& clip);
     void EnsureSizes(PoseBuffer& buffer) const;
+    void WriteShapes(const Binding& binding, const std::vector<ShapePose>& shapes, std::vector<std::uint8_t>& shown);
 
     Ref<Transform> _root;
     HumanoidMap _humanoid;
@@ -91,13 +107,8 @@ private:
     std::unordered_map<std::string, int> _byPath;
     std::vector<std::string> _floatNames;
     std::unordered_map<std::int64_t, std::vector<int>> _clipBindings;
-};
-
-/// A component that shows blend shape weights (a skinned mesh renderer); animated "weights" curves reach it.
-class BlendShapeTarget {
-public:
-    virtual ~BlendShapeTarget() = default;
-    virtual void SetBlendShapeWeight(int index, float weight) = 0;
+    /// By binding and shape: whether the last Write animated it.
+    std::vector<std::vector<std::uint8_t>> _shapesShown;
 };
 
 }  // namespace Engine

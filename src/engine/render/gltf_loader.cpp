@@ -555,7 +555,10 @@ void ReadNodes(const tinygltf::Model& model, const Reader& reader, ModelDescript
             reader.Fail(fmt::format("node '{}' refers to skin {} that does not exist", src.name, src.skin));
         node.mesh = src.mesh;
         node.skin = src.skin;
-        for (double w : src.weights)
+        // A node without weights of its own starts at its mesh's.
+        const std::vector<double>& initialWeights =
+            src.weights.empty() && src.mesh >= 0 ? model.meshes[static_cast<size_t>(src.mesh)].weights : src.weights;
+        for (double w : initialWeights)
             node.weights.push_back(static_cast<float>(w));
         for (int child : src.children) {
             if (child < 0 || static_cast<size_t>(child) >= model.nodes.size())

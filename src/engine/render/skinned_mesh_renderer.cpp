@@ -38,6 +38,24 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight)
     blendShapeWeights[static_cast<std::size_t>(index)] = weight;
 }
 
+float SkinnedMeshRenderer::ShownBlendShapeWeight(int index) const
+{
+    const float set = GetBlendShapeWeight(index);
+    if (index < 0 || static_cast<std::size_t>(index) >= _animatedShapes.size())
+        return set;
+    const glm::vec2 animated = _animatedShapes[static_cast<std::size_t>(index)];
+    return (1.0f - animated.x) * set + animated.y;
+}
+
+void SkinnedMeshRenderer::AnimateBlendShape(int index, float influence, float animated)
+{
+    if (index < 0 || index >= BlendShapeCount())
+        return;
+    if (static_cast<std::size_t>(index) >= _animatedShapes.size())
+        _animatedShapes.resize(static_cast<std::size_t>(index) + 1, glm::vec2(0.0f));
+    _animatedShapes[static_cast<std::size_t>(index)] = glm::vec2(influence, animated);
+}
+
 bool SkinnedMeshRenderer::BonesMoved()
 {
     bool moved = _seenBones.size() != bones.size();
@@ -89,8 +107,8 @@ void SkinnedMeshRenderer::SyncItem(bool moved)
 
     const int shapes = BlendShapeCount();
     for (int i = 0; i < shapes; ++i)
-        if (item.GetBlendShapeWeight(i) != GetBlendShapeWeight(i))
-            item.SetBlendShapeWeight(i, GetBlendShapeWeight(i));
+        if (const float shown = ShownBlendShapeWeight(i); item.GetBlendShapeWeight(i) != shown)
+            item.SetBlendShapeWeight(i, shown);
 
     const bool bonesMoved = BonesMoved();
     if (_posed && !bonesMoved && !moved)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/blend_shape_target.h"
 #include "engine/render/mesh_renderer.h"
 
 #include <string>
@@ -11,9 +12,10 @@ class Transform;
 
 /// Draws a skinned mesh posed by bone transforms: bone i moves the mesh's joint i (its bind pose is the mesh's).
 /// The bone list may be replaced, and entries may be empty or die: such joints stay where this object puts the mesh.
-/// Blend shapes are found by name (-1 when absent) and weighted 0..1. With `updateWhenOffscreen` off, a mesh that no
-/// enabled camera sees is not re-posed, and its bounds follow the root bone alone.
-class SkinnedMeshRenderer final : public BaseMeshRenderer {
+/// Blend shapes are found by name (-1 when absent) and weighted 0..1; an animator's clips act over the set weights
+/// without changing them (see BlendShapeTarget). With `updateWhenOffscreen` off, a mesh that no enabled camera sees
+/// is not re-posed, and its bounds follow the root bone alone.
+class SkinnedMeshRenderer final : public BaseMeshRenderer, public BlendShapeTarget {
 public:
     std::vector<Ref<Transform>> bones;
     Ref<Transform> rootBone;
@@ -27,6 +29,9 @@ public:
     float GetBlendShapeWeight(int index) const;
     /// Out-of-range indices are ignored.
     void SetBlendShapeWeight(int index, float weight);
+    /// The weight drawn: the set weight as the animation leaves it.
+    float ShownBlendShapeWeight(int index) const;
+    void AnimateBlendShape(int index, float influence, float animated) override;
 
 protected:
     void SyncItem(bool moved) override;
@@ -38,6 +43,8 @@ private:
 
     std::vector<std::uint32_t> _seenBones;
     std::vector<Ref<Transform>> _seenBoneTargets;
+    /// Influence and animated part by blend shape index; missing ones are not animated.
+    std::vector<glm::vec2> _animatedShapes;
     bool _posed = false;
 };
 

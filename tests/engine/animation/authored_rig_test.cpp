@@ -1,9 +1,11 @@
 #include "engine/animation/aim_chain.h"
+#include "engine/animation/animation_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip_library.h"
 #include "engine/animation/hand_reach.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/render/model_asset.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -119,6 +121,104 @@ TEST_F(AuthoredRig, AReferenceBelowAnInstanceThatFindsNothingNamesTheField)
     } catch (const ContentError& error) {
         EXPECT_EQ(error.FieldPath(), "objects[0].components[0].head");
     }
+}
+
+/// The survivor alone with its animator; the body mesh has the blend shapes Blink and Snarl.
+class SurvivorShapes : public AuthoredRig {
+protected:
+    void SetUp() override
+    {
+        AuthoredRig::SetUp();
+        Write("scenes/stand.json", R"({"objects": [
+            {"template": "models/survivor.glb", "name": "Survivor", "components": [
+                {"$type": "Engine.Animator", "controller": "anim/survivor.json"}]}]})");
+        SceneManager::LoadScene("stand");
+        SceneObject& survivor = *FindObject("Survivor");
+        animator = survivor.GetComponent<Animator>();
+        body = survivor.GetComponentInChildren<SkinnedMeshRenderer>();
+        ASSERT_TRUE(animator);
+        ASSERT_TRUE(body);
+        blink = body->GetBlendShapeIndex("Blink");
+        snarl = body->GetBlendShapeIndex("Snarl");
+        ASSERT_GE(blink, 0);
+        ASSERT_GE(snarl, 0);
+    }
+    Ref<Animator> animator;
+    Ref<SkinnedMeshRenderer> body;
+    int blink = -1;
+    int snarl = -1;
+};
+
+TEST_F(SurvivorShapes, TheIdleBlinksAndLeavesTheShapesItDoesNotMoveAtTheirSetWeights)
+{
+    // The idle keys Blink (two blinks, at about 1.42 s and 4.37 s) and holds Snarl at its initial 0 throughout.
+    body->SetBlendShapeWeight(snarl, 0.7f);
+    body->SetBlendShapeWeight(blink, 0.3f);
+    double clock = 0;
+    float peak = 0;
+    for (; clock < 2.0; clock += 0.02) {
+        StepFrame(0.02);
+        peak = std::max(peak, body->ShownBlendShapeWeight(blink));
+        ASSERT_FLOAT_EQ(body->ShownBlendShapeWeight(snarl), 0.7f) << "at " << clock << " s";
+    }
+    EXPECT_GT(peak, 0.8f) << "the idle's blink shows";
+    EXPECT_NEAR(body->ShownBlendShapeWeight(blink), 0.0f, 1e-4f) << "between blinks the idle holds the eyes open";
+    EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(blink), 0.3f) << "animation leaves the set weight as it was";
+    EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(snarl), 0.7f);
+}
+
+TEST_F(SurvivorShapes, AClipsShapeCurveBlendsAgainstTheSetWeightAndHandsItBackWhenItFadesOut)
+{
+    Ref<AnimationClip> wink = AnimationClip::Create("wink", 1.0f, true);
+    wink->AddCurve("Survivor/SurvivorBody", CurveTarget::BlendShapes, {0.0f}, {1.0f}).shapes = {blink};
+    Ref<AnimationClip> squint = AnimationClip::Create("squint", 1.0f, true);
+    squint->AddCurve("Survivor/SurvivorBody", CurveTarget::BlendShapes, {0.0f, 1.0f}, {0.0f, 0.4f}).shapes = {blink};
+    Ref<AnimationController> shapes = DataAsset::Create<AnimationController>("shapes");
+    for (const char* layerName : {"Base", "Face"}) {
+        ControllerLayer& layer = shapes->AddLayer(layerName);
+        layer.states.emplace_back().name = "Still";
+        if (std::string_view(layerName) == "Base") {
+            layer.states.emplace_back().name = "Wink";
+            layer.states.back().clip = "wink";
+        } else {
+            layer.blending = LayerBlending::Additive;
+            layer.weight = 0.5f;
+            layer.states.emplace_back().name = "Squint";
+            layer.states.back().clip = "squint";
+        }
+    }
+    shapes->SetClip("wink", wink);
+    shapes->SetClip("squint", squint);
+    animator->SetController(shapes);
+    body->SetBlendShapeWeight(blink, 0.2f);
+    body->SetBlendShapeWeight(snarl, 0.6f);
+    StepFrame(0.05);
+    EXPECT_FLOAT_EQ(body->ShownBlendShapeWeight(blink), 0.2f) << "no clip keys it yet";
+
+    // Halfway through a one-second fade, half the weight is the clip's and half the set weight's.
+    animator->CrossFadeInFixedTime("Wink", 1.0f, 0);
+    StepFrames(10, 0.05);
+    EXPECT_NEAR(body->ShownBlendShapeWeight(blink), 0.5f * 0.2f + 0.5f * 1.0f, 1e-3f);
+    StepFrames(12, 0.05);
+    EXPECT_NEAR(body->ShownBlendShapeWeight(blink), 1.0f, 1e-5f);
+    // The set weight may change under a clip that keys the shape: the clip still wins at full weight.
+    body->SetBlendShapeWeight(blink, 0.4f);
+    StepFrame(0.05);
+    EXPECT_NEAR(body->ShownBlendShapeWeight(blink), 1.0f, 1e-5f);
+
+    // An additive layer adds half its rise from its first frame (0.4 over the second) on top.
+    animator->Play("Squint", 1, 0.0f);
+    StepFrames(10, 0.05);
+    EXPECT_NEAR(body->ShownBlendShapeWeight(blink), 1.0f + 0.5f * 0.2f, 1e-3f);
+    animator->Play("Still", 1, 0.0f);
+
+    // Fading out again the clip's part shrinks, and once it is gone the set weight shows as it was set.
+    animator->CrossFadeInFixedTime("Still", 1.0f, 0);
+    StepFrames(15, 0.05);
+    EXPECT_NEAR(body->ShownBlendShapeWeight(blink), 0.25f * 1.0f + 0.75f * 0.4f, 1e-3f);
+    StepFrames(10, 0.05);
+    EXPECT_FLOAT_EQ(body->ShownBlendShapeWeight(blink), 0.4f);
+    EXPECT_FLOAT_EQ(body->ShownBlendShapeWeight(snarl), 0.6f) << "no clip keyed it at all";
 }
 
 }  // namespace

@@ -261,5 +261,68 @@ TEST_F(ClipContent, AModelFileTheCatalogFindsFirstGivesTheClipsAsADownloadedMode
     EXPECT_GT(walk->length, 0.0f);
 }
 
+TEST_F(ClipContent, AWeightsChannelKeysOnlyTheBlendShapesItMovesFromTheirInitialWeights)
+{
+    // A face with three shapes starting at 0.5, 0 and 0; each clip keys all three, as glTF does.
+    ModelDescription model;
+    model.nodes.resize(1);
+    model.nodes[0].name = "Face";
+    model.nodes[0].weights = {0.5f, 0.0f, 0.0f};
+    struct Case {
+        const char* clip;
+        Interpolation interpolation;
+        std::vector<float> values;  ///< Two keys.
+        std::vector<int> shapes;    ///< Keyed by the imported curve; none means no curve.
+        std::vector<float> kept;
+    };
+    const std::vector<Case> cases = {
+        {"rise", Interpolation::Linear, {0.5f, 0.0f, 0.2f, 0.5f, 1.0f, 0.2f}, {1, 2}, {0.0f, 0.2f, 1.0f, 0.2f}},
+        // In-tangents, values, out-tangents: the first shape holds its value but leaves it with a slope.
+        {"sway",
+         Interpolation::CubicSpline,
+         {0, 0, 0, 0.5f, 0, 0, 1, 0, 0, /**/ 0, 0, 0, 0.5f, 0, 0, 0, 0, 0},
+         {0},
+         {0, 0.5f, 1, 0, 0.5f, 0}},
+        {"hold", Interpolation::Linear, {0.5f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f}, {}, {}},
+        {"all", Interpolation::Step, {0.0f, 1.0f, 1.0f, 0.5f, 0.0f, 0.0f}, {}, {0.0f, 1.0f, 1.0f, 0.5f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        AnimationClipData& clip = model.clips.emplace_back();
+        clip.name = c.clip;
+        clip.duration = 1.0f;
+        clip.samplers.push_back({{0.0f, 1.0f}, c.values, 3, c.interpolation});
+        clip.channels.push_back({0, AnimationPath::Weights, 0});
+    }
+    const std::vector<Ref<AnimationClip>> clips = ClipImport::FromModel(model);
+    ASSERT_EQ(clips.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].clip);
+        const ClipCurve* curve = clips[i]->FindCurve("Face", CurveTarget::BlendShapes);
+        if (cases[i].kept.empty()) {
+            EXPECT_EQ(curve, nullptr);
+            continue;
+        }
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->shapes, cases[i].shapes);
+        EXPECT_EQ(curve->values, cases[i].kept);
+        EXPECT_EQ(curve->components, static_cast<int>(cases[i].shapes.empty() ? 3 : cases[i].shapes.size()));
+    }
+
+    // The survivor's idle blinks and keeps its mouth at rest: it keys Blink alone. The walk keys no shape.
+    const ModelDescription survivor = LoadModel((ArtFolder() / "models/survivor.glb").string());
+    const std::vector<Ref<AnimationClip>> art = ClipImport::FromModel(survivor);
+    const auto find = [&](std::string_view name) {
+        for (const Ref<AnimationClip>& clip : art)
+            if (clip->name == name)
+                return clip;
+        return Ref<AnimationClip>();
+    };
+    ASSERT_TRUE(find("idle") && find("walk"));
+    const ClipCurve* idle = find("idle")->FindCurve("Survivor/SurvivorBody", CurveTarget::BlendShapes);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->shapes, std::vector<int>{0}) << "Blink is the body's first shape";
+    EXPECT_EQ(find("walk")->FindCurve("Survivor/SurvivorBody", CurveTarget::BlendShapes), nullptr);
+}
+
 }  // namespace
 }  // namespace Engine::Testing

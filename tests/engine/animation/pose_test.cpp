@@ -149,15 +149,15 @@ TEST_F(Layers, RootMotionIsReportedToAListenerOrAppliedWhenAsked)
     EXPECT_NEAR(leg->LocalPosition().z, 0.0f, 1e-5f);
 }
 
-/// Stands in for a skinned mesh renderer: keeps the weights it is given.
+/// Stands in for a skinned mesh renderer: keeps what the animation makes of set weights of 0.
 class ShapeRecorder : public Component, public BlendShapeTarget {
 public:
     std::vector<float> weights;
-    void SetBlendShapeWeight(int index, float weight) override
+    void AnimateBlendShape(int index, float, float animated) override
     {
         if (index >= static_cast<int>(weights.size()))
             weights.resize(static_cast<std::size_t>(index) + 1, 0.0f);
-        weights[static_cast<std::size_t>(index)] = weight;
+        weights[static_cast<std::size_t>(index)] = animated;
     }
 };
 
