@@ -165,6 +165,40 @@ TEST_F(Graphs, LayerMixersMaskAndAddAndMixersResizeAndReconnect)
     EXPECT_FALSE(stand.IsValid());
 }
 
+TEST_F(Graphs, BlendShapesKeyedInsideALayerMixerBlendWithAnInputThatKeysNone)
+{
+    /// Keeps what the graph asks of the mesh for each shape.
+    struct Shapes : Component, BlendShapeTarget {
+        std::vector<glm::vec2> animated;
+        void AnimateBlendShape(int index, float influence, float value) override
+        {
+            animated.resize(std::max(animated.size(), static_cast<std::size_t>(index) + 1));
+            animated[static_cast<std::size_t>(index)] = {influence, value};
+        }
+    };
+    Shapes& face = leg->Owner().AddComponent<Shapes>();
+    Ref<AnimationClip> frown = AnimationClip::Create("frown", 1.0f, true);
+    frown->AddCurve("Leg", CurveTarget::BlendShapes, {0.0f}, {0.8f}).shapes = {1};
+    GraphNode layers = graph->CreateLayerMixer(1);
+    layers.ConnectInput(0, graph->CreateClip(frown), 1.0f);
+    GraphNode mixer = graph->CreateMixer();
+    mixer.SetInputCount(2);
+    mixer.ConnectInput(0, layers, 0.5f);
+    mixer.ConnectInput(1, graph->CreateClip(MoveClip("stand", "Leg", {1, 0, 0}, {1, 0, 0}, 1.0f, true)), 0.5f);
+    graph->SetOutputSource(output, mixer);
+    graph->Evaluate(0.1f);
+    // Half the weight keys shape 1 at 0.8; the other half leaves it at its set weight. Shape 0 is not keyed.
+    ASSERT_EQ(face.animated.size(), 2u);
+    EXPECT_NEAR(face.animated[1].x, 0.5f, 1e-5f);
+    EXPECT_NEAR(face.animated[1].y, 0.4f, 1e-5f);
+    EXPECT_EQ(face.animated[0], glm::vec2(0.0f));
+
+    // Once the frown is gone the shape is handed back.
+    mixer.SetInputWeight(0, 0.0f);
+    graph->Evaluate(0.1f);
+    EXPECT_EQ(face.animated[1], glm::vec2(0.0f));
+}
+
 TEST_F(Graphs, NamedAnimatedFloatsAreReadFromTheOutputAndTheThresholdMixersAreMade)
 {
     Ref<AnimationClip> clip = AnimationClip::Create("weights", 1.0f);
