@@ -256,10 +256,10 @@ void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float tim
             case CurveTarget::BlendShapes: {
                 std::vector<ShapeSum>& shapes = buffer.shapes[b];
                 for (int i = 0; i < curve.components; ++i) {
-                    const int shape = curve.shapes.empty() ? i
-                                      : static_cast<std::size_t>(i) < curve.shapes.size()
-                                          ? curve.shapes[static_cast<std::size_t>(i)]
-                                          : -1;
+                    const auto component = static_cast<std::size_t>(i);
+                    if (!curve.shapes.empty() && component >= curve.shapes.size())
+                        break;
+                    const int shape = curve.shapes.empty() ? i : curve.shapes[component];
                     if (shape < 0)
                         continue;
                     if (shapes.size() <= static_cast<std::size_t>(shape))
