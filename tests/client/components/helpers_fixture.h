@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_catalog.h"
 #include "engine/device/data_folder.h"
+#include "engine/device/preferences.h"
 #include "engine/input/input.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/scene_manager.h"
@@ -32,6 +33,9 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         Engine::DataFolder::SetPath(folder);
+        // The shared preferences are read from the data folder when first asked for: an earlier test's would
+        // still point into that test's folder.
+        Engine::Preferences::ResetShared();
         Engine::Input::SetScreenSize({1280, 720});
     }
     void TearDown() override
@@ -40,6 +44,7 @@ protected:
         Engine::SceneManager::UseAssetCatalog(nullptr);
         _catalog.reset();
         Engine::DataFolder::SetPath({});
+        Engine::Preferences::ResetShared();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
