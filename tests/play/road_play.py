@@ -1,7 +1,8 @@
 """The whole road as a new player takes it, from the home screen and by key and mouse alone: single player, a new
 character named and made, the town, a walk, the machete from the bag equipped by mouse, out by the menu and the home
-screen's Exit; then a second start that finds the character in the list, where it stood, with what it held and
-carried. No error may be logged on the way, and every screen is pictured (DRAVEL_SCREENSHOTS keeps the pictures)."""
+screen's Exit; then a second start that steps back from the list to the home screen and in again, and finds the
+character in the list, where it stood, with what it held and carried. No error may be logged on the way, and every
+screen is pictured (DRAVEL_SCREENSHOTS keeps the pictures)."""
 
 import os
 import pathlib
@@ -57,6 +58,11 @@ SECOND_START = """
 0.5 click SinglePlayer
 0 await Survivors/Start
 0.5 screenshot list_again.png
+0.8 click Survivors/Back
+0 await SinglePlayer
+0.5 screenshot home_from_list.png
+0.8 click SinglePlayer
+0 await Survivors/Start
 0.8 click Survivors/Start
 0 await MenuButton
 2.0 screenshot town_again.png
@@ -94,12 +100,13 @@ class RoadPlay(_scripted.ScriptedPlay):
 
         log, second = self.run_script(SECOND_START, "second", [])
         with self.explained(log):
+            self.assertIn("back to the home screen", log, "Back on the list stops the game and goes home")
             again = second["again"]
             self.assertEqual((again["name"], again["map"]), (NAME, "abandoned_town"))
             self.assertLess(_scripted.flat_distance(again, equipped), 0.5, "the character is back where it stood")
             self.assertEqual(again["right"], "machete")
             self.assertEqual(again["carried"], equipped["carried"], "the bag, the pistol and its rounds are kept")
-        for shot in ("list_again", "town_again"):
+        for shot in ("list_again", "home_from_list", "town_again"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
 
 
