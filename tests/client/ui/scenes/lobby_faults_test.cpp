@@ -158,12 +158,18 @@ TEST_F(LobbyFaultsTest, PageChangesWithoutAPageOrWithAFailedLoadChangeNothing)
 
     lobby->uiMission = Page("no_such_page");
     Korvane::GameInstance::SetPlayingCharacter(Character("playing", true));
-    Engine::Testing::ExpectLoggedError("no_such_page");
-    lobby->GoToMission();
-    StepFrames(20, 1.0 / 30);
-    EXPECT_EQ(pageChanges, 0);
-    EXPECT_TRUE(lobby->latestShownUi.SceneName().empty()) << "a failed load is not history";
-    EXPECT_FALSE(Korvane::UISceneLoading::Singleton()->IsShowing()) << "the loading screen hides after a failure";
+    // Once loaded directly, once through the lobby's loading view.
+    for (const bool throughLoadingView : {false, true}) {
+        SCOPED_TRACE(throughLoadingView ? "through the loading view" : "directly");
+        lobby->uiSceneLoading = throughLoadingView ? Korvane::UISceneLoading::Singleton() : nullptr;
+        Engine::Testing::ExpectLoggedError("no_such_page");
+        lobby->GoToMission();
+        StepFrames(20, 1.0 / 30);
+        EXPECT_EQ(pageChanges, 0);
+        EXPECT_TRUE(lobby->latestShownUi.SceneName().empty()) << "a failed load is not history";
+        EXPECT_FALSE(Korvane::UISceneLoading::Singleton()->IsShowing()) << "the loading screen hides after a failure";
+    }
+    lobby->uiSceneLoading = nullptr;
     Korvane::GameInstance::SetPlayingCharacter(nullptr);
 
     lobby->GoToMain("OnMain");
