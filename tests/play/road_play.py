@@ -1,7 +1,9 @@
-"""The whole road as a new player takes it, from the home screen and by key and mouse alone: single player, a new
-character named and made, the town, a walk, the machete from the bag equipped by mouse, out by the menu and the home
-screen's Exit; then a second start that finds the character in the list, where it stood, with what it held and
-carried. No error may be logged on the way, and every screen is pictured (DRAVEL_SCREENSHOTS keeps the pictures)."""
+"""The whole road as a new player takes it, from the home screen and by key and mouse alone: single player, back
+from the creation page to the empty list and on to the home screen, single player again, a new character named and
+made, the town, a walk, the machete from the bag equipped by mouse, out by the menu and the home screen's Exit; then
+a second start that steps back from the list to the home screen and in again, and finds the character in the list,
+where it stood, with what it held and carried. No error may be logged on the way, and every screen is pictured
+(DRAVEL_SCREENSHOTS keeps the pictures)."""
 
 import os
 import pathlib
@@ -17,6 +19,13 @@ SHOTS = os.environ.get("DRAVEL_SCREENSHOTS", "")
 FIRST_START = f"""
 0 await SinglePlayer
 0.3 screenshot home.png
+0.5 click SinglePlayer
+0 await Form/Name
+0.5 click Form/Back
+0 await Survivors/Back
+0.5 screenshot list_empty.png
+0.8 click Survivors/Back
+0 await SinglePlayer
 0.5 click SinglePlayer
 0 await Form/Name
 0.5 screenshot create.png
@@ -57,6 +66,11 @@ SECOND_START = """
 0.5 click SinglePlayer
 0 await Survivors/Start
 0.5 screenshot list_again.png
+0.8 click Survivors/Back
+0 await SinglePlayer
+0.5 screenshot home_from_list.png
+0.8 click SinglePlayer
+0 await Survivors/Start
 0.8 click Survivors/Start
 0 await MenuButton
 2.0 screenshot town_again.png
@@ -88,18 +102,19 @@ class RoadPlay(_scripted.ScriptedPlay):
             self.assertNotIn("machete", equipped["carried"])
             self.assertEqual(equipped["carried"].get("service_pistol"), 1)
             self.assertIn("Opening the home scene", log.split("Report 'equipped'")[1], "Quit to title goes home")
-        for shot in ("home", "create", "create_named", "list", "town", "inventory", "item_detail", "equipped", "menu",
+        for shot in ("home", "list_empty", "create", "create_named", "list", "town", "inventory", "item_detail", "equipped", "menu",
                      "home_after"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
 
         log, second = self.run_script(SECOND_START, "second", [])
         with self.explained(log):
+            self.assertIn("back to the home screen", log, "Back on the list stops the game and goes home")
             again = second["again"]
             self.assertEqual((again["name"], again["map"]), (NAME, "abandoned_town"))
             self.assertLess(_scripted.flat_distance(again, equipped), 0.5, "the character is back where it stood")
             self.assertEqual(again["right"], "machete")
             self.assertEqual(again["carried"], equipped["carried"], "the bag, the pistol and its rounds are kept")
-        for shot in ("list_again", "town_again"):
+        for shot in ("list_again", "home_from_list", "town_again"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
 
 

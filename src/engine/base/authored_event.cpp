@@ -6,6 +6,31 @@
 
 namespace Engine {
 
+namespace authored_event_cpp {
+
+/// An operation may be described in several forms under one name: a constant picks the form that takes one
+/// argument, else the form that takes nothing or the event's own arguments. With no such form, the last one of that
+/// name, which the checks then refuse by its count.
+const MethodInfo* FindBindable(const TypeInfo& type, std::string_view name, bool hasConstant,
+                               std::size_t eventArguments)
+{
+    const MethodInfo* named = nullptr;
+    const std::span<const MethodInfo* const> methods = type.Methods();
+    for (std::size_t i = methods.size(); i-- > 0;) {
+        const MethodInfo* method = methods[i];
+        if (method->Name() != name)
+            continue;
+        if (named == nullptr)
+            named = method;
+        const std::size_t count = method->ArgumentCount();
+        if (hasConstant ? count == 1 : (count == 0 || count == eventArguments))
+            return method;
+    }
+    return named;
+}
+
+}  // namespace authored_event_cpp
+
 void AuthoredEventBase::Bind(EventBinding binding)
 {
     ReadContext context(ReadMode::Content);
@@ -24,7 +49,8 @@ void AuthoredEventBase::Bind(EventBinding binding, ReadContext& context)
         const TypeInfo* type = Types::Find(typeid(targetObject));
         if (type == nullptr)
             context.Fail(fmt::format("the target of `{}` is of a class that is not described", binding.operation));
-        bound.method = type->FindMethod(binding.operation);
+        bound.method =
+            authored_event_cpp::FindBindable(*type, binding.operation, binding.constant.has_value(), ArgumentCount());
         if (bound.method == nullptr)
             context.Fail(fmt::format("no operation `{}` on {}", binding.operation, type->FullName()));
         const std::size_t count = bound.method->ArgumentCount();

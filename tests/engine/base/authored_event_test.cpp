@@ -1,4 +1,5 @@
 #include "engine/base/authored_event.h"
+#include "engine/base/describe.h"
 #include "engine/base/json.h"
 #include "engine/base/object_io.h"
 
@@ -40,6 +41,41 @@ TEST(AuthoredEvent, BoundInContentCallsWithAConstantOrTheEventArgument)
     const Engine::Value written = Engine::WriteObject(source, writing);
     EXPECT_EQ(written["onUsed"][0]["value"], Engine::Value(3));
     EXPECT_FALSE(written["onUsed"][1].Contains("value"));
+}
+
+/// Two forms of one operation: without and with a name.
+class Pager : public Engine::Object {
+public:
+    void Open() { opened.push_back("-"); }
+    void Open(const std::string& name) { opened.push_back(name); }
+    std::vector<std::string> opened;
+};
+
+}  // namespace
+
+// Both forms of Open go by one name, as a page's button bindings do.
+#define DRAVEL_TEST_PAGER_FORMS                                                                                        \
+    describer.template Method<static_cast<void (DescribedSelf::*)(const std::string&)>(&DescribedSelf::Open)>("Open"); \
+    describer.template Method<static_cast<void (DescribedSelf::*)()>(&DescribedSelf::Open)>("Open");
+DESCRIBE(Pager, void, DRAVEL_TEST_PAGER_FORMS);
+#undef DRAVEL_TEST_PAGER_FORMS
+
+namespace {
+
+/// A binding with a constant calls the form that takes it, one without calls the form that takes nothing.
+TEST(AuthoredEvent, AConstantPicksTheFormOfAnOperationThatTakesIt)
+{
+    Item source;
+    Pager pager;
+    TableResolver resolver;
+    resolver.Add("pager", pager);
+    Engine::ReadContext reading(Engine::ReadMode::Content, &resolver, "scene.json");
+    Engine::ReadObject(source, Engine::Json::Parse(R"({"onUsed": [
+        {"target": "pager", "operation": "Open", "value": "shop"},
+        {"target": "pager", "operation": "Open"}]})"),
+                       reading);
+    source.onUsed.Invoke(1);
+    EXPECT_EQ(pager.opened, (std::vector<std::string>{"shop", "-"}));
 }
 
 TEST(AuthoredEvent, BadBindingsAreContentErrors)

@@ -102,8 +102,11 @@ void UIHeaderTopLeftOverrideEvents::RaiseOverride()
     overrideOnClickBackEvent.Invoke();
 }
 
-// The forms without a message name are the ones buttons bind to by name.
-#define DRAVEL_LOBBY_EVENTS_DESCRIBE(Name, Operation) \
+// Both forms go by one name: a button binding with a constant passes it as the message name.
+#define DRAVEL_LOBBY_EVENTS_DESCRIBE(Name, Operation)                                                              \
+    describer                                                                                                      \
+        .template Method<static_cast<void (DescribedSelf::*)(const std::string&)>(&DescribedSelf::OnClick##Name)>( \
+            "OnClick" #Name);                                                                                      \
     describer.template Method<static_cast<void (DescribedSelf::*)()>(&DescribedSelf::OnClick##Name)>("OnClick" #Name);
 DESCRIBE(UISceneLobbyEvents, Engine::Component,
          METHODS(OnClickGoToSetting, OnClickCreateCharacter, OnClickBack, OnClickLogout),

@@ -26,10 +26,17 @@ DESCRIBE_UI_SELECTION_ENTRY(Korvane::UIChannel,
 DESCRIBE(Korvane::MapChannelEntryEvent, Engine::AuthoredEvent<Korvane::MapChannelEntry>);
 DESCRIBE(Korvane::UIChannelEvent, Engine::AuthoredEvent<Engine::Ref<Korvane::UIChannel>>);
 DESCRIBE_UI_SELECTION_MANAGER(Korvane::UIChannelSelectionManager);
+// The list's own buttons act on the selected channel.
+#define DRAVEL_UI_CHANNELS_SELECTED_FORMS                                                                            \
+    describer.template Method<static_cast<void (DescribedSelf::*)()>(&DescribedSelf::OnClickSelectChannel)>(         \
+        "OnClickSelectChannel");                                                                                     \
+    describer.template Method<static_cast<void (DescribedSelf::*)()>(&DescribedSelf::OnClickSelectAndEnterChannel)>( \
+        "OnClickSelectAndEnterChannel");
 DESCRIBE(Korvane::UIChannels, Korvane::UIBase,
          FIELDS(filterTag, enterSafeArea, listEmptyObject, uiDialog, uiPrefab, uiContainer, inputFind,
                 onChannelSelected),
-         METHODS(OnClickRefresh, OnClickFind, UpdateChannels, OnChannelSelected));
+         METHODS(OnClickRefresh, OnClickFind, UpdateChannels, OnChannelSelected), DRAVEL_UI_CHANNELS_SELECTED_FORMS);
+#undef DRAVEL_UI_CHANNELS_SELECTED_FORMS
 
 namespace Korvane {
 

@@ -1,5 +1,6 @@
 #include "client/ui/scenes/home_network_widgets.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/scenes/home_lan_game_events.h"
 #include "engine/net/net_messages.h"
 #include "engine/net/net_types.h"
 #include "scenes_fixture.h"
@@ -78,6 +79,27 @@ TEST_F(ScenesFixture, TheNetworkTimeSaysNotAvailableWhileNotConnected)
     StepFrame();
     EXPECT_EQ(time.textRtt->Text(), "RTT: N/A");
     EXPECT_EQ(time.textServerTimestamp->Text(), "ServerTimestamp: N/A");
+}
+
+/// The LAN relay raises its events on enable and disable only while the LAN manager runs the network.
+TEST_F(ScenesFixture, TheLanGameEventsRelayOnlyUnderTheLanManager)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Relay");
+    Engine::SceneManager::KeepAcrossLoads(object);
+    kept.emplace_back(object);
+    object.SetActive(false);
+    auto& relay = object.AddComponent<Korvane::LanGameEnableDisableEvents>();
+    std::vector<std::string> raised;
+    relay.onEnable.AddListener(relay, [&raised] { raised.push_back("enable"); });
+    relay.onDisable.AddListener(relay, [&raised] { raised.push_back("disable"); });
+    object.SetActive(true);
+    object.SetActive(false);
+    EXPECT_TRUE(raised.empty()) << "no network manager yet";
+
+    StartGame();
+    object.SetActive(true);
+    object.SetActive(false);
+    EXPECT_EQ(raised, (std::vector<std::string>{"enable", "disable"}));
 }
 
 }  // namespace ScenesTest

@@ -4,6 +4,7 @@
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/ui_channels.h"
 #include "client/ui/scenes/ui_scene_global.h"
+#include "engine/ui/button.h"
 #include "game/network/records/lobby_records.h"
 #include "scenes_fixture.h"
 #include "services/lanhost/lan_rpg_lobby_handlers.h"
@@ -172,6 +173,13 @@ TEST_F(LobbyChannelsTest, EnteringAChannelWithAPasswordAsksForItFirst)
     dialogs->uiPasswordDialog->Hide();
     StepFrame();
     EXPECT_TRUE(Korvane::GameInstance::EnteringChannelPassword().empty()) << "closing it enters nothing";
+
+    // A button of the list itself enters the selected channel.
+    Engine::Button& enter = page->Owner().AddComponent<Engine::Button>();
+    enter.onClick.Bind({Engine::Ref<Engine::Object>(*page), "OnClickSelectAndEnterChannel", std::nullopt});
+    enter.onClick.Invoke();
+    ASSERT_EQ(lobby->entries.size(), 2u);
+    EXPECT_EQ(lobby->entries[1].channelId, "c7");
 }
 
 }  // namespace ScenesTest

@@ -8,6 +8,7 @@
 #include "client/ui/scenes/lobby_page_bindings.h"
 #include "client/ui/scenes/lobby_scene.h"
 #include "engine/assets/data_asset.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
 #include "game/character/player_character_data.h"
 #include "game/data/world/player_character.h"
@@ -157,12 +158,18 @@ TEST_F(LobbyFaultsTest, PageChangesWithoutAPageOrWithAFailedLoadChangeNothing)
 
     lobby->uiMission = Page("no_such_page");
     Korvane::GameInstance::SetPlayingCharacter(Character("playing", true));
-    Engine::Testing::ExpectLoggedError("no_such_page");
-    lobby->GoToMission();
-    StepFrames(20, 1.0 / 30);
-    EXPECT_EQ(pageChanges, 0);
-    EXPECT_TRUE(lobby->latestShownUi.SceneName().empty()) << "a failed load is not history";
-    EXPECT_FALSE(Korvane::UISceneLoading::Singleton()->IsShowing()) << "the loading screen hides after a failure";
+    // Once loaded directly, once through the lobby's loading view.
+    for (const bool throughLoadingView : {false, true}) {
+        SCOPED_TRACE(throughLoadingView ? "through the loading view" : "directly");
+        lobby->uiSceneLoading = throughLoadingView ? Korvane::UISceneLoading::Singleton() : nullptr;
+        Engine::Testing::ExpectLoggedError("no_such_page");
+        lobby->GoToMission();
+        StepFrames(20, 1.0 / 30);
+        EXPECT_EQ(pageChanges, 0);
+        EXPECT_TRUE(lobby->latestShownUi.SceneName().empty()) << "a failed load is not history";
+        EXPECT_FALSE(Korvane::UISceneLoading::Singleton()->IsShowing()) << "the loading screen hides after a failure";
+    }
+    lobby->uiSceneLoading = nullptr;
     Korvane::GameInstance::SetPlayingCharacter(nullptr);
 
     lobby->GoToMain("OnMain");
@@ -185,6 +192,29 @@ TEST_F(LobbyFaultsTest, PageChangesWithoutAPageOrWithAFailedLoadChangeNothing)
     StepFrames(12, 1.0 / 30);
     EXPECT_EQ(Engine::SceneManager::ActiveScene().Name(), "page_gacha");
     EXPECT_EQ(pageChanges, 4);
+}
+
+/// A page's button passes its authored message name on to the lobby; one without a name passes none.
+TEST_F(LobbyFaultsTest, AButtonsAuthoredMessageNameReachesTheLobby)
+{
+    // The page's buttons, kept across the page loads they cause.
+    Engine::SceneObject& object = Engine::CreateObject("Buttons");
+    Engine::SceneManager::KeepAcrossLoads(object);
+    kept.emplace_back(object);
+    const Engine::Ref<Engine::Object> events(object.AddComponent<Korvane::UISceneLobbyEvents>());
+    Engine::Button& toGacha = object.AddComponent<Engine::Button>();
+    toGacha.onClick.Bind({events, "OnClickGoToGacha", Engine::Value("FromMainPage")});
+    Engine::Button& toMain = object.AddComponent<Engine::Button>();
+    toMain.onClick.Bind({events, "OnClickGoToMain", std::nullopt});
+
+    toGacha.onClick.Invoke();
+    ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "page_gacha"; }));
+    StepFrames(3);
+    EXPECT_EQ(Korvane::UISceneLobby::PreSceneChangeMessage(), "FromMainPage");
+    toMain.onClick.Invoke();
+    ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "page_main"; }));
+    StepFrames(3);
+    EXPECT_EQ(Korvane::UISceneLobby::PreSceneChangeMessage(), "");
 }
 
 /// The loading screen counts from 0.00% to 100.00%, holds, then hides; a scene that is open already shows nothing;

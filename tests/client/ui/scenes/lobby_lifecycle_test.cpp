@@ -1,6 +1,12 @@
+#include "client/ui/framework/ui_group.h"
+#include "client/ui/framework/ui_message_dialog.h"
 #include "client/ui/scenes/lobby_page_bindings.h"
 #include "client/ui/scenes/lobby_scene.h"
+#include "client/ui/scenes/ui_scene_global.h"
+#include "engine/net/net_messages.h"
 #include "engine/scene/object_lifetime.h"
+#include "game/character/player_character_data.h"
+#include "game/network/records/lobby_records.h"
 #include "scenes_fixture.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
 #include "support/logged_errors.h"
@@ -10,6 +16,21 @@
 
 namespace ScenesTest {
 
+namespace lobby_lifecycle_test {
+
+/// The LAN manager that notes, at every stop, whether a stopped client would load the offline scene.
+class StopRecordingManager : public Korvane::LanRpgNetworkManager {
+public:
+    std::vector<bool> loadOfflineAtStop;
+    void StopHost() override
+    {
+        loadOfflineAtStop.push_back(loadOfflineSceneWhenClientStopped);
+        Korvane::LanRpgNetworkManager::StopHost();
+    }
+};
+
+}  // namespace lobby_lifecycle_test
+
 /// The lobby controller's own life: one per process, its page list, signing out from a page, and its end.
 class LobbyLifecycleTest : public ScenesFixture {
 protected:
@@ -18,7 +39,8 @@ protected:
         ScenesFixture::SetUp();
         WriteScene("page_other", R"([{"name": "Other"}])");
         StartGame();
-        network = Engine::RefTo(Engine::CreateObject("Network").AddComponent<Korvane::LanRpgNetworkManager>());
+        network =
+            Engine::RefTo(Engine::CreateObject("Network").AddComponent<lobby_lifecycle_test::StopRecordingManager>());
         // No game is running here, so the lobby's own start-up request cannot be sent.
         Engine::Testing::ExpectLoggedError("no lobby requests");
         lobby = AddLobby("Lobby");
@@ -26,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        Korvane::GameInstance::SetPlayingCharacter(nullptr);
         Korvane::GameInstance::SetUserId(std::nullopt);
         Korvane::GameInstance::SetAccessToken(std::nullopt);
         Korvane::GameInstance::SetRefreshToken(std::string());
@@ -40,7 +63,7 @@ protected:
         return Engine::RefTo(object.AddComponent<Korvane::UISceneLobby>());
     }
 
-    Engine::Ref<Korvane::LanRpgNetworkManager> network;
+    Engine::Ref<lobby_lifecycle_test::StopRecordingManager> network;
     Engine::Ref<Korvane::UISceneLobby> lobby;
 };
 
@@ -114,6 +137,66 @@ TEST_F(LobbyLifecycleTest, LoggingOutKeepsTheStoredRefreshToken)
     EXPECT_EQ(Korvane::GameInstance::AccessToken().value_or(""), "");
     EXPECT_EQ(Korvane::GameInstance::SelectedChannelId(), "");
     EXPECT_EQ(Korvane::GameInstance::RefreshToken(), "refresh");
+}
+
+/// A user handle that cannot be loaded shows the error and signs out: the user, both tokens and the stored refresh
+/// token are cleared, the network stops without loading the offline scene (the option is put back afterwards), and
+/// the home scene opens, which ends the lobby.
+TEST_F(LobbyLifecycleTest, AFailedUserHandleSignsOutAndGoesHome)
+{
+    Engine::SceneManager::LoadScene("page_other");
+    StepFrames(2);
+    Korvane::GameInstance::SetUserId(std::string("user-1"));
+    Korvane::GameInstance::SetAccessToken(std::string("access"));
+    Korvane::GameInstance::SetRefreshToken("refresh");
+    network->loadOfflineSceneWhenClientStopped = true;
+
+    Engine::ResponseHandlerData handler;
+    lobby->OnRequestedUserHandle(handler, Engine::ResponseCode::Timeout, Korvane::ResponseUserHandleMessage());
+    EXPECT_EQ(Korvane::GameInstance::UserId().value_or("?"), "");
+    EXPECT_EQ(Korvane::GameInstance::AccessToken().value_or("?"), "");
+    EXPECT_EQ(Korvane::GameInstance::RefreshToken(), "");
+    EXPECT_EQ(network->loadOfflineAtStop, std::vector<bool>{false});
+    EXPECT_TRUE(network->loadOfflineSceneWhenClientStopped);
+    const Engine::Ref<Korvane::UISceneGlobal>& dialogs = Korvane::UISceneGlobal::Singleton();
+    ASSERT_TRUE(dialogs);
+    EXPECT_TRUE(dialogs->uiMessageDialog->IsVisible());
+    EXPECT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "home"; }));
+    StepFrames(2);
+    EXPECT_FALSE(lobby);
+}
+
+/// The pages and the chat that need a playing character do nothing before one plays, and open once it does. The
+/// chat is a panel: it keeps the message name but changes no page and raises no page change.
+TEST_F(LobbyLifecycleTest, PagesThatNeedAPlayingCharacterWaitForOne)
+{
+    int pageChanges = 0;
+    lobby->onChangePage.AddListener(*lobby, [&pageChanges] { ++pageChanges; });
+    lobby->uiPet.sceneName = "page_other";
+    Engine::SceneObject& chatObject = Engine::CreateObject("Chat");
+    Engine::SceneManager::KeepAcrossLoads(chatObject);
+    kept.emplace_back(chatObject);
+    Korvane::UIGroup& chat = chatObject.AddComponent<Korvane::UIGroup>();
+    chat.Hide();
+    lobby->uiChat = Engine::RefTo<Korvane::UIBase>(chat);
+    Korvane::UISceneLobby::PreSceneChangeMessage() = "earlier";
+
+    lobby->GoToPet("OnPet");
+    lobby->GoToChat("OnChat");
+    StepFrames(10, 1.0 / 30);
+    EXPECT_EQ(Engine::SceneManager::ActiveScene().Name(), "home");
+    EXPECT_FALSE(chat.IsVisible());
+    EXPECT_EQ(Korvane::UISceneLobby::PreSceneChangeMessage(), "earlier");
+
+    Korvane::GameInstance::SetPlayingCharacter(std::make_shared<Korvane::PlayerCharacterData>());
+    lobby->GoToChat("OnChat");
+    EXPECT_TRUE(chat.IsVisible());
+    EXPECT_EQ(Korvane::UISceneLobby::PreSceneChangeMessage(), "OnChat");
+    lobby->GoToPet("OnPet");
+    ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "page_other"; }));
+    StepFrames(3);
+    EXPECT_EQ(Korvane::UISceneLobby::PreSceneChangeMessage(), "OnPet");
+    EXPECT_EQ(pageChanges, 1) << "the chat raised none";
 }
 
 }  // namespace ScenesTest
