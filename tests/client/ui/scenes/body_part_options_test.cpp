@@ -12,8 +12,9 @@
 
 namespace ScenesTest {
 
-/// The creation page of the real program with its survivor preview, given hair with two models (the first in two
-/// colours, the second in one) and two blend shapes, and the page's option managers made here.
+/// The creation page of the real program with its survivor preview, whose own body part and blend shapes (copied
+/// from the survivor's entity) are given here hair with two models (the first in two colours, the second in one) and
+/// two blend shapes, and the page's option managers made here.
 class BodyPartOptionsTest : public ScenesFixture {
 protected:
     void SetUp() override
@@ -26,21 +27,23 @@ protected:
             return page && page->SelectedModel();
         }));
         model = page->SelectedModel();
-        hair = Engine::RefTo(model->Owner().AddComponent<Korvane::PlayerCharacterBodyPartComponent>());
+        hair = model->Owner().GetComponent<Korvane::PlayerCharacterBodyPartComponent>();
+        shape = model->Owner().GetComponent<Korvane::PlayerCharacterBlendshapeComponent>();
+        ASSERT_TRUE(hair && shape) << "the preview carries the survivor's body part and blend shapes";
         hair->modelSettingId = "hair_model";
         hair->colorSettingId = "hair_color";
-        hair->options.resize(2);
+        hair->options.assign(2, {});
         hair->options[0].defaultTitle = "Short";
         hair->options[0].colors.resize(2);
         hair->options[1].defaultTitle = "Long";
         hair->options[1].colors.resize(1);
-        shape = Engine::RefTo(model->Owner().AddComponent<Korvane::PlayerCharacterBlendshapeComponent>());
         shape->settingIdPrefix = "body_";
-        shape->options.resize(2);
+        shape->options.assign(2, {});
         shape->options[0].blendshapeName = "belly";
         shape->options[0].defaultValue = 0.5f;
         shape->options[1].blendshapeName = "nose";
         shape->options[1].defaultValue = 0;  // what a new slider shows already
+        shape->EntityAwake();
 
         Engine::SceneObject& templates = Engine::CreateObject("Templates");
         templates.SetActive(false);
