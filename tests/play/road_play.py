@@ -1,8 +1,9 @@
 """The whole road as a new player takes it, from the home screen and by key and mouse alone: single player, back
-from the creation page to the empty list and on to the home screen, single player again, a new character named and
-made, the town, a walk, the machete from the bag equipped by mouse, out by the menu and the home screen's Exit; then
-a second start that steps back from the list to the home screen and in again, and finds the character in the list,
-where it stood, with what it held and carried. No error may be logged on the way, and every screen is pictured
+from the creation page to the empty list and on to the home screen, single player again, a new character named,
+given a cap of the second colour and a squint, and made, the town, a walk, the machete from the bag equipped by
+mouse, out by the menu and the home screen's Exit; then a second start that steps back from the list to the home
+screen and in again, and finds the character in the list, where it stood, with what it held and carried. No error
+may be logged on the way, and every screen is pictured
 (DRAVEL_SCREENSHOTS keeps the pictures)."""
 
 import os
@@ -28,11 +29,22 @@ FIRST_START = f"""
 0 await SinglePlayer
 0.5 click SinglePlayer
 0 await Form/Name
+0 await Cap
 0.5 screenshot create.png
 0.8 click Form/Name
 1.2 type {NAME}
 1.6 screenshot create_named.png
-1.8 click Form/Create
+1.8 click Cap
+2.4 mouse-move 75.7% 43.3%
+2.5 mouse-down 0
+2.6 mouse-up 0
+3.0 mouse-move 78.1% 32.2%
+3.1 mouse-down 0
+3.3 mouse-move 83% 32.2%
+3.4 mouse-move 87.5% 32.2%
+3.5 mouse-up 0
+4.0 screenshot create_look.png
+4.2 click Form/Create
 0 await Survivors/Start
 0.5 screenshot list.png
 0.8 click Survivors/Start
@@ -102,7 +114,8 @@ class RoadPlay(_scripted.ScriptedPlay):
             self.assertNotIn("machete", equipped["carried"])
             self.assertEqual(equipped["carried"].get("service_pistol"), 1)
             self.assertIn("Opening the home scene", log.split("Report 'equipped'")[1], "Quit to title goes home")
-        for shot in ("home", "list_empty", "create", "create_named", "list", "town", "inventory", "item_detail", "equipped", "menu",
+        for shot in ("home", "list_empty", "create", "create_named", "create_look", "list", "town", "inventory", "item_detail",
+                     "equipped", "menu",
                      "home_after"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
 

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fonts  # noqa: E402
 import fp_hands  # noqa: E402
 import ground  # noqa: E402
+import headwear  # noqa: E402
 import houses  # noqa: E402
 import humanoid  # noqa: E402
 import icons  # noqa: E402
@@ -33,7 +34,7 @@ def build_models(out):
     humanoid.write(os.path.join(folder, "survivor.glb"), "survivor", survivor_clips.CLIPS, "Survivor")
     humanoid.write(os.path.join(folder, "zombie.glb"), "zombie", zombie_clips.CLIPS, "Zombie")
     fp_hands.write(os.path.join(folder, "fp_hands.glb"))
-    for module in (weapons, props, nature, houses, ground):
+    for module in (weapons, props, nature, houses, ground, headwear):
         module.build(folder)
 
 

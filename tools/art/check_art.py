@@ -347,6 +347,7 @@ def check_sound(path):
 
 
 def expected_files():
+    import headwear
     import houses
     import icons
     import nature
@@ -355,8 +356,9 @@ def expected_files():
     import sprites_2d
     import weapons
     models = ["survivor", "zombie", "fp_hands"] + list(weapons.WEAPONS) + list(props.PROPS) + \
-        list(nature.NATURE) + list(houses.HOUSES)
-    icon_names = list(icons.ITEM_VIEWS) + list(icons.MATERIALS) + list(icons.UI)
+        list(nature.NATURE) + list(houses.HOUSES) + list(headwear.HEADWEAR)
+    icon_names = list(icons.ITEM_VIEWS) + list(icons.MATERIALS) + list(icons.UI) + list(icons.OPTIONS) + \
+        list(icons.HEADWEAR_ICONS)
     return ([("models", m + ".glb") for m in models] + [("icons", i + ".png") for i in icon_names] +
             [("sounds", s + ".wav") for s in sounds.SOUNDS] + [("sprites", s + ".png") for s in sprites_2d.SHEETS])
 

@@ -5,6 +5,7 @@ import math
 import os
 
 import gltf
+import headwear
 import palette
 import pngfile
 import render
@@ -189,6 +190,23 @@ def ui_ammo():
 UI = {"ui_health": ui_health, "ui_stamina": ui_stamina, "ui_food": ui_food, "ui_water": ui_water, "ui_ammo": ui_ammo}
 
 
+def option_bare_head():
+    """No headwear: a head in three-quarter view with its short hair."""
+    return [(_ellipse(32, 36, 17, 21), "skin"), (_ellipse(32, 24, 18, 12), "hair"),
+            (_rect(14, 24, 50, 28), "hair"), (_ellipse(40, 40, 3, 2), "skin_shadow"),
+            (_ellipse(26, 38, 2.5, 2.5), "hair"), (_ellipse(38, 38, 2.5, 2.5), "hair")]
+
+
+def option_swatch():
+    """A dye drop in white, tinted with each colour option's own colour."""
+    return [(_circle(32, 34, 22), "dye_white"), (_ellipse(25, 27, 6, 4, -30), "white_worn")]
+
+
+# Option icons drawn from the headwear's own models, in a neutral cloth so the shape reads.
+HEADWEAR_ICONS = {"option_beanie": headwear.beanie, "option_cap": headwear.cap}
+OPTIONS = {"option_bare_head": option_bare_head, "option_swatch": option_swatch}
+
+
 def build(models_folder, folder):
     os.makedirs(folder, exist_ok=True)
     for name, view in ITEM_VIEWS.items():
@@ -197,4 +215,8 @@ def build(models_folder, folder):
     for name, fn in MATERIALS.items():
         render_model(_builder_model(name, fn()), (35, 30, 0), os.path.join(folder, name + ".png"))
     for name, fn in UI.items():
+        _flat(fn(), os.path.join(folder, name + ".png"))
+    for name, fn in HEADWEAR_ICONS.items():
+        render_model(_builder_model(name, fn("cloth_light")), (30, 20, 0), os.path.join(folder, name + ".png"))
+    for name, fn in OPTIONS.items():
         _flat(fn(), os.path.join(folder, name + ".png"))

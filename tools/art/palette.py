@@ -57,6 +57,7 @@ COLOURS = {
     "roof_tar": (70, 60, 56),
     "tin": (150, 146, 132),
     "white_worn": (206, 198, 176),
+    "dye_white": (255, 255, 255),  # undyed cloth, tinted by the material of its colour
     "red_cross": (160, 44, 38),
     "label_yellow": (196, 160, 72),
     "label_green": (98, 120, 66),

@@ -1,6 +1,7 @@
 #include "game/character/character_model_setup.h"
 
 #include "engine/base/log.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -10,6 +11,8 @@
 #include "game/character/player_character_data.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/player/appearance/player_character_appearances_component.h"
+#include "game/entities/player/appearance/player_character_blendshape_component.h"
+#include "game/entities/player/appearance/player_character_body_part_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/models/base_character_model.h"
@@ -48,6 +51,58 @@ void SetLayerBelow(Engine::SceneObject& object, int layer)
         SetLayerBelow(transform.GetChild(i).Owner(), layer);
 }
 
+/// The object of `copyRoot` at the place that `original` has below `sourceRoot`; none when it is not below it.
+Engine::SceneObject* SamePlaceIn(const Engine::Transform& sourceRoot, Engine::Transform& copyRoot,
+                                 const Engine::Transform& original)
+{
+    std::vector<std::size_t> path;
+    const Engine::Transform* at = &original;
+    while (at != &sourceRoot) {
+        const Engine::Transform* parent = at->Parent();
+        if (!parent)
+            return nullptr;
+        for (std::size_t i = 0; i < parent->ChildCount(); ++i)
+            if (&parent->GetChild(i) == at) {
+                path.push_back(i);
+                break;
+            }
+        at = parent;
+    }
+    Engine::Transform* found = &copyRoot;
+    for (auto step = path.rbegin(); step != path.rend(); ++step) {
+        if (*step >= found->ChildCount())
+            return nullptr;
+        found = &found->GetChild(*step);
+    }
+    return &found->Owner();
+}
+
+/// The entity's body-part and blend-shape settings live beside the entity, not on its model; a preview gets its
+/// own copies on the copied model, so the creation page can shape it and saved choices can be shown on it.
+void CopyCustomisation(const BasePlayerCharacterEntity& entity, const BaseCharacterModel& source,
+                       Engine::SceneObject& copy)
+{
+    for (const Engine::Ref<PlayerCharacterBodyPartComponent>& part :
+         entity.Owner().GetComponents<PlayerCharacterBodyPartComponent>()) {
+        auto& own = copy.AddComponent<PlayerCharacterBodyPartComponent>();
+        own.modelSettingId = part->modelSettingId;
+        own.colorSettingId = part->colorSettingId;
+        own.options = part->options;
+    }
+    for (const Engine::Ref<PlayerCharacterBlendshapeComponent>& shape :
+         entity.Owner().GetComponents<PlayerCharacterBlendshapeComponent>()) {
+        auto& own = copy.AddComponent<PlayerCharacterBlendshapeComponent>();
+        own.settingIdPrefix = shape->settingIdPrefix;
+        own.options = shape->options;
+        if (shape->skinnedMeshRenderer)
+            if (Engine::SceneObject* mesh = SamePlaceIn(source.Owner().GetTransform(), copy.GetTransform(),
+                                                        shape->skinnedMeshRenderer->Owner().GetTransform()))
+                own.skinnedMeshRenderer = mesh->GetComponent<Engine::SkinnedMeshRenderer>();
+        // No entity wakes it: it sets itself up now, from its options' defaults.
+        own.EntityAwake();
+    }
+}
+
 }  // namespace character_model_setup_cpp
 
 BaseCharacterModel* PlayerCharacterDataExtensions::InstantiateModel(const IPlayerCharacterData& data,
@@ -74,6 +129,7 @@ BaseCharacterModel* PlayerCharacterDataExtensions::InstantiateModel(const IPlaye
     copy.GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     character_model_setup_cpp::SetLayerBelow(copy, instance ? instance->playerLayer.LayerIndex() : 17);
+    character_model_setup_cpp::CopyCustomisation(*entity, *source, copy);
     const Engine::Ref<BaseCharacterModel> model = copy.GetComponent<BaseCharacterModel>();
     return model ? model.Get() : nullptr;
 }
@@ -130,6 +186,23 @@ void PlayerCharacterDataExtensions::SetupModelDefaultAppearances(BaseCharacterMo
         data.SetAppearances(appearances->CurrentAppearances);
 }
 
-void PlayerCharacterDataExtensions::SetupModelBodyParts(BaseCharacterModel*, const IPlayerCharacterData&) {}
+void PlayerCharacterDataExtensions::SetupModelBodyParts(BaseCharacterModel* characterModel,
+                                                        const IPlayerCharacterData& data)
+{
+    if (characterModel == nullptr)
+        return;
+    Engine::SceneObject& root = characterModel->Owner();
+    // Shown by the model's next equipment rebuild, which the callers start by dressing it.
+    const std::vector<CharacterDataInt32> ints = data.PublicInts().ToVector();
+    for (const Engine::Ref<PlayerCharacterBodyPartComponent>& part :
+         root.GetComponentsInChildren<PlayerCharacterBodyPartComponent>(true)) {
+        part->SetupCharacterModelEvents(*characterModel);
+        part->ApplyModelAndColorBySavedData(ints);
+    }
+    const std::vector<CharacterDataFloat32> floats = data.PublicFloats().ToVector();
+    for (const Engine::Ref<PlayerCharacterBlendshapeComponent>& shape :
+         root.GetComponentsInChildren<PlayerCharacterBlendshapeComponent>(true))
+        shape->RestoreSavedValues(floats);
+}
 
 }  // namespace Korvane

@@ -25,9 +25,10 @@ bool TryGetEntityRemotePrefab(const IPlayerCharacterData& data, AssetReferenceBa
                               int32_t& metaDataId);
 /// Loads the template (blocking the caller), copies it under `parent` at its origin with no rotation, on the player
 /// layer, with networking, movement and owner- and observer-only objects switched off and inverse kinematics
-/// disabled, and gives its character model. Null, with a warning, when no template is found.
+/// disabled, and gives its character model. The entity's body-part and blend-shape components are copied onto the
+/// model's object, so the preview can be shaped. Null, with a warning, when no template is found.
 BaseCharacterModel* InstantiateModel(const IPlayerCharacterData& data, Engine::Transform& parent);
-/// Does nothing: body parts are chosen through the appearance component.
+/// Shows the record's saved body-part and blend-shape choices on a preview model (see InstantiateModel).
 void SetupModelBodyParts(BaseCharacterModel* characterModel, const IPlayerCharacterData& data);
 /// Shows the record's appearances; a model without the player appearance component is left alone.
 void SetupModelAppearances(BaseCharacterModel* characterModel, const IPlayerCharacterData& data);

@@ -51,6 +51,8 @@ constexpr std::size_t kItemBytes = 3;
 constexpr std::size_t kHotkeyBytes = 5;
 constexpr std::size_t kQuestBytes = 8;
 constexpr std::size_t kWeaponSetBytes = 2 * kItemBytes;
+constexpr std::size_t kPublicIntBytes = 2;
+constexpr std::size_t kPublicFloatBytes = 5;
 
 }  // namespace character_wire_format
 
@@ -153,6 +155,12 @@ void PlayerCharacterDataExtensions::SerializeCharacterData(const IPlayerCharacte
     writer.PutByte(characterData.EquipWeaponSet());
     if (groups.withEquipWeapons)
         WriteGroup(characterData.SelectableWeaponSets(), writer);
+    // The body-part and blend-shape choices: without them a character entering a game would show, and be saved
+    // with, none of what its player chose.
+    if (groups.withPublicCustomData) {
+        WriteGroup(characterData.PublicInts(), writer);
+        WriteGroup(characterData.PublicFloats(), writer);
+    }
     DevExtUtils::InvokeStaticDevExtMethods(ClassType(), "SerializeCharacterData", characterData, writer);
 }
 
@@ -225,6 +233,10 @@ IPlayerCharacterData& PlayerCharacterDataExtensions::DeserializeCharacterData(IP
     characterData.SetEquipWeaponSet(reader.GetByte());
     if (groups.withEquipWeapons)
         wire::ReadGroup(characterData.SelectableWeaponSets(), reader, wire::kWeaponSetBytes);
+    if (groups.withPublicCustomData) {
+        wire::ReadGroup(characterData.PublicInts(), reader, wire::kPublicIntBytes);
+        wire::ReadGroup(characterData.PublicFloats(), reader, wire::kPublicFloatBytes);
+    }
     DevExtUtils::InvokeStaticDevExtMethods(ClassType(), "DeserializeCharacterData", characterData, reader);
     return characterData;
 }

@@ -33,7 +33,7 @@ struct CharacterWireGroups {
 
     /// Every group.
     static CharacterWireGroups All() { return {}; }
-    /// An entry of the lobby's character lists: attributes, skills, equipped items and weapon sets only.
+    /// An entry of the lobby's character lists: attributes, skills, equipped items, weapon sets and public values only.
     static CharacterWireGroups LobbyList();
 };
 

@@ -10,6 +10,7 @@
 #include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/player_character_operations.h"
 #include "game/core/generic_utils.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
@@ -113,6 +114,11 @@ bool LanRpgClientLobbyHandlers::RequestCreateCharacter(const RequestCreateCharac
     PlayerCharacterDataExtensions::SetNewPlayerCharacterData(character, data.characterName, data.dataId, data.entityId,
                                                              data.factionId);
     character.SetAppearances(data.appearances);
+    // The body-part and blend-shape choices made on the creation page; a key sent twice keeps its later value.
+    for (const CharacterDataInt32& entry : data.publicInts)
+        PlayerCharacterDataExtensions::SetPublicInt32(character, entry.hashedKey, entry.value);
+    for (const CharacterDataFloat32& entry : data.publicFloats)
+        PlayerCharacterDataExtensions::SetPublicFloat32(character, entry.hashedKey, entry.value);
     _manager->SaveSystem().SaveCharacter(character);
     lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success,
                                                 ResponseCreateCharacterMessage{})

@@ -2,14 +2,18 @@
 
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/assets/typed_asset_references.h"
 #include "game/character/player_character_data.h"
+#include "game/character/player_character_operations.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/player/appearance/player_character_appearances_component.h"
+#include "game/entities/player/appearance/player_character_blendshape_component.h"
+#include "game/entities/player/appearance/player_character_body_part_component.h"
 #include "game/instance/game_instance.h"
 #include "game/models/tps/tps_character_model.h"
 #include "support/engine_test.h"
@@ -118,6 +122,49 @@ TEST_F(EntityTemplateLookup, AppearanceSetUpShowsTheRecordOrTheBasesAndCanWriteT
         Korvane::PlayerCharacterDataExtensions::SetupModelAppearances(target, record);
         EXPECT_EQ(record.Appearances().ToString(), chosen.ToString());
     }
+}
+
+// The entity's body-part and blend-shape components sit beside the entity, outside the copied model.
+TEST_F(EntityTemplateLookup, APreviewCarriesItsEntitysBodyPartsAndShapesAndShowsTheSavedChoice)
+{
+    std::ofstream(_root / "templates/walker.json") << R"({
+      "name": "Walker",
+      "components": [
+        {"$type": "Korvane.PlayerCharacterEntity"},
+        {"$type": "Korvane.PlayerCharacterBodyPartComponent", "modelSettingId": "HAT", "colorSettingId": "HAT_COLOR",
+         "options": [{"defaultTitle": "Cap", "colors": [{"defaultTitle": "Red"}, {"defaultTitle": "Blue"}]},
+                     {"defaultTitle": "Bare"}]},
+        {"$type": "Korvane.PlayerCharacterBlendshapeComponent", "settingIdPrefix": "FACE_",
+         "skinnedMeshRenderer": "#face:Engine.SkinnedMeshRenderer", "options": [{"blendshapeName": "Nose"}]}
+      ],
+      "children": [{"name": "Model", "components": [{"$type": "Korvane.TpsCharacterModel"}],
+                    "children": [{"id": "face", "name": "Face", "components": [{"$type": "Engine.SkinnedMeshRenderer"}]}]}]
+    })";
+    GameInstance::RemotePlayerCharacterEntities().insert_or_assign(91, Reference("templates/walker.json"));
+    Engine::SceneObject& previews = Engine::CreateObject("previews");
+    Korvane::PlayerCharacterData record;
+    record.SetEntityId(91);
+    Korvane::BaseCharacterModel* model =
+        Korvane::PlayerCharacterDataExtensions::InstantiateModel(record, previews.GetTransform());
+    ASSERT_NE(model, nullptr);
+    const auto part = model->Owner().GetComponent<Korvane::PlayerCharacterBodyPartComponent>();
+    const auto shape = model->Owner().GetComponent<Korvane::PlayerCharacterBlendshapeComponent>();
+    ASSERT_TRUE(part && shape);
+    EXPECT_EQ(part->modelSettingId, "HAT");
+    EXPECT_EQ(part->MaxModelOptions(), 2);
+    ASSERT_TRUE(shape->skinnedMeshRenderer);
+    EXPECT_EQ(shape->skinnedMeshRenderer->Owner().GetTransform().Parent(), &model->Owner().GetTransform())
+        << "the preview shapes its own mesh, not the template's";
+    EXPECT_TRUE(shape->IsSetupProperly());
+
+    Korvane::PlayerCharacterDataExtensions::SetPublicInt32(record, part->GetHashedColorSettingId(), 1);
+    Korvane::PlayerCharacterDataExtensions::SetPublicFloat32(record, shape->GetHashedSettingId(shape->options[0]),
+                                                             0.4f);
+    Korvane::PlayerCharacterDataExtensions::SetupModelBodyParts(model, record);
+    EXPECT_EQ(part->GetModel(), 0);
+    EXPECT_EQ(part->GetColor(), 1);
+    EXPECT_EQ(shape->GetData(0), 0.4f);
+    Korvane::PlayerCharacterDataExtensions::SetupModelBodyParts(nullptr, record);
 }
 
 }  // namespace

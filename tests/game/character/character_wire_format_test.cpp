@@ -44,6 +44,7 @@ TEST(CharacterWireFormat, MatchesTheFormatByteForByte)
     c.SetAttributes({CharacterAttribute::Create(10, 2)});
     c.SetHotkeys({{"h", HotkeyType::Skill, ""}});
     c.SetGuildSkills({CharacterSkill::Create(1, 1)});
+    c.SetPublicInts({CharacterDataInt32::Create(5, 2)});
 
     const Bytes expected = Join({
         {0x03, 0x00, 'c', '1'},                // Id
@@ -70,6 +71,7 @@ TEST(CharacterWireFormat, MatchesTheFormatByteForByte)
         {0x02, 0x02, 0x00, 'h', 0x01, 0x00, 0x00},  // Hotkeys
         {0x00},                                     // Quests
         {0x00, 0x00},                               // EquipWeaponSet, SelectableWeaponSets
+        {0x02, 0x0A, 0x04, 0x00},                   // PublicInts, PublicFloats
     });
     EXPECT_EQ(WireOf(c, CharacterWireGroups::All()), expected);
     EXPECT_EQ(WireOf(c), expected);
@@ -99,7 +101,8 @@ TEST(CharacterWireFormat, GroupsThatAreOffAreNeitherWrittenNorRead)
     noTransforms.withTransforms = false;
     EXPECT_EQ(WireOf(source).size() - WireOf(source, noTransforms).size(), 24u);
 
-    // A lobby entry: attributes, skills, equipped items and weapon sets; everything else keeps the target's.
+    // A lobby entry: attributes, skills, equipped items, weapon sets and public values; everything else keeps the
+    // target's.
     PlayerCharacterData target;
     target.SetCurrentPosition({1, 2, 3});
     target.SetNonEquipItems({CharacterItem::CreateEmptySlot()});
@@ -117,6 +120,7 @@ TEST(CharacterWireFormat, GroupsThatAreOffAreNeitherWrittenNorRead)
     EXPECT_EQ(target.Skills().ToVector(), source.Skills().ToVector());
     EXPECT_EQ(target.EquipItems().ToVector(), source.EquipItems().ToVector());
     EXPECT_EQ(target.SelectableWeaponSets().ToVector(), source.SelectableWeaponSets().ToVector());
+    EXPECT_EQ(target.PublicInts().ToVector(), source.PublicInts().ToVector());
     EXPECT_EQ(target.EquipWeaponSet(), 1);
     EXPECT_EQ(target.Hotkeys().Count(), 0);
     EXPECT_EQ(target.UserCurrencies(), source.UserCurrencies());
@@ -149,9 +153,10 @@ TEST(CharacterWireFormat, CountsBeyondTheBytesLeftAreReadErrors)
 {
     PlayerCharacterData source;
     const Bytes wire = WireOf(source);
-    // The empty character's groups are the last eleven bytes: nine groups, the set byte, the weapon sets.
-    const std::size_t firstGroup = wire.size() - 11;
-    const std::size_t groups[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10};
+    // The empty character's groups are the last thirteen bytes: nine groups, the set byte, the weapon sets and the
+    // two lists of public values.
+    const std::size_t firstGroup = wire.size() - 13;
+    const std::size_t groups[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12};
     for (std::size_t group : groups) {
         for (Bytes count : {Bytes{0xFB, 0xFE, 0xFF, 0xFF, 0x7F}, Bytes{0xF0}}) {
             Bytes forged(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(firstGroup + group));

@@ -97,6 +97,8 @@ void LoadCharacter(PlayerCharacterData& c)
     c.SetEquipWeaponSet(1);
     c.SetSelectableWeaponSets({{Item("right-0", 28, 1), Item("left-0", 29, 1)}, {Item("right-1", 30, 1), emptySlot}});
     c.SetGuildSkills({CharacterSkill::Create(31, 2), CharacterSkill::Create(32, 1)});
+    c.SetPublicInts({CharacterDataInt32::Create(33, 2), CharacterDataInt32::Create(34, -1)});
+    c.SetPublicFloats({CharacterDataFloat32::Create(35, 0.25f)});
     auto benefits = Engine::MakeShared<UserBenefits>();
     benefits->enablePremiumBattlePass = true;
     benefits->enableSafeAreaGameEntering = true;
@@ -157,6 +159,8 @@ std::string Differences(const IPlayerCharacterData& a, const IPlayerCharacterDat
     CompareLists(out, "Hotkeys", a.Hotkeys(), b.Hotkeys());
     CompareLists(out, "Quests", a.Quests(), b.Quests());
     CompareLists(out, "SelectableWeaponSets", a.SelectableWeaponSets(), b.SelectableWeaponSets());
+    CompareLists(out, "PublicInts", a.PublicInts(), b.PublicInts());
+    CompareLists(out, "PublicFloats", a.PublicFloats(), b.PublicFloats());
     if (withUnsentFields) {
         CompareLists(out, "GuildSkills", a.GuildSkills(), b.GuildSkills());
         auto ua = a.UserBenefits();

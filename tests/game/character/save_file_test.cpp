@@ -430,6 +430,8 @@ TEST(SaveFile, PublicValuesAreSavedExactlyAndCopiedWithTheCustomData)
 {
     PlayerCharacterData character;
     LoadCharacter(character);
+    character.SetPublicInts({});
+    character.SetPublicFloats({});
     PlayerCharacterDataExtensions::SetPublicInt32(character, -17, 3);
     PlayerCharacterDataExtensions::SetPublicInt32(character, 40, -2);
     PlayerCharacterDataExtensions::SetPublicFloat32(character, 40, 0.1f);

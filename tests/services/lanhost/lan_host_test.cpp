@@ -2,6 +2,7 @@
 
 #include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/player_character_operations.h"
 #include "game/character/storage_ids.h"
 #include "game/rules/guild_data.h"
 #include "game/rules/party_data.h"
@@ -193,6 +194,34 @@ TEST_F(LanGameTest, SavesOnlyTheSelectedCharacterFromItsOwnEntity)
         if (character && character->Id() == "host1")
             savedLevel = character->Level();
     EXPECT_EQ(savedLevel, 9);
+}
+
+TEST_F(LanGameTest, TheLookChosenAtCreationTravelsIntoTheGameAndIsSavedAgain)
+{
+    SaveCharacter("host1", "field", {0, 0, 0});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    for (const auto& character : SaveSystem().LoadCharacters()) {
+        Korvane::PlayerCharacterDataExtensions::SetPublicInt32(*character, 11, 2);
+        Korvane::PlayerCharacterDataExtensions::SetPublicFloat32(*character, 12, 0.5f);
+        SaveSystem().SaveCharacter(*character);
+    }
+    SaveSystem().WaitForWrites();
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    for (const char* id : {"host1", "guest1"}) {
+        SCOPED_TRACE(id);
+        const auto entity = Registered(*host, id);
+        EXPECT_EQ(entity->PublicInts().ToVector(), (std::vector<Korvane::CharacterDataInt32>{{11, 2}}));
+        EXPECT_EQ(entity->PublicFloats().ToVector(), (std::vector<Korvane::CharacterDataFloat32>{{12, 0.5f}}));
+    }
+    host->Save({}, true, true);
+    SaveSystem().WaitForWrites();
+    for (const auto& character : SaveSystem().LoadCharacters())
+        if (character && character->Id() == "host1")
+            EXPECT_EQ(character->PublicInts().ToVector(), (std::vector<Korvane::CharacterDataInt32>{{11, 2}}))
+                << "the entity's copy is what the next save writes";
 }
 
 TEST_F(LanGameTest, TheAutosaveWritesTheHostsProgressEveryTwoSeconds)

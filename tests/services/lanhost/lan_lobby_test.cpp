@@ -83,6 +83,38 @@ TEST_F(LanLobbyTest, CreatedCharactersAreListedWhileUnusableFilesAreLeftOut)
     EXPECT_EQ(presets.response.unlockedPresetLocations, (std::vector<std::int32_t>{0, 1}));
 }
 
+TEST_F(LanLobbyTest, ChoicesMadeOnTheCreationPageAreSavedWithTheCharacter)
+{
+    Korvane::RequestCreateCharacterMessage create;
+    create.characterName = "Wren";
+    create.dataId = survivor->DataId();
+    create.entityId = PlayerAsset;
+    create.appearances.head = 7;
+    // The page keeps one entry a key, but a repeated key must not make two saved entries.
+    create.publicInts = {{101, 2}, {102, 1}, {101, 3}};
+    create.publicFloats = {{201, 0.25f}, {202, -0.5f}};
+    Answer<Korvane::ResponseCreateCharacterMessage> answer;
+    ASSERT_TRUE(lobby->RequestCreateCharacter(create, answer.Callback()));
+    ASSERT_TRUE(Answered(answer));
+    ASSERT_EQ(answer.code, Engine::ResponseCode::Success);
+    SaveSystem().WaitForWrites();
+
+    Answer<Korvane::ResponseCharactersMessage> listed;
+    ASSERT_TRUE(lobby->RequestCharacters({}, listed.Callback()));
+    ASSERT_TRUE(Answered(listed));
+    ASSERT_EQ(listed.response.characters.size(), 1u);
+    const Korvane::PlayerCharacterData& character = *listed.response.characters.front();
+    EXPECT_EQ(character.Appearances().head, 7);
+    std::vector<Korvane::CharacterDataInt32> ints;
+    for (int i = 0; i < character.PublicInts().Count(); ++i)
+        ints.push_back(character.PublicInts().Get(i));
+    EXPECT_EQ(ints, (std::vector<Korvane::CharacterDataInt32>{{101, 3}, {102, 1}}));
+    std::vector<Korvane::CharacterDataFloat32> floats;
+    for (int i = 0; i < character.PublicFloats().Count(); ++i)
+        floats.push_back(character.PublicFloats().Get(i));
+    EXPECT_EQ(floats, (std::vector<Korvane::CharacterDataFloat32>{{201, 0.25f}, {202, -0.5f}}));
+}
+
 TEST_F(LanLobbyTest, SelectingAndDeletingKeepTheSelectionTrue)
 {
     SaveCharacter("keep1", "field", {0, 0, 0});

@@ -1,19 +1,23 @@
+#include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/ui_blendshape_manager.h"
 #include "client/ui/scenes/ui_body_part_manager.h"
+#include "client/ui/scenes/ui_character_list.h"
 #include "engine/ui/slider.h"
 #include "game/core/generic_utils.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/models/base_character_model.h"
 #include "scenes_fixture.h"
+#include "services/lanhost/base_game_save_system.h"
 
 #include <optional>
 
 namespace ScenesTest {
 
-/// The creation page of the real program with its survivor preview, given hair with two models (the first in two
-/// colours, the second in one) and two blend shapes, and the page's option managers made here.
+/// The creation page of the real program with its survivor preview, whose own body part and blend shapes (copied
+/// from the survivor's entity) are given here hair with two models (the first in two colours, the second in one) and
+/// two blend shapes, and the page's option managers made here.
 class BodyPartOptionsTest : public ScenesFixture {
 protected:
     void SetUp() override
@@ -26,21 +30,23 @@ protected:
             return page && page->SelectedModel();
         }));
         model = page->SelectedModel();
-        hair = Engine::RefTo(model->Owner().AddComponent<Korvane::PlayerCharacterBodyPartComponent>());
+        hair = model->Owner().GetComponent<Korvane::PlayerCharacterBodyPartComponent>();
+        shape = model->Owner().GetComponent<Korvane::PlayerCharacterBlendshapeComponent>();
+        ASSERT_TRUE(hair && shape) << "the preview carries the survivor's body part and blend shapes";
         hair->modelSettingId = "hair_model";
         hair->colorSettingId = "hair_color";
-        hair->options.resize(2);
+        hair->options.assign(2, {});
         hair->options[0].defaultTitle = "Short";
         hair->options[0].colors.resize(2);
         hair->options[1].defaultTitle = "Long";
         hair->options[1].colors.resize(1);
-        shape = Engine::RefTo(model->Owner().AddComponent<Korvane::PlayerCharacterBlendshapeComponent>());
         shape->settingIdPrefix = "body_";
-        shape->options.resize(2);
+        shape->options.assign(2, {});
         shape->options[0].blendshapeName = "belly";
         shape->options[0].defaultValue = 0.5f;
         shape->options[1].blendshapeName = "nose";
         shape->options[1].defaultValue = 0;  // what a new slider shows already
+        shape->EntityAwake();
 
         Engine::SceneObject& templates = Engine::CreateObject("Templates");
         templates.SetActive(false);
@@ -144,6 +150,54 @@ TEST_F(BodyPartOptionsTest, SlidersReportTheirMovesAndADetailSliderReportsNothin
     slider.SetValue(0.9f);
     detail.OnSliderValueChanged(0.1f);
     EXPECT_EQ(floats(), (Written{{belly, 0.5f}, {nose, -0.75f}})) << "a detail slider has nothing to report to";
+}
+
+}  // namespace ScenesTest
+
+namespace ScenesTest {
+
+/// The creation page's own layout over the survivor's content: the cap chosen by a click and a moved slider are made
+/// with the character, saved, and shown again on its preview in the list.
+TEST_F(ScenesFixture, TheLookChosenOnTheCreationPageIsMadeSavedAndShownInTheList)
+{
+    StartGame();
+    ui.Click("Single player");
+    Engine::Ref<Korvane::UICharacterCreate> page;
+    ASSERT_TRUE(StepUntil([&] {
+        page = Engine::FindObjectOfType<Korvane::UICharacterCreate>();
+        return page && page->SelectedModel() && Engine::Testing::UIDriver::FindByText("Cap");
+    }));
+    const std::int32_t modelKey = Korvane::GenericUtils::GenerateHashId("HEADWEAR");
+    const std::int32_t colorKey = Korvane::GenericUtils::GenerateHashId("HEADWEAR_COLOR");
+    const std::int32_t squintKey = Korvane::GenericUtils::GenerateHashId("FACE_Blink");
+    const auto intOf = [](const std::vector<Korvane::CharacterDataInt32>& values, std::int32_t key) {
+        for (const Korvane::CharacterDataInt32& entry : values)
+            if (entry.hashedKey == key)
+                return std::optional<std::int32_t>(entry.value);
+        return std::optional<std::int32_t>();
+    };
+    ui.Click("Cap");
+    ASSERT_TRUE(StepUntil([&] { return intOf(page->publicInts, modelKey) == 1; }));
+    EXPECT_EQ(intOf(page->publicInts, colorKey), 0);
+    ASSERT_TRUE(page->uiBlendshapeManager);
+    page->uiBlendshapeManager->CacheSelectionManager().Get(0)->sliderValue->SetValue(0.3f);
+    ui.Click(Engine::Testing::UIDriver::CenterOf(page->uiInputCharacterName->Owner()));
+    ui.Type("Dana");
+    ui.Click("Create");
+
+    Engine::Ref<Korvane::UICharacterList> list;
+    ASSERT_TRUE(StepUntil([&] {
+        list = Engine::FindObjectOfType<Korvane::UICharacterList>();
+        return list && list->SelectedModel();
+    })) << "the made character is listed";
+    const auto saved = manager->SaveSystem().LoadCharacters();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(intOf(saved.front()->PublicInts().ToVector(), modelKey), 1);
+    EXPECT_EQ(saved.front()->PublicFloats().ToVector(),
+              (std::vector<Korvane::CharacterDataFloat32>{{squintKey, 0.3f}}));
+    const auto cap = list->SelectedModel()->Owner().GetComponent<Korvane::PlayerCharacterBodyPartComponent>();
+    ASSERT_TRUE(cap);
+    EXPECT_EQ(cap->GetModel(), 1) << "the list's preview wears the cap";
 }
 
 }  // namespace ScenesTest

@@ -5,6 +5,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 
 #include "engine/base/describe.h"
+#include "engine/net/sync_list.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
 namespace Korvane {
@@ -40,6 +41,48 @@ void PlayerCharacterBlendshapeComponent::EntityAwake()
         if (index >= 0)
             _blendshapeIndexesByName.insert_or_assign(option.blendshapeName, index);
     }
+    Engine::Ref<BasePlayerCharacterEntity> entity = Entity();
+    if (!entity)
+        return;
+    // The saved shape is shown when the character enters, and again whenever the server's copy of it changes.
+    if (auto* list = dynamic_cast<Engine::SyncList<CharacterDataFloat32>*>(&entity->PublicFloats())) {
+        list->onOperation.RemoveListener(*this, &PlayerCharacterBlendshapeComponent::OnSavedFloatsOperation);
+        list->onOperation.AddListener(*this, &PlayerCharacterBlendshapeComponent::OnSavedFloatsOperation);
+    }
+    RestoreSavedValues(entity->PublicFloats().ToVector());
+}
+
+void PlayerCharacterBlendshapeComponent::EntityOnDestroy()
+{
+    if (Engine::Ref<BasePlayerCharacterEntity> entity = Entity())
+        if (auto* list = dynamic_cast<Engine::SyncList<CharacterDataFloat32>*>(&entity->PublicFloats()))
+            list->onOperation.RemoveListener(*this, &PlayerCharacterBlendshapeComponent::OnSavedFloatsOperation);
+}
+
+void PlayerCharacterBlendshapeComponent::RestoreSavedValues(const std::vector<CharacterDataFloat32>& publicFloats)
+{
+    if (!_setupProperly)
+        return;
+    for (std::size_t i = 0; i < options.size() && i < _currentValues.size(); ++i) {
+        const int32_t key = GetHashedSettingId(options[i]);
+        for (const CharacterDataFloat32& entry : publicFloats)
+            if (entry.hashedKey == key) {
+                _currentValues[i] = entry.value;
+                _applying = true;
+                break;
+            }
+    }
+    // A preview has no entity update to wait for.
+    if (_applying && !Entity()) {
+        Apply();
+        _applying = false;
+    }
+}
+
+void PlayerCharacterBlendshapeComponent::OnSavedFloatsOperation(Engine::ListOperation, int)
+{
+    if (Engine::Ref<BasePlayerCharacterEntity> entity = Entity())
+        RestoreSavedValues(entity->PublicFloats().ToVector());
 }
 
 void PlayerCharacterBlendshapeComponent::EntityUpdate()
@@ -68,9 +111,15 @@ void PlayerCharacterBlendshapeComponent::SetData(int32_t optionIndex, float valu
         return;
     _currentValues[static_cast<std::size_t>(optionIndex)] = value;
     _applying = true;
-    if (Engine::Ref<BasePlayerCharacterEntity> entity = Entity())
-        PlayerCharacterDataExtensions::SetPublicFloat32(
-            *entity, GetHashedSettingId(options[static_cast<std::size_t>(optionIndex)]), value);
+    Engine::Ref<BasePlayerCharacterEntity> entity = Entity();
+    if (!entity) {
+        // A preview model: no entity update follows, and there is nothing to store.
+        Apply();
+        _applying = false;
+        return;
+    }
+    PlayerCharacterDataExtensions::SetPublicFloat32(
+        *entity, GetHashedSettingId(options[static_cast<std::size_t>(optionIndex)]), value);
 }
 
 float PlayerCharacterBlendshapeComponent::GetData(int32_t optionIndex) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/net/network_types.h"
 #include "game/assets/typed_asset_references.h"
+#include "game/character/player_value_records.h"
 #include "game/entities/game_entity_component.h"
 #include "game/instance/language.h"
 
@@ -48,10 +50,16 @@ public:
     void Apply();
     bool IsSetupProperly() const { return _setupProperly; }
 
+    /// Takes the values saved under the options' keys; on a preview, shapes the mesh at once.
+    void RestoreSavedValues(const std::vector<CharacterDataFloat32>& publicFloats);
+
     void EntityAwake() override;
     void EntityUpdate() override;
+    void EntityOnDestroy() override;
 
 private:
+    void OnSavedFloatsOperation(Engine::ListOperation operation, int index);
+
     bool _setupProperly = false;
     bool _applying = false;
     std::vector<float> _currentValues;

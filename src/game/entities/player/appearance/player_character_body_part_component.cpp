@@ -8,6 +8,7 @@
 #include "game/models/equipment/equipment_container.h"
 
 #include "engine/base/describe.h"
+#include "engine/net/sync_list.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/scene_object.h"
@@ -58,9 +59,12 @@ void PlayerCharacterBodyPartComponent::StoreAndMark(bool storeModel)
     Engine::Ref<BasePlayerCharacterEntity> entity = Entity();
     if (!entity)
         return;
+    // Between the two writes the list holds half of the new choice, which must not be read back.
+    _storing = true;
     if (storeModel)
         PlayerCharacterDataExtensions::SetPublicInt32(*entity, GetHashedModelSettingId(), _currentModelIndex);
     PlayerCharacterDataExtensions::SetPublicInt32(*entity, GetHashedColorSettingId(), _currentColorIndex);
+    _storing = false;
     entity->MarkToUpdateAppearances();
 }
 
@@ -81,10 +85,11 @@ void PlayerCharacterBodyPartComponent::SetColor(int32_t index)
     StoreAndMark(true);
 }
 
-void PlayerCharacterBodyPartComponent::ApplyModelAndColorBySavedData(const std::vector<CharacterDataInt32>& publicInts)
+void PlayerCharacterBodyPartComponent::SavedIndexes(const std::vector<CharacterDataInt32>& publicInts,
+                                                    int32_t& modelIndex, int32_t& colorIndex) const
 {
-    int32_t modelIndex = 0;
-    int32_t colorIndex = 0;
+    modelIndex = 0;
+    colorIndex = 0;
     const int32_t modelKey = GetHashedModelSettingId();
     const int32_t colorKey = GetHashedColorSettingId();
     int matches = 0;
@@ -99,7 +104,40 @@ void PlayerCharacterBodyPartComponent::ApplyModelAndColorBySavedData(const std::
         if (matches >= 2)
             break;
     }
+}
+
+void PlayerCharacterBodyPartComponent::ApplyModelAndColorBySavedData(const std::vector<CharacterDataInt32>& publicInts)
+{
+    int32_t modelIndex = 0;
+    int32_t colorIndex = 0;
+    SavedIndexes(publicInts, modelIndex, colorIndex);
     ApplyModelAndColorBySavedData(modelIndex, colorIndex);
+}
+
+void PlayerCharacterBodyPartComponent::RestoreSavedChoice(const std::vector<CharacterDataInt32>& publicInts)
+{
+    int32_t modelIndex = 0;
+    int32_t colorIndex = 0;
+    SavedIndexes(publicInts, modelIndex, colorIndex);
+    if (modelIndex < 0 || modelIndex >= MaxModelOptions())
+        modelIndex = 0;
+    const int32_t colors = modelIndex < MaxModelOptions()
+                               ? static_cast<int32_t>(options[static_cast<std::size_t>(modelIndex)].colors.size())
+                               : 0;
+    if (colorIndex < 0 || colorIndex >= colors)
+        colorIndex = 0;
+    // The entity's own choice comes back through its list too: only a change rebuilds the models.
+    if (modelIndex == _currentModelIndex && colorIndex == _currentColorIndex)
+        return;
+    ApplyModelAndColorBySavedData(modelIndex, colorIndex);
+}
+
+void PlayerCharacterBodyPartComponent::OnSavedIntsOperation(Engine::ListOperation, int)
+{
+    if (_storing)
+        return;
+    if (Engine::Ref<BasePlayerCharacterEntity> entity = Entity())
+        RestoreSavedChoice(entity->PublicInts().ToVector());
 }
 
 void PlayerCharacterBodyPartComponent::ApplyModelAndColorBySavedData(int32_t modelIndex, int32_t colorIndex)
@@ -192,11 +230,20 @@ CharacterItem PlayerCharacterBodyPartComponent::CreateFakeCharacterItem() const
 void PlayerCharacterBodyPartComponent::EntityStart()
 {
     _models.clear();
-    if (Engine::Ref<BasePlayerCharacterEntity> entity = Entity())
+    Engine::Ref<BasePlayerCharacterEntity> entity = Entity();
+    if (entity)
         _models = entity->GetComponentsInChildren<BaseCharacterModel>(true);
     for (const Engine::Ref<BaseCharacterModel>& model : _models)
         if (model)
             SetupCharacterModelEvents(*model);
+    if (!entity)
+        return;
+    // The saved choice is shown when the character enters, and again whenever the server's copy of it changes.
+    if (auto* list = dynamic_cast<Engine::SyncList<CharacterDataInt32>*>(&entity->PublicInts())) {
+        list->onOperation.RemoveListener(*this, &PlayerCharacterBodyPartComponent::OnSavedIntsOperation);
+        list->onOperation.AddListener(*this, &PlayerCharacterBodyPartComponent::OnSavedIntsOperation);
+    }
+    RestoreSavedChoice(entity->PublicInts().ToVector());
 }
 
 void PlayerCharacterBodyPartComponent::EntityOnDestroy()
@@ -205,6 +252,9 @@ void PlayerCharacterBodyPartComponent::EntityOnDestroy()
         if (model)
             ClearCharacterModelEvents(*model);
     _models.clear();
+    if (Engine::Ref<BasePlayerCharacterEntity> entity = Entity())
+        if (auto* list = dynamic_cast<Engine::SyncList<CharacterDataInt32>*>(&entity->PublicInts()))
+            list->onOperation.RemoveListener(*this, &PlayerCharacterBodyPartComponent::OnSavedIntsOperation);
 }
 
 DESCRIBE_RECORD(PlayerCharacterBodyPartComponent::MaterialGroup, FIELDS(materials));

@@ -7,6 +7,7 @@
 #include "game/instance/language.h"
 
 #include "engine/base/color.h"
+#include "engine/net/network_types.h"
 
 #include <cstdint>
 #include <memory>
@@ -109,9 +110,16 @@ public:
 
 private:
     void StoreAndMark(bool storeModel);
+    /// The saved model and colour indexes (0 for an absent key), unchecked.
+    void SavedIndexes(const std::vector<CharacterDataInt32>& publicInts, int32_t& modelIndex,
+                      int32_t& colorIndex) const;
+    /// Shows the saved choice when it differs from the current one.
+    void RestoreSavedChoice(const std::vector<CharacterDataInt32>& publicInts);
+    void OnSavedIntsOperation(Engine::ListOperation operation, int index);
 
     int32_t _currentModelIndex = 0;
     int32_t _currentColorIndex = 0;
+    bool _storing = false;
     std::vector<Engine::Ref<BaseCharacterModel>> _models;
 };
 
