@@ -219,7 +219,7 @@ void UICharacterCreate::OnRaceToggleUpdate(Engine::Ref<CharacterRace> race, bool
     LoadCharacters();
 }
 
-bool UICharacterCreate::IsRaceOffered(const Engine::Ref<CharacterRace>& race) const
+bool UICharacterCreate::IsRaceOffered(const Engine::Ref<CharacterRace>& race)
 {
     if (!RaceFilterActive() || !race)
         return true;
@@ -263,7 +263,7 @@ Engine::Task<std::vector<std::shared_ptr<PlayerCharacterData>>> UICharacterCreat
     std::vector<Engine::Ref<PlayerCharacterEntityMetaData>> metaDatas;
     std::vector<Engine::Task<Engine::Ref<BasePlayerCharacterEntity>>> metaLoads;
     for (const auto& [dataId, metaData] : GameInstance::PlayerCharacterEntityMetaDataList()) {
-        if (!metaData || (RaceFilterActive() && !IsRaceOffered(metaData->race)))
+        if (!metaData || !IsRaceOffered(metaData->race))
             continue;
         if (AssetReferenceUtils::IsDataValid(&metaData->remoteEntityPrefab)) {
             metaDatas.push_back(metaData);
@@ -514,12 +514,15 @@ void UICharacterCreate::OnClickCreate()
     request.publicFloats = publicFloats;
     request.isUnlocking = isUnlocking;
     request.appearances = selectedAppearances;
-    handlers->RequestCreateCharacter(
+    const bool sent = handlers->RequestCreateCharacter(
         request, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData& handler, Engine::ResponseCode code,
                                                const ResponseCreateCharacterMessage& response) {
             if (self)
                 self->OnRequestedCreateCharacter(handler, code, response);
         });
+    // A request that never went out is never answered: the button must not stay off.
+    if (!sent && buttonCreate)
+        buttonCreate->SetInteractable(true);
 }
 
 void UICharacterCreate::OnRequestedCreateCharacter(Engine::ResponseHandlerData&, Engine::ResponseCode code,

@@ -133,8 +133,9 @@ private:
     void OnSelectFactionEntry(Engine::Ref<UIFaction> entry);
     void OnRequestedCreateCharacter(Engine::ResponseHandlerData& handler, Engine::ResponseCode code,
                                     const ResponseCreateCharacterMessage& response);
-    bool RaceFilterActive() const { return !raceToggles.empty(); }
-    bool IsRaceOffered(const Engine::Ref<CharacterRace>& race) const;
+    /// Only usable pairs (a race and a toggle) make a filter.
+    bool RaceFilterActive() { return !RaceToggles().empty(); }
+    bool IsRaceOffered(const Engine::Ref<CharacterRace>& race);
 
     tsl::ordered_map<Engine::Ref<CharacterRace>, Engine::Ref<Engine::Toggle>> _raceToggles;
     bool _raceTogglesBuilt = false;

@@ -8,14 +8,17 @@
 #include "client/ui/scenes/lobby_page_bindings.h"
 #include "client/ui/scenes/lobby_scene.h"
 #include "engine/assets/data_asset.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
 #include "game/character/player_character_data.h"
+#include "game/data/character_appearance.h"
 #include "game/data/world/player_character.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_reponse_utils.h"
 #include "game/network/network_ui_interfaces.h"
 #include "game/network/records/lobby_records.h"
 #include "scenes_fixture.h"
+#include "services/lanhost/lan_rpg_lobby_handlers.h"
 #include "support/logged_errors.h"
 
 namespace ScenesTest {
@@ -252,6 +255,56 @@ TEST_F(LobbyFaultsTest, TheCreationPageOffersOnlyKindsWithClassesAndOnlyTheLates
     Korvane::GameInstance::PlayerCharacterEntityMetaDataList().erase(bare->DataId());
     for (const auto& [id, reference] : templates)
         Korvane::GameInstance::RemotePlayerCharacterEntities().insert_or_assign(id, reference);
+}
+
+namespace lobby_faults_test {
+
+/// Lobby request senders whose requests never go out, as the stock ones answer while no client is running.
+class UnsentLobby : public Korvane::LanRpgClientLobbyHandlers {
+public:
+    int tries = 0;
+    bool RequestCreateCharacter(const Korvane::RequestCreateCharacterMessage&,
+                                Engine::ResponseHandler<Korvane::ResponseCreateCharacterMessage>) override
+    {
+        ++tries;
+        return false;
+    }
+};
+
+}  // namespace lobby_faults_test
+
+/// A race pair without a toggle makes no race filter: a kind with a race is offered as without any pair. A create
+/// request that could not be sent leaves the create button usable for another try.
+TEST_F(LobbyFaultsTest, TheCreationPageFiltersOnlyByUsableRaceTogglesAndSurvivesAnUnsentRequest)
+{
+    Engine::SceneManager::LoadScene("lobby_character_create");
+    Engine::Ref<Korvane::UICharacterCreate> page;
+    ASSERT_TRUE(StepUntil([&] {
+        page = Engine::FindObjectOfType<Korvane::UICharacterCreate>();
+        return page && page->CharacterSelectionManager().Count() == 1;
+    }));
+    auto race = Engine::DataAsset::Create<Korvane::CharacterRace>("tall folk");
+    auto raced = Engine::DataAsset::Create<Korvane::PlayerCharacterEntityMetaData>("raced");
+    raced->remoteEntityPrefab = Korvane::GameInstance::RemotePlayerCharacterEntities().begin()->second;
+    raced->characterDatabases = {Korvane::GameInstance::PlayerCharacters().begin()->second};
+    raced->race = race;
+    Korvane::GameInstance::PlayerCharacterEntityMetaDataList().insert_or_assign(raced->DataId(), raced);
+    page->raceToggles.push_back(Korvane::CharacterRaceTogglePair{race, {}});
+    page->LoadCharacters();
+    StepFrames(5, 1.0 / 30);
+    EXPECT_EQ(page->CharacterSelectionManager().Count(), 2) << "the kind of a race is offered: no toggle filters";
+    Korvane::GameInstance::PlayerCharacterEntityMetaDataList().erase(raced->DataId());
+
+    Engine::SceneObject& senders = Engine::CreateObject("Unsent lobby");
+    kept.emplace_back(senders);
+    auto& lobbyRequests = senders.AddComponent<lobby_faults_test::UnsentLobby>();
+    Korvane::GameInstance::SetClientLobbyHandlers(
+        Engine::Ref<Korvane::IClientLobbyHandlers>(lobbyRequests, lobbyRequests));
+    ASSERT_TRUE(page->buttonCreate);
+    page->OnClickCreate();
+    EXPECT_EQ(lobbyRequests.tries, 1);
+    EXPECT_TRUE(page->buttonCreate->Interactable()) << "nothing will answer a request that never went out";
+    Korvane::GameInstance::SetClientLobbyHandlers({});
 }
 
 }  // namespace ScenesTest
