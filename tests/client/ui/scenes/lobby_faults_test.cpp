@@ -247,8 +247,8 @@ TEST_F(LobbyFaultsTest, TheCreationPageOffersOnlyKindsWithClassesAndOnlyTheLates
     EXPECT_EQ(page->CharacterSelectionManager().Count(), 0);
     EXPECT_FALSE(page->SelectedPlayerCharacterData());
     EXPECT_FALSE(page->SelectedModel());
-    EXPECT_EQ(page->selectedEntityId, 0);
-    EXPECT_EQ(page->selectedDataId, 0);
+    EXPECT_EQ(page->SelectedEntityId(), 0);
+    EXPECT_EQ(page->SelectedDataId(), 0);
     EXPECT_TRUE(page->SelectableCharacterClasses().empty());
     EXPECT_FALSE(page->SelectedPlayerCharacter());
     EXPECT_EQ(page->characterModelContainer->ChildCount(), 0u);
