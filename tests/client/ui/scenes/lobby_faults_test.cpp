@@ -8,6 +8,7 @@
 #include "client/ui/scenes/lobby_page_bindings.h"
 #include "client/ui/scenes/lobby_scene.h"
 #include "engine/assets/data_asset.h"
+#include "engine/base/wait.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
 #include "game/character/player_character_data.h"
@@ -271,7 +272,37 @@ public:
     }
 };
 
+/// A creation page whose offer list takes a frame to come, as when the templates load from the catalog: two loads
+/// in a row then overlap.
+class SlowCreationPage : public Korvane::UICharacterCreate {
+public:
+    Engine::Task<std::vector<std::shared_ptr<Korvane::PlayerCharacterData>>> GetCreatableCharacters() override
+    {
+        co_await Engine::Wait::NextFrame();
+        co_return co_await UICharacterCreate::GetCreatableCharacters();
+    }
+};
+
 }  // namespace lobby_faults_test
+
+/// Of two loads that overlap only the later one builds: one preview per offered kind, not one per load.
+TEST_F(LobbyFaultsTest, OverlappingCreationLoadsMakeOnePreviewPerKind)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Slow creation page");
+    kept.emplace_back(object);
+    Engine::SceneObject& stage = Engine::CreateObject("Stage");
+    stage.GetTransform().SetParent(Engine::Ref<Engine::Transform>(object.GetTransform()), false);
+    auto& page = object.AddComponent<lobby_faults_test::SlowCreationPage>();
+    page.characterModelContainer = Engine::Ref<Engine::Transform>(stage.GetTransform());
+    StepFrames(5, 1.0 / 30);
+    ASSERT_EQ(stage.GetTransform().ChildCount(), 1u) << "the survivor's preview";
+    page.LoadCharacters();
+    page.LoadCharacters();
+    StepFrames(5, 1.0 / 30);
+    EXPECT_EQ(stage.GetTransform().ChildCount(), 1u) << "the overtaken load made no preview of its own";
+    EXPECT_EQ(page.CharacterModels().size(), 1u);
+    EXPECT_TRUE(page.SelectedModel());
+}
 
 /// A race pair without a toggle makes no race filter: a kind with a race is offered as without any pair. A create
 /// request that could not be sent leaves the create button usable for another try.
