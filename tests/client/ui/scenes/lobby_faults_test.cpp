@@ -7,6 +7,7 @@
 #include "client/ui/scenes/loading_scene.h"
 #include "client/ui/scenes/lobby_page_bindings.h"
 #include "client/ui/scenes/lobby_scene.h"
+#include "client/ui/scenes/ui_disconnect_count_down.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/wait.h"
 #include "engine/ui/button.h"
@@ -409,6 +410,34 @@ TEST_F(LobbyFaultsTest, HeaderOverridesReplaceTheBackButtonUntilTheyAreGone)
     Engine::SceneObject& buttons = Engine::CreateObject("Buttons");
     buttons.AddComponent<Korvane::UISceneLobbyEvents>().OnClickGoToGacha();
     ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "page_gacha"; }));
+}
+
+}  // namespace ScenesTest
+
+namespace ScenesTest {
+
+/// Leaving safely with a running host: the request goes out once the count reaches 0, and the accepted request
+/// stops the host even when the page went away while the answer was on its way.
+TEST_F(ScenesFixture, ASafeDisconnectStopsTheHostEvenWhenItsPageIsGoneMeanwhile)
+{
+    StartGame();
+    // A game server answers an entering client with its map.
+    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(Korvane::GameInstance::MapInfos().begin()->second);
+    ASSERT_TRUE(manager->StartHost());
+    ASSERT_TRUE(StepUntil([&] { return manager->IsClientConnected(); }));
+    Engine::SceneObject& object = Engine::CreateObject("Leaving");
+    object.SetActive(false);
+    auto& page = object.AddComponent<Korvane::UIDisconnectCountDown>();
+    page.duration = 0.0f;
+    object.SetActive(true);
+    StepFrame();
+    ASSERT_TRUE(page.DisconnectRequested()) << "the count is out: the request goes";
+    page.Disconnect();
+    page.Disconnect();
+    EXPECT_TRUE(page.DisconnectRequested()) << "still the one request";
+    Engine::DestroyImmediate(object);
+    EXPECT_TRUE(StepUntil([&] { return !manager->IsNetworkActive(); })) << "the accepted leave stops the host";
+    Korvane::BaseGameNetworkManager::SetCurrentMapInfo({});
 }
 
 }  // namespace ScenesTest
