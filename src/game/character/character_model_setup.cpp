@@ -120,8 +120,8 @@ BaseCharacterModel* PlayerCharacterDataExtensions::InstantiateModel(const IPlaye
     const Engine::Ref<BaseCharacterModel> source =
         entity ? entity->Owner().GetComponentInChildren<BaseCharacterModel>(true) : Engine::Ref<BaseCharacterModel>();
     if (!source) {
-        Engine::Log::Warning("Korvane.PlayerCharacterDataExtensions", "No character model can be made for entity id {}",
-                             data.EntityId());
+        Engine::Log::Warning("Korvane.PlayerCharacterDataExtensions",
+                             "[InstantiateModel] Cannot find character entity with id: {}", data.EntityId());
         return nullptr;
     }
     Engine::SceneObject& copy = Engine::Instantiate(source->Owner(), parent);

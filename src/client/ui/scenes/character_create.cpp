@@ -197,9 +197,9 @@ void UICharacterCreate::OnDestroy()
     _characterModelByEntityId.clear();
     _playerCharactersByEntityId.clear();
     _selectedRaces.clear();
-    publicBools.clear();
-    publicInts.clear();
-    publicFloats.clear();
+    _publicBools.clear();
+    _publicInts.clear();
+    _publicFloats.clear();
     _selectedData.reset();
     _selectedModel = nullptr;
     _selectedPlayerCharacter = nullptr;
@@ -219,7 +219,7 @@ void UICharacterCreate::OnRaceToggleUpdate(Engine::Ref<CharacterRace> race, bool
     LoadCharacters();
 }
 
-bool UICharacterCreate::IsRaceOffered(const Engine::Ref<CharacterRace>& race) const
+bool UICharacterCreate::IsRaceOffered(const Engine::Ref<CharacterRace>& race)
 {
     if (!RaceFilterActive() || !race)
         return true;
@@ -263,7 +263,7 @@ Engine::Task<std::vector<std::shared_ptr<PlayerCharacterData>>> UICharacterCreat
     std::vector<Engine::Ref<PlayerCharacterEntityMetaData>> metaDatas;
     std::vector<Engine::Task<Engine::Ref<BasePlayerCharacterEntity>>> metaLoads;
     for (const auto& [dataId, metaData] : GameInstance::PlayerCharacterEntityMetaDataList()) {
-        if (!metaData || (RaceFilterActive() && !IsRaceOffered(metaData->race)))
+        if (!metaData || !IsRaceOffered(metaData->race))
             continue;
         if (AssetReferenceUtils::IsDataValid(&metaData->remoteEntityPrefab)) {
             metaDatas.push_back(metaData);
@@ -360,17 +360,17 @@ void UICharacterCreate::OnSelectFactionEntry(Engine::Ref<UIFaction> entry)
 void UICharacterCreate::SetSelectCharacter(const std::shared_ptr<PlayerCharacterData>& record)
 {
     _selectedData = record;
-    selectedEntityId = record ? record->EntityId() : 0;
-    selectedDataId = record ? record->DataId() : 0;
-    selectedAppearances = record ? record->Appearances() : CharacterAppearances{};
-    publicBools.clear();
-    publicInts.clear();
-    publicFloats.clear();
+    _selectedEntityId = record ? record->EntityId() : 0;
+    _selectedDataId = record ? record->DataId() : 0;
+    _selectedAppearances = record ? record->Appearances() : CharacterAppearances{};
+    _publicBools.clear();
+    _publicInts.clear();
+    _publicFloats.clear();
     if (characterModelContainer)
         for (std::size_t i = 0; i < characterModelContainer->ChildCount(); ++i)
             characterModelContainer->GetChild(i).Owner().SetActive(false);
     _selectedModel = nullptr;
-    if (const auto found = _characterModelByEntityId.find(selectedEntityId);
+    if (const auto found = _characterModelByEntityId.find(_selectedEntityId);
         record && found != _characterModelByEntityId.end() && found->second)
         _selectedModel = found->second;
     if (_selectedModel) {
@@ -385,7 +385,7 @@ void UICharacterCreate::SetSelectCharacter(const std::shared_ptr<PlayerCharacter
     selection.Clear();
     CharacterClassList().HideAll();
     _selectableClasses.clear();
-    if (const auto found = _playerCharactersByEntityId.find(selectedEntityId);
+    if (const auto found = _playerCharactersByEntityId.find(_selectedEntityId);
         record && found != _playerCharactersByEntityId.end())
         _selectableClasses = found->second;
     if (!record) {
@@ -415,7 +415,7 @@ void UICharacterCreate::PointCustomisationAt(const Engine::Ref<BaseCharacterMode
     // Each key is kept once: a later value for it replaces the earlier one in place.
     const auto writeInt = [self = Engine::RefTo(*this)](std::int32_t hashedKey, std::int32_t value) {
         if (self)
-            character_create_cpp::SetKeyedValue(self->publicInts, hashedKey, value);
+            character_create_cpp::SetKeyedValue(self->_publicInts, hashedKey, value);
     };
     for (const Engine::Ref<UIBodyPartManager>& manager : uiBodyPartManagers) {
         if (!manager)
@@ -427,7 +427,7 @@ void UICharacterCreate::PointCustomisationAt(const Engine::Ref<BaseCharacterMode
     if (uiBlendshapeManager) {
         uiBlendshapeManager->onSetBlendshapeValue = [self = Engine::RefTo(*this)](std::int32_t hashedKey, float value) {
             if (self)
-                character_create_cpp::SetKeyedValue(self->publicFloats, hashedKey, value);
+                character_create_cpp::SetKeyedValue(self->_publicFloats, hashedKey, value);
         };
         uiBlendshapeManager->SetCharacterModel(model);
     }
@@ -437,7 +437,7 @@ void UICharacterCreate::SetSelectCharacterClass(const Engine::Ref<PlayerCharacte
 {
     _selectedPlayerCharacter = characterClass;
     if (characterClass) {
-        selectedDataId = characterClass->DataId();
+        _selectedDataId = characterClass->DataId();
         if (_selectedModel) {
             std::vector<CharacterItem> armours;
             for (const Engine::Ref<BaseItem>& armour : characterClass->armorItems)
@@ -489,7 +489,7 @@ void UICharacterCreate::SetSelectFaction(const Engine::Ref<Faction>& faction)
 {
     _selectedFaction = faction;
     if (faction)
-        selectedFactionId = faction->DataId();
+        _selectedFactionId = faction->DataId();
     eventOnSelectFaction.Invoke(faction);
     OnSelectFaction(faction);
 }
@@ -506,20 +506,23 @@ void UICharacterCreate::OnClickCreate()
     RequestCreateCharacterMessage request;
     request.characterName =
         character_create_cpp::Trim(uiInputCharacterName ? uiInputCharacterName->Text() : std::string());
-    request.entityId = selectedEntityId;
-    request.dataId = selectedDataId;
-    request.factionId = selectedFactionId;
-    request.publicBools = publicBools;
-    request.publicInts = publicInts;
-    request.publicFloats = publicFloats;
+    request.entityId = _selectedEntityId;
+    request.dataId = _selectedDataId;
+    request.factionId = _selectedFactionId;
+    request.publicBools = _publicBools;
+    request.publicInts = _publicInts;
+    request.publicFloats = _publicFloats;
     request.isUnlocking = isUnlocking;
-    request.appearances = selectedAppearances;
-    handlers->RequestCreateCharacter(
+    request.appearances = _selectedAppearances;
+    const bool sent = handlers->RequestCreateCharacter(
         request, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData& handler, Engine::ResponseCode code,
                                                const ResponseCreateCharacterMessage& response) {
             if (self)
                 self->OnRequestedCreateCharacter(handler, code, response);
         });
+    // A request that never went out is never answered: the button must not stay off.
+    if (!sent && buttonCreate)
+        buttonCreate->SetInteractable(true);
 }
 
 void UICharacterCreate::OnRequestedCreateCharacter(Engine::ResponseHandlerData&, Engine::ResponseCode code,

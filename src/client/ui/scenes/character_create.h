@@ -107,13 +107,21 @@ public:
         return _characterModelByEntityId;
     }
 
-    std::int32_t selectedEntityId = 0;
-    std::int32_t selectedDataId = 0;
-    std::int32_t selectedFactionId = 0;
-    CharacterAppearances selectedAppearances;
-    std::vector<CharacterDataBoolean> publicBools;
-    std::vector<CharacterDataInt32> publicInts;
-    std::vector<CharacterDataFloat32> publicFloats;
+    /// The ids, looks and custom values the create request carries.
+    std::int32_t SelectedEntityId() const { return _selectedEntityId; }
+    void SetSelectedEntityId(std::int32_t value) { _selectedEntityId = value; }
+    std::int32_t SelectedDataId() const { return _selectedDataId; }
+    void SetSelectedDataId(std::int32_t value) { _selectedDataId = value; }
+    std::int32_t SelectedFactionId() const { return _selectedFactionId; }
+    void SetSelectedFactionId(std::int32_t value) { _selectedFactionId = value; }
+    const CharacterAppearances& SelectedAppearances() const { return _selectedAppearances; }
+    void SetSelectedAppearances(const CharacterAppearances& value) { _selectedAppearances = value; }
+    const std::vector<CharacterDataBoolean>& PublicBools() const { return _publicBools; }
+    void SetPublicBools(std::vector<CharacterDataBoolean> value) { _publicBools = std::move(value); }
+    const std::vector<CharacterDataInt32>& PublicInts() const { return _publicInts; }
+    void SetPublicInts(std::vector<CharacterDataInt32> value) { _publicInts = std::move(value); }
+    const std::vector<CharacterDataFloat32>& PublicFloats() const { return _publicFloats; }
+    void SetPublicFloats(std::vector<CharacterDataFloat32> value) { _publicFloats = std::move(value); }
 
 protected:
     void OnEnable() override;
@@ -133,8 +141,9 @@ private:
     void OnSelectFactionEntry(Engine::Ref<UIFaction> entry);
     void OnRequestedCreateCharacter(Engine::ResponseHandlerData& handler, Engine::ResponseCode code,
                                     const ResponseCreateCharacterMessage& response);
-    bool RaceFilterActive() const { return !raceToggles.empty(); }
-    bool IsRaceOffered(const Engine::Ref<CharacterRace>& race) const;
+    /// Only usable pairs (a race and a toggle) make a filter.
+    bool RaceFilterActive() { return !RaceToggles().empty(); }
+    bool IsRaceOffered(const Engine::Ref<CharacterRace>& race);
 
     tsl::ordered_map<Engine::Ref<CharacterRace>, Engine::Ref<Engine::Toggle>> _raceToggles;
     bool _raceTogglesBuilt = false;
@@ -153,6 +162,13 @@ private:
     std::vector<Engine::Ref<PlayerCharacter>> _selectableClasses;
     Engine::Ref<PlayerCharacter> _selectedPlayerCharacter;
     Engine::Ref<Faction> _selectedFaction;
+    std::int32_t _selectedEntityId = 0;
+    std::int32_t _selectedDataId = 0;
+    std::int32_t _selectedFactionId = 0;
+    CharacterAppearances _selectedAppearances;
+    std::vector<CharacterDataBoolean> _publicBools;
+    std::vector<CharacterDataInt32> _publicInts;
+    std::vector<CharacterDataFloat32> _publicFloats;
     int _loadGeneration = 0;
 };
 

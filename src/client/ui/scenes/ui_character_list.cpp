@@ -240,7 +240,7 @@ void UICharacterList::OnClickStart()
     request.channelId = GameInstance::SelectedChannelId();
     request.characterId = GameInstance::SelectedCharacterId();
     request.enterSafeArea = false;
-    handlers->RequestEnterGame(
+    const bool sent = handlers->RequestEnterGame(
         request, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData&, Engine::ResponseCode code,
                                                const ResponseEnterGameMessage& response) {
             if (self)
@@ -249,6 +249,9 @@ void UICharacterList::OnClickStart()
                 return;
             EnterGame(response);
         });
+    // A request that never went out is never answered.
+    if (!sent)
+        SetButtonsInteractable(true);
 }
 
 void UICharacterList::EnterGame(const ResponseEnterGameMessage& response)
@@ -293,7 +296,7 @@ void UICharacterList::OnClickDelete()
     SetButtonsInteractable(false);
     RequestDeleteCharacterMessage request;
     request.characterId = _confirmedId;
-    handlers->RequestDeleteCharacter(
+    const bool sent = handlers->RequestDeleteCharacter(
         request, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData&, Engine::ResponseCode code,
                                                const ResponseDeleteCharacterMessage& response) {
             if (!self)
@@ -304,6 +307,8 @@ void UICharacterList::OnClickDelete()
             self->_confirmedId.clear();
             self->LoadCharacters();
         });
+    if (!sent)
+        SetButtonsInteractable(true);
 }
 
 void UICharacterList::Update()

@@ -96,7 +96,6 @@ Engine::Task<void> UICharacterList::BuildListRoutine(ResponseCharactersMessage r
     _unlockableGroup.clear();
     _unlockedGroup.clear();
     _lockedGroup.clear();
-    _createdIds.clear();
     _ownedEntityIds.clear();
 
     std::vector<std::shared_ptr<PlayerCharacterData>> entries;
@@ -104,7 +103,9 @@ Engine::Task<void> UICharacterList::BuildListRoutine(ResponseCharactersMessage r
         const std::shared_ptr<PlayerCharacterData>& record = response.characters[i];
         if (!ui_character_list_loading_cpp::IsListable(record))
             continue;
-        _createdIds.push_back(record->Id());
+        // Every real record seen while the page lives counts as created.
+        if (std::find(_createdIds.begin(), _createdIds.end(), record->Id()) == _createdIds.end())
+            _createdIds.push_back(record->Id());
         _ownedEntityIds.push_back(record->EntityId());
         entries.insert(entries.begin(), record);
     }

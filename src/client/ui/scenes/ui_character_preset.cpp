@@ -127,7 +127,7 @@ void UICharacterPresetUnlock::OnClickUnlock()
     RequestUnlockContentMessage request;
     request.type = UnlockableContentType::CharacterPreset;
     request.dataId = Location;
-    handlers->RequestUnlockContent(
+    const bool sent = handlers->RequestUnlockContent(
         request, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData&, Engine::ResponseCode code,
                                                const ResponseUnlockContentMessage& response) {
             if (!self)
@@ -142,6 +142,8 @@ void UICharacterPresetUnlock::OnClickUnlock()
                     self->Preset->Manager->Load();
             }
         });
+    if (!sent && buttonUnlock)
+        buttonUnlock->SetInteractable(true);
 }
 
 void UISelectCharacterFromPreset::Start()

@@ -124,12 +124,15 @@ void UICharacterPresetManager::Load()
         return;
     }
     _isLoaded = false;
-    handlers->RequestAllCharactersAndPresets(
+    const bool sent = handlers->RequestAllCharactersAndPresets(
         Engine::EmptyMessage{}, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData&, Engine::ResponseCode code,
                                                               const ResponseCharactersFromPresetMessage& response) {
             if (self)
                 self->OnLoaded(code, response);
         });
+    // A request that never went out is never answered: the page must not wait for it.
+    if (!sent)
+        _isLoaded = true;
 }
 
 void UICharacterPresetManager::OnLoaded(Engine::ResponseCode code, const ResponseCharactersFromPresetMessage& response)
@@ -290,7 +293,7 @@ void UICharacterPresetManager::SelectCharacter(int location, bool force)
     }
     RequestSelectCharacterMessage request;
     request.characterId = id->second;
-    handlers->RequestSelectCharacter(
+    const bool sent = handlers->RequestSelectCharacter(
         request, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData&, Engine::ResponseCode code,
                                                const ResponseSelectCharacterMessage& response) {
             if (!self)
@@ -303,6 +306,10 @@ void UICharacterPresetManager::SelectCharacter(int location, bool force)
             if (!GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message) && reload)
                 self->Load();
         });
+    if (!sent) {
+        _isLoaded = true;
+        ReloadOnSelected = false;
+    }
 }
 
 void UICharacterPresetManager::Update()

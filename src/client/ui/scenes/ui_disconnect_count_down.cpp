@@ -34,17 +34,19 @@ void UIDisconnectCountDown::Disconnect()
 {
     if (_disconnectRequested)
         return;
-    DisconnectRoutine().Forget();
+    DisconnectRoutine(Engine::RefTo(*this)).Forget();
 }
 
-Engine::Task<void> UIDisconnectCountDown::DisconnectRoutine()
+Engine::Task<void> UIDisconnectCountDown::DisconnectRoutine(Engine::Ref<UIDisconnectCountDown> self)
 {
     const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
     if (!manager)
         co_return;
-    _disconnectRequested = true;
+    self->_disconnectRequested = true;
     const Engine::RequestResult<Engine::EmptyMessage> result = co_await manager->SendClientSafeDisconnect();
-    _disconnectRequested = false;
+    // The page may have gone with its scene while the answer was on its way; the answer still counts.
+    if (self)
+        self->_disconnectRequested = false;
     if (result.code != Engine::ResponseCode::Success)
         co_return;
     if (const Engine::Ref<BaseGameNetworkManager> stillThere = BaseGameNetworkManager::Singleton())

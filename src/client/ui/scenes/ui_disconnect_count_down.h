@@ -25,7 +25,7 @@ protected:
     void Update() override;
 
 private:
-    Engine::Task<void> DisconnectRoutine();
+    static Engine::Task<void> DisconnectRoutine(Engine::Ref<UIDisconnectCountDown> self);
 
     float _countDown = 0.0f;
     bool _disconnectRequested = false;

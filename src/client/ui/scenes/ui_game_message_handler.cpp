@@ -105,7 +105,7 @@ void UIGameMessageHandler::OnNotifyRewardCurrency(RewardGivenType, std::int32_t 
 
 void UIGameMessageHandler::OnNotifyLevelUp()
 {
-    // Without any template there is no line to write into.
+    // Without a template (neither the reward-currency one nor the message one) AddLine shows nothing.
     if (!_prevPlayingCharacterEntity)
         return;
     AddLine(rewardCurrencyPrefab,

@@ -336,10 +336,10 @@ void UIMinimapRenderer::SetKeyLocationMarker(const std::string& id, KeyLocation 
     ui_minimap_renderer_cpp::TransformOf(marker).SetLocalScale(glm::vec3(1.0f));
     const Engine::Ref<Engine::RectTransform> markerRef(marker);
     keyLocationList.insert_or_assign(id, markerRef);
-    if (_sizeRate > 0.0f)
-        SetMarkerPositionAndRotation(marker, position, glm::vec3(0.0f), glm::vec3(0.0f));
-    else
-        // Without a scale yet the marker would land on the image's origin: it waits for the first known map.
+    SetMarkerPositionAndRotation(marker, position, glm::vec3(0.0f), glm::vec3(0.0f));
+    // Without a scale yet the marker lies on the image's origin: it is placed again once a map gives one. (A UI
+    // marker is not moved to the location's world coordinates meanwhile: on the HUD those are no place at all.)
+    if (_sizeRate <= 0.0f)
         _unsetMarkerPositionQueue.push_back(KeyLocationMarkerData{id, position, markerRef});
     // TODO(title/minimap): apply the map legend's stored visibility of this kind once the legend manager exists.
 }

@@ -77,7 +77,7 @@ protected:
     std::optional<std::int32_t> IntOf(const std::string& settingId) const
     {
         const std::int32_t key = Korvane::GenericUtils::GenerateHashId(settingId);
-        for (const Korvane::CharacterDataInt32& entry : page->publicInts)
+        for (const Korvane::CharacterDataInt32& entry : page->PublicInts())
             if (entry.hashedKey == key)
                 return entry.value;
         return std::nullopt;
@@ -112,14 +112,14 @@ TEST_F(BodyPartOptionsTest, ChoicesOfTheShownPreviewReachTheCreateRequest)
     EXPECT_EQ(hair->GetColor(), 0);
     EXPECT_EQ(*IntOf("hair_color"), 0);
     EXPECT_EQ(bodyParts->ColorSelectionManager().Count(), 1) << "the long hair comes in one colour";
-    EXPECT_EQ(page->publicInts.size(), 2u) << "each key is written once, replaced in place";
+    EXPECT_EQ(page->PublicInts().size(), 2u) << "each key is written once, replaced in place";
 
     // A body-part manager that finds no part of its name shows nothing and writes nothing.
     bodyParts->modelSettingId = "beard_model";
     page->SetSelectCharacter(page->SelectedPlayerCharacterData());
     StepFrames(5);
     EXPECT_FALSE(bodyParts->BoundComponent());
-    EXPECT_TRUE(page->publicInts.empty());
+    EXPECT_TRUE(page->PublicInts().empty());
 }
 
 /// Building the sliders sets each to its default: a value that moves is written, one already shown is not. A slider
@@ -129,7 +129,7 @@ TEST_F(BodyPartOptionsTest, SlidersReportTheirMovesAndADetailSliderReportsNothin
     using Written = std::vector<std::pair<std::int32_t, float>>;
     const auto floats = [&] {
         Written values;
-        for (const Korvane::CharacterDataFloat32& entry : page->publicFloats)
+        for (const Korvane::CharacterDataFloat32& entry : page->PublicFloats())
             values.emplace_back(entry.hashedKey, entry.value);
         return values;
     };

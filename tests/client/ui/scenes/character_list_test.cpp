@@ -11,6 +11,7 @@
 #include "game/models/base_character_model.h"
 #include "scenes_fixture.h"
 #include "services/lanhost/base_game_save_system.h"
+#include "services/lanhost/lan_rpg_lobby_handlers.h"
 
 #include <algorithm>
 
@@ -163,6 +164,48 @@ TEST_F(CharacterListTest, AnAcceptanceForAnEntryNoLongerChosenShowsNoButtons)
     page->OnClickDelete();
     StepFrames(5);
     EXPECT_FALSE(Korvane::UISceneGlobal::Singleton()->uiMessageDialog->IsVisible());
+    EXPECT_EQ(SavedIds(), (std::vector<std::string>{"ada", "bram"}));
+}
+
+namespace character_list_test {
+
+/// Lobby request senders whose start and delete requests never go out, as the stock ones answer while no client
+/// is running.
+class UnsentLobby : public Korvane::LanRpgClientLobbyHandlers {
+public:
+    int tries = 0;
+    bool RequestEnterGame(const Korvane::RequestEnterGameMessage&,
+                          Engine::ResponseHandler<Korvane::ResponseEnterGameMessage>) override
+    {
+        ++tries;
+        return false;
+    }
+    bool RequestDeleteCharacter(const Korvane::RequestDeleteCharacterMessage&,
+                                Engine::ResponseHandler<Korvane::ResponseDeleteCharacterMessage>) override
+    {
+        ++tries;
+        return false;
+    }
+};
+
+}  // namespace character_list_test
+
+/// A Start or Delete that could not be sent is never answered, so the buttons take clicks again at once.
+TEST_F(CharacterListTest, AStartOrDeleteThatCannotBeSentLeavesTheButtonsUsable)
+{
+    OpenList(2);
+    ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonDelete); }));
+    const Engine::Ref<Korvane::IClientLobbyHandlers> saved = Korvane::GameInstance::ClientLobbyHandlers();
+    Engine::SceneObject& senders = Engine::CreateObject("Unsent lobby");
+    kept.emplace_back(senders);
+    auto& unsent = senders.AddComponent<character_list_test::UnsentLobby>();
+    Korvane::GameInstance::SetClientLobbyHandlers(Engine::Ref<Korvane::IClientLobbyHandlers>(unsent, unsent));
+    page->OnClickStart();
+    page->OnClickDelete();
+    EXPECT_EQ(unsent.tries, 2);
+    EXPECT_TRUE(page->buttonStart->Interactable());
+    EXPECT_TRUE(page->buttonDelete->Interactable());
+    Korvane::GameInstance::SetClientLobbyHandlers(saved);
     EXPECT_EQ(SavedIds(), (std::vector<std::string>{"ada", "bram"}));
 }
 

@@ -39,11 +39,15 @@ public:
     std::vector<std::vector<Korvane::PresetLocation>> assignments;
     bool holdSelections = false;
     std::vector<std::function<void()>> heldSelections;
+    /// Every request fails to go out and is never answered, as with the stock senders while no client runs.
+    bool unsent = false;
 
     bool RequestAllCharactersAndPresets(
         const Engine::EmptyMessage&,
         Engine::ResponseHandler<Korvane::ResponseCharactersFromPresetMessage> callback) override
     {
+        if (unsent)
+            return false;
         ++loads;
         Engine::ResponseHandlerData handler;
         Korvane::ResponseCharactersFromPresetMessage response = presets;
@@ -55,6 +59,8 @@ public:
     bool RequestSelectCharacter(const Korvane::RequestSelectCharacterMessage& data,
                                 Engine::ResponseHandler<Korvane::ResponseSelectCharacterMessage> callback) override
     {
+        if (unsent)
+            return false;
         selections.push_back(data.characterId);
         auto answer = [callback] {
             Engine::ResponseHandlerData handler;
@@ -85,10 +91,13 @@ class UnlockService : public Korvane::LanRpgClientUserContentHandlers {
 public:
     std::vector<Korvane::RequestUnlockContentMessage> unlocks;
     Engine::ResponseCode unlockCode = Engine::ResponseCode::Success;
+    bool unsent = false;
 
     bool RequestUnlockContent(const Korvane::RequestUnlockContentMessage& data,
                               Engine::ResponseHandler<Korvane::ResponseUnlockContentMessage> callback) override
     {
+        if (unsent)
+            return false;
         unlocks.push_back(data);
         Korvane::ResponseUnlockContentMessage response;
         if (unlockCode != Engine::ResponseCode::Success)
@@ -289,6 +298,36 @@ TEST_F(CharacterPresetsTest, SelectingFromTheStage)
     marker.Location = 0;
     marker.OnClickSelect();
     EXPECT_EQ(lobby->selections.back(), "ada") << "the page is not frozen";
+    Engine::DestroyImmediate(markerObject);
+}
+
+/// A load, a selection or an unlock that could not be sent is never answered: the page does not wait for it, a
+/// later selection still goes out, and the unlock button takes clicks again.
+TEST_F(CharacterPresetsTest, RequestsThatCannotBeSentLeaveThePageUsable)
+{
+    Place({{"ada", 0}, {"bram", 1}});
+    const auto page = OpenPage(1, 0);
+    ASSERT_TRUE(page);
+    lobby->unsent = true;
+    contents->unsent = true;
+    page->Load();
+    EXPECT_TRUE(page->IsLoaded()) << "an unsent load";
+    Engine::SceneObject& markerObject = Engine::CreateObject("Marker");
+    auto& marker = markerObject.AddComponent<Korvane::UISelectCharacterFromPreset>();
+    marker.Manager = page;
+    marker.Location = 1;
+    marker.OnClickSelect();
+    EXPECT_TRUE(page->IsLoaded()) << "an unsent selection";
+    EXPECT_FALSE(page->ReloadOnSelected);
+    const auto& unlock = page->presets[2]->uiPresetUnlock;
+    ASSERT_TRUE(unlock && unlock->buttonUnlock);
+    unlock->OnClickUnlock();
+    EXPECT_TRUE(unlock->buttonUnlock->Interactable());
+
+    lobby->unsent = false;
+    const std::size_t sent = lobby->selections.size();
+    page->SelectCharacter(0, false);
+    EXPECT_EQ(lobby->selections.size(), sent + 1) << "the page is not frozen";
     Engine::DestroyImmediate(markerObject);
 }
 

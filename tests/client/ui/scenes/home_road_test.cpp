@@ -84,12 +84,12 @@ TEST_F(ScenesFixture, SinglePlayerWithoutACharacterLeadsThroughLoadingToCreation
     ASSERT_TRUE(page->SelectedPlayerCharacterData());
     EXPECT_EQ(page->CharacterClassSelectionManager().Count(), 1);
     ASSERT_TRUE(page->SelectedPlayerCharacter());
-    EXPECT_EQ(page->selectedDataId, page->SelectedPlayerCharacter()->DataId());
+    EXPECT_EQ(page->SelectedDataId(), page->SelectedPlayerCharacter()->DataId());
     int unlocked = 0;
     for (const auto& [id, faction] : Korvane::GameInstance::Factions())
         unlocked += faction->isLocked ? 0 : 1;
     EXPECT_EQ(page->FactionSelectionManager().Count(), unlocked) << "locked factions are not offered";
-    EXPECT_NE(page->selectedFactionId, 0);
+    EXPECT_NE(page->SelectedFactionId(), 0);
     const Engine::Ref<Korvane::UIFaction> firstFaction = page->FactionSelectionManager().Get(0);
     ASSERT_TRUE(firstFaction);
     EXPECT_TRUE(firstFaction->IsSelected());

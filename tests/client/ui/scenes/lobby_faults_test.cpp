@@ -7,16 +7,20 @@
 #include "client/ui/scenes/loading_scene.h"
 #include "client/ui/scenes/lobby_page_bindings.h"
 #include "client/ui/scenes/lobby_scene.h"
+#include "client/ui/scenes/ui_disconnect_count_down.h"
 #include "engine/assets/data_asset.h"
+#include "engine/base/wait.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
 #include "game/character/player_character_data.h"
+#include "game/data/character_appearance.h"
 #include "game/data/world/player_character.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_reponse_utils.h"
 #include "game/network/network_ui_interfaces.h"
 #include "game/network/records/lobby_records.h"
 #include "scenes_fixture.h"
+#include "services/lanhost/lan_rpg_lobby_handlers.h"
 #include "support/logged_errors.h"
 
 namespace ScenesTest {
@@ -274,14 +278,94 @@ TEST_F(LobbyFaultsTest, TheCreationPageOffersOnlyKindsWithClassesAndOnlyTheLates
     EXPECT_EQ(page->CharacterSelectionManager().Count(), 0);
     EXPECT_FALSE(page->SelectedPlayerCharacterData());
     EXPECT_FALSE(page->SelectedModel());
-    EXPECT_EQ(page->selectedEntityId, 0);
-    EXPECT_EQ(page->selectedDataId, 0);
+    EXPECT_EQ(page->SelectedEntityId(), 0);
+    EXPECT_EQ(page->SelectedDataId(), 0);
     EXPECT_TRUE(page->SelectableCharacterClasses().empty());
     EXPECT_FALSE(page->SelectedPlayerCharacter());
     EXPECT_EQ(page->characterModelContainer->ChildCount(), 0u);
     Korvane::GameInstance::PlayerCharacterEntityMetaDataList().erase(bare->DataId());
     for (const auto& [id, reference] : templates)
         Korvane::GameInstance::RemotePlayerCharacterEntities().insert_or_assign(id, reference);
+}
+
+namespace lobby_faults_test {
+
+/// Lobby request senders whose requests never go out, as the stock ones answer while no client is running.
+class UnsentLobby : public Korvane::LanRpgClientLobbyHandlers {
+public:
+    int tries = 0;
+    bool RequestCreateCharacter(const Korvane::RequestCreateCharacterMessage&,
+                                Engine::ResponseHandler<Korvane::ResponseCreateCharacterMessage>) override
+    {
+        ++tries;
+        return false;
+    }
+};
+
+/// A creation page whose offer list takes a frame to come, as when the templates load from the catalog: two loads
+/// in a row then overlap.
+class SlowCreationPage : public Korvane::UICharacterCreate {
+public:
+    Engine::Task<std::vector<std::shared_ptr<Korvane::PlayerCharacterData>>> GetCreatableCharacters() override
+    {
+        co_await Engine::Wait::NextFrame();
+        co_return co_await UICharacterCreate::GetCreatableCharacters();
+    }
+};
+
+}  // namespace lobby_faults_test
+
+/// Of two loads that overlap only the later one builds: one preview per offered kind, not one per load.
+TEST_F(LobbyFaultsTest, OverlappingCreationLoadsMakeOnePreviewPerKind)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Slow creation page");
+    kept.emplace_back(object);
+    Engine::SceneObject& stage = Engine::CreateObject("Stage");
+    stage.GetTransform().SetParent(Engine::Ref<Engine::Transform>(object.GetTransform()), false);
+    auto& page = object.AddComponent<lobby_faults_test::SlowCreationPage>();
+    page.characterModelContainer = Engine::Ref<Engine::Transform>(stage.GetTransform());
+    StepFrames(5, 1.0 / 30);
+    ASSERT_EQ(stage.GetTransform().ChildCount(), 1u) << "the survivor's preview";
+    page.LoadCharacters();
+    page.LoadCharacters();
+    StepFrames(5, 1.0 / 30);
+    EXPECT_EQ(stage.GetTransform().ChildCount(), 1u) << "the overtaken load made no preview of its own";
+    EXPECT_EQ(page.CharacterModels().size(), 1u);
+    EXPECT_TRUE(page.SelectedModel());
+}
+
+/// A race pair without a toggle makes no race filter: a kind with a race is offered as without any pair. A create
+/// request that could not be sent leaves the create button usable for another try.
+TEST_F(LobbyFaultsTest, TheCreationPageFiltersOnlyByUsableRaceTogglesAndSurvivesAnUnsentRequest)
+{
+    Engine::SceneManager::LoadScene("lobby_character_create");
+    Engine::Ref<Korvane::UICharacterCreate> page;
+    ASSERT_TRUE(StepUntil([&] {
+        page = Engine::FindObjectOfType<Korvane::UICharacterCreate>();
+        return page && page->CharacterSelectionManager().Count() == 1;
+    }));
+    auto race = Engine::DataAsset::Create<Korvane::CharacterRace>("tall folk");
+    auto raced = Engine::DataAsset::Create<Korvane::PlayerCharacterEntityMetaData>("raced");
+    raced->remoteEntityPrefab = Korvane::GameInstance::RemotePlayerCharacterEntities().begin()->second;
+    raced->characterDatabases = {Korvane::GameInstance::PlayerCharacters().begin()->second};
+    raced->race = race;
+    Korvane::GameInstance::PlayerCharacterEntityMetaDataList().insert_or_assign(raced->DataId(), raced);
+    page->raceToggles.push_back(Korvane::CharacterRaceTogglePair{race, {}});
+    page->LoadCharacters();
+    StepFrames(5, 1.0 / 30);
+    EXPECT_EQ(page->CharacterSelectionManager().Count(), 2) << "the kind of a race is offered: no toggle filters";
+    Korvane::GameInstance::PlayerCharacterEntityMetaDataList().erase(raced->DataId());
+
+    Engine::SceneObject& senders = Engine::CreateObject("Unsent lobby");
+    kept.emplace_back(senders);
+    auto& lobbyRequests = senders.AddComponent<lobby_faults_test::UnsentLobby>();
+    Korvane::GameInstance::SetClientLobbyHandlers(
+        Engine::Ref<Korvane::IClientLobbyHandlers>(lobbyRequests, lobbyRequests));
+    ASSERT_TRUE(page->buttonCreate);
+    page->OnClickCreate();
+    EXPECT_EQ(lobbyRequests.tries, 1);
+    EXPECT_TRUE(page->buttonCreate->Interactable()) << "nothing will answer a request that never went out";
+    Korvane::GameInstance::SetClientLobbyHandlers({});
 }
 
 }  // namespace ScenesTest
@@ -355,6 +439,34 @@ TEST_F(LobbyFaultsTest, HeaderOverridesReplaceTheBackButtonUntilTheyAreGone)
     Engine::SceneObject& buttons = Engine::CreateObject("Buttons");
     buttons.AddComponent<Korvane::UISceneLobbyEvents>().OnClickGoToGacha();
     ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "page_gacha"; }));
+}
+
+}  // namespace ScenesTest
+
+namespace ScenesTest {
+
+/// Leaving safely with a running host: the request goes out once the count reaches 0, and the accepted request
+/// stops the host even when the page went away while the answer was on its way.
+TEST_F(ScenesFixture, ASafeDisconnectStopsTheHostEvenWhenItsPageIsGoneMeanwhile)
+{
+    StartGame();
+    // A game server answers an entering client with its map.
+    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(Korvane::GameInstance::MapInfos().begin()->second);
+    ASSERT_TRUE(manager->StartHost());
+    ASSERT_TRUE(StepUntil([&] { return manager->IsClientConnected(); }));
+    Engine::SceneObject& object = Engine::CreateObject("Leaving");
+    object.SetActive(false);
+    auto& page = object.AddComponent<Korvane::UIDisconnectCountDown>();
+    page.duration = 0.0f;
+    object.SetActive(true);
+    StepFrame();
+    ASSERT_TRUE(page.DisconnectRequested()) << "the count is out: the request goes";
+    page.Disconnect();
+    page.Disconnect();
+    EXPECT_TRUE(page.DisconnectRequested()) << "still the one request";
+    Engine::DestroyImmediate(object);
+    EXPECT_TRUE(StepUntil([&] { return !manager->IsNetworkActive(); })) << "the accepted leave stops the host";
+    Korvane::BaseGameNetworkManager::SetCurrentMapInfo({});
 }
 
 }  // namespace ScenesTest

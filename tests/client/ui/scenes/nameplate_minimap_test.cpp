@@ -292,6 +292,9 @@ TEST_F(MinimapTest, KeyLocationMarkersWaitForTheScaleAndDeletedOnesAreSkipped)
     minimap->SetKeyLocationMarker("SAFE_camp", Korvane::KeyLocation::SafeZone, {0, 0, 0});
     EXPECT_EQ(minimap->keyLocationList.size(), 3u) << "a second marker for one id is not made";
     EXPECT_EQ(minimap->UnsetMarkerCount(), 3u);
+    EXPECT_EQ(minimap->keyLocationList.at("SAFE_camp")->Owner().GetTransform().LocalPosition(),
+              minimap->imageMinimap->Owner().GetTransform().LocalPosition())
+        << "a waiting marker lies on the image's origin";
     minimap->DeleteKeyLocationMarker("HARDMOB_b");
     minimap->DeleteKeyLocationMarker("NOPE_");
     StepFrame();
