@@ -177,8 +177,8 @@ TEST_F(ScenesFixture, TheLookChosenOnTheCreationPageIsMadeSavedAndShownInTheList
         return std::optional<std::int32_t>();
     };
     ui.Click("Cap");
-    ASSERT_TRUE(StepUntil([&] { return intOf(page->publicInts, modelKey) == 1; }));
-    EXPECT_EQ(intOf(page->publicInts, colorKey), 0);
+    ASSERT_TRUE(StepUntil([&] { return intOf(page->PublicInts(), modelKey) == 1; }));
+    EXPECT_EQ(intOf(page->PublicInts(), colorKey), 0);
     ASSERT_TRUE(page->uiBlendshapeManager);
     page->uiBlendshapeManager->CacheSelectionManager().Get(0)->sliderValue->SetValue(0.3f);
     ui.Click(Engine::Testing::UIDriver::CenterOf(page->uiInputCharacterName->Owner()));
