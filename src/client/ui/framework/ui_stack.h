@@ -42,6 +42,8 @@ public:
     /// already, or the open panel of the top live entry that it is still to hide. Keys that share the close button
     /// ask it, so that one press does not both close a panel and open another.
     static bool ClosesAPanelThisFrame();
+    /// The close button of the manager that woke last (empty before any did).
+    static const std::string& CloseButtonName() { return s_closeButtonName; }
 
 protected:
     void Awake() override;

@@ -239,15 +239,12 @@ void UISceneGameplay::PushNpcDialog(const Engine::Ref<UIBase>& ui)
 
 void UISceneGameplay::HideNpcDialog()
 {
-    // A dialog that tells of its own hiding (as the HUD's does, so that the close key ends the talk too) calls back
-    // in here from Hide: the list is taken first, so that the call back finds it empty.
-    std::vector<Engine::Ref<UIBase>> opened;
-    opened.swap(_openedNpcDialogs);
-    for (auto i = opened.size(); i-- > 0;) {
-        const Engine::Ref<UIBase> ui = opened[i];
+    for (auto i = _openedNpcDialogs.size(); i-- > 0;) {
+        const Engine::Ref<UIBase> ui = _openedNpcDialogs[i];
         if (ui && ui->IsVisible())
             ui->Hide();
     }
+    _openedNpcDialogs.clear();
     const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity();
     if (playing && playing->NpcAction && playing->NpcAction->CurrentDialogOnClient)
         playing->NpcAction->CallCmdHideNpcDialog();

@@ -133,9 +133,16 @@ void UISceneGameplay::UpdateToggleKeys()
 {
     if (Engine::InputFieldBase::IsAnyFieldFocused())
         return;
-    // The menu's key is the close button too: a press that closes an open panel (a dialog, the settings) does not
-    // also open the menu under it.
-    const bool closing = UIStackManager::ClosesAPanelThisFrame();
+    // The menu's key is the close button too: a press that closes an open panel (the settings, the bag) does not
+    // also open the menu under it. With none of those open, it ends a talk with an NPC as the dialog's Close does.
+    bool closing = UIStackManager::ClosesAPanelThisFrame();
+    const std::string& closeButton = UIStackManager::CloseButtonName();
+    const bool talking = std::any_of(_openedNpcDialogs.begin(), _openedNpcDialogs.end(),
+                                     [](const Engine::Ref<UIBase>& ui) { return ui && ui->IsVisible(); });
+    if (!closing && talking && !closeButton.empty() && InputManager::GetButtonDown(closeButton)) {
+        HideNpcDialog();
+        closing = true;
+    }
     for (const UIToggleUI& entry : toggleUis) {
         const bool keyDown = entry.keyCode != Engine::KeyCode::None && InputManager::GetKeyDown(entry.keyCode);
         const bool buttonDown = !entry.buttonName.empty() && InputManager::GetButtonDown(entry.buttonName);

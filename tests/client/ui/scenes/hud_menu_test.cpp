@@ -88,8 +88,8 @@ TEST_F(HudMenuTest, ToggleKeysAreDeafWhileATextFieldHasTheFocus)
 
 TEST_F(HudMenuTest, EscapeClosesTheOpenPanelFirstAndOpensTheMenuOnlyWhenNoneIsOpen)
 {
-    // The menu is the page Escape toggles; the settings screen and the NPC's dialog are on the close stack, which
-    // the close button of the game's input settings pops.
+    // The menu is the page Escape toggles; the settings screen is on the close stack, which the close button of the
+    // game's input settings pops, and the same button ends a talk with an NPC.
     Engine::InputAxis close;
     close.name = "CloseUI";
     close.positiveButton = "escape";
