@@ -3,6 +3,7 @@
 #include "client/ui/framework/ui_base.h"
 #include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
+#include "engine/base/time.h"
 #include "engine/input/input.h"
 
 DESCRIBE(Korvane::UIStackEntry, Engine::Component, METHODS(Hide));
@@ -14,12 +15,26 @@ namespace ui_stack_cpp {
 
 const Engine::ProcessReset::Registration registration{"close stack", [] { UIStackManager::Clear(); }};
 
+// The live entry that a press pops last: the first one from the top that was not destroyed.
+Engine::Ref<UIStackEntry> TopLiveEntry(const std::vector<Engine::Ref<UIStackEntry>>& entries)
+{
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        if (*entry)
+            return *entry;
+    return {};
+}
+
 }  // namespace ui_stack_cpp
 
 void UIStackEntry::Hide()
 {
     if (_ui)
         _ui->Hide();
+}
+
+bool UIStackEntry::IsPanelVisible() const
+{
+    return _ui && _ui->IsVisible();
 }
 
 void UIStackEntry::Awake()
@@ -40,11 +55,23 @@ void UIStackManager::Add(UIStackEntry& entry)
 void UIStackManager::Clear()
 {
     s_entries.clear();
+    s_closedFrame = 0;
+}
+
+bool UIStackManager::ClosesAPanelThisFrame()
+{
+    if (s_closedFrame == Engine::Time::FrameCount())
+        return true;
+    if (s_closeButtonName.empty() || !Engine::Input::GetButtonDown(s_closeButtonName))
+        return false;
+    const Engine::Ref<UIStackEntry> top = ui_stack_cpp::TopLiveEntry(s_entries);
+    return top && top->IsPanelVisible();
 }
 
 void UIStackManager::Awake()
 {
     Clear();
+    s_closeButtonName = closeButtonName;
 }
 
 void UIStackManager::Update()
@@ -55,6 +82,8 @@ void UIStackManager::Update()
         Engine::Ref<UIStackEntry> entry = s_entries.back();
         s_entries.pop_back();
         if (entry) {
+            if (entry->IsPanelVisible())
+                s_closedFrame = Engine::Time::FrameCount();
             entry->Hide();
             return;
         }

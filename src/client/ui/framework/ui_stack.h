@@ -3,6 +3,7 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class UIStackEntry : public Engine::Component {
 public:
     /// Hides the panel.
     void Hide();
+    /// Whether its panel is shown.
+    bool IsPanelVisible() const;
 
 protected:
     void Awake() override;
@@ -35,6 +38,12 @@ public:
     static void Clear();
     /// The stack, bottom first.
     static const std::vector<Engine::Ref<UIStackEntry>>& Entries() { return s_entries; }
+    /// Whether the close button's press of this frame hides an open panel: one that this frame's step has hidden
+    /// already, or the open panel of the top live entry that it is still to hide. Keys that share the close button
+    /// ask it, so that one press does not both close a panel and open another.
+    static bool ClosesAPanelThisFrame();
+    /// The close button of the manager that woke last (empty before any did).
+    static const std::string& CloseButtonName() { return s_closeButtonName; }
 
 protected:
     void Awake() override;
@@ -43,6 +52,9 @@ protected:
 private:
     /// Shared by the whole process, bottom first; holds destroyed entries until a press pops them.
     static inline std::vector<Engine::Ref<UIStackEntry>> s_entries;
+    /// The close button of the last manager that woke, and the last frame in which a press hid an open panel.
+    static inline std::string s_closeButtonName;
+    static inline std::int64_t s_closedFrame = 0;
 };
 
 }  // namespace Korvane

@@ -1,6 +1,7 @@
 #include "client/control/input/input_manager.h"
 #include "client/ui/framework/ui_base.h"
 #include "client/ui/framework/ui_drag_handler.h"
+#include "client/ui/framework/ui_stack.h"
 #include "client/ui/scenes/ui_scene_gameplay.h"
 #include "engine/base/type.h"
 #include "engine/scene/scene_object.h"
@@ -132,11 +133,24 @@ void UISceneGameplay::UpdateToggleKeys()
 {
     if (Engine::InputFieldBase::IsAnyFieldFocused())
         return;
+    // The menu's key is the close button too: a press that closes an open panel (the settings, the bag) does not
+    // also open the menu under it. With none of those open, it ends a talk with an NPC as the dialog's Close does.
+    bool closing = UIStackManager::ClosesAPanelThisFrame();
+    const std::string& closeButton = UIStackManager::CloseButtonName();
+    const bool talking = std::any_of(_openedNpcDialogs.begin(), _openedNpcDialogs.end(),
+                                     [](const Engine::Ref<UIBase>& ui) { return ui && ui->IsVisible(); });
+    if (!closing && talking && !closeButton.empty() && InputManager::GetButtonDown(closeButton)) {
+        HideNpcDialog();
+        closing = true;
+    }
     for (const UIToggleUI& entry : toggleUis) {
         const bool keyDown = entry.keyCode != Engine::KeyCode::None && InputManager::GetKeyDown(entry.keyCode);
         const bool buttonDown = !entry.buttonName.empty() && InputManager::GetButtonDown(entry.buttonName);
-        if ((keyDown || buttonDown) && entry.ui)
-            entry.ui->Toggle();
+        if (!(keyDown || buttonDown) || !entry.ui)
+            continue;
+        if (closing && !entry.ui->IsVisible())
+            continue;
+        entry.ui->Toggle();
     }
 }
 

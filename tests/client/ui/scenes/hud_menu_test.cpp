@@ -2,12 +2,14 @@
 #include "client/ui/framework/ui_group.h"
 #include "client/ui/items/ui_crafting_queue_items.h"
 #include "client/ui/items/ui_items_container.h"
+#include "client/ui/items/ui_npc_dialog.h"
 #include "client/ui/items/ui_refine_item.h"
 #include "client/ui/items/ui_repair_item.h"
 #include "client/ui/items/ui_storage_items.h"
 #include "client/ui/scenes/ui_current_building.h"
 #include "client/ui/scenes/ui_disconnect_count_down.h"
 #include "client/ui/scenes/ui_scene_global.h"
+#include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/ui/input_field.h"
 #include "hud_fixture.h"
@@ -82,6 +84,47 @@ TEST_F(HudMenuTest, ToggleKeysAreDeafWhileATextFieldHasTheFocus)
     ASSERT_TRUE(Engine::InputFieldBase::IsAnyFieldFocused());
     ui.PressKey(Engine::KeyCode::Escape);
     EXPECT_FALSE(hud->uiSettings->IsVisible());
+}
+
+TEST_F(HudMenuTest, EscapeClosesTheOpenPanelFirstAndOpensTheMenuOnlyWhenNoneIsOpen)
+{
+    // The menu is the page Escape toggles; the settings screen is on the close stack, which the close button of the
+    // game's input settings pops, and the same button ends a talk with an NPC.
+    Engine::InputAxis close;
+    close.name = "CloseUI";
+    close.positiveButton = "escape";
+    Engine::Input::AddAxis(close);
+    struct Unbind {
+        ~Unbind() { Engine::Input::RemoveAxis("CloseUI"); }
+    } unbind;
+    const Engine::Ref<Korvane::UIBase> menu = hud->uiSettings;
+    const auto panel = [this](const std::string& path) {
+        const Engine::Ref<Engine::Transform> found = hud->Owner().GetTransform().Find(path);
+        return found ? Engine::Ref<Korvane::UIBase>(found->Owner().GetComponent<Korvane::UIBase>()) : nullptr;
+    };
+    const Engine::Ref<Korvane::UIBase> settings = panel("Settings");
+    ASSERT_TRUE(menu && settings && hud->uiNpcDialog);
+    int hidden = 0;
+    hud->uiNpcDialog->onHide.AddListener(hud->Owner(), [&hidden] { ++hidden; });
+
+    for (const Engine::Ref<Korvane::UIBase>& open : {settings, Engine::Ref<Korvane::UIBase>(hud->uiNpcDialog)}) {
+        open->Show();
+        if (open == hud->uiNpcDialog) {
+            hud->PushNpcDialog(open);
+            hidden = 0;
+        }
+        StepFrame();
+        ui.PressKey(Engine::KeyCode::Escape);
+        EXPECT_FALSE(open->IsVisible()) << open->Owner().Name() << ": Escape closes it";
+        EXPECT_FALSE(menu->IsVisible()) << open->Owner().Name() << ": the same press opens no menu under it";
+    }
+    EXPECT_EQ(hidden, 1) << "the dialog hides once";
+    EXPECT_TRUE(hud->OpenedNpcDialogs().empty()) << "the dialog closed by Escape ends the talk as its Close does";
+
+    ui.PressKey(Engine::KeyCode::Escape);
+    EXPECT_TRUE(menu->IsVisible()) << "with nothing open, Escape opens the menu";
+    ui.PressKey(Engine::KeyCode::Escape);
+    EXPECT_FALSE(menu->IsVisible());
 }
 
 TEST_F(HudMenuTest, HidingTheNpcDialogClosesItsStackLastOpenedFirst)

@@ -299,7 +299,7 @@ TEST_F(MinimapTest, KeyLocationMarkersWaitForTheScaleAndDeletedOnesAreSkipped)
     minimap->DeleteKeyLocationMarker("NOPE_");
     StepFrame();
 
-    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(MakeMap(200, 200));  // k = 1 on the 200 x 200 image
+    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(MakeMap(600, 600));  // k = 1 on the layout's 600 x 600 picture
     StepFrame();
     EXPECT_EQ(minimap->UnsetMarkerCount(), 0u);
     const glm::vec3 safe = minimap->keyLocationList.at("SAFE_camp")->Owner().GetTransform().LocalPosition();
@@ -317,14 +317,14 @@ TEST_F(MinimapTest, EnemiesNearbyGetMarkersThatGoWithThem)
     minimap->SetModeToDefault();
     Engine::Ref<hud_fixture::HudPlayer> player = MakePlayer("Survivor", {0, 0, 0});
     Korvane::GameInstance::SetPlayingCharacterAsEntity(player);
-    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(MakeMap(200, 200));
+    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(MakeMap(600, 600));
     Engine::Ref<Zombie> zombie = MakeZombie("Zombie", {10, 0, 10}, 100);
     Engine::Ref<Zombie> farAway = MakeZombie("Far away", {60, 0, 60}, 100);
     StepFrames(60);
     ASSERT_EQ(minimap->Markers().size(), 1u) << "only the zombie within the 40 units of the layout";
     EXPECT_EQ(minimap->Markers()[0].character, zombie);
     const glm::vec3 marker = minimap->Markers()[0].marker->Owner().GetTransform().LocalPosition();
-    EXPECT_FLOAT_EQ(marker.x, 10.0f) << "10 units east on the 200-unit picture of a 200-unit map";
+    EXPECT_FLOAT_EQ(marker.x, 10.0f) << "10 units east on the 600-unit picture of a 600-unit map";
     Engine::Destroy(zombie->Owner());
     StepFrames(2);
     EXPECT_TRUE(minimap->Markers().empty());
@@ -371,7 +371,7 @@ TEST_F(MinimapTest, TheMinimapCameraDrawsIntoThePanelAtTheMarkersScaleAndNeverOn
     StepFrames(2);
     EXPECT_TRUE(view->cameraView->Owner().ActiveSelf());
     EXPECT_EQ(view->cameraView->Texture(), camera->targetTexture);
-    // The 192-unit square view at the markers' 192 / 240 units per metre spans 240 metres: half of it each way.
+    // The 192-unit square view at the markers' 600 / 240 units per metre spans about 77 metres: half of it each way.
     const glm::vec2 size = view->cameraView->GetComponent<Engine::RectTransform>()->Size();
     ASSERT_GT(minimap->SizeRate(), 0.0f);
     EXPECT_NEAR(camera->orthographicSize * minimap->SizeRate(), size.y * 0.5f, 1e-3f);

@@ -161,7 +161,7 @@ TEST_F(NpcDialogPanelTest, AShopRowPricesPerUnitAtTheBuyersRateAndTheDetailBuysT
     player->NpcAction->onShowNpcDialog.Invoke(Engine::Ref<Korvane::BaseNpcDialog>(shop));
     const std::vector<Engine::Ref<Korvane::UINpcSellItem>> rows = SellRows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0]->uiTextSellPrice->Text(), "Sell Price: 25");
+    EXPECT_EQ(rows[0]->uiTextSellPrice->Text(), "25 Dollars") << "the layout names the currency";
     EXPECT_EQ(rows[1]->uiCharacterItem->CharacterItem().amount, 20) << "amount 0 sells a full stack per unit";
     EXPECT_EQ(rows[1]->GetBuyPrice(3), 30) << "the price stays per unit";
 
@@ -169,7 +169,7 @@ TEST_F(NpcDialogPanelTest, AShopRowPricesPerUnitAtTheBuyersRateAndTheDetailBuysT
     const Engine::Ref<Korvane::UINpcSellItem> detail = hud->uiNpcDialog->uiSellItemDialog;
     ASSERT_TRUE(detail->IsVisible());
     EXPECT_EQ(detail->IndexOfData(), 1) << "a purchase from the detail view buys the selected row";
-    EXPECT_EQ(detail->uiTextSellPrice->Text(), "Sell Price: 10");
+    EXPECT_EQ(detail->uiTextSellPrice->Text(), "10 Dollars");
     EXPECT_EQ(detail->uiTextSellPriceRate->Text(), "(100.00%)");
 
     Korvane::NpcSellItem costly;
