@@ -12,15 +12,15 @@
 #include "engine/ui/ui_sprite.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
-#include "game/instance/language_manager.h"
 
 namespace Korvane {
 
 namespace ui_body_part_options_cpp {
 
+/// An entry always holds its option, so the option's own title is shown, an empty one too.
 std::string TitleText(const UILocaleKeySetting& format, const std::string& title)
 {
-    return Engine::Strings::Format(format.ToFormat(), title.empty() ? LanguageManager::GetUnknowTitle() : title);
+    return Engine::Strings::Format(format.ToFormat(), title);
 }
 
 /// Shows the icon once loaded, when the image still waits for this option's icon.
@@ -46,7 +46,7 @@ void ShowIcon(const Engine::Ref<Engine::ImageGraphic>& image, const AssetReferen
         LoadIcon(image, icon).Forget();
 }
 
-/// A destroyed entry lets go of its option's widgets, manager and component.
+/// A destroyed entry lets go of its option, widgets, manager and component.
 template <class Entry>
 void DropReferences(Entry& entry)
 {
@@ -105,18 +105,21 @@ void UIBlendshapeOption::OnDestroy()
         sliderValue->onValueChanged.RemoveListener(*this, &UIBlendshapeOption::OnSliderValueChanged);
     sliderValue = nullptr;
     ui_body_part_options_cpp::DropReferences(*this);
+    _data = {};
     UISelectionEntry::OnDestroy();
 }
 
 void UIBodyPartModelOption::OnDestroy()
 {
     ui_body_part_options_cpp::DropReferences(*this);
+    _data = {};
     UISelectionEntry::OnDestroy();
 }
 
 void UIBodyPartColorOption::OnDestroy()
 {
     ui_body_part_options_cpp::DropReferences(*this);
+    _data = {};
     UISelectionEntry::OnDestroy();
 }
 
