@@ -5,8 +5,10 @@
 #include "client/ui/scenes/ui_blendshape_manager.h"
 #include "client/ui/scenes/ui_body_part_manager.h"
 #include "client/ui/scenes/ui_character_list.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_graphic.h"
+#include "engine/ui/ui_sprite.h"
 #include "game/core/generic_utils.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/models/base_character_model.h"
@@ -155,6 +157,29 @@ TEST_F(ScenesFixture, AnOptionEntryShowsItsOptionsTitleThroughItsFormat)
         entry.SetData(option);
         EXPECT_EQ(label.Text(), "Hair: " + title);
     }
+}
+
+/// An entry reused for another option shows that option's icon, even when the earlier option's icon loads later.
+TEST_F(ScenesFixture, AReusedOptionEntryShowsOnlyItsLatestOptionsIcon)
+{
+    StartGame();
+    Korvane::PlayerCharacterBodyPartComponent::ColorOption swatch;
+    swatch.icon = Korvane::AssetReferenceSprite("icons/option_swatch.png");
+    Korvane::PlayerCharacterBodyPartComponent::ColorOption other;
+    other.icon = Korvane::AssetReferenceSprite("icons/rifle.png");
+    Engine::SceneObject& object = Engine::CreateObject("Option");
+    auto& image = Engine::CreateObject("Icon", object.GetTransform()).AddComponent<Engine::ImageGraphic>();
+    auto& entry = object.AddComponent<Korvane::UIBodyPartColorOption>();
+    entry.imageIcon = Engine::RefTo(image);
+    entry.SetData(swatch);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(image.Sprite()); }));
+    const auto swatchTexture = image.Sprite()->Texture();
+
+    entry.SetData(other);   // not loaded yet
+    entry.SetData(swatch);  // cached: shown at once
+    StepFrames(10);
+    ASSERT_TRUE(image.Sprite());
+    EXPECT_EQ(image.Sprite()->Texture(), swatchTexture) << "the earlier option's slower icon is dropped";
 }
 
 /// Building the sliders sets each to its default: a value that moves is written, one already shown is not. A slider
