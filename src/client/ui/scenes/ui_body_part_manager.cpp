@@ -171,14 +171,16 @@ void UIBodyPartManager::SetupColorList()
 
 void UIBodyPartManager::OnSelectModelUI(Engine::Ref<UIBodyPartModelOption> ui)
 {
+    // Not a routine of this component: the choice is applied and reported while the manager is disabled or its
+    // object hidden too.
     if (_component && ui)
-        StartRoutine(SelectModelRoutine(ui));
+        SelectModelRoutine(ui).Forget();
 }
 
 void UIBodyPartManager::OnSelectColorUI(Engine::Ref<UIBodyPartColorOption> ui)
 {
     if (_component && ui)
-        StartRoutine(SelectColorRoutine(ui));
+        SelectColorRoutine(ui).Forget();
 }
 
 Engine::Task<> UIBodyPartManager::RebuildEquipment()
@@ -193,8 +195,11 @@ Engine::Task<> UIBodyPartManager::SelectModelRoutine(Engine::Ref<UIBodyPartModel
 {
     const std::int32_t hashedId = ui->HashedSettingId;
     const std::int32_t index = ui->Index;
+    const Engine::Ref<UIBodyPartManager> self = Engine::RefTo(*this);
     _component->SetModel(index);
     co_await RebuildEquipment();
+    if (!self)
+        co_return;
     SetupColorList();
     if (onSetModelValue)
         onSetModelValue(hashedId, index);
@@ -204,8 +209,11 @@ Engine::Task<> UIBodyPartManager::SelectColorRoutine(Engine::Ref<UIBodyPartColor
 {
     const std::int32_t hashedId = ui->HashedSettingId;
     const std::int32_t index = ui->Index;
+    const Engine::Ref<UIBodyPartManager> self = Engine::RefTo(*this);
     _component->SetColor(index);
     co_await RebuildEquipment();
+    if (!self)
+        co_return;
     if (onSetColorValue)
         onSetColorValue(hashedId, index);
 }

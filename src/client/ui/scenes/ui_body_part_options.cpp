@@ -12,23 +12,25 @@
 #include "engine/ui/ui_sprite.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
-#include "game/instance/language_manager.h"
 
 namespace Korvane {
 
 namespace ui_body_part_options_cpp {
 
+/// An entry always holds its option, so the option's own title is shown, an empty one too.
 std::string TitleText(const UILocaleKeySetting& format, const std::string& title)
 {
-    return Engine::Strings::Format(format.ToFormat(), title.empty() ? LanguageManager::GetUnknowTitle() : title);
+    return Engine::Strings::Format(format.ToFormat(), title);
 }
 
-/// Shows the icon once loaded, when the image still waits for this option's icon.
-Engine::Task<> LoadIcon(Engine::Ref<Engine::ImageGraphic> image, AssetReferenceSprite icon)
+/// Shows the icon once loaded, unless the entry has been given another option (or none with an icon) meanwhile: a
+/// reused entry shows only its latest option's icon, whichever load ends first.
+template <class Entry>
+Engine::Task<> LoadIcon(Engine::Ref<Entry> entry, Engine::Ref<Engine::ImageGraphic> image, AssetReferenceSprite icon)
 {
     const Engine::Ref<Engine::TextureAsset> texture =
         co_await RemoteAssetsManager::GetOrLoadObjectAsync<Engine::TextureAsset>(icon);
-    if (!image || !image->Owner().ActiveSelf())
+    if (!entry || !image || !image->Owner().ActiveSelf() || entry->Data().icon.RuntimeKey() != icon.RuntimeKey())
         co_return;
     const bool usable = texture && texture->Texture();
     UIComponentExtensions::SetImageSprite(
@@ -36,17 +38,19 @@ Engine::Task<> LoadIcon(Engine::Ref<Engine::ImageGraphic> image, AssetReferenceS
 }
 
 /// The image shows exactly when the option has an icon.
-void ShowIcon(const Engine::Ref<Engine::ImageGraphic>& image, const AssetReferenceSprite& icon)
+template <class Entry>
+void ShowIcon(Entry& entry)
 {
-    if (!image)
+    if (!entry.imageIcon)
         return;
+    const AssetReferenceSprite& icon = entry.Data().icon;
     const bool hasIcon = AssetReferenceUtils::IsDataValid(icon);
-    image->Owner().SetActive(hasIcon);
+    entry.imageIcon->Owner().SetActive(hasIcon);
     if (hasIcon)
-        LoadIcon(image, icon).Forget();
+        LoadIcon(Engine::RefTo(entry), entry.imageIcon, icon).Forget();
 }
 
-/// A destroyed entry lets go of its option's widgets, manager and component.
+/// A destroyed entry lets go of its option, widgets, manager and component.
 template <class Entry>
 void DropReferences(Entry& entry)
 {
@@ -62,14 +66,14 @@ void UIBodyPartModelOption::UpdateData()
 {
     if (uiTextTitle)
         uiTextTitle->SetText(ui_body_part_options_cpp::TitleText(formatKeyTitle, _data.Title()));
-    ui_body_part_options_cpp::ShowIcon(imageIcon, _data.icon);
+    ui_body_part_options_cpp::ShowIcon(*this);
 }
 
 void UIBodyPartColorOption::UpdateData()
 {
     if (uiTextTitle)
         uiTextTitle->SetText(ui_body_part_options_cpp::TitleText(formatKeyTitle, _data.Title()));
-    ui_body_part_options_cpp::ShowIcon(imageIcon, _data.icon);
+    ui_body_part_options_cpp::ShowIcon(*this);
     if (imageIcon)
         imageIcon->SetColor({_data.iconColor.r, _data.iconColor.g, _data.iconColor.b, _data.iconColor.a});
 }
@@ -78,7 +82,7 @@ void UIBlendshapeOption::UpdateData()
 {
     if (uiTextTitle)
         uiTextTitle->SetText(ui_body_part_options_cpp::TitleText(formatKeyTitle, _data.Title()));
-    ui_body_part_options_cpp::ShowIcon(imageIcon, _data.icon);
+    ui_body_part_options_cpp::ShowIcon(*this);
     if (!sliderValue)
         return;
     sliderValue->onValueChanged.RemoveListener(*this, &UIBlendshapeOption::OnSliderValueChanged);
@@ -105,18 +109,21 @@ void UIBlendshapeOption::OnDestroy()
         sliderValue->onValueChanged.RemoveListener(*this, &UIBlendshapeOption::OnSliderValueChanged);
     sliderValue = nullptr;
     ui_body_part_options_cpp::DropReferences(*this);
+    _data = {};
     UISelectionEntry::OnDestroy();
 }
 
 void UIBodyPartModelOption::OnDestroy()
 {
     ui_body_part_options_cpp::DropReferences(*this);
+    _data = {};
     UISelectionEntry::OnDestroy();
 }
 
 void UIBodyPartColorOption::OnDestroy()
 {
     ui_body_part_options_cpp::DropReferences(*this);
+    _data = {};
     UISelectionEntry::OnDestroy();
 }
 

@@ -1,10 +1,14 @@
 #include "client/ui/framework/input_field_wrapper.h"
+#include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/ui_blendshape_manager.h"
 #include "client/ui/scenes/ui_body_part_manager.h"
 #include "client/ui/scenes/ui_character_list.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text_graphic.h"
+#include "engine/ui/ui_sprite.h"
 #include "game/core/generic_utils.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/models/base_character_model.h"
@@ -120,6 +124,62 @@ TEST_F(BodyPartOptionsTest, ChoicesOfTheShownPreviewReachTheCreateRequest)
     StepFrames(5);
     EXPECT_FALSE(bodyParts->BoundComponent());
     EXPECT_TRUE(page->PublicInts().empty());
+}
+
+/// A disabled manager still dresses the preview in the first colour and writes it, but applies and writes no model
+/// choice.
+TEST_F(BodyPartOptionsTest, ADisabledManagerAppliesAndWritesOnlyTheFirstColour)
+{
+    hair->SetModel(1);
+    bodyParts->SetEnabled(false);
+    page->SetSelectCharacter(page->SelectedPlayerCharacterData());
+    ASSERT_TRUE(StepUntil([&] { return IntOf("hair_color").has_value(); })) << "the first colour is applied anyway";
+    StepFrames(3);
+    EXPECT_EQ(*IntOf("hair_color"), 0);
+    EXPECT_FALSE(IntOf("hair_model")) << "no model was chosen";
+    EXPECT_EQ(hair->GetModel(), 1) << "selecting model 0 applied nothing";
+    EXPECT_EQ(bodyParts->ColorSelectionManager().Count(), 1) << "the colours are those of the model worn";
+}
+
+/// An entry's title is its option's own through the entry's format, also when the option has no title.
+TEST_F(ScenesFixture, AnOptionEntryShowsItsOptionsTitleThroughItsFormat)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Option");
+    object.AddComponent<Engine::Text>();
+    auto& label = object.AddComponent<Korvane::TextWrapper>();
+    auto& entry = object.AddComponent<Korvane::UIBodyPartModelOption>();
+    entry.uiTextTitle = Engine::RefTo(label);
+    entry.formatKeyTitle.useCustomValue = true;
+    entry.formatKeyTitle.customValue = "Hair: {0}";
+    for (const std::string title : {"Short", ""}) {
+        Korvane::PlayerCharacterBodyPartComponent::ModelOption option;
+        option.defaultTitle = title;
+        entry.SetData(option);
+        EXPECT_EQ(label.Text(), "Hair: " + title);
+    }
+}
+
+/// An entry reused for another option shows that option's icon, even when the earlier option's icon loads later.
+TEST_F(ScenesFixture, AReusedOptionEntryShowsOnlyItsLatestOptionsIcon)
+{
+    StartGame();
+    Korvane::PlayerCharacterBodyPartComponent::ColorOption swatch;
+    swatch.icon = Korvane::AssetReferenceSprite("icons/option_swatch.png");
+    Korvane::PlayerCharacterBodyPartComponent::ColorOption other;
+    other.icon = Korvane::AssetReferenceSprite("icons/rifle.png");
+    Engine::SceneObject& object = Engine::CreateObject("Option");
+    auto& image = Engine::CreateObject("Icon", object.GetTransform()).AddComponent<Engine::ImageGraphic>();
+    auto& entry = object.AddComponent<Korvane::UIBodyPartColorOption>();
+    entry.imageIcon = Engine::RefTo(image);
+    entry.SetData(swatch);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(image.Sprite()); }));
+    const auto swatchTexture = image.Sprite()->Texture();
+
+    entry.SetData(other);   // not loaded yet
+    entry.SetData(swatch);  // cached: shown at once
+    StepFrames(10);
+    ASSERT_TRUE(image.Sprite());
+    EXPECT_EQ(image.Sprite()->Texture(), swatchTexture) << "the earlier option's slower icon is dropped";
 }
 
 /// Building the sliders sets each to its default: a value that moves is written, one already shown is not. A slider
