@@ -170,7 +170,8 @@ struct BotCounts {
 /// What a bot is, besides its connection: its character's weapon, and the churn or flood it takes part in.
 struct BotSetup {
     std::vector<std::uint8_t> ready;
-    float area = 40.0f;
+    glm::vec2 home{0.0f};  ///< The middle of its group's cell of the field.
+    float reach = 40.0f;   ///< Half the side of that cell.
     unsigned seed = 1;
     const LoadBotCalls* calls = nullptr;
     std::optional<LoadBotCalls::Weapon> weapon;  ///< The right hand's, when the content knows it.
@@ -326,7 +327,8 @@ private:
         const double step = _clock - _lastSend;
         _lastSend = _clock;
         _nextSend = _clock + 0.1;
-        const bool outside = std::abs(_position.x) > _setup.area || std::abs(_position.z) > _setup.area;
+        const bool outside =
+            std::abs(_position.x - _home.x) > _setup.reach || std::abs(_position.z - _home.y) > _setup.reach;
         // Stands still once a zombie is within its reach.
         bool standing = _dead;
         if (_setup.walksIntoDanger && !outside) {
@@ -338,9 +340,9 @@ private:
         } else if (_clock > _nextTurn || outside) {
             std::uniform_real_distribution<float> angle(0.0f, 360.0f);
             _yaw = angle(_random);
-            // Back towards the middle when the bot has left the area.
+            // Back towards the middle of its cell when the bot has left it.
             if (outside)
-                _yaw = std::atan2(-_position.x, -_position.z) * 57.29578f;
+                _yaw = std::atan2(_home.x - _position.x, _home.y - _position.z) * 57.29578f;
             _nextTurn = _clock + 3.0;
         }
         const float radians = _yaw / 57.29578f;
@@ -520,6 +522,11 @@ private:
             _ownObject = objectId;
             _position = position;
             _everSpawned = true;
+            // It walks its cell when it enters there; where the host put it elsewhere (another map, a warp's
+            // arrival), it walks as far round that spot.
+            const bool inCell = std::abs(position.x - _setup.home.x) <= _setup.reach + 1.0f &&
+                                std::abs(position.z - _setup.home.y) <= _setup.reach + 1.0f;
+            _home = inCell ? _setup.home : glm::vec2(position.x, position.z);
         } else if (_calls) {
             if (const auto kind = _calls->targets.find(asset); kind != _calls->targets.end())
                 _zombies[objectId] = Zombie{position, kind->second, -1.0, -1.0};
@@ -605,6 +612,7 @@ private:
     Engine::ObjectId _ownObject = 0;
     bool _everSpawned = false;
     glm::vec3 _position{0.0f};
+    glm::vec2 _home{0.0f};
     const LoadBotCalls* _calls;
     std::map<Engine::ObjectId, Zombie> _zombies;
     std::optional<Shot> _pending;
@@ -628,14 +636,15 @@ private:
     unsigned _floodTurn = 0;
 };
 
-/// The host's saved character under a new id and name, as a guest's machine would hold it, then the (empty) summon
-/// buffs and player storage.
-std::vector<std::uint8_t> ReadyData(const Korvane::PlayerCharacterData& saved, int index)
+/// The host's saved character under a new id and name, standing at `at` of the map it was saved on, as a guest's
+/// machine would hold it, then the (empty) summon buffs and player storage.
+std::vector<std::uint8_t> ReadyData(const Korvane::PlayerCharacterData& saved, int index, glm::vec2 at)
 {
     Korvane::PlayerCharacterData record;
     Korvane::PlayerCharacterDataExtensions::CloneTo(saved, record);
     record.SetId("bench-bot-" + std::to_string(index));
     record.SetCharacterName("Bot " + std::to_string(index));
+    record.SetCurrentPosition(glm::vec3(at.x, saved.CurrentPosition().y, at.y));
     Engine::BinaryWriter writer;
     Korvane::PlayerCharacterDataExtensions::SerializeCharacterData(record, writer);
     writer.PutInt(0);
@@ -676,9 +685,14 @@ int RunLoadBots(const LoadBotOptions& options)
     for (int i = 0; i < options.count; ++i) {
         const int index = options.first + i;
         load_bots::BotSetup setup;
-        setup.ready = load_bots::ReadyData(character, index);
-        setup.area = options.area;
         setup.seed = static_cast<unsigned>(index * 7919 + 1);
+        // Bot i belongs to cell i, and enters at a random spot of it.
+        setup.home = options.field.CellCentre(index);
+        setup.reach = options.field.CellHalfSide();
+        std::mt19937 place(setup.seed);
+        std::uniform_real_distribution<float> across(-setup.reach, setup.reach);
+        const glm::vec2 at = setup.home + glm::vec2(across(place), across(place));
+        setup.ready = load_bots::ReadyData(character, index, at);
         setup.calls = calls ? &*calls : nullptr;
         setup.weapon = weapon;
         setup.ammo = rightHand.ammo;
