@@ -150,6 +150,9 @@ struct BotCounts {
     int mapChanges = 0;     ///< Scene changes the host sent a bot after the one it joined in (the most of any bot).
     int floodMessages = 0;  ///< Calls, messages and requests sent by a flooding bot.
     int lost = 0;           ///< Links the host dropped (a bot's own leaving is not counted).
+    /// Once a second of play, the players and zombies the host then had spawned to a bot: their sum and the samples.
+    double inSightSum = 0.0;
+    int inSightSamples = 0;
 
     void Add(const BotCounts& other)
     {
@@ -164,6 +167,8 @@ struct BotCounts {
         mapChanges = std::max(mapChanges, other.mapChanges);
         floodMessages += other.floodMessages;
         lost += other.lost;
+        inSightSum += other.inSightSum;
+        inSightSamples += other.inSightSamples;
     }
 };
 
@@ -206,6 +211,7 @@ public:
     BotCounts counts;
 
     bool Spawned() const { return _ownObject != 0; }
+    bool counting = false;  ///< Set once every bot of the process has been spawned: the figures of play begin.
     bool EverSpawned() const { return _everSpawned; }
     std::uint64_t Received() const { return _transport->received; }
 
@@ -221,6 +227,7 @@ public:
     void Play(double seconds)
     {
         _clock = seconds;
+        CountInSight();
         Churn();
         Walk();
         Fight();
@@ -265,10 +272,24 @@ private:
     void ForgetMap()
     {
         _ownObject = 0;
+        _others.clear();
         _zombies.clear();
         _pending.reset();
         _dead = false;
         _confirmTeleport = false;
+    }
+
+    /// Once a second of play: the moving entities (players and zombies) the host has spawned to this bot.
+    void CountInSight()
+    {
+        if (!Spawned() || !counting || _clock < _nextSightCount)
+            return;
+        _nextSightCount = _clock + 1.0;
+        int moving = static_cast<int>(_zombies.size());
+        for (const auto& [objectId, asset] : _others)
+            moving += asset == _ownAsset ? 1 : 0;
+        counts.inSightSum += moving;
+        ++counts.inSightSamples;
     }
 
     void ScheduleLeave()
@@ -527,15 +548,19 @@ private:
             const bool inCell = std::abs(position.x - _setup.home.x) <= _setup.reach + 1.0f &&
                                 std::abs(position.z - _setup.home.y) <= _setup.reach + 1.0f;
             _home = inCell ? _setup.home : glm::vec2(position.x, position.z);
-        } else if (_calls) {
-            if (const auto kind = _calls->targets.find(asset); kind != _calls->targets.end())
-                _zombies[objectId] = Zombie{position, kind->second, -1.0, -1.0};
+            _ownAsset = asset;
+        } else if (!mine) {
+            _others[objectId] = asset;
+            if (_calls)
+                if (const auto kind = _calls->targets.find(asset); kind != _calls->targets.end())
+                    _zombies[objectId] = Zombie{position, kind->second, -1.0, -1.0};
         }
     }
 
     void OnDestroy(Engine::BinaryReader& reader)
     {
         const Engine::ObjectId objectId = reader.GetPackedUInt();
+        _others.erase(objectId);
         const auto found = _zombies.find(objectId);
         if (found == _zombies.end())
             return;
@@ -615,6 +640,9 @@ private:
     glm::vec2 _home{0.0f};
     const LoadBotCalls* _calls;
     std::map<Engine::ObjectId, Zombie> _zombies;
+    std::map<Engine::ObjectId, std::int32_t> _others;  ///< Everything else spawned to it, by its asset hash.
+    std::int32_t _ownAsset = 0;                        ///< Its character's, which every player character shares.
+    double _nextSightCount = 0.0;
     std::optional<Shot> _pending;
     int _ammo = _setup.ammo;
     double _nextAttack = 0.0;
@@ -727,6 +755,8 @@ int RunLoadBots(const LoadBotOptions& options)
         if (!reported && (spawned == bots.size() || now > options.joinSeconds)) {
             reported = true;
             playFrom = now;
+            for (auto& bot : bots)
+                bot->counting = true;
             std::ofstream(options.readyFile) << spawned << "\n";
         }
         if (reported && now - playFrom > options.seconds + 30.0)
@@ -770,7 +800,9 @@ int RunLoadBots(const LoadBotOptions& options)
                           {"respawns", counts.respawns},
                           {"map_changes", counts.mapChanges},
                           {"flood_messages", counts.floodMessages},
-                          {"lost", counts.lost}};
+                          {"lost", counts.lost},
+                          {"in_sight_sum", counts.inSightSum},
+                          {"in_sight_samples", counts.inSightSamples}};
     std::ofstream(options.resultFile) << result.dump() << "\n";
     for (auto& bot : bots)
         bot->Stop();
