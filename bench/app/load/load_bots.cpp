@@ -150,6 +150,9 @@ struct BotCounts {
     int mapChanges = 0;     ///< Scene changes the host sent a bot after the one it joined in (the most of any bot).
     int floodMessages = 0;  ///< Calls, messages and requests sent by a flooding bot.
     int lost = 0;           ///< Links the host dropped (a bot's own leaving is not counted).
+    /// Once a second of play, the players and zombies the host then had spawned to a bot: their sum and the samples.
+    double inSightSum = 0.0;
+    int inSightSamples = 0;
 
     void Add(const BotCounts& other)
     {
@@ -164,13 +167,16 @@ struct BotCounts {
         mapChanges = std::max(mapChanges, other.mapChanges);
         floodMessages += other.floodMessages;
         lost += other.lost;
+        inSightSum += other.inSightSum;
+        inSightSamples += other.inSightSamples;
     }
 };
 
 /// What a bot is, besides its connection: its character's weapon, and the churn or flood it takes part in.
 struct BotSetup {
     std::vector<std::uint8_t> ready;
-    float area = 40.0f;
+    glm::vec2 home{0.0f};  ///< The middle of its group's cell of the field.
+    float reach = 40.0f;   ///< Half the side of that cell.
     unsigned seed = 1;
     const LoadBotCalls* calls = nullptr;
     std::optional<LoadBotCalls::Weapon> weapon;  ///< The right hand's, when the content knows it.
@@ -205,6 +211,7 @@ public:
     BotCounts counts;
 
     bool Spawned() const { return _ownObject != 0; }
+    bool counting = false;  ///< Set once every bot of the process has been spawned: the figures of play begin.
     bool EverSpawned() const { return _everSpawned; }
     std::uint64_t Received() const { return _transport->received; }
 
@@ -220,6 +227,7 @@ public:
     void Play(double seconds)
     {
         _clock = seconds;
+        CountInSight();
         Churn();
         Walk();
         Fight();
@@ -264,10 +272,24 @@ private:
     void ForgetMap()
     {
         _ownObject = 0;
+        _others.clear();
         _zombies.clear();
         _pending.reset();
         _dead = false;
         _confirmTeleport = false;
+    }
+
+    /// Once a second of play: the moving entities (players and zombies) the host has spawned to this bot.
+    void CountInSight()
+    {
+        if (!Spawned() || !counting || _clock < _nextSightCount)
+            return;
+        _nextSightCount = _clock + 1.0;
+        int moving = static_cast<int>(_zombies.size());
+        for (const auto& [objectId, asset] : _others)
+            moving += asset == _ownAsset ? 1 : 0;
+        counts.inSightSum += moving;
+        ++counts.inSightSamples;
     }
 
     void ScheduleLeave()
@@ -326,7 +348,8 @@ private:
         const double step = _clock - _lastSend;
         _lastSend = _clock;
         _nextSend = _clock + 0.1;
-        const bool outside = std::abs(_position.x) > _setup.area || std::abs(_position.z) > _setup.area;
+        const bool outside =
+            std::abs(_position.x - _home.x) > _setup.reach || std::abs(_position.z - _home.y) > _setup.reach;
         // Stands still once a zombie is within its reach.
         bool standing = _dead;
         if (_setup.walksIntoDanger && !outside) {
@@ -338,9 +361,9 @@ private:
         } else if (_clock > _nextTurn || outside) {
             std::uniform_real_distribution<float> angle(0.0f, 360.0f);
             _yaw = angle(_random);
-            // Back towards the middle when the bot has left the area.
+            // Back towards the middle of its cell when the bot has left it.
             if (outside)
-                _yaw = std::atan2(-_position.x, -_position.z) * 57.29578f;
+                _yaw = std::atan2(_home.x - _position.x, _home.y - _position.z) * 57.29578f;
             _nextTurn = _clock + 3.0;
         }
         const float radians = _yaw / 57.29578f;
@@ -520,15 +543,24 @@ private:
             _ownObject = objectId;
             _position = position;
             _everSpawned = true;
-        } else if (_calls) {
-            if (const auto kind = _calls->targets.find(asset); kind != _calls->targets.end())
-                _zombies[objectId] = Zombie{position, kind->second, -1.0, -1.0};
+            // It walks its cell when it enters there; where the host put it elsewhere (another map, a warp's
+            // arrival), it walks as far round that spot.
+            const bool inCell = std::abs(position.x - _setup.home.x) <= _setup.reach + 1.0f &&
+                                std::abs(position.z - _setup.home.y) <= _setup.reach + 1.0f;
+            _home = inCell ? _setup.home : glm::vec2(position.x, position.z);
+            _ownAsset = asset;
+        } else if (!mine) {
+            _others[objectId] = asset;
+            if (_calls)
+                if (const auto kind = _calls->targets.find(asset); kind != _calls->targets.end())
+                    _zombies[objectId] = Zombie{position, kind->second, -1.0, -1.0};
         }
     }
 
     void OnDestroy(Engine::BinaryReader& reader)
     {
         const Engine::ObjectId objectId = reader.GetPackedUInt();
+        _others.erase(objectId);
         const auto found = _zombies.find(objectId);
         if (found == _zombies.end())
             return;
@@ -605,8 +637,12 @@ private:
     Engine::ObjectId _ownObject = 0;
     bool _everSpawned = false;
     glm::vec3 _position{0.0f};
+    glm::vec2 _home{0.0f};
     const LoadBotCalls* _calls;
     std::map<Engine::ObjectId, Zombie> _zombies;
+    std::map<Engine::ObjectId, std::int32_t> _others;  ///< Everything else spawned to it, by its asset hash.
+    std::int32_t _ownAsset = 0;                        ///< Its character's, which every player character shares.
+    double _nextSightCount = 0.0;
     std::optional<Shot> _pending;
     int _ammo = _setup.ammo;
     double _nextAttack = 0.0;
@@ -628,14 +664,15 @@ private:
     unsigned _floodTurn = 0;
 };
 
-/// The host's saved character under a new id and name, as a guest's machine would hold it, then the (empty) summon
-/// buffs and player storage.
-std::vector<std::uint8_t> ReadyData(const Korvane::PlayerCharacterData& saved, int index)
+/// The host's saved character under a new id and name, standing at `at` of the map it was saved on, as a guest's
+/// machine would hold it, then the (empty) summon buffs and player storage.
+std::vector<std::uint8_t> ReadyData(const Korvane::PlayerCharacterData& saved, int index, glm::vec2 at)
 {
     Korvane::PlayerCharacterData record;
     Korvane::PlayerCharacterDataExtensions::CloneTo(saved, record);
     record.SetId("bench-bot-" + std::to_string(index));
     record.SetCharacterName("Bot " + std::to_string(index));
+    record.SetCurrentPosition(glm::vec3(at.x, saved.CurrentPosition().y, at.y));
     Engine::BinaryWriter writer;
     Korvane::PlayerCharacterDataExtensions::SerializeCharacterData(record, writer);
     writer.PutInt(0);
@@ -676,9 +713,14 @@ int RunLoadBots(const LoadBotOptions& options)
     for (int i = 0; i < options.count; ++i) {
         const int index = options.first + i;
         load_bots::BotSetup setup;
-        setup.ready = load_bots::ReadyData(character, index);
-        setup.area = options.area;
         setup.seed = static_cast<unsigned>(index * 7919 + 1);
+        // Bot i belongs to cell i, and enters at a random spot of it.
+        setup.home = options.field.CellCentre(index);
+        setup.reach = options.field.CellHalfSide();
+        std::mt19937 place(setup.seed);
+        std::uniform_real_distribution<float> across(-setup.reach, setup.reach);
+        const glm::vec2 at = setup.home + glm::vec2(across(place), across(place));
+        setup.ready = load_bots::ReadyData(character, index, at);
         setup.calls = calls ? &*calls : nullptr;
         setup.weapon = weapon;
         setup.ammo = rightHand.ammo;
@@ -713,6 +755,8 @@ int RunLoadBots(const LoadBotOptions& options)
         if (!reported && (spawned == bots.size() || now > options.joinSeconds)) {
             reported = true;
             playFrom = now;
+            for (auto& bot : bots)
+                bot->counting = true;
             std::ofstream(options.readyFile) << spawned << "\n";
         }
         if (reported && now - playFrom > options.seconds + 30.0)
@@ -756,7 +800,9 @@ int RunLoadBots(const LoadBotOptions& options)
                           {"respawns", counts.respawns},
                           {"map_changes", counts.mapChanges},
                           {"flood_messages", counts.floodMessages},
-                          {"lost", counts.lost}};
+                          {"lost", counts.lost},
+                          {"in_sight_sum", counts.inSightSum},
+                          {"in_sight_samples", counts.inSightSamples}};
     std::ofstream(options.resultFile) << result.dump() << "\n";
     for (auto& bot : bots)
         bot->Stop();

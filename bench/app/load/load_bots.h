@@ -1,5 +1,7 @@
 #pragma once
 
+#include "load/load_field.h"
+
 #include <cstdint>
 #include <filesystem>
 
@@ -8,7 +10,7 @@ struct LoadBotOptions {
     int first = 0;  ///< The index of its first bot; indices name the bots' characters.
     int count = 0;
     std::uint16_t port = 7770;
-    float area = 40.0f;         ///< Half the side of the square the bots walk in, around the map's middle.
+    LoadField field;            ///< Bot i enters and walks in cell i of it.
     double joinSeconds = 60.0;  ///< After this the bots play on with whoever has been spawned.
     double seconds = 10.0;
     /// Churn: every bot leaves and joins again now and then; every other one walks among the zombies instead of
@@ -29,5 +31,6 @@ struct LoadBotOptions {
 int RunLoadBots(const LoadBotOptions& options);
 
 /// The floor of one tick: bare ENet sending `bytesPerPeer` to each of `peers` connected peers, plus a bare crowd
-/// of `agents` moving on a flat level; the median over `ticks` ticks, in milliseconds.
-double MeasureLoadFloor(int peers, int agents, std::size_t bytesPerPeer, int ticks);
+/// of `agents` moving on a flat level of `halfSide` metres each way from its middle; the median over `ticks` ticks,
+/// in milliseconds.
+double MeasureLoadFloor(int peers, int agents, std::size_t bytesPerPeer, int ticks, float halfSide);

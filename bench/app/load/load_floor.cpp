@@ -41,14 +41,21 @@ struct BareCrowd {
     std::unique_ptr<dtCrowd, Engine::NavMeshWorld::Impl::Deleter> crowd;
 };
 
-/// The level is sized as the benchmark's area for that many agents; every agent walks to a random point of it and
-/// gets a new one when it arrives.
-BareCrowd MakeCrowd(int agents, std::mt19937& random)
+/// The level is the benchmark's field, its ground laid in pieces as the benchmark lays it (see LoadField), with a
+/// pillar per 900 square metres; every agent walks to a random point of it and gets a new one when it arrives.
+BareCrowd MakeCrowd(int agents, float half, std::mt19937& random)
 {
-    const float half = std::max(30.0f, 3.0f * std::sqrt(static_cast<float>(agents)));
-    Box(Engine::Vec3(0.0f, -0.5f, 0.0f), Engine::Vec3(2.0f * half, 1.0f, 2.0f * half));
+    half = std::max(half, 30.0f);
+    const int pieces = static_cast<int>(std::ceil(2.0f * half / LoadField::GroundPiece));
+    const float piece = 2.0f * half / static_cast<float>(pieces);
+    for (int z = 0; z < pieces; ++z)
+        for (int x = 0; x < pieces; ++x)
+            Box(Engine::Vec3(-half + piece * (static_cast<float>(x) + 0.5f), -0.5f,
+                             -half + piece * (static_cast<float>(z) + 0.5f)),
+                Engine::Vec3(piece, 1.0f, piece));
     std::uniform_real_distribution<float> across(-half + 2.0f, half - 2.0f);
-    for (int i = 0; i < 40; ++i)
+    const int pillars = std::max(40, static_cast<int>(4.0f * half * half / 900.0f));
+    for (int i = 0; i < pillars; ++i)
         Box(Engine::Vec3(across(random), 1.5f, across(random)), Engine::Vec3(3.0f, 3.0f, 3.0f));
     Engine::NavigationScene& navigation = Engine::NavigationScene::Of(Engine::SceneManager::ActiveScene());
     navigation.Update(tickSeconds);  // bakes the mesh
@@ -145,13 +152,13 @@ double Median(std::vector<double> values)
 
 }  // namespace load_floor
 
-double MeasureLoadFloor(int peers, int agents, std::size_t bytesPerPeer, int ticks)
+double MeasureLoadFloor(int peers, int agents, std::size_t bytesPerPeer, int ticks, float halfSide)
 {
     using load_floor::Clock;
     Engine::ProcessReset::ResetAll();
     Engine::InstallClock(std::make_shared<Engine::ManualClock>());
     std::mt19937 random(4242);
-    load_floor::BareCrowd crowd = load_floor::MakeCrowd(agents, random);
+    load_floor::BareCrowd crowd = load_floor::MakeCrowd(agents, halfSide, random);
     load_floor::BareNet net;
     if (enet_initialize() != 0 || !load_floor::Connect(net, peers))
         return -1.0;

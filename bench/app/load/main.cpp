@@ -1,8 +1,9 @@
 // bench_load --players N --zombies M --seconds S [--bot-processes K] [--churn] [--stay-seconds T]
 //            [--map-change-seconds T] [--flooders F] [--record-seeds DIR] [--keep] [--dravel PATH]
 // Runs the real host (the dravel program, headless, hosting a LAN game) on its own loopback, from the checkout's
-// content with the benchmark's changes laid over it: room for N guests, and the map's zombies replaced by M walkers
-// spread over an area sized for them. N bots in K other processes join, walk and stay for S seconds while the host
+// content with the benchmark's changes laid over it: room for N guests, a flat field around the town sized so that a
+// player sees about 30 moving entities, and the map's zombies replaced by M walkers spread over it in groups. N bots
+// in K other processes join, each in its group's cell of the field, and walk and stay for S seconds while the host
 // times every frame. Then the floor is measured in this process. The last line printed is one JSON object.
 // With --churn the bots also leave (after at most --stay-seconds) and join again, die and respawn, and the host's
 // player changes maps (taking them along) every --map-change-seconds, while the host writes its live objects and
@@ -11,6 +12,7 @@
 // --keep keeps the run's folder, which is otherwise kept only when something failed.
 
 #include "load/load_bots.h"
+#include "load/load_field.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -61,15 +64,6 @@ struct Options {
     bool bot = false;
     LoadBotOptions botOptions;
 };
-
-/// Half the side of the square that players and zombies share: about 30 of them within an interest range of
-/// some 25 m of each, which is about 1 entity per 65 square metres. The town's ground reaches about 45 m from its
-/// middle: a spawn point beyond it finds no ground and is only tried again later, so larger loads are packed denser.
-float AreaHalfSide(int players, int zombies)
-{
-    const float wanted = 0.5f * std::sqrt(65.0f * static_cast<float>(players + zombies));
-    return std::clamp(wanted, 15.0f, 45.0f);
-}
 
 /// Runs in a network namespace of its own where that is allowed, so that the host's fixed port meets nobody else's.
 void OwnLoopback()
@@ -140,8 +134,26 @@ void WriteJson(const fs::path& path, const nlohmann::json& json)
     std::ofstream(path) << json.dump(2) << "\n";
 }
 
+/// Replaces the linked scene `name` of the folder by the content's own, changed by `change`.
+void RewriteScene(const Options& options, const fs::path& into, const std::string& name,
+                  const std::function<void(nlohmann::json&)>& change)
+{
+    nlohmann::json scene = nlohmann::json::parse(ReadFile(options.content / "scenes" / name));
+    change(scene);
+    fs::remove(into / "scenes" / name);
+    WriteJson(into / "scenes" / name, scene);
+}
+
+bool HasComponent(const nlohmann::json& object, std::string_view type)
+{
+    for (const auto& component : object.value("components", nlohmann::json::array()))
+        if (component.value("$type", "") == type)
+            return true;
+    return false;
+}
+
 /// A folder whose entries link to the content's, except the files the benchmark changes.
-void MakeContent(const Options& options, const fs::path& into)
+void MakeContent(const Options& options, const LoadField& field, const fs::path& into)
 {
     fs::create_directories(into);
     for (const auto& entry : fs::directory_iterator(options.content))
@@ -157,44 +169,68 @@ void MakeContent(const Options& options, const fs::path& into)
                                                          {"networkAddress", "127.0.0.1"},
                                                          {"networkPort", 7770},
                                                          {"maxConnections", options.players + options.flooders + 8}});
-    nlohmann::json init = nlohmann::json::parse(ReadFile(options.content / "scenes" / "init.json"));
-    for (auto& object : init["objects"])
-        if (object.contains("components"))
-            for (auto& component : object["components"])
-                if (component.value("$type", "") == "Korvane.GameInstance")
-                    component["networkSetting"] = "settings/bench_network.json";
-    fs::remove(into / "scenes" / "init.json");
-    WriteJson(into / "scenes" / "init.json", init);
-    // The map's zombies: one area in the middle of the map holds them all.
-    nlohmann::json world = nlohmann::json::parse(ReadFile(options.content / "scenes" / "test_town_world.json"));
-    nlohmann::json kept = nlohmann::json::array();
-    nlohmann::json area;
-    for (auto& object : world["objects"]) {
-        bool spawner = false;
-        for (const auto& component : object.value("components", nlohmann::json::array()))
-            if (component.value("$type", "") == "Korvane.MonsterSpawnArea")
-                spawner = true;
-        if (!spawner)
-            kept.push_back(object);
-        else if (area.is_null())
-            area = object;
-    }
-    if (!area.is_null() && options.zombies > 0) {
-        area["name"] = "Benchmark Zombie Spawn Area";
-        // The middle of the town's ground, half a metre below it as the map's own areas are: a spot's search for
-        // ground ends at the area's height, so an area level with the ground misses it at most spots.
-        area["position"] = {5, -0.5, 22};
-        for (auto& component : area["components"])
-            if (component.value("$type", "") == "Korvane.MonsterSpawnArea") {
-                component["randomRadius"] = AreaHalfSide(options.players, options.zombies);
-                component["amount"] = options.zombies;
-                component.erase("spawningPrefabs");
-            }
-        kept.push_back(area);
-    }
-    world["objects"] = kept;
-    fs::remove(into / "scenes" / "test_town_world.json");
-    WriteJson(into / "scenes" / "test_town_world.json", world);
+    RewriteScene(options, into, "init.json", [](nlohmann::json& init) {
+        for (auto& object : init["objects"])
+            if (object.contains("components"))
+                for (auto& component : object["components"])
+                    if (component.value("$type", "") == "Korvane.GameInstance")
+                        component["networkSetting"] = "settings/bench_network.json";
+    });
+    // The field: flat ground around the town, a little wider than the field so that the spawn areas of its edge
+    // cells find ground all over, laid in pieces. Its top lies just below the town's ground, which stays as it is. The
+    // walls at the town's edge go, so that everyone can walk the whole field.
+    RewriteScene(options, into, "test_town.json", [&](nlohmann::json& town) {
+        nlohmann::json kept = nlohmann::json::array();
+        for (auto& object : town["objects"])
+            if (object.value("name", "") != "World Edge")
+                kept.push_back(object);
+        const float side = 2.0f * field.halfSide + 40.0f;
+        const int pieces = static_cast<int>(std::ceil(side / LoadField::GroundPiece));
+        const float piece = side / static_cast<float>(pieces);
+        nlohmann::json ground = nlohmann::json::array();
+        for (int z = 0; z < pieces; ++z)
+            for (int x = 0; x < pieces; ++x)
+                ground.push_back({{"$type", "Engine.BoxCollider"},
+                                  {"center",
+                                   {-0.5f * side + piece * (static_cast<float>(x) + 0.5f), -0.55f,
+                                    -0.5f * side + piece * (static_cast<float>(z) + 0.5f)}},
+                                  {"size", {piece, 1.0f, piece}}});
+        kept.push_back({{"name", "Benchmark Field"},
+                        {"position", {LoadField::Centre.x, 0.0f, LoadField::Centre.y}},
+                        {"components", ground}});
+        town["objects"] = kept;
+    });
+    // The map's zombies: one area in the middle of each cell of the field, its circle as large as the cell, and the
+    // zombies shared evenly among them.
+    RewriteScene(options, into, "test_town_world.json", [&](nlohmann::json& world) {
+        nlohmann::json kept = nlohmann::json::array();
+        nlohmann::json area;
+        for (auto& object : world["objects"])
+            if (!HasComponent(object, "Korvane.MonsterSpawnArea"))
+                kept.push_back(object);
+            else if (area.is_null())
+                area = object;
+        const float radius = 2.0f * field.CellHalfSide() / std::sqrt(std::numbers::pi_v<float>);
+        for (int cell = 0; !area.is_null() && cell < field.Cells(); ++cell) {
+            const int amount = options.zombies * (cell + 1) / field.Cells() - options.zombies * cell / field.Cells();
+            if (amount == 0)
+                continue;
+            nlohmann::json placed = area;
+            const glm::vec2 centre = field.CellCentre(cell);
+            placed["name"] = "Benchmark Zombie Spawn Area " + std::to_string(cell + 1);
+            // Half a metre below the ground as the map's own areas are: a spot's search for ground ends at the
+            // area's height, so an area level with the ground misses it at most spots.
+            placed["position"] = {centre.x, -0.5f, centre.y};
+            for (auto& component : placed["components"])
+                if (component.value("$type", "") == "Korvane.MonsterSpawnArea") {
+                    component["randomRadius"] = radius;
+                    component["amount"] = amount;
+                    component.erase("spawningPrefabs");
+                }
+            kept.push_back(placed);
+        }
+        world["objects"] = kept;
+    });
 }
 
 std::vector<double> ReadTicks(const fs::path& path)
@@ -271,7 +307,7 @@ std::optional<Options> Parse(int argc, char** argv)
     options.content = self.parent_path().parent_path().parent_path() / "content";
     if (!fs::is_directory(options.content))
         options.content = fs::current_path() / "content";
-    bool mapChangeGiven = false, stayGiven = false;
+    bool mapChangeGiven = false, stayGiven = false, fieldGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -316,8 +352,11 @@ std::optional<Options> Parse(int argc, char** argv)
             options.botOptions.first = std::atoi(next().c_str());
         } else if (name == "--count") {
             options.botOptions.count = std::atoi(next().c_str());
-        } else if (name == "--area") {
-            options.botOptions.area = static_cast<float>(std::atof(next().c_str()));
+        } else if (name == "--field-half-side") {
+            options.botOptions.field.halfSide = static_cast<float>(std::atof(next().c_str()));
+            fieldGiven = true;
+        } else if (name == "--cells-per-side") {
+            options.botOptions.field.cellsPerSide = std::max(1, std::atoi(next().c_str()));
         } else if (name == "--host-data") {
             options.botOptions.hostDataDir = next();
         } else if (name == "--ready-file") {
@@ -337,6 +376,10 @@ std::optional<Options> Parse(int argc, char** argv)
     if (!stayGiven)
         options.botOptions.staySeconds = std::clamp(options.seconds / 2.0, 6.0, 60.0);
     options.botOptions.content = options.content;
+    // The bots are told the field that their parent laid.
+    if (!fieldGiven)
+        options.botOptions.field =
+            LoadField::For(options.players + options.zombies, ContentSightRange(options.content));
     if (options.players < 1 || options.zombies < 0 || options.seconds <= 0.0) {
         std::fprintf(stderr, "bench_load: --players must be at least 1, --zombies 0 or more, --seconds above 0\n");
         return std::nullopt;
@@ -431,21 +474,22 @@ void AddTrend(nlohmann::json& result, const std::string& name, const std::vector
 
 /// Starts one process of bots; its ready and result files are added to the lists.
 pid_t SpawnBots(const Options& options, const fs::path& self, const fs::path& work, const std::string& name, int first,
-                int count, float area, const fs::path& data, bool flood, std::vector<fs::path>& readyFiles,
+                int count, const fs::path& data, bool flood, std::vector<fs::path>& readyFiles,
                 std::vector<fs::path>& resultFiles)
 {
     readyFiles.push_back(work / (name + ".ready"));
     resultFiles.push_back(work / (name + ".result"));
-    std::vector<std::string> arguments{self.string(),    "--bot",
-                                       "--first",        std::to_string(first),
-                                       "--count",        std::to_string(count),
-                                       "--area",         std::to_string(area),
-                                       "--seconds",      std::to_string(options.seconds),
-                                       "--host-data",    data.string(),
-                                       "--content",      options.content.string(),
-                                       "--ready-file",   readyFiles.back().string(),
-                                       "--result-file",  resultFiles.back().string(),
-                                       "--stay-seconds", std::to_string(options.botOptions.staySeconds)};
+    std::vector<std::string> arguments{self.string(),       "--bot",
+                                       "--first",           std::to_string(first),
+                                       "--count",           std::to_string(count),
+                                       "--field-half-side", std::to_string(options.botOptions.field.halfSide),
+                                       "--cells-per-side",  std::to_string(options.botOptions.field.cellsPerSide),
+                                       "--seconds",         std::to_string(options.seconds),
+                                       "--host-data",       data.string(),
+                                       "--content",         options.content.string(),
+                                       "--ready-file",      readyFiles.back().string(),
+                                       "--result-file",     resultFiles.back().string(),
+                                       "--stay-seconds",    std::to_string(options.botOptions.staySeconds)};
     if (options.botOptions.churn && !flood)
         arguments.push_back("--churn");
     if (flood)
@@ -465,7 +509,7 @@ int Run(const Options& options, const fs::path& self)
     const fs::path work = mkdtemp(pattern);
     const fs::path data = work / "data";
     fs::create_directories(data);
-    MakeContent(options, work / "content");
+    MakeContent(options, options.botOptions.field, work / "content");
     const fs::path ticksFile = work / "frame_times.txt";
     const fs::path countsFile = work / "object_counts.txt";
     const fs::path hostLog = work / "host.log";
@@ -498,20 +542,19 @@ int Run(const Options& options, const fs::path& self)
     // Give the map's spawners a moment to fill it.
     std::this_thread::sleep_for(std::chrono::seconds(2));
 
-    const float area = AreaHalfSide(options.players, options.zombies);
     std::vector<pid_t> bots;
     std::vector<fs::path> readyFiles, resultFiles;
     const int processes = std::min(options.botProcesses, options.players);
     for (int p = 0; entered && p < processes; ++p) {
         const int first = options.players * p / processes;
         const int count = options.players * (p + 1) / processes - first;
-        bots.push_back(SpawnBots(options, self, work, "bots_" + std::to_string(p), first, count, area, data, false,
+        bots.push_back(SpawnBots(options, self, work, "bots_" + std::to_string(p), first, count, data, false,
                                  readyFiles, resultFiles));
     }
     // The flooders come last and in a process of their own, so that what the others meet can be told apart.
     const std::size_t playingProcesses = bots.size();
     if (entered && options.flooders > 0)
-        bots.push_back(SpawnBots(options, self, work, "flooders", options.players, options.flooders, area, data, true,
+        bots.push_back(SpawnBots(options, self, work, "flooders", options.players, options.flooders, data, true,
                                  readyFiles, resultFiles));
     WaitFor(
         [&] {
@@ -543,7 +586,8 @@ int Run(const Options& options, const fs::path& self)
     int spawned = 0, floodersSpawned = 0;
     // A zombie is killed once, whichever bots hit it.
     std::set<unsigned long> killed;
-    double receivedBytes = 0.0;
+    double receivedBytes = 0.0, inSightSum = 0.0;
+    int inSightSamples = 0;
     nlohmann::json summed = nlohmann::json::object();
     const char* summedKeys[] = {"hits", "hit_reports", "joins", "leaves", "deaths", "respawns"};
     nlohmann::json flood = nlohmann::json::object();
@@ -565,6 +609,8 @@ int Run(const Options& options, const fs::path& self)
         }
         spawned += botResult.value("spawned", 0);
         receivedBytes += botResult.value("received", 0.0);
+        inSightSum += botResult.value("in_sight_sum", 0.0);
+        inSightSamples += botResult.value("in_sight_samples", 0);
         for (const char* key : summedKeys)
             summed[key] = summed.value(key, 0) + botResult.value(key, 0);
         // Every bot sees the same map changes (those it was there for).
@@ -589,7 +635,8 @@ int Run(const Options& options, const fs::path& self)
     const double bytesPerClientSecond =
         spawned > 0 ? receivedBytes / static_cast<double>(spawned) / std::max(1.0, playSeconds + 5.0) : 0.0;
     const double floor = MeasureLoadFloor(options.players, options.zombies,
-                                          static_cast<std::size_t>(std::max(1.0, bytesPerClientSecond / 30.0)), 150);
+                                          static_cast<std::size_t>(std::max(1.0, bytesPerClientSecond / 30.0)), 150,
+                                          options.botOptions.field.halfSide);
     if (floor < 0.0)
         ++errors;
 
@@ -609,6 +656,7 @@ int Run(const Options& options, const fs::path& self)
     result["kills"] = killed.size();
     result["hits"] = summed.value("hits", 0);
     result["hit_reports"] = summed.value("hit_reports", 0);
+    result["moving_in_sight"] = inSightSamples > 0 ? inSightSum / inSightSamples : 0.0;
     if (churn) {
         for (const char* key : {"joins", "leaves", "deaths", "respawns", "map_changes"})
             result[key] = summed.value(key, 0);

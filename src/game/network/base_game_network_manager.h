@@ -430,6 +430,7 @@ private:
     /// Counts the server's online scene loads: a spawning routine of an earlier scene stops when it changes, so that
     /// the new scene is spawned once and admits players only when its own routine ends.
     std::uint64_t _serverSceneLoads = 0;
+    std::int64_t _statesSentFrame = -1;  ///< The frame whose first server tick sent the entities' states.
     tsl::ordered_map<std::string, std::string> _characterChannelsWhenEnterGame;
     tsl::ordered_map<std::string, std::string> _characterMapNamesWhenEnterGame;
     tsl::ordered_map<std::string, glm::vec3> _characterPositionsWhenEnterGame;

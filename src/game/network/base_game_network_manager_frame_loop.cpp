@@ -58,6 +58,10 @@ void BaseGameNetworkManager::OnServerUpdate()
     Engine::NetworkManager::OnServerUpdate();
     if (!IsGame())
         return;
+    // A long frame runs several ticks, but nothing moves between them: each entity's state goes out once a frame.
+    if (Engine::Time::FrameCount() == _statesSentFrame)
+        return;
+    _statesSentFrame = Engine::Time::FrameCount();
     SendServerStates(TickTimestamp());
 }
 

@@ -11,8 +11,10 @@
 #include "game/entities/combat/hit_registration_manager.h"
 #include "game/entities/combat/lag_compensation_manager.h"
 #include "game/entities/entity_info.h"
+#include "game/entities/entity_state_messages.h"
 #include "game/entities/game_entity_component.h"
 #include "game/entities/monster/monster_character_entity.h"
+#include "game/entities/movement/nav_mesh_entity_movement.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/network/client/default_client_chat_handlers.h"
 #include "game/network/client/default_client_request_handlers.h"
@@ -234,6 +236,29 @@ TEST_F(EntityFrameLoopTest, TheFrameLoopTicksMonstersAndPlayersOnBothSidesUntilT
     const int playerTicks = Counter(*player)->updates;
     StepFrames(5, 1.0 / 30);
     EXPECT_EQ(Counter(*player)->updates, playerTicks + 5);
+}
+
+TEST_F(EntityFrameLoopTest, AnEntitysStateGoesOutEachTickButOnceInAFrameThatRunsSeveral)
+{
+    monsterTemplate->AddComponent<NavMeshEntityMovement>();
+    StartServer(GameServerType::Game);
+    TestNetworkManager& client = JoinWithTemplates();
+    int states = 0;
+    client.RegisterClientMessage(EntityStateMessages::MessageId, [&states](Engine::MessageContext&) { ++states; });
+    ASSERT_TRUE(Spawn<BaseMonsterCharacterEntity>(entity_frame_loop_test::MonsterAsset, {4, 0, 0}));
+    StepFrames(5, 1.0 / 30);
+    ASSERT_GT(states, 0) << "the client sees the monster's state";
+
+    // One tick a frame: a state every tick.
+    states = 0;
+    StepFrames(30, 1.0 / 30);
+    EXPECT_GE(states, 29);
+    EXPECT_LE(states, 31);
+    // Frames four ticks long: the monster has not moved between a frame's ticks, so its state goes once a frame.
+    states = 0;
+    StepFrames(10, 4.0 / 30);
+    EXPECT_GE(states, 9);
+    EXPECT_LE(states, 11);
 }
 
 TEST_F(EntityFrameLoopTest, AnEntityThatStartedBeforeAnyManagerIsNeverUpdated)
