@@ -48,6 +48,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Dravel {
 namespace input_script_player_cpp {
@@ -65,6 +66,12 @@ constexpr float minAimGain = 0.2f;
 constexpr float maxAimGain = 200.0f;
 // Seconds of play for which the view stays on a target after its aim was met, while a shot is fired at it.
 constexpr double holdAimSeconds = 1.0;
+// A monster nearer the character than this (flat metres) stands where the shoulder view cannot be put on it, under
+// the look point or about the camera: an aim at it first walks away from it, to the farther distance or for at most
+// the seconds of play given, as often as it comes that close again.
+constexpr float stepBackFrom = 1.5f;
+constexpr float stepBackTo = 3.0f;
+constexpr double stepBackSeconds = 1.5;
 
 std::string_view ExtraStateName(Korvane::ExtraMovementState state)
 {
@@ -432,6 +439,8 @@ private:
     {
         AimState& aim = *_aiming;
         auto fail = [&](std::string_view why) {
+            for (const Engine::KeyCode key : aim.backing)
+                _input.KeyUp(key);
             Engine::Log::Error(LogTag, "Line {} of the input script: no aim at a {} in {:.0f} s ({}); quitting",
                                aim.step.line, aim.step.text, awaitSeconds, why);
             _aiming.reset();
@@ -492,6 +501,8 @@ private:
             aim.moved = false;
             target = chosen->at;
         }
+        if (aim.step.text == "monster" && StepBack(aim, *camera, *character, *target))
+            return false;
         const glm::vec3 towards = *target - camera->Position();
         const float away = glm::length(towards);
         if (away < 0.01f) {
@@ -772,7 +783,57 @@ private:
         Engine::Ref<Korvane::BaseGameEntity> tracked;
         bool reconsidered = false;  ///< A kept target was weighed against a nearer one.
         std::string lastProblem = "none is there";
+        std::vector<Engine::KeyCode> backing;  ///< Held to walk away from a target too near to aim at.
+        double backingSeconds = 0.0;
     };
+    /// One frame of walking away from a monster too near to aim at, with the movement keys that lead away from it as
+    /// the view stands; true while the walk goes on. A player steps back from one at arm's length before shooting.
+    bool StepBack(AimState& aim, const Engine::Transform& camera, const Korvane::BasePlayerCharacterEntity& character,
+                  glm::vec3 target)
+    {
+        const glm::vec3 at = character.GetTransform().Position();
+        const glm::vec2 away(at.x - target.x, at.z - target.z);
+        const float distance = glm::length(away);
+        if (!aim.backing.empty()) {
+            aim.backingSeconds += Engine::Time::DeltaTime();
+            if (distance < stepBackTo && aim.backingSeconds < stepBackSeconds)
+                return true;
+            for (const Engine::KeyCode key : aim.backing)
+                _input.KeyUp(key);
+            aim.backing.clear();
+            if (aim.tracker)
+                aim.tracker->Reset();  // the walk changed the view's motion
+            return false;
+        }
+        if (distance >= stepBackFrom)
+            return false;
+        auto flat = [](glm::vec3 v) {
+            const glm::vec2 f(v.x, v.z);
+            return glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec2(0.0f);
+        };
+        const glm::vec2 ahead = flat(camera.Forward());
+        const glm::vec2 right = flat(camera.Right());
+        const glm::vec2 direction = distance > 1e-3f ? away / distance : -ahead;
+        // A key for each axis along which the way out leads by more than a little.
+        const float along = glm::dot(direction, ahead);
+        const float aside = glm::dot(direction, right);
+        if (along > 0.38f)
+            aim.backing.push_back(Engine::KeyCode::W);
+        else if (along < -0.38f)
+            aim.backing.push_back(Engine::KeyCode::S);
+        if (aside > 0.38f)
+            aim.backing.push_back(Engine::KeyCode::D);
+        else if (aside < -0.38f)
+            aim.backing.push_back(Engine::KeyCode::A);
+        for (const Engine::KeyCode key : aim.backing)
+            _input.KeyDown(key);
+        aim.backingSeconds = 0.0;
+        aim.lastProblem = fmt::format("stepping back from it at {:.1f} m", distance);
+        Engine::Log::Info(LogTag, "The input script steps back from the {} {:.1f} m away before aiming", aim.step.text,
+                          distance);
+        return true;
+    }
+
     struct HoldState {
         Engine::Ref<Korvane::BaseGameEntity> target;
         AimTracker tracker;
