@@ -341,12 +341,13 @@ private:
             Run(_steps[_next++]);
             if (_awaiting || _aiming || _near || !_pending.empty())
                 break;
-            // A step written for a later moment waits for a later frame, so that the game has seen the one before;
-            // when it is due already (a slow frame), the clock goes back to this moment, so that the steps after it
-            // keep the gaps they were written with instead of crowding together.
+            // A step written for a later moment waits for a later frame, so that the game has seen the one before,
+            // and the clock goes back to this moment: a step played late (on a slow frame) would otherwise take its
+            // lateness from the gap to the next one, so that the steps after it keep the gaps they were written with
+            // instead of crowding together (a second of sprint after a late start would be shorter than the second of
+            // walk before it).
             if (_next < _steps.size() && _steps[_next].at > at) {
-                if (_steps[_next].at <= _clock)
-                    _clock = at;
+                _clock = at;
                 break;
             }
         }
