@@ -24,6 +24,7 @@
 #include "game/character/social_messages.h"
 #include "game/data/items/base_item.h"
 #include "game/data/world/npc_dialog_base.h"
+#include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
@@ -72,6 +73,8 @@ constexpr double holdAimSeconds = 1.0;
 constexpr float stepBackFrom = 1.5f;
 constexpr float stepBackTo = 3.0f;
 constexpr double stepBackSeconds = 1.5;
+// One that keeps up (a runner, or a wall at the character's back) is then shot where the crosshair meets its body.
+constexpr int stepBacksPerAim = 2;
 
 std::string_view ExtraStateName(Korvane::ExtraMovementState state)
 {
@@ -502,7 +505,9 @@ private:
             aim.moved = false;
             target = chosen->at;
         }
-        if (aim.step.text == "monster" && StepBack(aim, *camera, *character, *target))
+        const bool monster = aim.step.text == "monster";
+        if (monster && !CrosshairOn(*camera, *character, aim.target, glm::distance(*target, camera->Position())) &&
+            StepBack(aim, *camera, *character, *target))
             return false;
         const glm::vec3 towards = *target - camera->Position();
         const float away = glm::length(towards);
@@ -545,13 +550,15 @@ private:
                 ViewOf(*camera), *target, character->GetTransform().Position(), Engine::Time::DeltaTime(), tolerance);
             if (step.move != glm::vec2(0.0f))
                 _input.MouseMoveBy(step.move);
-            if (!step.met) {
+            // A player shoots one up close once the crosshair is on its body, wherever on it.
+            const bool onBody = !step.met && monster && CrosshairOn(*camera, *character, aim.target, away);
+            if (!step.met && !onBody) {
                 aim.lastProblem = fmt::format("off by {:.1f}, {:.1f} deg", step.off.x, step.off.y);
                 return false;
             }
             Engine::Log::Info(LogTag,
-                              "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg)",
-                              aim.step.text, away, step.off.x, step.off.y);
+                              "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg{})",
+                              aim.step.text, away, step.off.x, step.off.y, onBody ? ", the crosshair on its body" : "");
             _aimGain = aim.tracker->Gain();
             _aimGainKnown = true;
             _lastAim = {aim.step.text, aim.target};
@@ -786,7 +793,34 @@ private:
         std::string lastProblem = "none is there";
         std::vector<Engine::KeyCode> backing;  ///< Held to walk away from a target too near to aim at.
         double backingSeconds = 0.0;
+        int stepBacks = 0;
     };
+    /// Whether the line through the screen centre meets the target's body before anything else but the character
+    /// itself, within `reach` metres and a little more.
+    static bool CrosshairOn(const Engine::Transform& camera, const Korvane::BasePlayerCharacterEntity& character,
+                            const Engine::Ref<Korvane::BaseGameEntity>& target, float reach)
+    {
+        if (!target)
+            return false;
+        const Engine::Ref<Korvane::GameInstance> instance = Korvane::GameInstance::Singleton();
+        const std::uint32_t mask = instance ? instance->GetDamageEntityHitLayerMask() : Engine::LayerMask::everything;
+        std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(
+            camera.Position(), camera.Forward(), reach + 1.0f, mask, Engine::QueryTriggerInteraction::Collide);
+        std::sort(hits.begin(), hits.end(),
+                  [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
+        for (const Engine::RaycastHit& hit : hits) {
+            // Of the trigger volumes only hit boxes are a body; the rest (water, sight ranges) let the line through.
+            if (!hit.collider ||
+                (hit.collider->IsTrigger() && !hit.collider->Owner().GetComponent<Korvane::DamageableHitBox>()))
+                continue;
+            const Engine::Ref<Korvane::BaseGameEntity> entity =
+                hit.collider->Owner().GetComponentInParent<Korvane::BaseGameEntity>();
+            if (entity && entity.Get() == static_cast<const Korvane::BaseGameEntity*>(&character))
+                continue;
+            return entity && entity.Get() == target.Get();
+        }
+        return false;
+    }
     /// One frame of walking away from a monster too near to aim at, with the movement keys that lead away from it as
     /// the view stands; true while the walk goes on. A player steps back from one at arm's length before shooting.
     bool StepBack(AimState& aim, const Engine::Transform& camera, const Korvane::BasePlayerCharacterEntity& character,
@@ -806,8 +840,9 @@ private:
                 aim.tracker->Reset();  // the walk changed the view's motion
             return false;
         }
-        if (distance >= stepBackFrom)
+        if (distance >= stepBackFrom || aim.stepBacks >= stepBacksPerAim)
             return false;
+        ++aim.stepBacks;
         auto flat = [](glm::vec3 v) {
             const glm::vec2 f(v.x, v.z);
             return glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec2(0.0f);
