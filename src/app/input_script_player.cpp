@@ -506,7 +506,11 @@ private:
             target = chosen->at;
         }
         const bool monster = aim.step.text == "monster";
-        if (monster && !CrosshairOn(*camera, *character, aim.target, glm::distance(*target, camera->Position())) &&
+        // A walk away under way runs to its end (which lets its keys go); a new one is begun only while the
+        // crosshair is off the monster's body.
+        if (monster &&
+            (!aim.backing.empty() ||
+             !CrosshairOn(*camera, *character, aim.target, glm::distance(*target, camera->Position()))) &&
             StepBack(aim, *camera, *character, *target))
             return false;
         const glm::vec3 towards = *target - camera->Position();
