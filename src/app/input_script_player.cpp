@@ -509,7 +509,7 @@ private:
         // A walk away under way runs to its end (which lets its keys go); a new one is begun only while the
         // crosshair is off the monster's body.
         if (monster &&
-            (!aim.backing.empty() ||
+            (!aim.backing.empty() || !WithinReach(*character, *target, stepBackFrom) ||
              !CrosshairOn(*camera, *character, aim.target, glm::distance(*target, camera->Position()))) &&
             StepBack(aim, *camera, *character, *target))
             return false;
@@ -555,7 +555,8 @@ private:
             if (step.move != glm::vec2(0.0f))
                 _input.MouseMoveBy(step.move);
             // A player shoots one up close once the crosshair is on its body, wherever on it.
-            const bool onBody = !step.met && monster && CrosshairOn(*camera, *character, aim.target, away);
+            const bool onBody = !step.met && monster && WithinReach(*character, *target, stepBackTo) &&
+                                CrosshairOn(*camera, *character, aim.target, away);
             if (!step.met && !onBody) {
                 aim.lastProblem = fmt::format("off by {:.1f}, {:.1f} deg", step.off.x, step.off.y);
                 return false;
@@ -799,6 +800,12 @@ private:
         double backingSeconds = 0.0;
         int stepBacks = 0;
     };
+    /// Whether the point lies within `reach` flat metres of the character.
+    static bool WithinReach(const Korvane::BasePlayerCharacterEntity& character, glm::vec3 point, float reach)
+    {
+        const glm::vec3 at = character.GetTransform().Position();
+        return glm::distance(glm::vec2(at.x, at.z), glm::vec2(point.x, point.z)) < reach;
+    }
     /// Whether the line through the screen centre meets the target's body before anything else but the character
     /// itself, within `reach` metres and a little more.
     static bool CrosshairOn(const Engine::Transform& camera, const Korvane::BasePlayerCharacterEntity& character,
