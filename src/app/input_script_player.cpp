@@ -24,6 +24,7 @@
 #include "game/character/social_messages.h"
 #include "game/data/items/base_item.h"
 #include "game/data/world/npc_dialog_base.h"
+#include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
@@ -48,6 +49,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Dravel {
 namespace input_script_player_cpp {
@@ -65,6 +67,14 @@ constexpr float minAimGain = 0.2f;
 constexpr float maxAimGain = 200.0f;
 // Seconds of play for which the view stays on a target after its aim was met, while a shot is fired at it.
 constexpr double holdAimSeconds = 1.0;
+// A monster nearer the character than this (flat metres) stands where the shoulder view cannot be put on it, under
+// the look point or about the camera: an aim at it first walks away from it, to the farther distance or for at most
+// the seconds of play given, as often as it comes that close again.
+constexpr float stepBackFrom = 1.5f;
+constexpr float stepBackTo = 3.0f;
+constexpr double stepBackSeconds = 1.5;
+// One that keeps up (a runner, or a wall at the character's back) is then shot where the crosshair meets its body.
+constexpr int stepBacksPerAim = 2;
 
 std::string_view ExtraStateName(Korvane::ExtraMovementState state)
 {
@@ -334,12 +344,13 @@ private:
             Run(_steps[_next++]);
             if (_awaiting || _aiming || _near || !_pending.empty())
                 break;
-            // A step written for a later moment waits for a later frame, so that the game has seen the one before;
-            // when it is due already (a slow frame), the clock goes back to this moment, so that the steps after it
-            // keep the gaps they were written with instead of crowding together.
+            // A step written for a later moment waits for a later frame, so that the game has seen the one before,
+            // and the clock goes back to this moment: a step played late (on a slow frame) would otherwise take its
+            // lateness from the gap to the next one, so that the steps after it keep the gaps they were written with
+            // instead of crowding together (a second of sprint after a late start would be shorter than the second of
+            // walk before it).
             if (_next < _steps.size() && _steps[_next].at > at) {
-                if (_steps[_next].at <= _clock)
-                    _clock = at;
+                _clock = at;
                 break;
             }
         }
@@ -432,6 +443,8 @@ private:
     {
         AimState& aim = *_aiming;
         auto fail = [&](std::string_view why) {
+            for (const Engine::KeyCode key : aim.backing)
+                _input.KeyUp(key);
             Engine::Log::Error(LogTag, "Line {} of the input script: no aim at a {} in {:.0f} s ({}); quitting",
                                aim.step.line, aim.step.text, awaitSeconds, why);
             _aiming.reset();
@@ -492,6 +505,14 @@ private:
             aim.moved = false;
             target = chosen->at;
         }
+        const bool monster = aim.step.text == "monster";
+        // A walk away under way runs to its end (which lets its keys go); a new one is begun only while the
+        // crosshair is off the monster's body.
+        if (monster &&
+            (!aim.backing.empty() || !WithinReach(*character, *target, stepBackFrom) ||
+             !CrosshairOn(*camera, *character, aim.target, glm::distance(*target, camera->Position()))) &&
+            StepBack(aim, *camera, *character, *target))
+            return false;
         const glm::vec3 towards = *target - camera->Position();
         const float away = glm::length(towards);
         if (away < 0.01f) {
@@ -533,13 +554,16 @@ private:
                 ViewOf(*camera), *target, character->GetTransform().Position(), Engine::Time::DeltaTime(), tolerance);
             if (step.move != glm::vec2(0.0f))
                 _input.MouseMoveBy(step.move);
-            if (!step.met) {
+            // A player shoots one up close once the crosshair is on its body, wherever on it.
+            const bool onBody = !step.met && monster && WithinReach(*character, *target, stepBackTo) &&
+                                CrosshairOn(*camera, *character, aim.target, away);
+            if (!step.met && !onBody) {
                 aim.lastProblem = fmt::format("off by {:.1f}, {:.1f} deg", step.off.x, step.off.y);
                 return false;
             }
             Engine::Log::Info(LogTag,
-                              "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg)",
-                              aim.step.text, away, step.off.x, step.off.y);
+                              "The input script's aim at the {} {:.1f} m away is met (off by {:.1f}, {:.1f} deg{})",
+                              aim.step.text, away, step.off.x, step.off.y, onBody ? ", the crosshair on its body" : "");
             _aimGain = aim.tracker->Gain();
             _aimGainKnown = true;
             _lastAim = {aim.step.text, aim.target};
@@ -772,7 +796,91 @@ private:
         Engine::Ref<Korvane::BaseGameEntity> tracked;
         bool reconsidered = false;  ///< A kept target was weighed against a nearer one.
         std::string lastProblem = "none is there";
+        std::vector<Engine::KeyCode> backing;  ///< Held to walk away from a target too near to aim at.
+        double backingSeconds = 0.0;
+        int stepBacks = 0;
     };
+    /// Whether the point lies within `reach` flat metres of the character.
+    static bool WithinReach(const Korvane::BasePlayerCharacterEntity& character, glm::vec3 point, float reach)
+    {
+        const glm::vec3 at = character.GetTransform().Position();
+        return glm::distance(glm::vec2(at.x, at.z), glm::vec2(point.x, point.z)) < reach;
+    }
+    /// Whether the line through the screen centre meets the target's body before anything else but the character
+    /// itself, within `reach` metres and a little more.
+    static bool CrosshairOn(const Engine::Transform& camera, const Korvane::BasePlayerCharacterEntity& character,
+                            const Engine::Ref<Korvane::BaseGameEntity>& target, float reach)
+    {
+        if (!target)
+            return false;
+        const Engine::Ref<Korvane::GameInstance> instance = Korvane::GameInstance::Singleton();
+        const std::uint32_t mask = instance ? instance->GetDamageEntityHitLayerMask() : Engine::LayerMask::everything;
+        std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(
+            camera.Position(), camera.Forward(), reach + 1.0f, mask, Engine::QueryTriggerInteraction::Collide);
+        std::sort(hits.begin(), hits.end(),
+                  [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
+        for (const Engine::RaycastHit& hit : hits) {
+            // Of the trigger volumes only hit boxes are a body; the rest (water, sight ranges) let the line through.
+            if (!hit.collider ||
+                (hit.collider->IsTrigger() && !hit.collider->Owner().GetComponent<Korvane::DamageableHitBox>()))
+                continue;
+            const Engine::Ref<Korvane::BaseGameEntity> entity =
+                hit.collider->Owner().GetComponentInParent<Korvane::BaseGameEntity>();
+            if (entity && entity.Get() == static_cast<const Korvane::BaseGameEntity*>(&character))
+                continue;
+            return entity && entity.Get() == target.Get();
+        }
+        return false;
+    }
+    /// One frame of walking away from a monster too near to aim at, with the movement keys that lead away from it as
+    /// the view stands; true while the walk goes on. A player steps back from one at arm's length before shooting.
+    bool StepBack(AimState& aim, const Engine::Transform& camera, const Korvane::BasePlayerCharacterEntity& character,
+                  glm::vec3 target)
+    {
+        const glm::vec3 at = character.GetTransform().Position();
+        const glm::vec2 away(at.x - target.x, at.z - target.z);
+        const float distance = glm::length(away);
+        if (!aim.backing.empty()) {
+            aim.backingSeconds += Engine::Time::DeltaTime();
+            if (distance < stepBackTo && aim.backingSeconds < stepBackSeconds)
+                return true;
+            for (const Engine::KeyCode key : aim.backing)
+                _input.KeyUp(key);
+            aim.backing.clear();
+            if (aim.tracker)
+                aim.tracker->Reset();  // the walk changed the view's motion
+            return false;
+        }
+        if (distance >= stepBackFrom || aim.stepBacks >= stepBacksPerAim)
+            return false;
+        ++aim.stepBacks;
+        auto flat = [](glm::vec3 v) {
+            const glm::vec2 f(v.x, v.z);
+            return glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec2(0.0f);
+        };
+        const glm::vec2 ahead = flat(camera.Forward());
+        const glm::vec2 right = flat(camera.Right());
+        const glm::vec2 direction = distance > 1e-3f ? away / distance : -ahead;
+        // A key for each axis along which the way out leads by more than a little.
+        const float along = glm::dot(direction, ahead);
+        const float aside = glm::dot(direction, right);
+        if (along > 0.38f)
+            aim.backing.push_back(Engine::KeyCode::W);
+        else if (along < -0.38f)
+            aim.backing.push_back(Engine::KeyCode::S);
+        if (aside > 0.38f)
+            aim.backing.push_back(Engine::KeyCode::D);
+        else if (aside < -0.38f)
+            aim.backing.push_back(Engine::KeyCode::A);
+        for (const Engine::KeyCode key : aim.backing)
+            _input.KeyDown(key);
+        aim.backingSeconds = 0.0;
+        aim.lastProblem = fmt::format("stepping back from it at {:.1f} m", distance);
+        Engine::Log::Info(LogTag, "The input script steps back from the {} {:.1f} m away before aiming", aim.step.text,
+                          distance);
+        return true;
+    }
+
     struct HoldState {
         Engine::Ref<Korvane::BaseGameEntity> target;
         AimTracker tracker;

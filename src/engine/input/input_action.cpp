@@ -110,26 +110,41 @@ void InputAction::AddBinding(const InputBinding& binding)
     _record.bindings.push_back(binding);
 }
 
-float InputAction::Read(const Control& control)
+float InputAction::Read(const Control& control, bool reached)
 {
     switch (control.kind) {
-        case input_action::Key:
-            return Input::GetKey(static_cast<KeyCode>(control.index)) ? 1.0f : 0.0f;
+        case input_action::Key: {
+            const auto key = static_cast<KeyCode>(control.index);
+            return Input::GetKey(key) || (reached && Input::GetKeyDown(key)) ? 1.0f : 0.0f;
+        }
         case input_action::MouseButton:
-            return Input::GetMouseButton(control.index) ? 1.0f : 0.0f;
+            return Input::GetMouseButton(control.index) || (reached && Input::GetMouseButtonDown(control.index)) ? 1.0f
+                                                                                                                 : 0.0f;
         case input_action::MouseDelta:
             return Input::MouseDelta()[control.index];
         case input_action::Scroll:
             return Input::MouseScrollDelta()[control.index];
-        case input_action::PadButton:
-            return Input::GetGamepadButton(static_cast<GamepadButton>(control.index)) ? 1.0f : 0.0f;
-        case input_action::PadAxis:
-            return Input::GetGamepadAxis(static_cast<GamepadAxis>(control.index));
+        case input_action::PadButton: {
+            const auto button = static_cast<GamepadButton>(control.index);
+            return Input::GetGamepadButton(button) || (reached && Input::GetGamepadButtonDown(button)) ? 1.0f : 0.0f;
+        }
+        case input_action::PadAxis: {
+            if (!reached)
+                return Input::GetGamepadAxis(static_cast<GamepadAxis>(control.index));
+            float best = 0.0f;
+            for (const Input::Detail::Gamepad& pad : Input::Detail::Hooked().gamepads)
+                if (std::fabs(pad.reached[control.index]) > std::fabs(best))
+                    best = pad.reached[control.index];
+            return best;
+        }
         case input_action::PointerPress:
-            return Input::GetMouseButton(0) || Input::TouchCount() > 0 ? 1.0f : 0.0f;
+            return Input::GetMouseButton(0) || (reached && Input::GetMouseButtonDown(0)) ||
+                           (reached ? !Input::Touches().empty() : Input::TouchCount() > 0)
+                       ? 1.0f
+                       : 0.0f;
         case input_action::TouchPress: {
             for (const Touch& touch : Input::Touches())
-                if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
+                if (reached || (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled))
                     return 1.0f;
             return 0.0f;
         }
@@ -138,12 +153,13 @@ float InputAction::Read(const Control& control)
     }
 }
 
-float InputAction::ReadControls() const
+float InputAction::ReadControls(bool reached) const
 {
     float best = 0.0f;
     for (const Source& source : _sources) {
-        const float value =
-            (source.composite ? Read(source.positive) - Read(source.negative) : Read(source.path)) * source.scale;
+        const float value = (source.composite ? Read(source.positive, reached) - Read(source.negative, reached)
+                                              : Read(source.path, reached)) *
+                            source.scale;
         if (std::fabs(value) > std::fabs(best))
             best = value;
     }
@@ -176,18 +192,22 @@ void InputAction::Update()
 {
     const float previous = _value;
     const bool wasPressed = _pressed;
-    _value = ReadControls();
+    _value = ReadControls(false);
     const float magnitude = std::fabs(_value);
-    _pressed = magnitude >= std::max(_record.pressPoint, 1e-6f);
-    _pressedFrame = _pressed && !wasPressed;
-    _releasedFrame = !_pressed && wasPressed;
+    const float pressPoint = std::max(_record.pressPoint, 1e-6f);
+    _pressed = magnitude >= pressPoint;
+    // A control pressed and let go again since the last frame still presses the action once, in this frame.
+    const bool reached = _pressed || std::fabs(ReadControls(true)) >= pressPoint;
+    _pressedFrame = reached && !wasPressed;
+    _releasedFrame = !_pressed && (wasPressed || _pressedFrame);
     switch (_record.kind) {
         case InputActionKind::Button:
             if (_pressedFrame) {
                 _inProgress = true;
                 started.Invoke(*this);
                 performed.Invoke(*this);
-            } else if (_releasedFrame && _inProgress) {
+            }
+            if (_releasedFrame && _inProgress) {
                 _inProgress = false;
                 cancelled.Invoke(*this);
             }

@@ -63,6 +63,7 @@ public:
 
     /// Actuated at least to the press point (any kind).
     bool IsPressed() const noexcept { return _enabled && _pressed; }
+    /// Also when a control went down and up again since the last frame: then it was released this frame too.
     bool WasPressedThisFrame() const noexcept { return _enabled && _pressedFrame; }
     bool WasReleasedThisFrame() const noexcept { return _enabled && _releasedFrame; }
     float ReadValue() const noexcept { return _enabled ? _value : 0.0f; }
@@ -91,8 +92,9 @@ private:
         float scale = 1.0f;
     };
     static Control Parse(std::string_view path);
-    static float Read(const Control& control);
-    float ReadControls() const;
+    /// `reached`: as actuated at its most since the last frame, not as it is now.
+    static float Read(const Control& control, bool reached);
+    float ReadControls(bool reached) const;
 
     std::string _mapName;
     InputActionRecord _record;

@@ -10,7 +10,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace Engine::Input::Detail {
 
@@ -234,6 +236,8 @@ void PadAxis(State& state, const SDL_ControllerAxisEvent& event)
     if (axis == static_cast<int>(GamepadAxis::LeftY) || axis == static_cast<int>(GamepadAxis::RightY))
         value = -value;  // SDL's sticks read positive downward
     pad->axes[axis] = std::clamp(value, -1.0f, 1.0f);
+    if (std::fabs(pad->axes[axis]) > std::fabs(pad->reached[axis]))
+        pad->reached[axis] = pad->axes[axis];
 }
 
 void PadButton(State& state, const SDL_ControllerButtonEvent& event)
@@ -332,8 +336,10 @@ void NewFrame(State& state)
     state.keys.NewFrame();
     state.physical.NewFrame();
     state.mouse.NewFrame();
-    for (Gamepad& pad : state.gamepads)
+    for (Gamepad& pad : state.gamepads) {
         pad.buttons.NewFrame();
+        std::copy(std::begin(pad.axes), std::end(pad.axes), std::begin(pad.reached));
+    }
     state.mouseDelta = {};
     state.scroll = {};
     state.text.clear();

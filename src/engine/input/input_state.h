@@ -59,6 +59,9 @@ struct Gamepad {
     std::int32_t instanceId = -1;
     void* controller = nullptr;  ///< The SDL game controller when opened here; null for injected ones.
     float axes[static_cast<int>(GamepadAxis::Count)] = {};
+    /// Per axis, the value of largest magnitude it took since the frame began: a trigger pulled and let go again
+    /// between two frames reads 0 in `axes` but its pull here.
+    float reached[static_cast<int>(GamepadAxis::Count)] = {};
     Buttons<static_cast<std::size_t>(GamepadButton::Count)> buttons;
     bool hasGyro = false;
     glm::vec3 gyro{0.0f};

@@ -103,6 +103,14 @@ TEST_F(InputManagerTest, AxesFromKeysMouseAndGamepad)
     inject.GamepadAxisTo(pad, GamepadAxis::RightTrigger, 0.0f);
     StepFrame();
     EXPECT_TRUE(InputManager::GetButtonUp("Fire1"));
+    // A pull let go again before the next frame (a slow one) still fires, once.
+    inject.GamepadAxisTo(pad, GamepadAxis::RightTrigger, 1.0f);
+    inject.GamepadAxisTo(pad, GamepadAxis::RightTrigger, 0.0f);
+    StepFrame();
+    EXPECT_TRUE(InputManager::GetButtonDown("Fire1"));
+    EXPECT_FALSE(InputManager::GetButton("Fire1"));
+    StepFrame();
+    EXPECT_FALSE(InputManager::GetButtonDown("Fire1"));
 }
 
 TEST_F(InputManagerTest, VirtualButtonsReadDownAndUpInTheFollowingFrame)

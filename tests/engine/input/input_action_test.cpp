@@ -7,6 +7,8 @@
 
 #include <fmt/core.h>
 #include <fstream>
+#include <functional>
+#include <string_view>
 
 namespace Engine::Testing {
 namespace {
@@ -79,6 +81,46 @@ TEST_F(InputActions, ButtonAndValuePhases)
     // Move is listed before Fire in the asset, so it is read first.
     EXPECT_THAT(journal, ElementsAre("started 1.00", "performed 1.00", "started 0.90", "performed 0.90",
                                      "performed -0.50", "cancelled 0.00", "cancelled 0.00"));
+}
+
+TEST_F(InputActions, APressLetGoBeforeTheNextFrameStillPressesOnce)
+{
+    Ref<InputActionAsset> asset = Load();
+    asset->EnableAll();
+    Ref<InputAction> fire = asset->FindAction("Fire");
+    Record(*fire);
+    const auto pad = inject.ConnectGamepad();
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::function<void()> release;
+    };
+    const Case cases[] = {
+        {"trigger", [&] { inject.GamepadAxisTo(pad, GamepadAxis::RightTrigger, 1.0f); },
+         [&] { inject.GamepadAxisTo(pad, GamepadAxis::RightTrigger, 0.0f); }},
+        {"mouse", [&] { inject.MouseDown(0); }, [&] { inject.MouseUp(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        c.press();
+        c.release();
+        StepFrame();
+        EXPECT_TRUE(fire->WasPressedThisFrame());
+        EXPECT_TRUE(fire->WasReleasedThisFrame());
+        EXPECT_FALSE(fire->IsPressed());
+        EXPECT_THAT(journal, ElementsAre("started 0.00", "performed 0.00", "cancelled 0.00"));
+        StepFrame();
+        EXPECT_FALSE(fire->WasPressedThisFrame()) << "once only";
+        EXPECT_FALSE(fire->WasReleasedThisFrame());
+        // A pull below the press point is no press, however it ends.
+        if (std::string_view(c.name) == "trigger") {
+            inject.GamepadAxisTo(pad, GamepadAxis::RightTrigger, 0.3f);
+            inject.GamepadAxisTo(pad, GamepadAxis::RightTrigger, 0.0f);
+            StepFrame();
+            EXPECT_FALSE(fire->WasPressedThisFrame());
+        }
+    }
 }
 
 TEST_F(InputActions, DisablingCancelsAndBadPathsNameTheFile)

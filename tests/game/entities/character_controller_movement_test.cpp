@@ -499,6 +499,49 @@ TEST_F(MovementShapeTest, OneThatLandsOnAnotherCharactersHeadIsPushedOffIt)
     }
 }
 
+TEST_F(MovementShapeTest, AJumpPeaksAtItsJumpHeightAtAnyFrameRate)
+{
+    auto& ground = Engine::CreateObject("ground");
+    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground.AddComponent<Engine::BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
+    constexpr float jumpHeight = 1.2f;
+    constexpr float gravity = 9.81f;
+    for (const int framesPerSecond : {3, 10, 30, 60}) {
+        SCOPED_TRACE(framesPerSecond);
+        const float frame = 1.0f / static_cast<float>(framesPerSecond);
+        Engine::SceneObject& object = Engine::CreateObject("jumper");
+        object.SetLayer(WalkerLayer);  // a layer that the ground test skips, as a player's is
+        object.AddComponent<Engine::NetworkIdentity>();
+        auto& controller = object.AddComponent<Engine::CharacterController>();
+        controller.SetCenter({0.0f, 0.9f, 0.0f});
+        controller.SetRadius(0.35f);
+        controller.SetHeight(1.8f);
+        auto& movement = object.AddComponent<Korvane::CharacterControllerEntityMovement>();
+        movement.jumpHeight = jumpHeight;
+        movement.gravity = gravity;
+        WalkingEntity& entity = object.AddComponent<WalkingEntity>();
+        StepFrame(frame);
+        ASSERT_TRUE(server->Spawn(*object.GetComponent<Engine::NetworkIdentity>(), 0, Engine::ServerConnectionId));
+        for (int settle = 0; settle < framesPerSecond; ++settle) {
+            StepFrame(frame);
+            movement.EntityUpdate();
+        }
+        ASSERT_NEAR(entity.GetTransform().Position().y, 0.0f, 0.02f) << "standing before the jump";
+        movement.KeyMovement({0.0f, 0.0f, 0.0f}, MovementState::IsJump);
+        float highest = 0;
+        for (int step = 0; step < 3 * framesPerSecond; ++step) {
+            StepFrame(frame);
+            movement.EntityUpdate();
+            highest = std::max(highest, entity.GetTransform().Position().y);
+        }
+        // Frames see the flight only at their ends: the highest of them is at most a half frame's fall below the top.
+        EXPECT_LE(highest, jumpHeight + 0.02f);
+        EXPECT_GE(highest, jumpHeight - gravity * frame * frame / 8.0f - 0.02f);
+        EXPECT_NEAR(entity.GetTransform().Position().y, 0.0f, 0.02f) << "back on the ground";
+        Engine::DestroyImmediate(object);
+    }
+}
+
 }  // namespace character_controller_movement_test
 
 DESCRIBE(character_controller_movement_test::PostureMovement, entity_test_support::RecordingMovement);

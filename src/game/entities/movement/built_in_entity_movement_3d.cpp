@@ -381,12 +381,17 @@ void BuiltInEntityMovementFunctions3D::UpdateGenericMovement(float deltaTime)
         EntityMovementFunctions::ValidateExtraMovementState(*_movement, _tempMovementState, _tempExtraMovementState);
     float maxSpeed = _applyingJumpForce ? 0.0f : _entity->GetMoveSpeed(_tempMovementState, _tempExtraMovementState);
 
-    if (_isGrounded || _isUnderWater)
+    // The step moves by the mean of the vertical speeds at its start and its end, so that a flight takes the same
+    // path whatever the frame rate: a jump peaks at its height, not a share of a frame above it.
+    const bool falls = !_isGrounded && !_isUnderWater && !useRootMotionForFall && !useRootMotion;
+    float verticalStep = 0;
+    if (falls) {
+        const float start = _verticalVelocity;
+        _verticalVelocity = std::max(start - Gravity() * deltaTime, -MaxFallSpeed());
+        verticalStep = 0.5f * (start + _verticalVelocity);
+    } else {
         _verticalVelocity = 0;
-    else if (useRootMotionForFall || useRootMotion)
-        _verticalVelocity = 0;
-    else
-        _verticalVelocity = std::max(_verticalVelocity - Gravity() * deltaTime, -MaxFallSpeed());
+    }
 
     if (_acceptedJump || (_pauseMovementCountDown <= 0 && _isGrounded && _isJumping)) {
         _sendingJump = true;
@@ -415,8 +420,12 @@ void BuiltInEntityMovementFunctions3D::UpdateGenericMovement(float deltaTime)
             _isGrounded = false;
             _applyingJumpForce = false;
             const float jumpSpeed = JumpSpeed();
-            if (!useRootMotionForJump && !useRootMotion)
-                _verticalVelocity = jumpSpeed;
+            if (!useRootMotionForJump && !useRootMotion) {
+                // The flight begins with this step: gravity has this step's time to slow it.
+                const float gravityStep = useRootMotionForFall ? 0.0f : Gravity() * deltaTime;
+                _verticalVelocity = jumpSpeed - gravityStep;
+                verticalStep = jumpSpeed - 0.5f * gravityStep;
+            }
             _host->OnJumpForceApplied(jumpSpeed);
             _entity->OnJumpForceApplied(jumpSpeed);
         }
@@ -494,7 +503,7 @@ void BuiltInEntityMovementFunctions3D::UpdateGenericMovement(float deltaTime)
     if (_isUnderWater)
         horizontal.y = SwimVerticalVelocity(maxSpeed, deltaTime, p);
     else
-        horizontal.y = _verticalVelocity;
+        horizontal.y = verticalStep;
 
     if (useRootMotion || (_isAirborne && useRootMotionForAirMovement) || (!_isAirborne && useRootMotionForMovement) ||
         (_isUnderWater && useRootMotionUnderWater)) {
