@@ -31,6 +31,7 @@ SURVIVOR_CLIPS = ["idle", "walk", "run", "crouch", "jump", "aim", "shoot", "mele
                   "stand_to_crouch", "crouch_to_stand", "idle_rare", "lobby", "pistol_aim", "pistol_shoot",
                   "pistol_reload"]
 ZOMBIE_CLIPS = ["idle", "walk", "run", "attack", "hurt", "death"]
+SETTING_SHAPES = {"Squint"}  # face blend shapes set by the player, which no clip may key
 MARKERS = {"pistol": ["Muzzle", "SupportGrip"], "rifle": ["Muzzle", "SupportGrip"], "machete": ["Tip"], "street_lamp": ["Light"],
            "campfire": ["Fire"], "house_cabin": ["Door"]}
 
@@ -228,6 +229,15 @@ def _check_animations(doc, values):
             if target["path"] == "weights":
                 per = len(doc["meshes"][doc["nodes"][target["node"]]["mesh"]].get("weights", []))
             expect(len(out) == len(times) * per, where + ": %d outputs for %d keys" % (len(out), len(times)))
+            if target["path"] == "weights":
+                mesh = doc["meshes"][doc["nodes"][target["node"]]["mesh"]]
+                names = mesh.get("extras", {}).get("targetNames", [])
+                rest = mesh.get("weights", [])
+                for k, shape in enumerate(names):
+                    # A face setting the player chooses must hold its rest weight, or a clip overrides the choice.
+                    if shape in SETTING_SHAPES and len(rest) == per:
+                        expect(all(abs(out[i * per + k] - rest[k]) < 1e-9 for i in range(len(times))),
+                               where + ": clip keys the face setting " + shape)
             if target["path"] == "rotation":
                 expect(all(abs(vmath.length(q[:3]) ** 2 + q[3] ** 2 - 1.0) < 1e-3 for q in out),
                        where + ": rotation keys not unit")
@@ -246,7 +256,7 @@ def check_content(name, doc):
         want = SURVIVOR_CLIPS if name == "survivor" else ZOMBIE_CLIPS
         expect(clips == want, "clips %s, expected %s" % (clips, want))
         targets = doc["meshes"][0].get("extras", {}).get("targetNames", [])
-        expect({"Blink", "Snarl"} <= set(targets), "face blend shapes missing")
+        expect({"Blink", "Snarl"} | SETTING_SHAPES <= set(targets), "face blend shapes missing")
     if name == "fp_hands":
         expect(clips == ["idle", "shoot", "reload", "pistol_idle", "pistol_shoot", "pistol_reload"],
                "first-person clips %s" % clips)
@@ -356,9 +366,9 @@ def expected_files():
     import sprites_2d
     import weapons
     models = ["survivor", "zombie", "fp_hands"] + list(weapons.WEAPONS) + list(props.PROPS) + \
-        list(nature.NATURE) + list(houses.HOUSES) + list(headwear.HEADWEAR)
+        list(nature.NATURE) + list(houses.HOUSES) + list(headwear.HEADWEAR) + list(headwear.ACCESSORIES)
     icon_names = list(icons.ITEM_VIEWS) + list(icons.MATERIALS) + list(icons.UI) + list(icons.OPTIONS) + \
-        list(icons.HEADWEAR_ICONS)
+        list(icons.HEADWEAR_ICONS) + list(icons.ACCESSORY_ICONS)
     return ([("models", m + ".glb") for m in models] + [("icons", i + ".png") for i in icon_names] +
             [("sounds", s + ".wav") for s in sounds.SOUNDS] + [("sprites", s + ".png") for s in sprites_2d.SHEETS])
 
@@ -415,6 +425,10 @@ def self_test(tmp):
     rigid.write(rifle, "rifle", builder, markers)
     zombie = os.path.join(tmp, "zombie.glb")
     humanoid.write(zombie, "zombie", zombie_clips.CLIPS[:1], "Zombie")
+    squinting = os.path.join(tmp, "squinting.glb")
+    clip_name, duration, pose_of = zombie_clips.CLIPS[0]
+    humanoid.write(squinting, "zombie", [(clip_name, duration, lambda t: (pose_of(t)[0], {"Squint": 0.4}))],
+                   "Zombie")
 
     def load(path):
         doc, blob = render.load_glb(path)
@@ -447,6 +461,7 @@ def self_test(tmp):
     case("missing humanoid bone", zombie, lambda d, b: d["nodes"][d["skins"][0]["joints"][-1]].__setitem__(
         "name", "Elbow"), "humanoid bone")
     case("times out of order", zombie, lambda d, b: _poke_times(d, b), "increasing")
+    case("clip keying a face setting", squinting, lambda d, b: None, "face setting")
     failures = []
     for label, data, needle in cases:
         name = "zombie" if b"Zombie" in data[:4000] else "rifle"

@@ -7,6 +7,7 @@ material of the chosen colour, since vertex colours multiply the material's base
 import os
 
 import rigid
+import vmath
 from mesh import Builder, yring
 
 HEAD_Y = 1.585  # the Head bone's rest height in survivor.glb
@@ -40,9 +41,55 @@ def cap(colour=DYE):
     return b
 
 
+def headband():
+    """A rolled cloth band round the brow, knotted at the back; it sits under any headwear's brim."""
+    b = Builder()
+    b.loft([_ring(1.69, (0.09, 0.11), -0.003), _ring(1.703, (0.092, 0.112), -0.003),
+            _ring(1.716, (0.09, 0.11), -0.003)], ["scarf", "scarf"], [None] * 3, cap_start=False, cap_end=False)
+    b.box((0.0, 1.702 - HEAD_Y, -0.115), (0.03, 0.024, 0.018), "scarf")
+    b.box((0.012, 1.68 - HEAD_Y, -0.118), (0.016, 0.05, 0.006), "scarf", rot=vmath.qeuler(z=-12))
+    return b
+
+
+def headlamp():
+    """An elastic strap round the brow with a small lamp over the forehead."""
+    b = Builder()
+    b.loft([_ring(1.695, (0.09, 0.11), -0.003), _ring(1.71, (0.09, 0.11), -0.003)], ["rubber"], [None] * 2,
+           cap_start=False, cap_end=False)
+    b.box((0.0, 1.702 - HEAD_Y, 0.112), (0.036, 0.026, 0.018), "plastic_olive")
+    b.box((0.0, 1.702 - HEAD_Y, 0.122), (0.022, 0.016, 0.004), "white_worn", material="glass")
+    return b
+
+
+def dust_mask():
+    """A cloth mask over the nose and mouth, held by a strap round the back of the head."""
+    b = Builder()
+    b.box((0.0, 1.622 - HEAD_Y, 0.098), (0.1, 0.062, 0.034), "cloth_light", taper=(0.8, 0.7))
+    b.box((0.0, 1.622 - HEAD_Y, 0.116), (0.05, 0.03, 0.006), "canvas")
+    b.loft([_ring(1.634, (0.075, 0.095), 0.004), _ring(1.642, (0.076, 0.096), 0.003)], ["canvas_dark"], [None] * 2,
+           cap_start=False, cap_end=False)
+    return b
+
+
+def goggles():
+    """Dust goggles over the eyes on a rubber strap."""
+    b = Builder()
+    b.box((0.0, 1.678 - HEAD_Y, 0.1), (0.13, 0.034, 0.02), "rubber")
+    for sign in (1.0, -1.0):
+        b.box((0.034 * sign, 1.678 - HEAD_Y, 0.111), (0.04, 0.026, 0.006), "glass", material="glass")
+    b.loft([_ring(1.672, (0.082, 0.102), -0.002), _ring(1.684, (0.082, 0.102), -0.002)], ["rubber"], [None] * 2,
+           cap_start=False, cap_end=False)
+    return b
+
+
 HEADWEAR = {"headwear_beanie": beanie, "headwear_cap": cap}
+# Accessories worn with any headwear, in their own colours: two for the head and two for the face.
+ACCESSORIES = {"accessory_headband": headband, "accessory_headlamp": headlamp, "accessory_dust_mask": dust_mask,
+               "accessory_goggles": goggles}
 
 
 def build(folder):
     for name, fn in HEADWEAR.items():
+        rigid.write(os.path.join(folder, name + ".glb"), name, fn())
+    for name, fn in ACCESSORIES.items():
         rigid.write(os.path.join(folder, name + ".glb"), name, fn())

@@ -7,6 +7,7 @@ import vmath
 
 FPS = 30
 GRIP_OFFSET = (0.0, -0.07, 0.012)
+MORPHS = ("Blink", "Snarl", "Squint")  # the face blend shapes, in the mesh's target order
 
 
 def _face_morphs():
@@ -26,7 +27,15 @@ def _face_morphs():
             return (-p[0] * 0.12, -0.007 if abs(p[0]) < 0.036 else -0.002, 0.0)
         return None
 
-    return [("Blink", blink), ("Snarl", snarl)]
+    def squint(p, tag):
+        # Narrowed eyes under lowered, drawn-in brows: a face setting that no clip keys, so it holds while they play.
+        if tag == "eye":
+            return (0.0, (1.675 - p[1]) * 0.8, 0.0)
+        if tag == "brow":
+            return (-p[0] * 0.08, -0.009, 0.0)
+        return None
+
+    return [("Blink", blink), ("Snarl", snarl), ("Squint", squint)]
 
 
 def sample_clip(duration, fn):
@@ -65,6 +74,6 @@ def write(path, variant, clips, name):
             tracks.append((node_of[j], "rotation", times, [p.rot.get(j, vmath.QID) for p in poses]))
         if any(f[1] for f in frames):
             tracks.append((body, "weights", times,
-                           [((f[1] or {}).get("Blink", 0.0), (f[1] or {}).get("Snarl", 0.0)) for f in frames]))
+                           [tuple((f[1] or {}).get(m, 0.0) for m in MORPHS) for f in frames]))
         doc.animation(clip_name, tracks)
     doc.write(path)

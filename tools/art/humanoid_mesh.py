@@ -109,9 +109,9 @@ def _head(b, look, zombie):
         b.box((-0.02, 1.79, 0.03), (0.04, 0.02, 0.04), "blood_dark", "Head")
         b.box((0.0, 1.585, front - 0.004), (0.05, 0.02, 0.02), "blood", "Jaw")
     else:
-        # Short hair; the headwear (a body part of its own) sits over it.
-        b.loft([yring(1.7, (0.082, 0.102), cz=-0.004), yring(1.742, (0.083, 0.103), cz=-0.005),
-                yring(1.788, (0.067, 0.087), cz=-0.01), yring(1.814, (0.033, 0.045), cz=-0.012)],
+        # Short hair, kept flat enough that the crown of every headwear covers it.
+        b.loft([yring(1.7, (0.082, 0.102), cz=-0.004), yring(1.742, (0.082, 0.102), cz=-0.005),
+                yring(1.785, (0.062, 0.082), cz=-0.01), yring(1.8, (0.036, 0.047), cz=-0.01)],
                ["hair", "hair", "hair"], ["Head"] * 4, cap_colours=("hair", "hair"))
         b.box((0.0, 1.69, -0.085), (0.12, 0.04, 0.03), "hair", "Head")
 

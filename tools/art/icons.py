@@ -204,6 +204,7 @@ def option_swatch():
 
 # Option icons drawn from the headwear's own models, in a neutral cloth so the shape reads.
 HEADWEAR_ICONS = {"option_beanie": headwear.beanie, "option_cap": headwear.cap}
+ACCESSORY_ICONS = {"option_" + name[len("accessory_"):]: fn for name, fn in headwear.ACCESSORIES.items()}
 OPTIONS = {"option_bare_head": option_bare_head, "option_swatch": option_swatch}
 
 
@@ -218,5 +219,7 @@ def build(models_folder, folder):
         _flat(fn(), os.path.join(folder, name + ".png"))
     for name, fn in HEADWEAR_ICONS.items():
         render_model(_builder_model(name, fn("cloth_light")), (30, 20, 0), os.path.join(folder, name + ".png"))
+    for name, fn in ACCESSORY_ICONS.items():
+        render_model(_builder_model(name, fn()), (20, 25, 0), os.path.join(folder, name + ".png"))
     for name, fn in OPTIONS.items():
         _flat(fn(), os.path.join(folder, name + ".png"))

@@ -198,8 +198,31 @@ bool LanRpgClientLobbyHandlers::RequestEnterGame(const RequestEnterGameMessage&,
 bool LanRpgClientLobbyHandlers::RequestCustomizeCharacter(
     const RequestCustomizeCharacterMessage& data, Engine::ResponseHandler<ResponseCustomizeCharacterMessage> callback)
 {
-    return _manager->ClientSendRequest<RequestCustomizeCharacterMessage, ResponseCustomizeCharacterMessage>(
-        GameNetworkingConsts::CustomizeCharacter, data, std::move(callback), 30000);
+    // Like creation and deletion, a new look is kept in this device's own files, and only for a character of them.
+    std::string firstId;
+    std::shared_ptr<PlayerCharacterData> found;
+    for (const std::shared_ptr<PlayerCharacterData>& character : GetCharacters(firstId))
+        if (!data.characterId.empty() && character->Id() == data.characterId) {
+            found = character;
+            break;
+        }
+    if (!found) {
+        lan_rpg_lobby_handlers_cpp::AnswerNextFrame(
+            std::move(callback), Engine::ResponseCode::Error,
+            lan_rpg_lobby_handlers_cpp::WithMessage<ResponseCustomizeCharacterMessage>(
+                UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND))
+            .Forget();
+        return true;
+    }
+    found->SetAppearances(data.appearances);
+    _manager->SaveSystem().SaveCharacter(*found);
+    // The selected character is written again by later saves: it must not bring the old look back.
+    if (_manager->selectedCharacter && _manager->selectedCharacter->Id() == found->Id())
+        _manager->selectedCharacter->SetAppearances(data.appearances);
+    lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success,
+                                                ResponseCustomizeCharacterMessage{})
+        .Forget();
+    return true;
 }
 
 bool LanRpgClientLobbyHandlers::RequestSetPetDataId(const RequestSetPetDataIdMessage& data,

@@ -110,6 +110,12 @@ void LanRpgServerLobbyMessageHandlers::HandleRequestCustomizeCharacter(
                Keyed<ResponseCustomizeCharacterMessage>(UITextKeys::UI_ERROR_NOT_LOGGED_IN));
         return;
     }
+    // A connection changes the look of its own character only.
+    if (request.characterId.empty() || character->Id() != request.characterId) {
+        result(Engine::ResponseCode::Error,
+               Keyed<ResponseCustomizeCharacterMessage>(UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND));
+        return;
+    }
     character->SetAppearances(request.appearances);
     result(Engine::ResponseCode::Success, Keyed<ResponseCustomizeCharacterMessage>(UITextKeys::NONE));
 }

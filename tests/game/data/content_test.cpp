@@ -2,6 +2,7 @@
 #include "engine/base/log.h"
 #include "game/data/attribute.h"
 #include "game/data/base_character.h"
+#include "game/data/character_appearance.h"
 #include "game/data/character_sound_data.h"
 #include "game/data/currency.h"
 #include "game/data/damage_element.h"
@@ -140,10 +141,12 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             RegisterAs<Quest>(asset, &GameInstance::AddQuests) ||
             RegisterAs<Harvestable>(asset, &GameInstance::AddHarvestables) ||
             RegisterAs<BaseNpcDialog>(asset, &GameInstance::AddNpcDialogs) ||
-            RegisterAs<Gacha>(asset, &GameInstance::AddGachas) || RegisterNpcs(asset) || RegisterWarpPortals(asset) ||
-            static_cast<bool>(asset.As<ExpTable>()) || static_cast<bool>(asset.As<ItemRefine>()) ||
-            static_cast<bool>(asset.As<DamageInfo>()) || static_cast<bool>(asset.As<BaseWeaponAbility>()) ||
-            static_cast<bool>(asset.As<ItemDropTable>()) || static_cast<bool>(asset.As<ItemRandomByWeightTable>()) ||
+            RegisterAs<Gacha>(asset, &GameInstance::AddGachas) ||
+            RegisterAs<CharacterAppearance>(asset, &GameInstance::AddCharacterAppearances) || RegisterNpcs(asset) ||
+            RegisterWarpPortals(asset) || static_cast<bool>(asset.As<ExpTable>()) ||
+            static_cast<bool>(asset.As<ItemRefine>()) || static_cast<bool>(asset.As<DamageInfo>()) ||
+            static_cast<bool>(asset.As<BaseWeaponAbility>()) || static_cast<bool>(asset.As<ItemDropTable>()) ||
+            static_cast<bool>(asset.As<ItemRandomByWeightTable>()) ||
             static_cast<bool>(asset.As<BaseCharacterSoundData>()) || static_cast<bool>(asset.As<CashShopItem>()) ||
             static_cast<bool>(asset.As<CashShopDatabase>());
         EXPECT_TRUE(registered) << "no registry takes " << key;

@@ -263,4 +263,30 @@ TEST_F(LanHostileRequestsTest, EveryRequestFromAConnectionWithoutCharacterChange
     EXPECT_EQ(Ask(host->getOnlineCharactersRequestType, {}), Engine::ResponseCode::Success);
 }
 
+/// A guest changes the look of the character it plays, and of no other named in its request.
+TEST_F(LanHostileRequestsTest, ALookChangeReachesOnlyTheSendersOwnCharacter)
+{
+    const auto ask = [&](const std::string& characterId, std::int32_t headAccessory) {
+        Korvane::RequestCustomizeCharacterMessage request;
+        request.characterId = characterId;
+        request.appearances.headAccessory = headAccessory;
+        std::optional<Engine::ResponseCode> code;
+        EXPECT_TRUE((guest->ClientSendRequest<Korvane::RequestCustomizeCharacterMessage,
+                                              Korvane::ResponseCustomizeCharacterMessage>(
+            Korvane::GameNetworkingConsts::CustomizeCharacter, request,
+            [&](Engine::ResponseHandlerData&, Engine::ResponseCode answer,
+                const Korvane::ResponseCustomizeCharacterMessage&) { code = answer; },
+            2000)));
+        StepUntil([&] { return code.has_value(); }, 120);
+        return code;
+    };
+    EXPECT_EQ(ask("host1", 7), Engine::ResponseCode::Error);
+    EXPECT_EQ(ask("", 7), Engine::ResponseCode::Error);
+    EXPECT_EQ(Registered(*host, "host1")->Appearances().headAccessory, 0);
+    EXPECT_EQ(Registered(*host, "guest1")->Appearances().headAccessory, 0);
+    EXPECT_EQ(ask("guest1", 9), Engine::ResponseCode::Success);
+    EXPECT_EQ(Registered(*host, "guest1")->Appearances().headAccessory, 9);
+    EXPECT_EQ(Registered(*host, "host1")->Appearances().headAccessory, 0);
+}
+
 }  // namespace lan_hostile_requests_test

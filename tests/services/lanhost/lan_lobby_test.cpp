@@ -8,6 +8,8 @@
 #include "game/data/player_cosmetics.h"
 #include "game/network/records/shop_request_records.h"
 
+#include <map>
+
 namespace lan_lobby_test {
 
 using namespace lan_host_fixture;
@@ -152,6 +154,44 @@ TEST_F(LanLobbyTest, SelectingAndDeletingKeepTheSelectionTrue)
     SaveSystem().EndSaveSet();
     EXPECT_TRUE(manager->selectedCharacterStorageItems.empty());
     EXPECT_TRUE(ListedIds().empty());
+}
+
+/// A new look is written to the named character's own file, and to no other; an id this device does not hold is
+/// refused and nothing is written.
+TEST_F(LanLobbyTest, ACustomisedLookIsSavedOntoTheNamedCharacterOnly)
+{
+    SaveCharacter("ada1", "field", {0, 0, 0});
+    SaveCharacter("bram1", "field", {0, 0, 0});
+    manager->selectedCharacter = std::make_shared<Korvane::PlayerCharacterData>();
+    manager->selectedCharacter->SetId("bram1");
+
+    Korvane::RequestCustomizeCharacterMessage customize;
+    customize.characterId = "bram1";
+    customize.appearances.headAccessory = 41;
+    customize.appearances.upper = 42;
+    Answer<Korvane::ResponseCustomizeCharacterMessage> saved;
+    ASSERT_TRUE(lobby->RequestCustomizeCharacter(customize, saved.Callback()));
+    ASSERT_TRUE(Answered(saved));
+    EXPECT_EQ(saved.code, Engine::ResponseCode::Success);
+    EXPECT_EQ(manager->selectedCharacter->Appearances().headAccessory, 41) << "the selection is saved again later";
+
+    for (const std::string id : {"nobody", ""}) {
+        customize.characterId = id;
+        customize.appearances.headAccessory = 99;
+        Answer<Korvane::ResponseCustomizeCharacterMessage> refused;
+        ASSERT_TRUE(lobby->RequestCustomizeCharacter(customize, refused.Callback()));
+        ASSERT_TRUE(Answered(refused));
+        EXPECT_EQ(refused.code, Engine::ResponseCode::Error) << id;
+        EXPECT_EQ(refused.response.message, Korvane::UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND) << id;
+    }
+    SaveSystem().WaitForWrites();
+    std::map<std::string, Korvane::CharacterAppearances> looks;
+    for (const auto& character : SaveSystem().LoadCharacters())
+        looks[character->Id()] = character->Appearances();
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_EQ(looks["bram1"].headAccessory, 41);
+    EXPECT_EQ(looks["bram1"].upper, 42);
+    EXPECT_EQ(looks["ada1"].headAccessory, 0);
 }
 
 TEST_F(LanLobbyTest, FixedLocalAnswers)

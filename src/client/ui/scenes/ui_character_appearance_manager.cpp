@@ -136,9 +136,9 @@ void UICharacterAppearanceManager::OnDestroy()
     eventOnBeforeUpdateAnimation.RemoveAllListeners();
     eventOnAfterUpdateAnimation.RemoveAllListeners();
     eventOnShowInstantiatedCharacter.RemoveAllListeners();
-    _modelsById.clear();
-    _recordsById.clear();
-    _skinUnlockables.clear();
+    _characterModelById.clear();
+    _playerCharacterDataById.clear();
+    _skinUnlockableList.clear();
     _latestChoiceByPart.clear();
     _selectedData.reset();
     _selectedModel = nullptr;
@@ -150,7 +150,7 @@ void UICharacterAppearanceManager::DestroyModels()
     if (characterModelContainer)
         for (std::size_t i = 0; i < characterModelContainer->ChildCount(); ++i)
             Engine::Destroy(characterModelContainer->GetChild(i).Owner());
-    _modelsById.clear();
+    _characterModelById.clear();
     _selectedModel = nullptr;
 }
 
@@ -185,7 +185,7 @@ void UICharacterAppearanceManager::OnRequestedCharacters(Engine::ResponseHandler
     CharacterList().HideAll();
     AppearanceList().HideAll();
     DestroyModels();
-    _recordsById.clear();
+    _playerCharacterDataById.clear();
     if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message))
         return;
     std::vector<std::shared_ptr<PlayerCharacterData>> characters;
@@ -205,7 +205,7 @@ void UICharacterAppearanceManager::OnRequestedCharacters(Engine::ResponseHandler
     }
     CharacterList().Generate(characters, [this](int, const std::shared_ptr<PlayerCharacterData>& record,
                                                 const Engine::Ref<Engine::SceneObject>& entry) {
-        _recordsById[record->Id()] = record;
+        _playerCharacterDataById[record->Id()] = record;
         const Engine::Ref<UICharacter> view = entry ? entry->GetComponent<UICharacter>() : Engine::Ref<UICharacter>();
         if (view) {
             view->SetNotForOwningCharacter(true);
@@ -216,7 +216,7 @@ void UICharacterAppearanceManager::OnRequestedCharacters(Engine::ResponseHandler
                                     : nullptr;
         if (!model)
             return;
-        _modelsById[record->Id()] = Engine::RefTo(*model);
+        _characterModelById[record->Id()] = Engine::RefTo(*model);
         PlayerCharacterDataExtensions::SetupModelBodyParts(model, *record);
         model->SetEquipItemsImmediately(record->EquipItems().ToVector(), record->SelectableWeaponSets().ToVector(),
                                         record->EquipWeaponSet(), true);
@@ -235,7 +235,7 @@ void UICharacterAppearanceManager::OnSelectCharacter(Engine::Ref<UICharacter> ui
             characterModelContainer->GetChild(i).Owner().SetActive(false);
     _selectedModel = nullptr;
     if (_selectedData)
-        if (const auto found = _modelsById.find(_selectedData->Id()); found != _modelsById.end())
+        if (const auto found = _characterModelById.find(_selectedData->Id()); found != _characterModelById.end())
             _selectedModel = found->second;
     if (_selectedModel) {
         _selectedModel->Owner().SetActive(true);
@@ -271,9 +271,9 @@ void UICharacterAppearanceManager::ResponseCharacterSkinUnlockable(Engine::Respo
 {
     if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message))
         return;
-    _skinUnlockables.clear();
+    _skinUnlockableList.clear();
     for (const UnlockableContent& content : response.contents)
-        _skinUnlockables[content.dataId] = content;  // a repeated data id: the later entry wins
+        _skinUnlockableList[content.dataId] = content;  // a repeated data id: the later entry wins
 }
 
 void UICharacterAppearanceManager::Update()

@@ -97,10 +97,10 @@ public:
     const Engine::Ref<BaseCharacterModel>& SelectedModel() const { return _selectedModel; }
     const std::shared_ptr<PlayerCharacterData>& SelectedPlayerCharacterData() const { return _selectedData; }
     const Engine::Ref<Engine::Transform>& SelectedModelBone() const { return _selectedModelBone; }
-    const tsl::ordered_map<std::int32_t, UnlockableContent>& SkinUnlockables() const { return _skinUnlockables; }
+    const tsl::ordered_map<std::int32_t, UnlockableContent>& SkinUnlockables() const { return _skinUnlockableList; }
     const tsl::ordered_map<std::string, Engine::Ref<BaseCharacterModel>>& CharacterModels() const
     {
-        return _modelsById;
+        return _characterModelById;
     }
 
     void LoadCharacters();
@@ -152,13 +152,13 @@ private:
     Engine::Ref<UIList> _appearanceList;
     Engine::Ref<UICharacterSelectionManager> _characterSelection;
     Engine::Ref<UICharacterAppearanceSelectionManager> _appearanceSelection;
-    tsl::ordered_map<std::string, Engine::Ref<BaseCharacterModel>> _modelsById;
-    tsl::ordered_map<std::string, std::shared_ptr<PlayerCharacterData>> _recordsById;
-    tsl::ordered_map<std::int32_t, UnlockableContent> _skinUnlockables;
+    tsl::ordered_map<std::string, Engine::Ref<BaseCharacterModel>> _characterModelById;
+    tsl::ordered_map<std::string, std::shared_ptr<PlayerCharacterData>> _playerCharacterDataById;
+    tsl::ordered_map<std::int32_t, UnlockableContent> _skinUnlockableList;
     std::shared_ptr<PlayerCharacterData> _selectedData;
     Engine::Ref<BaseCharacterModel> _selectedModel;
     Engine::Ref<Engine::Transform> _selectedModelBone;
-    bool _appearanceListGenerated = false;
+    bool _apearanceListGenerated = false;
     /// The latest choice for each character's part ("id/part"): an earlier one still waiting is dropped.
     tsl::ordered_map<std::string, int> _latestChoiceByPart;
     int _choiceSerial = 0;

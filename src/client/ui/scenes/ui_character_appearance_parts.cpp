@@ -178,7 +178,7 @@ void UICharacterAppearanceManager::GeneratePartUIs()
         showing.push_back(option);
     const std::int32_t current = ValueOf(component->CurrentAppearances, selectedPart);
     int inUse = -1;
-    _appearanceListGenerated = false;
+    _apearanceListGenerated = false;
     UICharacterAppearanceSelectionManager& selection = AppearanceSelectionManager();
     selection.Clear();
     selection.interactable = false;
@@ -189,7 +189,7 @@ void UICharacterAppearanceManager::GeneratePartUIs()
         UICharacterAppearanceData data;
         data.appearance = option;
         if (option)
-            if (const auto found = _skinUnlockables.find(option->DataId()); found != _skinUnlockables.end())
+            if (const auto found = _skinUnlockableList.find(option->DataId()); found != _skinUnlockableList.end())
                 data.unlockableContent = found->second;
         if (option && option->DataId() == current)
             inUse = index;
@@ -201,7 +201,7 @@ void UICharacterAppearanceManager::GeneratePartUIs()
     selection.interactable = true;
     if (inUse >= 0)
         selection.Select(inUse);
-    _appearanceListGenerated = true;
+    _apearanceListGenerated = true;
 }
 
 void UICharacterAppearanceManager::OnSelectAppearance(Engine::Ref<UICharacterAppearance> ui)
@@ -264,7 +264,7 @@ void UICharacterAppearanceManager::ProceedCharacterCustomization(std::string cha
 Engine::Task<> UICharacterAppearanceManager::CustomizeRoutine(std::string characterId, CharacterAppearances appearances)
 {
     co_await Engine::Wait::Seconds(0.1);
-    if (!_appearanceListGenerated)
+    if (!_apearanceListGenerated)
         co_return;
     const Engine::Ref<IClientLobbyHandlers>& handlers = GameInstance::ClientLobbyHandlers();
     if (!handlers) {

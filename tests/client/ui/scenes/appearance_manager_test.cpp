@@ -2,6 +2,7 @@
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/character_create_entries.h"
 #include "client/ui/scenes/ui_character_appearance_manager.h"
+#include "client/ui/scenes/ui_character_list.h"
 #include "engine/assets/data_asset.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/character/new_character_setup.h"
@@ -11,6 +12,7 @@
 #include "game/network/records/lobby_records.h"
 #include "game/network/records/shop_request_records.h"
 #include "scenes_fixture.h"
+#include "services/lanhost/base_game_save_system.h"
 #include "services/lanhost/lan_rpg_lobby_handlers.h"
 #include "support/logged_errors.h"
 
@@ -100,8 +102,12 @@ protected:
         pageObject.SetActive(true);
         ASSERT_EQ(page->CharacterModels().size(), 2u);
         for (const auto& [id, model] : page->CharacterModels()) {
-            auto& look = model->Owner().AddComponent<Korvane::PlayerCharacterAppearancesComponent>();
-            look.headAccessorySettings.options = hats;
+            // The survivor's own accessories give way to the hats.
+            auto look = model->Owner().GetComponent<Korvane::PlayerCharacterAppearancesComponent>();
+            ASSERT_TRUE(look);
+            Korvane::PartSettings settings;
+            settings.options = hats;
+            look->headAccessorySettings = settings;
         }
         StepFrames(2);
         page->ShowHeadAccessory();
@@ -184,6 +190,92 @@ TEST_F(AppearanceManagerTest, ARepeatedSkinUnlockableKeepsTheLaterRecord)
     ASSERT_EQ(page->SkinUnlockables().size(), 2u);
     EXPECT_TRUE(page->SkinUnlockables().at(5).unlocked);
     EXPECT_EQ(page->SkinUnlockables().at(5).progression, 2);
+}
+
+}  // namespace ScenesTest
+
+namespace ScenesTest {
+
+namespace appearance_manager_test {
+
+std::int32_t AppearanceTitled(std::string_view title)
+{
+    for (const auto& [dataId, appearance] : Korvane::GameInstance::CharacterAppearances())
+        if (appearance && appearance->Title() == title)
+            return dataId;
+    return 0;
+}
+
+}  // namespace appearance_manager_test
+
+/// The change-look page's own layout over the survivor's content, reached from the character list: a headlamp and
+/// goggles chosen by clicks show on the preview and are saved onto the selected character alone; clicking the goggles
+/// again takes them off and saves that too; Back returns to the list.
+TEST_F(ScenesFixture, TheLookChangedOnTheAppearancePageIsShownAndSavedForThatCharacterOnly)
+{
+    using appearance_manager_test::AppearanceTitled;
+    StartGame();
+    for (const char* name : {"Ada", "Bram"}) {
+        Korvane::PlayerCharacterData character;
+        character.SetId(std::string(name) + "Id");
+        Korvane::PlayerCharacterDataExtensions::SetNewPlayerCharacterData(
+            character, name, Korvane::GameInstance::PlayerCharacters().begin()->first,
+            Korvane::GameInstance::RemotePlayerCharacterEntities().begin()->first, 0);
+        manager->SaveSystem().SaveCharacter(character);
+    }
+    manager->SaveSystem().WaitForWrites();
+    const std::int32_t headlamp = AppearanceTitled("Headlamp");
+    const std::int32_t goggles = AppearanceTitled("Goggles");
+    ASSERT_NE(headlamp, 0);
+    ASSERT_NE(goggles, 0);
+    ui.Click("Single player");
+    ASSERT_TRUE(StepUntil([] {
+        const auto list = Engine::FindObjectOfType<Korvane::UICharacterList>();
+        return list && list->SelectedModel() && Engine::Testing::UIDriver::FindByText("Change look");
+    }));
+    ui.Click("Change look");
+    Engine::Ref<Korvane::UICharacterAppearanceManager> page;
+    ASSERT_TRUE(StepUntil([&] {
+        page = Engine::FindObjectOfType<Korvane::UICharacterAppearanceManager>();
+        return page && page->SelectedModel() && Engine::Testing::UIDriver::FindByText("Headlamp");
+    }));
+    EXPECT_FALSE(Engine::Testing::UIDriver::FindByText("Goggles")) << "one part's options at a time";
+    const std::string chosen = page->SelectedPlayerCharacterData()->Id();
+    const auto look = [&] {
+        return page->SelectedModel()
+            ->Owner()
+            .GetComponent<Korvane::PlayerCharacterAppearancesComponent>()
+            ->CurrentAppearances;
+    };
+    const auto saved = [&](const std::string& id) {
+        manager->SaveSystem().WaitForWrites();
+        for (const auto& character : manager->SaveSystem().LoadCharacters())
+            if (character->Id() == id)
+                return character->Appearances();
+        return Korvane::CharacterAppearances{};
+    };
+    ui.Click("Headlamp");
+    ASSERT_TRUE(StepUntil([&] { return saved(chosen).headAccessory == headlamp; }));
+    EXPECT_EQ(look().headAccessory, headlamp);
+
+    ui.Click("Face");
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(Engine::Testing::UIDriver::FindByText("Goggles")); }));
+    ui.Click("Goggles");
+    ASSERT_TRUE(StepUntil([&] { return saved(chosen).faceAccessory == goggles; }));
+    EXPECT_EQ(saved(chosen).headAccessory, headlamp) << "the other part keeps its choice";
+    StepFrames(10);
+    ui.Click("Goggles");
+    ASSERT_TRUE(StepUntil([&] { return saved(chosen).faceAccessory == 0; })) << "a second click takes them off";
+    EXPECT_EQ(look().faceAccessory, 0);
+    EXPECT_EQ(saved(chosen).headAccessory, headlamp);
+    const std::string other = chosen == "AdaId" ? "BramId" : "AdaId";
+    EXPECT_EQ(saved(other).headAccessory, 0);
+
+    ui.Click("Back");
+    ASSERT_TRUE(StepUntil([] {
+        return Engine::FindObjectOfType<Korvane::UICharacterList>() &&
+               !Engine::FindObjectOfType<Korvane::UICharacterAppearanceManager>();
+    }));
 }
 
 }  // namespace ScenesTest

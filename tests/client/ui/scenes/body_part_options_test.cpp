@@ -229,7 +229,7 @@ TEST_F(ScenesFixture, TheLookChosenOnTheCreationPageIsMadeSavedAndShownInTheList
     }));
     const std::int32_t modelKey = Korvane::GenericUtils::GenerateHashId("HEADWEAR");
     const std::int32_t colorKey = Korvane::GenericUtils::GenerateHashId("HEADWEAR_COLOR");
-    const std::int32_t squintKey = Korvane::GenericUtils::GenerateHashId("FACE_Blink");
+    const std::int32_t squintKey = Korvane::GenericUtils::GenerateHashId("FACE_Squint");
     const auto intOf = [](const std::vector<Korvane::CharacterDataInt32>& values, std::int32_t key) {
         for (const Korvane::CharacterDataInt32& entry : values)
             if (entry.hashedKey == key)
