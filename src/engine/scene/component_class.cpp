@@ -16,6 +16,7 @@ namespace component_class {
 
 thread_local bool defaultReached = false;
 std::atomic<std::uint64_t> contactKnowledge{0};
+std::uint32_t castSlots = 0;
 
 std::string ReadableName(const std::type_info& type)
 {
@@ -78,15 +79,22 @@ std::uint64_t ComponentClass::ContactKnowledge() noexcept
     return component_class::contactKnowledge.load(std::memory_order_relaxed);
 }
 
-void* ComponentClass::Cast(Component& component, const CastTarget& target)
+void* ComponentClass::LearnCast(Component& component, const CastTarget& target)
 {
-    for (const CachedCast& cached : _casts)
-        if (cached.target == &target)
-            return cached.offset == notConvertible ? nullptr : reinterpret_cast<char*>(&component) + cached.offset;
+    if (target.slot == 0)
+        target.slot = ++component_class::castSlots;
     void* cast = target.cast(component);
-    const std::ptrdiff_t offset =
-        cast == nullptr ? notConvertible : static_cast<char*>(cast) - reinterpret_cast<char*>(&component);
-    _casts.push_back({&target, offset});
+    std::int32_t cached = notConvertible;
+    if (cast != nullptr) {
+        const std::ptrdiff_t offset = static_cast<char*>(cast) - reinterpret_cast<char*>(&component);
+        // An offset beyond the table's range (an object of gigabytes) is simply not cached.
+        if (offset <= notConvertible || offset > INT32_MAX)
+            return cast;
+        cached = static_cast<std::int32_t>(offset);
+    }
+    if (_casts.size() <= target.slot)
+        _casts.resize(target.slot + 1, unknownCast);
+    _casts[target.slot] = cached;
     return cast;
 }
 

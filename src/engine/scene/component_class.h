@@ -12,9 +12,11 @@ class Component;
 
 namespace Detail {
 
-/// One per lookup target type T (a component class, a base or an interface); its address is the cache key.
+/// One per lookup target type T (a component class, a base or an interface). It is numbered on its first look-up,
+/// and the number is its place in every class's table of casts.
 struct CastTarget {
     void* (*cast)(Component& component);
+    mutable std::uint32_t slot = 0;  ///< 0 until first asked for.
 };
 
 template <class T>
@@ -24,11 +26,12 @@ void* DynamicCastTo(Component& component)
 }
 
 template <class T>
-inline constexpr CastTarget castTargetOf{&DynamicCastTo<T>};
+inline constinit CastTarget castTargetOf{&DynamicCastTo<T>};
 
 /// What the scene knows about one concrete component class, made the first time an instance is attached.
 /// Casts to a target type are computed once per (class, target) with a dynamic_cast and kept as a pointer offset,
-/// which is fixed for a most-derived class; later look-ups are one table read.
+/// which is fixed for a most-derived class, at the target's slot; later look-ups are one indexed read. Main thread
+/// only, like the scenes.
 class ComponentClass {
 public:
     /// The record of `component`'s concrete class (created on first use; never freed while the process runs).
@@ -39,7 +42,15 @@ public:
     std::int32_t ExecutionOrder() const noexcept { return _executionOrder; }
 
     /// `component` (of this class) seen as the target type, or null when it is none.
-    void* Cast(Component& component, const CastTarget& target);
+    void* Cast(Component& component, const CastTarget& target)
+    {
+        if (target.slot < _casts.size()) {
+            const std::int32_t offset = _casts[target.slot];
+            if (offset != unknownCast)
+                return offset == notConvertible ? nullptr : reinterpret_cast<char*>(&component) + offset;
+        }
+        return LearnCast(component, target);
+    }
 
     enum class Callback : std::uint8_t { FixedUpdate, Update, LateUpdate, Count };
     /// Whether the class overrides a frame callback: unknown until its first dispatch, which tells.
@@ -68,17 +79,16 @@ public:
 private:
     ComponentClass(std::string name, std::int32_t executionOrder);
 
-    static constexpr std::ptrdiff_t notConvertible = PTRDIFF_MIN;
-    struct CachedCast {
-        const CastTarget* target;
-        std::ptrdiff_t offset;
-    };
+    static constexpr std::int32_t unknownCast = INT32_MIN;
+    static constexpr std::int32_t notConvertible = INT32_MIN + 1;
+
+    void* LearnCast(Component& component, const CastTarget& target);
 
     std::string _name;
     std::int32_t _executionOrder = 0;
     Overrides _overrides[static_cast<int>(Callback::Count)] = {};
     Overrides _contactOverrides[static_cast<int>(Contact::Count)] = {};
-    std::vector<CachedCast> _casts;  ///< Small: one entry per target type ever asked of this class.
+    std::vector<std::int32_t> _casts;  ///< Offsets by target slot, up to the highest slot asked of this class.
 };
 
 /// Set while a callback probe runs; the empty default frame and contact callbacks of Component set it when reached.

@@ -399,11 +399,14 @@ void Transform::DetachChildren()
 
 void Transform::Invalidate() noexcept
 {
+    if (_subtreeMarked)
+        return;
     _worldDirty = true;
     _hasChanged = true;
     ++_poseVersion;
     for (Transform* child : _children)
         child->Invalidate();
+    _subtreeMarked = true;
 }
 
 void Transform::UpdateWorld() const
@@ -420,10 +423,12 @@ void Transform::UpdateWorld() const
         _worldRotation = _localRotation;
     }
     _worldDirty = false;
+    _subtreeMarked = false;
 }
 
 void Transform::Adopt(Transform& child, std::size_t index)
 {
+    Unmark();
     child._parent = this;
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, _children.size())), &child);
 }

@@ -96,10 +96,19 @@ public:
     /// True once the world pose has changed (through this transform or a parent) since SetHasChanged(false).
     /// Cleared by whoever synchronises from it (physics); costs nothing for transforms that do not move.
     bool HasChanged() const noexcept { return _hasChanged; }
-    void SetHasChanged(bool changed) noexcept { _hasChanged = changed; }
+    void SetHasChanged(bool changed) noexcept
+    {
+        if (!changed)
+            Unmark();
+        _hasChanged = changed;
+    }
     /// Grows whenever HasChanged would be set. For readers besides the one that clears the flag (the renderer):
     /// each keeps the value it last saw, so none of them hides a move from another.
-    std::uint32_t PoseVersion() const noexcept { return _poseVersion; }
+    std::uint32_t PoseVersion() const noexcept
+    {
+        Unmark();
+        return _poseVersion;
+    }
 
     /// Visits the descendants in pre-order; subtrees of inactive objects are skipped unless `includeInactive`.
     /// `visit(const SceneObject&)` returns false to stop.
@@ -113,6 +122,12 @@ private:
     Transform() = default;
 
     void Invalidate() noexcept;
+    /// Clears the subtree mark here and on every parent that holds it.
+    void Unmark() const noexcept
+    {
+        for (const Transform* at = this; at != nullptr && at->_subtreeMarked; at = at->_parent)
+            at->_subtreeMarked = false;
+    }
     void UpdateWorld() const;
     void Adopt(Transform& child, std::size_t index);
     void Release(Transform& child) noexcept;
@@ -127,6 +142,10 @@ private:
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _worldDirty = true;
     bool _hasChanged = true;
+    /// This transform and all below it are world-dirty and changed, and none of their pose versions has been read
+    /// since it grew: marking any of them again would change nothing, so a move stops here. Set only by Invalidate;
+    /// whatever undoes one of those facts below clears it up the parent chain, so a set mark holds for the subtree.
+    mutable bool _subtreeMarked = false;
     std::uint32_t _poseVersion = 1;
 };
 

@@ -192,6 +192,61 @@ TEST_F(TransformTest, ChangedFlagSeesMovesOfParentsUntilCleared)
     ExpectNear(child.Position(), {2, 0, 0});
 }
 
+// Moves stop early below a subtree that is already marked; every reader must still see each move: the physics that
+// clears a bone's flag, a renderer that keeps the last pose version of a bone, and readers of world poses.
+TEST_F(TransformTest, EveryReaderSeesEachMoveWhateverTheOrder)
+{
+    Transform& root = CreateObject("root").GetTransform();
+    Transform& hips = CreateObject("hips", root).GetTransform();
+    Transform& hand = CreateObject("hand", hips).GetTransform();
+    Transform& leg = CreateObject("leg", hips).GetTransform();
+    Transform& prop = CreateObject("prop", root).GetTransform();
+    std::vector<Transform*> all{&root, &hips, &hand, &leg, &prop};
+    std::vector<bool> changed(all.size(), true), moved(all.size(), true);
+    std::vector<std::uint32_t> seen(all.size(), 0);
+    auto below = [&](Transform& mover, auto&& mark) {
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i]->IsChildOf(mover))
+                mark(i);
+    };
+    std::uint32_t random = 12345;
+    for (int step = 0; step < 2000; ++step) {
+        random = random * 1103515245u + 12345u;
+        const std::size_t at = (random >> 8) % all.size();
+        Transform& t = *all[at];
+        switch ((random >> 16) % 6) {
+            case 0:
+            case 1:
+                t.SetLocalPosition(t.LocalPosition() + glm::vec3(1, 0, 0));
+                below(t, [&](std::size_t i) { changed[i] = moved[i] = true; });
+                break;
+            case 2:
+                t.SetHasChanged(false);
+                changed[at] = false;
+                break;
+            case 3:
+                EXPECT_EQ(t.PoseVersion() != seen[at], moved[at]) << "step " << step << " " << t.Owner().Name();
+                seen[at] = t.PoseVersion();
+                moved[at] = false;
+                break;
+            case 4: {
+                glm::vec3 expected(0.0f);
+                for (const Transform* up = &t; up != nullptr; up = up->Parent())
+                    expected += up->LocalPosition();
+                ASSERT_NEAR(t.Position().x, expected.x, 1e-3f) << "step " << step << " " << t.Owner().Name();
+                break;
+            }
+            default:
+                // The prop changes hands, keeping its local pose: a move of it and all below it.
+                prop.SetParent(prop.Parent() == &root ? &hand : &root, false);
+                below(prop, [&](std::size_t i) { changed[i] = moved[i] = true; });
+                break;
+        }
+        for (std::size_t i = 0; i < all.size(); ++i)
+            ASSERT_EQ(all[i]->HasChanged(), changed[i]) << "step " << step << " " << all[i]->Owner().Name();
+    }
+}
+
 TEST_F(TransformTest, TransformJobsRunOverLiveTransforms)
 {
     std::vector<Ref<Transform>> list;
