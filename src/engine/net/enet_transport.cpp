@@ -83,8 +83,8 @@ void SendControl(ENetPeer* peer, std::uint8_t kind, std::span<const std::uint8_t
 // The library doubles the wait of a lost reliable packet every time it is resent, without end: on a poor
 // link a packet lost five or six times in a row then waits tens of seconds while the link carries the
 // peer's keep-alives, and everything behind it on its channel waits with it. This holds each wait at the
-// limit the library set when the packet was first sent, RetransmitLimit times its first wait. Runs before
-// every service, which is where the library doubles the waits and resends.
+// limit the library set when the packet was first sent, RetransmitLimit times its first wait. Runs at the
+// start of every poll, so that a wait doubled in the last one is held before the library next looks at it.
 void CapResendWaits(ENetPeer* peer)
 {
     for (ENetList* list : {&peer->sentReliableCommands, &peer->outgoingCommands})
