@@ -18,9 +18,8 @@ constexpr std::uint8_t ControlRejected = 1;
 // Sent with a graceful disconnect, so that 0 can stand for a time-out.
 constexpr enet_uint32 GracefulDisconnect = 1;
 constexpr int SparePeers = 4;
-// Caps the backoff of a resent reliable packet at four times its first wait. The library's default lets
-// the wait double until a packet lost a few times in a row on a poor link waits longer than the peer
-// time-out, and the connection is dropped although the link still carries data.
+// A resent reliable packet waits at most four times its first wait (CapResendWaits), and a peer is given
+// up only once a packet has been resent that far and the peer time-out has passed.
 constexpr enet_uint32 RetransmitLimit = 4;
 
 struct State {
@@ -79,6 +78,21 @@ void SendControl(ENetPeer* peer, std::uint8_t kind, std::span<const std::uint8_t
     bytes.push_back(kind);
     bytes.insert(bytes.end(), data.begin(), data.end());
     Send(peer, ControlChannel, ENET_PACKET_FLAG_RELIABLE, bytes);
+}
+
+// The library doubles the wait of a lost reliable packet every time it is resent, without end: on a poor
+// link a packet lost five or six times in a row then waits tens of seconds while the link carries the
+// peer's keep-alives, and everything behind it on its channel waits with it. This holds each wait at the
+// limit the library set when the packet was first sent, RetransmitLimit times its first wait. Runs at the
+// start of every poll, so that a wait doubled in the last one is held before the library next looks at it.
+void CapResendWaits(ENetPeer* peer)
+{
+    for (ENetList* list : {&peer->sentReliableCommands, &peer->outgoingCommands})
+        for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it)) {
+            auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+            if (command->roundTripTimeoutLimit != 0 && command->roundTripTimeout > command->roundTripTimeoutLimit)
+                command->roundTripTimeout = command->roundTripTimeoutLimit;
+        }
 }
 
 // Milliseconds since a time of the library's clock, which wraps; a time in the future counts as now.
@@ -227,6 +241,8 @@ void EnetTransport::PollSockets()
 void EnetTransport::PollServer()
 {
     ENetEvent event;
+    for (std::size_t i = 0; i < _state->server->peerCount; ++i)
+        enet_transport::CapResendWaits(&_state->server->peers[i]);
     // Bounded, so that a flood cannot keep the caller here.
     for (int budget = 100000; budget > 0 && enet_host_service(_state->server, &event, 0) > 0; --budget) {
         switch (event.type) {
@@ -274,6 +290,8 @@ void EnetTransport::PollServer()
 void EnetTransport::PollClient()
 {
     ENetEvent event;
+    if (_state->serverPeer)
+        enet_transport::CapResendWaits(_state->serverPeer);
     for (int budget = 100000; budget > 0 && _state->client && enet_host_service(_state->client, &event, 0) > 0;
          --budget) {
         switch (event.type) {

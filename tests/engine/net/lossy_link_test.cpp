@@ -7,10 +7,12 @@
 #include "engine/scene/frame_loop.h"
 #include "support/net/udp_relay.h"
 
+#include <enet/enet.h>
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -245,6 +247,74 @@ TEST(LossyLink, EveryClientEndsWithTheServerStateAndEveryReliableCallRunsOnceInO
                 made.insert(Serials(client->sent));
         EXPECT_EQ(got, made) << "channel " << int(channel);
     }
+}
+
+// A reliable packet lost again and again is resent at a steady pace, not at ever longer waits: once the
+// link comes back it goes through within a few of its first waits, however long the link was down. The
+// library's clock is stepped by hand, so the outage costs no wall time and the machine's speed does not
+// matter; the relay only needs a moment of real time to pass or drop each datagram.
+TEST(LossyLink, AReliablePacketLostOverAndOverIsStillResentAtASteadyPace)
+{
+    std::uint16_t port = NextPort();
+    Engine::EnetTransport server;
+    Engine::EnetTransport client;
+    // The outage below is long; neither end may give the other up during it.
+    server.SetPeerTimeoutMs(3600000);
+    client.SetPeerTimeoutMs(3600000);
+    Engine::ServerOptions options;
+    options.port = port;
+    options.bindAddress = "127.0.0.1";
+    ASSERT_TRUE(server.StartServer(options));
+    Engine::Testing::UdpRelay relay(port, {});
+    ASSERT_NE(relay.Port(), 0);
+    ASSERT_TRUE(client.StartClient("127.0.0.1", relay.Port()));
+
+    std::vector<std::vector<std::uint8_t>> received;
+    bool connected = false;
+    auto poll = [&] {
+        client.Poll();
+        server.Poll();
+        Engine::TransportEvent event;
+        while (client.ClientReceive(event))
+            connected = connected || event.kind == Engine::TransportEvent::Kind::Connected;
+        while (server.ServerReceive(event))
+            if (event.kind == Engine::TransportEvent::Kind::Data)
+                received.push_back(event.data);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (received.size() < 5 && std::chrono::steady_clock::now() < until) {
+        poll();
+        if (connected && received.size() < 5)
+            client.ClientSend(0, DeliveryMethod::ReliableOrdered, std::vector<std::uint8_t>{0});
+    }
+    ASSERT_GE(received.size(), 5u) << "the link did not come up";
+
+    relay.Cut(true);
+    const std::vector<std::uint8_t> lost{1, 2, 3};
+    ASSERT_TRUE(client.ClientSend(0, DeliveryMethod::ReliableOrdered, lost));
+    constexpr enet_uint32 StepMs = 100;
+    constexpr int OutageSteps = 600;  // a minute of the library's time
+    std::uint64_t halfway = 0;
+    for (int step = 0; step < OutageSteps; ++step) {
+        if (step == OutageSteps / 2)
+            halfway = relay.CutFromPeers();
+        enet_time_set(enet_time_get() + StepMs);
+        poll();
+    }
+    // With waits that double, a packet first resent before the middle of the outage is resent at most once
+    // more before its end.
+    EXPECT_GE(relay.CutFromPeers() - halfway, 3u) << "sent into the outage: " << relay.CutFromPeers();
+
+    relay.Cut(false);
+    int steps = 0;
+    while (std::find(received.begin(), received.end(), lost) == received.end() && steps < 200) {
+        enet_time_set(enet_time_get() + StepMs);
+        poll();
+        ++steps;
+    }
+    EXPECT_LT(steps, 200) << "the packet did not arrive within 20 s of the library's time after the outage";
+    EXPECT_TRUE(client.IsClientStarted());
 }
 
 }  // namespace lossy_link_test

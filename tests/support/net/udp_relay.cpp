@@ -75,11 +75,18 @@ struct UdpRelay::State {
     std::mt19937 random;
     std::uint64_t order = 0;
     std::atomic<bool> running{true};
-    std::atomic<std::uint64_t> forwarded{0}, dropped{0}, duplicated{0};
+    std::atomic<bool> cut{false};
+    std::atomic<std::uint64_t> forwarded{0}, dropped{0}, duplicated{0}, cutFromPeers{0};
     std::thread thread;
 
     void Schedule(int fromFd, const sockaddr_in& to, const std::uint8_t* data, std::size_t size)
     {
+        if (cut) {
+            ++dropped;
+            if (fromFd != frontFd)
+                ++cutFromPeers;
+            return;
+        }
         std::uniform_real_distribution<double> chance(0.0, 1.0);
         if (chance(random) < conditions.lossRate) {
             ++dropped;
@@ -194,6 +201,16 @@ UdpRelay::~UdpRelay()
 std::uint16_t UdpRelay::Port() const
 {
     return _state->frontFd >= 0 ? udp_relay::PortOf(_state->frontFd) : 0;
+}
+
+void UdpRelay::Cut(bool cut)
+{
+    _state->cut = cut;
+}
+
+std::uint64_t UdpRelay::CutFromPeers() const
+{
+    return _state->cutFromPeers;
 }
 
 std::uint64_t UdpRelay::Forwarded() const

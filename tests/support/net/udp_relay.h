@@ -25,6 +25,10 @@ public:
     UdpRelay& operator=(const UdpRelay&) = delete;
 
     std::uint16_t Port() const;
+    /// While cut, every datagram either way is dropped, as by a link that went down.
+    void Cut(bool cut);
+    /// Datagrams from the peers that a cut dropped.
+    std::uint64_t CutFromPeers() const;
     std::uint64_t Forwarded() const;
     std::uint64_t Dropped() const;
     std::uint64_t Duplicated() const;
