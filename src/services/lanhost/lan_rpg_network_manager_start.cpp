@@ -1,12 +1,17 @@
 #include "services/lanhost/lan_rpg_network_manager.h"
 
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/wait.h"
 #include "engine/net/lan_discovery_component.h"
 #include "game/core/generic_utils.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/language_manager.h"
+#include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_consts.h"
+#include "game/network/game_networking_reponse_utils.h"
+#include "game/network/network_ui_interfaces.h"
 #include "game/network/records/lobby_records.h"
 #include "game/network/records/server_info_records.h"
 #include "game/network/server_handlers.h"
@@ -85,6 +90,13 @@ void LanRpgNetworkManager::StartLobby()
             maxConnections = setting ? setting->maxConnections : 4;
             if (!StartHost(false)) {
                 Engine::Log::Error(LogTag, "The LAN game could not be hosted on port {}", networkPort);
+                // The player is told, on the screen it stays on, rather than left waiting there.
+                if (const Engine::Ref<IMessageDialog>& dialog = GameNetworkingReponseUtils::MessageDialog())
+                    dialog->ShowMessageDialog(
+                        LanguageManager::GetText(KeyName(UITextKeys::UI_LABEL_ERROR)),
+                        Engine::Strings::Format("The game could not be hosted on port {0}: another program may be "
+                                                "using it.",
+                                                networkPort));
                 break;
             }
             DiscoveryData announcement{"lobby-" + GenericUtils::GetUniqueId(), "LOBBY", 1};

@@ -4,11 +4,23 @@
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/player_character_operations.h"
 #include "game/character/storage_ids.h"
+#include "game/network/game_networking_reponse_utils.h"
+#include "game/network/network_ui_interfaces.h"
 #include "game/rules/guild_data.h"
 #include "game/rules/party_data.h"
 #include "support/logged_errors.h"
 
 namespace lan_host_test {
+
+/// The global message dialog, recording what it is asked to show.
+class RecordingDialog : public Engine::Component, public Korvane::IMessageDialog {
+public:
+    std::vector<std::string> shown;
+    void ShowMessageDialog(const std::string& title, const std::string& description) override
+    {
+        shown.push_back(title + ": " + description);
+    }
+};
 
 using namespace lan_host_fixture;
 using Korvane::GameStartType;
@@ -437,6 +449,27 @@ TEST_F(LanHostTest, AnOfflineGameAnnouncesNothingAndAHostedOneAnnouncesItsLobby)
     EXPECT_EQ(announced->id.substr(0, 6), "lobby-");
     EXPECT_EQ(announced->id.find_first_not_of("0123456789abcdef", 6), std::string::npos);
     EXPECT_EQ(hosted.CacheDiscovery()->AnnouncementText().find("{\"id\":"), 0u);
+}
+
+TEST_F(LanHostTest, AGameThatCannotBeHostedSaysSoInTheMessageDialogAndAnnouncesNothing)
+{
+    auto& dialog = Engine::CreateObject("Dialog").AddComponent<RecordingDialog>();
+    Korvane::GameNetworkingReponseUtils::SetMessageDialog(Engine::Ref<Korvane::IMessageDialog>(dialog, dialog));
+    TestLanManager& first = MakeManager("first", GameStartType::Host);
+    first.StartLobby();
+    ASSERT_TRUE(first.IsServer());
+    EXPECT_TRUE(dialog.shown.empty());
+
+    TestLanManager& second = MakeManager("second", GameStartType::Host);
+    Engine::Testing::ExpectLoggedError("could not be hosted on port");
+    second.StartLobby();
+    EXPECT_FALSE(second.IsServer());
+    EXPECT_FALSE(second.CacheDiscovery()->IsAnnouncing());
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_EQ(dialog.shown[0], "Error: The game could not be hosted on port " + std::to_string(TestPort) +
+                                   ": another program may be using it.");
+    Korvane::GameNetworkingReponseUtils::SetMessageDialog({});
+    first.StopHost();
 }
 
 TEST_F(LanGameTest, ASelectionReplacesTheConnectionsLobbyCharacter)

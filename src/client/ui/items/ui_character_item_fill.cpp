@@ -137,7 +137,8 @@ void UICharacterItem::FillTexts()
 
     if (uiTextLevel) {
         const bool isPet = static_cast<bool>(ItemWithMonsterEntity());
-        uiTextLevel->SetSceneObjectActive(equipment || isPet);
+        // An unrefined piece of equipment would read "+0", which says nothing: its refine level shows from +1.
+        uiTextLevel->SetSceneObjectActive((equipment && (showLevelAsDefault || Level() > 1)) || isPet);
         if (equipment) {
             if (showLevelAsDefault)
                 FormattedLabel::Set(uiTextLevel, formatKeyLevel, FormattedLabel::N0(Level()));

@@ -96,7 +96,8 @@ private:
     bool _readyToPickUp = false;
 };
 
-/// Watches for item and gold drops within pick-up distance and lists them.
+/// Watches for item and gold drops within pick-up distance and lists them; nothing while the playing character is
+/// dead.
 class UIPickupItemManager : public Engine::Component {
 public:
     Engine::Ref<UIPickupItemList> uiList;
@@ -110,12 +111,15 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void OnUpdateList();
 
     Engine::Ref<NearbyEntityDetector> _detector;
+    /// Whether the playing character was dead at the last refresh: a dead character is offered nothing to take.
+    bool _playingDead = false;
 };
 
 }  // namespace Korvane

@@ -19,6 +19,15 @@ DESCRIBE(Korvane::UIPickupItemManager, Engine::Component, FIELDS(uiList, signalO
 
 namespace Korvane {
 
+namespace ui_pickup_item_list_cpp {
+/// A dead character can take nothing, so the ground list offers it nothing.
+bool IsPlayingCharacterDead()
+{
+    const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity();
+    return playing && playing->IsDead();
+}
+}  // namespace ui_pickup_item_list_cpp
+
 void UIPickupItemList::UpdateData(const std::vector<CharacterItem>& characterItems)
 {
     _readyToPickUp = false;
@@ -72,12 +81,19 @@ void UIPickupItemManager::Awake()
             signal->SetActive(false);
 }
 
+void UIPickupItemManager::Update()
+{
+    if (ui_pickup_item_list_cpp::IsPlayingCharacterDead() != _playingDead)
+        OnUpdateList();
+}
+
 void UIPickupItemManager::OnUpdateList()
 {
     if (onUpdate)
         onUpdate();
+    _playingDead = ui_pickup_item_list_cpp::IsPlayingCharacterDead();
     std::vector<CharacterItem> list;
-    if (_detector) {
+    if (_detector && !_playingDead) {
         for (const Engine::Ref<ItemDropEntity>& drop : _detector->itemDrops()) {
             if (!drop)
                 continue;

@@ -12,6 +12,9 @@
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/slider.h"
 #include "game/core/generic_utils.h"
+#include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
 
 namespace Korvane {
 
@@ -53,6 +56,12 @@ void UINetworkSceneLoading::OnDestroy()
 bool UINetworkSceneLoading::IsShowing() const
 {
     return rootObject && rootObject->ActiveSelf();
+}
+
+void UINetworkSceneLoading::Hide()
+{
+    if (rootObject)
+        rootObject->SetActive(false);
 }
 
 void UINetworkSceneLoading::SetBars(float progress)
@@ -178,6 +187,9 @@ void UINetworkSceneLoadingEventsSetup::Start()
     assets->onSceneLoadStarted.AddListener(*this, &UINetworkSceneLoadingEventsSetup::OnStarted);
     assets->onSceneLoadProgress.AddListener(*this, &UINetworkSceneLoadingEventsSetup::OnProgress);
     assets->onSceneLoadFinished.AddListener(*this, &UINetworkSceneLoadingEventsSetup::OnFinished);
+    assets->onClientDisconnected.AddListener(*this, &UINetworkSceneLoadingEventsSetup::OnDisconnected);
+    if (const Engine::Ref<BaseGameNetworkManager> game = assets.As<BaseGameNetworkManager>())
+        game->onSpawnEntitiesProgress.AddListener(*this, &UINetworkSceneLoadingEventsSetup::OnSpawnProgress);
     // TODO(engine/net): bind the file-size, dependency-download and sub-scene count events once the networking
     // layer raises them.
 }
@@ -189,11 +201,23 @@ void UINetworkSceneLoadingEventsSetup::OnDestroy()
     assets->onSceneLoadStarted.RemoveListener(*this, &UINetworkSceneLoadingEventsSetup::OnStarted);
     assets->onSceneLoadProgress.RemoveListener(*this, &UINetworkSceneLoadingEventsSetup::OnProgress);
     assets->onSceneLoadFinished.RemoveListener(*this, &UINetworkSceneLoadingEventsSetup::OnFinished);
+    assets->onClientDisconnected.RemoveListener(*this, &UINetworkSceneLoadingEventsSetup::OnDisconnected);
+    if (const Engine::Ref<BaseGameNetworkManager> game = assets.As<BaseGameNetworkManager>())
+        game->onSpawnEntitiesProgress.RemoveListener(*this, &UINetworkSceneLoadingEventsSetup::OnSpawnProgress);
+}
+
+bool UINetworkSceneLoadingEventsSetup::IsSpawningHere() const
+{
+    return assets && assets->IsServer() && assets.As<BaseGameNetworkManager>();
 }
 
 void UINetworkSceneLoadingEventsSetup::OnStarted(const std::string& sceneName, bool isAdditive, bool isOnline,
                                                  float progress)
 {
+    if (!isAdditive) {
+        ++_loads;
+        _holding = false;
+    }
     if (_bound)
         _bound->OnLoadSceneStart(sceneName, isAdditive, isOnline, progress);
 }
@@ -202,14 +226,52 @@ void UINetworkSceneLoadingEventsSetup::OnProgress(const std::string& sceneName, 
                                                   float progress)
 {
     if (_bound)
-        _bound->OnLoadSceneProgress(sceneName, isAdditive, isOnline, progress);
+        _bound->OnLoadSceneProgress(sceneName, isAdditive, isOnline,
+                                    !isAdditive && IsSpawningHere() ? 0.5f * progress : progress);
 }
 
 void UINetworkSceneLoadingEventsSetup::OnFinished(const std::string& sceneName, bool isAdditive, bool isOnline,
                                                   float progress)
 {
-    if (_bound)
+    if (!_bound)
+        return;
+    if (isAdditive || !assets || !assets->IsClient()) {
         _bound->OnLoadSceneFinish(sceneName, isAdditive, isOnline, progress);
+        return;
+    }
+    _holding = true;
+    StartRoutine(HoldUntilPlaying(sceneName, _loads));
+}
+
+void UINetworkSceneLoadingEventsSetup::OnSpawnProgress(const std::string& sceneName, bool isAdditive, bool isOnline,
+                                                       float progress)
+{
+    if (_holding && _bound)
+        _bound->OnLoadSceneProgress(sceneName, isAdditive, isOnline, 0.5f + 0.5f * progress);
+}
+
+void UINetworkSceneLoadingEventsSetup::OnDisconnected(Engine::DisconnectReason, int)
+{
+    ++_loads;
+    _holding = false;
+    if (_bound)
+        _bound->Hide();
+}
+
+Engine::Task<void> UINetworkSceneLoadingEventsSetup::HoldUntilPlaying(std::string sceneName, std::uint64_t load)
+{
+    co_await Engine::Wait::Until([this, load] {
+        return load != _loads || !assets || !assets->IsClient() || GameInstance::PlayingCharacterEntity();
+    });
+    if (load != _loads)
+        co_return;
+    _holding = false;
+    if (!_bound)
+        co_return;
+    if (assets && assets->IsClient())
+        _bound->OnLoadSceneFinish(sceneName, false, true, 1.0f);
+    else
+        _bound->Hide();
 }
 
 DESCRIBE(UINetworkSceneLoading, Engine::Component,

@@ -12,6 +12,7 @@ namespace Engine {
 class ImageGraphic;
 class NetworkManager;
 class SceneObject;
+enum class DisconnectReason : std::uint8_t;
 class Slider;
 }  // namespace Engine
 
@@ -52,6 +53,8 @@ public:
     virtual void OnLoadAdditiveSceneFinish(int loadedCount, int totalCount);
 
     bool IsShowing() const;
+    /// Takes the screen away at once, as when the connection ends while it is up.
+    void Hide();
 
 protected:
     void Awake() override;
@@ -67,9 +70,17 @@ private:
 
 /// Binds the network scene-loading screen to a network manager's scene events when its object starts (the manager
 /// on its own object when `assets` is empty); nothing without either. Unbinds when destroyed.
+///
+/// A client keeps the screen up after the main scene has loaded until its playing character is there: a game that
+/// also serves the map first places the map's portals, NPCs and monsters, and the bar goes on with that spawning
+/// (the scene fills its first half, the spawning the second). When the connection ends, the screen goes at once, so
+/// that the dialog saying so is not shown over it.
 class UINetworkSceneLoadingEventsSetup : public Engine::Component {
 public:
     Engine::Ref<Engine::NetworkManager> assets;
+
+    /// True while the loaded scene waits for the playing character.
+    bool IsHolding() const { return _holding; }
 
 protected:
     void Start() override;
@@ -79,8 +90,14 @@ private:
     void OnStarted(const std::string& sceneName, bool isAdditive, bool isOnline, float progress);
     void OnProgress(const std::string& sceneName, bool isAdditive, bool isOnline, float progress);
     void OnFinished(const std::string& sceneName, bool isAdditive, bool isOnline, float progress);
+    void OnSpawnProgress(const std::string& sceneName, bool isAdditive, bool isOnline, float progress);
+    void OnDisconnected(Engine::DisconnectReason reason, int socketError);
+    bool IsSpawningHere() const;
+    Engine::Task<void> HoldUntilPlaying(std::string sceneName, std::uint64_t load);
 
     Engine::Ref<UINetworkSceneLoading> _bound;
+    std::uint64_t _loads = 0;
+    bool _holding = false;
 };
 
 }  // namespace Korvane

@@ -13,6 +13,7 @@
 #include "game/character/storage_ids.h"
 #include "game/data/items/base_item.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
+#include "game/world/item_drop_entity.h"
 #include "game/world/items_container_entity.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,26 @@ TEST_F(HudItemPanels, TheContainerPanelFollowsTheContainerItShowsAndPicksNothing
     StepFrame();
     panel->OnClickPickUpAllItems();
     panel->OnClickPickUpSelectedItem();
+}
+
+TEST_F(HudItemPanels, TheGroundListOffersNothingToADeadCharacterUntilItIsUpAgain)
+{
+    player->SetCurrentHp(100);
+    Engine::SceneObject& dropObject = Engine::CreateObject("Drop");
+    dropObject.GetTransform().SetPosition({0.5f, 0, 0});
+    dropObject.AddComponent<Engine::SphereCollider>();
+    dropObject.AddComponent<Korvane::ItemDropEntity>();
+    StepFrame();
+    const auto ground = Engine::FindObjectOfType<Korvane::UIPickupItemManager>(true);
+    ASSERT_TRUE(ground && ground->uiList);
+    ASSERT_TRUE(ground->uiList->IsVisible()) << "the drop nearby is listed";
+
+    player->SetCurrentHp(0);
+    StepFrame();
+    EXPECT_FALSE(ground->uiList->IsVisible()) << "no Take for the dead";
+    player->SetCurrentHp(100);
+    StepFrame();
+    EXPECT_TRUE(ground->uiList->IsVisible()) << "up again, the drop is offered again";
 }
 
 TEST_F(HudItemPanels, TheRefineDialogOpensOnTheEntryItIsGivenAndRefreshesOnRecache)

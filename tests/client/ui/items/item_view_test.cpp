@@ -42,6 +42,11 @@ TEST_F(ItemViewTexts, ARefinedRifleShowsItsRefineLevelDurabilityWeightAndPrice)
 
     view->Setup(UICharacterItemData(Record(rifle, 1), InventoryType::NonEquipItems), player, 0);
     EXPECT_EQ(view->uiTextTitle->Text(), rifle->GetTitle(1)) << "level 1 carries no refine level";
+    EXPECT_TRUE(IsActive(view->uiTextLevel)) << "the level itself means something at level 1";
+
+    view->showLevelAsDefault = false;
+    view->Setup(UICharacterItemData(Record(rifle, 1), InventoryType::NonEquipItems), player, 0);
+    EXPECT_FALSE(IsActive(view->uiTextLevel)) << "an unrefined rifle shows no \"+0\"";
 }
 
 TEST_F(ItemViewTexts, StacksAndBagTotalsCountTheViewsCharacter)

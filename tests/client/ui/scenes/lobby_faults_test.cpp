@@ -15,6 +15,8 @@
 #include "game/character/player_character_data.h"
 #include "game/data/character_appearance.h"
 #include "game/data/world/player_character.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_reponse_utils.h"
 #include "game/network/network_ui_interfaces.h"
@@ -405,6 +407,48 @@ TEST_F(LobbyFaultsTest, TheNetworkLoadingScreenMirrorsDownloadsAndSubScenes)
     EXPECT_EQ(screen->uiTextStatus->Text(), "Scene Loaded");
     StepFrames(12, 1.0 / 30);
     EXPECT_FALSE(screen->IsShowing());
+}
+
+/// On a client that serves its own map, the screen stays up after the scene has loaded: the spawning fills the bar's
+/// second half, and only the playing character takes it away. A lost connection takes it away at once.
+TEST_F(LobbyFaultsTest, TheNetworkLoadingScreenWaitsForThePlayingCharacterAndGoesWithTheConnection)
+{
+    const Engine::Ref<Korvane::UINetworkSceneLoading>& screen = Korvane::UINetworkSceneLoading::Singleton();
+    ASSERT_TRUE(screen);
+    const auto setup = Engine::RefTo(manager->Owner().AddComponent<Korvane::UINetworkSceneLoadingEventsSetup>());
+    StepFrame();
+    manager->doNotEnterGameOnConnect = true;  // the screen alone is watched here, with no map to enter
+    ASSERT_TRUE(manager->StartHost(true));
+    ASSERT_TRUE(manager->IsClient() && manager->IsServer());
+
+    manager->onSceneLoadStarted.Invoke("town", false, true, 0.0f);
+    manager->onSceneLoadProgress.Invoke("town", false, true, 1.0f);
+    EXPECT_FLOAT_EQ(screen->imageGage->FillAmount(), 0.5f) << "the scene is the first half";
+    manager->onSceneLoadFinished.Invoke("town", false, true, 1.0f);
+    manager->onSpawnEntitiesProgress.Invoke("town", false, true, 0.5f);
+    EXPECT_FLOAT_EQ(screen->imageGage->FillAmount(), 0.75f);
+    StepFrames(30, 1.0 / 30);
+    EXPECT_TRUE(screen->IsShowing()) << "no playing character yet";
+    EXPECT_TRUE(setup->IsHolding());
+
+    Engine::SceneObject& playerObject = Engine::CreateObject("Player");
+    kept.emplace_back(playerObject);
+    const auto player = Engine::RefTo(playerObject.AddComponent<Korvane::PlayerCharacterEntity>());
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(player.As<Korvane::BasePlayerCharacterEntity>());
+    StepFrames(12, 1.0 / 30);
+    EXPECT_FALSE(screen->IsShowing());
+    EXPECT_FALSE(setup->IsHolding());
+    EXPECT_EQ(screen->uiTextProgress->Text(), "100.00%");
+
+    Korvane::GameInstance::SetPlayingCharacterAsEntity({});
+    manager->onSceneLoadStarted.Invoke("yard", false, true, 0.0f);
+    manager->onSceneLoadFinished.Invoke("yard", false, true, 1.0f);
+    StepFrame();
+    ASSERT_TRUE(screen->IsShowing());
+    manager->onClientDisconnected.Invoke(Engine::DisconnectReason::Timeout, 0);
+    EXPECT_FALSE(screen->IsShowing()) << "the disconnect dialog is not shown over the bar";
+    EXPECT_FALSE(setup->IsHolding());
+    manager->StopHost();
 }
 
 }  // namespace ScenesTest
