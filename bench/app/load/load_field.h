@@ -11,10 +11,6 @@ struct LoadField {
     static constexpr glm::vec2 Centre{5.0f, 22.0f};
     /// How many moving entities a player is to see.
     static constexpr float EntitiesInSight = 30.0f;
-    /// The ground is laid in square boxes of at most this side: the navigation bake loses most of its tiles under
-    /// one box hundreds of metres wide.
-    static constexpr float GroundPiece = 50.0f;
-
     float halfSide = 45.0f;
     int cellsPerSide = 1;
 

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -41,18 +40,12 @@ struct BareCrowd {
     std::unique_ptr<dtCrowd, Engine::NavMeshWorld::Impl::Deleter> crowd;
 };
 
-/// The level is the benchmark's field, its ground laid in pieces as the benchmark lays it (see LoadField), with a
-/// pillar per 900 square metres; every agent walks to a random point of it and gets a new one when it arrives.
+/// The level is the benchmark's field, its ground one box as the benchmark lays it, with a pillar per 900 square
+/// metres; every agent walks to a random point of it and gets a new one when it arrives.
 BareCrowd MakeCrowd(int agents, float half, std::mt19937& random)
 {
     half = std::max(half, 30.0f);
-    const int pieces = static_cast<int>(std::ceil(2.0f * half / LoadField::GroundPiece));
-    const float piece = 2.0f * half / static_cast<float>(pieces);
-    for (int z = 0; z < pieces; ++z)
-        for (int x = 0; x < pieces; ++x)
-            Box(Engine::Vec3(-half + piece * (static_cast<float>(x) + 0.5f), -0.5f,
-                             -half + piece * (static_cast<float>(z) + 0.5f)),
-                Engine::Vec3(piece, 1.0f, piece));
+    Box(Engine::Vec3(0.0f, -0.5f, 0.0f), Engine::Vec3(2.0f * half, 1.0f, 2.0f * half));
     std::uniform_real_distribution<float> across(-half + 2.0f, half - 2.0f);
     const int pillars = std::max(40, static_cast<int>(4.0f * half * half / 900.0f));
     for (int i = 0; i < pillars; ++i)

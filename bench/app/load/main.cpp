@@ -177,7 +177,7 @@ void MakeContent(const Options& options, const LoadField& field, const fs::path&
                         component["networkSetting"] = "settings/bench_network.json";
     });
     // The field: flat ground around the town, a little wider than the field so that the spawn areas of its edge
-    // cells find ground all over, laid in pieces. Its top lies just below the town's ground, which stays as it is. The
+    // cells find ground all over, as one box. Its top lies just below the town's ground, which stays as it is. The
     // walls at the town's edge go, so that everyone can walk the whole field.
     RewriteScene(options, into, "test_town.json", [&](nlohmann::json& town) {
         nlohmann::json kept = nlohmann::json::array();
@@ -185,19 +185,11 @@ void MakeContent(const Options& options, const LoadField& field, const fs::path&
             if (object.value("name", "") != "World Edge")
                 kept.push_back(object);
         const float side = 2.0f * field.halfSide + 40.0f;
-        const int pieces = static_cast<int>(std::ceil(side / LoadField::GroundPiece));
-        const float piece = side / static_cast<float>(pieces);
-        nlohmann::json ground = nlohmann::json::array();
-        for (int z = 0; z < pieces; ++z)
-            for (int x = 0; x < pieces; ++x)
-                ground.push_back({{"$type", "Engine.BoxCollider"},
-                                  {"center",
-                                   {-0.5f * side + piece * (static_cast<float>(x) + 0.5f), -0.55f,
-                                    -0.5f * side + piece * (static_cast<float>(z) + 0.5f)}},
-                                  {"size", {piece, 1.0f, piece}}});
+        nlohmann::json ground = {
+            {"$type", "Engine.BoxCollider"}, {"center", {0.0f, -0.55f, 0.0f}}, {"size", {side, 1.0f, side}}};
         kept.push_back({{"name", "Benchmark Field"},
                         {"position", {LoadField::Centre.x, 0.0f, LoadField::Centre.y}},
-                        {"components", ground}});
+                        {"components", nlohmann::json::array({ground})}});
         town["objects"] = kept;
     });
     // The map's zombies: one area in the middle of each cell of the field, its circle as large as the cell, and the

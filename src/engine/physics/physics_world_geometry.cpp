@@ -3,8 +3,10 @@
 
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
+#include <span>
 
 namespace Engine {
 
@@ -29,17 +31,44 @@ private:
     std::vector<std::uint32_t>& _indices;
 };
 
+/// The directions a convex shape is sampled in: the 42 sphere points of the hull helper.
+class SampleDirections : btShapeHull {
+public:
+    static std::span<const btVector3> Sphere() { return {getUnitSpherePoints(), 42}; }
+};
+
+/// The shape's surface as the convex hull of its supporting points. The hull is exact: a thin, wide piece (a ground
+/// slab hundreds of metres across, 1 m thick) keeps its faces, where a hull whose tolerance grows with the piece's
+/// size flattens it into a tetrahedron of slivers and the ground under it is lost.
 void AddConvex(const btConvexShape& shape, const btTransform& pose, std::vector<Vec3>& vertices,
                std::vector<std::uint32_t>& indices)
 {
-    btShapeHull hull(&shape);
-    if (!hull.buildHull(0.0f) || hull.numTriangles() == 0)
+    std::vector<btVector3> points;
+    for (const btVector3& direction : SampleDirections::Sphere())
+        points.push_back(shape.localGetSupportingVertex(direction));
+    for (int i = 0; i < shape.getNumPreferredPenetrationDirections(); ++i) {
+        btVector3 direction;
+        shape.getPreferredPenetrationDirection(i, direction);
+        points.push_back(shape.localGetSupportingVertex(direction));
+    }
+    btConvexHullComputer hull;
+    hull.compute(points[0].m_floats, sizeof(btVector3), static_cast<int>(points.size()), 0.0f, 0.0f);
+    if (hull.faces.size() == 0)
         return;
+    // The hull's corners are the input points themselves (its own copies are rounded through its integer grid).
     auto base = static_cast<std::uint32_t>(vertices.size());
-    for (int i = 0; i < hull.numVertices(); ++i)
-        vertices.push_back(FromBt(pose * hull.getVertexPointer()[i]));
-    for (int i = 0; i < hull.numIndices(); ++i)
-        indices.push_back(base + hull.getIndexPointer()[i]);
+    for (int i = 0; i < hull.vertices.size(); ++i)
+        vertices.push_back(FromBt(pose * points[static_cast<std::size_t>(hull.original_vertex_index[i])]));
+    // Each face is a convex polygon of the hull's vertices; a fan from its first corner covers it.
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        int corner = first->getSourceVertex();
+        const btConvexHullComputer::Edge* edge = first->getNextEdgeOfFace();
+        for (; edge->getNextEdgeOfFace() != first; edge = edge->getNextEdgeOfFace())
+            indices.insert(indices.end(), {base + static_cast<std::uint32_t>(corner),
+                                           base + static_cast<std::uint32_t>(edge->getSourceVertex()),
+                                           base + static_cast<std::uint32_t>(edge->getTargetVertex())});
+    }
 }
 
 /// Turns the triangles from `first` on so that cross(b - a, c - a) points away from `inside`, or up when
