@@ -253,6 +253,43 @@ TEST_F(AppearanceManagerTest, WithSavingOffChoicesChangeOnlyThePreview)
     EXPECT_TRUE(lobby->saves.empty());
 }
 
+/// Records of a kind or class this client does not know are left out, and with none left eventOnNoCharacter is
+/// raised; a failed answer empties both lists and every preview.
+TEST_F(AppearanceManagerTest, UnknownRecordsAreNotListedAndAFailedListClearsThePage)
+{
+    const std::int32_t knownClass = Korvane::GameInstance::PlayerCharacters().begin()->first;
+    const std::int32_t knownKind = Korvane::GameInstance::RemotePlayerCharacterEntities().begin()->first;
+    const auto record = [](const char* id, std::int32_t dataId, std::int32_t entityId) {
+        auto character = std::make_shared<Korvane::PlayerCharacterData>();
+        character->SetId(id);
+        Korvane::PlayerCharacterDataExtensions::SetNewPlayerCharacterData(*character, id, dataId, entityId, 0);
+        return character;
+    };
+    int noCharacter = 0;
+    page->eventOnNoCharacter.AddListener(*page, [&] { ++noCharacter; });
+    Engine::ResponseHandlerData handler;
+    Korvane::ResponseCharactersMessage response;
+    response.characters = {record("unknown_kind", knownClass, 987654), nullptr, record("cara", knownClass, knownKind),
+                           record("unknown_class", 987654, knownKind)};
+    page->OnRequestedCharacters(handler, Engine::ResponseCode::Success, response);
+    ASSERT_EQ(page->CharacterModels().size(), 1u);
+    EXPECT_EQ(page->SelectedPlayerCharacterData()->Id(), "cara");
+    EXPECT_EQ(noCharacter, 0);
+
+    page->OnRequestedCharacters(handler, Engine::ResponseCode::Error, response);
+    EXPECT_TRUE(page->CharacterModels().empty());
+    EXPECT_FALSE(page->SelectedModel());
+    EXPECT_EQ(page->CharacterSelectionManager().Count(), 0);
+    EXPECT_EQ(page->AppearanceSelectionManager().Count(), 0);
+    EXPECT_EQ(noCharacter, 0) << "a failed answer goes to the dialog only";
+
+    response.characters.erase(response.characters.begin() + 2);
+    page->OnRequestedCharacters(handler, Engine::ResponseCode::Success, response);
+    EXPECT_TRUE(page->CharacterModels().empty());
+    EXPECT_FALSE(page->SelectedPlayerCharacterData());
+    EXPECT_EQ(noCharacter, 1);
+}
+
 /// The playing character comes first in the list and is the one selected.
 TEST_F(AppearanceManagerTest, ThePlayingCharacterIsListedFirstAndSelected)
 {
