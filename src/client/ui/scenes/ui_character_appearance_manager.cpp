@@ -25,6 +25,8 @@
 
 #include <algorithm>
 
+DESCRIBE_ENUM(Korvane::AppearancePart, Head, HeadAccessory, FaceAccessory, Upper, Lower, Shoes);
+
 namespace Korvane {
 
 namespace ui_character_appearance_manager_cpp {
@@ -325,7 +327,7 @@ void UICharacterAppearanceToggleEvents::OnToggleShoes(bool isOn)
 DESCRIBE_UI_SELECTION_ENTRY(UICharacterAppearance, FIELDS(uiGameDataElements, unlockedObject, selectButton));
 DESCRIBE_UI_SELECTION_MANAGER(UICharacterAppearanceSelectionManager);
 DESCRIBE(UICharacterAppearanceManager, UIBase,
-         FIELDS(uiCharacterPrefab, uiCharacterContainer, characterModelContainer, uiAppearancePrefab,
+         FIELDS(selectedPart, uiCharacterPrefab, uiCharacterContainer, characterModelContainer, uiAppearancePrefab,
                 uiAppearanceContainer, selectedCharacterObjects, eventOnNoCharacter, saveWhenSelected),
          METHODS(ShowHead, ShowHeadAccessory, ShowFaceAccessory, ShowUpper, ShowLower, ShowShoes, LoadCharacters));
 DESCRIBE(UICharacterAppearanceToggleEvents, Engine::Component, FIELDS(manager),

@@ -116,6 +116,7 @@ protected:
 
     void TearDown() override
     {
+        Korvane::GameInstance::SetPlayingCharacter({});
         Korvane::GameInstance::SetClientLobbyHandlers({});
         Korvane::RemoteAssetsManager::ReleaseAll();
         ScenesFixture::TearDown();
@@ -190,6 +191,116 @@ TEST_F(AppearanceManagerTest, ARepeatedSkinUnlockableKeepsTheLaterRecord)
     ASSERT_EQ(page->SkinUnlockables().size(), 2u);
     EXPECT_TRUE(page->SkinUnlockables().at(5).unlocked);
     EXPECT_EQ(page->SkinUnlockables().at(5).progression, 2);
+}
+
+/// Options with an unlock requirement are locked unless unlocked among the skin unlockables (absent counts as not
+/// unlocked); unlockables that arrive later change the marks only once the list is built again.
+TEST_F(AppearanceManagerTest, LockMarksFollowTheSkinUnlockablesWhenTheListIsNextBuilt)
+{
+    hats[0]->unlockRequirement.isLocked = true;
+    hats[1]->unlockRequirement.isLocked = true;
+    page->ShowHeadAccessory();
+    const auto locked = [&](int index) { return page->AppearanceSelectionManager().Get(index)->IsLocked(); };
+    EXPECT_TRUE(locked(0));
+    EXPECT_TRUE(locked(1));
+    EXPECT_FALSE(locked(2)) << "no requirement, no lock";
+
+    Korvane::ResponseAvailableContentsMessage response;
+    response.contents = {{Korvane::UnlockableContentType::Skin, hats[0]->DataId(), 0, true},
+                         {Korvane::UnlockableContentType::Skin, hats[1]->DataId(), 0, false}};
+    Engine::ResponseHandlerData handler;
+    page->ResponseCharacterSkinUnlockable(handler, Engine::ResponseCode::Success, response);
+    EXPECT_TRUE(locked(0)) << "the built list keeps its marks";
+    page->ShowHeadAccessory();
+    EXPECT_FALSE(locked(0));
+    EXPECT_TRUE(locked(1));
+}
+
+/// Rebuilding the list while an option is in use selects it again and saves the unchanged look once; the head toggle
+/// acts only when switched on, and opens the head accessories.
+TEST_F(AppearanceManagerTest, ARebuiltListReselectsAndSavesTheOptionInUse)
+{
+    page->AppearanceSelectionManager().Select(1);
+    ASSERT_TRUE(StepUntil([&] { return !lobby->saves.empty(); }));
+    StepFrames(20);
+    ASSERT_EQ(lobby->saves.size(), 1u);
+    auto& toggles = page->Owner().AddComponent<Korvane::UICharacterAppearanceToggleEvents>();
+    toggles.manager = page;
+    toggles.OnToggleHead(false);
+    StepFrames(20);
+    EXPECT_EQ(lobby->saves.size(), 1u) << "a toggle switched off does nothing";
+    toggles.OnToggleHead(true);
+    EXPECT_EQ(page->selectedPart, Korvane::AppearancePart::HeadAccessory);
+    EXPECT_EQ(page->AppearanceSelectionManager().SelectedIndex(), 1);
+    ASSERT_TRUE(StepUntil([&] { return lobby->saves.size() == 2; }));
+    StepFrames(20);
+    EXPECT_EQ(lobby->saves.size(), 2u);
+    EXPECT_EQ(lobby->saves[1].characterId, lobby->saves[0].characterId);
+    EXPECT_EQ(lobby->saves[1].appearances, lobby->saves[0].appearances);
+}
+
+/// With saving off, choosing and taking off an option change only the preview.
+TEST_F(AppearanceManagerTest, WithSavingOffChoicesChangeOnlyThePreview)
+{
+    page->saveWhenSelected = false;
+    const std::string id = page->SelectedPlayerCharacterData()->Id();
+    page->AppearanceSelectionManager().Select(0);
+    StepFrames(20);
+    EXPECT_EQ(LookOf(id).headAccessory, hats[0]->DataId());
+    page->AppearanceSelectionManager().Deselect(0);
+    StepFrames(20);
+    EXPECT_EQ(LookOf(id).headAccessory, 0);
+    EXPECT_TRUE(lobby->saves.empty());
+}
+
+/// Records of a kind or class this client does not know are left out, and with none left eventOnNoCharacter is
+/// raised; a failed answer empties both lists and every preview.
+TEST_F(AppearanceManagerTest, UnknownRecordsAreNotListedAndAFailedListClearsThePage)
+{
+    const std::int32_t knownClass = Korvane::GameInstance::PlayerCharacters().begin()->first;
+    const std::int32_t knownKind = Korvane::GameInstance::RemotePlayerCharacterEntities().begin()->first;
+    const auto record = [](const char* id, std::int32_t dataId, std::int32_t entityId) {
+        auto character = std::make_shared<Korvane::PlayerCharacterData>();
+        character->SetId(id);
+        Korvane::PlayerCharacterDataExtensions::SetNewPlayerCharacterData(*character, id, dataId, entityId, 0);
+        return character;
+    };
+    int noCharacter = 0;
+    page->eventOnNoCharacter.AddListener(*page, [&] { ++noCharacter; });
+    Engine::ResponseHandlerData handler;
+    Korvane::ResponseCharactersMessage response;
+    response.characters = {record("unknown_kind", knownClass, 987654), nullptr, record("cara", knownClass, knownKind),
+                           record("unknown_class", 987654, knownKind)};
+    page->OnRequestedCharacters(handler, Engine::ResponseCode::Success, response);
+    ASSERT_EQ(page->CharacterModels().size(), 1u);
+    EXPECT_EQ(page->SelectedPlayerCharacterData()->Id(), "cara");
+    EXPECT_EQ(noCharacter, 0);
+
+    page->OnRequestedCharacters(handler, Engine::ResponseCode::Error, response);
+    EXPECT_TRUE(page->CharacterModels().empty());
+    EXPECT_FALSE(page->SelectedModel());
+    EXPECT_EQ(page->CharacterSelectionManager().Count(), 0);
+    EXPECT_EQ(page->AppearanceSelectionManager().Count(), 0);
+    EXPECT_EQ(noCharacter, 0) << "a failed answer goes to the dialog only";
+
+    response.characters.erase(response.characters.begin() + 2);
+    page->OnRequestedCharacters(handler, Engine::ResponseCode::Success, response);
+    EXPECT_TRUE(page->CharacterModels().empty());
+    EXPECT_FALSE(page->SelectedPlayerCharacterData());
+    EXPECT_EQ(noCharacter, 1);
+}
+
+/// The playing character comes first in the list and is the one selected.
+TEST_F(AppearanceManagerTest, ThePlayingCharacterIsListedFirstAndSelected)
+{
+    for (const char* playing : {"bram", "ada"}) {
+        auto character = std::make_shared<Korvane::PlayerCharacterData>();
+        character->SetId(playing);
+        Korvane::GameInstance::SetPlayingCharacter(character);
+        page->LoadCharacters();
+        EXPECT_EQ(page->SelectedPlayerCharacterData()->Id(), playing);
+        EXPECT_EQ(page->CharacterModels().begin()->first, playing);
+    }
 }
 
 }  // namespace ScenesTest
