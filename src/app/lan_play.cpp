@@ -27,6 +27,8 @@ namespace Dravel {
 namespace lan_play_cpp {
 
 constexpr std::string_view LogTag = "Dravel.Play";
+/// The exit code of a run that ends because its play could not start.
+constexpr int playFailed = 1;
 
 /// Walks the lobby for the program: one step a frame until the game is entered (or a step failed).
 class LanPlay : public Engine::Component {
@@ -36,6 +38,9 @@ public:
     std::string characterName = "Survivor";
     std::string controllerTemplate;  ///< Replaces the game instance's controller template when not empty.
     int guests = 0;  ///< As host: the guests whose characters the lobby waits for before entering the map.
+    /// A headless or scripted run: nobody is there to pick another start from the home screen (a script waits for a
+    /// character that will never come), so a start that fails ends the run with a failing exit code.
+    bool quitOnFailure = false;
 
     void OnDataLoaded()
     {
@@ -205,6 +210,8 @@ void LanPlay::Fail(const std::string& why)
 {
     Engine::Log::Error(LogTag, "Play could not start: {}", why);
     _stage = Stage::Done;
+    if (quitOnFailure)
+        Engine::Application::Quit(playFailed);
 }
 
 /// Brings a player whose game ended (Quit to title, a lost host) back to the home screen: the home scene is the
@@ -262,6 +269,7 @@ void StartPlayWhenLoaded(const Arguments& arguments)
     if (!arguments.characterName.empty())
         play.characterName = arguments.characterName;
     play.controllerTemplate = arguments.controllerTemplate;
+    play.quitOnFailure = arguments.headless || arguments.inputScript.has_value();
     Korvane::GameInstance::OnGameDataLoadedEvent().AddListener(play, &LanPlay::OnDataLoaded);
     Engine::SceneManager::SceneLoaded().AddListener(play, &LanPlay::OnSceneLoaded);
 }

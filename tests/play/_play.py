@@ -1,7 +1,9 @@
 """Shared by the scenario tests: start dravel as a real process, each in a data folder of its own."""
 
+import json
 import os
 import pathlib
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -33,16 +35,21 @@ class Scenario(unittest.TestCase):
         return env
 
     def run_dravel(self, *args, timeout=60, cwd=None, env=None):
-        """Runs dravel to its end and returns the completed process (text output)."""
-        return subprocess.run(
-            [str(BINARY), *args],
-            cwd=cwd or self.folder,
-            env=env or self.environment(),
-            stdin=subprocess.DEVNULL,
-            capture_output=True,
-            text=True,
-            timeout=timeout,
-        )
+        """Runs dravel to its end and returns the completed process (text output); a run past its time fails the
+        test with the end of what it had logged."""
+        try:
+            return subprocess.run(
+                [str(BINARY), *args],
+                cwd=cwd or self.folder,
+                env=env or self.environment(),
+                stdin=subprocess.DEVNULL,
+                capture_output=True,
+                text=True,
+                timeout=timeout,
+            )
+        except subprocess.TimeoutExpired as late:
+            log = late.stderr.decode(errors="replace") if isinstance(late.stderr, bytes) else late.stderr or ""
+            self.fail(f"dravel {' '.join(args)} did not end in {timeout} s; the log's end:\n{log[-4000:]}")
 
     def start_dravel(self, *args, cwd=None, env=None):
         """Starts dravel and returns the running process; the test ends it."""
@@ -57,6 +64,22 @@ class Scenario(unittest.TestCase):
         )
         self.addCleanup(_end, process)
         return process
+
+
+def content_hosting_on(folder, port):
+    """A copy of the game's content in `folder` whose LAN games are hosted and joined on `port`."""
+    content = folder / "content"
+    shutil.copytree(SOURCE_DIR / "content", content)
+    (content / "settings/test_network.json").write_text(json.dumps(
+        {"$type": "Korvane.NetworkSetting", "networkAddress": "127.0.0.1", "networkPort": port, "maxConnections": 4}))
+    init_file = content / "scenes/init.json"
+    init = json.loads(init_file.read_text())
+    for thing in init["objects"]:
+        for component in thing.get("components", []):
+            if component["$type"] == "Korvane.GameInstance":
+                component["networkSetting"] = "settings/test_network.json"
+    init_file.write_text(json.dumps(init, indent=2))
+    return content
 
 
 def _end(process):

@@ -5,6 +5,7 @@ import contextlib
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import zlib
@@ -123,10 +124,17 @@ class ScriptedPlay(_play.Scenario):
             # A real window on a virtual screen, as a player's desktop would give it.
             env["SDL_VIDEODRIVER"] = "x11"
             command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
-        result = subprocess.run(command, cwd=self.folder, env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                                text=True, timeout=timeout)
-        log = result.stderr
-        self.assertEqual(result.returncode, 0, log[-4000:])
+        # A group of its own, so that a run past its time is ended whole (the game with its virtual screen) and its
+        # log read to the end.
+        process = subprocess.Popen(command, cwd=self.folder, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
+        try:
+            _, log = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            _, log = process.communicate()
+            self.fail(f"the game did not end in {timeout} s; the log's end:\n{log[-4000:]}")
+        self.assertEqual(process.returncode, 0, log[-4000:])
         if quits_by_script:
             self.assertIn("The input script quits the game", log, log[-4000:])
         self.assertIsNone(LOGGED_ERROR.search(log), log[-4000:])

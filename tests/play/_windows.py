@@ -12,6 +12,9 @@ import time
 import _play
 import _scripted
 
+# The seconds a window that ends by its script is given to end.
+WINDOW_SECONDS = 180
+
 
 class WindowedPeers(_scripted.ScriptedPlay):
     """Scripted windows played side by side, each with its own log lines and data folder."""
@@ -35,13 +38,14 @@ class WindowedPeers(_scripted.ScriptedPlay):
         self.logs[name] = lines
         reader = threading.Thread(target=lambda: lines.extend(iter(process.stderr.readline, "")), daemon=True)
         reader.start()
+        process.reader = reader
         self.addCleanup(self.end_window, process, reader)
         return process, lines
 
     def made_report(self, name, script, options, display, data):
         """Plays a script that ends in the MADE steps to its quit and returns where the character was made."""
         process, lines = self.start_window(name, script, options, display, data)
-        process.wait(timeout=180)
+        self.wait_window(process, lines, name)
         log = "".join(lines)
         with self.explained(log):
             self.assertEqual(process.returncode, 0, self.failure_text(log))
@@ -49,6 +53,17 @@ class WindowedPeers(_scripted.ScriptedPlay):
             made = self.reports(lines).get("made")
             self.assertIsNotNone(made, self.failure_text(log))
         return made
+
+    def wait_window(self, process, lines, name, seconds=WINDOW_SECONDS):
+        """Waits for the window to end; one that has not ended in time fails the test with its log's end (ended, so
+        that the log is whole, and kept with the screenshots)."""
+        try:
+            process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+            process.reader.join(5)
+            self.fail(f"{name} did not end in {seconds} s; " + self.failure_text("".join(lines)))
 
     @staticmethod
     def end_window(process, reader):

@@ -2,6 +2,7 @@
 
 import resource
 import signal
+import socket
 import time
 
 import _play
@@ -54,6 +55,25 @@ class CommandLine(_play.Scenario):
                 busy = (used.ru_utime - started.ru_utime) + (used.ru_stime - started.ru_stime)
                 self.assertLess(busy, 1.0, "a headless game should idle at its frame rate, not spin")
                 self.assertTrue((self.data_dir / "logs" / "dravel.info.log").exists())
+
+    def test_a_lan_game_that_cannot_be_hosted_ends_a_run_that_nobody_plays(self):
+        """Another program holds the game's port: a headless host, and a window that plays a script, say why and end
+        with a failing code instead of staying on the home screen with nobody to pick another start."""
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as holder:
+            holder.bind(("0.0.0.0", 0))
+            port = holder.getsockname()[1]
+            content = _play.content_hosting_on(self.folder, port)
+            script = self.folder / "script.txt"
+            script.write_text("1 report never\n2 quit\n")
+            for name, extra in (("headless", ["--headless"]), ("scripted", ["--input-script", str(script)])):
+                with self.subTest(name):
+                    result = self.run_dravel("--host", "--character", "Hana", "--content", str(content),
+                                             "--data-dir", str(self.folder / name), *extra, timeout=120,
+                                             env=self.window_environment(SDL_AUDIODRIVER="dummy"))
+                    self.assertEqual(result.returncode, 1, result.stderr[-3000:])
+                    self.assertIn(f"The LAN game could not be hosted on port {port}", result.stderr)
+                    self.assertIn("Play could not start: the lobby did not start", result.stderr)
+                    self.assertNotIn("Report 'never'", result.stderr)
 
     def assert_runs_then_quits(self, process, stop, seconds=1.0):
         time.sleep(seconds)

@@ -124,7 +124,7 @@ class LanPlay(_windows.WindowedPeers):
         # A lost host: the guest is told, goes home, and quits in order from there.
         os.killpg(host.pid, signal.SIGKILL)
         host.wait()
-        guest.wait(timeout=120)
+        self.wait_window(guest, guest_lines, "the guest", 120)
         guest_log = "".join(guest_lines)
         self.assertEqual(guest.returncode, 0, self.failure_text(guest_log))
         self.assertIn("The input script quits the game", guest_log, self.failure_text(guest_log))

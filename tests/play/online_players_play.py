@@ -43,7 +43,7 @@ class OnlinePlayersPlay(_windows.WindowedPeers):
         self.assertTrue(self.wait_for(host_lines, "Report 'host-0'", 90), self.failure_text("".join(host_lines)))
         self.made_report("guest-made", lan_play.GUEST_MAKES, [], "", "guest")
         guest, guest_lines = self.start_window("guest", lan_play.GUEST_ENTERS + GUEST_LOOKS, [], "")
-        guest.wait(timeout=180)
+        self.wait_window(guest, guest_lines, "the guest")
         guest_log = "".join(guest_lines)
         self.assertEqual(guest.returncode, 0, self.failure_text(guest_log))
         listed = guest_log.split("The input script's wait for 'MenuButton' is met")[-1]
