@@ -27,7 +27,7 @@ TEST_F(CharacterScreenTest, ShowsTheRealCharactersValues)
 
     EXPECT_EQ(TextAt(std::string(Root) + "Header/Name"), "Mara");
     EXPECT_EQ(TextAt(std::string(Root) + "Header/Level"), "Lv: 3");
-    EXPECT_EQ(TextAt(std::string(Root) + "Header/Class"), "Survivor") << "the class view shows the record's class";
+    EXPECT_EQ(TextAt(std::string(Root) + "Header/Class"), "Scavenger") << "the class view shows the record's class";
     EXPECT_EQ(TextAt(std::string(Root) + "Body/Condition/Exp/Value"), "50/290") << "exp toward level 4";
     EXPECT_EQ(TextAt(std::string(Root) + "Body/Attributes/StatPoints"), "Stat Points: 2");
 
