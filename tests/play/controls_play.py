@@ -1,9 +1,13 @@
 """The shooter controls on the real game, driven through device events as a player gives them: keyboard and mouse,
-then a gamepad. The outcome is read from the game's state reports, from the saved character on the next start and
-from the screenshots."""
+then a gamepad, then fingers on the on-screen controls. The town is played without its zombies, so that none comes up to
+shove the character off a measured walk. The outcome is read from the game's state reports, from the saved character
+on the next start and from the screenshots."""
 
+import json
 import math
+import shutil
 
+import _play
 import _scripted
 
 
@@ -227,9 +231,8 @@ def leave_camp(made, script, touch=False, beyond=0.5):
 def north_of_camp(made):
     """Whether the character starts in the yard between the camp and the brick house north of it (the map's spawn
     point at 6, 8). That start is outside the camp, but what lies ahead of it is close: the brick house's wall and a
-    car wreck a few steps off, which a walk, a sprint or a shot runs into; the zombies nearest to it stand south
-    beyond the camp, so a walk towards them leads back into it, where no shot is fired, and the house's walls stand
-    between the muzzle and those north of it. A player would go elsewhere first."""
+    car wreck a few steps off, which a walk, a sprint or a shot runs into, and a walk away from them leads back into
+    the camp, where no shot is fired. A player would go elsewhere first."""
     west, east, _, north = CAMP
     return west < made["x"] < east and north <= made["z"] < north + 6.0
 
@@ -238,7 +241,32 @@ def north_of_camp(made):
 MAKES = 6
 
 
+def town_without_zombies(folder):
+    """A copy of the game's content whose town spawns no monster: what is measured here is the controls, and a zombie
+    that wanders up shoves the character off its walk or kills it. Everything else is the town as players meet it."""
+    content = folder / "content"
+    shutil.copytree(_play.SOURCE_DIR / "content", content)
+    world_file = content / "scenes/test_town_world.json"
+    world = json.loads(world_file.read_text())
+    world["objects"] = [thing for thing in world["objects"]
+                        if not any(component.get("$type") == "Korvane.MonsterSpawnArea"
+                                   for component in thing.get("components", []))]
+    world_file.write_text(json.dumps(world))
+    return content
+
+
 class ControlsPlay(_scripted.ScriptedPlay):
+    def setUp(self):
+        super().setUp()
+        self.content = town_without_zombies(self.folder)
+
+    def play(self, script, name="script", *options, timeout=180):
+        """Plays in the town without zombies, which every state report confirms."""
+        log, reports = super().play(script, name, "--content", str(self.content), *options, timeout=timeout)
+        up = {label: report["monsters"] for label, report in reports.items() if report.get("monsters")}
+        self.assertFalse(up, f"monsters are up in the town without zombies: {up}")
+        return log, reports
+
     def out_of_camp(self, script, touch=False):
         """A first start makes the character where the map puts it (made anew while that is the yard north of the
         camp); the script is then played by the character as saved there, out of the camp first."""
