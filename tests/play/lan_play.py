@@ -1,11 +1,13 @@
 """Two windows on one machine: one hosts a LAN game and plays in it, the other starts at the home screen, finds the
 host in the LAN list, joins it, makes its character there and enters the host's map, driven by key and mouse alone.
-Each sees the other move and shoot. Killing the host shows the guest the disconnect dialog and then the home
+Both play a copy of the content whose LAN games are hosted on a port of their own, so the join from the list must
+use the configured port. Each sees the other move and shoot. Killing the host shows the guest the disconnect dialog and then the home
 screen. No error may be logged by either."""
 
 import os
 import signal
 
+import _peers
 import _play
 import _windows
 import controls_play
@@ -105,14 +107,15 @@ class LanPlay(_windows.WindowedPeers):
         self.addCleanup(self.keep_shots)
         displays = [d for d in os.environ.get("DRAVEL_LAN_DISPLAYS", "").split(",") if d]
         host_display, guest_display = displays if len(displays) == 2 else ("", "")
-        host_options = ["--host", "--character", HOST_NAME]
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_udp_port()))]
+        host_options = ["--host", "--character", HOST_NAME, *content]
         host_made = self.made_report("host-made", MADE, host_options, host_display, "host")
         host, host_lines = self.start_window(
             "host", controls_play.leave_camp(host_made, host_script(), beyond=BEYOND_CAMP), host_options, host_display)
         self.assertTrue(self.wait_for(host_lines, "Report 'host-0'", 90), self.failure_text("".join(host_lines)))
-        guest_made = self.made_report("guest-made", GUEST_MAKES, [], guest_display, "guest")
+        guest_made = self.made_report("guest-made", GUEST_MAKES, content, guest_display, "guest")
         guest_script = GUEST_ENTERS + controls_play.leave_camp(guest_made, GUEST_PLAYS, beyond=BEYOND_CAMP)
-        guest, guest_lines = self.start_window("guest", guest_script + GUEST_LEAVES, [], guest_display)
+        guest, guest_lines = self.start_window("guest", guest_script + GUEST_LEAVES, content, guest_display)
         self.assertTrue(self.wait_for(guest_lines, "Report 'guest-sees-11'", 150),
                         self.failure_text("".join(guest_lines), 4000))
         host_log, guest_log = "".join(host_lines), "".join(guest_lines)

@@ -20,6 +20,7 @@
 #include "game/data/items/weapon_item.h"
 #include "game/data/message_manager.h"
 #include "game/data/settings/warp_portal_database.h"
+#include "game/data/status_effect.h"
 #include "game/data/world/npc_dialog_base.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_database.h"
@@ -247,10 +248,26 @@ void GameInstance::Start()
         return;
     }
     if (Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse()) {
-        const std::initializer_list<const Engine::Object*> held = {
-            gameDatabase.Get(),       gameplayRule.Get(),        messageManager.Get(), inventoryManager.Get(),
-            gmCommands.Get(),         dayNightTimeUpdater.Get(), saveSystem.Get(),     npcDatabase.Get(),
-            warpPortalDatabase.Get(), cashShopDatabase.Get()};
+        // Every authored asset the instance reads after its first scene: that scene's release would drop them.
+        const std::initializer_list<const Engine::Object*> held = {gameDatabase.Get(),
+                                                                   gameplayRule.Get(),
+                                                                   messageManager.Get(),
+                                                                   inventoryManager.Get(),
+                                                                   gmCommands.Get(),
+                                                                   dayNightTimeUpdater.Get(),
+                                                                   saveSystem.Get(),
+                                                                   npcDatabase.Get(),
+                                                                   warpPortalDatabase.Get(),
+                                                                   cashShopDatabase.Get(),
+                                                                   networkSetting.Get(),
+                                                                   socialSystemSetting.Get(),
+                                                                   equipmentModelBonesSetupManager.Get(),
+                                                                   expTable.Get(),
+                                                                   userHandleExpTable.Get(),
+                                                                   newCharacterSetting.Get(),
+                                                                   defaultWeaponItem.Get(),
+                                                                   defaultDamageElement.Get(),
+                                                                   noRegenStatusEffect.Get()};
         for (const Engine::Object* asset : held) {
             std::string key = asset ? catalog->KeyOf(*asset) : std::string();
             if (key.empty() || std::find(_heldAssetKeys.begin(), _heldAssetKeys.end(), key) != _heldAssetKeys.end())

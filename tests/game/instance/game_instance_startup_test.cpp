@@ -19,6 +19,7 @@
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/message_manager.h"
+#include "game/data/settings/network_setting.h"
 #include "game/data/settings/warp_portal_database.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/npc_dialog.h"
@@ -400,6 +401,43 @@ TEST_F(GameInstanceStartupTest, AValidRemoteSceneWinsAndOpensFromTheCatalog)
     StepFrames(3);
     EXPECT_TRUE(Engine::SceneManager::FindScene("RemoteHome"));
     Engine::Testing::ExpectLoggedError("No game database");
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+}
+
+TEST_F(GameInstanceStartupTest, AuthoredSettingsOutliveTheFirstScene)
+{
+    // The first scene names its settings by file; the home scene that replaces it names none of them.
+    std::filesystem::create_directories(_content / "settings");
+    Engine::FileIo::ReplaceFile(_content / "settings" / "database.json", R"({"$type": "Korvane.GameDatabase"})");
+    Engine::FileIo::ReplaceFile(
+        _content / "settings" / "network.json",
+        R"({"$type": "Korvane.NetworkSetting", "networkAddress": "10.0.0.7", "networkPort": 7786, "maxConnections": 6})");
+    Engine::FileIo::ReplaceFile(_content / "settings" / "exp.json",
+                                R"({"$type": "Korvane.ExpTable", "expTree": [10, 30]})");
+    Engine::FileIo::ReplaceFile(_content / "scenes" / "init.json", R"({"name": "Init", "objects": [{"name": "Game",
+        "components": [{"$type": "Korvane.GameInstance", "homeScene": {"sceneName": "home"},
+                        "gameDatabase": "settings/database.json", "networkSetting": "settings/network.json",
+                        "expTable": "settings/exp.json"}]}]})");
+    Engine::AssetCatalog catalog({_content});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    Engine::SceneManager::LoadScene("init");
+    StepFrames(4);
+    ASSERT_TRUE(Engine::SceneManager::FindScene("Home"));
+    EXPECT_FALSE(Engine::SceneManager::FindScene("Init"));
+
+    const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    ASSERT_TRUE(instance);
+    ASSERT_TRUE(instance->NetworkSetting()) << "the network setting was dropped with the first scene";
+    EXPECT_EQ(instance->NetworkSetting()->networkPort, 7786);
+    EXPECT_EQ(instance->NetworkSetting()->networkAddress, "10.0.0.7");
+    EXPECT_EQ(instance->NetworkSetting()->maxConnections, 6);
+    ASSERT_TRUE(instance->expTable);
+    EXPECT_EQ(instance->expTable->expTree, (std::vector<std::int32_t>{10, 30}));
+    EXPECT_TRUE(instance->userHandleExpTable);
+
+    Engine::Destroy(instance->Owner());
+    StepFrame();
+    EXPECT_FALSE(catalog.IsLoaded("settings/network.json")) << "the instance let go of what it held";
     Engine::SceneManager::UseAssetCatalog(nullptr);
 }
 
