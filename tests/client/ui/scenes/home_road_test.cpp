@@ -127,6 +127,8 @@ TEST_F(ScenesFixture, TheLanListKeepsThePlayersPickThroughAnnouncements)
     const Engine::Ref<Engine::Button> joinButton = joinSelected->GetComponent<Engine::Button>();
     ASSERT_TRUE(joinButton);
     EXPECT_FALSE(joinButton->Interactable()) << "nothing to join while no host is listed";
+    if (pictures)
+        Shot("home_lan_empty");
 
     lan->OnReceivedBroadcast("192.168.1.20", 47777, R"({"id": "ada", "characterName": "Ada", "level": 3})");
     lan->OnReceivedBroadcast("192.168.1.21", 47777, R"({"id": "bea", "characterName": "Bea", "level": 7})");
