@@ -9,6 +9,7 @@
 #include "engine/base/number_format.h"
 #include "engine/net/lan_discovery_component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/button.h"
 #include "game/data/settings/network_setting.h"
 #include "game/instance/game_instance.h"
 
@@ -87,6 +88,7 @@ void UILanConnection::OnEnable()
     }
     if (listEmptyObject)
         listEmptyObject->SetActive(_discoveries.empty());
+    UpdateJoinButton();
 }
 
 void UILanConnection::OnDisable()
@@ -104,6 +106,7 @@ void UILanConnection::OnDestroy()
     listEmptyObject = nullptr;
     discoveryEntryPrefab = nullptr;
     discoveryEntryContainer = nullptr;
+    buttonJoinSelected = nullptr;
     _discoveries.clear();
     _remoteEndPoints.clear();
     _cacheList = nullptr;
@@ -125,7 +128,14 @@ void UILanConnection::OnReceivedBroadcast(const std::string& address, std::uint1
 void UILanConnection::UpdateList()
 {
     UIDiscoveryEntrySelectionManager& selection = CacheSelectionManager();
+    // The entries are reused for the new list, so the pick is kept by the host's id (which holds its end point).
+    std::optional<std::string> pickedId;
+    if (const Engine::Ref<UIDiscoveryEntry>& picked = selection.SelectedUI())
+        pickedId = picked->Data().id;
     selection.Clear();
+    // Adding in Toggle mode would select the first entry; the pick is made once the list is whole, so a refresh
+    // raises at most one selection and never passes through the first host.
+    selection.selectionMode = UISelectionMode::SelectSingle;
     std::vector<DiscoveryData> values;
     values.reserve(_discoveries.size());
     for (const auto& [id, data] : _discoveries)
@@ -139,8 +149,25 @@ void UILanConnection::UpdateList()
                                  selection.Add(view);
                              }
                          });
+    selection.selectionMode = UISelectionMode::Toggle;
+    Engine::Ref<UIDiscoveryEntry> pick = selection.Get(0);
+    if (pickedId)
+        for (const Engine::Ref<UIDiscoveryEntry>& entry : selection.GetAllUIs())
+            if (entry && entry->Data().id == *pickedId) {
+                pick = entry;
+                break;
+            }
+    if (pick)
+        selection.Select(Engine::Ref<Engine::Object>(pick));
     if (listEmptyObject)
         listEmptyObject->SetActive(_discoveries.empty());
+    UpdateJoinButton();
+}
+
+void UILanConnection::UpdateJoinButton()
+{
+    if (buttonJoinSelected)
+        buttonJoinSelected->SetInteractable(GetSelectedRemoteEndPoint().has_value());
 }
 
 std::optional<LanEndPoint> UILanConnection::GetSelectedRemoteEndPoint()
@@ -157,7 +184,8 @@ std::optional<LanEndPoint> UILanConnection::GetSelectedRemoteEndPoint()
 DESCRIBE_UI_SELECTION_ENTRY(UIDiscoveryEntry, FIELDS(formatKeyName, formatKeyLevel, uiTextName, uiTextLevel));
 DESCRIBE_UI_SELECTION_MANAGER(UIDiscoveryEntrySelectionManager);
 DESCRIBE(UILanConnection, UIBase,
-         FIELDS(inputNetworkAddress, listEmptyObject, discoveryEntryPrefab, discoveryEntryContainer),
+         FIELDS(inputNetworkAddress, listEmptyObject, discoveryEntryPrefab, discoveryEntryContainer,
+                buttonJoinSelected),
          METHODS(UpdateList));
 
 }  // namespace Korvane

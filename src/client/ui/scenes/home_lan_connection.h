@@ -14,6 +14,7 @@
 #include <string>
 
 namespace Engine {
+class Button;
 class LanDiscoveryComponent;
 class SceneObject;
 class Transform;
@@ -55,6 +56,7 @@ public:
     Engine::Ref<Engine::SceneObject> listEmptyObject;    ///< Optional; shown while no host is known.
     Engine::Ref<UIDiscoveryEntry> discoveryEntryPrefab;
     Engine::Ref<Engine::Transform> discoveryEntryContainer;
+    Engine::Ref<Engine::Button> buttonJoinSelected;  ///< Optional; takes clicks only while a host is selected.
 
     /// The network setting's address (loopback when there is no setting).
     static std::string DefaultNetworkAddress();
@@ -65,6 +67,7 @@ public:
 
     /// Stores a host's announcement (JSON of a DiscoveryData); other text is dropped.
     void OnReceivedBroadcast(const std::string& address, std::uint16_t port, const std::string& data);
+    /// Lists the known hosts again. The selected host stays selected; the first is selected only when none was.
     void UpdateList();
 
     UIList& CacheList();
@@ -78,6 +81,7 @@ protected:
 
 private:
     Engine::Ref<Engine::LanDiscoveryComponent> CacheDiscovery();
+    void UpdateJoinButton();
 
     tsl::ordered_map<std::string, DiscoveryData> _discoveries;
     tsl::ordered_map<std::string, LanEndPoint> _remoteEndPoints;

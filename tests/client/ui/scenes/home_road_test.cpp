@@ -112,6 +112,73 @@ TEST_F(ScenesFixture, SinglePlayerWithoutACharacterLeadsThroughLoadingToCreation
     EXPECT_TRUE(page->buttonCreate->IsInteractable()) << "the button takes clicks again after the answer";
 }
 
+/// With several hosts announcing, the host the player clicked stays selected through every refresh of the list
+/// (repeated and new announcements), each refresh selecting at most once and never passing through the first
+/// host; "Join selected" takes clicks only once a host is listed and selected.
+TEST_F(ScenesFixture, TheLanListKeepsThePlayersPickThroughAnnouncements)
+{
+    const bool pictures = MakeRenderer();
+    StartGame();
+    ui.Click("Play on the LAN");
+    const auto lan = Engine::FindObjectOfType<Korvane::UILanConnection>();
+    ASSERT_TRUE(lan);
+    const Engine::Ref<Engine::SceneObject> joinSelected = Engine::Testing::UIDriver::FindByText("Join selected");
+    ASSERT_TRUE(joinSelected);
+    const Engine::Ref<Engine::Button> joinButton = joinSelected->GetComponent<Engine::Button>();
+    ASSERT_TRUE(joinButton);
+    EXPECT_FALSE(joinButton->Interactable()) << "nothing to join while no host is listed";
+    if (pictures)
+        Shot("home_lan_empty");
+
+    lan->OnReceivedBroadcast("192.168.1.20", 47777, R"({"id": "ada", "characterName": "Ada", "level": 3})");
+    lan->OnReceivedBroadcast("192.168.1.21", 47777, R"({"id": "bea", "characterName": "Bea", "level": 7})");
+    lan->OnReceivedBroadcast("192.168.1.22", 47777, R"({"id": "cy", "characterName": "Cy", "level": 9})");
+    StepFrame();
+    EXPECT_TRUE(joinButton->Interactable());
+    ASSERT_TRUE(lan->GetSelectedRemoteEndPoint());
+    EXPECT_EQ(lan->GetSelectedRemoteEndPoint()->address, "192.168.1.20") << "the first host is picked for the player";
+
+    ui.Click("Bea");
+    ASSERT_TRUE(lan->GetSelectedRemoteEndPoint());
+    ASSERT_EQ(lan->GetSelectedRemoteEndPoint()->address, "192.168.1.21") << "the click picks the host";
+
+    Korvane::UIDiscoveryEntrySelectionManager& selection = lan->CacheSelectionManager();
+    std::vector<std::string> selected;
+    selection.eventOnDataSelected.AddListener(*lan, [&](Korvane::DiscoveryData data) { selected.push_back(data.id); });
+    const struct {
+        const char* address;
+        std::uint16_t port;
+        const char* data;
+    } announcements[] = {
+        {"192.168.1.20", 47777, R"({"id": "ada", "characterName": "Ada", "level": 4})"},  // the first host again
+        {"192.168.1.23", 47777, R"({"id": "dee", "characterName": "Dee", "level": 1})"},  // a new host
+        {"192.168.1.31", 47780, R"({"id": "bea", "characterName": "Bea", "level": 8})"},  // the pick, moved
+        {"192.168.1.24", 47777, "not an announcement"},
+    };
+    for (const auto& announcement : announcements) {
+        SCOPED_TRACE(announcement.data);
+        selected.clear();
+        lan->OnReceivedBroadcast(announcement.address, announcement.port, announcement.data);
+        StepFrame();
+        const Engine::Ref<Korvane::UIDiscoveryEntry>& picked = selection.SelectedUI();
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(picked->Data().id, "bea");
+        EXPECT_LE(selected.size(), 1u);
+        for (const std::string& id : selected)
+            EXPECT_EQ(id, "bea") << "the refresh never selects another host on the way";
+        for (const Engine::Ref<Korvane::UIDiscoveryEntry>& entry : selection.GetAllUIs())
+            EXPECT_EQ(entry->IsSelected(), entry == picked) << entry->Data().id;
+        EXPECT_TRUE(joinButton->Interactable());
+    }
+    EXPECT_EQ(selection.Count(), 4);
+    const std::optional<Korvane::LanEndPoint> endPoint = lan->GetSelectedRemoteEndPoint();
+    ASSERT_TRUE(endPoint);
+    EXPECT_EQ(endPoint->address, "192.168.1.31") << "the pick is joined where it announced itself last";
+    EXPECT_EQ(endPoint->port, 47780);
+    if (pictures)
+        Shot("home_lan_pick");
+}
+
 /// Once the client is ready in the lobby the character list is pushed over the panel that was showing; an error
 /// answer, or one on a game map, pushes nothing; a stopped client clears the history back to the menu.
 TEST_F(ScenesFixture, TheClientReadyInTheLobbyPushesTheCharacterListAndAStopClearsIt)
