@@ -16,9 +16,40 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
 #include <utility>
 
 namespace Korvane {
+
+namespace {
+
+/// Calls `call` for each component of a snapshot of `components` taken first, so that a call may change the list
+/// (an update may destroy the entity, which empties it). Every entity walks its components twice a frame and few
+/// have many, so the snapshot is kept on the stack.
+template <typename Call>
+void ForEachOfCopy(const std::vector<Engine::Ref<IGameEntityComponent>>& components, Call&& call)
+{
+    constexpr std::size_t inlineCount = 16;
+    std::array<Engine::Ref<IGameEntityComponent>, inlineCount> inlineCopy;
+    std::vector<Engine::Ref<IGameEntityComponent>> manyCopy;
+    std::span<const Engine::Ref<IGameEntityComponent>> copy;
+    if (components.size() <= inlineCount) {
+        std::copy(components.begin(), components.end(), inlineCopy.begin());
+        copy = std::span(inlineCopy.data(), components.size());
+    } else {
+        manyCopy = components;
+        copy = manyCopy;
+    }
+    for (const Engine::Ref<IGameEntityComponent>& component : copy) {
+        if (component)
+            call(*component);
+    }
+}
+
+}  // namespace
 
 BaseGameEntity::BaseGameEntity()
 {
@@ -174,11 +205,11 @@ bool BaseGameEntity::IsUpdateEntityComponents() const
 void BaseGameEntity::DoUpdate()
 {
     // Walk a copy: a component's update may destroy the entity, which empties the list.
-    std::vector<Engine::Ref<IGameEntityComponent>> components = _entityComponents;
-    for (const Engine::Ref<IGameEntityComponent>& component : components) {
-        if (component && component->IsEnabled() && (IsUpdateEntityComponents() || component->AlwaysUpdate()))
-            component->EntityUpdate();
-    }
+    const bool isUpdate = IsUpdateEntityComponents();
+    ForEachOfCopy(_entityComponents, [isUpdate](IGameEntityComponent& component) {
+        if (component.IsEnabled() && (isUpdate || component.AlwaysUpdate()))
+            component.EntityUpdate();
+    });
     EntityUpdate();
     onUpdate.Invoke();
 }
@@ -186,11 +217,10 @@ void BaseGameEntity::DoUpdate()
 void BaseGameEntity::DoLateUpdate()
 {
     const bool isUpdate = IsUpdateEntityComponents();
-    std::vector<Engine::Ref<IGameEntityComponent>> components = _entityComponents;
-    for (const Engine::Ref<IGameEntityComponent>& component : components) {
-        if (component && component->IsEnabled() && (isUpdate || component->AlwaysUpdate()))
-            component->EntityLateUpdate();
-    }
+    ForEachOfCopy(_entityComponents, [isUpdate](IGameEntityComponent& component) {
+        if (component.IsEnabled() && (isUpdate || component.AlwaysUpdate()))
+            component.EntityLateUpdate();
+    });
     if (!_wasUpdateEntityComponents.has_value() || *_wasUpdateEntityComponents != isUpdate) {
         _wasUpdateEntityComponents = isUpdate;
         onIsUpdateEntityComponentsChanged.Invoke(isUpdate);

@@ -194,6 +194,23 @@ TEST_F(NavMovementTest, RotateToTargetSuspendsTheTurnForOneSecond)
     EXPECT_NEAR(Engine::Rotation::EulerAngles(walker->GetTransform().Rotation()).y, 270.0f, 0.5f);
 }
 
+TEST_F(NavMovementTest, AnEntityAtRestLeavesItsPoseAloneUntilSomethingElseTurnsIt)
+{
+    Engine::Ref<NavWalker> walker = Spawn<NavWalker>(NavWalkerAsset, {5, 0, 5});
+    auto movement = walker->GetComponent<Korvane::NavMeshEntityMovement>();
+    ASSERT_TRUE(movement);
+    movement->SetLookRotation(Engine::Rotation::Euler(0.0f, 90.0f, 0.0f), true);
+    Frames(*walker, 10);
+    Engine::Transform& transform = walker->GetTransform();
+    const std::uint32_t rested = transform.PoseVersion();
+    Frames(*walker, 5);
+    EXPECT_EQ(transform.PoseVersion(), rested) << "a resting entity marked its pose moved";
+    // A turn made by something else is put back to the movement's angle on the next frame.
+    transform.SetEulerAngles({0.0f, 10.0f, 0.0f});
+    Frames(*walker, 1);
+    EXPECT_NEAR(Engine::Rotation::EulerAngles(transform.Rotation()).y, 90.0f, 0.5f);
+}
+
 }  // namespace nav_movement_test
 
 DESCRIBE(nav_movement_test::NavWalker, entity_test_support::TestEntity);

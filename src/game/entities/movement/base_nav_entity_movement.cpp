@@ -98,7 +98,15 @@ Engine::Vec3 BaseNavEntityMovement::EntityPosition() const
 
 void BaseNavEntityMovement::RotateY()
 {
-    GetTransform().SetEulerAngles(Engine::Vec3(0.0f, _yAngle, 0.0f));
+    Engine::Transform& transform = GetTransform();
+    // A resting entity turns to the angle it already has every frame; a parent may have turned, so only a root is
+    // left alone, and only while nothing else changed its rotation since.
+    if (transform.Parent() == nullptr && _appliedRotation && *_appliedRotation == transform.LocalRotation() &&
+        _appliedYAngle == _yAngle)
+        return;
+    transform.SetEulerAngles(Engine::Vec3(0.0f, _yAngle, 0.0f));
+    _appliedRotation = transform.LocalRotation();
+    _appliedYAngle = _yAngle;
 }
 
 void BaseNavEntityMovement::TurnImmediately(float yAngle)

@@ -113,6 +113,10 @@ protected:
     bool _sendingDash = false;
     bool _lookRotationApplied = true;
     float _yAngle = 0;
+    /// The root's local rotation as the last turn left it: while neither it nor the angle changed, turning again
+    /// would only mark the whole skeleton moved.
+    std::optional<Engine::Quat> _appliedRotation;
+    float _appliedYAngle = 0;
     float _targetYAngle = 0;
     float _yTurnSpeed = 0;
     bool _isTeleporting = false;
