@@ -117,7 +117,9 @@ std::uint32_t CharacterController::Move(Vec3 displacement)
     CapsuleBody body = WorldBody();
     // Layers the project's table keeps apart from the controller's own layer do not block it.
     body.mask = world->World().LayerCollisionMask(Owner().Layer());
-    std::vector<ControllerColliderHit> hits;
+    // Taken out while in use: a handler below may move this controller again.
+    std::vector<ControllerColliderHit> hits = std::move(_hitScratch);
+    hits.clear();
     character_controller::Hits sink(hits);
     CapsuleMoveResult result = MoveCapsule(world->World(), body, start, displacement, Id(), &sink);
     transform.SetPosition(result.position);
@@ -128,6 +130,9 @@ std::uint32_t CharacterController::Move(Vec3 displacement)
     _flags = result.flags;
     for (const ControllerColliderHit& hit : hits)
         onColliderHit.Invoke(hit);
+    hits.clear();  // the hits hold references to the touched objects
+    if (hits.capacity() > _hitScratch.capacity())
+        _hitScratch = std::move(hits);
     return _flags;
 }
 

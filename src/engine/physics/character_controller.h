@@ -4,6 +4,8 @@
 #include "engine/physics/capsule_mover.h"
 #include "engine/physics/collider.h"
 
+#include <vector>
+
 namespace Engine {
 
 class CharacterController;
@@ -60,6 +62,8 @@ private:
     std::uint32_t _flags = 0;
     Vec3 _velocity{0.0f};
     Vec3 _fallVelocity{0.0f};  ///< Gathered by SimpleMove while in the air.
+    /// The surfaces of a move, kept empty between moves so that moving does not allocate each time.
+    std::vector<ControllerColliderHit> _hitScratch;
 };
 
 }  // namespace Engine

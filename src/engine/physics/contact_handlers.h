@@ -30,7 +30,8 @@ struct ContactHandlers {
     /// The enter callback's slot in the class records; stay and exit follow it.
     Detail::ComponentClass::Contact enterSlot;
 
-    void Raise(ContactPhase phase, SceneObject& object, Argument argument) const
+    /// True when some component's callback ran (a body of its own, or one whose class was not known yet).
+    bool Raise(ContactPhase phase, SceneObject& object, Argument argument) const
     {
         using Overrides = Detail::ComponentClass::Overrides;
         const Method method = phase == ContactPhase::Enter ? enter : phase == ContactPhase::Stay ? stay : exit;
@@ -63,9 +64,11 @@ struct ContactHandlers {
         const std::span<Ref<Component>> components = kept <= inlineCount
                                                          ? std::span<Ref<Component>>(inlineComponents.data(), kept)
                                                          : std::span<Ref<Component>>(manyComponents);
+        bool ran = false;
         for (const Ref<Component>& component : components) {
             if (!component || !component->IsActiveAndEnabled())
                 continue;
+            ran = true;
             Detail::ComponentClass& componentClass = Detail::ComponentClass::Of(*component);
             const bool probe = componentClass.ContactOverridesOf(slot) == Overrides::Unknown;
             if (probe)
@@ -80,6 +83,7 @@ struct ContactHandlers {
                 componentClass.SetContactOverrides(
                     slot, Detail::TakeDefaultCallbackReached() ? Overrides::No : Overrides::Yes);
         }
+        return ran;
     }
 };
 

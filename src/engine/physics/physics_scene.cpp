@@ -115,13 +115,16 @@ void Detail::ApplyContactInterest(PhysicsWorld2D& world, ColliderId id, const Sc
 
 class PhysicsScene::Contacts final : public ContactListener {
 public:
+    /// Whether a component's callback ran since this was last cleared: any of them may have moved something.
+    bool raised = false;
+
     void OnTrigger(ContactPhase phase, ColliderId, void* userA, ColliderId, void* userB) override
     {
         Ref<Collider> a(*static_cast<Collider*>(userA));
         Ref<Collider> b(*static_cast<Collider*>(userB));
-        physics_scene::ContactCalls::triggers.Raise(phase, a->Owner(), *b);
+        raised |= physics_scene::ContactCalls::triggers.Raise(phase, a->Owner(), *b);
         if (a && b)
-            physics_scene::ContactCalls::triggers.Raise(phase, b->Owner(), *a);
+            raised |= physics_scene::ContactCalls::triggers.Raise(phase, b->Owner(), *a);
     }
 
     void OnCollision(ContactPhase phase, ColliderId, void* userA, ColliderId, void* userB,
@@ -132,13 +135,13 @@ public:
         Fill(_collision, *b, *a, impulse, relativeVelocity);
         for (const WorldContactPoint& point : points)
             _collision.contacts.push_back({point.point, point.normal, point.separation});
-        physics_scene::ContactCalls::collisions.Raise(phase, a->Owner(), _collision);
+        raised |= physics_scene::ContactCalls::collisions.Raise(phase, a->Owner(), _collision);
         if (!a || !b)
             return;
         Fill(_collision, *a, *b, impulse, -relativeVelocity);
         for (const WorldContactPoint& point : points)
             _collision.contacts.push_back({point.point, -point.normal, point.separation});
-        physics_scene::ContactCalls::collisions.Raise(phase, b->Owner(), _collision);
+        raised |= physics_scene::ContactCalls::collisions.Raise(phase, b->Owner(), _collision);
     }
 
 private:
@@ -205,16 +208,22 @@ void PhysicsScene::Step(float dt)
 {
     if (_autoSync)
         SyncTransforms();
+    _contacts->raised = false;
     _world.Step(dt);
+    bool wroteBack = false;
     _bodies.ForEach([&](Rigidbody& body) {
         if (body._id == 0 || body.IsKinematic())
             return;
         Transform& transform = body.GetTransform();
         transform.SetPositionAndRotation(_world.BodyPosition(body._id), _world.BodyRotation(body._id));
         transform.SetHasChanged(false);
+        wroteBack = true;
     });
-    // Colliders below a moved body follow it now, so that queries in this frame see them there.
-    SyncTransforms();
+    // Colliders below a moved body follow it now, so that queries in this frame see them there; so do colliders
+    // that a contact callback moved. When the sync before the step left nothing moved, and neither happened,
+    // nothing can have moved since.
+    if (!_autoSync || wroteBack || _contacts->raised)
+        SyncTransforms();
 }
 
 }  // namespace Engine

@@ -283,7 +283,7 @@ void PhysicsWorld::Impl::PlaceObject(PhysicsColliderRec& rec)
         return;
     rec.object->setWorldTransform(WorldTransformOf(rec));
     if (rec.object->getBroadphaseHandle() != nullptr)
-        world.updateSingleAabb(rec.object.get());
+        world.PlaceBounds(*rec.object);
 }
 
 void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
@@ -317,6 +317,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
     if (!body.byChild.empty())
         body.layer = body.byChild.front()->layer;
     btRigidBody& rigid = *body.body;
+    PhysicsDynamicsWorld::ForgetKinematicState(rigid);
     int flags =
         rigid.getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                       btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -372,7 +373,7 @@ void PhysicsWorld::Impl::PlaceFollowers(PhysicsBodyRec& body)
             continue;
         child->object->setWorldTransform(pose * child->local * child->offset);
         if (child->object->getBroadphaseHandle() != nullptr)
-            world.updateSingleAabb(child->object.get());
+            world.PlaceBounds(*child->object);
     }
 }
 
@@ -743,7 +744,11 @@ bool PhysicsWorld::SetBodyPose(BodyId id, Vec3 position, Quat rotation)
     if (!body->settings.kinematic)
         body->body->setInterpolationWorldTransform(pose);
     if (body->inWorld) {
-        _impl->world.updateSingleAabb(body->body.get());
+        // A dynamic body's bounds also cover its motion, which the step works out.
+        if (body->settings.kinematic)
+            _impl->world.PlaceBounds(*body->body);
+        else
+            _impl->world.updateSingleAabb(body->body.get());
         body->body->activate(true);
     }
     _impl->PlaceFollowers(*body);
@@ -831,6 +836,7 @@ void PhysicsWorld::SetVelocity(BodyId id, Vec3 velocity)
     if (PhysicsBodyRec* body = _impl->FindBody(id);
         body != nullptr && Detail::AcceptFinite(velocity, "velocity", "Rigidbody.velocity")) {
         body->body->setLinearVelocity(ToBt(velocity) * body->body->getLinearFactor());
+        PhysicsDynamicsWorld::ForgetKinematicState(*body->body);
         body->body->activate(true);
     }
 }
@@ -846,6 +852,7 @@ void PhysicsWorld::SetAngularVelocity(BodyId id, Vec3 velocity)
     if (PhysicsBodyRec* body = _impl->FindBody(id);
         body != nullptr && Detail::AcceptFinite(velocity, "angular velocity", "Rigidbody.angularVelocity")) {
         body->body->setAngularVelocity(ToBt(velocity) * body->body->getAngularFactor());
+        PhysicsDynamicsWorld::ForgetKinematicState(*body->body);
         body->body->activate(true);
     }
 }

@@ -78,6 +78,21 @@ public:
     PhysicsWorld::Impl* impl = nullptr;
     std::vector<Meeting> meetings;  ///< Met by bodies of triggers in the last step.
 
+    /// Sets the object's bounds in the broadphase from its pose now. The step then leaves a kinematic or
+    /// hand-moved object's bounds alone, unless it was placed before the previous step, so that each object's
+    /// bounds are still set once a step at least, as the library's own update does, but not twice.
+    void PlaceBounds(btCollisionObject& object)
+    {
+        updateSingleAabb(&object);
+        object.setUserIndex2(_boundsStep);
+    }
+    void updateAabbs() override;
+    /// As the library's, without working out again the speeds of a kinematic body that stood still since the last
+    /// time they were worked out from its standing still: they would come out the same.
+    void saveKinematicState(btScalar timeStep) override;
+    /// Speeds set by hand on a kinematic body: the next step works them out again.
+    static void ForgetKinematicState(btRigidBody& body) { body.setUserIndex3(0); }
+
 protected:
     void integrateTransforms(btScalar timeStep) override;
 
@@ -86,6 +101,8 @@ private:
     bool Sweep(btRigidBody& body, const btTransform& predicted, btScalar timeStep);
 
     btAlignedObjectArray<btRigidBody*> _unswept;
+    /// Counts the bounds updates of the steps; an object placed since the last one holds its number.
+    int _boundsStep = 0;
 };
 
 struct PhysicsWorld::Impl {

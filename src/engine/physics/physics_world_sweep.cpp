@@ -77,6 +77,36 @@ void PhysicsWorld::Impl::SetSweep(PhysicsBodyRec& body)
     body.body->setCcdMotionThreshold(radius);
 }
 
+void PhysicsDynamicsWorld::updateAabbs()
+{
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        // Only we move kinematic and static objects, and each placement set their bounds already.
+        if (object->getUserIndex2() == _boundsStep && object->isStaticOrKinematicObject())
+            continue;
+        if (m_forceUpdateAllAabbs || object->isActive())
+            updateSingleAabb(object);
+    }
+    ++_boundsStep;
+}
+
+void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep)
+{
+    if (timeStep == btScalar(0.0f))
+        return;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (body == nullptr || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+            continue;
+        // Index 3 is 1 when the last speeds were worked out for a body standing where it stood before.
+        const bool still = body->getWorldTransform() == body->getInterpolationWorldTransform();
+        if (still && body->getUserIndex3() == 1)
+            continue;
+        body->saveKinematicState(timeStep);
+        body->setUserIndex3(still ? 1 : 0);
+    }
+}
+
 void PhysicsDynamicsWorld::integrateTransforms(btScalar timeStep)
 {
     meetings.clear();
