@@ -5,6 +5,7 @@
 #include "engine/physics/contact_ledger.h"
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -78,15 +79,19 @@ public:
     PhysicsWorld::Impl* impl = nullptr;
     std::vector<Meeting> meetings;  ///< Met by bodies of triggers in the last step.
 
-    /// Sets the object's bounds in the broadphase from its pose now. The step then leaves a kinematic or
-    /// hand-moved object's bounds alone, unless it was placed before the previous step, so that each object's
-    /// bounds are still set once a step at least, as the library's own update does, but not twice.
+    /// Sets the object's bounds in the broadphase from its pose now.
     void PlaceBounds(btCollisionObject& object)
     {
         updateSingleAabb(&object);
         object.setUserIndex2(_boundsStep);
     }
+    /// The library sets every object's bounds again each step. Only we move static and kinematic objects, and
+    /// each placement sets their bounds, so for them that gives what they hold: such an object is only kept among
+    /// the broadphase's moving ones, as that update would, unless it was placed since the last step. One not yet
+    /// set with the contact margin (just added or made again) is set in full.
     void updateAabbs() override;
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void refreshBroadphaseProxy(btCollisionObject* object) override;
     /// As the library's, without working out again the speeds of a kinematic body that stood still since the last
     /// time they were worked out from its standing still: they would come out the same.
     void saveKinematicState(btScalar timeStep) override;
@@ -101,7 +106,8 @@ private:
     bool Sweep(btRigidBody& body, const btTransform& predicted, btScalar timeStep);
 
     btAlignedObjectArray<btRigidBody*> _unswept;
-    /// Counts the bounds updates of the steps; an object placed since the last one holds its number.
+    /// Counts the bounds updates of the steps. An object's index 2 holds the number of the update in which its
+    /// bounds were last set in full (before or during it), or -1 while they were not.
     int _boundsStep = 0;
 };
 

@@ -79,15 +79,55 @@ void PhysicsWorld::Impl::SetSweep(PhysicsBodyRec& body)
 
 void PhysicsDynamicsWorld::updateAabbs()
 {
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*getBroadphase());
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];
-        // Only we move kinematic and static objects, and each placement set their bounds already.
-        if (object->getUserIndex2() == _boundsStep && object->isStaticOrKinematicObject())
+        if (!object->isStaticOrKinematicObject()) {
+            if (m_forceUpdateAllAabbs || object->isActive())
+                updateSingleAabb(object);
             continue;
-        if (m_forceUpdateAllAabbs || object->isActive())
+        }
+        const int set = object->getUserIndex2();
+        if (set == _boundsStep || !(m_forceUpdateAllAabbs || object->isActive()))
+            continue;
+        auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+        if (set < 0 || proxy == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT ||
+            object->getActivationState() == DISABLE_SIMULATION) {
             updateSingleAabb(object);
+            object->setUserIndex2(_boundsStep);
+            continue;
+        }
+        // What the broadphase does for bounds that its tree's box still holds: the proxy joins the current stage.
+        ++broadphase.m_updates_call;
+        btDbvtProxy*& from = broadphase.m_stageRoots[proxy->stage];
+        if (proxy->links[0] != nullptr)
+            proxy->links[0]->links[1] = proxy->links[1];
+        else
+            from = proxy->links[1];
+        if (proxy->links[1] != nullptr)
+            proxy->links[1]->links[0] = proxy->links[0];
+        proxy->stage = broadphase.m_stageCurrent;
+        btDbvtProxy*& to = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = to;
+        if (to != nullptr)
+            to->links[0] = proxy;
+        to = proxy;
     }
     ++_boundsStep;
+}
+
+void PhysicsDynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask)
+{
+    // Added with its shape's bounds alone: the next step sets them with the contact margin.
+    object->setUserIndex2(-1);
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+}
+
+void PhysicsDynamicsWorld::refreshBroadphaseProxy(btCollisionObject* object)
+{
+    object->setUserIndex2(-1);
+    btDiscreteDynamicsWorld::refreshBroadphaseProxy(object);
 }
 
 void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep)
