@@ -528,11 +528,9 @@ struct AnimationGraph::Evaluation {
                 if (data->clip)
                     binder.Sample(buffer, *data->clip, static_cast<float>(data->time), weight);
                 return;
-            case GraphNodeKind::LayerMixer: {
-                const ComposedPose pose = Layers(*data, depth);
-                Accumulate(buffer, pose, weight);
+            case GraphNodeKind::LayerMixer:
+                Accumulate(buffer, Layers(*data, depth), weight);
                 return;
-            }
             default:
                 for (const NodeData::Port& input : data->inputs)
                     Into(input.node, input.generation, buffer, weight * input.weight, depth + 1);
@@ -540,16 +538,26 @@ struct AnimationGraph::Evaluation {
         }
     }
 
-    ComposedPose Layers(const NodeData& data, int depth)
+    const ComposedPose& Layers(const NodeData& data, int depth)
     {
-        std::vector<PoseBuffer> layers(data.inputs.size());
+        auto level = static_cast<std::size_t>(depth);
+        while (graph._layerScratch.size() <= level)
+            graph._layerScratch.push_back(std::make_unique<LayerScratch>());
+        LayerScratch& scratch = *graph._layerScratch[level];
+        std::vector<PoseBuffer>& layers = scratch.layers;
+        if (layers.size() < data.inputs.size())
+            layers.resize(data.inputs.size());
         for (std::size_t i = 0; i < data.inputs.size(); ++i) {
             const NodeData::Port& input = data.inputs[i];
+            // A layer above the first at no weight is left out of the pose below, so it is not gathered.
+            if (i > 0 && !(input.weight > 0.0f))
+                continue;
             layers[i].Clear(binder.BindingCount(), binder.FloatCount());
             layers[i].additive = i > 0 && input.additive;
             Into(input.node, input.generation, layers[i], 1.0f, depth + 1);
         }
-        ComposedPose pose = binder.StartPose();
+        ComposedPose& pose = scratch.pose;
+        binder.StartPose(pose);
         for (std::size_t i = 0; i < data.inputs.size(); ++i)
             binder.Compose(pose, layers[i], data.inputs[i].weight, i == 0 ? BodyMask::Blank() : data.inputs[i].mask);
         return pose;
@@ -632,20 +640,22 @@ void AnimationGraph::Evaluate(float deltaTime)
     }
     if (_destroyed)
         return;
-    std::vector<std::uint8_t> seen(_nodes.size(), 0);
+    _seen.assign(_nodes.size(), 0);
     for (const Output& output : _outputs)
         if (output.source.IsValid())
-            Advance(output.source._index, deltaTime, seen);
+            Advance(output.source._index, deltaTime, _seen);
     for (Output& output : _outputs) {
         Animator* animator = output.animator.Get();
         if (animator == nullptr || !output.source.IsValid())
             continue;
         PoseBinder& binder = animator->Binder();
         Evaluation evaluation{*this, binder};
-        PoseBuffer buffer;
+        PoseBuffer& buffer = _outputBuffer;
         buffer.Clear(binder.BindingCount(), binder.FloatCount());
+        buffer.additive = false;
         evaluation.Into(output.source._index, output.source._generation, buffer, 1.0f, 0);
-        ComposedPose pose = binder.StartPose();
+        ComposedPose& pose = _outputPose;
+        binder.StartPose(pose);
         binder.Compose(pose, buffer, 1.0f, BodyMask::Blank());
         binder.Write(pose);
         animator->StoreAnimatedFloats(pose);
