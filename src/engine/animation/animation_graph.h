@@ -2,7 +2,6 @@
 
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/body_mask.h"
-#include "engine/animation/pose.h"
 #include "engine/base/ref.h"
 
 #include <memory>
@@ -166,17 +165,6 @@ private:
     bool _destroyed = false;
     std::vector<std::unique_ptr<Detail::GraphNodeData>> _nodes;
     std::vector<Output> _outputs;
-
-    /// Storage that Evaluate reuses from frame to frame; a layer mixer takes the level of its depth in the walk, so
-    /// nested mixers never share one.
-    struct LayerScratch {
-        std::vector<PoseBuffer> layers;
-        ComposedPose pose;
-    };
-    std::vector<std::uint8_t> _seen;
-    PoseBuffer _outputBuffer;
-    ComposedPose _outputPose;
-    std::vector<std::unique_ptr<LayerScratch>> _layerScratch;
 };
 
 }  // namespace Engine

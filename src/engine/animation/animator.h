@@ -204,7 +204,6 @@ private:
     glm::vec3 _deltaPosition{0.0f};
     glm::quat _deltaRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::vector<PoseBuffer> _buffers;
-    ComposedPose _pose;  ///< Kept between evaluations for its storage only.
     std::vector<std::uint8_t> _layerSampled;
 };
 

@@ -201,7 +201,10 @@ void Animator::Evaluate(float deltaTime)
         for (const Motion& motion : motions)
             _binder.Sample(buffer, *motion.clip, motion.time, motion.weight);
     }
-    ComposedPose& pose = _pose;
+    // Storage shared by every animator's evaluation, so that it stays in the cache and allocates nothing; from here
+    // to the write no outside code runs, so no other evaluation can use it meanwhile.
+    thread_local ComposedPose sharedPose;
+    ComposedPose& pose = sharedPose;
     _binder.StartPose(pose);
     for (std::size_t i = 0; i < _layers.size(); ++i)
         _binder.Compose(pose, _buffers[i], i == 0 ? 1.0f : _layers[i]->weight,
