@@ -514,9 +514,43 @@ void AnimationGraph::Advance(int index, double deltaTime, std::vector<std::uint8
             Advance(input.node, deltaTime, seen);
 }
 
+namespace animation_graph {
+
+/// Storage that every graph's evaluation reuses, so that a frame's evaluations allocate nothing once warmed up and
+/// share memory that stays in the cache. A layer mixer takes the level of its depth in the walk, so nested mixers
+/// never share one. It holds nothing from one evaluation to the next: evaluating runs no outside code, so no
+/// evaluation starts inside another.
+struct Scratch {
+    struct Level {
+        std::vector<PoseBuffer> layers;
+        ComposedPose pose;
+    };
+    std::vector<std::uint8_t> seen;
+    PoseBuffer outputBuffer;
+    ComposedPose outputPose;
+    std::vector<std::unique_ptr<Level>> levels;
+
+    Level& At(int depth)
+    {
+        const auto level = static_cast<std::size_t>(depth);
+        while (levels.size() <= level)
+            levels.push_back(std::make_unique<Level>());
+        return *levels[level];
+    }
+};
+
+Scratch& SharedScratch()
+{
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+}  // namespace animation_graph
+
 struct AnimationGraph::Evaluation {
     AnimationGraph& graph;
     PoseBinder& binder;
+    animation_graph::Scratch& scratch;
 
     void Into(int index, std::uint32_t generation, PoseBuffer& buffer, float weight, int depth)
     {
@@ -528,11 +562,9 @@ struct AnimationGraph::Evaluation {
                 if (data->clip)
                     binder.Sample(buffer, *data->clip, static_cast<float>(data->time), weight);
                 return;
-            case GraphNodeKind::LayerMixer: {
-                const ComposedPose pose = Layers(*data, depth);
-                Accumulate(buffer, pose, weight);
+            case GraphNodeKind::LayerMixer:
+                Accumulate(buffer, Layers(*data, depth), weight);
                 return;
-            }
             default:
                 for (const NodeData::Port& input : data->inputs)
                     Into(input.node, input.generation, buffer, weight * input.weight, depth + 1);
@@ -540,16 +572,23 @@ struct AnimationGraph::Evaluation {
         }
     }
 
-    ComposedPose Layers(const NodeData& data, int depth)
+    const ComposedPose& Layers(const NodeData& data, int depth)
     {
-        std::vector<PoseBuffer> layers(data.inputs.size());
+        animation_graph::Scratch::Level& level = scratch.At(depth);
+        std::vector<PoseBuffer>& layers = level.layers;
+        if (layers.size() < data.inputs.size())
+            layers.resize(data.inputs.size());
         for (std::size_t i = 0; i < data.inputs.size(); ++i) {
             const NodeData::Port& input = data.inputs[i];
+            // A layer above the first at no weight is left out of the pose below, so it is not gathered.
+            if (i > 0 && !(input.weight > 0.0f))
+                continue;
             layers[i].Clear(binder.BindingCount(), binder.FloatCount());
             layers[i].additive = i > 0 && input.additive;
             Into(input.node, input.generation, layers[i], 1.0f, depth + 1);
         }
-        ComposedPose pose = binder.StartPose();
+        ComposedPose& pose = level.pose;
+        binder.StartPose(pose);
         for (std::size_t i = 0; i < data.inputs.size(); ++i)
             binder.Compose(pose, layers[i], data.inputs[i].weight, i == 0 ? BodyMask::Blank() : data.inputs[i].mask);
         return pose;
@@ -632,20 +671,23 @@ void AnimationGraph::Evaluate(float deltaTime)
     }
     if (_destroyed)
         return;
-    std::vector<std::uint8_t> seen(_nodes.size(), 0);
+    animation_graph::Scratch& scratch = animation_graph::SharedScratch();
+    scratch.seen.assign(_nodes.size(), 0);
     for (const Output& output : _outputs)
         if (output.source.IsValid())
-            Advance(output.source._index, deltaTime, seen);
+            Advance(output.source._index, deltaTime, scratch.seen);
     for (Output& output : _outputs) {
         Animator* animator = output.animator.Get();
         if (animator == nullptr || !output.source.IsValid())
             continue;
         PoseBinder& binder = animator->Binder();
-        Evaluation evaluation{*this, binder};
-        PoseBuffer buffer;
+        Evaluation evaluation{*this, binder, scratch};
+        PoseBuffer& buffer = scratch.outputBuffer;
         buffer.Clear(binder.BindingCount(), binder.FloatCount());
+        buffer.additive = false;
         evaluation.Into(output.source._index, output.source._generation, buffer, 1.0f, 0);
-        ComposedPose pose = binder.StartPose();
+        ComposedPose& pose = scratch.outputPose;
+        binder.StartPose(pose);
         binder.Compose(pose, buffer, 1.0f, BodyMask::Blank());
         binder.Write(pose);
         animator->StoreAnimatedFloats(pose);

@@ -204,6 +204,7 @@ private:
     glm::vec3 _deltaPosition{0.0f};
     glm::quat _deltaRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::vector<PoseBuffer> _buffers;
+    std::vector<std::uint8_t> _layerSampled;
 };
 
 }  // namespace Engine

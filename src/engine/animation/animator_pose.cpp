@@ -162,11 +162,7 @@ void Animator::Evaluate(float deltaTime)
         _buffers.resize(_layers.size());
     std::vector<Motion> rootMotions;
     std::vector<Motion> motions;
-    for (std::size_t i = 0; i < _layers.size(); ++i) {
-        const LayerRuntime& layer = *_layers[i];
-        PoseBuffer& buffer = _buffers[i];
-        buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
-        buffer.additive = i > 0 && layer.definition->blending == LayerBlending::Additive;
+    const auto collect = [this, &motions](const LayerRuntime& layer) {
         motions.clear();
         const float fade = layer.inTransition && layer.transitionDuration > 0.0f
                                ? std::clamp(layer.transitionElapsed / layer.transitionDuration, 0.0f, 1.0f)
@@ -174,14 +170,42 @@ void Animator::Evaluate(float deltaTime)
         CollectMotions(layer, layer.current, layer.inTransition ? 1.0f - fade : 1.0f, motions);
         if (layer.inTransition)
             CollectMotions(layer, layer.next, fade, motions);
+    };
+    // A layer above the base at no weight adds nothing to the pose, so its clips are not sampled; their events
+    // still fire. One that an event listener gave weight meanwhile is sampled once the events are done.
+    _layerSampled.assign(_layers.size(), 0);
+    for (std::size_t i = 0; i < _layers.size(); ++i) {
+        const LayerRuntime& layer = *_layers[i];
+        PoseBuffer& buffer = _buffers[i];
+        const bool sampled = i == 0 || layer.weight > 0.0f;
+        if (sampled)
+            buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
+        buffer.additive = i > 0 && layer.definition->blending == LayerBlending::Additive;
+        collect(layer);
         for (const Motion& motion : motions) {
-            _binder.Sample(buffer, *motion.clip, motion.time, motion.weight);
+            if (sampled)
+                _binder.Sample(buffer, *motion.clip, motion.time, motion.weight);
             RaiseClipEvents(motion);
         }
+        _layerSampled[i] = sampled ? 1 : 0;
         if (i == 0)
             rootMotions = motions;
     }
-    ComposedPose pose = _binder.StartPose();
+    for (std::size_t i = 1; i < _layers.size() && i < _layerSampled.size(); ++i) {
+        const LayerRuntime& layer = *_layers[i];
+        if (_layerSampled[i] != 0 || !(layer.weight > 0.0f))
+            continue;
+        PoseBuffer& buffer = _buffers[i];
+        buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
+        collect(layer);
+        for (const Motion& motion : motions)
+            _binder.Sample(buffer, *motion.clip, motion.time, motion.weight);
+    }
+    // Storage shared by every animator's evaluation, so that it stays in the cache and allocates nothing; from here
+    // to the write no outside code runs, so no other evaluation can use it meanwhile.
+    thread_local ComposedPose sharedPose;
+    ComposedPose& pose = sharedPose;
+    _binder.StartPose(pose);
     for (std::size_t i = 0; i < _layers.size(); ++i)
         _binder.Compose(pose, _buffers[i], i == 0 ? 1.0f : _layers[i]->weight,
                         i == 0 ? BodyMask::Blank() : _layers[i]->definition->mask);

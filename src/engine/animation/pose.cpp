@@ -277,14 +277,15 @@ void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float tim
     }
 }
 
-ComposedPose PoseBinder::StartPose()
+void PoseBinder::StartPose(ComposedPose& pose)
 {
-    ComposedPose pose;
     const std::size_t n = _bindings.size();
     pose.position.resize(n);
     pose.rotation.resize(n);
     pose.scale.resize(n);
     pose.written.assign(n, 0);
+    for (std::vector<ShapePose>& shapes : pose.shapes)
+        shapes.clear();
     pose.shapes.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         pose.position[i] = _bindings[i].restPosition;
@@ -293,7 +294,6 @@ ComposedPose PoseBinder::StartPose()
     }
     pose.floats.assign(_floatNames.size(), 0.0f);
     pose.floatWritten.assign(_floatNames.size(), 0);
-    return pose;
 }
 
 void PoseBinder::Compose(ComposedPose& pose, const PoseBuffer& layer, float weight, const BodyMask& mask)

@@ -88,7 +88,9 @@ public:
     /// clip's first frame.
     void Sample(PoseBuffer& buffer, const AnimationClip& clip, float time, float weight);
 
-    ComposedPose StartPose();
+    /// Sets `pose` to the rest pose of every binding, keeping its storage, so that a pose kept from frame to frame
+    /// allocates nothing.
+    void StartPose(ComposedPose& pose);
     /// Blends a layer over the pose: the first layer (or any at weight 1 without mask, overriding) replaces.
     void Compose(ComposedPose& pose, const PoseBuffer& layer, float weight, const BodyMask& mask);
     /// Writes the written values to the transforms, and blend shapes to their BlendShapeTarget components. A shape

@@ -165,6 +165,35 @@ TEST_F(Graphs, LayerMixersMaskAndAddAndMixersResizeAndReconnect)
     EXPECT_FALSE(stand.IsValid());
 }
 
+TEST_F(Graphs, NestedLayerMixersFollowTheirWeightsFromFrameToFrame)
+{
+    const glm::vec3 rest = arm->LocalPosition();
+    GraphNode outer = graph->CreateLayerMixer(2);
+    graph->SetOutputSource(output, outer);
+    outer.ConnectInput(0, graph->CreateClip(MoveClip("stand", "Leg", {1, 0, 0}, {1, 0, 0}, 1.0f, true)), 1.0f);
+    GraphNode inner = graph->CreateLayerMixer(2);
+    inner.ConnectInput(0, graph->CreateClip(MoveClip("raise", "Arm", {0, 3, 0}, {0, 3, 0}, 1.0f, true)), 1.0f);
+    inner.ConnectInput(1, graph->CreateClip(MoveClip("reach", "Arm", {0, 3, 2}, {0, 3, 2}, 1.0f, true)), 1.0f);
+    outer.ConnectInput(1, inner, 1.0f);
+    outer.SetLayerMask(1, BodyMask{{}, {"Arm"}});
+    struct Case {
+        float outerWeight;
+        float innerWeight;
+        glm::vec3 arm;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f, rest}, Case{1.0f, 0.0f, {0, 3, 0}}, Case{1.0f, 1.0f, {0, 3, 2}},
+                          Case{0.5f, 1.0f, glm::mix(rest, glm::vec3(0, 3, 2), 0.5f)}, Case{1.0f, 0.5f, {0, 3, 1}},
+                          Case{0.0f, 0.0f, {0, 3, 1}}}) {  // unwritten, the arm stays as last posed
+        outer.SetInputWeight(1, c.outerWeight);
+        inner.SetInputWeight(1, c.innerWeight);
+        graph->Evaluate(0.1f);
+        const glm::vec3 at = arm->LocalPosition();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(at[i], c.arm[i], 1e-5f) << c.outerWeight << " " << c.innerWeight << " axis " << i;
+        EXPECT_NEAR(leg->LocalPosition().x, 1.0f, 1e-5f);
+    }
+}
+
 TEST_F(Graphs, BlendShapesKeyedInsideALayerMixerBlendWithAnInputThatKeysNone)
 {
     /// Keeps what the graph asks of the mesh for each shape.

@@ -118,6 +118,29 @@ TEST_F(Layers, AnOverrideLayerMovesOnlyItsMaskAtItsWeightAndAnAdditiveLayerAdds)
     EXPECT_FLOAT_EQ(arm->LocalPosition().x, 2.0f);
 }
 
+TEST_F(Layers, ALayerAtNoWeightStillRaisesItsEventsAndPosesInTheFrameAnEventGivesItWeight)
+{
+    Ref<AnimationClip> lean = MoveClip("lean", "Leg", {5, 0, 0}, {6, 0, 0}, 1.0f, false);
+    lean->events.push_back({0.2f, "Mark"});
+    lean->events.push_back({0.4f, "Raise"});
+    controller->SetClip("lean", lean);
+    const int layer = animator->GetLayerIndex("Lean");
+    std::vector<std::string> events;
+    animator->onClipEvent.AddListener(*rig, [&](const ClipEvent& event) {
+        events.push_back(event.function);
+        if (event.function == "Raise")
+            animator->SetLayerWeight(layer, 1.0f);
+    });
+    animator->Play("Lean", layer, 0.0f);
+    StepFrame(0.25);
+    EXPECT_EQ(events, std::vector<std::string>{"Mark"});
+    EXPECT_FLOAT_EQ(leg->LocalPosition().x, 1.0f);  // the base alone
+    // The layer's own event raises its weight while the pose is built: it adds at 0.5 s already.
+    StepFrame(0.25);
+    EXPECT_EQ(events, (std::vector<std::string>{"Mark", "Raise"}));
+    EXPECT_FLOAT_EQ(leg->LocalPosition().x, 1.5f);
+}
+
 TEST_F(Layers, BonesMayBeOverwrittenInLateUpdateAfterThePose)
 {
     struct Overrider : Component {

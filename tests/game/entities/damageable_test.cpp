@@ -128,8 +128,9 @@ TEST_F(DamageableTest, PoseHistoryInterpolatesAndStaysInsideWhatWasKept)
         transform.SetPosition({static_cast<float>(i), 0, 0});
         box->AddTransformHistory(i * 100);
     }
-    ASSERT_EQ(box->Histories().size(), 16u);  // the 17th pushed out the first
-    EXPECT_EQ(box->Histories().front().Time, 200);
+    ASSERT_EQ(box->HistoryCount(), 16u);  // the 17th pushed out the first
+    EXPECT_EQ(box->HistoryAt(0).Time, 200);
+    EXPECT_EQ(box->HistoryAt(15).Time, 1700);
 
     EXPECT_FLOAT_EQ(box->GetTransformHistory(2000, 500).Position.x, 5.0f);  // exactly an entry
     EXPECT_FLOAT_EQ(box->GetTransformHistory(2000, 550).Position.x, 5.5f);  // between two
@@ -145,6 +146,41 @@ TEST_F(DamageableTest, PoseHistoryInterpolatesAndStaysInsideWhatWasKept)
     EXPECT_FLOAT_EQ(transform.Position().x, 5.0f);
     box->Restore();
     EXPECT_EQ(transform.LocalPosition(), local);
+}
+
+TEST_F(DamageableTest, PoseHistoryKeepsTheNewestInOrderWhenItsLimitChanges)
+{
+    Engine::Ref<TargetEntity> entity = MakeTarget();
+    Engine::Ref<DamageableHitBox> box = AddBox(*entity, HitBoxPosition::Body, 1);
+    const auto times = [&box] {
+        std::vector<int64_t> kept;
+        for (std::size_t i = 0; i < box->HistoryCount(); ++i)
+            kept.push_back(box->HistoryAt(i).Time);
+        return kept;
+    };
+    struct Step {
+        int32_t limit;
+        int64_t time;
+        std::vector<int64_t> kept;
+    };
+    const Step steps[] = {
+        {3, 1, {1}},
+        {3, 2, {1, 2}},
+        {3, 3, {1, 2, 3}},
+        {3, 4, {2, 3, 4}},     // full: the oldest gives way
+        {3, 5, {3, 4, 5}},     // and again, round the ring
+        {5, 6, {3, 4, 5, 6}},  // a larger limit grows it behind the newest
+        {5, 7, {3, 4, 5, 6, 7}},
+        {5, 8, {4, 5, 6, 7, 8}},
+        {2, 9, {8, 9}},  // a smaller one keeps only the newest
+        {0, 10, {10}},   // at least one is kept
+    };
+    for (const Step& step : steps) {
+        box->GetTransform().SetPosition({static_cast<float>(step.time), 0, 0});
+        box->AddTransformHistory(step.time, step.limit);
+        EXPECT_EQ(times(), step.kept) << "after " << step.time;
+    }
+    EXPECT_FLOAT_EQ(box->HistoryAt(0).Position.x, 10.0f);
 }
 
 TEST_F(DamageableTest, EqualStampsDoNotDivideByZero)

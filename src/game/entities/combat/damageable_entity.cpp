@@ -281,11 +281,15 @@ void DamageableEntity::RestoreHitBoxes()
 
 void DamageableEntity::AddHitBoxesTransformHistory(int64_t time)
 {
-    if (isStaticHitBoxes)
+    if (isStaticHitBoxes || HitBoxes.empty())
         return;
+    // One look-up of the limit for all of the entity's boxes.
+    int32_t maxSize = DamageableHitBox::DEFAULT_MAX_HISTORY_SIZE;
+    if (Engine::Ref<ILagCompensationManager> lagCompensation = DamageableEntityDetail::LagCompensationOf(*this))
+        maxSize = lagCompensation->MaxHistorySize();
     for (const Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
         if (hitBox)
-            hitBox->AddTransformHistory(time);
+            hitBox->AddTransformHistory(time, maxSize);
 }
 
 void DamageableEntity::CreateHitBoxes()

@@ -21,8 +21,6 @@ namespace Korvane {
 
 namespace DamageableHitBoxDetail {
 
-constexpr int32_t DEFAULT_MAX_HISTORY_SIZE = 16;
-
 Engine::Bounds Lerp(const Engine::Bounds& from, const Engine::Bounds& to, float t)
 {
     return Engine::Bounds(glm::mix(from.center, to.center, t), glm::mix(from.Size(), to.Size(), t));
@@ -164,43 +162,70 @@ void DamageableHitBox::ReceiveDamageWithoutConditionCheck(Engine::Vec3 fromPosit
 DamageableHitBox::TransformHistory DamageableHitBox::CurrentPose(int64_t time) const
 {
     const Engine::Transform& transform = GetTransform();
-    return TransformHistory{time, transform.Position(), transform.Rotation(), Bounds()};
+    const Engine::Vec3 position = transform.Position();
+    const Engine::Quat rotation = transform.Rotation();
+    return TransformHistory{time, position, rotation,
+                            Engine::Bounds::FromCenterExtents(position + rotation * _boundsOffset,
+                                                              transform.LossyScale() * _boundsSize * 0.5f)};
 }
 
 void DamageableHitBox::AddTransformHistory(int64_t time)
 {
-    int32_t maxSize = DamageableHitBoxDetail::DEFAULT_MAX_HISTORY_SIZE;
+    int32_t maxSize = DEFAULT_MAX_HISTORY_SIZE;
     Engine::Ref<Korvane::DamageableEntity> entity = DamageableEntity();
     if (entity) {
         if (Engine::Ref<Engine::NetworkManager> manager = entity->Manager())
             if (auto lagCompensation = manager->GetComponent<ILagCompensationManager>())
-                maxSize = std::max(lagCompensation->MaxHistorySize(), 1);
+                maxSize = lagCompensation->MaxHistorySize();
     }
-    while (static_cast<int32_t>(_histories.size()) >= maxSize)
-        _histories.erase(_histories.begin());
-    _histories.push_back(CurrentPose(time));
+    AddTransformHistory(time, maxSize);
+}
+
+void DamageableHitBox::AddTransformHistory(int64_t time, int32_t maxSize)
+{
+    const auto capacity = static_cast<std::size_t>(std::max(maxSize, 1));
+    if (_histories.size() > capacity) {
+        // The limit shrank: keep the newest entries, oldest first.
+        std::rotate(_histories.begin(), _histories.begin() + static_cast<std::ptrdiff_t>(_historyStart),
+                    _histories.end());
+        _historyStart = 0;
+        _histories.erase(_histories.begin(),
+                         _histories.begin() + static_cast<std::ptrdiff_t>(_histories.size() - capacity));
+    }
+    const TransformHistory pose = CurrentPose(time);
+    if (_histories.size() == capacity) {
+        _histories[_historyStart] = pose;
+        _historyStart = (_historyStart + 1) % capacity;
+    } else if (_historyStart == 0) {
+        _histories.push_back(pose);
+    } else {
+        // Grown limit on a wrapped ring: the newest entry goes just before the oldest.
+        _histories.insert(_histories.begin() + static_cast<std::ptrdiff_t>(_historyStart), pose);
+        ++_historyStart;
+    }
 }
 
 DamageableHitBox::TransformHistory DamageableHitBox::GetTransformHistory(int64_t currentTime, int64_t rewindTime) const
 {
-    if (_histories.empty())
+    const std::size_t count = HistoryCount();
+    if (count == 0)
         return CurrentPose(currentTime);
     // Older than everything kept: the oldest pose is the nearest one there is.
-    if (rewindTime <= _histories.front().Time) {
-        TransformHistory oldest = _histories.front();
+    if (rewindTime <= HistoryAt(0).Time) {
+        TransformHistory oldest = HistoryAt(0);
         oldest.Time = rewindTime;
         return oldest;
     }
     TransformHistory before;
     TransformHistory after;
-    for (std::size_t i = 0; i < _histories.size(); ++i) {
-        const TransformHistory& entry = _histories[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const TransformHistory& entry = HistoryAt(i);
         if (before.Time > 0 && before.Time <= rewindTime && entry.Time >= rewindTime) {
             after = entry;
             break;
         }
         before = entry;
-        if (i + 1 == _histories.size())
+        if (i + 1 == count)
             after = CurrentPose(currentTime);
     }
     const int64_t span = after.Time - before.Time;

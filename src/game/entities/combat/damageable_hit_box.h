@@ -36,6 +36,9 @@ public:
         Engine::Bounds Bounds;
     };
 
+    /// The history's limit without a lag compensation manager.
+    static constexpr int32_t DEFAULT_MAX_HISTORY_SIZE = 16;
+
     // Authored.
     HitBoxPosition position = HitBoxPosition::None;
     float damageRate = 1;
@@ -56,8 +59,12 @@ public:
     Engine::Vec3 BoundsSize() const { return _boundsSize; }
     /// The collider's box in world space now.
     Engine::Bounds Bounds() const;
-    /// Oldest first.
-    const std::vector<TransformHistory>& Histories() const { return _histories; }
+    std::size_t HistoryCount() const { return _histories.size(); }
+    /// Oldest first; `index` below HistoryCount().
+    const TransformHistory& HistoryAt(std::size_t index) const
+    {
+        return _histories[(_historyStart + index) % _histories.size()];
+    }
 
     virtual void Setup(uint8_t index);
     /// Server only: skipped for a dead entity or an instigator that may not damage it.
@@ -72,6 +79,8 @@ public:
 
     /// Keeps at most the lag compensation manager's MaxHistorySize entries (16 without one).
     void AddTransformHistory(int64_t time);
+    /// The same with the limit given (at least 1), for a caller that has already looked it up.
+    void AddTransformHistory(int64_t time, int32_t maxSize);
     /// The pose at `rewindTime`, interpolated between the stored entries and the current pose; a time older than the
     /// history gives the oldest entry.
     TransformHistory GetTransformHistory(int64_t currentTime, int64_t rewindTime) const;
@@ -129,7 +138,9 @@ private:
     bool _isSetup = false;
     Engine::Vec3 _defaultLocalPosition{0.0f};
     Engine::Quat _defaultLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// A ring once full: the oldest entry is at _historyStart, and a new one takes its place.
     std::vector<TransformHistory> _histories;
+    std::size_t _historyStart = 0;
     Engine::Vec3 _boundsOffset{0.0f};
     Engine::Vec3 _boundsSize{0.0f};
 };
