@@ -93,14 +93,13 @@ Engine::Ref<ZombieSoundData> ZombieSoundManager::SoundData() const
 
 void ZombieSoundManager::PlayRandomSound(ZombieSoundData::BehaviourType type, bool waitIsPlaying, bool isPlayAtPoint)
 {
-    Engine::Ref<Engine::AudioSource> source = GenericAudioSource();
     const Engine::Ref<ZombieSoundData> data = SoundData();
     if (!data)
         return;
-    std::optional<Korvane::AudioReferences> references = data->GetSoundsFromType(type);
-    if (!references || references->empty() || zombie_sound_manager::PickedUnheard(*references))
+    const Korvane::AudioReferences* references = data->SoundsOfType(type);
+    if (references == nullptr || references->empty() || zombie_sound_manager::PickedUnheard(*references))
         return;
-    zombie_sound_manager::PlayLoaded(Engine::Ref<ZombieSoundManager>(*this), std::move(source), std::move(*references),
+    zombie_sound_manager::PlayLoaded(Engine::Ref<ZombieSoundManager>(*this), GenericAudioSource(), *references,
                                      waitIsPlaying, isPlayAtPoint)
         .Forget();
 }
