@@ -170,10 +170,20 @@ void AudioSource::UpdateVoice(Voice& voice, glm::vec3 direction, float distance)
 
 void AudioSource::Advance(float seconds)
 {
-    const Audio::Detail::Pose pose = Audio::Detail::ListenerPose();
-    const glm::vec3 offset = glm::inverse(pose.rotation) * (GetTransform().Position() - pose.position);
-    const float distance = glm::length(offset);
-    const glm::vec3 direction = distance > 1e-5f ? offset / distance : glm::vec3(0.0f, 0.0f, 1.0f);
+    // Where the source stands from the listener matters only to a voice the device plays (none without a device).
+    bool placed = false;
+    float distance = 0.0f;
+    glm::vec3 direction(0.0f, 0.0f, 1.0f);
+    const auto place = [&] {
+        if (placed)
+            return;
+        placed = true;
+        const Audio::Detail::Pose pose = Audio::Detail::ListenerPose();
+        const glm::vec3 offset = glm::inverse(pose.rotation) * (GetTransform().Position() - pose.position);
+        distance = glm::length(offset);
+        if (distance > 1e-5f)
+            direction = offset / distance;
+    };
     const float rate = std::clamp(pitch, 0.01f, 8.0f);
     const auto step = [&](Voice& voice) {
         if (!voice.playing)
@@ -191,6 +201,9 @@ void AudioSource::Advance(float seconds)
                 return;
             }
         }
+        if (voice.source == 0)
+            return;
+        place();
         UpdateVoice(voice, direction, distance);
     };
     if (_main.playing && _main.looping != loop) {

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
+#include "engine/device/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment_settings.h"
 #include "engine/render/gizmos.h"
@@ -14,6 +15,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 
+#include <algorithm>
+
 namespace Engine::RenderSystem {
 namespace render_system {
 
@@ -24,6 +27,8 @@ struct State {
     bool handlerInstalled = false;
     bool environmentApplied = false;
     std::vector<Ref<RenderComponent>> components;
+    /// Registering makes the list this long: then the entries of components that died unregistered are dropped.
+    std::size_t compactAt = 256;
     std::vector<Ref<EnvironmentSettings>> environments;
     Object handlerOwner;
 };
@@ -37,9 +42,12 @@ State& Get()
 void DrawFrame()
 {
     State& state = Get();
-    Synchronise();
+    // A server shows nothing: its components reach the world only when a query of one copies it.
+    const bool shown = !Platform::IsServer();
+    if (shown)
+        Synchronise();
     state.world.Simulate(Time::DeltaTime());
-    if (state.renderer == nullptr) {
+    if (state.renderer == nullptr || !shown) {
         Gizmos::Detail::EndFrame();
         return;
     }
@@ -94,6 +102,7 @@ void Reset()
     state.renderer = nullptr;
     state.present = true;
     state.components.clear();
+    state.compactAt = 256;
     state.environments.clear();
     state.environmentApplied = false;
     state.world.GetEnvironment() = Environment{};
@@ -154,6 +163,18 @@ void Register(RenderComponent& component)
     render_system::State& state = render_system::Get();
     if (component._slot < state.components.size() && state.components[component._slot].Get() == &component)
         return;
+    // Synchronise drops dead entries each frame; where it does not run (a server) they are dropped here, now and then.
+    if (state.components.size() >= state.compactAt) {
+        for (std::size_t i = 0; i < state.components.size();) {
+            if (RenderComponent* alive = state.components[i].Get()) {
+                alive->_slot = i++;
+                continue;
+            }
+            state.components[i] = std::move(state.components.back());
+            state.components.pop_back();
+        }
+        state.compactAt = std::max<std::size_t>(256, 2 * state.components.size());
+    }
     component._slot = state.components.size();
     state.components.emplace_back(component);
     render_system::EnsureHandler();

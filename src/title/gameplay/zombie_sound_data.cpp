@@ -11,17 +11,23 @@ ZombieSoundData::~ZombieSoundData() = default;
 
 std::optional<Korvane::AudioReferences> ZombieSoundData::GetSoundsFromType(BehaviourType type) const
 {
+    const Korvane::AudioReferences* sounds = SoundsOfType(type);
+    return sounds != nullptr ? std::optional<Korvane::AudioReferences>(*sounds) : std::nullopt;
+}
+
+const Korvane::AudioReferences* ZombieSoundData::SoundsOfType(BehaviourType type) const
+{
     switch (type) {
         case BehaviourType::Alert:
-            return alertSounds;
+            return &alertSounds;
         case BehaviourType::Hurt:
-            return hurtSounds;
+            return &hurtSounds;
         case BehaviourType::Death:
-            return deathSounds;
+            return &deathSounds;
         case BehaviourType::IdleGroan:
-            return groanSounds;
+            return &groanSounds;
         default:
-            return std::nullopt;
+            return nullptr;
     }
 }
 

@@ -19,6 +19,8 @@ public:
 
     /// The list of that behaviour; none for a value outside the enum.
     std::optional<Korvane::AudioReferences> GetSoundsFromType(BehaviourType type) const;
+    /// The same list in place (valid while the data lives and is not edited); null for a value outside the enum.
+    const Korvane::AudioReferences* SoundsOfType(BehaviourType type) const;
 };
 
 }  // namespace Dravel

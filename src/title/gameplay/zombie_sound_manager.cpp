@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/describe.h"
 #include "engine/base/task.h"
+#include "engine/device/platform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/core/movement_state.h"
@@ -28,6 +29,17 @@ namespace zombie_sound_manager {
 
 constexpr float PointMinDistance = 40;
 constexpr float PointMaxDistance = 50;
+
+/// A server hears nothing: it neither loads nor plays the clip. The pick still draws from the engine's global random,
+/// which the monsters' choices share, so the draws after it come out as where the sound is heard.
+bool PickedUnheard(const Korvane::AudioReferences& references)
+{
+    if (!Engine::Platform::IsServer())
+        return false;
+    std::int32_t index = -1;
+    Korvane::RemoteAssetExt::GetRandAssetRefClip(references, index);
+    return true;
+}
 
 Engine::Task<void> PlayLoaded(Engine::Ref<ZombieSoundManager> manager, Engine::Ref<Engine::AudioSource> source,
                               Korvane::AudioReferences references, bool waitIsPlaying, bool isPlayAtPoint)
@@ -81,14 +93,13 @@ Engine::Ref<ZombieSoundData> ZombieSoundManager::SoundData() const
 
 void ZombieSoundManager::PlayRandomSound(ZombieSoundData::BehaviourType type, bool waitIsPlaying, bool isPlayAtPoint)
 {
-    Engine::Ref<Engine::AudioSource> source = GenericAudioSource();
     const Engine::Ref<ZombieSoundData> data = SoundData();
     if (!data)
         return;
-    std::optional<Korvane::AudioReferences> references = data->GetSoundsFromType(type);
-    if (!references || references->empty())
+    const Korvane::AudioReferences* references = data->SoundsOfType(type);
+    if (references == nullptr || references->empty() || zombie_sound_manager::PickedUnheard(*references))
         return;
-    zombie_sound_manager::PlayLoaded(Engine::Ref<ZombieSoundManager>(*this), std::move(source), std::move(*references),
+    zombie_sound_manager::PlayLoaded(Engine::Ref<ZombieSoundManager>(*this), GenericAudioSource(), *references,
                                      waitIsPlaying, isPlayAtPoint)
         .Forget();
 }
@@ -100,7 +111,7 @@ void ZombieSoundManager::PlayRandomSound(Korvane::TerrainMaterialType terrainTyp
     if (!data)
         return;
     Korvane::AudioReferences references = data->GetFootstepSoundsFromType(terrainType);
-    if (references.empty())
+    if (references.empty() || zombie_sound_manager::PickedUnheard(references))
         return;
     zombie_sound_manager::PlayLoaded(Engine::Ref<ZombieSoundManager>(*this), std::move(source), std::move(references),
                                      waitIsPlaying, false)

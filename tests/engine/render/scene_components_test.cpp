@@ -1,3 +1,4 @@
+#include "engine/device/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
@@ -38,6 +39,31 @@ TEST_F(SceneComponents, FollowTheirTransformsAndOnlyShowWhileActive)
     renderer.shadowCastingMode = Engine::ShadowCasting::Off;
     box.SetActive(true);
     EXPECT_EQ(renderer.Instance().shadowCasting, Engine::ShadowCasting::Off) << "fields set while inactive are kept";
+}
+
+TEST_F(SceneComponents, OnAServerTheFrameCopiesNothingAndAQueryStillAnswers)
+{
+    struct ServerKind {
+        ServerKind() { Engine::Platform::SetKind(Engine::PlatformKind::Server); }
+        ~ServerKind() { Engine::Platform::SetKind(Engine::PlatformKind::Desktop); }
+    } server;
+    Engine::SceneObject& box = Engine::CreateObject("Box");
+    auto& renderer = box.AddComponent<Engine::MeshRenderer>();
+    renderer.mesh = Engine::MeshAsset::Make(Engine::MeshShapes::Cube(1));
+    box.GetTransform().SetPosition({5, 0, 0});
+    StepFrame();
+    box.GetTransform().SetPosition({-2, 0, 0});
+    renderer.shadowCastingMode = Engine::ShadowCasting::Off;
+    StepFrame();
+    EXPECT_NE(renderer.Instance().localToWorld[3].x, -2.0f) << "the frame copied the move";
+    EXPECT_NE(renderer.Instance().shadowCasting, Engine::ShadowCasting::Off) << "the frame copied a field";
+    EXPECT_NEAR(renderer.WorldBounds().center.x, -2.0f, 1e-5f) << "a query copies its own component";
+    EXPECT_EQ(renderer.Instance().shadowCasting, Engine::ShadowCasting::Off);
+
+    Engine::SceneObject& fire = Engine::CreateObject("Fire");
+    auto& particles = fire.AddComponent<Engine::ParticleSystem>();
+    StepFrames(10, 0.05);
+    EXPECT_GT(particles.ParticleCount(), 0) << "particles still step";
 }
 
 TEST_F(SceneComponents, MainCameraAnswersWithoutGraphics)

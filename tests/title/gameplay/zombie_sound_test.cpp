@@ -22,7 +22,9 @@
 #include "engine/audio/audio_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/describe.h"
+#include "engine/base/random.h"
 #include "engine/device/data_folder.h"
+#include "engine/device/platform.h"
 #include "engine/device/preferences.h"
 #include "engine/navigation/crowd_agent.h"
 #include "engine/physics/collider.h"
@@ -33,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -313,6 +316,53 @@ TEST_F(ZombieSoundTest, AChasingZombieStepsOnlyNearTheLocalPlayer)
 
     data->characterSoundData = Engine::DataAsset::Create<Korvane::PlayerCharacterSoundData>("survivor sounds");
     EXPECT_EQ(steps(59, 30), 0) << "sound data of the player kind keeps a zombie silent";
+}
+
+/// Counts the draws from the global random.
+class CountingRandom : public Engine::RandomSource {
+public:
+    std::uint32_t NextBits() override
+    {
+        ++draws;
+        return static_cast<std::uint32_t>(bits());
+    }
+    int draws = 0;
+    std::mt19937 bits{7};
+};
+
+TEST_F(ZombieSoundTest, OnAServerNothingPlaysAndEachPickStillDrawsItsRandom)
+{
+    SpawnZombie({0, 0, 0});
+    sounds->groanSounds.push_back(Korvane::AssetReferenceAudioClip("sounds/hurt.wav"));
+    sounds->alertSounds.push_back(Korvane::AssetReferenceAudioClip("sounds/groan.wav"));
+    Dravel::ZombieSoundManager& manager = *zombie->GetComponent<Dravel::ZombieSoundManager>();
+    const auto counting = std::make_shared<CountingRandom>();
+    Engine::Random::SetSource(counting);
+    struct Restore {
+        ~Restore()
+        {
+            Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
+            Engine::Random::SetSource(nullptr);
+        }
+    } restore;
+    // The same picks on a server and then on a player's machine, from the same random bits.
+    std::vector<int> draws;
+    for (const Engine::PlatformKind kind : {Engine::PlatformKind::Server, Engine::PlatformKind::Desktop}) {
+        Engine::Platform::SetKind(kind);
+        const bool heard = kind == Engine::PlatformKind::Desktop;
+        const std::string_view name = Engine::Platform::KindName(kind);
+        counting->draws = 0;
+        counting->bits.seed(7);
+        manager.PlayRandomSound(Dravel::ZombieSoundData::BehaviourType::IdleGroan, false, false);
+        manager.PlayRandomSound(Dravel::ZombieSoundData::BehaviourType::Alert, false, true);
+        draws.push_back(counting->draws);
+        for (int i = 0; i < 5; ++i)
+            StepFrame(1.0 / 30);
+        EXPECT_EQ(Source()->IsPlaying(), heard) << name;
+        EXPECT_EQ(OneShots().size(), heard ? 1u : 0u) << name;
+    }
+    EXPECT_GE(draws[0], 2) << "one draw for each pick at least";
+    EXPECT_EQ(draws[0], draws[1]) << "the server draws as the player's machine does";
 }
 
 }  // namespace zombie_sound_test

@@ -6,6 +6,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/base/describe.h"
+#include "engine/device/platform.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -322,7 +323,9 @@ void PlayerCharacterAppearancesComponent::Start()
 
 void PlayerCharacterAppearancesComponent::LateUpdate()
 {
-    CopyBones();
+    // The parts are only seen: a server, which shows nothing, leaves their bones where they are.
+    if (!Engine::Platform::IsServer())
+        CopyBones();
 }
 
 void PlayerCharacterAppearancesComponent::CopyBones()

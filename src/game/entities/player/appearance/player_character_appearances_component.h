@@ -31,10 +31,11 @@ enum class PendingMode : int32_t {
 };
 
 /// Shows a player character's look as six interchangeable parts (head, head accessory, face accessory, upper body,
-/// lower body, shoes). It sits on the character model's object; each part is an instance of its own template, under
-/// one container, and follows the model's bones every frame. After Start, every change of the entity's synchronised
-/// appearances re-applies the six parts (unchanged ones are left alone). Before Start it only records the request,
-/// the last one winning. The options of each part come from the entity kind's metadata, else from these settings.
+/// lower body, shoes). It sits on the character model's object; each part is an instance of its own template, under one
+/// container, and follows the model's bones every frame (not on a server, where nobody sees them). After Start, every
+/// change of the entity's synchronised appearances re-applies the six parts (unchanged ones are left alone). Before
+/// Start it only records the request, the last one winning. The options of each part come from the entity kind's
+/// metadata, else from these settings.
 /// Pitfall: the head, head-accessory and face-accessory changes mark the given settings' default as naked, and those
 /// settings may be a metadata's, shared by every user of it.
 class PlayerCharacterAppearancesComponent : public Engine::Component {
