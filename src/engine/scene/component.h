@@ -6,9 +6,12 @@
 #include "engine/scene/component_class.h"
 #include "engine/scene/routine_handle.h"
 
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -188,6 +191,55 @@ private:
     bool _listed[static_cast<int>(Detail::ComponentClass::Callback::Count)] = {};
     std::uint32_t _timerCount = 0;
     std::uint32_t _routineCount = 0;
+};
+
+/// The contact callbacks a class inherits unchanged, from its declarations: `&T::OnTriggerExit` names the most
+/// derived declaration, so it has Component's own type only when neither T nor a base between overrides it. A name
+/// that cannot be taken here (an override out of reach, or overloaded) counts as an override.
+template <class T>
+std::uint32_t Detail::ComponentClass::InheritedContacts() noexcept
+{
+    std::uint32_t inherited = 0;
+    int bit = 0;
+    auto note = [&]<class Taken, class Own>(bool reachable) {
+        if (reachable && std::is_same_v<Taken, Own>)
+            inherited |= 1u << bit;
+        ++bit;
+    };
+#define DRAVEL_NOTE_INHERITED(name)                                                     \
+    if constexpr (requires { &T::name; })                                               \
+        note.template operator()<decltype(&T::name), decltype(&Component::name)>(true); \
+    else                                                                                \
+        note.template operator()<void, void>(false);
+    DRAVEL_NOTE_INHERITED(OnTriggerEnter)
+    DRAVEL_NOTE_INHERITED(OnTriggerStay)
+    DRAVEL_NOTE_INHERITED(OnTriggerExit)
+    DRAVEL_NOTE_INHERITED(OnCollisionEnter)
+    DRAVEL_NOTE_INHERITED(OnCollisionStay)
+    DRAVEL_NOTE_INHERITED(OnCollisionExit)
+    DRAVEL_NOTE_INHERITED(OnTriggerEnter2D)
+    DRAVEL_NOTE_INHERITED(OnTriggerStay2D)
+    DRAVEL_NOTE_INHERITED(OnTriggerExit2D)
+    DRAVEL_NOTE_INHERITED(OnCollisionEnter2D)
+    DRAVEL_NOTE_INHERITED(OnCollisionStay2D)
+    DRAVEL_NOTE_INHERITED(OnCollisionExit2D)
+#undef DRAVEL_NOTE_INHERITED
+    return inherited;
+}
+
+class TypeInfo;
+template <class T>
+struct TypeExtension;
+
+/// A described component class tells, as it is described, which contact callbacks it leaves empty, so that the physics
+/// tracks no pair for their sake, not even until a first contact of each kind has been delivered.
+template <class T>
+    requires std::derived_from<T, Component>
+struct TypeExtension<T> {
+    static void Describe(TypeInfo&)
+    {
+        Detail::ComponentClass::NoteInheritedContacts(typeid(T), Detail::ComponentClass::InheritedContacts<T>());
+    }
 };
 
 }  // namespace Engine

@@ -33,6 +33,13 @@ std::unordered_map<std::type_index, std::unique_ptr<ComponentClass>>& Registry()
     return registry;
 }
 
+/// What NoteInheritedContacts was told of classes that have no record yet.
+std::unordered_map<std::type_index, std::uint32_t>& Inherited()
+{
+    static std::unordered_map<std::type_index, std::uint32_t> inherited;
+    return inherited;
+}
+
 }  // namespace component_class
 
 void MarkDefaultCallbackReached() noexcept
@@ -59,9 +66,23 @@ ComponentClass& ComponentClass::Of(const Component& component)
     if (found == registry.end()) {
         auto record = std::unique_ptr<ComponentClass>(
             new ComponentClass(component_class::ReadableName(type), ComponentCallbacks::ExecutionOrderOf(component)));
+        if (auto inherited = component_class::Inherited().find(type); inherited != component_class::Inherited().end())
+            for (int contact = 0; contact < static_cast<int>(Contact::Count); ++contact)
+                if ((inherited->second >> contact) & 1u)
+                    record->_contactOverrides[contact] = Overrides::No;
         found = registry.emplace(type, std::move(record)).first;
     }
     return *found->second;
+}
+
+void ComponentClass::NoteInheritedContacts(const std::type_info& type, std::uint32_t inherited)
+{
+    component_class::Inherited()[type] |= inherited;
+    auto& registry = component_class::Registry();
+    if (auto found = registry.find(type); found != registry.end())
+        for (int contact = 0; contact < static_cast<int>(Contact::Count); ++contact)
+            if ((inherited >> contact) & 1u)
+                found->second->SetContactOverrides(static_cast<Contact>(contact), Overrides::No);
 }
 
 void ComponentClass::SetContactOverrides(Contact contact, Overrides value) noexcept

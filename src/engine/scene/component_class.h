@@ -73,6 +73,14 @@ public:
     }
     /// Setting No counts as news for ContactKnowledge.
     void SetContactOverrides(Contact contact, Overrides value) noexcept;
+    /// The contact callbacks that T takes unchanged from Component, one bit per Contact: read from the class's
+    /// declarations (see component.h), so that they need no first delivery. An override, or one out of reach here,
+    /// is left out, and its first delivery tells as before.
+    template <class T>
+    static std::uint32_t InheritedContacts() noexcept;
+    /// Records that `type` leaves the contacts of `inherited` (bits as above) empty; its record, made now or later,
+    /// knows them as not overridden.
+    static void NoteInheritedContacts(const std::type_info& type, std::uint32_t inherited);
     /// Changes whenever some class is found not to override a contact callback: what listens may have changed.
     static std::uint64_t ContactKnowledge() noexcept;
 

@@ -145,6 +145,11 @@ template <class T>
 T& SceneObject::AddComponent()
 {
     static_assert(!std::is_same_v<T, Transform>, "every object has exactly one Transform");
+    // A class made here may have no description; its declarations tell which contacts it leaves empty.
+    [[maybe_unused]] static const bool contactsNoted = [] {
+        Detail::ComponentClass::NoteInheritedContacts(typeid(T), Detail::ComponentClass::InheritedContacts<T>());
+        return true;
+    }();
     Detail::SetConstructingOwner(this);
     T* component;
     try {

@@ -148,7 +148,7 @@ TEST_F(TriggerPairTest, AGrowingKinematicSphereMeetsEveryCollider)
     EXPECT_EQ(counter.exits, 4);
 }
 
-TEST_F(TriggerPairTest, PairsOfObjectsWhoseClassesUseNoCallbackAreDroppedOnceThatIsKnown)
+TEST_F(TriggerPairTest, PairsOfObjectsWhoseClassesUseNoCallbackAreNotTracked)
 {
     auto probe = [&](const std::string& name, float x) -> SceneObject& {
         SceneObject& object = CreateObject(name);
@@ -162,15 +162,16 @@ TEST_F(TriggerPairTest, PairsOfObjectsWhoseClassesUseNoCallbackAreDroppedOnceTha
     wall.Owner().AddComponent<Quiet>();
     PhysicsWorld& world = PhysicsScene::Of(wall.Owner().GetScene()).World();
 
-    // Nothing is known of the class yet: the first pass is tracked, and its enter, stay and exit tell.
+    // The classes' declarations tell that they use no contact callback: even the first pass, before any contact
+    // was delivered, costs no pair.
     SceneObject& first = probe("first", 0.0f);
     first.AddComponent<Mover>();
     Frames(35, 0.02);  // at x 2.8, inside the wall
-    EXPECT_EQ(world.OverlappingPairCount(), 1u);
+    EXPECT_EQ(world.OverlappingPairCount(), 0u);
     Frames(65, 0.02);  // out beyond it
     DestroyImmediate(first);
 
-    // Now a quiet probe inside the wall costs no pair at all.
+    // So does a quiet probe resting inside the wall.
     SceneObject& second = probe("second", 3.0f);
     Frames(3, 0.02);
     EXPECT_EQ(world.OverlappingPairCount(), 0u);
