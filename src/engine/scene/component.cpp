@@ -39,6 +39,8 @@ std::int64_t LiveObjects::Components() noexcept
 
 Component::Component() : _owner(std::exchange(component::constructingOwner, nullptr))
 {
+    if (_owner != nullptr)
+        _transform = _owner->_transform;  // null while the owner's own transform is made
     component::liveComponents.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -54,9 +56,9 @@ SceneObject& Component::Owner() const
     return *_owner;
 }
 
-Transform& Component::GetTransform() const
+void Component::ThrowDead() const
 {
-    return Owner().GetTransform();
+    throw DeadReference(InstanceId());
 }
 
 void Component::SetEnabled(bool enabled)

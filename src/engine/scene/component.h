@@ -46,7 +46,13 @@ public:
 
     /// Throws DeadReference for a component made outside a scene object (e.g. a bare copy).
     SceneObject& Owner() const;
-    Transform& GetTransform() const;
+    /// The owner's transform; throws DeadReference like Owner().
+    Transform& GetTransform() const
+    {
+        if (_transform == nullptr)
+            ThrowDead();
+        return *_transform;
+    }
 
     /// The component's own flag; an enabled component on an inactive object is not active.
     bool Enabled() const noexcept { return _enabled; }
@@ -178,7 +184,10 @@ private:
     void CancelTimers(const TimerKey& key, bool matchKey);
     bool HasTimers(const TimerKey& key, bool matchKey) const;
 
+    [[noreturn]] void ThrowDead() const;
+
     SceneObject* _owner = nullptr;
+    Transform* _transform = nullptr;  ///< The owner's, kept for GetTransform; null whenever `_owner` is.
     Detail::ComponentClass* _class = nullptr;
     std::uint64_t _enableSerial = 0;  ///< Order of enabling, for update order within one execution order.
     bool _enabled = true;

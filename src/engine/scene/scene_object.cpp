@@ -38,6 +38,7 @@ SceneObject::SceneObject(std::string name, Scene* scene) : _name(std::move(name)
     Detail::SetConstructingOwner(this);
     _transform = new Transform();
     _transform->_class = &Detail::ComponentClass::Of(*_transform);
+    _transform->_transform = _transform;
     _components.push_back(_transform);
 }
 
@@ -148,15 +149,11 @@ std::string SceneObject::DebugName() const
     return _name;
 }
 
-void* SceneObject::CastOf(Component& component, const Detail::CastTarget& target)
-{
-    return component._class->Cast(component, target);
-}
-
 Component& SceneObject::Attach(Component& component, bool runRequired)
 {
     Detail::SetConstructingOwner(nullptr);
     component._owner = this;
+    component._transform = _transform;
     component._class = &Detail::ComponentClass::Of(component);
     _components.push_back(&component);
     if (_destroying) {

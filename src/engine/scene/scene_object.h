@@ -135,6 +135,11 @@ private:
 
 namespace Engine {
 
+inline void* SceneObject::CastOf(Component& component, const Detail::CastTarget& target)
+{
+    return component._class->Cast(component, target);
+}
+
 namespace Detail {
 /// Sets the owner that the next Component constructor on this thread picks up; cleared by it.
 void SetConstructingOwner(SceneObject* owner) noexcept;

@@ -445,6 +445,7 @@ void SceneRuntime::DestroyComponent(Component& component)
     if (component._owner != nullptr)
         std::erase(component._owner->_components, &component);
     component._owner = nullptr;
+    component._transform = nullptr;
     Free(component);
 }
 
@@ -492,6 +493,7 @@ void SceneRuntime::DestroyObject(SceneObject& object)
             component._destroyed = true;
             component._active = false;
             component._owner = nullptr;
+            component._transform = nullptr;
             Free(component);
         }
         each._components.clear();

@@ -79,21 +79,42 @@ glm::vec3 SafeDivide(glm::vec3 a, glm::vec3 b)
 
 }  // namespace transform
 
+namespace transform {
+
+// A rotation read back from a transform is kept as it is, so that setting it again is the same rotation.
+glm::quat Normalised(glm::quat rotation, glm::quat current)
+{
+    if (rotation == current)
+        return current;
+    const float length = glm::length(rotation);
+    return length > 1e-12f ? rotation / length : glm::quat(1, 0, 0, 0);
+}
+
+}  // namespace transform
+
+// Setting the pose a transform already has moves nothing, so it marks nothing: an entity that turns to its angle
+// every frame does not mark its skeleton moved for the readers below it.
 void Transform::SetLocalPosition(glm::vec3 position)
 {
+    if (position == _localPosition)
+        return;
     _localPosition = position;
     Invalidate();
 }
 
 void Transform::SetLocalRotation(glm::quat rotation)
 {
-    const float length = glm::length(rotation);
-    _localRotation = length > 1e-12f ? rotation / length : glm::quat(1, 0, 0, 0);
+    const glm::quat normalised = transform::Normalised(rotation, _localRotation);
+    if (normalised == _localRotation)
+        return;
+    _localRotation = normalised;
     Invalidate();
 }
 
 void Transform::SetLocalScale(glm::vec3 scale)
 {
+    if (scale == _localScale)
+        return;
     _localScale = scale;
     Invalidate();
 }
@@ -110,8 +131,12 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees)
 
 void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation)
 {
+    const glm::quat normalised = transform::Normalised(rotation, _localRotation);
+    if (position == _localPosition && normalised == _localRotation)
+        return;
     _localPosition = position;
-    SetLocalRotation(rotation);
+    _localRotation = normalised;
+    Invalidate();
 }
 
 glm::vec3 Transform::Position() const
@@ -153,8 +178,11 @@ void Transform::SetEulerAngles(glm::vec3 degrees)
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation)
 {
-    SetRotation(rotation);
-    SetPosition(position);
+    if (_parent == nullptr)
+        SetLocalPositionAndRotation(position, rotation);
+    else
+        SetLocalPositionAndRotation(_parent->InverseTransformPoint(position),
+                                    glm::inverse(_parent->Rotation()) * rotation);
 }
 
 glm::vec3 Transform::LossyScale() const
@@ -405,7 +433,8 @@ void Transform::Invalidate() noexcept
     _hasChanged = true;
     ++_poseVersion;
     for (Transform* child : _children)
-        child->Invalidate();
+        if (!child->_subtreeMarked)
+            child->Invalidate();
     _subtreeMarked = true;
 }
 
@@ -413,8 +442,10 @@ void Transform::UpdateWorld() const
 {
     if (!_worldDirty)
         return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
+    // Translation * rotation * scale, written out rather than multiplied.
+    const glm::mat3 rotation = glm::mat3_cast(_localRotation);
+    const glm::mat4 local(glm::vec4(rotation[0] * _localScale.x, 0.0f), glm::vec4(rotation[1] * _localScale.y, 0.0f),
+                          glm::vec4(rotation[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f));
     if (_parent != nullptr) {
         _localToWorld = _parent->LocalToWorldMatrix() * local;
         _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);

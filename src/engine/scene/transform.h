@@ -132,14 +132,9 @@ private:
     void Adopt(Transform& child, std::size_t index);
     void Release(Transform& child) noexcept;
 
-    glm::vec3 _localPosition{0.0f};
-    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 _localScale{1.0f};
+    // What a move's walk of the subtree touches comes first, so that each transform it visits costs one line.
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;  ///< In sibling order; their objects are owned through this list.
-
-    mutable glm::mat4 _localToWorld{1.0f};
-    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _worldDirty = true;
     bool _hasChanged = true;
     /// This transform and all below it are world-dirty and changed, and none of their pose versions has been read
@@ -147,6 +142,12 @@ private:
     /// whatever undoes one of those facts below clears it up the parent chain, so a set mark holds for the subtree.
     mutable bool _subtreeMarked = false;
     std::uint32_t _poseVersion = 1;
+
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 template <class Visit>

@@ -29,7 +29,28 @@ public:
     int Health() const override { return 99; }
 };
 
+// Reads where its object stands while it is being made.
+class Marker : public Component {
+public:
+    Marker() : bornAt(GetTransform().Position()) {}
+    glm::vec3 bornAt;
+};
+
 using SceneLookup = SceneTest;
+
+TEST_F(SceneLookup, EveryComponentReachesItsObjectsTransform)
+{
+    SceneObject& object = CreateObject("o");
+    object.GetTransform().SetPosition({1, 2, 3});
+    Marker& marker = object.AddComponent<Marker>();
+    EXPECT_EQ(marker.bornAt, glm::vec3(1, 2, 3));
+    EXPECT_EQ(&marker.GetTransform(), &object.GetTransform());
+    EXPECT_EQ(&object.GetTransform().GetTransform(), &object.GetTransform());
+    SceneObject& original = CreateObject("original");
+    original.AddComponent<Quiet>();
+    SceneObject& copy = Instantiate(original);
+    EXPECT_EQ(&copy.GetComponent<Quiet>()->GetTransform(), &copy.GetTransform());
+}
 
 TEST_F(SceneLookup, ComponentsByClassBaseAndInterfaceInTheOrderAdded)
 {

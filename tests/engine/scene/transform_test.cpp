@@ -214,11 +214,23 @@ TEST_F(TransformTest, EveryReaderSeesEachMoveWhateverTheOrder)
         random = random * 1103515245u + 12345u;
         const std::size_t at = (random >> 8) % all.size();
         Transform& t = *all[at];
-        switch ((random >> 16) % 6) {
+        switch ((random >> 16) % 8) {
             case 0:
-            case 1:
                 t.SetLocalPosition(t.LocalPosition() + glm::vec3(1, 0, 0));
                 below(t, [&](std::size_t i) { changed[i] = moved[i] = true; });
+                break;
+            case 1:
+                t.SetLocalPositionAndRotation(t.LocalPosition() + glm::vec3(1, 0, 0), t.LocalRotation());
+                below(t, [&](std::size_t i) { changed[i] = moved[i] = true; });
+                break;
+            case 6:
+                // The pose it already has: nothing moves, so nobody is told of a move.
+                if ((random >> 24) % 2 == 0)
+                    t.SetLocalPosition(t.LocalPosition());
+                else
+                    t.SetLocalPositionAndRotation(t.LocalPosition(), t.LocalRotation());
+                t.SetLocalRotation(t.LocalRotation());
+                t.SetLocalScale(t.LocalScale());
                 break;
             case 2:
                 t.SetHasChanged(false);
@@ -245,6 +257,53 @@ TEST_F(TransformTest, EveryReaderSeesEachMoveWhateverTheOrder)
         for (std::size_t i = 0; i < all.size(); ++i)
             ASSERT_EQ(all[i]->HasChanged(), changed[i]) << "step " << step << " " << all[i]->Owner().Name();
     }
+}
+
+TEST_F(TransformTest, SettingThePoseItHasMarksNothingAndAnyChangeMarks)
+{
+    Transform& parent = CreateObject("p").GetTransform();
+    Transform& child = CreateObject("c", parent).GetTransform();
+    parent.SetLocalPositionAndRotation({1, 2, 3}, glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+    child.SetLocalPosition({0, 0, 1});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const std::vector<Change> changes{
+        {"same local position", [&] { parent.SetLocalPosition(parent.LocalPosition()); }, false},
+        {"same local rotation", [&] { parent.SetLocalRotation(parent.LocalRotation()); }, false},
+        {"same local scale", [&] { parent.SetLocalScale(parent.LocalScale()); }, false},
+        {"same local pose", [&] { parent.SetLocalPositionAndRotation(parent.LocalPosition(), parent.LocalRotation()); },
+         false},
+        {"same world pose of a root", [&] { parent.SetPositionAndRotation(parent.Position(), parent.Rotation()); },
+         false},
+        {"new position, same rotation",
+         [&] {
+             parent.SetLocalPositionAndRotation(parent.LocalPosition() + glm::vec3(1, 0, 0), parent.LocalRotation());
+         },
+         true},
+        {"same position, new rotation",
+         [&] { parent.SetLocalPositionAndRotation(parent.LocalPosition(), glm::quat(1, 0, 0, 0)); }, true},
+        {"new scale", [&] { parent.SetLocalScale({2, 2, 2}); }, true},
+        {"new world pose", [&] { parent.SetPositionAndRotation({5, 0, 0}, glm::angleAxis(1.0f, glm::vec3(0, 1, 0))); },
+         true},
+    };
+    for (const Change& change : changes) {
+        parent.SetHasChanged(false);
+        child.SetHasChanged(false);
+        const std::uint32_t version = child.PoseVersion();
+        const glm::vec3 before = child.Position();
+        change.apply();
+        EXPECT_EQ(parent.HasChanged(), change.moves) << change.what;
+        EXPECT_EQ(child.HasChanged(), change.moves) << change.what;
+        EXPECT_EQ(child.PoseVersion() != version, change.moves) << change.what;
+        glm::vec3 expected = parent.TransformPoint({0, 0, 1});
+        ExpectNear(child.Position(), expected);
+        if (!change.moves)
+            ExpectNear(child.Position(), before);
+    }
+    ExpectNear(parent.Position(), {5, 0, 0});
 }
 
 TEST_F(TransformTest, TransformJobsRunOverLiveTransforms)
