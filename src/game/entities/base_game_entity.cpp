@@ -17,9 +17,9 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
-#include <span>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace Korvane {
@@ -28,25 +28,33 @@ namespace {
 
 /// Calls `call` for each component of a snapshot of `components` taken first, so that a call may change the list
 /// (an update may destroy the entity, which empties it). Every entity walks its components twice a frame and few
-/// have many, so the snapshot is kept on the stack.
+/// have more than 32, so the snapshot is kept on the stack, and only the places it fills are constructed.
 template <typename Call>
 void ForEachOfCopy(const std::vector<Engine::Ref<IGameEntityComponent>>& components, Call&& call)
 {
-    constexpr std::size_t inlineCount = 16;
-    std::array<Engine::Ref<IGameEntityComponent>, inlineCount> inlineCopy;
-    std::vector<Engine::Ref<IGameEntityComponent>> manyCopy;
-    std::span<const Engine::Ref<IGameEntityComponent>> copy;
-    if (components.size() <= inlineCount) {
-        std::copy(components.begin(), components.end(), inlineCopy.begin());
-        copy = std::span(inlineCopy.data(), components.size());
-    } else {
-        manyCopy = components;
-        copy = manyCopy;
+    using Entry = Engine::Ref<IGameEntityComponent>;
+    constexpr std::size_t inlineCount = 32;
+    if (components.size() > inlineCount) {
+        const std::vector<Entry> copy = components;
+        for (const Entry& component : copy)
+            if (component)
+                call(*component);
+        return;
     }
-    for (const Engine::Ref<IGameEntityComponent>& component : copy) {
-        if (component)
+    struct Snapshot {
+        alignas(Entry) std::byte bytes[inlineCount * sizeof(Entry)];
+        std::size_t count = 0;
+        Entry* Data() { return std::launder(reinterpret_cast<Entry*>(bytes)); }
+        ~Snapshot() { std::destroy_n(Data(), count); }
+    } snapshot;
+    Entry* copy = reinterpret_cast<Entry*>(snapshot.bytes);
+    for (const Entry& component : components) {
+        std::construct_at(copy + snapshot.count, component);
+        ++snapshot.count;
+    }
+    for (std::size_t i = 0; i < snapshot.count; ++i)
+        if (const Entry& component = snapshot.Data()[i])
             call(*component);
-    }
 }
 
 }  // namespace
@@ -196,10 +204,11 @@ bool BaseGameEntity::NotBeingSelectedOnClick() const
 
 bool BaseGameEntity::IsUpdateEntityComponents() const
 {
-    if (!IsServer() || !IsOwnedByServer())
+    // Asked twice a frame of every entity: the identity is fetched once for all three questions.
+    const Engine::Ref<Engine::NetworkIdentity> identity = Identity();
+    if (!identity || !identity->IsSpawned() || !identity->IsServer() || !identity->IsOwnedByServer())
         return true;
-    Engine::Ref<Engine::NetworkIdentity> identity = Identity();
-    return identity && identity->SubscriberCount() > 0;
+    return identity->SubscriberCount() > 0;
 }
 
 void BaseGameEntity::DoUpdate()

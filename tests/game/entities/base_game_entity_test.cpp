@@ -2,12 +2,31 @@
 
 #include "support/logged_errors.h"
 
+#include "engine/base/describe.h"
+#include "engine/scene/object_lifetime.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace base_game_entity_test {
 
 using namespace entity_test_support;
 using Korvane::BaseGameEntity;
 
 class BaseGameEntityTest : public EntityNetTest {};
+
+/// Destroys its victim when updated, as an update that ends another part of the entity does.
+class DestroyingComponent : public Korvane::BaseGameEntityComponent<Korvane::BaseGameEntity> {
+public:
+    Engine::Ref<JournalComponent> victim;
+    void EntityUpdate() override
+    {
+        if (victim)
+            Engine::DestroyImmediate(*victim);
+    }
+};
 
 TEST_F(BaseGameEntityTest, ComponentsRunUnderTheGateThatOpensWhileSomeoneObserves)
 {
@@ -209,4 +228,42 @@ TEST_F(BaseGameEntityTest, GateListenersMayTurnTheImplementationsAnswer)
     EXPECT_EQ(entity->GetMoveSpeed(), 0.0f);
 }
 
+// The components are walked over a snapshot, for few and for many of them: one destroyed by an earlier update in the
+// same walk is not called, all the others are, once each.
+TEST_F(BaseGameEntityTest, AComponentDestroyedDuringTheWalkIsPassedOverForFewAndForManyComponents)
+{
+    for (const int journals : {3, 40}) {
+        SCOPED_TRACE(journals);
+        const int32_t asset = 850 + journals;
+        Engine::SceneObject& crowded = Engine::CreateTemplate("crowded");
+        crowded.AddComponent<Engine::NetworkIdentity>().hashAssetId = asset;
+        crowded.AddComponent<TestEntity>();
+        crowded.AddComponent<DestroyingComponent>();
+        for (int i = 0; i < journals; ++i)
+            crowded.AddComponent<JournalComponent>();
+        server->RegisterSpawnable(crowded);
+        Engine::Ref<TestEntity> entity = Spawn(asset);
+        ASSERT_TRUE(entity);
+        ASSERT_EQ(entity->EntityComponents().size(), static_cast<std::size_t>(journals + 1));
+        const std::vector<Engine::Ref<JournalComponent>> parts = entity->GetComponents<JournalComponent>();
+        auto sink = std::make_shared<std::vector<std::string>>();
+        for (const Engine::Ref<JournalComponent>& part : parts) {
+            part->sink = sink;
+            part->SetAlwaysUpdate(true);
+        }
+        Engine::Ref<DestroyingComponent> destroyer = entity->GetComponent<DestroyingComponent>();
+        destroyer->SetAlwaysUpdate(true);
+        destroyer->victim = parts.back();
+
+        entity->DoUpdate();
+        EXPECT_EQ(std::count(sink->begin(), sink->end(), "update"), journals - 1);
+        EXPECT_FALSE(parts.back());
+        sink->clear();
+        entity->DoLateUpdate();
+        EXPECT_EQ(std::count(sink->begin(), sink->end(), "late"), journals - 1);
+    }
+}
+
 }  // namespace base_game_entity_test
+
+DESCRIBE(base_game_entity_test::DestroyingComponent, Engine::Component);
