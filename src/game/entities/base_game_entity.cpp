@@ -211,14 +211,34 @@ bool BaseGameEntity::IsUpdateEntityComponents() const
     return identity->SubscriberCount() > 0;
 }
 
+namespace {
+
+/// Calls `call` (an update or a late update) on each component of `components` that runs under the gate, over a
+/// snapshot, and drops from the list each one whose call reached the empty default body, which sets `defaultReached`:
+/// its class does nothing there, so calling it again every frame would change nothing.
+template <typename Call>
+void UpdateComponents(std::vector<Engine::Ref<IGameEntityComponent>>& components, bool isUpdate, bool& defaultReached,
+                      const Call& call)
+{
+    ForEachOfCopy(components, [&](IGameEntityComponent& component) {
+        if (!component.IsEnabled() || (!isUpdate && !component.AlwaysUpdate()))
+            return;
+        defaultReached = false;
+        call(component);
+        if (std::exchange(defaultReached, false))
+            std::erase_if(components, [&component](const Engine::Ref<IGameEntityComponent>& entry) {
+                return entry.Get() == &component;
+            });
+    });
+}
+
+}  // namespace
+
 void BaseGameEntity::DoUpdate()
 {
-    // Walk a copy: a component's update may destroy the entity, which empties the list.
-    const bool isUpdate = IsUpdateEntityComponents();
-    ForEachOfCopy(_entityComponents, [isUpdate](IGameEntityComponent& component) {
-        if (component.IsEnabled() && (isUpdate || component.AlwaysUpdate()))
-            component.EntityUpdate();
-    });
+    // Walked over a snapshot: a component's update may destroy the entity, which empties the lists.
+    UpdateComponents(_updatingComponents, IsUpdateEntityComponents(), GameEntityComponentAccess::defaultUpdateReached,
+                     [](IGameEntityComponent& component) { component.EntityUpdate(); });
     EntityUpdate();
     onUpdate.Invoke();
 }
@@ -226,10 +246,8 @@ void BaseGameEntity::DoUpdate()
 void BaseGameEntity::DoLateUpdate()
 {
     const bool isUpdate = IsUpdateEntityComponents();
-    ForEachOfCopy(_entityComponents, [isUpdate](IGameEntityComponent& component) {
-        if (component.IsEnabled() && (isUpdate || component.AlwaysUpdate()))
-            component.EntityLateUpdate();
-    });
+    UpdateComponents(_lateUpdatingComponents, isUpdate, GameEntityComponentAccess::defaultLateUpdateReached,
+                     [](IGameEntityComponent& component) { component.EntityLateUpdate(); });
     if (!_wasUpdateEntityComponents.has_value() || *_wasUpdateEntityComponents != isUpdate) {
         _wasUpdateEntityComponents = isUpdate;
         onIsUpdateEntityComponentsChanged.Invoke(isUpdate);
@@ -334,6 +352,8 @@ void BaseGameEntity::Awake()
     NetworkBehaviour::Awake();
     InitialRequiredComponents();
     _entityComponents = GetComponents<IGameEntityComponent>();
+    _updatingComponents = _entityComponents;
+    _lateUpdatingComponents = _entityComponents;
     for (const Engine::Ref<IGameEntityComponent>& component : _entityComponents) {
         component->EntityAwake();
         component->SetIsEnabled(true);
@@ -378,6 +398,8 @@ void BaseGameEntity::OnDestroy()
         }
         component = nullptr;
     }
+    _updatingComponents.clear();
+    _lateUpdatingComponents.clear();
     EntityOnDestroy();
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnDestroy");
     if (Engine::Ref<BaseGameNetworkManager> manager = std::exchange(_gameManager, nullptr))

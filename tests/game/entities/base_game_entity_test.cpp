@@ -17,6 +17,17 @@ using Korvane::BaseGameEntity;
 
 class BaseGameEntityTest : public EntityNetTest {};
 
+/// Leaves both updates to the empty defaults; counts how often its entity asks whether it is enabled.
+class IdleComponent : public Korvane::BaseGameEntityComponent<Korvane::BaseGameEntity> {
+public:
+    mutable int asked = 0;
+    bool IsEnabled() const override
+    {
+        ++asked;
+        return BaseGameEntityComponent::IsEnabled();
+    }
+};
+
 /// Destroys its victim when updated, as an update that ends another part of the entity does.
 class DestroyingComponent : public Korvane::BaseGameEntityComponent<Korvane::BaseGameEntity> {
 public:
@@ -264,6 +275,46 @@ TEST_F(BaseGameEntityTest, AComponentDestroyedDuringTheWalkIsPassedOverForFewAnd
     }
 }
 
+// A component whose class leaves an update empty is asked once, then no more; the others are called every frame.
+TEST_F(BaseGameEntityTest, AComponentWithoutUpdatesIsLeftOutOfTheWalksAfterItsFirstCall)
+{
+    constexpr int32_t asset = 849;
+    Engine::SceneObject& mixed = Engine::CreateTemplate("mixed");
+    mixed.AddComponent<Engine::NetworkIdentity>().hashAssetId = asset;
+    mixed.AddComponent<TestEntity>();
+    mixed.AddComponent<IdleComponent>();
+    mixed.AddComponent<JournalComponent>();
+    server->RegisterSpawnable(mixed);
+    Engine::Ref<TestEntity> entity = Spawn(asset);
+    ASSERT_TRUE(entity);
+    Engine::Ref<IdleComponent> idle = entity->GetComponent<IdleComponent>();
+    Engine::Ref<JournalComponent> journal = entity->GetComponent<JournalComponent>();
+    idle->SetAlwaysUpdate(true);
+    journal->SetAlwaysUpdate(true);
+    journal->Journal().clear();
+    idle->asked = 0;
+
+    for (int frame = 0; frame < 3; ++frame) {
+        entity->DoUpdate();
+        entity->DoLateUpdate();
+    }
+    EXPECT_EQ(idle->asked, 2) << "once by each walk";
+    EXPECT_EQ(journal->Journal(), (std::vector<std::string>{"update", "late", "update", "late", "update", "late"}));
+
+    // While the gate keeps it out it is not called, so it is not yet known to be idle.
+    Engine::Ref<TestEntity> other = Spawn(asset);
+    Engine::Ref<IdleComponent> otherIdle = other->GetComponent<IdleComponent>();
+    otherIdle->asked = 0;
+    other->DoUpdate();
+    other->DoUpdate();
+    EXPECT_EQ(otherIdle->asked, 2);
+    otherIdle->SetAlwaysUpdate(true);
+    other->DoUpdate();
+    other->DoUpdate();
+    EXPECT_EQ(otherIdle->asked, 3);
+}
+
 }  // namespace base_game_entity_test
 
 DESCRIBE(base_game_entity_test::DestroyingComponent, Engine::Component);
+DESCRIBE(base_game_entity_test::IdleComponent, Engine::Component);
