@@ -31,6 +31,13 @@ bool Finite(Vec3 value, const char* what)
 {
     return Finite(value.x, what) && Finite(value.y, what) && Finite(value.z, what);
 }
+template <class T>
+T* Sibling(const Component& self, Ref<T>& kept)
+{
+    if (!kept)
+        kept = self.GetComponent<T>();
+    return kept.Get();
+}
 }  // namespace crowd_agent
 
 void CrowdAgentCylinder::SetRadius(float radius)
@@ -88,15 +95,30 @@ void CrowdAgent::OnDisable()
     _world = nullptr;
 }
 
+NavMeshAgent* CrowdAgent::MeshAgent() const
+{
+    return crowd_agent::Sibling(*this, _meshAgent);
+}
+
+CrowdAgentNavMesh* CrowdAgent::Binding() const
+{
+    return crowd_agent::Sibling(*this, _binding);
+}
+
+CrowdAgentCylinder* CrowdAgent::Cylinder() const
+{
+    return crowd_agent::Sibling(*this, _cylinder);
+}
+
 bool CrowdAgent::OnMesh() const
 {
-    Ref<CrowdAgentNavMesh> binding = GetComponent<CrowdAgentNavMesh>();
+    const CrowdAgentNavMesh* binding = Binding();
     return binding && binding->Enabled();
 }
 
 Vec3 CrowdAgent::Velocity() const
 {
-    Ref<NavMeshAgent> agent = GetComponent<NavMeshAgent>();
+    NavMeshAgent* agent = MeshAgent();
     if (OnMesh() && agent && agent->IsActiveAndEnabled())
         return agent->Velocity();
     return _velocity;
@@ -107,7 +129,7 @@ void CrowdAgent::SetVelocity(Vec3 velocity)
     if (!crowd_agent::Finite(velocity, "velocity"))
         return;
     _velocity = velocity;
-    Ref<NavMeshAgent> agent = GetComponent<NavMeshAgent>();
+    NavMeshAgent* agent = MeshAgent();
     if (OnMesh() && agent && agent->IsActiveAndEnabled())
         agent->SetVelocity(velocity);
 }
@@ -128,7 +150,7 @@ void CrowdAgent::Stop()
     _stopped = true;
     _plan = false;
     _velocity = Vec3(0.0f);
-    Ref<NavMeshAgent> agent = GetComponent<NavMeshAgent>();
+    NavMeshAgent* agent = MeshAgent();
     if (agent && agent->IsActiveAndEnabled()) {
         agent->ResetPath();
         agent->SetVelocity(Vec3(0.0f));
@@ -139,7 +161,7 @@ bool CrowdAgent::HasPath() const
 {
     if (!_hasDestination)
         return false;
-    Ref<NavMeshAgent> agent = GetComponent<NavMeshAgent>();
+    NavMeshAgent* agent = MeshAgent();
     if (OnMesh())
         return _plan || (agent && (agent->HasPath() || agent->PathPending()));
     return true;
@@ -156,7 +178,7 @@ void CrowdAgent::ApplyLocomotion(NavMeshAgent& agent) const
 
 void CrowdAgent::BeforeCrowd(float)
 {
-    Ref<NavMeshAgent> agent = GetComponent<NavMeshAgent>();
+    NavMeshAgent* agent = MeshAgent();
     if (!agent)
         return;
     bool onMesh = OnMesh();
@@ -171,7 +193,7 @@ void CrowdAgent::BeforeCrowd(float)
     }
     if (!onMesh || !agent->IsActiveAndEnabled())
         return;
-    if (Ref<CrowdAgentCylinder> cylinder = GetComponent<CrowdAgentCylinder>()) {
+    if (const CrowdAgentCylinder* cylinder = Cylinder()) {
         if (cylinder->Radius() != _cylinderRadius || cylinder->Height() != _cylinderHeight) {
             _cylinderRadius = cylinder->Radius();
             _cylinderHeight = cylinder->Height();

@@ -64,6 +64,11 @@ private:
 
     void Detach() { _world = nullptr; }
     bool OnMesh() const;
+    /// The siblings this agent works through, found once and kept while they live (a destroyed one is looked up
+    /// again, so one added later is found). Null when the object has none.
+    NavMeshAgent* MeshAgent() const;
+    CrowdAgentNavMesh* Binding() const;
+    CrowdAgentCylinder* Cylinder() const;
     void BeforeCrowd(float dt);
     void AfterCrowd(float dt);
     void Fly(float dt);
@@ -79,6 +84,9 @@ private:
     float _cylinderRadius = -1.0f;
     float _cylinderHeight = -1.0f;
     Ref<NavigationScene> _world;
+    mutable Ref<NavMeshAgent> _meshAgent;
+    mutable Ref<CrowdAgentNavMesh> _binding;
+    mutable Ref<CrowdAgentCylinder> _cylinder;
 };
 
 namespace AgentNav {

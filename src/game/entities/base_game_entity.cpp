@@ -17,9 +17,9 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
-#include <span>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace Korvane {
@@ -28,25 +28,33 @@ namespace {
 
 /// Calls `call` for each component of a snapshot of `components` taken first, so that a call may change the list
 /// (an update may destroy the entity, which empties it). Every entity walks its components twice a frame and few
-/// have many, so the snapshot is kept on the stack.
+/// have more than 32, so the snapshot is kept on the stack, and only the places it fills are constructed.
 template <typename Call>
 void ForEachOfCopy(const std::vector<Engine::Ref<IGameEntityComponent>>& components, Call&& call)
 {
-    constexpr std::size_t inlineCount = 16;
-    std::array<Engine::Ref<IGameEntityComponent>, inlineCount> inlineCopy;
-    std::vector<Engine::Ref<IGameEntityComponent>> manyCopy;
-    std::span<const Engine::Ref<IGameEntityComponent>> copy;
-    if (components.size() <= inlineCount) {
-        std::copy(components.begin(), components.end(), inlineCopy.begin());
-        copy = std::span(inlineCopy.data(), components.size());
-    } else {
-        manyCopy = components;
-        copy = manyCopy;
+    using Entry = Engine::Ref<IGameEntityComponent>;
+    constexpr std::size_t inlineCount = 32;
+    if (components.size() > inlineCount) {
+        const std::vector<Entry> copy = components;
+        for (const Entry& component : copy)
+            if (component)
+                call(*component);
+        return;
     }
-    for (const Engine::Ref<IGameEntityComponent>& component : copy) {
-        if (component)
+    struct Snapshot {
+        alignas(Entry) std::byte bytes[inlineCount * sizeof(Entry)];
+        std::size_t count = 0;
+        Entry* Data() { return std::launder(reinterpret_cast<Entry*>(bytes)); }
+        ~Snapshot() { std::destroy_n(Data(), count); }
+    } snapshot;
+    Entry* copy = reinterpret_cast<Entry*>(snapshot.bytes);
+    for (const Entry& component : components) {
+        std::construct_at(copy + snapshot.count, component);
+        ++snapshot.count;
+    }
+    for (std::size_t i = 0; i < snapshot.count; ++i)
+        if (const Entry& component = snapshot.Data()[i])
             call(*component);
-    }
 }
 
 }  // namespace
@@ -196,20 +204,41 @@ bool BaseGameEntity::NotBeingSelectedOnClick() const
 
 bool BaseGameEntity::IsUpdateEntityComponents() const
 {
-    if (!IsServer() || !IsOwnedByServer())
+    // Asked twice a frame of every entity: the identity is fetched once for all three questions.
+    const Engine::Ref<Engine::NetworkIdentity> identity = Identity();
+    if (!identity || !identity->IsSpawned() || !identity->IsServer() || !identity->IsOwnedByServer())
         return true;
-    Engine::Ref<Engine::NetworkIdentity> identity = Identity();
-    return identity && identity->SubscriberCount() > 0;
+    return identity->SubscriberCount() > 0;
 }
+
+namespace {
+
+/// Calls `call` (an update or a late update) on each component of `components` that runs under the gate, over a
+/// snapshot, and drops from the list each one whose call reached the empty default body, which sets `defaultReached`:
+/// its class does nothing there, so calling it again every frame would change nothing.
+template <typename Call>
+void UpdateComponents(std::vector<Engine::Ref<IGameEntityComponent>>& components, bool isUpdate, bool& defaultReached,
+                      const Call& call)
+{
+    ForEachOfCopy(components, [&](IGameEntityComponent& component) {
+        if (!component.IsEnabled() || (!isUpdate && !component.AlwaysUpdate()))
+            return;
+        defaultReached = false;
+        call(component);
+        if (std::exchange(defaultReached, false))
+            std::erase_if(components, [&component](const Engine::Ref<IGameEntityComponent>& entry) {
+                return entry.Get() == &component;
+            });
+    });
+}
+
+}  // namespace
 
 void BaseGameEntity::DoUpdate()
 {
-    // Walk a copy: a component's update may destroy the entity, which empties the list.
-    const bool isUpdate = IsUpdateEntityComponents();
-    ForEachOfCopy(_entityComponents, [isUpdate](IGameEntityComponent& component) {
-        if (component.IsEnabled() && (isUpdate || component.AlwaysUpdate()))
-            component.EntityUpdate();
-    });
+    // Walked over a snapshot: a component's update may destroy the entity, which empties the lists.
+    UpdateComponents(_updatingComponents, IsUpdateEntityComponents(), GameEntityComponentAccess::defaultUpdateReached,
+                     [](IGameEntityComponent& component) { component.EntityUpdate(); });
     EntityUpdate();
     onUpdate.Invoke();
 }
@@ -217,10 +246,8 @@ void BaseGameEntity::DoUpdate()
 void BaseGameEntity::DoLateUpdate()
 {
     const bool isUpdate = IsUpdateEntityComponents();
-    ForEachOfCopy(_entityComponents, [isUpdate](IGameEntityComponent& component) {
-        if (component.IsEnabled() && (isUpdate || component.AlwaysUpdate()))
-            component.EntityLateUpdate();
-    });
+    UpdateComponents(_lateUpdatingComponents, isUpdate, GameEntityComponentAccess::defaultLateUpdateReached,
+                     [](IGameEntityComponent& component) { component.EntityLateUpdate(); });
     if (!_wasUpdateEntityComponents.has_value() || *_wasUpdateEntityComponents != isUpdate) {
         _wasUpdateEntityComponents = isUpdate;
         onIsUpdateEntityComponentsChanged.Invoke(isUpdate);
@@ -325,6 +352,8 @@ void BaseGameEntity::Awake()
     NetworkBehaviour::Awake();
     InitialRequiredComponents();
     _entityComponents = GetComponents<IGameEntityComponent>();
+    _updatingComponents = _entityComponents;
+    _lateUpdatingComponents = _entityComponents;
     for (const Engine::Ref<IGameEntityComponent>& component : _entityComponents) {
         component->EntityAwake();
         component->SetIsEnabled(true);
@@ -369,6 +398,8 @@ void BaseGameEntity::OnDestroy()
         }
         component = nullptr;
     }
+    _updatingComponents.clear();
+    _lateUpdatingComponents.clear();
     EntityOnDestroy();
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnDestroy");
     if (Engine::Ref<BaseGameNetworkManager> manager = std::exchange(_gameManager, nullptr))

@@ -306,6 +306,10 @@ private:
     bool PutOutOfVehicle(const Engine::Ref<IVehicleEntity>& vehicle, uint8_t seatIndex);
 
     std::vector<Engine::Ref<IGameEntityComponent>> _entityComponents;
+    /// Those of the components still called for update and for late update: one whose class leaves the call empty
+    /// is dropped after its first such call.
+    std::vector<Engine::Ref<IGameEntityComponent>> _updatingComponents;
+    std::vector<Engine::Ref<IGameEntityComponent>> _lateUpdatingComponents;
     Engine::Ref<IEntityMovementComponent> _movement;
     /// The manager that updates the entity since it started; it is told again when the entity is destroyed.
     Engine::Ref<BaseGameNetworkManager> _gameManager;

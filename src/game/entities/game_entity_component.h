@@ -37,6 +37,10 @@ public:
 namespace GameEntityComponentAccess {
 Engine::Ref<GameInstance> CurrentGameInstance();
 Engine::Ref<BaseGameplayRule> CurrentGameplayRule();
+/// Set by the empty default update and late update below: the entity that made the call learns that the component
+/// does nothing there and stops calling it. So an override must not call the empty default body.
+inline thread_local bool defaultUpdateReached = false;
+inline thread_local bool defaultLateUpdateReached = false;
 }  // namespace GameEntityComponentAccess
 
 /// The shared plumbing of both component bases: the cached owning entity of class T and the enabled flag.
@@ -79,8 +83,8 @@ public:
 
     void EntityAwake() override {}
     void EntityStart() override {}
-    void EntityUpdate() override {}
-    void EntityLateUpdate() override {}
+    void EntityUpdate() override { GameEntityComponentAccess::defaultUpdateReached = true; }
+    void EntityLateUpdate() override { GameEntityComponentAccess::defaultLateUpdateReached = true; }
     void EntityOnDestroy() override {}
     void Clean() override
     {

@@ -248,5 +248,40 @@ TEST_F(NavMeshAgentTest, CrowdAgentPlansEveryFrameAndFliesWithoutItsMeshBinding)
     EXPECT_NEAR(glm::distance(pet.GetTransform().Position(), Vec3(3.0f, 0.0f, -10.0f)), 0.0f, 0.3f);
 }
 
+TEST_F(NavMeshAgentTest, CrowdAgentFollowsSiblingsReplacedOnItsObject)
+{
+    Floor();
+    SceneObject& pet = CreateObject("pet");
+    pet.GetTransform().SetPosition(Vec3(0.0f, 0.0f, -6.0f));
+    CrowdAgent& agent = pet.AddComponent<CrowdAgent>();
+    agent.SetDestination(Vec3(0.0f, 0.0f, -3.0f));
+    Frames(60);
+    EXPECT_NEAR(glm::distance(pet.GetTransform().Position(), Vec3(0.0f, 0.0f, -3.0f)), 0.0f, 0.3f);
+
+    // Without its mesh binding it flies, up into the air where no mesh is.
+    DestroyImmediate(*pet.GetComponent<CrowdAgentNavMesh>());
+    agent.SetDestination(Vec3(0.0f, 3.0f, -3.0f));
+    Frames(90);
+    EXPECT_NEAR(glm::distance(pet.GetTransform().Position(), Vec3(0.0f, 3.0f, -3.0f)), 0.0f, 0.05f);
+    EXPECT_FALSE(pet.GetComponent<NavMeshAgent>()->Enabled());
+
+    // A new binding and a new mesh agent are the ones it walks through.
+    DestroyImmediate(*pet.GetComponent<NavMeshAgent>());
+    pet.GetTransform().SetPosition(Vec3(2.0f, 0.0f, -3.0f));
+    pet.AddComponent<CrowdAgentNavMesh>();
+    NavMeshAgent& walker = pet.AddComponent<NavMeshAgent>();
+    agent.SetDestination(Vec3(2.0f, 0.0f, 1.0f));
+    Frames(1);
+    EXPECT_TRUE(walker.Enabled());
+    EXPECT_TRUE(walker.HasPath() || walker.PathPending());
+    Frames(10);
+    EXPECT_GT(glm::length(walker.Velocity()), 0.1f);
+    EXPECT_EQ(agent.Velocity(), walker.Velocity());
+    Frames(90);
+    EXPECT_NEAR(glm::distance(pet.GetTransform().Position(), Vec3(2.0f, 0.0f, 1.0f)), 0.0f, 0.3f);
+    agent.Stop();
+    EXPECT_FALSE(walker.HasPath());
+}
+
 }  // namespace
 }  // namespace Engine::Testing

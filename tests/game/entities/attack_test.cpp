@@ -6,6 +6,7 @@
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/items/weapon_item.h"
+#include "game/data/world/player_character.h"
 #include "game/entities/combat/character_action_component_manager.h"
 #include "game/entities/combat/character_action_components.h"
 #include "game/entities/combat/damage_info.h"
@@ -144,6 +145,7 @@ protected:
         shooter = {};
         target = {};
         Korvane::GameInstance::Items().clear();
+        Korvane::GameInstance::Characters().clear();
         Korvane::GameInstance::SetSingleton({});
         EntityNetTest::TearDown();
     }
@@ -789,6 +791,44 @@ TEST_F(AttackTest, DestroyingEitherSideWhileABoltOrAGrenadeFliesLeavesNoErrorAnd
     Korvane::RemoteAssetsManager::ReleaseAll();
     Engine::SceneManager::UseAssetCatalog(nullptr);
     std::filesystem::remove_all(root);
+}
+
+// The move speed is read from the right hand of the weapon set in use, and follows a switch of set or a new weapon.
+TEST_F(AttackTest, TheMoveSpeedFollowsTheWeaponInTheSetInUse)
+{
+    Place();
+    auto sword = Engine::DataAsset::Create<Korvane::WeaponItem>("heavy sword");
+    sword->maxStack = 1;
+    sword->moveSpeedRateWhileEquipped = 0.25f;
+    Korvane::GameInstance::Items().insert_or_assign(sword->DataId(), sword);
+    pistol->moveSpeedRateWhileEquipped = 0.5f;
+    Korvane::EquipWeapons swordHand;
+    swordHand.rightHand = CharacterItem::Create(*sword);
+    shooter->SetEquipWeaponSet(1);
+    shooter->SetEquipWeapons(swordHand);
+    shooter->SetEquipWeaponSet(0);
+    auto walker = Engine::DataAsset::Create<Korvane::PlayerCharacter>("walker");
+    walker->stats.baseStats.moveSpeed = 4;
+    Korvane::GameInstance::Characters().insert_or_assign(walker->DataId(), walker);
+    shooter->SetDataId(walker->DataId());
+    shooter->ForceMakeCaches();
+    const auto speed = [this] {
+        return shooter->GetMoveSpeed(Korvane::MovementState::Forward, Korvane::ExtraMovementState::None);
+    };
+
+    shooter->SetIsWeaponsSheathed(true);
+    const float bare = speed();
+    ASSERT_GT(bare, 0.0f);
+    shooter->SetIsWeaponsSheathed(false);
+    EXPECT_FLOAT_EQ(speed(), bare * 0.5f);
+    shooter->SetEquipWeaponSet(1);
+    EXPECT_FLOAT_EQ(speed(), bare * 0.25f);
+    shooter->SetEquipWeapons(Korvane::EquipWeapons{});
+    EXPECT_FLOAT_EQ(speed(), bare);
+    shooter->SetEquipWeapons(swordHand);
+    EXPECT_FLOAT_EQ(speed(), bare * 0.25f);
+    shooter->SetEquipWeaponSet(7);  // no such set: empty hands
+    EXPECT_FLOAT_EQ(speed(), bare);
 }
 
 }  // namespace attack_test

@@ -2,12 +2,42 @@
 
 #include "support/logged_errors.h"
 
+#include "engine/base/describe.h"
+#include "engine/scene/object_lifetime.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace base_game_entity_test {
 
 using namespace entity_test_support;
 using Korvane::BaseGameEntity;
 
 class BaseGameEntityTest : public EntityNetTest {};
+
+/// Leaves both updates to the empty defaults; counts how often its entity asks whether it is enabled.
+class IdleComponent : public Korvane::BaseGameEntityComponent<Korvane::BaseGameEntity> {
+public:
+    mutable int asked = 0;
+    bool IsEnabled() const override
+    {
+        ++asked;
+        return BaseGameEntityComponent::IsEnabled();
+    }
+};
+
+/// Destroys its victim when updated, as an update that ends another part of the entity does.
+class DestroyingComponent : public Korvane::BaseGameEntityComponent<Korvane::BaseGameEntity> {
+public:
+    Engine::Ref<JournalComponent> victim;
+    void EntityUpdate() override
+    {
+        if (victim)
+            Engine::DestroyImmediate(*victim);
+    }
+};
 
 TEST_F(BaseGameEntityTest, ComponentsRunUnderTheGateThatOpensWhileSomeoneObserves)
 {
@@ -209,4 +239,82 @@ TEST_F(BaseGameEntityTest, GateListenersMayTurnTheImplementationsAnswer)
     EXPECT_EQ(entity->GetMoveSpeed(), 0.0f);
 }
 
+// The components are walked over a snapshot, for few and for many of them: one destroyed by an earlier update in the
+// same walk is not called, all the others are, once each.
+TEST_F(BaseGameEntityTest, AComponentDestroyedDuringTheWalkIsPassedOverForFewAndForManyComponents)
+{
+    for (const int journals : {3, 40}) {
+        SCOPED_TRACE(journals);
+        const int32_t asset = 850 + journals;
+        Engine::SceneObject& crowded = Engine::CreateTemplate("crowded");
+        crowded.AddComponent<Engine::NetworkIdentity>().hashAssetId = asset;
+        crowded.AddComponent<TestEntity>();
+        crowded.AddComponent<DestroyingComponent>();
+        for (int i = 0; i < journals; ++i)
+            crowded.AddComponent<JournalComponent>();
+        server->RegisterSpawnable(crowded);
+        Engine::Ref<TestEntity> entity = Spawn(asset);
+        ASSERT_TRUE(entity);
+        ASSERT_EQ(entity->EntityComponents().size(), static_cast<std::size_t>(journals + 1));
+        const std::vector<Engine::Ref<JournalComponent>> parts = entity->GetComponents<JournalComponent>();
+        auto sink = std::make_shared<std::vector<std::string>>();
+        for (const Engine::Ref<JournalComponent>& part : parts) {
+            part->sink = sink;
+            part->SetAlwaysUpdate(true);
+        }
+        Engine::Ref<DestroyingComponent> destroyer = entity->GetComponent<DestroyingComponent>();
+        destroyer->SetAlwaysUpdate(true);
+        destroyer->victim = parts.back();
+
+        entity->DoUpdate();
+        EXPECT_EQ(std::count(sink->begin(), sink->end(), "update"), journals - 1);
+        EXPECT_FALSE(parts.back());
+        sink->clear();
+        entity->DoLateUpdate();
+        EXPECT_EQ(std::count(sink->begin(), sink->end(), "late"), journals - 1);
+    }
+}
+
+// A component whose class leaves an update empty is asked once, then no more; the others are called every frame.
+TEST_F(BaseGameEntityTest, AComponentWithoutUpdatesIsLeftOutOfTheWalksAfterItsFirstCall)
+{
+    constexpr int32_t asset = 849;
+    Engine::SceneObject& mixed = Engine::CreateTemplate("mixed");
+    mixed.AddComponent<Engine::NetworkIdentity>().hashAssetId = asset;
+    mixed.AddComponent<TestEntity>();
+    mixed.AddComponent<IdleComponent>();
+    mixed.AddComponent<JournalComponent>();
+    server->RegisterSpawnable(mixed);
+    Engine::Ref<TestEntity> entity = Spawn(asset);
+    ASSERT_TRUE(entity);
+    Engine::Ref<IdleComponent> idle = entity->GetComponent<IdleComponent>();
+    Engine::Ref<JournalComponent> journal = entity->GetComponent<JournalComponent>();
+    idle->SetAlwaysUpdate(true);
+    journal->SetAlwaysUpdate(true);
+    journal->Journal().clear();
+    idle->asked = 0;
+
+    for (int frame = 0; frame < 3; ++frame) {
+        entity->DoUpdate();
+        entity->DoLateUpdate();
+    }
+    EXPECT_EQ(idle->asked, 2) << "once by each walk";
+    EXPECT_EQ(journal->Journal(), (std::vector<std::string>{"update", "late", "update", "late", "update", "late"}));
+
+    // While the gate keeps it out it is not called, so it is not yet known to be idle.
+    Engine::Ref<TestEntity> other = Spawn(asset);
+    Engine::Ref<IdleComponent> otherIdle = other->GetComponent<IdleComponent>();
+    otherIdle->asked = 0;
+    other->DoUpdate();
+    other->DoUpdate();
+    EXPECT_EQ(otherIdle->asked, 2);
+    otherIdle->SetAlwaysUpdate(true);
+    other->DoUpdate();
+    other->DoUpdate();
+    EXPECT_EQ(otherIdle->asked, 3);
+}
+
 }  // namespace base_game_entity_test
+
+DESCRIBE(base_game_entity_test::DestroyingComponent, Engine::Component);
+DESCRIBE(base_game_entity_test::IdleComponent, Engine::Component);

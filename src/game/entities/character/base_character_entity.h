@@ -204,6 +204,8 @@ public:
     const IRecordList<Korvane::EquipWeapons>& SelectableWeaponSets() const override { return selectableWeaponSets; }
     void SetSelectableWeaponSets(std::vector<Korvane::EquipWeapons> values) override;
     Korvane::EquipWeapons EquipWeapons() const override;
+    /// The same set without a copy; good until the weapon sets or the set in use change.
+    const Korvane::EquipWeapons& EquipWeaponsInUse() const;
     void SetEquipWeapons(const Korvane::EquipWeapons& value) override;
     IRecordList<CharacterAttribute>& Attributes() override { return attributes; }
     const IRecordList<CharacterAttribute>& Attributes() const override { return attributes; }

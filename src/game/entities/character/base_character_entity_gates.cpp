@@ -55,8 +55,7 @@ float BaseCharacterEntity::GetMoveSpeed(Korvane::MovementState movementState,
     } else if (IsCharging()) {
         speed *= MoveSpeedRateWhileCharging();
     } else if (!IsWeaponsSheathed()) {
-        const CharacterItem rightHand = EquipWeapons().rightHand;
-        Engine::Ref<IWeaponItem> weapon = rightHand.GetWeaponItem();
+        Engine::Ref<IWeaponItem> weapon = EquipWeaponsInUse().rightHand.GetWeaponItem();
         speed *= CharacterDataExtensions::GetMoveSpeedRateWhileEquipped(this, weapon ? weapon.Get() : nullptr);
     }
 

@@ -94,9 +94,14 @@ void BaseCharacterEntity::SetEquipItems(std::vector<CharacterItem> values)
 
 Korvane::EquipWeapons BaseCharacterEntity::EquipWeapons() const
 {
+    return EquipWeaponsInUse();
+}
+
+const Korvane::EquipWeapons& BaseCharacterEntity::EquipWeaponsInUse() const
+{
     const int32_t index = EquipWeaponSet();
     if (index < selectableWeaponSets.Count())
-        return selectableWeaponSets.Get(index);
+        return selectableWeaponSets.At(static_cast<std::size_t>(index));
     return Korvane::EquipWeapons::Empty;
 }
 
