@@ -13,6 +13,19 @@
 
 namespace Engine::Testing {
 
+/// Counts the trigger callbacks its object receives.
+class TriggerCounter : public Component {
+public:
+    int enters = 0;
+    int stays = 0;
+    int exits = 0;
+
+protected:
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+};
+
 /// The real frame loop on the hand-stepped clock, with helpers that place level pieces.
 class PhysicsTest : public EngineTest {
 protected:

@@ -24,19 +24,6 @@ protected:
     }
 };
 
-/// Counts the trigger callbacks its object receives.
-class Counter : public Component {
-public:
-    int enters = 0;
-    int stays = 0;
-    int exits = 0;
-
-protected:
-    void OnTriggerEnter(Collider&) override { ++enters; }
-    void OnTriggerStay(Collider&) override { ++stays; }
-    void OnTriggerExit(Collider&) override { ++exits; }
-};
-
 /// Moves its object by `step` each fixed step.
 class Stepper : public Component {
 public:
@@ -84,7 +71,7 @@ TEST_F(StepSyncTest, AKinematicBodyThatStopsAndGoesMeetsAndLeavesWhatItPassesEac
     // unmoved objects among the moving ones.
     BoxCollider& zone = Box("zone", Vec3(3.0f, 0.0f, 0.0f), Vec3(2.0f));
     zone.SetIsTrigger(true);
-    Counter& counter = zone.Owner().AddComponent<Counter>();
+    TriggerCounter& counter = zone.Owner().AddComponent<TriggerCounter>();
     Rigidbody& body = KinematicSphere("body", Vec3(0.0f), true);
     const float places[] = {0.0f, 3.0f, 6.0f, 3.0f, 3.2f, 0.0f};
     const int inside[] = {0, 1, 0, 1, 1, 0};

@@ -12,19 +12,6 @@
 namespace Engine::Testing {
 namespace {
 
-/// Counts the trigger callbacks its object receives.
-class TriggerCounter : public Component {
-public:
-    int enters = 0;
-    int stays = 0;
-    int exits = 0;
-
-protected:
-    void OnTriggerEnter(Collider&) override { ++enters; }
-    void OnTriggerStay(Collider&) override { ++stays; }
-    void OnTriggerExit(Collider&) override { ++exits; }
-};
-
 /// Moves its object along +x at 4 units/s each fixed step; with a controller, through Move.
 class Mover : public Component {
 public:
