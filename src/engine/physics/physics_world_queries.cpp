@@ -353,6 +353,210 @@ void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, st
 
 namespace physics_world_queries {
 
+/// Farther apart than this, a query and a shape are left out of the library's narrow phase: its sweeps report a hit
+/// only within a millimetre and its contacts only at no distance, so nothing it would find is lost.
+constexpr btScalar clearGap = 0.005f;
+
+/// The space a query shape covers over its move: a box around it at the start and the end, and for a capsule standing
+/// upright (or a sphere) its core segment's ground track and height range, which holds the swept core exactly when
+/// it moves straight across or straight up or down, and contains it otherwise.
+struct QueryReach {
+    btVector3 low, high;
+    bool upright = false;
+    btScalar trackX = 0.0f, trackZ = 0.0f;  ///< The core's ground position at the start.
+    btScalar moveX = 0.0f, moveZ = 0.0f;
+    btScalar bottom = 0.0f, top = 0.0f;
+    btScalar radius = 0.0f;
+
+    QueryReach(const QueryShape& query, const btVector3& move)
+    {
+        const btTransform& pose = query.pose;
+        btVector3 a = pose.getOrigin(), b = a;
+        if (query.shape == &query.capsule) {
+            btVector3 half(0.0f, 0.0f, 0.0f);
+            half[query.capsule.getUpAxis()] = query.capsule.getHalfHeight();
+            a = pose(-half);
+            b = pose(half);
+            radius = query.capsule.getRadius();
+            upright = a.x() == b.x() && a.z() == b.z();
+        } else if (query.shape == &query.sphere) {
+            radius = query.sphere.getRadius();
+            upright = true;
+        }
+        btVector3 extent(radius, radius, radius);
+        if (query.shape == &query.box) {
+            const btMatrix3x3 turn = pose.getBasis().absolute();
+            extent = turn * query.box.getHalfExtentsWithMargin();
+        }
+        low = a;
+        low.setMin(b);
+        high = a;
+        high.setMax(b);
+        low -= extent;
+        high += extent;
+        btVector3 lowEnd = low + move, highEnd = high + move;
+        low.setMin(lowEnd);
+        high.setMax(highEnd);
+        trackX = a.x();
+        trackZ = a.z();
+        moveX = move.x();
+        moveZ = move.z();
+        bottom = std::min(a.y(), b.y()) + std::min(move.y(), btScalar(0.0f));
+        top = std::max(a.y(), b.y()) + std::max(move.y(), btScalar(0.0f));
+    }
+
+    /// Distance from an upright segment (at ground point x, z, from y0 up to y1) to the query's core; upright only.
+    btScalar CoreDistance(btScalar x, btScalar z, btScalar y0, btScalar y1) const
+    {
+        const btScalar length2 = moveX * moveX + moveZ * moveZ;
+        btScalar along = 0.0f;
+        if (length2 > 0.0f)
+            along = std::clamp(((x - trackX) * moveX + (z - trackZ) * moveZ) / length2, btScalar(0.0f), btScalar(1.0f));
+        const btScalar dx = x - (trackX + moveX * along), dz = z - (trackZ + moveZ * along);
+        const btScalar dy = std::max({y0 - top, bottom - y1, btScalar(0.0f)});
+        return std::sqrt(dx * dx + dz * dz + dy * dy);
+    }
+
+    /// Whether the query surely stays clear of a sphere, box or capsule by the gap; false for any other shape.
+    bool Clear(const btCollisionShape& shape, const btTransform& pose) const
+    {
+        switch (shape.getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE: {
+                const btVector3& centre = pose.getOrigin();
+                const btScalar reach = static_cast<const btSphereShape&>(shape).getRadius() + clearGap;
+                btVector3 nearest = centre;
+                nearest.setMax(low);
+                nearest.setMin(high);
+                if ((centre - nearest).length2() > reach * reach)
+                    return true;
+                return upright && CoreDistance(centre.x(), centre.z(), centre.y(), centre.y()) > reach + radius;
+            }
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                btVector3 half(0.0f, 0.0f, 0.0f);
+                half[capsule.getUpAxis()] = capsule.getHalfHeight();
+                const btVector3 a = pose(-half), b = pose(half);
+                const btScalar reach = capsule.getRadius() + clearGap;
+                btVector3 otherLow = a, otherHigh = a;
+                otherLow.setMin(b);
+                otherHigh.setMax(b);
+                for (int axis = 0; axis < 3; ++axis)
+                    if (otherLow[axis] - reach > high[axis] || otherHigh[axis] + reach < low[axis])
+                        return true;
+                return upright && a.x() == b.x() && a.z() == b.z() &&
+                       CoreDistance(a.x(), a.z(), otherLow.y(), otherHigh.y()) > reach + radius;
+            }
+            case BOX_SHAPE_PROXYTYPE: {
+                // The query's box against the collider's (the library's box lies within its full extents), on the
+                // axes of both: apart on one axis, apart.
+                const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+                const btMatrix3x3& turn = pose.getBasis();
+                const btMatrix3x3 size = turn.absolute();
+                const btVector3 extent = (high - low) * 0.5f + btVector3(clearGap, clearGap, clearGap);
+                const btVector3 apart = pose.getOrigin() - (low + high) * 0.5f;
+                for (int axis = 0; axis < 3; ++axis)
+                    if (std::abs(apart[axis]) > extent[axis] + size[axis].dot(half))
+                        return true;
+                const btVector3 offset(turn.tdotx(apart), turn.tdoty(apart), turn.tdotz(apart));
+                const btVector3 spread(size.tdotx(extent), size.tdoty(extent), size.tdotz(extent));
+                for (int axis = 0; axis < 3; ++axis)
+                    if (std::abs(offset[axis]) > half[axis] + spread[axis])
+                        return true;
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+};
+
+/// Whether the library's narrow phase could find anything of `object` that the query accepts. A body is passed over
+/// only when every child the query would accept is a sphere, box or capsule clear of it.
+template <typename Callback>
+bool MayMeet(const PhysicsWorld::Impl& impl, const btCollisionObject& object, const QueryReach& reach,
+             const Callback& callback)
+{
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape == nullptr)
+        return true;
+    if (!shape->isCompound())
+        return !reach.Clear(*shape, object.getWorldTransform());
+    const auto* body =
+        object.getUserIndex() < 0 ? static_cast<const PhysicsBodyRec*>(object.getUserPointer()) : nullptr;
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    if (body == nullptr || body->byChild.size() != static_cast<std::size_t>(compound.getNumChildShapes()))
+        return true;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const PhysicsColliderRec* child = body->byChild[static_cast<std::size_t>(i)];
+        if (child == nullptr || child->id == callback.ignore ||
+            !impl.Accepts(*child, callback.mask, callback.hitTriggers))
+            continue;  // whatever the library finds of it is refused
+        if (!reach.Clear(*compound.getChildShape(i), object.getWorldTransform() * compound.getChildTransform(i)))
+            return true;
+    }
+    return false;
+}
+
+/// The library's convex sweep, visiting the broadphase's objects in the same order, with the objects the cast
+/// cannot reach left out of its narrow phase.
+struct SweepWalk : btBroadphaseRayCallback {
+    const PhysicsWorld::Impl& impl;
+    SweepCallback& callback;
+    const btConvexShape& shape;
+    btTransform from, to;
+    QueryReach reach;
+
+    SweepWalk(const PhysicsWorld::Impl& i, SweepCallback& c, const QueryShape& query, const btTransform& a,
+              const btTransform& b)
+        : impl(i), callback(c), shape(*query.shape), from(a), to(b), reach(query, b.getOrigin() - a.getOrigin())
+    {
+        // As the library's sweep sets up its walk of the tree.
+        const btVector3 move = to.getOrigin() - from.getOrigin();
+        const btVector3 direction = move.fuzzyZero() ? btVector3(0.0f, 0.0f, 0.0f) : move.normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] =
+                direction[axis] == btScalar(0.0f) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0f) / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f;
+        }
+        m_lambda_max = direction.dot(move);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (callback.m_closestHitFraction == btScalar(0.0f))
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!callback.needsCollision(object->getBroadphaseHandle()) || !MayMeet(impl, *object, reach, callback))
+            return true;
+        btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), callback, 0.0f);
+        return true;
+    }
+};
+
+/// The library's contact test of a query object, visiting the same objects in the same order, with those clear of
+/// the query left out of its narrow phase.
+struct ContactWalk : btBroadphaseAabbCallback {
+    const PhysicsWorld::Impl& impl;
+    OverlapCallback& callback;
+    btCollisionObject& query;
+    QueryReach reach;
+
+    ContactWalk(const PhysicsWorld::Impl& i, OverlapCallback& c, btCollisionObject& q, const QueryShape& shape)
+        : impl(i), callback(c), query(q), reach(shape, btVector3(0.0f, 0.0f, 0.0f))
+    {}
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object == &query || !callback.needsCollision(object->getBroadphaseHandle()) ||
+            !MayMeet(impl, *object, reach, callback))
+            return true;
+        const_cast<PhysicsDynamicsWorld&>(impl.world).contactPairTest(&query, object, callback);
+        return true;
+    }
+};
+
 /// Runs one sweep of `cast` with `callback` (already filtered); false when the input was refused or zero.
 bool Sweep(const PhysicsWorld::Impl& impl, const PhysicsWorld::CastShape& cast, Vec3 direction, float maxDistance,
            SweepCallback& callback, std::string_view where)
@@ -363,7 +567,16 @@ bool Sweep(const PhysicsWorld::Impl& impl, const PhysicsWorld::CastShape& cast, 
     callback.length = maxDistance;
     btTransform from = query.pose, to = query.pose;
     to.setOrigin(from.getOrigin() + ToBt(direction * maxDistance));
-    impl.world.convexSweepTest(query.shape, from, to, callback, 0.0f);
+    // The box the library's sweep gives the cast shape for its walk of the tree.
+    btVector3 linear, angular, low, high;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from.getRotation());
+    query.shape->calculateTemporalAabb(turn, btVector3(0.0f, 0.0f, 0.0f), angular, 1.0f, low, high);
+    SweepWalk walk(impl, callback, query, from, to);
+    const_cast<PhysicsDynamicsWorld&>(impl.world)
+        .getBroadphase()
+        ->rayTest(from.getOrigin(), to.getOrigin(), walk, low, high);
     return true;
 }
 
@@ -536,7 +749,11 @@ void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, Overlap
         const_cast<btDbvtBroadphase&>(impl.broadphase).aabbTest(low, high, overlap);
         return;
     }
-    const_cast<PhysicsDynamicsWorld&>(impl.world).contactTest(&object, callback);
+    // As the library's contact test walks the broadphase, with the box of the query's shape.
+    btVector3 low, high;
+    query.shape->getAabb(query.pose, low, high);
+    ContactWalk walk(impl, callback, object, query);
+    const_cast<btDbvtBroadphase&>(impl.broadphase).aabbTest(low, high, walk);
 }
 
 }  // namespace physics_world_queries

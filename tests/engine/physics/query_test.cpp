@@ -1,4 +1,5 @@
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_scene.h"
 #include "physics_fixture.h"
 #include "support/logged_errors.h"
 
@@ -201,6 +202,93 @@ TEST_F(QueryTest, SphereOverlapsMeetBoxesAndCapsulesExactlyAtTheirTurnedScaledPo
                            overlaps.begin() + count;
         EXPECT_EQ(found, c.touching) << c.what;
         EXPECT_EQ(Physics::CheckSphere(centre, c.radius), c.touching) << c.what;
+    }
+}
+
+TEST_F(QueryTest, CapsuleCastsAndPushesMeetShapesAtTheEdgeOfReach)
+{
+    // An upright capsule passes each shape a hair inside its reach or a little outside, moving down, across and
+    // slantwise: the narrow phase must see every meeting, whatever the shape's turn or body.
+    BoxCollider& box = Box("turned", Vec3(0.0f, -40.0f, 20.0f), Vec3(2.0f, 1.0f, 2.0f), Vec3(0.0f, 10.0f, 0.0f));
+    BoxCollider& level = Box("level", Vec3(20.0f, -40.0f, 20.0f), Vec3(2.0f, 1.0f, 2.0f));
+    SphereCollider& ball = CreateObject("ball").AddComponent<SphereCollider>();
+    ball.GetTransform().SetPosition(Vec3(5.0f, -40.0f, 20.0f));
+    CapsuleCollider& post = CreateObject("post").AddComponent<CapsuleCollider>();
+    post.GetTransform().SetPosition(Vec3(10.0f, -40.0f, 20.0f));
+    post.SetRadius(0.4f);
+    post.SetHeight(2.0f);
+    post.SetCenter(Vec3(0.0f));
+    SceneObject& rod = CreateObject("rod");
+    rod.GetTransform().SetPosition(Vec3(15.0f, -40.0f, 20.0f));
+    rod.GetTransform().SetEulerAngles(Vec3(0.0f, 0.0f, 30.0f));
+    CapsuleCollider& tilted = rod.AddComponent<CapsuleCollider>();
+    tilted.SetDirection(0);
+    tilted.SetRadius(0.4f);
+    tilted.SetHeight(2.0f);
+    tilted.SetCenter(Vec3(0.0f));
+    Rigidbody& body = rod.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    Frame(0.02);
+    const PhysicsWorld& world = PhysicsScene::Find(&box.Owner().GetScene())->World();
+
+    const Vec3 facing = box.GetTransform().TransformDirection(Vec3(1.0f, 0.0f, 0.0f));
+    const Vec3 end = rod.GetTransform().TransformPoint(Vec3(0.6f, 0.0f, 0.0f));
+    struct Shape {
+        const char* what;
+        Collider* collider;
+        Vec3 surface;  // the point of the shape nearest the capsule's path
+        Vec3 out;      // level, away from the shape
+    };
+    const Shape shapes[] = {
+        {"turned box face", &box, box.GetTransform().Position() + facing, facing},
+        {"level box face", &level, Vec3(21.0f, -40.0f, 20.0f), Vec3(1.0f, 0.0f, 0.0f)},
+        {"sphere", &ball, Vec3(5.5f, -40.0f, 20.0f), Vec3(1.0f, 0.0f, 0.0f)},
+        {"upright capsule", &post, Vec3(10.4f, -40.0f, 20.0f), Vec3(1.0f, 0.0f, 0.0f)},
+        {"tilted capsule on a body", &tilted, end + Vec3(0.4f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f)},
+    };
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    constexpr float radius = 0.25f;
+    for (const Shape& shape : shapes) {
+        const Vec3 along = glm::cross(shape.out, up);
+        for (const float clearance : {-0.003f, 0.02f}) {
+            const bool meets = clearance < 0.0f;
+            const Vec3 pass = shape.surface + shape.out * (radius + clearance);
+            struct Move {
+                const char* how;
+                Vec3 start;
+                Vec3 direction;
+            };
+            const Move moves[] = {
+                {"down", pass + up * 3.0f, -up},
+                {"across", pass - along * 3.0f, along},
+                {"slantwise", pass + up * 3.0f - along * 3.0f, glm::normalize(along - up)},
+            };
+            for (const Move& move : moves) {
+                PhysicsWorld::CastShape capsule;
+                capsule.type = ShapeType::Capsule;
+                capsule.pointA = move.start - up * 0.3f;
+                capsule.pointB = move.start + up * 0.3f;
+                capsule.radius = radius;
+                WorldHit hit;
+                const bool found = world.Cast(capsule, move.direction, 6.0f * std::sqrt(2.0f), hit,
+                                              LayerMask::everything, QueryTriggerInteraction::Ignore);
+                EXPECT_EQ(found, meets) << shape.what << ", " << move.how << ", clearance " << clearance;
+                if (found)
+                    EXPECT_EQ(hit.collider, shape.collider->Id()) << shape.what << ", " << move.how;
+            }
+            PhysicsWorld::CastShape standing;
+            standing.type = ShapeType::Capsule;
+            standing.pointA = pass - up * 0.3f;
+            standing.pointB = pass + up * 0.3f;
+            standing.radius = radius;
+            const Vec3 push = world.CapsulePenetration(standing, LayerMask::everything, 0);
+            if (meets) {
+                EXPECT_NEAR(glm::dot(push, shape.out), -clearance, 1e-3f) << shape.what;
+            } else {
+                EXPECT_EQ(push, Vec3(0.0f)) << shape.what;
+            }
+        }
     }
 }
 
