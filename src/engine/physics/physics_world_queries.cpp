@@ -363,6 +363,7 @@ constexpr btScalar clearGap = 0.005f;
 struct QueryReach {
     btVector3 low, high;
     bool upright = false;
+    btVector3 lowest;                       ///< The core's lower end at the start.
     btScalar trackX = 0.0f, trackZ = 0.0f;  ///< The core's ground position at the start.
     btScalar moveX = 0.0f, moveZ = 0.0f;
     btScalar bottom = 0.0f, top = 0.0f;
@@ -397,6 +398,7 @@ struct QueryReach {
         btVector3 lowEnd = low + move, highEnd = high + move;
         low.setMin(lowEnd);
         high.setMax(highEnd);
+        lowest = a.y() <= b.y() ? a : b;
         trackX = a.x();
         trackZ = a.z();
         moveX = move.x();
@@ -521,12 +523,45 @@ struct SweepWalk : btBroadphaseRayCallback {
         m_lambda_max = direction.dot(move);
     }
 
+    /// An upright capsule or a sphere moving straight down onto the level top of a box, clear of it and over the flat
+    /// part of that top, first touches it with its lowest point: the library's answer (to a micrometre) is worked out
+    /// here, and reported as the library reports it. False when that is not the case, for the library to judge.
+    bool LandsOnTop(const btCollisionObject& object) const
+    {
+        const btCollisionShape& shape = *object.getCollisionShape();
+        const btVector3 move = to.getOrigin() - from.getOrigin();
+        if (!reach.upright || shape.getShapeType() != BOX_SHAPE_PROXYTYPE || move.x() != 0.0f || move.z() != 0.0f ||
+            !(move.y() < 0.0f))
+            return false;
+        const btTransform& pose = object.getWorldTransform();
+        const btMatrix3x3& turn = pose.getBasis();
+        if (turn[0][1] != 0.0f || turn[1][1] != 1.0f || turn[2][1] != 0.0f)
+            return false;  // its top is not level
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        const btVector3 flat = box.getHalfExtentsWithoutMargin();
+        const btVector3 local = pose.invXform(reach.lowest);
+        if (std::abs(local.x()) >= flat.x() || std::abs(local.z()) >= flat.z())
+            return false;  // over the rounded rim
+        const btScalar top = pose.getOrigin().y() + box.getHalfExtentsWithMargin().y();
+        const btScalar gap = reach.lowest.y() - reach.radius - top;
+        if (gap < clearGap)
+            return false;  // touching it or inside
+        const btScalar fraction = gap / -move.y();
+        if (fraction >= 1.0f || fraction >= callback.m_closestHitFraction)
+            return true;  // beyond the sweep, or beyond what it met already
+        btCollisionWorld::LocalConvexResult result(&object, nullptr, btVector3(0.0f, 1.0f, 0.0f),
+                                                   btVector3(reach.lowest.x(), top, reach.lowest.z()), fraction);
+        callback.addSingleResult(result, true);
+        return true;
+    }
+
     bool process(const btBroadphaseProxy* proxy) override
     {
         if (callback.m_closestHitFraction == btScalar(0.0f))
             return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!callback.needsCollision(object->getBroadphaseHandle()) || !MayMeet(impl, *object, reach, callback))
+        if (!callback.needsCollision(object->getBroadphaseHandle()) || !MayMeet(impl, *object, reach, callback) ||
+            LandsOnTop(*object))
             return true;
         btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
                                             object->getWorldTransform(), callback, 0.0f);

@@ -292,6 +292,59 @@ TEST_F(QueryTest, CapsuleCastsAndPushesMeetShapesAtTheEdgeOfReach)
     }
 }
 
+TEST_F(QueryTest, AnUprightCapsuleDroppedOnALevelBoxLandsWhereItsFaceIs)
+{
+    // A wide floor and a smaller box turned about the vertical, their tops level; one box tilted.
+    BoxCollider& floor = Box("floor", Vec3(0.0f, -60.0f, 0.0f), Vec3(900.0f, 1.0f, 900.0f));
+    BoxCollider& turned = Box("turned", Vec3(30.0f, -50.0f, 30.0f), Vec3(4.0f, 1.0f, 4.0f), Vec3(0.0f, 30.0f, 0.0f));
+    BoxCollider& tilted = Box("tilted", Vec3(-30.0f, -50.0f, 30.0f), Vec3(4.0f, 1.0f, 4.0f), Vec3(10.0f, 0.0f, 0.0f));
+    Frame(0.02);
+    const PhysicsWorld& world = PhysicsScene::Find(&floor.Owner().GetScene())->World();
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    const Vec3 edge = turned.GetTransform().TransformPoint(Vec3(1.98f, 0.0f, 0.0f));
+    struct Case {
+        const char* what;
+        Collider* collider;
+        Vec3 below;  // the point under the capsule's lowest point, on the box's top
+        float gap;   // from the capsule's lowest point down to that top
+        float length;
+        bool found;
+    };
+    const Case cases[] = {
+        {"floor, far out", &floor, Vec3(420.0f, -59.5f, -433.0f), 0.32f, 0.5f, true},
+        {"floor, out of reach", &floor, Vec3(10.0f, -59.5f, 10.0f), 0.6f, 0.5f, false},
+        {"floor, a hair above", &floor, Vec3(10.0f, -59.5f, 10.0f), 0.002f, 0.5f, true},
+        {"turned box, its middle", &turned, Vec3(30.5f, -49.5f, 29.0f), 1.5f, 3.0f, true},
+        {"turned box, over its rounded rim", &turned, Vec3(edge.x, -49.5f, edge.z), 1.5f, 3.0f, true},
+        {"tilted box", &tilted, Vec3(-30.0f, -49.5f, 30.0f), 1.5f, 3.0f, true},
+    };
+    for (const Case& c : cases) {
+        constexpr float radius = 0.3f;
+        PhysicsWorld::CastShape capsule;
+        capsule.type = ShapeType::Capsule;
+        capsule.pointA = c.below + up * (c.gap + radius);
+        capsule.pointB = capsule.pointA + up;
+        capsule.radius = radius;
+        WorldHit hit;
+        const bool found =
+            world.Cast(capsule, -up, c.length, hit, LayerMask::everything, QueryTriggerInteraction::Ignore);
+        ASSERT_EQ(found, c.found) << c.what;
+        if (!found)
+            continue;
+        EXPECT_EQ(hit.collider, c.collider->Id()) << c.what;
+        if (c.collider == &tilted || std::string(c.what).find("rim") != std::string::npos) {
+            EXPECT_GT(hit.distance, c.gap - 0.05f) << c.what;
+            EXPECT_LT(hit.distance, c.gap + 0.3f) << c.what;
+            continue;
+        }
+        EXPECT_NEAR(hit.distance, c.gap, 1e-5f) << c.what;
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-6f) << c.what;
+        EXPECT_NEAR(hit.point.x, c.below.x, 1e-3f) << c.what;
+        EXPECT_NEAR(hit.point.y, c.below.y, 1e-3f) << c.what;
+        EXPECT_NEAR(hit.point.z, c.below.z, 1e-3f) << c.what;
+    }
+}
+
 TEST_F(QueryTest, AFullOverlapBufferHoldsTheFirstCollidersOfTheWholeAnswer)
 {
     for (int i = 0; i < 8; ++i) {
