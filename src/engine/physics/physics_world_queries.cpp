@@ -506,11 +506,19 @@ struct SweepWalk : btBroadphaseRayCallback {
     SweepCallback& callback;
     const btConvexShape& shape;
     btTransform from, to;
+    btVector3 castLow, castHigh;  ///< The cast shape's box about its origin, as the walk widens the ray by it.
     QueryReach reach;
 
     SweepWalk(const PhysicsWorld::Impl& i, SweepCallback& c, const QueryShape& query, const btTransform& a,
-              const btTransform& b)
-        : impl(i), callback(c), shape(*query.shape), from(a), to(b), reach(query, b.getOrigin() - a.getOrigin())
+              const btTransform& b, const btVector3& low, const btVector3& high)
+        : impl(i),
+          callback(c),
+          shape(*query.shape),
+          from(a),
+          to(b),
+          castLow(low),
+          castHigh(high),
+          reach(query, b.getOrigin() - a.getOrigin())
     {
         // As the library's sweep sets up its walk of the tree.
         const btVector3 move = to.getOrigin() - from.getOrigin();
@@ -560,12 +568,29 @@ struct SweepWalk : btBroadphaseRayCallback {
         if (callback.m_closestHitFraction == btScalar(0.0f))
             return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!callback.needsCollision(object->getBroadphaseHandle()) || !MayMeet(impl, *object, reach, callback) ||
-            LandsOnTop(*object))
-            return true;
-        btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), callback, 0.0f);
+        if (Wants(*object))
+            Test(*object);
         return true;
+    }
+
+    /// Whether the library's walk of the tree reaches this leaf: the test it makes of every node on the way.
+    bool Visits(const btDbvtNode& leaf) const
+    {
+        const btVector3 bounds[2] = {leaf.volume.Mins() - castHigh, leaf.volume.Maxs() - castLow};
+        btScalar nearest = 1.0f;
+        return btRayAabb2(from.getOrigin(), m_rayDirectionInverse, m_signs, bounds, nearest, 0.0f, m_lambda_max);
+    }
+
+    bool Wants(btCollisionObject& object) const
+    {
+        return callback.needsCollision(object.getBroadphaseHandle()) && MayMeet(impl, object, reach, callback);
+    }
+
+    void Test(btCollisionObject& object)
+    {
+        if (!LandsOnTop(object))
+            btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(),
+                                                object.getWorldTransform(), callback, 0.0f);
     }
 };
 
@@ -577,24 +602,73 @@ struct ContactWalk : btBroadphaseAabbCallback {
     btCollisionObject& query;
     QueryReach reach;
 
-    ContactWalk(const PhysicsWorld::Impl& i, OverlapCallback& c, btCollisionObject& q, const QueryShape& shape)
-        : impl(i), callback(c), query(q), reach(shape, btVector3(0.0f, 0.0f, 0.0f))
+    btDbvtVolume box;
+
+    ContactWalk(const PhysicsWorld::Impl& i, OverlapCallback& c, btCollisionObject& q, const QueryShape& shape,
+                const btVector3& low, const btVector3& high)
+        : impl(i),
+          callback(c),
+          query(q),
+          reach(shape, btVector3(0.0f, 0.0f, 0.0f)),
+          box(btDbvtVolume::FromMM(low, high))
     {}
 
     bool process(const btBroadphaseProxy* proxy) override
     {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (object == &query || !callback.needsCollision(object->getBroadphaseHandle()) ||
-            !MayMeet(impl, *object, reach, callback))
-            return true;
-        const_cast<PhysicsDynamicsWorld&>(impl.world).contactPairTest(&query, object, callback);
+        if (Wants(*object))
+            Test(*object);
         return true;
+    }
+
+    /// Whether the library's walk of the tree reaches this leaf: the test it makes of every node on the way.
+    bool Visits(const btDbvtNode& leaf) const { return Intersect(leaf.volume, box); }
+
+    bool Wants(btCollisionObject& object) const
+    {
+        return &object != &query && callback.needsCollision(object.getBroadphaseHandle()) &&
+               MayMeet(impl, object, reach, callback);
+    }
+
+    void Test(btCollisionObject& object)
+    {
+        const_cast<PhysicsDynamicsWorld&>(impl.world).contactPairTest(&query, &object, callback);
     }
 };
 
+/// A query whose box lies within the gathered box of `nearby` and that could meet one object there at most, with
+/// that object (or none). The objects it looks at are those the library's walk would visit (their leaves' boxes
+/// tested as the walk tests them), and all such lie in the gathered box; those it passes over the library would
+/// pass over too or find nothing of, so with one left the order of the walk cannot matter. False: the library is to
+/// walk its tree.
+template <typename Walk>
+bool FromNearby(const PhysicsWorld::Nearby* nearby, const btVector3& low, const btVector3& high, Walk& walk,
+                btCollisionObject*& only)
+{
+    only = nullptr;
+    // With room to spare, for the rounding of the walk's own tests.
+    constexpr btScalar room = 0.01f;
+    if (nearby == nullptr || low.x() - room < nearby->low.x || low.y() - room < nearby->low.y ||
+        low.z() - room < nearby->low.z || high.x() + room > nearby->high.x || high.y() + room > nearby->high.y ||
+        high.z() + room > nearby->high.z)
+        return false;
+    for (const void* entry : nearby->objects) {
+        auto* proxy = static_cast<btDbvtProxy*>(const_cast<void*>(entry));
+        if (proxy->leaf == nullptr || !walk.Visits(*proxy->leaf))
+            continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!walk.Wants(*object))
+            continue;
+        if (only != nullptr)
+            return false;
+        only = object;
+    }
+    return true;
+}
+
 /// Runs one sweep of `cast` with `callback` (already filtered); false when the input was refused or zero.
 bool Sweep(const PhysicsWorld::Impl& impl, const PhysicsWorld::CastShape& cast, Vec3 direction, float maxDistance,
-           SweepCallback& callback, std::string_view where)
+           SweepCallback& callback, std::string_view where, const PhysicsWorld::Nearby* nearby = nullptr)
 {
     QueryShape query;
     if (!query.Make(cast, where) || !AcceptDirection(Vec3(0.0f), direction, maxDistance, where))
@@ -608,7 +682,16 @@ bool Sweep(const PhysicsWorld::Impl& impl, const PhysicsWorld::CastShape& cast, 
     btTransform turn = btTransform::getIdentity();
     turn.setRotation(from.getRotation());
     query.shape->calculateTemporalAabb(turn, btVector3(0.0f, 0.0f, 0.0f), angular, 1.0f, low, high);
-    SweepWalk walk(impl, callback, query, from, to);
+    SweepWalk walk(impl, callback, query, from, to, low, high);
+    btVector3 sweptLow = from.getOrigin(), sweptHigh = from.getOrigin();
+    sweptLow.setMin(to.getOrigin());
+    sweptHigh.setMax(to.getOrigin());
+    btCollisionObject* only = nullptr;
+    if (FromNearby(nearby, sweptLow + low, sweptHigh + high, walk, only)) {
+        if (only != nullptr)
+            walk.Test(*only);
+        return true;
+    }
     const_cast<PhysicsDynamicsWorld&>(impl.world)
         .getBroadphase()
         ->rayTest(from.getOrigin(), to.getOrigin(), walk, low, high);
@@ -617,12 +700,30 @@ bool Sweep(const PhysicsWorld::Impl& impl, const PhysicsWorld::CastShape& cast, 
 
 }  // namespace physics_world_queries
 
+void PhysicsWorld::GatherNearby(Vec3 low, Vec3 high, Nearby& nearby) const
+{
+    struct Gather : btBroadphaseAabbCallback {
+        std::vector<const void*>& objects;
+        explicit Gather(std::vector<const void*>& o) : objects(o) {}
+        bool process(const btBroadphaseProxy* proxy) override
+        {
+            objects.push_back(proxy);
+            return true;
+        }
+    };
+    nearby.low = low;
+    nearby.high = high;
+    nearby.objects.clear();
+    Gather gather(nearby.objects);
+    const_cast<btDbvtBroadphase&>(_impl->broadphase).aabbTest(ToBt(low), ToBt(high), gather);
+}
+
 bool PhysicsWorld::Cast(const CastShape& shape, Vec3 direction, float maxDistance, WorldHit& hit, std::uint32_t mask,
-                        QueryTriggerInteraction triggers, ColliderId ignore) const
+                        QueryTriggerInteraction triggers, ColliderId ignore, const Nearby* nearby) const
 {
     using namespace physics_world_queries;
     SweepCallback callback(*_impl, mask, HitTriggers(triggers, _queriesHitTriggers), ignore, maxDistance);
-    if (!Sweep(*_impl, shape, direction, maxDistance, callback, "Cast") || !callback.found)
+    if (!Sweep(*_impl, shape, direction, maxDistance, callback, "Cast", nearby) || !callback.found)
         return false;
     hit = callback.nearest;
     return true;
@@ -771,7 +872,8 @@ struct SphereOverlap : btBroadphaseAabbCallback {
     }
 };
 
-void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, OverlapCallback& callback)
+void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, OverlapCallback& callback,
+                const PhysicsWorld::Nearby* nearby = nullptr)
 {
     btCollisionObject object;
     object.setCollisionShape(query.shape);
@@ -787,7 +889,13 @@ void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, Overlap
     // As the library's contact test walks the broadphase, with the box of the query's shape.
     btVector3 low, high;
     query.shape->getAabb(query.pose, low, high);
-    ContactWalk walk(impl, callback, object, query);
+    ContactWalk walk(impl, callback, object, query, low, high);
+    btCollisionObject* only = nullptr;
+    if (FromNearby(nearby, low, high, walk, only)) {
+        if (only != nullptr)
+            walk.Test(*only);
+        return;
+    }
     const_cast<btDbvtBroadphase&>(impl.broadphase).aabbTest(low, high, walk);
 }
 
@@ -834,7 +942,8 @@ bool PhysicsWorld::CheckOverlap(const CastShape& shape, std::uint32_t mask, Quer
     return callback.any;
 }
 
-Vec3 PhysicsWorld::CapsulePenetration(const CastShape& capsule, std::uint32_t mask, ColliderId ignore) const
+Vec3 PhysicsWorld::CapsulePenetration(const CastShape& capsule, std::uint32_t mask, ColliderId ignore,
+                                      const Nearby* nearby) const
 {
     using namespace physics_world_queries;
     QueryShape query;
@@ -843,7 +952,7 @@ Vec3 PhysicsWorld::CapsulePenetration(const CastShape& capsule, std::uint32_t ma
     OverlapCallback callback(*_impl, nullptr, mask, false);
     callback.ignore = ignore;
     callback.solidOnly = true;
-    RunOverlap(*_impl, query, callback);
+    RunOverlap(*_impl, query, callback, nearby);
     return FromBt(callback.push);
 }
 

@@ -345,6 +345,62 @@ TEST_F(QueryTest, AnUprightCapsuleDroppedOnALevelBoxLandsWhereItsFaceIs)
     }
 }
 
+TEST_F(QueryTest, QueriesAnsweredFromGatheredNeighboursMatchTheWholeWorld)
+{
+    // Two floor tiles level with each other, a post, and a low beam; the gathered box covers the middle of them.
+    Box("tile west", Vec3(-1.0f, -70.0f, 50.0f), Vec3(2.0f, 1.0f, 4.0f));
+    Box("tile east", Vec3(1.0f, -70.0f, 50.0f), Vec3(2.0f, 1.0f, 4.0f));
+    Box("beam", Vec3(0.0f, -67.0f, 51.0f), Vec3(4.0f, 0.2f, 0.2f), Vec3(0.0f, 20.0f, 0.0f));
+    CapsuleCollider& post = CreateObject("post").AddComponent<CapsuleCollider>();
+    post.GetTransform().SetPosition(Vec3(0.8f, -69.5f, 49.0f));
+    Frame(0.02);
+    const PhysicsWorld& world = PhysicsScene::Find(&post.Owner().GetScene())->World();
+    PhysicsWorld::Nearby nearby;
+    world.GatherNearby(Vec3(-1.5f, -70.0f, 48.0f), Vec3(1.5f, -66.0f, 52.0f), nearby);
+
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    struct Case {
+        const char* what;
+        Vec3 foot;  // the capsule's lower cap centre
+        Vec3 direction;
+        float length;
+    };
+    const Case cases[] = {
+        {"down onto one tile", Vec3(-0.7f, -68.9f, 50.5f), -up, 1.0f},
+        {"down onto the seam", Vec3(0.0f, -68.9f, 50.5f), -up, 1.0f},
+        {"down beside the post", Vec3(0.25f, -68.9f, 49.0f), -up, 1.0f},
+        {"across into the post", Vec3(-0.6f, -69.2f, 49.0f), Vec3(1.0f, 0.0f, 0.0f), 0.8f},
+        {"up into the beam", Vec3(-0.3f, -68.9f, 51.0f), up, 1.0f},
+        {"up, clear", Vec3(-0.7f, -68.9f, 49.2f), up, 0.5f},
+        {"out of the gathered box", Vec3(-0.7f, -68.9f, 50.5f), Vec3(-1.0f, 0.0f, 0.0f), 3.0f},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld::CastShape capsule;
+        capsule.type = ShapeType::Capsule;
+        capsule.pointA = c.foot;
+        capsule.pointB = c.foot + up;
+        capsule.radius = 0.3f;
+        WorldHit whole, gathered;
+        const bool byWorld =
+            world.Cast(capsule, c.direction, c.length, whole, LayerMask::everything, QueryTriggerInteraction::Ignore);
+        const bool byNearby = world.Cast(capsule, c.direction, c.length, gathered, LayerMask::everything,
+                                         QueryTriggerInteraction::Ignore, 0, &nearby);
+        ASSERT_EQ(byNearby, byWorld) << c.what;
+        if (byWorld) {
+            EXPECT_EQ(gathered.collider, whole.collider) << c.what;
+            EXPECT_EQ(gathered.distance, whole.distance) << c.what;
+            EXPECT_EQ(gathered.normal, whole.normal) << c.what;
+            EXPECT_EQ(gathered.point, whole.point) << c.what;
+        }
+        // Sunk a little into whatever is below or beside it, it is pushed out the same way.
+        capsule.pointA -= up * 0.35f;
+        capsule.pointB -= up * 0.35f;
+        EXPECT_EQ(world.CapsulePenetration(capsule, LayerMask::everything, 0, &nearby),
+                  world.CapsulePenetration(capsule, LayerMask::everything, 0))
+            << c.what;
+    }
+}
+
 TEST_F(QueryTest, AFullOverlapBufferHoldsTheFirstCollidersOfTheWholeAnswer)
 {
     for (int i = 0; i < 8; ++i) {
