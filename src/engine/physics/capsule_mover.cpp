@@ -215,10 +215,18 @@ CapsuleMoveResult MoveCapsule(const PhysicsWorld& world, const CapsuleBody& body
     // the way a plain move goes (the step up, the displacement, a skin for each sweep); a sweep that leaves it (after
     // a push out of something, or sliding off steep ground) asks the whole world.
     thread_local PhysicsWorld::Nearby nearby;
-    thread_local bool gathering = false;
-    const bool gathered = !gathering;
-    if (gathered) {
-        gathering = true;
+    thread_local bool inUse = false;
+    struct Hold {
+        bool& held;
+        const bool mine = !held;
+        ~Hold()
+        {
+            if (mine)
+                held = false;
+        }
+    } hold{inUse};
+    if (hold.mine) {
+        inUse = true;
         const PhysicsWorld::CastShape shape = CapsuleShapeAt(body, position);
         const float spare = body.radius + 3.0f * body.skinWidth + 0.02f;
         const float across = std::sqrt(displacement.x * displacement.x + displacement.z * displacement.z) + spare;
@@ -244,8 +252,6 @@ CapsuleMoveResult MoveCapsule(const PhysicsWorld& world, const CapsuleBody& body
             mover.result = stepped;
         }
     }
-    if (gathered)
-        gathering = false;
     mover.result.position = end;
     return mover.result;
 }
