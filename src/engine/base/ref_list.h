@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -15,11 +17,17 @@ namespace Engine {
 template <class T>
 class RefList {
 public:
-    void Add(T& item) { _items.emplace_back(item); }
+    void Add(T& item)
+    {
+        _items.emplace_back(item);
+        _ids.push_back(item.InstanceId());
+    }
+    /// Looks the item up by its instance id in a list of its own, so that a removal does not visit every entry's
+    /// shared record.
     void Remove(const T& item) noexcept
     {
         const std::int64_t id = item.InstanceId();
-        std::erase_if(_items, [id](const Ref<T>& entry) { return entry.InstanceId() == id; });
+        KeepIf([this, id](std::size_t i) { return _ids[i] != id; });
     }
 
     /// Calls `visit(T&)` for each live one, in the order they were added.
@@ -34,7 +42,7 @@ public:
                 dead = true;
         }
         if (dead)
-            std::erase_if(_items, [](const Ref<T>& entry) { return !entry; });
+            KeepIf([this](std::size_t i) { return static_cast<bool>(_items[i]); });
     }
 
     /// A copy of the list (dead ones included), for a walk whose calls may add or remove (e.g. run scripts).
@@ -42,7 +50,27 @@ public:
     std::size_t Size() const noexcept { return _items.size(); }
 
 private:
+    /// Keeps the entries whose index `keep` accepts, in order, in both lists.
+    template <class Keep>
+    void KeepIf(const Keep& keep) noexcept
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < _items.size(); ++i) {
+            if (!keep(i))
+                continue;
+            if (kept != i) {
+                _items[kept] = std::move(_items[i]);
+                _ids[kept] = _ids[i];
+            }
+            ++kept;
+        }
+        _items.resize(kept);
+        _ids.resize(kept);
+    }
+
     std::vector<Ref<T>> _items;
+    /// The instance id of each entry of `_items`, at the same place.
+    std::vector<std::int64_t> _ids;
 };
 
 }  // namespace Engine

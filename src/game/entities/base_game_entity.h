@@ -313,6 +313,9 @@ private:
     Engine::Ref<IEntityMovementComponent> _movement;
     /// The manager that updates the entity since it started; it is told again when the entity is destroyed.
     Engine::Ref<BaseGameNetworkManager> _gameManager;
+    /// The network manager that CurrentGameManager last cast, and what the cast gave.
+    mutable Engine::Ref<Engine::NetworkManager> _castManager;
+    mutable Engine::Ref<BaseGameNetworkManager> _castGameManager;
     bool _isTeleporting = false;
     bool _stillMoveAfterTeleport = false;
     Engine::Vec3 _teleportingPosition{0.0f};

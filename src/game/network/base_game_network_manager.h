@@ -403,7 +403,10 @@ private:
     void LateUpdateGameEntities();
     void SendServerStates(std::int64_t timestamp);
     void SendClientStates(std::int64_t timestamp);
-    std::vector<Engine::Ref<BaseGameEntity>> EnabledGameEntities() const;
+    /// Calls `call` for each enabled registered entity, over a copy of the list taken first. The copy's memory is
+    /// kept for the next walk; a walk begun from inside another takes memory of its own.
+    template <class Call>
+    void ForEachEnabledGameEntity(const Call& call);
     /// The identity's registered entity, else the one found on its object.
     Engine::Ref<BaseGameEntity> EntityOf(const Engine::NetworkIdentity& identity) const;
 
@@ -417,6 +420,8 @@ private:
     float _clientSceneLoadedTime = 0;
     /// Each with the identity it had when it registered.
     tsl::ordered_map<Engine::Ref<BaseGameEntity>, Engine::Ref<Engine::NetworkIdentity>> _gameEntities;
+    /// The memory of the entity walks' copies, empty while a walk holds it.
+    std::vector<Engine::Ref<BaseGameEntity>> _entityWalkBuffer;
     /// The registered entity of each identity, so that the per-pair visibility test finds it without a search.
     std::unordered_map<Engine::Ref<Engine::NetworkIdentity>, Engine::Ref<BaseGameEntity>> _entityOfIdentity;
     ReadinessStates _serverReadyStates;

@@ -8,6 +8,9 @@
 #include "game/instance/game_instance.h"
 #include "game/network/day_night_time_updater.h"
 
+#include <utility>
+#include <vector>
+
 namespace Korvane {
 
 void BaseGameNetworkManager::Update()
@@ -73,44 +76,46 @@ void BaseGameNetworkManager::OnClientUpdate()
     SendClientStates(ServerTimestamp());
 }
 
-std::vector<Engine::Ref<BaseGameEntity>> BaseGameNetworkManager::EnabledGameEntities() const
+// Each walk goes over a copy taken before the first call, and tests each handle again: an entity may register,
+// unregister or destroy others (or itself) from inside its own update.
+template <class Call>
+void BaseGameNetworkManager::ForEachEnabledGameEntity(const Call& call)
 {
-    std::vector<Engine::Ref<BaseGameEntity>> entities;
+    std::vector<Engine::Ref<BaseGameEntity>> entities = std::exchange(_entityWalkBuffer, {});
+    entities.clear();
     entities.reserve(_gameEntities.size());
     for (const auto& [entity, identity] : _gameEntities)
         if (entity && entity->Enabled())
             entities.push_back(entity);
-    return entities;
+    for (const Engine::Ref<BaseGameEntity>& entity : entities)
+        if (entity && entity->Enabled())
+            call(*entity);
+    entities.clear();
+    if (entities.capacity() > _entityWalkBuffer.capacity())
+        _entityWalkBuffer = std::move(entities);
 }
 
-// Each walk goes over a copy taken before the first call, and tests each handle again: an entity may register,
-// unregister or destroy others (or itself) from inside its own update.
 void BaseGameNetworkManager::UpdateGameEntities()
 {
-    for (const Engine::Ref<BaseGameEntity>& entity : EnabledGameEntities())
-        if (entity && entity->Enabled())
-            entity->DoUpdate();
+    ForEachEnabledGameEntity([](BaseGameEntity& entity) { entity.DoUpdate(); });
 }
 
 void BaseGameNetworkManager::LateUpdateGameEntities()
 {
-    for (const Engine::Ref<BaseGameEntity>& entity : EnabledGameEntities())
-        if (entity && entity->Enabled())
-            entity->DoLateUpdate();
+    ForEachEnabledGameEntity([](BaseGameEntity& entity) { entity.DoLateUpdate(); });
 }
 
 void BaseGameNetworkManager::SendServerStates(std::int64_t timestamp)
 {
-    for (const Engine::Ref<BaseGameEntity>& entity : EnabledGameEntities())
-        if (entity && entity->Enabled())
-            entity->SendServerState(timestamp);
+    ForEachEnabledGameEntity([timestamp](BaseGameEntity& entity) { entity.SendServerState(timestamp); });
 }
 
 void BaseGameNetworkManager::SendClientStates(std::int64_t timestamp)
 {
-    for (const Engine::Ref<BaseGameEntity>& entity : EnabledGameEntities())
-        if (entity && entity->Enabled() && entity->IsOwnerClient())
-            entity->SendClientState(timestamp);
+    ForEachEnabledGameEntity([timestamp](BaseGameEntity& entity) {
+        if (entity.IsOwnerClient())
+            entity.SendClientState(timestamp);
+    });
 }
 
 void BaseGameNetworkManager::RegisterGameEntity(const Engine::Ref<BaseGameEntity>& entity)

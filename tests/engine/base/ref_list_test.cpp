@@ -54,4 +54,28 @@ TEST(RefList, WalksLiveOnesInOrderAndDropsTheDestroyedOnes)
     EXPECT_EQ(list.Size(), 0u);
 }
 
+TEST(RefList, RemovesByIdentityAfterDeadOnesWereDroppedAndKeepsTheOrder)
+{
+    std::vector<ListedItem*> items;
+    Engine::RefList<ListedItem> list;
+    for (int value = 1; value <= 5; ++value) {
+        items.push_back(new ListedItem(value));
+        list.Add(*items.back());
+    }
+    Engine::Dispose(*items[1]);
+    EXPECT_EQ(WalkList(list), (std::vector<int>{1, 3, 4, 5}));
+    list.Remove(*items[3]);
+    EXPECT_EQ(WalkList(list), (std::vector<int>{1, 3, 5}));
+    list.Remove(*items[3]);  // not listed any more: nothing changes
+    list.Remove(*items[0]);
+    EXPECT_EQ(WalkList(list), (std::vector<int>{3, 5}));
+    list.Add(*items[0]);
+    EXPECT_EQ(WalkList(list), (std::vector<int>{3, 5, 1}));
+    EXPECT_EQ(list.Size(), 3u);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (i != 1)
+            Engine::Dispose(*items[i]);
+    EXPECT_TRUE(WalkList(list).empty());
+}
+
 }  // namespace

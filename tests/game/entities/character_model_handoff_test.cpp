@@ -21,6 +21,7 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -219,6 +220,33 @@ TEST_F(CharacterModelHandoffTest, TheManagersActiveModelIsTheCharacterModelAndIs
     model->animationSteps.clear();
     Steps(3);
     EXPECT_TRUE(model->animationSteps.empty()) << "a server without animation leaves the model alone";
+}
+
+TEST_F(CharacterModelHandoffTest, AModelSwitchedInIsAnimatedFromTheNextFrameAndAGoneOneIsNot)
+{
+    Engine::SceneObject& seat = Engine::CreateObject("Seated", survivor->GetTransform());
+    const Engine::Ref<RecordingModel> seated = Engine::RefTo(seat.AddComponent<RecordingModel>());
+    Steps(1);
+    model->animationSteps.clear();
+
+    survivor->ModelManager->SetActiveTpsModel(seated);
+    Steps(2);
+    EXPECT_EQ(seated->animationSteps.size(), 2u);
+    EXPECT_TRUE(model->animationSteps.empty());
+
+    survivor->ModelManager->SetActiveTpsModel(model);
+    Steps(1);
+    EXPECT_EQ(model->animationSteps.size(), 1u);
+    EXPECT_EQ(seated->animationSteps.size(), 2u);
+
+    // Destroyed while active: the character falls back to its own model.
+    survivor->ModelManager->SetActiveTpsModel(seated);
+    Steps(1);
+    Engine::DestroyImmediate(seat);
+    model->animationSteps.clear();
+    Steps(2);
+    ASSERT_EQ(survivor->CharacterModel().Get(), model.Get());
+    EXPECT_EQ(model->animationSteps.size(), 2u);
 }
 
 TEST_F(CharacterModelHandoffTest, AModelOnAChildWithNoAuthoredMainModelBecomesTheMainOne)

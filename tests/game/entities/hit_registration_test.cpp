@@ -6,6 +6,7 @@
 #include "game/entities/combat/damageable_entity.h"
 #include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/combat/default_hit_registration_manager.h"
+#include "game/entities/combat/default_lag_compensation_manager.h"
 #include "game/entities/combat/hit_register_data.h"
 #include "game/entities/combat/hit_validate_data.h"
 #include "game/entities/entity_info.h"
@@ -189,6 +190,51 @@ TEST_F(HitRegistrationTest, ADestroyedAttackerLeavesNoRecords)
     Engine::Destroy(attacker->Owner());
     StepFrame();
     EXPECT_EQ(DefaultHitRegistrationManager::RecordCount(), 0u);
+}
+
+TEST_F(HitRegistrationTest, RecordsOfAnAttackerGoneWithoutItsIdGoAtALaterDestroyAndTheLivingKeepTheirs)
+{
+    // Never spawned, so it has no id by which its records could be found when it goes.
+    Engine::SceneObject& loose = Engine::CreateObject("loose");
+    auto& stranger = loose.AddComponent<entity_test_support::TestEntity>();
+    Korvane::DamageMap map;
+    map[element] = Korvane::MinMaxFloat{10, 10};
+    auto amounts = Engine::MakeShared<Korvane::ActionDamageAmounts>(std::vector<Korvane::DamageMap>(1, map));
+    registration->PrepareHitRegValidation(stranger, Seed, {0.1f}, 0, {}, amounts, false, Korvane::CharacterItem{}, {},
+                                          0);
+    Prepare(1);
+    Prepare(2);
+    EXPECT_EQ(DefaultHitRegistrationManager::RecordCount(), 3u);
+    Engine::Destroy(loose);
+    StepFrame();
+    Engine::Destroy(Engine::CreateObject("bystander").AddComponent<entity_test_support::TestEntity>().Owner());
+    StepFrame();
+    EXPECT_EQ(DefaultHitRegistrationManager::RecordCount(), 2u);
+    EXPECT_TRUE(registration->GetHitValidateData(*attacker, 1));
+    EXPECT_TRUE(registration->GetHitValidateData(*attacker, 2));
+}
+
+TEST_F(HitRegistrationTest, TheHistoryLimitIsTheLagCompensationManagersEvenAfterItIsReplaced)
+{
+    const Engine::Ref<Korvane::DamageableHitBox> box = target->HitBoxes.front();
+    auto& first = server->Owner().AddComponent<Korvane::DefaultLagCompensationManager>();
+    first.maxHistorySize = 2;
+    auto& ignored = server->Owner().AddComponent<Korvane::DefaultLagCompensationManager>();
+    ignored.maxHistorySize = 7;
+    for (int64_t time = 100; time <= 500; time += 100)
+        target->AddHitBoxesTransformHistory(time);
+    EXPECT_EQ(box->HistoryCount(), 2u) << "the first manager on the object rules";
+
+    Engine::DestroyImmediate(first);
+    auto& replacement = server->Owner().AddComponent<Korvane::DefaultLagCompensationManager>();
+    replacement.maxHistorySize = 4;
+    EXPECT_EQ(target->LagCompensationManager().Get(), static_cast<Korvane::ILagCompensationManager*>(&ignored));
+    Engine::DestroyImmediate(ignored);
+    EXPECT_EQ(target->LagCompensationManager().Get(), static_cast<Korvane::ILagCompensationManager*>(&replacement));
+    for (int64_t time = 600; time <= 1000; time += 100)
+        box->AddTransformHistory(time);
+    EXPECT_EQ(box->HistoryCount(), 4u);
+    EXPECT_EQ(box->HistoryAt(0).Time, 700);
 }
 
 TEST_F(HitRegistrationTest, AReportOnATargetDestroyedOnItsWayIsRefusedQuietly)

@@ -35,6 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace Korvane::Testing {
 
 namespace entity_frame_loop_test {
@@ -49,6 +52,21 @@ public:
     int lateUpdates = 0;
     void EntityUpdate() override { ++updates; }
     void EntityLateUpdate() override { ++lateUpdates; }
+};
+
+/// Counts its entity's updates where the count outlives the entity, and destroys its victim's object at once from
+/// its update, as an update that ends another entity does.
+class DestroyingTicker : public BaseGameEntityComponent<BaseGameEntity> {
+public:
+    std::shared_ptr<int> updates = std::make_shared<int>(0);
+    Engine::Ref<Engine::SceneObject> victim;
+    void EntityAwake() override { SetAlwaysUpdate(true); }
+    void EntityUpdate() override
+    {
+        ++*updates;
+        if (victim)
+            Engine::DestroyImmediate(*victim);
+    }
 };
 
 /// A player whose server commands a test may run directly.
@@ -236,6 +254,34 @@ TEST_F(EntityFrameLoopTest, TheFrameLoopTicksMonstersAndPlayersOnBothSidesUntilT
     const int playerTicks = Counter(*player)->updates;
     StepFrames(5, 1.0 / 30);
     EXPECT_EQ(Counter(*player)->updates, playerTicks + 5);
+}
+
+TEST_F(EntityFrameLoopTest, AnEntityDestroyedByAnEarlierOnesUpdateIsPassedOverAndEveryFrameWalksEachOnce)
+{
+    monsterTemplate->AddComponent<entity_frame_loop_test::DestroyingTicker>();
+    StartServer(GameServerType::Game);
+    JoinWithTemplates();
+    std::vector<Engine::Ref<BaseMonsterCharacterEntity>> monsters;
+    for (int i = 0; i < 3; ++i)
+        monsters.push_back(Spawn<BaseMonsterCharacterEntity>(entity_frame_loop_test::MonsterAsset, {4.0f + i, 0, 0}));
+    StepFrames(2, 1.0 / 30);
+    std::vector<std::shared_ptr<int>> updates;
+    for (const Engine::Ref<BaseMonsterCharacterEntity>& monster : monsters)
+        updates.push_back(monster->GetComponent<entity_frame_loop_test::DestroyingTicker>()->updates);
+    const std::vector<int> before{*updates[0], *updates[1], *updates[2]};
+    StepFrames(4, 1.0 / 30);
+    for (std::size_t i = 0; i < updates.size(); ++i)
+        EXPECT_EQ(*updates[i], before[i] + 4) << "monster " << i;
+
+    // The first destroys the last in its update: the last is not called in that frame, nor after.
+    monsters[0]->GetComponent<entity_frame_loop_test::DestroyingTicker>()->victim = Engine::RefTo(monsters[2]->Owner());
+    const int lastBefore = *updates[2];
+    StepFrames(3, 1.0 / 30);
+    EXPECT_FALSE(monsters[2]);
+    EXPECT_EQ(*updates[2], lastBefore);
+    EXPECT_EQ(*updates[0], before[0] + 7);
+    EXPECT_EQ(*updates[1], before[1] + 7);
+    EXPECT_EQ(server->GameEntityCount(), 2u);
 }
 
 TEST_F(EntityFrameLoopTest, AnEntitysStateGoesOutEachTickButOnceInAFrameThatRunsSeveral)
@@ -578,6 +624,7 @@ TEST_F(EntityFrameLoopTest, TheStockChatSenderReachesTheServerAsTheClientsOwnCha
 }  // namespace Korvane::Testing
 
 DESCRIBE(Korvane::Testing::entity_frame_loop_test::TickCounter, Engine::Component);
+DESCRIBE(Korvane::Testing::entity_frame_loop_test::DestroyingTicker, Engine::Component);
 DESCRIBE(Korvane::Testing::entity_frame_loop_test::ProbePlayer, Korvane::PlayerCharacterEntity);
 DESCRIBE(Korvane::Testing::entity_frame_loop_test::RecordingMessages, Korvane::DefaultServerGameMessageHandlers);
 DESCRIBE(Korvane::Testing::entity_frame_loop_test::RecordingRespawns, Korvane::DefaultServerPlayerHandlers);

@@ -31,6 +31,8 @@
 
 #include <fmt/core.h>
 
+#include <utility>
+
 namespace Korvane {
 
 namespace base_character_entity_core {
@@ -380,11 +382,9 @@ void BaseCharacterEntity::EntityUpdate()
         LastInSafeAreaTime = static_cast<float>(Engine::Time::UnscaledSeconds());
 
     if (IsServer()) {
-        Engine::Ref<Engine::NetworkManager> manager = Manager();
-        Engine::Ref<ILagCompensationManager> lagCompensation =
-            manager ? manager->GetComponent<ILagCompensationManager>() : Engine::Ref<ILagCompensationManager>();
-        if (lagCompensation && lagCompensation->ShouldStoreHitBoxesTransformHistory())
-            AddHitBoxesTransformHistory(manager->ServerTimestamp());
+        if (Engine::Ref<ILagCompensationManager> lagCompensation = LagCompensationManager();
+            lagCompensation && lagCompensation->ShouldStoreHitBoxesTransformHistory())
+            AddHitBoxesTransformHistory(Manager()->ServerTimestamp());
         if (!is2D) {
             const Korvane::MovementState state = MovementState();
             const bool isGrounded = MovementStateExtensions::Has(state, MovementState::IsGrounded) ||
@@ -449,7 +449,11 @@ void BaseCharacterEntity::EntityUpdate()
                                    CachedData && CachedData->FreezeAnimation());
             model.UpdateAnimation(deltaTime);
         };
-        if (Engine::Ref<BaseCharacterModel> tps = CharacterModel().As<BaseCharacterModel>())
+        if (Engine::Ref<GameEntityModel> current = CharacterModel(); current != _castModel) {
+            _castCharacterModel = current.As<BaseCharacterModel>();
+            _castModel = std::move(current);
+        }
+        if (Engine::Ref<BaseCharacterModel> tps = _castCharacterModel)
             animate(*tps);
         if (IsOwnerClient())
             if (Engine::Ref<BaseCharacterModel> fps = FpsModel().As<BaseCharacterModel>();

@@ -21,6 +21,7 @@ namespace Korvane {
 
 class BaseItem;
 class BaseSkill;
+class BaseCharacterModel;
 class CharacterDataCache;
 class CharacterLadderComponent;
 class CharacterModelManager;
@@ -651,6 +652,9 @@ private:
     int32_t _titleDataId = 0;
     int32_t _factionId = 0;
     bool _isCharacterCallsRegistered = false;
+    /// The third-person model the update last saw, and the same model as a character model (none when it is not).
+    Engine::Ref<GameEntityModel> _castModel;
+    Engine::Ref<BaseCharacterModel> _castCharacterModel;
 };
 
 }  // namespace Korvane

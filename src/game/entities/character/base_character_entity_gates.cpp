@@ -1,4 +1,5 @@
 #include "game/character/character_data_queries.h"
+#include "game/data/items/item_interfaces.h"
 #include "game/data/items/weapon_settings.h"
 #include "game/entities/activatable_entity.h"
 #include "game/entities/character/base_character_entity.h"
@@ -54,9 +55,10 @@ float BaseCharacterEntity::GetMoveSpeed(Korvane::MovementState movementState,
         speed *= MoveSpeedRateWhileReloading();
     } else if (IsCharging()) {
         speed *= MoveSpeedRateWhileCharging();
-    } else if (!IsWeaponsSheathed()) {
-        Engine::Ref<IWeaponItem> weapon = EquipWeaponsInUse().rightHand.GetWeaponItem();
-        speed *= CharacterDataExtensions::GetMoveSpeedRateWhileEquipped(this, weapon ? weapon.Get() : nullptr);
+    } else if (!IsWeaponsSheathed() && !IsMonsterCharacter()) {
+        // A monster's weapon never changes its speed, so its weapon is not looked up for the rate.
+        if (Engine::Ref<IWeaponItem> weapon = EquipWeaponsInUse().rightHand.GetWeaponItem())
+            speed *= weapon->MoveSpeedRateWhileEquipped();
     }
 
     Engine::Ref<BaseGameplayRule> rule = CurrentGameplayRule();

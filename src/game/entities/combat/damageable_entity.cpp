@@ -30,12 +30,6 @@ namespace Korvane {
 
 namespace DamageableEntityDetail {
 
-Engine::Ref<ILagCompensationManager> LagCompensationOf(const DamageableEntity& entity)
-{
-    Engine::Ref<Engine::NetworkManager> manager = entity.Manager();
-    return manager ? manager->GetComponent<ILagCompensationManager>() : Engine::Ref<ILagCompensationManager>();
-}
-
 /// The instigator's live entity, looked up among the objects spawned on this peer; empty once it is gone.
 Engine::Ref<IGameEntity> FindInstigatorEntity(const DamageableEntity& self, const EntityInfo& instigator)
 {
@@ -279,13 +273,26 @@ void DamageableEntity::RestoreHitBoxes()
             hitBox->Restore();
 }
 
+Engine::Ref<ILagCompensationManager> DamageableEntity::LagCompensationManager() const
+{
+    Engine::Ref<Engine::NetworkManager> manager = Manager();
+    if (!manager)
+        return {};
+    // Components are only ever appended to an object, so the first one found stays the first while it lives.
+    if (manager != _lagCompensationOwner || !_lagCompensation) {
+        _lagCompensationOwner = manager;
+        _lagCompensation = manager->GetComponent<ILagCompensationManager>();
+    }
+    return _lagCompensation;
+}
+
 void DamageableEntity::AddHitBoxesTransformHistory(int64_t time)
 {
     if (isStaticHitBoxes || HitBoxes.empty())
         return;
     // One look-up of the limit for all of the entity's boxes.
     int32_t maxSize = DamageableHitBox::DEFAULT_MAX_HISTORY_SIZE;
-    if (Engine::Ref<ILagCompensationManager> lagCompensation = DamageableEntityDetail::LagCompensationOf(*this))
+    if (Engine::Ref<ILagCompensationManager> lagCompensation = LagCompensationManager())
         maxSize = lagCompensation->MaxHistorySize();
     for (const Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
         if (hitBox)
@@ -351,7 +358,7 @@ void DamageableEntity::EntityStart()
         if (HitBoxes[i])
             HitBoxes[i]->Setup(static_cast<uint8_t>(i));
     if (!isStaticHitBoxes)
-        if (Engine::Ref<ILagCompensationManager> lagCompensation = DamageableEntityDetail::LagCompensationOf(*this))
+        if (Engine::Ref<ILagCompensationManager> lagCompensation = LagCompensationManager())
             lagCompensation->AddDamageableEntity(*this);
 }
 
@@ -359,7 +366,7 @@ void DamageableEntity::EntityOnDestroy()
 {
     BaseGameEntity::EntityOnDestroy();
     currentHp.onChange.RemoveListeners(*this);
-    if (Engine::Ref<ILagCompensationManager> lagCompensation = DamageableEntityDetail::LagCompensationOf(*this))
+    if (Engine::Ref<ILagCompensationManager> lagCompensation = LagCompensationManager())
         lagCompensation->RemoveDamageableEntity(*this);
 }
 
@@ -369,7 +376,7 @@ void DamageableEntity::EntityUpdate()
     if (IsInSafeArea())
         LastInSafeAreaTime = static_cast<float>(Engine::Time::UnscaledSeconds());
     if (IsServer()) {
-        Engine::Ref<ILagCompensationManager> lagCompensation = DamageableEntityDetail::LagCompensationOf(*this);
+        Engine::Ref<ILagCompensationManager> lagCompensation = LagCompensationManager();
         if (lagCompensation && lagCompensation->ShouldStoreHitBoxesTransformHistory())
             AddHitBoxesTransformHistory(Manager()->ServerTimestamp());
     }
@@ -387,6 +394,8 @@ void DamageableEntity::Clean()
         authored->ClearBindings();
     }
     _safeArea = nullptr;
+    _lagCompensationOwner = nullptr;
+    _lagCompensation = nullptr;
     onCurrentHpChange.RemoveAllListeners();
     onReceiveDamage.RemoveAllListeners();
     onReceivedDamage.RemoveAllListeners();

@@ -13,6 +13,7 @@ namespace Korvane {
 
 class BaseSkill;
 class DamageableHitBox;
+class ILagCompensationManager;
 class SafeArea;
 struct CharacterBuff;
 struct CharacterItem;
@@ -123,6 +124,9 @@ public:
     void RewindHitBoxes(int64_t targetTime);
     void RestoreHitBoxes();
     void AddHitBoxesTransformHistory(int64_t time);
+    /// The lag compensation manager on the object of the entity's network manager, or none. Kept while both live,
+    /// so that the snapshot of every frame does not search the manager's components again.
+    Engine::Ref<ILagCompensationManager> LagCompensationManager() const;
     /// Builds one trigger box around the entity's own colliders when it has no hit boxes.
     void CreateHitBoxes();
 
@@ -152,6 +156,8 @@ protected:
 
 private:
     Engine::Ref<Korvane::SafeArea> _safeArea;
+    mutable Engine::Ref<Engine::NetworkManager> _lagCompensationOwner;
+    mutable Engine::Ref<ILagCompensationManager> _lagCompensation;
 };
 
 namespace DamageableEntityExtensions {

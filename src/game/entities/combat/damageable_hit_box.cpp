@@ -173,11 +173,9 @@ void DamageableHitBox::AddTransformHistory(int64_t time)
 {
     int32_t maxSize = DEFAULT_MAX_HISTORY_SIZE;
     Engine::Ref<Korvane::DamageableEntity> entity = DamageableEntity();
-    if (entity) {
-        if (Engine::Ref<Engine::NetworkManager> manager = entity->Manager())
-            if (auto lagCompensation = manager->GetComponent<ILagCompensationManager>())
-                maxSize = lagCompensation->MaxHistorySize();
-    }
+    if (entity)
+        if (Engine::Ref<ILagCompensationManager> lagCompensation = entity->LagCompensationManager())
+            maxSize = lagCompensation->MaxHistorySize();
     AddTransformHistory(time, maxSize);
 }
 

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <deque>
 #include <string>
+#include <unordered_map>
 
 namespace Korvane {
 
@@ -39,9 +40,17 @@ constexpr const char* Tag = "DefaultHitRegistrationManager";
 constexpr int UnpreparedLinesPerWindow = 5;
 constexpr auto UnpreparedWindow = std::chrono::seconds(10);
 
+/// One kept record of an attacker, with its id in validatingHits.
+struct QueuedRecord {
+    std::string id;
+    Engine::Ref<HitValidateData> record;
+};
+
 struct Tables {
-    tsl::ordered_map<std::string, Engine::Ref<HitValidateData>> validatingHits;
-    tsl::ordered_map<Engine::ObjectId, std::deque<std::string>> removingQueues;
+    /// Only looked up, never walked: an order would make each erase move every later record.
+    std::unordered_map<std::string, Engine::Ref<HitValidateData>> validatingHits;
+    /// Each attacker's records, oldest first; every entry's record is the one validatingHits holds under its id.
+    tsl::ordered_map<Engine::ObjectId, std::deque<QueuedRecord>> removingQueues;
     std::chrono::steady_clock::time_point unpreparedWindowStart;
     int unpreparedLines = 0;
     std::int64_t unpreparedSuppressed = 0;
@@ -127,12 +136,12 @@ void DefaultHitRegistrationManager::PrepareHitRegValidation(
         record = found->second;
     if (!record) {
         record = Engine::MakeShared<HitValidateData>();
-        std::deque<std::string>& queue = tables.removingQueues[objectId];
+        std::deque<default_hit_registration_manager_cpp::QueuedRecord>& queue = tables.removingQueues[objectId];
         while (queue.size() > MAX_VALIDATE_QUEUE_SIZE - 1) {
-            tables.validatingHits.erase(queue.front());
+            tables.validatingHits.erase(queue.front().id);
             queue.pop_front();
         }
-        queue.push_back(id);
+        queue.push_back({id, record});
     }
     record->Attacker = Engine::Ref<BaseGameEntity>(attacker);
     record->TriggerDurations = triggerDurations;
@@ -233,8 +242,8 @@ void DefaultHitRegistrationManager::RemoveAttacker(Engine::ObjectId attackerObje
     auto found = tables.removingQueues.find(attackerObjectId);
     if (found == tables.removingQueues.end())
         return;
-    for (const std::string& id : found->second)
-        tables.validatingHits.erase(id);
+    for (const default_hit_registration_manager_cpp::QueuedRecord& entry : found->second)
+        tables.validatingHits.erase(entry.id);
     tables.removingQueues.erase(found);
 }
 
@@ -243,10 +252,10 @@ void DefaultHitRegistrationManager::RemoveDepartedAttackers()
     auto& tables = default_hit_registration_manager_cpp::Shared();
     std::vector<Engine::ObjectId> departed;
     for (const auto& [objectId, queue] : tables.removingQueues) {
-        const bool alive = std::any_of(queue.begin(), queue.end(), [&tables](const std::string& id) {
-            auto found = tables.validatingHits.find(id);
-            return found != tables.validatingHits.end() && found->second && found->second->Attacker;
-        });
+        const bool alive = std::any_of(queue.begin(), queue.end(),
+                                       [](const default_hit_registration_manager_cpp::QueuedRecord& entry) {
+                                           return entry.record && entry.record->Attacker;
+                                       });
         if (!alive)
             departed.push_back(objectId);
     }
