@@ -56,51 +56,60 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 {
     auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
     auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
-    const PhysicsColliderRec* recA = impl->ColliderOf(objectA, 0);
-    const PhysicsColliderRec* recB = impl->ColliderOf(objectB, 0);
-    auto* bodyA = static_cast<PhysicsBodyRec*>(objectA->getUserIndex() < 0 ? objectA->getUserPointer() : nullptr);
-    auto* bodyB = static_cast<PhysicsBodyRec*>(objectB->getUserIndex() < 0 ? objectB->getUserPointer() : nullptr);
-    if (recA == nullptr || recB == nullptr)
+    const bool ofBodyA = objectA->getUserIndex() < 0;
+    const bool ofBodyB = objectB->getUserIndex() < 0;
+    if (objectA->getUserPointer() == nullptr || objectB->getUserPointer() == nullptr)
         return false;
-    if (bodyA != nullptr && bodyA == bodyB)
+    const PairTraits& traitsA = ofBodyA ? static_cast<const PhysicsBodyRec*>(objectA->getUserPointer())->traits
+                                        : static_cast<const PhysicsColliderRec*>(objectA->getUserPointer())->traits;
+    const PairTraits& traitsB = ofBodyB ? static_cast<const PhysicsBodyRec*>(objectB->getUserPointer())->traits
+                                        : static_cast<const PhysicsColliderRec*>(objectB->getUserPointer())->traits;
+    if (!traitsA.valid || !traitsB.valid || objectA == objectB)
         return false;
-    int layerA = bodyA != nullptr ? bodyA->layer : recA->layer;
-    int layerB = bodyB != nullptr ? bodyB->layer : recB->layer;
-    if ((impl->layerIgnore[layerA] & LayerMask::Of(layerB)) != 0)
+    if ((impl->layerIgnore[traitsA.layer] & LayerMask::Of(traitsB.layer)) != 0)
         return false;
-    bool movingA = bodyA != nullptr || recA->moving || recA->body != nullptr;
-    bool movingB = bodyB != nullptr || recB->moving || recB->body != nullptr;
-    if (!movingA && !movingB)
+    if (!traitsA.moving && !traitsB.moving)
         return false;
-    bool trigger =
-        (bodyA == nullptr && recA->trigger) || (bodyB == nullptr && recB->trigger) ||
-        (bodyA != nullptr && (bodyA->body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) ||
-        (bodyB != nullptr && (bodyB->body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE));
-    bool dynamic = (bodyA != nullptr && !bodyA->settings.kinematic) || (bodyB != nullptr && !bodyB->settings.kinematic);
-    if (!trigger && !dynamic)
+    const bool trigger = traitsA.trigger || traitsB.trigger;
+    if (!trigger && !traitsA.dynamic && !traitsB.dynamic)
         return false;  // two kinematic or hand-moved solids: no response and nobody to tell
-    if (trigger) {
-        // A side listens for the other's sake when one of its colliders cares for a layer the other stands on.
-        auto layersOf = [](const PhysicsColliderRec& rec, const PhysicsBodyRec* body) {
-            if (body == nullptr)
-                return LayerMask::Of(rec.layer);
-            std::uint32_t layers = LayerMask::Of(body->layer);
-            for (const PhysicsColliderRec* child : body->byChild)
-                layers |= LayerMask::Of(child->layer);
-            return layers;
-        };
-        auto listensTo = [](const PhysicsColliderRec& rec, const PhysicsBodyRec* body, std::uint32_t otherLayers) {
-            auto listens = [otherLayers](const PhysicsColliderRec* c) {
-                return c->listensToTriggers && (c->triggerLayers & otherLayers) != 0;
-            };
-            return body == nullptr ? listens(&rec) : std::any_of(body->byChild.begin(), body->byChild.end(), listens);
-        };
-        if (!listensTo(*recA, bodyA, layersOf(*recB, bodyB)) && !listensTo(*recB, bodyB, layersOf(*recA, bodyA)))
-            return false;
-    }
-    if (bodyA == nullptr && bodyB == nullptr && impl->ignoredPairs.contains(PairKey(recA->id, recB->id)))
+    // A side listens for the other's sake when one of its colliders cares for a layer the other stands on.
+    if (trigger && (traitsA.listensFor & traitsB.layers) == 0 && (traitsB.listensFor & traitsA.layers) == 0)
+        return false;
+    if (!ofBodyA && !ofBodyB &&
+        impl->ignoredPairs.contains(PairKey(static_cast<const PhysicsColliderRec*>(objectA->getUserPointer())->id,
+                                            static_cast<const PhysicsColliderRec*>(objectB->getUserPointer())->id)))
         return false;
     return true;
+}
+
+void PhysicsWorld::Impl::SumUp(PhysicsColliderRec& rec)
+{
+    PairTraits& traits = rec.traits;
+    traits.valid = true;
+    traits.moving = rec.moving || rec.body != nullptr;
+    traits.trigger = rec.trigger;
+    traits.dynamic = false;
+    traits.layer = rec.layer;
+    traits.layers = LayerMask::Of(rec.layer);
+    traits.listensFor = rec.listensToTriggers ? rec.triggerLayers : 0;
+}
+
+void PhysicsWorld::Impl::SumUp(PhysicsBodyRec& body)
+{
+    PairTraits& traits = body.traits;
+    traits.valid = !body.byChild.empty();
+    traits.moving = true;
+    traits.trigger = (body.body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    traits.dynamic = !body.settings.kinematic;
+    traits.layer = body.layer;
+    traits.layers = LayerMask::Of(body.layer);
+    traits.listensFor = 0;
+    for (const PhysicsColliderRec* child : body.byChild) {
+        traits.layers |= LayerMask::Of(child->layer);
+        if (child->listensToTriggers)
+            traits.listensFor |= child->triggerLayers;
+    }
 }
 
 PhysicsWorld::Impl::Impl()
@@ -109,6 +118,10 @@ PhysicsWorld::Impl::Impl()
     world.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // When a moved object outgrows its box in the broadphase tree, the new box reaches a quarter of its size further
+    // on each axis, on the side it moved towards, so a walking character's colliders are placed anew in the tree (and
+    // search it for pairs) every few frames rather than every frame. Contacts and queries test the shapes themselves.
+    broadphase.setVelocityPrediction(0.5f);
 }
 
 PhysicsColliderRec* PhysicsWorld::Impl::Find(ColliderId id) const
@@ -264,6 +277,9 @@ void PhysicsWorld::Impl::AddObject(PhysicsColliderRec& rec)
         flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     rec.object->setCollisionFlags(flags);
     rec.object->forceActivationState(DISABLE_DEACTIVATION);
+    SumUp(rec);
+    if (rec.body != nullptr)
+        rec.body->mayHaveFollowers = true;
     if (rec.enabled)
         world.addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
@@ -295,6 +311,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
     while (body.compound->getNumChildShapes() > 0)
         body.compound->removeChildShapeByIndex(body.compound->getNumChildShapes() - 1);
     body.byChild.clear();
+    body.mayHaveFollowers = false;
     bool anySolid = std::any_of(body.children.begin(), body.children.end(),
                                 [](const PhysicsColliderRec* c) { return !c->trigger && c->enabled; });
     for (PhysicsColliderRec* child : body.children) {
@@ -311,6 +328,9 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
                 child->moving = true;
                 AddObject(*child);
                 child->moving = moving;
+            } else {
+                SumUp(*child);  // it stays, and its layer or trigger may have changed
+                body.mayHaveFollowers = true;
             }
         }
     }
@@ -338,6 +358,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
     rigid.setRollingFriction(physics_world::rollingFriction);
     rigid.setSpinningFriction(physics_world::rollingFriction);
     SetSweep(body);
+    SumUp(body);
     std::uint32_t c = body.constraints;
     rigid.setLinearFactor(btVector3((c & FreezePositionX) ? 0.0f : 1.0f, (c & FreezePositionY) ? 0.0f : 1.0f,
                                     (c & FreezePositionZ) ? 0.0f : 1.0f));
@@ -359,6 +380,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
 void PhysicsWorld::Impl::RejoinBody(PhysicsBodyRec& body)
 {
     btRigidBody& rigid = *body.body;
+    SumUp(body);
     const btVector3 gravity = rigid.getGravity();
     world.removeRigidBody(&rigid);
     world.addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -367,6 +389,8 @@ void PhysicsWorld::Impl::RejoinBody(PhysicsBodyRec& body)
 
 void PhysicsWorld::Impl::PlaceFollowers(PhysicsBodyRec& body)
 {
+    if (!body.mayHaveFollowers)
+        return;
     const btTransform& pose = body.body->getWorldTransform();
     for (PhysicsColliderRec* child : body.children) {
         if (!child->object)
