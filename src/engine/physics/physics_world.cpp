@@ -52,6 +52,21 @@ std::unique_ptr<btCollisionShape> MakeCapsule(int direction, float radius, float
 
 }  // namespace physics_world
 
+void PhysicsBroadphase::aabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback)
+{
+    struct Meeting final : btBroadphaseAabbCallback {
+        btBroadphaseAabbCallback& inner;
+        const btVector3& low;
+        const btVector3& high;
+        Meeting(btBroadphaseAabbCallback& c, const btVector3& l, const btVector3& h) : inner(c), low(l), high(h) {}
+        bool process(const btBroadphaseProxy* proxy) override
+        {
+            return !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax) || inner.process(proxy);
+        }
+    } meeting(callback, low, high);
+    btDbvtBroadphase::aabbTest(low, high, meeting);
+}
+
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const
 {
     auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);

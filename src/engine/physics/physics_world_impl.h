@@ -127,10 +127,19 @@ private:
     int _boundsStep = 0;
 };
 
+/// The library's tree broadphase, whose boxes of moved objects reach ahead of them (see the world's set-up). A box
+/// query names only the objects whose own bounds meet the box, in the tree's order, not those whose tree box alone
+/// does: no contact or overlap with the others is possible, and they would each be tested for nothing.
+class PhysicsBroadphase final : public btDbvtBroadphase {
+public:
+    void aabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback) override;
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    PhysicsBroadphase tree;
+    btDbvtBroadphase& broadphase{tree};
     btSequentialImpulseConstraintSolver solver;
     PhysicsDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 

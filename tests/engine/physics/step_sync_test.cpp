@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -138,6 +139,23 @@ TEST_F(StepSyncTest, AKinematicBodysSpeedFollowsItsMovesAndItsStops)
     lift.SetVelocity(Vec3(3.0f, 0.0f, 0.0f));
     Frame(0.02);
     EXPECT_NEAR(glm::length(lift.Velocity()), 0.0f, 1e-3f);
+}
+
+TEST_F(StepSyncTest, QueriesFindAWalkerWhereItIsAndNotWhereItsBroadphaseBoxReachesAhead)
+{
+    Rigidbody& walker = KinematicSphere("walker", Vec3(0.0f), false);  // radius 0.5
+    walker.Owner().AddComponent<Stepper>().step = Vec3(0.1f, 0.0f, 0.0f);
+    Frames(10, 0.02);
+    const float front = walker.GetTransform().Position().x + 0.5f;
+    std::array<Ref<Collider>, 4> found;
+    for (float gap : {-0.05f, 0.1f, 0.2f}) {
+        SCOPED_TRACE(gap);
+        const bool meets = gap < 0.0f;
+        EXPECT_EQ(Physics::CheckSphere(Vec3(front + gap + 0.04f, 0.0f, 0.0f), 0.04f), meets);
+        EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vec3(front + gap + 0.04f, 0.0f, 0.0f), Vec3(0.04f), found,
+                                              Quat(1.0f, 0.0f, 0.0f, 0.0f)),
+                  meets ? 1 : 0);
+    }
 }
 
 TEST_F(StepSyncTest, WhatAFixedUpdateChangesBetweenTheStepsOfOneFrameCountsAtTheNextStep)
