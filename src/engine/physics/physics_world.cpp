@@ -67,6 +67,35 @@ void PhysicsBroadphase::aabbTest(const btVector3& low, const btVector3& high, bt
     btDbvtBroadphase::aabbTest(low, high, meeting);
 }
 
+void PhysicsBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                                const btVector3& low, const btVector3& high)
+{
+    // The tree's own test of a node, made on the object's bounds.
+    struct Crossing final : btBroadphaseRayCallback {
+        btBroadphaseRayCallback& inner;
+        const btVector3& from;
+        const btVector3& low;
+        const btVector3& high;
+        Crossing(btBroadphaseRayCallback& c, const btVector3& f, const btVector3& l, const btVector3& h)
+            : inner(c), from(f), low(l), high(h)
+        {
+            m_rayDirectionInverse = c.m_rayDirectionInverse;
+            m_signs[0] = c.m_signs[0];
+            m_signs[1] = c.m_signs[1];
+            m_signs[2] = c.m_signs[2];
+            m_lambda_max = c.m_lambda_max;
+        }
+        bool process(const btBroadphaseProxy* proxy) override
+        {
+            const btVector3 bounds[2] = {proxy->m_aabbMin - high, proxy->m_aabbMax - low};
+            btScalar entry = 1.0f;
+            return !btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0.0f, m_lambda_max) ||
+                   inner.process(proxy);
+        }
+    } crossing(callback, from, low, high);
+    btDbvtBroadphase::rayTest(from, to, crossing, low, high);
+}
+
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const
 {
     auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);

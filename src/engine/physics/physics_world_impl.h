@@ -128,11 +128,14 @@ private:
 };
 
 /// The library's tree broadphase, whose boxes of moved objects reach ahead of them (see the world's set-up). A box
-/// query names only the objects whose own bounds meet the box, in the tree's order, not those whose tree box alone
-/// does: no contact or overlap with the others is possible, and they would each be tested for nothing.
+/// query, or a ray or sweep, names only the objects whose own bounds it meets, in the tree's order, not those whose
+/// tree box alone it meets: nothing can touch the others, and they would each be tested for nothing.
 class PhysicsBroadphase final : public btDbvtBroadphase {
 public:
     void aabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback) override;
+    /// `low` and `high` are the bounds of a swept shape around the ray's point (zero for a ray).
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, const btVector3& low,
+                 const btVector3& high) override;
 };
 
 struct PhysicsWorld::Impl {

@@ -155,6 +155,11 @@ TEST_F(StepSyncTest, QueriesFindAWalkerWhereItIsAndNotWhereItsBroadphaseBoxReach
         EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vec3(front + gap + 0.04f, 0.0f, 0.0f), Vec3(0.04f), found,
                                               Quat(1.0f, 0.0f, 0.0f, 0.0f)),
                   meets ? 1 : 0);
+        EXPECT_EQ(Physics::Raycast(Vec3(front + gap + 0.04f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f), meets);
+        RaycastHit hit;
+        EXPECT_EQ(
+            Physics::SphereCast(Vec3(front + gap + 0.04f, 5.0f, 0.0f), 0.04f, Vec3(0.0f, -1.0f, 0.0f), hit, 10.0f),
+            meets);
     }
 }
 
