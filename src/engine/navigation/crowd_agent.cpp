@@ -31,6 +31,11 @@ bool Finite(Vec3 value, const char* what)
 {
     return Finite(value.x, what) && Finite(value.y, what) && Finite(value.z, what);
 }
+bool Same(const AgentLocomotion& a, const AgentLocomotion& b)
+{
+    return a.speed == b.speed && a.acceleration == b.acceleration && a.angularSpeed == b.angularSpeed &&
+           a.stoppingDistance == b.stoppingDistance && a.autoBraking == b.autoBraking;
+}
 template <class T>
 T* Sibling(const Component& self, Ref<T>& kept)
 {
@@ -66,10 +71,14 @@ void CrowdAgent::SetLocomotion(const AgentLocomotion& locomotion)
         !crowd_agent::Finite(locomotion.angularSpeed, "angular speed") ||
         !crowd_agent::Finite(locomotion.stoppingDistance, "stopping distance"))
         return;
-    _locomotion = locomotion;
-    _locomotion.speed = std::max(_locomotion.speed, 0.0f);
-    _locomotion.acceleration = std::max(_locomotion.acceleration, 0.0f);
-    _locomotion.stoppingDistance = std::max(_locomotion.stoppingDistance, 0.0f);
+    AgentLocomotion kept = locomotion;
+    kept.speed = std::max(kept.speed, 0.0f);
+    kept.acceleration = std::max(kept.acceleration, 0.0f);
+    kept.stoppingDistance = std::max(kept.stoppingDistance, 0.0f);
+    // Movements set the speed every frame; only a change is handed on to the crowd.
+    if (crowd_agent::Same(kept, _locomotion))
+        return;
+    _locomotion = kept;
     _locomotionDirty = true;
 }
 
@@ -201,8 +210,11 @@ void CrowdAgent::BeforeCrowd(float)
             agent->SetHeight(_cylinderHeight);
         }
     }
-    if (_locomotionDirty) {
+    // The mesh agent sizes itself by the object's scale when it takes the locomotion, so a new scale hands it on too.
+    const Vec3 scale = GetTransform().LossyScale();
+    if (_locomotionDirty || scale != _appliedScale) {
         _locomotionDirty = false;
+        _appliedScale = scale;
         ApplyLocomotion(*agent);
     }
     if (_stopped) {

@@ -81,6 +81,7 @@ private:
     bool _plan = false;
     bool _stopped = true;
     bool _locomotionDirty = true;
+    Vec3 _appliedScale{0.0f};  ///< The object's scale when the locomotion was last handed on.
     float _cylinderRadius = -1.0f;
     float _cylinderHeight = -1.0f;
     Ref<NavigationScene> _world;

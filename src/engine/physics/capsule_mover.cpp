@@ -19,11 +19,12 @@ struct Mover {
     CapsuleHitSink* sink;
     float walkable;  ///< Cosine of the slope limit.
     CapsuleMoveResult result;
+    const PhysicsWorld::Nearby* nearby = nullptr;  ///< What the whole move can reach.
 
     bool Sweep(Vec3 from, Vec3 direction, float length, WorldHit& hit) const
     {
         return world.Cast(CapsuleShapeAt(body, from), direction, length + body.skinWidth, hit, body.mask,
-                          QueryTriggerInteraction::Ignore, self);
+                          QueryTriggerInteraction::Ignore, self, nearby);
     }
 
     void Tell(const WorldHit& hit, Vec3 direction, float length)
@@ -39,7 +40,7 @@ struct Mover {
         inflated.radius += body.skinWidth * 0.5f;
         inflated.height += body.skinWidth;
         for (int i = 0; i < 4; ++i) {
-            Vec3 push = world.CapsulePenetration(CapsuleShapeAt(inflated, position), body.mask, self);
+            Vec3 push = world.CapsulePenetration(CapsuleShapeAt(inflated, position), body.mask, self, nearby);
             if (glm::dot(push, push) < 1e-10f)
                 return;
             position += push * 1.01f;
@@ -210,6 +211,31 @@ CapsuleMoveResult MoveCapsule(const PhysicsWorld& world, const CapsuleBody& body
         return result;
     float limit = std::clamp(body.slopeLimit, 0.0f, 90.0f);
     capsule_mover::Mover mover{world, body, self, sink, std::cos(glm::radians(limit)) - 1e-4f, {}};
+    // The objects within reach of the sweeps below, gathered once. The box is the capsule's at the start widened by
+    // the way a plain move goes (the step up, the displacement, a skin for each sweep); a sweep that leaves it (after
+    // a push out of something, or sliding off steep ground) asks the whole world.
+    thread_local PhysicsWorld::Nearby nearby;
+    thread_local bool inUse = false;
+    struct Hold {
+        bool& held;
+        const bool mine = !held;
+        ~Hold()
+        {
+            if (mine)
+                held = false;
+        }
+    } hold{inUse};
+    if (hold.mine) {
+        inUse = true;
+        const PhysicsWorld::CastShape shape = CapsuleShapeAt(body, position);
+        const float spare = body.radius + 3.0f * body.skinWidth + 0.02f;
+        const float across = std::sqrt(displacement.x * displacement.x + displacement.z * displacement.z) + spare;
+        const Vec3 low(-across, std::min(displacement.y, 0.0f) - spare, -across);
+        const Vec3 high(across, std::max(body.stepOffset, 0.0f) + std::max(displacement.y, 0.0f) + spare, across);
+        world.GatherNearby(glm::min(shape.pointA, shape.pointB) + low, glm::max(shape.pointA, shape.pointB) + high,
+                           nearby);
+        mover.nearby = &nearby;
+    }
     Vec3 start = position;
     mover.Depenetrate(start);
     bool horizontal = displacement.x * displacement.x + displacement.z * displacement.z > 1e-12f;

@@ -165,8 +165,18 @@ public:
         Vec3 pointA{0.0f};
         Vec3 pointB{0.0f};
     };
+    /// The objects whose bounds meet a box, gathered at once, so that several queries inside that box (a
+    /// character's moves) look at them alone; such a query gives what the whole world would. Good while nothing in
+    /// the world moves or changes; a query reaching out of the box asks the whole world.
+    struct Nearby {
+        Vec3 low{0.0f};
+        Vec3 high{0.0f};
+        std::vector<const void*> objects;
+    };
+    void GatherNearby(Vec3 low, Vec3 high, Nearby& nearby) const;
+
     bool Cast(const CastShape& shape, Vec3 direction, float maxDistance, WorldHit& hit, std::uint32_t mask,
-              QueryTriggerInteraction triggers, ColliderId ignore = 0) const;
+              QueryTriggerInteraction triggers, ColliderId ignore = 0, const Nearby* nearby = nullptr) const;
     int CastAll(const CastShape& shape, Vec3 direction, float maxDistance, std::span<WorldHit> hits, std::uint32_t mask,
                 QueryTriggerInteraction triggers) const;
     void CastAll(const CastShape& shape, Vec3 direction, float maxDistance, std::vector<WorldHit>& hits,
@@ -179,7 +189,8 @@ public:
     bool CheckOverlap(const CastShape& shape, std::uint32_t mask, QueryTriggerInteraction triggers,
                       ColliderId ignore = 0) const;
     /// Penetration of a capsule with solid colliders (not triggers, not `ignore`): the summed push that separates it.
-    Vec3 CapsulePenetration(const CastShape& capsule, std::uint32_t mask, ColliderId ignore) const;
+    Vec3 CapsulePenetration(const CastShape& capsule, std::uint32_t mask, ColliderId ignore,
+                            const Nearby* nearby = nullptr) const;
 
     /// A convex collider among collected geometry: its vertices are [firstVertex, firstVertex + vertexCount).
     struct SolidRange {

@@ -353,9 +353,322 @@ void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, st
 
 namespace physics_world_queries {
 
+/// Farther apart than this, a query and a shape are left out of the library's narrow phase: its sweeps report a hit
+/// only within a millimetre and its contacts only at no distance, so nothing it would find is lost.
+constexpr btScalar clearGap = 0.005f;
+
+/// The space a query shape covers over its move: a box around it at the start and the end, and for a capsule standing
+/// upright (or a sphere) its core segment's ground track and height range, which holds the swept core exactly when
+/// it moves straight across or straight up or down, and contains it otherwise.
+struct QueryReach {
+    btVector3 low, high;
+    bool upright = false;
+    btVector3 lowest;                       ///< The core's lower end at the start.
+    btScalar trackX = 0.0f, trackZ = 0.0f;  ///< The core's ground position at the start.
+    btScalar moveX = 0.0f, moveZ = 0.0f;
+    btScalar bottom = 0.0f, top = 0.0f;
+    btScalar radius = 0.0f;
+
+    QueryReach(const QueryShape& query, const btVector3& move)
+    {
+        const btTransform& pose = query.pose;
+        btVector3 a = pose.getOrigin(), b = a;
+        if (query.shape == &query.capsule) {
+            btVector3 half(0.0f, 0.0f, 0.0f);
+            half[query.capsule.getUpAxis()] = query.capsule.getHalfHeight();
+            a = pose(-half);
+            b = pose(half);
+            radius = query.capsule.getRadius();
+            upright = a.x() == b.x() && a.z() == b.z();
+        } else if (query.shape == &query.sphere) {
+            radius = query.sphere.getRadius();
+            upright = true;
+        }
+        btVector3 extent(radius, radius, radius);
+        if (query.shape == &query.box) {
+            const btMatrix3x3 turn = pose.getBasis().absolute();
+            extent = turn * query.box.getHalfExtentsWithMargin();
+        }
+        low = a;
+        low.setMin(b);
+        high = a;
+        high.setMax(b);
+        low -= extent;
+        high += extent;
+        btVector3 lowEnd = low + move, highEnd = high + move;
+        low.setMin(lowEnd);
+        high.setMax(highEnd);
+        lowest = a.y() <= b.y() ? a : b;
+        trackX = a.x();
+        trackZ = a.z();
+        moveX = move.x();
+        moveZ = move.z();
+        bottom = std::min(a.y(), b.y()) + std::min(move.y(), btScalar(0.0f));
+        top = std::max(a.y(), b.y()) + std::max(move.y(), btScalar(0.0f));
+    }
+
+    /// Distance from an upright segment (at ground point x, z, from y0 up to y1) to the query's core; upright only.
+    btScalar CoreDistance(btScalar x, btScalar z, btScalar y0, btScalar y1) const
+    {
+        const btScalar length2 = moveX * moveX + moveZ * moveZ;
+        btScalar along = 0.0f;
+        if (length2 > 0.0f)
+            along = std::clamp(((x - trackX) * moveX + (z - trackZ) * moveZ) / length2, btScalar(0.0f), btScalar(1.0f));
+        const btScalar dx = x - (trackX + moveX * along), dz = z - (trackZ + moveZ * along);
+        const btScalar dy = std::max({y0 - top, bottom - y1, btScalar(0.0f)});
+        return std::sqrt(dx * dx + dz * dz + dy * dy);
+    }
+
+    /// Whether the query surely stays clear of a sphere, box or capsule by the gap; false for any other shape.
+    bool Clear(const btCollisionShape& shape, const btTransform& pose) const
+    {
+        switch (shape.getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE: {
+                const btVector3& centre = pose.getOrigin();
+                const btScalar reach = static_cast<const btSphereShape&>(shape).getRadius() + clearGap;
+                btVector3 nearest = centre;
+                nearest.setMax(low);
+                nearest.setMin(high);
+                if ((centre - nearest).length2() > reach * reach)
+                    return true;
+                return upright && CoreDistance(centre.x(), centre.z(), centre.y(), centre.y()) > reach + radius;
+            }
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                btVector3 half(0.0f, 0.0f, 0.0f);
+                half[capsule.getUpAxis()] = capsule.getHalfHeight();
+                const btVector3 a = pose(-half), b = pose(half);
+                const btScalar reach = capsule.getRadius() + clearGap;
+                btVector3 otherLow = a, otherHigh = a;
+                otherLow.setMin(b);
+                otherHigh.setMax(b);
+                for (int axis = 0; axis < 3; ++axis)
+                    if (otherLow[axis] - reach > high[axis] || otherHigh[axis] + reach < low[axis])
+                        return true;
+                return upright && a.x() == b.x() && a.z() == b.z() &&
+                       CoreDistance(a.x(), a.z(), otherLow.y(), otherHigh.y()) > reach + radius;
+            }
+            case BOX_SHAPE_PROXYTYPE: {
+                // The query's box against the collider's (the library's box lies within its full extents), on the
+                // axes of both: apart on one axis, apart.
+                const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+                const btMatrix3x3& turn = pose.getBasis();
+                const btMatrix3x3 size = turn.absolute();
+                const btVector3 extent = (high - low) * 0.5f + btVector3(clearGap, clearGap, clearGap);
+                const btVector3 apart = pose.getOrigin() - (low + high) * 0.5f;
+                for (int axis = 0; axis < 3; ++axis)
+                    if (std::abs(apart[axis]) > extent[axis] + size[axis].dot(half))
+                        return true;
+                const btVector3 offset(turn.tdotx(apart), turn.tdoty(apart), turn.tdotz(apart));
+                const btVector3 spread(size.tdotx(extent), size.tdoty(extent), size.tdotz(extent));
+                for (int axis = 0; axis < 3; ++axis)
+                    if (std::abs(offset[axis]) > half[axis] + spread[axis])
+                        return true;
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+};
+
+/// Whether the library's narrow phase could find anything of `object` that the query accepts. A body is passed over
+/// only when every child the query would accept is a sphere, box or capsule clear of it.
+template <typename Callback>
+bool MayMeet(const PhysicsWorld::Impl& impl, const btCollisionObject& object, const QueryReach& reach,
+             const Callback& callback)
+{
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape == nullptr)
+        return true;
+    if (!shape->isCompound())
+        return !reach.Clear(*shape, object.getWorldTransform());
+    const auto* body =
+        object.getUserIndex() < 0 ? static_cast<const PhysicsBodyRec*>(object.getUserPointer()) : nullptr;
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    if (body == nullptr || body->byChild.size() != static_cast<std::size_t>(compound.getNumChildShapes()))
+        return true;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const PhysicsColliderRec* child = body->byChild[static_cast<std::size_t>(i)];
+        if (child == nullptr || child->id == callback.ignore ||
+            !impl.Accepts(*child, callback.mask, callback.hitTriggers))
+            continue;  // whatever the library finds of it is refused
+        if (!reach.Clear(*compound.getChildShape(i), object.getWorldTransform() * compound.getChildTransform(i)))
+            return true;
+    }
+    return false;
+}
+
+/// The library's convex sweep, visiting the broadphase's objects in the same order, with the objects the cast
+/// cannot reach left out of its narrow phase.
+struct SweepWalk : btBroadphaseRayCallback {
+    const PhysicsWorld::Impl& impl;
+    SweepCallback& callback;
+    const btConvexShape& shape;
+    btTransform from, to;
+    btVector3 castLow, castHigh;  ///< The cast shape's box about its origin, as the walk widens the ray by it.
+    QueryReach reach;
+
+    SweepWalk(const PhysicsWorld::Impl& i, SweepCallback& c, const QueryShape& query, const btTransform& a,
+              const btTransform& b, const btVector3& low, const btVector3& high)
+        : impl(i),
+          callback(c),
+          shape(*query.shape),
+          from(a),
+          to(b),
+          castLow(low),
+          castHigh(high),
+          reach(query, b.getOrigin() - a.getOrigin())
+    {
+        // As the library's sweep sets up its walk of the tree.
+        const btVector3 move = to.getOrigin() - from.getOrigin();
+        const btVector3 direction = move.fuzzyZero() ? btVector3(0.0f, 0.0f, 0.0f) : move.normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] =
+                direction[axis] == btScalar(0.0f) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0f) / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f;
+        }
+        m_lambda_max = direction.dot(move);
+    }
+
+    /// An upright capsule or a sphere moving straight down onto the level top of a box, clear of it and over the flat
+    /// part of that top, first touches it with its lowest point: the library's answer (to a micrometre) is worked out
+    /// here, and reported as the library reports it. False when that is not the case, for the library to judge.
+    bool LandsOnTop(const btCollisionObject& object) const
+    {
+        const btCollisionShape& shape = *object.getCollisionShape();
+        const btVector3 move = to.getOrigin() - from.getOrigin();
+        if (!reach.upright || shape.getShapeType() != BOX_SHAPE_PROXYTYPE || move.x() != 0.0f || move.z() != 0.0f ||
+            !(move.y() < 0.0f))
+            return false;
+        const btTransform& pose = object.getWorldTransform();
+        const btMatrix3x3& turn = pose.getBasis();
+        if (turn[0][1] != 0.0f || turn[1][1] != 1.0f || turn[2][1] != 0.0f)
+            return false;  // its top is not level
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        const btVector3 flat = box.getHalfExtentsWithoutMargin();
+        const btVector3 local = pose.invXform(reach.lowest);
+        if (std::abs(local.x()) >= flat.x() || std::abs(local.z()) >= flat.z())
+            return false;  // over the rounded rim
+        const btScalar top = pose.getOrigin().y() + box.getHalfExtentsWithMargin().y();
+        const btScalar gap = reach.lowest.y() - reach.radius - top;
+        if (gap < clearGap)
+            return false;  // touching it or inside
+        const btScalar fraction = gap / -move.y();
+        if (fraction >= 1.0f || fraction >= callback.m_closestHitFraction)
+            return true;  // beyond the sweep, or beyond what it met already
+        btCollisionWorld::LocalConvexResult result(&object, nullptr, btVector3(0.0f, 1.0f, 0.0f),
+                                                   btVector3(reach.lowest.x(), top, reach.lowest.z()), fraction);
+        callback.addSingleResult(result, true);
+        return true;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (callback.m_closestHitFraction == btScalar(0.0f))
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (Wants(*object))
+            Test(*object);
+        return true;
+    }
+
+    /// Whether the library's walk of the tree reaches this leaf: the test it makes of every node on the way.
+    bool Visits(const btDbvtNode& leaf) const
+    {
+        const btVector3 bounds[2] = {leaf.volume.Mins() - castHigh, leaf.volume.Maxs() - castLow};
+        btScalar nearest = 1.0f;
+        return btRayAabb2(from.getOrigin(), m_rayDirectionInverse, m_signs, bounds, nearest, 0.0f, m_lambda_max);
+    }
+
+    bool Wants(btCollisionObject& object) const
+    {
+        return callback.needsCollision(object.getBroadphaseHandle()) && MayMeet(impl, object, reach, callback);
+    }
+
+    void Test(btCollisionObject& object)
+    {
+        if (!LandsOnTop(object))
+            btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(),
+                                                object.getWorldTransform(), callback, 0.0f);
+    }
+};
+
+/// The library's contact test of a query object, visiting the same objects in the same order, with those clear of
+/// the query left out of its narrow phase.
+struct ContactWalk : btBroadphaseAabbCallback {
+    const PhysicsWorld::Impl& impl;
+    OverlapCallback& callback;
+    btCollisionObject& query;
+    QueryReach reach;
+
+    btDbvtVolume box;
+
+    ContactWalk(const PhysicsWorld::Impl& i, OverlapCallback& c, btCollisionObject& q, const QueryShape& shape,
+                const btVector3& low, const btVector3& high)
+        : impl(i),
+          callback(c),
+          query(q),
+          reach(shape, btVector3(0.0f, 0.0f, 0.0f)),
+          box(btDbvtVolume::FromMM(low, high))
+    {}
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (Wants(*object))
+            Test(*object);
+        return true;
+    }
+
+    /// Whether the library's walk of the tree reaches this leaf: the test it makes of every node on the way.
+    bool Visits(const btDbvtNode& leaf) const { return Intersect(leaf.volume, box); }
+
+    bool Wants(btCollisionObject& object) const
+    {
+        return &object != &query && callback.needsCollision(object.getBroadphaseHandle()) &&
+               MayMeet(impl, object, reach, callback);
+    }
+
+    void Test(btCollisionObject& object)
+    {
+        const_cast<PhysicsDynamicsWorld&>(impl.world).contactPairTest(&query, &object, callback);
+    }
+};
+
+/// A query whose box lies within the gathered box of `nearby` and that could meet one object there at most, with
+/// that object (or none). The objects it looks at are those the library's walk would visit (their leaves' boxes
+/// tested as the walk tests them), and all such lie in the gathered box; those it passes over the library would
+/// pass over too or find nothing of, so with one left the order of the walk cannot matter. False: the library is to
+/// walk its tree.
+template <typename Walk>
+bool FromNearby(const PhysicsWorld::Nearby* nearby, const btVector3& low, const btVector3& high, Walk& walk,
+                btCollisionObject*& only)
+{
+    only = nullptr;
+    // With room to spare, for the rounding of the walk's own tests.
+    constexpr btScalar room = 0.01f;
+    if (nearby == nullptr || low.x() - room < nearby->low.x || low.y() - room < nearby->low.y ||
+        low.z() - room < nearby->low.z || high.x() + room > nearby->high.x || high.y() + room > nearby->high.y ||
+        high.z() + room > nearby->high.z)
+        return false;
+    for (const void* entry : nearby->objects) {
+        auto* proxy = static_cast<btDbvtProxy*>(const_cast<void*>(entry));
+        if (proxy->leaf == nullptr || !walk.Visits(*proxy->leaf))
+            continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!walk.Wants(*object))
+            continue;
+        if (only != nullptr)
+            return false;
+        only = object;
+    }
+    return true;
+}
+
 /// Runs one sweep of `cast` with `callback` (already filtered); false when the input was refused or zero.
 bool Sweep(const PhysicsWorld::Impl& impl, const PhysicsWorld::CastShape& cast, Vec3 direction, float maxDistance,
-           SweepCallback& callback, std::string_view where)
+           SweepCallback& callback, std::string_view where, const PhysicsWorld::Nearby* nearby = nullptr)
 {
     QueryShape query;
     if (!query.Make(cast, where) || !AcceptDirection(Vec3(0.0f), direction, maxDistance, where))
@@ -363,18 +676,54 @@ bool Sweep(const PhysicsWorld::Impl& impl, const PhysicsWorld::CastShape& cast, 
     callback.length = maxDistance;
     btTransform from = query.pose, to = query.pose;
     to.setOrigin(from.getOrigin() + ToBt(direction * maxDistance));
-    impl.world.convexSweepTest(query.shape, from, to, callback, 0.0f);
+    // The box the library's sweep gives the cast shape for its walk of the tree.
+    btVector3 linear, angular, low, high;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from.getRotation());
+    query.shape->calculateTemporalAabb(turn, btVector3(0.0f, 0.0f, 0.0f), angular, 1.0f, low, high);
+    SweepWalk walk(impl, callback, query, from, to, low, high);
+    btVector3 sweptLow = from.getOrigin(), sweptHigh = from.getOrigin();
+    sweptLow.setMin(to.getOrigin());
+    sweptHigh.setMax(to.getOrigin());
+    btCollisionObject* only = nullptr;
+    if (FromNearby(nearby, sweptLow + low, sweptHigh + high, walk, only)) {
+        if (only != nullptr)
+            walk.Test(*only);
+        return true;
+    }
+    const_cast<PhysicsDynamicsWorld&>(impl.world)
+        .getBroadphase()
+        ->rayTest(from.getOrigin(), to.getOrigin(), walk, low, high);
     return true;
 }
 
 }  // namespace physics_world_queries
 
+void PhysicsWorld::GatherNearby(Vec3 low, Vec3 high, Nearby& nearby) const
+{
+    struct Gather : btBroadphaseAabbCallback {
+        std::vector<const void*>& objects;
+        explicit Gather(std::vector<const void*>& o) : objects(o) {}
+        bool process(const btBroadphaseProxy* proxy) override
+        {
+            objects.push_back(proxy);
+            return true;
+        }
+    };
+    nearby.low = low;
+    nearby.high = high;
+    nearby.objects.clear();
+    Gather gather(nearby.objects);
+    const_cast<btDbvtBroadphase&>(_impl->broadphase).aabbTest(ToBt(low), ToBt(high), gather);
+}
+
 bool PhysicsWorld::Cast(const CastShape& shape, Vec3 direction, float maxDistance, WorldHit& hit, std::uint32_t mask,
-                        QueryTriggerInteraction triggers, ColliderId ignore) const
+                        QueryTriggerInteraction triggers, ColliderId ignore, const Nearby* nearby) const
 {
     using namespace physics_world_queries;
     SweepCallback callback(*_impl, mask, HitTriggers(triggers, _queriesHitTriggers), ignore, maxDistance);
-    if (!Sweep(*_impl, shape, direction, maxDistance, callback, "Cast") || !callback.found)
+    if (!Sweep(*_impl, shape, direction, maxDistance, callback, "Cast", nearby) || !callback.found)
         return false;
     hit = callback.nearest;
     return true;
@@ -523,7 +872,8 @@ struct SphereOverlap : btBroadphaseAabbCallback {
     }
 };
 
-void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, OverlapCallback& callback)
+void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, OverlapCallback& callback,
+                const PhysicsWorld::Nearby* nearby = nullptr)
 {
     btCollisionObject object;
     object.setCollisionShape(query.shape);
@@ -536,7 +886,17 @@ void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, Overlap
         const_cast<btDbvtBroadphase&>(impl.broadphase).aabbTest(low, high, overlap);
         return;
     }
-    const_cast<PhysicsDynamicsWorld&>(impl.world).contactTest(&object, callback);
+    // As the library's contact test walks the broadphase, with the box of the query's shape.
+    btVector3 low, high;
+    query.shape->getAabb(query.pose, low, high);
+    ContactWalk walk(impl, callback, object, query, low, high);
+    btCollisionObject* only = nullptr;
+    if (FromNearby(nearby, low, high, walk, only)) {
+        if (only != nullptr)
+            walk.Test(*only);
+        return;
+    }
+    const_cast<btDbvtBroadphase&>(impl.broadphase).aabbTest(low, high, walk);
 }
 
 }  // namespace physics_world_queries
@@ -582,7 +942,8 @@ bool PhysicsWorld::CheckOverlap(const CastShape& shape, std::uint32_t mask, Quer
     return callback.any;
 }
 
-Vec3 PhysicsWorld::CapsulePenetration(const CastShape& capsule, std::uint32_t mask, ColliderId ignore) const
+Vec3 PhysicsWorld::CapsulePenetration(const CastShape& capsule, std::uint32_t mask, ColliderId ignore,
+                                      const Nearby* nearby) const
 {
     using namespace physics_world_queries;
     QueryShape query;
@@ -591,7 +952,7 @@ Vec3 PhysicsWorld::CapsulePenetration(const CastShape& capsule, std::uint32_t ma
     OverlapCallback callback(*_impl, nullptr, mask, false);
     callback.ignore = ignore;
     callback.solidOnly = true;
-    RunOverlap(*_impl, query, callback);
+    RunOverlap(*_impl, query, callback, nearby);
     return FromBt(callback.push);
 }
 

@@ -132,11 +132,13 @@ bool ZombieSoundManager::IsMovingForward() const
 
 void ZombieSoundManager::CheckMoving()
 {
+    if (_isPlayedMoveSound)
+        return;
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> player = PlayerEntity();
     if (!player || !IsMovingForward())
         return;
     const float distance = glm::distance(player->GetTransform().Position(), GetTransform().Position());
-    if (!(distance < maxDistanceToPlayer) || _isPlayedMoveSound)
+    if (!(distance < maxDistanceToPlayer))
         return;
     _isPlayedMoveSound = true;
     const bool engaged = _monsterActivity && _monsterActivity->GetIsEnemyExist();

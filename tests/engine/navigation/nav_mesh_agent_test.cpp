@@ -283,5 +283,35 @@ TEST_F(NavMeshAgentTest, CrowdAgentFollowsSiblingsReplacedOnItsObject)
     EXPECT_FALSE(walker.HasPath());
 }
 
+TEST_F(NavMeshAgentTest, CrowdAgentHandsOnEachChangeOfItsLocomotion)
+{
+    Floor();
+    SceneObject& pet = CreateObject("pet");
+    pet.GetTransform().SetPosition(Vec3(0.0f, 0.0f, -6.0f));
+    CrowdAgent& agent = pet.AddComponent<CrowdAgent>();
+    agent.SetDestination(Vec3(0.0f, 0.0f, 6.0f));
+    NavMeshAgent& walker = *pet.GetComponent<NavMeshAgent>();
+    // A movement sets the same speed every frame; the walker keeps it, and takes each change at the next frame.
+    for (float speed : {2.0f, 2.0f, 2.0f, 4.5f, 4.5f, 1.0f}) {
+        AgentNav::SetAgentSpeed(agent, speed);
+        Frames(1);
+        EXPECT_EQ(walker.Speed(), speed);
+    }
+    AgentLocomotion locomotion = agent.Locomotion();
+    locomotion.stoppingDistance = 0.75f;
+    agent.SetLocomotion(locomotion);
+    AgentNav::SetAgentSpeed(agent, 1.0f);
+    Frames(1);
+    EXPECT_EQ(walker.StoppingDistance(), 0.75f) << "a change beside the speed is handed on too";
+    locomotion.speed = -3.0f;
+    agent.SetLocomotion(locomotion);
+    Frames(1);
+    EXPECT_EQ(walker.Speed(), 0.0f);
+    AgentNav::SetAgentSpeed(agent, 3.0f);
+    Frames(30);
+    EXPECT_EQ(walker.Speed(), 3.0f);
+    EXPECT_GT(glm::length(walker.Velocity()), 1.0f);
+}
+
 }  // namespace
 }  // namespace Engine::Testing

@@ -1,4 +1,5 @@
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_scene.h"
 #include "physics_fixture.h"
 #include "support/logged_errors.h"
 
@@ -201,6 +202,202 @@ TEST_F(QueryTest, SphereOverlapsMeetBoxesAndCapsulesExactlyAtTheirTurnedScaledPo
                            overlaps.begin() + count;
         EXPECT_EQ(found, c.touching) << c.what;
         EXPECT_EQ(Physics::CheckSphere(centre, c.radius), c.touching) << c.what;
+    }
+}
+
+TEST_F(QueryTest, CapsuleCastsAndPushesMeetShapesAtTheEdgeOfReach)
+{
+    // An upright capsule passes each shape a hair inside its reach or a little outside, moving down, across and
+    // slantwise: the narrow phase must see every meeting, whatever the shape's turn or body.
+    BoxCollider& box = Box("turned", Vec3(0.0f, -40.0f, 20.0f), Vec3(2.0f, 1.0f, 2.0f), Vec3(0.0f, 10.0f, 0.0f));
+    BoxCollider& level = Box("level", Vec3(20.0f, -40.0f, 20.0f), Vec3(2.0f, 1.0f, 2.0f));
+    SphereCollider& ball = CreateObject("ball").AddComponent<SphereCollider>();
+    ball.GetTransform().SetPosition(Vec3(5.0f, -40.0f, 20.0f));
+    CapsuleCollider& post = CreateObject("post").AddComponent<CapsuleCollider>();
+    post.GetTransform().SetPosition(Vec3(10.0f, -40.0f, 20.0f));
+    post.SetRadius(0.4f);
+    post.SetHeight(2.0f);
+    post.SetCenter(Vec3(0.0f));
+    SceneObject& rod = CreateObject("rod");
+    rod.GetTransform().SetPosition(Vec3(15.0f, -40.0f, 20.0f));
+    rod.GetTransform().SetEulerAngles(Vec3(0.0f, 0.0f, 30.0f));
+    CapsuleCollider& tilted = rod.AddComponent<CapsuleCollider>();
+    tilted.SetDirection(0);
+    tilted.SetRadius(0.4f);
+    tilted.SetHeight(2.0f);
+    tilted.SetCenter(Vec3(0.0f));
+    Rigidbody& body = rod.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    Frame(0.02);
+    const PhysicsWorld& world = PhysicsScene::Find(&box.Owner().GetScene())->World();
+
+    const Vec3 facing = box.GetTransform().TransformDirection(Vec3(1.0f, 0.0f, 0.0f));
+    const Vec3 end = rod.GetTransform().TransformPoint(Vec3(0.6f, 0.0f, 0.0f));
+    struct Shape {
+        const char* what;
+        Collider* collider;
+        Vec3 surface;  // the point of the shape nearest the capsule's path
+        Vec3 out;      // level, away from the shape
+    };
+    const Shape shapes[] = {
+        {"turned box face", &box, box.GetTransform().Position() + facing, facing},
+        {"level box face", &level, Vec3(21.0f, -40.0f, 20.0f), Vec3(1.0f, 0.0f, 0.0f)},
+        {"sphere", &ball, Vec3(5.5f, -40.0f, 20.0f), Vec3(1.0f, 0.0f, 0.0f)},
+        {"upright capsule", &post, Vec3(10.4f, -40.0f, 20.0f), Vec3(1.0f, 0.0f, 0.0f)},
+        {"tilted capsule on a body", &tilted, end + Vec3(0.4f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f)},
+    };
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    constexpr float radius = 0.25f;
+    for (const Shape& shape : shapes) {
+        const Vec3 along = glm::cross(shape.out, up);
+        for (const float clearance : {-0.003f, 0.02f}) {
+            const bool meets = clearance < 0.0f;
+            const Vec3 pass = shape.surface + shape.out * (radius + clearance);
+            struct Move {
+                const char* how;
+                Vec3 start;
+                Vec3 direction;
+            };
+            const Move moves[] = {
+                {"down", pass + up * 3.0f, -up},
+                {"across", pass - along * 3.0f, along},
+                {"slantwise", pass + up * 3.0f - along * 3.0f, glm::normalize(along - up)},
+            };
+            for (const Move& move : moves) {
+                PhysicsWorld::CastShape capsule;
+                capsule.type = ShapeType::Capsule;
+                capsule.pointA = move.start - up * 0.3f;
+                capsule.pointB = move.start + up * 0.3f;
+                capsule.radius = radius;
+                WorldHit hit;
+                const bool found = world.Cast(capsule, move.direction, 6.0f * std::sqrt(2.0f), hit,
+                                              LayerMask::everything, QueryTriggerInteraction::Ignore);
+                EXPECT_EQ(found, meets) << shape.what << ", " << move.how << ", clearance " << clearance;
+                if (found)
+                    EXPECT_EQ(hit.collider, shape.collider->Id()) << shape.what << ", " << move.how;
+            }
+            PhysicsWorld::CastShape standing;
+            standing.type = ShapeType::Capsule;
+            standing.pointA = pass - up * 0.3f;
+            standing.pointB = pass + up * 0.3f;
+            standing.radius = radius;
+            const Vec3 push = world.CapsulePenetration(standing, LayerMask::everything, 0);
+            if (meets) {
+                EXPECT_NEAR(glm::dot(push, shape.out), -clearance, 1e-3f) << shape.what;
+            } else {
+                EXPECT_EQ(push, Vec3(0.0f)) << shape.what;
+            }
+        }
+    }
+}
+
+TEST_F(QueryTest, AnUprightCapsuleDroppedOnALevelBoxLandsWhereItsFaceIs)
+{
+    // A wide floor and a smaller box turned about the vertical, their tops level; one box tilted.
+    BoxCollider& floor = Box("floor", Vec3(0.0f, -60.0f, 0.0f), Vec3(900.0f, 1.0f, 900.0f));
+    BoxCollider& turned = Box("turned", Vec3(30.0f, -50.0f, 30.0f), Vec3(4.0f, 1.0f, 4.0f), Vec3(0.0f, 30.0f, 0.0f));
+    BoxCollider& tilted = Box("tilted", Vec3(-30.0f, -50.0f, 30.0f), Vec3(4.0f, 1.0f, 4.0f), Vec3(10.0f, 0.0f, 0.0f));
+    Frame(0.02);
+    const PhysicsWorld& world = PhysicsScene::Find(&floor.Owner().GetScene())->World();
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    const Vec3 edge = turned.GetTransform().TransformPoint(Vec3(1.98f, 0.0f, 0.0f));
+    struct Case {
+        const char* what;
+        Collider* collider;
+        Vec3 below;  // the point under the capsule's lowest point, on the box's top
+        float gap;   // from the capsule's lowest point down to that top
+        float length;
+        bool found;
+    };
+    const Case cases[] = {
+        {"floor, far out", &floor, Vec3(420.0f, -59.5f, -433.0f), 0.32f, 0.5f, true},
+        {"floor, out of reach", &floor, Vec3(10.0f, -59.5f, 10.0f), 0.6f, 0.5f, false},
+        {"floor, a hair above", &floor, Vec3(10.0f, -59.5f, 10.0f), 0.002f, 0.5f, true},
+        {"turned box, its middle", &turned, Vec3(30.5f, -49.5f, 29.0f), 1.5f, 3.0f, true},
+        {"turned box, over its rounded rim", &turned, Vec3(edge.x, -49.5f, edge.z), 1.5f, 3.0f, true},
+        {"tilted box", &tilted, Vec3(-30.0f, -49.5f, 30.0f), 1.5f, 3.0f, true},
+    };
+    for (const Case& c : cases) {
+        constexpr float radius = 0.3f;
+        PhysicsWorld::CastShape capsule;
+        capsule.type = ShapeType::Capsule;
+        capsule.pointA = c.below + up * (c.gap + radius);
+        capsule.pointB = capsule.pointA + up;
+        capsule.radius = radius;
+        WorldHit hit;
+        const bool found =
+            world.Cast(capsule, -up, c.length, hit, LayerMask::everything, QueryTriggerInteraction::Ignore);
+        ASSERT_EQ(found, c.found) << c.what;
+        if (!found)
+            continue;
+        EXPECT_EQ(hit.collider, c.collider->Id()) << c.what;
+        if (c.collider == &tilted || std::string(c.what).find("rim") != std::string::npos) {
+            EXPECT_GT(hit.distance, c.gap - 0.05f) << c.what;
+            EXPECT_LT(hit.distance, c.gap + 0.3f) << c.what;
+            continue;
+        }
+        EXPECT_NEAR(hit.distance, c.gap, 1e-5f) << c.what;
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-6f) << c.what;
+        EXPECT_NEAR(hit.point.x, c.below.x, 1e-3f) << c.what;
+        EXPECT_NEAR(hit.point.y, c.below.y, 1e-3f) << c.what;
+        EXPECT_NEAR(hit.point.z, c.below.z, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(QueryTest, QueriesAnsweredFromGatheredNeighboursMatchTheWholeWorld)
+{
+    // Two floor tiles level with each other, a post, and a low beam; the gathered box covers the middle of them.
+    Box("tile west", Vec3(-1.0f, -70.0f, 50.0f), Vec3(2.0f, 1.0f, 4.0f));
+    Box("tile east", Vec3(1.0f, -70.0f, 50.0f), Vec3(2.0f, 1.0f, 4.0f));
+    Box("beam", Vec3(0.0f, -67.0f, 51.0f), Vec3(4.0f, 0.2f, 0.2f), Vec3(0.0f, 20.0f, 0.0f));
+    CapsuleCollider& post = CreateObject("post").AddComponent<CapsuleCollider>();
+    post.GetTransform().SetPosition(Vec3(0.8f, -69.5f, 49.0f));
+    Frame(0.02);
+    const PhysicsWorld& world = PhysicsScene::Find(&post.Owner().GetScene())->World();
+    PhysicsWorld::Nearby nearby;
+    world.GatherNearby(Vec3(-1.5f, -70.0f, 48.0f), Vec3(1.5f, -66.0f, 52.0f), nearby);
+
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    struct Case {
+        const char* what;
+        Vec3 foot;  // the capsule's lower cap centre
+        Vec3 direction;
+        float length;
+    };
+    const Case cases[] = {
+        {"down onto one tile", Vec3(-0.7f, -68.9f, 50.5f), -up, 1.0f},
+        {"down onto the seam", Vec3(0.0f, -68.9f, 50.5f), -up, 1.0f},
+        {"down beside the post", Vec3(0.25f, -68.9f, 49.0f), -up, 1.0f},
+        {"across into the post", Vec3(-0.6f, -69.2f, 49.0f), Vec3(1.0f, 0.0f, 0.0f), 0.8f},
+        {"up into the beam", Vec3(-0.3f, -68.9f, 51.0f), up, 1.0f},
+        {"up, clear", Vec3(-0.7f, -68.9f, 49.2f), up, 0.5f},
+        {"out of the gathered box", Vec3(-0.7f, -68.9f, 50.5f), Vec3(-1.0f, 0.0f, 0.0f), 3.0f},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld::CastShape capsule;
+        capsule.type = ShapeType::Capsule;
+        capsule.pointA = c.foot;
+        capsule.pointB = c.foot + up;
+        capsule.radius = 0.3f;
+        WorldHit whole, gathered;
+        const bool byWorld =
+            world.Cast(capsule, c.direction, c.length, whole, LayerMask::everything, QueryTriggerInteraction::Ignore);
+        const bool byNearby = world.Cast(capsule, c.direction, c.length, gathered, LayerMask::everything,
+                                         QueryTriggerInteraction::Ignore, 0, &nearby);
+        ASSERT_EQ(byNearby, byWorld) << c.what;
+        if (byWorld) {
+            EXPECT_EQ(gathered.collider, whole.collider) << c.what;
+            EXPECT_EQ(gathered.distance, whole.distance) << c.what;
+            EXPECT_EQ(gathered.normal, whole.normal) << c.what;
+            EXPECT_EQ(gathered.point, whole.point) << c.what;
+        }
+        // Sunk a little into whatever is below or beside it, it is pushed out the same way.
+        capsule.pointA -= up * 0.35f;
+        capsule.pointB -= up * 0.35f;
+        EXPECT_EQ(world.CapsulePenetration(capsule, LayerMask::everything, 0, &nearby),
+                  world.CapsulePenetration(capsule, LayerMask::everything, 0))
+            << c.what;
     }
 }
 

@@ -211,6 +211,25 @@ TEST_F(NavMovementTest, AnEntityAtRestLeavesItsPoseAloneUntilSomethingElseTurnsI
     EXPECT_NEAR(Engine::Rotation::EulerAngles(transform.Rotation()).y, 90.0f, 0.5f);
 }
 
+TEST_F(NavMovementTest, APushEndsOnceItIsSlowerThanTheEntityWalks)
+{
+    Engine::Ref<NavWalker> walker = Spawn<NavWalker>(CrowdWalkerAsset, {-8, 0, -8});
+    ASSERT_TRUE(walker);
+    auto movement = walker->GetComponent<Korvane::BaseNavEntityMovement>();
+    ASSERT_TRUE(movement);
+    Frames(*walker, 2);
+    const Engine::Vec3 start = walker->GetTransform().Position();
+    // 9 m/s falling by 1 m/s a frame; the walker's forward speed is 3 m/s, so the push ends near the 7th frame.
+    movement->ApplyForce({1, 0, 0}, Korvane::ApplyMovementForceMode::Default, 9.0f, 30.0f, 5.0f);
+    Frames(*walker, 4);
+    EXPECT_EQ(movement->Forces().size(), 1u) << "still faster than a walk";
+    Frames(*walker, 4);
+    EXPECT_TRUE(movement->Forces().empty()) << "slower than a walk, yet kept";
+    const Engine::Vec3 moved = walker->GetTransform().Position() - start;
+    EXPECT_GT(moved.x, 0.7f);
+    EXPECT_NEAR(moved.z, 0.0f, 0.3f);
+}
+
 }  // namespace nav_movement_test
 
 DESCRIBE(nav_movement_test::NavWalker, entity_test_support::TestEntity);

@@ -274,9 +274,11 @@ void BaseNavEntityMovement::UpdateMovement(float deltaTime)
     }
     Engine::Vec3 forceMotion{0.0f};
     const EntityMovementForceApplier* replaceForce = nullptr;
-    EntityMovementForceApplierExtensions::UpdateForces(
-        _movementForceAppliers, deltaTime, entity->GetMoveSpeed(MovementState::Forward, ExtraMovementState::None),
-        forceMotion, replaceForce);
+    // The forward speed only ends forces, so an entity without any (nearly every frame) does not work it out.
+    if (!_movementForceAppliers.empty())
+        EntityMovementForceApplierExtensions::UpdateForces(
+            _movementForceAppliers, deltaTime, entity->GetMoveSpeed(MovementState::Forward, ExtraMovementState::None),
+            forceMotion, replaceForce);
     _replaceForceMode = ApplyMovementForceMode::Default;
     const bool replacing = replaceForce != nullptr;
     if (replaceForce) {
@@ -290,7 +292,10 @@ void BaseNavEntityMovement::UpdateMovement(float deltaTime)
     if (glm::length(forceMotion) > 0)
         SteerBy(forceMotion * deltaTime);
 
+    // The input record is what an owner client sends in server-authoritative mode; nobody else reads it.
+    bool recordsInput = false;
     if (CanPredictMovement()) {
+        recordsInput = IsOwnerClientNotServer();
         UpdateAvoidance(true);
         _movementState = MovementState::IsGrounded;
         if (!replacing) {
@@ -310,14 +315,16 @@ void BaseNavEntityMovement::UpdateMovement(float deltaTime)
         }
         _extraMovementState =
             EntityMovementFunctions::ValidateExtraMovementState(*this, _movementState, _tempExtraMovementState);
-        EntityMovementInputExtension::SetInputMovementState(*entity, _currentInput, _movementState);
-        EntityMovementInputExtension::SetInputExtraMovementState(*entity, _currentInput, _extraMovementState);
-        if (glm::length(_inputDirection) > 0) {
-            EntityMovementInputExtension::SetInputIsKeyMovement(*entity, _currentInput, true);
-            EntityMovementInputExtension::SetInputPosition(*entity, _currentInput, EntityPosition());
-        } else if (_moveByDestination) {
-            EntityMovementInputExtension::SetInputIsKeyMovement(*entity, _currentInput, false);
-            EntityMovementInputExtension::SetInputPosition(*entity, _currentInput, AgentDestination());
+        if (recordsInput) {
+            EntityMovementInputExtension::SetInputMovementState(*entity, _currentInput, _movementState);
+            EntityMovementInputExtension::SetInputExtraMovementState(*entity, _currentInput, _extraMovementState);
+            if (glm::length(_inputDirection) > 0) {
+                EntityMovementInputExtension::SetInputIsKeyMovement(*entity, _currentInput, true);
+                EntityMovementInputExtension::SetInputPosition(*entity, _currentInput, EntityPosition());
+            } else if (_moveByDestination) {
+                EntityMovementInputExtension::SetInputIsKeyMovement(*entity, _currentInput, false);
+                EntityMovementInputExtension::SetInputPosition(*entity, _currentInput, AgentDestination());
+            }
         }
     } else {
         UpdateAvoidance(false);
@@ -331,7 +338,8 @@ void BaseNavEntityMovement::UpdateMovement(float deltaTime)
     }
     if (_replaceForceMode == ApplyMovementForceMode::Dash)
         _movementState |= MovementState::IsDash;
-    EntityMovementInputExtension::SetInputYAngle(*entity, _currentInput, EntityYAngle());
+    if (recordsInput)
+        EntityMovementInputExtension::SetInputYAngle(*entity, _currentInput, EntityYAngle());
 }
 
 void BaseNavEntityMovement::UpdateRotation(float deltaTime)

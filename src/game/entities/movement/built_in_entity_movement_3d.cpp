@@ -443,9 +443,11 @@ void BuiltInEntityMovementFunctions3D::UpdateGenericMovement(float deltaTime)
 
     Engine::Vec3 forceMotion{0.0f};
     const EntityMovementForceApplier* replaceForce = nullptr;
-    EntityMovementForceApplierExtensions::UpdateForces(
-        _movementForceAppliers, deltaTime, _entity->GetMoveSpeed(MovementState::Forward, ExtraMovementState::None),
-        forceMotion, replaceForce);
+    // The walking speed matters only to forces that are under way.
+    const float walkSpeed =
+        _movementForceAppliers.empty() ? 0.0f : _entity->GetMoveSpeed(MovementState::Forward, ExtraMovementState::None);
+    EntityMovementForceApplierExtensions::UpdateForces(_movementForceAppliers, deltaTime, walkSpeed, forceMotion,
+                                                       replaceForce);
     if (replaceForce) {
         if (replaceForce->Mode == ApplyMovementForceMode::Dash)
             _tempMovementState |= MovementState::IsDash;
