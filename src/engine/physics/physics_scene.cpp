@@ -13,6 +13,7 @@
 #include "engine/physics/trigger_layers.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_services.h"
 #include "engine/scene/transform.h"
@@ -183,6 +184,16 @@ std::string PhysicsScene::DebugName() const
 
 void PhysicsScene::SyncTransforms()
 {
+    // The later steps of a frame mostly follow one another with nothing moved between them. Colliders and bodies
+    // that joined since the last walk took their pose, layer and listening as they joined.
+    const std::uint64_t knowledge = Detail::ComponentClass::ContactKnowledge();
+    const bool refresh = !_walked || _seenObjects != Detail::SceneChanges::objects || _seenKnowledge != knowledge;
+    if (!refresh && _seenMoves == Detail::SceneChanges::moves)
+        return;
+    _walked = true;
+    _seenMoves = Detail::SceneChanges::moves;
+    _seenObjects = Detail::SceneChanges::objects;
+    _seenKnowledge = knowledge;
     std::vector<Transform*>& synced = _synced;
     synced.clear();
     _bodies.ForEach([&](Rigidbody& body) {
@@ -193,7 +204,8 @@ void PhysicsScene::SyncTransforms()
         synced.push_back(&transform);
     });
     _colliders.ForEach([&](Collider& collider) {
-        RefreshFlags(collider);
+        if (refresh)
+            RefreshFlags(collider, knowledge);
         Transform& transform = collider.GetTransform();
         if (!transform.HasChanged())
             return;

@@ -39,6 +39,12 @@ private:
     class Contacts;
 
     std::unique_ptr<Contacts> _contacts;
+    /// The scenes' change counts and the contact knowledge as the last sync began: while they stay the same, no
+    /// transform has moved and no object has changed layer or components since, so a sync has nothing to do.
+    std::uint32_t _seenMoves = 0;
+    std::uint32_t _seenObjects = 0;
+    std::uint64_t _seenKnowledge = 0;
+    bool _walked = false;
 };
 
 }  // namespace Engine

@@ -127,6 +127,7 @@ void PhysicsScene2D::SyncTransforms()
 {
     std::vector<Transform*>& synced = _synced;
     synced.clear();
+    const std::uint64_t knowledge = Detail::ComponentClass::ContactKnowledge();
     _bodies.ForEach([&](Rigidbody2D& body) {
         Transform& transform = body.GetTransform();
         if (!transform.HasChanged() || body._id == 0)
@@ -136,7 +137,7 @@ void PhysicsScene2D::SyncTransforms()
         synced.push_back(&transform);
     });
     _colliders.ForEach([&](Collider2D& collider) {
-        RefreshFlags(collider);
+        RefreshFlags(collider, knowledge);
         Transform& transform = collider.GetTransform();
         if (!transform.HasChanged())
             return;

@@ -66,7 +66,8 @@ protected:
     }
 
     /// Tells the world of a change of the collider's layer, or of its object's components, since it last looked.
-    void RefreshFlags(ColliderT& collider)
+    /// `knowledge` is ComponentClass::ContactKnowledge(), read once for a whole walk.
+    void RefreshFlags(ColliderT& collider, std::uint64_t knowledge)
     {
         const auto& object = collider.Owner();  // the scene object, complete where this is instantiated
         if (object.Layer() != collider._layer) {
@@ -74,7 +75,6 @@ protected:
             _world.SetLayer(collider._id, object.Layer());
         }
         // Listening is decided again when components come or go, or when some class is found to use no callbacks.
-        const std::uint64_t knowledge = Detail::ComponentClass::ContactKnowledge();
         if (object.ComponentCount() != collider._componentCount || knowledge != collider._contactKnowledge) {
             collider._componentCount = object.ComponentCount();
             collider._contactKnowledge = knowledge;

@@ -52,55 +52,108 @@ std::unique_ptr<btCollisionShape> MakeCapsule(int direction, float radius, float
 
 }  // namespace physics_world
 
+void PhysicsBroadphase::aabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback)
+{
+    struct Meeting final : btBroadphaseAabbCallback {
+        btBroadphaseAabbCallback& inner;
+        const btVector3& low;
+        const btVector3& high;
+        Meeting(btBroadphaseAabbCallback& c, const btVector3& l, const btVector3& h) : inner(c), low(l), high(h) {}
+        bool process(const btBroadphaseProxy* proxy) override
+        {
+            return !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax) || inner.process(proxy);
+        }
+    } meeting(callback, low, high);
+    btDbvtBroadphase::aabbTest(low, high, meeting);
+}
+
+void PhysicsBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                                const btVector3& low, const btVector3& high)
+{
+    // The tree's own test of a node, made on the object's bounds.
+    struct Crossing final : btBroadphaseRayCallback {
+        btBroadphaseRayCallback& inner;
+        const btVector3& from;
+        const btVector3& low;
+        const btVector3& high;
+        Crossing(btBroadphaseRayCallback& c, const btVector3& f, const btVector3& l, const btVector3& h)
+            : inner(c), from(f), low(l), high(h)
+        {
+            m_rayDirectionInverse = c.m_rayDirectionInverse;
+            m_signs[0] = c.m_signs[0];
+            m_signs[1] = c.m_signs[1];
+            m_signs[2] = c.m_signs[2];
+            m_lambda_max = c.m_lambda_max;
+        }
+        bool process(const btBroadphaseProxy* proxy) override
+        {
+            const btVector3 bounds[2] = {proxy->m_aabbMin - high, proxy->m_aabbMax - low};
+            btScalar entry = 1.0f;
+            return !btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0.0f, m_lambda_max) ||
+                   inner.process(proxy);
+        }
+    } crossing(callback, from, low, high);
+    btDbvtBroadphase::rayTest(from, to, crossing, low, high);
+}
+
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const
 {
     auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
     auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
-    const PhysicsColliderRec* recA = impl->ColliderOf(objectA, 0);
-    const PhysicsColliderRec* recB = impl->ColliderOf(objectB, 0);
-    auto* bodyA = static_cast<PhysicsBodyRec*>(objectA->getUserIndex() < 0 ? objectA->getUserPointer() : nullptr);
-    auto* bodyB = static_cast<PhysicsBodyRec*>(objectB->getUserIndex() < 0 ? objectB->getUserPointer() : nullptr);
-    if (recA == nullptr || recB == nullptr)
+    const bool ofBodyA = objectA->getUserIndex() < 0;
+    const bool ofBodyB = objectB->getUserIndex() < 0;
+    if (objectA->getUserPointer() == nullptr || objectB->getUserPointer() == nullptr)
         return false;
-    if (bodyA != nullptr && bodyA == bodyB)
+    const PairTraits& traitsA = ofBodyA ? static_cast<const PhysicsBodyRec*>(objectA->getUserPointer())->traits
+                                        : static_cast<const PhysicsColliderRec*>(objectA->getUserPointer())->traits;
+    const PairTraits& traitsB = ofBodyB ? static_cast<const PhysicsBodyRec*>(objectB->getUserPointer())->traits
+                                        : static_cast<const PhysicsColliderRec*>(objectB->getUserPointer())->traits;
+    if (!traitsA.valid || !traitsB.valid || objectA == objectB)
         return false;
-    int layerA = bodyA != nullptr ? bodyA->layer : recA->layer;
-    int layerB = bodyB != nullptr ? bodyB->layer : recB->layer;
-    if ((impl->layerIgnore[layerA] & LayerMask::Of(layerB)) != 0)
+    if ((impl->layerIgnore[traitsA.layer] & LayerMask::Of(traitsB.layer)) != 0)
         return false;
-    bool movingA = bodyA != nullptr || recA->moving || recA->body != nullptr;
-    bool movingB = bodyB != nullptr || recB->moving || recB->body != nullptr;
-    if (!movingA && !movingB)
+    if (!traitsA.moving && !traitsB.moving)
         return false;
-    bool trigger =
-        (bodyA == nullptr && recA->trigger) || (bodyB == nullptr && recB->trigger) ||
-        (bodyA != nullptr && (bodyA->body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) ||
-        (bodyB != nullptr && (bodyB->body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE));
-    bool dynamic = (bodyA != nullptr && !bodyA->settings.kinematic) || (bodyB != nullptr && !bodyB->settings.kinematic);
-    if (!trigger && !dynamic)
+    const bool trigger = traitsA.trigger || traitsB.trigger;
+    if (!trigger && !traitsA.dynamic && !traitsB.dynamic)
         return false;  // two kinematic or hand-moved solids: no response and nobody to tell
-    if (trigger) {
-        // A side listens for the other's sake when one of its colliders cares for a layer the other stands on.
-        auto layersOf = [](const PhysicsColliderRec& rec, const PhysicsBodyRec* body) {
-            if (body == nullptr)
-                return LayerMask::Of(rec.layer);
-            std::uint32_t layers = LayerMask::Of(body->layer);
-            for (const PhysicsColliderRec* child : body->byChild)
-                layers |= LayerMask::Of(child->layer);
-            return layers;
-        };
-        auto listensTo = [](const PhysicsColliderRec& rec, const PhysicsBodyRec* body, std::uint32_t otherLayers) {
-            auto listens = [otherLayers](const PhysicsColliderRec* c) {
-                return c->listensToTriggers && (c->triggerLayers & otherLayers) != 0;
-            };
-            return body == nullptr ? listens(&rec) : std::any_of(body->byChild.begin(), body->byChild.end(), listens);
-        };
-        if (!listensTo(*recA, bodyA, layersOf(*recB, bodyB)) && !listensTo(*recB, bodyB, layersOf(*recA, bodyA)))
-            return false;
-    }
-    if (bodyA == nullptr && bodyB == nullptr && impl->ignoredPairs.contains(PairKey(recA->id, recB->id)))
+    // A side listens for the other's sake when one of its colliders cares for a layer the other stands on.
+    if (trigger && (traitsA.listensFor & traitsB.layers) == 0 && (traitsB.listensFor & traitsA.layers) == 0)
+        return false;
+    if (!ofBodyA && !ofBodyB &&
+        impl->ignoredPairs.contains(PairKey(static_cast<const PhysicsColliderRec*>(objectA->getUserPointer())->id,
+                                            static_cast<const PhysicsColliderRec*>(objectB->getUserPointer())->id)))
         return false;
     return true;
+}
+
+void PhysicsWorld::Impl::SumUp(PhysicsColliderRec& rec)
+{
+    PairTraits& traits = rec.traits;
+    traits.valid = true;
+    traits.moving = rec.moving || rec.body != nullptr;
+    traits.trigger = rec.trigger;
+    traits.dynamic = false;
+    traits.layer = rec.layer;
+    traits.layers = LayerMask::Of(rec.layer);
+    traits.listensFor = rec.listensToTriggers ? rec.triggerLayers : 0;
+}
+
+void PhysicsWorld::Impl::SumUp(PhysicsBodyRec& body)
+{
+    PairTraits& traits = body.traits;
+    traits.valid = !body.byChild.empty();
+    traits.moving = true;
+    traits.trigger = (body.body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    traits.dynamic = !body.settings.kinematic;
+    traits.layer = body.layer;
+    traits.layers = LayerMask::Of(body.layer);
+    traits.listensFor = 0;
+    for (const PhysicsColliderRec* child : body.byChild) {
+        traits.layers |= LayerMask::Of(child->layer);
+        if (child->listensToTriggers)
+            traits.listensFor |= child->triggerLayers;
+    }
 }
 
 PhysicsWorld::Impl::Impl()
@@ -109,6 +162,10 @@ PhysicsWorld::Impl::Impl()
     world.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // When a moved object outgrows its box in the broadphase tree, the new box reaches a quarter of its size further
+    // on each axis, on the side it moved towards, so a walking character's colliders are placed anew in the tree (and
+    // search it for pairs) every few frames rather than every frame. Contacts and queries test the shapes themselves.
+    broadphase.setVelocityPrediction(0.5f);
 }
 
 PhysicsColliderRec* PhysicsWorld::Impl::Find(ColliderId id) const
@@ -264,6 +321,9 @@ void PhysicsWorld::Impl::AddObject(PhysicsColliderRec& rec)
         flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     rec.object->setCollisionFlags(flags);
     rec.object->forceActivationState(DISABLE_DEACTIVATION);
+    SumUp(rec);
+    if (rec.body != nullptr)
+        rec.body->mayHaveFollowers = true;
     if (rec.enabled)
         world.addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
@@ -295,6 +355,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
     while (body.compound->getNumChildShapes() > 0)
         body.compound->removeChildShapeByIndex(body.compound->getNumChildShapes() - 1);
     body.byChild.clear();
+    body.mayHaveFollowers = false;
     bool anySolid = std::any_of(body.children.begin(), body.children.end(),
                                 [](const PhysicsColliderRec* c) { return !c->trigger && c->enabled; });
     for (PhysicsColliderRec* child : body.children) {
@@ -311,6 +372,9 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
                 child->moving = true;
                 AddObject(*child);
                 child->moving = moving;
+            } else {
+                SumUp(*child);  // it stays, and its layer or trigger may have changed
+                body.mayHaveFollowers = true;
             }
         }
     }
@@ -338,6 +402,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
     rigid.setRollingFriction(physics_world::rollingFriction);
     rigid.setSpinningFriction(physics_world::rollingFriction);
     SetSweep(body);
+    SumUp(body);
     std::uint32_t c = body.constraints;
     rigid.setLinearFactor(btVector3((c & FreezePositionX) ? 0.0f : 1.0f, (c & FreezePositionY) ? 0.0f : 1.0f,
                                     (c & FreezePositionZ) ? 0.0f : 1.0f));
@@ -359,6 +424,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
 void PhysicsWorld::Impl::RejoinBody(PhysicsBodyRec& body)
 {
     btRigidBody& rigid = *body.body;
+    SumUp(body);
     const btVector3 gravity = rigid.getGravity();
     world.removeRigidBody(&rigid);
     world.addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -367,6 +433,8 @@ void PhysicsWorld::Impl::RejoinBody(PhysicsBodyRec& body)
 
 void PhysicsWorld::Impl::PlaceFollowers(PhysicsBodyRec& body)
 {
+    if (!body.mayHaveFollowers)
+        return;
     const btTransform& pose = body.body->getWorldTransform();
     for (PhysicsColliderRec* child : body.children) {
         if (!child->object)

@@ -19,6 +19,18 @@ namespace Engine {
 
 struct PhysicsBodyRec;
 
+/// What the broadphase's pair filter asks of one of its objects (a collider's own or a body's), summed up whenever
+/// what it sums up changes, so that judging a pair reads two of these rather than walking the colliders behind each.
+struct PairTraits {
+    bool valid = false;            ///< Some collider stands behind the object.
+    bool moving = false;           ///< A body, a collider on one, or a collider moved by something other than editing.
+    bool trigger = false;          ///< The object makes no contact response.
+    bool dynamic = false;          ///< A body that the simulation moves.
+    int layer = 0;                 ///< The layer that the collision matrix goes by.
+    std::uint32_t layers = 0;      ///< The layers of its colliders.
+    std::uint32_t listensFor = 0;  ///< The layers some collider of it listens to triggers for.
+};
+
 /// A shared triangle mesh turned into Bullet's tree once, for every collider that uses it.
 struct PhysicsMeshData {
     std::shared_ptr<const TriangleMesh> source;
@@ -48,6 +60,7 @@ struct PhysicsColliderRec {
     PhysicsBodyRec* body = nullptr;
     btTransform local = btTransform::getIdentity();  ///< Pose relative to the body.
     int child = -1;
+    PairTraits traits;  ///< Of its own object, set as it joins the broadphase.
 };
 
 struct PhysicsBodyRec {
@@ -59,7 +72,10 @@ struct PhysicsBodyRec {
     std::vector<PhysicsColliderRec*> children;  ///< Every attached collider.
     std::vector<PhysicsColliderRec*> byChild;   ///< The ones in the compound, by child index.
     bool inWorld = false;
+    /// Whether some attached collider may have an object of its own (a trigger beside solids) to move with it.
+    bool mayHaveFollowers = false;
     int layer = 0;
+    PairTraits traits;  ///< Set as it joins the broadphase.
 };
 
 /// The library's world, whose own swept-sphere clamping serves only bodies of one convex shape, with the same for
@@ -111,10 +127,22 @@ private:
     int _boundsStep = 0;
 };
 
+/// The library's tree broadphase, whose boxes of moved objects reach ahead of them (see the world's set-up). A box
+/// query, or a ray or sweep, names only the objects whose own bounds it meets, in the tree's order, not those whose
+/// tree box alone it meets: nothing can touch the others, and they would each be tested for nothing.
+class PhysicsBroadphase final : public btDbvtBroadphase {
+public:
+    void aabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback) override;
+    /// `low` and `high` are the bounds of a swept shape around the ray's point (zero for a ray).
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, const btVector3& low,
+                 const btVector3& high) override;
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    PhysicsBroadphase tree;
+    btDbvtBroadphase& broadphase{tree};
     btSequentialImpulseConstraintSolver solver;
     PhysicsDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
@@ -145,6 +173,8 @@ struct PhysicsWorld::Impl {
     void SetSweep(PhysicsBodyRec& body);
     /// Takes a body out of the broadphase and back, keeping its state, so that its pairs are chosen again.
     void RejoinBody(PhysicsBodyRec& body);
+    static void SumUp(PhysicsColliderRec& rec);
+    static void SumUp(PhysicsBodyRec& body);
     void AddObject(PhysicsColliderRec& rec);
     void RemoveObject(PhysicsColliderRec& rec);
     void PlaceObject(PhysicsColliderRec& rec);

@@ -53,6 +53,8 @@ void SceneObject::SetLayer(int layer)
         Log::Error("scene", "{}: layer {} is outside 0-31", DebugName(), layer);
         return;
     }
+    if (layer != _layer)
+        ++Detail::SceneChanges::objects;
     _layer = layer;
 }
 
@@ -156,6 +158,7 @@ Component& SceneObject::Attach(Component& component, bool runRequired)
     component._transform = _transform;
     component._class = &Detail::ComponentClass::Of(component);
     _components.push_back(&component);
+    ++Detail::SceneChanges::objects;
     if (_destroying) {
         // Added to an object on its way out: it goes with it, unwoken.
         component._destroyed = true;

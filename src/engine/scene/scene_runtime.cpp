@@ -442,8 +442,10 @@ void SceneRuntime::DestroyComponent(Component& component)
         Disable(component);
     if (component._awoken)
         ComponentCallbacks::OnDestroy(component);
-    if (component._owner != nullptr)
+    if (component._owner != nullptr) {
         std::erase(component._owner->_components, &component);
+        ++SceneChanges::objects;
+    }
     component._owner = nullptr;
     component._transform = nullptr;
     Free(component);

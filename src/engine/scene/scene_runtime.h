@@ -7,6 +7,7 @@
 #include "engine/base/task.h"
 #include "engine/scene/component.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 

@@ -429,6 +429,7 @@ void Transform::Invalidate() noexcept
 {
     if (_subtreeMarked)
         return;
+    ++Detail::SceneChanges::moves;
     _worldDirty = true;
     _hasChanged = true;
     ++_poseVersion;

@@ -1,8 +1,11 @@
 #include "engine/physics/physics.h"
+#include "engine/physics/trigger_layers.h"
 #include "physics_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 namespace Engine::Testing {
@@ -31,6 +34,27 @@ public:
 
 protected:
     void FixedUpdate() override { GetTransform().SetPosition(GetTransform().Position() + step); }
+};
+
+/// Does one thing at its object's n-th fixed update.
+class AtFixedUpdate : public Component {
+public:
+    int at = 2;
+    int calls = 0;
+    std::function<void()> act;
+
+protected:
+    void FixedUpdate() override
+    {
+        if (++calls == at && act)
+            act();
+    }
+};
+
+/// Counts trigger callbacks, caring only for colliders on layer 4.
+class LayerFourCounter : public TriggerCounter, public TriggerLayerFilter {
+public:
+    std::uint32_t TriggerLayers() const override { return LayerMask::Of(4); }
 };
 
 class StepSyncTest : public PhysicsTest {
@@ -115,6 +139,127 @@ TEST_F(StepSyncTest, AKinematicBodysSpeedFollowsItsMovesAndItsStops)
     lift.SetVelocity(Vec3(3.0f, 0.0f, 0.0f));
     Frame(0.02);
     EXPECT_NEAR(glm::length(lift.Velocity()), 0.0f, 1e-3f);
+}
+
+TEST_F(StepSyncTest, QueriesFindAWalkerWhereItIsAndNotWhereItsBroadphaseBoxReachesAhead)
+{
+    Rigidbody& walker = KinematicSphere("walker", Vec3(0.0f), false);  // radius 0.5
+    walker.Owner().AddComponent<Stepper>().step = Vec3(0.1f, 0.0f, 0.0f);
+    Frames(10, 0.02);
+    const float front = walker.GetTransform().Position().x + 0.5f;
+    std::array<Ref<Collider>, 4> found;
+    for (float gap : {-0.05f, 0.1f, 0.2f}) {
+        SCOPED_TRACE(gap);
+        const bool meets = gap < 0.0f;
+        EXPECT_EQ(Physics::CheckSphere(Vec3(front + gap + 0.04f, 0.0f, 0.0f), 0.04f), meets);
+        EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vec3(front + gap + 0.04f, 0.0f, 0.0f), Vec3(0.04f), found,
+                                              Quat(1.0f, 0.0f, 0.0f, 0.0f)),
+                  meets ? 1 : 0);
+        EXPECT_EQ(Physics::Raycast(Vec3(front + gap + 0.04f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f), meets);
+        RaycastHit hit;
+        EXPECT_EQ(
+            Physics::SphereCast(Vec3(front + gap + 0.04f, 5.0f, 0.0f), 0.04f, Vec3(0.0f, -1.0f, 0.0f), hit, 10.0f),
+            meets);
+    }
+}
+
+TEST_F(StepSyncTest, WhatAFixedUpdateChangesBetweenTheStepsOfOneFrameCountsAtTheNextStep)
+{
+    // Nothing else moves: the steps before the change find nothing to sync.
+    enum class Change { Move, Layer, Listener };
+    struct Case {
+        const char* name;
+        Change change;
+    };
+    const Case cases[] = {
+        {"the trigger moves into the box", Change::Move},
+        {"the box changes to the layer listened for", Change::Layer},
+        {"the trigger gains a listener", Change::Listener},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider& box = Box("box", Vec3(0.0f), Vec3(1.0f));
+        box.Owner().SetLayer(c.change == Change::Layer ? 0 : 4);
+        Rigidbody& sphere = KinematicSphere("sphere", Vec3(c.change == Change::Move ? 10.0f : 0.2f, 0.0f, 0.0f), true);
+        TriggerCounter* counter = nullptr;
+        if (c.change != Change::Listener)
+            counter = &sphere.Owner().AddComponent<LayerFourCounter>();
+        Frames(3, 0.02);
+        AtFixedUpdate& changer = sphere.Owner().AddComponent<AtFixedUpdate>();
+        changer.act = [&]() {
+            switch (c.change) {
+                case Change::Move:
+                    sphere.GetTransform().SetPosition(Vec3(0.2f, 0.0f, 0.0f));
+                    break;
+                case Change::Layer:
+                    box.Owner().SetLayer(4);
+                    break;
+                case Change::Listener:
+                    counter = &sphere.Owner().AddComponent<LayerFourCounter>();
+                    break;
+            }
+        };
+        Frame(0.001);  // its first fixed update comes with the next step
+        Frame(0.061);  // three steps; the change comes in the second
+        ASSERT_EQ(changer.calls, 3);
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->enters, 1);
+        EXPECT_EQ(counter->stays, 1);
+        DestroyImmediate(box.Owner());
+        DestroyImmediate(sphere.Owner());
+    }
+}
+
+TEST_F(StepSyncTest, APairBeginsAndEndsWhenWhatStandsStillChangesLayerArrivesOrLeaves)
+{
+    // Nothing moves in the steps around each change, so only the change itself can start or end the pair.
+    struct Case {
+        const char* name;
+        bool onBody;   ///< The target's collider is on a kinematic body.
+        bool arrives;  ///< Else it stands there from the start, on another layer, and changes to the one listened for.
+    };
+    const Case cases[] = {
+        {"a collider changes layer", false, false},
+        {"a body's collider changes layer", true, false},
+        {"a collider arrives", false, true},
+        {"a body arrives", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody& listener = KinematicSphere("listener", Vec3(0.0f), true);
+        LayerFourCounter& counter = listener.Owner().AddComponent<LayerFourCounter>();
+        auto target = [&]() -> SceneObject& {
+            BoxCollider& box = Box("target", Vec3(0.2f, 0.0f, 0.0f), Vec3(1.0f));
+            box.Owner().SetLayer(c.arrives ? 4 : 0);
+            if (c.onBody)
+                box.Owner().AddComponent<Rigidbody>().SetIsKinematic(true);
+            return box.Owner();
+        };
+        SceneObject* standing = c.arrives ? nullptr : &target();
+        Frames(5, 0.02);
+        EXPECT_EQ(counter.enters, 0);
+        if (c.arrives)
+            standing = &target();
+        else
+            standing->SetLayer(4);
+        Frames(5, 0.02);
+        EXPECT_EQ(counter.enters, 1);
+        EXPECT_EQ(counter.exits, 0);
+        // Leaving by changing layer is an exit; a target destroyed is simply gone.
+        if (c.arrives)
+            DestroyImmediate(*standing);
+        else
+            standing->SetLayer(0);
+        Frame(0.02);
+        const int stays = counter.stays;
+        Frames(5, 0.02);
+        EXPECT_EQ(counter.enters, 1);
+        EXPECT_EQ(counter.exits, c.arrives ? 0 : 1);
+        EXPECT_EQ(counter.stays, stays);
+        if (!c.arrives)
+            DestroyImmediate(*standing);
+        DestroyImmediate(listener.Owner());
+    }
 }
 
 }  // namespace
