@@ -81,7 +81,8 @@ void ComposeShapes(std::vector<ShapePose>& pose, const std::vector<ShapeSum>& la
 
 void PoseBuffer::Clear(std::size_t bindings, std::size_t floatCount)
 {
-    if (position.size() == bindings && isTouched.size() == bindings) {
+    // A few touched bindings are cleared one by one; more than that, a whole fill is quicker.
+    if (position.size() == bindings && isTouched.size() == bindings && touched.size() * 4 < bindings) {
         for (const std::uint32_t b : touched) {
             position[b] = glm::vec3(0.0f);
             rotation[b] = glm::vec4(0.0f);
