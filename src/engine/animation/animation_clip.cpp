@@ -1,6 +1,7 @@
 #include "engine/animation/animation_clip.h"
 
 #include <fmt/core.h>
+#include <glm/ext/scalar_constants.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,19 @@ void ClipCurve::Evaluate(float time, float* out) const
         const float* b = a + stride;
         const glm::quat qa(a[3], a[0], a[1], a[2]);
         glm::quat qb(b[3], b[0], b[1], b[2]);
-        const glm::quat q = glm::slerp(qa, qb, t);
+        glm::quat q;
+        if (_segmentsOf == values.data() && _segmentsCount == values.size() && index < _segments.size()) {
+            // What glm::slerp does, with the keys' angle worked out beforehand.
+            const RotationSegment& segment = _segments[index];
+            const glm::quat z = segment.negate ? -qb : qb;
+            if (segment.linear)
+                q = glm::quat(glm::mix(qa.w, z.w, t), glm::mix(qa.x, z.x, t), glm::mix(qa.y, z.y, t),
+                              glm::mix(qa.z, z.z, t));
+            else
+                q = (std::sin((1.0f - t) * segment.angle) * qa + std::sin(t * segment.angle) * z) / segment.sinAngle;
+        } else {
+            q = glm::slerp(qa, qb, t);
+        }
         out[0] = q.x;
         out[1] = q.y;
         out[2] = q.z;
@@ -86,6 +99,84 @@ void ClipCurve::Evaluate(float time, float* out) const
     }
     if (target == CurveTarget::Rotation && n == 4)
         animation_clip::NormaliseRotation(out);
+}
+
+ClipCurve::ClipCurve(const ClipCurve& other) : CurveKeys(other)
+{
+    TakeTable(other);
+}
+
+ClipCurve& ClipCurve::operator=(const ClipCurve& other)
+{
+    if (this != &other) {
+        CurveKeys::operator=(other);
+        TakeTable(other);
+    }
+    return *this;
+}
+
+ClipCurve::ClipCurve(ClipCurve&& other) noexcept
+    : CurveKeys(std::move(other)),
+      _segments(std::move(other._segments)),
+      _segmentsOf(other._segmentsOf),
+      _segmentsCount(other._segmentsCount)
+{
+    // The values' storage moved along; the emptied curve keeps no table.
+    other._segmentsOf = nullptr;
+    other._segmentsCount = 0;
+}
+
+ClipCurve& ClipCurve::operator=(ClipCurve&& other) noexcept
+{
+    if (this != &other) {
+        CurveKeys::operator=(std::move(other));
+        _segments = std::move(other._segments);
+        _segmentsOf = other._segmentsOf;
+        _segmentsCount = other._segmentsCount;
+        other._segmentsOf = nullptr;
+        other._segmentsCount = 0;
+    }
+    return *this;
+}
+
+void ClipCurve::TakeTable(const ClipCurve& other)
+{
+    // The copied values equal the ones the original's table was made from only if that table was still theirs.
+    const bool current = other._segmentsOf != nullptr && other._segmentsOf == other.values.data() &&
+                         other._segmentsCount == other.values.size();
+    _segments = current ? other._segments : std::vector<RotationSegment>();
+    _segmentsOf = current ? values.data() : nullptr;
+    _segmentsCount = current ? values.size() : 0;
+}
+
+void ClipCurve::PrepareSegments()
+{
+    _segments.clear();
+    _segmentsOf = nullptr;
+    _segmentsCount = 0;
+    if (target != CurveTarget::Rotation || components != 4 || interpolation != Interpolation::Linear ||
+        times.size() < 2 || values.size() < 4 * times.size())
+        return;
+    _segments.resize(times.size() - 1);
+    for (std::size_t i = 0; i + 1 < times.size(); ++i) {
+        const float* a = values.data() + 4 * i;
+        const float* b = a + 4;
+        const glm::quat x(a[3], a[0], a[1], a[2]);
+        const glm::quat y(b[3], b[0], b[1], b[2]);
+        RotationSegment& segment = _segments[i];
+        float cosTheta = glm::dot(x, y);
+        if (cosTheta < 0.0f) {
+            segment.negate = true;
+            cosTheta = -cosTheta;
+        }
+        segment.linear = cosTheta > 1.0f - glm::epsilon<float>();
+        if (!segment.linear) {
+            segment.angle = std::acos(cosTheta);
+            segment.sinAngle = std::sin(segment.angle);
+        }
+    }
+    _segmentsOf = values.data();
+    _segmentsCount = values.size();
 }
 
 Ref<AnimationClip> AnimationClip::Create(std::string name, float length, bool loop)
@@ -115,6 +206,7 @@ ClipCurve& AnimationClip::AddCurve(std::string path, CurveTarget target, std::ve
         curve.components = std::max<int>(1, static_cast<int>(values.size() / times.size()));
     curve.times = std::move(times);
     curve.values = std::move(values);
+    curve.PrepareSegments();
     return curve;
 }
 

@@ -14,12 +14,12 @@ namespace Engine {
 /// What a curve drives on the transform its path names.
 enum class CurveTarget : std::uint8_t { Position, Rotation, Scale, BlendShapes, Float };
 
-/// One animated property over time. `path` names a transform below the animated root by child names
+/// The keys of one animated property over time. `path` names a transform below the animated root by child names
 /// ("Survivor/Hips/Spine"); empty is the root itself. Float curves carry a `name` and no transform.
 /// Values hold `components` floats per key (rotations x, y, z, w; blend shapes one per shape); cubic splines
 /// hold in-tangent, value, out-tangent per key, as glTF does. A blend shape curve keys only its shapes: the others
 /// keep the weights the game set.
-struct ClipCurve {
+struct CurveKeys {
     std::string path;
     CurveTarget target = CurveTarget::Position;
     std::string name;
@@ -29,10 +29,41 @@ struct ClipCurve {
     std::vector<float> values;
     int components = 3;
     Interpolation interpolation = Interpolation::Linear;
+};
+
+/// One animated property: its keys, and what sampling them needs worked out beforehand.
+struct ClipCurve : CurveKeys {
+    ClipCurve() = default;
+    /// A copy takes the table of its original along, for keys equal to the original's.
+    ClipCurve(const ClipCurve& other);
+    ClipCurve& operator=(const ClipCurve& other);
+    ClipCurve(ClipCurve&& other) noexcept;
+    ClipCurve& operator=(ClipCurve&& other) noexcept;
+    ~ClipCurve() = default;
 
     /// Writes `components` floats; holds the first and last keys outside the key range. Rotations come out
     /// normalised. Nothing is written for a curve without keys.
     void Evaluate(float time, float* out) const;
+    /// Works out once what a linear rotation curve's key pairs need for every sample (the angle between them),
+    /// so that Evaluate need not; the result is the same to the bit. AddCurve and the model import call it; keys
+    /// changed afterwards need it called again (keys given new storage sample as before without it).
+    void PrepareSegments();
+
+    /// For each pair of rotation keys: their angle and its sine, whether the second key is negated onto the first
+    /// one's side, and whether they are so close that they are blended linearly.
+    struct RotationSegment {
+        float angle = 0.0f;
+        float sinAngle = 0.0f;
+        bool negate = false;
+        bool linear = false;
+    };
+
+private:
+    void TakeTable(const ClipCurve& other);
+
+    std::vector<RotationSegment> _segments;
+    const float* _segmentsOf = nullptr;  ///< The values the table was made from.
+    std::size_t _segmentsCount = 0;
 };
 
 /// A call the clip asks for when its playback crosses `time` (seconds from the clip's start).

@@ -552,7 +552,8 @@ struct AnimationGraph::Evaluation {
     PoseBinder& binder;
     animation_graph::Scratch& scratch;
 
-    void Into(int index, std::uint32_t generation, PoseBuffer& buffer, float weight, int depth)
+    /// Adds the pose of a node to `buffer`, which is for a layer of `mask`.
+    void Into(int index, std::uint32_t generation, PoseBuffer& buffer, float weight, int depth, const BodyMask& mask)
     {
         NodeData* data = graph.At(index, generation);
         if (data == nullptr || !(weight > 0.0f) || depth > 64)
@@ -560,14 +561,14 @@ struct AnimationGraph::Evaluation {
         switch (data->kind) {
             case GraphNodeKind::Clip:
                 if (data->clip)
-                    binder.Sample(buffer, *data->clip, static_cast<float>(data->time), weight);
+                    binder.Sample(buffer, *data->clip, static_cast<float>(data->time), weight, mask);
                 return;
             case GraphNodeKind::LayerMixer:
                 Accumulate(buffer, Layers(*data, depth), weight);
                 return;
             default:
                 for (const NodeData::Port& input : data->inputs)
-                    Into(input.node, input.generation, buffer, weight * input.weight, depth + 1);
+                    Into(input.node, input.generation, buffer, weight * input.weight, depth + 1, mask);
                 return;
         }
     }
@@ -585,7 +586,7 @@ struct AnimationGraph::Evaluation {
                 continue;
             layers[i].Clear(binder.BindingCount(), binder.FloatCount());
             layers[i].additive = i > 0 && input.additive;
-            Into(input.node, input.generation, layers[i], 1.0f, depth + 1);
+            Into(input.node, input.generation, layers[i], 1.0f, depth + 1, i == 0 ? BodyMask::Blank() : input.mask);
         }
         ComposedPose& pose = level.pose;
         binder.StartPose(pose);
@@ -608,8 +609,12 @@ struct AnimationGraph::Evaluation {
             buffer.scaleWeight.resize(n, 0.0f);
             buffer.shapes.resize(n);
         }
+        if (buffer.isTouched.size() < buffer.position.size())
+            buffer.isTouched.resize(buffer.position.size(), 0);
         for (std::size_t b = 0; b < n; ++b) {
             const std::uint8_t written = pose.written[b];
+            if (written != 0)
+                buffer.Touch(b);
             if ((written & 1) != 0) {
                 buffer.position[b] += weight * pose.position[b];
                 buffer.positionWeight[b] += weight;
@@ -685,7 +690,7 @@ void AnimationGraph::Evaluate(float deltaTime)
         PoseBuffer& buffer = scratch.outputBuffer;
         buffer.Clear(binder.BindingCount(), binder.FloatCount());
         buffer.additive = false;
-        evaluation.Into(output.source._index, output.source._generation, buffer, 1.0f, 0);
+        evaluation.Into(output.source._index, output.source._generation, buffer, 1.0f, 0, BodyMask::Blank());
         ComposedPose& pose = scratch.outputPose;
         binder.StartPose(pose);
         binder.Compose(pose, buffer, 1.0f, BodyMask::Blank());

@@ -134,6 +134,7 @@ void Animator::BuildRuntime()
         }
         for (const StateTransition& transition : authored.anyStateTransitions)
             layer->anyStateTransitions.push_back(Compile(*layer, transition));
+        PrepareStateCaches(*layer);
         _layers.push_back(std::move(layer));
     }
 }

@@ -173,6 +173,10 @@ private:
     void ConsumeTriggers(const CompiledTransition& transition);
     CompiledTransition Compile(const LayerRuntime& layer, const StateTransition& transition) const;
 
+    void PrepareStateCaches(LayerRuntime& layer) const;
+    float ParameterValue(int index) const;
+    /// The child weights of a blend-tree state for the parameters as they are now.
+    const std::vector<float>& BlendWeights(const LayerRuntime& layer, int state) const;
     float StateLength(const LayerRuntime& layer, int state) const;
     float StateSpeed(const LayerRuntime& layer, int state) const;
     StateInfo InfoOf(const LayerRuntime& layer, const Playback& playback) const;

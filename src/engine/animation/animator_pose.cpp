@@ -74,7 +74,8 @@ void Animator::Update(float deltaTime)
                         definition->layers[i].states.size() == _layers[i]->clips.size();
         if (sameShape) {
             _installedVersion = _installed->Version();
-            for (auto& layer : _layers)
+            for (auto& layer : _layers) {
+                PrepareStateCaches(*layer);
                 for (std::size_t s = 0; s < layer->clips.size(); ++s) {
                     const ControllerState& state = layer->definition->states[s];
                     auto& clips = layer->clips[s];
@@ -86,6 +87,7 @@ void Animator::Update(float deltaTime)
                             clips.push_back(_installed->Clip(child.clip));
                     }
                 }
+            }
         } else {
             Install(_installed);
         }
@@ -121,8 +123,7 @@ void Animator::CollectMotions(const LayerRuntime& layer, const Playback& playbac
                 {clips[0], playback.time * clips[0]->length, playback.previousTime * clips[0]->length, weight});
         return;
     }
-    const std::vector<float> weights = AnimatorBlend::Weights(state.blendTree, GetFloat(state.blendTree.parameter),
-                                                              GetFloat(state.blendTree.parameterY));
+    const std::vector<float>& weights = BlendWeights(layer, playback.state);
     for (std::size_t i = 0; i < weights.size() && i < clips.size(); ++i)
         if (weights[i] > 0.0f && clips[i])
             out.push_back({clips[i], playback.time * clips[i]->length, playback.previousTime * clips[i]->length,
@@ -181,10 +182,11 @@ void Animator::Evaluate(float deltaTime)
         if (sampled)
             buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
         buffer.additive = i > 0 && layer.definition->blending == LayerBlending::Additive;
+        const BodyMask& mask = i == 0 ? BodyMask::Blank() : layer.definition->mask;
         collect(layer);
         for (const Motion& motion : motions) {
             if (sampled)
-                _binder.Sample(buffer, *motion.clip, motion.time, motion.weight);
+                _binder.Sample(buffer, *motion.clip, motion.time, motion.weight, mask);
             RaiseClipEvents(motion);
         }
         _layerSampled[i] = sampled ? 1 : 0;
@@ -199,7 +201,7 @@ void Animator::Evaluate(float deltaTime)
         buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
         collect(layer);
         for (const Motion& motion : motions)
-            _binder.Sample(buffer, *motion.clip, motion.time, motion.weight);
+            _binder.Sample(buffer, *motion.clip, motion.time, motion.weight, layer.definition->mask);
     }
     // Storage shared by every animator's evaluation, so that it stays in the cache and allocates nothing; from here
     // to the write no outside code runs, so no other evaluation can use it meanwhile.

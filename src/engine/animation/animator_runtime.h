@@ -35,6 +35,20 @@ struct Animator::LayerRuntime {
     std::vector<std::vector<Ref<AnimationClip>>> clips;
     std::vector<std::vector<CompiledTransition>> transitions;  ///< By state.
     std::vector<CompiledTransition> anyStateTransitions;
+
+    /// By state: its parameters looked up once, and its blend tree's child weights and length as last worked out,
+    /// with the parameter values they came from, so that the several reads of one step compute them once.
+    struct StateCache {
+        int parameterX = -1;  ///< Parameter indices, -1 for none (reads as 0).
+        int parameterY = -1;
+        int speedParameter = -1;
+        bool valid = false;
+        std::uint32_t xBits = 0;
+        std::uint32_t yBits = 0;
+        std::vector<float> weights;
+        float length = 1.0f;
+    };
+    mutable std::vector<StateCache> stateCache;
 };
 
 struct Animator::Motion {

@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Engine {
@@ -96,6 +97,56 @@ std::vector<float> AnimatorBlend::Weights(const BlendTree& tree, float x, float 
     return weights;
 }
 
+void Animator::PrepareStateCaches(LayerRuntime& layer) const
+{
+    const auto indexOf = [this](const std::string& name) {
+        const AnimatorParameter* parameter = FindParameter(HashOf(name));
+        return parameter != nullptr ? static_cast<int>(parameter - _parameters.data()) : -1;
+    };
+    layer.stateCache.assign(layer.definition->states.size(), {});
+    for (std::size_t s = 0; s < layer.stateCache.size(); ++s) {
+        const ControllerState& state = layer.definition->states[s];
+        LayerRuntime::StateCache& cache = layer.stateCache[s];
+        cache.parameterX = indexOf(state.blendTree.parameter);
+        cache.parameterY = indexOf(state.blendTree.parameterY);
+        cache.speedParameter = indexOf(state.speedParameter);
+    }
+}
+
+float Animator::ParameterValue(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(_parameters.size()))
+        return 0.0f;
+    const AnimatorParameter& parameter = _parameters[static_cast<std::size_t>(index)];
+    return parameter.type == ParameterType::Int ? static_cast<float>(parameter.intValue) : parameter.floatValue;
+}
+
+const std::vector<float>& Animator::BlendWeights(const LayerRuntime& layer, int state) const
+{
+    const auto s = static_cast<std::size_t>(state);
+    const ControllerState& definition = layer.definition->states[s];
+    LayerRuntime::StateCache& cache = layer.stateCache[s];
+    const float x = ParameterValue(cache.parameterX);
+    const float y = ParameterValue(cache.parameterY);
+    const auto xBits = std::bit_cast<std::uint32_t>(x);
+    const auto yBits = std::bit_cast<std::uint32_t>(y);
+    if (cache.valid && cache.xBits == xBits && cache.yBits == yBits)
+        return cache.weights;
+    cache.weights = AnimatorBlend::Weights(definition.blendTree, x, y);
+    const std::vector<Ref<AnimationClip>>& clips = layer.clips[s];
+    float length = 0.0f;
+    for (std::size_t i = 0; i < cache.weights.size() && i < clips.size(); ++i) {
+        const float speed = std::abs(definition.blendTree.children[i].speed);
+        if (clips[i] && speed > 0.0f)
+            length += cache.weights[i] * clips[i]->length / speed;
+    }
+    cache.length = length;
+    cache.xBits = xBits;
+    cache.yBits = yBits;
+    cache.valid = true;
+    return cache.weights;
+}
+
 float Animator::StateLength(const LayerRuntime& layer, int state) const
 {
     if (state < 0 || state >= static_cast<int>(layer.clips.size()))
@@ -106,13 +157,8 @@ float Animator::StateLength(const LayerRuntime& layer, int state) const
     if (definition.blendTree.kind == BlendTreeKind::None) {
         length = clips.empty() || !clips[0] ? 0.0f : clips[0]->length;
     } else {
-        const std::vector<float> weights = AnimatorBlend::Weights(
-            definition.blendTree, GetFloat(definition.blendTree.parameter), GetFloat(definition.blendTree.parameterY));
-        for (std::size_t i = 0; i < weights.size() && i < clips.size(); ++i) {
-            const float speed = std::abs(definition.blendTree.children[i].speed);
-            if (clips[i] && speed > 0.0f)
-                length += weights[i] * clips[i]->length / speed;
-        }
+        BlendWeights(layer, state);
+        length = layer.stateCache[static_cast<std::size_t>(state)].length;
     }
     // A state without length still times, as one second.
     return length > 0.0f ? length : 1.0f;
@@ -125,7 +171,7 @@ float Animator::StateSpeed(const LayerRuntime& layer, int state) const
     const ControllerState& definition = layer.definition->states[static_cast<std::size_t>(state)];
     float speed = definition.speed;
     if (!definition.speedParameter.empty())
-        speed *= GetFloat(definition.speedParameter);
+        speed *= ParameterValue(layer.stateCache[static_cast<std::size_t>(state)].speedParameter);
     return speed;
 }
 
@@ -153,8 +199,10 @@ void Animator::CallEnter(LayerRuntime& layer, int layerIndex, Playback& playback
         return;
     playback.entered = true;
     playback.enteredThisStep = true;
-    const StateInfo info = InfoOf(layer, playback);
     const auto& behaviours = layer.behaviours[static_cast<std::size_t>(playback.state)];
+    if (behaviours.empty())
+        return;
+    const StateInfo info = InfoOf(layer, playback);
     for (const std::unique_ptr<StateBehaviour>& behaviour : behaviours) {
         try {
             behaviour->OnStateEnter(*this, info, layerIndex);
@@ -169,8 +217,10 @@ void Animator::CallExit(LayerRuntime& layer, int layerIndex, Playback& playback)
     if (playback.state < 0 || !playback.entered)
         return;
     playback.entered = false;
-    const StateInfo info = InfoOf(layer, playback);
     const auto& behaviours = layer.behaviours[static_cast<std::size_t>(playback.state)];
+    if (behaviours.empty())
+        return;
+    const StateInfo info = InfoOf(layer, playback);
     for (const std::unique_ptr<StateBehaviour>& behaviour : behaviours) {
         try {
             behaviour->OnStateExit(*this, info, layerIndex);
@@ -435,8 +485,10 @@ void Animator::StepLayer(LayerRuntime& layer, int layerIndex, float deltaTime)
             continue;
         if (playback == &layer.next && !layer.inTransition)
             continue;
-        const StateInfo info = InfoOf(layer, *playback);
         const int state = playback->state;
+        if (layer.behaviours[static_cast<std::size_t>(state)].empty())
+            continue;
+        const StateInfo info = InfoOf(layer, *playback);
         for (const std::unique_ptr<StateBehaviour>& behaviour : layer.behaviours[static_cast<std::size_t>(state)]) {
             try {
                 behaviour->OnStateUpdate(*this, info, layerIndex);

@@ -95,6 +95,8 @@ std::vector<Ref<AnimationClip>> FromModel(const ModelDescription& model)
             if (curve.target == CurveTarget::BlendShapes &&
                 !KeepAnimatedShapes(curve, model.nodes[static_cast<std::size_t>(channel.node)].weights))
                 clip->curves.pop_back();
+            else
+                curve.PrepareSegments();
         }
         clips.push_back(std::move(clip));
     }

@@ -81,15 +81,31 @@ void ComposeShapes(std::vector<ShapePose>& pose, const std::vector<ShapeSum>& la
 
 void PoseBuffer::Clear(std::size_t bindings, std::size_t floatCount)
 {
-    position.assign(bindings, glm::vec3(0.0f));
-    rotation.assign(bindings, glm::vec4(0.0f));
-    scale.assign(bindings, glm::vec3(0.0f));
-    positionWeight.assign(bindings, 0.0f);
-    rotationWeight.assign(bindings, 0.0f);
-    scaleWeight.assign(bindings, 0.0f);
-    for (std::vector<ShapeSum>& sums : shapes)
-        sums.clear();
-    shapes.resize(bindings);
+    // A few touched bindings are cleared one by one; more than that, a whole fill is quicker.
+    if (position.size() == bindings && isTouched.size() == bindings && touched.size() * 4 < bindings) {
+        for (const std::uint32_t b : touched) {
+            position[b] = glm::vec3(0.0f);
+            rotation[b] = glm::vec4(0.0f);
+            scale[b] = glm::vec3(0.0f);
+            positionWeight[b] = 0.0f;
+            rotationWeight[b] = 0.0f;
+            scaleWeight[b] = 0.0f;
+            shapes[b].clear();
+            isTouched[b] = 0;
+        }
+    } else {
+        position.assign(bindings, glm::vec3(0.0f));
+        rotation.assign(bindings, glm::vec4(0.0f));
+        scale.assign(bindings, glm::vec3(0.0f));
+        positionWeight.assign(bindings, 0.0f);
+        rotationWeight.assign(bindings, 0.0f);
+        scaleWeight.assign(bindings, 0.0f);
+        for (std::vector<ShapeSum>& sums : shapes)
+            sums.clear();
+        shapes.resize(bindings);
+        isTouched.assign(bindings, 0);
+    }
+    touched.clear();
     floats.assign(floatCount, 0.0f);
     floatWeight.assign(floatCount, 0.0f);
     totalWeight = 0.0f;
@@ -113,6 +129,8 @@ void PoseBinder::Clear()
     _shapesShown.clear();
     _byPath.clear();
     _clipBindings.clear();
+    _recentClips = {};
+    _maskFlags.clear();
     _humanoid = _root ? HumanoidMap::Find(*_root) : HumanoidMap();
 }
 
@@ -158,9 +176,18 @@ int PoseBinder::FloatIndex(std::string_view name) const
 
 const std::vector<int>& PoseBinder::CurveBindings(const AnimationClip& clip)
 {
-    auto found = _clipBindings.find(clip.InstanceId());
+    const std::int64_t id = clip.InstanceId();
+    for (const RecentClip& recent : _recentClips)
+        if (recent.bindings != nullptr && recent.id == id && recent.bindings->size() == clip.curves.size())
+            return *recent.bindings;
+    const auto remember = [this, id](const std::vector<int>& bindings) -> const std::vector<int>& {
+        _recentClips[_recentNext] = {id, &bindings};
+        _recentNext = (_recentNext + 1) % _recentClips.size();
+        return bindings;
+    };
+    auto found = _clipBindings.find(id);
     if (found != _clipBindings.end() && found->second.size() == clip.curves.size())
-        return found->second;
+        return remember(found->second);
     std::vector<int> bindings;
     bindings.reserve(clip.curves.size());
     for (const ClipCurve& curve : clip.curves) {
@@ -175,7 +202,30 @@ const std::vector<int>& PoseBinder::CurveBindings(const AnimationClip& clip)
             bindings.push_back(BindingOf(curve.path));
         }
     }
-    return _clipBindings[clip.InstanceId()] = std::move(bindings);
+    return remember(_clipBindings[id] = std::move(bindings));
+}
+
+const std::uint8_t* PoseBinder::AllowedBy(const BodyMask& mask)
+{
+    if (mask.IsEmpty())
+        return nullptr;
+    MaskFlags* flags = nullptr;
+    for (MaskFlags& known : _maskFlags)
+        if (known.mask.humanBones == mask.humanBones && known.mask.transformPaths == mask.transformPaths) {
+            flags = &known;
+            break;
+        }
+    if (flags == nullptr) {
+        // A graph may set masks of its own making without end; a handful is what a character uses.
+        if (_maskFlags.size() >= 16)
+            _maskFlags.clear();
+        flags = &_maskFlags.emplace_back();
+        flags->mask = mask;
+    }
+    // Bindings only grow until the next Clear: what is known of the first ones stands.
+    for (std::size_t b = flags->allowed.size(); b < _bindings.size(); ++b)
+        flags->allowed.push_back(mask.Allows(_bindings[b].humanBone, _bindings[b].path) ? 1 : 0);
+    return flags->allowed.data();
 }
 
 void PoseBinder::EnsureSizes(PoseBuffer& buffer) const
@@ -190,19 +240,22 @@ void PoseBinder::EnsureSizes(PoseBuffer& buffer) const
         buffer.scaleWeight.resize(n, 0.0f);
         buffer.shapes.resize(n);
     }
+    if (buffer.isTouched.size() < buffer.position.size())
+        buffer.isTouched.resize(buffer.position.size(), 0);
     if (buffer.floats.size() < _floatNames.size()) {
         buffer.floats.resize(_floatNames.size(), 0.0f);
         buffer.floatWeight.resize(_floatNames.size(), 0.0f);
     }
 }
 
-void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float time, float weight)
+void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float time, float weight, const BodyMask& mask)
 {
     buffer.totalWeight += weight;
     if (!(weight > 0.0f))
         return;
     const std::vector<int>& bindings = CurveBindings(clip);
     EnsureSizes(buffer);
+    const std::uint8_t* allowed = AllowedBy(mask);
     const float local = ClipLocalTime(time, clip.length, clip.loop);
     float value[64];
     float first[64];
@@ -210,6 +263,8 @@ void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float tim
         const ClipCurve& curve = clip.curves[c];
         const int bound = bindings[c];
         if (bound == -1 || curve.components <= 0 || curve.components > 64 || curve.times.empty())
+            continue;
+        if (bound >= 0 && allowed != nullptr && allowed[bound] == 0)
             continue;
         curve.Evaluate(local, value);
         if (buffer.additive)
@@ -221,6 +276,8 @@ void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float tim
             continue;
         }
         const auto b = static_cast<std::size_t>(bound);
+        if (curve.target != CurveTarget::Float)
+            buffer.Touch(b);
         switch (curve.target) {
             case CurveTarget::Position: {
                 glm::vec3 v(value[0], value[1], value[2]);
@@ -303,10 +360,13 @@ void PoseBinder::Compose(ComposedPose& pose, const PoseBuffer& layer, float weig
         return;
     weight = std::min(weight, 1.0f);
     const std::size_t n = std::min({pose.position.size(), layer.position.size(), _bindings.size()});
-    for (std::size_t b = 0; b < n; ++b) {
-        const Binding& binding = _bindings[b];
-        if (!mask.Allows(binding.humanBone, binding.path))
+    const std::uint8_t* allowed = AllowedBy(mask);
+    // Every binding the layer holds nothing for is left as it is, so only those it touched are visited.
+    for (const std::uint32_t touched : layer.touched) {
+        const std::size_t b = touched;
+        if (b >= n || (allowed != nullptr && allowed[b] == 0))
             continue;
+        const Binding& binding = _bindings[b];
         if (layer.positionWeight[b] > 0.0f) {
             if (layer.additive) {
                 pose.position[b] += weight * (layer.position[b] / total);

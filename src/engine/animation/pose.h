@@ -5,6 +5,7 @@
 #include "engine/animation/humanoid.h"
 #include "engine/render/blend_shape_target.h"
 
+#include <array>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -41,8 +42,20 @@ struct PoseBuffer {
     std::vector<float> floatWeight;
     float totalWeight = 0.0f;  ///< Sum of the weights of the clips added.
     bool additive = false;
+    /// The bindings given a value since the last Clear, each once; every other binding holds zeros and no shapes,
+    /// so that clearing and composing visit only these.
+    std::vector<std::uint32_t> touched;
+    std::vector<std::uint8_t> isTouched;  ///< By binding.
 
     void Clear(std::size_t bindings, std::size_t floatCount);
+    /// Notes that binding `b` (within the buffer's size) is about to be given a value.
+    void Touch(std::size_t b)
+    {
+        if (isTouched[b] == 0) {
+            isTouched[b] = 1;
+            touched.push_back(static_cast<std::uint32_t>(b));
+        }
+    }
 };
 
 /// The pose being built over the layers: local transform values by binding, and which were written.
@@ -85,8 +98,10 @@ public:
     const HumanoidMap& Humanoid() const noexcept { return _humanoid; }
 
     /// Adds `clip` at local time `time` with `weight`. Additive buffers take each curve's difference from the
-    /// clip's first frame.
-    void Sample(PoseBuffer& buffer, const AnimationClip& clip, float time, float weight);
+    /// clip's first frame. Curves of transforms that `mask` leaves out are not sampled: the buffer is for a layer
+    /// of that mask, whose Compose passes them over. Float curves are sampled all the same.
+    void Sample(PoseBuffer& buffer, const AnimationClip& clip, float time, float weight,
+                const BodyMask& mask = BodyMask::Blank());
 
     /// Sets `pose` to the rest pose of every binding, keeping its storage, so that a pose kept from frame to frame
     /// allocates nothing.
@@ -101,6 +116,9 @@ private:
     /// Curve index to binding (or float) index, per clip identity.
     const std::vector<int>& CurveBindings(const AnimationClip& clip);
     void EnsureSizes(PoseBuffer& buffer) const;
+    /// By binding, whether `mask` lets a layer move it; null for an empty mask (everything). Valid until the next
+    /// binding or call.
+    const std::uint8_t* AllowedBy(const BodyMask& mask);
     void WriteShapes(const Binding& binding, const std::vector<ShapePose>& shapes, std::vector<std::uint8_t>& shown);
 
     Ref<Transform> _root;
@@ -109,6 +127,19 @@ private:
     std::unordered_map<std::string, int> _byPath;
     std::vector<std::string> _floatNames;
     std::unordered_map<std::int64_t, std::vector<int>> _clipBindings;
+    /// The last clips looked up in `_clipBindings` (its values keep their place as it grows).
+    struct RecentClip {
+        std::int64_t id = 0;
+        const std::vector<int>* bindings = nullptr;
+    };
+    std::array<RecentClip, 4> _recentClips{};
+    std::size_t _recentNext = 0;
+    /// Masks met so far, with what each allows by binding.
+    struct MaskFlags {
+        BodyMask mask;
+        std::vector<std::uint8_t> allowed;
+    };
+    std::vector<MaskFlags> _maskFlags;
     /// By binding and shape: whether the last Write animated it.
     std::vector<std::vector<std::uint8_t>> _shapesShown;
 };

@@ -14,6 +14,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 
@@ -322,6 +324,52 @@ TEST_F(ClipContent, AWeightsChannelKeysOnlyTheBlendShapesItMovesFromTheirInitial
     ASSERT_NE(idle, nullptr);
     EXPECT_EQ(idle->shapes, std::vector<int>{0}) << "Blink is the body's first shape";
     EXPECT_EQ(find("walk")->FindCurve("Survivor/SurvivorBody", CurveTarget::BlendShapes), nullptr);
+}
+
+TEST(ClipCurves, RotationKeysSampleToTheBitAsWithoutTheirAngleTableAndNewKeysAreNotReadThroughAnOldOne)
+{
+    const glm::vec3 axis = glm::normalize(glm::vec3(0.3f, 1.0f, 0.2f));
+    const std::vector<glm::quat> keys = {
+        glm::quat(1, 0, 0, 0), glm::angleAxis(1.2f, axis),
+        -glm::angleAxis(-0.7f, glm::vec3(1, 0, 0)),     // the other hemisphere: negated onto the first
+        -glm::angleAxis(-0.7001f, glm::vec3(1, 0, 0)),  // so close to the last that they blend linearly
+        glm::angleAxis(3.0f, glm::vec3(0, 0, 1))};
+    const auto valuesOf = [](const std::vector<glm::quat>& quats) {
+        std::vector<float> values;
+        for (const glm::quat& q : quats)
+            values.insert(values.end(), {q.x, q.y, q.z, q.w});
+        return values;
+    };
+    Ref<AnimationClip> clip = AnimationClip::Create("turns", 4.0f, false);
+    ClipCurve& prepared = clip->AddCurve("Arm", CurveTarget::Rotation, {0, 1, 2, 3, 4}, valuesOf(keys));
+    // The same keys set by hand, without a table: glm's slerp as it is.
+    ClipCurve plain;
+    plain.target = CurveTarget::Rotation;
+    plain.components = 4;
+    plain.times = prepared.times;
+    plain.values = prepared.values;
+    const auto expectSame = [&](const ClipCurve& curve) {
+        for (float t = -0.5f; t < 4.5f; t += 0.0625f) {
+            float expected[4];
+            float sampled[4];
+            plain.Evaluate(t, expected);
+            curve.Evaluate(t, sampled);
+            for (int i = 0; i < 4; ++i)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(sampled[i]), std::bit_cast<std::uint32_t>(expected[i]))
+                    << "at " << t << ", component " << i;
+        }
+    };
+    expectSame(prepared);
+    const ClipCurve copied = prepared;
+    expectSame(copied);
+
+    std::vector<glm::quat> others = keys;
+    std::reverse(others.begin(), others.end());
+    prepared.values = valuesOf(others);
+    plain.values = prepared.values;
+    expectSame(prepared);
+    prepared.PrepareSegments();
+    expectSame(prepared);
 }
 
 }  // namespace

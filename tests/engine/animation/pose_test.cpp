@@ -51,6 +51,22 @@ TEST_F(BlendTrees, ALinearTreeBlendsTheNeighboursOfItsParameterAndClampsOutside)
     }
 }
 
+TEST_F(BlendTrees, ATreesLengthFollowsItsParameterAndAClipSwappedIn)
+{
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 1.0f);
+    controller->SetClip("far", MoveClip("far", "Arm", {2, 0, 0}, {2, 0, 0}, 3.0f, true));
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 1.0f) << "the longer clip has no weight yet";
+    animator->SetFloat("X", 0.5f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 2.0f) << "read at once after the parameter's set";
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 2.0f);
+    EXPECT_NEAR(arm->LocalPosition().x, 1.0f, 1e-5f);
+    animator->SetFloat("X", 0.0f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 1.0f);
+}
+
 TEST_F(BlendTrees, APlanarTreeWeighsChildrenByGradientBands)
 {
     animator->Play("Planar", 0, 0.0f);
@@ -116,6 +132,29 @@ TEST_F(Layers, AnOverrideLayerMovesOnlyItsMaskAtItsWeightAndAnAdditiveLayerAdds)
     StepFrames(2, 0.25);
     EXPECT_FLOAT_EQ(leg->LocalPosition().x, 1.5f);
     EXPECT_FLOAT_EQ(arm->LocalPosition().x, 2.0f);
+}
+
+TEST_F(Layers, ALayerKeepsNothingOfAClipItNoLongerPlays)
+{
+    // The upper layer's buffer is cleared only where it was written: a bone that the next clip leaves alone must
+    // not be written again from what the last clip gave it.
+    Ref<AnimationClip> kick = AnimationClip::Create("kick", 1.0f, true);
+    kick->AddCurve("Leg", CurveTarget::Position, {0}, {4, 0, 0});
+    AddState(controller->layers[0], "Kick", kick);
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(arm->LocalPosition().x, 3.0f);
+    EXPECT_FLOAT_EQ(leg->LocalPosition().x, 1.0f);
+    animator->SetLayerWeight(animator->GetLayerIndex("Upper"), 0.0f);
+    animator->Play("Kick", 0, 0.0f);
+    arm->SetLocalPosition({7, 0, 0});
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(leg->LocalPosition().x, 4.0f);
+    EXPECT_FLOAT_EQ(arm->LocalPosition().x, 7.0f) << "no layer keys the arm now";
+    // The masked layer samples only the arm: the leg's key of its clip stays out, as the mask says.
+    animator->SetLayerWeight(animator->GetLayerIndex("Upper"), 1.0f);
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(arm->LocalPosition().x, 3.0f);
+    EXPECT_FLOAT_EQ(leg->LocalPosition().x, 4.0f);
 }
 
 TEST_F(Layers, ALayerAtNoWeightStillRaisesItsEventsAndPosesInTheFrameAnEventGivesItWeight)
