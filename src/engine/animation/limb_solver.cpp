@@ -85,6 +85,12 @@ struct Pose {
     explicit Pose(const Transform& transform) : matrix(transform.LocalToWorldMatrix()), rotation(transform.Rotation())
     {}
     glm::vec3 Position() const { return glm::vec3(matrix[3]); }
+    /// Where a child at `localPosition` is, summed as the composition sums it.
+    glm::vec3 PointOf(glm::vec3 localPosition) const
+    {
+        return glm::vec3(matrix[0] * localPosition.x + matrix[1] * localPosition.y + matrix[2] * localPosition.z +
+                         matrix[3]);
+    }
     void Compose(const Pose& parent, const Transform& transform, glm::quat localRotation)
     {
         Transform::ComposeWorld(parent.matrix, parent.rotation, transform.LocalPosition(), localRotation,
@@ -164,16 +170,16 @@ void Solve(Transform& upper, Transform& lower, Transform& end, const Goal& goal)
                                             upperPose.rotation);
                 }
                 lowerPose.Compose(upperPose, lower, lowerLocal);
-                endPose.Compose(lowerPose, end, end.LocalRotation());
             }
+            // Of the end only its position is read before its rotation is written, and of the turned lower bone only
+            // its rotation.
             const glm::vec3 newMiddle = lowerPose.Position();
-            const glm::quat lowerWorld = glm::normalize(
-                RotationBetween(endPose.Position() - newMiddle, target - newMiddle) * lowerPose.rotation);
+            const glm::vec3 endPosition = lowerPose.PointOf(end.LocalPosition());
+            const glm::quat lowerWorld =
+                glm::normalize(RotationBetween(endPosition - newMiddle, target - newMiddle) * lowerPose.rotation);
             lowerWritten = glm::inverse(upperPose.rotation) * lowerWorld;
-            if (const glm::quat turned = Normalised(*lowerWritten, lowerLocal); turned != lowerLocal) {
-                lowerLocal = turned;
-                lowerPose.Compose(upperPose, lower, lowerLocal);
-            }
+            if (const glm::quat turned = Normalised(*lowerWritten, lowerLocal); turned != lowerLocal)
+                lowerPose.rotation = glm::normalize(upperPose.rotation * turned);
         }
     }
     const glm::quat wanted = goal.rotation ? *goal.rotation : endRotation;

@@ -131,7 +131,7 @@ void TpsCharacterModel::UpdateLookTarget(float deltaTime)
     if (character)
         _targetLookAtPosition = character->LookPosition();
     const Engine::Ref<Engine::Camera> camera = Engine::Camera::Main();
-    if (character && character->IsOwnerClient() && setLookPositionToCameraCenter && camera) {
+    if (camera && setLookPositionToCameraCenter && character && character->IsOwnerClient()) {
         float distance = 0;
         if (_weaponItem) {
             const Engine::Ref<WeaponType>& type = _weaponItem->WeaponType();
