@@ -29,6 +29,11 @@ public:
 protected:
     void LateUpdate() override;
     std::int32_t ExecutionOrder() const override { return 30000; }
+
+private:
+    /// The same solve through the transforms' own poses, for a chain whose bones do not each lie below the one
+    /// before it (or a target or pole that moves with it).
+    void SolveOnTransforms(Transform& aimed, glm::vec3 goal, float w);
 };
 
 /// Turns the head (and, lightly, the bones in `spine`, root first) to face the target by `weight`.

@@ -439,20 +439,55 @@ void Transform::Invalidate() noexcept
     _subtreeMarked = true;
 }
 
+namespace transform {
+
+// Translation * rotation * scale, written out rather than multiplied.
+glm::mat4 LocalMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale)
+{
+    const glm::mat3 turn = glm::mat3_cast(rotation);
+    return glm::mat4(glm::vec4(turn[0] * scale.x, 0.0f), glm::vec4(turn[1] * scale.y, 0.0f),
+                     glm::vec4(turn[2] * scale.z, 0.0f), glm::vec4(position, 1.0f));
+}
+
+}  // namespace transform
+
+void Transform::ComposeWorld(const glm::mat4& parentMatrix, glm::quat parentRotation, glm::vec3 localPosition,
+                             glm::quat localRotation, glm::vec3 localScale, glm::mat4& matrix, glm::quat& rotation)
+{
+    // Both matrices are affine (their last rows are 0, 0, 0, 1), so the product leaves out the terms that row
+    // contributes; the sums keep the order of a full product.
+    const glm::mat3 turn = glm::mat3_cast(localRotation);
+    const glm::vec4& x = parentMatrix[0];
+    const glm::vec4& y = parentMatrix[1];
+    const glm::vec4& z = parentMatrix[2];
+    const glm::vec3 a = turn[0] * localScale.x;
+    const glm::vec3 b = turn[1] * localScale.y;
+    const glm::vec3 c = turn[2] * localScale.z;
+    matrix[0] = x * a.x + y * a.y + z * a.z;
+    matrix[1] = x * b.x + y * b.y + z * b.z;
+    matrix[2] = x * c.x + y * c.y + z * c.z;
+    matrix[3] = x * localPosition.x + y * localPosition.y + z * localPosition.z + parentMatrix[3];
+    rotation = glm::normalize(parentRotation * localRotation);
+}
+
+void Transform::ComposeWorld(glm::vec3 localPosition, glm::quat localRotation, glm::vec3 localScale, glm::mat4& matrix,
+                             glm::quat& rotation)
+{
+    matrix = transform::LocalMatrix(localPosition, localRotation, localScale);
+    rotation = localRotation;
+}
+
 void Transform::UpdateWorld() const
 {
     if (!_worldDirty)
         return;
-    // Translation * rotation * scale, written out rather than multiplied.
-    const glm::mat3 rotation = glm::mat3_cast(_localRotation);
-    const glm::mat4 local(glm::vec4(rotation[0] * _localScale.x, 0.0f), glm::vec4(rotation[1] * _localScale.y, 0.0f),
-                          glm::vec4(rotation[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f));
     if (_parent != nullptr) {
-        _localToWorld = _parent->LocalToWorldMatrix() * local;
-        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+        if (_parent->_worldDirty)
+            _parent->UpdateWorld();
+        ComposeWorld(_parent->_localToWorld, _parent->_worldRotation, _localPosition, _localRotation, _localScale,
+                     _localToWorld, _worldRotation);
     } else {
-        _localToWorld = local;
-        _worldRotation = _localRotation;
+        ComposeWorld(_localPosition, _localRotation, _localScale, _localToWorld, _worldRotation);
     }
     _worldDirty = false;
     _subtreeMarked = false;

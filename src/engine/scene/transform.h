@@ -110,6 +110,15 @@ public:
         return _poseVersion;
     }
 
+    /// The world matrix and rotation of a child with the given local pose under a parent whose world matrix and
+    /// rotation are given: the composition every transform caches. Solvers that pose a chain of bones in their own
+    /// buffers use it, so that their poses match what the transforms compute once written.
+    static void ComposeWorld(const glm::mat4& parentMatrix, glm::quat parentRotation, glm::vec3 localPosition,
+                             glm::quat localRotation, glm::vec3 localScale, glm::mat4& matrix, glm::quat& rotation);
+    /// The same for a root, whose world pose is its local pose.
+    static void ComposeWorld(glm::vec3 localPosition, glm::quat localRotation, glm::vec3 localScale, glm::mat4& matrix,
+                             glm::quat& rotation);
+
     /// Visits the descendants in pre-order; subtrees of inactive objects are skipped unless `includeInactive`.
     /// `visit(const SceneObject&)` returns false to stop.
     template <class Visit>

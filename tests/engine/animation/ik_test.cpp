@@ -1,10 +1,17 @@
 #include "engine/animation/aim_chain.h"
 #include "engine/animation/hand_reach.h"
+#include "engine/animation/limb_solver.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/transform.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace Engine::Testing {
 namespace {
@@ -194,6 +201,231 @@ TEST_F(AimTest, TheAimedTransformPointsAtTheTargetAndTheWeightBlends)
     look.weight = 1.0f;
     look.Solve();
     EXPECT_GT(glm::dot(head.Forward(), glm::normalize(look.targetPosition - head.Position())), 0.999f);
+}
+
+/// One transform of a test rig: its parent (an index before it, or -1), local position, Euler angles and scale.
+struct RigPart {
+    int parent;
+    glm::vec3 position;
+    glm::vec3 degrees;
+    glm::vec3 scale{1.0f};
+};
+
+std::vector<Transform*> BuildRig(const std::vector<RigPart>& parts)
+{
+    std::vector<Transform*> made;
+    for (const RigPart& part : parts) {
+        SceneObject& object = part.parent < 0 ? CreateObject("Part") : CreateObject("Part", *made[part.parent]);
+        Transform& transform = object.GetTransform();
+        transform.SetLocalPosition(part.position);
+        transform.SetLocalEulerAngles(part.degrees);
+        transform.SetLocalScale(part.scale);
+        made.push_back(&transform);
+    }
+    return made;
+}
+
+/// The aim solved through the transforms' own poses, one world read and write at a time: what the solver must give.
+void AimOnTransforms(const std::vector<Transform*>& chain, Transform& aimed, glm::vec3 goal, glm::vec3 axis,
+                     float weight, const Transform* pole, glm::vec3 poleAxis, float poleWeight, int iterations)
+{
+    const auto turnToward = [](Transform& bone, glm::vec3 from, glm::vec3 to, float share) {
+        const glm::quat turn = glm::slerp(glm::quat(1, 0, 0, 0), LimbSolver::RotationBetween(from, to), share);
+        bone.SetRotation(glm::normalize(turn * bone.Rotation()));
+    };
+    std::vector<glm::quat> before;
+    for (const Transform* bone : chain)
+        before.push_back(bone->LocalRotation());
+    const auto aimPass = [&] {
+        for (int iteration = 0; iteration < iterations; ++iteration)
+            for (auto bone = chain.rbegin(); bone != chain.rend(); ++bone)
+                turnToward(**bone, aimed.TransformDirection(axis), goal - aimed.Position(), 1.0f);
+    };
+    aimPass();
+    if (pole != nullptr && poleWeight > 0.0f) {
+        const glm::vec3 direction = glm::normalize(aimed.TransformDirection(axis));
+        const glm::vec3 current = aimed.TransformDirection(poleAxis);
+        const glm::vec3 wanted = pole->Position() - aimed.Position();
+        turnToward(*chain.back(), current - direction * glm::dot(current, direction),
+                   wanted - direction * glm::dot(wanted, direction), poleWeight);
+        aimPass();
+    }
+    if (weight < 1.0f)
+        for (std::size_t i = 0; i < chain.size(); ++i)
+            chain[i]->SetLocalRotation(glm::slerp(before[i], chain[i]->LocalRotation(), weight));
+}
+
+TEST_F(AimTest, TheChainSolvedInItsOwnBuffersPosesAsTheTransformsWould)
+{
+    // A turned and scaled body; a spine of three bones (the last two with a collar bone between them in one rig);
+    // an arm and a gun below the last, the muzzle deep in it.
+    const std::vector<RigPart> direct = {{-1, {4, 0.5f, -3}, {0, 130, 0}, glm::vec3(1.1f)},
+                                         {0, {0, 1, 0}, {5, 0, 2}},
+                                         {1, {0, 0.2f, 0.02f}, {-8, 3, 0}},
+                                         {2, {0, 0.25f, 0}, {4, -2, 1}},
+                                         {3, {0.15f, 0.1f, 0}, {0, 0, -70}},
+                                         {4, {0.28f, 0, 0}, {10, 20, 0}},
+                                         {5, {0.25f, 0, 0}, {0, 15, 5}, glm::vec3(0.9f)},
+                                         {6, {0.05f, 0.02f, 0.1f}, {0, 90, 0}},
+                                         {7, {0, 0.04f, 0.45f}, {0, 0, 0}}};
+    std::vector<RigPart> gap = direct;
+    gap.insert(gap.begin() + 3, RigPart{2, {0, 0.1f, 0}, {3, 0, -2}});
+    for (std::size_t i = 4; i < gap.size(); ++i)
+        gap[i].parent += 1;
+    gap[4].position = {0, 0.15f, 0};
+    struct Case {
+        std::string name;
+        const std::vector<RigPart>* rig;
+        std::vector<int> chain;
+        int aimed;
+        float weight;
+        float poleWeight;
+    };
+    const std::vector<Case> cases = {
+        {"a direct chain, full weight", &direct, {1, 2, 3}, 8, 1.0f, 0.0f},
+        {"a direct chain, part weight", &direct, {1, 2, 3}, 8, 0.4f, 0.0f},
+        {"a direct chain with a pole", &direct, {1, 2, 3}, 8, 1.0f, 0.7f},
+        {"a chain with a bone between two of its own", &gap, {1, 2, 4}, 9, 0.8f, 0.5f},
+        {"a chain that ends at the aimed transform", &direct, {1, 2, 3, 4, 5, 6}, 6, 1.0f, 0.0f},
+        {"a chain from the root", &direct, {0, 1, 2}, 8, 1.0f, 0.3f},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::vector<Transform*> solved = BuildRig(*test.rig);
+        const std::vector<Transform*> expected = BuildRig(*test.rig);
+        Transform& pole = CreateObject("Pole").GetTransform();
+        pole.SetPosition({9, 3, -1});
+        const glm::vec3 goal{-2, 2.5f, -8};
+
+        AimChain& aim = solved[0]->Owner().AddComponent<AimChain>();
+        aim.SetEnabled(false);
+        for (int index : test.chain)
+            aim.chain.emplace_back(*solved[index]);
+        aim.aimedTransform = Ref<Transform>(*solved[test.aimed]);
+        aim.targetPosition = goal;
+        aim.axis = {0, 0, -1};
+        aim.weight = test.weight;
+        aim.poleWeight = test.poleWeight;
+        if (test.poleWeight > 0.0f)
+            aim.pole = Ref<Transform>(pole);
+        aim.Solve();
+
+        std::vector<Transform*> chain;
+        for (int index : test.chain)
+            chain.push_back(expected[index]);
+        AimOnTransforms(chain, *expected[test.aimed], goal, aim.axis, test.weight, &pole, aim.poleAxis, test.poleWeight,
+                        aim.iterations);
+
+        for (std::size_t i = 0; i < solved.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GT(std::abs(glm::dot(solved[i]->LocalRotation(), expected[i]->LocalRotation())), 1.0f - 1e-6f);
+            EXPECT_LT(glm::distance(solved[i]->Position(), expected[i]->Position()), 1e-4f);
+        }
+        if (test.weight == 1.0f)
+            EXPECT_GT(glm::dot(solved[test.aimed]->Forward(), -glm::normalize(goal - solved[test.aimed]->Position())),
+                      0.999f);
+        for (Transform* root : {solved[0], expected[0], &pole})
+            DestroyImmediate(root->Owner());
+    }
+}
+
+/// The two-bone solve through the transforms' own poses: what the solver must give, to the bit.
+void ReachOnTransforms(Transform& upper, Transform& lower, Transform& end, const LimbSolver::Goal& goal)
+{
+    const auto perpendicular = [](glm::vec3 v, glm::vec3 axis) -> std::optional<glm::vec3> {
+        const glm::vec3 p = v - axis * glm::dot(v, axis);
+        const float length = glm::length(p);
+        if (!(length > 1e-6f))
+            return std::nullopt;
+        return p / length;
+    };
+    const auto anyPerpendicular = [](glm::vec3 v) {
+        return glm::normalize(glm::cross(v, std::abs(v.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0)));
+    };
+    const float positionWeight = std::clamp(goal.positionWeight, 0.0f, 1.0f);
+    const glm::quat endRotation = end.Rotation();
+    if (positionWeight > 0.0f) {
+        const glm::vec3 a = upper.Position();
+        const glm::vec3 b = lower.Position();
+        const glm::vec3 c = end.Position();
+        const float upperLength = glm::length(b - a);
+        const float lowerLength = glm::length(c - b);
+        const glm::vec3 target = glm::mix(c, goal.position, positionWeight);
+        const float targetDistance = glm::length(target - a);
+        const glm::vec3 aim = (target - a) / targetDistance;
+        glm::vec3 bend = perpendicular(b - a, aim).value_or(perpendicular(b - c, aim).value_or(anyPerpendicular(aim)));
+        if (goal.bendGoal && goal.bendWeight > 0.0f)
+            if (const auto toGoal = perpendicular(*goal.bendGoal - a, aim))
+                bend = perpendicular(glm::mix(bend, *toGoal, std::clamp(goal.bendWeight, 0.0f, 1.0f)), aim)
+                           .value_or(*toGoal);
+        const float distance =
+            std::clamp(targetDistance, std::abs(upperLength - lowerLength) + 1e-5f, upperLength + lowerLength - 1e-5f);
+        const float along =
+            (upperLength * upperLength - lowerLength * lowerLength + distance * distance) / (2.0f * distance);
+        const float height = std::sqrt(std::max(0.0f, upperLength * upperLength - along * along));
+        const glm::vec3 middle = a + aim * along + bend * height;
+        upper.SetRotation(glm::normalize(LimbSolver::RotationBetween(b - a, middle - a) * upper.Rotation()));
+        const glm::vec3 newMiddle = lower.Position();
+        lower.SetRotation(glm::normalize(LimbSolver::RotationBetween(end.Position() - newMiddle, target - newMiddle) *
+                                         lower.Rotation()));
+    }
+    const glm::quat wanted = goal.rotation ? *goal.rotation : endRotation;
+    end.SetRotation(glm::normalize(glm::slerp(endRotation, wanted, std::clamp(goal.rotationWeight, 0.0f, 1.0f))));
+}
+
+TEST_F(HandReachTest, TheLimbSolvedInItsOwnBuffersWritesWhatTheTransformsWould)
+{
+    // A turned, scaled shoulder with an arm and a held gun below the hand; and the same arm as a root of its own.
+    const std::vector<RigPart> shouldered = {{-1, {1, 1.4f, 2}, {10, 200, 5}, glm::vec3(1.2f)},
+                                             {0, {0.2f, 0, 0}, {0, 0, -80}},
+                                             {1, {0.3f, 0, 0}, {0, 25, 0}},
+                                             {2, {0.28f, 0, 0}, {5, 0, 10}},
+                                             {3, {0.05f, 0, 0.1f}, {0, 90, 0}}};
+    const std::vector<RigPart> rooted = {{-1, {0, 1.4f, 0}, {0, 0, -80}},
+                                         {0, {0.3f, 0, 0}, {0, 25, 0}, glm::vec3(0.8f)},
+                                         {1, {0.28f, 0, 0}, {5, 0, 10}},
+                                         {2, {0.05f, 0, 0.1f}, {0, 90, 0}}};
+    struct Case {
+        std::string name;
+        const std::vector<RigPart>* rig;
+        int upper;
+        LimbSolver::Goal goal;
+    };
+    LimbSolver::Goal reach;
+    reach.position = {1.3f, 1.2f, 1.7f};
+    reach.rotation = glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0)));
+    LimbSolver::Goal partial = reach;
+    partial.positionWeight = 0.35f;
+    partial.rotationWeight = 0.6f;
+    LimbSolver::Goal bent = reach;
+    bent.bendGoal = glm::vec3(1.0f, 0.2f, 1.0f);
+    bent.bendWeight = 0.8f;
+    LimbSolver::Goal far = reach;
+    far.position = {4, 4, 4};
+    far.rotation.reset();
+    LimbSolver::Goal turnOnly = reach;
+    turnOnly.positionWeight = 0.0f;
+    LimbSolver::Goal fromRoot = reach;
+    fromRoot.position = {0.2f, 1.1f, 0.3f};
+    const std::vector<Case> cases = {
+        {"a reachable goal", &shouldered, 1, reach}, {"part weights", &shouldered, 1, partial},
+        {"a bend goal", &shouldered, 1, bent},       {"a goal out of reach, no rotation", &shouldered, 1, far},
+        {"rotation only", &shouldered, 1, turnOnly}, {"an upper bone without a parent", &rooted, 0, fromRoot}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::vector<Transform*> solved = BuildRig(*test.rig);
+        const std::vector<Transform*> expected = BuildRig(*test.rig);
+        const auto u = static_cast<std::size_t>(test.upper);
+        LimbSolver::Solve(*solved[u], *solved[u + 1], *solved[u + 2], test.goal);
+        ReachOnTransforms(*expected[u], *expected[u + 1], *expected[u + 2], test.goal);
+        for (std::size_t i = 0; i < solved.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(solved[i]->LocalRotation(), expected[i]->LocalRotation());
+            EXPECT_EQ(solved[i]->Position(), expected[i]->Position());
+        }
+        DestroyImmediate(solved[0]->Owner());
+        DestroyImmediate(expected[0]->Owner());
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class Transform;
 
 namespace Korvane {
 
+class BaseCharacterEntity;
 class BasePlayerCharacterEntity;
 class IGameEntity;
 class IWeaponItem;
@@ -230,6 +231,8 @@ private:
     bool _previouslyGrounded = false;
     bool _isUseDualHandWeapon = false;
     Engine::Ref<IWeaponItem> _weaponItem;
+    Engine::Ref<BaseGameEntity> _lookEntity;
+    Engine::Ref<BaseCharacterEntity> _lookCharacter;  ///< `_lookEntity` as a character.
 };
 
 }  // namespace Korvane

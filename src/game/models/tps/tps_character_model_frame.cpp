@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Korvane {
 
@@ -189,8 +190,9 @@ void TpsCharacterModel::UpdateWeights(float deltaTime, Korvane::MovementState mo
         _targetSwayNBobWeight = 0;
     }
 
-    TpsCharacterModelSettings defaults;
-    const TpsCharacterModelSettings& damps = settings ? *settings : defaults;
+    // Made only without settings: a settings asset allocates as it is made, and this runs for every model each frame.
+    std::optional<TpsCharacterModelSettings> defaults;
+    const TpsCharacterModelSettings& damps = settings ? *settings : defaults.emplace();
     Smooth(_currentMainHandWeight, _targetMainHandWeight, deltaTime, damps.mainHandWeightDamp);
     if (!hasRightHand || _isUseDualHandWeapon)
         _currentSupportHandWeight = 0;
@@ -207,8 +209,9 @@ void TpsCharacterModel::UpdateWeights(float deltaTime, Korvane::MovementState mo
 void TpsCharacterModel::UpdateParameters(float deltaTime, Korvane::MovementState movementState,
                                          Korvane::ExtraMovementState extraMovementState, bool isWalk)
 {
-    TpsCharacterModelSettings defaults;
-    const TpsCharacterModelSettings& damps = settings ? *settings : defaults;
+    // Made only without settings: a settings asset allocates as it is made, and this runs for every model each frame.
+    std::optional<TpsCharacterModelSettings> defaults;
+    const TpsCharacterModelSettings& damps = settings ? *settings : defaults.emplace();
     const bool crawling = extraMovementState == ExtraMovementState::IsCrawling;
     const bool crouching = extraMovementState == ExtraMovementState::IsCrouching;
     float movementDamp = damps.standDamp;

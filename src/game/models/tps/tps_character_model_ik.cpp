@@ -18,6 +18,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <optional>
 
 namespace Korvane {
 
@@ -87,8 +88,9 @@ void TpsCharacterModel::UpdateIk()
             HandIkSteps::ApplyRecoil(*recoil, preparer, isAimming, deltaTime, _currentMainHandWeight);
     }
 
-    TpsCharacterModelSettings defaults;
-    const TpsCharacterModelSettings& tuning = settings ? *settings : defaults;
+    // Made only without settings: a settings asset allocates as it is made, and this runs for every model each frame.
+    std::optional<TpsCharacterModelSettings> defaults;
+    const TpsCharacterModelSettings& tuning = settings ? *settings : defaults.emplace();
     right.target = _bonePreparer;
     right.positionWeight = right.rotationWeight = _currentMainHandWeight;
     fullBodyBipedIk->rightArm.weight =
@@ -120,11 +122,16 @@ void TpsCharacterModel::UpdateIk()
 
 void TpsCharacterModel::UpdateLookTarget(float deltaTime)
 {
-    const Engine::Ref<BaseCharacterEntity> character = Entity().As<BaseCharacterEntity>();
+    // The cast is kept for the entity it was made from: it runs every frame for every model.
+    if (Engine::Ref<BaseGameEntity> entity = Entity(); entity != _lookEntity) {
+        _lookCharacter = entity.As<BaseCharacterEntity>();
+        _lookEntity = std::move(entity);
+    }
+    const Engine::Ref<BaseCharacterEntity>& character = _lookCharacter;
     if (character)
         _targetLookAtPosition = character->LookPosition();
     const Engine::Ref<Engine::Camera> camera = Engine::Camera::Main();
-    if (character && character->IsOwnerClient() && setLookPositionToCameraCenter && camera) {
+    if (camera && setLookPositionToCameraCenter && character && character->IsOwnerClient()) {
         float distance = 0;
         if (_weaponItem) {
             const Engine::Ref<WeaponType>& type = _weaponItem->WeaponType();
