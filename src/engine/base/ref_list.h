@@ -4,45 +4,83 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
 
 /// The objects a system walks each step (the active colliders of a scene, its agents), held by Ref so that one
 /// destroyed without removing itself is skipped, and dropped at the end of that walk, instead of being reached.
-/// A walk allocates nothing. Adding during a walk is safe (the new one is walked too); removing during a walk may
-/// skip the one after it in this walk.
+/// A walk allocates nothing. Adding during a walk is safe (the new one is walked too); one removed during a walk is
+/// not reached by it. A removal is only noted: the list drops the noted ones together at its next walk, so that
+/// many leaving at once (a skeleton's colliders) cost one pass over a list of thousands, not one each.
 template <class T>
 class RefList {
 public:
-    void Add(T& item) { _items.emplace_back(item); }
-    void Remove(const T& item) noexcept
+    void Add(T& item)
     {
-        const std::int64_t id = item.InstanceId();
-        std::erase_if(_items, [id](const Ref<T>& entry) { return entry.InstanceId() == id; });
+        // Taken out and added again before the next walk: it goes to the end, as it would have without the delay.
+        if (!_removed.empty() && std::find(_removed.begin(), _removed.end(), item.InstanceId()) != _removed.end())
+            Compact();
+        _items.emplace_back(item);
     }
+    void Remove(const T& item) { _removed.push_back(item.InstanceId()); }
 
     /// Calls `visit(T&)` for each live one, in the order they were added.
     template <class F>
     void ForEach(F&& visit)
     {
+        if (!_removed.empty())
+            Compact();
         bool dead = false;
         for (std::size_t i = 0; i < _items.size(); ++i) {
-            if (T* item = _items[i].Get())
-                visit(*item);
-            else
+            T* item = _items[i].Get();
+            if (item == nullptr)
                 dead = true;
+            else if (_removed.empty() || !IsRemoved(_items[i].InstanceId()))
+                visit(*item);
         }
-        if (dead)
-            std::erase_if(_items, [](const Ref<T>& entry) { return !entry; });
+        if (dead || !_removed.empty())
+            Compact();
     }
 
     /// A copy of the list (dead ones included), for a walk whose calls may add or remove (e.g. run scripts).
-    std::vector<Ref<T>> Snapshot() const { return _items; }
-    std::size_t Size() const noexcept { return _items.size(); }
+    std::vector<Ref<T>> Snapshot() const
+    {
+        if (!_removed.empty())
+            Compact();
+        return _items;
+    }
+    std::size_t Size() const noexcept
+    {
+        if (!_removed.empty())
+            Compact();
+        return _items.size();
+    }
 
 private:
-    std::vector<Ref<T>> _items;
+    /// For one removed during a walk; such removals are few.
+    bool IsRemoved(std::int64_t id) const noexcept
+    {
+        return std::find(_removed.begin(), _removed.end(), id) != _removed.end();
+    }
+
+    /// Drops the dead and the removed ones, keeping the order of the rest.
+    void Compact() const noexcept
+    {
+        if (_removed.empty()) {
+            std::erase_if(_items, [](const Ref<T>& entry) { return !entry; });
+            return;
+        }
+        std::sort(_removed.begin(), _removed.end());
+        std::erase_if(_items, [this](const Ref<T>& entry) {
+            return !entry || std::binary_search(_removed.begin(), _removed.end(), entry.InstanceId());
+        });
+        _removed.clear();
+    }
+
+    mutable std::vector<Ref<T>> _items;
+    mutable std::vector<std::int64_t> _removed;  ///< Instance ids taken out since the last compaction.
 };
 
 }  // namespace Engine
