@@ -20,9 +20,9 @@ public:
     void Add(T& item)
     {
         // Taken out and added again before the next walk: it goes to the end, as it would have without the delay.
-        if (!_removed.empty() && std::find(_removed.begin(), _removed.end(), item.InstanceId()) != _removed.end())
-            Compact();
-        _items.emplace_back(item);
+        if (!_removed.empty() && IsRemoved(item.InstanceId()))
+            Compact(false);
+        _items.push_back({Ref<T>(item), item.InstanceId()});
     }
     void Remove(const T& item) { _removed.push_back(item.InstanceId()); }
 
@@ -31,30 +31,35 @@ public:
     void ForEach(F&& visit)
     {
         if (!_removed.empty())
-            Compact();
+            Compact(false);
         bool dead = false;
         for (std::size_t i = 0; i < _items.size(); ++i) {
-            T* item = _items[i].Get();
+            T* item = _items[i].ref.Get();
             if (item == nullptr)
                 dead = true;
-            else if (_removed.empty() || !IsRemoved(_items[i].InstanceId()))
+            else if (_removed.empty() || !IsRemoved(_items[i].id))
                 visit(*item);
         }
         if (dead || !_removed.empty())
-            Compact();
+            Compact(dead);
     }
 
     /// A copy of the list (dead ones included), for a walk whose calls may add or remove (e.g. run scripts).
     std::vector<Ref<T>> Snapshot() const
     {
         if (!_removed.empty())
-            Compact();
-        return _items;
+            Compact(false);
+        std::vector<Ref<T>> copy;
+        copy.reserve(_items.size());
+        for (const Entry& entry : _items)
+            copy.push_back(entry.ref);
+        return copy;
     }
+    /// The entries now (dead ones not yet dropped by a walk included).
     std::size_t Size() const noexcept
     {
         if (!_removed.empty())
-            Compact();
+            Compact(false);
         return _items.size();
     }
 
@@ -65,21 +70,22 @@ private:
         return std::find(_removed.begin(), _removed.end(), id) != _removed.end();
     }
 
-    /// Drops the dead and the removed ones, keeping the order of the rest.
-    void Compact() const noexcept
+    /// Drops the removed ones (and the dead ones too if asked: that reads each target), keeping the order of the rest.
+    void Compact(bool dropDead) const noexcept
     {
-        if (_removed.empty()) {
-            std::erase_if(_items, [](const Ref<T>& entry) { return !entry; });
-            return;
-        }
         std::sort(_removed.begin(), _removed.end());
-        std::erase_if(_items, [this](const Ref<T>& entry) {
-            return !entry || std::binary_search(_removed.begin(), _removed.end(), entry.InstanceId());
+        std::erase_if(_items, [this, dropDead](const Entry& entry) {
+            return (dropDead && !entry.ref) ||
+                   (!_removed.empty() && std::binary_search(_removed.begin(), _removed.end(), entry.id));
         });
         _removed.clear();
     }
 
-    mutable std::vector<Ref<T>> _items;
+    struct Entry {
+        Ref<T> ref;
+        std::int64_t id;  ///< Its instance id, kept beside it so that a removal reads no target.
+    };
+    mutable std::vector<Entry> _items;
     mutable std::vector<std::int64_t> _removed;  ///< Instance ids taken out since the last compaction.
 };
 
