@@ -34,11 +34,12 @@ void Update()
     if (state.context != nullptr)
         alListenerf(AL_GAIN, state.paused ? 0.0f : state.masterVolume);
     const float seconds = state.paused ? 0.0f : Time::UnscaledDeltaTime();
-    std::erase_if(state.sources, [](const Ref<AudioSource>& source) { return !source; });
-    const std::vector<Ref<AudioSource>> sources = state.sources;
+    // Only the sources that play (or wait to end) have anything to advance; a silent one would do nothing.
+    const std::vector<Ref<AudioSource>> sources = state.advancing;
     for (const Ref<AudioSource>& source : sources)
         if (source)
             source->Advance(seconds);
+    std::erase_if(state.advancing, [](const Ref<AudioSource>& source) { return !source || source->LeaveIfIdle(); });
 }
 
 bool MakeContext(Detail::State& state, ALCdevice* device, const ALCint* attributes)

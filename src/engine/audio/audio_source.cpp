@@ -34,7 +34,28 @@ float Rolloff(float distance, float minDistance, float maxDistance)
 
 void AudioSource::Awake()
 {
-    Audio::Detail::Hooked().sources.push_back(RefTo(*this));
+    Audio::Detail::State& state = Audio::Detail::Hooked();
+    if (state.sources.size() >= 2 * state.sourcesKept + 64) {
+        std::erase_if(state.sources, [](const Ref<AudioSource>& source) { return !source; });
+        state.sourcesKept = state.sources.size();
+    }
+    state.sources.push_back(RefTo(*this));
+}
+
+void AudioSource::Advancing()
+{
+    if (_advancing)
+        return;
+    _advancing = true;
+    Audio::Detail::Hooked().advancing.push_back(RefTo(*this));
+}
+
+bool AudioSource::LeaveIfIdle() noexcept
+{
+    if (_main.playing || !_oneShots.empty() || _destroyWhenDone)
+        return false;
+    _advancing = false;
+    return true;
 }
 
 void AudioSource::OnEnable()
@@ -100,6 +121,7 @@ void AudioSource::StartVoice(Voice& voice)
         Release(voice);
         return;
     }
+    Advancing();
     const std::uint32_t buffer = Audio::Detail::BufferOf(*voice.clip);
     if (buffer == 0) {
         Release(voice);
@@ -313,6 +335,7 @@ void AudioSource::PlayClipAtPoint(const Ref<AudioClip>& clip, glm::vec3 position
     source.spatialBlend = 1.0f;
     source.Play();
     source._destroyWhenDone = true;
+    source.Advancing();
 }
 
 }  // namespace Engine

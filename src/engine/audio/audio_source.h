@@ -52,6 +52,9 @@ public:
     void Advance(float seconds);
     /// Gives the device's voices back (the device is closing); playback goes on silently.
     void ReleaseVoices();
+    /// True (and no longer listed) when nothing plays and no end is awaited: the audio module drops it from the
+    /// sources it advances each frame until it plays again.
+    bool LeaveIfIdle() noexcept;
 
 protected:
     void Awake() override;
@@ -74,10 +77,13 @@ private:
     void Release(Voice& voice);
     void UpdateVoice(Voice& voice, glm::vec3 direction, float distance);
     bool AcquireSource(Voice& voice);
+    /// Joins the sources that the audio module advances each frame.
+    void Advancing();
 
     Voice _main;
     std::vector<Voice> _oneShots;
     bool _destroyWhenDone = false;  ///< A PlayClipAtPoint object: ends with its sound.
+    bool _advancing = false;        ///< Listed among the sources advanced each frame.
 };
 
 }  // namespace Engine

@@ -23,7 +23,10 @@ struct State {
     bool loopback = false;
     void* renderSamples = nullptr;                            ///< The loopback render function.
     std::unordered_map<std::int64_t, std::uint32_t> buffers;  ///< Clip instance id to its AL buffer.
-    std::vector<Ref<AudioSource>> sources;
+    std::vector<Ref<AudioSource>> sources;  ///< Every source made, in that order (dead ones dropped now and then).
+    std::size_t sourcesKept = 0;            ///< The count of `sources` after the last drop of the dead ones.
+    /// The sources with something to advance each frame: a voice playing, or an end to wait for.
+    std::vector<Ref<AudioSource>> advancing;
     std::vector<Ref<AudioListener>> listeners;
     int maxVoices = 64;
     int voices = 0;  ///< AL sources made now.

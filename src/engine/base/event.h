@@ -94,16 +94,17 @@ public:
         if (!_state)
             return;
         for (Entry& entry : _state->entries)
-            if (entry.target == &owner)
-                entry.removed = true;
-        Compact();
+            if (!entry.removed && entry.target == &owner)
+                MarkRemoved(entry);
+        CompactIfWorthIt();
     }
     void RemoveAllListeners()
     {
         if (!_state)
             return;
         for (Entry& entry : _state->entries)
-            entry.removed = true;
+            if (!entry.removed)
+                MarkRemoved(entry);
         Compact();
     }
 
@@ -164,6 +165,7 @@ private:
 
     struct State {
         std::vector<Entry> entries;
+        std::size_t removed = 0;  ///< Entries marked removed and not yet dropped.
         int raising = 0;
         bool abandoned = false;
     };
@@ -189,12 +191,29 @@ private:
         for (std::size_t i = _state->entries.size(); i-- > 0;) {
             Entry& entry = _state->entries[i];
             if (!entry.removed && entry.hasKey == hasKey && entry.target == target && entry.key == key) {
-                entry.removed = true;
-                Compact();
+                MarkRemoved(entry);
+                CompactIfWorthIt();
                 return true;
             }
         }
         return false;
+    }
+
+    /// The function (and what it holds) goes at once; the entry stays, skipped, until the list is compacted.
+    void MarkRemoved(Entry& entry) noexcept
+    {
+        entry.removed = true;
+        entry.call.reset();
+        entry.anchor.reset();
+        ++_state->removed;
+    }
+
+    /// Dropping entries moves the rest of the list, so removals wait for the end of the next raise, or until they are
+    /// half of the list: an owner leaving a long, often raised list (a frame phase) does not move it each time.
+    void CompactIfWorthIt()
+    {
+        if (_state && _state->removed * 2 >= _state->entries.size())
+            Compact();
     }
 
     void Compact()
@@ -202,6 +221,7 @@ private:
         if (!_state || _state->raising != 0)
             return;
         std::erase_if(_state->entries, [](const Entry& entry) { return !entry.IsLive(); });
+        _state->removed = 0;
     }
 
     std::shared_ptr<State> _state;  ///< Made with the first listener.

@@ -5,72 +5,88 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace Engine {
 
 /// The objects a system walks each step (the active colliders of a scene, its agents), held by Ref so that one
 /// destroyed without removing itself is skipped, and dropped at the end of that walk, instead of being reached.
-/// A walk allocates nothing. Adding during a walk is safe (the new one is walked too); removing during a walk may
-/// skip the one after it in this walk.
+/// A walk allocates nothing. Adding during a walk is safe (the new one is walked too); one removed during a walk is
+/// not reached by it. A removal is only noted: the list drops the noted ones together at its next walk, so that
+/// many leaving at once (a skeleton's colliders) cost one pass over a list of thousands, not one each.
 template <class T>
 class RefList {
 public:
     void Add(T& item)
     {
-        _items.emplace_back(item);
-        _ids.push_back(item.InstanceId());
+        // Taken out and added again before the next walk: it goes to the end, as it would have without the delay.
+        if (!_removed.empty() && IsRemoved(item.InstanceId()))
+            Compact(false);
+        _items.push_back({Ref<T>(item), item.InstanceId()});
     }
-    /// Looks the item up by its instance id in a list of its own, so that a removal does not visit every entry's
-    /// shared record.
-    void Remove(const T& item) noexcept
-    {
-        const std::int64_t id = item.InstanceId();
-        KeepIf([this, id](std::size_t i) { return _ids[i] != id; });
-    }
+    void Remove(const T& item) { _removed.push_back(item.InstanceId()); }
 
     /// Calls `visit(T&)` for each live one, in the order they were added.
     template <class F>
     void ForEach(F&& visit)
     {
+        if (!_removed.empty())
+            Compact(false);
         bool dead = false;
         for (std::size_t i = 0; i < _items.size(); ++i) {
-            if (T* item = _items[i].Get())
-                visit(*item);
-            else
+            T* item = _items[i].ref.Get();
+            if (item == nullptr)
                 dead = true;
+            else if (_removed.empty() || !IsRemoved(_items[i].id))
+                visit(*item);
         }
-        if (dead)
-            KeepIf([this](std::size_t i) { return static_cast<bool>(_items[i]); });
+        if (dead || !_removed.empty())
+            Compact(dead);
     }
 
     /// A copy of the list (dead ones included), for a walk whose calls may add or remove (e.g. run scripts).
-    std::vector<Ref<T>> Snapshot() const { return _items; }
-    std::size_t Size() const noexcept { return _items.size(); }
-
-private:
-    /// Keeps the entries whose index `keep` accepts, in order, in both lists.
-    template <class Keep>
-    void KeepIf(const Keep& keep) noexcept
+    std::vector<Ref<T>> Snapshot() const
     {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < _items.size(); ++i) {
-            if (!keep(i))
-                continue;
-            if (kept != i) {
-                _items[kept] = std::move(_items[i]);
-                _ids[kept] = _ids[i];
-            }
-            ++kept;
-        }
-        _items.resize(kept);
-        _ids.resize(kept);
+        if (!_removed.empty())
+            Compact(false);
+        std::vector<Ref<T>> copy;
+        copy.reserve(_items.size());
+        for (const Entry& entry : _items)
+            copy.push_back(entry.ref);
+        return copy;
+    }
+    /// The entries now (dead ones not yet dropped by a walk included).
+    std::size_t Size() const noexcept
+    {
+        if (!_removed.empty())
+            Compact(false);
+        return _items.size();
     }
 
-    std::vector<Ref<T>> _items;
-    /// The instance id of each entry of `_items`, at the same place.
-    std::vector<std::int64_t> _ids;
+private:
+    /// For one removed during a walk; such removals are few.
+    bool IsRemoved(std::int64_t id) const noexcept
+    {
+        return std::find(_removed.begin(), _removed.end(), id) != _removed.end();
+    }
+
+    /// Drops the removed ones (and the dead ones too if asked: that reads each target), keeping the order of the rest.
+    void Compact(bool dropDead) const noexcept
+    {
+        std::sort(_removed.begin(), _removed.end());
+        std::erase_if(_items, [this, dropDead](const Entry& entry) {
+            return (dropDead && !entry.ref) ||
+                   (!_removed.empty() && std::binary_search(_removed.begin(), _removed.end(), entry.id));
+        });
+        _removed.clear();
+    }
+
+    struct Entry {
+        Ref<T> ref;
+        std::int64_t id;  ///< Its instance id, kept beside it so that a removal reads no target.
+    };
+    mutable std::vector<Entry> _items;
+    mutable std::vector<std::int64_t> _removed;  ///< Instance ids taken out since the last compaction.
 };
 
 }  // namespace Engine

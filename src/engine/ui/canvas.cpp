@@ -2,6 +2,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
+#include "engine/device/platform.h"
 #include "engine/render/render_overlay.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
@@ -220,11 +221,23 @@ void Canvas::UpdateNow()
         LayoutRebuilder::RebuildPending();
         changed = rect.Refresh() || changed;
     }
+    // A server shows nothing: its batches wait until something asks for them (a pointer's raycast).
+    if (Platform::IsServer()) {
+        batcher.dirty = batcher.dirty || changed;
+        return;
+    }
     if (changed || batcher.dirty || batcher.PosesChanged())
         batcher.Build(*this);
     batcher.overlay->enabled = true;
     batcher.overlay->sortOrder = RenderOrder();
     batcher.overlay->sequence = _enableSerial;
+}
+
+void Canvas::BuildIfStale()
+{
+    CanvasBatcher& batcher = *_batcher;
+    if (DrawsItself() && (batcher.dirty || batcher.PosesChanged()))
+        batcher.Build(*this);
 }
 
 std::vector<Ref<Canvas>> Canvas::DrawOrder()
@@ -246,8 +259,11 @@ void Canvas::ForceUpdateCanvases()
     // By index and without a sorted copy: an unchanged frame allocates nothing.
     const auto& enabled = canvas_registry::TheState().enabled;
     for (std::size_t i = 0; i < enabled.size(); ++i)
-        if (Canvas* canvas = enabled[i].Get(); canvas != nullptr && canvas->IsActiveAndEnabled())
+        if (Canvas* canvas = enabled[i].Get(); canvas != nullptr && canvas->IsActiveAndEnabled()) {
             canvas->UpdateNow();
+            if (Platform::IsServer())
+                canvas->BuildIfStale();
+        }
 }
 
 }  // namespace Engine

@@ -24,7 +24,8 @@ void RaycastAll(glm::vec2 screenPoint, std::vector<UIRaycastHit>& hits);
 /// draws with its root, in hierarchy order (later siblings above), unless it overrides sorting. Roots draw in rising
 /// sorting order, ties in order of enabling. Disabling the component hides its subtree; the objects keep updating.
 /// Each frame (late) the canvases apply pending layout, re-emit dirty graphics and rebuild batches only where
-/// something changed.
+/// something changed. On a server, which shows nothing, layout is still applied but the batches (and the graphics'
+/// meshes) are built only when a raycast needs them.
 class Canvas final : public UIBehaviour {
 public:
     Canvas();
@@ -80,6 +81,8 @@ private:
     static Ref<Canvas> NearestCanvasOf(const SceneObject& object, bool skipSelf);
     void MarkDirty();
     void UpdateNow();
+    /// Builds the batches now if they are behind (on a server, where the frame's update leaves them).
+    void BuildIfStale();
     void FitScreen();
 
     int _sortingOrder = 0;

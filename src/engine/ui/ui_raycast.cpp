@@ -1,5 +1,6 @@
 #include "engine/ui/ui_raycast.h"
 
+#include "engine/device/platform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_batcher.h"
@@ -27,7 +28,10 @@ void UIRaycast::RaycastAll(glm::vec2 screenPoint, std::vector<UIRaycastHit>& hit
 {
     hits.clear();
     const std::vector<Ref<Canvas>> order = Canvas::DrawOrder();
+    const bool server = Platform::IsServer();
     for (auto canvas = order.rbegin(); canvas != order.rend(); ++canvas) {
+        if (server)
+            (*canvas)->BuildIfStale();
         const CanvasBatcher& batcher = *(*canvas)->_batcher;
         for (auto entry = batcher.drawn.rbegin(); entry != batcher.drawn.rend(); ++entry) {
             const Ref<Graphic>& graphic = entry->graphic;

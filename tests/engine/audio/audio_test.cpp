@@ -178,6 +178,40 @@ TEST_F(Audio, WithoutADeviceSourcesKeepTimeAndPlayNothing)
     EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST_F(Audio, ASourceThatFellSilentKeepsTimeWhenItPlaysAgain)
+{
+    // Silent sources are not advanced each frame; one that starts again must count its time as before.
+    AudioSource& source = MakeSource();
+    source.clip = Tone(0.1f);
+    source.Play();
+    StepFrames(4, 0.1);
+    EXPECT_FALSE(source.IsPlaying());
+    source.clip = Tone(0.3f);
+    source.Play();
+    StepFrames(2, 0.1);
+    EXPECT_NEAR(source.Time(), 0.1f, 1e-5);
+    source.Stop();
+    StepFrame(0.1);
+    source.Play();
+    source.Stop();
+    source.Play();  // stopped and started again within one frame
+    StepFrames(2, 0.1);
+    EXPECT_NEAR(source.Time(), 0.1f, 1e-5);
+    source.Stop();
+    StepFrame(0.1);
+    source.PlayOneShot(Tone(0.15f));
+    StepFrame(0.1);
+    EXPECT_TRUE(source.IsPlaying());
+    StepFrames(2, 0.1);
+    EXPECT_FALSE(source.IsPlaying()) << "a one-shot of a silent source ends after its length";
+
+    // A placed sound whose clip holds nothing ends, with its object, at once.
+    AudioSource::PlayClipAtPoint(Tone(0.0f), {1, 0, 0});
+    ASSERT_EQ(FindObjectsOfType<AudioSource>().size(), 2u);
+    StepFrames(2, 0.1);
+    EXPECT_EQ(FindObjectsOfType<AudioSource>().size(), 1u);
+}
+
 TEST_F(Audio, OneShotsOverlapAndCountAsPlayingForTheirLength)
 {
     AudioSource& source = MakeSource();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -150,6 +151,34 @@ TEST_F(EventJournal, AnExceptionIsLoggedWithItsOwnerAndTheRestStillRun)
     });
     Engine::Testing::ExpectLoggedError("after disposing");
     other.Invoke(7);
+}
+
+TEST_F(EventJournal, ARemovedListenerLetsGoOfWhatItHoldsAtOnce)
+{
+    // Many owners leave a long list one by one (as frame phase handlers do): each runs no more, and what its
+    // function held is freed at once, though the list itself is tidied later.
+    Engine::Event<int> event;
+    std::vector<std::unique_ptr<Listener>> owners;
+    for (int i = 0; i < 8; ++i) {
+        owners.push_back(std::make_unique<Listener>(std::to_string(i)));
+        event.AddListener(*owners.back(), &Listener::Hear);
+    }
+    auto held = std::make_shared<int>(0);
+    event.AddListener(*owners[3], [held](int) { journal->push_back("held"); });
+    event.RemoveListeners(*owners[3]);
+    EXPECT_EQ(held.use_count(), 1);
+    event.RemoveListeners(*owners[5]);
+    EXPECT_TRUE(event.RemoveListener(*owners[0], &Listener::Hear));
+    EXPECT_FALSE(event.RemoveListener(*owners[0], &Listener::Hear));
+    event.RemoveListeners(*owners[5]);
+    EXPECT_EQ(event.ListenerCount(), 5u);
+    event.Invoke(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"11", "21", "41", "61", "71"}));
+    event.AddListener(*owners[3], &Listener::Hear);
+    event.RemoveAllListeners();
+    EXPECT_EQ(event.ListenerCount(), 0u);
+    event.Invoke(2);
+    EXPECT_EQ(lines.size(), 5u);
 }
 
 }  // namespace

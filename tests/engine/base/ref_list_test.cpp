@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 namespace {
@@ -52,6 +53,41 @@ TEST(RefList, WalksLiveOnesInOrderAndDropsTheDestroyedOnes)
     Engine::Dispose(*fourth);
     EXPECT_TRUE(WalkList(list).empty());
     EXPECT_EQ(list.Size(), 0u);
+}
+
+TEST(RefList, RemovalsWaitForTheNextWalkButAreNeverWalked)
+{
+    std::deque<ListedItem> items;
+    Engine::RefList<ListedItem> list;
+    for (int i = 0; i < 6; ++i)
+        list.Add(items.emplace_back(i));
+
+    // Several leave together; one of them comes back before the walk and goes to the end.
+    list.Remove(items[1]);
+    list.Remove(items[4]);
+    list.Remove(items[2]);
+    list.Add(items[2]);
+    EXPECT_EQ(list.Size(), 4u);
+    EXPECT_EQ(WalkList(list), (std::vector<int>{0, 3, 5, 2}));
+    EXPECT_EQ(list.Snapshot().size(), 4u);
+
+    // Removed during a walk: not reached later in it, and the one after it is not skipped.
+    std::vector<int> seen;
+    list.ForEach([&](ListedItem& item) {
+        seen.push_back(item.value);
+        if (item.value == 0)
+            list.Remove(items[5]);
+        if (item.value == 3)
+            list.Remove(items[3]);
+    });
+    EXPECT_EQ(seen, (std::vector<int>{0, 3, 2}));
+    EXPECT_EQ(WalkList(list), (std::vector<int>{0, 2}));
+
+    // A removal of one not listed, or twice, changes nothing else.
+    list.Remove(items[4]);
+    list.Remove(items[0]);
+    list.Remove(items[0]);
+    EXPECT_EQ(WalkList(list), (std::vector<int>{2}));
 }
 
 TEST(RefList, RemovesByIdentityAfterDeadOnesWereDroppedAndKeepsTheOrder)

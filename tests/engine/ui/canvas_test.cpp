@@ -1,3 +1,4 @@
+#include "engine/device/platform.h"
 #include "engine/render/render_overlay.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
@@ -211,6 +212,41 @@ TEST_F(CanvasTest, SettingTheSameValuesMarksNothing)
     image.SetFillAmount(0.25f);
     EXPECT_TRUE(image.VerticesDirty());
     EXPECT_FLOAT_EQ(image.FillAmount(), 0.25f);
+}
+
+TEST_F(CanvasTest, AServerLaysOutButBuildsBatchesOnlyForARaycast)
+{
+    struct ServerKind {
+        ServerKind() { Engine::Platform::SetKind(Engine::PlatformKind::Server); }
+        ~ServerKind() { Engine::Platform::SetKind(Engine::PlatformKind::Desktop); }
+    } server;
+    SetScreen(800, 600);
+    Engine::Canvas& canvas = MakeCanvas();
+    Engine::ImageGraphic& panel = MakeImage(canvas, "Panel", {100, 100});
+    const Engine::UIStats before = Engine::UIScreen::Stats();
+    StepFrame();
+    StepFrame();
+    EXPECT_EQ(canvas.GetRectTransform().Size(), glm::vec2(800, 600)) << "the canvas is still laid out";
+    EXPECT_EQ(Engine::UIScreen::Stats().batchRebuilds, before.batchRebuilds);
+    EXPECT_EQ(Engine::UIScreen::Stats().meshRebuilds, before.meshRebuilds);
+
+    // A pointer (an input script on a headless run) still finds what is there, as it is now.
+    EXPECT_EQ(HitNames({400, 300}), std::vector<std::string>{"Panel"});
+    EXPECT_EQ(Engine::UIScreen::Stats().batchRebuilds, before.batchRebuilds + 1);
+    panel.GetRectTransform().SetAnchoredPosition({200, 0});
+    StepFrame();
+    EXPECT_EQ(Engine::UIScreen::Stats().batchRebuilds, before.batchRebuilds + 1);
+    EXPECT_TRUE(HitNames({400, 300}).empty());
+    EXPECT_EQ(HitNames({600, 300}), std::vector<std::string>{"Panel"});
+    EXPECT_EQ(Engine::UIScreen::Stats().batchRebuilds, before.batchRebuilds + 2)
+        << "the second raycast found them up to date";
+
+    // A machine with a screen builds the moved panel's batch in the frame itself.
+    Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
+    panel.GetRectTransform().SetAnchoredPosition({-200, 0});
+    StepFrame();
+    EXPECT_EQ(Engine::UIScreen::Stats().batchRebuilds, before.batchRebuilds + 3);
+    EXPECT_EQ(canvas.BatchCount(), 1);
 }
 
 }  // namespace UITest

@@ -6,6 +6,7 @@
 #include "client/ui/scenes/ui_minimap_renderer.h"
 
 #include "engine/base/describe.h"
+#include "engine/device/platform.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/raw_image.h"
@@ -17,7 +18,8 @@ namespace Korvane {
 
 void UIMinimapCameraView::Update()
 {
-    if (!cameraView)
+    // Nobody sees a server's minimap, nor the camera that would fill it.
+    if (!cameraView || Engine::Platform::IsServer())
         return;
     Engine::Ref<Engine::Camera> camera;
     if (const Engine::Ref<BasePlayerCharacterController> controller = BasePlayerCharacterController::Singleton())

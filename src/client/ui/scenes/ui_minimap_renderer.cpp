@@ -5,6 +5,7 @@
 #include "engine/base/describe.h"
 #include "engine/base/task.h"
 #include "engine/base/time.h"
+#include "engine/device/platform.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -115,6 +116,9 @@ Engine::Ref<Engine::Transform> UIMinimapRenderer::TrackedTransform() const
 
 void UIMinimapRenderer::Update()
 {
+    // A server's screens are seen by nobody: no marker is made or placed there.
+    if (Engine::Platform::IsServer())
+        return;
     const Engine::Ref<BaseMapInfo> mapInfo = isTestMode ? testingMapInfo : BaseGameNetworkManager::CurrentMapInfo();
     if (!mapInfo) {
         _updateMarkerCountdown = 0.0f;
