@@ -279,6 +279,7 @@ void NetworkManager::StopServer()
     s.spawned.clear();
     s.observedBy.clear();
     s.interestOf.clear();
+    s.ownedIds.clear();
     s.serverChanges.clear();
     s.server->Stop();
     OnStopServer();
@@ -511,6 +512,7 @@ void NetworkManager::OnPeerDisconnected(ConnectionId id, DisconnectReason reason
         else
             NetworkDestroy(*identity);
     }
+    _state->ownedIds.erase(id);
 }
 
 Task<bool> NetworkManager::DeserializeClientReadyData(Ref<NetworkIdentity> playerIdentity, ConnectionId id,
@@ -575,6 +577,7 @@ void NetworkManager::ServerSceneChange(const std::string& sceneName)
     s.spawned.clear();
     s.observedBy.clear();
     s.interestOf.clear();
+    s.ownedIds.clear();
     LoadSceneWithEvents(sceneName);
     SpawnSceneObjects();
     CreatePools();
