@@ -474,6 +474,10 @@ void NetworkManager::Update()
         s.server->Update();
     if (s.client)
         s.client->Update();
+    // What the updates answered and passed on goes out now, not after the rest of the frame. The answers of the
+    // first update wait for the states, so that each peer gets them in one datagram.
+    if (s.server)
+        s.server->GetTransport().SendQueued();
 }
 
 void NetworkManager::OnServerUpdate()

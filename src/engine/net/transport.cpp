@@ -141,7 +141,6 @@ void Transport::PollClient()
         Poll();
         return;
     }
-    FlushSockets();
     PassLocalTraffic();
 }
 

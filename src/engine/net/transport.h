@@ -98,9 +98,11 @@ public:
 
     /// Services the sockets and makes what arrived until now readable by the Receive calls.
     void Poll();
-    /// Poll for the client's side. The host's own client has no socket to read: the server's poll reads the
-    /// server's, so this only hands the sockets what was queued for them and passes the in-process traffic on.
+    /// Poll for the client's side. The host's own client has no socket to read or write: the server's poll reads
+    /// the server's, and SendQueued sends what waits in them; this only passes the in-process traffic on.
     void PollClient();
+    /// Hands the sockets what the sends queued, without reading; the host calls it once its frame's sends are made.
+    void SendQueued() { FlushSockets(); }
     bool ServerReceive(TransportEvent& event);
     bool ClientReceive(TransportEvent& event);
 

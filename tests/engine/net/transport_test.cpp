@@ -206,20 +206,22 @@ TEST_P(TransportTest, HostOwnClientIsJoinedInProcessOnTheNextPoll)
     EXPECT_FALSE(server->IsClientStarted());
 }
 
-TEST_P(TransportTest, TheHostsOwnClientPollSendsWhatTheServerQueuedAndLosesNothingItReceives)
+TEST_P(TransportTest, TheHostSendsWithoutReadingAndLosesNothingItReceives)
 {
     Connect();
     ASSERT_TRUE(server->StartClient("ignored", 0));
-    // The host polls for its server and then for its own client; the second poll only sends.
+    // Between its server's polls the host only sends what waits and passes its own client's traffic on.
     for (std::uint8_t i = 0; i < 10; ++i) {
         std::uint8_t bytes[] = {i};
         ASSERT_TRUE(client->ClientSend(1, Engine::DeliveryMethod::ReliableOrdered, bytes));
         ASSERT_TRUE(server->ServerSend(peer, 2, Engine::DeliveryMethod::ReliableOrdered, bytes));
+        server->SendQueued();
         server->PollClient();
         client->Poll();
     }
     bool sent = false;
     for (int i = 0; i < 600 && !sent; ++i) {
+        server->SendQueued();
         server->PollClient();
         client->Poll();
         TransportEvent event;
