@@ -238,6 +238,14 @@ void EnetTransport::PollSockets()
         PollClient();
 }
 
+void EnetTransport::FlushSockets()
+{
+    if (_state->server)
+        enet_host_flush(_state->server);
+    if (_state->client)
+        enet_host_flush(_state->client);
+}
+
 void EnetTransport::PollServer()
 {
     ENetEvent event;

@@ -32,6 +32,7 @@ protected:
     bool SendToServer(std::uint8_t channel, DeliveryMethod method, std::span<const std::uint8_t> data) override;
     bool DisconnectPeer(ConnectionId id, std::span<const std::uint8_t> data) override;
     void PollSockets() override;
+    void FlushSockets() override;
     std::size_t PeerPendingBytes(ConnectionId id) const override;
     std::int64_t PeerRoundTripTime(ConnectionId id) const override;
     std::int64_t ServerRoundTripTime() const override;

@@ -85,7 +85,7 @@ void NetClient::Update()
         return;
     Flush();
     BeginUpdate();
-    GetTransport().Poll();
+    GetTransport().PollClient();
     std::uint64_t session = _session;
     TransportEvent event;
     while (_started && session == _session && GetTransport().ClientReceive(event)) {

@@ -62,10 +62,15 @@ std::int64_t NetEndpoint::RoundTripTime(ConnectionId id) const
 std::vector<std::uint8_t> NetEndpoint::BuildFrame(NetProtocol::FrameKind kind, std::span<const std::uint8_t> body)
 {
     BinaryWriter writer;
+    WriteFrame(writer, kind, body);
+    return writer.TakeData();
+}
+
+void NetEndpoint::WriteFrame(BinaryWriter& writer, NetProtocol::FrameKind kind, std::span<const std::uint8_t> body)
+{
     writer.PutByte(static_cast<std::uint8_t>(kind));
     writer.PutPackedULong(body.size());
     writer.PutRaw(body);
-    return writer.TakeData();
 }
 
 bool NetEndpoint::QueueFrame(ConnectionId to, NetProtocol::FrameKind kind, std::uint8_t channel, DeliveryMethod method,

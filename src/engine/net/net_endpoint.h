@@ -155,6 +155,8 @@ protected:
                     std::span<const std::uint8_t> body);
     /// Builds a frame's bytes once, for sending to many.
     static std::vector<std::uint8_t> BuildFrame(NetProtocol::FrameKind kind, std::span<const std::uint8_t> body);
+    /// The same into a writer of the caller's, which may keep its memory from one frame to the next.
+    static void WriteFrame(BinaryWriter& writer, NetProtocol::FrameKind kind, std::span<const std::uint8_t> body);
     bool QueueBuiltFrame(ConnectionId to, std::uint8_t channel, DeliveryMethod method,
                          std::span<const std::uint8_t> frame);
     void Flush();

@@ -123,17 +123,29 @@ void NetServer::SendMessageToAll(std::uint16_t id, std::uint8_t channel, Deliver
 void NetServer::SendMessageToList(std::span<const ConnectionId> to, std::uint16_t id, std::uint8_t channel,
                                   DeliveryMethod method, const PayloadWriter& write, ConnectionId except)
 {
-    BinaryWriter body;
+    BinaryWriter ownBody;
+    BinaryWriter ownFrame;
+    const bool nested = _fanOutBusy;
+    BinaryWriter& body = nested ? ownBody : _fanOutBody;
+    BinaryWriter& frame = nested ? ownFrame : _fanOutFrame;
+    struct Busy {
+        bool& flag;
+        bool was;
+        ~Busy() { flag = was; }
+    } busy{_fanOutBusy, nested};
+    _fanOutBusy = true;
+    body.Reset();
     body.PutUShort(id);
     if (write)
         write(body);
-    auto frame = BuildFrame(NetProtocol::FrameKind::Message, body.Data());
+    frame.Reset();
+    WriteFrame(frame, NetProtocol::FrameKind::Message, body.Data());
     for (ConnectionId target : to) {
         if (target == except)
             continue;
         auto found = _connections.find(target);
         if (found != _connections.end() && found->second.stage >= ConnectionStage::Entered)
-            QueueBuiltFrame(target, channel, method, frame);
+            QueueBuiltFrame(target, channel, method, frame.Data());
     }
 }
 

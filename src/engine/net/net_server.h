@@ -106,6 +106,11 @@ private:
     std::string _sceneName;
     std::unordered_map<ConnectionId, Connection> _connections;  // found once per target of every fan-out
     std::uint64_t _nextGeneration = 1;
+    // A fan-out's message and frame, kept from one to the next: every moving entity's state is one. A fan-out
+    // started from inside another (a writer's or a dropped peer's handlers) uses writers of its own.
+    BinaryWriter _fanOutBody;
+    BinaryWriter _fanOutFrame;
+    bool _fanOutBusy = false;
 };
 
 }  // namespace Engine

@@ -279,6 +279,7 @@ void NetworkManager::StopServer()
     s.spawned.clear();
     s.observedBy.clear();
     s.interestOf.clear();
+    s.ownedIds.clear();
     s.serverChanges.clear();
     s.server->Stop();
     OnStopServer();
@@ -473,6 +474,10 @@ void NetworkManager::Update()
         s.server->Update();
     if (s.client)
         s.client->Update();
+    // What the updates answered and passed on goes out now, not after the rest of the frame. The answers of the
+    // first update wait for the states, so that each peer gets them in one datagram.
+    if (s.server)
+        s.server->GetTransport().SendQueued();
 }
 
 void NetworkManager::OnServerUpdate()
@@ -511,6 +516,7 @@ void NetworkManager::OnPeerDisconnected(ConnectionId id, DisconnectReason reason
         else
             NetworkDestroy(*identity);
     }
+    _state->ownedIds.erase(id);
 }
 
 Task<bool> NetworkManager::DeserializeClientReadyData(Ref<NetworkIdentity> playerIdentity, ConnectionId id,
@@ -575,6 +581,7 @@ void NetworkManager::ServerSceneChange(const std::string& sceneName)
     s.spawned.clear();
     s.observedBy.clear();
     s.interestOf.clear();
+    s.ownedIds.clear();
     LoadSceneWithEvents(sceneName);
     SpawnSceneObjects();
     CreatePools();

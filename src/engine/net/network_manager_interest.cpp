@@ -58,17 +58,35 @@ std::vector<ObjectId> NetworkManager::WantedBy(ConnectionId id) const
 {
     auto& s = *_state;
     std::vector<ObjectId> wanted;
-    for (auto& [objectId, identity] : s.spawned) {
-        if (!identity)
-            continue;
-        if (identity->OwnerConnectionId() == id) {
-            wanted.push_back(objectId);  // own objects, always
-            if (auto found = s.interestOf.find(objectId); found != s.interestOf.end())
-                for (ObjectId seen : found->second)
-                    if (s.spawned.contains(seen))
-                        wanted.push_back(seen);
-        } else if (!s.interest) {
-            wanted.push_back(objectId);
+    auto addOwn = [&](ObjectId objectId) {
+        wanted.push_back(objectId);  // own objects, always
+        if (auto found = s.interestOf.find(objectId); found != s.interestOf.end())
+            for (ObjectId seen : found->second)
+                if (s.spawned.contains(seen))
+                    wanted.push_back(seen);
+    };
+    auto ownedBy = [&](ObjectId objectId) {
+        auto found = s.spawned.find(objectId);
+        return found != s.spawned.end() && found->second && found->second->OwnerConnectionId() == id;
+    };
+    if (s.interest) {
+        // Only the connection's own objects and what they see; the index drops what it no longer owns.
+        if (auto owned = s.ownedIds.find(id); owned != s.ownedIds.end()) {
+            std::vector<ObjectId>& ids = owned->second;
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            std::erase_if(ids, [&](ObjectId objectId) { return !ownedBy(objectId); });
+            for (ObjectId objectId : ids)
+                addOwn(objectId);
+        }
+    } else {
+        for (auto& [objectId, identity] : s.spawned) {
+            if (!identity)
+                continue;
+            if (identity->OwnerConnectionId() == id)
+                addOwn(objectId);
+            else
+                wanted.push_back(objectId);
         }
     }
     std::sort(wanted.begin(), wanted.end());

@@ -124,6 +124,8 @@ bool NetworkManager::Spawn(NetworkIdentity& identity, ObjectId objectId, Connect
     bool hostClient = local != ServerConnectionId;
     identity.SetSpawned(*this, objectId, owner, true, hostClient, hostClient && owner == local);
     s.spawned.insert_or_assign(objectId, Ref<NetworkIdentity>(identity));
+    if (owner != ServerConnectionId)
+        s.ownedIds[owner].push_back(objectId);
     for (auto& behaviour : identity.Behaviours())
         if (behaviour)
             behaviour->OnSetup();
@@ -209,6 +211,8 @@ bool NetworkManager::ChangeOwner(NetworkIdentity& identity, ConnectionId owner)
     ConnectionId local = LocalClientConnectionId();
     bool wasLocalOwner = identity.IsOwnerClient();
     identity.SetOwner(owner, local != ServerConnectionId && owner == local);
+    if (owner != ServerConnectionId)
+        s.ownedIds[owner].push_back(identity.GetObjectId());
     for (ConnectionId changed : {previous, owner}) {
         if (changed == ServerConnectionId || !identity.IsSubscribedBy(changed) || s.server->IsLocalConnection(changed))
             continue;

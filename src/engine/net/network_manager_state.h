@@ -12,6 +12,7 @@
 #include <tsl/ordered_map.h>
 
 #include <set>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -90,6 +91,9 @@ struct NetworkManager::State {
     Ref<InterestManager> interest;
     tsl::ordered_map<ObjectId, std::vector<ObjectId>> interestOf;   // per player object
     tsl::ordered_map<ConnectionId, std::set<ObjectId>> observedBy;  // per ready connection
+    // The server's objects by owning connection, so that an observer's refresh need not walk every object. An entry
+    // is added when an object is given to a connection and may outlive that; readers check it against `spawned`.
+    std::unordered_map<ConnectionId, std::vector<ObjectId>> ownedIds;
 
     double tickAccumulator = 0;
     std::int64_t tickTimestamp = 0;

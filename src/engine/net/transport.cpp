@@ -132,6 +132,20 @@ void Transport::Poll()
 {
     // Also when stopped: closing handshakes finish in later polls.
     PollSockets();
+    PassLocalTraffic();
+}
+
+void Transport::PollClient()
+{
+    if (!IsClientLocal()) {
+        Poll();
+        return;
+    }
+    PassLocalTraffic();
+}
+
+void Transport::PassLocalTraffic()
+{
     while (!_localToServer.empty()) {
         _serverEvents.push_back(std::move(_localToServer.front()));
         _localToServer.pop_front();

@@ -98,6 +98,11 @@ public:
 
     /// Services the sockets and makes what arrived until now readable by the Receive calls.
     void Poll();
+    /// Poll for the client's side. The host's own client has no socket to read or write: the server's poll reads
+    /// the server's, and SendQueued sends what waits in them; this only passes the in-process traffic on.
+    void PollClient();
+    /// Hands the sockets what the sends queued, without reading; the host calls it once its frame's sends are made.
+    void SendQueued() { FlushSockets(); }
     bool ServerReceive(TransportEvent& event);
     bool ClientReceive(TransportEvent& event);
 
@@ -122,6 +127,8 @@ protected:
     virtual bool DisconnectPeer(ConnectionId id, std::span<const std::uint8_t> data) = 0;
     /// Services sockets, reporting through PushServerEvent and PushClientEvent.
     virtual void PollSockets() = 0;
+    /// Sends what is queued without reading; a transport that cannot tell the two apart services its sockets.
+    virtual void FlushSockets() { PollSockets(); }
     virtual std::size_t PeerPendingBytes(ConnectionId id) const { return 0; }
     virtual std::int64_t PeerRoundTripTime(ConnectionId id) const { return 0; }
     virtual std::int64_t ServerRoundTripTime() const { return 0; }
@@ -134,6 +141,8 @@ protected:
     ConnectionId NewConnectionId() { return _nextConnectionId++; }
 
 private:
+    void PassLocalTraffic();
+
     bool _serverStarted = false;
     bool _clientStarted = false;
     bool _localClient = false;

@@ -157,13 +157,20 @@ TEST_P(NetLayerTest, HandshakeThenMessagesToOneAllAndAList)
     server->SendMessageToAll(100, 3, DeliveryMethod::ReliableOrdered, [](auto& w) { w.PutPackedInt(1000); });
     ConnectionId onlyB[] = {idB};
     server->SendMessageToList(onlyB, 100, 5, DeliveryMethod::ReliableOrdered, [](auto& w) { w.PutPackedInt(2000); });
+    // A fan-out started from inside another's writer: each keeps its own bytes.
+    server->SendMessageToList(onlyB, 100, 5, DeliveryMethod::ReliableOrdered, [&](auto& w) {
+        w.PutPackedInt(3000);
+        server->SendMessageToAll(100, 5, DeliveryMethod::ReliableOrdered,
+                                 [](auto& inner) { inner.PutPackedInt(4000); });
+    });
     server->SendMessage(idA, 555, 0, DeliveryMethod::ReliableOrdered, {});  // unbound at the client: ignored
     EXPECT_TRUE(b.SendMessage(101, 0, DeliveryMethod::ReliableOrdered, [](auto& w) { w.PutPackedInt(3); }));
-    ASSERT_TRUE(StepUntil([&] { return gotA.size() == 51 && gotB.size() == 2 && atServer.size() == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return gotA.size() == 52 && gotB.size() == 4 && atServer.size() == 1; }));
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(gotA[i], i);
     EXPECT_EQ(gotA[50], 1000);
-    EXPECT_EQ(gotB, (std::vector<int>{1000, 2000}));
+    EXPECT_EQ(gotA[51], 4000);
+    EXPECT_EQ(gotB, (std::vector<int>{1000, 2000, 4000, 3000}));
     EXPECT_FALSE(server->SendMessage(12345, 100, 0, DeliveryMethod::ReliableOrdered, {}));
 
     // A scene change makes everyone report ready again.

@@ -401,6 +401,37 @@ TEST_F(NetworkObjectsTest, InterestIsGainedAndLostWithDistance)
     NetworkManager::ForceHidePredicates().clear();
 }
 
+TEST_F(NetworkObjectsTest, OwnObjectsAreSeenFromAfarAndFollowEachChangeOfOwner)
+{
+    server->StopServer();
+    server->Owner().AddComponent<NearbyInterest>();
+    ASSERT_TRUE(server->StartServer());
+    LocalManager* a = Join();
+    LocalManager* b = Join();
+    ConnectionId aId = server->ConnectionIds()[0], bId = server->ConnectionIds()[1];
+    Ref<Crate> aPlayer = SpawnCrate({0, 0, 0}, aId);
+    Ref<Crate> bPlayer = SpawnCrate({1000, 0, 0}, bId);
+    Ref<Crate> crate = SpawnCrate({500, 0, 0}, aId);  // out of both players' sight
+    ObjectId crateId = crate->GetObjectId();
+    auto sees = [&](LocalManager* client) { return static_cast<bool>(CrateOf(*client, crateId)); };
+    ASSERT_TRUE(StepUntil([&] { return sees(a) && CrateOf(*b, bPlayer->GetObjectId()); }));
+    EXPECT_FALSE(sees(b));
+
+    // Away and back again: each refresh follows the owner of the moment.
+    ASSERT_TRUE(server->ChangeOwner(*crate->Identity(), bId));
+    ASSERT_TRUE(StepUntil([&] { return sees(b) && !sees(a); }));
+    ASSERT_TRUE(server->ChangeOwner(*crate->Identity(), aId));
+    ASSERT_TRUE(StepUntil([&] { return sees(a) && !sees(b); }));
+    EXPECT_TRUE(CrateOf(*a, aPlayer->GetObjectId()));
+
+    server->NetworkDestroy(*crate->Identity());
+    ASSERT_TRUE(StepUntil([&] { return !sees(a); }));
+    for (int i = 0; i < 5; ++i)
+        StepFrame(1.0 / 30);
+    EXPECT_FALSE(sees(a));
+    EXPECT_FALSE(sees(b));
+}
+
 TEST_F(NetworkObjectsTest, SceneObjectsKeepTheirIdsAndAreOnlyHiddenByADestroy)
 {
     server->StopServer();

@@ -206,6 +206,48 @@ TEST_P(TransportTest, HostOwnClientIsJoinedInProcessOnTheNextPoll)
     EXPECT_FALSE(server->IsClientStarted());
 }
 
+TEST_P(TransportTest, TheHostSendsWithoutReadingAndLosesNothingItReceives)
+{
+    Connect();
+    ASSERT_TRUE(server->StartClient("ignored", 0));
+    // Between its server's polls the host only sends what waits and passes its own client's traffic on.
+    for (std::uint8_t i = 0; i < 10; ++i) {
+        std::uint8_t bytes[] = {i};
+        ASSERT_TRUE(client->ClientSend(1, Engine::DeliveryMethod::ReliableOrdered, bytes));
+        ASSERT_TRUE(server->ServerSend(peer, 2, Engine::DeliveryMethod::ReliableOrdered, bytes));
+        server->SendQueued();
+        server->PollClient();
+        client->Poll();
+    }
+    bool sent = false;
+    for (int i = 0; i < 600 && !sent; ++i) {
+        server->SendQueued();
+        server->PollClient();
+        client->Poll();
+        TransportEvent event;
+        while (client->ClientReceive(event))
+            clientEvents.push_back(std::move(event));
+        sent = clientEvents.size() >= 10;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(PumpUntil([&] {
+        std::size_t data = 0;
+        for (auto& e : serverEvents)
+            data += e.kind == TransportEvent::Kind::Data ? 1 : 0;
+        return data >= 10;
+    }));
+    std::vector<std::uint8_t> fromRemote, toRemote;
+    for (auto& e : serverEvents)
+        if (e.kind == TransportEvent::Kind::Data && e.connectionId == peer)
+            fromRemote.push_back(e.data.at(0));
+    for (auto& e : clientEvents)
+        toRemote.push_back(e.data.at(0));
+    std::vector<std::uint8_t> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(fromRemote, expected);
+    EXPECT_EQ(toRemote, expected);
+}
+
 TEST_P(TransportTest, ConnectingToNothingFails)
 {
     server->StopServer();
