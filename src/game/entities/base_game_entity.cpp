@@ -204,11 +204,17 @@ bool BaseGameEntity::NotBeingSelectedOnClick() const
 
 bool BaseGameEntity::IsUpdateEntityComponents() const
 {
-    // Asked twice a frame of every entity: the identity is fetched once for all three questions.
+    // Asked twice a frame of every entity: the identity found at wake is read in place, with no copy of the handle
+    // and no virtual look-up; one that came later (or replaced it) is looked up as before.
+    const auto gate = [](const Engine::NetworkIdentity& identity) {
+        if (!identity.IsSpawned() || !identity.IsServer() || !identity.IsOwnedByServer())
+            return true;
+        return identity.SubscriberCount() > 0;
+    };
+    if (const Engine::NetworkIdentity* kept = _gateIdentity.Get())
+        return gate(*kept);
     const Engine::Ref<Engine::NetworkIdentity> identity = Identity();
-    if (!identity || !identity->IsSpawned() || !identity->IsServer() || !identity->IsOwnedByServer())
-        return true;
-    return identity->SubscriberCount() > 0;
+    return !identity || gate(*identity);
 }
 
 namespace {
@@ -350,6 +356,7 @@ void BaseGameEntity::OnNetworkDestroy(Engine::DestroyReason reason)
 void BaseGameEntity::Awake()
 {
     NetworkBehaviour::Awake();
+    _gateIdentity = NetworkBehaviour::Identity();
     InitialRequiredComponents();
     _entityComponents = GetComponents<IGameEntityComponent>();
     _updatingComponents = _entityComponents;

@@ -321,6 +321,8 @@ private:
     Engine::Vec3 _teleportingPosition{0.0f};
     Engine::Quat _teleportingRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::optional<bool> _wasUpdateEntityComponents;
+    /// The identity found at wake, read in place by the update gate twice a frame; empty when it came later.
+    Engine::Ref<Engine::NetworkIdentity> _gateIdentity;
     uint8_t _passengingVehicleSeatIndex = 0;
     mutable Engine::Ref<IVehicleEntity> _passengingVehicleEntity;
     float _lastMountTime = -std::numeric_limits<float>::infinity();  // never mounted

@@ -206,6 +206,10 @@ void CharacterModelManager::UpdatePassengingVehicle(Engine::Ref<VehicleType> veh
 
 void CharacterModelManager::SetIsHide(uint8_t setter, bool isHide)
 {
+    // The entity asks every frame: the same answer for the models that were last shown it changes nothing.
+    if (const auto found = _hideStates.find(setter); found != _hideStates.end() && found->second == isHide &&
+                                                     _shownTpsModel == mainTpsModel && _shownFpsModel == _mainFpsModel)
+        return;
     _hideStates.insert_or_assign(setter, isHide);
     UpdateVisibleState();
 }
@@ -214,6 +218,8 @@ void CharacterModelManager::UpdateVisibleState()
 {
     using State = GameEntityModel::EVisibleState;
     const bool hide = IsHide();
+    _shownTpsModel = mainTpsModel;
+    _shownFpsModel = _mainFpsModel;
     if (mainTpsModel)
         mainTpsModel->SetVisibleState(hide ? State::Invisible : _isFps ? State::Fps : State::Visible);
     if (_mainFpsModel)

@@ -85,6 +85,9 @@ private:
     Engine::Ref<BaseCharacterModel> _mainFpsModel;
     bool _isFps = false;
     tsl::ordered_map<uint8_t, bool> _hideStates;
+    /// The models the visible state was last applied to; another model there must be shown it again.
+    Engine::Ref<BaseCharacterModel> _shownTpsModel;
+    Engine::Ref<BaseCharacterModel> _shownFpsModel;
     int32_t _dirtyVehicleDataId = 0;
     uint8_t _dirtySeatIndex = 0;
     uint8_t _modelIdCounter = 0;
