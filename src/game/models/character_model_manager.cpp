@@ -206,10 +206,12 @@ void CharacterModelManager::UpdatePassengingVehicle(Engine::Ref<VehicleType> veh
 
 void CharacterModelManager::SetIsHide(uint8_t setter, bool isHide)
 {
-    // The entity asks every frame: the same answer for the models that were last shown it changes nothing.
-    if (const auto found = _hideStates.find(setter); found != _hideStates.end() && found->second == isHide &&
-                                                     _shownTpsModel == mainTpsModel && _shownFpsModel == _mainFpsModel)
+    // The entity asks every frame: the same answer for the models that were last shown it changes nothing. The last
+    // answer is kept beside the models, as the map's look-up costs more than the rest.
+    const std::pair<uint8_t, bool> answer{setter, isHide};
+    if (_lastHideAnswer == answer && _shownTpsModel == mainTpsModel && _shownFpsModel == _mainFpsModel)
         return;
+    _lastHideAnswer = answer;
     _hideStates.insert_or_assign(setter, isHide);
     UpdateVisibleState();
 }
