@@ -206,6 +206,12 @@ void CharacterModelManager::UpdatePassengingVehicle(Engine::Ref<VehicleType> veh
 
 void CharacterModelManager::SetIsHide(uint8_t setter, bool isHide)
 {
+    // The entity asks every frame: the same answer for the models that were last shown it changes nothing. The last
+    // answer is kept beside the models, as the map's look-up costs more than the rest.
+    const std::pair<uint8_t, bool> answer{setter, isHide};
+    if (_lastHideAnswer == answer && _shownTpsModel == mainTpsModel && _shownFpsModel == _mainFpsModel)
+        return;
+    _lastHideAnswer = answer;
     _hideStates.insert_or_assign(setter, isHide);
     UpdateVisibleState();
 }
@@ -214,6 +220,8 @@ void CharacterModelManager::UpdateVisibleState()
 {
     using State = GameEntityModel::EVisibleState;
     const bool hide = IsHide();
+    _shownTpsModel = mainTpsModel;
+    _shownFpsModel = _mainFpsModel;
     if (mainTpsModel)
         mainTpsModel->SetVisibleState(hide ? State::Invisible : _isFps ? State::Fps : State::Visible);
     if (_mainFpsModel)

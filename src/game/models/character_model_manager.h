@@ -11,6 +11,8 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -85,6 +87,10 @@ private:
     Engine::Ref<BaseCharacterModel> _mainFpsModel;
     bool _isFps = false;
     tsl::ordered_map<uint8_t, bool> _hideStates;
+    /// The models the visible state was last applied to; another model there must be shown it again.
+    Engine::Ref<BaseCharacterModel> _shownTpsModel;
+    Engine::Ref<BaseCharacterModel> _shownFpsModel;
+    std::optional<std::pair<uint8_t, bool>> _lastHideAnswer;
     int32_t _dirtyVehicleDataId = 0;
     uint8_t _dirtySeatIndex = 0;
     uint8_t _modelIdCounter = 0;

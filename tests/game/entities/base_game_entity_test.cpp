@@ -103,6 +103,17 @@ TEST_F(BaseGameEntityTest, ComponentsRunUnderTheGateThatOpensWhileSomeoneObserve
     EXPECT_EQ(*sink, (std::vector<std::string>{"destroy", "clean"}));
 }
 
+TEST_F(BaseGameEntityTest, TheGateFindsAnIdentityAddedAfterWake)
+{
+    Engine::SceneObject& object = Engine::CreateObject("late identity");
+    Engine::Ref<TestEntity> entity = object.AddComponent<TestEntity>();
+    EXPECT_TRUE(entity->IsUpdateEntityComponents()) << "with no identity every component runs";
+    Engine::NetworkIdentity& identity = object.AddComponent<Engine::NetworkIdentity>();
+    identity.hashAssetId = BareEntityAsset;
+    ASSERT_TRUE(server->Spawn(identity, 0, Engine::ServerConnectionId));
+    EXPECT_FALSE(entity->IsUpdateEntityComponents()) << "owned by the server and seen by nobody";
+}
+
 TEST_F(BaseGameEntityTest, AComponentDisabledAtStartIsNeverStartedAndLooksItsEntityUpAgainUntilFound)
 {
     Engine::SceneObject& object = Engine::CreateObject("late");

@@ -110,6 +110,23 @@ TEST_F(CharacterModelManagerTest, HideFlagsAndFirstPersonGiveTheMainModelsTheirS
     EXPECT_TRUE(manager->IsHide()) << "any setter hides";
 }
 
+TEST_F(CharacterModelManagerTest, TheSameHideAnswerEveryFrameChangesNothingUntilAnotherModelIsMain)
+{
+    int changes = 0;
+    main->onVisibleStateChange.AddListener(*main, [&](State) { ++changes; });
+    for (int frame = 0; frame < 3; ++frame)
+        manager->SetIsHide(CharacterModelManager::HIDE_SETTER_ENTITY, true);
+    EXPECT_EQ(main->VisibleState(), State::Invisible);
+    EXPECT_EQ(changes, 1);
+
+    manager->SetMainTpsModel(seats[1]);
+    manager->SetIsHide(CharacterModelManager::HIDE_SETTER_ENTITY, true);
+    EXPECT_EQ(seats[1]->VisibleState(), State::Invisible) << "a new main model is given the state it was not shown";
+    manager->SetIsHide(CharacterModelManager::HIDE_SETTER_ENTITY, false);
+    EXPECT_EQ(seats[1]->VisibleState(), State::Visible);
+    EXPECT_EQ(main->VisibleState(), State::Invisible) << "the former main model is left alone";
+}
+
 TEST_F(CharacterModelManagerTest, ModelNumbersWrapAfter255)
 {
     // The main model and the two seat models took 0, 1 and 2.

@@ -156,6 +156,35 @@ TEST_F(PlayableStates, DeathRightAfterWakingShowsTheEndOfTheDeadClipAtOnce)
     EXPECT_LT(mixer.Input(1).Time(), 0.5);
 }
 
+TEST_F(PlayableStates, APickIsResolvedAgainForTablesBuiltAnewAndForAnotherWeaponType)
+{
+    MakeWithDefaults();
+    Move(MS::Forward, ExtraMovementState::IsWalking);
+    Settle();
+    EXPECT_EQ(Playing(), "Forward") << "no walking state yet: the direction's own";
+
+    // The tables are dropped and built again from records with a walking state.
+    Behaviour().Desetup(*model);
+    AnimationPlayableBehaviour::ClearCaches();
+    model->defaultAnimations.walkStates.forwardState = State("walk");
+    Behaviour().Setup(*model);
+    Settle();
+    EXPECT_EQ(Playing(), "Forward__Walk");
+
+    WeaponAnimations rifle = model->weaponAnimations.at(0);
+    rifle.moveStates.forwardState = State("rifle_run");
+    Behaviour().Desetup(*model);
+    AnimationPlayableBehaviour::ClearCaches();
+    model->weaponAnimations = {rifle};
+    Behaviour().Setup(*model);
+    Move(MS::Forward);
+    Settle();
+    EXPECT_EQ(Playing(), "Forward");
+    model->SetEquipItems({}, Sets({Weapon("rifle", rifleType)}), 0, false).Forget();
+    Settle();
+    EXPECT_EQ(Playing(), rifleType->Id() + "Forward") << "the weapon type's state comes first";
+}
+
 TEST_F(PlayableStates, ACacheIsSharedByIdRegistersOnlyStatesWithClipsAndIsDroppedWithTheLastModel)
 {
     Make([&](PlayableCharacterModel& m) { m.defaultAnimations.moveStates.forwardState = State("run"); });

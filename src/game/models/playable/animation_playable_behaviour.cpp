@@ -39,6 +39,13 @@ void ResetShared()
 
 const Engine::ProcessReset::Registration registration{"AnimationPlayableBehaviour", &ResetShared};
 
+/// Not reset with the rest: a behaviour that outlives a reset must not take new tables for the ones it resolved from.
+uint64_t NextGeneration()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
 template <class TInfo, class TState>
 void Register(StateTable& table, const std::string& id, const TState& state)
 {
@@ -182,6 +189,7 @@ void AnimationPlayableBehaviour::Setup(PlayableCharacterModel& model)
     if (found == caches.end()) {
         CacheData cache;
         animation_playable_behaviour_cpp::Build(cache, model);
+        cache.Generation = animation_playable_behaviour_cpp::NextGeneration();
         found = caches.emplace(_cacheId, std::move(cache)).first;
     }
     ++found.value().RefCount;
@@ -262,11 +270,11 @@ void AnimationPlayableBehaviour::PrepareFrame(const Engine::GraphNode&, float de
         _leftHandWieldingStateUpdateData.ForcePlay = true;
     }
     if (CacheData* cache = Cache(); cache != nullptr && !IsFreeze) {
-        PrepareNewState(BaseLayerMixer, BASE_LAYER, cache->BaseStates, _baseStateUpdateData);
+        PrepareNewState(BaseLayerMixer, BASE_LAYER, cache->BaseStates, cache->Generation, _baseStateUpdateData);
         // The preparation may have run model code; find the cache again.
         if ((cache = Cache()) != nullptr)
             PrepareNewState(LeftHandWieldingLayerMixer, LEFT_HAND_WIELDING_LAYER, cache->LeftHandWieldingStates,
-                            _leftHandWieldingStateUpdateData);
+                            cache->Generation, _leftHandWieldingStateUpdateData);
     }
     UpdateLayer(BaseLayerMixer, _baseStateUpdateData, deltaTime, false);
     UpdateLayer(LeftHandWieldingLayerMixer, _leftHandWieldingStateUpdateData, deltaTime, true);

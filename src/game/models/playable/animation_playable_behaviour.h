@@ -74,6 +74,14 @@ struct CacheData {
     tsl::ordered_map<std::string, std::shared_ptr<IStateInfo>> BaseStates;
     tsl::ordered_map<std::string, std::shared_ptr<IStateInfo>> LeftHandWieldingStates;
     int RefCount = 0;
+    /// Different for every set of tables built in the process, so an id resolved from earlier tables is not reused.
+    uint64_t Generation = 0;
+};
+
+/// The state id that one kind of pick resolved to in a layer's table, and whether the table holds it.
+struct ResolvedStateId {
+    std::string id;
+    bool found = false;
 };
 
 enum class PlayingSpecialMoveState : uint8_t {
@@ -105,6 +113,11 @@ struct StateUpdateData {
     Korvane::MovementState PreviousMovementState{};
     Korvane::ExtraMovementState PreviousExtraMovementState{};
     Korvane::PlayingSpecialMoveState PlayingSpecialMoveState = PlayingSpecialMoveState::None;
+    /// The ids the picks resolved to, for the tables of `resolvedGeneration` and the weapon type
+    /// `resolvedWeaponTypeId`; a change of either resolves them again.
+    tsl::ordered_map<uint32_t, ResolvedStateId> resolvedIds;
+    uint64_t resolvedGeneration = 0;
+    std::string resolvedWeaponTypeId;
 
     bool IsPlayingSpecialMove() const
     {
@@ -210,8 +223,10 @@ public:
 private:
     using StateTable = tsl::ordered_map<std::string, std::shared_ptr<IStateInfo>>;
 
-    void PrepareNewState(const Engine::GraphNode& mixer, int layer, const StateTable& states, StateUpdateData& data);
-    std::string DecideStateId(const std::string& weaponTypeId, const StateTable& states, StateUpdateData& data);
+    void PrepareNewState(const Engine::GraphNode& mixer, int layer, const StateTable& states, uint64_t generation,
+                         StateUpdateData& data);
+    std::string DecideStateId(const std::string& weaponTypeId, const StateTable& states, uint64_t generation,
+                              StateUpdateData& data);
     void UpdateLayer(const Engine::GraphNode& mixer, StateUpdateData& data, float deltaTime, bool isLeftHand);
     float StartAction(ActionStatePlayingData& playing, int layerId, const ActionState& actionState, float speedRate,
                       float duration, bool loop, int actionId);

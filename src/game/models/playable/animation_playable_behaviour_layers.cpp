@@ -14,37 +14,95 @@ namespace Korvane {
 namespace animation_playable_behaviour_layers_cpp {
 
 using StateTable = tsl::ordered_map<std::string, std::shared_ptr<IStateInfo>>;
+using B = AnimationPlayableBehaviour;
 
 /// The lookup of a clip id: W + id when registered, else the id itself; found when the result is registered.
-bool Lookup(const StateTable& states, const std::string& w, const std::string& clipId, std::string& result)
+ResolvedStateId Lookup(const StateTable& states, const std::string& w, const char* clipId)
 {
-    if (states.contains(w + clipId)) {
-        result = w + clipId;
-        return true;
-    }
-    result = clipId;
-    return states.contains(clipId);
+    ResolvedStateId result{w + clipId, true};
+    if (states.contains(result.id))
+        return result;
+    result.id = clipId;
+    result.found = states.contains(result.id);
+    return result;
+}
+
+/// The clips looked up as such, in the order of `LookedUpClip`; a pick's key is its index.
+enum class LookedUpClip : uint32_t { Dead, Jump, DashStart, DashLoop, DashEnd, Landed, Fall };
+constexpr const char* kLookedUpClips[] = {B::CLIP_DEAD,     B::CLIP_JUMP,   B::CLIP_DASH_START, B::CLIP_DASH_LOOP,
+                                          B::CLIP_DASH_END, B::CLIP_LANDED, B::CLIP_FALL};
+constexpr const char* kDirectionsFirst[] = {"", B::DIR_UP, B::DIR_DOWN, B::DIR_FORWARD, B::DIR_BACKWARD};
+constexpr const char* kDirectionsSecond[] = {"", B::DIR_LEFT, B::DIR_RIGHT};
+constexpr const char* kMoveTypes[] = {
+    "",           B::MOVE_TYPE_SWIM, B::CLIP_SWIM_IDLE,   B::MOVE_TYPE_CLIMB,  B::CLIP_CLIMB_IDLE, B::MOVE_TYPE_SPRINT,
+    B::CLIP_IDLE, B::MOVE_TYPE_WALK, B::MOVE_TYPE_CROUCH, B::CLIP_CROUCH_IDLE, B::MOVE_TYPE_CRAWL, B::CLIP_CRAWL_IDLE};
+/// The move types in the order of `kMoveTypes`.
+enum class MoveType : uint32_t {
+    None,
+    Swim,
+    SwimIdle,
+    Climb,
+    ClimbIdle,
+    Sprint,
+    Idle,
+    Walk,
+    Crouch,
+    CrouchIdle,
+    Crawl,
+    CrawlIdle
+};
+constexpr uint32_t kMoveKey = 0x10000;
+
+/// The pick of a move: W + direction + move type, then direction + move type, then W + direction, the first that is
+/// registered; else the direction.
+ResolvedStateId PickMove(const StateTable& states, const std::string& w, const std::string& direction,
+                         const char* moveType)
+{
+    const std::string clipId = direction + moveType;
+    for (const std::string& candidate : {w + clipId, clipId, w + direction})
+        if (states.contains(candidate))
+            return {candidate, true};
+    return {direction, false};
 }
 
 }  // namespace animation_playable_behaviour_layers_cpp
 
 std::string AnimationPlayableBehaviour::DecideStateId(const std::string& w, const StateTable& states,
-                                                      StateUpdateData& data)
+                                                      uint64_t generation, StateUpdateData& data)
 {
-    using animation_playable_behaviour_layers_cpp::Lookup;
+    namespace detail = animation_playable_behaviour_layers_cpp;
+    if (data.resolvedGeneration != generation || data.resolvedWeaponTypeId != w) {
+        data.resolvedIds.clear();
+        data.resolvedGeneration = generation;
+        data.resolvedWeaponTypeId = w;
+    }
+    // The tables of one generation never change, so each pick is resolved once and kept.
+    const auto resolve = [&](uint32_t key, const auto& pick) -> const ResolvedStateId& {
+        if (const auto found = data.resolvedIds.find(key); found != data.resolvedIds.end())
+            return found->second;
+        return data.resolvedIds.emplace(key, pick()).first->second;
+    };
+    std::string result;
+    const auto lookup = [&](detail::LookedUpClip clip) {
+        const auto index = static_cast<uint32_t>(clip);
+        const ResolvedStateId& resolved =
+            resolve(index, [&] { return detail::Lookup(states, w, detail::kLookedUpClips[index]); });
+        result = resolved.id;
+        return resolved.found;
+    };
+    using Clip = detail::LookedUpClip;
     data.IsDead = CharacterModel->IsDead();
     data.MovementState = CharacterModel->MovementState();
     data.ExtraMovementState = CharacterModel->ExtraMovementState();
-    std::string result;
     if (data.IsDead) {
         data.PlayingSpecialMoveState = PlayingSpecialMoveState::None;
-        Lookup(states, w, CLIP_DEAD, result);
+        lookup(Clip::Dead);
         return result;
     }
     const MovementState now = data.MovementState;
     const MovementState before = data.PreviousMovementState;
     if (data.PlayingSpecialMoveState == PlayingSpecialMoveState::JumpStarting) {
-        if (Lookup(states, w, CLIP_JUMP, result)) {
+        if (lookup(Clip::Jump)) {
             data.PlayingSpecialMoveState = PlayingSpecialMoveState::JumpPlaying;
             data.ForcePlay = true;
             return result;
@@ -53,20 +111,20 @@ std::string AnimationPlayableBehaviour::DecideStateId(const std::string& w, cons
         const bool dashNow = HasFlag(now, MovementState::IsDash);
         const bool dashBefore = HasFlag(before, MovementState::IsDash);
         if (dashNow && !dashBefore) {
-            if (Lookup(states, w, CLIP_DASH_START, result)) {
+            if (lookup(Clip::DashStart)) {
                 data.PlayingSpecialMoveState = PlayingSpecialMoveState::DashStartPlaying;
                 return result;
             }
         } else if (dashNow && dashBefore && !data.IsPlayingSpecialMove()) {
-            if (Lookup(states, w, CLIP_DASH_LOOP, result))
+            if (lookup(Clip::DashLoop))
                 return result;
         } else if (!dashNow && dashBefore) {
-            if (Lookup(states, w, CLIP_DASH_END, result)) {
+            if (lookup(Clip::DashEnd)) {
                 data.PlayingSpecialMoveState = PlayingSpecialMoveState::DashEndPlaying;
                 return result;
             }
         } else if (HasFlag(now, MovementState::IsGrounded) && !HasFlag(before, MovementState::IsGrounded)) {
-            if (Lookup(states, w, CLIP_LANDED, result)) {
+            if (lookup(Clip::Landed)) {
                 data.PlayingSpecialMoveState = PlayingSpecialMoveState::LandedPlaying;
                 return result;
             }
@@ -76,69 +134,75 @@ std::string AnimationPlayableBehaviour::DecideStateId(const std::string& w, cons
         return data.playingStateId;
     const bool underWater = HasFlag(now, MovementState::IsUnderWater);
     if (!underWater && !HasFlag(now, MovementState::IsGrounded)) {
-        Lookup(states, w, CLIP_FALL, result);
+        lookup(Clip::Fall);
         return result;
     }
     const MovementState directions = MovementState::Forward | MovementState::Backward | MovementState::Left |
                                      MovementState::Right | MovementState::Up | MovementState::Down;
     data.isMoving = (now & directions) != MovementState::None && _moveAnimationSpeedMultiplier > 0;
-    std::string direction;
+    uint32_t first = 0;
+    uint32_t second = 0;
     if (data.isMoving) {
         if (HasFlag(now, MovementState::Up)) {
-            direction = DIR_UP;
+            first = 1;
         } else if (HasFlag(now, MovementState::Down)) {
-            direction = DIR_DOWN;
+            first = 2;
         } else {
             if (HasFlag(now, MovementState::Forward))
-                direction = DIR_FORWARD;
+                first = 3;
             else if (HasFlag(now, MovementState::Backward))
-                direction = DIR_BACKWARD;
+                first = 4;
             if (HasFlag(now, MovementState::Left))
-                direction += DIR_LEFT;
+                second = 1;
             else if (HasFlag(now, MovementState::Right))
-                direction += DIR_RIGHT;
+                second = 2;
         }
     }
+    using detail::MoveType;
     const bool moving = data.isMoving;
-    std::string moveType;
+    MoveType moveType;
     if (underWater) {
-        moveType = moving ? MOVE_TYPE_SWIM : CLIP_SWIM_IDLE;
+        moveType = moving ? MoveType::Swim : MoveType::SwimIdle;
     } else if (HasFlag(now, MovementState::IsClimbing)) {
-        moveType = moving ? MOVE_TYPE_CLIMB : CLIP_CLIMB_IDLE;
+        moveType = moving ? MoveType::Climb : MoveType::ClimbIdle;
     } else {
         switch (data.ExtraMovementState) {
             case ExtraMovementState::IsSprinting:
-                moveType = moving ? MOVE_TYPE_SPRINT : CLIP_IDLE;
+                moveType = moving ? MoveType::Sprint : MoveType::Idle;
                 break;
             case ExtraMovementState::IsWalking:
-                moveType = moving ? MOVE_TYPE_WALK : CLIP_IDLE;
+                moveType = moving ? MoveType::Walk : MoveType::Idle;
                 break;
             case ExtraMovementState::IsCrouching:
-                moveType = moving ? MOVE_TYPE_CROUCH : CLIP_CROUCH_IDLE;
+                moveType = moving ? MoveType::Crouch : MoveType::CrouchIdle;
                 break;
             case ExtraMovementState::IsCrawling:
-                moveType = moving ? MOVE_TYPE_CRAWL : CLIP_CRAWL_IDLE;
+                moveType = moving ? MoveType::Crawl : MoveType::CrawlIdle;
                 break;
             default:
-                moveType = moving ? "" : CLIP_IDLE;
+                moveType = moving ? MoveType::None : MoveType::Idle;
                 break;
         }
     }
-    const std::string clipId = direction + moveType;
-    for (const std::string& candidate : {w + clipId, clipId, w + direction})
-        if (states.contains(candidate))
-            return candidate;
-    return direction;
+    const auto move = static_cast<uint32_t>(moveType);
+    const uint32_t key = detail::kMoveKey | first << 8 | second << 4 | move;
+    return resolve(key,
+                   [&] {
+                       const std::string direction =
+                           std::string(detail::kDirectionsFirst[first]) + detail::kDirectionsSecond[second];
+                       return detail::PickMove(states, w, direction, detail::kMoveTypes[move]);
+                   })
+        .id;
 }
 
 void AnimationPlayableBehaviour::PrepareNewState(const Engine::GraphNode& mixer, int layer, const StateTable& states,
-                                                 StateUpdateData& data)
+                                                 uint64_t generation, StateUpdateData& data)
 {
     if (states.empty())
         return;
     if (mixer.InputCount() > 0 && mixer.InputWeight(data.inputPort) < 1)
         return;
-    std::string id = DecideStateId(data.WeaponTypeId, states, data);
+    std::string id = DecideStateId(data.WeaponTypeId, states, generation, data);
     data.PreviousMovementState = data.MovementState;
     data.PreviousExtraMovementState = data.ExtraMovementState;
     if (!states.contains(id)) {
