@@ -334,6 +334,7 @@ void AnimationGraph::Destroy()
             output.animator->SetDrivenByGraph(false);
     _outputs.clear();
     _nodes.clear();
+    ++_removals;
     _destroyed = true;
     _playing = false;
 }
@@ -444,6 +445,7 @@ void AnimationGraph::DestroyNode(const GraphNode& node)
     if (data == nullptr || node._graph.Get() != this)
         return;
     data->alive = false;
+    ++_removals;
     data->script.reset();
     data->clip.Reset();
     data->inputs.clear();

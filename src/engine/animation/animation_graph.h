@@ -135,6 +135,9 @@ public:
     /// Ends the node and takes it out of every input it was in.
     void DestroyNode(const GraphNode& node);
     int NodeCount() const;
+    /// Counts the nodes ended so far, Destroy included: a node handle found valid stays valid, and its script stays
+    /// the same object, for as long as this count is unchanged. For callers that keep what a handle led to.
+    std::uint64_t RemovalCount() const noexcept { return _removals; }
 
     /// Drives `animator` from `source` (settable later with SetOutputSource).
     int CreateOutput(std::string name, Ref<Animator> animator, const GraphNode& source = {});
@@ -163,6 +166,7 @@ private:
     std::string _name;
     bool _playing = false;
     bool _destroyed = false;
+    std::uint64_t _removals = 0;
     std::vector<std::unique_ptr<Detail::GraphNodeData>> _nodes;
     std::vector<Output> _outputs;
 };

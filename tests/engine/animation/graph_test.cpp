@@ -252,6 +252,24 @@ TEST_F(Graphs, NamedAnimatedFloatsAreReadFromTheOutputAndTheThresholdMixersAreMa
     EXPECT_FLOAT_EQ(AnimationClip::Blank()->length, 0.0f);
 }
 
+TEST_F(Graphs, TheRemovalCountMovesWithEachEndedNodeAndWithDestroy)
+{
+    const std::uint64_t start = graph->RemovalCount();
+    GraphNode mixer = graph->CreateMixer(1);
+    GraphNode clip = graph->CreateClip(MoveClip("walk", "Leg", {0, 0, 0}, {1, 0, 0}, 1.0f, true));
+    mixer.ConnectInput(0, clip, 1.0f);
+    graph->SetOutputSource(output, mixer);
+    graph->Evaluate(0.1f);
+    EXPECT_EQ(graph->RemovalCount(), start) << "making, connecting and evaluating end nothing";
+    graph->DestroyNode(clip);
+    EXPECT_EQ(graph->RemovalCount(), start + 1);
+    graph->DestroyNode(clip);
+    EXPECT_EQ(graph->RemovalCount(), start + 1) << "an ended node ends once";
+    graph->Destroy();
+    EXPECT_GT(graph->RemovalCount(), start + 1);
+    EXPECT_FALSE(mixer.IsValid());
+}
+
 }  // namespace
 }  // namespace Engine::Testing
 

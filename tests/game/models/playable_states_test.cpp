@@ -202,5 +202,31 @@ TEST_F(PlayableStates, ACacheIsSharedByIdRegistersOnlyStatesWithClipsAndIsDroppe
     EXPECT_FALSE(AnimationPlayableBehaviour::Caches().contains(id));
 }
 
+TEST_F(PlayableStates, TheBehaviourOutlivesEndedClipNodesButNotItsOwnNodeOrGraph)
+{
+    MakeWithDefaults();
+    AnimationPlayableBehaviour* first = model->Behaviour();
+    ASSERT_NE(first, nullptr);
+    Move(MS::Forward);
+    Settle();
+    ASSERT_EQ(Playing(), "Forward");
+    EXPECT_EQ(model->Behaviour(), first) << "the cross-fade ended the idle clip's node, not the script's";
+
+    model->Graph->DestroyNode(first->Self);
+    EXPECT_EQ(model->Behaviour(), nullptr) << "its node ended";
+    Frame();
+    EXPECT_EQ(model->Behaviour(), nullptr);
+}
+
+TEST_F(PlayableStates, TheBehaviourIsNoneOnceTheGraphIsDestroyed)
+{
+    MakeWithDefaults();
+    ASSERT_NE(model->Behaviour(), nullptr);
+    model->Graph->Destroy();
+    EXPECT_EQ(model->Behaviour(), nullptr);
+    Frame();
+    EXPECT_EQ(model->Behaviour(), nullptr);
+}
+
 }  // namespace
 }  // namespace Korvane::ModelsTests

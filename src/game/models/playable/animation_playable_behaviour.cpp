@@ -12,6 +12,7 @@
 #include "engine/base/process_reset.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -278,12 +279,20 @@ void AnimationPlayableBehaviour::PrepareFrame(const Engine::GraphNode&, float de
     }
     UpdateLayer(BaseLayerMixer, _baseStateUpdateData, deltaTime, false);
     UpdateLayer(LeftHandWieldingLayerMixer, _leftHandWieldingStateUpdateData, deltaTime, true);
-    std::vector<int> layers;
-    layers.reserve(_actionStatePlayings.size());
+    // A step may start or end actions, so the layers are walked as they were; a character has one or two, which
+    // need no heap copy.
+    std::array<int, 4> few{};
+    std::vector<int> many;
+    int* layers = few.data();
+    if (_actionStatePlayings.size() > few.size()) {
+        many.resize(_actionStatePlayings.size());
+        layers = many.data();
+    }
+    std::size_t count = 0;
     for (const auto& entry : _actionStatePlayings)
-        layers.push_back(entry.first);
-    for (const int layer : layers)
-        StepAction(layer, deltaTime);
+        layers[count++] = entry.first;
+    for (std::size_t i = 0; i < count; ++i)
+        StepAction(layers[i], deltaTime);
 }
 
 }  // namespace Korvane

@@ -20,6 +20,17 @@
 
 namespace Korvane {
 
+namespace playable_character_model_cpp {
+
+void SetTransform(Engine::Ref<Engine::Transform>& handle, Engine::Transform* transform)
+{
+    if (handle.Get() == transform)
+        return;
+    handle = transform != nullptr ? Engine::Ref<Engine::Transform>(*transform) : Engine::Ref<Engine::Transform>();
+}
+
+}  // namespace playable_character_model_cpp
+
 PlayableCharacterModel::PlayableCharacterModel()
 {
     animationLodUpdater.settings = {{25, 30}, {50, 15}, {75, 5}};
@@ -29,7 +40,13 @@ PlayableCharacterModel::~PlayableCharacterModel() = default;
 
 AnimationPlayableBehaviour* PlayableCharacterModel::Behaviour() const
 {
-    return _scriptNode.ScriptAs<AnimationPlayableBehaviour>();
+    const Engine::AnimationGraph* graph = _scriptNode.Graph();
+    if (graph != nullptr && graph == _behaviourGraph && graph->RemovalCount() == _behaviourRemovals)
+        return _behaviour;
+    _behaviour = _scriptNode.ScriptAs<AnimationPlayableBehaviour>();
+    _behaviourGraph = graph;
+    _behaviourRemovals = graph != nullptr ? graph->RemovalCount() : 0;
+    return _behaviour;
 }
 
 void PlayableCharacterModel::Awake()
@@ -47,6 +64,7 @@ void PlayableCharacterModel::CreateGraph()
 {
     Graph = Engine::AnimationGraph::Create(Owner().Name() + ".PlayableCharacterModel");
     _scriptNode = Graph->CreateScript(*_template, 1);
+    _behaviourGraph = nullptr;
     Graph->CreateOutput("Output", animator, _scriptNode);
     // Equipment set before the graph existed (the base wake-up) reaches the new behaviour here.
     if (AnimationPlayableBehaviour* behaviour = Behaviour(); behaviour != nullptr && _oldEquipWeapons) {
@@ -63,6 +81,7 @@ void PlayableCharacterModel::DestroyGraph()
     if (Graph && Graph->IsValid())
         Graph->Destroy();
     _scriptNode = {};
+    _behaviourGraph = nullptr;
 }
 
 void PlayableCharacterModel::Start()
@@ -130,16 +149,20 @@ void PlayableCharacterModel::PlayMoveAnimation()
 
 void PlayableCharacterModel::UpdateAnimation(float deltaTime)
 {
-    animationLodUpdater.Graph = Graph;
-    Engine::Ref<BaseGameEntity> entity = Entity();
-    animationLodUpdater.Transform =
-        entity ? Engine::Ref<Engine::Transform>(entity->GetTransform()) : Engine::Ref<Engine::Transform>();
-    animationLodUpdater.WatcherTransform = {};
-    Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    // The graph and both transforms are mostly the ones of the last frame: a handle is set only when its target
+    // differs (a dead handle reads as none, as the updater takes it).
+    if (!(animationLodUpdater.Graph == Graph))
+        animationLodUpdater.Graph = Graph;
+    const Engine::Ref<BaseGameEntity> entity = Entity();
+    using playable_character_model_cpp::SetTransform;
+    SetTransform(animationLodUpdater.Transform, entity ? &entity->GetTransform() : nullptr);
+    Engine::Transform* watcher = nullptr;
+    const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
     const bool lobbyServer = manager && manager->IsNetworkActive() && manager->IsLobby();
     if (!lobbyServer)
-        if (const Engine::Ref<BasePlayerCharacterEntity> watcher = GameInstance::PlayingCharacterEntity())
-            animationLodUpdater.WatcherTransform = Engine::Ref<Engine::Transform>(watcher->GetTransform());
+        if (const Engine::Ref<BasePlayerCharacterEntity> character = GameInstance::PlayingCharacterEntity())
+            watcher = &character->GetTransform();
+    SetTransform(animationLodUpdater.WatcherTransform, watcher);
     animationLodUpdater.Update(deltaTime);
 }
 

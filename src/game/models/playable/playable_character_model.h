@@ -176,6 +176,12 @@ private:
 
     std::unique_ptr<AnimationPlayableBehaviour> _template;
     Engine::GraphNode _scriptNode;
+    /// Behaviour() is asked every frame: the script node's cast answer is kept while the graph it was found in has
+    /// ended no node since (its removal count; the node holds the graph, so the address stays that graph's). Cleared
+    /// whenever `_scriptNode` is set.
+    mutable AnimationPlayableBehaviour* _behaviour = nullptr;
+    mutable const Engine::AnimationGraph* _behaviourGraph = nullptr;
+    mutable uint64_t _behaviourRemovals = 0;
     Engine::Ref<WeaponType> _equippedWeaponType;
     Engine::Task<> _actionRoutine;
     /// Counts routine starts, so that a routine stopped by a newer one never touches the model again.
