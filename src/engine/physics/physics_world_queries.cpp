@@ -636,16 +636,16 @@ struct ContactWalk : btBroadphaseAabbCallback {
     }
 };
 
-/// A query whose box lies within the gathered box of `nearby` and that could meet one object there at most, with
-/// that object (or none). The objects it looks at are those the library's walk would visit (their leaves' boxes
-/// tested as the walk tests them), and all such lie in the gathered box; those it passes over the library would
-/// pass over too or find nothing of, so with one left the order of the walk cannot matter. False: the library is to
-/// walk its tree.
+/// A query whose box lies within the gathered box of `nearby`, answered from the objects gathered there. The objects
+/// it looks at are those the library's walk would visit (their leaves' boxes tested as the walk tests them), and all
+/// such lie in the gathered box; those it passes over the library would pass over too or find nothing of. Each of
+/// them goes through the walk's own step, in the order the library's walk would reach it: the gathering walked the
+/// same trees depth first in the same order of children, and a smaller box only leaves parts of them out, so what
+/// depends on the order (the first of two hits at one distance, a full buffer) comes out the same. False: the
+/// library is to walk its tree.
 template <typename Walk>
-bool FromNearby(const PhysicsWorld::Nearby* nearby, const btVector3& low, const btVector3& high, Walk& walk,
-                btCollisionObject*& only)
+bool FromNearby(const PhysicsWorld::Nearby* nearby, const btVector3& low, const btVector3& high, Walk& walk)
 {
-    only = nullptr;
     // With room to spare, for the rounding of the walk's own tests.
     constexpr btScalar room = 0.01f;
     if (nearby == nullptr || low.x() - room < nearby->low.x || low.y() - room < nearby->low.y ||
@@ -654,14 +654,8 @@ bool FromNearby(const PhysicsWorld::Nearby* nearby, const btVector3& low, const 
         return false;
     for (const void* entry : nearby->objects) {
         auto* proxy = static_cast<btDbvtProxy*>(const_cast<void*>(entry));
-        if (proxy->leaf == nullptr || !walk.Visits(*proxy->leaf))
-            continue;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!walk.Wants(*object))
-            continue;
-        if (only != nullptr)
-            return false;
-        only = object;
+        if (proxy->leaf != nullptr && walk.Visits(*proxy->leaf))
+            walk.process(proxy);
     }
     return true;
 }
@@ -686,12 +680,8 @@ bool Sweep(const PhysicsWorld::Impl& impl, const PhysicsWorld::CastShape& cast, 
     btVector3 sweptLow = from.getOrigin(), sweptHigh = from.getOrigin();
     sweptLow.setMin(to.getOrigin());
     sweptHigh.setMax(to.getOrigin());
-    btCollisionObject* only = nullptr;
-    if (FromNearby(nearby, sweptLow + low, sweptHigh + high, walk, only)) {
-        if (only != nullptr)
-            walk.Test(*only);
+    if (FromNearby(nearby, sweptLow + low, sweptHigh + high, walk))
         return true;
-    }
     const_cast<PhysicsDynamicsWorld&>(impl.world)
         .getBroadphase()
         ->rayTest(from.getOrigin(), to.getOrigin(), walk, low, high);
@@ -890,12 +880,8 @@ void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, Overlap
     btVector3 low, high;
     query.shape->getAabb(query.pose, low, high);
     ContactWalk walk(impl, callback, object, query, low, high);
-    btCollisionObject* only = nullptr;
-    if (FromNearby(nearby, low, high, walk, only)) {
-        if (only != nullptr)
-            walk.Test(*only);
+    if (FromNearby(nearby, low, high, walk))
         return;
-    }
     const_cast<btDbvtBroadphase&>(impl.broadphase).aabbTest(low, high, walk);
 }
 

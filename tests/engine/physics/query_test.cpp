@@ -353,6 +353,10 @@ TEST_F(QueryTest, QueriesAnsweredFromGatheredNeighboursMatchTheWholeWorld)
     Box("beam", Vec3(0.0f, -67.0f, 51.0f), Vec3(4.0f, 0.2f, 0.2f), Vec3(0.0f, 20.0f, 0.0f));
     CapsuleCollider& post = CreateObject("post").AddComponent<CapsuleCollider>();
     post.GetTransform().SetPosition(Vec3(0.8f, -69.5f, 49.0f));
+    // A second post as far to the other side of the line at z = 49.35 as the first: a cast along that line meets
+    // both at one distance, and the first the tree walk reaches is the one found.
+    CapsuleCollider& twin = CreateObject("twin post").AddComponent<CapsuleCollider>();
+    twin.GetTransform().SetPosition(Vec3(0.8f, -69.5f, 49.7f));
     Frame(0.02);
     const PhysicsWorld& world = PhysicsScene::Find(&post.Owner().GetScene())->World();
     PhysicsWorld::Nearby nearby;
@@ -370,6 +374,8 @@ TEST_F(QueryTest, QueriesAnsweredFromGatheredNeighboursMatchTheWholeWorld)
         {"down onto the seam", Vec3(0.0f, -68.9f, 50.5f), -up, 1.0f},
         {"down beside the post", Vec3(0.25f, -68.9f, 49.0f), -up, 1.0f},
         {"across into the post", Vec3(-0.6f, -69.2f, 49.0f), Vec3(1.0f, 0.0f, 0.0f), 0.8f},
+        {"across between the posts", Vec3(-0.6f, -69.2f, 49.35f), Vec3(1.0f, 0.0f, 0.0f), 0.8f},
+        {"down onto the seam between the posts", Vec3(0.0f, -68.9f, 49.35f), -up, 1.0f},
         {"up into the beam", Vec3(-0.3f, -68.9f, 51.0f), up, 1.0f},
         {"up, clear", Vec3(-0.7f, -68.9f, 49.2f), up, 0.5f},
         {"out of the gathered box", Vec3(-0.7f, -68.9f, 50.5f), Vec3(-1.0f, 0.0f, 0.0f), 3.0f},

@@ -831,6 +831,47 @@ TEST_F(AttackTest, TheMoveSpeedFollowsTheWeaponInTheSetInUse)
     EXPECT_FLOAT_EQ(speed(), bare);
 }
 
+// The move speed reads the item registered under the hand's data id now: another weapon put in its place, an item
+// that is no weapon, or none at all.
+TEST_F(AttackTest, TheMoveSpeedFollowsTheItemRegisteredForTheHand)
+{
+    Place();
+    pistol->moveSpeedRateWhileEquipped = 0.5f;
+    auto walker = Engine::DataAsset::Create<Korvane::PlayerCharacter>("walker");
+    walker->stats.baseStats.moveSpeed = 4;
+    Korvane::GameInstance::Characters().insert_or_assign(walker->DataId(), walker);
+    shooter->SetDataId(walker->DataId());
+    shooter->ForceMakeCaches();
+    shooter->SetIsWeaponsSheathed(true);
+    const float bare = shooter->GetMoveSpeed(Korvane::MovementState::Forward, Korvane::ExtraMovementState::None);
+    ASSERT_GT(bare, 0.0f);
+    shooter->SetIsWeaponsSheathed(false);
+
+    auto heavier = Engine::DataAsset::Create<Korvane::WeaponItem>("heavier pistol");
+    heavier->moveSpeedRateWhileEquipped = 0.25f;
+    auto junk = Engine::DataAsset::Create<Korvane::JunkItem>("scrap");
+    auto& items = Korvane::GameInstance::Items();
+    const int32_t id = pistol->DataId();
+    const struct {
+        Engine::Ref<Korvane::BaseItem> registered;
+        float rate;
+    } cases[] = {
+        {Engine::Ref<Korvane::BaseItem>(pistol), 0.5f},   {Engine::Ref<Korvane::BaseItem>(heavier), 0.25f},
+        {Engine::Ref<Korvane::BaseItem>(junk), 1.0f},     {{}, 1.0f},
+        {Engine::Ref<Korvane::BaseItem>(heavier), 0.25f}, {Engine::Ref<Korvane::BaseItem>(pistol), 0.5f},
+    };
+    for (const auto& entry : cases) {
+        if (entry.registered)
+            items.insert_or_assign(id, entry.registered);
+        else
+            items.erase(id);
+        EXPECT_FLOAT_EQ(shooter->GetMoveSpeed(Korvane::MovementState::Forward, Korvane::ExtraMovementState::None),
+                        bare * entry.rate)
+            << (entry.registered ? entry.registered->Title() : std::string("nothing"));
+    }
+    items.insert_or_assign(id, Engine::Ref<Korvane::BaseItem>(pistol));
+}
+
 }  // namespace attack_test
 
 DESCRIBE(attack_test::Target, Korvane::DamageableEntity);

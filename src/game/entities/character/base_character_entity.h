@@ -35,6 +35,7 @@ class ICharacterAttackComponent;
 class ICharacterChargeComponent;
 class ICharacterReloadComponent;
 class ICharacterUseSkillComponent;
+class IWeaponItem;
 class IPhysicFunctions;
 class UICharacterEntity;
 class UIChatMessage;
@@ -655,6 +656,12 @@ private:
     /// The third-person model the update last saw, and the same model as a character model (none when it is not).
     Engine::Ref<GameEntityModel> _castModel;
     Engine::Ref<BaseCharacterModel> _castCharacterModel;
+    /// The right hand's weapon of the set in use, as the move speed reads it; null when there is none.
+    const IWeaponItem* RightHandWeaponForSpeed() const;
+    /// The registered item the right hand's weapon was last read from for the move speed, and its weapon view (null
+    /// when it is no weapon): the view is worked out again only when the registry names another item for the hand.
+    mutable Engine::Ref<BaseItem> _speedWeaponItem;
+    mutable IWeaponItem* _speedWeaponView = nullptr;
 };
 
 }  // namespace Korvane

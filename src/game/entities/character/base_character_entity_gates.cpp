@@ -1,4 +1,5 @@
 #include "game/character/character_data_queries.h"
+#include "game/character/record_ids.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/items/weapon_settings.h"
 #include "game/entities/activatable_entity.h"
@@ -38,6 +39,23 @@ bool BaseCharacterEntity::SkipMovementValidation() const
            (IsCharging() && IsSkipMovementValidationWhileCharging());
 }
 
+const IWeaponItem* BaseCharacterEntity::RightHandWeaponForSpeed() const
+{
+    // What CharacterItem::GetWeaponItem finds, without working out the weapon view of the same item every frame.
+    const CharacterItem& hand = EquipWeaponsInUse().rightHand;
+    if (RecordIds::IsBlank(hand.id))
+        return nullptr;
+    const auto& items = GameInstance::Items();
+    auto it = items.find(hand.dataId);
+    if (it == items.end() || !it->second)
+        return nullptr;
+    if (!(it->second == _speedWeaponItem)) {
+        _speedWeaponItem = it->second;
+        _speedWeaponView = dynamic_cast<IWeaponItem*>(it->second.Get());
+    }
+    return _speedWeaponView;
+}
+
 float BaseCharacterEntity::GetMoveSpeed(Korvane::MovementState movementState,
                                         Korvane::ExtraMovementState extraMovementState) const
 {
@@ -57,7 +75,7 @@ float BaseCharacterEntity::GetMoveSpeed(Korvane::MovementState movementState,
         speed *= MoveSpeedRateWhileCharging();
     } else if (!IsWeaponsSheathed() && !IsMonsterCharacter()) {
         // A monster's weapon never changes its speed, so its weapon is not looked up for the rate.
-        if (Engine::Ref<IWeaponItem> weapon = EquipWeaponsInUse().rightHand.GetWeaponItem())
+        if (const IWeaponItem* weapon = RightHandWeaponForSpeed())
             speed *= weapon->MoveSpeedRateWhileEquipped();
     }
 
