@@ -107,14 +107,9 @@ public:
     /// set with the contact margin (just added or made again) is set in full.
     void updateAabbs() override;
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
-    /// Also keeps the kinematic bodies in a list of their own, for saveKinematicState. A body's flags change only
-    /// while it is out of the world.
-    void addRigidBody(btRigidBody* body, int group, int mask) override;
-    void removeRigidBody(btRigidBody* body) override;
     void refreshBroadphaseProxy(btCollisionObject* object) override;
-    /// As the library's (over the kinematic bodies alone rather than every object), without working out again the
-    /// speeds of a kinematic body that stood still since the last time they were worked out from its standing still:
-    /// they would come out the same.
+    /// As the library's, without working out again the speeds of a kinematic body that stood still since the last
+    /// time they were worked out from its standing still: they would come out the same.
     void saveKinematicState(btScalar timeStep) override;
     /// Speeds set by hand on a kinematic body: the next step works them out again.
     static void ForgetKinematicState(btRigidBody& body) { body.setUserIndex3(0); }
@@ -127,7 +122,6 @@ private:
     bool Sweep(btRigidBody& body, const btTransform& predicted, btScalar timeStep);
 
     btAlignedObjectArray<btRigidBody*> _unswept;
-    std::vector<btRigidBody*> _kinematic;  ///< In the world, unordered.
     /// Counts the bounds updates of the steps. An object's index 2 holds the number of the update in which its
     /// bounds were last set in full (before or during it), or -1 while they were not.
     int _boundsStep = 0;

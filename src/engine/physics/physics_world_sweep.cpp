@@ -124,22 +124,6 @@ void PhysicsDynamicsWorld::addCollisionObject(btCollisionObject* object, int gro
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
 }
 
-void PhysicsDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask)
-{
-    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-    if (body->isKinematicObject() && body->getBroadphaseHandle() != nullptr)
-        _kinematic.push_back(body);
-}
-
-void PhysicsDynamicsWorld::removeRigidBody(btRigidBody* body)
-{
-    if (auto found = std::find(_kinematic.begin(), _kinematic.end(), body); found != _kinematic.end()) {
-        *found = _kinematic.back();
-        _kinematic.pop_back();
-    }
-    btDiscreteDynamicsWorld::removeRigidBody(body);
-}
-
 void PhysicsDynamicsWorld::refreshBroadphaseProxy(btCollisionObject* object)
 {
     object->setUserIndex2(-1);
@@ -150,8 +134,9 @@ void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep)
 {
     if (timeStep == btScalar(0.0f))
         return;
-    for (btRigidBody* body : _kinematic) {
-        if (body->getActivationState() == ISLAND_SLEEPING)
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (body == nullptr || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
             continue;
         // Index 3 is 1 when the last speeds were worked out for a body standing where it stood before.
         const bool still = body->getWorldTransform() == body->getInterpolationWorldTransform();
