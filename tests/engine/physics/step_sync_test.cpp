@@ -174,6 +174,22 @@ TEST_F(StepSyncTest, AColliderOnABodyGrowsWithItsObjectAndStandsOnItsOwnOnceTheB
     }
 }
 
+TEST_F(StepSyncTest, AColliderLeftByAFallingBodyStaysWhereTheBodyBroughtIt)
+{
+    SceneObject& ball = CreateObject("ball");
+    ball.GetTransform().SetPosition(Vec3(0.0f, 10.0f, 0.0f));
+    ball.AddComponent<SphereCollider>();  // radius 0.5
+    Rigidbody& body = ball.AddComponent<Rigidbody>();
+    Frames(40, 0.02);
+    const float y = ball.GetTransform().Position().y;
+    ASSERT_LT(y, 8.0f);
+    body.SetEnabled(false);
+    Frames(2, 0.02);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.0f, 20.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit, 30.0f));
+    EXPECT_NEAR(hit.point.y, y + 0.5f, 1e-3f);
+}
+
 TEST_F(StepSyncTest, QueriesFindAWalkerWhereItIsAndNotWhereItsBroadphaseBoxReachesAhead)
 {
     Rigidbody& walker = KinematicSphere("walker", Vec3(0.0f), false);  // radius 0.5
