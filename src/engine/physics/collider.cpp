@@ -49,6 +49,7 @@ void Collider::OnEnable()
 
 void Collider::Join()
 {
+    _carried = false;
     ColliderSettings settings;
     settings.shape = Describe();
     // A mesh or terrain collider given no geometry yet has nothing to add; it joins when it gets some.
@@ -68,6 +69,7 @@ void Collider::Join()
     _id = world.World().CreateCollider(settings);
     if (_id == 0)
         return;
+    _handle = world.World().ColliderHandleOf(_id);
     _world = Ref<PhysicsScene>(world);
     _layer = settings.layer;
     _componentCount = Owner().ComponentCount();
@@ -85,6 +87,7 @@ void Collider::OnDisable()
             _world->World().DestroyCollider(_id);
     }
     _id = 0;
+    _handle = {};
     _world = nullptr;
 }
 
@@ -98,8 +101,15 @@ void Collider::ShapeChanged()
 
 void Collider::SyncPose()
 {
-    if (_id != 0 && _world)
-        _world->World().SetPose(_id, collider::PoseOf(GetTransform()));
+    if (_id == 0 || !_world)
+        return;
+    const Transform& transform = GetTransform();
+    const Vec3 scale = transform.LossyScale();
+    if (_carried && scale == _carriedScale)
+        return;
+    const Pose pose{transform.Position(), transform.Rotation(), scale};
+    _carried = _world->World().SetPose(_handle, pose) == PhysicsWorld::PoseTaken::CarriedByBody;
+    _carriedScale = scale;
 }
 
 Bounds Collider::GetBounds() const

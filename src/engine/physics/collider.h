@@ -2,6 +2,7 @@
 
 #include "engine/base/bounds.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/component.h"
 
 #include <string>
@@ -33,6 +34,7 @@ public:
 
     /// Inside the physics module: the world's handle, 0 while inactive.
     ColliderId Id() const { return _id; }
+    /// Gives the world the transform's pose. A collider that its object's body carries is given only a new scale.
     void SyncPose();
 
 protected:
@@ -57,9 +59,14 @@ private:
     bool _isTrigger = false;
     std::string _materialName;
     ColliderId _id = 0;
+    PhysicsWorld::ColliderHandle _handle;  ///< Of `_id`, while it is not 0.
     std::size_t _componentCount = 0;
     std::uint64_t _contactKnowledge = 0;  ///< What was known of the classes' contact callbacks when last decided.
     int _layer = 0;                       ///< Seen on the object when listening was last decided.
+    /// Set while the world answered that a body carries the collider, at `_carriedScale`: its poses then reach the
+    /// world through the body. The body clears it as it leaves.
+    bool _carried = false;
+    Vec3 _carriedScale{1.0f};
     Ref<PhysicsScene> _world;
 };
 

@@ -200,7 +200,7 @@ void PhysicsScene::SyncTransforms()
         Transform& transform = body.GetTransform();
         if (!transform.HasChanged() || body._id == 0)
             return;
-        _world.SetBodyPose(body._id, transform.Position(), transform.Rotation());
+        _world.SetBodyPose(body._handle, transform.Position(), transform.Rotation());
         synced.push_back(&transform);
     });
     _colliders.ForEach([&](Collider& collider) {

@@ -299,8 +299,18 @@ bool PhysicsWorld::Impl::BuildShape(PhysicsColliderRec& rec)
     return true;
 }
 
+void PhysicsWorld::Impl::TakeBodyPose(Pose& pose, const PhysicsColliderRec& rec)
+{
+    const btTransform placed = rec.body->body->getWorldTransform() * rec.local;
+    pose.position = FromBt(placed.getOrigin());
+    pose.rotation = FromBt(placed.getRotation());
+}
+
 btTransform PhysicsWorld::Impl::WorldTransformOf(const PhysicsColliderRec& rec) const
 {
+    // An attached collider is given the poses of its object only for its scale; its body places it.
+    if (rec.body != nullptr)
+        return rec.body->body->getWorldTransform() * rec.local * rec.offset;
     btTransform pose(ToBt(physics_world::SafeRotation(rec.pose.rotation)), ToBt(rec.pose.position));
     return pose * rec.offset;
 }
@@ -700,25 +710,48 @@ void PhysicsWorld::SetColliderEnabled(ColliderId id, bool enabled)
     _impl->AddObject(*rec);
 }
 
-bool PhysicsWorld::SetPose(ColliderId id, const Pose& pose)
+PhysicsWorld::ColliderHandle PhysicsWorld::ColliderHandleOf(ColliderId id) const
 {
-    PhysicsColliderRec* rec = _impl->Find(id);
+    return {_impl->Find(id)};
+}
+
+PhysicsWorld::BodyHandle PhysicsWorld::BodyHandleOf(BodyId id) const
+{
+    return {_impl->FindBody(id)};
+}
+
+PhysicsWorld::PoseTaken PhysicsWorld::SetPose(ColliderId id, const Pose& pose)
+{
+    return SetPose(ColliderHandle{_impl->Find(id)}, pose);
+}
+
+PhysicsWorld::PoseTaken PhysicsWorld::SetPose(ColliderHandle collider, const Pose& pose)
+{
+    PhysicsColliderRec* rec = collider.rec;
     if (rec == nullptr || !physics_world::AcceptPose(pose, "Collider pose"))
-        return false;
+        return PoseTaken::Refused;
     bool rescale = pose.scale != rec->pose.scale;
     rec->pose = pose;
     rec->pose.rotation = physics_world::SafeRotation(pose.rotation);
-    if (rescale)
-        return SetShape(id, rec->desc);
-    if (rec->body == nullptr)
+    if (rescale && !SetShape(rec->id, rec->desc))
+        return PoseTaken::Refused;
+    if (rec->body != nullptr)
+        return PoseTaken::CarriedByBody;
+    if (!rescale)
         _impl->PlaceObject(*rec);
-    return true;
+    return PoseTaken::Placed;
 }
 
 Pose PhysicsWorld::GetPose(ColliderId id) const
 {
     PhysicsColliderRec* rec = _impl->Find(id);
-    return rec != nullptr ? rec->pose : Pose{};
+    if (rec == nullptr)
+        return Pose{};
+    if (rec->body == nullptr)
+        return rec->pose;
+    Pose pose = rec->pose;
+    Impl::TakeBodyPose(pose, *rec);
+    return pose;
 }
 
 void* PhysicsWorld::User(ColliderId id) const
@@ -760,6 +793,7 @@ void PhysicsWorld::DestroyBody(BodyId id)
     body->children.clear();
     body->byChild.clear();
     for (PhysicsColliderRec* child : children) {
+        Impl::TakeBodyPose(child->pose, *child);
         child->body = nullptr;
         child->child = -1;
         _impl->RemoveObject(*child);
@@ -793,6 +827,7 @@ void PhysicsWorld::DetachCollider(ColliderId colliderId)
     if (rec == nullptr || rec->body == nullptr)
         return;
     PhysicsBodyRec* body = rec->body;
+    Impl::TakeBodyPose(rec->pose, *rec);
     std::erase(body->children, rec);
     rec->body = nullptr;
     rec->child = -1;
@@ -803,7 +838,12 @@ void PhysicsWorld::DetachCollider(ColliderId colliderId)
 
 bool PhysicsWorld::SetBodyPose(BodyId id, Vec3 position, Quat rotation)
 {
-    PhysicsBodyRec* body = _impl->FindBody(id);
+    return SetBodyPose(BodyHandle{_impl->FindBody(id)}, position, rotation);
+}
+
+bool PhysicsWorld::SetBodyPose(BodyHandle handle, Vec3 position, Quat rotation)
+{
+    PhysicsBodyRec* body = handle.rec;
     if (body == nullptr || !Detail::AcceptFinite(position, "position", "Rigidbody pose") ||
         !Detail::AcceptFinite(rotation, "rotation", "Rigidbody pose"))
         return false;

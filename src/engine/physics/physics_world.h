@@ -9,6 +9,9 @@
 
 namespace Engine {
 
+struct PhysicsColliderRec;
+struct PhysicsBodyRec;
+
 enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
 
 /// Receives the contacts of one step, after it. Triggers report any overlap; solid pairs report touching points
@@ -106,8 +109,30 @@ public:
     void SetMoving(ColliderId id, bool moving);
     /// A disabled collider takes no part in queries or contacts (its pairs end without an exit).
     void SetColliderEnabled(ColliderId id, bool enabled);
-    /// Moves the collider at once: queries see it before the next step.
-    bool SetPose(ColliderId id, const Pose& pose);
+    /// What stands behind an id, for the calls a component makes every step: they then need not find the id. Valid
+    /// while the id is (until the collider or body is destroyed, or the world); empty for an id not found.
+    struct ColliderHandle {
+        PhysicsColliderRec* rec = nullptr;
+    };
+    struct BodyHandle {
+        PhysicsBodyRec* rec = nullptr;
+    };
+    ColliderHandle ColliderHandleOf(ColliderId id) const;
+    BodyHandle BodyHandleOf(BodyId id) const;
+
+    /// What SetPose made of a pose.
+    enum class PoseTaken : std::uint8_t {
+        Refused,  ///< Not a collider of this world, or not finite (logged).
+        Placed,   ///< The collider stands there now.
+        /// The collider is attached to a body, which places it: only its scale was taken. Until it is detached, or
+        /// its scale changes, the caller need not give it its poses.
+        CarriedByBody,
+    };
+    /// Moves the collider at once: queries see it before the next step. An attached collider goes where its body
+    /// goes (see SetBodyPose).
+    PoseTaken SetPose(ColliderId id, const Pose& pose);
+    PoseTaken SetPose(ColliderHandle collider, const Pose& pose);
+    /// Where the collider stands: an attached one where its body places it, with its own scale.
     Pose GetPose(ColliderId id) const;
     void* User(ColliderId id) const;
     /// World-space box around the collider as it stands now.
@@ -124,6 +149,7 @@ public:
     void AttachCollider(BodyId body, ColliderId collider, Vec3 localPosition, Quat localRotation);
     void DetachCollider(ColliderId collider);
     bool SetBodyPose(BodyId id, Vec3 position, Quat rotation);
+    bool SetBodyPose(BodyHandle body, Vec3 position, Quat rotation);
     Vec3 BodyPosition(BodyId id) const;
     Quat BodyRotation(BodyId id) const;
     void SetKinematic(BodyId id, bool kinematic);

@@ -180,6 +180,9 @@ struct PhysicsWorld::Impl {
     void PlaceObject(PhysicsColliderRec& rec);
     /// Moves the attached colliders that have their own objects (triggers beside solids) to the body's pose.
     void PlaceFollowers(PhysicsBodyRec& body);
+    /// Where an attached collider's body places it (its position and rotation; the scale is left as it is).
+    static void TakeBodyPose(Pose& pose, const PhysicsColliderRec& rec);
+    /// Where the collider's shape stands: from its pose, or for an attached one from its body.
     btTransform WorldTransformOf(const PhysicsColliderRec& rec) const;
     bool Accepts(const PhysicsColliderRec& rec, std::uint32_t mask, bool hitTriggers) const;
     static std::uint64_t PairKey(ColliderId a, ColliderId b) { return ContactLedger<4>::Key(a, b); }

@@ -22,6 +22,7 @@ void Rigidbody::OnEnable()
     _id = world.World().CreateBody(settings);
     if (_id == 0)
         return;
+    _handle = world.World().BodyHandleOf(_id);
     _world = Ref<PhysicsScene>(world);
     world.Add(*this);
     PhysicsWorld& physics = world.World();
@@ -39,6 +40,9 @@ void Rigidbody::OnEnable()
 
 void Rigidbody::OnDisable()
 {
+    // The colliders it carried stand on their own again and take their poses themselves.
+    for (const Ref<Collider>& collider : GetComponents<Collider>())
+        collider->_carried = false;
     if (_world && _id != 0) {
         _velocity = _world->World().Velocity(_id);
         _angularVelocity = _world->World().AngularVelocity(_id);
@@ -46,6 +50,7 @@ void Rigidbody::OnDisable()
         _world->World().DestroyBody(_id);
     }
     _id = 0;
+    _handle = {};
     _world = nullptr;
 }
 

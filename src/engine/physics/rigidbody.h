@@ -52,6 +52,7 @@ private:
     Vec3 _velocity{0.0f};
     Vec3 _angularVelocity{0.0f};
     BodyId _id = 0;
+    PhysicsWorld::BodyHandle _handle;  ///< Of `_id`, while it is not 0.
     Ref<PhysicsScene> _world;
 };
 

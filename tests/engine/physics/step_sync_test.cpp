@@ -141,6 +141,55 @@ TEST_F(StepSyncTest, AKinematicBodysSpeedFollowsItsMovesAndItsStops)
     EXPECT_NEAR(glm::length(lift.Velocity()), 0.0f, 1e-3f);
 }
 
+TEST_F(StepSyncTest, AColliderOnABodyGrowsWithItsObjectAndStandsOnItsOwnOnceTheBodyLeaves)
+{
+    Rigidbody& body = KinematicSphere("carried", Vec3(0.0f), true);  // radius 0.5
+    auto topAt = [](float x) -> float {
+        RaycastHit hit;
+        if (!Physics::Raycast(Vec3(x, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit, 10.0f, LayerMask::everything,
+                              QueryTriggerInteraction::Collide))
+            return -1.0f;
+        return hit.point.y;
+    };
+    struct Move {
+        Vec3 position;
+        float scale;
+        bool dropBody;  ///< The body is disabled before the move.
+    };
+    const Move moves[] = {{Vec3(2.0f, 0.0f, 0.0f), 1.0f, false}, {Vec3(2.0f, 0.0f, 0.0f), 2.0f, false},
+                          {Vec3(4.0f, 0.0f, 0.0f), 2.0f, false}, {Vec3(4.0f, 0.0f, 0.0f), 2.0f, true},
+                          {Vec3(6.0f, 0.0f, 0.0f), 1.0f, false}, {Vec3(6.0f, 0.0f, 0.0f), 1.0f, true}};
+    float was = 0.0f;
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.position.x + move.scale * 10.0f + (move.dropBody ? 100.0f : 0.0f));
+        if (move.dropBody)
+            body.SetEnabled(!body.Enabled());
+        body.GetTransform().SetPosition(move.position);
+        body.GetTransform().SetLocalScale(Vec3(move.scale));
+        Frames(2, 0.02);
+        EXPECT_NEAR(topAt(move.position.x), 0.5f * move.scale, 1e-3f);
+        if (was != move.position.x)
+            EXPECT_LT(topAt(was), 0.0f);
+        was = move.position.x;
+    }
+}
+
+TEST_F(StepSyncTest, AColliderLeftByAFallingBodyStaysWhereTheBodyBroughtIt)
+{
+    SceneObject& ball = CreateObject("ball");
+    ball.GetTransform().SetPosition(Vec3(0.0f, 10.0f, 0.0f));
+    ball.AddComponent<SphereCollider>();  // radius 0.5
+    Rigidbody& body = ball.AddComponent<Rigidbody>();
+    Frames(40, 0.02);
+    const float y = ball.GetTransform().Position().y;
+    ASSERT_LT(y, 8.0f);
+    body.SetEnabled(false);
+    Frames(2, 0.02);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.0f, 20.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit, 30.0f));
+    EXPECT_NEAR(hit.point.y, y + 0.5f, 1e-3f);
+}
+
 TEST_F(StepSyncTest, QueriesFindAWalkerWhereItIsAndNotWhereItsBroadphaseBoxReachesAhead)
 {
     Rigidbody& walker = KinematicSphere("walker", Vec3(0.0f), false);  // radius 0.5
