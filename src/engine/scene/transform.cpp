@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -425,18 +426,53 @@ void Transform::DetachChildren()
         _children.back()->SetParent(nullptr, true);
 }
 
+namespace transform {
+
+// How many transforms a move's walk keeps waiting in its queue; a wider tree goes on in a nested walk.
+constexpr std::size_t pendingWalk = 64;
+// How many parents a world pose read composes from its own list; a deeper chain composes the rest first.
+constexpr std::size_t pendingCompose = 32;
+
+}  // namespace transform
+
+// A skeleton's transforms lie apart in memory, each list of children in a block of its own, and a walk spends its
+// time waiting for them. The walk keeps the transforms it has yet to mark in a queue of its own rather than down a
+// recursion: each is fetched as it joins the queue, and the children list of the one next in line is fetched while
+// the present one is marked, so that the lines of siblings and cousins come in together. The move counter only
+// tells that something moved, so a move counts once however many transforms it marks (a nested walk, for a tree too
+// wide for the queue, counts again, which is as good).
 void Transform::Invalidate() noexcept
 {
     if (_subtreeMarked)
         return;
     ++Detail::SceneChanges::moves;
-    _worldDirty = true;
-    _hasChanged = true;
-    ++_poseVersion;
-    for (Transform* child : _children)
-        if (!child->_subtreeMarked)
-            child->Invalidate();
-    _subtreeMarked = true;
+    constexpr std::size_t size = transform::pendingWalk;
+    static_assert((size & (size - 1)) == 0);
+    std::array<Transform*, size> pending;
+    std::size_t first = 0;
+    std::size_t end = 0;
+    Transform* at = this;
+    for (;;) {
+        if (first != end)
+            __builtin_prefetch(pending[first % size]->_children.data());
+        at->_worldDirty = true;
+        at->_hasChanged = true;
+        ++at->_poseVersion;
+        at->_subtreeMarked = true;
+        for (Transform* child : at->_children) {
+            if (end - first == size) {
+                child->Invalidate();
+                continue;
+            }
+            __builtin_prefetch(&child->_parent, 1);
+            pending[end++ % size] = child;
+        }
+        do {
+            if (first == end)
+                return;
+            at = pending[first++ % size];
+        } while (at->_subtreeMarked);
+    }
 }
 
 namespace transform {
@@ -477,20 +513,41 @@ void Transform::ComposeWorld(glm::vec3 localPosition, glm::quat localRotation, g
     rotation = localRotation;
 }
 
+// The dirty parents are found going up, then composed from the highest down, each from the one above it. The lines
+// a composition reads and writes are fetched on the way up, so that the chain's misses overlap.
+// The dirty parents are found going up, then composed from the highest down, each from the one above it. The lines
+// a composition reads and writes are fetched on the way up, so that the chain's misses overlap.
 void Transform::UpdateWorld() const
 {
     if (!_worldDirty)
         return;
-    if (_parent != nullptr) {
-        if (_parent->_worldDirty)
-            _parent->UpdateWorld();
-        ComposeWorld(_parent->_localToWorld, _parent->_worldRotation, _localPosition, _localRotation, _localScale,
-                     _localToWorld, _worldRotation);
-    } else {
-        ComposeWorld(_localPosition, _localRotation, _localScale, _localToWorld, _worldRotation);
+    std::array<const Transform*, transform::pendingCompose> below;
+    std::size_t count = 0;
+    const Transform* top = this;
+    while (top->_parent != nullptr && top->_parent->_worldDirty) {
+        if (count == below.size()) {
+            top->_parent->UpdateWorld();
+            break;
+        }
+        __builtin_prefetch(&top->_localPosition);
+        __builtin_prefetch(&top->_localToWorld, 1);
+        __builtin_prefetch(&top->_worldRotation, 1);
+        below[count++] = top;
+        top = top->_parent;
     }
-    _worldDirty = false;
-    _subtreeMarked = false;
+    const auto compose = [](const Transform& at) {
+        if (at._parent != nullptr) {
+            ComposeWorld(at._parent->_localToWorld, at._parent->_worldRotation, at._localPosition, at._localRotation,
+                         at._localScale, at._localToWorld, at._worldRotation);
+        } else {
+            ComposeWorld(at._localPosition, at._localRotation, at._localScale, at._localToWorld, at._worldRotation);
+        }
+        at._worldDirty = false;
+        at._subtreeMarked = false;
+    };
+    compose(*top);
+    while (count != 0)
+        compose(*below[--count]);
 }
 
 void Transform::Adopt(Transform& child, std::size_t index)

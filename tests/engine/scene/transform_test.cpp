@@ -1,6 +1,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform_jobs.h"
 #include "support/logged_errors.h"
@@ -304,6 +305,62 @@ TEST_F(TransformTest, SettingThePoseItHasMarksNothingAndAnyChangeMarks)
             ExpectNear(child.Position(), before);
     }
     ExpectNear(parent.Position(), {5, 0, 0});
+}
+
+// A chain deeper and a fan wider than a move's walk or a read's composition keeps at hand: every transform below a
+// move is still marked, whatever was read or marked before, and every read composes its whole chain.
+TEST_F(TransformTest, DeepAndWideHierarchiesMarkAndComposeWhole)
+{
+    std::vector<Transform*> all{&CreateObject("root").GetTransform()};
+    for (int i = 1; i < 90; ++i)
+        all.push_back(&CreateObject("link", *all.back()).GetTransform());
+    Transform& hub = *all[45];
+    for (int i = 0; i < 150; ++i)
+        all.push_back(&CreateObject("leaf", hub).GetTransform());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i]->SetLocalPosition({1.0f, 0.0f, static_cast<float>(i % 7)});
+    auto expected = [](const Transform& t) {
+        glm::vec3 sum(0.0f);
+        for (const Transform* up = &t; up != nullptr; up = up->Parent())
+            sum += up->LocalPosition();
+        return sum;
+    };
+    struct Case {
+        const char* what;
+        Transform* mover;
+        std::vector<std::size_t> readFirst;  ///< Read before the move, so that part of the tree is clean.
+    };
+    const std::vector<Case> cases{
+        {"root, all clean", all[0], {89, 90, 239}},
+        {"root, nothing read", all[0], {}},
+        {"middle of the chain, one leaf read", all[20], {200}},
+        {"the hub, the deep end read", &hub, {89}},
+        {"root, only the top read", all[0], {3}},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t at : c.readFirst)
+            (void)all[at]->Position();
+        std::vector<std::uint32_t> versions;
+        for (Transform* t : all) {
+            t->SetHasChanged(false);
+            versions.push_back(t->PoseVersion());
+        }
+        const std::uint32_t moves = Detail::SceneChanges::moves;
+        c.mover->SetLocalPosition(c.mover->LocalPosition() + glm::vec3(0.0f, 1.0f, 0.0f));
+        EXPECT_NE(Detail::SceneChanges::moves, moves) << c.what;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const bool below = all[i]->IsChildOf(*c.mover);
+            ASSERT_EQ(all[i]->HasChanged(), below) << c.what << " " << i;
+            ASSERT_EQ(all[i]->PoseVersion() != versions[i], below) << c.what << " " << i;
+        }
+        // Deepest first, so that each read composes a long chain of its own.
+        for (std::size_t i = all.size(); i-- > 0;) {
+            const glm::vec3 want = expected(*all[i]);
+            ASSERT_NEAR(all[i]->Position().x, want.x, 1e-3f) << c.what << " " << i;
+            ASSERT_NEAR(all[i]->Position().y, want.y, 1e-3f) << c.what << " " << i;
+            ASSERT_NEAR(all[i]->Position().z, want.z, 1e-3f) << c.what << " " << i;
+        }
+    }
 }
 
 TEST_F(TransformTest, TransformJobsRunOverLiveTransforms)
