@@ -32,29 +32,29 @@ void SetLayerRecursively(Engine::Transform& transform, int layer)
         SetLayerRecursively(transform.GetChild(i), layer);
 }
 
-/// Equal in every field but the count of rounds loaded; two slots holding nothing (no data id: no model is looked up
-/// for them) are equal whatever else they carry, as the copies made for a shot give an empty hand an id.
-bool SameButRounds(const CharacterItem& a, const CharacterItem& b)
+/// Equal in every field but the count of rounds loaded and the wear, which change with every shot and hit and which
+/// no model reads; two slots holding nothing (no data id: no model is looked up for them) are equal whatever else
+/// they carry, as the copies made for a shot give an empty hand an id.
+bool SameButRoundsAndWear(const CharacterItem& a, const CharacterItem& b)
 {
     if (a.dataId == 0 && b.dataId == 0)
         return true;
     return a.id == b.id && a.dataId == b.dataId && a.level == b.level && a.amount == b.amount &&
-           a.equipSlotIndex == b.equipSlotIndex && a.durability == b.durability && a.exp == b.exp &&
-           a.lockRemainsDuration == b.lockRemainsDuration && a.expireTime == b.expireTime &&
-           a.randomSeed == b.randomSeed && a.ammoDataId == b.ammoDataId && a.sockets == b.sockets &&
-           a.version == b.version;
+           a.equipSlotIndex == b.equipSlotIndex && a.exp == b.exp && a.lockRemainsDuration == b.lockRemainsDuration &&
+           a.expireTime == b.expireTime && a.randomSeed == b.randomSeed && a.ammoDataId == b.ammoDataId &&
+           a.sockets == b.sockets && a.version == b.version;
 }
 
-bool SameButRounds(const std::vector<CharacterItem>& a, const std::vector<CharacterItem>& b)
+bool SameButRoundsAndWear(const std::vector<CharacterItem>& a, const std::vector<CharacterItem>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const CharacterItem& x, const CharacterItem& y) { return SameButRounds(x, y); });
+                      [](const CharacterItem& x, const CharacterItem& y) { return SameButRoundsAndWear(x, y); });
 }
 
-bool SameButRounds(const std::vector<EquipWeapons>& a, const std::vector<EquipWeapons>& b)
+bool SameButRoundsAndWear(const std::vector<EquipWeapons>& a, const std::vector<EquipWeapons>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const EquipWeapons& x, const EquipWeapons& y) {
-        return SameButRounds(x.rightHand, y.rightHand) && SameButRounds(x.leftHand, y.leftHand);
+        return SameButRoundsAndWear(x.rightHand, y.rightHand) && SameButRoundsAndWear(x.leftHand, y.leftHand);
     });
 }
 }  // namespace base_character_model_cpp
@@ -270,13 +270,15 @@ Engine::Task<> BaseCharacterModel::SetEquipItems(std::vector<CharacterItem> equi
                                                  bool isWeaponsSheathed)
 {
     namespace detail = base_character_model_cpp;
-    // The rounds in a magazine are no part of what a rebuild makes (a socket whose item keeps its data and level
-    // keeps its object and record), so a shot or a reload needs none, as long as what the last rebuild made stands.
+    // The rounds in a magazine and the wear are no part of what a rebuild makes (a socket whose item keeps its data
+    // and level keeps its object and record), so a shot, a hit or a reload needs none, as long as what the last
+    // rebuild made stands.
     const EquipmentUpdateCancellationSource& last = _lastEquipmentRebuild;
     const bool keep = _keepAppearanceIfOnlyRounds && last && last->hasEnded && !last->isCancellationRequested &&
                       last == Caches().updateEquipmentModelsCancellation && equipWeaponSet == _equipWeaponSet &&
-                      isWeaponsSheathed == _isWeaponsSheathed && detail::SameButRounds(equipItems, *_equipItems) &&
-                      detail::SameButRounds(selectableWeaponSets, *_selectableWeaponSets);
+                      isWeaponsSheathed == _isWeaponsSheathed &&
+                      detail::SameButRoundsAndWear(equipItems, *_equipItems) &&
+                      detail::SameButRoundsAndWear(selectableWeaponSets, *_selectableWeaponSets);
     *_equipItems = std::move(equipItems);
     *_selectableWeaponSets = std::move(selectableWeaponSets);
     _equipWeaponSet = equipWeaponSet;

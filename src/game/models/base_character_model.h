@@ -146,8 +146,9 @@ public:
     void SetEquipItemsImmediately(std::vector<CharacterItem> equipItems, std::vector<EquipWeapons> selectableWeaponSets,
                                   uint8_t equipWeaponSet, bool isWeaponsSheathed);
     /// SetEquipItems for a caller that knows nothing else the equipment objects are made from has changed (body parts,
-    /// appearance): when the lists differ from the stored ones only in the rounds loaded in items, and this model's
-    /// last rebuild ran to its end with no rebuild of its caches since, the lists are stored and nothing is rebuilt.
+    /// appearance): when the lists differ from the stored ones only in the rounds loaded in items and in their wear,
+    /// and this model's last rebuild ran to its end with no rebuild of its caches since, the lists are stored and
+    /// nothing is rebuilt.
     void SetEquipItemsKeepingAppearance(std::vector<CharacterItem> equipItems,
                                         std::vector<EquipWeapons> selectableWeaponSets, uint8_t equipWeaponSet,
                                         bool isWeaponsSheathed);

@@ -310,7 +310,7 @@ TEST_F(CharacterModelHandoffTest, ABuffChangeHandsTheWholeListToTheModel)
     EXPECT_EQ(model->buffLists.back()[0].id, second.id);
 }
 
-TEST_F(CharacterModelHandoffTest, OnlyTheRoundsChangingLeavesTheEquipmentObjectsAndAnythingElseRebuildsThem)
+TEST_F(CharacterModelHandoffTest, OnlyTheRoundsAndTheWearChangingLeaveTheEquipmentObjectsAndAnythingElseRebuildsThem)
 {
     int rebuilds = 0;
     model->onBeforeUpdateEquipmentModels.AddListener(
@@ -332,6 +332,11 @@ TEST_F(CharacterModelHandoffTest, OnlyTheRoundsChangingLeavesTheEquipmentObjects
     ASSERT_EQ(survivor->EquipWeapons().rightHand.ammo, 3);
     EXPECT_EQ(rebuilds, 1) << "nor does a reload with the same kind of rounds";
     EXPECT_EQ(model->SelectableWeaponSets()[0].rightHand.ammo, 3);
+    Korvane::EquipWeapons worn = survivor->EquipWeapons();
+    worn.rightHand.durability -= 1;
+    survivor->SetEquipWeapons(worn);
+    Steps(2);
+    EXPECT_EQ(rebuilds, 1) << "nor the wear of a hit";
 
     struct Change {
         const char* what;

@@ -155,7 +155,7 @@ TEST_F(EquipmentModelsTest, AFastSwitchWithSlowLoadsEndsWithTheLatestWeaponAndNo
     EXPECT_EQ(model->EquippedModels().at("RightHand").item.dataId, pistol->DataId());
 }
 
-TEST_F(EquipmentModelsTest, ListsDifferingOnlyInRoundsKeepTheObjectsOnceTheLastRebuildHasEnded)
+TEST_F(EquipmentModelsTest, ListsDifferingOnlyInRoundsAndWearKeepTheObjectsOnceTheLastRebuildHasEnded)
 {
     int rebuilds = 0;
     bool cancel = false;
@@ -168,6 +168,7 @@ TEST_F(EquipmentModelsTest, ListsDifferingOnlyInRoundsKeepTheObjectsOnceTheLastR
         });
     const auto loaded = [](std::vector<EquipWeapons> sets, int32_t rounds) {
         sets[0].rightHand.ammo = rounds;
+        sets[0].rightHand.durability = static_cast<float>(rounds);
         return sets;
     };
     const std::vector<EquipWeapons> sets = Sets({rifle, pistol});
