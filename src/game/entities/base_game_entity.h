@@ -303,6 +303,9 @@ private:
     void RpcPlayEnterVehicleAnimation();
     void RpcPlayExitVehicleAnimation();
     void UpdatePassengerAndTeleport();
+    /// The active movement for a read made at once, with no handle copied (the getters of the movement's state are
+    /// asked many times a frame); null when there is none.
+    IEntityMovementComponent* ActiveMovementForRead() const;
     bool PutOutOfVehicle(const Engine::Ref<IVehicleEntity>& vehicle, uint8_t seatIndex);
 
     /// The components called for one of the frame's updates, walked in place. While a walk runs its entries neither
