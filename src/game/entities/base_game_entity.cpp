@@ -24,41 +24,6 @@
 
 namespace Korvane {
 
-namespace {
-
-/// Calls `call` for each component of a snapshot of `components` taken first, so that a call may change the list
-/// (an update may destroy the entity, which empties it). Every entity walks its components twice a frame and few
-/// have more than 32, so the snapshot is kept on the stack, and only the places it fills are constructed.
-template <typename Call>
-void ForEachOfCopy(const std::vector<Engine::Ref<IGameEntityComponent>>& components, Call&& call)
-{
-    using Entry = Engine::Ref<IGameEntityComponent>;
-    constexpr std::size_t inlineCount = 32;
-    if (components.size() > inlineCount) {
-        const std::vector<Entry> copy = components;
-        for (const Entry& component : copy)
-            if (component)
-                call(*component);
-        return;
-    }
-    struct Snapshot {
-        alignas(Entry) std::byte bytes[inlineCount * sizeof(Entry)];
-        std::size_t count = 0;
-        Entry* Data() { return std::launder(reinterpret_cast<Entry*>(bytes)); }
-        ~Snapshot() { std::destroy_n(Data(), count); }
-    } snapshot;
-    Entry* copy = reinterpret_cast<Entry*>(snapshot.bytes);
-    for (const Entry& component : components) {
-        std::construct_at(copy + snapshot.count, component);
-        ++snapshot.count;
-    }
-    for (std::size_t i = 0; i < snapshot.count; ++i)
-        if (const Entry& component = snapshot.Data()[i])
-            call(*component);
-}
-
-}  // namespace
-
 BaseGameEntity::BaseGameEntity()
 {
     using Engine::CallKind;
@@ -211,32 +176,52 @@ bool BaseGameEntity::IsUpdateEntityComponents() const
     return identity->SubscriberCount() > 0;
 }
 
-namespace {
-
-/// Calls `call` (an update or a late update) on each component of `components` that runs under the gate, over a
-/// snapshot, and drops from the list each one whose call reached the empty default body, which sets `defaultReached`:
-/// its class does nothing there, so calling it again every frame would change nothing.
-template <typename Call>
-void UpdateComponents(std::vector<Engine::Ref<IGameEntityComponent>>& components, bool isUpdate, bool& defaultReached,
-                      const Call& call)
+void BaseGameEntity::ComponentWalkList::Empty()
 {
-    ForEachOfCopy(components, [&](IGameEntityComponent& component) {
-        if (!component.IsEnabled() || (!isUpdate && !component.AlwaysUpdate()))
-            return;
-        defaultReached = false;
-        call(component);
-        if (std::exchange(defaultReached, false))
-            std::erase_if(components, [&component](const Engine::Ref<IGameEntityComponent>& entry) {
-                return entry.Get() == &component;
-            });
-    });
+    if (walks > 0) {
+        emptyAfterWalks = true;
+        return;
+    }
+    entries.clear();
+    drops.clear();
 }
 
-}  // namespace
+/// Calls `call` (an update or a late update) on each component of `list` that runs under the gate, and drops from the
+/// list each one whose call reached the empty default body, which sets `defaultReached`: its class does nothing
+/// there, so calling it again every frame would change nothing. A call may destroy a component or the entity (which
+/// empties the lists); the walk goes on over the entries it started with, each called while it lives, and the list
+/// is changed once the walk is over. So the entries are not copied for the walk.
+template <typename Call>
+void BaseGameEntity::UpdateComponents(ComponentWalkList& list, bool isUpdate, bool& defaultReached, const Call& call)
+{
+    ++list.walks;
+    const std::size_t count = list.entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        IGameEntityComponent* component = list.entries[i].Get();
+        if (component == nullptr || !component->IsEnabled() || (!isUpdate && !component->AlwaysUpdate()))
+            continue;
+        defaultReached = false;
+        call(*component);
+        if (std::exchange(defaultReached, false) && list.entries[i].Get() == component)
+            list.drops.push_back(i);
+    }
+    if (--list.walks > 0)
+        return;
+    if (std::exchange(list.emptyAfterWalks, false)) {
+        list.Empty();
+        return;
+    }
+    if (list.drops.empty())
+        return;
+    std::sort(list.drops.begin(), list.drops.end());
+    list.drops.erase(std::unique(list.drops.begin(), list.drops.end()), list.drops.end());
+    for (auto drop = list.drops.rbegin(); drop != list.drops.rend(); ++drop)
+        list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(*drop));
+    list.drops.clear();
+}
 
 void BaseGameEntity::DoUpdate()
 {
-    // Walked over a snapshot: a component's update may destroy the entity, which empties the lists.
     UpdateComponents(_updatingComponents, IsUpdateEntityComponents(), GameEntityComponentAccess::defaultUpdateReached,
                      [](IGameEntityComponent& component) { component.EntityUpdate(); });
     EntityUpdate();
@@ -352,8 +337,8 @@ void BaseGameEntity::Awake()
     NetworkBehaviour::Awake();
     InitialRequiredComponents();
     _entityComponents = GetComponents<IGameEntityComponent>();
-    _updatingComponents = _entityComponents;
-    _lateUpdatingComponents = _entityComponents;
+    _updatingComponents.entries = _entityComponents;
+    _lateUpdatingComponents.entries = _entityComponents;
     for (const Engine::Ref<IGameEntityComponent>& component : _entityComponents) {
         component->EntityAwake();
         component->SetIsEnabled(true);
@@ -398,8 +383,8 @@ void BaseGameEntity::OnDestroy()
         }
         component = nullptr;
     }
-    _updatingComponents.clear();
-    _lateUpdatingComponents.clear();
+    _updatingComponents.Empty();
+    _lateUpdatingComponents.Empty();
     EntityOnDestroy();
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnDestroy");
     if (Engine::Ref<BaseGameNetworkManager> manager = std::exchange(_gameManager, nullptr))

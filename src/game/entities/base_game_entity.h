@@ -303,13 +303,28 @@ private:
     void RpcPlayEnterVehicleAnimation();
     void RpcPlayExitVehicleAnimation();
     void UpdatePassengerAndTeleport();
+    /// The active movement for a read made at once, with no handle copied (the getters of the movement's state are
+    /// asked many times a frame); null when there is none.
+    IEntityMovementComponent* ActiveMovementForRead() const;
     bool PutOutOfVehicle(const Engine::Ref<IVehicleEntity>& vehicle, uint8_t seatIndex);
+
+    /// The components called for one of the frame's updates, walked in place. While a walk runs its entries neither
+    /// move nor go: the drops it makes and an emptying wait for the end of the walk.
+    struct ComponentWalkList {
+        std::vector<Engine::Ref<IGameEntityComponent>> entries;
+        std::vector<std::size_t> drops;
+        int walks = 0;
+        bool emptyAfterWalks = false;
+        void Empty();
+    };
+    template <typename Call>
+    static void UpdateComponents(ComponentWalkList& list, bool isUpdate, bool& defaultReached, const Call& call);
 
     std::vector<Engine::Ref<IGameEntityComponent>> _entityComponents;
     /// Those of the components still called for update and for late update: one whose class leaves the call empty
     /// is dropped after its first such call.
-    std::vector<Engine::Ref<IGameEntityComponent>> _updatingComponents;
-    std::vector<Engine::Ref<IGameEntityComponent>> _lateUpdatingComponents;
+    ComponentWalkList _updatingComponents;
+    ComponentWalkList _lateUpdatingComponents;
     Engine::Ref<IEntityMovementComponent> _movement;
     /// The manager that updates the entity since it started; it is told again when the entity is destroyed.
     Engine::Ref<BaseGameNetworkManager> _gameManager;

@@ -14,6 +14,13 @@ Engine::Ref<IEntityMovementComponent> BaseGameEntity::ActiveMovement() const
     return _movement;
 }
 
+IEntityMovementComponent* BaseGameEntity::ActiveMovementForRead() const
+{
+    if (!_passengingVehicleEntity.IsEmpty())
+        return ActiveMovement().Get();
+    return _movement.Get();
+}
+
 Engine::Transform& BaseGameEntity::MovementTransform() const
 {
     if (Engine::Ref<IVehicleEntity> vehicle = PassengingVehicleEntity()) {
@@ -25,25 +32,25 @@ Engine::Transform& BaseGameEntity::MovementTransform() const
 
 float BaseGameEntity::StoppingDistance() const
 {
-    Engine::Ref<IEntityMovementComponent> movement = ActiveMovement();
+    const IEntityMovementComponent* movement = ActiveMovementForRead();
     return movement ? movement->StoppingDistance() : 0.1f;
 }
 
 Korvane::MovementState BaseGameEntity::MovementState() const
 {
-    Engine::Ref<IEntityMovementComponent> movement = ActiveMovement();
+    const IEntityMovementComponent* movement = ActiveMovementForRead();
     return movement ? movement->MovementState() : Korvane::MovementState::IsGrounded;
 }
 
 Korvane::ExtraMovementState BaseGameEntity::ExtraMovementState() const
 {
-    Engine::Ref<IEntityMovementComponent> movement = ActiveMovement();
+    const IEntityMovementComponent* movement = ActiveMovementForRead();
     return movement ? movement->ExtraMovementState() : Korvane::ExtraMovementState::None;
 }
 
 DirectionVector2 BaseGameEntity::Direction2D() const
 {
-    Engine::Ref<IEntityMovementComponent> movement = ActiveMovement();
+    const IEntityMovementComponent* movement = ActiveMovementForRead();
     return movement ? movement->Direction2D() : DirectionVector2(0.0f, -1.0f);
 }
 
@@ -55,7 +62,7 @@ void BaseGameEntity::SetDirection2D(DirectionVector2 value)
 
 float BaseGameEntity::CurrentMoveSpeed() const
 {
-    Engine::Ref<IEntityMovementComponent> movement = ActiveMovement();
+    const IEntityMovementComponent* movement = ActiveMovementForRead();
     return movement ? movement->CurrentMoveSpeed() : 0.0f;
 }
 
@@ -91,7 +98,7 @@ void BaseGameEntity::SetLookRotation(Engine::Quat rotation, bool immediately)
 
 Engine::Quat BaseGameEntity::GetLookRotation() const
 {
-    Engine::Ref<IEntityMovementComponent> movement = ActiveMovement();
+    const IEntityMovementComponent* movement = ActiveMovementForRead();
     return movement ? movement->GetLookRotation() : Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
@@ -103,7 +110,7 @@ void BaseGameEntity::SetSmoothTurnSpeed(float speed)
 
 float BaseGameEntity::GetSmoothTurnSpeed() const
 {
-    Engine::Ref<IEntityMovementComponent> movement = ActiveMovement();
+    const IEntityMovementComponent* movement = ActiveMovementForRead();
     return movement ? movement->GetSmoothTurnSpeed() : 0.0f;
 }
 

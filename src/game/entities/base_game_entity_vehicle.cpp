@@ -37,6 +37,9 @@ double AnimationWaitMilliseconds(float durationSeconds)
 
 Engine::Ref<IVehicleEntity> BaseGameEntity::PassengingVehicleEntity() const
 {
+    // Asked many times a frame, nearly always of an entity on foot, whose empty record is answered as it is.
+    if (_passengingVehicleEntity.IsEmpty())
+        return {};
     if (!_passengingVehicleEntity)
         _passengingVehicleEntity = nullptr;
     return _passengingVehicleEntity;

@@ -20,6 +20,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
+
 namespace Korvane {
 
 namespace base_character_model_cpp {
@@ -28,6 +30,32 @@ void SetLayerRecursively(Engine::Transform& transform, int layer)
     transform.Owner().SetLayer(layer);
     for (std::size_t i = 0; i < transform.ChildCount(); ++i)
         SetLayerRecursively(transform.GetChild(i), layer);
+}
+
+/// Equal in every field but the count of rounds loaded and the wear, which change with every shot and hit and which
+/// no model reads; two slots holding nothing (no data id: no model is looked up for them) are equal whatever else
+/// they carry, as the copies made for a shot give an empty hand an id.
+bool SameButRoundsAndWear(const CharacterItem& a, const CharacterItem& b)
+{
+    if (a.dataId == 0 && b.dataId == 0)
+        return true;
+    return a.id == b.id && a.dataId == b.dataId && a.level == b.level && a.amount == b.amount &&
+           a.equipSlotIndex == b.equipSlotIndex && a.exp == b.exp && a.lockRemainsDuration == b.lockRemainsDuration &&
+           a.expireTime == b.expireTime && a.randomSeed == b.randomSeed && a.ammoDataId == b.ammoDataId &&
+           a.sockets == b.sockets && a.version == b.version;
+}
+
+bool SameButRoundsAndWear(const std::vector<CharacterItem>& a, const std::vector<CharacterItem>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const CharacterItem& x, const CharacterItem& y) { return SameButRoundsAndWear(x, y); });
+}
+
+bool SameButRoundsAndWear(const std::vector<EquipWeapons>& a, const std::vector<EquipWeapons>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const EquipWeapons& x, const EquipWeapons& y) {
+        return SameButRoundsAndWear(x.rightHand, y.rightHand) && SameButRoundsAndWear(x.leftHand, y.leftHand);
+    });
 }
 }  // namespace base_character_model_cpp
 
@@ -241,10 +269,22 @@ Engine::Task<> BaseCharacterModel::SetEquipItems(std::vector<CharacterItem> equi
                                                  std::vector<EquipWeapons> selectableWeaponSets, uint8_t equipWeaponSet,
                                                  bool isWeaponsSheathed)
 {
+    namespace detail = base_character_model_cpp;
+    // The rounds in a magazine and the wear are no part of what a rebuild makes (a socket whose item keeps its data
+    // and level keeps its object and record), so a shot, a hit or a reload needs none, as long as what the last
+    // rebuild made stands.
+    const EquipmentUpdateCancellationSource& last = _lastEquipmentRebuild;
+    const bool keep = _keepAppearanceIfOnlyRounds && last && last->hasEnded && !last->isCancellationRequested &&
+                      last == Caches().updateEquipmentModelsCancellation && equipWeaponSet == _equipWeaponSet &&
+                      isWeaponsSheathed == _isWeaponsSheathed &&
+                      detail::SameButRoundsAndWear(equipItems, *_equipItems) &&
+                      detail::SameButRoundsAndWear(selectableWeaponSets, *_selectableWeaponSets);
     *_equipItems = std::move(equipItems);
     *_selectableWeaponSets = std::move(selectableWeaponSets);
     _equipWeaponSet = equipWeaponSet;
     _isWeaponsSheathed = isWeaponsSheathed;
+    if (keep)
+        co_return;
     co_await UpdateEquipmentModels(*_equipItems, *_selectableWeaponSets, _equipWeaponSet, _isWeaponsSheathed);
 }
 
@@ -255,6 +295,15 @@ void BaseCharacterModel::SetEquipItemsImmediately(std::vector<CharacterItem> equ
     _updateEquipmentImmediately = true;
     SetEquipItems(std::move(equipItems), std::move(selectableWeaponSets), equipWeaponSet, isWeaponsSheathed).Forget();
     _updateEquipmentImmediately = false;
+}
+
+void BaseCharacterModel::SetEquipItemsKeepingAppearance(std::vector<CharacterItem> equipItems,
+                                                        std::vector<EquipWeapons> selectableWeaponSets,
+                                                        uint8_t equipWeaponSet, bool isWeaponsSheathed)
+{
+    _keepAppearanceIfOnlyRounds = true;
+    SetEquipItems(std::move(equipItems), std::move(selectableWeaponSets), equipWeaponSet, isWeaponsSheathed).Forget();
+    _keepAppearanceIfOnlyRounds = false;
 }
 
 void BaseCharacterModel::SetDefaultAnimations()

@@ -38,6 +38,8 @@ struct EquipmentModelsUpdate;
 /// Cancels an equipment rebuild; the rebuild notices at its next check.
 struct EquipmentUpdateCancellation {
     bool isCancellationRequested = false;
+    /// Set once the rebuild has run to its end uncancelled: what it made stands for the lists it was given.
+    bool hasEnded = false;
     void Cancel() { isCancellationRequested = true; }
 };
 using EquipmentUpdateCancellationSource = std::shared_ptr<EquipmentUpdateCancellation>;
@@ -143,6 +145,13 @@ public:
                                          bool isWeaponsSheathed);
     void SetEquipItemsImmediately(std::vector<CharacterItem> equipItems, std::vector<EquipWeapons> selectableWeaponSets,
                                   uint8_t equipWeaponSet, bool isWeaponsSheathed);
+    /// SetEquipItems for a caller that knows nothing else the equipment objects are made from has changed (body parts,
+    /// appearance): when the lists differ from the stored ones only in the rounds loaded in items and in their wear,
+    /// and this model's last rebuild ran to its end with no rebuild of its caches since, the lists are stored and
+    /// nothing is rebuilt.
+    void SetEquipItemsKeepingAppearance(std::vector<CharacterItem> equipItems,
+                                        std::vector<EquipWeapons> selectableWeaponSets, uint8_t equipWeaponSet,
+                                        bool isWeaponsSheathed);
     /// Rebuilds the equipment objects from the lists. A newer rebuild cancels this one, which then ends at its next
     /// check without changing EquippedModels; objects it placed stay recorded under their sockets.
     Engine::Task<> UpdateEquipmentModels(std::vector<CharacterItem> equipItems,
@@ -255,6 +264,9 @@ private:
     bool _isFpsModel = false;
     bool _disableIKs = false;
     bool _updateEquipmentImmediately = false;
+    bool _keepAppearanceIfOnlyRounds = false;
+    /// This model's latest equipment rebuild.
+    EquipmentUpdateCancellationSource _lastEquipmentRebuild;
     Engine::Ref<CharacterModelManager> _manager;
     std::unique_ptr<SharedCaches> _caches;
     std::unique_ptr<std::vector<EquipWeapons>> _selectableWeaponSets;

@@ -88,6 +88,7 @@ Engine::Task<> BaseCharacterModel::UpdateEquipmentModels(std::vector<CharacterIt
         caches.updateEquipmentModelsCancellation->Cancel();
     EquipmentUpdateCancellationSource source = std::make_shared<EquipmentUpdateCancellation>();
     caches.updateEquipmentModelsCancellation = source;
+    _lastEquipmentRebuild = source;
 
     auto update = std::make_shared<EquipmentModelsUpdate>();
     for (const auto& [key, record] : caches.equippedModels)
@@ -175,6 +176,7 @@ Engine::Task<> BaseCharacterModel::UpdateEquipmentModels(std::vector<CharacterIt
     if (!self || detail::Cancelled(source))
         co_return;
     Caches().equippedModels = std::move(update->storingModels);
+    source->hasEnded = true;
 }
 
 Engine::Task<> BaseCharacterModel::InstantiateShowingModels(EquipmentUpdateCancellationSource source,

@@ -32,10 +32,13 @@ public:
 class DestroyingComponent : public Korvane::BaseGameEntityComponent<Korvane::BaseGameEntity> {
 public:
     Engine::Ref<JournalComponent> victim;
+    Engine::Ref<BaseGameEntity> entityVictim;
     void EntityUpdate() override
     {
         if (victim)
             Engine::DestroyImmediate(*victim);
+        if (entityVictim)
+            Engine::DestroyImmediate(*entityVictim);
     }
 };
 
@@ -284,6 +287,37 @@ TEST_F(BaseGameEntityTest, AComponentDestroyedDuringTheWalkIsPassedOverForFewAnd
         entity->DoLateUpdate();
         EXPECT_EQ(std::count(sink->begin(), sink->end(), "late"), journals - 1);
     }
+}
+
+// The entity destroyed alone by one of its components' updates empties its lists; the walk under way still calls the
+// components after that one, which live on, and a drop it noted before (the idle one) waits for the emptying.
+TEST_F(BaseGameEntityTest, AnEntityDestroyedDuringTheWalkLetsTheWalkEndOverItsEntries)
+{
+    constexpr int32_t asset = 848;
+    Engine::SceneObject& doomed = Engine::CreateTemplate("doomed");
+    doomed.AddComponent<Engine::NetworkIdentity>().hashAssetId = asset;
+    doomed.AddComponent<TestEntity>();
+    doomed.AddComponent<IdleComponent>();
+    doomed.AddComponent<DestroyingComponent>();
+    for (int i = 0; i < 3; ++i)
+        doomed.AddComponent<JournalComponent>();
+    server->RegisterSpawnable(doomed);
+    Engine::Ref<TestEntity> entity = Spawn(asset);
+    ASSERT_TRUE(entity);
+    auto sink = std::make_shared<std::vector<std::string>>();
+    const std::vector<Engine::Ref<JournalComponent>> parts = entity->GetComponents<JournalComponent>();
+    for (const Engine::Ref<JournalComponent>& part : parts) {
+        part->sink = sink;
+        part->SetAlwaysUpdate(true);
+    }
+    entity->GetComponent<IdleComponent>()->SetAlwaysUpdate(true);
+    Engine::Ref<DestroyingComponent> destroyer = entity->GetComponent<DestroyingComponent>();
+    destroyer->SetAlwaysUpdate(true);
+    destroyer->entityVictim = entity;
+
+    entity->DoUpdate();
+    EXPECT_FALSE(entity);
+    EXPECT_EQ(std::count(sink->begin(), sink->end(), "update"), 3);
 }
 
 // A component whose class leaves an update empty is asked once, then no more; the others are called every frame.

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,63 @@ TEST_F(CharacterModelHandoffTest, ABuffChangeHandsTheWholeListToTheModel)
     survivor->Buffs().RemoveAt(0);
     ASSERT_EQ(model->buffLists.back().size(), 1u);
     EXPECT_EQ(model->buffLists.back()[0].id, second.id);
+}
+
+TEST_F(CharacterModelHandoffTest, OnlyTheRoundsAndTheWearChangingLeaveTheEquipmentObjectsAndAnythingElseRebuildsThem)
+{
+    int rebuilds = 0;
+    model->onBeforeUpdateEquipmentModels.AddListener(
+        *model, [&rebuilds](Korvane::EquipmentUpdateCancellationSource, Engine::Ref<Korvane::BaseCharacterModel>,
+                            std::shared_ptr<Korvane::EquipmentModelsUpdate>) { ++rebuilds; });
+    survivor->MarkToUpdateAppearances();
+    Steps(2);
+    ASSERT_EQ(rebuilds, 1);
+    survivor->ForceMakeCaches();
+
+    survivor->AttackComponent->Attack(false);
+    Steps(60);
+    ASSERT_EQ(survivor->EquipWeapons().rightHand.ammo, 1);
+    EXPECT_EQ(rebuilds, 1) << "a shot changes only the rounds";
+    ASSERT_EQ(model->SelectableWeaponSets().size(), 1u);
+    EXPECT_EQ(model->SelectableWeaponSets()[0].rightHand.ammo, 1) << "the model's lists still follow the entity's";
+    survivor->ReloadComponent->Reload(false);
+    Steps(60);
+    ASSERT_EQ(survivor->EquipWeapons().rightHand.ammo, 3);
+    EXPECT_EQ(rebuilds, 1) << "nor does a reload with the same kind of rounds";
+    EXPECT_EQ(model->SelectableWeaponSets()[0].rightHand.ammo, 3);
+    Korvane::EquipWeapons worn = survivor->EquipWeapons();
+    worn.rightHand.durability -= 1;
+    survivor->SetEquipWeapons(worn);
+    Steps(2);
+    EXPECT_EQ(rebuilds, 1) << "nor the wear of a hit";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"another kind of rounds",
+         [&] {
+             Korvane::EquipWeapons hands = survivor->EquipWeapons();
+             hands.rightHand.ammoDataId += 1;
+             survivor->SetEquipWeapons(hands);
+         }},
+        {"another level of the weapon",
+         [&] {
+             Korvane::EquipWeapons hands = survivor->EquipWeapons();
+             hands.rightHand.level += 1;
+             hands.rightHand.ammo -= 1;
+             survivor->SetEquipWeapons(hands);
+         }},
+        {"the weapons sheathed", [&] { survivor->SetIsWeaponsSheathed(true); }},
+        {"a body part's choice, the lists as they were", [&] { survivor->MarkToUpdateAppearances(); }},
+    };
+    for (const Change& change : changes) {
+        const int before = rebuilds;
+        change.make();
+        Steps(2);
+        EXPECT_EQ(rebuilds, before + 1) << change.what;
+    }
 }
 
 TEST_F(CharacterModelHandoffTest, ShotsLeaveFromTheHandWeaponOfTheActiveModel)

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 namespace Korvane::ModelsTests {
 namespace {
 
@@ -150,6 +153,47 @@ TEST_F(EquipmentModelsTest, AFastSwitchWithSlowLoadsEndsWithTheLatestWeaponAndNo
     ASSERT_TRUE(model->CacheRightHandEquipmentEntity());
     EXPECT_EQ(model->CacheRightHandEquipmentEntity()->Item().dataId, pistol->DataId());
     EXPECT_EQ(model->EquippedModels().at("RightHand").item.dataId, pistol->DataId());
+}
+
+TEST_F(EquipmentModelsTest, ListsDifferingOnlyInRoundsAndWearKeepTheObjectsOnceTheLastRebuildHasEnded)
+{
+    int rebuilds = 0;
+    bool cancel = false;
+    model->onBeforeUpdateEquipmentModels.AddListener(
+        *model, [&](EquipmentUpdateCancellationSource source, Engine::Ref<BaseCharacterModel>,
+                    std::shared_ptr<EquipmentModelsUpdate>) {
+            ++rebuilds;
+            if (std::exchange(cancel, false))
+                source->Cancel();
+        });
+    const auto loaded = [](std::vector<EquipWeapons> sets, int32_t rounds) {
+        sets[0].rightHand.ammo = rounds;
+        sets[0].rightHand.durability = static_cast<float>(rounds);
+        return sets;
+    };
+    const std::vector<EquipWeapons> sets = Sets({rifle, pistol});
+    model->SetEquipItems({}, sets, 0, false).Forget();
+    ASSERT_TRUE(Settled(2));
+    const Engine::Ref<Engine::SceneObject> inHand = model->EquippedModelObjects().at("RightHand");
+
+    model->SetEquipItemsKeepingAppearance({}, loaded(sets, 4), 0, false);
+    StepFrames(3);
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(model->SelectableWeaponSets()[0].rightHand.ammo, 4) << "the lists are stored all the same";
+    EXPECT_EQ(model->EquippedModelObjects().at("RightHand"), inHand);
+
+    model->SetEquipItems({}, loaded(sets, 3), 0, false).Forget();
+    EXPECT_EQ(rebuilds, 2) << "a caller that does not know the rest unchanged always rebuilds";
+    cancel = true;
+    model->SetEquipItems({}, loaded(Sets({pistol, rifle}), 3), 0, false).Forget();
+    model->SetEquipItemsKeepingAppearance({}, loaded(Sets({pistol, rifle}), 2), 0, false);
+    EXPECT_EQ(rebuilds, 4) << "a rebuild that did not end stands for nothing";
+    ASSERT_TRUE(StepUntil([&] { return Children(*bones[0]) == std::vector<std::string>{"pistol"}; }));
+    model->SetEquipItemsKeepingAppearance({}, loaded(Sets({rifle, pistol}), 2), 0, false);
+    EXPECT_EQ(rebuilds, 5) << "another weapon";
+    model->SetEquipItemsKeepingAppearance({}, loaded(Sets({rifle, pistol}), 2), 0, true);
+    EXPECT_EQ(rebuilds, 6) << "sheathed";
+    ASSERT_TRUE(StepUntil([&] { return Children(*bones[0]).empty(); }));
 }
 
 TEST_F(EquipmentModelsTest, ASelectedSetBeyondTheListEndsWithNothingInHandAndEverySetSheathed)

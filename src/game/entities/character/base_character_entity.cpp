@@ -176,7 +176,7 @@ void BaseCharacterEntity::CallRecachingEvents()
     RaiseRecachedList(_summonsRecachingState, onSummonsOperation);
 }
 
-void BaseCharacterEntity::SetEquipItemsModels()
+void BaseCharacterEntity::SetEquipItemsModels(bool keepAppearanceIfOnlyRounds)
 {
     namespace detail = base_character_entity_models;
     std::vector<CharacterItem> items;
@@ -185,8 +185,12 @@ void BaseCharacterEntity::SetEquipItemsModels()
     std::vector<Korvane::EquipWeapons> sets;
     for (int i = 0; i < SelectableWeaponSets().Count(); ++i)
         sets.push_back(SelectableWeaponSets().Get(i));
-    for (const auto& model : detail::Models(*this))
-        model->SetEquipItems(items, sets, EquipWeaponSet(), IsWeaponsSheathed()).Forget();
+    for (const auto& model : detail::Models(*this)) {
+        if (keepAppearanceIfOnlyRounds)
+            model->SetEquipItemsKeepingAppearance(items, sets, EquipWeaponSet(), IsWeaponsSheathed());
+        else
+            model->SetEquipItems(items, sets, EquipWeaponSet(), IsWeaponsSheathed()).Forget();
+    }
 }
 
 void BaseCharacterEntity::PlayJumpAnimation()
@@ -465,7 +469,7 @@ void BaseCharacterEntity::EntityUpdate()
         const bool refreshNow = _countDownToUpdateAppearances == 1;
         --_countDownToUpdateAppearances;
         if (refreshNow)
-            SetEquipItemsModels();
+            SetEquipItemsModels(!std::exchange(_appearanceChangedBeyondLists, false));
     }
 }
 

@@ -143,8 +143,16 @@ public:
     bool IsRecaching() const;
     virtual void MakeCaches();
     virtual void CallRecachingEvents();
-    void MarkToUpdateAppearances() { _countDownToUpdateAppearances = FRAMES_BEFORE_UPDATE_APPEARANCES; }
-    void SetEquipItemsModels();
+    /// For a change of what the models are made from beyond the entity's own lists (a body part's choice): the next
+    /// refresh rebuilds the equipment objects whatever the lists say.
+    void MarkToUpdateAppearances()
+    {
+        _appearanceChangedBeyondLists = true;
+        _countDownToUpdateAppearances = FRAMES_BEFORE_UPDATE_APPEARANCES;
+    }
+    /// Hands the equipment lists to the models. `keepAppearanceIfOnlyRounds`: a model whose lists differ only in the
+    /// rounds loaded keeps its equipment objects.
+    void SetEquipItemsModels(bool keepAppearanceIfOnlyRounds = false);
     /// Replaces the nameplate by a copy of `uiTemplate` (a dormant object with the character view) through the
     /// installed nameplate maker; nothing without a template or a maker.
     virtual void InstantiateUI(const Engine::Ref<Engine::SceneObject>& uiTemplate);
@@ -642,12 +650,16 @@ protected:
     SyncListRecachingState _nonEquipItemsRecachingState;
     SyncListRecachingState _summonsRecachingState;
     int32_t _countDownToUpdateAppearances = 0;
+    bool _appearanceChangedBeyondLists = false;
     float _lastActionTime = 0;
     std::vector<std::string> _restrictBuffTags;
     bool _lastGrounded = false;
     Engine::Vec3 _lastGroundedPosition{0.0f};
 
 private:
+    /// For a change of the entity's own equipment lists, weapon set or sheathing: the models compare the lists.
+    void MarkToUpdateEquipmentModels() { _countDownToUpdateAppearances = FRAMES_BEFORE_UPDATE_APPEARANCES; }
+
     int32_t _iconDataId = 0;
     int32_t _frameDataId = 0;
     int32_t _titleDataId = 0;

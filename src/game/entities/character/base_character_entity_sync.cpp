@@ -190,7 +190,7 @@ void BaseCharacterEntity::OnSetup()
         state = {true, operation, index};
     };
     selectableWeaponSets.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
-        MarkToUpdateAppearances();
+        MarkToUpdateEquipmentModels();
         record(_selectableWeaponSetsRecachingState, operation, index);
     });
     attributes.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
@@ -204,7 +204,7 @@ void BaseCharacterEntity::OnSetup()
     buffs.onOperation.AddListener(
         *this, [this](Engine::ListOperation operation, int index) { OnBuffsOperation(operation, index); });
     equipItems.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
-        MarkToUpdateAppearances();
+        MarkToUpdateEquipmentModels();
         record(_equipItemsRecachingState, operation, index);
     });
     nonEquipItems.onOperation.AddListener(*this, [this, record](Engine::ListOperation operation, int index) {
@@ -217,14 +217,14 @@ void BaseCharacterEntity::OnSetup()
 
 void BaseCharacterEntity::OnEquipWeaponSetChange(bool, uint8_t value)
 {
-    MarkToUpdateAppearances();
+    MarkToUpdateEquipmentModels();
     _isRecaching = true;
     onEquipWeaponSetChange.Invoke(value);
 }
 
 void BaseCharacterEntity::OnIsWeaponsSheathedChange(bool, bool value)
 {
-    MarkToUpdateAppearances();
+    MarkToUpdateEquipmentModels();
     _isRecaching = true;
     onIsWeaponsSheathedChange.Invoke(value);
 }
