@@ -159,24 +159,28 @@ void NetEndpoint::ReceiveDatagram(ConnectionId from, std::span<const std::uint8_
                    fmt::format("dropped {} bytes from {}: over the message size limit", data.size(), from));
         return;
     }
+    // Read twice: once to check the whole datagram before any of it acts, then to hand each frame on. Every
+    // datagram passes here, so the frames are not gathered in a list of their own.
     struct Frame {
         NetProtocol::FrameKind kind;
         std::span<const std::uint8_t> body;
     };
-    std::vector<Frame> frames;
+    auto next = [](BinaryReader& reader) {
+        auto kind = static_cast<NetProtocol::FrameKind>(reader.GetByte());
+        std::uint64_t length = reader.GetPackedULong();
+        if (length > reader.Remaining())
+            throw ReadError("frame longer than its datagram");
+        if (kind < NetProtocol::FrameKind::Hello || kind > NetProtocol::FrameKind::NotReady)
+            throw ReadError("unknown frame kind");
+        return Frame{kind, reader.GetRaw(static_cast<std::size_t>(length))};
+    };
+    int frameCount = 0;
     try {
         BinaryReader reader(data);
         if (reader.GetByte() != NetProtocol::DatagramMark)
             throw ReadError("not one of our datagrams");
-        while (!reader.AtEnd()) {
-            auto kind = static_cast<NetProtocol::FrameKind>(reader.GetByte());
-            std::uint64_t length = reader.GetPackedULong();
-            if (length > reader.Remaining())
-                throw ReadError("frame longer than its datagram");
-            if (kind < NetProtocol::FrameKind::Hello || kind > NetProtocol::FrameKind::NotReady)
-                throw ReadError("unknown frame kind");
-            frames.push_back({kind, reader.GetRaw(static_cast<std::size_t>(length))});
-        }
+        for (; !reader.AtEnd(); ++frameCount)
+            next(reader);
     } catch (const ReadError& error) {
         LogDropped("malformed", fmt::format("dropped a malformed datagram from {}: {}", from, error.what()));
         return;
@@ -184,14 +188,17 @@ void NetEndpoint::ReceiveDatagram(ConnectionId from, std::span<const std::uint8_
     Peer& peer = _peers.find(from).value();
     peer.lastReceivedMs = Now();
     peer.stallReported = false;
-    peer.framesThisUpdate += static_cast<int>(frames.size());
+    peer.framesThisUpdate += frameCount;
     if (peer.framesThisUpdate > _settings.maxFramesPerUpdate) {
         OnPeerMisbehaved(from, "floods");
         return;
     }
-    for (auto& frame : frames) {
+    BinaryReader reader(data);
+    reader.GetByte();
+    while (!reader.AtEnd()) {
         if (!_peers.contains(from))
             return;
+        Frame frame = next(reader);
         DispatchFrame(from, frame.kind, frame.body);
     }
 }

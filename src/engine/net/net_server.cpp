@@ -123,6 +123,9 @@ void NetServer::SendMessageToAll(std::uint16_t id, std::uint8_t channel, Deliver
 void NetServer::SendMessageToList(std::span<const ConnectionId> to, std::uint16_t id, std::uint8_t channel,
                                   DeliveryMethod method, const PayloadWriter& write, ConnectionId except)
 {
+    // A list that reaches no one (an object seen by none but the host's own client) builds nothing.
+    if (std::none_of(to.begin(), to.end(), [except](ConnectionId target) { return target != except; }))
+        return;
     BinaryWriter ownBody;
     BinaryWriter ownFrame;
     const bool nested = _fanOutBusy;

@@ -44,51 +44,60 @@ Ref<NetworkIdentity> NetworkBehaviour::Identity() const
     return Owner().GetComponent<NetworkIdentity>();
 }
 
+NetworkIdentity* NetworkBehaviour::IdentityIfAny() const
+{
+    // These questions are asked many times a frame of every entity: the kept identity is read in place, as
+    // copying its handle would write to its shared record each time.
+    if (NetworkIdentity* kept = _identity.Get())
+        return kept;
+    return Owner().GetComponent<NetworkIdentity>().Get();
+}
+
 ObjectId NetworkBehaviour::GetObjectId() const
 {
-    Ref<NetworkIdentity> identity = Identity();
+    NetworkIdentity* identity = IdentityIfAny();
     return identity ? identity->GetObjectId() : 0;
 }
 
 ConnectionId NetworkBehaviour::ConnectionId() const
 {
-    Ref<NetworkIdentity> identity = Identity();
+    NetworkIdentity* identity = IdentityIfAny();
     return identity ? identity->OwnerConnectionId() : ServerConnectionId;
 }
 
 bool NetworkBehaviour::IsServer() const
 {
-    Ref<NetworkIdentity> identity = Identity();
+    NetworkIdentity* identity = IdentityIfAny();
     return identity && identity->IsSpawned() && identity->IsServer();
 }
 
 bool NetworkBehaviour::IsClient() const
 {
-    Ref<NetworkIdentity> identity = Identity();
+    NetworkIdentity* identity = IdentityIfAny();
     return identity && identity->IsSpawned() && identity->IsClient();
 }
 
 bool NetworkBehaviour::IsOwnerClient() const
 {
-    Ref<NetworkIdentity> identity = Identity();
+    NetworkIdentity* identity = IdentityIfAny();
     return identity && identity->IsSpawned() && identity->IsOwnerClient();
 }
 
 bool NetworkBehaviour::IsOwnedByServer() const
 {
-    Ref<NetworkIdentity> identity = Identity();
+    NetworkIdentity* identity = IdentityIfAny();
     return identity && identity->IsSpawned() && identity->IsOwnedByServer();
 }
 
 bool NetworkBehaviour::IsSpawned() const
 {
-    Ref<NetworkIdentity> identity = Identity();
+    NetworkIdentity* identity = IdentityIfAny();
     return identity && identity->IsSpawned();
 }
 
 Ref<NetworkManager> NetworkBehaviour::Manager() const
 {
-    Ref<NetworkIdentity> identity = Identity();
+    NetworkIdentity* identity = IdentityIfAny();
     return identity ? identity->Manager() : Ref<NetworkManager>();
 }
 

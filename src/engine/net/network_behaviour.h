@@ -25,6 +25,8 @@ class NetworkBehaviour : public Component {
 public:
     /// The identity on this object; empty before wake or when there is none.
     Ref<NetworkIdentity> Identity() const;
+    /// The same identity without a handle, or null: for use at once, never to be stored.
+    NetworkIdentity* IdentityIfAny() const;
     ObjectId GetObjectId() const;
     /// The owner's connection id, -1 for the server.
     Engine::ConnectionId ConnectionId() const;

@@ -48,6 +48,8 @@ public:
     std::size_t SubscriberCount() const noexcept { return _subscribers.size(); }
     bool IsSubscribedBy(ConnectionId id) const;
     Ref<NetworkManager> Manager() const { return _manager; }
+    /// The manager without a handle, or null: for use at once.
+    NetworkManager* ManagerIfAny() const noexcept { return _manager.Get(); }
 
     /// The behaviours in the order they travel; gathered again at every spawn.
     const std::vector<Ref<NetworkBehaviour>>& Behaviours() const noexcept { return _behaviours; }

@@ -36,11 +36,12 @@ void BaseGameEntity::SendState(int64_t writeTimestamp, bool toServer,
                                    : movement->WriteServerState(writeTimestamp, payload, shouldSendReliably);
     if (!hasState)
         return;
-    Engine::Ref<Engine::NetworkManager> manager = Manager();
-    Engine::Ref<Engine::NetworkIdentity> identity = Identity();
-    if (!manager || !identity)
+    // Every entity sends each frame: its identity and manager are read in place, once.
+    Engine::NetworkIdentity* identity = IdentityIfAny();
+    Engine::NetworkManager* manager = identity ? identity->ManagerIfAny() : nullptr;
+    if (!manager)
         return;
-    const Engine::ObjectId objectId = GetObjectId();
+    const Engine::ObjectId objectId = identity->GetObjectId();
     const Engine::DeliveryMethod delivery =
         shouldSendReliably ? Engine::DeliveryMethod::ReliableOrdered : Engine::DeliveryMethod::Sequenced;
     auto write = [&](Engine::BinaryWriter& writer) {

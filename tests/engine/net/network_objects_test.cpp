@@ -463,6 +463,29 @@ TEST_F(NetworkObjectsTest, SceneObjectsKeepTheirIdsAndAreOnlyHiddenByADestroy)
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(client->FindSpawned(dynamic->GetObjectId())); }));
 }
 
+TEST_F(NetworkObjectsTest, ABehaviourWokenBeforeItsIdentityAnswersFromTheIdentityFoundLater)
+{
+    server->StopServer();
+    SceneObject& placed = CreateObject("early");
+    Crate& crate = placed.AddComponent<Crate>();  // wakes with no identity to keep
+    EXPECT_FALSE(crate.IsSpawned());
+    EXPECT_EQ(crate.GetObjectId(), 0u);
+    EXPECT_FALSE(crate.Manager());
+    auto& identity = placed.AddComponent<NetworkIdentity>();
+    identity.isSceneObject = true;
+    identity.sceneObjectId = 78;
+    ASSERT_TRUE(server->StartServer());
+    ASSERT_TRUE(identity.IsSpawned());
+    EXPECT_EQ(crate.IdentityIfAny(), &identity);
+    EXPECT_TRUE(crate.IsSpawned());
+    EXPECT_TRUE(crate.IsServer());
+    EXPECT_TRUE(crate.IsOwnedByServer());
+    EXPECT_FALSE(crate.IsOwnerClient());
+    EXPECT_EQ(crate.GetObjectId(), 78u);
+    EXPECT_EQ(crate.ConnectionId(), ServerConnectionId);
+    EXPECT_EQ(crate.Manager().Get(), static_cast<NetworkManager*>(server));
+}
+
 TEST_F(NetworkObjectsTest, AClientRestartsFromInsideAHandlerAndKeepsItsHandlers)
 {
     LocalManager* client = MakeManager("client");

@@ -282,18 +282,14 @@ std::string BaseCharacterEntity::GetEquipPosition(const std::string& equipPositi
 
 void BaseCharacterEntity::SendClientState(int64_t writeTimestamp)
 {
-    Engine::Ref<IEntityMovementComponent> movement = Movement();
-    if (!movement)
-        return;
-    SendState(writeTimestamp, true, movement);
+    // Sent for every character each tick: the kept movement is passed as it is, not through a copy of its handle.
+    BaseGameEntity::SendClientState(writeTimestamp);
 }
 
 void BaseCharacterEntity::SendServerState(int64_t writeTimestamp)
 {
-    Engine::Ref<IEntityMovementComponent> movement = Movement();
-    if (!movement)
-        return;
-    SendState(writeTimestamp, false, movement);
+    // Sent for every character each tick: the kept movement is passed as it is, not through a copy of its handle.
+    BaseGameEntity::SendServerState(writeTimestamp);
 }
 
 void BaseCharacterEntity::ReadClientStateAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader)
