@@ -400,7 +400,8 @@ TEST(ClipCurves, KeysAreFoundAsByAFullSearchHoweverTheyAreSpaced)
             if (time >= times.back()) {
                 index = times.size() - 1;
             } else if (time > times.front()) {
-                index = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+                index =
+                    static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
                 const float span = times[index + 1] - times[index];
                 fraction = span > 0.0f ? (time - times[index]) / span : 0.0f;
             }
