@@ -12,7 +12,8 @@ namespace animation_clip {
 /// The key segment [i, i + 1] holding `time` and the fraction into it; clamped to the key range.
 void FindSegment(const std::vector<float>& times, float time, std::size_t& index, float& fraction)
 {
-    if (time <= times.front()) {
+    // A time that is not a number would find no segment: it reads as the first key.
+    if (!(time > times.front())) {
         index = 0;
         fraction = 0.0f;
         return;
@@ -46,15 +47,29 @@ void ClipCurve::Evaluate(float time, float* out) const
 {
     if (times.empty() || components <= 0)
         return;
+    EvaluateAt(Locate(time), out);
+}
+
+ClipCurve::KeySpot ClipCurve::Locate(float time) const
+{
+    KeySpot spot;
+    if (!times.empty())
+        animation_clip::FindSegment(times, time, spot.index, spot.fraction);
+    return spot;
+}
+
+void ClipCurve::EvaluateAt(KeySpot spot, float* out) const
+{
+    if (times.empty() || components <= 0 || spot.index >= times.size())
+        return;
     const auto n = static_cast<std::size_t>(components);
     const bool cubic = interpolation == Interpolation::CubicSpline;
     const std::size_t stride = cubic ? 3 * n : n;
     const std::size_t valueOffset = cubic ? n : 0;
     if (values.size() < stride * times.size())
         return;
-    std::size_t index;
-    float t;
-    animation_clip::FindSegment(times, time, index, t);
+    const std::size_t index = spot.index;
+    const float t = spot.fraction;
     const float* a = values.data() + index * stride + valueOffset;
     if (t <= 0.0f || index + 1 >= times.size() || interpolation == Interpolation::Step) {
         std::copy(a, a + n, out);

@@ -44,6 +44,17 @@ struct ClipCurve : CurveKeys {
     /// Writes `components` floats; holds the first and last keys outside the key range. Rotations come out
     /// normalised. Nothing is written for a curve without keys.
     void Evaluate(float time, float* out) const;
+
+    /// Where a time falls among the keys: the key at or before it and the fraction of the way to the next.
+    struct KeySpot {
+        std::size_t index = 0;
+        float fraction = 0.0f;
+    };
+    /// The spot of `time` (held at the first and last keys; a time that is not a number reads as the first key).
+    /// Curves with equal key times share it, so a caller sampling them at one time may find it once. Needs keys.
+    KeySpot Locate(float time) const;
+    /// Evaluate at a spot that Locate gave for these key times: the same result as Evaluate at that time.
+    void EvaluateAt(KeySpot spot, float* out) const;
     /// Works out once what a linear rotation curve's key pairs need for every sample (the angle between them),
     /// so that Evaluate need not; the result is the same to the bit. AddCurve and the model import call it; keys
     /// changed afterwards need it called again (keys given new storage sample as before without it).

@@ -9,6 +9,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -83,6 +84,7 @@ void Animator::BuildRuntime()
     const AnimationController* definition = _installed ? _installed->Definition() : nullptr;
     _definitionPin = definition != nullptr ? Pin(*definition) : Pin();
     _installedVersion = _installed ? _installed->Version() : 0;
+    _parameterChanged.clear();
     if (definition == nullptr)
         return;
     for (const ControllerParameter& authored : definition->parameters) {
@@ -100,6 +102,7 @@ void Animator::BuildRuntime()
                 parameter.boolValue = old.boolValue;
             }
     }
+    _parameterChanged.assign(_parameters.size(), ++_parameterClock);
     for (const ControllerLayer& authored : definition->layers) {
         auto layer = std::make_unique<LayerRuntime>();
         layer->definition = &authored;
@@ -134,6 +137,19 @@ void Animator::BuildRuntime()
         }
         for (const StateTransition& transition : authored.anyStateTransitions)
             layer->anyStateTransitions.push_back(Compile(*layer, transition));
+        for (const std::vector<CompiledTransition>& own : layer->transitions) {
+            std::vector<int>& watched = layer->watchedParameters.emplace_back();
+            bool timed = false;
+            for (const std::vector<CompiledTransition>* list :
+                 {static_cast<const std::vector<CompiledTransition>*>(&layer->anyStateTransitions), &own})
+                for (const CompiledTransition& compiled : *list) {
+                    timed = timed || compiled.definition->hasExitTime;
+                    for (const int index : compiled.parameters)
+                        if (index >= 0 && std::find(watched.begin(), watched.end(), index) == watched.end())
+                            watched.push_back(index);
+                }
+            layer->timedTransitions.push_back(timed ? 1 : 0);
+        }
         PrepareStateCaches(*layer);
         _layers.push_back(std::move(layer));
     }
@@ -182,6 +198,13 @@ const AnimatorParameter* Animator::FindParameter(int nameHash) const
     return const_cast<Animator*>(this)->FindParameter(nameHash);
 }
 
+void Animator::MarkChanged(const AnimatorParameter& parameter)
+{
+    const auto index = static_cast<std::size_t>(&parameter - _parameters.data());
+    if (index < _parameterChanged.size())
+        _parameterChanged[index] = ++_parameterClock;
+}
+
 float Animator::GetFloat(int nameHash) const
 {
     const AnimatorParameter* parameter = FindParameter(nameHash);
@@ -193,6 +216,8 @@ float Animator::GetFloat(int nameHash) const
 void Animator::SetFloat(int nameHash, float value)
 {
     if (AnimatorParameter* parameter = FindParameter(nameHash); parameter != nullptr && std::isfinite(value)) {
+        if (std::bit_cast<std::uint32_t>(parameter->floatValue) != std::bit_cast<std::uint32_t>(value))
+            MarkChanged(*parameter);
         parameter->floatValue = value;
         parameter->dampVelocity = 0.0f;
     }
@@ -214,7 +239,10 @@ void Animator::SetFloat(int nameHash, float value, float dampTime, float deltaTi
     const float change = parameter->floatValue - value;
     const float temp = (parameter->dampVelocity + omega * change) * deltaTime;
     parameter->dampVelocity = (parameter->dampVelocity - omega * temp) * decay;
-    parameter->floatValue = value + (change + temp) * decay;
+    const float damped = value + (change + temp) * decay;
+    if (std::bit_cast<std::uint32_t>(parameter->floatValue) != std::bit_cast<std::uint32_t>(damped))
+        MarkChanged(*parameter);
+    parameter->floatValue = damped;
 }
 
 int Animator::GetInteger(int nameHash) const
@@ -227,8 +255,11 @@ int Animator::GetInteger(int nameHash) const
 
 void Animator::SetInteger(int nameHash, int value)
 {
-    if (AnimatorParameter* parameter = FindParameter(nameHash))
+    if (AnimatorParameter* parameter = FindParameter(nameHash)) {
+        if (parameter->intValue != value)
+            MarkChanged(*parameter);
         parameter->intValue = value;
+    }
 }
 
 bool Animator::GetBool(int nameHash) const
@@ -239,22 +270,31 @@ bool Animator::GetBool(int nameHash) const
 
 void Animator::SetBool(int nameHash, bool value)
 {
-    if (AnimatorParameter* parameter = FindParameter(nameHash); parameter != nullptr)
+    if (AnimatorParameter* parameter = FindParameter(nameHash); parameter != nullptr) {
+        if (parameter->boolValue != value)
+            MarkChanged(*parameter);
         parameter->boolValue = value;
+    }
 }
 
 void Animator::SetTrigger(int nameHash)
 {
     if (AnimatorParameter* parameter = FindParameter(nameHash);
-        parameter != nullptr && parameter->type == ParameterType::Trigger)
+        parameter != nullptr && parameter->type == ParameterType::Trigger) {
+        if (!parameter->boolValue)
+            MarkChanged(*parameter);
         parameter->boolValue = true;
+    }
 }
 
 void Animator::ResetTrigger(int nameHash)
 {
     if (AnimatorParameter* parameter = FindParameter(nameHash);
-        parameter != nullptr && parameter->type == ParameterType::Trigger)
+        parameter != nullptr && parameter->type == ParameterType::Trigger) {
+        if (parameter->boolValue)
+            MarkChanged(*parameter);
         parameter->boolValue = false;
+    }
 }
 
 std::string Animator::LayerName(int layer) const

@@ -162,6 +162,8 @@ private:
     void FrameStep();
 
     AnimatorParameter* FindParameter(int nameHash);
+    /// Notes that the value of `parameter` (one of `_parameters`) changed.
+    void MarkChanged(const AnimatorParameter& parameter);
     const AnimatorParameter* FindParameter(int nameHash) const;
     int FindState(const LayerRuntime& layer, int stateHash) const;
     int ResolveLayerFor(int stateHash, int layer) const;
@@ -196,6 +198,9 @@ private:
     Pin _definitionPin;
     std::uint64_t _installedVersion = 0;
     std::vector<AnimatorParameter> _parameters;
+    /// By parameter: the tick of `_parameterClock` at which its value last changed.
+    std::vector<std::uint64_t> _parameterChanged;
+    std::uint64_t _parameterClock = 0;
     std::vector<std::unique_ptr<LayerRuntime>> _layers;
     float _speed = 1.0f;
     bool _drivenByGraph = false;

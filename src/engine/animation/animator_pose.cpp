@@ -76,6 +76,7 @@ void Animator::Update(float deltaTime)
             _installedVersion = _installed->Version();
             for (auto& layer : _layers) {
                 PrepareStateCaches(*layer);
+                layer->quietState = -1;  // what the transitions read may have changed with the definition
                 for (std::size_t s = 0; s < layer->clips.size(); ++s) {
                     const ControllerState& state = layer->definition->states[s];
                     auto& clips = layer->clips[s];

@@ -35,6 +35,14 @@ struct Animator::LayerRuntime {
     std::vector<std::vector<Ref<AnimationClip>>> clips;
     std::vector<std::vector<CompiledTransition>> transitions;  ///< By state.
     std::vector<CompiledTransition> anyStateTransitions;
+    /// By state: the parameters that its transitions and the layer's any-state transitions test, each once, and
+    /// whether any of those transitions waits for an exit time.
+    std::vector<std::vector<int>> watchedParameters;
+    std::vector<std::uint8_t> timedTransitions;
+    /// The state whose transitions were last tried in vain, and the parameter clock then: while none of the
+    /// parameters they test changes and none waits for a time, trying them again finds nothing again.
+    int quietState = -1;
+    std::uint64_t quietSince = 0;
 
     /// By state: its parameters looked up once, and its blend tree's child weights and length as last worked out,
     /// with the parameter values they came from, so that the several reads of one step compute them once.

@@ -406,12 +406,24 @@ bool Animator::ConditionsHold(const CompiledTransition& transition) const
 void Animator::ConsumeTriggers(const CompiledTransition& transition)
 {
     for (const int index : transition.parameters)
-        if (index >= 0 && _parameters[static_cast<std::size_t>(index)].type == ParameterType::Trigger)
-            _parameters[static_cast<std::size_t>(index)].boolValue = false;
+        if (index >= 0 && _parameters[static_cast<std::size_t>(index)].type == ParameterType::Trigger) {
+            AnimatorParameter& parameter = _parameters[static_cast<std::size_t>(index)];
+            if (parameter.boolValue)
+                MarkChanged(parameter);
+            parameter.boolValue = false;
+        }
 }
 
 bool Animator::TryTransitions(LayerRuntime& layer, int layerIndex, float previousTime)
 {
+    const auto state = static_cast<std::size_t>(layer.current.state);
+    if (layer.quietState == layer.current.state) {
+        bool changed = false;
+        for (const int index : layer.watchedParameters[state])
+            changed = changed || _parameterChanged[static_cast<std::size_t>(index)] > layer.quietSince;
+        if (!changed)
+            return false;
+    }
     const std::vector<Ref<AnimationClip>>& clips = layer.clips[static_cast<std::size_t>(layer.current.state)];
     const bool loop = !clips.empty() && clips[0] && clips[0]->loop;
     auto attempt = [&](const CompiledTransition& compiled, bool fromAnyState) {
@@ -434,12 +446,17 @@ bool Animator::TryTransitions(LayerRuntime& layer, int layerIndex, float previou
         StartTransition(layer, layerIndex, destination, seconds, transition.offset);
         return true;
     };
+    layer.quietState = -1;
     for (const CompiledTransition& transition : layer.anyStateTransitions)
         if (attempt(transition, true))
             return true;
-    for (const CompiledTransition& transition : layer.transitions[static_cast<std::size_t>(layer.current.state)])
+    for (const CompiledTransition& transition : layer.transitions[state])
         if (attempt(transition, false))
             return true;
+    if (layer.timedTransitions[state] == 0) {
+        layer.quietState = layer.current.state;
+        layer.quietSince = _parameterClock;
+    }
     return false;
 }
 

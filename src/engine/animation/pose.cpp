@@ -2,8 +2,12 @@
 
 #include "engine/scene/transform.h"
 
+#include <glm/ext/scalar_constants.hpp>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace Engine {
 namespace pose {
@@ -33,6 +37,29 @@ glm::quat AsQuat(const glm::vec4& v)
     if (!(length > 1e-8f))
         return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     return glm::quat(v.w / length, v.x / length, v.y / length, v.z / length);
+}
+
+/// glm::slerp to the bit, with fewer sines where they repeat: at a weight of 1 (a layer that replaces), the sine
+/// of the full angle is the divisor too, and the sine of no angle is that zero itself.
+glm::quat Slerp(const glm::quat& x, const glm::quat& y, float a)
+{
+    glm::quat z = y;
+    float cosTheta = glm::dot(x, y);
+    if (cosTheta < 0.0f) {
+        z = -y;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 1.0f - glm::epsilon<float>())
+        return glm::quat(glm::mix(x.w, z.w, a), glm::mix(x.x, z.x, a), glm::mix(x.y, z.y, a), glm::mix(x.z, z.z, a));
+    const float angle = std::acos(cosTheta);
+    const float sinAngle = std::sin(angle);
+    const float from = (1.0f - a) * angle;
+    const float to = a * angle;
+    // The sine of a zero is that zero, of either sign; equal arguments (to the bit) have equal sines.
+    const float sinFrom = from == 0.0f ? from : std::sin(from);
+    const float sinTo =
+        std::bit_cast<std::uint32_t>(to) == std::bit_cast<std::uint32_t>(angle) ? sinAngle : std::sin(to);
+    return (sinFrom * x + sinTo * z) / sinAngle;
 }
 
 Ref<Transform> FindFirstNamed(const Transform& under, std::string_view name)
@@ -93,6 +120,17 @@ void PoseBuffer::Clear(std::size_t bindings, std::size_t floatCount)
             shapes[b].clear();
             isTouched[b] = 0;
         }
+    } else if (position.size() == bindings && isTouched.size() == bindings) {
+        // Most bindings were written: the arrays are filled whole, in place. Only touched bindings hold shapes.
+        std::fill(position.begin(), position.end(), glm::vec3(0.0f));
+        std::fill(rotation.begin(), rotation.end(), glm::vec4(0.0f));
+        std::fill(scale.begin(), scale.end(), glm::vec3(0.0f));
+        std::fill(positionWeight.begin(), positionWeight.end(), 0.0f);
+        std::fill(rotationWeight.begin(), rotationWeight.end(), 0.0f);
+        std::fill(scaleWeight.begin(), scaleWeight.end(), 0.0f);
+        for (const std::uint32_t b : touched)
+            shapes[b].clear();
+        std::fill(isTouched.begin(), isTouched.end(), std::uint8_t{0});
     } else {
         position.assign(bindings, glm::vec3(0.0f));
         rotation.assign(bindings, glm::vec4(0.0f));
@@ -127,6 +165,7 @@ void PoseBinder::Clear()
             WriteShapes(_bindings[b], {}, _shapesShown[b]);
     _bindings.clear();
     _shapesShown.clear();
+    _shapesShownBindings = 0;
     _byPath.clear();
     _clipBindings.clear();
     _recentClips = {};
@@ -174,35 +213,48 @@ int PoseBinder::FloatIndex(std::string_view name) const
     return -1;
 }
 
-const std::vector<int>& PoseBinder::CurveBindings(const AnimationClip& clip)
+const PoseBinder::ClipBindings& PoseBinder::CurveBindings(const AnimationClip& clip)
 {
     const std::int64_t id = clip.InstanceId();
     for (const RecentClip& recent : _recentClips)
-        if (recent.bindings != nullptr && recent.id == id && recent.bindings->size() == clip.curves.size())
+        if (recent.bindings != nullptr && recent.id == id && recent.bindings->bindings.size() == clip.curves.size())
             return *recent.bindings;
-    const auto remember = [this, id](const std::vector<int>& bindings) -> const std::vector<int>& {
+    const auto remember = [this, id](const ClipBindings& bindings) -> const ClipBindings& {
         _recentClips[_recentNext] = {id, &bindings};
         _recentNext = (_recentNext + 1) % _recentClips.size();
         return bindings;
     };
     auto found = _clipBindings.find(id);
-    if (found != _clipBindings.end() && found->second.size() == clip.curves.size())
+    if (found != _clipBindings.end() && found->second.bindings.size() == clip.curves.size())
         return remember(found->second);
-    std::vector<int> bindings;
-    bindings.reserve(clip.curves.size());
-    for (const ClipCurve& curve : clip.curves) {
+    ClipBindings made;
+    made.bindings.reserve(clip.curves.size());
+    made.timesOf.reserve(clip.curves.size());
+    for (std::size_t c = 0; c < clip.curves.size(); ++c) {
+        const ClipCurve& curve = clip.curves[c];
         if (curve.target == CurveTarget::Float) {
             int index = FloatIndex(curve.name);
             if (index < 0) {
                 _floatNames.push_back(curve.name);
                 index = static_cast<int>(_floatNames.size() - 1);
             }
-            bindings.push_back(pose::EncodeFloat(index));
+            made.bindings.push_back(pose::EncodeFloat(index));
         } else {
-            bindings.push_back(BindingOf(curve.path));
+            made.bindings.push_back(BindingOf(curve.path));
         }
+        // Clips baked from one file key all their curves at the same times: equal to the bit, they share one spot.
+        auto shared = static_cast<std::uint32_t>(c);
+        for (std::size_t earlier = 0; earlier < c; ++earlier) {
+            const std::vector<float>& times = clip.curves[earlier].times;
+            if (made.timesOf[earlier] == earlier && times.size() == curve.times.size() && !times.empty() &&
+                std::memcmp(times.data(), curve.times.data(), times.size() * sizeof(float)) == 0) {
+                shared = static_cast<std::uint32_t>(earlier);
+                break;
+            }
+        }
+        made.timesOf.push_back(shared);
     }
-    return remember(_clipBindings[id] = std::move(bindings));
+    return remember(_clipBindings[id] = std::move(made));
 }
 
 const std::uint8_t* PoseBinder::AllowedBy(const BodyMask& mask)
@@ -253,12 +305,16 @@ void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float tim
     buffer.totalWeight += weight;
     if (!(weight > 0.0f))
         return;
-    const std::vector<int>& bindings = CurveBindings(clip);
+    const ClipBindings& clipBindings = CurveBindings(clip);
+    const std::vector<int>& bindings = clipBindings.bindings;
     EnsureSizes(buffer);
     const std::uint8_t* allowed = AllowedBy(mask);
     const float local = ClipLocalTime(time, clip.length, clip.loop);
     float value[64];
     float first[64];
+    // The spot of the last key times located; the curves that share those times take it as it is.
+    std::size_t spotOf = clip.curves.size();
+    ClipCurve::KeySpot spot;
     for (std::size_t c = 0; c < clip.curves.size(); ++c) {
         const ClipCurve& curve = clip.curves[c];
         const int bound = bindings[c];
@@ -266,7 +322,11 @@ void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float tim
             continue;
         if (bound >= 0 && allowed != nullptr && allowed[bound] == 0)
             continue;
-        curve.Evaluate(local, value);
+        if (clipBindings.timesOf[c] != spotOf) {
+            spotOf = clipBindings.timesOf[c];
+            spot = curve.Locate(local);
+        }
+        curve.EvaluateAt(spot, value);
         if (buffer.additive)
             curve.Evaluate(curve.times.front(), first);
         if (bound < -1) {
@@ -382,11 +442,11 @@ void PoseBinder::Compose(ComposedPose& pose, const PoseBuffer& layer, float weig
             if (layer.additive) {
                 const glm::quat delta = pose::AsQuat(layer.rotation[b] + missing * glm::vec4(0, 0, 0, 1));
                 pose.rotation[b] =
-                    glm::normalize(pose.rotation[b] * glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), delta, weight));
+                    glm::normalize(pose.rotation[b] * pose::Slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), delta, weight));
             } else {
                 glm::vec4 rest = pose::AsVec4(binding.restRotation);
                 const glm::quat value = pose::AsQuat(layer.rotation[b] + missing * rest);
-                pose.rotation[b] = glm::normalize(glm::slerp(pose.rotation[b], value, weight));
+                pose.rotation[b] = glm::normalize(pose::Slerp(pose.rotation[b], value, weight));
             }
             pose.written[b] |= pose::writtenRotation;
         }
@@ -422,7 +482,7 @@ void PoseBinder::Write(const ComposedPose& pose)
     _shapesShown.resize(_bindings.size());
     for (std::size_t b = 0; b < n; ++b) {
         const std::uint8_t written = pose.written[b];
-        if (written == 0 && _shapesShown[b].empty())
+        if (written == 0 && (_shapesShownBindings == 0 || _shapesShown[b].empty()))
             continue;
         Transform* transform = _bindings[b].transform.Get();
         if (transform == nullptr)
@@ -433,7 +493,7 @@ void PoseBinder::Write(const ComposedPose& pose)
             transform->SetLocalRotation(pose.rotation[b]);
         if ((written & pose::writtenScale) != 0)
             transform->SetLocalScale(pose.scale[b]);
-        if ((written & pose::writtenShapes) != 0 || !_shapesShown[b].empty())
+        if ((written & pose::writtenShapes) != 0 || (_shapesShownBindings != 0 && !_shapesShown[b].empty()))
             WriteShapes(_bindings[b], pose.shapes[b], _shapesShown[b]);
     }
 }
@@ -442,6 +502,7 @@ void PoseBinder::WriteShapes(const Binding& binding, const std::vector<ShapePose
                              std::vector<std::uint8_t>& shown)
 {
     const std::vector<Ref<BlendShapeTarget>> targets = binding.transform->Owner().GetComponents<BlendShapeTarget>();
+    const bool wasShown = !shown.empty();
     const std::size_t count = std::max(shapes.size(), shown.size());
     shown.resize(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
@@ -457,6 +518,8 @@ void PoseBinder::WriteShapes(const Binding& binding, const std::vector<ShapePose
     }
     while (!shown.empty() && shown.back() == 0)
         shown.pop_back();
+    if (wasShown != !shown.empty())
+        _shapesShownBindings = wasShown ? _shapesShownBindings - 1 : _shapesShownBindings + 1;
 }
 
 }  // namespace Engine

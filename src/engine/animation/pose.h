@@ -113,8 +113,14 @@ public:
     void Write(const ComposedPose& pose);
 
 private:
-    /// Curve index to binding (or float) index, per clip identity.
-    const std::vector<int>& CurveBindings(const AnimationClip& clip);
+    /// By curve of one clip: the binding (or float) index, and the first curve with the same key times, whose key
+    /// spot the others take when the clip is sampled.
+    struct ClipBindings {
+        std::vector<int> bindings;
+        std::vector<std::uint32_t> timesOf;
+    };
+    /// Per clip identity.
+    const ClipBindings& CurveBindings(const AnimationClip& clip);
     void EnsureSizes(PoseBuffer& buffer) const;
     /// By binding, whether `mask` lets a layer move it; null for an empty mask (everything). Valid until the next
     /// binding or call.
@@ -126,13 +132,14 @@ private:
     std::vector<Binding> _bindings;
     std::unordered_map<std::string, int> _byPath;
     std::vector<std::string> _floatNames;
-    std::unordered_map<std::int64_t, std::vector<int>> _clipBindings;
+    std::unordered_map<std::int64_t, ClipBindings> _clipBindings;
     /// The last clips looked up in `_clipBindings` (its values keep their place as it grows).
     struct RecentClip {
         std::int64_t id = 0;
-        const std::vector<int>* bindings = nullptr;
+        const ClipBindings* bindings = nullptr;
     };
-    std::array<RecentClip, 4> _recentClips{};
+    /// Enough for every clip a layered character plays in one frame, so that a frame's round meets them all.
+    std::array<RecentClip, 16> _recentClips{};
     std::size_t _recentNext = 0;
     /// Masks met so far, with what each allows by binding.
     struct MaskFlags {
@@ -142,6 +149,8 @@ private:
     std::vector<MaskFlags> _maskFlags;
     /// By binding and shape: whether the last Write animated it.
     std::vector<std::vector<std::uint8_t>> _shapesShown;
+    /// How many bindings of `_shapesShown` hold an animated shape, so that a pose without shapes need not look.
+    std::size_t _shapesShownBindings = 0;
 };
 
 }  // namespace Engine

@@ -15,9 +15,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace Engine::Testing {
 namespace {
@@ -370,6 +373,58 @@ TEST(ClipCurves, RotationKeysSampleToTheBitAsWithoutTheirAngleTableAndNewKeysAre
     expectSame(prepared);
     prepared.PrepareSegments();
     expectSame(prepared);
+}
+
+TEST(ClipCurves, KeysAreFoundAsByAFullSearchHoweverTheyAreSpaced)
+{
+    // Key times of every kind the search meets: evenly spaced, bunched, repeated, one key, two keys.
+    const std::vector<std::vector<float>> layouts = {
+        {0.0f, 1.0f / 30, 2.0f / 30, 3.0f / 30, 4.0f / 30, 5.0f / 30, 6.0f / 30, 7.0f / 30},
+        {0.0f, 0.01f, 0.02f, 0.03f, 1.5f, 1.51f, 3.9f, 4.0f},
+        {0.2f, 0.5f, 0.5f, 0.5f, 0.9f, 2.0f},
+        {1.0f},
+        {0.5f, 2.5f},
+    };
+    for (const std::vector<float>& times : layouts) {
+        ClipCurve curve;
+        curve.target = CurveTarget::Position;
+        curve.components = 3;
+        curve.times = times;
+        for (std::size_t k = 0; k < times.size(); ++k)
+            curve.values.insert(curve.values.end(), {static_cast<float>(k), std::sin(static_cast<float>(k)), 0.5f});
+        const auto expected = [&](float time) {
+            // The segment as a search over all keys finds it, held at the ends.
+            std::array<float, 3> out{};
+            std::size_t index = 0;
+            float fraction = 0.0f;
+            if (time >= times.back()) {
+                index = times.size() - 1;
+            } else if (time > times.front()) {
+                index =
+                    static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+                const float span = times[index + 1] - times[index];
+                fraction = span > 0.0f ? (time - times[index]) / span : 0.0f;
+            }
+            for (std::size_t i = 0; i < 3; ++i) {
+                const float a = curve.values[3 * index + i];
+                out[i] = fraction <= 0.0f ? a : a + (curve.values[3 * (index + 1) + i] - a) * fraction;
+            }
+            return out;
+        };
+        std::vector<float> probes = {std::numeric_limits<float>::quiet_NaN(), -1.0f, 5.0f};
+        for (const float key : times)
+            probes.insert(probes.end(), {key, std::nextafter(key, -10.0f), std::nextafter(key, 10.0f)});
+        for (float t = -0.1f; t < 4.2f; t += 0.0137f)
+            probes.push_back(t);
+        for (const float t : probes) {
+            std::array<float, 3> sampled{};
+            curve.Evaluate(t, sampled.data());
+            const std::array<float, 3> wanted = expected(t);
+            for (std::size_t i = 0; i < 3; ++i)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(sampled[i]), std::bit_cast<std::uint32_t>(wanted[i]))
+                    << "at " << t << " over " << times.size() << " keys, component " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -176,6 +176,46 @@ TEST_F(Transitions, ConditionsStartAFadeOfItsDurationAndExitTimesWaitForTheirPoi
     EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Idle");
 }
 
+TEST_F(Transitions, ConditionsAreTriedAgainWheneverAParameterTheyTestChanges)
+{
+    // Frames in which nothing that the idle state's transitions test changes: nothing fires.
+    animator->SetFloat("Speed", 0.4f);
+    StepFrames(3, 0.125);
+    animator->SetFloat("Speed", 0.4f);
+    animator->SetBool("Stop", true);  // tested by the walk's transition only
+    StepFrames(2, 0.125);
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Idle");
+    EXPECT_FALSE(animator->IsInTransition(0));
+
+    // A damped value starts the fade in the very step after it passes the threshold.
+    for (int i = 0; i < 40 && !animator->IsInTransition(0); ++i) {
+        EXPECT_LE(animator->GetFloat("Speed"), 0.5f);
+        animator->SetFloat("Speed", 2.0f, 0.5f, 0.125f);
+        StepFrame(0.125);
+    }
+    ASSERT_TRUE(animator->IsInTransition(0));
+    EXPECT_GT(animator->GetFloat("Speed"), 0.5f);
+
+    // Played back into the idle state and quiet again, a trigger tested from any state still fires.
+    animator->SetFloat("Speed", 0.0f);
+    animator->Play("Idle", 0, 0.0f);
+    StepFrames(2, 0.125);
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Idle");
+    animator->SetTrigger("Hit");
+    StepFrame(0.125);
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Hurt");
+
+    // Quiet in the idle state, then played into the walk and back with the speed changed meanwhile.
+    animator->Play("Idle", 0, 0.0f);
+    StepFrames(2, 0.125);
+    animator->Play("Walk", 0, 0.0f);
+    animator->SetFloat("Speed", 1.0f);
+    animator->Play("Idle", 0, 0.0f);
+    StepFrame(0.125);
+    ASSERT_TRUE(animator->IsInTransition(0));
+    EXPECT_EQ(animator->GetNextStateInfo(0).name, "Walk");
+}
+
 TEST_F(Transitions, AnAnyStateTriggerFiresOnceAndDoesNotRestartItsOwnState)
 {
     StepFrame(0.125);
