@@ -4,6 +4,8 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 
+#include <cstdint>
+
 namespace Engine {
 
 class NavMeshAgent;
@@ -54,6 +56,14 @@ public:
     /// A destination is being followed (planned, or flown to).
     bool HasPath() const;
 
+    /// A sibling as found: its handle, and the pointer with the scenes' change count it was last seen at.
+    template <class T>
+    struct Kept {
+        Ref<T> ref;
+        T* found = nullptr;
+        std::uint32_t seenChanges = 0;
+    };
+
 protected:
     void AddRequiredComponents() override;
     void OnEnable() override;
@@ -85,9 +95,9 @@ private:
     float _cylinderRadius = -1.0f;
     float _cylinderHeight = -1.0f;
     Ref<NavigationScene> _world;
-    mutable Ref<NavMeshAgent> _meshAgent;
-    mutable Ref<CrowdAgentNavMesh> _binding;
-    mutable Ref<CrowdAgentCylinder> _cylinder;
+    mutable Kept<NavMeshAgent> _meshAgent;
+    mutable Kept<CrowdAgentNavMesh> _binding;
+    mutable Kept<CrowdAgentCylinder> _cylinder;
 };
 
 namespace AgentNav {
