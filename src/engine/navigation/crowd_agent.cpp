@@ -5,7 +5,6 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/navigation_scene.h"
-#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -38,17 +37,11 @@ bool Same(const AgentLocomotion& a, const AgentLocomotion& b)
            a.stoppingDistance == b.stoppingDistance && a.autoBraking == b.autoBraking;
 }
 template <class T>
-T* Sibling(const Component& self, CrowdAgent::Kept<T>& kept)
+T* Sibling(const Component& self, Ref<T>& kept)
 {
-    // A sibling goes only by its own removal, which moves the scenes' change count on (a whole object takes this
-    // agent with it): while the count stands, the one found last is still there, and its record need not be read.
-    if (kept.found != nullptr && kept.seenChanges == Detail::SceneChanges::objects)
-        return kept.found;
-    if (!kept.ref)
-        kept.ref = self.GetComponent<T>();
-    kept.found = kept.ref.Get();
-    kept.seenChanges = Detail::SceneChanges::objects;
-    return kept.found;
+    if (!kept)
+        kept = self.GetComponent<T>();
+    return kept.Get();
 }
 }  // namespace crowd_agent
 

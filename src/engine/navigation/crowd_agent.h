@@ -4,8 +4,6 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 
-#include <cstdint>
-
 namespace Engine {
 
 class NavMeshAgent;
@@ -56,14 +54,6 @@ public:
     /// A destination is being followed (planned, or flown to).
     bool HasPath() const;
 
-    /// A sibling as found: its handle, and the pointer with the scenes' change count it was last seen at.
-    template <class T>
-    struct Kept {
-        Ref<T> ref;
-        T* found = nullptr;
-        std::uint32_t seenChanges = 0;
-    };
-
 protected:
     void AddRequiredComponents() override;
     void OnEnable() override;
@@ -95,9 +85,9 @@ private:
     float _cylinderRadius = -1.0f;
     float _cylinderHeight = -1.0f;
     Ref<NavigationScene> _world;
-    mutable Kept<NavMeshAgent> _meshAgent;
-    mutable Kept<CrowdAgentNavMesh> _binding;
-    mutable Kept<CrowdAgentCylinder> _cylinder;
+    mutable Ref<NavMeshAgent> _meshAgent;
+    mutable Ref<CrowdAgentNavMesh> _binding;
+    mutable Ref<CrowdAgentCylinder> _cylinder;
 };
 
 namespace AgentNav {
