@@ -48,6 +48,7 @@ void NavMeshWorld::Impl::MakeCrowd(int capacity, bool keepPaths)
 {
     std::unique_ptr<dtCrowd, Deleter> old = std::move(crowd);
     crowdCapacity = capacity;
+    NextSlotGeneration();
     std::vector<NavAgentId> order;
     order.reserve(agents.size());
     for (auto& [id, agent] : agents) {
@@ -96,6 +97,12 @@ void NavMeshWorld::Impl::MakeCrowd(int capacity, bool keepPaths)
                 crowd->requestMoveTarget(agent.index, ref, &nearest.x);
         }
     }
+}
+
+void NavMeshWorld::Impl::NextSlotGeneration()
+{
+    if (++slotGeneration == 0)
+        slotGeneration = 1;
 }
 
 NavAgentId NavMeshWorld::Impl::AddAgent(Vec3 position, const dtCrowdAgentParams& params, int areaMask)
@@ -169,6 +176,7 @@ bool NavMeshWorld::Impl::PlaceAgent(NavAgentId id, Vec3 position)
     if (agent.index >= 0)
         crowd->removeAgent(agent.index);
     agent.index = crowd->addAgent(ToDt(position), &agent.params);
+    NextSlotGeneration();
     if (agent.index < 0)
         MakeCrowd(crowdCapacity * 2, true);
     const dtCrowdAgent* state = AgentState(id);

@@ -145,10 +145,16 @@ void NavMeshAgent::SetIsStopped(bool stopped)
     PushParams();
 }
 
+float NavMeshAgent::ScaledBaseOffset(const Transform& transform) const
+{
+    // Nearly every agent stands on its object's origin; the scale is then not worked out.
+    return _baseOffset == 0.0f ? 0.0f : _baseOffset * transform.LossyScale().y;
+}
+
 Vec3 NavMeshAgent::Foot() const
 {
     const Transform& transform = GetTransform();
-    return transform.Position() - Vec3(0.0f, _baseOffset * transform.LossyScale().y, 0.0f);
+    return transform.Position() - Vec3(0.0f, ScaledBaseOffset(transform), 0.0f);
 }
 
 void NavMeshAgent::OnEnable()
@@ -161,6 +167,18 @@ void NavMeshAgent::OnDisable()
     Leave();
 }
 
+dtCrowdAgent* NavMeshAgent::State() const
+{
+    if (!_world || _id == 0)
+        return nullptr;
+    NavMeshWorld::Impl& impl = _world->World().Internals();
+    if (_stateGeneration != impl.slotGeneration) {
+        _state = impl.AgentState(_id);
+        _stateGeneration = impl.slotGeneration;
+    }
+    return _state;
+}
+
 void NavMeshAgent::Join()
 {
     NavigationScene& world = NavigationScene::Of(Owner().GetScene());
@@ -169,6 +187,7 @@ void NavMeshAgent::Join()
     NavMeshWorld::Impl& impl = world.World().Internals();
     Vec3 foot = Foot();
     _written = GetTransform().Position();
+    _stateGeneration = 0;
     _id = impl.AddAgent(foot, {}, _areaMask);
     _paramsDirty = true;
     PushParams();
@@ -183,6 +202,7 @@ void NavMeshAgent::Leave()
     }
     _id = 0;
     _world = nullptr;
+    _stateGeneration = 0;
     _hasDestination = false;
 }
 
@@ -196,7 +216,7 @@ void NavMeshAgent::PushParams()
     params.radius = _radius * std::max(scale.x, scale.z);
     params.height = std::max(_height * scale.y, 0.01f);
     params.maxAcceleration = _acceleration;
-    params.maxSpeed = SpeedLimit(_world->World().Internals().AgentState(_id));
+    params.maxSpeed = SpeedLimit(State());
     params.collisionQueryRange = std::max(params.radius * 12.0f, 1.0f);
     params.pathOptimizationRange = std::max(params.radius * 30.0f, 5.0f);
     params.separationWeight = 2.0f;
@@ -210,7 +230,7 @@ void NavMeshAgent::PushParams()
 Vec3 NavMeshAgent::NextPosition() const
 {
     if (_world && _id != 0)
-        if (const dtCrowdAgent* state = _world->World().Internals().AgentState(_id))
+        if (const dtCrowdAgent* state = State())
             return FromDt(state->npos);
     return Foot();
 }
@@ -219,14 +239,14 @@ bool NavMeshAgent::IsOnNavMesh() const
 {
     if (!_world || _id == 0)
         return false;
-    const dtCrowdAgent* state = _world->World().Internals().AgentState(_id);
+    const dtCrowdAgent* state = State();
     return state != nullptr && state->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
 Vec3 NavMeshAgent::Velocity() const
 {
     if (_world && _id != 0)
-        if (const dtCrowdAgent* state = _world->World().Internals().AgentState(_id))
+        if (const dtCrowdAgent* state = State())
             return FromDt(state->vel);
     return Vec3(0.0f);
 }
@@ -235,7 +255,7 @@ void NavMeshAgent::SetVelocity(Vec3 velocity)
 {
     if (!nav_mesh_agent::Finite(velocity, "velocity") || !_world || _id == 0)
         return;
-    if (dtCrowdAgent* state = _world->World().Internals().AgentState(_id))
+    if (dtCrowdAgent* state = State())
         for (float* v : {state->vel, state->nvel, state->dvel})
             std::copy(&velocity.x, &velocity.x + 3, v);
 }
@@ -265,7 +285,7 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path)
         !IsOnNavMesh())
         return false;
     NavMeshWorld::Impl& impl = _world->World().Internals();
-    dtCrowdAgent* state = impl.AgentState(_id);
+    dtCrowdAgent* state = State();
     const std::vector<std::uint32_t>& polygons = path.Polygons();
     Vec3 goal = path.Corners().back();
     int index = impl.AgentIndex(_id);
@@ -300,7 +320,7 @@ bool NavMeshAgent::HasPath() const
 {
     if (!_hasDestination || !_world || _id == 0)
         return false;
-    const dtCrowdAgent* state = _world->World().Internals().AgentState(_id);
+    const dtCrowdAgent* state = State();
     return state != nullptr && state->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
@@ -308,7 +328,7 @@ bool NavMeshAgent::PathPending() const
 {
     if (!_hasDestination || !_world || _id == 0)
         return false;
-    const dtCrowdAgent* state = _world->World().Internals().AgentState(_id);
+    const dtCrowdAgent* state = State();
     return state != nullptr && nav_mesh_agent::Pending(*state);
 }
 
@@ -318,7 +338,7 @@ NavMeshPath NavMeshAgent::Path() const
     if (!HasPath())
         return path;
     NavMeshWorld::Impl& impl = _world->World().Internals();
-    dtCrowdAgent* state = impl.AgentState(_id);
+    dtCrowdAgent* state = State();
     std::vector<Vec3>& corners = path.EditCorners();
     corners.resize(nav_mesh_agent::maxCorners + 1);
     corners[0] = FromDt(state->npos);
@@ -344,7 +364,7 @@ void NavMeshAgent::Move(Vec3 offset)
     if (!nav_mesh_agent::Finite(offset, "offset") || !IsOnNavMesh())
         return;
     NavMeshWorld::Impl& impl = _world->World().Internals();
-    dtCrowdAgent* state = impl.AgentState(_id);
+    dtCrowdAgent* state = State();
     Vec3 target = FromDt(state->npos) + offset;
     state->corridor.movePosition(ToDt(target), impl.query.get(), &impl.AgentFilter(_id));
     std::copy(state->corridor.getPos(), state->corridor.getPos() + 3, state->npos);
@@ -370,7 +390,7 @@ bool NavMeshAgent::Warp(Vec3 position)
 void NavMeshAgent::WriteTransform()
 {
     if (_drivesPosition && _world && _id != 0)
-        WriteTransform(_world->World().Internals().AgentState(_id));
+        WriteTransform(State());
 }
 
 void NavMeshAgent::WriteTransform(const dtCrowdAgent* state)
@@ -378,7 +398,7 @@ void NavMeshAgent::WriteTransform(const dtCrowdAgent* state)
     if (!_drivesPosition || state == nullptr || state->state != DT_CROWDAGENT_STATE_WALKING)
         return;
     Transform& transform = GetTransform();
-    Vec3 position = FromDt(state->npos) + Vec3(0.0f, _baseOffset * transform.LossyScale().y, 0.0f);
+    Vec3 position = FromDt(state->npos) + Vec3(0.0f, ScaledBaseOffset(transform), 0.0f);
     transform.SetPosition(position);
     _written = transform.Position();
 }
@@ -400,7 +420,7 @@ void NavMeshAgent::BeforeCrowd()
         return;
     }
     NavMeshWorld::Impl& impl = _world->World().Internals();
-    const dtCrowdAgent* state = impl.AgentState(_id);
+    const dtCrowdAgent* state = State();
     if (state == nullptr)
         return;
     float limit = SpeedLimit(state);
@@ -439,7 +459,7 @@ void NavMeshAgent::AfterCrowd(float dt)
 {
     if (!_world || _id == 0)
         return;
-    const dtCrowdAgent* state = _world->World().Internals().AgentState(_id);
+    const dtCrowdAgent* state = State();
     if (state == nullptr)
         return;
     WriteTransform(state);

@@ -10,6 +10,7 @@ struct dtCrowdAgent;
 namespace Engine {
 
 class NavigationScene;
+class Transform;
 
 /// Walks its object over the navigation mesh of its scene as one of the scene's crowd, steering round the others.
 /// SetDestination plans over the next frames (PathPending until then); SetPath follows a path computed at once.
@@ -84,7 +85,9 @@ private:
 
     void Join();
     void Leave();
-    void Detach() { _id = 0, _world = nullptr; }
+    void Detach() { _id = 0, _world = nullptr, _stateGeneration = 0; }
+    /// The agent's place in the crowd, kept while no agent changed slot; null when it is in none.
+    dtCrowdAgent* State() const;
     void PushParams();
     void BeforeCrowd();
     void AfterCrowd(float dt);
@@ -93,6 +96,8 @@ private:
     void WriteTransform();
     void WriteTransform(const dtCrowdAgent* state);
     Vec3 Foot() const;
+    /// The base offset in world units (by the object's height scale).
+    float ScaledBaseOffset(const Transform& transform) const;
     /// Speed the crowd may give the agent now: zero when stopped or arrived, less while braking for the end.
     float SpeedLimit(const dtCrowdAgent* state) const;
 
@@ -115,6 +120,8 @@ private:
     Vec3 _written{0.0f};  ///< Transform position last written, to notice writes by others.
     std::uint32_t _id = 0;
     Ref<NavigationScene> _world;
+    mutable dtCrowdAgent* _state = nullptr;
+    mutable std::uint32_t _stateGeneration = 0;  ///< The world's slot generation `_state` was found in; 0: none.
 };
 
 }  // namespace Engine

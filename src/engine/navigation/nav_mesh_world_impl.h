@@ -72,6 +72,9 @@ struct NavMeshWorld::Impl {
 
     std::unordered_map<NavAgentId, Agent> agents;
     NavAgentId nextAgent = 1;
+    /// Moves on whenever agents may have changed slot (a new crowd, an agent placed again), so that a slot kept by
+    /// its agent is looked up again; never 0.
+    std::uint32_t slotGeneration = 1;
     /// Query filters by area mask; the crowd holds up to 16 of them.
     std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> filterMasks{};
     int filterCount = 0;
@@ -102,6 +105,7 @@ struct NavMeshWorld::Impl {
     /// A new crowd of `capacity` on the current mesh with every agent in it; `keepPaths` carries their corridors
     /// over (the mesh is the same), else they plan again toward their targets.
     void MakeCrowd(int capacity, bool keepPaths);
+    void NextSlotGeneration();
     int FilterIndex(int areaMask);
 };
 

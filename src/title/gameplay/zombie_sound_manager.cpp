@@ -135,10 +135,12 @@ void ZombieSoundManager::CheckMoving()
     if (_isPlayedMoveSound)
         return;
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> player = PlayerEntity();
-    if (!player || !IsMovingForward())
+    if (!player)
         return;
+    // Both tests only read; the distance goes first, as most monsters are far from the one local player and their
+    // position is read by the brain anyway.
     const float distance = glm::distance(player->GetTransform().Position(), GetTransform().Position());
-    if (!(distance < maxDistanceToPlayer))
+    if (!(distance < maxDistanceToPlayer) || !IsMovingForward())
         return;
     _isPlayedMoveSound = true;
     const bool engaged = _monsterActivity && _monsterActivity->GetIsEnemyExist();

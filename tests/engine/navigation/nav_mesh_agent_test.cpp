@@ -110,6 +110,30 @@ TEST_F(NavMeshAgentTest, WarpPlacesAtOnceAndDropsThePath)
     EXPECT_TRUE(agent.IsOnNavMesh());
 }
 
+TEST_F(NavMeshAgentTest, AgentsReadTheirOwnPlaceAfterSlotsChangeHands)
+{
+    // Leaving frees a slot in the crowd that the next agent takes; warping takes a slot anew. Each agent still reads
+    // its own place and velocity.
+    Floor();
+    NavMeshAgent& first = Agent(Vec3(-8.0f, 0.0f, 0.0f));
+    NavMeshAgent& second = Agent(Vec3(8.0f, 0.0f, 0.0f));
+    Frames(1);
+    EXPECT_NEAR(first.NextPosition().x, -8.0f, 0.1f);
+    first.SetEnabled(false);
+    NavMeshAgent& third = Agent(Vec3(0.0f, 0.0f, 8.0f));
+    first.SetEnabled(true);
+    Frames(1);
+    EXPECT_NEAR(glm::distance(first.NextPosition(), Vec3(-8.0f, 0.0f, 0.0f)), 0.0f, 0.3f);
+    EXPECT_NEAR(glm::distance(third.NextPosition(), Vec3(0.0f, 0.0f, 8.0f)), 0.0f, 0.3f);
+    ASSERT_TRUE(second.Warp(Vec3(8.0f, 0.0f, -8.0f)));
+    ASSERT_TRUE(third.SetDestination(Vec3(0.0f, 0.0f, 12.0f)));
+    Frames(10);
+    EXPECT_NEAR(glm::distance(second.NextPosition(), Vec3(8.0f, 0.0f, -8.0f)), 0.0f, 0.3f);
+    EXPECT_NEAR(glm::length(second.Velocity()), 0.0f, 0.01f);
+    EXPECT_GT(glm::length(third.Velocity()), 0.5f);
+    EXPECT_NEAR(glm::distance(first.GetTransform().Position(), Vec3(-8.0f, 0.0f, 0.0f)), 0.0f, 0.3f);
+}
+
 TEST_F(NavMeshAgentTest, MoveStaysOnTheMeshAlsoWhileStopped)
 {
     Floor();

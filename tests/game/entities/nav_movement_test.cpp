@@ -230,6 +230,31 @@ TEST_F(NavMovementTest, APushEndsOnceItIsSlowerThanTheEntityWalks)
     EXPECT_NEAR(moved.z, 0.0f, 0.3f);
 }
 
+TEST_F(NavMovementTest, APushMovesARestingMeshWalkerAndItWalksOnFromThere)
+{
+    Engine::Ref<NavWalker> walker = Spawn<NavWalker>(NavWalkerAsset, {-8, 0, -8});
+    ASSERT_TRUE(walker);
+    auto movement = walker->GetComponent<Korvane::NavMeshEntityMovement>();
+    ASSERT_TRUE(movement);
+    Frames(*walker, 2);
+    Engine::Transform& transform = walker->GetTransform();
+    const Engine::Vec3 start = transform.Position();
+    ASSERT_FALSE(movement->Agent()->DrivesPosition()) << "the walker is expected at rest";
+    movement->ApplyForce({1, 0, 0}, Korvane::ApplyMovementForceMode::Default, 9.0f, 30.0f, 5.0f);
+    Frames(*walker, 10);
+    ASSERT_TRUE(movement->Forces().empty());
+    const Engine::Vec3 pushed = transform.Position();
+    EXPECT_GT(pushed.x - start.x, 0.7f) << "the agent was pushed, the entity stayed";
+    EXPECT_LT(glm::length(movement->Agent()->NextPosition() - pushed), 0.01f);
+    // Walking again starts from where the push left it: one frame's step, no jump.
+    movement->KeyMovement({0, 0, 1}, MovementState::Forward);
+    Frames(*walker, 1);
+    const Engine::Vec3 step = transform.Position() - pushed;
+    EXPECT_NEAR(step.x, 0.0f, 0.02f);
+    EXPECT_GT(step.z, 0.0f);
+    EXPECT_LT(step.z, 0.15f);
+}
+
 }  // namespace nav_movement_test
 
 DESCRIBE(nav_movement_test::NavWalker, entity_test_support::TestEntity);

@@ -43,7 +43,12 @@ float YawOf(Engine::Vec3 direction)
 
 bool BaseNavEntityMovement::CanPredictMovement() const
 {
-    if (IsOwnerClient())
+    return CanPredictMovement(IsOwnerClient());
+}
+
+bool BaseNavEntityMovement::CanPredictMovement(bool isOwnerClient) const
+{
+    if (isOwnerClient)
         return true;
     if (movementSecure == MovementSecure::NotSecure && IsServer() && IsOwnedByServer())
         return true;
@@ -294,8 +299,9 @@ void BaseNavEntityMovement::UpdateMovement(float deltaTime)
 
     // The input record is what an owner client sends in server-authoritative mode; nobody else reads it.
     bool recordsInput = false;
-    if (CanPredictMovement()) {
-        recordsInput = IsOwnerClientNotServer();
+    const bool isOwnerClient = IsOwnerClient();
+    if (CanPredictMovement(isOwnerClient)) {
+        recordsInput = isOwnerClient && !IsServer();
         UpdateAvoidance(true);
         _movementState = MovementState::IsGrounded;
         if (!replacing) {

@@ -133,6 +133,8 @@ private:
     void ReadSyncTransformAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader);
     void ReadMovementInputAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader);
     bool IsOwnerClientNotServer() const;
+    /// CanPredictMovement with the owner-client answer already read.
+    bool CanPredictMovement(bool isOwnerClient) const;
     int64_t ServerTimestamp() const;
     int64_t OwnerRoundTripTime() const;
     int64_t ClientRoundTripTime() const;

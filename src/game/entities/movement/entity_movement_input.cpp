@@ -20,11 +20,11 @@ Korvane::ExtraMovementState ValidateExtraMovementState(IEntityMovement& movement
     Engine::Ref<BaseGameEntity> entity = movement.Entity();
     if (!entity)
         return Extra::None;
-    const bool canMove = entity->CanMove();
     const bool hasDirection = MovementStateExtensions::HasDirectionMovement(movementState);
     switch (extraMovementState) {
         case Extra::IsSprinting: {
-            if (!canMove || !hasDirection || !entity->CanSprint())
+            // Only a sprint asks whether the entity may move (a pure gate, so asked only here).
+            if (!entity->CanMove() || !hasDirection || !entity->CanSprint())
                 return Extra::None;
             const bool sideways =
                 HasFlag(movementState, MovementState::Left) || HasFlag(movementState, MovementState::Right);

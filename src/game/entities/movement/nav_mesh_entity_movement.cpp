@@ -10,6 +10,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Korvane {
 
@@ -113,10 +114,22 @@ Engine::Vec3 NavMeshEntityMovement::AgentDestination() const
     return _agent ? _agent->Destination() : EntityPosition();
 }
 
+void NavMeshEntityMovement::CarryTransform(const std::function<void()>& move)
+{
+    // At rest the agent does not drive the transform, yet what this movement does to it (a push, a placement) is
+    // the entity's own move: the transform goes along, else the two part and the entity jumps once it walks again.
+    const bool drives = _agent->DrivesPosition();
+    if (!drives)
+        _agent->SetDrivesPosition(true);
+    move();
+    if (!drives)
+        _agent->SetDrivesPosition(false);
+}
+
 void NavMeshEntityMovement::SteerBy(Engine::Vec3 displacement)
 {
     if (OnMesh())
-        _agent->Move(displacement);
+        CarryTransform([&] { _agent->Move(displacement); });
 }
 
 void NavMeshEntityMovement::StopPathForForce()
@@ -128,7 +141,7 @@ void NavMeshEntityMovement::StopPathForForce()
 void NavMeshEntityMovement::PlaceAt(Engine::Vec3 position)
 {
     if (_agent)
-        _agent->Warp(position);
+        CarryTransform([&] { _agent->Warp(position); });
 }
 
 void NavMeshEntityMovement::UpdateAvoidance(bool predicting)
@@ -155,7 +168,7 @@ void NavMeshEntityMovement::PlaceAfterTeleport(Engine::Vec3 position, bool still
     if (!_agent)
         return;
     const Engine::Vec3 destination = _agent->Destination();
-    _agent->Warp(position);
+    CarryTransform([&] { _agent->Warp(position); });
     if (!OnMesh())
         return;
     if (stillMoveAfterTeleport)

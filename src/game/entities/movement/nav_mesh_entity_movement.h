@@ -4,6 +4,8 @@
 
 #include "engine/navigation/nav_mesh_types.h"
 
+#include <functional>
+
 namespace Engine {
 class NavMeshAgent;
 }
@@ -46,6 +48,8 @@ protected:
 
 private:
     bool OnMesh() const;
+    /// Runs `move` on the agent with the transform following it, also while the agent does not drive it.
+    void CarryTransform(const std::function<void()>& move);
 
     Engine::Ref<Engine::NavMeshAgent> _agent;
 };
