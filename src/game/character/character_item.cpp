@@ -1,4 +1,5 @@
 #include "game/character/character_item.h"
+#include "game/character/character_item_rounds.h"
 
 #include "game/character/character_text_forms.h"
 #include "game/character/record_ids.h"
@@ -142,6 +143,16 @@ CharacterItem CharacterItem::CreateMonsterWeapon()
 CharacterItem CharacterItem::CreateEmptySlot()
 {
     return Create(0, 1, 0);
+}
+
+bool SameButRoundsAndWear(const CharacterItem& a, const CharacterItem& b)
+{
+    if (a.dataId == 0 && b.dataId == 0)
+        return true;
+    return a.id == b.id && a.dataId == b.dataId && a.level == b.level && a.amount == b.amount &&
+           a.equipSlotIndex == b.equipSlotIndex && a.exp == b.exp && a.lockRemainsDuration == b.lockRemainsDuration &&
+           a.expireTime == b.expireTime && a.randomSeed == b.randomSeed && a.ammoDataId == b.ammoDataId &&
+           a.sockets == b.sockets && a.version == b.version;
 }
 
 CharacterItem CharacterItem::Clone(bool generateNewId) const

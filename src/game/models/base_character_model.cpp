@@ -2,6 +2,7 @@
 
 #include "game/character/character_buff.h"
 #include "game/character/character_item.h"
+#include "game/character/character_item_rounds.h"
 #include "game/character/player_value_records.h"
 #include "game/core/movement_state.h"
 #include "game/data/items/equipment_types.h"
@@ -32,29 +33,18 @@ void SetLayerRecursively(Engine::Transform& transform, int layer)
         SetLayerRecursively(transform.GetChild(i), layer);
 }
 
-/// Equal in every field but the count of rounds loaded and the wear, which change with every shot and hit and which
-/// no model reads; two slots holding nothing (no data id: no model is looked up for them) are equal whatever else
-/// they carry, as the copies made for a shot give an empty hand an id.
-bool SameButRoundsAndWear(const CharacterItem& a, const CharacterItem& b)
-{
-    if (a.dataId == 0 && b.dataId == 0)
-        return true;
-    return a.id == b.id && a.dataId == b.dataId && a.level == b.level && a.amount == b.amount &&
-           a.equipSlotIndex == b.equipSlotIndex && a.exp == b.exp && a.lockRemainsDuration == b.lockRemainsDuration &&
-           a.expireTime == b.expireTime && a.randomSeed == b.randomSeed && a.ammoDataId == b.ammoDataId &&
-           a.sockets == b.sockets && a.version == b.version;
-}
-
 bool SameButRoundsAndWear(const std::vector<CharacterItem>& a, const std::vector<CharacterItem>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const CharacterItem& x, const CharacterItem& y) { return SameButRoundsAndWear(x, y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CharacterItem& x, const CharacterItem& y) {
+        return Korvane::SameButRoundsAndWear(x, y);
+    });
 }
 
 bool SameButRoundsAndWear(const std::vector<EquipWeapons>& a, const std::vector<EquipWeapons>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const EquipWeapons& x, const EquipWeapons& y) {
-        return SameButRoundsAndWear(x.rightHand, y.rightHand) && SameButRoundsAndWear(x.leftHand, y.leftHand);
+        return Korvane::SameButRoundsAndWear(x.rightHand, y.rightHand) &&
+               Korvane::SameButRoundsAndWear(x.leftHand, y.leftHand);
     });
 }
 }  // namespace base_character_model_cpp

@@ -1,5 +1,6 @@
 #include "entity_test_support.h"
 
+#include "game/character/character_data_queries.h"
 #include "game/character/character_item.h"
 #include "game/data/damage_element.h"
 #include "game/data/items/ammo_type.h"
@@ -23,6 +24,7 @@
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/caches/character_data_cache.h"
+#include "game/rules/default_gameplay_rule.h"
 #include "game/rules/default_inventory_manager.h"
 
 #include "game/assets/remote_assets_manager.h"
@@ -38,6 +40,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace attack_test {
 
@@ -538,6 +541,103 @@ TEST_F(AttackTest, ATriggerTakesItsRoundFromTheWeaponNowInTheHand)
     EXPECT_EQ(shooter->EquipWeapons().rightHand.id, swappedIn.id);
     EXPECT_EQ(Ammo(), 3);
     EXPECT_EQ(target->CurrentHp(), 990);
+}
+
+int g_statsAdditions = 0;
+
+void CountStatsAddition(Korvane::CharacterStats&, const Korvane::CharacterStats&)
+{
+    ++g_statsAdditions;
+}
+
+/// What readers of the shooter's cache see.
+struct SeenCache {
+    Korvane::CharacterStats stats;
+    int32_t battlePoints = 0;
+    float weaponDamage = 0;
+    CharacterItem rightHand;
+    CharacterItem availableWeapon;
+    bool operator==(const SeenCache&) const = default;
+};
+
+SeenCache Seen(Korvane::BaseCharacterEntity& character)
+{
+    const Engine::Ref<Korvane::CharacterDataCache>& cache = character.CachedData;
+    SeenCache seen{cache->Stats(), cache->BattlePoints(), 0, cache->RightHandItem(), {}};
+    if (const auto& damage = cache->RightHandWeaponDamage())
+        seen.weaponDamage = damage->second.min;
+    bool isLeftHand = false;
+    seen.availableWeapon = Korvane::CharacterDataExtensions::GetAvailableWeapon(character, isLeftHand);
+    return seen;
+}
+
+// A shot, rounds loaded into the magazine and wear that keeps the weapon's stats rate only take the new hands into
+// the cache's copies, adding no stats up; a change of what the stats come from recomputes. Either way every reader
+// sees what a whole recompute gives, and the next shot takes its round from the rounds now in the hand.
+TEST_F(AttackTest, OnlyTheRoundsAndWearOfTheHandsKeepTheStatsAndReachEveryReader)
+{
+    instance->gameplayRule = Engine::DataAsset::Create<Korvane::DefaultGameplayRule>("rule");
+    pistol->maxDurability = 100;
+    pistol->increaseStats.baseStats.hp = 5;
+    auto vestType = Engine::DataAsset::Create<Korvane::ArmorType>("vest_type");
+    auto vest = Engine::DataAsset::Create<Korvane::ArmorItem>("vest");
+    vest->armorType = vestType;
+    vest->increaseStats.baseStats.hp = 20;
+    Korvane::GameInstance::Items().insert_or_assign(vest->DataId(), vest);
+    Place();
+    AimAt(BodyHeight);
+    shooter->ForceMakeCaches();
+    Korvane::GameExtensionInstance::onAddCharacterStats = &CountStatsAddition;
+    const auto setHand = [this](const std::function<void(CharacterItem&)>& edit) {
+        Korvane::EquipWeapons hands = shooter->EquipWeapons();
+        edit(hands.rightHand);
+        shooter->SetEquipWeapons(hands);
+    };
+    const auto shoot = [this] {
+        shooter->AttackComponent->Attack(false);
+        for (int i = 0; i < 30; ++i)
+            StepFrame(1.0 / 30);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool recomputes;
+        int32_t roundsSpent = 0;
+    };
+    const Case cases[] = {
+        {"a shot", shoot, false, 1},
+        {"rounds loaded", [&] { setHand([](CharacterItem& hand) { hand.ammo = 3; }); }, false},
+        {"wear within the rate's step", [&] { setHand([](CharacterItem& hand) { hand.durability = 60; }); }, false},
+        {"a second shot", shoot, false, 1},
+        {"wear past the rate's step", [&] { setHand([](CharacterItem& hand) { hand.durability = 40; }); }, true},
+        {"the weapon's level", [&] { setHand([](CharacterItem& hand) { hand.level = 2; }); }, true},
+        {"a new weapon",
+         [&] {
+             setHand([this](CharacterItem& hand) {
+                 hand = CharacterItem::Create(*pistol);
+                 hand.ammoDataId = magazine->DataId();
+                 hand.ammo = 3;
+             });
+         },
+         true},
+        {"the character's level", [&] { shooter->SetLevel(shooter->Level() + 1); }, true},
+        {"an armour", [&] { shooter->SetEquipItems({CharacterItem::Create(*vest)}); }, true},
+    };
+    for (const Case& c : cases) {
+        const int32_t ammoBefore = Ammo();
+        c.change();
+        g_statsAdditions = 0;
+        shooter->MakeCaches();
+        EXPECT_EQ(g_statsAdditions > 0, c.recomputes) << c.what;
+        EXPECT_FALSE(shooter->IsRecaching()) << c.what;
+        const SeenCache seen = Seen(*shooter);
+        EXPECT_EQ(seen.rightHand, shooter->EquipWeapons().rightHand) << c.what;
+        shooter->ForceMakeCaches();
+        EXPECT_TRUE(seen == Seen(*shooter)) << c.what;
+        if (c.roundsSpent > 0)
+            EXPECT_EQ(Ammo(), ammoBefore - c.roundsSpent) << c.what;
+    }
+    Korvane::GameExtensionInstance::onAddCharacterStats = nullptr;
 }
 
 TEST_F(AttackTest, ABonusThatCancelsTheRateOfFireLeavesTheWeaponsOwnRate)

@@ -157,6 +157,21 @@ void BaseCharacterEntity::MakeCaches()
 {
     if (!IsRecaching())
         return;
+    // A shot, a reload into the magazine or a weapon's wear changes the weapon sets alone, and mostly just the rounds
+    // and the wear: then the cache only takes the new hands into its copies, as nothing else in it changes.
+    const bool onlyWeaponSets = !_isRecaching && _selectableWeaponSetsRecachingState.isRecaching &&
+                                !_attributesRecachingState.isRecaching && !_skillsRecachingState.isRecaching &&
+                                !_buffsRecachingState.isRecaching && !_equipItemsRecachingState.isRecaching &&
+                                !_nonEquipItemsRecachingState.isRecaching && !_summonsRecachingState.isRecaching;
+    if (onlyWeaponSets) {
+        Engine::Ref<CharacterDataCache> cache = CharacterDataCacheManager::GetCaches(*this);
+        if (cache && cache->TakeRoundsAndWear(*this)) {
+            CachedData = std::move(cache);
+            CallRecachingEvents();
+            onRecached.Invoke();
+            return;
+        }
+    }
     _isRecaching = false;
     CharacterDataCacheManager::MarkToMakeCaches(*this);
     CachedData = CharacterDataCacheManager::GetCaches(*this);

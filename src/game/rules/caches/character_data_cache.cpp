@@ -1,6 +1,7 @@
 #include "game/rules/caches/character_data_cache.h"
 
 #include "game/character/character_data.h"
+#include "game/character/character_item_rounds.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/character_summon.h"
 #include "game/character/player_character_data.h"
@@ -53,6 +54,21 @@ std::int32_t Truncate(float value)
     if (value <= -2147483648.0f)
         return -2147483647 - 1;
     return static_cast<std::int32_t>(value);
+}
+
+/// The weapon a hand entry gives the hand copies, if any.
+Engine::Ref<IWeaponItem> HandWeapon(const CharacterItem& entry)
+{
+    if (entry.amount < 1)
+        return {};
+    return entry.GetWeaponItem();
+}
+
+/// Whether a hand that differs from the one last read only in rounds and wear gives the stats it gave: the wear
+/// counts only through the equipment stats rate, which goes in steps.
+bool SameStatsRate(const CharacterItem& now, const CharacterItem& computed)
+{
+    return now.durability == computed.durability || now.GetEquipmentStatsRate() == computed.GetEquipmentStatsRate();
 }
 
 }  // namespace character_data_cache
@@ -328,6 +344,27 @@ void CharacterDataCache::AddOrReplaceWeaponAbilities(std::vector<Engine::Ref<Bas
     }
 }
 
+bool CharacterDataCache::TakeRoundsAndWear(const ICharacterData& record)
+{
+    using namespace character_data_cache;
+    if (_isRecaching)
+        return false;
+    const EquipWeapons weapons = record.EquipWeapons();
+    if (!SameButRoundsAndWear(weapons.rightHand, _computedRightHand) ||
+        !SameButRoundsAndWear(weapons.leftHand, _computedLeftHand) ||
+        !SameStatsRate(weapons.rightHand, _computedRightHand) || !SameStatsRate(weapons.leftHand, _computedLeftHand))
+        return false;
+    // The same entries as a recompute copies: the item, amount and sockets are those it read, so is whether a hand
+    // holds a weapon, and a hand that held none keeps the copy it has.
+    if (HandWeapon(weapons.rightHand))
+        _rightHandItem = weapons.rightHand;
+    if (HandWeapon(weapons.leftHand))
+        _leftHandItem = weapons.leftHand;
+    _computedRightHand = weapons.rightHand;
+    _computedLeftHand = weapons.leftHand;
+    return true;
+}
+
 CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
 {
     if (!_isRecaching)
@@ -435,6 +472,8 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
             if (element)
                 battlePoints += (range.min + range.max) * element->damageBattlePointScore * 0.5f;
     const EquipWeapons weapons = record.EquipWeapons();
+    _computedRightHand = weapons.rightHand;
+    _computedLeftHand = weapons.leftHand;
     if (CharacterRelatesDataExtensions::NotEmptyRightHandSlot(weapons))
         battlePoints += weapons.rightHand.GetWeaponDamageBattlePoints();
     if (CharacterRelatesDataExtensions::NotEmptyLeftHandSlot(weapons))
@@ -449,9 +488,7 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
     _isLeftHandItemAvailable = false;
     auto takeHand = [](const CharacterItem& entry, CharacterItem& handItem, Engine::Ref<DamageInfo>& damageInfo,
                        std::vector<Engine::Ref<BaseWeaponAbility>>& abilities, WeaponAbilityIndexMap& indexes) {
-        if (entry.amount < 1)
-            return false;
-        Engine::Ref<IWeaponItem> weapon = entry.GetWeaponItem();
+        Engine::Ref<IWeaponItem> weapon = character_data_cache::HandWeapon(entry);
         if (!weapon)
             return false;
         handItem = entry;

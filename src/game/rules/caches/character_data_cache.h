@@ -40,6 +40,11 @@ public:
     CharacterDataCache& GetCaches(const ICharacterData& record);
     /// Marks for recomputation on the next GetCaches; computes nothing.
     CharacterDataCache& MarkToMakeCaches();
+    /// When the hands of `record` differ from those the last recompute read only in their rounds and wear, and the
+    /// wear leaves each hand's equipment stats rate as it was, takes them into the hand copies and answers true:
+    /// nothing else held here is computed from the rounds, and the wear counts only through that rate. Answers false,
+    /// changing nothing, while marked or when anything else of the hands changed.
+    bool TakeRoundsAndWear(const ICharacterData& record);
 
     /// Copy of the total stats.
     CharacterStats Stats() const { return _stats; }
@@ -250,6 +255,9 @@ private:
     CharacterItem _leftHandItem;
     Engine::Ref<DamageInfo> _leftHandDamageInfo;
     bool _isLeftHandItemAvailable = false;
+    // The hands as the last recompute read them.
+    CharacterItem _computedRightHand;
+    CharacterItem _computedLeftHand;
     float _baseMoveSpeed = 0;
     float _totalItemWeight = 0;
     std::int32_t _totalItemSlot = 0;
