@@ -441,8 +441,10 @@ GraphNode AnimationGraph::CreateScript(const GraphScript& script, int inputCount
 
 void AnimationGraph::DestroyNode(const GraphNode& node)
 {
-    NodeData* data = node.Find();
-    if (data == nullptr || node._graph.Get() != this)
+    // The handle may live in the node's own script (a script ending itself), which is freed below.
+    const GraphNode target = node;
+    NodeData* data = target.Find();
+    if (data == nullptr || target._graph.Get() != this)
         return;
     data->alive = false;
     ++_removals;
@@ -450,7 +452,7 @@ void AnimationGraph::DestroyNode(const GraphNode& node)
     data->clip.Reset();
     data->inputs.clear();
     for (Output& output : _outputs)
-        if (output.source == node)
+        if (output.source == target)
             output.source = {};
 }
 
