@@ -671,11 +671,18 @@ bool Sweep(const PhysicsWorld::Impl& impl, const PhysicsWorld::CastShape& cast, 
     btTransform from = query.pose, to = query.pose;
     to.setOrigin(from.getOrigin() + ToBt(direction * maxDistance));
     // The box the library's sweep gives the cast shape for its walk of the tree.
-    btVector3 linear, angular, low, high;
-    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
-    btTransform turn = btTransform::getIdentity();
-    turn.setRotation(from.getRotation());
-    query.shape->calculateTemporalAabb(turn, btVector3(0.0f, 0.0f, 0.0f), angular, 1.0f, low, high);
+    btVector3 low, high;
+    if (from.getBasis() == btMatrix3x3::getIdentity()) {
+        // Unturned (an upright capsule, a sphere): the library finds no turn between the ends and a turn of none, so
+        // its box is the shape's own box about the origin, to the bit.
+        query.shape->getAabb(btTransform::getIdentity(), low, high);
+    } else {
+        btVector3 linear, angular;
+        btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+        btTransform turn = btTransform::getIdentity();
+        turn.setRotation(from.getRotation());
+        query.shape->calculateTemporalAabb(turn, btVector3(0.0f, 0.0f, 0.0f), angular, 1.0f, low, high);
+    }
     SweepWalk walk(impl, callback, query, from, to, low, high);
     btVector3 sweptLow = from.getOrigin(), sweptHigh = from.getOrigin();
     sweptLow.setMin(to.getOrigin());
@@ -692,20 +699,36 @@ bool Sweep(const PhysicsWorld::Impl& impl, const PhysicsWorld::CastShape& cast, 
 
 void PhysicsWorld::GatherNearby(Vec3 low, Vec3 high, Nearby& nearby) const
 {
-    struct Gather : btBroadphaseAabbCallback {
-        std::vector<const void*>& objects;
-        explicit Gather(std::vector<const void*>& o) : objects(o) {}
-        bool process(const btBroadphaseProxy* proxy) override
-        {
-            objects.push_back(proxy);
-            return true;
-        }
-    };
     nearby.low = low;
     nearby.high = high;
     nearby.objects.clear();
-    Gather gather(nearby.objects);
-    const_cast<btDbvtBroadphase&>(_impl->broadphase).aabbTest(ToBt(low), ToBt(high), gather);
+    // The broadphase's box query, walked here without a call through the library for every object it meets: the
+    // tree of the moving objects, then that of the resting ones, each depth first and the second child before the
+    // first, as the library walks them; of the leaves whose tree boxes meet the box, only the objects whose own
+    // bounds meet it too, as our broadphase names them.
+    const btVector3 boxLow = ToBt(low), boxHigh = ToBt(high);
+    const btDbvtVolume box = btDbvtVolume::FromMM(boxLow, boxHigh);
+    thread_local std::vector<const btDbvtNode*> stack;
+    for (const btDbvt& tree : _impl->broadphase.m_sets) {
+        if (tree.m_root == nullptr)
+            continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        do {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box))
+                continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            const auto* proxy = static_cast<const btDbvtProxy*>(node->data);
+            if (TestAabbAgainstAabb2(boxLow, boxHigh, proxy->m_aabbMin, proxy->m_aabbMax))
+                nearby.objects.push_back(proxy);
+        } while (!stack.empty());
+    }
 }
 
 bool PhysicsWorld::Cast(const CastShape& shape, Vec3 direction, float maxDistance, WorldHit& hit, std::uint32_t mask,

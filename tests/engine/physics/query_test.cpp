@@ -407,6 +407,82 @@ TEST_F(QueryTest, QueriesAnsweredFromGatheredNeighboursMatchTheWholeWorld)
     }
 }
 
+TEST_F(QueryTest, GatheredNeighboursAmongManyMovingAndRestingObjectsAnswerAsTheWholeWorld)
+{
+    // A crowd of spheres, boxes and capsules packed on a floor, some on level ground at equal heights (ties), a third
+    // of them moved every frame and the rest left resting, so that the broadphase holds objects in both of its trees.
+    Box("floor", Vec3(0.0f, -90.5f, 0.0f), Vec3(40.0f, 1.0f, 40.0f));
+    std::vector<Transform*> moving;
+    unsigned seed = 7;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 120; ++i) {
+        const Vec3 at(std::round(next(-8.0f, 8.0f) * 2.0f) * 0.5f, -90.0f + std::round(next(0.0f, 2.0f) * 4.0f) * 0.25f,
+                      std::round(next(-8.0f, 8.0f) * 2.0f) * 0.5f);
+        Collider* collider = nullptr;
+        switch (i % 3) {
+            case 0:
+                collider =
+                    &Box("crate" + std::to_string(i), at, Vec3(0.5f, 0.5f, 0.5f), Vec3(0.0f, next(0.0f, 90.0f), 0.0f));
+                break;
+            case 1: {
+                SphereCollider& ball = CreateObject("ball" + std::to_string(i)).AddComponent<SphereCollider>();
+                ball.SetRadius(0.3f);
+                ball.GetTransform().SetPosition(at);
+                collider = &ball;
+                break;
+            }
+            default: {
+                CapsuleCollider& post = CreateObject("post" + std::to_string(i)).AddComponent<CapsuleCollider>();
+                post.GetTransform().SetPosition(at);
+                collider = &post;
+                break;
+            }
+        }
+        if (i % 3 == 1)
+            moving.push_back(&collider->GetTransform());
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        for (Transform* transform : moving)
+            transform->SetPosition(transform->Position() + Vec3(next(-0.05f, 0.05f), 0.0f, next(-0.05f, 0.05f)));
+        Frame(0.02);
+    }
+    const PhysicsWorld& world = PhysicsScene::Find(&moving.front()->Owner().GetScene())->World();
+
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    PhysicsWorld::Nearby nearby;
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 foot(next(-7.0f, 7.0f), next(-90.2f, -88.0f), next(-7.0f, 7.0f));
+        Vec3 direction = i % 4 == 0 ? -up : Vec3(next(-1.0f, 1.0f), next(-0.3f, 0.3f), next(-1.0f, 1.0f));
+        direction = glm::length(direction) > 1e-3f ? glm::normalize(direction) : up;
+        const float length = next(0.1f, 1.5f);
+        const Vec3 reach(length + 0.5f);
+        world.GatherNearby(foot - reach, foot + up + reach, nearby);
+        PhysicsWorld::CastShape capsule;
+        capsule.type = ShapeType::Capsule;
+        capsule.pointA = foot;
+        capsule.pointB = foot + up;
+        capsule.radius = 0.3f;
+        WorldHit whole, gathered;
+        const bool byWorld =
+            world.Cast(capsule, direction, length, whole, LayerMask::everything, QueryTriggerInteraction::Ignore);
+        const bool byNearby = world.Cast(capsule, direction, length, gathered, LayerMask::everything,
+                                         QueryTriggerInteraction::Ignore, 0, &nearby);
+        ASSERT_EQ(byNearby, byWorld) << i;
+        if (byWorld) {
+            EXPECT_EQ(gathered.collider, whole.collider) << i;
+            EXPECT_EQ(gathered.distance, whole.distance) << i;
+            EXPECT_EQ(gathered.normal, whole.normal) << i;
+            EXPECT_EQ(gathered.point, whole.point) << i;
+        }
+        EXPECT_EQ(world.CapsulePenetration(capsule, LayerMask::everything, 0, &nearby),
+                  world.CapsulePenetration(capsule, LayerMask::everything, 0))
+            << i;
+    }
+}
+
 TEST_F(QueryTest, AFullOverlapBufferHoldsTheFirstCollidersOfTheWholeAnswer)
 {
     for (int i = 0; i < 8; ++i) {

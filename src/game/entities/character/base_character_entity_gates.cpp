@@ -5,6 +5,7 @@
 #include "game/entities/activatable_entity.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/character/base_character_entity_search_inl.h"
+#include "game/entities/combat/character_action_components.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/base_gameplay_rule.h"
@@ -25,10 +26,18 @@ bool Has(Korvane::MovementState state, Korvane::MovementState flag)
 
 bool BaseCharacterEntity::ShouldUseAnimatedMotion() const
 {
-    return (IsAttacking() && IsUseAnimatedMotionWhileAttacking()) ||
-           (IsUsingSkill() && IsUseAnimatedMotionWhileUsingSkill()) ||
-           (IsReloading() && IsUseAnimatedMotionWhileReloading()) ||
-           (IsCharging() && IsUseAnimatedMotionWhileCharging());
+    // Asked of every moving character each frame: each action's component is looked up once.
+    const ICharacterAttackComponent* attack = AttackComponent.Get();
+    if (attack != nullptr && attack->IsAttacking() && attack->IsUseRootMotionWhileAttacking())
+        return true;
+    const ICharacterUseSkillComponent* skill = UseSkillComponent.Get();
+    if (skill != nullptr && skill->IsUsingSkill() && skill->IsUseRootMotionWhileUsingSkill())
+        return true;
+    const ICharacterReloadComponent* reload = ReloadComponent.Get();
+    if (reload != nullptr && reload->IsReloading() && reload->IsUseRootMotionWhileReloading())
+        return true;
+    const ICharacterChargeComponent* charge = ChargeComponent.Get();
+    return charge != nullptr && charge->IsCharging() && charge->IsUseRootMotionWhileCharging();
 }
 
 bool BaseCharacterEntity::SkipMovementValidation() const
@@ -65,21 +74,29 @@ float BaseCharacterEntity::GetMoveSpeed(Korvane::MovementState movementState,
     const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
     Engine::Ref<GameInstance> instance = CurrentGameInstance();
     const float delay = instance ? instance->returnMoveSpeedDelayAfterAction : 0;
-    if (IsAttacking() || now - LastAttackEndTime() < delay) {
-        speed *= MoveSpeedRateWhileAttacking();
-    } else if (IsUsingSkill() || now - LastUseSkillEndTime() < delay) {
-        speed *= MoveSpeedRateWhileUsingSkill();
-    } else if (IsReloading()) {
-        speed *= MoveSpeedRateWhileReloading();
-    } else if (IsCharging()) {
-        speed *= MoveSpeedRateWhileCharging();
+    // Asked of every moving character each frame: each action's component is looked up once (none: not under way,
+    // ended at time zero, a rate of zero).
+    const ICharacterAttackComponent* attack = AttackComponent.Get();
+    const ICharacterUseSkillComponent* skill = UseSkillComponent.Get();
+    const ICharacterReloadComponent* reload = ReloadComponent.Get();
+    const ICharacterChargeComponent* charge = ChargeComponent.Get();
+    if ((attack != nullptr && attack->IsAttacking()) || now - (attack ? attack->LastAttackEndTime() : 0.0f) < delay) {
+        speed *= attack ? attack->MoveSpeedRateWhileAttacking() : 0.0f;
+    } else if ((skill != nullptr && skill->IsUsingSkill()) ||
+               now - (skill ? skill->LastUseSkillEndTime() : 0.0f) < delay) {
+        speed *= skill ? skill->MoveSpeedRateWhileUsingSkill() : 0.0f;
+    } else if (reload != nullptr && reload->IsReloading()) {
+        speed *= reload->MoveSpeedRateWhileReloading();
+    } else if (charge != nullptr && charge->IsCharging()) {
+        speed *= charge->MoveSpeedRateWhileCharging();
     } else if (!IsWeaponsSheathed() && !IsMonsterCharacter()) {
         // A monster's weapon never changes its speed, so its weapon is not looked up for the rate.
         if (const IWeaponItem* weapon = RightHandWeaponForSpeed())
             speed *= weapon->MoveSpeedRateWhileEquipped();
     }
 
-    Engine::Ref<BaseGameplayRule> rule = CurrentGameplayRule();
+    // The rule of the same game instance as CurrentGameplayRule gives.
+    Engine::Ref<BaseGameplayRule> rule = instance ? instance->GameplayRule() : Engine::Ref<BaseGameplayRule>();
     if (!rule)
         return speed;
     auto& self = const_cast<BaseCharacterEntity&>(*this);
