@@ -720,6 +720,10 @@ void PhysicsWorld::GatherNearby(Vec3 low, Vec3 high, Nearby& nearby) const
             if (!Intersect(node->volume, box))
                 continue;
             if (node->isinternal()) {
+                // Both children are fetched from memory at once: the tree's nodes lie far apart, and a walk that
+                // waited for each in turn would spend most of its time waiting.
+                __builtin_prefetch(node->childs[0]);
+                __builtin_prefetch(node->childs[1]);
                 stack.push_back(node->childs[0]);
                 stack.push_back(node->childs[1]);
                 continue;
