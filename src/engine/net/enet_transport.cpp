@@ -5,6 +5,7 @@
 #include <enet/enet.h>
 
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace Engine {
@@ -22,7 +23,48 @@ constexpr int SparePeers = 4;
 // up only once a packet has been resent that far and the peer time-out has passed.
 constexpr enet_uint32 RetransmitLimit = 4;
 
+// The data of the packets we send, kept for reuse. The library frees a packet once it has been sent (a reliable one
+// once it has been acknowledged), and a full batch is larger than the sizes the allocator serves from its quick
+// lists, so a fresh buffer for each of several hundred datagrams a frame costs more than the copy into it.
+class BufferPool {
+public:
+    static constexpr std::size_t BufferSize = 2048;
+    static constexpr std::size_t MaxKept = 1024;
+
+    BufferPool() = default;
+    BufferPool(const BufferPool&) = delete;
+    BufferPool& operator=(const BufferPool&) = delete;
+    ~BufferPool()
+    {
+        for (std::uint8_t* buffer : _free)
+            delete[] buffer;
+    }
+
+    std::uint8_t* Take()
+    {
+        if (_free.empty())
+            return new std::uint8_t[BufferSize];
+        std::uint8_t* buffer = _free.back();
+        _free.pop_back();
+        return buffer;
+    }
+
+    void Give(std::uint8_t* buffer)
+    {
+        if (_free.size() >= MaxKept) {
+            delete[] buffer;
+            return;
+        }
+        _free.push_back(buffer);
+    }
+
+private:
+    std::vector<std::uint8_t*> _free;
+};
+
 struct State {
+    // Declared first, so that it outlives the hosts, whose packets give their buffers back to it when destroyed.
+    BufferPool buffers;
     ENetHost* server = nullptr;
     int maxConnections = 0;
     std::unordered_map<ConnectionId, ENetPeer*> peers;
@@ -59,11 +101,31 @@ enet_uint32 FlagsFor(DeliveryMethod method, std::size_t size)
     return ENET_PACKET_FLAG_RELIABLE;
 }
 
-bool Send(ENetPeer* peer, std::uint8_t channel, enet_uint32 flags, std::span<const std::uint8_t> data)
+void GiveBackBuffer(ENetPacket* packet)
 {
-    ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags);
-    if (!packet)
-        return false;
+    static_cast<BufferPool*>(packet->userData)->Give(packet->data);
+}
+
+bool Send(BufferPool& pool, ENetPeer* peer, std::uint8_t channel, enet_uint32 flags, std::span<const std::uint8_t> data)
+{
+    ENetPacket* packet = nullptr;
+    if (data.size() <= BufferPool::BufferSize) {
+        std::uint8_t* buffer = pool.Take();
+        if (!data.empty())
+            std::memcpy(buffer, data.data(), data.size());
+        // The flag only tells the library that the data is ours to free; nothing of it goes on the wire.
+        packet = enet_packet_create(buffer, data.size(), flags | ENET_PACKET_FLAG_NO_ALLOCATE);
+        if (!packet) {
+            pool.Give(buffer);
+            return false;
+        }
+        packet->freeCallback = GiveBackBuffer;
+        packet->userData = &pool;
+    } else {
+        packet = enet_packet_create(data.data(), data.size(), flags);
+        if (!packet)
+            return false;
+    }
     if (enet_peer_send(peer, channel, packet) != 0) {
         enet_packet_destroy(packet);
         return false;
@@ -71,13 +133,13 @@ bool Send(ENetPeer* peer, std::uint8_t channel, enet_uint32 flags, std::span<con
     return true;
 }
 
-void SendControl(ENetPeer* peer, std::uint8_t kind, std::span<const std::uint8_t> data)
+void SendControl(BufferPool& pool, ENetPeer* peer, std::uint8_t kind, std::span<const std::uint8_t> data)
 {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(data.size() + 1);
     bytes.push_back(kind);
     bytes.insert(bytes.end(), data.begin(), data.end());
-    Send(peer, ControlChannel, ENET_PACKET_FLAG_RELIABLE, bytes);
+    Send(pool, peer, ControlChannel, ENET_PACKET_FLAG_RELIABLE, bytes);
 }
 
 // The library doubles the wait of a lost reliable packet every time it is resent, without end: on a poor
@@ -206,14 +268,16 @@ bool EnetTransport::SendToPeer(ConnectionId id, std::uint8_t channel, DeliveryMe
     auto found = _state->peers.find(id);
     if (found == _state->peers.end())
         return false;
-    return enet_transport::Send(found->second, channel, enet_transport::FlagsFor(method, data.size()), data);
+    return enet_transport::Send(_state->buffers, found->second, channel, enet_transport::FlagsFor(method, data.size()),
+                                data);
 }
 
 bool EnetTransport::SendToServer(std::uint8_t channel, DeliveryMethod method, std::span<const std::uint8_t> data)
 {
     if (!_state->clientConnected)
         return false;
-    return enet_transport::Send(_state->serverPeer, channel, enet_transport::FlagsFor(method, data.size()), data);
+    return enet_transport::Send(_state->buffers, _state->serverPeer, channel,
+                                enet_transport::FlagsFor(method, data.size()), data);
 }
 
 bool EnetTransport::DisconnectPeer(ConnectionId id, std::span<const std::uint8_t> data)
@@ -222,7 +286,7 @@ bool EnetTransport::DisconnectPeer(ConnectionId id, std::span<const std::uint8_t
     if (found == _state->peers.end())
         return false;
     ENetPeer* peer = found->second;
-    enet_transport::SendControl(peer, enet_transport::ControlDisconnectData, data);
+    enet_transport::SendControl(_state->buffers, peer, enet_transport::ControlDisconnectData, data);
     enet_peer_disconnect_later(peer, enet_transport::GracefulDisconnect);
     peer->data = nullptr;
     _state->peers.erase(found);
@@ -257,7 +321,7 @@ void EnetTransport::PollServer()
             case ENET_EVENT_TYPE_CONNECT: {
                 if (static_cast<int>(_state->peers.size()) >= _state->maxConnections) {
                     event.peer->data = nullptr;
-                    enet_transport::SendControl(event.peer, enet_transport::ControlRejected, {});
+                    enet_transport::SendControl(_state->buffers, event.peer, enet_transport::ControlRejected, {});
                     enet_peer_disconnect_later(event.peer, enet_transport::GracefulDisconnect);
                     break;
                 }

@@ -277,6 +277,7 @@ void NetworkManager::StopServer()
         if (identity)
             UnspawnAtServer(*identity, DestroyReason::RequestedToDestroy, false);
     s.spawned.clear();
+    s.delayedDestroys.clear();
     s.observedBy.clear();
     s.interestOf.clear();
     s.ownedIds.clear();
@@ -579,6 +580,7 @@ void NetworkManager::ServerSceneChange(const std::string& sceneName)
         if (identity)
             UnspawnAtServer(*identity, DestroyReason::RequestedToDestroy, true);
     s.spawned.clear();
+    s.delayedDestroys.clear();
     s.observedBy.clear();
     s.interestOf.clear();
     s.ownedIds.clear();

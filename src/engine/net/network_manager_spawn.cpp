@@ -158,22 +158,42 @@ void NetworkManager::NetworkDestroy(NetworkIdentity& identity, float delaySecond
     if (delaySeconds > 0) {
         double at = CurrentClock().MonotonicSeconds() + delaySeconds;
         double pending = identity.DestroyAtSeconds();
+        if (pending < 0)
+            _state->delayedDestroys.emplace_back(identity.GetObjectId(), Ref<NetworkIdentity>(identity));
         if (pending < 0 || at < pending)
             identity.SetDestroyAtSeconds(at);
         return;
     }
+    // Taken first: an object that is not of the scene loses its id as it is unspawned.
+    const ObjectId objectId = identity.GetObjectId();
     UnspawnAtServer(identity, DestroyReason::RequestedToDestroy, false);
-    _state->spawned.erase(identity.GetObjectId());
+    _state->spawned.erase(objectId);
 }
 
 void NetworkManager::RunDelayedDestroys()
 {
+    auto& s = *_state;
+    if (s.delayedDestroys.empty())
+        return;
     double now = CurrentClock().MonotonicSeconds();
-    std::vector<Ref<NetworkIdentity>> due;
-    for (auto& [id, identity] : _state->spawned)
-        if (identity && identity->DestroyAtSeconds() >= 0 && identity->DestroyAtSeconds() <= now)
-            due.push_back(identity);
-    for (auto& identity : due)
+    // The due ones go in the order of the spawned objects, as a walk of them all would find them.
+    std::vector<std::pair<std::size_t, Ref<NetworkIdentity>>> due;
+    std::erase_if(s.delayedDestroys, [&](const std::pair<ObjectId, Ref<NetworkIdentity>>& entry) {
+        auto found = s.spawned.find(entry.first);
+        if (found == s.spawned.end() || found->second != entry.second || !entry.second)
+            return true;
+        const NetworkIdentity& identity = *entry.second;
+        if (!identity.IsSpawned() || identity.GetObjectId() != entry.first || identity.DestroyAtSeconds() < 0)
+            return true;
+        if (identity.DestroyAtSeconds() > now)
+            return false;
+        due.emplace_back(static_cast<std::size_t>(found - s.spawned.begin()), entry.second);
+        return true;
+    });
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    due.erase(std::unique(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              due.end());
+    for (auto& [index, identity] : due)
         if (identity)
             NetworkDestroy(*identity);
 }

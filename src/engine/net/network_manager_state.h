@@ -83,6 +83,9 @@ struct NetworkManager::State {
     tsl::ordered_map<std::int32_t, std::vector<Ref<NetworkIdentity>>> pools;  // fresh idle instances
     tsl::ordered_map<ObjectId, Ref<NetworkIdentity>> spawned;                 // the server's, or a pure client's copies
     ObjectId nextObjectId = 1;
+    // The objects given a destroy time, so that a tick need not ask every spawned one. An entry may outlive its
+    // request (the object destroyed or unspawned meanwhile); the walk checks each against `spawned`.
+    std::vector<std::pair<ObjectId, Ref<NetworkIdentity>>> delayedDestroys;
 
     std::vector<network_manager::Change> serverChanges;
     std::vector<network_manager::Change> clientChanges;

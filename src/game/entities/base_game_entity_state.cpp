@@ -5,6 +5,7 @@
 #include "engine/net/net_messages.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
+#include "game/network/base_game_network_manager.h"
 
 namespace Korvane {
 
@@ -88,17 +89,35 @@ void ReadAtClient(Engine::NetworkManager& manager, Engine::MessageContext& conte
         entity->ReadServerStateAtClient(timestamp, context.reader);
 }
 
-void ReadAtServer(Engine::NetworkManager& manager, Engine::MessageContext& context)
+namespace entity_state_messages {
+
+template <class FindEntityOf>
+void ReadAtServer(Engine::NetworkManager& manager, Engine::MessageContext& context, const FindEntityOf& entityOf)
 {
     const Engine::ObjectId objectId = context.reader.GetPackedUInt();
     const int64_t timestamp = context.reader.GetPackedLong();
-    Engine::Ref<BaseGameEntity> entity = entity_state_messages::FindEntity(manager, objectId);
-    if (!entity)
-        return;
-    Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity();
+    // Only the owner's state is taken; its entity is looked for once that is known.
+    const Engine::Ref<Engine::NetworkIdentity> identity = manager.FindSpawned(objectId);
     if (!identity || identity->OwnerConnectionId() != context.connectionId)
         return;
-    entity->ReadClientStateAtServer(timestamp, context.reader);
+    if (Engine::Ref<BaseGameEntity> entity = entityOf(*identity))
+        entity->ReadClientStateAtServer(timestamp, context.reader);
+}
+
+}  // namespace entity_state_messages
+
+void ReadAtServer(Engine::NetworkManager& manager, Engine::MessageContext& context)
+{
+    entity_state_messages::ReadAtServer(
+        manager, context, [](Engine::NetworkIdentity& identity) { return identity.GetComponent<BaseGameEntity>(); });
+}
+
+void ReadAtServer(BaseGameNetworkManager& manager, Engine::MessageContext& context)
+{
+    // Every owner sends its state ten times a second: the manager's map of registered entities answers without a
+    // search of the object's components.
+    entity_state_messages::ReadAtServer(
+        manager, context, [&manager](Engine::NetworkIdentity& identity) { return manager.EntityOf(identity); });
 }
 
 }  // namespace EntityStateMessages

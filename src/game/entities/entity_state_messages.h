@@ -7,6 +7,10 @@ class NetworkManager;
 struct MessageContext;
 }  // namespace Engine
 
+namespace Korvane {
+class BaseGameNetworkManager;
+}  // namespace Korvane
+
 namespace Korvane::EntityStateMessages {
 
 /// The entity state message: the object id (packed), the sender's tick timestamp (packed long), then the movement
@@ -17,5 +21,7 @@ inline constexpr uint16_t MessageId = 119;
 void ReadAtClient(Engine::NetworkManager& manager, Engine::MessageContext& context);
 /// The server's handler: also drops a message from any connection but the entity's owner.
 void ReadAtServer(Engine::NetworkManager& manager, Engine::MessageContext& context);
+/// The same, the entity found in the game manager's map of registered entities.
+void ReadAtServer(BaseGameNetworkManager& manager, Engine::MessageContext& context);
 
 }  // namespace Korvane::EntityStateMessages

@@ -196,6 +196,8 @@ public:
     // from inside an entity's update: the walk goes over a copy.
     void RegisterGameEntity(const Engine::Ref<BaseGameEntity>& entity);
     void UnregisterGameEntity(const Engine::Ref<BaseGameEntity>& entity);
+    /// The identity's registered entity, else the one found on its object.
+    Engine::Ref<BaseGameEntity> EntityOf(const Engine::NetworkIdentity& identity) const;
     std::size_t GameEntityCount() const { return _gameEntities.size(); }
     void Quit();
 
@@ -407,8 +409,6 @@ private:
     /// kept for the next walk; a walk begun from inside another takes memory of its own.
     template <class Call>
     void ForEachEnabledGameEntity(const Call& call);
-    /// The identity's registered entity, else the one found on its object.
-    Engine::Ref<BaseGameEntity> EntityOf(const Engine::NetworkIdentity& identity) const;
 
     Engine::Ref<ILagCompensationManager> _lagCompensationManager;
     Engine::Ref<IHitRegistrationManager> _hitRegistrationManager;

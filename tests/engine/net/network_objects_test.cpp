@@ -374,6 +374,38 @@ TEST_F(NetworkObjectsTest, NetworkDestroyNowLaterAndWhenTheOwnerLeaves)
     EXPECT_EQ(kept->ConnectionId(), ServerConnectionId);
 }
 
+// The objects given a destroy time are kept apart from the spawned ones: several due in one tick all go, one
+// destroyed at once meanwhile is not destroyed again, and an earlier time set later still wins.
+TEST_F(NetworkObjectsTest, DelayedDestroysEndWhatIsDueAndNothingElse)
+{
+    Ref<Crate> first = SpawnCrate({0, 0, 0});
+    Ref<Crate> second = SpawnCrate({1, 0, 0});
+    Ref<Crate> early = SpawnCrate({2, 0, 0});
+    Ref<Crate> gone = SpawnCrate({3, 0, 0});
+    Ref<Crate> stays = SpawnCrate({4, 0, 0});
+    Ref<Crate> late = SpawnCrate({5, 0, 0});
+    ObjectId firstId = first->GetObjectId(), secondId = second->GetObjectId(), earlyId = early->GetObjectId();
+    ObjectId goneId = gone->GetObjectId(), stayId = stays->GetObjectId(), lateId = late->GetObjectId();
+    server->NetworkDestroy(*second->Identity(), 0.5f);
+    server->NetworkDestroy(*first->Identity(), 0.5f);
+    server->NetworkDestroy(*early->Identity(), 3.0f);
+    server->NetworkDestroy(*early->Identity(), 0.2f);
+    server->NetworkDestroy(*gone->Identity(), 0.2f);
+    server->NetworkDestroy(*gone->Identity());
+    server->NetworkDestroy(*late->Identity(), 2.0f);
+    EXPECT_EQ(gone->destroyed.size(), 1u);
+    EXPECT_FALSE(server->FindSpawned(goneId));
+
+    StepFrames(15, 1.0 / 30);  // half a second
+    EXPECT_FALSE(server->FindSpawned(earlyId));
+    ASSERT_TRUE(StepUntil([&] { return !server->FindSpawned(firstId) && !server->FindSpawned(secondId); }, 10));
+    EXPECT_TRUE(server->FindSpawned(stayId));
+    EXPECT_TRUE(server->FindSpawned(lateId));
+    ASSERT_TRUE(StepUntil([&] { return !server->FindSpawned(lateId); }, 60));
+    EXPECT_TRUE(server->FindSpawned(stayId));
+    EXPECT_EQ(stays->destroyed.size(), 0u);
+}
+
 TEST_F(NetworkObjectsTest, InterestIsGainedAndLostWithDistance)
 {
     server->StopServer();
