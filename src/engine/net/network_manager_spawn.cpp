@@ -10,6 +10,16 @@
 
 namespace Engine {
 
+namespace network_manager_spawn {
+
+// The heap's order: the earliest time on top.
+bool LaterFirst(const network_manager::DelayedDestroy& a, const network_manager::DelayedDestroy& b)
+{
+    return a.atSeconds > b.atSeconds;
+}
+
+}  // namespace network_manager_spawn
+
 std::int32_t NetworkManager::HashOf(const SceneObject& templateObject)
 {
     Ref<NetworkIdentity> identity = templateObject.GetComponent<NetworkIdentity>();
@@ -158,10 +168,12 @@ void NetworkManager::NetworkDestroy(NetworkIdentity& identity, float delaySecond
     if (delaySeconds > 0) {
         double at = CurrentClock().MonotonicSeconds() + delaySeconds;
         double pending = identity.DestroyAtSeconds();
-        if (pending < 0)
-            _state->delayedDestroys.emplace_back(identity.GetObjectId(), Ref<NetworkIdentity>(identity));
-        if (pending < 0 || at < pending)
+        if (pending < 0 || at < pending) {
             identity.SetDestroyAtSeconds(at);
+            auto& delayed = _state->delayedDestroys;
+            delayed.push_back({at, identity.GetObjectId(), Ref<NetworkIdentity>(identity)});
+            std::push_heap(delayed.begin(), delayed.end(), network_manager_spawn::LaterFirst);
+        }
         return;
     }
     // Taken first: an object that is not of the scene loses its id as it is unspawned.
@@ -173,23 +185,26 @@ void NetworkManager::NetworkDestroy(NetworkIdentity& identity, float delaySecond
 void NetworkManager::RunDelayedDestroys()
 {
     auto& s = *_state;
-    if (s.delayedDestroys.empty())
-        return;
-    double now = CurrentClock().MonotonicSeconds();
+    auto& delayed = s.delayedDestroys;
+    const double now = CurrentClock().MonotonicSeconds();
     // The due ones go in the order of the spawned objects, as a walk of them all would find them.
     std::vector<std::pair<std::size_t, Ref<NetworkIdentity>>> due;
-    std::erase_if(s.delayedDestroys, [&](const std::pair<ObjectId, Ref<NetworkIdentity>>& entry) {
-        auto found = s.spawned.find(entry.first);
-        if (found == s.spawned.end() || found->second != entry.second || !entry.second)
-            return true;
-        const NetworkIdentity& identity = *entry.second;
-        if (!identity.IsSpawned() || identity.GetObjectId() != entry.first || identity.DestroyAtSeconds() < 0)
-            return true;
-        if (identity.DestroyAtSeconds() > now)
-            return false;
-        due.emplace_back(static_cast<std::size_t>(found - s.spawned.begin()), entry.second);
-        return true;
-    });
+    while (!delayed.empty() && delayed.front().atSeconds <= now) {
+        std::pop_heap(delayed.begin(), delayed.end(), network_manager_spawn::LaterFirst);
+        network_manager::DelayedDestroy entry = std::move(delayed.back());
+        delayed.pop_back();
+        // Every time an object is given has its entry, so one whose time is no longer due here (unspawned since,
+        // or spawned again) has been dealt with or has another entry.
+        auto found = s.spawned.find(entry.objectId);
+        if (found == s.spawned.end() || !entry.identity || found->second != entry.identity)
+            continue;
+        const NetworkIdentity& identity = *entry.identity;
+        if (!identity.IsSpawned() || identity.DestroyAtSeconds() < 0 || identity.DestroyAtSeconds() > now)
+            continue;
+        due.emplace_back(static_cast<std::size_t>(found - s.spawned.begin()), std::move(entry.identity));
+    }
+    if (due.empty())
+        return;
     std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     due.erase(std::unique(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
               due.end());

@@ -65,6 +65,12 @@ struct Change {
     ConnectionId except = NoConnection;  ///< The owner whose value this is: it has it already.
 };
 
+struct DelayedDestroy {
+    double atSeconds = 0;
+    ObjectId objectId = 0;
+    Ref<NetworkIdentity> identity;
+};
+
 /// Milliseconds on the engine's clock, so that a hand-stepped clock moves the network too.
 std::int64_t EngineClockMs();
 
@@ -83,9 +89,10 @@ struct NetworkManager::State {
     tsl::ordered_map<std::int32_t, std::vector<Ref<NetworkIdentity>>> pools;  // fresh idle instances
     tsl::ordered_map<ObjectId, Ref<NetworkIdentity>> spawned;                 // the server's, or a pure client's copies
     ObjectId nextObjectId = 1;
-    // The objects given a destroy time, so that a tick need not ask every spawned one. An entry may outlive its
-    // request (the object destroyed or unspawned meanwhile); the walk checks each against `spawned`.
-    std::vector<std::pair<ObjectId, Ref<NetworkIdentity>>> delayedDestroys;
+    // Each destroy time given, earliest first (a heap), so that a tick need not ask every spawned object. An entry
+    // may outlive its request (the object destroyed, unspawned or given an earlier time meanwhile); it is checked
+    // against `spawned` and the object's own time when it comes due.
+    std::vector<network_manager::DelayedDestroy> delayedDestroys;
 
     std::vector<network_manager::Change> serverChanges;
     std::vector<network_manager::Change> clientChanges;

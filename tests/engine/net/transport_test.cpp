@@ -120,6 +120,31 @@ TEST_P(TransportTest, ReliableDataArrivesInOrderBothWaysOnEveryChannel)
     EXPECT_EQ(clientEvents[20].data, big);
 }
 
+// What is sent is copied into buffers that the transport may reuse once it is done with them: every datagram
+// arrives with its own bytes, whatever its size, round after round, and stopping with data unsent is safe.
+TEST_P(TransportTest, EachDatagramArrivesWithItsOwnBytesRoundAfterRound)
+{
+    Connect();
+    const std::size_t sizes[] = {1, 64, 1372, 2047, 2048, 2049, 6000};
+    std::vector<std::vector<std::uint8_t>> sent;
+    for (int round = 0; round < 4; ++round) {
+        for (std::size_t size : sizes) {
+            std::vector<std::uint8_t> bytes(size);
+            for (std::size_t i = 0; i < size; ++i)
+                bytes[i] = static_cast<std::uint8_t>(i * 13 + size + static_cast<std::size_t>(round) * 7);
+            ASSERT_TRUE(server->ServerSend(peer, 1, Engine::DeliveryMethod::ReliableOrdered, bytes));
+            sent.push_back(std::move(bytes));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return clientEvents.size() >= sent.size(); }));
+    }
+    ASSERT_EQ(clientEvents.size(), sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(clientEvents[i].data, sent[i]) << "datagram " << i;
+    for (std::size_t size : sizes)
+        ASSERT_TRUE(server->ServerSend(peer, 1, Engine::DeliveryMethod::ReliableOrdered, sent[size % sent.size()]));
+    server->StopServer();
+}
+
 TEST_P(TransportTest, KickCarriesDataToTheClient)
 {
     Connect();
