@@ -1,4 +1,5 @@
 #include "app/arguments.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -165,9 +166,7 @@ class ContentLocation : public testing::Test {
 protected:
     void SetUp() override
     {
-        _root = std::filesystem::temp_directory_path() /
-                ("dravel-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        _root = Engine::Testing::ScratchFolder("dravel-content");
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root / "checkout/build/release");
         std::filesystem::create_directories(_root / "elsewhere");

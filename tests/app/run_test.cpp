@@ -2,6 +2,7 @@
 
 #include "support/engine_test.h"
 #include "support/logged_errors.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        root = std::filesystem::temp_directory_path() /
-               ("dravel_run_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = Engine::Testing::ScratchFolder("dravel_run_test");
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "content" / "scenes");
         std::filesystem::create_directories(root / "data");

@@ -9,6 +9,7 @@
 #include "game/instance/game_instance.h"
 #include "game/rules/default_gameplay_rule.h"
 #include "support/scene_test.h"
+#include "support/scratch_folder.h"
 #include "support/screen_shot_fixture.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,7 @@ protected:
         camera->backgroundColor = {0.30f, 0.36f, 0.33f, 1};
         Engine::Input::SetScreenSize({1280, 720});
 
-        folder = std::filesystem::temp_directory_path() /
-                 ("dravel-" + _screenName + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        folder = Engine::Testing::ScratchFolder("dravel-" + _screenName);
         std::filesystem::create_directories(folder / "scenes");
         const std::filesystem::path build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
         catalog = std::make_unique<Engine::AssetCatalog>(

@@ -2,6 +2,7 @@
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
 #include "support/engine_test.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +69,7 @@ class AssetCatalogTest : public testing::Test {
 protected:
     AssetCatalogTest()
     {
-        _root = std::filesystem::temp_directory_path() /
-                ("dravel-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _root = Engine::Testing::ScratchFolder("dravel-assets");
         std::filesystem::remove_all(_root);
         content = _root / "content";
         art = _root / "art";

@@ -3,6 +3,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "physics_fixture.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,7 @@ protected:
     void SetUp() override
     {
         PhysicsTest::SetUp();
-        _folder = std::filesystem::temp_directory_path() /
-                  ("dravel-additive-physics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _folder = Engine::Testing::ScratchFolder("dravel-additive-physics");
         std::filesystem::create_directories(_folder / "scenes");
         std::ofstream(_folder / "scenes" / "yard.json") << R"({
             "name": "Yard",

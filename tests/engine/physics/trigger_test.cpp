@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "physics_fixture.h"
+#include "support/scratch_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -246,9 +247,7 @@ protected:
 
 TEST_F(PhysicsTest, ATriggerThatChangesTheSceneEndsTheStepOfTheSceneThatWent)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("dravel-portal-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path folder = Engine::Testing::ScratchFolder("dravel-portal");
     std::filesystem::create_directories(folder / "scenes");
     std::ofstream(folder / "scenes/outskirts.json")
         << R"({"objects": [{"name": "Ground", "components": [{"$type": "Engine.BoxCollider", "size": [20, 1, 20]}]}]})";

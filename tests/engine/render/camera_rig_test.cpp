@@ -15,6 +15,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "support/scene_test.h"
+#include "support/scratch_folder.h"
 
 #include <cmath>
 #include <filesystem>
@@ -224,9 +225,7 @@ TEST_F(CameraRig, ObstaclesOnTheFilterPullTheCameraIn)
 
 TEST_F(CameraRig, IsAuthoredInAScene)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("dravel-rig-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path folder = Engine::Testing::ScratchFolder("dravel-rig");
     std::filesystem::create_directories(folder / "scenes");
     std::ofstream(folder / "scenes" / "rig.json") << R"({"objects": [
         {"id": "player", "name": "Player", "position": [0, 0, 5]},

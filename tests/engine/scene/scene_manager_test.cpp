@@ -12,6 +12,7 @@
 #include "engine/scene/transform.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
+#include "support/scratch_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -48,9 +49,7 @@ protected:
     {
         SceneTest::SetUp();
         Journal().clear();
-        _folder = std::filesystem::temp_directory_path() /
-                  ("dravel-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _folder = Engine::Testing::ScratchFolder("dravel-scenes");
         std::filesystem::create_directories(_folder / "scenes");
         std::filesystem::create_directories(_folder / "templates");
         SceneManager::SetContentDirectory(_folder.string());

@@ -3,6 +3,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "support/scene_test.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -135,9 +136,7 @@ const ProcessReset::Registration leavingServicesRegistration{"test leaving servi
 
 TEST_F(SceneTest, AServiceWhosePassUnloadsItsOwnSceneIsFreedOnlyWhenThePassReturns)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("dravel-services-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path folder = Engine::Testing::ScratchFolder("dravel-services");
     std::filesystem::create_directories(folder / "scenes");
     std::ofstream(folder / "scenes/outskirts.json") << R"({"objects": [{"name": "Road"}]})";
     SceneManager::SetContentDirectory(folder.string());

@@ -5,6 +5,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "support/scratch_folder.h"
 #include "support/ui_driver.h"
 #include "ui_fixture.h"
 
@@ -18,8 +19,7 @@ namespace UITest {
 TEST_F(UIFixture, ControlsLoadFromContentWithTheirBindings)
 {
     SetScreen(800, 600);
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("dravel-ui-controls-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const auto folder = Engine::Testing::ScratchFolder("dravel-ui-controls");
     std::filesystem::create_directories(folder / "scenes");
     Engine::SceneManager::SetContentDirectory(folder.string());
     std::ofstream(folder / "scenes/options.json") << R"({

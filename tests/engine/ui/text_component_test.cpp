@@ -11,6 +11,7 @@
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/ui_stats.h"
+#include "support/scratch_folder.h"
 #include "text_fixture.h"
 #include "ui_fixture.h"
 
@@ -126,9 +127,7 @@ TEST_F(TextComponent, RendersAtTheCanvasScaleToStaySharp)
 
 TEST_F(TextComponent, LoadsFromAScreenFileWithItsFontByPath)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("dravel-text-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path folder = Engine::Testing::ScratchFolder("dravel-text");
     std::filesystem::create_directories(folder / "scenes");
     std::ofstream(folder / "scenes" / "label.json") << R"({"objects": [
         {"name": "Canvas", "components": [{"$type": "Engine.RectTransform"}, {"$type": "Engine.Canvas"}], "children": [

@@ -6,6 +6,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_sprite.h"
+#include "support/scratch_folder.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,7 @@ protected:
     void SetUp() override
     {
         UIFixture::SetUp();
-        _folder = std::filesystem::temp_directory_path() /
-                  ("dravel-ui-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        _folder = Engine::Testing::ScratchFolder("dravel-ui-content");
         std::filesystem::create_directories(_folder / "scenes");
         std::filesystem::create_directories(_folder / "sprites");
         Engine::SceneManager::SetContentDirectory(_folder.string());

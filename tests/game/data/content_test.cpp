@@ -28,6 +28,7 @@
 #include "game/instance/exp_table.h"
 #include "game/instance/game_instance.h"
 #include "support/engine_test.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -167,9 +168,7 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
 
 TEST_F(GameContentTest, AMisspeltFieldNamesItsFileAndField)
 {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("dravel-game-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path root = Engine::Testing::ScratchFolder("dravel-game-content");
     std::filesystem::create_directories(root / "data");
     std::ofstream(root / "data" / "bleeding.json")
         << R"({"$type": "Korvane.StatusEffect", "buff": {"duraton": {"baseAmount": 3}}})";

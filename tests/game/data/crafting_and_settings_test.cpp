@@ -8,6 +8,7 @@
 #include "game/data/settings/warp_portal_database.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/ui_text_keys.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -120,9 +121,7 @@ TEST_F(SettingsTest, TwoPortalListsForOneMapAddUp)
 
 TEST_F(SettingsTest, SettingsAndCosmeticsLoadFromContent)
 {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("dravel-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path root = Engine::Testing::ScratchFolder("dravel-settings");
     std::filesystem::create_directories(root / "data");
     std::ofstream(root / "data" / "lan.json")
         << R"({"$type": "Korvane.NetworkSetting", "networkPort": 7800, "maxConnections": 8})";

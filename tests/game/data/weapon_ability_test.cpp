@@ -4,6 +4,7 @@
 #include "engine/device/preferences.h"
 #include "game/data/items/launch_sfx_weapon_ability.h"
 #include "game/data/items/zoom_weapon_ability.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,7 @@ protected:
     {
         DataTest::SetUp();
         // The player's stored settings are read: keep them in a folder of this test's own.
-        folder = std::filesystem::temp_directory_path() /
-                 ("dravel-zoom-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        folder = Engine::Testing::ScratchFolder("dravel-zoom");
         std::filesystem::create_directories(folder);
         Engine::DataFolder::SetPath(folder);
         Engine::Preferences::ResetShared();

@@ -34,6 +34,7 @@
 #include "engine/render/model_asset.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
+#include "support/scratch_folder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -427,9 +428,7 @@ TEST_F(PlayerCharacterTest, TheAuthoredTemplateLoadsWithItsColliderOnTheEntityOb
 
 TEST_F(PlayerCharacterTest, ATwoDimensionalPlayerTemplateLoadsByItsTypeName)
 {
-    const std::filesystem::path content =
-        std::filesystem::temp_directory_path() /
-        ("dravel-player-2d-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path content = Engine::Testing::ScratchFolder("dravel-player-2d");
     std::filesystem::create_directories(content / "templates");
     Engine::FileIo::ReplaceFile(content / "templates" / "flat_player.json", R"({
         "name": "Flat Player",

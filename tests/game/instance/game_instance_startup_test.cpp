@@ -31,6 +31,7 @@
 #include "game/instance/game_instance.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -106,9 +107,7 @@ protected:
         SceneTest::SetUp();
         Fixture::hookRuns.clear();
         Fixture::hookInstanceId = 0;
-        _content = std::filesystem::temp_directory_path() /
-                   ("dravel-instance-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _content = Engine::Testing::ScratchFolder("dravel-instance");
         std::filesystem::create_directories(_content / "scenes");
         Engine::FileIo::ReplaceFile(_content / "scenes" / "home.json",
                                     R"({"name": "Home", "objects": [{"name": "Camera"}]})");

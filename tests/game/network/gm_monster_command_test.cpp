@@ -13,6 +13,7 @@
 #include "game/entities/player/player_character_entity.h"
 #include "game/rules/default_gm_commands.h"
 #include "support/logged_errors.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
-        _content = std::filesystem::temp_directory_path() /
-                   ("dravel-gm-monster-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        _content = Engine::Testing::ScratchFolder("dravel-gm-monster");
         std::filesystem::create_directories(_content / "templates");
         Engine::FileIo::ReplaceFile(_content / "templates" / "cave_rat.json", R"({
             "name": "Cave Rat",

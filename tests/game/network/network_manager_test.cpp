@@ -13,6 +13,7 @@
 #include "game/network/records/lobby_records.h"
 #include "game/network/records/server_info_records.h"
 #include "support/logged_errors.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -142,9 +143,7 @@ TEST_F(NetworkManagerTest, AClientReportsReadyOnceEvenWhenItsSceneIsLoadedAgainB
 
 TEST_F(NetworkManagerTest, AnOnlineSceneChangeDropsTheLobbySceneStillLoading)
 {
-    const std::filesystem::path content =
-        std::filesystem::temp_directory_path() /
-        ("dravel-overtaken-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path content = Engine::Testing::ScratchFolder("dravel-overtaken");
     std::filesystem::create_directories(content / "scenes");
     Engine::FileIo::ReplaceFile(content / "scenes" / "lobby.json",
                                 R"({"name": "Lobby", "objects": [{"name": "LobbyScreen"}]})");

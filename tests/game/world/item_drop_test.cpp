@@ -7,6 +7,7 @@
 #include "game/data/items/weapon_item.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/rules/character_item_enhancement.h"
+#include "support/scratch_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -260,9 +261,7 @@ TEST_F(ItemDropTest, PlacementAroundADropperStaysWithinTheDropDistance)
 // The game instance's gold template is loaded and dropped beside the dropper, carrying what the rule needs at pick-up.
 TEST_F(ItemDropTest, AMonstersGoldFallsBesideItOnTheFloorWithItsLevelsAndLooters)
 {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("dravel-gold-drop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path root = Engine::Testing::ScratchFolder("dravel-gold-drop");
     std::filesystem::create_directories(root / "templates");
     std::ofstream(root / "templates" / "gold_drop.json") << R"({"name": "GoldDrop", "components": [
         {"$type": "Engine.NetworkIdentity", "assetId": "templates/gold_drop.json"},

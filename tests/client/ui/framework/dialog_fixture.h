@@ -8,6 +8,7 @@
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,7 @@ protected:
     void LoadScreen(const std::string& children, glm::ivec2 screen)
     {
         Engine::Input::SetScreenSize(screen);
-        _folder = std::filesystem::temp_directory_path() /
-                  ("dravel-dialogs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _folder = Engine::Testing::ScratchFolder("dravel-dialogs");
         std::filesystem::create_directories(_folder / "scenes");
         const std::string scene = "screen" + std::to_string(_screens++);
         std::ofstream(_folder / "scenes" / (scene + ".json")) << R"({"objects": [

@@ -3,6 +3,7 @@
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
 #include "framework_fixture.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ protected:
     void SetUp() override
     {
         FrameworkFixture::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("dravel-framework-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        folder = Engine::Testing::ScratchFolder("dravel-framework-content");
         std::filesystem::create_directories(folder / "scenes");
         Engine::SceneManager::SetContentDirectory(folder.string());
     }

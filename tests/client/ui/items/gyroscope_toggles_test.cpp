@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/toggle.h"
 #include "support/scene_test.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("dravel-gyro-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        folder = Engine::Testing::ScratchFolder("dravel-gyro");
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         Engine::DataFolder::SetPath(folder);
