@@ -28,11 +28,9 @@ void PhysicsWorld::Step(float dt)
     _movedBodies.clear();
     impl.world.stepSimulation(dt, 0);
     impl.contacts.BeginStep();
-    for (auto& [id, body] : impl.bodies) {
-        if (!body->inWorld || body->settings.kinematic)
-            continue;
+    for (PhysicsBodyRec* body : impl.dynamicBodies) {
         if (body->body->isActive())
-            _movedBodies.push_back(id);
+            _movedBodies.push_back(body->id);
         impl.PlaceFollowers(*body);
     }
 
