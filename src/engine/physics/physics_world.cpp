@@ -496,6 +496,7 @@ void PhysicsWorld::Impl::PlaceObject(PhysicsColliderRec& rec)
 
 void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
 {
+    PhysicsDynamicsWorld::SettleSpeeds(body);
     if (body.inWorld) {
         world.removeRigidBody(body.body.get());
         body.inWorld = false;
@@ -1033,6 +1034,7 @@ Quat PhysicsWorld::BodyRotation(BodyId id) const
 void PhysicsWorld::SetKinematic(BodyId id, bool kinematic)
 {
     if (PhysicsBodyRec* body = _impl->FindBody(id); body != nullptr && body->settings.kinematic != kinematic) {
+        PhysicsDynamicsWorld::SettleSpeeds(*body);
         body->settings.kinematic = kinematic;
         if (kinematic) {
             body->body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -1091,13 +1093,17 @@ void PhysicsWorld::SetConstraints(BodyId id, std::uint32_t constraints)
 Vec3 PhysicsWorld::Velocity(BodyId id) const
 {
     PhysicsBodyRec* body = _impl->FindBody(id);
-    return body != nullptr ? FromBt(body->body->getLinearVelocity()) : Vec3(0.0f);
+    if (body == nullptr)
+        return Vec3(0.0f);
+    PhysicsDynamicsWorld::SettleSpeeds(*body);
+    return FromBt(body->body->getLinearVelocity());
 }
 
 void PhysicsWorld::SetVelocity(BodyId id, Vec3 velocity)
 {
     if (PhysicsBodyRec* body = _impl->FindBody(id);
         body != nullptr && Detail::AcceptFinite(velocity, "velocity", "Rigidbody.velocity")) {
+        PhysicsDynamicsWorld::SettleSpeeds(*body);
         body->body->setLinearVelocity(ToBt(velocity) * body->body->getLinearFactor());
         PhysicsDynamicsWorld::ForgetKinematicState(*body->body);
         body->body->activate(true);
@@ -1107,13 +1113,17 @@ void PhysicsWorld::SetVelocity(BodyId id, Vec3 velocity)
 Vec3 PhysicsWorld::AngularVelocity(BodyId id) const
 {
     PhysicsBodyRec* body = _impl->FindBody(id);
-    return body != nullptr ? FromBt(body->body->getAngularVelocity()) : Vec3(0.0f);
+    if (body == nullptr)
+        return Vec3(0.0f);
+    PhysicsDynamicsWorld::SettleSpeeds(*body);
+    return FromBt(body->body->getAngularVelocity());
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyId id, Vec3 velocity)
 {
     if (PhysicsBodyRec* body = _impl->FindBody(id);
         body != nullptr && Detail::AcceptFinite(velocity, "angular velocity", "Rigidbody.angularVelocity")) {
+        PhysicsDynamicsWorld::SettleSpeeds(*body);
         body->body->setAngularVelocity(ToBt(velocity) * body->body->getAngularFactor());
         PhysicsDynamicsWorld::ForgetKinematicState(*body->body);
         body->body->activate(true);

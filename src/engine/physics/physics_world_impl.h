@@ -78,6 +78,11 @@ struct PhysicsBodyRec {
     bool mayHaveFollowers = false;
     int layer = 0;
     PairTraits traits;  ///< Set as it joins the broadphase.
+    /// A kinematic body of triggers makes no contact, so nothing in a step reads its speeds: they are worked out
+    /// when read, from the pose it stood at before the last step that moved it and that step's length.
+    btTransform speedsFrom = btTransform::getIdentity();
+    float speedsStep = 0.0f;
+    bool speedsOwed = false;
 };
 
 /// The library's world, whose own swept-sphere clamping serves only bodies of one convex shape, with the same for
@@ -115,6 +120,9 @@ public:
     void saveKinematicState(btScalar timeStep) override;
     /// Speeds set by hand on a kinematic body: the next step works them out again.
     static void ForgetKinematicState(btRigidBody& body) { body.setUserIndex3(0); }
+    /// Works out the speeds that a kinematic body of triggers still owes (see PhysicsBodyRec), as the library would
+    /// have in the step; to be called before its speeds are read or set, or it changes kind.
+    static void SettleSpeeds(PhysicsBodyRec& body);
 
 protected:
     void integrateTransforms(btScalar timeStep) override;

@@ -129,9 +129,31 @@ void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep)
         const bool still = body->getWorldTransform() == body->getInterpolationWorldTransform();
         if (still && body->getUserIndex3() == 1)
             continue;
-        body->saveKinematicState(timeStep);
+        if ((body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) {
+            rec->speedsFrom = body->getInterpolationWorldTransform();
+            rec->speedsStep = timeStep;
+            rec->speedsOwed = true;
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+        } else {
+            body->saveKinematicState(timeStep);
+        }
         body->setUserIndex3(still ? 1 : 0);
     }
+}
+
+void PhysicsDynamicsWorld::SettleSpeeds(PhysicsBodyRec& rec)
+{
+    if (!rec.speedsOwed)
+        return;
+    rec.speedsOwed = false;
+    btRigidBody& body = *rec.body;
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(rec.speedsFrom, body.getInterpolationWorldTransform(), rec.speedsStep, linear,
+                                       angular);
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(angular);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationAngularVelocity(angular);
 }
 
 void PhysicsDynamicsWorld::integrateTransforms(btScalar timeStep)
