@@ -932,6 +932,8 @@ BodyId PhysicsWorld::CreateBody(const BodySettings& settings)
         btTransform(ToBt(physics_world::SafeRotation(settings.pose.rotation)), ToBt(settings.pose.position)));
     body->body->setInterpolationWorldTransform(body->body->getWorldTransform());
     BodyId id = body->id;
+    if (!settings.kinematic)
+        ++_dynamicBodies;
     _impl->bodies.emplace(id, std::move(body));
     return id;
 }
@@ -956,6 +958,8 @@ void PhysicsWorld::DestroyBody(BodyId id)
         _impl->AddObject(*child);
     }
     std::erase(_movedBodies, id);
+    if (!body->settings.kinematic)
+        --_dynamicBodies;
     _impl->bodies.erase(id);
 }
 
@@ -1036,6 +1040,7 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic)
     if (PhysicsBodyRec* body = _impl->FindBody(id); body != nullptr && body->settings.kinematic != kinematic) {
         PhysicsDynamicsWorld::SettleSpeeds(*body);
         body->settings.kinematic = kinematic;
+        _dynamicBodies = kinematic ? _dynamicBodies - 1 : _dynamicBodies + 1;
         if (kinematic) {
             body->body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
             body->body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
