@@ -223,14 +223,16 @@ void PhysicsScene::Step(float dt)
     _contacts->raised = false;
     _world.Step(dt);
     bool wroteBack = false;
-    _bodies.ForEach([&](Rigidbody& body) {
-        if (body._id == 0 || body.IsKinematic())
-            return;
-        Transform& transform = body.GetTransform();
-        transform.SetPositionAndRotation(_world.BodyPosition(body._id), _world.BodyRotation(body._id));
-        transform.SetHasChanged(false);
-        wroteBack = true;
-    });
+    // Kinematic bodies are where their transforms put them.
+    if (_world.HasDynamicBodies())
+        _bodies.ForEach([&](Rigidbody& body) {
+            if (body._id == 0 || body.IsKinematic())
+                return;
+            Transform& transform = body.GetTransform();
+            transform.SetPositionAndRotation(_world.BodyPosition(body._id), _world.BodyRotation(body._id));
+            transform.SetHasChanged(false);
+            wroteBack = true;
+        });
     // Colliders below a moved body follow it now, so that queries in this frame see them there; so do colliders
     // that a contact callback moved. When the sync before the step left nothing moved, and neither happened,
     // nothing can have moved since.

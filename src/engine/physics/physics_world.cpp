@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Engine {
@@ -51,6 +52,143 @@ std::unique_ptr<btCollisionShape> MakeCapsule(int direction, float radius, float
 }
 
 }  // namespace physics_world
+
+const PairTraits* TraitsOf(const btCollisionObject& object)
+{
+    const void* user = object.getUserPointer();
+    if (user == nullptr)
+        return nullptr;
+    return object.getUserIndex() < 0 ? &static_cast<const PhysicsBodyRec*>(user)->traits
+                                     : &static_cast<const PhysicsColliderRec*>(user)->traits;
+}
+
+const PairTraits* PhysicsBroadphase::Partnered(const btDbvtProxy& proxy)
+{
+    const PairTraits* traits = TraitsOf(*static_cast<const btCollisionObject*>(proxy.m_clientObject));
+    if (traits == nullptr || !traits->valid || traits->dynamic || traits->listensFor != 0 ||
+        !std::has_single_bit(traits->layers))
+        return nullptr;
+    return traits;
+}
+
+btBroadphaseProxy* PhysicsBroadphase::createProxy(const btVector3& low, const btVector3& high, int shapeType,
+                                                  void* user, int group, int mask, btDispatcher* dispatcher)
+{
+    btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(low, high, shapeType, user, group, mask, dispatcher);
+    const PairTraits* traits = TraitsOf(*static_cast<const btCollisionObject*>(user));
+    if (traits == nullptr || !traits->valid || (!traits->dynamic && traits->listensFor == 0))
+        return proxy;
+    auto* entry = static_cast<btDbvtProxy*>(proxy);
+    _listed[proxy] = {traits->listensFor, traits->dynamic};
+    if (traits->dynamic)
+        _dynamic.push_back(entry);
+    for (int layer = 0; layer < LayerMask::layerCount; ++layer)
+        if ((traits->listensFor & LayerMask::Of(layer)) != 0)
+            _listeners[static_cast<std::size_t>(layer)].push_back(entry);
+    return proxy;
+}
+
+void PhysicsBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher)
+{
+    if (auto listed = _listed.find(proxy); listed != _listed.end()) {
+        auto unlist = [proxy](std::vector<btDbvtProxy*>& list) {
+            if (auto found = std::find(list.begin(), list.end(), proxy); found != list.end()) {
+                *found = list.back();
+                list.pop_back();
+            }
+        };
+        if (listed->second.dynamic)
+            unlist(_dynamic);
+        for (int layer = 0; layer < LayerMask::layerCount; ++layer)
+            if ((listed->second.listensFor & LayerMask::Of(layer)) != 0)
+                unlist(_listeners[static_cast<std::size_t>(layer)]);
+        _listed.erase(listed);
+    }
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void PhysicsBroadphase::KeepCurrent(btDbvtProxy& proxy)
+{
+    btDbvtProxy*& from = m_stageRoots[proxy.stage];
+    if (proxy.links[0] != nullptr)
+        proxy.links[0]->links[1] = proxy.links[1];
+    else
+        from = proxy.links[1];
+    if (proxy.links[1] != nullptr)
+        proxy.links[1]->links[0] = proxy.links[0];
+    proxy.stage = m_stageCurrent;
+    btDbvtProxy*& to = m_stageRoots[m_stageCurrent];
+    proxy.links[0] = nullptr;
+    proxy.links[1] = to;
+    if (to != nullptr)
+        to->links[0] = &proxy;
+    to = &proxy;
+}
+
+bool PhysicsBroadphase::UpdateTreeBox(btDbvtProxy& proxy, const btVector3& low, const btVector3& high)
+{
+    ATTRIBUTE_ALIGNED16(btDbvtVolume) box = btDbvtVolume::FromMM(low, high);
+    if (proxy.stage == STAGECOUNT) {
+        // From the tree of resting objects into that of moving ones.
+        m_sets[FIXED_SET].remove(proxy.leaf);
+        proxy.leaf = m_sets[DYNAMIC_SET].insert(box, &proxy);
+        return true;
+    }
+    ++m_updates_call;
+    if (!Intersect(proxy.leaf->volume, box)) {
+        m_sets[DYNAMIC_SET].update(proxy.leaf, box);  // a jump: no room ahead
+        ++m_updates_done;
+        return true;
+    }
+    const btVector3 delta = low - proxy.m_aabbMin;
+    btVector3 ahead((proxy.m_aabbMax - proxy.m_aabbMin) / 2 * m_prediction);
+    for (int axis = 0; axis < 3; ++axis)
+        if (delta[axis] < 0.0f)
+            ahead[axis] = -ahead[axis];
+    if (!m_sets[DYNAMIC_SET].update(proxy.leaf, box, ahead, gDbvtMargin))
+        return false;
+    ++m_updates_done;
+    return true;
+}
+
+void PhysicsBroadphase::Offer(btDbvtProxy& proxy, const std::vector<btDbvtProxy*>& partners)
+{
+    for (btDbvtProxy* partner : partners) {
+        if (partner == &proxy || !Intersect(partner->leaf->volume, proxy.leaf->volume))
+            continue;
+        btDbvtProxy* first = &proxy;
+        btDbvtProxy* second = partner;
+        if (first->m_uniqueId > second->m_uniqueId)
+            std::swap(first, second);
+        m_paircache->addOverlappingPair(first, second);
+        ++m_newpairs;
+    }
+}
+
+void PhysicsBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& low, const btVector3& high,
+                                btDispatcher* dispatcher)
+{
+    auto& proxy = *static_cast<btDbvtProxy*>(absProxy);
+    const PairTraits* traits = m_deferedcollide ? nullptr : Partnered(proxy);
+    // A trigger pairs with a listener only; a solid also with a dynamic body, which it may push or stop.
+    const std::vector<btDbvtProxy*>* listeners =
+        traits != nullptr ? &_listeners[static_cast<std::size_t>(std::countr_zero(traits->layers))] : nullptr;
+    const bool solid = traits != nullptr && !traits->trigger;
+    if (listeners == nullptr || listeners->size() + (solid ? _dynamic.size() : 0) > partnerLimit) {
+        btDbvtBroadphase::setAabb(absProxy, low, high, dispatcher);
+        return;
+    }
+    const bool search = UpdateTreeBox(proxy, low, high);
+    KeepCurrent(proxy);
+    proxy.m_aabbMin = low;
+    proxy.m_aabbMax = high;
+    if (!search)
+        return;
+    m_needcleanup = true;
+    Offer(proxy, *listeners);
+    if (solid)
+        Offer(proxy, _dynamic);
+}
 
 void PhysicsBroadphase::aabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback)
 {
@@ -358,6 +496,7 @@ void PhysicsWorld::Impl::PlaceObject(PhysicsColliderRec& rec)
 
 void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
 {
+    PhysicsDynamicsWorld::SettleSpeeds(body);
     if (body.inWorld) {
         world.removeRigidBody(body.body.get());
         body.inWorld = false;
@@ -428,7 +567,23 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
                                                                               : btVector3(0.0f, 0.0f, 0.0f));
         body.inWorld = true;
     }
+    ListBody(body);
     PlaceFollowers(body);
+}
+
+void PhysicsWorld::Impl::ListBody(PhysicsBodyRec& body)
+{
+    auto list = [&body](std::vector<PhysicsBodyRec*>& bodies, bool& listed, bool wanted) {
+        if (wanted == listed)
+            return;
+        listed = wanted;
+        if (wanted)
+            bodies.push_back(&body);
+        else
+            std::erase(bodies, &body);
+    };
+    list(dynamicBodies, body.listedDynamic, body.inWorld && !body.settings.kinematic);
+    list(kinematicBodies, body.listedKinematic, body.inWorld && body.settings.kinematic);
 }
 
 void PhysicsWorld::Impl::RejoinBody(PhysicsBodyRec& body)
@@ -777,6 +932,8 @@ BodyId PhysicsWorld::CreateBody(const BodySettings& settings)
         btTransform(ToBt(physics_world::SafeRotation(settings.pose.rotation)), ToBt(settings.pose.position)));
     body->body->setInterpolationWorldTransform(body->body->getWorldTransform());
     BodyId id = body->id;
+    if (!settings.kinematic)
+        ++_dynamicBodies;
     _impl->bodies.emplace(id, std::move(body));
     return id;
 }
@@ -789,6 +946,7 @@ void PhysicsWorld::DestroyBody(BodyId id)
     if (body->inWorld)
         _impl->world.removeRigidBody(body->body.get());
     body->inWorld = false;
+    _impl->ListBody(*body);
     std::vector<PhysicsColliderRec*> children = body->children;
     body->children.clear();
     body->byChild.clear();
@@ -800,6 +958,8 @@ void PhysicsWorld::DestroyBody(BodyId id)
         _impl->AddObject(*child);
     }
     std::erase(_movedBodies, id);
+    if (!body->settings.kinematic)
+        --_dynamicBodies;
     _impl->bodies.erase(id);
 }
 
@@ -878,7 +1038,9 @@ Quat PhysicsWorld::BodyRotation(BodyId id) const
 void PhysicsWorld::SetKinematic(BodyId id, bool kinematic)
 {
     if (PhysicsBodyRec* body = _impl->FindBody(id); body != nullptr && body->settings.kinematic != kinematic) {
+        PhysicsDynamicsWorld::SettleSpeeds(*body);
         body->settings.kinematic = kinematic;
+        _dynamicBodies = kinematic ? _dynamicBodies - 1 : _dynamicBodies + 1;
         if (kinematic) {
             body->body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
             body->body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -936,13 +1098,17 @@ void PhysicsWorld::SetConstraints(BodyId id, std::uint32_t constraints)
 Vec3 PhysicsWorld::Velocity(BodyId id) const
 {
     PhysicsBodyRec* body = _impl->FindBody(id);
-    return body != nullptr ? FromBt(body->body->getLinearVelocity()) : Vec3(0.0f);
+    if (body == nullptr)
+        return Vec3(0.0f);
+    PhysicsDynamicsWorld::SettleSpeeds(*body);
+    return FromBt(body->body->getLinearVelocity());
 }
 
 void PhysicsWorld::SetVelocity(BodyId id, Vec3 velocity)
 {
     if (PhysicsBodyRec* body = _impl->FindBody(id);
         body != nullptr && Detail::AcceptFinite(velocity, "velocity", "Rigidbody.velocity")) {
+        PhysicsDynamicsWorld::SettleSpeeds(*body);
         body->body->setLinearVelocity(ToBt(velocity) * body->body->getLinearFactor());
         PhysicsDynamicsWorld::ForgetKinematicState(*body->body);
         body->body->activate(true);
@@ -952,13 +1118,17 @@ void PhysicsWorld::SetVelocity(BodyId id, Vec3 velocity)
 Vec3 PhysicsWorld::AngularVelocity(BodyId id) const
 {
     PhysicsBodyRec* body = _impl->FindBody(id);
-    return body != nullptr ? FromBt(body->body->getAngularVelocity()) : Vec3(0.0f);
+    if (body == nullptr)
+        return Vec3(0.0f);
+    PhysicsDynamicsWorld::SettleSpeeds(*body);
+    return FromBt(body->body->getAngularVelocity());
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyId id, Vec3 velocity)
 {
     if (PhysicsBodyRec* body = _impl->FindBody(id);
         body != nullptr && Detail::AcceptFinite(velocity, "angular velocity", "Rigidbody.angularVelocity")) {
+        PhysicsDynamicsWorld::SettleSpeeds(*body);
         body->body->setAngularVelocity(ToBt(velocity) * body->body->getAngularFactor());
         PhysicsDynamicsWorld::ForgetKinematicState(*body->body);
         body->body->activate(true);

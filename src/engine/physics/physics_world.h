@@ -165,6 +165,8 @@ public:
     void AddForce(BodyId id, Vec3 force, ForceMode mode = ForceMode::Force);
     /// The pairs the broadphase hands to the narrow phase: what the contact work of a step grows with.
     std::size_t OverlappingPairCount() const;
+    /// Whether some body is dynamic (in the simulation or not): without one, a step moves no body.
+    bool HasDynamicBodies() const { return _dynamicBodies > 0; }
     /// Bodies that moved in the last step, to write back to their transforms.
     template <class Visit>
     void VisitMovedBodies(Visit&& visit) const
@@ -237,6 +239,7 @@ private:
     ContactListener* _listener = nullptr;
     bool _queriesHitTriggers = true;
     std::vector<BodyId> _movedBodies;
+    std::size_t _dynamicBodies = 0;
 };
 
 }  // namespace Engine

@@ -28,11 +28,9 @@ void PhysicsWorld::Step(float dt)
     _movedBodies.clear();
     impl.world.stepSimulation(dt, 0);
     impl.contacts.BeginStep();
-    for (auto& [id, body] : impl.bodies) {
-        if (!body->inWorld || body->settings.kinematic)
-            continue;
+    for (PhysicsBodyRec* body : impl.dynamicBodies) {
         if (body->body->isActive())
-            _movedBodies.push_back(id);
+            _movedBodies.push_back(body->id);
         impl.PlaceFollowers(*body);
     }
 
@@ -95,10 +93,14 @@ void PhysicsWorld::Step(float dt)
                 impulse += p.m_normalWorldOnB * p.getAppliedImpulse();
             }
             btVector3 velocityA(0.0f, 0.0f, 0.0f), velocityB(0.0f, 0.0f, 0.0f);
-            if (const btRigidBody* rigid = btRigidBody::upcast(objectA))
-                velocityA = rigid->getLinearVelocity();
-            if (const btRigidBody* rigid = btRigidBody::upcast(objectB))
-                velocityB = rigid->getLinearVelocity();
+            auto velocityOf = [](const btCollisionObject* object, btVector3& velocity) {
+                if (const btRigidBody* rigid = btRigidBody::upcast(object)) {
+                    PhysicsDynamicsWorld::SettleSpeeds(*static_cast<PhysicsBodyRec*>(rigid->getUserPointer()));
+                    velocity = rigid->getLinearVelocity();
+                }
+            };
+            velocityOf(objectA, velocityA);
+            velocityOf(objectB, velocityB);
             event.impulse = FromBt(impulse);
             event.relativeVelocity = FromBt(velocityA - velocityB);
             break;

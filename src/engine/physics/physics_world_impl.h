@@ -72,10 +72,17 @@ struct PhysicsBodyRec {
     std::vector<PhysicsColliderRec*> children;  ///< Every attached collider.
     std::vector<PhysicsColliderRec*> byChild;   ///< The ones in the compound, by child index.
     bool inWorld = false;
+    bool listedDynamic = false;    ///< In the world's list of dynamic bodies.
+    bool listedKinematic = false;  ///< In that of kinematic ones.
     /// Whether some attached collider may have an object of its own (a trigger beside solids) to move with it.
     bool mayHaveFollowers = false;
     int layer = 0;
     PairTraits traits;  ///< Set as it joins the broadphase.
+    /// A kinematic body of triggers makes no contact, so nothing in a step reads its speeds: they are worked out
+    /// when read, from the pose it stood at before the last step that moved it and that step's length.
+    btTransform speedsFrom = btTransform::getIdentity();
+    float speedsStep = 0.0f;
+    bool speedsOwed = false;
 };
 
 /// The library's world, whose own swept-sphere clamping serves only bodies of one convex shape, with the same for
@@ -113,6 +120,9 @@ public:
     void saveKinematicState(btScalar timeStep) override;
     /// Speeds set by hand on a kinematic body: the next step works them out again.
     static void ForgetKinematicState(btRigidBody& body) { body.setUserIndex3(0); }
+    /// Works out the speeds that a kinematic body of triggers still owes (see PhysicsBodyRec), as the library would
+    /// have in the step; to be called before its speeds are read or set, or it changes kind.
+    static void SettleSpeeds(PhysicsBodyRec& body);
 
 protected:
     void integrateTransforms(btScalar timeStep) override;
@@ -127,15 +137,50 @@ private:
     int _boundsStep = 0;
 };
 
+/// The summary of the collider or body behind a broadphase object; null for an object of none of ours.
+const PairTraits* TraitsOf(const btCollisionObject& object);
+
 /// The library's tree broadphase, whose boxes of moved objects reach ahead of them (see the world's set-up). A box
 /// query, or a ray or sweep, names only the objects whose own bounds it meets, in the tree's order, not those whose
 /// tree box alone it meets: nothing can touch the others, and they would each be tested for nothing.
+///
+/// A pair is kept only when one side is a dynamic body or listens to triggers for the other's layer (see the pair
+/// filter). So an object of one layer that is neither, whose box outgrew its tree box, looks for pairs among those
+/// few objects alone rather than walking both trees through everything near it (the crowd's hit boxes and capsules
+/// near each other): the pairs offered to the filter that it can accept are the same. What makes an object one of
+/// those few changes only as it joins the broadphase.
 class PhysicsBroadphase final : public btDbvtBroadphase {
 public:
+    btBroadphaseProxy* createProxy(const btVector3& low, const btVector3& high, int shapeType, void* user, int group,
+                                   int mask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& low, const btVector3& high,
+                 btDispatcher* dispatcher) override;
     void aabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback) override;
     /// `low` and `high` are the bounds of a swept shape around the ray's point (zero for a ray).
     void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, const btVector3& low,
                  const btVector3& high) override;
+    /// What the library does for bounds that the proxy's tree box still holds: it joins the current stage.
+    void KeepCurrent(btDbvtProxy& proxy);
+
+private:
+    /// Above this many partners the trees are walked as the library does.
+    static constexpr std::size_t partnerLimit = 64;
+
+    /// The summary of a proxy on one layer whose pairs all need a partner; null for any other.
+    static const PairTraits* Partnered(const btDbvtProxy& proxy);
+    /// The library's update of a moved proxy's tree box; true when it outgrew the old one and should look for pairs.
+    bool UpdateTreeBox(btDbvtProxy& proxy, const btVector3& low, const btVector3& high);
+    void Offer(btDbvtProxy& proxy, const std::vector<btDbvtProxy*>& partners);
+
+    std::vector<btDbvtProxy*> _dynamic;
+    std::array<std::vector<btDbvtProxy*>, LayerMask::layerCount> _listeners;  ///< By the layer they listen for.
+    /// Where each partner was listed: the layers it listens for, as it joined, and whether it is dynamic.
+    struct Listing {
+        std::uint32_t listensFor = 0;
+        bool dynamic = false;
+    };
+    std::unordered_map<const btBroadphaseProxy*, Listing> _listed;
 };
 
 struct PhysicsWorld::Impl {
@@ -155,6 +200,10 @@ struct PhysicsWorld::Impl {
     std::unordered_set<std::uint64_t> ignoredPairs;
     std::unordered_map<ColliderId, std::unique_ptr<PhysicsColliderRec>> colliders;
     std::unordered_map<BodyId, std::unique_ptr<PhysicsBodyRec>> bodies;
+    /// The dynamic bodies in the world, which alone the step moves, and the kinematic ones, whose speeds it works
+    /// out from their moves.
+    std::vector<PhysicsBodyRec*> dynamicBodies;
+    std::vector<PhysicsBodyRec*> kinematicBodies;
     std::unordered_map<const TriangleMesh*, std::weak_ptr<PhysicsMeshData>> meshes;
     ColliderId nextCollider = 1;
     BodyId nextBody = 1;
@@ -169,6 +218,9 @@ struct PhysicsWorld::Impl {
     PhysicsColliderRec* ColliderOf(const btCollisionObject* object, int childIndex) const;
     bool BuildShape(PhysicsColliderRec& rec);
     void RebuildBody(PhysicsBodyRec& body);
+    /// Puts the body in `dynamicBodies` or `kinematicBodies`, or takes it out, by what it is now and whether it is
+    /// in the world.
+    void ListBody(PhysicsBodyRec& body);
     /// Gives a dynamic body a swept sphere inside its shapes, and a motion past which it is swept; none otherwise.
     void SetSweep(PhysicsBodyRec& body);
     /// Takes a body out of the broadphase and back, keeping its state, so that its pairs are chosen again.

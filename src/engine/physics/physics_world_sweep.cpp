@@ -79,7 +79,7 @@ void PhysicsWorld::Impl::SetSweep(PhysicsBodyRec& body)
 
 void PhysicsDynamicsWorld::updateAabbs()
 {
-    auto& broadphase = static_cast<btDbvtBroadphase&>(*getBroadphase());
+    auto& broadphase = static_cast<PhysicsBroadphase&>(*getBroadphase());
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];
         if (!object->isStaticOrKinematicObject()) {
@@ -97,22 +97,8 @@ void PhysicsDynamicsWorld::updateAabbs()
             object->setUserIndex2(_boundsStep);
             continue;
         }
-        // What the broadphase does for bounds that its tree's box still holds: the proxy joins the current stage.
         ++broadphase.m_updates_call;
-        btDbvtProxy*& from = broadphase.m_stageRoots[proxy->stage];
-        if (proxy->links[0] != nullptr)
-            proxy->links[0]->links[1] = proxy->links[1];
-        else
-            from = proxy->links[1];
-        if (proxy->links[1] != nullptr)
-            proxy->links[1]->links[0] = proxy->links[0];
-        proxy->stage = broadphase.m_stageCurrent;
-        btDbvtProxy*& to = broadphase.m_stageRoots[broadphase.m_stageCurrent];
-        proxy->links[0] = nullptr;
-        proxy->links[1] = to;
-        if (to != nullptr)
-            to->links[0] = proxy;
-        to = proxy;
+        broadphase.KeepCurrent(*proxy);
     }
     ++_boundsStep;
 }
@@ -134,17 +120,40 @@ void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep)
 {
     if (timeStep == btScalar(0.0f))
         return;
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (body == nullptr || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+    // The library walks every object in the world for them.
+    for (PhysicsBodyRec* rec : impl->kinematicBodies) {
+        btRigidBody* body = rec->body.get();
+        if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
             continue;
         // Index 3 is 1 when the last speeds were worked out for a body standing where it stood before.
         const bool still = body->getWorldTransform() == body->getInterpolationWorldTransform();
         if (still && body->getUserIndex3() == 1)
             continue;
-        body->saveKinematicState(timeStep);
+        if ((body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) {
+            rec->speedsFrom = body->getInterpolationWorldTransform();
+            rec->speedsStep = timeStep;
+            rec->speedsOwed = true;
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+        } else {
+            body->saveKinematicState(timeStep);
+        }
         body->setUserIndex3(still ? 1 : 0);
     }
+}
+
+void PhysicsDynamicsWorld::SettleSpeeds(PhysicsBodyRec& rec)
+{
+    if (!rec.speedsOwed)
+        return;
+    rec.speedsOwed = false;
+    btRigidBody& body = *rec.body;
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(rec.speedsFrom, body.getInterpolationWorldTransform(), rec.speedsStep, linear,
+                                       angular);
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(angular);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationAngularVelocity(angular);
 }
 
 void PhysicsDynamicsWorld::integrateTransforms(btScalar timeStep)

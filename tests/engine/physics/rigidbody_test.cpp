@@ -28,12 +28,16 @@ protected:
 
 class RigidbodyTest : public PhysicsTest {
 protected:
-    Rigidbody& Ball(Vec3 position)
+    Rigidbody& Ball(Vec3 position, bool kinematicFromTheStart = false)
     {
         SceneObject& object = CreateObject("ball");
+        object.SetActive(!kinematicFromTheStart);
         object.GetTransform().SetPosition(position);
         object.AddComponent<SphereCollider>().SetRadius(0.5f);
-        return object.AddComponent<Rigidbody>();
+        Rigidbody& body = object.AddComponent<Rigidbody>();
+        body.SetIsKinematic(kinematicFromTheStart);
+        object.SetActive(true);
+        return body;
     }
 };
 
@@ -44,12 +48,14 @@ struct BodyCase {
     std::uint32_t constraints;
     Vec3 impulse;
     Vec3 expectedAfterOneSecond;  ///< From a start at (0, 10, 0), well above the floor.
+    bool thenDynamic = false;     ///< Made dynamic again after its first frame.
 };
 
 TEST_F(RigidbodyTest, GravityKinematicFreezesAndImpulsesMoveTheBodyAsSet)
 {
     EXPECT_NEAR(Physics::Gravity().y, -9.81f, 1e-3f);
     const BodyCase cases[] = {
+        {"kinematic, then dynamic", true, true, FreezeNone, Vec3(0.0f), Vec3(0.0f, 10.0f - 0.5f * 9.81f, 0.0f), true},
         {"falls", true, false, FreezeNone, Vec3(0.0f), Vec3(0.0f, 10.0f - 0.5f * 9.81f, 0.0f)},
         {"no gravity", false, false, FreezeNone, Vec3(0.0f), Vec3(0.0f, 10.0f, 0.0f)},
         {"pushed", false, false, FreezeNone, Vec3(2.0f, 0.0f, 0.0f), Vec3(2.0f, 10.0f, 0.0f)},
@@ -58,12 +64,14 @@ TEST_F(RigidbodyTest, GravityKinematicFreezesAndImpulsesMoveTheBodyAsSet)
     };
     for (const BodyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Rigidbody& body = Ball(Vec3(0.0f, 10.0f, 0.0f));
+        Rigidbody& body = Ball(Vec3(0.0f, 10.0f, 0.0f), c.thenDynamic);
         body.SetUseGravity(c.useGravity);
         body.SetIsKinematic(c.kinematic);
         body.SetConstraints(c.constraints);
         body.SetMass(1.0f);
         Frame(0.02);
+        if (c.thenDynamic)
+            body.SetIsKinematic(false);
         Vec3 start = body.GetTransform().Position();
         body.AddForce(c.impulse, ForceMode::Impulse);
         Frames(50, 0.02);

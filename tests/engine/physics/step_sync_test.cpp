@@ -31,9 +31,16 @@ protected:
 class Stepper : public Component {
 public:
     Vec3 step{0.0f};
+    float turn = 0.0f;  ///< Degrees about the vertical, each fixed update.
 
 protected:
-    void FixedUpdate() override { GetTransform().SetPosition(GetTransform().Position() + step); }
+    void FixedUpdate() override
+    {
+        GetTransform().SetPosition(GetTransform().Position() + step);
+        if (turn != 0.0f)
+            GetTransform().SetRotation(glm::angleAxis(glm::radians(turn), Vec3(0.0f, 1.0f, 0.0f)) *
+                                       GetTransform().Rotation());
+    }
 };
 
 /// Does one thing at its object's n-th fixed update.
@@ -120,25 +127,44 @@ TEST_F(StepSyncTest, AKinematicBodyThatStopsAndGoesMeetsAndLeavesWhatItPassesEac
 
 TEST_F(StepSyncTest, AKinematicBodysSpeedFollowsItsMovesAndItsStops)
 {
-    Rigidbody& lift = KinematicSphere("lift", Vec3(0.0f), false);
-    Stepper& stepper = lift.Owner().AddComponent<Stepper>();
-    struct Phase {
-        Vec3 step;
-        Vec3 speed;  ///< After five steps of it.
-    };
-    const Phase phases[] = {{Vec3(0.1f, 0.0f, 0.0f), Vec3(5.0f, 0.0f, 0.0f)},
-                            {Vec3(0.0f), Vec3(0.0f)},
-                            {Vec3(0.0f, 0.0f, -0.04f), Vec3(0.0f, 0.0f, -2.0f)},
-                            {Vec3(0.0f), Vec3(0.0f)}};
-    for (const Phase& phase : phases) {
-        stepper.step = phase.step;
-        Frames(5, 0.02);
-        EXPECT_NEAR(glm::length(lift.Velocity() - phase.speed), 0.0f, 1e-3f);
+    // A body of triggers has its speeds worked out only when they are read; they must come out the same.
+    for (const bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger" : "solid");
+        Rigidbody& lift = KinematicSphere("lift", Vec3(0.0f), trigger);
+        Stepper& stepper = lift.Owner().AddComponent<Stepper>();
+        struct Phase {
+            Vec3 step;
+            float turn;
+            Vec3 speed;  ///< After five steps of it.
+            Vec3 spin;
+            bool read = true;  ///< Else the speeds are not read after it.
+        };
+        const float spin = glm::radians(1.0f) / 0.02f;
+        const Phase phases[] = {{Vec3(0.1f, 0.0f, 0.0f), 0.0f, Vec3(5.0f, 0.0f, 0.0f), Vec3(0.0f)},
+                                {Vec3(0.0f), 0.0f, Vec3(0.0f), Vec3(0.0f)},
+                                {Vec3(0.0f, 0.0f, -0.04f), 1.0f, Vec3(0.0f, 0.0f, -2.0f), Vec3(0.0f, spin, 0.0f)},
+                                {Vec3(0.02f, 0.0f, 0.0f), 0.0f, Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f), false},
+                                {Vec3(0.0f), 0.0f, Vec3(0.0f), Vec3(0.0f)}};
+        for (const Phase& phase : phases) {
+            stepper.step = phase.step;
+            stepper.turn = phase.turn;
+            Frames(5, 0.02);
+            if (!phase.read)
+                continue;
+            EXPECT_NEAR(glm::length(lift.Velocity() - phase.speed), 0.0f, 1e-3f);
+            EXPECT_NEAR(glm::length(lift.AngularVelocity() - phase.spin), 0.0f, 1e-3f);
+        }
+        // A speed set by hand on a kinematic body standing still is worked out again from its moves at the next step.
+        lift.SetVelocity(Vec3(3.0f, 0.0f, 0.0f));
+        Frame(0.02);
+        EXPECT_NEAR(glm::length(lift.Velocity()), 0.0f, 1e-3f);
+        // Speeds owed when the body turns solid are those of its last move.
+        stepper.step = Vec3(0.06f, 0.0f, 0.0f);
+        Frames(2, 0.02);
+        lift.Owner().GetComponent<SphereCollider>()->SetIsTrigger(false);
+        EXPECT_NEAR(glm::length(lift.Velocity() - Vec3(3.0f, 0.0f, 0.0f)), 0.0f, 1e-3f);
+        DestroyImmediate(lift.Owner());
     }
-    // A speed set by hand on a kinematic body standing still is worked out again from its moves at the next step.
-    lift.SetVelocity(Vec3(3.0f, 0.0f, 0.0f));
-    Frame(0.02);
-    EXPECT_NEAR(glm::length(lift.Velocity()), 0.0f, 1e-3f);
 }
 
 TEST_F(StepSyncTest, AColliderOnABodyGrowsWithItsObjectAndStandsOnItsOwnOnceTheBodyLeaves)

@@ -227,6 +227,79 @@ TEST_F(TriggerPairTest, AListenerThatCaresForSomeLayersPairsOnlyWithThem)
     }
 }
 
+TEST_F(TriggerPairTest, AQuietMoverMeetsListenersAndDynamicBodiesHoweverManyThereAre)
+{
+    // A mover that listens to nothing looks for pairs among the listeners and dynamic bodies alone, unless there are
+    // many of them; either way it meets the same ones.
+    enum class Target { StaticListener, StillListeningBody, DynamicBody, QuietTrigger };
+    struct Case {
+        const char* name;
+        Target target;
+        bool moverIsTrigger;
+        int expectedEnters;  ///< At the target; for the dynamic body, whether it was pushed.
+    };
+    const Case cases[] = {
+        {"static listener", Target::StaticListener, true, 1},
+        {"kinematic listener standing still", Target::StillListeningBody, true, 1},
+        {"dynamic body in a solid's way", Target::DynamicBody, false, 1},
+        {"quiet trigger", Target::QuietTrigger, true, 0},
+    };
+    for (const bool crowded : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (crowded ? ", many listeners far off" : ""));
+            std::vector<Ref<SceneObject>> far;
+            for (int i = 0; crowded && i < 80; ++i) {
+                BoxCollider& box = Box("far", Vec3(0.0f, 0.0f, 50.0f + 3.0f * static_cast<float>(i)), Vec3(1.0f));
+                box.SetIsTrigger(true);
+                box.Owner().AddComponent<TriggerCounter>();
+                far.emplace_back(box.Owner());
+            }
+            SceneObject& target = CreateObject("target");
+            target.GetTransform().SetPosition(Vec3(3.0f, 0.0f, 0.0f));
+            target.AddComponent<BoxCollider>().SetSize(Vec3(1.0f, 2.0f, 2.0f));
+            Ref<TriggerCounter> counter;
+            switch (c.target) {
+                case Target::StaticListener:
+                    target.GetComponent<BoxCollider>()->SetIsTrigger(true);
+                    counter = Ref<TriggerCounter>(target.AddComponent<TriggerCounter>());
+                    break;
+                case Target::StillListeningBody:
+                    target.GetComponent<BoxCollider>()->SetIsTrigger(true);
+                    target.AddComponent<Rigidbody>().SetIsKinematic(true);
+                    counter = Ref<TriggerCounter>(target.AddComponent<TriggerCounter>());
+                    break;
+                case Target::DynamicBody:
+                    target.AddComponent<Rigidbody>().SetUseGravity(false);
+                    break;
+                case Target::QuietTrigger:
+                    target.GetComponent<BoxCollider>()->SetIsTrigger(true);
+                    target.AddComponent<Quiet>();
+                    break;
+            }
+            PhysicsWorld& world = PhysicsScene::Of(target.GetScene()).World();
+            Frames(5, 0.02);  // the target settles into the resting objects
+
+            SceneObject& mover = CreateObject("mover");
+            mover.AddComponent<SphereCollider>().SetIsTrigger(c.moverIsTrigger);
+            mover.AddComponent<Rigidbody>().SetIsKinematic(true);
+            mover.AddComponent<Quiet>();
+            mover.AddComponent<Mover>();
+            Frames(35, 0.02);  // at x 2.8, inside the target's box
+            EXPECT_EQ(world.OverlappingPairCount(), static_cast<std::size_t>(c.expectedEnters));
+            if (counter) {
+                EXPECT_EQ(counter->enters, c.expectedEnters);
+                Frames(60, 0.02);  // out beyond it
+                EXPECT_EQ(counter->exits, c.expectedEnters);
+            } else if (c.target == Target::DynamicBody) {
+                EXPECT_GT(target.GetTransform().Position().x, 3.0f);
+            }
+            DestroyImmediate(target);
+            DestroyImmediate(mover);
+            for (const Ref<SceneObject>& object : far)
+                DestroyImmediate(*object);
+        }
+}
+
 /// A portal: whoever enters it is taken to the scene it names, its own scene going at once, inside the physics step.
 class Portal : public Component {
 public:
