@@ -165,9 +165,10 @@ Engine::Ref<Engine::SceneObject> PhysicFunctions::GetOverlapObject(int index) co
 
 bool PhysicFunctions::MayOverlapObject(Engine::Vec3 position, float radius, const Engine::SceneObject& object) const
 {
-    // The queries ask the active scene's world; an object elsewhere is left to the query itself.
+    // The queries ask the active scene's world; an object elsewhere, and input the query refuses, are left to it.
     Engine::Scene& active = Engine::SceneManager::ActiveScene();
-    if (&object.GetScene() != &active || !std::isfinite(radius))
+    if (object.IsTemplate() || &object.GetScene() != &active || !std::isfinite(radius) || !std::isfinite(position.x) ||
+        !std::isfinite(position.y) || !std::isfinite(position.z))
         return true;
     Engine::PhysicsScene* physics = Engine::PhysicsScene::Find(&active);
     if (physics == nullptr)
