@@ -224,7 +224,8 @@ void CrowdAgent::BeforeCrowd(float)
     }
     if (_plan) {
         _plan = false;
-        NavMeshPath path;
+        // Kept between plans, so that its lists keep their room; SetPath copies what it needs.
+        thread_local NavMeshPath path;
         if (NavMesh::CalculatePath(agent->NextPosition(), _destination, agent->AreaMask(), path, Owner().GetScene()))
             agent->SetPath(path);
         else

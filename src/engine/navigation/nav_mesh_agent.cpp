@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 DESCRIBE_ENUM(Engine::AvoidanceQuality, None, Low, Medium, Good, High);
 DESCRIBE(Engine::NavMeshAgent, Engine::Component,
@@ -462,21 +463,30 @@ void NavMeshAgent::AfterCrowd(float dt)
     const dtCrowdAgent* state = State();
     if (state == nullptr)
         return;
-    WriteTransform(state);
-    if (!_drivesRotation || dt <= 0.0f)
-        return;
+    Transform& transform = GetTransform();
+    // The turn does not depend on the object's own position, so a walking agent's place and turn go in as one move.
+    std::optional<Quat> turned;
     Vec3 velocity = FromDt(state->vel);
     velocity.y = 0.0f;
-    if (glm::dot(velocity, velocity) < 1e-4f)
-        return;
-    Transform& transform = GetTransform();
-    Vec3 forward = transform.Forward();
-    float current = std::atan2(forward.x, forward.z);
-    float wanted = std::atan2(velocity.x, velocity.z);
-    float turn = std::remainder(wanted - current, 2.0f * glm::pi<float>());
-    float step = glm::radians(_angularSpeed) * dt;
-    float yaw = current + std::clamp(turn, -step, step);
-    transform.SetRotation(glm::angleAxis(yaw, Vec3(0.0f, 1.0f, 0.0f)));
+    if (_drivesRotation && dt > 0.0f && glm::dot(velocity, velocity) >= 1e-4f) {
+        Vec3 forward = transform.Forward();
+        float current = std::atan2(forward.x, forward.z);
+        float wanted = std::atan2(velocity.x, velocity.z);
+        float turn = std::remainder(wanted - current, 2.0f * glm::pi<float>());
+        float step = glm::radians(_angularSpeed) * dt;
+        float yaw = current + std::clamp(turn, -step, step);
+        turned = glm::angleAxis(yaw, Vec3(0.0f, 1.0f, 0.0f));
+    }
+    if (_drivesPosition && state->state == DT_CROWDAGENT_STATE_WALKING) {
+        Vec3 position = FromDt(state->npos) + Vec3(0.0f, ScaledBaseOffset(transform), 0.0f);
+        if (turned)
+            transform.SetPositionAndRotation(position, *turned);
+        else
+            transform.SetPosition(position);
+        _written = transform.Position();
+    } else if (turned) {
+        transform.SetRotation(*turned);
+    }
 }
 
 void NavMeshAgent::AfterBake()

@@ -6,6 +6,7 @@
 #include <DetourNavMeshBuilder.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -161,26 +162,28 @@ bool NavMeshWorld::CalculatePath(Vec3 source, Vec3 target, int areaMask, NavMesh
     dtPolyRef endRef = _impl->Nearest(target, filter, end);
     if (startRef == 0 || endRef == 0)
         return false;
-    std::vector<std::uint32_t>& polygons = path.EditPolygons();
-    polygons.resize(nav_mesh_world::maxPathPolygons);
+    // The library writes into buffers of the largest size; the path keeps only what was found, so a path that is
+    // planned again and again neither grows nor clears its lists to that size each time.
+    thread_local std::array<dtPolyRef, nav_mesh_world::maxPathPolygons> foundPolygons;
+    thread_local std::array<Vec3, nav_mesh_world::maxCorners> foundCorners;
     int count = 0;
-    dtStatus status = _impl->query->findPath(startRef, endRef, ToDt(start), ToDt(end), &filter, polygons.data(), &count,
-                                             nav_mesh_world::maxPathPolygons);
+    dtStatus status = _impl->query->findPath(startRef, endRef, ToDt(start), ToDt(end), &filter, foundPolygons.data(),
+                                             &count, nav_mesh_world::maxPathPolygons);
     if (dtStatusFailed(status) || count == 0) {
         path.ClearCorners();
         return false;
     }
-    polygons.resize(static_cast<std::size_t>(count));
+    std::vector<std::uint32_t>& polygons = path.EditPolygons();
+    polygons.assign(foundPolygons.begin(), foundPolygons.begin() + count);
     bool partial = polygons.back() != endRef || dtStatusDetail(status, DT_PARTIAL_RESULT);
     Vec3 goal = end;
     if (polygons.back() != endRef)
         _impl->query->closestPointOnPoly(polygons.back(), ToDt(end), &goal.x, nullptr);
     std::vector<Vec3>& corners = path.EditCorners();
-    corners.resize(nav_mesh_world::maxCorners);
     int cornerCount = 0;
-    _impl->query->findStraightPath(ToDt(start), ToDt(goal), polygons.data(), count, &corners.front().x, nullptr,
+    _impl->query->findStraightPath(ToDt(start), ToDt(goal), polygons.data(), count, &foundCorners.front().x, nullptr,
                                    nullptr, &cornerCount, nav_mesh_world::maxCorners);
-    corners.resize(static_cast<std::size_t>(cornerCount));
+    corners.assign(foundCorners.begin(), foundCorners.begin() + std::clamp(cornerCount, 0, nav_mesh_world::maxCorners));
     if (corners.empty())
         corners.push_back(start);
     path.SetStatus(partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete);

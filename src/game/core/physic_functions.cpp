@@ -1,17 +1,22 @@
 #include "game/core/physic_functions.h"
 
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_scene.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/core/generic_utils_scene.h"
 #include "game/core/physic_utils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Korvane {
 
 namespace physic_functions {
+
+constexpr float OverlapSlack = 0.1f;
 
 struct Segment {
     Engine::Vec3 direction{0.0f};
@@ -156,6 +161,33 @@ Engine::Ref<Engine::SceneObject> PhysicFunctions::GetOverlapObject(int index) co
 {
     const Engine::Ref<Engine::Collider>& collider = _overlapColliders[static_cast<std::size_t>(index)];
     return collider ? Engine::Ref<Engine::SceneObject>(collider->Owner()) : Engine::Ref<Engine::SceneObject>();
+}
+
+bool PhysicFunctions::MayOverlapObject(Engine::Vec3 position, float radius, const Engine::SceneObject& object) const
+{
+    // The queries ask the active scene's world; an object elsewhere, and input the query refuses, are left to it.
+    Engine::Scene& active = Engine::SceneManager::ActiveScene();
+    if (object.IsTemplate() || &object.GetScene() != &active || !std::isfinite(radius) || !std::isfinite(position.x) ||
+        !std::isfinite(position.y) || !std::isfinite(position.z))
+        return true;
+    Engine::PhysicsScene* physics = Engine::PhysicsScene::Find(&active);
+    if (physics == nullptr)
+        return true;
+    const Engine::PhysicsWorld& world = physics->World();
+    // A box holds its collider with the library's margins; the slack covers what its own tests count as touching.
+    const float reach = std::max(radius, 0.0f) + physic_functions::OverlapSlack;
+    object.GetComponents(_objectColliders);
+    bool may = false;
+    for (const Engine::Ref<Engine::Collider>& collider : _objectColliders) {
+        if (!collider || collider->Id() == 0)
+            continue;
+        if (world.GetBounds(collider->Id()).SqrDistance(position) <= reach * reach) {
+            may = true;
+            break;
+        }
+    }
+    _objectColliders.clear();
+    return may;
 }
 
 Engine::Vec3 PhysicFunctions::GetOverlapColliderClosestPoint(int index, Engine::Vec3 position) const

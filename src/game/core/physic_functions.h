@@ -50,6 +50,9 @@ public:
     virtual int OverlapObjects(Engine::Vec3 position, float radius, uint32_t layerMask, bool sort = false,
                                TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) = 0;
     virtual Engine::Ref<Engine::SceneObject> GetOverlapObject(int index) const = 0;
+    /// False only when an overlap sphere cannot meet any collider on `object` itself (as the world last placed it),
+    /// so that a query looking for that object alone can be left out; true when it may.
+    virtual bool MayOverlapObject(Engine::Vec3, float, const Engine::SceneObject&) const { return true; }
     virtual Engine::Vec3 GetOverlapColliderClosestPoint(int index, Engine::Vec3 position) const = 0;
     /// A ray against overlap collider `index` alone. On a miss: point origin + direction * maxDistance, normal
     /// -direction (both unnormalised), distance maxDistance, no transform; false.
@@ -91,6 +94,8 @@ public:
     int OverlapObjects(Engine::Vec3 position, float radius, uint32_t layerMask, bool sort = false,
                        TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
     Engine::Ref<Engine::SceneObject> GetOverlapObject(int index) const override;
+    /// By the world's boxes of the object's colliders.
+    bool MayOverlapObject(Engine::Vec3 position, float radius, const Engine::SceneObject& object) const override;
     Engine::Vec3 GetOverlapColliderClosestPoint(int index, Engine::Vec3 position) const override;
     bool GetOverlapColliderRaycast(int index, Engine::Vec3 origin, Engine::Vec3 direction, Engine::Vec3& point,
                                    Engine::Vec3& normal, float& distance, Engine::Ref<Engine::Transform>& transform,
@@ -102,6 +107,7 @@ public:
 private:
     std::vector<Engine::RaycastHit> _raycasts;
     std::vector<Engine::Ref<Engine::Collider>> _overlapColliders;
+    mutable std::vector<Engine::Ref<Engine::Collider>> _objectColliders;
 };
 
 /// The 2D physics form: queries in the x-y plane, points and normals with z = 0, trigger handling ignored. Rays

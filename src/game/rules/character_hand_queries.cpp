@@ -37,10 +37,17 @@ CharacterItem GetAvailableWeapon(const ICharacterData& data, bool& isLeftHand)
 
 Engine::Ref<DamageInfo> GetAvailableWeaponDamageInfo(const ICharacterData& data, bool& isLeftHand)
 {
-    CharacterItem characterItem;
-    Engine::Ref<DamageInfo> damageInfo;
-    GetAvailableWeapon(data, isLeftHand, characterItem, damageInfo);
-    return damageInfo;
+    // As GetAvailableWeapon, without copying the item that is not asked for.
+    Engine::Ref<CharacterDataCache> cache = CharacterDataCacheManager::GetCaches(data);
+    if (!isLeftHand) {
+        if (cache->IsRightHandItemAvailable())
+            return cache->RightHandDamageInfo();
+        isLeftHand = true;
+    }
+    if (cache->IsLeftHandItemAvailable())
+        return cache->LeftHandDamageInfo();
+    isLeftHand = false;
+    return cache->RightHandDamageInfo();
 }
 
 }  // namespace Korvane::CharacterDataExtensions

@@ -224,8 +224,9 @@ bool GeneralZActivityComponent::UpdateAttackEnemy(float deltaTime, Engine::Vec3 
     }
 
     const Engine::Vec3 targetPosition = target->GetTransform().Position();
-    const float distance = GetAttackDistance();
-    const Engine::Vec3 measuring = GetDamagePosition();
+    float distance = 0;
+    Engine::Vec3 measuring{0.0f};
+    AttackReach(distance, measuring);
     if (!OverlappedEntity(target, measuring, targetPosition, distance)) {
         _followEnemyElasped += deltaTime;
         SetDestination(targetPosition, distance);
@@ -310,6 +311,24 @@ float GeneralZActivityComponent::GetAttackDistance()
     if (_queueSkill && _queueSkill->IsAttack())
         return _queueSkill->GetCastDistance(*entity, _queueSkillLevel, _isLeftHandAttacking);
     return entity->GetAttackDistance(_isLeftHandAttacking);
+}
+
+void GeneralZActivityComponent::AttackReach(float& distance, Engine::Vec3& measuring)
+{
+    if (_queueSkill) {
+        distance = GetAttackDistance();
+        measuring = GetDamagePosition();
+        return;
+    }
+    // A normal attack reads its reach and where it lands from the same weapon damage info: it is looked up once.
+    Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
+    bool isLeftHand = _isLeftHandAttacking;
+    const Engine::Ref<Korvane::DamageInfo> damageInfo =
+        Korvane::CharacterDataExtensions::GetAvailableWeaponDamageInfo(*entity, isLeftHand);
+    distance = damageInfo ? damageInfo->GetDistance() : 0;
+    const Engine::Ref<Engine::Transform> transform =
+        damageInfo ? damageInfo->GetDamageTransform(*entity, isLeftHand) : Engine::Ref<Engine::Transform>();
+    measuring = transform ? transform->Position() : entity->MovementTransform().Position();
 }
 
 Engine::Vec3 GeneralZActivityComponent::GetDamagePosition()

@@ -78,6 +78,8 @@ protected:
     /// False when the update must not go on (not the server, unobserved, no data, dead).
     bool UpdateLifeChecks(bool clearDeadTarget);
     bool HasValidTarget(Engine::Ref<Korvane::DamageableEntity>& target);
+    /// GetAttackDistance and GetDamagePosition together.
+    void AttackReach(float& distance, Engine::Vec3& measuring);
     virtual void OnReachedSpawnPoint() {}
     virtual void BeforeGiveUpTest() {}
     virtual const std::vector<Engine::Ref<Korvane::BaseSkill>>& ExcludedSkills() const;

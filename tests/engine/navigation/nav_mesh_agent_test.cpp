@@ -4,6 +4,7 @@
 #include "navigation_fixture.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace Engine::Testing {
@@ -208,6 +209,37 @@ TEST_F(NavMeshAgentTest, FollowsAGivenPathAndLeavesTheTransformAloneWhenItDoesNo
     EXPECT_TRUE(agent.IsOnNavMesh());
     EXPECT_NEAR(glm::distance(agent.NextPosition(), standing), 0.0f, 0.2f);
     EXPECT_FALSE(agent.HasPath());
+}
+
+TEST_F(NavMeshAgentTest, PlaceAndTurnAreWrittenEachAsTheAgentDrivesThem)
+{
+    Floor();
+    struct Case {
+        bool position;
+        bool rotation;
+    };
+    for (const Case drive : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        NavMeshAgent& agent = Agent(Vec3(0.0f, 0.0f, 0.0f));
+        agent.SetDrivesPosition(drive.position);
+        agent.SetDrivesRotation(drive.rotation);
+        const Vec3 standing = agent.GetTransform().Position();
+        const Quat facing = agent.GetTransform().Rotation();
+        ASSERT_TRUE(agent.SetDestination(Vec3(8.0f, 0.0f, 0.0f)));
+        Frames(20);
+        const std::string which = std::string("position ") + (drive.position ? "driven" : "left") + ", rotation " +
+                                  (drive.rotation ? "driven" : "left");
+        if (drive.position)
+            EXPECT_NEAR(glm::distance(agent.GetTransform().Position(), agent.NextPosition()), 0.0f, 1e-4f) << which;
+        else
+            EXPECT_EQ(agent.GetTransform().Position(), standing) << which;
+        EXPECT_GT(agent.NextPosition().x, standing.x + 0.5f) << which;
+        if (drive.rotation)
+            EXPECT_GT(agent.GetTransform().Forward().x, 0.9f) << which << ": turned the way it walks";
+        else
+            EXPECT_EQ(agent.GetTransform().Rotation(), facing) << which;
+        Destroy(agent.Owner());
+        Frames(1);
+    }
 }
 
 TEST_F(NavMeshAgentTest, TheCrowdGrowsWithoutLosingTheAgentsPaths)

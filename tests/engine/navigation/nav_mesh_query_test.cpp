@@ -77,6 +77,15 @@ TEST_F(NavMeshQueryTest, PathsStartAtTheStartAndTellCompletePartialAndInvalid)
     EXPECT_GT(path.Corners().back().z, 13.5f) << "ends at the edge nearest the island";
     EXPECT_LT(path.Corners().back().z, 15.0f);
 
+    // Planned again after those long ones, a short path holds only what its own plan found.
+    NavMeshPath fresh;
+    ASSERT_TRUE(NavMesh::CalculatePath(Vec3(0.0f, 0.0f, -5.0f), Vec3(2.0f, 0.0f, -3.0f), NavMesh::AllAreas, fresh));
+    ASSERT_TRUE(NavMesh::CalculatePath(Vec3(0.0f, 0.0f, -5.0f), Vec3(2.0f, 0.0f, -3.0f), NavMesh::AllAreas, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+    EXPECT_TRUE(path.Corners() == fresh.Corners());
+    EXPECT_TRUE(path.Polygons() == fresh.Polygons());
+    EXPECT_EQ(path.Corners().size(), 2u) << "a straight line on the open floor";
+
     EXPECT_FALSE(NavMesh::CalculatePath(Vec3(0.0f, 0.0f, -5.0f), Vec3(80.0f, 0.0f, 0.0f), NavMesh::AllAreas, path));
     EXPECT_EQ(path.Status(), NavMeshPathStatus::PathInvalid);
     EXPECT_TRUE(path.Corners().empty());

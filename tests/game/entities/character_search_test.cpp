@@ -130,4 +130,55 @@ TEST_F(CharacterSearchTest, AHitBoxTestMatchesOnlyHitBoxesOfTheTargetsEntity)
     EXPECT_TRUE(IsGameEntityHitBoxInDistance(functions, target, {0, 0, 0}, 2.0f, true));
 }
 
+TEST_F(CharacterSearchTest, AnInDistanceTestAnswersAsTheSphereQueryAroundEveryShapeOfTheTarget)
+{
+    Engine::Ref<Seeker> seeker = MakeCharacter("seeker", {0, 0, 0}, 0.1f);
+    Engine::Ref<Seeker> target = MakeCharacter("target", {4, 0, 1}, 0.3f);
+    Engine::SceneObject& body = target->Owner();
+    body.GetTransform().SetEulerAngles({0, 35, 0});
+    Engine::CapsuleCollider& capsule = body.AddComponent<Engine::CapsuleCollider>();
+    capsule.SetCenter({0, 0.9f, 0});
+    capsule.SetRadius(0.35f);
+    capsule.SetHeight(1.8f);
+    Engine::BoxCollider& box = body.AddComponent<Engine::BoxCollider>();
+    box.SetCenter({0.6f, 0.4f, 0});
+    box.SetSize({0.4f, 0.8f, 1.6f});
+    // A part of the target that is another object does not count, however near.
+    AddPart(*target, {-2, 0, 0}, 0.5f);
+    StepFrame();
+    Korvane::IPhysicFunctions& functions = *seeker->FindPhysicFunctions;
+    const auto queryFinds = [&](Engine::Vec3 at, float radius) {
+        const int count =
+            functions.OverlapObjects(at, radius, 1u << body.Layer(), false, Korvane::TriggerInteraction::Collide);
+        for (int i = 0; i < count; ++i)
+            if (functions.GetOverlapObject(i).Get() == &body)
+                return true;
+        return false;
+    };
+    const auto compare = [&](const char* when) {
+        int found = 0;
+        for (float x = 1.0f; x <= 7.0f; x += 0.25f)
+            for (float z = -2.0f; z <= 4.0f; z += 0.25f)
+                for (float y : {-0.5f, 0.5f, 2.4f})
+                    for (float radius : {0.05f, 0.4f, 1.0f, 1.7f}) {
+                        const Engine::Vec3 at(x, y, z);
+                        const bool expected = queryFinds(at, radius);
+                        found += expected ? 1 : 0;
+                        ASSERT_EQ(Korvane::PhysicFunctionsExtensions::IsGameEntityInDistance(functions, target, at,
+                                                                                             radius, false),
+                                  expected)
+                            << when << " at " << x << ", " << y << ", " << z << " within " << radius;
+                    }
+        EXPECT_GT(found, 100) << when;
+    };
+    compare("placed");
+    // Moved by hand and not yet synchronised: the world still holds the old place, and so does the answer.
+    body.GetTransform().SetPosition({3, 0, 2});
+    compare("moved, before the sync");
+    StepFrame();
+    compare("after the sync");
+    box.SetEnabled(false);
+    compare("one collider disabled");
+}
+
 }  // namespace character_search_test

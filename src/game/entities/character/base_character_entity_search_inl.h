@@ -49,6 +49,9 @@ bool IsGameEntityInDistance(IPhysicFunctions& functions, const Engine::Ref<T>& t
     if (!targetEntity)
         return false;
     Engine::SceneObject& targetObject = targetEntity->Owner();
+    // Only the target's own colliders can answer, so a sphere that meets none of their boxes needs no query.
+    if (!functions.MayOverlapObject(position, distance, targetObject))
+        return false;
     const int count =
         functions.OverlapObjects(position, distance, 1u << targetObject.Layer(), false, TriggerInteraction::Collide);
     for (int i = 0; i < count; ++i) {
