@@ -118,6 +118,17 @@ TEST_F(TpsCharacterModelTest, TheLocalPlayersCharacterWatchesEveryModelAndStands
     EXPECT_FALSE(model->animationLodUpdater.WatcherTransform);
 }
 
+TEST_F(TpsCharacterModelTest, APlayerEntityAddedBesideTheModelAfterASearchFoundNoneIsStillFound)
+{
+    EXPECT_FALSE(model->ThisPlayerEntity()) << "the model's object carries no player character";
+    model->SetMovementState(MovementState::Forward | MovementState::IsGrounded, ExtraMovementState::None, {0, 1},
+                            false);
+    StepFrames(2);  // a moving model asks for it every frame
+    EXPECT_FALSE(model->ThisPlayerEntity());
+    PlayerCharacterEntity& entity = character->AddComponent<PlayerCharacterEntity>();
+    EXPECT_EQ(model->ThisPlayerEntity(), Engine::Ref<BasePlayerCharacterEntity>(entity));
+}
+
 TEST_F(TpsCharacterModelTest, DuringAnAttackTheCharacterMaySprintUntilFifteenPercentOfTheStateHavePlayed)
 {
     MonsterCharacterEntity& entity = character->AddComponent<MonsterCharacterEntity>();
