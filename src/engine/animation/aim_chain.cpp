@@ -13,7 +13,8 @@ namespace aim_chain {
 /// Turns `bone` by the share `weight` of the rotation that takes `from` onto `to` (world directions).
 void TurnToward(Transform& bone, glm::vec3 from, glm::vec3 to, float weight)
 {
-    const glm::quat turn = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LimbSolver::RotationBetween(from, to), weight);
+    const glm::quat turn =
+        LimbSolver::Slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LimbSolver::RotationBetween(from, to), weight);
     bone.SetRotation(glm::normalize(turn * bone.Rotation()));
 }
 

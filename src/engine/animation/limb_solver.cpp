@@ -2,8 +2,12 @@
 
 #include "engine/scene/transform.h"
 
+#include <glm/ext/scalar_constants.hpp>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Engine::LimbSolver {
 namespace limb_solver {
@@ -43,12 +47,39 @@ glm::quat RotationBetween(glm::vec3 from, glm::vec3 to)
     return glm::normalize(glm::quat(1.0f + cosine, axis.x, axis.y, axis.z));
 }
 
+glm::quat Slerp(const glm::quat& from, const glm::quat& to, float weight)
+{
+    glm::quat z = to;
+    float cosTheta = glm::dot(from, to);
+    if (cosTheta < 0.0f) {
+        z = -to;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 1.0f - glm::epsilon<float>())
+        return glm::quat(glm::mix(from.w, z.w, weight), glm::mix(from.x, z.x, weight), glm::mix(from.y, z.y, weight),
+                         glm::mix(from.z, z.z, weight));
+    const float angle = std::acos(cosTheta);
+    const float sinAngle = std::sin(angle);
+    // The sine of a zero is that zero, of either sign; equal arguments (to the bit) have equal sines.
+    const auto sine = [&](float argument) {
+        if (argument == 0.0f)
+            return argument;
+        return std::bit_cast<std::uint32_t>(argument) == std::bit_cast<std::uint32_t>(angle) ? sinAngle
+                                                                                             : std::sin(argument);
+    };
+    return (sine((1.0f - weight) * angle) * from + sine(weight * angle) * z) / sinAngle;
+}
+
 namespace limb_solver {
 
 /// The bend of the limb, as the solve picks it from the present pose and the bend goal.
 glm::vec3 BendDirection(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 aim, const Goal& goal)
 {
-    glm::vec3 bend = Perpendicular(b - a, aim).value_or(Perpendicular(b - c, aim).value_or(AnyPerpendicular(aim)));
+    // The fallbacks are worked out only when needed: nearly always the upper bone has a bend of its own.
+    std::optional<glm::vec3> found = Perpendicular(b - a, aim);
+    if (!found)
+        found = Perpendicular(b - c, aim);
+    glm::vec3 bend = found ? *found : AnyPerpendicular(aim);
     if (goal.bendGoal && goal.bendWeight > 0.0f)
         if (const auto toGoal = Perpendicular(*goal.bendGoal - a, aim))
             bend =
@@ -125,7 +156,7 @@ void SolveOnTransforms(Transform& upper, Transform& lower, Transform& end, const
         }
     }
     const glm::quat wanted = goal.rotation ? *goal.rotation : endRotation;
-    end.SetRotation(glm::normalize(glm::slerp(endRotation, wanted, rotationWeight)));
+    end.SetRotation(glm::normalize(Slerp(endRotation, wanted, rotationWeight)));
 }
 
 }  // namespace limb_solver
@@ -183,7 +214,7 @@ void Solve(Transform& upper, Transform& lower, Transform& end, const Goal& goal)
         }
     }
     const glm::quat wanted = goal.rotation ? *goal.rotation : endRotation;
-    const glm::quat endWorld = glm::normalize(glm::slerp(endRotation, wanted, rotationWeight));
+    const glm::quat endWorld = glm::normalize(Slerp(endRotation, wanted, rotationWeight));
     if (upperWritten)
         upper.SetLocalRotation(*upperWritten);
     if (lowerWritten)

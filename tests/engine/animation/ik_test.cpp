@@ -10,6 +10,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -426,6 +429,31 @@ TEST_F(HandReachTest, TheLimbSolvedInItsOwnBuffersWritesWhatTheTransformsWould)
         DestroyImmediate(solved[0]->Owner());
         DestroyImmediate(expected[0]->Owner());
     }
+}
+
+TEST(LimbSolverSlerp, GivesGlmsSlerpToTheBitAtEveryWeight)
+{
+    const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat turned = glm::angleAxis(1.1f, glm::normalize(glm::vec3(0.3f, 1, -0.2f)));
+    const glm::quat other = glm::angleAxis(-2.4f, glm::normalize(glm::vec3(1, 0.1f, 0.5f)));
+    const glm::quat nearly = glm::normalize(turned * glm::angleAxis(1e-4f, glm::vec3(0, 0, 1)));
+    const glm::quat unnormalised(0.9f, 0.2f, -0.5f, 0.1f);
+    // Pairs of every kind: the long way round (a negative dot), nearly the same (the linear branch), the same, and
+    // quaternions of other than unit length.
+    const std::vector<std::pair<glm::quat, glm::quat>> pairs = {
+        {identity, turned}, {turned, other},    {other, -turned},     {turned, nearly},
+        {turned, turned},   {identity, -other}, {unnormalised, other}};
+    const std::array<float, 8> weights = {0.0f, 1.0f, 0.5f, 0.25f, 0.999f, 1e-6f, -0.3f, 1.4f};
+    const auto bits = [](glm::quat q) {
+        return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.w), std::bit_cast<std::uint32_t>(q.x),
+                                            std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z)};
+    };
+    for (std::size_t p = 0; p < pairs.size(); ++p)
+        for (const float weight : weights) {
+            SCOPED_TRACE("pair " + std::to_string(p) + ", weight " + std::to_string(weight));
+            EXPECT_EQ(bits(LimbSolver::Slerp(pairs[p].first, pairs[p].second, weight)),
+                      bits(glm::slerp(pairs[p].first, pairs[p].second, weight)));
+        }
 }
 
 }  // namespace
