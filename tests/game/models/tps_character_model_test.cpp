@@ -321,6 +321,25 @@ TEST_F(TpsIkTest, WhileTheWeaponChangesNothingAimsAndTheWeightsGoDown)
     EXPECT_EQ(reach->rightHand.positionWeight, 0.0f);
 }
 
+TEST_F(TpsIkTest, WithoutASupportGripTheLeftHandsGoalIsThePoseItCameWith)
+{
+    Engine::Transform& upper = Engine::CreateObject("LeftUpperArm", character->GetTransform()).GetTransform();
+    upper.SetLocalPosition({0, 1.4f, 0});
+    Engine::Transform& lower = Engine::CreateObject("LeftLowerArm", upper).GetTransform();
+    lower.SetLocalPosition({-0.3f, 0, 0});
+    Engine::Transform& leftHand = Engine::CreateObject("LeftHand", lower).GetTransform();
+    leftHand.SetLocalPosition({-0.3f, 0, 0.05f});
+    leftHand.SetLocalRotation(glm::angleAxis(0.4f, glm::vec3(0, 1, 0)));
+    reach->leftHand.bone = Engine::Ref<Engine::Transform>(leftHand);
+    for (const glm::vec3 place : {glm::vec3(2, 0, -1), glm::vec3(-3, 0.5f, 4)}) {
+        character->GetTransform().SetPosition(place);
+        character->GetTransform().Rotate({0, 1, 0}, 35.0f);
+        StepFrame();
+        EXPECT_EQ(reach->leftHand.position, leftHand.Position()) << "no weapon holds a grip for it";
+        EXPECT_EQ(reach->leftHand.rotation, leftHand.Rotation());
+    }
+}
+
 using AnimatorLodTest = ModelTest;
 
 TEST_F(AnimatorLodTest, FarCharactersAdvanceLessOftenByTheGatheredTime)

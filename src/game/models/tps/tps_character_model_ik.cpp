@@ -36,8 +36,12 @@ void TpsCharacterModel::UpdateIk()
     const Engine::Ref<BaseEquipmentEntity> rightHand = GetRightHandEquipmentEntity();
     Engine::HandEffector& right = fullBodyBipedIk->rightHand;
     Engine::HandEffector& left = fullBodyBipedIk->leftHand;
-    const glm::vec3 leftBonePosition = left.bone ? left.bone->Position() : glm::vec3(0.0f);
-    const glm::quat leftBoneRotation = left.bone ? left.bone->Rotation() : glm::quat(1, 0, 0, 0);
+    // The left hand's goal is the weapon's support grip where there is one; else it holds the pose it came with.
+    // Read only then: it is the first read of the body this frame and composes the skeleton from its root.
+    const bool supported = rightHand && rightHand->supportHandTransform;
+    const bool keepLeft = !supported && left.bone;
+    const glm::vec3 leftBonePosition = keepLeft ? left.bone->Position() : glm::vec3(0.0f);
+    const glm::quat leftBoneRotation = keepLeft ? left.bone->Rotation() : glm::quat(1, 0, 0, 0);
 
     Engine::Transform& preparer = *_bonePreparer;
     if (preparer.Parent() != &GetTransform())
@@ -107,7 +111,7 @@ void TpsCharacterModel::UpdateIk()
     const glm::vec3 reloadOffset =
         isReloading && rightHand ? GetTransform().Rotation() * (rightHand->reloadAnimPosOffsets + reloadAnimPosOffsets)
                                  : glm::vec3(0);
-    if (rightHand && rightHand->supportHandTransform) {
+    if (supported) {
         const Engine::Transform& support = *rightHand->supportHandTransform;
         left.position = support.Position();
         left.rotation = HandIkSteps::SupportHandRotation(support, supportHandRotOffsets);
