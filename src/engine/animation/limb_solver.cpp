@@ -110,11 +110,9 @@ std::optional<glm::vec3> Middle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3
 
 /// A world pose as a transform caches it.
 struct Pose {
-    glm::mat4 matrix;
-    glm::quat rotation;
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-    explicit Pose(const Transform& transform) : matrix(transform.LocalToWorldMatrix()), rotation(transform.Rotation())
-    {}
     glm::vec3 Position() const { return glm::vec3(matrix[3]); }
     /// Where a child at `localPosition` is, summed as the composition sums it.
     glm::vec3 PointOf(glm::vec3 localPosition) const
@@ -124,7 +122,12 @@ struct Pose {
     }
     void Compose(const Pose& parent, const Transform& transform, glm::quat localRotation)
     {
-        Transform::ComposeWorld(parent.matrix, parent.rotation, transform.LocalPosition(), localRotation,
+        Compose(parent.matrix, parent.rotation, transform, localRotation);
+    }
+    void Compose(const glm::mat4& parentMatrix, glm::quat parentRotation, const Transform& transform,
+                 glm::quat localRotation)
+    {
+        Transform::ComposeWorld(parentMatrix, parentRotation, transform.LocalPosition(), localRotation,
                                 transform.LocalScale(), matrix, rotation);
     }
 };
@@ -175,11 +178,21 @@ void Solve(Transform& upper, Transform& lower, Transform& end, const Goal& goal)
     const float positionWeight = std::clamp(goal.positionWeight, 0.0f, 1.0f);
     const float rotationWeight = std::clamp(goal.rotationWeight, 0.0f, 1.0f);
     const Transform* parent = upper.Parent();
-    Pose upperPose(upper);
-    Pose lowerPose(lower);
-    Pose endPose(end);
     glm::quat upperLocal = upper.LocalRotation();
     glm::quat lowerLocal = lower.LocalRotation();
+    // The limb is posed from its parent's world pose as the transforms would compose it, not read from its bones:
+    // a read would compose their caches and clear their marks, and the writes below would then walk the limb and all
+    // it carries again. Bones that are still marked from an earlier move stay so, and their writes stop at once.
+    Pose upperPose;
+    if (parent != nullptr)
+        upperPose.Compose(parent->LocalToWorldMatrix(), parent->Rotation(), upper, upperLocal);
+    else
+        Transform::ComposeWorld(upper.LocalPosition(), upperLocal, upper.LocalScale(), upperPose.matrix,
+                                upperPose.rotation);
+    Pose lowerPose;
+    lowerPose.Compose(upperPose, lower, lowerLocal);
+    Pose endPose;
+    endPose.Compose(lowerPose, end, end.LocalRotation());
     std::optional<glm::quat> upperWritten;
     std::optional<glm::quat> lowerWritten;
     const glm::quat endRotation = endPose.rotation;
