@@ -13,7 +13,8 @@ namespace aim_chain {
 /// Turns `bone` by the share `weight` of the rotation that takes `from` onto `to` (world directions).
 void TurnToward(Transform& bone, glm::vec3 from, glm::vec3 to, float weight)
 {
-    const glm::quat turn = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LimbSolver::RotationBetween(from, to), weight);
+    const glm::quat turn =
+        LimbSolver::Slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LimbSolver::RotationBetween(from, to), weight);
     bone.SetRotation(glm::normalize(turn * bone.Rotation()));
 }
 
@@ -289,7 +290,21 @@ void HeadLook::Solve()
         if (Transform* joint = bone.Get())
             aim_chain::TurnToward(*joint, headBone->TransformDirection(axis), goal - headBone->Position(),
                                   w * std::clamp(spineWeight, 0.0f, 1.0f));
-    aim_chain::TurnToward(*headBone, headBone->TransformDirection(axis), goal - headBone->Position(), w);
+    const Transform* parent = headBone->Parent();
+    if (parent == nullptr) {
+        aim_chain::TurnToward(*headBone, headBone->TransformDirection(axis), goal - headBone->Position(), w);
+        return;
+    }
+    // The head is posed from its parent as the transforms would compose it, not read: a read would clear the mark
+    // an earlier move left on it, and the turn written below would then walk all it carries again.
+    glm::mat4 matrix;
+    glm::quat rotation;
+    Transform::ComposeWorld(parent->LocalToWorldMatrix(), parent->Rotation(), headBone->LocalPosition(),
+                            headBone->LocalRotation(), headBone->LocalScale(), matrix, rotation);
+    const glm::quat turn =
+        LimbSolver::Slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                          LimbSolver::RotationBetween(rotation * axis, goal - glm::vec3(matrix[3])), w);
+    headBone->SetLocalRotation(glm::inverse(parent->Rotation()) * glm::normalize(turn * rotation));
 }
 
 void HeadLook::LateUpdate()

@@ -2,8 +2,12 @@
 
 #include "engine/scene/transform.h"
 
+#include <glm/ext/scalar_constants.hpp>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Engine::LimbSolver {
 namespace limb_solver {
@@ -43,12 +47,39 @@ glm::quat RotationBetween(glm::vec3 from, glm::vec3 to)
     return glm::normalize(glm::quat(1.0f + cosine, axis.x, axis.y, axis.z));
 }
 
+glm::quat Slerp(const glm::quat& from, const glm::quat& to, float weight)
+{
+    glm::quat z = to;
+    float cosTheta = glm::dot(from, to);
+    if (cosTheta < 0.0f) {
+        z = -to;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 1.0f - glm::epsilon<float>())
+        return glm::quat(glm::mix(from.w, z.w, weight), glm::mix(from.x, z.x, weight), glm::mix(from.y, z.y, weight),
+                         glm::mix(from.z, z.z, weight));
+    const float angle = std::acos(cosTheta);
+    const float sinAngle = std::sin(angle);
+    // The sine of a zero is that zero, of either sign; equal arguments (to the bit) have equal sines.
+    const auto sine = [&](float argument) {
+        if (argument == 0.0f)
+            return argument;
+        return std::bit_cast<std::uint32_t>(argument) == std::bit_cast<std::uint32_t>(angle) ? sinAngle
+                                                                                             : std::sin(argument);
+    };
+    return (sine((1.0f - weight) * angle) * from + sine(weight * angle) * z) / sinAngle;
+}
+
 namespace limb_solver {
 
 /// The bend of the limb, as the solve picks it from the present pose and the bend goal.
 glm::vec3 BendDirection(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 aim, const Goal& goal)
 {
-    glm::vec3 bend = Perpendicular(b - a, aim).value_or(Perpendicular(b - c, aim).value_or(AnyPerpendicular(aim)));
+    // The fallbacks are worked out only when needed: nearly always the upper bone has a bend of its own.
+    std::optional<glm::vec3> found = Perpendicular(b - a, aim);
+    if (!found)
+        found = Perpendicular(b - c, aim);
+    glm::vec3 bend = found ? *found : AnyPerpendicular(aim);
     if (goal.bendGoal && goal.bendWeight > 0.0f)
         if (const auto toGoal = Perpendicular(*goal.bendGoal - a, aim))
             bend =
@@ -79,11 +110,9 @@ std::optional<glm::vec3> Middle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3
 
 /// A world pose as a transform caches it.
 struct Pose {
-    glm::mat4 matrix;
-    glm::quat rotation;
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-    explicit Pose(const Transform& transform) : matrix(transform.LocalToWorldMatrix()), rotation(transform.Rotation())
-    {}
     glm::vec3 Position() const { return glm::vec3(matrix[3]); }
     /// Where a child at `localPosition` is, summed as the composition sums it.
     glm::vec3 PointOf(glm::vec3 localPosition) const
@@ -93,7 +122,12 @@ struct Pose {
     }
     void Compose(const Pose& parent, const Transform& transform, glm::quat localRotation)
     {
-        Transform::ComposeWorld(parent.matrix, parent.rotation, transform.LocalPosition(), localRotation,
+        Compose(parent.matrix, parent.rotation, transform, localRotation);
+    }
+    void Compose(const glm::mat4& parentMatrix, glm::quat parentRotation, const Transform& transform,
+                 glm::quat localRotation)
+    {
+        Transform::ComposeWorld(parentMatrix, parentRotation, transform.LocalPosition(), localRotation,
                                 transform.LocalScale(), matrix, rotation);
     }
 };
@@ -125,7 +159,7 @@ void SolveOnTransforms(Transform& upper, Transform& lower, Transform& end, const
         }
     }
     const glm::quat wanted = goal.rotation ? *goal.rotation : endRotation;
-    end.SetRotation(glm::normalize(glm::slerp(endRotation, wanted, rotationWeight)));
+    end.SetRotation(glm::normalize(Slerp(endRotation, wanted, rotationWeight)));
 }
 
 }  // namespace limb_solver
@@ -144,11 +178,21 @@ void Solve(Transform& upper, Transform& lower, Transform& end, const Goal& goal)
     const float positionWeight = std::clamp(goal.positionWeight, 0.0f, 1.0f);
     const float rotationWeight = std::clamp(goal.rotationWeight, 0.0f, 1.0f);
     const Transform* parent = upper.Parent();
-    Pose upperPose(upper);
-    Pose lowerPose(lower);
-    Pose endPose(end);
     glm::quat upperLocal = upper.LocalRotation();
     glm::quat lowerLocal = lower.LocalRotation();
+    // The limb is posed from its parent's world pose as the transforms would compose it, not read from its bones:
+    // a read would compose their caches and clear their marks, and the writes below would then walk the limb and all
+    // it carries again. Bones that are still marked from an earlier move stay so, and their writes stop at once.
+    Pose upperPose;
+    if (parent != nullptr)
+        upperPose.Compose(parent->LocalToWorldMatrix(), parent->Rotation(), upper, upperLocal);
+    else
+        Transform::ComposeWorld(upper.LocalPosition(), upperLocal, upper.LocalScale(), upperPose.matrix,
+                                upperPose.rotation);
+    Pose lowerPose;
+    lowerPose.Compose(upperPose, lower, lowerLocal);
+    Pose endPose;
+    endPose.Compose(lowerPose, end, end.LocalRotation());
     std::optional<glm::quat> upperWritten;
     std::optional<glm::quat> lowerWritten;
     const glm::quat endRotation = endPose.rotation;
@@ -183,7 +227,7 @@ void Solve(Transform& upper, Transform& lower, Transform& end, const Goal& goal)
         }
     }
     const glm::quat wanted = goal.rotation ? *goal.rotation : endRotation;
-    const glm::quat endWorld = glm::normalize(glm::slerp(endRotation, wanted, rotationWeight));
+    const glm::quat endWorld = glm::normalize(Slerp(endRotation, wanted, rotationWeight));
     if (upperWritten)
         upper.SetLocalRotation(*upperWritten);
     if (lowerWritten)

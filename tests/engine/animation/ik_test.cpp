@@ -10,6 +10,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -426,6 +429,76 @@ TEST_F(HandReachTest, TheLimbSolvedInItsOwnBuffersWritesWhatTheTransformsWould)
         DestroyImmediate(solved[0]->Owner());
         DestroyImmediate(expected[0]->Owner());
     }
+}
+
+TEST_F(AimTest, TheHeadPosedFromItsParentTurnsAsItWouldThroughTheTransforms)
+{
+    // A turned, scaled neck with a head (and a jaw below it); and a head that is a root of its own.
+    const std::vector<RigPart> necked = {{-1, {0.5f, 1.5f, -0.2f}, {10, 150, -5}, glm::vec3(1.1f)},
+                                         {0, {0, 0.12f, 0.02f}, {-8, 20, 3}},
+                                         {1, {0, -0.05f, 0.08f}, {15, 0, 0}}};
+    const std::vector<RigPart> rooted = {{-1, {0, 1.6f, 0}, {0, 40, 10}}, {0, {0, -0.05f, 0.08f}, {15, 0, 0}}};
+    struct Case {
+        std::string name;
+        const std::vector<RigPart>* rig;
+        int head;
+        float weight;
+    };
+    const std::vector<Case> cases = {{"a full turn", &necked, 1, 1.0f},
+                                     {"part of a turn", &necked, 1, 0.35f},
+                                     {"a head without a parent", &rooted, 0, 1.0f}};
+    const glm::vec3 goal(2.0f, 2.2f, 3.0f);
+    const glm::vec3 axis(0, 0, -1);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::vector<Transform*> solved = BuildRig(*test.rig);
+        const std::vector<Transform*> expected = BuildRig(*test.rig);
+        const auto h = static_cast<std::size_t>(test.head);
+        HeadLook& look = solved[0]->Owner().AddComponent<HeadLook>();
+        look.SetEnabled(false);
+        look.head = Ref<Transform>(*solved[h]);
+        look.targetPosition = goal;
+        look.axis = axis;
+        look.weight = test.weight;
+        look.Solve();
+        Transform& head = *expected[h];
+        const glm::quat turn =
+            glm::slerp(glm::quat(1, 0, 0, 0),
+                       LimbSolver::RotationBetween(head.TransformDirection(axis), goal - head.Position()), test.weight);
+        head.SetRotation(glm::normalize(turn * head.Rotation()));
+        for (std::size_t i = 0; i < solved.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(solved[i]->LocalRotation(), expected[i]->LocalRotation());
+            EXPECT_EQ(solved[i]->Position(), expected[i]->Position());
+        }
+        DestroyImmediate(solved[0]->Owner());
+        DestroyImmediate(expected[0]->Owner());
+    }
+}
+
+TEST(LimbSolverSlerp, GivesGlmsSlerpToTheBitAtEveryWeight)
+{
+    const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat turned = glm::angleAxis(1.1f, glm::normalize(glm::vec3(0.3f, 1, -0.2f)));
+    const glm::quat other = glm::angleAxis(-2.4f, glm::normalize(glm::vec3(1, 0.1f, 0.5f)));
+    const glm::quat nearly = glm::normalize(turned * glm::angleAxis(1e-4f, glm::vec3(0, 0, 1)));
+    const glm::quat unnormalised(0.9f, 0.2f, -0.5f, 0.1f);
+    // Pairs of every kind: the long way round (a negative dot), nearly the same (the linear branch), the same, and
+    // quaternions of other than unit length.
+    const std::vector<std::pair<glm::quat, glm::quat>> pairs = {
+        {identity, turned}, {turned, other},    {other, -turned},     {turned, nearly},
+        {turned, turned},   {identity, -other}, {unnormalised, other}};
+    const std::array<float, 8> weights = {0.0f, 1.0f, 0.5f, 0.25f, 0.999f, 1e-6f, -0.3f, 1.4f};
+    const auto bits = [](glm::quat q) {
+        return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.w), std::bit_cast<std::uint32_t>(q.x),
+                                            std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z)};
+    };
+    for (std::size_t p = 0; p < pairs.size(); ++p)
+        for (const float weight : weights) {
+            SCOPED_TRACE("pair " + std::to_string(p) + ", weight " + std::to_string(weight));
+            EXPECT_EQ(bits(LimbSolver::Slerp(pairs[p].first, pairs[p].second, weight)),
+                      bits(glm::slerp(pairs[p].first, pairs[p].second, weight)));
+        }
 }
 
 }  // namespace

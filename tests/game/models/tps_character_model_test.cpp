@@ -118,6 +118,17 @@ TEST_F(TpsCharacterModelTest, TheLocalPlayersCharacterWatchesEveryModelAndStands
     EXPECT_FALSE(model->animationLodUpdater.WatcherTransform);
 }
 
+TEST_F(TpsCharacterModelTest, APlayerEntityAddedBesideTheModelAfterASearchFoundNoneIsStillFound)
+{
+    EXPECT_FALSE(model->ThisPlayerEntity()) << "the model's object carries no player character";
+    model->SetMovementState(MovementState::Forward | MovementState::IsGrounded, ExtraMovementState::None, {0, 1},
+                            false);
+    StepFrames(2);  // a moving model asks for it every frame
+    EXPECT_FALSE(model->ThisPlayerEntity());
+    PlayerCharacterEntity& entity = character->AddComponent<PlayerCharacterEntity>();
+    EXPECT_EQ(model->ThisPlayerEntity(), Engine::Ref<BasePlayerCharacterEntity>(entity));
+}
+
 TEST_F(TpsCharacterModelTest, DuringAnAttackTheCharacterMaySprintUntilFifteenPercentOfTheStateHavePlayed)
 {
     MonsterCharacterEntity& entity = character->AddComponent<MonsterCharacterEntity>();
@@ -308,6 +319,25 @@ TEST_F(TpsIkTest, WhileTheWeaponChangesNothingAimsAndTheWeightsGoDown)
     EXPECT_FALSE(model->isAimming);
     EXPECT_EQ(model->CurrentMainHandWeight(), 0.0f);
     EXPECT_EQ(reach->rightHand.positionWeight, 0.0f);
+}
+
+TEST_F(TpsIkTest, WithoutASupportGripTheLeftHandsGoalIsThePoseItCameWith)
+{
+    Engine::Transform& upper = Engine::CreateObject("LeftUpperArm", character->GetTransform()).GetTransform();
+    upper.SetLocalPosition({0, 1.4f, 0});
+    Engine::Transform& lower = Engine::CreateObject("LeftLowerArm", upper).GetTransform();
+    lower.SetLocalPosition({-0.3f, 0, 0});
+    Engine::Transform& leftHand = Engine::CreateObject("LeftHand", lower).GetTransform();
+    leftHand.SetLocalPosition({-0.3f, 0, 0.05f});
+    leftHand.SetLocalRotation(glm::angleAxis(0.4f, glm::vec3(0, 1, 0)));
+    reach->leftHand.bone = Engine::Ref<Engine::Transform>(leftHand);
+    for (const glm::vec3 place : {glm::vec3(2, 0, -1), glm::vec3(-3, 0.5f, 4)}) {
+        character->GetTransform().SetPosition(place);
+        character->GetTransform().Rotate({0, 1, 0}, 35.0f);
+        StepFrame();
+        EXPECT_EQ(reach->leftHand.position, leftHand.Position()) << "no weapon holds a grip for it";
+        EXPECT_EQ(reach->leftHand.rotation, leftHand.Rotation());
+    }
 }
 
 using AnimatorLodTest = ModelTest;

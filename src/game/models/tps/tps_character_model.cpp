@@ -146,8 +146,15 @@ void TpsCharacterModel::OnDestroy()
 
 Engine::Ref<BasePlayerCharacterEntity> TpsCharacterModel::ThisPlayerEntity() const
 {
-    if (!_thisPlayerEntity)
+    // A model on an object of its own (the survivor's body, below its character) finds none, and a moving
+    // character asks every frame: the object's components are searched again only once their number has changed.
+    if (!_thisPlayerEntity) {
+        const std::size_t components = Owner().ComponentCount();
+        if (_thisPlayerEntitySearchedAt == components)
+            return {};
         _thisPlayerEntity = GetComponent<BasePlayerCharacterEntity>();
+        _thisPlayerEntitySearchedAt = _thisPlayerEntity ? 0 : components;
+    }
     return _thisPlayerEntity;
 }
 

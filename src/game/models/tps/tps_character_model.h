@@ -192,7 +192,7 @@ private:
     void SelectState(const std::vector<EquipWeapons>& selectableWeaponSets, uint8_t equipWeaponSet,
                      bool isWeaponsSheathed);
     void UpdateWeights(float deltaTime, Korvane::MovementState movementState,
-                       Korvane::ExtraMovementState extraMovementState);
+                       Korvane::ExtraMovementState extraMovementState, bool hasRightHand);
     void UpdateParameters(float deltaTime, Korvane::MovementState movementState,
                           Korvane::ExtraMovementState extraMovementState, bool isWalk);
     void UpdateFootstepSounds(Korvane::MovementState movementState, Korvane::ExtraMovementState extraMovementState);
@@ -202,6 +202,8 @@ private:
     void PlayFootstepSound(FootstepDirection directionState, Korvane::ExtraMovementState moveTypeState);
 
     mutable Engine::Ref<BasePlayerCharacterEntity> _thisPlayerEntity;
+    /// The object's number of components when the search for `_thisPlayerEntity` last found none (0: not searched).
+    mutable std::size_t _thisPlayerEntitySearchedAt = 0;
     // Behaviours by their identity key: they belong to the animator, which may drop them first.
     std::vector<uint64_t> _movementStateChangingBehaviours;
     std::vector<uint64_t> _movementStateChangingButPoseAimBehaviours;

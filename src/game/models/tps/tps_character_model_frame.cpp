@@ -109,10 +109,10 @@ void TpsCharacterModel::Update()
     _targetMovement = TargetMovementOf(movementState, extraMovementState, isWalk);
     _isSwimming = Entity() && HasFlag(Entity()->MovementState(), MovementState::IsUnderWater);
     UpdateFootstepSounds(movementState, extraMovementState);
-    UpdateWeights(deltaTime, movementState, extraMovementState);
+    const Engine::Ref<BaseEquipmentEntity> rightHand = GetRightHandEquipmentEntity();
+    UpdateWeights(deltaTime, movementState, extraMovementState, static_cast<bool>(rightHand));
     UpdateParameters(deltaTime, movementState, extraMovementState, isWalk);
 
-    const Engine::Ref<BaseEquipmentEntity> rightHand = GetRightHandEquipmentEntity();
     if (rightHand && rightHand->Owner().ActiveInHierarchy()) {
         rightHand->SetIsProne(extraMovementState == ExtraMovementState::IsCrawling);
         rightHand->SetIsCrouch(extraMovementState == ExtraMovementState::IsCrouching);
@@ -123,10 +123,9 @@ void TpsCharacterModel::Update()
 }
 
 void TpsCharacterModel::UpdateWeights(float deltaTime, Korvane::MovementState movementState,
-                                      Korvane::ExtraMovementState extraMovementState)
+                                      Korvane::ExtraMovementState extraMovementState, bool hasRightHand)
 {
     using tps_character_model_frame_cpp::Smooth;
-    const bool hasRightHand = static_cast<bool>(GetRightHandEquipmentEntity());
     const bool sprinting = extraMovementState == ExtraMovementState::IsSprinting;
     const bool crawling = extraMovementState == ExtraMovementState::IsCrawling;
     const bool crouching = extraMovementState == ExtraMovementState::IsCrouching;
@@ -286,14 +285,26 @@ void TpsCharacterModel::PlayFootstepSound(FootstepDirection, Korvane::ExtraMovem
 
 void TpsCharacterModel::UpdateLod(float deltaTime)
 {
-    animationLodUpdater.Animator = animator;
-    animationLodUpdater.Transform = Entity() ? Entity()->EntityTransform() : GetTransform();
-    animationLodUpdater.WatcherTransform = {};
+    // Each handle is set again only when it differs: making or copying one counts its holders, and this runs for
+    // every model each frame.
+    if (animationLodUpdater.Animator != animator)
+        animationLodUpdater.Animator = animator;
+    const Engine::Ref<BaseGameEntity> entity = Entity();
+    Engine::Transform& transform = entity ? entity->EntityTransform() : GetTransform();
+    if (animationLodUpdater.Transform.Get() != &transform)
+        animationLodUpdater.Transform = Engine::Ref<Engine::Transform>(transform);
+    Engine::Transform* watcher = nullptr;
     const Engine::Ref<BaseGameNetworkManager> network = BaseGameNetworkManager::Singleton();
     const bool lobbyServer = network && network->IsNetworkActive() && network->IsLobby();
     if (!lobbyServer)
-        if (const Engine::Ref<BasePlayerCharacterEntity> watcher = GameInstance::PlayingCharacterEntity())
-            animationLodUpdater.WatcherTransform = Engine::Ref<Engine::Transform>(watcher->EntityTransform());
+        if (const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity())
+            watcher = &playing->EntityTransform();
+    if (watcher == nullptr) {
+        if (!animationLodUpdater.WatcherTransform.IsEmpty())
+            animationLodUpdater.WatcherTransform = {};
+    } else if (animationLodUpdater.WatcherTransform.Get() != watcher) {
+        animationLodUpdater.WatcherTransform = Engine::Ref<Engine::Transform>(*watcher);
+    }
     if (!animator->Enabled())
         animationLodUpdater.Update(deltaTime);
 }

@@ -36,11 +36,16 @@ void TpsCharacterModel::UpdateIk()
     const Engine::Ref<BaseEquipmentEntity> rightHand = GetRightHandEquipmentEntity();
     Engine::HandEffector& right = fullBodyBipedIk->rightHand;
     Engine::HandEffector& left = fullBodyBipedIk->leftHand;
-    const glm::vec3 leftBonePosition = left.bone ? left.bone->Position() : glm::vec3(0.0f);
-    const glm::quat leftBoneRotation = left.bone ? left.bone->Rotation() : glm::quat(1, 0, 0, 0);
+    // The left hand's goal is the weapon's support grip where there is one; else it holds the pose it came with.
+    // Read only then: it is the first read of the body this frame and composes the skeleton from its root.
+    const bool supported = rightHand && rightHand->supportHandTransform;
+    const bool keepLeft = !supported && left.bone;
+    const glm::vec3 leftBonePosition = keepLeft ? left.bone->Position() : glm::vec3(0.0f);
+    const glm::quat leftBoneRotation = keepLeft ? left.bone->Rotation() : glm::quat(1, 0, 0, 0);
 
     Engine::Transform& preparer = *_bonePreparer;
-    preparer.SetParent(&GetTransform());
+    if (preparer.Parent() != &GetTransform())
+        preparer.SetParent(&GetTransform());
     preparer.SetPositionAndRotation(right.bone->Position(), right.bone->Rotation());
 
     if (isWeaponChanging)
@@ -57,7 +62,8 @@ void TpsCharacterModel::UpdateIk()
         {_currentHandIkPosition, _currentHandIkRotation, _targetHandIkPosition, _targetHandIkRotation});
 
     if (!isWeaponChanging) {
-        right.target = _bonePreparer;
+        if (right.target != _bonePreparer)
+            right.target = _bonePreparer;
         right.positionWeight = right.rotationWeight = _currentMainHandWeight;
         fullBodyBipedIk->Solve();
         UpdateLookTarget(deltaTime);
@@ -74,7 +80,7 @@ void TpsCharacterModel::UpdateIk()
                 aimIk->target->SetPosition(_targetLookAtPosition);
             else
                 aimIk->targetPosition = _targetLookAtPosition;
-            if (rightHand)
+            if (rightHand && aimIk->aimedTransform != rightHand->missileDamageTransform)
                 aimIk->aimedTransform = rightHand->missileDamageTransform;
             HandIkSteps::SolveAim(*aimIk, _currentAimWeight, preparer);
         }
@@ -91,7 +97,9 @@ void TpsCharacterModel::UpdateIk()
     // Made only without settings: a settings asset allocates as it is made, and this runs for every model each frame.
     std::optional<TpsCharacterModelSettings> defaults;
     const TpsCharacterModelSettings& tuning = settings ? *settings : defaults.emplace();
-    right.target = _bonePreparer;
+    // Set again only when it differs: a handle's copy counts its holders.
+    if (right.target != _bonePreparer)
+        right.target = _bonePreparer;
     right.positionWeight = right.rotationWeight = _currentMainHandWeight;
     fullBodyBipedIk->rightArm.weight =
         fullBodyBipedIk->rightArm.bendGoal ? _currentMainHandWeight * tuning.mainHandBendWeightMultiplier : 0.0f;
@@ -99,9 +107,11 @@ void TpsCharacterModel::UpdateIk()
 
     left.position = leftBonePosition;
     left.rotation = leftBoneRotation;
+    // Only a reload moves the support hand by it.
     const glm::vec3 reloadOffset =
-        rightHand ? GetTransform().Rotation() * (rightHand->reloadAnimPosOffsets + reloadAnimPosOffsets) : glm::vec3(0);
-    if (rightHand && rightHand->supportHandTransform) {
+        isReloading && rightHand ? GetTransform().Rotation() * (rightHand->reloadAnimPosOffsets + reloadAnimPosOffsets)
+                                 : glm::vec3(0);
+    if (supported) {
         const Engine::Transform& support = *rightHand->supportHandTransform;
         left.position = support.Position();
         left.rotation = HandIkSteps::SupportHandRotation(support, supportHandRotOffsets);
