@@ -245,6 +245,10 @@ private:
     bool _readyToPlay = false;
     int32_t _cacheId = 0;
     bool _isSetup = false;
+    /// What Cache() last found, for the model id and the caches' version it was found at (0: none yet).
+    mutable CacheData* _foundCache = nullptr;
+    mutable uint64_t _foundCacheVersion = 0;
+    mutable int32_t _foundCacheId = 0;
 };
 
 }  // namespace Korvane
