@@ -148,6 +148,49 @@ TEST_F(DamageableTest, PoseHistoryInterpolatesAndStaysInsideWhatWasKept)
     EXPECT_EQ(transform.LocalPosition(), local);
 }
 
+TEST_F(DamageableTest, AnEntityRecordsEachLiveBoxOnceWithTheLimitItIsGiven)
+{
+    Engine::Ref<TargetEntity> entity = MakeTarget();
+    Engine::Ref<DamageableHitBox> head = AddBox(*entity, HitBoxPosition::Head, 2);
+    Engine::Ref<DamageableHitBox> body = AddBox(*entity, HitBoxPosition::Body, 1);
+    head->GetTransform().SetLocalPosition({0, 2, 0});
+    StepFrame();
+    ASSERT_EQ(entity->HitBoxes.size(), 2u);
+    for (int i = 1; i <= 5; ++i) {
+        entity->GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+        entity->AddHitBoxesTransformHistory(i * 100, 3);
+    }
+    for (const auto& [box, height] : {std::pair{head, 2.0f}, std::pair{body, 0.0f}}) {
+        ASSERT_EQ(box->HistoryCount(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(box->HistoryAt(i).Time, static_cast<int64_t>(300 + 100 * i));
+            EXPECT_EQ(box->HistoryAt(i).Position, Engine::Vec3(3 + i, height, 0));
+        }
+    }
+
+    // Standing still: the same pose at each new time; a scale or turn above the box reaches the next entry.
+    const DamageableHitBox::TransformHistory still = body->HistoryAt(2);
+    entity->AddHitBoxesTransformHistory(510, 3);
+    EXPECT_EQ(body->HistoryAt(2).Time, 510);
+    EXPECT_EQ(body->HistoryAt(2).Position, still.Position);
+    EXPECT_EQ(body->HistoryAt(2).Bounds.Size(), still.Bounds.Size());
+    entity->GetTransform().SetLocalScale({2, 2, 2});
+    entity->AddHitBoxesTransformHistory(520, 3);
+    EXPECT_EQ(body->HistoryAt(2).Bounds.Size(), still.Bounds.Size() * 2.0f);
+    entity->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Engine::Vec3(0, 1, 0)));
+    entity->AddHitBoxesTransformHistory(530, 3);
+    EXPECT_EQ(body->HistoryAt(2).Rotation, entity->GetTransform().Rotation());
+    EXPECT_EQ(head->HistoryAt(2).Position, head->GetTransform().Position());
+
+    // A destroyed box is passed over; static boxes record nothing.
+    Engine::DestroyImmediate(head->Owner());
+    entity->AddHitBoxesTransformHistory(600, 3);
+    EXPECT_EQ(body->HistoryAt(2).Time, 600);
+    entity->isStaticHitBoxes = true;
+    entity->AddHitBoxesTransformHistory(700, 3);
+    EXPECT_EQ(body->HistoryAt(2).Time, 600);
+}
+
 TEST_F(DamageableTest, PoseHistoryKeepsTheNewestInOrderWhenItsLimitChanges)
 {
     Engine::Ref<TargetEntity> entity = MakeTarget();

@@ -244,5 +244,17 @@ TEST_F(PlayableActions, ChangesRightAfterWakingApplyAtOnceAndTheModelWakesWithou
     ASSERT_TRUE(StepUntil([&] { return InHand() == rifle->DataId(); }));
 }
 
+TEST_F(PlayableActions, EveryChangeOfTheFreezeFlagReachesTheBehaviourAndRepeatsChangeNothing)
+{
+    MakeArmed();
+    ASSERT_NE(model->Behaviour(), nullptr);
+    for (const bool freeze : {true, true, false, false, true, false}) {
+        model->SetMovementState(MovementState::IsGrounded, ExtraMovementState::None, {0, -1}, freeze);
+        EXPECT_EQ(Behaviour().IsFreeze, freeze);
+        Run(0.1f);
+        EXPECT_EQ(Behaviour().IsFreeze, freeze) << "a frame between keeps it";
+    }
+}
+
 }  // namespace
 }  // namespace Korvane::ModelsTests

@@ -399,7 +399,7 @@ void BaseCharacterEntity::EntityUpdate()
     if (IsServer()) {
         if (Engine::Ref<ILagCompensationManager> lagCompensation = LagCompensationManager();
             lagCompensation && lagCompensation->ShouldStoreHitBoxesTransformHistory())
-            AddHitBoxesTransformHistory(Manager()->ServerTimestamp());
+            AddHitBoxesTransformHistory(Manager()->ServerTimestamp(), lagCompensation->MaxHistorySize());
         if (!is2D) {
             const Korvane::MovementState state = MovementState();
             const bool isGrounded = MovementStateExtensions::Has(state, MovementState::IsGrounded) ||

@@ -294,6 +294,18 @@ void DamageableEntity::AddHitBoxesTransformHistory(int64_t time)
     int32_t maxSize = DamageableHitBox::DEFAULT_MAX_HISTORY_SIZE;
     if (Engine::Ref<ILagCompensationManager> lagCompensation = LagCompensationManager())
         maxSize = lagCompensation->MaxHistorySize();
+    AddHitBoxesTransformHistory(time, maxSize);
+}
+
+void DamageableEntity::AddHitBoxesTransformHistory(int64_t time, int32_t maxSize)
+{
+    if (isStaticHitBoxes || HitBoxes.empty())
+        return;
+    // Every box, its transform and its history lie apart in memory and are cold by now: asking for all of them
+    // before the first is recorded lets their loads overlap instead of following one another.
+    for (const Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
+        if (const DamageableHitBox* box = hitBox.Get())
+            box->PrefetchHistory();
     for (const Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
         if (hitBox)
             hitBox->AddTransformHistory(time, maxSize);
@@ -378,7 +390,7 @@ void DamageableEntity::EntityUpdate()
     if (IsServer()) {
         Engine::Ref<ILagCompensationManager> lagCompensation = LagCompensationManager();
         if (lagCompensation && lagCompensation->ShouldStoreHitBoxesTransformHistory())
-            AddHitBoxesTransformHistory(Manager()->ServerTimestamp());
+            AddHitBoxesTransformHistory(Manager()->ServerTimestamp(), lagCompensation->MaxHistorySize());
     }
     BaseGameEntity::EntityUpdate();
 }

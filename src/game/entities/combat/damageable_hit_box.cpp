@@ -179,6 +179,16 @@ void DamageableHitBox::AddTransformHistory(int64_t time)
     AddTransformHistory(time, maxSize);
 }
 
+void DamageableHitBox::PrefetchHistory() const
+{
+    // The whole transform: its flags, local pose and world pose are all read.
+    const auto* transform = reinterpret_cast<const char*>(&GetTransform());
+    for (std::size_t at = 0; at < sizeof(Engine::Transform); at += 64)
+        __builtin_prefetch(transform + at);
+    if (!_histories.empty())
+        __builtin_prefetch(&_histories[_historyStart % _histories.size()], 1);
+}
+
 void DamageableHitBox::AddTransformHistory(int64_t time, int32_t maxSize)
 {
     const auto capacity = static_cast<std::size_t>(std::max(maxSize, 1));
@@ -190,7 +200,14 @@ void DamageableHitBox::AddTransformHistory(int64_t time, int32_t maxSize)
         _histories.erase(_histories.begin(),
                          _histories.begin() + static_cast<std::ptrdiff_t>(_histories.size() - capacity));
     }
-    const TransformHistory pose = CurrentPose(time);
+    const uint32_t version = GetTransform().PoseVersion();
+    if (!_hasLastPose || version != _lastPoseVersion) {
+        _lastPose = CurrentPose(time);
+        _lastPoseVersion = version;
+        _hasLastPose = true;
+    }
+    _lastPose.Time = time;
+    const TransformHistory& pose = _lastPose;
     if (_histories.size() == capacity) {
         _histories[_historyStart] = pose;
         _historyStart = (_historyStart + 1) % capacity;

@@ -81,6 +81,9 @@ public:
     void AddTransformHistory(int64_t time);
     /// The same with the limit given (at least 1), for a caller that has already looked it up.
     void AddTransformHistory(int64_t time, int32_t maxSize);
+    /// Starts loading what the next AddTransformHistory reads (the transform's world pose and the slot the entry
+    /// takes), so that a caller recording several boxes waits for their memory once. Changes nothing.
+    void PrefetchHistory() const;
     /// The pose at `rewindTime`, interpolated between the stored entries and the current pose; a time older than the
     /// history gives the oldest entry.
     TransformHistory GetTransformHistory(int64_t currentTime, int64_t rewindTime) const;
@@ -141,6 +144,11 @@ private:
     /// A ring once full: the oldest entry is at _historyStart, and a new one takes its place.
     std::vector<TransformHistory> _histories;
     std::size_t _historyStart = 0;
+    /// The pose last recorded and the transform's pose version it was read at: while the version stands, nothing
+    /// above or at the box has moved, so the next entry is the same pose at a new time.
+    TransformHistory _lastPose;
+    uint32_t _lastPoseVersion = 0;
+    bool _hasLastPose = false;
     Engine::Vec3 _boundsOffset{0.0f};
     Engine::Vec3 _boundsSize{0.0f};
 };

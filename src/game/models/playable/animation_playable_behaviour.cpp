@@ -27,6 +27,14 @@ struct Shared {
     tsl::ordered_map<int32_t, CacheData> caches;
 };
 
+/// Grows with every change of the caches' map (an entry added or removed, the map emptied), which may move its
+/// values: a cache found at one count is still where it was while the count stands.
+uint64_t& CachesVersion()
+{
+    static uint64_t version = 1;
+    return version;
+}
+
 Shared& State()
 {
     static Shared shared;
@@ -36,6 +44,7 @@ Shared& State()
 void ResetShared()
 {
     State() = Shared{};
+    ++CachesVersion();
 }
 
 const Engine::ProcessReset::Registration registration{"AnimationPlayableBehaviour", &ResetShared};
@@ -171,6 +180,7 @@ const Engine::BodyMask& AnimationPlayableBehaviour::EmptyMask()
 void AnimationPlayableBehaviour::ClearCaches()
 {
     animation_playable_behaviour_cpp::State().caches.clear();
+    ++animation_playable_behaviour_cpp::CachesVersion();
 }
 
 const tsl::ordered_map<int32_t, CacheData>& AnimationPlayableBehaviour::Caches()
@@ -192,6 +202,7 @@ void AnimationPlayableBehaviour::Setup(PlayableCharacterModel& model)
         animation_playable_behaviour_cpp::Build(cache, model);
         cache.Generation = animation_playable_behaviour_cpp::NextGeneration();
         found = caches.emplace(_cacheId, std::move(cache)).first;
+        ++animation_playable_behaviour_cpp::CachesVersion();
     }
     ++found.value().RefCount;
 }
@@ -205,17 +216,27 @@ void AnimationPlayableBehaviour::Desetup(PlayableCharacterModel& model)
     auto found = caches.find(model.Id());
     if (found == caches.end())
         return;
-    if (--found.value().RefCount <= 0)
+    if (--found.value().RefCount <= 0) {
         caches.erase(found);
+        ++animation_playable_behaviour_cpp::CachesVersion();
+    }
 }
 
 CacheData* AnimationPlayableBehaviour::Cache() const
 {
     if (!CharacterModel)
         return nullptr;
+    // Asked twice every evaluation: the answer for an id stands while the map has not changed.
+    const int32_t id = CharacterModel->Id();
+    const uint64_t version = animation_playable_behaviour_cpp::CachesVersion();
+    if (version == _foundCacheVersion && id == _foundCacheId)
+        return _foundCache;
     auto& caches = animation_playable_behaviour_cpp::State().caches;
-    auto found = caches.find(CharacterModel->Id());
-    return found == caches.end() ? nullptr : &found.value();
+    auto found = caches.find(id);
+    _foundCache = found == caches.end() ? nullptr : &found.value();
+    _foundCacheVersion = version;
+    _foundCacheId = id;
+    return _foundCache;
 }
 
 void AnimationPlayableBehaviour::OnNodeCreate(const Engine::GraphNode& self)

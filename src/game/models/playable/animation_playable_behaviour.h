@@ -78,10 +78,12 @@ struct CacheData {
     uint64_t Generation = 0;
 };
 
-/// The state id that one kind of pick resolved to in a layer's table, and whether the table holds it.
+/// The state id that one kind of pick resolved to in a layer's table: whether the pick found it there (a move's
+/// last fallback is taken unchecked), and whether the table holds it.
 struct ResolvedStateId {
     std::string id;
     bool found = false;
+    bool held = false;
 };
 
 enum class PlayingSpecialMoveState : uint8_t {
@@ -225,8 +227,14 @@ private:
 
     void PrepareNewState(const Engine::GraphNode& mixer, int layer, const StateTable& states, uint64_t generation,
                          StateUpdateData& data);
-    std::string DecideStateId(const std::string& weaponTypeId, const StateTable& states, uint64_t generation,
-                              StateUpdateData& data);
+    /// The state the layer should play: its id (in `data`, valid until the next decision) and whether `states`
+    /// holds it.
+    struct DecidedState {
+        const std::string* id = nullptr;
+        bool held = false;
+    };
+    DecidedState DecideStateId(const std::string& weaponTypeId, const StateTable& states, uint64_t generation,
+                               StateUpdateData& data);
     void UpdateLayer(const Engine::GraphNode& mixer, StateUpdateData& data, float deltaTime, bool isLeftHand);
     float StartAction(ActionStatePlayingData& playing, int layerId, const ActionState& actionState, float speedRate,
                       float duration, bool loop, int actionId);
@@ -245,6 +253,10 @@ private:
     bool _readyToPlay = false;
     int32_t _cacheId = 0;
     bool _isSetup = false;
+    /// What Cache() last found, for the model id and the caches' version it was found at (0: none yet).
+    mutable CacheData* _foundCache = nullptr;
+    mutable uint64_t _foundCacheVersion = 0;
+    mutable int32_t _foundCacheId = 0;
 };
 
 }  // namespace Korvane

@@ -19,11 +19,12 @@ using B = AnimationPlayableBehaviour;
 /// The lookup of a clip id: W + id when registered, else the id itself; found when the result is registered.
 ResolvedStateId Lookup(const StateTable& states, const std::string& w, const char* clipId)
 {
-    ResolvedStateId result{w + clipId, true};
+    ResolvedStateId result{w + clipId, true, true};
     if (states.contains(result.id))
         return result;
     result.id = clipId;
     result.found = states.contains(result.id);
+    result.held = result.found;
     return result;
 }
 
@@ -61,14 +62,16 @@ ResolvedStateId PickMove(const StateTable& states, const std::string& w, const s
     const std::string clipId = direction + moveType;
     for (const std::string& candidate : {w + clipId, clipId, w + direction})
         if (states.contains(candidate))
-            return {candidate, true};
-    return {direction, false};
+            return {candidate, true, true};
+    return {direction, false, states.contains(direction)};
 }
 
 }  // namespace animation_playable_behaviour_layers_cpp
 
-std::string AnimationPlayableBehaviour::DecideStateId(const std::string& w, const StateTable& states,
-                                                      uint64_t generation, StateUpdateData& data)
+AnimationPlayableBehaviour::DecidedState AnimationPlayableBehaviour::DecideStateId(const std::string& w,
+                                                                                   const StateTable& states,
+                                                                                   uint64_t generation,
+                                                                                   StateUpdateData& data)
 {
     namespace detail = animation_playable_behaviour_layers_cpp;
     if (data.resolvedGeneration != generation || data.resolvedWeaponTypeId != w) {
@@ -82,12 +85,14 @@ std::string AnimationPlayableBehaviour::DecideStateId(const std::string& w, cons
             return found->second;
         return data.resolvedIds.emplace(key, pick()).first->second;
     };
-    std::string result;
+    // The picks' answers stay in `data.resolvedIds`, which only the next decision may empty, so the id is not
+    // copied.
+    DecidedState result;
     const auto lookup = [&](detail::LookedUpClip clip) {
         const auto index = static_cast<uint32_t>(clip);
         const ResolvedStateId& resolved =
             resolve(index, [&] { return detail::Lookup(states, w, detail::kLookedUpClips[index]); });
-        result = resolved.id;
+        result = {&resolved.id, resolved.held};
         return resolved.found;
     };
     using Clip = detail::LookedUpClip;
@@ -131,7 +136,7 @@ std::string AnimationPlayableBehaviour::DecideStateId(const std::string& w, cons
         }
     }
     if (data.IsPlayingSpecialMove())
-        return data.playingStateId;
+        return {&data.playingStateId, states.contains(data.playingStateId)};
     const bool underWater = HasFlag(now, MovementState::IsUnderWater);
     if (!underWater && !HasFlag(now, MovementState::IsGrounded)) {
         lookup(Clip::Fall);
@@ -186,13 +191,11 @@ std::string AnimationPlayableBehaviour::DecideStateId(const std::string& w, cons
     }
     const auto move = static_cast<uint32_t>(moveType);
     const uint32_t key = detail::kMoveKey | first << 8 | second << 4 | move;
-    return resolve(key,
-                   [&] {
-                       const std::string direction =
-                           std::string(detail::kDirectionsFirst[first]) + detail::kDirectionsSecond[second];
-                       return detail::PickMove(states, w, direction, detail::kMoveTypes[move]);
-                   })
-        .id;
+    const ResolvedStateId& resolved = resolve(key, [&] {
+        const std::string direction = std::string(detail::kDirectionsFirst[first]) + detail::kDirectionsSecond[second];
+        return detail::PickMove(states, w, direction, detail::kMoveTypes[move]);
+    });
+    return {&resolved.id, resolved.held};
 }
 
 void AnimationPlayableBehaviour::PrepareNewState(const Engine::GraphNode& mixer, int layer, const StateTable& states,
@@ -202,21 +205,26 @@ void AnimationPlayableBehaviour::PrepareNewState(const Engine::GraphNode& mixer,
         return;
     if (mixer.InputCount() > 0 && mixer.InputWeight(data.inputPort) < 1)
         return;
-    std::string id = DecideStateId(data.WeaponTypeId, states, generation, data);
+    const DecidedState decided = DecideStateId(data.WeaponTypeId, states, generation, data);
     data.PreviousMovementState = data.MovementState;
     data.PreviousExtraMovementState = data.ExtraMovementState;
-    if (!states.contains(id)) {
-        id = data.WeaponTypeId + CLIP_IDLE;
-        if (!states.contains(id)) {
-            id = CLIP_IDLE;
-            if (!states.contains(id)) {
+    // Mostly the state already playing, held by the table: then nothing is looked up or copied.
+    std::string fallback;
+    const std::string* chosen = decided.id;
+    if (!decided.held) {
+        fallback = data.WeaponTypeId + CLIP_IDLE;
+        if (!states.contains(fallback)) {
+            fallback = CLIP_IDLE;
+            if (!states.contains(fallback)) {
                 data.playElapsed = 0;
                 return;
             }
         }
+        chosen = &fallback;
     }
-    if (id == data.playingStateId && !data.ForcePlay)
+    if (*chosen == data.playingStateId && !data.ForcePlay)
         return;
+    const std::string id = *chosen;
     data.playingStateId = id;
     data.ForcePlay = false;
     // Hold the info: the table may be rebuilt by model code while this runs.

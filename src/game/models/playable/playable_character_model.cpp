@@ -65,6 +65,7 @@ void PlayableCharacterModel::CreateGraph()
     Graph = Engine::AnimationGraph::Create(Owner().Name() + ".PlayableCharacterModel");
     _scriptNode = Graph->CreateScript(*_template, 1);
     _behaviourGraph = nullptr;
+    _freezeGiven = -1;
     Graph->CreateOutput("Output", animator, _scriptNode);
     // Equipment set before the graph existed (the base wake-up) reaches the new behaviour here.
     if (AnimationPlayableBehaviour* behaviour = Behaviour(); behaviour != nullptr && _oldEquipWeapons) {
@@ -82,6 +83,7 @@ void PlayableCharacterModel::DestroyGraph()
         Graph->Destroy();
     _scriptNode = {};
     _behaviourGraph = nullptr;
+    _freezeGiven = -1;
 }
 
 void PlayableCharacterModel::Start()
@@ -143,8 +145,13 @@ void PlayableCharacterModel::OnSwitchedToThisModel()
 void PlayableCharacterModel::PlayMoveAnimation()
 {
     // The base wake-up gets here before the graph and its behaviour exist.
-    if (AnimationPlayableBehaviour* behaviour = Behaviour())
-        behaviour->IsFreeze = IsFreezeAnimation();
+    const bool freeze = IsFreezeAnimation();
+    if (_freezeGiven == static_cast<int8_t>(freeze))
+        return;
+    if (AnimationPlayableBehaviour* behaviour = Behaviour()) {
+        behaviour->IsFreeze = freeze;
+        _freezeGiven = static_cast<int8_t>(freeze);
+    }
 }
 
 void PlayableCharacterModel::UpdateAnimation(float deltaTime)

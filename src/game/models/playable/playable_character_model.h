@@ -182,6 +182,10 @@ private:
     mutable AnimationPlayableBehaviour* _behaviour = nullptr;
     mutable const Engine::AnimationGraph* _behaviourGraph = nullptr;
     mutable uint64_t _behaviourRemovals = 0;
+    /// The freeze flag last handed to the behaviour of `_scriptNode` (-1: none yet). Only this model sets the flag,
+    /// so an unchanged one need not be handed over again, and the graph is not touched for it every frame. Cleared
+    /// whenever `_scriptNode` is set.
+    int8_t _freezeGiven = -1;
     Engine::Ref<WeaponType> _equippedWeaponType;
     Engine::Task<> _actionRoutine;
     /// Counts routine starts, so that a routine stopped by a newer one never touches the model again.
