@@ -213,6 +213,9 @@ private:
     glm::vec3 _deltaPosition{0.0f};
     glm::quat _deltaRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::vector<PoseBuffer> _buffers;
+    /// Storage for the clips that each evaluation collects, kept between steps (empty between them).
+    std::vector<Motion> _motions;
+    std::vector<Motion> _rootMotions;
     std::vector<std::uint8_t> _layerSampled;
 };
 

@@ -48,6 +48,8 @@ struct PoseBuffer {
     std::vector<std::uint8_t> isTouched;  ///< By binding.
 
     void Clear(std::size_t bindings, std::size_t floatCount);
+    /// Asks the memory for the arrays' first bindings ahead of their use; changes nothing.
+    void Prefetch() const noexcept;
     /// Notes that binding `b` (within the buffer's size) is about to be given a value.
     void Touch(std::size_t b)
     {
@@ -108,6 +110,8 @@ public:
     void StartPose(ComposedPose& pose);
     /// Blends a layer over the pose: the first layer (or any at weight 1 without mask, overriding) replaces.
     void Compose(ComposedPose& pose, const PoseBuffer& layer, float weight, const BodyMask& mask);
+    /// Asks the memory for the bindings and rest poses ahead of a sample and write; changes nothing.
+    void Prefetch() const noexcept;
     /// Writes the written values to the transforms, and blend shapes to their BlendShapeTarget components. A shape
     /// that was written before and is keyed no more is handed back to its set weight.
     void Write(const ComposedPose& pose);
@@ -130,6 +134,13 @@ private:
     Ref<Transform> _root;
     HumanoidMap _humanoid;
     std::vector<Binding> _bindings;
+    /// The bindings' rest poses again, packed, for the sampling and composing that read them for every binding.
+    struct RestPose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    std::vector<RestPose> _rest;
     std::unordered_map<std::string, int> _byPath;
     std::vector<std::string> _floatNames;
     std::unordered_map<std::int64_t, ClipBindings> _clipBindings;
