@@ -549,7 +549,9 @@ void PoseBinder::Write(const ComposedPose& pose)
 void PoseBinder::WriteShapes(const Binding& binding, const std::vector<ShapePose>& shapes,
                              std::vector<std::uint8_t>& shown)
 {
-    const std::vector<Ref<BlendShapeTarget>> targets = binding.transform->Owner().GetComponents<BlendShapeTarget>();
+    // Gathered into storage kept from call to call; let go of at the end, so that no target is held past the write.
+    std::vector<Ref<BlendShapeTarget>>& targets = _shapeTargets;
+    binding.transform->Owner().GetComponents(targets);
     const bool wasShown = !shown.empty();
     const std::size_t count = std::max(shapes.size(), shown.size());
     shown.resize(count, 0);
@@ -568,6 +570,7 @@ void PoseBinder::WriteShapes(const Binding& binding, const std::vector<ShapePose
         shown.pop_back();
     if (wasShown != !shown.empty())
         _shapesShownBindings = wasShown ? _shapesShownBindings - 1 : _shapesShownBindings + 1;
+    targets.clear();
 }
 
 }  // namespace Engine

@@ -162,6 +162,8 @@ private:
     std::vector<std::vector<std::uint8_t>> _shapesShown;
     /// How many bindings of `_shapesShown` hold an animated shape, so that a pose without shapes need not look.
     std::size_t _shapesShownBindings = 0;
+    /// The shape targets of the binding being written (empty between writes).
+    std::vector<Ref<BlendShapeTarget>> _shapeTargets;
 };
 
 }  // namespace Engine
