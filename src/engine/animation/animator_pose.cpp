@@ -94,12 +94,8 @@ void Animator::Update(float deltaTime)
         }
     }
     // What the pose will read is fetched while the layers step: a host's animators are far apart in memory.
-    if (!_drivenByGraph) {
+    if (!_drivenByGraph)
         _binder.Prefetch();
-        for (std::size_t i = 0; i < _buffers.size() && i < _layers.size(); ++i)
-            if (i == 0 || _layers[i]->weight > 0.0f)
-                _buffers[i].Prefetch();
-    }
     ++_stepping;
     try {
         for (std::size_t i = 0; i < _layers.size(); ++i)
@@ -167,8 +163,23 @@ void Animator::Evaluate(float deltaTime)
     _deltaRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     if (_layers.empty())
         return;
-    if (_buffers.size() != _layers.size())
-        _buffers.resize(_layers.size());
+    // The layers' buffers hold nothing from one evaluation to the next, so every animator uses one set that stays in
+    // the cache; an evaluation begun while another is under way (from a clip event's listener) uses its own.
+    thread_local std::vector<PoseBuffer> sharedBuffers;
+    thread_local bool sharedInUse = false;
+    const bool shared = !sharedInUse;
+    std::vector<PoseBuffer>& buffers = shared ? sharedBuffers : _buffers;
+    if (buffers.size() < _layers.size())
+        buffers.resize(_layers.size());
+    struct Release {
+        bool held;
+        ~Release()
+        {
+            if (held)
+                sharedInUse = false;
+        }
+    } release{shared};
+    sharedInUse = true;
     // The motion lists keep their storage from step to step. Taken out while in use: a clip event's listener that
     // steps this animator again finds them empty and uses lists of its own.
     std::vector<Motion> rootMotions = std::move(_rootMotions);
@@ -188,7 +199,7 @@ void Animator::Evaluate(float deltaTime)
     _layerSampled.assign(_layers.size(), 0);
     for (std::size_t i = 0; i < _layers.size(); ++i) {
         const LayerRuntime& layer = *_layers[i];
-        PoseBuffer& buffer = _buffers[i];
+        PoseBuffer& buffer = buffers[i];
         const bool sampled = i == 0 || layer.weight > 0.0f;
         if (sampled)
             buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
@@ -208,7 +219,7 @@ void Animator::Evaluate(float deltaTime)
         const LayerRuntime& layer = *_layers[i];
         if (_layerSampled[i] != 0 || !(layer.weight > 0.0f))
             continue;
-        PoseBuffer& buffer = _buffers[i];
+        PoseBuffer& buffer = buffers[i];
         buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
         collect(layer);
         for (const Motion& motion : motions)
@@ -220,7 +231,7 @@ void Animator::Evaluate(float deltaTime)
     ComposedPose& pose = sharedPose;
     _binder.StartPose(pose);
     for (std::size_t i = 0; i < _layers.size(); ++i) {
-        PoseBuffer& buffer = _buffers[i];
+        PoseBuffer& buffer = buffers[i];
         _binder.Compose(pose, buffer, i == 0 ? 1.0f : _layers[i]->weight,
                         i == 0 ? BodyMask::Blank() : _layers[i]->definition->mask);
         // Cleared while the compose has its values in the cache; the next step's clear then finds nothing to do.

@@ -162,17 +162,6 @@ void FetchAhead(const T* data, std::size_t count) noexcept
 
 }  // namespace pose
 
-void PoseBuffer::Prefetch() const noexcept
-{
-    pose::FetchAhead(position.data(), position.size());
-    pose::FetchAhead(rotation.data(), rotation.size());
-    pose::FetchAhead(positionWeight.data(), positionWeight.size());
-    pose::FetchAhead(rotationWeight.data(), rotationWeight.size());
-    pose::FetchAhead(scaleWeight.data(), scaleWeight.size());
-    pose::FetchAhead(shapes.data(), shapes.size());
-    pose::FetchAhead(isTouched.data(), isTouched.size());
-}
-
 void PoseBinder::Prefetch() const noexcept
 {
     pose::FetchAhead(_rest.data(), _rest.size());

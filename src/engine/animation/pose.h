@@ -48,8 +48,6 @@ struct PoseBuffer {
     std::vector<std::uint8_t> isTouched;  ///< By binding.
 
     void Clear(std::size_t bindings, std::size_t floatCount);
-    /// Asks the memory for the arrays' first bindings ahead of their use; changes nothing.
-    void Prefetch() const noexcept;
     /// Notes that binding `b` (within the buffer's size) is about to be given a value.
     void Touch(std::size_t b)
     {
