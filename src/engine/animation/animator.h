@@ -212,7 +212,11 @@ private:
     std::vector<std::pair<std::string, float>> _animatedFloats;
     glm::vec3 _deltaPosition{0.0f};
     glm::quat _deltaRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// The layers' buffers of an evaluation begun while another animator's is under way (most use a shared set).
     std::vector<PoseBuffer> _buffers;
+    /// Storage for the clips that each evaluation collects, kept between steps (empty between them).
+    std::vector<Motion> _motions;
+    std::vector<Motion> _rootMotions;
     std::vector<std::uint8_t> _layerSampled;
 };
 

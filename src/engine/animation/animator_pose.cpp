@@ -93,6 +93,9 @@ void Animator::Update(float deltaTime)
             Install(_installed);
         }
     }
+    // What the pose will read is fetched while the layers step: a host's animators are far apart in memory.
+    if (!_drivenByGraph)
+        _binder.Prefetch();
     ++_stepping;
     try {
         for (std::size_t i = 0; i < _layers.size(); ++i)
@@ -160,10 +163,28 @@ void Animator::Evaluate(float deltaTime)
     _deltaRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     if (_layers.empty())
         return;
-    if (_buffers.size() != _layers.size())
-        _buffers.resize(_layers.size());
-    std::vector<Motion> rootMotions;
-    std::vector<Motion> motions;
+    // The layers' buffers hold nothing from one evaluation to the next, so every animator uses one set that stays in
+    // the cache; an evaluation begun while another is under way (from a clip event's listener) uses its own.
+    thread_local std::vector<PoseBuffer> sharedBuffers;
+    thread_local bool sharedInUse = false;
+    const bool shared = !sharedInUse;
+    std::vector<PoseBuffer>& buffers = shared ? sharedBuffers : _buffers;
+    if (buffers.size() < _layers.size())
+        buffers.resize(_layers.size());
+    struct Release {
+        bool held;
+        ~Release()
+        {
+            if (held)
+                sharedInUse = false;
+        }
+    } release{shared};
+    sharedInUse = true;
+    // The motion lists keep their storage from step to step. Taken out while in use: a clip event's listener that
+    // steps this animator again finds them empty and uses lists of its own.
+    std::vector<Motion> rootMotions = std::move(_rootMotions);
+    std::vector<Motion> motions = std::move(_motions);
+    rootMotions.clear();
     const auto collect = [this, &motions](const LayerRuntime& layer) {
         motions.clear();
         const float fade = layer.inTransition && layer.transitionDuration > 0.0f
@@ -178,7 +199,7 @@ void Animator::Evaluate(float deltaTime)
     _layerSampled.assign(_layers.size(), 0);
     for (std::size_t i = 0; i < _layers.size(); ++i) {
         const LayerRuntime& layer = *_layers[i];
-        PoseBuffer& buffer = _buffers[i];
+        PoseBuffer& buffer = buffers[i];
         const bool sampled = i == 0 || layer.weight > 0.0f;
         if (sampled)
             buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
@@ -192,13 +213,13 @@ void Animator::Evaluate(float deltaTime)
         }
         _layerSampled[i] = sampled ? 1 : 0;
         if (i == 0)
-            rootMotions = motions;
+            std::swap(rootMotions, motions);
     }
     for (std::size_t i = 1; i < _layers.size() && i < _layerSampled.size(); ++i) {
         const LayerRuntime& layer = *_layers[i];
         if (_layerSampled[i] != 0 || !(layer.weight > 0.0f))
             continue;
-        PoseBuffer& buffer = _buffers[i];
+        PoseBuffer& buffer = buffers[i];
         buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
         collect(layer);
         for (const Motion& motion : motions)
@@ -209,9 +230,14 @@ void Animator::Evaluate(float deltaTime)
     thread_local ComposedPose sharedPose;
     ComposedPose& pose = sharedPose;
     _binder.StartPose(pose);
-    for (std::size_t i = 0; i < _layers.size(); ++i)
-        _binder.Compose(pose, _buffers[i], i == 0 ? 1.0f : _layers[i]->weight,
+    for (std::size_t i = 0; i < _layers.size(); ++i) {
+        PoseBuffer& buffer = buffers[i];
+        _binder.Compose(pose, buffer, i == 0 ? 1.0f : _layers[i]->weight,
                         i == 0 ? BodyMask::Blank() : _layers[i]->definition->mask);
+        // Cleared while the compose has its values in the cache; the next step's clear then finds nothing to do.
+        if (i < _layerSampled.size() && _layerSampled[i] != 0)
+            buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
+    }
 
     const bool wantsRootMotion = applyRootMotion || onAnimatorMove.ListenerCount() > 0;
     if (wantsRootMotion) {
@@ -263,6 +289,11 @@ void Animator::Evaluate(float deltaTime)
         onAnimatorMove.Invoke();
     else if (applyRootMotion)
         ApplyRootMotion();
+    // The clips are let go of now; the storage is kept for the next step.
+    motions.clear();
+    rootMotions.clear();
+    _motions = std::move(motions);
+    _rootMotions = std::move(rootMotions);
     (void)deltaTime;
 }
 

@@ -149,6 +149,26 @@ void PoseBuffer::Clear(std::size_t bindings, std::size_t floatCount)
     totalWeight = 0.0f;
 }
 
+namespace pose {
+
+/// The cache lines of `count` elements from `data`, up to a few lines: hardware prefetching takes the rest along.
+template <class T>
+void FetchAhead(const T* data, std::size_t count) noexcept
+{
+    const std::size_t bytes = std::min<std::size_t>(count * sizeof(T), 8 * 64);
+    for (std::size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(data) + at);
+}
+
+}  // namespace pose
+
+void PoseBinder::Prefetch() const noexcept
+{
+    pose::FetchAhead(_rest.data(), _rest.size());
+    pose::FetchAhead(_bindings.data(), _bindings.size());
+    pose::FetchAhead(_recentClips.data(), _recentClips.size());
+}
+
 void PoseBinder::SetRoot(Transform& root)
 {
     if (_root.Get() != &root) {
@@ -164,6 +184,7 @@ void PoseBinder::Clear()
         if (!_shapesShown[b].empty() && _bindings[b].transform)
             WriteShapes(_bindings[b], {}, _shapesShown[b]);
     _bindings.clear();
+    _rest.clear();
     _shapesShown.clear();
     _shapesShownBindings = 0;
     _byPath.clear();
@@ -197,6 +218,7 @@ int PoseBinder::BindingOf(std::string_view path)
                 binding.restPosition = transform->LocalPosition();
                 binding.restRotation = transform->LocalRotation();
                 binding.restScale = transform->LocalScale();
+                _rest.push_back({binding.restPosition, binding.restRotation, binding.restScale});
                 index = static_cast<int>(_bindings.size() - 1);
             }
         }
@@ -352,8 +374,7 @@ void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float tim
                 if (buffer.additive)
                     q = glm::inverse(glm::quat(first[3], first[0], first[1], first[2])) * q;
                 // Keep every addend in the hemisphere of the reference, so the weighted sum does not cancel.
-                const glm::quat reference =
-                    buffer.additive ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : _bindings[b].restRotation;
+                const glm::quat reference = buffer.additive ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : _rest[b].rotation;
                 glm::vec4 v = pose::AsVec4(q);
                 if (glm::dot(q, reference) < 0.0f)
                     v = -v;
@@ -405,9 +426,9 @@ void PoseBinder::StartPose(ComposedPose& pose)
         shapes.clear();
     pose.shapes.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        pose.position[i] = _bindings[i].restPosition;
-        pose.rotation[i] = _bindings[i].restRotation;
-        pose.scale[i] = _bindings[i].restScale;
+        pose.position[i] = _rest[i].position;
+        pose.rotation[i] = _rest[i].rotation;
+        pose.scale[i] = _rest[i].scale;
     }
     pose.floats.assign(_floatNames.size(), 0.0f);
     pose.floatWritten.assign(_floatNames.size(), 0);
@@ -426,13 +447,13 @@ void PoseBinder::Compose(ComposedPose& pose, const PoseBuffer& layer, float weig
         const std::size_t b = touched;
         if (b >= n || (allowed != nullptr && allowed[b] == 0))
             continue;
-        const Binding& binding = _bindings[b];
+        const RestPose& binding = _rest[b];
         if (layer.positionWeight[b] > 0.0f) {
             if (layer.additive) {
                 pose.position[b] += weight * (layer.position[b] / total);
             } else {
                 const glm::vec3 value =
-                    (layer.position[b] + (total - layer.positionWeight[b]) * binding.restPosition) / total;
+                    (layer.position[b] + (total - layer.positionWeight[b]) * binding.position) / total;
                 pose.position[b] = glm::mix(pose.position[b], value, weight);
             }
             pose.written[b] |= pose::writtenPosition;
@@ -444,7 +465,7 @@ void PoseBinder::Compose(ComposedPose& pose, const PoseBuffer& layer, float weig
                 pose.rotation[b] =
                     glm::normalize(pose.rotation[b] * pose::Slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), delta, weight));
             } else {
-                glm::vec4 rest = pose::AsVec4(binding.restRotation);
+                glm::vec4 rest = pose::AsVec4(binding.rotation);
                 const glm::quat value = pose::AsQuat(layer.rotation[b] + missing * rest);
                 pose.rotation[b] = glm::normalize(pose::Slerp(pose.rotation[b], value, weight));
             }
@@ -456,7 +477,7 @@ void PoseBinder::Compose(ComposedPose& pose, const PoseBuffer& layer, float weig
                 const glm::vec3 ratio = (layer.scale[b] + missing * glm::vec3(1.0f)) / total;
                 pose.scale[b] *= glm::mix(glm::vec3(1.0f), ratio, weight);
             } else {
-                const glm::vec3 value = (layer.scale[b] + missing * binding.restScale) / total;
+                const glm::vec3 value = (layer.scale[b] + missing * binding.scale) / total;
                 pose.scale[b] = glm::mix(pose.scale[b], value, weight);
             }
             pose.written[b] |= pose::writtenScale;
@@ -480,28 +501,46 @@ void PoseBinder::Write(const ComposedPose& pose)
 {
     const std::size_t n = std::min(pose.written.size(), _bindings.size());
     _shapesShown.resize(_bindings.size());
-    for (std::size_t b = 0; b < n; ++b) {
-        const std::uint8_t written = pose.written[b];
-        if (written == 0 && (_shapesShownBindings == 0 || _shapesShown[b].empty()))
-            continue;
-        Transform* transform = _bindings[b].transform.Get();
-        if (transform == nullptr)
-            continue;
-        if ((written & pose::writtenPosition) != 0)
-            transform->SetLocalPosition(pose.position[b]);
-        if ((written & pose::writtenRotation) != 0)
-            transform->SetLocalRotation(pose.rotation[b]);
-        if ((written & pose::writtenScale) != 0)
-            transform->SetLocalScale(pose.scale[b]);
-        if ((written & pose::writtenShapes) != 0 || (_shapesShownBindings != 0 && !_shapesShown[b].empty()))
-            WriteShapes(_bindings[b], pose.shapes[b], _shapesShown[b]);
+    // A host's bones and their liveness records lie all over the memory: the bones of a block are found first, in a
+    // loop with no calls, so that their fetches overlap, and fetched ahead before they are set. Nothing that runs
+    // in between can destroy a bone (the sets only mark transforms; the shapes only set weights).
+    constexpr std::size_t block = 16;
+    std::array<Transform*, block> bones{};
+    for (std::size_t start = 0; start < n; start += block) {
+        const std::size_t end = std::min(n, start + block);
+        for (std::size_t b = start; b < end; ++b) {
+            Transform* transform = nullptr;
+            if (pose.written[b] != 0 || (_shapesShownBindings != 0 && !_shapesShown[b].empty()))
+                transform = _bindings[b].transform.Get();
+            bones[b - start] = transform;
+        }
+        for (std::size_t b = start; b < end; ++b)
+            if (const Transform* transform = bones[b - start])
+                for (std::size_t line = 0; line < sizeof(Transform); line += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(transform) + line, 1);
+        for (std::size_t b = start; b < end; ++b) {
+            Transform* transform = bones[b - start];
+            if (transform == nullptr)
+                continue;
+            const std::uint8_t written = pose.written[b];
+            if ((written & pose::writtenPosition) != 0)
+                transform->SetLocalPosition(pose.position[b]);
+            if ((written & pose::writtenRotation) != 0)
+                transform->SetLocalRotation(pose.rotation[b]);
+            if ((written & pose::writtenScale) != 0)
+                transform->SetLocalScale(pose.scale[b]);
+            if ((written & pose::writtenShapes) != 0 || (_shapesShownBindings != 0 && !_shapesShown[b].empty()))
+                WriteShapes(_bindings[b], pose.shapes[b], _shapesShown[b]);
+        }
     }
 }
 
 void PoseBinder::WriteShapes(const Binding& binding, const std::vector<ShapePose>& shapes,
                              std::vector<std::uint8_t>& shown)
 {
-    const std::vector<Ref<BlendShapeTarget>> targets = binding.transform->Owner().GetComponents<BlendShapeTarget>();
+    // Gathered into storage kept from call to call; let go of at the end, so that no target is held past the write.
+    std::vector<Ref<BlendShapeTarget>>& targets = _shapeTargets;
+    binding.transform->Owner().GetComponents(targets);
     const bool wasShown = !shown.empty();
     const std::size_t count = std::max(shapes.size(), shown.size());
     shown.resize(count, 0);
@@ -520,6 +559,7 @@ void PoseBinder::WriteShapes(const Binding& binding, const std::vector<ShapePose
         shown.pop_back();
     if (wasShown != !shown.empty())
         _shapesShownBindings = wasShown ? _shapesShownBindings - 1 : _shapesShownBindings + 1;
+    targets.clear();
 }
 
 }  // namespace Engine

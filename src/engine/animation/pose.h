@@ -108,6 +108,8 @@ public:
     void StartPose(ComposedPose& pose);
     /// Blends a layer over the pose: the first layer (or any at weight 1 without mask, overriding) replaces.
     void Compose(ComposedPose& pose, const PoseBuffer& layer, float weight, const BodyMask& mask);
+    /// Asks the memory for the bindings and rest poses ahead of a sample and write; changes nothing.
+    void Prefetch() const noexcept;
     /// Writes the written values to the transforms, and blend shapes to their BlendShapeTarget components. A shape
     /// that was written before and is keyed no more is handed back to its set weight.
     void Write(const ComposedPose& pose);
@@ -130,6 +132,13 @@ private:
     Ref<Transform> _root;
     HumanoidMap _humanoid;
     std::vector<Binding> _bindings;
+    /// The bindings' rest poses again, packed, for the sampling and composing that read them for every binding.
+    struct RestPose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    std::vector<RestPose> _rest;
     std::unordered_map<std::string, int> _byPath;
     std::vector<std::string> _floatNames;
     std::unordered_map<std::int64_t, ClipBindings> _clipBindings;
@@ -151,6 +160,8 @@ private:
     std::vector<std::vector<std::uint8_t>> _shapesShown;
     /// How many bindings of `_shapesShown` hold an animated shape, so that a pose without shapes need not look.
     std::size_t _shapesShownBindings = 0;
+    /// The shape targets of the binding being written (empty between writes).
+    std::vector<Ref<BlendShapeTarget>> _shapeTargets;
 };
 
 }  // namespace Engine

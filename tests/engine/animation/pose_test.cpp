@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace Engine::Testing {
 namespace {
 
@@ -241,6 +245,56 @@ TEST_F(Layers, BlendShapeCurvesReachTheMeshAndRotationsBlendTheShortWay)
     EXPECT_NEAR(mesh.weights[1], 0.75f, 1e-5f);
     StepFrame(0.25);
     EXPECT_NEAR(glm::angle(arm->LocalRotation()), 0.0f, 1e-3f);
+}
+
+TEST_F(AnimationTest, EveryLivingBoneOfALargeRigIsPosedAfterSomeAreDestroyed)
+{
+    // Forty bones, more than the writer takes at a time; a destroyed one in the middle of a group, one at a group's
+    // end, and the last one must cost the others nothing.
+    std::vector<Transform*> bones;
+    Ref<AnimationClip> sway = AnimationClip::Create("sway", 1.0f, true);
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "Bone" + std::to_string(i);
+        bones.push_back(&CreateObject(name, rig->GetTransform()).GetTransform());
+        const float x = static_cast<float>(i);
+        sway->AddCurve(name, CurveTarget::Position, {0, 1}, {x, 0, 0, x, 2, 0});
+        sway->AddCurve(name, CurveTarget::Rotation, {0, 1}, {0, 0, 0, 1, 0, 0.6f, 0, 0.8f});
+    }
+    AddState(controller->AddLayer("Base"), "Sway", sway);
+    Install();
+    StepFrame(0.25);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_NEAR(bones[static_cast<std::size_t>(i)]->LocalPosition().y, 0.5f, 1e-5f) << i;
+    const std::vector<int> gone{5, 15, 39};
+    for (const int i : gone)
+        Destroy(bones[static_cast<std::size_t>(i)]->Owner());
+    StepFrame(0.25);
+    for (int i = 0; i < 40; ++i) {
+        if (std::find(gone.begin(), gone.end(), i) != gone.end())
+            continue;
+        const Transform& bone = *bones[static_cast<std::size_t>(i)];
+        EXPECT_FLOAT_EQ(bone.LocalPosition().x, static_cast<float>(i)) << i;
+        EXPECT_NEAR(bone.LocalPosition().y, 1.0f, 1e-5f) << i;
+        EXPECT_GT(glm::angle(bone.LocalRotation()), 0.1f) << i;
+    }
+}
+
+TEST_F(AnimationTest, AClipEventListenerThatStepsTheAnimatorAgainLeavesThePoseWhole)
+{
+    Ref<AnimationClip> lift = MoveClip("lift", "Arm", {0, 0, 0}, {0, 4, 0}, 1.0f, true);
+    lift->events.push_back({0.2f, "Again"});
+    AddState(controller->AddLayer("Base"), "Lift", lift);
+    Install();
+    int nested = 0;
+    animator->onClipEvent.AddListener(*rig, [&](const ClipEvent&) {
+        ++nested;
+        animator->Update(0.0f);
+    });
+    StepFrame(0.25);
+    EXPECT_EQ(nested, 1);
+    EXPECT_NEAR(arm->LocalPosition().y, 1.0f, 1e-5f);
+    StepFrame(0.25);
+    EXPECT_NEAR(arm->LocalPosition().y, 2.0f, 1e-5f);
 }
 
 }  // namespace
