@@ -311,6 +311,27 @@ TEST_F(TransformTest, EveryReaderSeesEachMoveWhateverTheOrder)
     }
 }
 
+// A root's world pose is read without composing it; a move, a read and a turn of the root must still reach all below
+// it, and what the root reports must be what its matrix holds.
+TEST_F(TransformTest, ARootReadBetweenItsMovesHidesNoMove)
+{
+    Transform& root = CreateObject("root").GetTransform();
+    Transform& child = CreateObject("child", root).GetTransform();
+    child.SetLocalPosition({0, 0, 1});
+    std::uint32_t seen = child.PoseVersion();
+    child.SetHasChanged(false);
+    root.SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(root.Position(), glm::vec3(2, 0, 0));
+    EXPECT_EQ(root.Rotation(), glm::quat(1, 0, 0, 0));
+    root.SetRotation(Yaw(90));
+    EXPECT_EQ(root.Rotation(), root.LocalRotation());
+    EXPECT_EQ(root.Position(), glm::vec3(root.LocalToWorldMatrix()[3]));
+    EXPECT_TRUE(child.HasChanged());
+    EXPECT_NE(child.PoseVersion(), seen);
+    ExpectNear(child.Position(), {3, 0, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+}
+
 TEST_F(TransformTest, SettingThePoseItHasMarksNothingAndAnyChangeMarks)
 {
     Transform& parent = CreateObject("p").GetTransform();
