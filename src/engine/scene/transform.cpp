@@ -140,8 +140,12 @@ void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotati
     Invalidate();
 }
 
+// A root's world position and rotation are its local ones, the very values its composition would copy; reading them
+// composes nothing, so the root keeps its subtree's mark and the next move of the root marks nothing again.
 glm::vec3 Transform::Position() const
 {
+    if (_parent == nullptr)
+        return _localPosition;
     return glm::vec3(LocalToWorldMatrix()[3]);
 }
 
@@ -155,6 +159,8 @@ void Transform::SetPosition(glm::vec3 position)
 
 glm::quat Transform::Rotation() const
 {
+    if (_parent == nullptr)
+        return _localRotation;
     UpdateWorld();
     return _worldRotation;
 }
@@ -464,7 +470,9 @@ void Transform::Invalidate() noexcept
                 child->Invalidate();
                 continue;
             }
+            // The transform's first fields and its children's list may straddle two lines.
             __builtin_prefetch(&child->_parent, 1);
+            __builtin_prefetch(&child->_poseVersion, 1);
             pending[end++ % size] = child;
         }
         do {
@@ -554,13 +562,42 @@ void Transform::Adopt(Transform& child, std::size_t index)
 {
     Unmark();
     child._parent = this;
-    _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, _children.size())), &child);
+    _children.Insert(std::min(index, _children.size()), &child);
 }
 
 void Transform::Release(Transform& child) noexcept
 {
-    std::erase(_children, &child);
+    _children.Remove(&child);
     child._parent = nullptr;
 }
+
+namespace Detail {
+
+void ChildList::Insert(std::size_t index, Transform* child)
+{
+    if (_size == _capacity) {
+        const std::uint32_t capacity = _capacity * 2;
+        auto* grown = new Transform*[capacity];
+        std::copy(_data, _data + _size, grown);
+        if (_data != _inline)
+            delete[] _data;
+        _data = grown;
+        _capacity = capacity;
+    }
+    std::copy_backward(_data + index, _data + _size, _data + _size + 1);
+    _data[index] = child;
+    ++_size;
+}
+
+void ChildList::Remove(Transform* child) noexcept
+{
+    Transform** at = std::find(begin(), end(), child);
+    if (at == end())
+        return;
+    std::copy(at + 1, end(), at);
+    --_size;
+}
+
+}  // namespace Detail
 
 }  // namespace Engine

@@ -13,6 +13,50 @@ namespace Engine {
 
 enum class Space : std::uint8_t { Self, World };
 
+class Transform;
+
+namespace Detail {
+
+/// The children of a transform in sibling order. The first few live inside the transform itself, so that a walk
+/// down a hierarchy reads each transform's children from the lines it fetched for the transform, rather than
+/// waiting once more for a block of their own at every level; a longer list moves to such a block.
+class ChildList {
+public:
+    ChildList() noexcept = default;
+    ChildList(const ChildList&) = delete;
+    ChildList& operator=(const ChildList&) = delete;
+    ~ChildList()
+    {
+        if (_data != _inline)
+            delete[] _data;
+    }
+
+    Transform** begin() noexcept { return _data; }
+    Transform** end() noexcept { return _data + _size; }
+    Transform* const* begin() const noexcept { return _data; }
+    Transform* const* end() const noexcept { return _data + _size; }
+    Transform* const* data() const noexcept { return _data; }
+    std::size_t size() const noexcept { return _size; }
+    bool empty() const noexcept { return _size == 0; }
+    Transform* operator[](std::size_t index) const noexcept { return _data[index]; }
+    Transform* back() const noexcept { return _data[_size - 1]; }
+
+    /// Before the child at `index` (at the end past the last).
+    void Insert(std::size_t index, Transform* child);
+    /// Removes `child` where it is in the list; nothing when it is not there.
+    void Remove(Transform* child) noexcept;
+
+private:
+    static constexpr std::uint32_t inlineCount = 4;
+
+    Transform** _data = _inline;
+    std::uint32_t _size = 0;
+    std::uint32_t _capacity = inlineCount;
+    Transform* _inline[inlineCount] = {};
+};
+
+}  // namespace Detail
+
 /// Where an object is: a local pose (position, rotation, scale) relative to its parent, and its place in the
 /// hierarchy. Every SceneObject has exactly one, as its first component; it cannot be removed or disabled.
 /// x right, y up, z forward (left-handed); angles are degrees; Euler angles apply z, then x, then y.
@@ -141,9 +185,10 @@ private:
     void Adopt(Transform& child, std::size_t index);
     void Release(Transform& child) noexcept;
 
-    // What a move's walk of the subtree touches comes first, so that each transform it visits costs one line.
+    // What a move's walk of the subtree touches comes first, so that each transform it visits costs one or two
+    // lines next to each other, fetched together.
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;  ///< In sibling order; their objects are owned through this list.
+    Detail::ChildList _children;  ///< In sibling order; their objects are owned through this list.
     mutable bool _worldDirty = true;
     bool _hasChanged = true;
     /// This transform and all below it are world-dirty and changed, and none of their pose versions has been read

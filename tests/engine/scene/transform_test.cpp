@@ -148,6 +148,57 @@ TEST_F(TransformTest, SiblingIndexesClamp)
     EXPECT_EQ(parent.Owner().SiblingIndex(), 1);
 }
 
+// A long list of children keeps its order through growing, leaving, moving within it and shrinking, and a move of
+// the parent reaches every child in it.
+TEST_F(TransformTest, ManyChildrenKeepTheirOrderAndFollowTheirParent)
+{
+    Transform& parent = CreateObject("p").GetTransform();
+    Transform& elsewhere = CreateObject("q").GetTransform();
+    std::vector<SceneObject*> made;
+    for (char name = 'a'; name <= 'i'; ++name)
+        made.push_back(&CreateObject(std::string(1, name), parent));
+    auto order = [&] {
+        std::string names;
+        for (std::size_t i = 0; i < parent.ChildCount(); ++i)
+            names += parent.GetChild(i).Owner().Name();
+        return names;
+    };
+    EXPECT_EQ(order(), "abcdefghi");
+    struct Step {
+        std::function<void()> apply;
+        const char* order;
+    };
+    const std::vector<Step> steps{
+        {[&] { made[0]->GetTransform().SetParent(&elsewhere); }, "bcdefghi"},
+        {[&] { made[8]->SetSiblingIndex(0); }, "ibcdefgh"},
+        {[&] { made[1]->SetSiblingIndex(6); }, "icdefgbh"},
+        {[&] { made[0]->GetTransform().SetParent(&parent); }, "icdefgbha"},
+        {[&] {
+             for (int i = 2; i <= 6; ++i)
+                 made[static_cast<std::size_t>(i)]->GetTransform().SetParent(&elsewhere);
+         },
+         "ibha"},
+        {[&] { made[7]->SetSiblingIndex(0); }, "hiba"},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].apply();
+        EXPECT_EQ(order(), steps[i].order) << "step " << i;
+        for (std::size_t child = 0; child < parent.ChildCount(); ++child)
+            EXPECT_EQ(parent.GetChild(child).Owner().SiblingIndex(), static_cast<int>(child));
+    }
+    EXPECT_EQ(elsewhere.ChildCount(), 5u);
+    for (std::size_t i = 0; i < parent.ChildCount(); ++i)
+        parent.GetChild(i).SetHasChanged(false);
+    parent.SetLocalPosition({0, 5, 0});
+    for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
+        EXPECT_TRUE(parent.GetChild(i).HasChanged()) << parent.GetChild(i).Owner().Name();
+        EXPECT_NEAR(parent.GetChild(i).Position().y, 5.0f, 1e-6f);
+    }
+    parent.DetachChildren();
+    EXPECT_EQ(parent.ChildCount(), 0u);
+    EXPECT_EQ(made[7]->GetTransform().Parent(), nullptr);
+}
+
 TEST_F(TransformTest, FindWalksAPathOfNames)
 {
     Transform& root = CreateObject("root").GetTransform();
@@ -258,6 +309,27 @@ TEST_F(TransformTest, EveryReaderSeesEachMoveWhateverTheOrder)
         for (std::size_t i = 0; i < all.size(); ++i)
             ASSERT_EQ(all[i]->HasChanged(), changed[i]) << "step " << step << " " << all[i]->Owner().Name();
     }
+}
+
+// A root's world pose is read without composing it; a move, a read and a turn of the root must still reach all below
+// it, and what the root reports must be what its matrix holds.
+TEST_F(TransformTest, ARootReadBetweenItsMovesHidesNoMove)
+{
+    Transform& root = CreateObject("root").GetTransform();
+    Transform& child = CreateObject("child", root).GetTransform();
+    child.SetLocalPosition({0, 0, 1});
+    std::uint32_t seen = child.PoseVersion();
+    child.SetHasChanged(false);
+    root.SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(root.Position(), glm::vec3(2, 0, 0));
+    EXPECT_EQ(root.Rotation(), glm::quat(1, 0, 0, 0));
+    root.SetRotation(Yaw(90));
+    EXPECT_EQ(root.Rotation(), root.LocalRotation());
+    EXPECT_EQ(root.Position(), glm::vec3(root.LocalToWorldMatrix()[3]));
+    EXPECT_TRUE(child.HasChanged());
+    EXPECT_NE(child.PoseVersion(), seen);
+    ExpectNear(child.Position(), {3, 0, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
 }
 
 TEST_F(TransformTest, SettingThePoseItHasMarksNothingAndAnyChangeMarks)
