@@ -89,6 +89,14 @@ public:
         return result;
     }
 
+    /// Starts loading the shared record and the target into the cache, for a walk over many Refs that will read
+    /// them soon: changes nothing, and is harmless on an empty or dead Ref.
+    void Prefetch() const noexcept
+    {
+        __builtin_prefetch(_anchor.get());
+        __builtin_prefetch(_ptr);
+    }
+
     /// Kept after death; 0 for an empty Ref.
     std::int64_t InstanceId() const noexcept { return _anchor ? _anchor->instanceId : 0; }
     /// True for a Ref that never had a target (as opposed to one whose target died).

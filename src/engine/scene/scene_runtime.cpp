@@ -117,8 +117,17 @@ void UpdateList::Dispatch(ComponentClass::Callback which)
     const ComponentCallbacks::Callback callback = ComponentCallbacks::FrameCallback(which);
     static constexpr std::string_view names[] = {"FixedUpdate", "Update", "LateUpdate"};
     const std::string_view where = names[static_cast<int>(which)];
+    // Each entry's component is read cold (the frame has been through many others since): the loads of a few
+    // entries ahead are started while the current one runs.
+    constexpr std::size_t prefetchAhead = 4;
     _walking = true;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (i + prefetchAhead < _entries.size()) {
+            if (const Component* ahead = _entries[i + prefetchAhead].component) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->_started);
+            }
+        }
         Component* component = _entries[i].component;
         if (component == nullptr || !component->_started)
             continue;

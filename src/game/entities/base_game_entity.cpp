@@ -169,8 +169,9 @@ bool BaseGameEntity::NotBeingSelectedOnClick() const
 
 bool BaseGameEntity::IsUpdateEntityComponents() const
 {
-    // Asked twice a frame of every entity: the identity is fetched once for all three questions.
-    const Engine::Ref<Engine::NetworkIdentity> identity = Identity();
+    // Asked twice a frame of every entity: the kept identity is read in place (a handle's copy would write to its
+    // shared record twice each time), and once for all the questions.
+    const Engine::NetworkIdentity* identity = IdentityIfAny();
     if (!identity || !identity->IsSpawned() || !identity->IsServer() || !identity->IsOwnedByServer())
         return true;
     return identity->SubscriberCount() > 0;
@@ -220,9 +221,19 @@ void BaseGameEntity::UpdateComponents(ComponentWalkList& list, bool isUpdate, bo
     list.drops.clear();
 }
 
+void BaseGameEntity::ComponentWalkList::Prefetch() const noexcept
+{
+    for (const Engine::Ref<IGameEntityComponent>& entry : entries)
+        entry.Prefetch();
+}
+
 void BaseGameEntity::DoUpdate()
 {
-    UpdateComponents(_updatingComponents, IsUpdateEntityComponents(), GameEntityComponentAccess::defaultUpdateReached,
+    // The walk reads each component's record and object, which a frame over every entity has left cold: their loads
+    // are started together, and go on while the gate reads the identity.
+    _updatingComponents.Prefetch();
+    const bool isUpdate = IsUpdateEntityComponents();
+    UpdateComponents(_updatingComponents, isUpdate, GameEntityComponentAccess::defaultUpdateReached,
                      [](IGameEntityComponent& component) { component.EntityUpdate(); });
     EntityUpdate();
     onUpdate.Invoke();
@@ -230,6 +241,7 @@ void BaseGameEntity::DoUpdate()
 
 void BaseGameEntity::DoLateUpdate()
 {
+    _lateUpdatingComponents.Prefetch();
     const bool isUpdate = IsUpdateEntityComponents();
     UpdateComponents(_lateUpdatingComponents, isUpdate, GameEntityComponentAccess::defaultLateUpdateReached,
                      [](IGameEntityComponent& component) { component.EntityLateUpdate(); });

@@ -316,6 +316,8 @@ private:
         int walks = 0;
         bool emptyAfterWalks = false;
         void Empty();
+        /// Starts loading every entry's record and component, which the walk will read.
+        void Prefetch() const noexcept;
     };
     template <typename Call>
     static void UpdateComponents(ComponentWalkList& list, bool isUpdate, bool& defaultReached, const Call& call);

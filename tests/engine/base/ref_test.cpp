@@ -49,6 +49,10 @@ TEST(Ref, DisposedTargetReadsNullButKeepsIdentity)
     std::unordered_set<Engine::Ref<Record>> keys{ref};
 
     Engine::Dispose(*owned);
+    // A hint to the cache over a freed target or no record at all reads nothing and changes nothing.
+    ref.Prefetch();
+    asInterface.Prefetch();
+    Engine::Ref<Record>().Prefetch();
 
     EXPECT_FALSE(ref);
     EXPECT_FALSE(asInterface);
