@@ -1,4 +1,5 @@
 #include "engine/animation/aim_chain.h"
+#include "engine/animation/rotation_slerp.h"
 
 #include "engine/animation/limb_solver.h"
 #include "engine/base/describe.h"
@@ -14,7 +15,7 @@ namespace aim_chain {
 void TurnToward(Transform& bone, glm::vec3 from, glm::vec3 to, float weight)
 {
     const glm::quat turn =
-        LimbSolver::Slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LimbSolver::RotationBetween(from, to), weight);
+        RotationSlerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LimbSolver::RotationBetween(from, to), weight);
     bone.SetRotation(glm::normalize(turn * bone.Rotation()));
 }
 
@@ -301,9 +302,8 @@ void HeadLook::Solve()
     glm::quat rotation;
     Transform::ComposeWorld(parent->LocalToWorldMatrix(), parent->Rotation(), headBone->LocalPosition(),
                             headBone->LocalRotation(), headBone->LocalScale(), matrix, rotation);
-    const glm::quat turn =
-        LimbSolver::Slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                          LimbSolver::RotationBetween(rotation * axis, goal - glm::vec3(matrix[3])), w);
+    const glm::quat turn = RotationSlerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                         LimbSolver::RotationBetween(rotation * axis, goal - glm::vec3(matrix[3])), w);
     headBone->SetLocalRotation(glm::inverse(parent->Rotation()) * glm::normalize(turn * rotation));
 }
 

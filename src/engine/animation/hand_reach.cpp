@@ -1,4 +1,5 @@
 #include "engine/animation/hand_reach.h"
+#include "engine/animation/rotation_slerp.h"
 
 #include "engine/animation/humanoid.h"
 #include "engine/animation/limb_solver.h"
@@ -57,7 +58,7 @@ void HandReach::SolveHand(const HandEffector& effector, const LimbBend& bend, co
         const float rotationWeight = std::clamp(goal.rotationWeight, 0.0f, 1.0f);
         const glm::quat handRotation = hand->Rotation();
         lower.SetPosition(lower.Position() + (goal.position - hand->Position()) * positionWeight);
-        hand->SetRotation(glm::normalize(LimbSolver::Slerp(handRotation, *goal.rotation, rotationWeight)));
+        hand->SetRotation(glm::normalize(RotationSlerp(handRotation, *goal.rotation, rotationWeight)));
         return;
     }
     if (const Transform* bendGoal = bend.bendGoal.Get()) {

@@ -1,5 +1,7 @@
 #include "engine/animation/limb_solver.h"
 
+#include "engine/animation/rotation_slerp.h"
+
 #include "engine/scene/transform.h"
 
 #include <glm/ext/scalar_constants.hpp>
@@ -45,29 +47,6 @@ glm::quat RotationBetween(glm::vec3 from, glm::vec3 to)
         return glm::angleAxis(glm::pi<float>(), limb_solver::AnyPerpendicular(from));
     const glm::vec3 axis = glm::cross(from, to);
     return glm::normalize(glm::quat(1.0f + cosine, axis.x, axis.y, axis.z));
-}
-
-glm::quat Slerp(const glm::quat& from, const glm::quat& to, float weight)
-{
-    glm::quat z = to;
-    float cosTheta = glm::dot(from, to);
-    if (cosTheta < 0.0f) {
-        z = -to;
-        cosTheta = -cosTheta;
-    }
-    if (cosTheta > 1.0f - glm::epsilon<float>())
-        return glm::quat(glm::mix(from.w, z.w, weight), glm::mix(from.x, z.x, weight), glm::mix(from.y, z.y, weight),
-                         glm::mix(from.z, z.z, weight));
-    const float angle = std::acos(cosTheta);
-    const float sinAngle = std::sin(angle);
-    // The sine of a zero is that zero, of either sign; equal arguments (to the bit) have equal sines.
-    const auto sine = [&](float argument) {
-        if (argument == 0.0f)
-            return argument;
-        return std::bit_cast<std::uint32_t>(argument) == std::bit_cast<std::uint32_t>(angle) ? sinAngle
-                                                                                             : std::sin(argument);
-    };
-    return (sine((1.0f - weight) * angle) * from + sine(weight * angle) * z) / sinAngle;
 }
 
 namespace limb_solver {
@@ -159,7 +138,7 @@ void SolveOnTransforms(Transform& upper, Transform& lower, Transform& end, const
         }
     }
     const glm::quat wanted = goal.rotation ? *goal.rotation : endRotation;
-    end.SetRotation(glm::normalize(Slerp(endRotation, wanted, rotationWeight)));
+    end.SetRotation(glm::normalize(RotationSlerp(endRotation, wanted, rotationWeight)));
 }
 
 }  // namespace limb_solver
@@ -227,7 +206,7 @@ void Solve(Transform& upper, Transform& lower, Transform& end, const Goal& goal)
         }
     }
     const glm::quat wanted = goal.rotation ? *goal.rotation : endRotation;
-    const glm::quat endWorld = glm::normalize(Slerp(endRotation, wanted, rotationWeight));
+    const glm::quat endWorld = glm::normalize(RotationSlerp(endRotation, wanted, rotationWeight));
     if (upperWritten)
         upper.SetLocalRotation(*upperWritten);
     if (lowerWritten)

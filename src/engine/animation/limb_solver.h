@@ -28,9 +28,5 @@ void Solve(Transform& upper, Transform& lower, Transform& end, const Goal& goal)
 /// The shortest rotation taking direction `from` to `to` (identity for zero vectors).
 glm::quat RotationBetween(glm::vec3 from, glm::vec3 to);
 
-/// glm::slerp to the bit, without the sines that repeat: at a weight of 1 (a settled hand, a whole turn) the sine of
-/// the full angle is the divisor too and the sine of no angle is that zero itself, and likewise at a weight of 0.
-glm::quat Slerp(const glm::quat& from, const glm::quat& to, float weight);
-
 }  // namespace LimbSolver
 }  // namespace Engine

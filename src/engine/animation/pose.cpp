@@ -1,5 +1,7 @@
 #include "engine/animation/pose.h"
 
+#include "engine/animation/rotation_slerp.h"
+
 #include "engine/scene/transform.h"
 
 #include <glm/ext/scalar_constants.hpp>
@@ -37,29 +39,6 @@ glm::quat AsQuat(const glm::vec4& v)
     if (!(length > 1e-8f))
         return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     return glm::quat(v.w / length, v.x / length, v.y / length, v.z / length);
-}
-
-/// glm::slerp to the bit, with fewer sines where they repeat: at a weight of 1 (a layer that replaces), the sine
-/// of the full angle is the divisor too, and the sine of no angle is that zero itself.
-glm::quat Slerp(const glm::quat& x, const glm::quat& y, float a)
-{
-    glm::quat z = y;
-    float cosTheta = glm::dot(x, y);
-    if (cosTheta < 0.0f) {
-        z = -y;
-        cosTheta = -cosTheta;
-    }
-    if (cosTheta > 1.0f - glm::epsilon<float>())
-        return glm::quat(glm::mix(x.w, z.w, a), glm::mix(x.x, z.x, a), glm::mix(x.y, z.y, a), glm::mix(x.z, z.z, a));
-    const float angle = std::acos(cosTheta);
-    const float sinAngle = std::sin(angle);
-    const float from = (1.0f - a) * angle;
-    const float to = a * angle;
-    // The sine of a zero is that zero, of either sign; equal arguments (to the bit) have equal sines.
-    const float sinFrom = from == 0.0f ? from : std::sin(from);
-    const float sinTo =
-        std::bit_cast<std::uint32_t>(to) == std::bit_cast<std::uint32_t>(angle) ? sinAngle : std::sin(to);
-    return (sinFrom * x + sinTo * z) / sinAngle;
 }
 
 Ref<Transform> FindFirstNamed(const Transform& under, std::string_view name)
@@ -463,11 +442,11 @@ void PoseBinder::Compose(ComposedPose& pose, const PoseBuffer& layer, float weig
             if (layer.additive) {
                 const glm::quat delta = pose::AsQuat(layer.rotation[b] + missing * glm::vec4(0, 0, 0, 1));
                 pose.rotation[b] =
-                    glm::normalize(pose.rotation[b] * pose::Slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), delta, weight));
+                    glm::normalize(pose.rotation[b] * RotationSlerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), delta, weight));
             } else {
                 glm::vec4 rest = pose::AsVec4(binding.rotation);
                 const glm::quat value = pose::AsQuat(layer.rotation[b] + missing * rest);
-                pose.rotation[b] = glm::normalize(pose::Slerp(pose.rotation[b], value, weight));
+                pose.rotation[b] = glm::normalize(RotationSlerp(pose.rotation[b], value, weight));
             }
             pose.written[b] |= pose::writtenRotation;
         }

@@ -1,6 +1,7 @@
 #include "engine/animation/aim_chain.h"
 #include "engine/animation/hand_reach.h"
 #include "engine/animation/limb_solver.h"
+#include "engine/animation/rotation_slerp.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/transform.h"
 #include "support/scene_test.h"
@@ -476,7 +477,7 @@ TEST_F(AimTest, TheHeadPosedFromItsParentTurnsAsItWouldThroughTheTransforms)
     }
 }
 
-TEST(LimbSolverSlerp, GivesGlmsSlerpToTheBitAtEveryWeight)
+TEST(RotationSlerp, GivesGlmsSlerpToTheBitAtEveryWeight)
 {
     const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
     const glm::quat turned = glm::angleAxis(1.1f, glm::normalize(glm::vec3(0.3f, 1, -0.2f)));
@@ -496,7 +497,7 @@ TEST(LimbSolverSlerp, GivesGlmsSlerpToTheBitAtEveryWeight)
     for (std::size_t p = 0; p < pairs.size(); ++p)
         for (const float weight : weights) {
             SCOPED_TRACE("pair " + std::to_string(p) + ", weight " + std::to_string(weight));
-            EXPECT_EQ(bits(LimbSolver::Slerp(pairs[p].first, pairs[p].second, weight)),
+            EXPECT_EQ(bits(RotationSlerp(pairs[p].first, pairs[p].second, weight)),
                       bits(glm::slerp(pairs[p].first, pairs[p].second, weight)));
         }
 }
