@@ -38,7 +38,34 @@ void Box(Engine::Vec3 position, Engine::Vec3 size)
 
 struct BareCrowd {
     std::unique_ptr<dtCrowd, Engine::NavMeshWorld::Impl::Deleter> crowd;
+    Engine::NavMeshWorld::Impl* navigation = nullptr;
+    float half = 0.0f;
 };
+
+/// Sends agent `index` toward a random point of the level.
+void Retarget(BareCrowd& bare, int index, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> across(-bare.half + 2.0f, bare.half - 2.0f);
+    Engine::Vec3 goal(0.0f);
+    const dtPolyRef target =
+        bare.navigation->Nearest(Engine::Vec3(across(random), 0.0f, across(random)), *bare.crowd->getFilter(0), goal);
+    if (target != 0)
+        bare.crowd->requestMoveTarget(index, target, &goal.x);
+}
+
+/// Agents that reached their point (within a metre of it) are given a new one.
+void RetargetArrived(BareCrowd& bare, std::mt19937& random)
+{
+    for (int i = 0; i < bare.crowd->getAgentCount(); ++i) {
+        const dtCrowdAgent* agent = bare.crowd->getAgent(i);
+        if (agent == nullptr || !agent->active || agent->targetState != DT_CROWDAGENT_TARGET_VALID)
+            continue;
+        const float dx = agent->npos[0] - agent->targetPos[0];
+        const float dz = agent->npos[2] - agent->targetPos[2];
+        if (dx * dx + dz * dz < 1.0f)
+            Retarget(bare, i, random);
+    }
+}
 
 /// The level is the benchmark's field, its ground one box as the benchmark lays it, with a pillar per 900 square
 /// metres; every agent walks to a random point of it and gets a new one when it arrives.
@@ -66,6 +93,8 @@ BareCrowd MakeCrowd(int agents, float half, std::mt19937& random)
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.separationWeight = 2.0f;
+    bare.navigation = &impl;
+    bare.half = half;
     for (int i = 0; i < agents; ++i) {
         Engine::Vec3 nearest(0.0f);
         dtPolyRef start =
@@ -73,11 +102,8 @@ BareCrowd MakeCrowd(int agents, float half, std::mt19937& random)
         if (start == 0)
             continue;
         const int index = bare.crowd->addAgent(&nearest.x, &params);
-        Engine::Vec3 goal(0.0f);
-        dtPolyRef target =
-            impl.Nearest(Engine::Vec3(across(random), 0.0f, across(random)), *bare.crowd->getFilter(0), goal);
-        if (index >= 0 && target != 0)
-            bare.crowd->requestMoveTarget(index, target, &goal.x);
+        if (index >= 0)
+            Retarget(bare, index, random);
     }
     return bare;
 }
@@ -178,6 +204,7 @@ double MeasureLoadFloor(int peers, int agents, std::size_t bytesPerPeer, int tic
         enet_host_flush(net.server);
         crowd.crowd->update(load_floor::tickSeconds, nullptr);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+        load_floor::RetargetArrived(crowd, random);
         load_floor::ServiceClients(net);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

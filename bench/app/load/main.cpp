@@ -627,7 +627,7 @@ int Run(const Options& options, const fs::path& self)
     const double bytesPerClientSecond =
         spawned > 0 ? receivedBytes / static_cast<double>(spawned) / std::max(1.0, playSeconds + 5.0) : 0.0;
     const double floor = MeasureLoadFloor(options.players, options.zombies,
-                                          static_cast<std::size_t>(std::max(1.0, bytesPerClientSecond / 30.0)), 150,
+                                          static_cast<std::size_t>(std::max(1.0, bytesPerClientSecond / 30.0)), 450,
                                           options.botOptions.field.halfSide);
     if (floor < 0.0)
         ++errors;
