@@ -141,8 +141,20 @@ void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep)
 {
     if (timeStep == btScalar(0.0f))
         return;
-    // The library walks every object in the world for them.
-    for (PhysicsBodyRec* rec : impl->kinematicBodies) {
+    // The library walks every object in the world for them. The records and bodies lie far apart in memory: those a
+    // few entries ahead are fetched while these are worked on, as a walk that waited for each in turn would mostly
+    // wait.
+    const std::vector<PhysicsBodyRec*>& bodies = impl->kinematicBodies;
+    constexpr std::size_t recordsAhead = 8, bodiesAhead = 4;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (i + recordsAhead < bodies.size())
+            __builtin_prefetch(bodies[i + recordsAhead]);
+        if (i + bodiesAhead < bodies.size()) {
+            const char* ahead = reinterpret_cast<const char*>(bodies[i + bodiesAhead]->body.get());
+            for (std::size_t line = 0; line < sizeof(btCollisionObject); line += 64)
+                __builtin_prefetch(ahead + line);
+        }
+        PhysicsBodyRec* rec = bodies[i];
         btRigidBody* body = rec->body.get();
         if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
             continue;
