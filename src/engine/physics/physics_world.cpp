@@ -304,6 +304,10 @@ PhysicsWorld::Impl::Impl()
     // on each axis, on the side it moved towards, so a walking character's colliders are placed anew in the tree (and
     // search it for pairs) every few frames rather than every frame. Contacts and queries test the shapes themselves.
     broadphase.setVelocityPrediction(0.5f);
+    // A moved object's box is put back into the tree of moving ones from one level above the part of the tree that
+    // its removal changed, not from the root: it has moved a little and belongs near where it was, and the tree's
+    // steady rebalancing, which puts some of its objects back from the root every step, keeps the whole in shape.
+    tree.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_lkhd = 1;
 }
 
 PhysicsColliderRec* PhysicsWorld::Impl::Find(ColliderId id) const
@@ -529,6 +533,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
     }
     if (!body.byChild.empty())
         body.layer = body.byChild.front()->layer;
+    body.compound->LocalBox(body.boxHalf, body.boxCentre);
     btRigidBody& rigid = *body.body;
     PhysicsDynamicsWorld::ForgetKinematicState(rigid);
     int flags =
@@ -923,7 +928,7 @@ BodyId PhysicsWorld::CreateBody(const BodySettings& settings)
     auto body = std::make_unique<PhysicsBodyRec>();
     body->id = _impl->nextBody++;
     body->settings = settings;
-    body->compound = std::make_unique<btCompoundShape>();
+    body->compound = std::make_unique<PhysicsCompound>();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->compound.get());
     body->body = std::make_unique<btRigidBody>(info);
     body->body->setUserPointer(body.get());
@@ -1014,7 +1019,7 @@ bool PhysicsWorld::SetBodyPose(BodyHandle handle, Vec3 position, Quat rotation)
     if (body->inWorld) {
         // A dynamic body's bounds also cover its motion, which the step works out.
         if (body->settings.kinematic)
-            _impl->world.PlaceBounds(*body->body);
+            _impl->world.PlaceBodyBounds(*body);
         else
             _impl->world.updateSingleAabb(body->body.get());
         body->body->activate(true);

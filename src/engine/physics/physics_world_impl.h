@@ -63,12 +63,32 @@ struct PhysicsColliderRec {
     PairTraits traits;  ///< Of its own object, set as it joins the broadphase.
 };
 
+/// A body's shapes, whose box around its children in the body's own space the body keeps a copy of.
+class PhysicsCompound final : public btCompoundShape {
+public:
+    /// The half size and centre of that box, the margin included, as the library's bounds start from them.
+    void LocalBox(btVector3& half, btVector3& centre) const
+    {
+        half = btScalar(0.5) * (m_localAabbMax - m_localAabbMin);
+        centre = btScalar(0.5) * (m_localAabbMax + m_localAabbMin);
+        if (getNumChildShapes() == 0) {
+            half.setValue(0.0f, 0.0f, 0.0f);
+            centre.setValue(0.0f, 0.0f, 0.0f);
+        }
+        half += btVector3(getMargin(), getMargin(), getMargin());
+    }
+};
+
 struct PhysicsBodyRec {
     BodyId id = 0;
     BodySettings settings;
     std::uint32_t constraints = 0;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<PhysicsCompound> compound;
     std::unique_ptr<btRigidBody> body;
+    /// The compound's box in the body's space (see PhysicsCompound), kept here as the shapes are set, so that placing
+    /// the body reads its bounds from this record rather than from the compound's.
+    btVector3 boxHalf{0.0f, 0.0f, 0.0f};
+    btVector3 boxCentre{0.0f, 0.0f, 0.0f};
     std::vector<PhysicsColliderRec*> children;  ///< Every attached collider.
     std::vector<PhysicsColliderRec*> byChild;   ///< The ones in the compound, by child index.
     bool inWorld = false;
@@ -108,6 +128,9 @@ public:
         updateSingleAabb(&object);
         object.setUserIndex2(_boundsStep);
     }
+    /// The same for a kinematic body in the world, its bounds worked out from the box it keeps as the library works
+    /// them out from its compound, to the bit.
+    void PlaceBodyBounds(PhysicsBodyRec& body);
     /// The library sets every object's bounds again each step. Only we move static and kinematic objects, and
     /// each placement sets their bounds, so for them that gives what they hold: such an object is only kept among
     /// the broadphase's moving ones, as that update would, unless it was placed since the last step. One not yet

@@ -103,6 +103,27 @@ void PhysicsDynamicsWorld::updateAabbs()
     ++_boundsStep;
 }
 
+void PhysicsDynamicsWorld::PlaceBodyBounds(PhysicsBodyRec& rec)
+{
+    btRigidBody& body = *rec.body;
+    // As the compound's bounds, widened by the contact threshold as the library's update of one object widens them.
+    const btTransform& pose = body.getWorldTransform();
+    const btMatrix3x3 turned = pose.getBasis().absolute();
+    const btVector3 centre = pose(rec.boxCentre);
+    const btVector3 extent = rec.boxHalf.dot3(turned[0], turned[1], turned[2]);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 low = centre - extent;
+    btVector3 high = centre + extent;
+    low -= threshold;
+    high += threshold;
+    if (body.getBroadphaseHandle() == nullptr || !((high - low).length2() < btScalar(1e12))) {
+        PlaceBounds(body);  // the library's own handling of bounds too large to be right
+        return;
+    }
+    static_cast<PhysicsBroadphase*>(getBroadphase())->setAabb(body.getBroadphaseHandle(), low, high, m_dispatcher1);
+    body.setUserIndex2(_boundsStep);
+}
+
 void PhysicsDynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask)
 {
     // Added with its shape's bounds alone: the next step sets them with the contact margin.
@@ -120,8 +141,20 @@ void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep)
 {
     if (timeStep == btScalar(0.0f))
         return;
-    // The library walks every object in the world for them.
-    for (PhysicsBodyRec* rec : impl->kinematicBodies) {
+    // The library walks every object in the world for them. The records and bodies lie far apart in memory: those a
+    // few entries ahead are fetched while these are worked on, as a walk that waited for each in turn would mostly
+    // wait.
+    const std::vector<PhysicsBodyRec*>& bodies = impl->kinematicBodies;
+    constexpr std::size_t recordsAhead = 8, bodiesAhead = 4;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (i + recordsAhead < bodies.size())
+            __builtin_prefetch(bodies[i + recordsAhead]);
+        if (i + bodiesAhead < bodies.size()) {
+            const char* ahead = reinterpret_cast<const char*>(bodies[i + bodiesAhead]->body.get());
+            for (std::size_t line = 0; line < sizeof(btCollisionObject); line += 64)
+                __builtin_prefetch(ahead + line);
+        }
+        PhysicsBodyRec* rec = bodies[i];
         btRigidBody* body = rec->body.get();
         if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
             continue;

@@ -571,5 +571,59 @@ TEST_F(QueryTest, AMeshColliderGivenItsMeshAfterWakingJoinsTheWorldThen)
     EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, AKinematicBodyWalkedFarAndTurnedIsFoundAtEachCornerAndNoLongerWhereItWas)
+{
+    // A box off its object's centre on a kinematic body, walked 40 m and turned a little each frame about a tilted
+    // axis, as an animated hit box is: its bounds and its place in the broadphase's tree follow it all the way.
+    SceneObject& object = CreateObject("walker");
+    BoxCollider& box = object.AddComponent<BoxCollider>();
+    const Vec3 half(0.25f, 0.4f, 0.2f);
+    const Vec3 centre(0.1f, 0.5f, -0.05f);
+    box.SetSize(2.0f * half);
+    box.SetCenter(centre);
+    Rigidbody& body = object.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    // Listeners along the way, each met once.
+    std::array<TriggerCounter*, 3> gates{};
+    for (std::size_t i = 0; i < gates.size(); ++i) {
+        SceneObject& gate = CreateObject("gate");
+        const float x = 8.0f + 12.0f * static_cast<float>(i);
+        gate.GetTransform().SetPosition(Vec3(x, 0.5f, 3.0f * std::cos(0.1f * x)));
+        SphereCollider& sphere = gate.AddComponent<SphereCollider>();
+        sphere.SetRadius(1.0f);
+        sphere.SetIsTrigger(true);
+        gates[i] = &gate.AddComponent<TriggerCounter>();
+    }
+    Frame(0.02);
+
+    const Vec3 axis = glm::normalize(Vec3(0.3f, 1.0f, 0.2f));
+    Vec3 before(0.0f, 0.0f, 3.0f);
+    for (int frame = 1; frame <= 400; ++frame) {
+        const Vec3 position(0.1f * static_cast<float>(frame), 0.0f, 3.0f * std::cos(0.01f * frame));
+        const Quat rotation = glm::angleAxis(glm::radians(7.0f * static_cast<float>(frame)), axis);
+        object.GetTransform().SetPositionAndRotation(position, rotation);
+        Frame(0.02);
+        if (frame % 20 != 0)
+            continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 sign((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f,
+                            (corner & 4) != 0 ? 1.0f : -1.0f);
+            // Just inside the corner, which the shape's margin rounds off.
+            const Vec3 inside = position + rotation * (centre + sign * (half - Vec3(0.03f)));
+            EXPECT_TRUE(Physics::CheckSphere(inside, 0.02f, LayerMask::everything, QueryTriggerInteraction::Ignore))
+                << "frame " << frame << ", corner " << corner;
+        }
+        EXPECT_FALSE(
+            Physics::CheckSphere(before + centre, 0.3f, LayerMask::everything, QueryTriggerInteraction::Ignore))
+            << "frame " << frame;
+        before = position;
+    }
+    for (const TriggerCounter* gate : gates) {
+        EXPECT_EQ(gate->enters, 1);
+        EXPECT_EQ(gate->exits, 1);
+    }
+}
+
 }  // namespace
 }  // namespace Engine::Testing
