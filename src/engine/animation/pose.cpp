@@ -2,6 +2,7 @@
 
 #include "engine/animation/rotation_slerp.h"
 
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 #include <glm/ext/scalar_constants.hpp>
@@ -161,10 +162,11 @@ void PoseBinder::Clear()
     // Shapes animated through the old bindings go back to their set weights.
     for (std::size_t b = 0; b < _shapesShown.size() && b < _bindings.size(); ++b)
         if (!_shapesShown[b].empty() && _bindings[b].transform)
-            WriteShapes(_bindings[b], {}, _shapesShown[b]);
+            WriteShapes(b, {});
     _bindings.clear();
     _rest.clear();
     _shapesShown.clear();
+    _shapeTargets.clear();
     _shapesShownBindings = 0;
     _byPath.clear();
     _clipBindings.clear();
@@ -509,17 +511,32 @@ void PoseBinder::Write(const ComposedPose& pose)
             if ((written & pose::writtenScale) != 0)
                 transform->SetLocalScale(pose.scale[b]);
             if ((written & pose::writtenShapes) != 0 || (_shapesShownBindings != 0 && !_shapesShown[b].empty()))
-                WriteShapes(_bindings[b], pose.shapes[b], _shapesShown[b]);
+                WriteShapes(b, pose.shapes[b]);
         }
     }
 }
 
-void PoseBinder::WriteShapes(const Binding& binding, const std::vector<ShapePose>& shapes,
-                             std::vector<std::uint8_t>& shown)
+const std::vector<Ref<BlendShapeTarget>>& PoseBinder::ShapeTargetsOf(std::size_t b)
 {
-    // Gathered into storage kept from call to call; let go of at the end, so that no target is held past the write.
-    std::vector<Ref<BlendShapeTarget>>& targets = _shapeTargets;
-    binding.transform->Owner().GetComponents(targets);
+    if (_shapeTargets.size() < _bindings.size())
+        _shapeTargets.resize(_bindings.size());
+    ShapeTargets& known = _shapeTargets[b];
+    const SceneObject& owner = _bindings[b].transform->Owner();
+    // An object always holds its transform, so it has a last component.
+    const std::size_t count = owner.ComponentCount();
+    Component& last = owner.ComponentAt(count - 1);
+    if (known.componentCount != count || known.lastComponent.Get() != &last) {
+        owner.GetComponents(known.targets);
+        known.lastComponent = Ref<Component>(last);
+        known.componentCount = count;
+    }
+    return known.targets;
+}
+
+void PoseBinder::WriteShapes(std::size_t b, const std::vector<ShapePose>& shapes)
+{
+    std::vector<std::uint8_t>& shown = _shapesShown[b];
+    const std::vector<Ref<BlendShapeTarget>>& targets = ShapeTargetsOf(b);
     const bool wasShown = !shown.empty();
     const std::size_t count = std::max(shapes.size(), shown.size());
     shown.resize(count, 0);
@@ -527,18 +544,21 @@ void PoseBinder::WriteShapes(const Binding& binding, const std::vector<ShapePose
         const bool written = i < shapes.size() && shapes[i].written;
         if (!written && shown[i] == 0)
             continue;
-        for (const Ref<BlendShapeTarget>& target : targets)
+        for (const Ref<BlendShapeTarget>& ref : targets) {
+            BlendShapeTarget* target = ref.Get();
+            if (target == nullptr)
+                continue;
             if (written)
                 target->AnimateBlendShape(static_cast<int>(i), shapes[i].influence, shapes[i].animated);
             else
                 target->AnimateBlendShape(static_cast<int>(i), 0.0f, 0.0f);
+        }
         shown[i] = written ? 1 : 0;
     }
     while (!shown.empty() && shown.back() == 0)
         shown.pop_back();
     if (wasShown != !shown.empty())
         _shapesShownBindings = wasShown ? _shapesShownBindings - 1 : _shapesShownBindings + 1;
-    targets.clear();
 }
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 
 namespace Engine {
 
+class Component;
 class Transform;
 
 /// One blend shape summed over a layer's clips: their weighted values and the weight of the clips that key it.
@@ -127,7 +128,9 @@ private:
     /// By binding, whether `mask` lets a layer move it; null for an empty mask (everything). Valid until the next
     /// binding or call.
     const std::uint8_t* AllowedBy(const BodyMask& mask);
-    void WriteShapes(const Binding& binding, const std::vector<ShapePose>& shapes, std::vector<std::uint8_t>& shown);
+    void WriteShapes(std::size_t b, const std::vector<ShapePose>& shapes);
+    /// The shape targets on binding `b`'s object now.
+    const std::vector<Ref<BlendShapeTarget>>& ShapeTargetsOf(std::size_t b);
 
     Ref<Transform> _root;
     HumanoidMap _humanoid;
@@ -160,8 +163,15 @@ private:
     std::vector<std::vector<std::uint8_t>> _shapesShown;
     /// How many bindings of `_shapesShown` hold an animated shape, so that a pose without shapes need not look.
     std::size_t _shapesShownBindings = 0;
-    /// The shape targets of the binding being written (empty between writes).
-    std::vector<Ref<BlendShapeTarget>> _shapeTargets;
+    /// By binding: the shape targets on its object as last gathered, with that object's component count and last
+    /// component then. Components join at the end of an object's list, and a Ref to one that is gone tests false,
+    /// so while the count and the last component are the same, no component came or went and the list stands.
+    struct ShapeTargets {
+        std::vector<Ref<BlendShapeTarget>> targets;
+        Ref<Component> lastComponent;
+        std::size_t componentCount = 0;
+    };
+    std::vector<ShapeTargets> _shapeTargets;
 };
 
 }  // namespace Engine
