@@ -116,14 +116,14 @@ public:
     void Write(const ComposedPose& pose);
 
 private:
-    /// By curve of one clip: the binding (or float) index, and the first curve with the same key times, whose key
+    /// For one curve of a clip: the binding (or float) index, and the first curve with the same key times, whose key
     /// spot the others take when the clip is sampled.
-    struct ClipBindings {
-        std::vector<int> bindings;
-        std::vector<std::uint32_t> timesOf;
+    struct CurveBinding {
+        int binding = -1;
+        std::uint32_t timesOf = 0;
     };
-    /// Per clip identity.
-    const ClipBindings& CurveBindings(const AnimationClip& clip);
+    /// By curve of `clip`, per clip identity.
+    const CurveBinding* CurveBindings(const AnimationClip& clip);
     void EnsureSizes(PoseBuffer& buffer) const;
     /// By binding, whether `mask` lets a layer move it; null for an empty mask (everything). Valid until the next
     /// binding or call.
@@ -144,13 +144,17 @@ private:
     std::vector<RestPose> _rest;
     std::unordered_map<std::string, int> _byPath;
     std::vector<std::string> _floatNames;
-    std::unordered_map<std::int64_t, ClipBindings> _clipBindings;
-    /// The last clips looked up in `_clipBindings` (its values keep their place as it grows).
+    std::unordered_map<std::int64_t, std::vector<CurveBinding>> _clipBindings;
+    /// The last clips looked up in `_clipBindings`: their ids, searched first, and where their bindings lie, so that
+    /// a clip met again reads its bindings with no look-up in the map. A value of the map keeps its storage until it
+    /// is bound anew, which drops it from here.
     struct RecentClip {
-        std::int64_t id = 0;
-        const ClipBindings* bindings = nullptr;
+        const CurveBinding* bindings = nullptr;
+        std::size_t count = 0;
+        bool known = false;
     };
     /// Enough for every clip a layered character plays in one frame, so that a frame's round meets them all.
+    std::array<std::int64_t, 16> _recentIds{};
     std::array<RecentClip, 16> _recentClips{};
     std::size_t _recentNext = 0;
     /// Masks met so far, with what each allows by binding.
