@@ -184,6 +184,19 @@ TEST_F(Layers, ALayerAtNoWeightStillRaisesItsEventsAndPosesInTheFrameAnEventGive
     EXPECT_FLOAT_EQ(leg->LocalPosition().x, 1.5f);
 }
 
+TEST_F(Layers, AOneClipStatesLengthAndPaceFollowAClipSwappedIn)
+{
+    animator->SetLayerWeight(1, 0.0f);
+    StepFrame(0.25);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 1.0f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).normalizedTime, 0.25f);
+    controller->SetClip("stand", MoveClip("long", "Leg", {0, 0, 0}, {4, 0, 0}, 4.0f, true));
+    StepFrame(0.25);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 4.0f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).normalizedTime, 0.3125f);
+    EXPECT_NEAR(leg->LocalPosition().x, 1.25f, 1e-5f);
+}
+
 TEST_F(Layers, BonesMayBeOverwrittenInLateUpdateAfterThePose)
 {
     struct Overrider : Component {
