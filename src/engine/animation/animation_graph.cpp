@@ -11,6 +11,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -334,6 +335,7 @@ void AnimationGraph::Destroy()
             output.animator->SetDrivenByGraph(false);
     _outputs.clear();
     _nodes.clear();
+    _scriptNodes.clear();
     ++_removals;
     _destroyed = true;
     _playing = false;
@@ -430,6 +432,7 @@ GraphNode AnimationGraph::CreateScript(const GraphScript& script, int inputCount
     const Instance copy = CopyNew(Instance{dynamic_cast<void*>(const_cast<GraphScript*>(&script)), type}, context);
     data->script.reset(static_cast<GraphScript*>(copy.type->Upcast(copy.address, TypeOf<GraphScript>())));
     if (data->script) {
+        _scriptNodes.insert(std::lower_bound(_scriptNodes.begin(), _scriptNodes.end(), node._index), node._index);
         try {
             data->script->OnNodeCreate(node);
         } catch (...) {
@@ -448,6 +451,11 @@ void AnimationGraph::DestroyNode(const GraphNode& node)
         return;
     data->alive = false;
     ++_removals;
+    if (data->script) {
+        const auto listed = std::lower_bound(_scriptNodes.begin(), _scriptNodes.end(), target._index);
+        if (listed != _scriptNodes.end() && *listed == target._index)
+            _scriptNodes.erase(listed);
+    }
     data->script.reset();
     data->clip.Reset();
     data->inputs.clear();
@@ -668,12 +676,17 @@ void AnimationGraph::Evaluate(float deltaTime)
     if (!std::isfinite(deltaTime) || deltaTime < 0.0f)
         deltaTime = 0.0f;
     const Pin keep(*this);
-    for (std::size_t i = 0; i < _nodes.size() && !_destroyed; ++i) {
-        NodeData& data = *_nodes[i];
-        if (!data.alive || !data.script)
-            continue;
+    // In the order of the nodes; a script may make or end nodes, so the next one is found again after each call,
+    // and a script node made further on is called in this same round.
+    for (int next = 0; !_destroyed;) {
+        const auto listed = std::lower_bound(_scriptNodes.begin(), _scriptNodes.end(), next);
+        if (listed == _scriptNodes.end())
+            break;
+        const int i = *listed;
+        next = i + 1;
+        NodeData& data = *_nodes[static_cast<std::size_t>(i)];
         try {
-            data.script->PrepareFrame(GraphNode(RefTo(*this), static_cast<int>(i), data.generation), deltaTime);
+            data.script->PrepareFrame(GraphNode(RefTo(*this), i, data.generation), deltaTime);
         } catch (...) {
             Log::Exception(this, "PrepareFrame");
         }

@@ -168,6 +168,9 @@ private:
     bool _destroyed = false;
     std::uint64_t _removals = 0;
     std::vector<std::unique_ptr<Detail::GraphNodeData>> _nodes;
+    /// The indices of the living nodes that hold a script, in rising order: an evaluation calls their scripts
+    /// without visiting every node.
+    std::vector<int> _scriptNodes;
     std::vector<Output> _outputs;
 };
 

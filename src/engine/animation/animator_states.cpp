@@ -151,15 +151,20 @@ float Animator::StateLength(const LayerRuntime& layer, int state) const
 {
     if (state < 0 || state >= static_cast<int>(layer.clips.size()))
         return 1.0f;
-    const ControllerState& definition = layer.definition->states[static_cast<std::size_t>(state)];
-    const std::vector<Ref<AnimationClip>>& clips = layer.clips[static_cast<std::size_t>(state)];
-    float length = 0.0f;
+    const auto s = static_cast<std::size_t>(state);
+    const ControllerState& definition = layer.definition->states[s];
+    LayerRuntime::StateCache& cache = layer.stateCache[s];
     if (definition.blendTree.kind == BlendTreeKind::None) {
-        length = clips.empty() || !clips[0] ? 0.0f : clips[0]->length;
+        // A state of one clip keeps its clip's length: the caches start afresh whenever the layer's clips are set.
+        if (!cache.valid) {
+            const std::vector<Ref<AnimationClip>>& clips = layer.clips[s];
+            cache.length = clips.empty() || !clips[0] ? 0.0f : clips[0]->length;
+            cache.valid = true;
+        }
     } else {
         BlendWeights(layer, state);
-        length = layer.stateCache[static_cast<std::size_t>(state)].length;
     }
+    const float length = cache.length;
     // A state without length still times, as one second.
     return length > 0.0f ? length : 1.0f;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/animation/rotation_slerp.h"
 
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 #include <glm/ext/scalar_constants.hpp>
@@ -145,6 +146,7 @@ void PoseBinder::Prefetch() const noexcept
 {
     pose::FetchAhead(_rest.data(), _rest.size());
     pose::FetchAhead(_bindings.data(), _bindings.size());
+    pose::FetchAhead(_recentIds.data(), _recentIds.size());
     pose::FetchAhead(_recentClips.data(), _recentClips.size());
 }
 
@@ -161,13 +163,15 @@ void PoseBinder::Clear()
     // Shapes animated through the old bindings go back to their set weights.
     for (std::size_t b = 0; b < _shapesShown.size() && b < _bindings.size(); ++b)
         if (!_shapesShown[b].empty() && _bindings[b].transform)
-            WriteShapes(_bindings[b], {}, _shapesShown[b]);
+            WriteShapes(b, {});
     _bindings.clear();
     _rest.clear();
     _shapesShown.clear();
+    _shapeTargets.clear();
     _shapesShownBindings = 0;
     _byPath.clear();
     _clipBindings.clear();
+    _recentIds = {};
     _recentClips = {};
     _maskFlags.clear();
     _humanoid = _root ? HumanoidMap::Find(*_root) : HumanoidMap();
@@ -214,47 +218,52 @@ int PoseBinder::FloatIndex(std::string_view name) const
     return -1;
 }
 
-const PoseBinder::ClipBindings& PoseBinder::CurveBindings(const AnimationClip& clip)
+const PoseBinder::CurveBinding* PoseBinder::CurveBindings(const AnimationClip& clip)
 {
     const std::int64_t id = clip.InstanceId();
-    for (const RecentClip& recent : _recentClips)
-        if (recent.bindings != nullptr && recent.id == id && recent.bindings->bindings.size() == clip.curves.size())
-            return *recent.bindings;
-    const auto remember = [this, id](const ClipBindings& bindings) -> const ClipBindings& {
-        _recentClips[_recentNext] = {id, &bindings};
-        _recentNext = (_recentNext + 1) % _recentClips.size();
-        return bindings;
+    const std::size_t count = clip.curves.size();
+    for (std::size_t i = 0; i < _recentIds.size(); ++i)
+        if (_recentIds[i] == id && _recentClips[i].known && _recentClips[i].count == count)
+            return _recentClips[i].bindings;
+    const auto remember = [this, id](const std::vector<CurveBinding>& bindings) {
+        _recentIds[_recentNext] = id;
+        _recentClips[_recentNext] = {bindings.data(), bindings.size(), true};
+        _recentNext = (_recentNext + 1) % _recentIds.size();
+        return bindings.data();
     };
     auto found = _clipBindings.find(id);
-    if (found != _clipBindings.end() && found->second.bindings.size() == clip.curves.size())
+    if (found != _clipBindings.end() && found->second.size() == count)
         return remember(found->second);
-    ClipBindings made;
-    made.bindings.reserve(clip.curves.size());
-    made.timesOf.reserve(clip.curves.size());
-    for (std::size_t c = 0; c < clip.curves.size(); ++c) {
+    std::vector<CurveBinding> made;
+    made.reserve(count);
+    for (std::size_t c = 0; c < count; ++c) {
         const ClipCurve& curve = clip.curves[c];
+        CurveBinding& binding = made.emplace_back();
         if (curve.target == CurveTarget::Float) {
             int index = FloatIndex(curve.name);
             if (index < 0) {
                 _floatNames.push_back(curve.name);
                 index = static_cast<int>(_floatNames.size() - 1);
             }
-            made.bindings.push_back(pose::EncodeFloat(index));
+            binding.binding = pose::EncodeFloat(index);
         } else {
-            made.bindings.push_back(BindingOf(curve.path));
+            binding.binding = BindingOf(curve.path);
         }
         // Clips baked from one file key all their curves at the same times: equal to the bit, they share one spot.
-        auto shared = static_cast<std::uint32_t>(c);
+        binding.timesOf = static_cast<std::uint32_t>(c);
         for (std::size_t earlier = 0; earlier < c; ++earlier) {
             const std::vector<float>& times = clip.curves[earlier].times;
-            if (made.timesOf[earlier] == earlier && times.size() == curve.times.size() && !times.empty() &&
+            if (made[earlier].timesOf == earlier && times.size() == curve.times.size() && !times.empty() &&
                 std::memcmp(times.data(), curve.times.data(), times.size() * sizeof(float)) == 0) {
-                shared = static_cast<std::uint32_t>(earlier);
+                binding.timesOf = static_cast<std::uint32_t>(earlier);
                 break;
             }
         }
-        made.timesOf.push_back(shared);
     }
+    // Bindings of the clip made before its curves changed in number are let go of, and forgotten here first.
+    for (std::size_t i = 0; i < _recentIds.size(); ++i)
+        if (_recentIds[i] == id)
+            _recentClips[i] = {};
     return remember(_clipBindings[id] = std::move(made));
 }
 
@@ -306,8 +315,7 @@ void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float tim
     buffer.totalWeight += weight;
     if (!(weight > 0.0f))
         return;
-    const ClipBindings& clipBindings = CurveBindings(clip);
-    const std::vector<int>& bindings = clipBindings.bindings;
+    const CurveBinding* bindings = CurveBindings(clip);
     EnsureSizes(buffer);
     const std::uint8_t* allowed = AllowedBy(mask);
     const float local = ClipLocalTime(time, clip.length, clip.loop);
@@ -318,13 +326,13 @@ void PoseBinder::Sample(PoseBuffer& buffer, const AnimationClip& clip, float tim
     ClipCurve::KeySpot spot;
     for (std::size_t c = 0; c < clip.curves.size(); ++c) {
         const ClipCurve& curve = clip.curves[c];
-        const int bound = bindings[c];
+        const int bound = bindings[c].binding;
         if (bound == -1 || curve.components <= 0 || curve.components > 64 || curve.times.empty())
             continue;
         if (bound >= 0 && allowed != nullptr && allowed[bound] == 0)
             continue;
-        if (clipBindings.timesOf[c] != spotOf) {
-            spotOf = clipBindings.timesOf[c];
+        if (bindings[c].timesOf != spotOf) {
+            spotOf = bindings[c].timesOf;
             spot = curve.Locate(local);
         }
         curve.EvaluateAt(spot, value);
@@ -509,17 +517,32 @@ void PoseBinder::Write(const ComposedPose& pose)
             if ((written & pose::writtenScale) != 0)
                 transform->SetLocalScale(pose.scale[b]);
             if ((written & pose::writtenShapes) != 0 || (_shapesShownBindings != 0 && !_shapesShown[b].empty()))
-                WriteShapes(_bindings[b], pose.shapes[b], _shapesShown[b]);
+                WriteShapes(b, pose.shapes[b]);
         }
     }
 }
 
-void PoseBinder::WriteShapes(const Binding& binding, const std::vector<ShapePose>& shapes,
-                             std::vector<std::uint8_t>& shown)
+const std::vector<Ref<BlendShapeTarget>>& PoseBinder::ShapeTargetsOf(std::size_t b)
 {
-    // Gathered into storage kept from call to call; let go of at the end, so that no target is held past the write.
-    std::vector<Ref<BlendShapeTarget>>& targets = _shapeTargets;
-    binding.transform->Owner().GetComponents(targets);
+    if (_shapeTargets.size() < _bindings.size())
+        _shapeTargets.resize(_bindings.size());
+    ShapeTargets& known = _shapeTargets[b];
+    const SceneObject& owner = _bindings[b].transform->Owner();
+    // An object always holds its transform, so it has a last component.
+    const std::size_t count = owner.ComponentCount();
+    Component& last = owner.ComponentAt(count - 1);
+    if (known.componentCount != count || known.lastComponent.Get() != &last) {
+        owner.GetComponents(known.targets);
+        known.lastComponent = Ref<Component>(last);
+        known.componentCount = count;
+    }
+    return known.targets;
+}
+
+void PoseBinder::WriteShapes(std::size_t b, const std::vector<ShapePose>& shapes)
+{
+    std::vector<std::uint8_t>& shown = _shapesShown[b];
+    const std::vector<Ref<BlendShapeTarget>>& targets = ShapeTargetsOf(b);
     const bool wasShown = !shown.empty();
     const std::size_t count = std::max(shapes.size(), shown.size());
     shown.resize(count, 0);
@@ -527,18 +550,21 @@ void PoseBinder::WriteShapes(const Binding& binding, const std::vector<ShapePose
         const bool written = i < shapes.size() && shapes[i].written;
         if (!written && shown[i] == 0)
             continue;
-        for (const Ref<BlendShapeTarget>& target : targets)
+        for (const Ref<BlendShapeTarget>& ref : targets) {
+            BlendShapeTarget* target = ref.Get();
+            if (target == nullptr)
+                continue;
             if (written)
                 target->AnimateBlendShape(static_cast<int>(i), shapes[i].influence, shapes[i].animated);
             else
                 target->AnimateBlendShape(static_cast<int>(i), 0.0f, 0.0f);
+        }
         shown[i] = written ? 1 : 0;
     }
     while (!shown.empty() && shown.back() == 0)
         shown.pop_back();
     if (wasShown != !shown.empty())
         _shapesShownBindings = wasShown ? _shapesShownBindings - 1 : _shapesShownBindings + 1;
-    targets.clear();
 }
 
 }  // namespace Engine

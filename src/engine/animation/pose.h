@@ -15,6 +15,7 @@
 
 namespace Engine {
 
+class Component;
 class Transform;
 
 /// One blend shape summed over a layer's clips: their weighted values and the weight of the clips that key it.
@@ -115,19 +116,21 @@ public:
     void Write(const ComposedPose& pose);
 
 private:
-    /// By curve of one clip: the binding (or float) index, and the first curve with the same key times, whose key
+    /// For one curve of a clip: the binding (or float) index, and the first curve with the same key times, whose key
     /// spot the others take when the clip is sampled.
-    struct ClipBindings {
-        std::vector<int> bindings;
-        std::vector<std::uint32_t> timesOf;
+    struct CurveBinding {
+        int binding = -1;
+        std::uint32_t timesOf = 0;
     };
-    /// Per clip identity.
-    const ClipBindings& CurveBindings(const AnimationClip& clip);
+    /// By curve of `clip`, per clip identity.
+    const CurveBinding* CurveBindings(const AnimationClip& clip);
     void EnsureSizes(PoseBuffer& buffer) const;
     /// By binding, whether `mask` lets a layer move it; null for an empty mask (everything). Valid until the next
     /// binding or call.
     const std::uint8_t* AllowedBy(const BodyMask& mask);
-    void WriteShapes(const Binding& binding, const std::vector<ShapePose>& shapes, std::vector<std::uint8_t>& shown);
+    void WriteShapes(std::size_t b, const std::vector<ShapePose>& shapes);
+    /// The shape targets on binding `b`'s object now.
+    const std::vector<Ref<BlendShapeTarget>>& ShapeTargetsOf(std::size_t b);
 
     Ref<Transform> _root;
     HumanoidMap _humanoid;
@@ -141,13 +144,17 @@ private:
     std::vector<RestPose> _rest;
     std::unordered_map<std::string, int> _byPath;
     std::vector<std::string> _floatNames;
-    std::unordered_map<std::int64_t, ClipBindings> _clipBindings;
-    /// The last clips looked up in `_clipBindings` (its values keep their place as it grows).
+    std::unordered_map<std::int64_t, std::vector<CurveBinding>> _clipBindings;
+    /// The last clips looked up in `_clipBindings`: their ids, searched first, and where their bindings lie, so that
+    /// a clip met again reads its bindings with no look-up in the map. A value of the map keeps its storage until it
+    /// is bound anew, which drops it from here.
     struct RecentClip {
-        std::int64_t id = 0;
-        const ClipBindings* bindings = nullptr;
+        const CurveBinding* bindings = nullptr;
+        std::size_t count = 0;
+        bool known = false;
     };
     /// Enough for every clip a layered character plays in one frame, so that a frame's round meets them all.
+    std::array<std::int64_t, 16> _recentIds{};
     std::array<RecentClip, 16> _recentClips{};
     std::size_t _recentNext = 0;
     /// Masks met so far, with what each allows by binding.
@@ -160,8 +167,15 @@ private:
     std::vector<std::vector<std::uint8_t>> _shapesShown;
     /// How many bindings of `_shapesShown` hold an animated shape, so that a pose without shapes need not look.
     std::size_t _shapesShownBindings = 0;
-    /// The shape targets of the binding being written (empty between writes).
-    std::vector<Ref<BlendShapeTarget>> _shapeTargets;
+    /// By binding: the shape targets on its object as last gathered, with that object's component count and last
+    /// component then. Components join at the end of an object's list, and a Ref to one that is gone tests false,
+    /// so while the count and the last component are the same, no component came or went and the list stands.
+    struct ShapeTargets {
+        std::vector<Ref<BlendShapeTarget>> targets;
+        Ref<Component> lastComponent;
+        std::size_t componentCount = 0;
+    };
+    std::vector<ShapeTargets> _shapeTargets;
 };
 
 }  // namespace Engine

@@ -22,6 +22,31 @@ public:
     void PrepareFrame(const GraphNode& self, float deltaTime) override { frames.push_back(deltaTime); }
 };
 
+/// The labels of the order scripts in the order of their calls.
+std::vector<std::string>& OrderLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+/// Notes its label on each frame; on its first, makes a script node labelled `makes` when set.
+class OrderScript : public GraphScript {
+public:
+    std::string label;
+    std::string makes;
+
+    void PrepareFrame(const GraphNode& self, float) override
+    {
+        OrderLog().push_back(label);
+        if (makes.empty())
+            return;
+        OrderScript made;
+        made.label = makes;
+        makes.clear();
+        self.Graph()->CreateScript(made);
+    }
+};
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -252,6 +277,39 @@ TEST_F(Graphs, NamedAnimatedFloatsAreReadFromTheOutputAndTheThresholdMixersAreMa
     EXPECT_FLOAT_EQ(AnimationClip::Blank()->length, 0.0f);
 }
 
+TEST_F(Graphs, ScriptsAreCalledInTheOrderOfTheirNodesAndAScriptNodeMadeFurtherOnIsCalledInTheSameRound)
+{
+    OrderLog().clear();
+    OrderScript script;
+    script.label = "a";
+    const GraphNode a = graph->CreateScript(script);
+    const GraphNode clip = graph->CreateClip(MoveClip("walk", "Leg", {0, 0, 0}, {1, 0, 0}, 1.0f, true));
+    script.label = "b";
+    script.makes = "c";
+    graph->CreateScript(script);
+    graph->Evaluate(0.1f);
+    EXPECT_THAT(OrderLog(), ElementsAre("a", "b", "c"));
+    // An ended node's script is called no more; a node made in its place comes first again.
+    OrderLog().clear();
+    graph->DestroyNode(a);
+    graph->Evaluate(0.1f);
+    EXPECT_THAT(OrderLog(), ElementsAre("b", "c"));
+    OrderLog().clear();
+    script.label = "d";
+    script.makes.clear();
+    graph->CreateScript(script);
+    graph->DestroyNode(clip);
+    script.label = "e";
+    graph->CreateScript(script);
+    graph->Evaluate(0.1f);
+    EXPECT_THAT(OrderLog(), ElementsAre("d", "e", "b", "c"));
+    OrderLog().clear();
+    graph->Destroy();
+    graph->Play();
+    graph->Evaluate(0.1f);
+    EXPECT_TRUE(OrderLog().empty());
+}
+
 TEST_F(Graphs, TheRemovalCountMovesWithEachEndedNodeAndWithDestroy)
 {
     const std::uint64_t start = graph->RemovalCount();
@@ -274,3 +332,4 @@ TEST_F(Graphs, TheRemovalCountMovesWithEachEndedNodeAndWithDestroy)
 }  // namespace Engine::Testing
 
 DESCRIBE(Engine::Testing::CountingScript, Engine::GraphScript, FIELDS(label));
+DESCRIBE(Engine::Testing::OrderScript, Engine::GraphScript, FIELDS(label, makes));

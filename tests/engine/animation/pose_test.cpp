@@ -184,6 +184,19 @@ TEST_F(Layers, ALayerAtNoWeightStillRaisesItsEventsAndPosesInTheFrameAnEventGive
     EXPECT_FLOAT_EQ(leg->LocalPosition().x, 1.5f);
 }
 
+TEST_F(Layers, AOneClipStatesLengthAndPaceFollowAClipSwappedIn)
+{
+    animator->SetLayerWeight(1, 0.0f);
+    StepFrame(0.25);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 1.0f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).normalizedTime, 0.25f);
+    controller->SetClip("stand", MoveClip("long", "Leg", {0, 0, 0}, {4, 0, 0}, 4.0f, true));
+    StepFrame(0.25);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 4.0f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).normalizedTime, 0.3125f);
+    EXPECT_NEAR(leg->LocalPosition().x, 1.25f, 1e-5f);
+}
+
 TEST_F(Layers, BonesMayBeOverwrittenInLateUpdateAfterThePose)
 {
     struct Overrider : Component {
@@ -245,6 +258,34 @@ TEST_F(Layers, BlendShapeCurvesReachTheMeshAndRotationsBlendTheShortWay)
     EXPECT_NEAR(mesh.weights[1], 0.75f, 1e-5f);
     StepFrame(0.25);
     EXPECT_NEAR(glm::angle(arm->LocalRotation()), 0.0f, 1e-3f);
+}
+
+TEST_F(Layers, AShapeTargetAddedOrRemovedBetweenFramesIsFoundOnTheNextWrite)
+{
+    ShapeRecorder& first = leg->Owner().AddComponent<ShapeRecorder>();
+    Ref<AnimationClip> blink = AnimationClip::Create("blink", 1.0f, true);
+    blink->AddCurve("Leg", CurveTarget::BlendShapes, {0.0f, 1.0f}, {0.0f, 1.0f});
+    controller->SetClip("stand", blink);
+    animator->SetLayerWeight(1, 0.0f);
+    StepFrame(0.25);
+    ASSERT_EQ(first.weights.size(), 1u);
+    EXPECT_NEAR(first.weights[0], 0.25f, 1e-5f);
+    // One joins after the others; then the first goes and another joins, so the count is as before.
+    ShapeRecorder& second = leg->Owner().AddComponent<ShapeRecorder>();
+    StepFrame(0.25);
+    ASSERT_EQ(second.weights.size(), 1u);
+    EXPECT_NEAR(second.weights[0], 0.5f, 1e-5f);
+    EXPECT_NEAR(first.weights[0], 0.5f, 1e-5f);
+    DestroyImmediate(first);
+    ShapeRecorder& third = leg->Owner().AddComponent<ShapeRecorder>();
+    StepFrame(0.25);
+    ASSERT_EQ(third.weights.size(), 1u);
+    EXPECT_NEAR(third.weights[0], 0.75f, 1e-5f);
+    EXPECT_NEAR(second.weights[0], 0.75f, 1e-5f);
+    // The last one goes: the others are still written, and nothing reaches the one destroyed.
+    DestroyImmediate(third);
+    StepFrame(0.125);
+    EXPECT_NEAR(second.weights[0], 0.875f, 1e-5f);
 }
 
 TEST_F(AnimationTest, EveryLivingBoneOfALargeRigIsPosedAfterSomeAreDestroyed)
