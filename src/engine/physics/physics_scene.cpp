@@ -342,7 +342,7 @@ void PhysicsScene::SyncTransforms()
     const std::vector<Transform*>& listed = _moved.Listed();
     for (std::size_t i = 0; i < listed.size(); ++i) {
         if (i + transformsAhead < listed.size() && listed[i + transformsAhead] != nullptr)
-            __builtin_prefetch(listed[i + transformsAhead], 1);
+            Detail::MovedList::Prefetch(*listed[i + transformsAhead]);
         if (i + slotsAhead < listed.size() && listed[i + slotsAhead] != nullptr) {
             const Watched& ahead = _watched[Detail::MovedList::SlotOf(*listed[i + slotsAhead])];
             if (ahead.collider != nullptr)

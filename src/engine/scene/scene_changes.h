@@ -35,6 +35,8 @@ public:
     bool Watches(const Transform& transform) const noexcept;
     /// The slot of a transform this list watches.
     static std::uint32_t SlotOf(const Transform& transform) noexcept;
+    /// Starts fetching the lines of the transform that a sync reads: its flags and its world pose.
+    static void Prefetch(const Transform& transform) noexcept;
     /// Takes a listed transform off, so that its next change lists it again.
     static void TakeOff(Transform& transform) noexcept;
 

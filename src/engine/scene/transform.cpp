@@ -623,6 +623,13 @@ std::uint32_t MovedList::SlotOf(const Transform& transform) noexcept
     return transform._movedSlot;
 }
 
+void MovedList::Prefetch(const Transform& transform) noexcept
+{
+    __builtin_prefetch(&transform._hasChanged, 1);
+    __builtin_prefetch(&transform._movedAt, 1);
+    __builtin_prefetch(&transform._localToWorld);
+}
+
 void MovedList::TakeOff(Transform& transform) noexcept
 {
     transform._movedAt = 0;
