@@ -165,7 +165,12 @@ PhysicsScene::PhysicsScene(Scene& scene) : PhysicsSceneBase(scene), _contacts(st
     _world.SetContactListener(_contacts.get());
 }
 
-PhysicsScene::~PhysicsScene() = default;
+PhysicsScene::~PhysicsScene()
+{
+    for (Watched& watched : _watched)
+        if (Transform* transform = watched.transform.Get())
+            _moved.Unwatch(*transform);
+}
 
 PhysicsScene& PhysicsScene::Of(Scene& scene)
 {
@@ -182,38 +187,181 @@ std::string PhysicsScene::DebugName() const
     return _scene ? "physics of " + _scene->Name() : std::string("physics of a scene that is gone");
 }
 
+namespace physics_scene {
+
+// The first joined stays in front while it lives; one that leaves from the front makes way for the next.
+template <class T>
+void Join(T*& first, std::vector<T*>& more, T& item)
+{
+    if (first == nullptr)
+        first = &item;
+    else
+        more.push_back(&item);
+}
+
+template <class T>
+void Leave(T*& first, std::vector<T*>& more, T& item)
+{
+    if (first != &item) {
+        std::erase(more, &item);
+        return;
+    }
+    first = more.empty() ? nullptr : more.front();
+    if (!more.empty())
+        more.erase(more.begin());
+}
+
+}  // namespace physics_scene
+
+void PhysicsScene::Add(Collider& collider)
+{
+    PhysicsSceneBase::Add(collider);
+    Watched& watched = WatchedOf(collider.GetTransform());
+    physics_scene::Join(watched.collider, watched.moreColliders, collider);
+}
+
+void PhysicsScene::Add(Rigidbody& body)
+{
+    PhysicsSceneBase::Add(body);
+    Watched& watched = WatchedOf(body.GetTransform());
+    physics_scene::Join(watched.body, watched.moreBodies, body);
+}
+
+void PhysicsScene::Remove(Collider& collider)
+{
+    PhysicsSceneBase::Remove(collider);
+    Transform& transform = collider.GetTransform();
+    Watched* watched = FindWatched(transform);
+    if (watched == nullptr)
+        return;
+    physics_scene::Leave(watched->collider, watched->moreColliders, collider);
+    if (watched->Empty())
+        Forget(transform);
+}
+
+void PhysicsScene::Remove(Rigidbody& body)
+{
+    PhysicsSceneBase::Remove(body);
+    Transform& transform = body.GetTransform();
+    Watched* watched = FindWatched(transform);
+    if (watched == nullptr)
+        return;
+    physics_scene::Leave(watched->body, watched->moreBodies, body);
+    if (watched->Empty())
+        Forget(transform);
+}
+
+std::uint32_t* PhysicsScene::FindUnlisted(const Transform& transform)
+{
+    for (std::uint32_t& slot : _unlisted)
+        if (_watched[slot].transform.Get() == &transform)
+            return &slot;
+    return nullptr;
+}
+
+// A slot released goes free only once the list that may still hold it has been cleared, so that a listing never
+// reaches the transform that took the slot next.
+PhysicsScene::Watched* PhysicsScene::FindWatched(const Transform& transform)
+{
+    if (_moved.Watches(transform))
+        return &_watched[Detail::MovedList::SlotOf(transform)];
+    if (std::uint32_t* slot = FindUnlisted(transform))
+        return &_watched[*slot];
+    return nullptr;
+}
+
+PhysicsScene::Watched& PhysicsScene::WatchedOf(Transform& transform)
+{
+    if (Watched* watched = FindWatched(transform))
+        return *watched;
+    std::uint32_t slot;
+    if (!_free.empty()) {
+        slot = _free.back();
+        _free.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(_watched.size());
+        _watched.emplace_back();
+    }
+    _moved.Reserve(_watched.size());
+    _watched[slot].transform = Ref<Transform>(transform);
+    if (!_moved.Watch(transform, slot))
+        _unlisted.push_back(slot);
+    return _watched[slot];
+}
+
+void PhysicsScene::Forget(Transform& transform)
+{
+    std::uint32_t slot;
+    if (_moved.Watches(transform)) {
+        slot = Detail::MovedList::SlotOf(transform);
+        _moved.Unwatch(transform);
+    } else if (std::uint32_t* unlisted = FindUnlisted(transform)) {
+        slot = *unlisted;
+        _unlisted.erase(_unlisted.begin() + (unlisted - _unlisted.data()));
+    } else {
+        return;
+    }
+    _watched[slot] = Watched{};
+    _released.push_back(slot);
+}
+
+// Bodies first, so that a collider carried by its object's body has been placed with it.
+void PhysicsScene::Sync(Watched& watched, Transform& transform)
+{
+    if (!transform.HasChanged())
+        return;
+    const auto place = [&](Rigidbody& body) {
+        if (body._id != 0)
+            _world.SetBodyPose(body._handle, transform.Position(), transform.Rotation());
+    };
+    if (watched.body != nullptr)
+        place(*watched.body);
+    for (Rigidbody* body : watched.moreBodies)
+        place(*body);
+    if (watched.collider != nullptr)
+        watched.collider->SyncPose();
+    for (Collider* collider : watched.moreColliders)
+        collider->SyncPose();
+    transform.SetHasChanged(false);
+}
+
+// The list's transforms lie apart in memory, each leading to its slot and that to its components: the lines of the
+// ones a few places ahead are fetched while the present one is synced.
 void PhysicsScene::SyncTransforms()
 {
-    // The later steps of a frame mostly follow one another with nothing moved between them. Colliders and bodies
-    // that joined since the last walk took their pose, layer and listening as they joined.
+    // Colliders and bodies that joined since the last walk took their pose, layer and listening as they joined.
     const std::uint64_t knowledge = Detail::ComponentClass::ContactKnowledge();
-    const bool refresh = !_walked || _seenObjects != Detail::SceneChanges::objects || _seenKnowledge != knowledge;
-    if (!refresh && _seenMoves == Detail::SceneChanges::moves)
-        return;
-    _walked = true;
-    _seenMoves = Detail::SceneChanges::moves;
-    _seenObjects = Detail::SceneChanges::objects;
-    _seenKnowledge = knowledge;
-    std::vector<Transform*>& synced = _synced;
-    synced.clear();
-    _bodies.ForEach([&](Rigidbody& body) {
-        Transform& transform = body.GetTransform();
-        if (!transform.HasChanged() || body._id == 0)
-            return;
-        _world.SetBodyPose(body._handle, transform.Position(), transform.Rotation());
-        synced.push_back(&transform);
-    });
-    _colliders.ForEach([&](Collider& collider) {
-        if (refresh)
-            RefreshFlags(collider, knowledge);
-        Transform& transform = collider.GetTransform();
-        if (!transform.HasChanged())
-            return;
-        collider.SyncPose();
-        synced.push_back(&transform);
-    });
-    for (Transform* transform : synced)
-        transform->SetHasChanged(false);
+    if (!_walked || _seenObjects != Detail::SceneChanges::objects || _seenKnowledge != knowledge) {
+        _walked = true;
+        _seenObjects = Detail::SceneChanges::objects;
+        _seenKnowledge = knowledge;
+        _colliders.ForEach([&](Collider& collider) { RefreshFlags(collider, knowledge); });
+    }
+    constexpr std::size_t transformsAhead = 8;
+    constexpr std::size_t slotsAhead = 4;
+    const std::vector<Transform*>& listed = _moved.Listed();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i + transformsAhead < listed.size() && listed[i + transformsAhead] != nullptr)
+            Detail::MovedList::Prefetch(*listed[i + transformsAhead]);
+        if (i + slotsAhead < listed.size() && listed[i + slotsAhead] != nullptr) {
+            const Watched& ahead = _watched[Detail::MovedList::SlotOf(*listed[i + slotsAhead])];
+            if (ahead.collider != nullptr)
+                __builtin_prefetch(ahead.collider);
+            if (ahead.body != nullptr)
+                __builtin_prefetch(ahead.body);
+        }
+        Transform* transform = listed[i];
+        if (transform == nullptr)
+            continue;
+        Detail::MovedList::TakeOff(*transform);
+        Sync(_watched[Detail::MovedList::SlotOf(*transform)], *transform);
+    }
+    _moved.Clear();
+    for (std::uint32_t slot : _unlisted)
+        if (Transform* transform = _watched[slot].transform.Get())
+            Sync(_watched[slot], *transform);
+    _free.insert(_free.end(), _released.begin(), _released.end());
+    _released.clear();
 }
 
 void PhysicsScene::Step(float dt)

@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics_scene_base.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/scene_changes.h"
 
 #include <memory>
 #include <vector>
@@ -28,6 +29,12 @@ public:
     /// The physics of the object's scene; null for a template's object.
     static PhysicsScene* Find(const Scene* scene);
 
+    /// Joining and leaving, which also tell the transforms to list their moves for the sync.
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+
     /// Pushes every moved transform into the world now, so that queries see hand-moved colliders.
     void SyncTransforms();
     /// One fixed step: sync (when automatic), simulate, write back, report contacts.
@@ -38,10 +45,36 @@ public:
 private:
     class Contacts;
 
+    /// A transform that carries colliders or bodies of this scene, under its slot. They are listed from joining to
+    /// leaving (a component leaves before it goes), so the sync reaches them without testing handles; the handle to
+    /// the transform serves only the walks that are not by the moved list.
+    struct Watched {
+        Ref<Transform> transform;
+        Collider* collider = nullptr;  ///< The first to join; the others follow in joining order.
+        Rigidbody* body = nullptr;
+        std::vector<Collider*> moreColliders;
+        std::vector<Rigidbody*> moreBodies;
+
+        bool Empty() const noexcept { return collider == nullptr && body == nullptr; }
+    };
+
+    Watched* FindWatched(const Transform& transform);
+    Watched& WatchedOf(Transform& transform);
+    std::uint32_t* FindUnlisted(const Transform& transform);
+    void Forget(Transform& transform);
+    void Sync(Watched& watched, Transform& transform);
+
     std::unique_ptr<Contacts> _contacts;
-    /// The scenes' change counts and the contact knowledge as the last sync began: while they stay the same, no
-    /// transform has moved and no object has changed layer or components since, so a sync has nothing to do.
-    std::uint32_t _seenMoves = 0;
+    std::vector<Watched> _watched;
+    /// Lists the watched transforms that moved since the last sync.
+    Detail::MovedList _moved;
+    /// Slots of transforms another scene's list watches (an object moved to another scene keeps its colliders
+    /// where they joined): each sync looks at them all.
+    std::vector<std::uint32_t> _unlisted;
+    std::vector<std::uint32_t> _free;
+    std::vector<std::uint32_t> _released;  ///< Since the last sync; still in the list, so not yet free.
+    /// The scenes' change count and the contact knowledge as the last sync began: while they stay the same, no
+    /// object has changed layer or components since.
     std::uint32_t _seenObjects = 0;
     std::uint64_t _seenKnowledge = 0;
     bool _walked = false;

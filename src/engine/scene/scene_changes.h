@@ -1,6 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+namespace Engine {
+class Transform;
+}
 
 namespace Engine::Detail {
 
@@ -12,6 +17,39 @@ struct SceneChanges {
     static inline std::uint32_t moves = 0;
     /// Some object changed layer, or gained or lost a component.
     static inline std::uint32_t objects = 0;
+};
+
+/// The transforms one system mirrors (a physics scene's colliders and bodies), each under a slot number of the
+/// system's own. A watched transform is listed once as it is marked changed (moved itself or through a parent, or
+/// SetHasChanged(true)) and stays listed until the system takes it off, so that the system visits only what moved.
+/// A transform is watched by one list at a time. One unwatched or destroyed while listed leaves a null entry, so
+/// the list never reaches it. The owner unwatches every live transform before the list goes, and hands a slot out
+/// once between two Clear() calls (the room reserved counts on it).
+class MovedList {
+public:
+    /// Starts listing the transform's changes under `slot`; one that has changed unseen is listed at once. False,
+    /// changing nothing, when another list watches it already.
+    bool Watch(Transform& transform, std::uint32_t slot);
+    /// Stops listing it; a listing it has reads as null.
+    void Unwatch(Transform& transform) noexcept;
+    bool Watches(const Transform& transform) const noexcept;
+    /// The slot of a transform this list watches.
+    static std::uint32_t SlotOf(const Transform& transform) noexcept;
+    /// Starts fetching the lines of the transform that a sync reads: its flags and its world pose.
+    static void Prefetch(const Transform& transform) noexcept;
+    /// Takes a listed transform off, so that its next change lists it again.
+    static void TakeOff(Transform& transform) noexcept;
+
+    /// In the order the transforms were listed; null where one was unwatched or destroyed since.
+    const std::vector<Transform*>& Listed() const noexcept { return _listed; }
+    void Clear() noexcept { _listed.clear(); }
+    /// Room for listing `slots` slots, so that a move never allocates.
+    void Reserve(std::size_t slots) { _listed.reserve(slots); }
+
+private:
+    friend class Engine::Transform;
+
+    std::vector<Transform*> _listed;
 };
 
 }  // namespace Engine::Detail

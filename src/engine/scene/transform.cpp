@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_runtime.h"
 
@@ -465,6 +466,8 @@ void Transform::Invalidate() noexcept
         at->_hasChanged = true;
         ++at->_poseVersion;
         at->_subtreeMarked = true;
+        if (at->_movedList != nullptr)
+            at->ListMove();
         for (Transform* child : at->_children) {
             if (end - first == size) {
                 child->Invalidate();
@@ -481,6 +484,21 @@ void Transform::Invalidate() noexcept
             at = pending[first++ % size];
         } while (at->_subtreeMarked);
     }
+}
+
+// The list has room for every slot its owner handed out since it was last cleared, and a transform is listed once.
+void Transform::ListMove() noexcept
+{
+    if (_movedAt != 0)
+        return;
+    _movedList->_listed.push_back(this);
+    _movedAt = static_cast<std::uint32_t>(_movedList->_listed.size());
+}
+
+Transform::~Transform()
+{
+    if (_movedList != nullptr)
+        _movedList->Unwatch(*this);
 }
 
 namespace transform {
@@ -572,6 +590,50 @@ void Transform::Release(Transform& child) noexcept
 }
 
 namespace Detail {
+
+bool MovedList::Watch(Transform& transform, std::uint32_t slot)
+{
+    if (transform._movedList != nullptr)
+        return false;
+    transform._movedList = this;
+    transform._movedSlot = slot;
+    transform._movedAt = 0;
+    if (transform._hasChanged)
+        transform.ListMove();
+    return true;
+}
+
+void MovedList::Unwatch(Transform& transform) noexcept
+{
+    if (transform._movedList != this)
+        return;
+    if (transform._movedAt != 0)
+        _listed[transform._movedAt - 1] = nullptr;
+    transform._movedList = nullptr;
+    transform._movedAt = 0;
+}
+
+bool MovedList::Watches(const Transform& transform) const noexcept
+{
+    return transform._movedList == this;
+}
+
+std::uint32_t MovedList::SlotOf(const Transform& transform) noexcept
+{
+    return transform._movedSlot;
+}
+
+void MovedList::Prefetch(const Transform& transform) noexcept
+{
+    __builtin_prefetch(&transform._hasChanged, 1);
+    __builtin_prefetch(&transform._movedAt, 1);
+    __builtin_prefetch(&transform._localToWorld);
+}
+
+void MovedList::TakeOff(Transform& transform) noexcept
+{
+    transform._movedAt = 0;
+}
 
 void ChildList::Insert(std::size_t index, Transform* child)
 {

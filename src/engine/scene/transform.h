@@ -17,6 +17,8 @@ class Transform;
 
 namespace Detail {
 
+class MovedList;
+
 /// The children of a transform in sibling order. The first few live inside the transform itself, so that a walk
 /// down a hierarchy reads each transform's children from the lines it fetched for the transform, rather than
 /// waiting once more for a block of their own at every level; a longer list moves to such a block.
@@ -144,6 +146,8 @@ public:
     {
         if (!changed)
             Unmark();
+        else if (_movedList != nullptr)
+            ListMove();
         _hasChanged = changed;
     }
     /// Grows whenever HasChanged would be set. For readers besides the one that clears the flag (the renderer):
@@ -171,8 +175,10 @@ public:
 private:
     friend class SceneObject;
     friend class Detail::SceneRuntime;
+    friend class Detail::MovedList;
 
     Transform() = default;
+    ~Transform() override;
 
     void Invalidate() noexcept;
     /// Clears the subtree mark here and on every parent that holds it.
@@ -181,6 +187,8 @@ private:
         for (const Transform* at = this; at != nullptr && at->_subtreeMarked; at = at->_parent)
             at->_subtreeMarked = false;
     }
+    /// Puts this watched transform on its list, unless it is there already.
+    void ListMove() noexcept;
     void UpdateWorld() const;
     void Adopt(Transform& child, std::size_t index);
     void Release(Transform& child) noexcept;
@@ -196,6 +204,10 @@ private:
     /// whatever undoes one of those facts below clears it up the parent chain, so a set mark holds for the subtree.
     mutable bool _subtreeMarked = false;
     std::uint32_t _poseVersion = 1;
+    std::uint32_t _movedSlot = 0;
+    std::uint32_t _movedAt = 0;  ///< One past its place on its watcher's list; 0 while not on it.
+    /// Whoever mirrors this transform's pose and wants its changes listed; null for nearly all transforms.
+    Detail::MovedList* _movedList = nullptr;
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};

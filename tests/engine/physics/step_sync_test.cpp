@@ -339,3 +339,168 @@ TEST_F(StepSyncTest, APairBeginsAndEndsWhenWhatStandsStillChangesLayerArrivesOrL
 
 }  // namespace
 }  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+// A sync visits only the transforms listed as they moved; each case is a way a move could miss that list. Each
+// case builds at its own place, far from the others, ends with a sync, and gives where its colliders must (and must
+// not) be found then.
+TEST_F(StepSyncTest, ASyncFindsEveryMovedColliderAndOnlyWhatIsLeft)
+{
+    struct Probe {
+        Vec3 at;
+        bool found;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::vector<Probe>(Vec3 base)> run;
+    };
+    const auto sphere = [](SceneObject& object, Vec3 center = Vec3(0.0f)) -> SphereCollider& {
+        SphereCollider& collider = object.AddComponent<SphereCollider>();
+        collider.SetCenter(center);
+        collider.SetRadius(0.5f);
+        return collider;
+    };
+    const auto place = [](const char* name, Vec3 at) -> SceneObject& {
+        SceneObject& object = CreateObject(name);
+        object.GetTransform().SetPosition(at);
+        return object;
+    };
+    const Vec3 right(5.0f, 0.0f, 0.0f);
+    const std::vector<Case> cases{
+        {"a child of a moved parent",
+         [&](Vec3 base) -> std::vector<Probe> {
+             SceneObject& parent = place("parent", base);
+             SceneObject& child = CreateObject("child", parent.GetTransform());
+             child.GetTransform().SetLocalPosition(Vec3(0.0f, 2.0f, 0.0f));
+             sphere(child);
+             Physics::SyncTransforms();
+             parent.GetTransform().SetPosition(base + right);
+             Physics::SyncTransforms();
+             return {{base + right + Vec3(0.0f, 2.0f, 0.0f), true}, {base + Vec3(0.0f, 2.0f, 0.0f), false}};
+         }},
+        {"a body's child collider as the body moves",
+         [&](Vec3 base) -> std::vector<Probe> {
+             SceneObject& root = place("root", base);
+             root.AddComponent<Rigidbody>().SetIsKinematic(true);
+             SceneObject& child = CreateObject("box", root.GetTransform());
+             child.GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, 2.0f));
+             sphere(child);
+             Physics::SyncTransforms();
+             root.GetTransform().SetPosition(base + right);
+             Physics::SyncTransforms();
+             return {{base + right + Vec3(0.0f, 0.0f, 2.0f), true}, {base + Vec3(0.0f, 0.0f, 2.0f), false}};
+         }},
+        {"moved again after its sync",
+         [&](Vec3 base) -> std::vector<Probe> {
+             SceneObject& object = place("twice", base);
+             sphere(object);
+             object.GetTransform().SetPosition(base + right);
+             Physics::SyncTransforms();
+             object.GetTransform().SetPosition(base + 2.0f * right);
+             Physics::SyncTransforms();
+             return {{base + 2.0f * right, true}, {base + right, false}};
+         }},
+        {"moved before its collider joined",
+         [&](Vec3 base) -> std::vector<Probe> {
+             SceneObject& object = place("late", base);
+             Physics::SyncTransforms();
+             object.GetTransform().SetPosition(base + right);
+             sphere(object);
+             Physics::SyncTransforms();
+             return {{base + right, true}, {base, false}};
+         }},
+        {"several colliders on one object",
+         [&](Vec3 base) -> std::vector<Probe> {
+             SceneObject& object = place("pair", base);
+             sphere(object);
+             sphere(object, Vec3(0.0f, 3.0f, 0.0f));
+             Physics::SyncTransforms();
+             object.GetTransform().SetPosition(base + right);
+             Physics::SyncTransforms();
+             return {{base + right, true}, {base + right + Vec3(0.0f, 3.0f, 0.0f), true}, {base, false}};
+         }},
+        {"a listed object destroyed, another moved",
+         [&](Vec3 base) -> std::vector<Probe> {
+             SceneObject& gone = place("gone", base);
+             sphere(gone);
+             SceneObject& kept = place("kept", base + Vec3(0.0f, 0.0f, 3.0f));
+             sphere(kept);
+             Physics::SyncTransforms();
+             gone.GetTransform().SetPosition(base + right);
+             kept.GetTransform().SetPosition(base + right + Vec3(0.0f, 0.0f, 3.0f));
+             DestroyImmediate(gone);
+             // The next object made takes up what the destroyed one left, and moves before the sync too.
+             SceneObject& next = place("next", base + Vec3(0.0f, 0.0f, -3.0f));
+             sphere(next);
+             Physics::SyncTransforms();
+             next.GetTransform().SetPosition(base + right + Vec3(0.0f, 0.0f, -3.0f));
+             Physics::SyncTransforms();
+             return {{base + right, false},
+                     {base, false},
+                     {base + right + Vec3(0.0f, 0.0f, 3.0f), true},
+                     {base + right + Vec3(0.0f, 0.0f, -3.0f), true}};
+         }},
+        {"disabled while listed, enabled and moved",
+         [&](Vec3 base) -> std::vector<Probe> {
+             SceneObject& object = place("off", base);
+             SphereCollider& collider = sphere(object);
+             Physics::SyncTransforms();
+             object.GetTransform().SetPosition(base + right);
+             collider.SetEnabled(false);
+             Physics::SyncTransforms();
+             collider.SetEnabled(true);
+             Physics::SyncTransforms();
+             object.GetTransform().SetPosition(base + 2.0f * right);
+             Physics::SyncTransforms();
+             return {{base + 2.0f * right, true}, {base + right, false}};
+         }},
+        {"a body moved by hand after its collider left",
+         [&](Vec3 base) -> std::vector<Probe> {
+             SceneObject& object = place("bare", base);
+             SphereCollider& collider = sphere(object);
+             object.AddComponent<Rigidbody>().SetIsKinematic(true);
+             Physics::SyncTransforms();
+             DestroyImmediate(collider);
+             object.GetTransform().SetPosition(base + right);
+             sphere(object, Vec3(0.0f, 3.0f, 0.0f));
+             Physics::SyncTransforms();
+             object.GetTransform().SetPosition(base + 2.0f * right);
+             Physics::SyncTransforms();
+             return {{base + 2.0f * right + Vec3(0.0f, 3.0f, 0.0f), true},
+                     {base + right + Vec3(0.0f, 3.0f, 0.0f), false}};
+         }},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Vec3 base(100.0f * static_cast<float>(i), 0.0f, 0.0f);
+        for (const Probe& probe : cases[i].run(base))
+            EXPECT_EQ(Physics::CheckSphere(probe.at, 0.1f), probe.found)
+                << cases[i].what << " at " << probe.at.x << ", " << probe.at.y << ", " << probe.at.z;
+    }
+}
+
+// What a user sees of HasChanged stays as it was: the sync clears it for the transforms it mirrors, and a flag set
+// by hand is cleared by the next sync even when nothing moved.
+TEST_F(StepSyncTest, TheSyncClearsTheChangedFlagOfWhatItMirrors)
+{
+    SceneObject& object = CreateObject("flagged");
+    object.AddComponent<SphereCollider>();
+    SceneObject& bare = CreateObject("bare");
+    Physics::SyncTransforms();
+    EXPECT_FALSE(object.GetTransform().HasChanged());
+    EXPECT_TRUE(bare.GetTransform().HasChanged());
+    object.GetTransform().SetHasChanged(true);
+    Physics::SyncTransforms();
+    EXPECT_FALSE(object.GetTransform().HasChanged());
+    object.GetTransform().SetPosition(Vec3(1.0f, 0.0f, 0.0f));
+    object.GetTransform().SetHasChanged(false);
+    object.GetTransform().SetPosition(Vec3(2.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(object.GetTransform().HasChanged());
+    Physics::SyncTransforms();
+    EXPECT_FALSE(object.GetTransform().HasChanged());
+    EXPECT_TRUE(Physics::CheckSphere(Vec3(2.0f, 0.0f, 0.0f), 0.1f));
+}
+
+}  // namespace
+}  // namespace Engine::Testing
