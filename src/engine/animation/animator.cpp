@@ -5,7 +5,9 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/object_copy.h"
+#include "engine/base/process_reset.h"
 #include "engine/base/time.h"
+#include "engine/base/worker_pool.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/transform.h"
 
@@ -14,9 +16,45 @@
 #include <cmath>
 
 namespace Engine {
+namespace animator_batch {
+
+/// With this many animators stepped by the last frame, the frame loop's steps put their samples off to share them
+/// out; with fewer (a client, a test), each evaluates at once.
+constexpr std::size_t batchFrom = 32;
+
+/// The frame's put-off evaluations, in the order of the steps. Main thread only.
+struct Batch {
+    std::vector<Animator*> queue;  ///< Null where one was dropped.
+    std::vector<Animator*> toCompose;
+    std::size_t steppedThisFrame = 0;
+    std::size_t steppedLastFrame = 0;
+};
+
+Batch& TheBatch()
+{
+    static Batch batch;
+    return batch;
+}
+
+void Reset()
+{
+    Batch& batch = TheBatch();
+    batch.queue.clear();
+    batch.toCompose.clear();
+    batch.steppedThisFrame = 0;
+    batch.steppedLastFrame = 0;
+}
+
+const ProcessReset::Registration registration{"animator batch", &Reset};
+
+}  // namespace animator_batch
 
 Animator::Animator() = default;
-Animator::~Animator() = default;
+
+Animator::~Animator()
+{
+    DropDeferred();
+}
 
 int Animator::HashOf(std::string_view name) noexcept
 {
@@ -38,23 +76,87 @@ void Animator::Awake()
 
 void Animator::OnEnable()
 {
+    FrameLoop::SetAnimationPhaseEnd(&Animator::FinishFrame);
     FrameLoop::AddPhaseHandler(Phase::Animation, *this, [this] { FrameStep(); });
 }
 
 void Animator::OnDisable()
 {
     FrameLoop::RemovePhaseHandlers(*this);
+    DropDeferred();
     ExitAll();
 }
 
 void Animator::OnDestroy()
 {
+    DropDeferred();
     ExitAll();
 }
 
 void Animator::FrameStep()
 {
-    Update(Time::DeltaTime());
+    animator_batch::Batch& batch = animator_batch::TheBatch();
+    const bool inFrame = FrameLoop::InFrame();
+    if (inFrame)
+        ++batch.steppedThisFrame;
+    _deferNextEvaluation = inFrame && batch.steppedLastFrame >= animator_batch::batchFrom;
+    try {
+        Update(Time::DeltaTime());
+    } catch (...) {
+        _deferNextEvaluation = false;
+        throw;
+    }
+    _deferNextEvaluation = false;
+}
+
+void Animator::Enqueue()
+{
+    std::vector<Animator*>& queue = animator_batch::TheBatch().queue;
+    _deferred->slot = queue.size();
+    queue.push_back(this);
+}
+
+void Animator::Unqueue() noexcept
+{
+    std::vector<Animator*>& queue = animator_batch::TheBatch().queue;
+    if (_deferred && _deferred->slot < queue.size() && queue[_deferred->slot] == this)
+        queue[_deferred->slot] = nullptr;
+}
+
+void Animator::FinishFrame()
+{
+    animator_batch::Batch& batch = animator_batch::TheBatch();
+    batch.steppedLastFrame = std::exchange(batch.steppedThisFrame, 0);
+    if (batch.queue.empty())
+        return;
+    batch.toCompose.clear();
+    for (Animator* animator : batch.queue) {
+        if (animator == nullptr || animator->_deferred->stage != Deferred::Stage::Queued)
+            continue;
+        // A controller edited since the step may have moved the layer masks that the compose reads: not written.
+        if (animator->_installed && animator->_installed->Version() != animator->_installedVersion) {
+            animator->DropDeferred();
+            continue;
+        }
+        batch.toCompose.push_back(animator);
+    }
+    // No outside code runs until every compose is done: each touches only its animator's storage and the clips.
+    auto compose = [&batch](std::size_t index) { batch.toCompose[index]->ComposeDeferred(); };
+    WorkerPool::ParallelFor(batch.toCompose.size(), compose);
+    batch.toCompose.clear();
+    // A write's listeners may drop, step or swap animators further on: each is looked up again when its turn comes.
+    for (std::size_t i = 0; i < batch.queue.size(); ++i) {
+        Animator* animator = batch.queue[i];
+        if (animator == nullptr || animator->_deferred->stage != Deferred::Stage::Composed)
+            continue;
+        batch.queue[i] = nullptr;
+        try {
+            animator->WriteDeferred();
+        } catch (...) {
+            Log::Exception(animator, "writing an animator's pose");
+        }
+    }
+    batch.queue.clear();
 }
 
 void Animator::SetController(Ref<ControllerAsset> newController)
@@ -70,6 +172,8 @@ void Animator::SetController(Ref<ControllerAsset> newController)
 
 void Animator::Install(Ref<ControllerAsset> newController)
 {
+    // A pose put off from the step before is the old controller's: written before it goes.
+    FinishDeferred();
     ExitAll();
     _installed = std::move(newController);
     _installedPin = _installed ? Pin(*_installed) : Pin();
@@ -78,6 +182,7 @@ void Animator::Install(Ref<ControllerAsset> newController)
 
 void Animator::BuildRuntime()
 {
+    ++_runtimeGeneration;
     std::vector<AnimatorParameter> previous = std::move(_parameters);
     _parameters.clear();
     _layers.clear();
@@ -340,12 +445,19 @@ const HumanoidMap& Animator::Humanoid() const
 
 PoseBinder& Animator::Binder()
 {
+    // Whoever takes the binder may bind or clear it: a put-off pose is written first, and new clips bound again here.
+    FinishDeferred();
+    if (_deferred)
+        _deferred->boundClips.clear();
     _binder.SetRoot(GetTransform());
     return _binder;
 }
 
 void Animator::Rebind()
 {
+    FinishDeferred();
+    if (_deferred)
+        _deferred->boundClips.clear();
     _binder.SetRoot(GetTransform());
     _binder.Clear();
 }

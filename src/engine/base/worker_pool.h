@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+
+/// A few threads kept for pure arithmetic that the main thread hands out in batches (nothing that touches the scene,
+/// logs or allocates shared state). They start with the first batch big enough to share, wait between batches
+/// without spinning, and stop at exit and at a process reset.
+namespace Engine::WorkerPool {
+
+using Job = void (*)(void* context, std::size_t index);
+
+/// Calls `job(context, i)` for every i in [0, count) on the pool's threads and the calling thread, and returns once
+/// all are done. Indices go out in order, in small runs. The first exception thrown by a call stops the handing
+/// out of further indices and is thrown here once the calls under way are done. Called from inside a job, or with
+/// a batch too small to share, it runs the calls on the calling thread.
+void ParallelFor(std::size_t count, Job job, void* context);
+
+/// The same with any callable taking the index.
+template <class F>
+void ParallelFor(std::size_t count, F& function)
+{
+    ParallelFor(count, [](void* context, std::size_t index) { (*static_cast<F*>(context))(index); }, &function);
+}
+
+/// Threads that take part in a batch, the caller included (1 when the machine leaves none to spare).
+std::size_t Concurrency();
+
+/// Threads started and waiting for work (0 before the first shared batch and after Shutdown).
+std::size_t RunningThreads();
+
+/// Stops and joins the threads; the next batch starts them again.
+void Shutdown();
+
+}  // namespace Engine::WorkerPool

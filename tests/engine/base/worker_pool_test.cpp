@@ -1,0 +1,82 @@
+#include "engine/base/worker_pool.h"
+
+#include "engine/base/process_reset.h"
+
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+namespace WorkerPool = Engine::WorkerPool;
+
+class WorkerPoolTest : public Engine::Testing::EngineTest {};
+
+TEST_F(WorkerPoolTest, EveryIndexRunsOnceAndTheBatchIsDoneOnReturn)
+{
+    for (const std::size_t count :
+         {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{1000}}) {
+        std::vector<std::atomic<int>> runs(count);
+        auto job = [&](std::size_t index) { runs[index].fetch_add(1); };
+        WorkerPool::ParallelFor(count, job);
+        for (std::size_t i = 0; i < count; ++i)
+            ASSERT_EQ(runs[i].load(), 1) << "index " << i << " of " << count;
+    }
+    if (WorkerPool::Concurrency() > 1)
+        EXPECT_GT(WorkerPool::RunningThreads(), 0u);
+}
+
+TEST_F(WorkerPoolTest, AFailureOnAnyThreadReachesTheCallerAndThePoolGoesOn)
+{
+    std::atomic<int> ran{0};
+    auto failing = [&](std::size_t index) {
+        ran.fetch_add(1);
+        if (index == 500)
+            throw std::runtime_error("job 500 failed");
+    };
+    EXPECT_THROW(
+        {
+            try {
+                WorkerPool::ParallelFor(1000, failing);
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "job 500 failed");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_LE(ran.load(), 1000);
+    std::atomic<int> after{0};
+    auto counting = [&](std::size_t) { after.fetch_add(1); };
+    WorkerPool::ParallelFor(200, counting);
+    EXPECT_EQ(after.load(), 200);
+}
+
+TEST_F(WorkerPoolTest, ABatchStartedFromInsideAJobRunsOnItsThread)
+{
+    std::atomic<int> inner{0};
+    auto outer = [&](std::size_t) {
+        auto nested = [&](std::size_t) { inner.fetch_add(1); };
+        WorkerPool::ParallelFor(10, nested);
+    };
+    WorkerPool::ParallelFor(50, outer);
+    EXPECT_EQ(inner.load(), 500);
+}
+
+TEST_F(WorkerPoolTest, AResetStopsTheThreadsAndTheNextBatchStartsThemAgain)
+{
+    std::atomic<int> runs{0};
+    auto job = [&](std::size_t) { runs.fetch_add(1); };
+    WorkerPool::ParallelFor(100, job);
+    Engine::ProcessReset::ResetAll();
+    EXPECT_EQ(WorkerPool::RunningThreads(), 0u);
+    WorkerPool::ParallelFor(100, job);
+    EXPECT_EQ(runs.load(), 200);
+    if (WorkerPool::Concurrency() > 1)
+        EXPECT_GT(WorkerPool::RunningThreads(), 0u);
+}
+
+}  // namespace
