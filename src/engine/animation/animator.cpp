@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <thread>
 
 namespace Engine {
 namespace animator_batch {
@@ -28,6 +29,7 @@ struct Batch {
     std::vector<Animator*> toCompose;
     std::size_t steppedThisFrame = 0;
     std::size_t steppedLastFrame = 0;
+    bool composing = false;  ///< The batch's composes are under way on the pool.
 };
 
 Batch& TheBatch()
@@ -43,6 +45,7 @@ void Reset()
     batch.toCompose.clear();
     batch.steppedThisFrame = 0;
     batch.steppedLastFrame = 0;
+    batch.composing = false;
 }
 
 const ProcessReset::Registration registration{"animator batch", &Reset};
@@ -123,6 +126,22 @@ void Animator::Unqueue() noexcept
         queue[_deferred->slot] = nullptr;
 }
 
+void Animator::SettleDeferred() noexcept
+{
+    if (!_deferred || _deferred->stage != Deferred::Stage::Queued || !animator_batch::TheBatch().composing)
+        return;
+    std::atomic<std::uint8_t>& claim = _deferred->claim;
+    std::uint8_t free = 0;
+    if (claim.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) {
+        ComposeDeferred();
+        claim.store(2, std::memory_order_relaxed);
+    } else {
+        while (claim.load(std::memory_order_acquire) != 2)
+            std::this_thread::yield();
+    }
+    _deferred->stage = Deferred::Stage::Composed;
+}
+
 void Animator::FinishFrame()
 {
     animator_batch::Batch& batch = animator_batch::TheBatch();
@@ -140,22 +159,46 @@ void Animator::FinishFrame()
         }
         batch.toCompose.push_back(animator);
     }
-    // No outside code runs until every compose is done: each touches only its animator's storage and the clips.
-    auto compose = [&batch](std::size_t index) { batch.toCompose[index]->ComposeDeferred(); };
-    WorkerPool::ParallelFor(batch.toCompose.size(), compose);
-    batch.toCompose.clear();
-    // A write's listeners may drop, step or swap animators further on: each is looked up again when its turn comes.
-    for (std::size_t i = 0; i < batch.queue.size(); ++i) {
-        Animator* animator = batch.queue[i];
-        if (animator == nullptr || animator->_deferred->stage != Deferred::Stage::Composed)
-            continue;
-        batch.queue[i] = nullptr;
-        try {
-            animator->WriteDeferred();
-        } catch (...) {
-            Log::Exception(animator, "writing an animator's pose");
+    for (Animator* animator : batch.toCompose)
+        animator->_deferred->claim.store(0, std::memory_order_relaxed);
+    // The pool's threads compose from the front of the queue while this thread writes the poses in order as they
+    // come in, composing any it reaches first. A write's listeners may drop, step or swap animators further on: each
+    // of those settles its pose with the threads first, and each queued animator is looked up again in its turn.
+    auto compose = [&batch](std::size_t index) {
+        Deferred& deferred = *batch.toCompose[index]->_deferred;
+        std::uint8_t free = 0;
+        if (deferred.claim.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) {
+            batch.toCompose[index]->ComposeDeferred();
+            deferred.claim.store(2, std::memory_order_release);
         }
+    };
+    auto write = [&batch] {
+        for (std::size_t i = 0; i < batch.queue.size(); ++i) {
+            Animator* animator = batch.queue[i];
+            if (animator == nullptr)
+                continue;
+            animator->SettleDeferred();
+            if (animator->_deferred->stage != Deferred::Stage::Composed)
+                continue;
+            batch.queue[i] = nullptr;
+            try {
+                animator->WriteDeferred();
+            } catch (...) {
+                Log::Exception(animator, "writing an animator's pose");
+            }
+        }
+    };
+    batch.composing = true;
+    try {
+        WorkerPool::ParallelFor(batch.toCompose.size(), compose, write);
+    } catch (...) {
+        batch.composing = false;
+        batch.toCompose.clear();
+        batch.queue.clear();
+        throw;
     }
+    batch.composing = false;
+    batch.toCompose.clear();
     batch.queue.clear();
 }
 

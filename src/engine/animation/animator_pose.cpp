@@ -230,6 +230,7 @@ bool Animator::PrepareDeferred()
         deferred.stage = Deferred::Stage::Queued;
     } else {
         ComposeDeferred();
+        deferred.stage = Deferred::Stage::Composed;
         // A controller names a bounded set of clips; one that is swapped among many starts the list again at times.
         if (known.size() > 1024)
             known.clear();
@@ -279,7 +280,6 @@ void Animator::ComposeDeferred() noexcept
     } catch (...) {
         deferred.error = std::current_exception();
     }
-    deferred.stage = Deferred::Stage::Composed;
 }
 
 void Animator::WriteDeferred()
@@ -301,8 +301,11 @@ void Animator::FinishDeferred()
     if (!HasDeferred() || _deferred->stage == Deferred::Stage::Preparing)
         return;
     Unqueue();
-    if (_deferred->stage == Deferred::Stage::Queued)
+    SettleDeferred();
+    if (_deferred->stage == Deferred::Stage::Queued) {
         ComposeDeferred();
+        _deferred->stage = Deferred::Stage::Composed;
+    }
     try {
         WriteDeferred();
     } catch (...) {
@@ -315,6 +318,7 @@ void Animator::DropDeferred() noexcept
     if (!HasDeferred())
         return;
     Unqueue();
+    SettleDeferred();
     _deferred->stage = Deferred::Stage::Idle;
     _deferred->motions.clear();
     _deferred->error = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -100,6 +101,9 @@ struct Animator::Deferred {
     /// the main thread, since binding looks through the transforms.
     std::vector<std::pair<std::int64_t, std::size_t>> boundClips;
     std::uint64_t runtimeGeneration = 0;
+    /// While the frame's batch is under way: 0 free, 1 taken by a thread to compose, 2 composed. Whoever takes it
+    /// composes it; the stage is only ever changed on the main thread.
+    std::atomic<std::uint8_t> claim{0};
 };
 
 namespace AnimatorBlend {

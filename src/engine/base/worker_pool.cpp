@@ -31,9 +31,11 @@ class Pool {
 public:
     ~Pool() { Stop(); }
 
-    void Run(std::size_t count, Job job, void* context)
+    void Run(std::size_t count, Job job, void* context, void (*alongside)(void*) = nullptr)
     {
         if (_workerCount == 0 || count < minimumShared || insideJob || _running) {
+            if (alongside != nullptr)
+                alongside(context);
             RunHere(count, job, context);
             return;
         }
@@ -53,6 +55,14 @@ public:
             ++_generation;
         }
         _wake.notify_all();
+        std::exception_ptr alongsideError;
+        if (alongside != nullptr) {
+            try {
+                alongside(context);
+            } catch (...) {
+                alongsideError = std::current_exception();
+            }
+        }
         Work();
         std::exception_ptr error;
         {
@@ -65,6 +75,8 @@ public:
             _context = nullptr;
             error = std::exchange(_error, nullptr);
         }
+        if (alongsideError)
+            std::rethrow_exception(alongsideError);
         if (error)
             std::rethrow_exception(error);
     }
@@ -181,6 +193,17 @@ void ParallelFor(std::size_t count, Job job, void* context)
         return;
     worker_pool::Get().Run(count, job, context);
 }
+
+namespace Detail {
+
+void ParallelForAlongside(std::size_t count, Job job, void (*alongside)(void* context), void* context)
+{
+    if (job == nullptr)
+        return;
+    worker_pool::Get().Run(count, job, context, alongside);
+}
+
+}  // namespace Detail
 
 std::size_t Concurrency()
 {

@@ -9,6 +9,10 @@ namespace Engine::WorkerPool {
 
 using Job = void (*)(void* context, std::size_t index);
 
+namespace Detail {
+void ParallelForAlongside(std::size_t count, Job job, void (*alongside)(void* context), void* context);
+}  // namespace Detail
+
 /// Calls `job(context, i)` for every i in [0, count) on the pool's threads and the calling thread, and returns once
 /// all are done. Indices go out in order, in small runs. The first exception thrown by a call stops the handing
 /// out of further indices and is thrown here once the calls under way are done. Called from inside a job, or with
@@ -20,6 +24,22 @@ template <class F>
 void ParallelFor(std::size_t count, F& function)
 {
     ParallelFor(count, [](void* context, std::size_t index) { (*static_cast<F*>(context))(index); }, &function);
+}
+
+/// As ParallelFor, but the calling thread first runs `alongside()` while the pool's threads start on the indices, and
+/// then takes those still left. For work that the caller does in an order of its own as the jobs' results come in:
+/// the jobs and `alongside` agree between themselves on who does what (a job may find its work done already).
+/// An exception from `alongside` is thrown here once the calls under way are done.
+template <class F, class G>
+void ParallelFor(std::size_t count, F& function, G& alongside)
+{
+    struct Both {
+        F& function;
+        G& alongside;
+    } both{function, alongside};
+    Detail::ParallelForAlongside(
+        count, [](void* context, std::size_t index) { static_cast<Both*>(context)->function(index); },
+        [](void* context) { static_cast<Both*>(context)->alongside(); }, &both);
 }
 
 /// Threads that take part in a batch, the caller included (1 when the machine leaves none to spare).

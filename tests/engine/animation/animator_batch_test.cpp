@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine::Testing {
@@ -132,31 +133,54 @@ TEST_F(AnimatorBatch, ABatchedAnimatorDisabledDestroyedSteppedOrSwappedBeforeIts
     ControllerState& hold = still->AddLayer("Base").states.emplace_back();
     hold.name = hold.clip = "hold";
 
-    std::vector<Character> crowd = MakeCrowd("Rig", crowdSize, simple);
-    // The last animator's event comes when every other one has stepped and waits for its write.
-    Animator& last = *crowd.back().animator;
-    last.onClipEvent.AddListener(last.Owner(), [&](const ClipEvent&) {
-        crowd[0].animator->SetEnabled(false);
-        DestroyImmediate(*crowd[1].animator);
-        crowd[2].animator->Update(0.1f);
-        crowd[3].animator->SetController(still);
-        crowd[4].animator->Rebind();
-    });
-    StepFrames(2, 0.1);
-    for (const Character& character : crowd)
-        ASSERT_NEAR(character.arm->LocalPosition().x, 0.2f, 1e-5f);
-    StepFrame(0.1);
-    EXPECT_NEAR(crowd[0].arm->LocalPosition().x, 0.2f, 1e-5f);  // disabled: not written
-    EXPECT_NEAR(crowd[1].arm->LocalPosition().x, 0.2f, 1e-5f);  // destroyed: not written
-    EXPECT_NEAR(crowd[2].arm->LocalPosition().x, 0.4f, 1e-5f);  // its step's pose, then the one asked by hand
-    EXPECT_NEAR(crowd[3].arm->LocalPosition().x, 0.3f, 1e-5f);  // the old controller's pose, written at the swap
-    for (std::size_t i = 4; i < crowd.size(); ++i)
-        EXPECT_NEAR(crowd[i].arm->LocalPosition().x, 0.3f, 1e-5f) << "character " << i;
-    StepFrame(0.1);
-    EXPECT_NEAR(crowd[0].arm->LocalPosition().x, 0.2f, 1e-5f);
-    EXPECT_NEAR(crowd[2].arm->LocalPosition().x, 0.5f, 1e-5f);
-    EXPECT_NEAR(crowd[3].arm->LocalPosition().x, 9.0f, 1e-5f);
-    EXPECT_NEAR(crowd[4].arm->LocalPosition().x, 0.4f, 1e-5f);
+    // From the last animator's clip event, when every other one has stepped and waits for its compose and write;
+    // and from the first one's onAnimatorMove, while the others' composes are under way.
+    for (const bool fromMove : {false, true}) {
+        SCOPED_TRACE(fromMove ? "from onAnimatorMove" : "from a clip event");
+        std::vector<Character> crowd = MakeCrowd(fromMove ? "Moved" : "Evented", crowdSize, simple);
+        const std::size_t first = fromMove ? 10 : 0;
+        const auto disturb = [&crowd, &still, first] {
+            crowd[first].animator->SetEnabled(false);
+            DestroyImmediate(*crowd[first + 1].animator);
+            crowd[first + 2].animator->Update(0.1f);
+            crowd[first + 3].animator->SetController(still);
+            crowd[first + 4].animator->Rebind();
+        };
+        bool disturbed = false;
+        const auto once = [&disturbed, &disturb] {
+            if (!std::exchange(disturbed, true))
+                disturb();
+        };
+        Animator& last = *crowd.back().animator;
+        if (fromMove)
+            crowd[0].animator->onAnimatorMove.AddListener(crowd[0].animator->Owner(), [&] {
+                if (crowd[0].arm->LocalPosition().x > 0.25f)  // its write of the third frame
+                    once();
+            });
+        else
+            last.onClipEvent.AddListener(last.Owner(), [&](const ClipEvent&) { once(); });
+        StepFrames(2, 0.1);
+        for (const Character& character : crowd)
+            ASSERT_NEAR(character.arm->LocalPosition().x, 0.2f, 1e-5f);
+        StepFrame(0.1);
+        ASSERT_TRUE(disturbed);
+        EXPECT_NEAR(crowd[first].arm->LocalPosition().x, 0.2f, 1e-5f);      // disabled: not written
+        EXPECT_NEAR(crowd[first + 1].arm->LocalPosition().x, 0.2f, 1e-5f);  // destroyed: not written
+        EXPECT_NEAR(crowd[first + 2].arm->LocalPosition().x, 0.4f, 1e-5f);  // its pose, then one more by hand
+        EXPECT_NEAR(crowd[first + 3].arm->LocalPosition().x, 0.3f, 1e-5f);  // the old controller's, at the swap
+        for (std::size_t i = 0; i < crowd.size(); ++i)
+            if (i < first || i >= first + 4)
+                EXPECT_NEAR(crowd[i].arm->LocalPosition().x, 0.3f, 1e-5f) << "character " << i;
+        StepFrame(0.1);
+        EXPECT_NEAR(crowd[first].arm->LocalPosition().x, 0.2f, 1e-5f);
+        EXPECT_NEAR(crowd[first + 2].arm->LocalPosition().x, 0.5f, 1e-5f);
+        EXPECT_NEAR(crowd[first + 3].arm->LocalPosition().x, 9.0f, 1e-5f);
+        EXPECT_NEAR(crowd[first + 4].arm->LocalPosition().x, 0.4f, 1e-5f);
+        // The next round starts with a scene of its own animators only.
+        for (const Character& character : crowd)
+            DestroyImmediate(character.arm->Parent()->Owner());
+        StepFrame(0.1);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,6 +54,37 @@ TEST_F(WorkerPoolTest, AFailureOnAnyThreadReachesTheCallerAndThePoolGoesOn)
     auto counting = [&](std::size_t) { after.fetch_add(1); };
     WorkerPool::ParallelFor(200, counting);
     EXPECT_EQ(after.load(), 200);
+}
+
+TEST_F(WorkerPoolTest, WorkAlongsideRunsOnceOnTheCallerAndMayTakeOverJobsNotYetBegun)
+{
+    // The caller walks the indices in order, doing each that no thread has begun, as a consumer of the results would.
+    constexpr std::size_t count = 400;
+    std::vector<std::atomic<int>> claims(count);
+    std::vector<int> doneBy(count, -1);
+    const std::thread::id caller = std::this_thread::get_id();
+    int alongsideRuns = 0;
+    auto job = [&](std::size_t index) {
+        int free = 0;
+        if (claims[index].compare_exchange_strong(free, 1))
+            doneBy[index] = std::this_thread::get_id() == caller ? 0 : 1;
+    };
+    auto alongside = [&] {
+        ++alongsideRuns;
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        for (std::size_t i = 0; i < count; ++i) {
+            int free = 0;
+            if (claims[i].compare_exchange_strong(free, 1))
+                doneBy[i] = 0;
+        }
+    };
+    WorkerPool::ParallelFor(count, job, alongside);
+    EXPECT_EQ(alongsideRuns, 1);
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_NE(doneBy[i], -1) << "index " << i;
+
+    auto failing = [] { throw std::runtime_error("alongside failed"); };
+    EXPECT_THROW(WorkerPool::ParallelFor(count, job, failing), std::runtime_error);
 }
 
 TEST_F(WorkerPoolTest, ABatchStartedFromInsideAJobRunsOnItsThread)
