@@ -12,6 +12,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <thread>
@@ -23,13 +24,20 @@ namespace animator_batch {
 /// out; with fewer (a client, a test), each evaluates at once.
 constexpr std::size_t batchFrom = 32;
 
-/// The frame's put-off evaluations, in the order of the steps. Main thread only.
+/// The frame's put-off evaluations, in the order of the steps (main thread only), and the poses handed out to the
+/// worker threads as the steps queue them.
 struct Batch {
     std::vector<Animator*> queue;  ///< Null where one was dropped.
-    std::vector<Animator*> toCompose;
     std::size_t steppedThisFrame = 0;
     std::size_t steppedLastFrame = 0;
-    bool composing = false;  ///< The batch's composes are under way on the pool.
+    bool composing = false;  ///< From the frame's first queued pose to its last write: threads may be composing.
+    bool streaming = false;  ///< The worker threads run ComposeStream.
+    /// Handed out in order; its size stays put while the threads read it. Poses beyond it wait for the main thread.
+    std::vector<Animator*> handedOut;
+    std::atomic<std::size_t> published{0};
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> closed{false};
+    std::atomic<std::uint32_t> signal{0};  ///< Bumped to wake the threads waiting for more.
 };
 
 Batch& TheBatch()
@@ -41,8 +49,14 @@ Batch& TheBatch()
 void Reset()
 {
     Batch& batch = TheBatch();
+    if (batch.streaming) {
+        batch.closed.store(true, std::memory_order_release);
+        batch.signal.fetch_add(1, std::memory_order_release);
+        batch.signal.notify_all();
+        WorkerPool::EndLoops();
+    }
+    batch.streaming = false;
     batch.queue.clear();
-    batch.toCompose.clear();
     batch.steppedThisFrame = 0;
     batch.steppedLastFrame = 0;
     batch.composing = false;
@@ -114,9 +128,57 @@ void Animator::FrameStep()
 
 void Animator::Enqueue()
 {
-    std::vector<Animator*>& queue = animator_batch::TheBatch().queue;
-    _deferred->slot = queue.size();
-    queue.push_back(this);
+    animator_batch::Batch& batch = animator_batch::TheBatch();
+    if (!batch.composing) {
+        // The frame's first pose: the threads start composing while the main thread steps the others.
+        batch.composing = true;
+        batch.handedOut.assign(std::max<std::size_t>(64, batch.steppedLastFrame + batch.steppedLastFrame / 2), nullptr);
+        batch.published.store(0, std::memory_order_relaxed);
+        batch.next.store(0, std::memory_order_relaxed);
+        batch.closed.store(false, std::memory_order_relaxed);
+        batch.streaming = WorkerPool::BeginLoops(&Animator::ComposeStream, &batch);
+    }
+    _deferred->slot = batch.queue.size();
+    batch.queue.push_back(this);
+    if (_deferred->stage != Deferred::Stage::Queued)
+        return;
+    _deferred->claim.store(0, std::memory_order_relaxed);
+    const std::size_t at = batch.published.load(std::memory_order_relaxed);
+    if (!batch.streaming || at >= batch.handedOut.size())
+        return;
+    batch.handedOut[at] = this;
+    batch.published.store(at + 1, std::memory_order_release);
+    // Woken in groups: a wake costs more than a compose.
+    if ((at + 1) % 8 == 0) {
+        batch.signal.fetch_add(1, std::memory_order_release);
+        batch.signal.notify_all();
+    }
+}
+
+void Animator::ComposeStream(void* context) noexcept
+{
+    animator_batch::Batch& batch = *static_cast<animator_batch::Batch*>(context);
+    for (;;) {
+        const std::size_t index = batch.next.fetch_add(1, std::memory_order_relaxed);
+        for (;;) {
+            const std::uint32_t signal = batch.signal.load(std::memory_order_acquire);
+            if (index < batch.published.load(std::memory_order_acquire))
+                break;
+            if (batch.closed.load(std::memory_order_acquire)) {
+                if (index < batch.published.load(std::memory_order_acquire))
+                    break;
+                return;
+            }
+            batch.signal.wait(signal, std::memory_order_acquire);
+        }
+        Animator* animator = batch.handedOut[index];
+        Deferred& deferred = *animator->_deferred;
+        std::uint8_t free = 0;
+        if (deferred.claim.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) {
+            animator->ComposeDeferred();
+            deferred.claim.store(2, std::memory_order_release);
+        }
+    }
 }
 
 void Animator::Unqueue() noexcept
@@ -148,57 +210,32 @@ void Animator::FinishFrame()
     batch.steppedLastFrame = std::exchange(batch.steppedThisFrame, 0);
     if (batch.queue.empty())
         return;
-    batch.toCompose.clear();
-    for (Animator* animator : batch.queue) {
-        if (animator == nullptr || animator->_deferred->stage != Deferred::Stage::Queued)
-            continue;
-        // A controller edited since the step may have moved the layer masks that the compose reads: not written.
-        if (animator->_installed && animator->_installed->Version() != animator->_installedVersion) {
-            animator->DropDeferred();
-            continue;
-        }
-        batch.toCompose.push_back(animator);
+    // The threads take what is still handed out and stop; this thread writes the poses in order as they come in,
+    // composing any it reaches first. A write's listeners may drop, step or swap animators further on: each of those
+    // settles its pose with the threads first, and each queued animator is looked up again in its turn.
+    if (batch.streaming) {
+        batch.closed.store(true, std::memory_order_release);
+        batch.signal.fetch_add(1, std::memory_order_release);
+        batch.signal.notify_all();
     }
-    for (Animator* animator : batch.toCompose)
-        animator->_deferred->claim.store(0, std::memory_order_relaxed);
-    // The pool's threads compose from the front of the queue while this thread writes the poses in order as they
-    // come in, composing any it reaches first. A write's listeners may drop, step or swap animators further on: each
-    // of those settles its pose with the threads first, and each queued animator is looked up again in its turn.
-    auto compose = [&batch](std::size_t index) {
-        Deferred& deferred = *batch.toCompose[index]->_deferred;
-        std::uint8_t free = 0;
-        if (deferred.claim.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) {
-            batch.toCompose[index]->ComposeDeferred();
-            deferred.claim.store(2, std::memory_order_release);
+    for (std::size_t i = 0; i < batch.queue.size(); ++i) {
+        Animator* animator = batch.queue[i];
+        if (animator == nullptr)
+            continue;
+        animator->SettleDeferred();
+        if (animator->_deferred->stage != Deferred::Stage::Composed)
+            continue;
+        batch.queue[i] = nullptr;
+        try {
+            animator->WriteDeferred();
+        } catch (...) {
+            Log::Exception(animator, "writing an animator's pose");
         }
-    };
-    auto write = [&batch] {
-        for (std::size_t i = 0; i < batch.queue.size(); ++i) {
-            Animator* animator = batch.queue[i];
-            if (animator == nullptr)
-                continue;
-            animator->SettleDeferred();
-            if (animator->_deferred->stage != Deferred::Stage::Composed)
-                continue;
-            batch.queue[i] = nullptr;
-            try {
-                animator->WriteDeferred();
-            } catch (...) {
-                Log::Exception(animator, "writing an animator's pose");
-            }
-        }
-    };
-    batch.composing = true;
-    try {
-        WorkerPool::ParallelFor(batch.toCompose.size(), compose, write);
-    } catch (...) {
-        batch.composing = false;
-        batch.toCompose.clear();
-        batch.queue.clear();
-        throw;
     }
+    if (batch.streaming)
+        WorkerPool::EndLoops();
+    batch.streaming = false;
     batch.composing = false;
-    batch.toCompose.clear();
     batch.queue.clear();
 }
 

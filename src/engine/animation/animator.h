@@ -213,6 +213,8 @@ private:
     /// At the end of the animation phase: the queued samples and composes on the worker threads and this one, then
     /// the writes in the order of the steps.
     static void FinishFrame();
+    /// A worker thread's part of the frame: composes queued poses as the steps hand them out.
+    static void ComposeStream(void* batch) noexcept;
 
     Ref<ControllerAsset> _installed;
     /// The installed controller and the definition it plays may be unloaded by their catalog while this animator

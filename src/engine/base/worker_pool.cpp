@@ -81,6 +81,37 @@ public:
             std::rethrow_exception(error);
     }
 
+    bool BeginLoops(void (*loop)(void*), void* context)
+    {
+        if (_workerCount == 0 || insideJob || _running || loop == nullptr)
+            return false;
+        if (_threads.empty())
+            Start();
+        {
+            std::lock_guard lock(_mutex);
+            _job = nullptr;
+            _loop = loop;
+            _context = context;
+            _open = true;
+            _running = true;
+            ++_generation;
+        }
+        _wake.notify_all();
+        return true;
+    }
+
+    void EndLoops()
+    {
+        std::unique_lock lock(_mutex);
+        if (!_running || _loop == nullptr)
+            return;
+        _open = false;
+        _done.wait(lock, [this] { return _active == 0; });
+        _running = false;
+        _loop = nullptr;
+        _context = nullptr;
+    }
+
     void Stop()
     {
         {
@@ -124,8 +155,16 @@ private:
             if (!_open)
                 continue;
             ++_active;
+            void (*const loop)(void*) = _loop;
+            void* const context = _context;
             lock.unlock();
-            Work();
+            if (loop != nullptr) {
+                insideJob = true;
+                loop(context);
+                insideJob = false;
+            } else {
+                Work();
+            }
             lock.lock();
             if (--_active == 0 && !_open)
                 _done.notify_one();
@@ -170,6 +209,7 @@ private:
     bool _stopping = false;
     bool _running = false;
     Job _job = nullptr;
+    void (*_loop)(void*) = nullptr;  ///< Instead of a job: what each thread runs once, taking its own work.
     void* _context = nullptr;
     std::size_t _count = 0;
     std::size_t _run = 1;
@@ -192,6 +232,16 @@ void ParallelFor(std::size_t count, Job job, void* context)
     if (count == 0 || job == nullptr)
         return;
     worker_pool::Get().Run(count, job, context);
+}
+
+bool BeginLoops(void (*loop)(void* context), void* context)
+{
+    return worker_pool::Get().BeginLoops(loop, context);
+}
+
+void EndLoops()
+{
+    worker_pool::Get().EndLoops();
 }
 
 namespace Detail {

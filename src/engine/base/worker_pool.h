@@ -42,6 +42,13 @@ void ParallelFor(std::size_t count, F& function, G& alongside)
         [](void* context) { static_cast<Both*>(context)->alongside(); }, &both);
 }
 
+/// Has each of the pool's threads run `loop(context)` once and returns at once; false (nothing started) when the
+/// pool has no threads or a batch is under way. For work that the caller hands out as it comes: the loops take it
+/// and return once the caller tells them it is over; EndLoops then waits for those under way (a thread that wakes
+/// after it runs nothing). `loop` must not throw.
+bool BeginLoops(void (*loop)(void* context), void* context);
+void EndLoops();
+
 /// Threads that take part in a batch, the caller included (1 when the machine leaves none to spare).
 std::size_t Concurrency();
 

@@ -87,6 +87,36 @@ TEST_F(WorkerPoolTest, WorkAlongsideRunsOnceOnTheCallerAndMayTakeOverJobsNotYetB
     EXPECT_THROW(WorkerPool::ParallelFor(count, job, failing), std::runtime_error);
 }
 
+TEST_F(WorkerPoolTest, LoopsRunOncePerThreadUntilToldTheWorkIsOverAndABatchMeanwhileRunsOnTheCaller)
+{
+    struct Shared {
+        std::atomic<int> started{0};
+        std::atomic<bool> over{false};
+    } shared;
+    const auto loop = [](void* context) {
+        auto& state = *static_cast<Shared*>(context);
+        state.started.fetch_add(1);
+        while (!state.over.load())
+            std::this_thread::yield();
+    };
+    if (!WorkerPool::BeginLoops(loop, &shared)) {
+        EXPECT_EQ(WorkerPool::Concurrency(), 1u);
+        return;
+    }
+    EXPECT_FALSE(WorkerPool::BeginLoops(loop, &shared));  // one at a time
+    const std::thread::id caller = std::this_thread::get_id();
+    bool allHere = true;
+    auto job = [&](std::size_t) { allHere = allHere && std::this_thread::get_id() == caller; };
+    WorkerPool::ParallelFor(100, job);
+    EXPECT_TRUE(allHere);
+    // Every thread comes to run it once.
+    while (static_cast<std::size_t>(shared.started.load()) < WorkerPool::RunningThreads())
+        std::this_thread::yield();
+    shared.over.store(true);
+    WorkerPool::EndLoops();
+    EXPECT_EQ(static_cast<std::size_t>(shared.started.load()), WorkerPool::RunningThreads());
+}
+
 TEST_F(WorkerPoolTest, ABatchStartedFromInsideAJobRunsOnItsThread)
 {
     std::atomic<int> inner{0};
