@@ -38,6 +38,7 @@ struct Batch {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> closed{false};
     std::atomic<std::uint32_t> signal{0};  ///< Bumped to wake the threads waiting for more.
+    std::atomic<int> sleepers{0};          ///< Threads asleep on `signal`.
 };
 
 Batch& TheBatch()
@@ -148,8 +149,8 @@ void Animator::Enqueue()
         return;
     batch.handedOut[at] = this;
     batch.published.store(at + 1, std::memory_order_release);
-    // Woken in groups: a wake costs more than a compose.
-    if ((at + 1) % 8 == 0) {
+    // Woken in groups, and only when some sleep: a wake costs the main thread more than a compose.
+    if ((at + 1) % 32 == 0 && batch.sleepers.load(std::memory_order_relaxed) > 0) {
         batch.signal.fetch_add(1, std::memory_order_release);
         batch.signal.notify_all();
     }
@@ -160,7 +161,7 @@ void Animator::ComposeStream(void* context) noexcept
     animator_batch::Batch& batch = *static_cast<animator_batch::Batch*>(context);
     for (;;) {
         const std::size_t index = batch.next.fetch_add(1, std::memory_order_relaxed);
-        for (;;) {
+        for (int round = 0;; ++round) {
             const std::uint32_t signal = batch.signal.load(std::memory_order_acquire);
             if (index < batch.published.load(std::memory_order_acquire))
                 break;
@@ -169,7 +170,14 @@ void Animator::ComposeStream(void* context) noexcept
                     break;
                 return;
             }
+            // The next step's pose comes within microseconds: looked for a while before sleeping.
+            if (round < 64) {
+                std::this_thread::yield();
+                continue;
+            }
+            batch.sleepers.fetch_add(1, std::memory_order_relaxed);
             batch.signal.wait(signal, std::memory_order_acquire);
+            batch.sleepers.fetch_sub(1, std::memory_order_relaxed);
         }
         Animator* animator = batch.handedOut[index];
         Deferred& deferred = *animator->_deferred;
