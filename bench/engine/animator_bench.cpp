@@ -1,7 +1,8 @@
 // The players' animators as a host runs them: survivors with the game's own controller (nine layers, blend trees,
 // upper-body masks) and clips, each driven through moves, stances, jumps, attacks and reloads of its own, one
 // Update each a frame. `--hash` runs a fixed script instead and prints a digest of every bone's local pose after
-// every frame, so that two builds can be shown to pose the same to the bit.
+// every frame, so that two builds can be shown to pose the same to the bit; `--hash frame-loop` runs it with the
+// animators stepped by the frame loop, as a game steps them, which shares their poses out over several threads.
 
 #include "engine/animation/animator.h"
 #include "engine/animation/clip_library.h"
@@ -10,6 +11,7 @@
 #include "engine/base/process_reset.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/find_objects.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -83,7 +85,8 @@ struct Driver {
     }
     float Unit() { return static_cast<float>(Next() % 1000) / 999.0f; }
 
-    void Frame(float dt, int layerStand, int layerCrouch, int layerProne, int layerHand)
+    /// Sets what the character would, then steps the animator unless the frame loop is to.
+    void Frame(float dt, int layerStand, int layerCrouch, int layerProne, int layerHand, bool step)
     {
         Engine::Animator& a = *animator;
         if (Next() % 40 == 0) {
@@ -130,16 +133,19 @@ struct Driver {
         a.SetLayerWeight(layerHand, reloading ? 0.0f : 1.0f);
         if (Next() % 90 == 0)
             upperWeight = 0.0f;
-        a.Update(dt);
+        if (step)
+            a.Update(dt);
     }
 };
 
 class Crowd {
 public:
-    explicit Crowd(int survivors)
+    /// `frameLoop`: the animators are stepped by frames of the loop rather than one by one.
+    explicit Crowd(int survivors, bool frameLoop = false) : _frameLoop(frameLoop)
     {
         Engine::ProcessReset::ResetAll();
-        Engine::InstallClock(std::make_shared<Engine::ManualClock>());
+        _clock = std::make_shared<Engine::ManualClock>();
+        Engine::InstallClock(_clock);
         _root = std::filesystem::temp_directory_path() /
                 ("dravel-animator-bench-" + std::to_string(static_cast<long>(::getpid())));
         std::filesystem::create_directories(_root / "scenes");
@@ -185,7 +191,11 @@ public:
     void Frame(float dt)
     {
         for (Driver& driver : _drivers)
-            driver.Frame(dt, _stand, _crouch, _prone, _hand);
+            driver.Frame(dt, _stand, _crouch, _prone, _hand, !_frameLoop);
+        if (_frameLoop) {
+            _clock->Advance(static_cast<double>(dt));
+            Engine::FrameLoop::Step();
+        }
     }
 
     /// Folds every local pose below the survivors into `hash`.
@@ -210,6 +220,8 @@ private:
             Fold(t.GetChild(i), hash);
     }
 
+    bool _frameLoop = false;
+    std::shared_ptr<Engine::ManualClock> _clock;
     std::filesystem::path _root;
     std::unique_ptr<Engine::AssetCatalog> _catalog;
     std::vector<Driver> _drivers;
@@ -227,6 +239,18 @@ void PlayersAnimators(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(PlayersAnimators)->Arg(200)->Unit(benchmark::kMillisecond);
+
+/// Stepped by the frame loop, which shares the samples and composes out over several threads.
+void PlayersAnimatorsFrameLoop(benchmark::State& state)
+{
+    Crowd crowd(static_cast<int>(state.range(0)), true);
+    for (int i = 0; i < 100; ++i)
+        crowd.Frame(0.03f);
+    for (auto _ : state)
+        crowd.Frame(0.03f);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(PlayersAnimatorsFrameLoop)->Arg(200)->Unit(benchmark::kMillisecond);
 
 /// The same with the caches emptied before each frame, as the rest of a host's frame leaves them.
 void PlayersAnimatorsCold(benchmark::State& state)
@@ -253,9 +277,10 @@ BENCHMARK(PlayersAnimatorsCold)->Arg(200)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--hash") == 0) {
+        const bool frameLoop = argc > 2 && std::strcmp(argv[2], "frame-loop") == 0;
         std::uint64_t hash = 14695981039346656037ull;
         {
-            animator_bench::Crowd crowd(60);
+            animator_bench::Crowd crowd(60, frameLoop);
             for (int frame = 0; frame < 600; ++frame) {
                 crowd.Frame(frame % 7 == 0 ? 0.05f : 0.02f);
                 crowd.Digest(hash);

@@ -5,18 +5,74 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/object_copy.h"
+#include "engine/base/process_reset.h"
 #include "engine/base/time.h"
+#include "engine/base/worker_pool.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <thread>
 
 namespace Engine {
+namespace animator_batch {
+
+/// With this many animators stepped by the last frame, the frame loop's steps put their samples off to share them
+/// out; with fewer (a client, a test), each evaluates at once.
+constexpr std::size_t batchFrom = 32;
+
+/// The frame's put-off evaluations, in the order of the steps (main thread only), and the poses handed out to the
+/// worker threads as the steps queue them.
+struct Batch {
+    std::vector<Animator*> queue;  ///< Null where one was dropped.
+    std::size_t steppedThisFrame = 0;
+    std::size_t steppedLastFrame = 0;
+    bool composing = false;  ///< From the frame's first queued pose to its last write: threads may be composing.
+    bool streaming = false;  ///< The worker threads run ComposeStream.
+    /// Handed out in order; its size stays put while the threads read it. Poses beyond it wait for the main thread.
+    std::vector<Animator*> handedOut;
+    std::atomic<std::size_t> published{0};
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> closed{false};
+    std::atomic<std::uint32_t> signal{0};  ///< Bumped to wake the threads waiting for more.
+    std::atomic<int> sleepers{0};          ///< Threads asleep on `signal`.
+};
+
+Batch& TheBatch()
+{
+    static Batch batch;
+    return batch;
+}
+
+void Reset()
+{
+    Batch& batch = TheBatch();
+    if (batch.streaming) {
+        batch.closed.store(true, std::memory_order_release);
+        batch.signal.fetch_add(1, std::memory_order_release);
+        batch.signal.notify_all();
+        WorkerPool::EndLoops();
+    }
+    batch.streaming = false;
+    batch.queue.clear();
+    batch.steppedThisFrame = 0;
+    batch.steppedLastFrame = 0;
+    batch.composing = false;
+}
+
+const ProcessReset::Registration registration{"animator batch", &Reset};
+
+}  // namespace animator_batch
 
 Animator::Animator() = default;
-Animator::~Animator() = default;
+
+Animator::~Animator()
+{
+    DropDeferred();
+}
 
 int Animator::HashOf(std::string_view name) noexcept
 {
@@ -38,23 +94,157 @@ void Animator::Awake()
 
 void Animator::OnEnable()
 {
+    FrameLoop::SetAnimationPhaseEnd(&Animator::FinishFrame);
     FrameLoop::AddPhaseHandler(Phase::Animation, *this, [this] { FrameStep(); });
 }
 
 void Animator::OnDisable()
 {
     FrameLoop::RemovePhaseHandlers(*this);
+    DropDeferred();
     ExitAll();
 }
 
 void Animator::OnDestroy()
 {
+    DropDeferred();
     ExitAll();
 }
 
 void Animator::FrameStep()
 {
-    Update(Time::DeltaTime());
+    animator_batch::Batch& batch = animator_batch::TheBatch();
+    const bool inFrame = FrameLoop::InFrame();
+    if (inFrame)
+        ++batch.steppedThisFrame;
+    _deferNextEvaluation = inFrame && batch.steppedLastFrame >= animator_batch::batchFrom;
+    try {
+        Update(Time::DeltaTime());
+    } catch (...) {
+        _deferNextEvaluation = false;
+        throw;
+    }
+    _deferNextEvaluation = false;
+}
+
+void Animator::Enqueue()
+{
+    animator_batch::Batch& batch = animator_batch::TheBatch();
+    if (!batch.composing) {
+        // The frame's first pose: the threads start composing while the main thread steps the others.
+        batch.composing = true;
+        batch.handedOut.assign(std::max<std::size_t>(64, batch.steppedLastFrame + batch.steppedLastFrame / 2), nullptr);
+        batch.published.store(0, std::memory_order_relaxed);
+        batch.next.store(0, std::memory_order_relaxed);
+        batch.closed.store(false, std::memory_order_relaxed);
+        batch.streaming = WorkerPool::BeginLoops(&Animator::ComposeStream, &batch);
+    }
+    _deferred->slot = batch.queue.size();
+    batch.queue.push_back(this);
+    if (_deferred->stage != Deferred::Stage::Queued)
+        return;
+    _deferred->claim.store(0, std::memory_order_relaxed);
+    const std::size_t at = batch.published.load(std::memory_order_relaxed);
+    if (!batch.streaming || at >= batch.handedOut.size())
+        return;
+    batch.handedOut[at] = this;
+    batch.published.store(at + 1, std::memory_order_release);
+    // Woken in groups, and only when some sleep: a wake costs the main thread more than a compose.
+    if ((at + 1) % 32 == 0 && batch.sleepers.load(std::memory_order_relaxed) > 0) {
+        batch.signal.fetch_add(1, std::memory_order_release);
+        batch.signal.notify_all();
+    }
+}
+
+void Animator::ComposeStream(void* context) noexcept
+{
+    animator_batch::Batch& batch = *static_cast<animator_batch::Batch*>(context);
+    for (;;) {
+        const std::size_t index = batch.next.fetch_add(1, std::memory_order_relaxed);
+        for (int round = 0;; ++round) {
+            const std::uint32_t signal = batch.signal.load(std::memory_order_acquire);
+            if (index < batch.published.load(std::memory_order_acquire))
+                break;
+            if (batch.closed.load(std::memory_order_acquire)) {
+                if (index < batch.published.load(std::memory_order_acquire))
+                    break;
+                return;
+            }
+            // The next step's pose comes within microseconds: looked for a while before sleeping.
+            if (round < 64) {
+                std::this_thread::yield();
+                continue;
+            }
+            batch.sleepers.fetch_add(1, std::memory_order_relaxed);
+            batch.signal.wait(signal, std::memory_order_acquire);
+            batch.sleepers.fetch_sub(1, std::memory_order_relaxed);
+        }
+        Animator* animator = batch.handedOut[index];
+        Deferred& deferred = *animator->_deferred;
+        std::uint8_t free = 0;
+        if (deferred.claim.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) {
+            animator->ComposeDeferred();
+            deferred.claim.store(2, std::memory_order_release);
+        }
+    }
+}
+
+void Animator::Unqueue() noexcept
+{
+    std::vector<Animator*>& queue = animator_batch::TheBatch().queue;
+    if (_deferred && _deferred->slot < queue.size() && queue[_deferred->slot] == this)
+        queue[_deferred->slot] = nullptr;
+}
+
+void Animator::SettleDeferred() noexcept
+{
+    if (!_deferred || _deferred->stage != Deferred::Stage::Queued || !animator_batch::TheBatch().composing)
+        return;
+    std::atomic<std::uint8_t>& claim = _deferred->claim;
+    std::uint8_t free = 0;
+    if (claim.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) {
+        ComposeDeferred();
+        claim.store(2, std::memory_order_relaxed);
+    } else {
+        while (claim.load(std::memory_order_acquire) != 2)
+            std::this_thread::yield();
+    }
+    _deferred->stage = Deferred::Stage::Composed;
+}
+
+void Animator::FinishFrame()
+{
+    animator_batch::Batch& batch = animator_batch::TheBatch();
+    batch.steppedLastFrame = std::exchange(batch.steppedThisFrame, 0);
+    if (batch.queue.empty())
+        return;
+    // The threads take what is still handed out and stop; this thread writes the poses in order as they come in,
+    // composing any it reaches first. A write's listeners may drop, step or swap animators further on: each of those
+    // settles its pose with the threads first, and each queued animator is looked up again in its turn.
+    if (batch.streaming) {
+        batch.closed.store(true, std::memory_order_release);
+        batch.signal.fetch_add(1, std::memory_order_release);
+        batch.signal.notify_all();
+    }
+    for (std::size_t i = 0; i < batch.queue.size(); ++i) {
+        Animator* animator = batch.queue[i];
+        if (animator == nullptr)
+            continue;
+        animator->SettleDeferred();
+        if (animator->_deferred->stage != Deferred::Stage::Composed)
+            continue;
+        batch.queue[i] = nullptr;
+        try {
+            animator->WriteDeferred();
+        } catch (...) {
+            Log::Exception(animator, "writing an animator's pose");
+        }
+    }
+    if (batch.streaming)
+        WorkerPool::EndLoops();
+    batch.streaming = false;
+    batch.composing = false;
+    batch.queue.clear();
 }
 
 void Animator::SetController(Ref<ControllerAsset> newController)
@@ -70,6 +260,8 @@ void Animator::SetController(Ref<ControllerAsset> newController)
 
 void Animator::Install(Ref<ControllerAsset> newController)
 {
+    // A pose put off from the step before is the old controller's: written before it goes.
+    FinishDeferred();
     ExitAll();
     _installed = std::move(newController);
     _installedPin = _installed ? Pin(*_installed) : Pin();
@@ -78,6 +270,7 @@ void Animator::Install(Ref<ControllerAsset> newController)
 
 void Animator::BuildRuntime()
 {
+    ++_runtimeGeneration;
     std::vector<AnimatorParameter> previous = std::move(_parameters);
     _parameters.clear();
     _layers.clear();
@@ -340,12 +533,19 @@ const HumanoidMap& Animator::Humanoid() const
 
 PoseBinder& Animator::Binder()
 {
+    // Whoever takes the binder may bind or clear it: a put-off pose is written first, and new clips bound again here.
+    FinishDeferred();
+    if (_deferred)
+        _deferred->boundClips.clear();
     _binder.SetRoot(GetTransform());
     return _binder;
 }
 
 void Animator::Rebind()
 {
+    FinishDeferred();
+    if (_deferred)
+        _deferred->boundClips.clear();
     _binder.SetRoot(GetTransform());
     _binder.Clear();
 }

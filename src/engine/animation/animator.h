@@ -155,6 +155,7 @@ private:
     struct Playback;
     struct LayerRuntime;
     struct Motion;
+    struct Deferred;
 
     void Install(Ref<ControllerAsset> newController);
     void BuildRuntime();
@@ -189,6 +190,31 @@ private:
 
     void Evaluate(float deltaTime);
     void RaiseClipEvents(const Motion& motion);
+    /// Root motion, the write to the bones, the animated floats and onAnimatorMove, for a composed pose.
+    void WritePose(ComposedPose& pose, const Motion* rootMotions, std::size_t rootCount);
+
+    // An evaluation of the frame loop's step, put off so that the frame's samples and composes run together: what
+    // comes before the sample runs now, in order; the write waits for the end of the animation phase.
+    /// False when nothing is to be written (no layers, or the step was cut short).
+    bool PrepareDeferred();
+    /// Samples and composes into this animator's own storage; any thread. Failures are kept for the write.
+    void ComposeDeferred() noexcept;
+    void WriteDeferred();
+    /// Composes (if still due) and writes a put-off pose now, before something changes what it was made from.
+    void FinishDeferred();
+    /// Forgets a put-off pose: the animator was disabled or destroyed before its write.
+    void DropDeferred() noexcept;
+    /// While the frame's batch is under way, makes sure no other thread is composing this pose: composes it here if
+    /// none has taken it yet, or waits for the one that has.
+    void SettleDeferred() noexcept;
+    bool HasDeferred() const noexcept;
+    void Enqueue();
+    void Unqueue() noexcept;
+    /// At the end of the animation phase: the queued samples and composes on the worker threads and this one, then
+    /// the writes in the order of the steps.
+    static void FinishFrame();
+    /// A worker thread's part of the frame: composes queued poses as the steps hand them out.
+    static void ComposeStream(void* batch) noexcept;
 
     Ref<ControllerAsset> _installed;
     /// The installed controller and the definition it plays may be unloaded by their catalog while this animator
@@ -218,6 +244,10 @@ private:
     std::vector<Motion> _motions;
     std::vector<Motion> _rootMotions;
     std::vector<std::uint8_t> _layerSampled;
+    std::unique_ptr<Deferred> _deferred;
+    bool _deferNextEvaluation = false;
+    /// Counts runtime builds, so that a step learns that a listener swapped the controller under it.
+    std::uint64_t _runtimeGeneration = 0;
 };
 
 }  // namespace Engine

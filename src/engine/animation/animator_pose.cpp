@@ -1,9 +1,12 @@
 #include "engine/animation/animator.h"
 
 #include "engine/animation/animator_runtime.h"
+#include "engine/base/log.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Engine {
 namespace animator_pose {
@@ -62,6 +65,11 @@ glm::quat Turn(const ClipCurve& curve, float from, float to, float length, bool 
 
 void Animator::Update(float deltaTime)
 {
+    // Only the frame loop's own step is put off; a step from inside it (a behaviour or listener) evaluates at once.
+    const bool deferred = std::exchange(_deferNextEvaluation, false);
+    // A pose still waiting for its write is written first, as it would have been before this step.
+    if (HasDeferred())
+        FinishDeferred();
     if (!std::isfinite(deltaTime) || deltaTime < 0.0f)
         deltaTime = 0.0f;
     if (!_installed && controller)
@@ -110,8 +118,210 @@ void Animator::Update(float deltaTime)
         Install(std::move(_pendingController));
         _pendingController = nullptr;
     }
-    if (!_drivenByGraph)
+    if (_drivenByGraph)
+        return;
+    if (deferred)
+        PrepareDeferred();
+    else
         Evaluate(deltaTime);
+}
+
+bool Animator::HasDeferred() const noexcept
+{
+    return _deferred && _deferred->stage != Deferred::Stage::Idle;
+}
+
+bool Animator::PrepareDeferred()
+{
+    _binder.SetRoot(GetTransform());
+    _deltaPosition = glm::vec3(0.0f);
+    _deltaRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (_layers.empty())
+        return false;
+    if (!_deferred)
+        _deferred = std::make_unique<Deferred>();
+    Deferred& deferred = *_deferred;
+    deferred.stage = Deferred::Stage::Preparing;
+    deferred.motions.clear();
+    deferred.layers.assign(_layers.size(), Deferred::Layer{});
+    deferred.rootCount = 0;
+    deferred.error = nullptr;
+    deferred.runtimeGeneration = _runtimeGeneration;
+    // A step that fails on the way leaves nothing put off.
+    struct Abandon {
+        Deferred& deferred;
+        ~Abandon()
+        {
+            if (deferred.stage == Deferred::Stage::Preparing) {
+                deferred.stage = Deferred::Stage::Idle;
+                deferred.motions.clear();
+            }
+        }
+    } abandon{deferred};
+    std::vector<Motion> motions = std::move(_motions);
+    const auto collect = [this, &motions](const LayerRuntime& layer) {
+        motions.clear();
+        const float fade = layer.inTransition && layer.transitionDuration > 0.0f
+                               ? std::clamp(layer.transitionElapsed / layer.transitionDuration, 0.0f, 1.0f)
+                               : 0.0f;
+        CollectMotions(layer, layer.current, layer.inTransition ? 1.0f - fade : 1.0f, motions);
+        if (layer.inTransition)
+            CollectMotions(layer, layer.next, fade, motions);
+    };
+    // As in an evaluation at once: a layer above the base at no weight is not sampled but raises its events, and one
+    // that a listener gave weight meanwhile is sampled once the events are done. A listener that swaps the
+    // controller ends the step here: its layers are gone.
+    const auto swapped = [&] { return _runtimeGeneration != deferred.runtimeGeneration; };
+    for (std::size_t i = 0; i < _layers.size() && !swapped(); ++i) {
+        const LayerRuntime& layer = *_layers[i];
+        Deferred::Layer& entry = deferred.layers[i];
+        entry.sampled = i == 0 || layer.weight > 0.0f;
+        entry.additive = i > 0 && layer.definition->blending == LayerBlending::Additive;
+        entry.mask = i == 0 ? &BodyMask::Blank() : &layer.definition->mask;
+        entry.begin = static_cast<std::uint32_t>(deferred.motions.size());
+        collect(layer);
+        for (const Motion& motion : motions) {
+            if (entry.sampled)
+                deferred.motions.push_back(motion);
+            RaiseClipEvents(motion);
+            if (swapped())
+                break;
+        }
+        entry.end = static_cast<std::uint32_t>(deferred.motions.size());
+        if (i == 0)
+            deferred.rootCount = entry.end;
+    }
+    for (std::size_t i = 1; i < _layers.size() && !swapped(); ++i) {
+        const LayerRuntime& layer = *_layers[i];
+        Deferred::Layer& entry = deferred.layers[i];
+        if (entry.sampled || !(layer.weight > 0.0f))
+            continue;
+        collect(layer);
+        entry.sampled = true;
+        entry.late = true;
+        entry.begin = static_cast<std::uint32_t>(deferred.motions.size());
+        deferred.motions.insert(deferred.motions.end(), motions.begin(), motions.end());
+        entry.end = static_cast<std::uint32_t>(deferred.motions.size());
+    }
+    motions.clear();
+    _motions = std::move(motions);
+    // Disabled or destroyed by a listener, or swapped: nothing is written.
+    if (deferred.stage != Deferred::Stage::Preparing || swapped()) {
+        deferred.stage = Deferred::Stage::Idle;
+        deferred.motions.clear();
+        return false;
+    }
+    for (std::size_t i = 0; i < _layers.size(); ++i)
+        deferred.layers[i].weight = i == 0 ? 1.0f : _layers[i]->weight;
+    // A clip new to the binder is bound here, on the main thread, by sampling this pose at once.
+    std::vector<std::pair<std::int64_t, std::size_t>>& known = deferred.boundClips;
+    const auto keyOf = [](const Motion& motion, const AnimationClip& clip) {
+        return std::pair<std::int64_t, std::size_t>{motion.clip.InstanceId(), clip.curves.size()};
+    };
+    bool bound = true;
+    for (const Motion& motion : deferred.motions) {
+        const AnimationClip* clip = motion.clip.Get();
+        if (clip == nullptr || !std::binary_search(known.begin(), known.end(), keyOf(motion, *clip))) {
+            bound = false;
+            break;
+        }
+    }
+    if (bound) {
+        deferred.stage = Deferred::Stage::Queued;
+    } else {
+        ComposeDeferred();
+        deferred.stage = Deferred::Stage::Composed;
+        // A controller names a bounded set of clips; one that is swapped among many starts the list again at times.
+        if (known.size() > 1024)
+            known.clear();
+        for (const Motion& motion : deferred.motions)
+            if (const AnimationClip* clip = motion.clip.Get()) {
+                const auto key = keyOf(motion, *clip);
+                const auto at = std::lower_bound(known.begin(), known.end(), key);
+                if (at == known.end() || *at != key)
+                    known.insert(at, key);
+            }
+    }
+    Enqueue();
+    return true;
+}
+
+void Animator::ComposeDeferred() noexcept
+{
+    Deferred& deferred = *_deferred;
+    // Each thread's own layer buffers, which hold nothing between composes (as the evaluation at once has them).
+    thread_local std::vector<PoseBuffer> buffers;
+    try {
+        if (buffers.size() < deferred.layers.size())
+            buffers.resize(deferred.layers.size());
+        // In the order of an evaluation at once: the layers sampled before the events, then those given weight by them.
+        for (const bool late : {false, true})
+            for (std::size_t i = 0; i < deferred.layers.size(); ++i) {
+                const Deferred::Layer& entry = deferred.layers[i];
+                if (!entry.sampled || entry.late != late)
+                    continue;
+                PoseBuffer& buffer = buffers[i];
+                buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
+                buffer.additive = entry.additive;
+                for (std::uint32_t m = entry.begin; m < entry.end; ++m) {
+                    const Motion& motion = deferred.motions[m];
+                    _binder.Sample(buffer, *motion.clip, motion.time, motion.weight, *entry.mask);
+                }
+            }
+        _binder.StartPose(deferred.pose);
+        for (std::size_t i = 0; i < deferred.layers.size(); ++i) {
+            const Deferred::Layer& entry = deferred.layers[i];
+            // A layer left out holds no weight, and its compose would leave the pose as it is.
+            if (!entry.sampled)
+                continue;
+            _binder.Compose(deferred.pose, buffers[i], entry.weight, *entry.mask);
+            buffers[i].Clear(_binder.BindingCount(), _binder.FloatCount());
+        }
+    } catch (...) {
+        deferred.error = std::current_exception();
+    }
+}
+
+void Animator::WriteDeferred()
+{
+    Deferred& deferred = *_deferred;
+    deferred.stage = Deferred::Stage::Idle;
+    // The clips are let go of once written; the storage is kept for the next step.
+    struct Release {
+        Deferred& deferred;
+        ~Release() { deferred.motions.clear(); }
+    } release{deferred};
+    if (deferred.error)
+        std::rethrow_exception(std::exchange(deferred.error, nullptr));
+    WritePose(deferred.pose, deferred.motions.data(), deferred.rootCount);
+}
+
+void Animator::FinishDeferred()
+{
+    if (!HasDeferred() || _deferred->stage == Deferred::Stage::Preparing)
+        return;
+    Unqueue();
+    SettleDeferred();
+    if (_deferred->stage == Deferred::Stage::Queued) {
+        ComposeDeferred();
+        _deferred->stage = Deferred::Stage::Composed;
+    }
+    try {
+        WriteDeferred();
+    } catch (...) {
+        Log::Exception(this, "writing an animator's pose");
+    }
+}
+
+void Animator::DropDeferred() noexcept
+{
+    if (!HasDeferred())
+        return;
+    Unqueue();
+    SettleDeferred();
+    _deferred->stage = Deferred::Stage::Idle;
+    _deferred->motions.clear();
+    _deferred->error = nullptr;
 }
 
 void Animator::CollectMotions(const LayerRuntime& layer, const Playback& playback, float weight,
@@ -239,6 +449,17 @@ void Animator::Evaluate(float deltaTime)
             buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
     }
 
+    WritePose(pose, rootMotions.data(), rootMotions.size());
+    // The clips are let go of now; the storage is kept for the next step.
+    motions.clear();
+    rootMotions.clear();
+    _motions = std::move(motions);
+    _rootMotions = std::move(rootMotions);
+    (void)deltaTime;
+}
+
+void Animator::WritePose(ComposedPose& pose, const Motion* rootMotions, std::size_t rootCount)
+{
     const bool wantsRootMotion = applyRootMotion || onAnimatorMove.ListenerCount() > 0;
     if (wantsRootMotion) {
         std::string rootPath = rootBone;
@@ -251,7 +472,8 @@ void Animator::Evaluate(float deltaTime)
             glm::vec3 travel(0.0f);
             glm::vec4 turn(0.0f);
             float total = 0.0f;
-            for (const Motion& motion : rootMotions) {
+            for (std::size_t m = 0; m < rootCount; ++m) {
+                const Motion& motion = rootMotions[m];
                 const AnimationClip& clip = *motion.clip;
                 total += motion.weight;
                 glm::quat yaw(1.0f, 0.0f, 0.0f, 0.0f);
@@ -289,12 +511,6 @@ void Animator::Evaluate(float deltaTime)
         onAnimatorMove.Invoke();
     else if (applyRootMotion)
         ApplyRootMotion();
-    // The clips are let go of now; the storage is kept for the next step.
-    motions.clear();
-    rootMotions.clear();
-    _motions = std::move(motions);
-    _rootMotions = std::move(rootMotions);
-    (void)deltaTime;
 }
 
 }  // namespace Engine

@@ -4,6 +4,10 @@
 
 #include "engine/animation/animator.h"
 
+#include <atomic>
+#include <exception>
+#include <utility>
+
 namespace Engine {
 
 struct Animator::Playback {
@@ -64,6 +68,42 @@ struct Animator::Motion {
     float time = 0.0f;          ///< Seconds into the clip, unwrapped.
     float previousTime = 0.0f;  ///< Before this step.
     float weight = 0.0f;
+};
+
+/// A step of the frame loop whose pose is sampled together with the other animators' of the frame: what the
+/// state machines left for the sampling, and the pose from its compose until its write.
+struct Animator::Deferred {
+    enum class Stage : std::uint8_t {
+        Idle,       ///< Nothing put off.
+        Preparing,  ///< The layers' motions are being collected and their events raised.
+        Queued,     ///< Waiting for its sample and compose.
+        Composed,   ///< The pose waits for its write.
+    };
+    /// By layer: what its sample and compose read, as the step left it.
+    struct Layer {
+        std::uint32_t begin = 0;  ///< Its motions in `motions`.
+        std::uint32_t end = 0;
+        float weight = 0.0f;
+        const BodyMask* mask = nullptr;
+        bool additive = false;
+        bool sampled = false;
+        bool late = false;  ///< Given weight by an event listener: sampled after the others.
+    };
+    Stage stage = Stage::Idle;
+    std::size_t slot = 0;  ///< In the frame's queue.
+    std::vector<Layer> layers;
+    /// The motions to sample, layer by layer; the first layer's (the first `rootCount`) also give the root motion.
+    std::vector<Motion> motions;
+    std::size_t rootCount = 0;
+    ComposedPose pose;
+    std::exception_ptr error;  ///< From the sample or compose, thrown at the write.
+    /// The clips (identity and curve count, in order) whose curves the binder has bound: only those are sampled off
+    /// the main thread, since binding looks through the transforms.
+    std::vector<std::pair<std::int64_t, std::size_t>> boundClips;
+    std::uint64_t runtimeGeneration = 0;
+    /// While the frame's batch is under way: 0 free, 1 taken by a thread to compose, 2 composed. Whoever takes it
+    /// composes it; the stage is only ever changed on the main thread.
+    std::atomic<std::uint8_t> claim{0};
 };
 
 namespace AnimatorBlend {

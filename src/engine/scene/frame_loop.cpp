@@ -29,6 +29,8 @@ void EndPhase(SceneRuntime& runtime)
         runtime.ReleaseGraveyard();
 }
 
+void (*animationPhaseEnd)() = nullptr;
+
 }  // namespace frame_loop
 
 void Step()
@@ -65,6 +67,13 @@ void Step()
     runtime.RunTimers();
     frame_loop::EndPhase(runtime);
     runtime.RunPhase(Phase::Animation);
+    if (frame_loop::animationPhaseEnd != nullptr) {
+        try {
+            frame_loop::animationPhaseEnd();
+        } catch (...) {
+            Log::Exception(nullptr, "the end of the animation phase");
+        }
+    }
     runtime.updates[static_cast<int>(ComponentClass::Callback::LateUpdate)].Dispatch(
         ComponentClass::Callback::LateUpdate);
     runtime.RunPhase(Phase::Draw);
@@ -100,6 +109,11 @@ void RemovePhaseHandlers(const Object& owner)
 {
     for (Event<>& phase : SceneRuntime::Get().phases)
         phase.RemoveListeners(owner);
+}
+
+void SetAnimationPhaseEnd(void (*hook)())
+{
+    frame_loop::animationPhaseEnd = hook;
 }
 
 bool InFrame()
