@@ -104,14 +104,14 @@ bool BaseGameEntity::MuteFootstepSound() const
     return false;
 }
 
-Engine::Ref<GameInstance> BaseGameEntity::CurrentGameInstance() const
+const Engine::Ref<GameInstance>& BaseGameEntity::CurrentGameInstance() const
 {
     return GameInstance::Singleton();
 }
 
 Engine::Ref<BaseGameplayRule> BaseGameEntity::CurrentGameplayRule() const
 {
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    const Engine::Ref<GameInstance>& instance = GameInstance::Singleton();
     return instance ? instance->GameplayRule() : Engine::Ref<BaseGameplayRule>();
 }
 
@@ -232,6 +232,7 @@ void BaseGameEntity::DoUpdate()
     // The walk reads each component's record and object, which a frame over every entity has left cold: their loads
     // are started together, and go on while the gate reads the identity.
     _updatingComponents.Prefetch();
+    PrefetchForUpdate();
     const bool isUpdate = IsUpdateEntityComponents();
     UpdateComponents(_updatingComponents, isUpdate, GameEntityComponentAccess::defaultUpdateReached,
                      [](IGameEntityComponent& component) { component.EntityUpdate(); });
@@ -460,7 +461,7 @@ void BaseGameEntity::EntityUpdate()
     Engine::Ref<GameEntityModel> entityModel = Model();
     if (!entityModel)
         return;
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    const Engine::Ref<GameInstance>& instance = GameInstance::Singleton();
     if (!IsClient() && !(instance && instance->updateAnimationAtServer))
         return;
     if (Engine::Ref<IMoveableModel> moveable = entityModel.As<IMoveableModel>()) {

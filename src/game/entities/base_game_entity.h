@@ -117,7 +117,7 @@ public:
     {
         fpsCameraTargetTransform = std::move(value);
     }
-    Engine::Ref<GameInstance> CurrentGameInstance() const;
+    const Engine::Ref<GameInstance>& CurrentGameInstance() const;
     Engine::Ref<BaseGameplayRule> CurrentGameplayRule() const;
     /// The game network manager the entity runs under: the one that spawned it, else the running one; empty when
     /// there is none.
@@ -144,6 +144,9 @@ public:
     // Driven by the network manager.
     void DoUpdate();
     void DoLateUpdate();
+    /// Starts loading what the frame's update will read of the entity's parts, before the components run; changes
+    /// nothing.
+    virtual void PrefetchForUpdate() const {}
     /// Open on the server for an entity owned by no client only while someone observes it; open everywhere else.
     virtual bool IsUpdateEntityComponents() const;
     virtual void SendServerState(int64_t writeTimestamp);

@@ -4,14 +4,14 @@
 
 namespace Korvane::GameEntityComponentAccess {
 
-Engine::Ref<GameInstance> CurrentGameInstance()
+const Engine::Ref<GameInstance>& CurrentGameInstance()
 {
     return GameInstance::Singleton();
 }
 
 Engine::Ref<BaseGameplayRule> CurrentGameplayRule()
 {
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    const Engine::Ref<GameInstance>& instance = GameInstance::Singleton();
     return instance ? instance->GameplayRule() : Engine::Ref<BaseGameplayRule>();
 }
 

@@ -35,7 +35,7 @@ public:
 };
 
 namespace GameEntityComponentAccess {
-Engine::Ref<GameInstance> CurrentGameInstance();
+const Engine::Ref<GameInstance>& CurrentGameInstance();
 Engine::Ref<BaseGameplayRule> CurrentGameplayRule();
 /// Set by the empty default update and late update below: the entity that made the call learns that the component
 /// does nothing there and stops calling it. So an override must not call the empty default body.
@@ -74,7 +74,10 @@ public:
         return _cacheEntity;
     }
     Engine::Ref<T> CacheEntity() { return Entity(); }
-    Engine::Ref<GameInstance> CurrentGameInstance() const { return GameEntityComponentAccess::CurrentGameInstance(); }
+    const Engine::Ref<GameInstance>& CurrentGameInstance() const
+    {
+        return GameEntityComponentAccess::CurrentGameInstance();
+    }
     Engine::Ref<BaseGameplayRule> CurrentGameplayRule() const
     {
         return GameEntityComponentAccess::CurrentGameplayRule();

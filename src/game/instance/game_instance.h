@@ -299,7 +299,8 @@ public:
     Engine::Ref<StatusEffect> noRegenStatusEffect;
 
     /// The live instance, empty before the first one wakes.
-    static Engine::Ref<GameInstance> Singleton();
+    /// Read in place: asked many times a frame, it makes no copy of the handle.
+    static const Engine::Ref<GameInstance>& Singleton();
     static void SetSingleton(Engine::Ref<GameInstance> instance);
     /// The stand-in for an empty damage element, read at each call; empty without a game instance.
     static Engine::Ref<DamageElement> DefaultDamageElement();

@@ -126,7 +126,7 @@ Engine::Ref<GameInstance>& GameInstance::SingletonSlot()
     return singleton;
 }
 
-Engine::Ref<GameInstance> GameInstance::Singleton()
+const Engine::Ref<GameInstance>& GameInstance::Singleton()
 {
     return SingletonSlot();
 }

@@ -52,7 +52,7 @@ public:
     void SetFpsModelRotationOffsets(glm::vec3 value) { fpsModelRotationOffsets = value; }
     bool TryGetMetaData(Engine::Ref<PlayerCharacterEntityMetaData>& metaData);
 
-    Engine::Ref<BaseCharacterModel> ActiveTpsModel() const { return _activeTpsModel; }
+    const Engine::Ref<BaseCharacterModel>& ActiveTpsModel() const { return _activeTpsModel; }
     void SetActiveTpsModel(Engine::Ref<BaseCharacterModel> value) { _activeTpsModel = std::move(value); }
     Engine::Ref<BaseCharacterModel> ActiveFpsModel() const { return _activeFpsModel; }
     void SetActiveFpsModel(Engine::Ref<BaseCharacterModel> value) { _activeFpsModel = std::move(value); }

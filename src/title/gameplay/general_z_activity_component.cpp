@@ -109,6 +109,8 @@ bool GeneralZActivityComponent::UpdateLifeChecks(bool clearDeadTarget)
 
 void GeneralZActivityComponent::EntityUpdate()
 {
+    // Its sound manager is read below, after the life checks: its loads start now.
+    zombieSoundManager.Prefetch();
     if (!UpdateLifeChecks(true))
         return;
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();

@@ -225,6 +225,44 @@ TEST_F(MonsterActivityTest, OnlyAnObjectWithAMonsterActivityCountsAsOne)
     EXPECT_EQ(runs, 1);
 }
 
+/// The target is found again after its object leaves, and another object spawned under the same id is the target.
+TEST_F(MonsterActivityTest, TheTargetFollowsWhatIsSpawnedUnderItsId)
+{
+    Spawn();
+    monster->SetTargetEntity(player);
+    ASSERT_EQ(monster->GetTargetEntity(), player.As<Korvane::BaseGameEntity>());
+    ASSERT_EQ(monster->GetTargetEntity(), player.As<Korvane::BaseGameEntity>()) << "asked again";
+    const Engine::ObjectId id = player->GetObjectId();
+    Engine::Ref<Engine::NetworkIdentity> identity = player->GetComponent<Engine::NetworkIdentity>();
+    ASSERT_TRUE(identity);
+    server->NetworkDestroy(*identity);
+    StepFrame(1.0 / 30);
+    EXPECT_FALSE(monster->GetTargetEntity()) << "the target's object was destroyed";
+
+    Engine::Ref<Engine::NetworkIdentity> other =
+        server->InstantiateSpawnable(PlayerAsset, {0, 0, 3}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(monster->GetTargetEntity()) << "not spawned yet";
+    ASSERT_TRUE(server->Spawn(*other, id));
+    EXPECT_EQ(monster->GetTargetEntity(), other->GetComponent<Korvane::BaseGameEntity>());
+    monster->SetTargetEntity({});
+    EXPECT_FALSE(monster->GetTargetEntity());
+
+    // A scene object outlives its unspawning and keeps its id.
+    Engine::Ref<Engine::NetworkIdentity> placed =
+        server->InstantiateSpawnable(PlayerAsset, {0, 0, 4}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(placed);
+    placed->isSceneObject = true;
+    placed->sceneObjectId = 9001;
+    ASSERT_TRUE(server->Spawn(*placed, 9001));
+    Engine::Ref<Korvane::BaseGameEntity> placedEntity = placed->GetComponent<Korvane::BaseGameEntity>();
+    monster->SetTargetEntity(placedEntity);
+    ASSERT_EQ(monster->GetTargetEntity(), placedEntity);
+    server->NetworkDestroy(*placed);
+    ASSERT_TRUE(placedEntity);
+    EXPECT_FALSE(monster->GetTargetEntity()) << "unspawned, though the object lives";
+}
+
 TEST_F(MonsterActivityTest, UnobservedMonsterRunsNoBehaviourAndSendsNothing)
 {
     Spawn();

@@ -284,10 +284,25 @@ Engine::Ref<BaseGameEntity> BaseCharacterEntity::GetTargetEntity() const
     Engine::Ref<Engine::NetworkManager> manager = Manager();
     if (!manager)
         return {};
+    // Asked several times a frame of every chasing monster: the search of the spawned objects and of the found
+    // object's components is made again only once the id, the manager or the target's spawning has changed.
+    TargetLookup& kept = _targetLookup;
+    if (kept.objectId == objectId && kept.manager == manager && kept.entity) {
+        if (const Engine::NetworkIdentity* identity = kept.identity.Get();
+            identity != nullptr && identity->IsSpawned() && identity->GetObjectId() == objectId &&
+            identity->SpawnSerial() == kept.spawnSerial)
+            return kept.entity;
+    }
     Engine::Ref<Engine::NetworkIdentity> identity = manager->FindSpawned(objectId);
     if (!identity)
         return {};
-    return identity->Owner().GetComponent<BaseGameEntity>();
+    Engine::Ref<BaseGameEntity> entity = identity->Owner().GetComponent<BaseGameEntity>();
+    kept.objectId = objectId;
+    kept.spawnSerial = identity->SpawnSerial();
+    kept.manager = std::move(manager);
+    kept.identity = std::move(identity);
+    kept.entity = entity;
+    return entity;
 }
 
 std::string BaseCharacterEntity::GetEquipPosition(const std::string& equipPositionId, uint8_t equipSlotIndex)
@@ -386,6 +401,18 @@ void BaseCharacterEntity::EntityOnDestroy()
     DamageableEntity::EntityOnDestroy();
 }
 
+void BaseCharacterEntity::PrefetchForUpdate() const
+{
+    // The movement's gates and speed ask each action component whether it is under way and read the stats cache;
+    // the update reads the model manager. Each is an object of its own, cold after a frame through every entity.
+    AttackComponent.Prefetch();
+    UseSkillComponent.Prefetch();
+    ReloadComponent.Prefetch();
+    ChargeComponent.Prefetch();
+    CachedData.Prefetch();
+    ModelManager.Prefetch();
+}
+
 void BaseCharacterEntity::EntityUpdate()
 {
     MakeCaches();
@@ -455,7 +482,7 @@ void BaseCharacterEntity::EntityUpdate()
         ModelManager->SetIsHide(CharacterModelManager::HIDE_SETTER_ENTITY,
                                 playing && GameEntityExtensions::IsHideFrom(*this, *playing));
     }
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
+    const Engine::Ref<GameInstance>& instance = GameInstance::Singleton();
     if (IsClient() || (instance && instance->updateAnimationAtServer)) {
         const auto animate = [this, deltaTime](BaseCharacterModel& model) {
             model.SetIsDead(IsDead());
@@ -464,7 +491,10 @@ void BaseCharacterEntity::EntityUpdate()
                                    CachedData && CachedData->FreezeAnimation());
             model.UpdateAnimation(deltaTime);
         };
-        if (Engine::Ref<GameEntityModel> current = CharacterModel(); current != _castModel) {
+        // The same model as CharacterModel() gives, compared where it is kept rather than through copies.
+        const Engine::Ref<BaseCharacterModel>* active = ModelManager ? &ModelManager->ActiveTpsModel() : nullptr;
+        if (!(active != nullptr && *active ? *active == _castModel : model == _castModel)) {
+            Engine::Ref<GameEntityModel> current = CharacterModel();
             _castCharacterModel = current.As<BaseCharacterModel>();
             _castModel = std::move(current);
         }

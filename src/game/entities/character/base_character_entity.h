@@ -589,6 +589,7 @@ protected:
     void EntityAwake() override;
     void EntityOnDestroy() override;
     void EntityUpdate() override;
+    void PrefetchForUpdate() const override;
     void SetupNetElements() override;
     void Clean() override;
     bool CanMove_Implementation() const override;
@@ -674,6 +675,16 @@ private:
     /// when it is no weapon): the view is worked out again only when the registry names another item for the hand.
     mutable Engine::Ref<BaseItem> _speedWeaponItem;
     mutable IWeaponItem* _speedWeaponView = nullptr;
+    /// What the target's id last resolved to: the manager searched, the identity spawned under that id (and which of
+    /// its spawnings) and the entity on its object. It stands while the id, the manager and that spawning do.
+    struct TargetLookup {
+        Engine::ObjectId objectId = 0;
+        std::uint64_t spawnSerial = 0;
+        Engine::Ref<Engine::NetworkManager> manager;
+        Engine::Ref<Engine::NetworkIdentity> identity;
+        Engine::Ref<BaseGameEntity> entity;
+    };
+    mutable TargetLookup _targetLookup;
 };
 
 }  // namespace Korvane

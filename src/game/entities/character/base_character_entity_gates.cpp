@@ -72,7 +72,7 @@ float BaseCharacterEntity::GetMoveSpeed(Korvane::MovementState movementState,
         return 0;
     float speed = CachedData->MoveSpeed();
     const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
-    Engine::Ref<GameInstance> instance = CurrentGameInstance();
+    const Engine::Ref<GameInstance>& instance = CurrentGameInstance();
     const float delay = instance ? instance->returnMoveSpeedDelayAfterAction : 0;
     // Asked of every moving character each frame: each action's component is looked up once (none: not under way,
     // ended at time zero, a rate of zero).
@@ -96,7 +96,8 @@ float BaseCharacterEntity::GetMoveSpeed(Korvane::MovementState movementState,
     }
 
     // The rule of the same game instance as CurrentGameplayRule gives.
-    Engine::Ref<BaseGameplayRule> rule = instance ? instance->GameplayRule() : Engine::Ref<BaseGameplayRule>();
+    static const Engine::Ref<BaseGameplayRule> noRule;
+    const Engine::Ref<BaseGameplayRule>& rule = instance ? instance->GameplayRule() : noRule;
     if (!rule)
         return speed;
     auto& self = const_cast<BaseCharacterEntity&>(*this);
