@@ -63,7 +63,8 @@ void Reset()
     batch.composing = false;
 }
 
-const ProcessReset::Registration registration{"animator batch", &Reset};
+// Before the scene's reset, which frees the animators that threads may still be composing.
+const ProcessReset::Registration registration{"animator batch", &Reset, ProcessReset::SchedulerOrder - 200};
 
 }  // namespace animator_batch
 
@@ -143,7 +144,7 @@ void Animator::Enqueue()
     batch.queue.push_back(this);
     if (_deferred->stage != Deferred::Stage::Queued)
         return;
-    _deferred->claim.store(0, std::memory_order_relaxed);
+    _deferred->claim.store(0, std::memory_order_release);
     const std::size_t at = batch.published.load(std::memory_order_relaxed);
     if (!batch.streaming || at >= batch.handedOut.size())
         return;
@@ -216,7 +217,8 @@ void Animator::FinishFrame()
 {
     animator_batch::Batch& batch = animator_batch::TheBatch();
     batch.steppedLastFrame = std::exchange(batch.steppedThisFrame, 0);
-    if (batch.queue.empty())
+    // Composing with nothing queued: an Enqueue that started the threads failed before it queued its animator.
+    if (batch.queue.empty() && !batch.composing)
         return;
     // The threads take what is still handed out and stop; this thread writes the poses in order as they come in,
     // composing any it reaches first. A write's listeners may drop, step or swap animators further on: each of those
