@@ -165,12 +165,8 @@ PhysicsScene::PhysicsScene(Scene& scene) : PhysicsSceneBase(scene), _contacts(st
     _world.SetContactListener(_contacts.get());
 }
 
-PhysicsScene::~PhysicsScene()
-{
-    for (Watched& watched : _watched)
-        if (Transform* transform = watched.transform.Get())
-            _moved.Unwatch(*transform);
-}
+// The moved list unwatches what it still watches as it goes.
+PhysicsScene::~PhysicsScene() = default;
 
 PhysicsScene& PhysicsScene::Of(Scene& scene)
 {

@@ -23,10 +23,16 @@ struct SceneChanges {
 /// system's own. A watched transform is listed once as it is marked changed (moved itself or through a parent, or
 /// SetHasChanged(true)) and stays listed until the system takes it off, so that the system visits only what moved.
 /// A transform is watched by one list at a time. One unwatched or destroyed while listed leaves a null entry, so
-/// the list never reaches it. The owner unwatches every live transform before the list goes, and hands a slot out
-/// once between two Clear() calls (the room reserved counts on it).
+/// the list never reaches it. The owner hands a slot out once between two Clear() calls (the room reserved counts on
+/// it).
 class MovedList {
 public:
+    MovedList() = default;
+    MovedList(const MovedList&) = delete;
+    MovedList& operator=(const MovedList&) = delete;
+    /// Unwatches every transform still watched, so that none writes to the list once it is gone.
+    ~MovedList();
+
     /// Starts listing the transform's changes under `slot`; one that has changed unseen is listed at once. False,
     /// changing nothing, when another list watches it already.
     bool Watch(Transform& transform, std::uint32_t slot);
@@ -50,6 +56,8 @@ private:
     friend class Engine::Transform;
 
     std::vector<Transform*> _listed;
+    /// By slot, the transform watched under it; null for a slot not in use.
+    std::vector<Transform*> _watching;
 };
 
 }  // namespace Engine::Detail

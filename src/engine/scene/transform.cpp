@@ -595,6 +595,9 @@ bool MovedList::Watch(Transform& transform, std::uint32_t slot)
 {
     if (transform._movedList != nullptr)
         return false;
+    if (_watching.size() <= slot)
+        _watching.resize(static_cast<std::size_t>(slot) + 1, nullptr);
+    _watching[slot] = &transform;
     transform._movedList = this;
     transform._movedSlot = slot;
     transform._movedAt = 0;
@@ -609,8 +612,19 @@ void MovedList::Unwatch(Transform& transform) noexcept
         return;
     if (transform._movedAt != 0)
         _listed[transform._movedAt - 1] = nullptr;
+    if (transform._movedSlot < _watching.size())
+        _watching[transform._movedSlot] = nullptr;
     transform._movedList = nullptr;
     transform._movedAt = 0;
+}
+
+MovedList::~MovedList()
+{
+    for (Transform* transform : _watching)
+        if (transform != nullptr) {
+            transform->_movedList = nullptr;
+            transform->_movedAt = 0;
+        }
 }
 
 bool MovedList::Watches(const Transform& transform) const noexcept

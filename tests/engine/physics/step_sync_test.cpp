@@ -1,11 +1,13 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/trigger_layers.h"
+#include "engine/scene/scene_changes.h"
 #include "physics_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Engine::Testing {
@@ -500,6 +502,25 @@ TEST_F(StepSyncTest, TheSyncClearsTheChangedFlagOfWhatItMirrors)
     Physics::SyncTransforms();
     EXPECT_FALSE(object.GetTransform().HasChanged());
     EXPECT_TRUE(Physics::CheckSphere(Vec3(2.0f, 0.0f, 0.0f), 0.1f));
+}
+
+// A physics scene can go while a transform it watched lives on (an object carried to another scene, destroyed in
+// a step that unloaded the first): its moves must not reach the list that went.
+TEST_F(StepSyncTest, ATransformMovesOnAfterTheListThatWatchedItHasGone)
+{
+    Transform& transform = CreateObject("carried").GetTransform();
+    auto gone = std::make_unique<Detail::MovedList>();
+    gone->Reserve(1);
+    ASSERT_TRUE(gone->Watch(transform, 0));
+    gone.reset();
+    transform.SetPosition(Vec3(1.0f, 0.0f, 0.0f));
+    Detail::MovedList next;
+    next.Reserve(1);
+    ASSERT_TRUE(next.Watch(transform, 0));
+    transform.SetHasChanged(false);
+    transform.SetPosition(Vec3(2.0f, 0.0f, 0.0f));
+    ASSERT_EQ(next.Listed().size(), 1u);
+    EXPECT_EQ(next.Listed()[0], &transform);
 }
 
 }  // namespace
