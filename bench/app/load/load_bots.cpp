@@ -91,6 +91,14 @@ void OnStopSignal(int)
     stopAsked.store(true);
 }
 
+/// Set by SIGUSR1, which the benchmark sends every bot process when its counted time begins.
+std::atomic<bool> countAsked{false};
+
+void OnCountSignal(int)
+{
+    countAsked.store(true);
+}
+
 /// An ENet client end that counts what crosses it.
 class CountingTransport final : public Engine::Transport {
 public:
@@ -211,7 +219,13 @@ public:
     BotCounts counts;
 
     bool Spawned() const { return _ownObject != 0; }
-    bool counting = false;  ///< Set once every bot of the process has been spawned: the figures of play begin.
+    /// The benchmark's counted time begins: the moving entities in sight are sampled at the end of each of its
+    /// seconds, when the host has refreshed what every bot sees at least once.
+    void BeginCounting(double seconds)
+    {
+        _counting = true;
+        _nextSightCount = seconds + 1.0;
+    }
     bool EverSpawned() const { return _everSpawned; }
     std::uint64_t Received() const { return _transport->received; }
 
@@ -282,7 +296,7 @@ private:
     /// Once a second of play: the moving entities (players and zombies) the host has spawned to this bot.
     void CountInSight()
     {
-        if (!Spawned() || !counting || _clock < _nextSightCount)
+        if (!Spawned() || !_counting || _clock < _nextSightCount)
             return;
         _nextSightCount = _clock + 1.0;
         int moving = static_cast<int>(_zombies.size());
@@ -642,6 +656,7 @@ private:
     std::map<Engine::ObjectId, Zombie> _zombies;
     std::map<Engine::ObjectId, std::int32_t> _others;  ///< Everything else spawned to it, by its asset hash.
     std::int32_t _ownAsset = 0;                        ///< Its character's, which every player character shares.
+    bool _counting = false;
     double _nextSightCount = 0.0;
     std::optional<Shot> _pending;
     int _ammo = _setup.ammo;
@@ -687,6 +702,7 @@ int RunLoadBots(const LoadBotOptions& options)
     using namespace std::chrono_literals;
     std::signal(SIGTERM, &load_bots::OnStopSignal);
     std::signal(SIGINT, &load_bots::OnStopSignal);
+    std::signal(SIGUSR1, &load_bots::OnCountSignal);
     Engine::DataFolder::SetPath(options.hostDataDir);
     const auto saved = Korvane::PlayerCharacterDataExtensions::LoadAllPersistentCharacterData();
     if (saved.empty()) {
@@ -737,6 +753,7 @@ int RunLoadBots(const LoadBotOptions& options)
     const auto began = load_bots::Clock::now();
     std::size_t started = 0;
     bool reported = false;
+    bool counting = false;
     auto since = [&] { return std::chrono::duration<double>(load_bots::Clock::now() - began).count(); };
     double playFrom = -1.0;
     while (!load_bots::stopAsked.load()) {
@@ -755,9 +772,13 @@ int RunLoadBots(const LoadBotOptions& options)
         if (!reported && (spawned == bots.size() || now > options.joinSeconds)) {
             reported = true;
             playFrom = now;
-            for (auto& bot : bots)
-                bot->counting = true;
             std::ofstream(options.readyFile) << spawned << "\n";
+        }
+        // The benchmark's counted time has begun, every process's bots being in: the figures of play begin.
+        if (!counting && load_bots::countAsked.load()) {
+            counting = true;
+            for (auto& bot : bots)
+                bot->BeginCounting(now);
         }
         if (reported && now - playFrom > options.seconds + 30.0)
             break;  // the parent stops us; this only bounds a run whose parent has gone

@@ -4,19 +4,30 @@
 
 #include <filesystem>
 
-/// The benchmark's field: a flat square laid around the town's middle, large enough that a player sees about 30
+/// The benchmark's field: a flat square laid around the town's middle, dense enough that a player sees about 30
 /// moving entities, and cut into square cells that each hold one group of players and zombies.
 struct LoadField {
     /// The town's middle, which the field is laid around.
     static constexpr glm::vec2 Centre{5.0f, 22.0f};
     /// How many moving entities a player is to see.
     static constexpr float EntitiesInSight = 30.0f;
+    /// The share of the zombies in a player's sight that the bots' fire keeps down: each bot shoots the zombies
+    /// that come near it, and one killed is missing until its area brings the next (measured on this field at
+    /// 100/500 and 200/1000: about 6 %).
+    static constexpr float ZombiesDownShare = 0.06f;
     float halfSide = 45.0f;
     int cellsPerSide = 1;
 
-    /// Sized for `entities` moving entities that are seen from `sightRange` metres: one entity per
-    /// (pi r^2 / 30) square metres, about 30 in one cell.
-    static LoadField For(int entities, float sightRange);
+    /// Sized for `players` and `zombies` spread evenly over its cells and seen from `sightRange` metres: cells of
+    /// about 30 entities, and the side at which a player anywhere on the field has on average 30 others within
+    /// that range. Counted in that: the part of the player's circle beyond the field's edge, which is empty; the
+    /// player's own place among its cell's players, which no other takes; the zombies that the bots keep down.
+    /// Too few entities to give 30 are spread at one per (pi r^2 / 30) square metres.
+    static LoadField For(int players, int zombies, float sightRange);
+
+    /// The mean area of a circle of radius `radius` that lies within a square of side `side`, the circle's middle
+    /// anywhere in the square.
+    static float MeanAreaWithin(float side, float radius);
 
     int Cells() const { return cellsPerSide * cellsPerSide; }
     float CellHalfSide() const;

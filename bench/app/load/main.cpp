@@ -37,7 +37,6 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <numbers>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -50,6 +49,9 @@ namespace load_main {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+/// How long after a zombie's body is taken away its spawn area brings another.
+constexpr float RespawnSeconds = 1.0f;
 
 struct Options {
     int players = 4;
@@ -176,8 +178,8 @@ void MakeContent(const Options& options, const LoadField& field, const fs::path&
                     if (component.value("$type", "") == "Korvane.GameInstance")
                         component["networkSetting"] = "settings/bench_network.json";
     });
-    // The field: flat ground around the town, a little wider than the field so that the spawn areas of its edge
-    // cells find ground all over, as one box. Its top lies just below the town's ground, which stays as it is. The
+    // The field: flat ground around the town, a little wider than the field so that a bot or zombie pushed past
+    // its edge still stands on ground, as one box. Its top lies just below the town's ground, which stays as it is. The
     // walls at the town's edge go, so that everyone can walk the whole field.
     RewriteScene(options, into, "test_town.json", [&](nlohmann::json& town) {
         nlohmann::json kept = nlohmann::json::array();
@@ -192,8 +194,10 @@ void MakeContent(const Options& options, const LoadField& field, const fs::path&
                         {"components", nlohmann::json::array({ground})}});
         town["objects"] = kept;
     });
-    // The map's zombies: one area in the middle of each cell of the field, its circle as large as the cell, and the
-    // zombies shared evenly among them.
+    // The map's zombies: one square area over each cell of the field, so that every spot it draws lies in it and
+    // the cells together spread the zombies evenly over the whole field, with an equal share of the zombies in each.
+    // A killed zombie's area brings another a moment after its body is gone, so that the crowd stays as large all
+    // through the counted time.
     RewriteScene(options, into, "test_town_world.json", [&](nlohmann::json& world) {
         nlohmann::json kept = nlohmann::json::array();
         nlohmann::json area;
@@ -202,7 +206,7 @@ void MakeContent(const Options& options, const LoadField& field, const fs::path&
                 kept.push_back(object);
             else if (area.is_null())
                 area = object;
-        const float radius = 2.0f * field.CellHalfSide() / std::sqrt(std::numbers::pi_v<float>);
+        const float side = 2.0f * field.CellHalfSide();
         for (int cell = 0; !area.is_null() && cell < field.Cells(); ++cell) {
             const int amount = options.zombies * (cell + 1) / field.Cells() - options.zombies * cell / field.Cells();
             if (amount == 0)
@@ -215,7 +219,11 @@ void MakeContent(const Options& options, const LoadField& field, const fs::path&
             placed["position"] = {centre.x, -0.5f, centre.y};
             for (auto& component : placed["components"])
                 if (component.value("$type", "") == "Korvane.MonsterSpawnArea") {
-                    component["randomRadius"] = radius;
+                    component["type"] = "Square";
+                    component["squareSizeX"] = side;
+                    component["squareSizeZ"] = side;
+                    component.erase("randomRadius");
+                    component["destroyRespawnDelay"] = load_main::RespawnSeconds;
                     component["amount"] = amount;
                     component.erase("spawningPrefabs");
                 }
@@ -370,8 +378,7 @@ std::optional<Options> Parse(int argc, char** argv)
     options.botOptions.content = options.content;
     // The bots are told the field that their parent laid.
     if (!fieldGiven)
-        options.botOptions.field =
-            LoadField::For(options.players + options.zombies, ContentSightRange(options.content));
+        options.botOptions.field = LoadField::For(options.players, options.zombies, ContentSightRange(options.content));
     if (options.players < 1 || options.zombies < 0 || options.seconds <= 0.0) {
         std::fprintf(stderr, "bench_load: --players must be at least 1, --zombies 0 or more, --seconds above 0\n");
         return std::nullopt;
@@ -553,6 +560,9 @@ int Run(const Options& options, const fs::path& self)
             return std::all_of(readyFiles.begin(), readyFiles.end(), [](const fs::path& f) { return fs::exists(f); });
         },
         90.0);
+    // The bots sample what they see over the counted time only.
+    for (pid_t bot : bots)
+        kill(bot, SIGUSR1);
     const std::size_t tickFrom = ReadTicks(ticksFile).size();
     const std::size_t countsFrom = ReadCounts(countsFile).size();
     const auto playBegan = Clock::now();

@@ -20,3 +20,8 @@ if not (result["tick_ms_p50"] > 0 and result["floor_ms"] > 0 and result["rss_mb"
     sys.exit("the run measured nothing")
 if result["bytes_per_client_s"] <= 0:
     sys.exit("the bots received nothing")
+# Each cell's spawn area covers the cell, so every spot it draws is good at once.
+if result.get("zombies_placed_at_start") != 20:
+    sys.exit(f"{result.get('zombies_placed_at_start')} of 20 zombies were placed at once")
+if not result.get("moving_in_sight", 0) > 0:
+    sys.exit("the bots saw nothing move")
