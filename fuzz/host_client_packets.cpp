@@ -2,7 +2,8 @@
 // requests, each "kind, id (two bytes), length, payload" (kind bit 0: a request, else a message; bit 1: unreliable).
 // The host must survive any of them, and the guest may not come out richer: it may trade money for goods at the
 // shop's prices, but it may own no more in all (see Wealth), no more hard currency, and no more units of an item no
-// shop sells.
+// shop sells. The host's own player takes any trade the guest offers and gives nothing, so neither may the two
+// players together come out richer.
 //
 // With DRAVEL_FUZZ_WRITE_SEEDS=<folder> the program instead writes the seeds of the wealth requests, calls and chat
 // commands there (built from the real records, so that they parse), plays each once and prints what it did to the
@@ -388,15 +389,20 @@ void WriteSeeds(const std::filesystem::path& folder)
         Game game(FolderOf("fuzz_host_client_packets_seeds"));
         if (!game.Enter())
             SeedWriter::Fail("the game was not set up");
-        const Wealth before = WealthOf(*game.host, "guest1");
+        game.hostTrades = true;
+        const Wealth before = WealthOf(*game.host, {"guest1"});
+        const Wealth bothBefore = WealthOf(*game.host, {"guest1", "host1"});
         const std::string was = Places(game);
         std::string answers;
         Play(bytes.data(), bytes.size(), game, &answers);
-        const Wealth after = WealthOf(*game.host, "guest1");
+        const Wealth after = WealthOf(*game.host, {"guest1"});
+        const Wealth bothAfter = WealthOf(*game.host, {"guest1", "host1"});
         const std::string is = Places(game);
         std::printf("%s:%s%s\n  before %s\n  after  %s%s\n", name.c_str(), answers.c_str(),
                     was == is ? " (nothing moved)" : "", Describe(before).c_str(), Describe(after).c_str(),
-                    before.GainIn(after).empty() ? "" : "  GAIN");
+                    before.GainIn(after).empty() && bothBefore.GainIn(bothAfter).empty() ? "" : "  GAIN");
+        if (!(bothBefore.items == bothAfter.items && bothBefore.worth == bothAfter.worth))
+            std::printf("  both %s\n    -> %s\n", Describe(bothBefore).c_str(), Describe(bothAfter).c_str());
         if (was != is)
             std::printf("  was%s\n  is %s\n", was.c_str(), is.c_str());
     }
@@ -419,12 +425,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Game game(folder);
     if (!game.Enter())
         std::abort();  // the set-up itself must work, or nothing is being tested
-    const Wealth before = WealthOf(*game.host, "guest1");
+    game.hostTrades = true;
+    const Wealth guestBefore = WealthOf(*game.host, {"guest1"});
+    const Wealth bothBefore = WealthOf(*game.host, {"guest1", "host1"});
     fuzz_host_client_packets::Play(data, size, game);
-    const std::string gain = before.GainIn(WealthOf(*game.host, "guest1"));
-    if (!gain.empty()) {
-        std::fprintf(stderr, "the guest came out richer: %s\n", gain.c_str());
-        std::abort();  // something from nothing
-    }
+    // The host's player gives nothing away, so the guest may not gain; and what the guest gives it may not grow.
+    for (const auto& [who, gain] :
+         {std::pair{"the guest", guestBefore.GainIn(WealthOf(*game.host, {"guest1"}))},
+          std::pair{"the two players", bothBefore.GainIn(WealthOf(*game.host, {"guest1", "host1"}))}})
+        if (!gain.empty()) {
+            std::fprintf(stderr, "%s came out richer: %s\n", who, gain.c_str());
+            std::abort();  // something from nothing
+        }
     return 0;
 }

@@ -13,12 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include "engine/assets/asset_catalog.h"
 #include "engine/base/clock.h"
 #include "engine/base/describe.h"
@@ -28,6 +30,7 @@
 #include "engine/net/lan_discovery_component.h"
 #include "engine/net/local_transport.h"
 #include "engine/net/network_identity.h"
+#include "engine/physics/character_controller.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
@@ -42,6 +45,7 @@
 #include "game/data/world/npc_dialog.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
+#include "game/entities/player/player_character_dealing_component.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_database.h"
 #include "game/instance/game_instance.h"
@@ -208,43 +212,53 @@ struct Wealth {
     }
 };
 
-inline Wealth WealthOf(Korvane::LanRpgNetworkManager& host, const std::string& id)
+/// The wealth of the characters named, together: what lies on the ground, and a guild's money and storage, count once.
+inline Wealth WealthOf(Korvane::LanRpgNetworkManager& host, std::initializer_list<std::string_view> ids)
 {
     using namespace Korvane;
     Wealth wealth;
-    Engine::Ref<IPlayerCharacterData> character;
-    if (!host.ServerUserHandlers || !host.ServerUserHandlers->TryGetPlayerCharacterById(id, character) || !character)
-        return wealth;
-    for (const CharacterItem& item : character->NonEquipItems().ToVector())
-        wealth.Add(item);
-    for (const CharacterItem& item : character->EquipItems().ToVector())
-        wealth.Add(item);
-    for (const EquipWeapons& set : character->SelectableWeaponSets().ToVector()) {
-        wealth.Add(set.rightHand);
-        wealth.Add(set.leftHand);
-    }
-    const CharacterCurrencies own = character->CharacterCurrencies();
-    const UserCurrencies user = character->UserCurrencies();
-    wealth.softCurrency = own.softCurrency + user.softCurrency;
-    wealth.hardCurrency = user.hardCurrency;
-    wealth.friendCurrency = user.friendCurrency;
-    if (host.ServerStorageHandlers)
-        for (const StorageType type : {StorageType::Player, StorageType::Guild}) {
-            StorageId storage;
-            if (ServerStorageHandlersExtensions::GetStorageId(*character, type, 0, storage))
-                for (const CharacterItem& item : host.ServerStorageHandlers->GetStorageItems(storage))
-                    wealth.Add(item);
+    std::set<std::int32_t> guilds;
+    for (const std::string_view id : ids) {
+        Engine::Ref<IPlayerCharacterData> character;
+        if (!host.ServerUserHandlers ||
+            !host.ServerUserHandlers->TryGetPlayerCharacterById(std::string(id), character) || !character)
+            continue;
+        for (const CharacterItem& item : character->NonEquipItems().ToVector())
+            wealth.Add(item);
+        for (const CharacterItem& item : character->EquipItems().ToVector())
+            wealth.Add(item);
+        for (const EquipWeapons& set : character->SelectableWeaponSets().ToVector()) {
+            wealth.Add(set.rightHand);
+            wealth.Add(set.leftHand);
         }
-    // Nothing else in the field drops items, so whatever lies on the ground is the guest's to pick up again.
+        const CharacterCurrencies own = character->CharacterCurrencies();
+        const UserCurrencies user = character->UserCurrencies();
+        wealth.softCurrency += own.softCurrency + user.softCurrency;
+        wealth.hardCurrency += user.hardCurrency;
+        wealth.friendCurrency += user.friendCurrency;
+        StorageId locker;
+        if (host.ServerStorageHandlers &&
+            ServerStorageHandlersExtensions::GetStorageId(*character, StorageType::Player, 0, locker))
+            for (const CharacterItem& item : host.ServerStorageHandlers->GetStorageItems(locker))
+                wealth.Add(item);
+        if (character->GuildId() > 0)
+            guilds.insert(character->GuildId());
+    }
+    for (const std::int32_t guildId : guilds) {
+        std::shared_ptr<GuildData> guild;
+        if (host.ServerGuildHandlers && host.ServerGuildHandlers->TryGetGuild(guildId, guild) && guild)
+            wealth.softCurrency += guild->softCurrency;
+        if (host.ServerStorageHandlers)
+            for (const CharacterItem& item :
+                 host.ServerStorageHandlers->GetStorageItems(StorageId(StorageType::Guild, std::to_string(guildId))))
+                wealth.Add(item);
+    }
+    // Nothing else in the field drops items, so whatever lies on the ground is the players' to pick up again.
     for (const Engine::Ref<Engine::NetworkIdentity>& identity : host.SpawnedObjects())
         if (const Engine::Ref<ItemDropEntity> drop =
                 identity ? identity->GetComponent<ItemDropEntity>() : Engine::Ref<ItemDropEntity>())
             for (const CharacterItem& item : drop->DropItems)
                 wealth.Add(item);
-    std::shared_ptr<GuildData> guild;
-    if (character->GuildId() > 0 && host.ServerGuildHandlers &&
-        host.ServerGuildHandlers->TryGetGuild(character->GuildId(), guild) && guild)
-        wealth.softCurrency += guild->softCurrency;
     wealth.worth = wealth.softCurrency;
     for (const auto& [dataId, amount] : wealth.items)
         wealth.worth += amount * Content::Get().ValueOf(dataId);
@@ -282,6 +296,12 @@ public:
             PlayerAsset, Korvane::AssetReferenceBasePlayerCharacterEntity());
         _template = &Engine::CreateTemplate("player");
         _template->AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
+        // Shaped and layered as the content's player, so that a search for players nearby finds it.
+        _template->SetLayer(17);
+        auto& body = _template->AddComponent<Engine::CharacterController>();
+        body.SetCenter(Engine::Vec3(0, 0.9f, 0));
+        body.SetRadius(0.35f);
+        body.SetHeight(1.8f);
         _template->AddComponent<FuzzPlayer>();
         _field = Engine::DataAsset::Create<Korvane::MapInfo>("field");
         _field->SetId("field");
@@ -314,8 +334,15 @@ public:
         for (int i = 0; i < frames; ++i) {
             _clock->Advance(1.0 / 30);
             Engine::FrameLoop::Step();
+            if (hostTrades)
+                TradeAsTheHost();
         }
     }
+
+    /// The player of the host itself, on the host.
+    Engine::Ref<Korvane::BasePlayerCharacterEntity> HostOnHost() const { return OnHost("host1"); }
+    /// The guest's entity on the host.
+    Engine::Ref<Korvane::BasePlayerCharacterEntity> GuestOnHost() const { return OnHost("guest1"); }
 
     bool StepUntil(const std::function<bool()>& done, int frames = 300)
     {
@@ -378,18 +405,11 @@ public:
         return Stock(*character);
     }
 
-    /// The guest's entity on the host.
-    Engine::Ref<Korvane::BasePlayerCharacterEntity> GuestOnHost() const
-    {
-        Engine::Ref<Korvane::IPlayerCharacterData> character;
-        if (!host || !host->ServerUserHandlers ||
-            !host->ServerUserHandlers->TryGetPlayerCharacterById("guest1", character))
-            return {};
-        return character.As<Korvane::BasePlayerCharacterEntity>();
-    }
-
     FuzzLanManager* host = nullptr;
     FuzzLanManager* guest = nullptr;
+    /// When set, the host's own player takes every trade the guest asks for, offers nothing and confirms once the
+    /// guest has locked its offer, so that a trade runs to its end.
+    bool hostTrades = false;
 
 private:
     static bool Failed(const char* step)
@@ -399,6 +419,39 @@ private:
     }
 
     Korvane::DefaultGameSaveSystem& SaveSystem() { return *_instance->saveSystem.As<Korvane::DefaultGameSaveSystem>(); }
+
+    Engine::Ref<Korvane::BasePlayerCharacterEntity> OnHost(const std::string& id) const
+    {
+        Engine::Ref<Korvane::IPlayerCharacterData> character;
+        if (!host || !host->ServerUserHandlers || !host->ServerUserHandlers->TryGetPlayerCharacterById(id, character))
+            return {};
+        return character.As<Korvane::BasePlayerCharacterEntity>();
+    }
+
+    void TradeAsTheHost()
+    {
+        using Korvane::DealingState;
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> self = HostOnHost();
+        if (!self || !self->Dealing || !self->Dealing->DealingCharacter())
+            return;
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> partner = self->Dealing->DealingCharacter();
+        const DealingState theirs = partner->Dealing ? partner->Dealing->DealingState() : DealingState::None;
+        switch (self->Dealing->DealingState()) {
+            case DealingState::None:
+                self->Dealing->CallCmdAcceptDealingRequest();
+                break;
+            case DealingState::Dealing:
+                if (theirs == DealingState::LockDealing)
+                    self->Dealing->CallCmdLockDealing();
+                break;
+            case DealingState::LockDealing:
+                if (theirs == DealingState::LockDealing || theirs == DealingState::ConfirmDealing)
+                    self->Dealing->CallCmdConfirmDealing();
+                break;
+            default:
+                break;
+        }
+    }
 
     /// Fills the guest's locker and opens the trader's shop to it, as if it had walked up and asked.
     bool Stock(Korvane::IPlayerCharacterData& character)
