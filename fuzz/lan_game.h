@@ -1,16 +1,27 @@
 #pragma once
 // A LAN host and one guest in one process over the in-process transport, both entered into the map "field"; made
-// anew for each fuzz input. Shared by the fuzz targets that play one side as hostile.
+// anew for each fuzz input. Shared by the fuzz targets that play one side as hostile. The game's data (items,
+// currencies, the trader's shop and lockers, the gameplay rule) is the real content, read once per process; the
+// guest enters with a stocked bag, worn and held equipment, a filled locker and money of every kind, and stands in
+// the trader's shop. The field holds no monster, harvestable, quest or drop, so nothing there rightly makes wealth
+// but a purchase.
 #include <unistd.h>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
+#include <string_view>
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/clock.h"
 #include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
@@ -19,22 +30,36 @@
 #include "engine/net/lan_discovery_component.h"
 #include "engine/net/local_transport.h"
 #include "engine/net/network_identity.h"
+#include "engine/physics/character_controller.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "game/character/character_item.h"
 #include "game/character/player_character_data.h"
 #include "game/character/storage_ids.h"
+#include "game/data/items/base_item.h"
 #include "game/data/settings/network_setting.h"
 #include "game/data/world/map_info.h"
+#include "game/data/world/npc_dialog.h"
 #include "game/data/world/player_character.h"
+#include "game/entities/npc/player_character_npc_action_component.h"
+#include "game/entities/player/player_character_dealing_component.h"
 #include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_database.h"
 #include "game/instance/game_instance.h"
 #include "game/network/client_handlers.h"
 #include "game/network/records/lobby_records.h"
+#include "game/network/server/server_storage_handlers_extensions.h"
 #include "game/network/server_handlers.h"
+#include "game/rules/base_gameplay_rule.h"
+#include "game/rules/default_gm_commands.h"
 #include "game/rules/default_inventory_manager.h"
+#include "game/rules/guild_data.h"
+#include "game/rules/inventory_type.h"
+#include "game/world/item_drop_entity.h"
+#include "game/world/safe_area.h"
 #include "services/lanhost/default_game_save_system.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
 
@@ -48,6 +73,10 @@ public:
 };
 
 class FuzzLanManager : public Korvane::LanRpgNetworkManager {
+public:
+    // As the program hosts: game-master commands for the host's own player only.
+    FuzzLanManager() { enableGmCommands = Korvane::EnableGmCommandType::HostOnly; }
+
 protected:
     std::shared_ptr<Engine::Transport> MakeTransport(bool) override
     {
@@ -55,28 +84,184 @@ protected:
     }
 };
 
-struct Wealth {
-    std::int64_t items = 0;
-    std::int64_t money = 0;
+/// The content folder: DRAVEL_CONTENT_DIR, else the checkout's, beside the build tree that holds the program
+/// (build/<preset>/fuzz/<program>).
+inline std::filesystem::path ContentRoot()
+{
+    if (const char* given = std::getenv("DRAVEL_CONTENT_DIR"))
+        return given;
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path() /
+           "content";
+}
+
+/// The real content's data, read once per process and registered anew for every game.
+class Content {
+public:
+    /// Made at the first use and never destroyed, so that nothing depends on the order of static destructors.
+    static Content& Get()
+    {
+        static Content* const content = new Content();
+        return *content;
+    }
+
+    Engine::Ref<Korvane::BaseItem> Item(const char* key) { return catalog.Load<Korvane::BaseItem>(key); }
+
+    /// Registers the data lists a character's items and the shop need, after the registry was reset.
+    void Register() const
+    {
+        using Korvane::GameInstance;
+        GameInstance::AddAttributes(database->attributes);
+        GameInstance::AddCurrencies(database->currencies);
+        GameInstance::AddDamageElements(database->damageElements);
+        GameInstance::AddItems(database->items);
+        GameInstance::AddItemCraftFormulas(0, database->itemCraftFormulas);
+        GameInstance::AddArmorTypes(database->armorTypes);
+        GameInstance::AddWeaponTypes(database->weaponTypes);
+        GameInstance::AddAmmoTypes(database->ammoTypes);
+        GameInstance::AddSkills(database->skills);
+        GameInstance::AddStatusEffects(database->statusEffects);
+        GameInstance::AddCharacters(std::vector<Engine::Ref<Korvane::BaseCharacter>>(database->playerCharacters.begin(),
+                                                                                     database->playerCharacters.end()));
+        const std::vector<Engine::Ref<Korvane::BaseNpcDialog>> dialogs{shop, lockers};
+        GameInstance::AddNpcDialogs(dialogs);
+    }
+
+    /// What one unit of an item is worth in soft currency: at least what selling it pays and at most what the
+    /// cheapest shop entry asks for it, so that neither a sale nor a purchase at the content's prices adds worth. A
+    /// price list where a unit sells for more than it costs is itself money from nothing, and shows as such. Items
+    /// that neither sell nor are sold are worth 1, so that a copy of one still counts.
+    std::int64_t ValueOf(std::int32_t dataId) const
+    {
+        const auto found = _values.find(dataId);
+        return found != _values.end() ? found->second : 1;
+    }
+    /// Whether a right play can add units of this item: only a purchase can, in this world.
+    bool CanBeBought(std::int32_t dataId) const { return _bought.contains(dataId); }
+
+    Engine::AssetCatalog catalog;
+    Engine::Ref<Korvane::GameDatabase> database;
+    Engine::Ref<Korvane::BaseGameplayRule> rule;
+    Engine::Ref<Korvane::NpcDialog> shop;
+    Engine::Ref<Korvane::NpcDialog> lockers;
+
+private:
+    Content() : catalog(std::vector<std::filesystem::path>{ContentRoot()})
+    {
+        database = catalog.Load<Korvane::GameDatabase>("settings/game_database.json");
+        rule = catalog.Load<Korvane::BaseGameplayRule>("settings/survival_gameplay_rule.json");
+        shop = catalog.Load<Korvane::NpcDialog>("data/npc_dialogs/marta_shop.json");
+        lockers = catalog.Load<Korvane::NpcDialog>("data/npc_dialogs/marta_storage.json");
+        const float rate = rule->GetSellPriceRate();
+        for (const Engine::Ref<Korvane::BaseItem>& item : database->items)
+            if (item)
+                _values[item->DataId()] = std::max<std::int64_t>(
+                    1, static_cast<std::int64_t>(std::ceil(rate * static_cast<float>(rule->GetItemSellPrice(*item)))));
+        std::map<std::int32_t, std::int64_t> cheapest;
+        for (const Korvane::NpcSellItem& entry : shop->sellItems) {
+            if (!entry.item)
+                continue;
+            const std::int64_t unit = entry.sellPrice / std::max<std::int32_t>(1, entry.amount);
+            const auto [at, added] = cheapest.try_emplace(entry.item->DataId(), unit);
+            if (!added)
+                at->second = std::min(at->second, unit);
+        }
+        for (const auto& [dataId, unit] : cheapest) {
+            _values[dataId] = std::max(_values[dataId], unit);
+            _bought.insert(dataId);
+        }
+    }
+
+    std::map<std::int32_t, std::int64_t> _values;
+    std::set<std::int32_t> _bought;
 };
 
-/// What the guest owns, counted in item amounts and currency units.
-inline Wealth WealthOf(Korvane::LanRpgNetworkManager& host, const std::string& id)
+/// What the guest owns: units of every item wherever they are (bag, worn, in either hand of any weapon set, loaded
+/// into a weapon as ammunition or into its sockets, its locker, its guild's storage, on the ground), soft currency on
+/// the character, the user and in its guild, and the other currencies apart. `worth` is all of it in soft currency.
+struct Wealth {
+    std::map<std::int32_t, std::int64_t> items;
+    std::int64_t softCurrency = 0;
+    std::int64_t hardCurrency = 0;
+    std::int64_t friendCurrency = 0;
+    std::int64_t worth = 0;
+
+    void Add(const Korvane::CharacterItem& item)
+    {
+        if (item.dataId != 0 && item.amount > 0)
+            items[item.dataId] += item.amount;
+        if (item.ammoDataId != 0 && item.ammo > 0)
+            items[item.ammoDataId] += item.ammo;
+        for (const std::int32_t socket : item.sockets)
+            if (socket != 0)
+                items[socket] += 1;
+    }
+
+    /// The first way in which `after` holds more than this, or empty when it holds no more.
+    std::string GainIn(const Wealth& after) const
+    {
+        if (after.worth > worth)
+            return "worth " + std::to_string(worth) + " -> " + std::to_string(after.worth);
+        if (after.hardCurrency > hardCurrency || after.friendCurrency > friendCurrency)
+            return "hard or friend currency";
+        for (const auto& [dataId, amount] : after.items) {
+            const auto was = items.find(dataId);
+            if (amount > (was != items.end() ? was->second : 0) && !Content::Get().CanBeBought(dataId))
+                return "item " + std::to_string(dataId) + " that no shop sells";
+        }
+        return {};
+    }
+};
+
+/// The wealth of the characters named, together: what lies on the ground, and a guild's money and storage, count once.
+inline Wealth WealthOf(Korvane::LanRpgNetworkManager& host, std::initializer_list<std::string_view> ids)
 {
+    using namespace Korvane;
     Wealth wealth;
-    Engine::Ref<Korvane::IPlayerCharacterData> character;
-    if (!host.ServerUserHandlers || !host.ServerUserHandlers->TryGetPlayerCharacterById(id, character) || !character)
-        return wealth;
-    for (const Korvane::CharacterItem& item : character->NonEquipItems().ToVector())
-        wealth.items += item.amount;
-    for (const Korvane::CharacterItem& item : character->EquipItems().ToVector())
-        wealth.items += item.amount;
-    if (host.ServerStorageHandlers)
-        for (const Korvane::CharacterItem& item :
-             host.ServerStorageHandlers->GetStorageItems(Korvane::StorageId(Korvane::StorageType::Player, id)))
-            wealth.items += item.amount;
-    const Korvane::UserCurrencies user = character->UserCurrencies();
-    wealth.money += character->CharacterCurrencies().softCurrency + user.softCurrency + user.hardCurrency;
+    std::set<std::int32_t> guilds;
+    for (const std::string_view id : ids) {
+        Engine::Ref<IPlayerCharacterData> character;
+        if (!host.ServerUserHandlers ||
+            !host.ServerUserHandlers->TryGetPlayerCharacterById(std::string(id), character) || !character)
+            continue;
+        for (const CharacterItem& item : character->NonEquipItems().ToVector())
+            wealth.Add(item);
+        for (const CharacterItem& item : character->EquipItems().ToVector())
+            wealth.Add(item);
+        for (const EquipWeapons& set : character->SelectableWeaponSets().ToVector()) {
+            wealth.Add(set.rightHand);
+            wealth.Add(set.leftHand);
+        }
+        const CharacterCurrencies own = character->CharacterCurrencies();
+        const UserCurrencies user = character->UserCurrencies();
+        wealth.softCurrency += own.softCurrency + user.softCurrency;
+        wealth.hardCurrency += user.hardCurrency;
+        wealth.friendCurrency += user.friendCurrency;
+        StorageId locker;
+        if (host.ServerStorageHandlers &&
+            ServerStorageHandlersExtensions::GetStorageId(*character, StorageType::Player, 0, locker))
+            for (const CharacterItem& item : host.ServerStorageHandlers->GetStorageItems(locker))
+                wealth.Add(item);
+        if (character->GuildId() > 0)
+            guilds.insert(character->GuildId());
+    }
+    for (const std::int32_t guildId : guilds) {
+        std::shared_ptr<GuildData> guild;
+        if (host.ServerGuildHandlers && host.ServerGuildHandlers->TryGetGuild(guildId, guild) && guild)
+            wealth.softCurrency += guild->softCurrency;
+        if (host.ServerStorageHandlers)
+            for (const CharacterItem& item :
+                 host.ServerStorageHandlers->GetStorageItems(StorageId(StorageType::Guild, std::to_string(guildId))))
+                wealth.Add(item);
+    }
+    // Nothing else in the field drops items, so whatever lies on the ground is the players' to pick up again.
+    for (const Engine::Ref<Engine::NetworkIdentity>& identity : host.SpawnedObjects())
+        if (const Engine::Ref<ItemDropEntity> drop =
+                identity ? identity->GetComponent<ItemDropEntity>() : Engine::Ref<ItemDropEntity>())
+            for (const CharacterItem& item : drop->DropItems)
+                wealth.Add(item);
+    wealth.worth = wealth.softCurrency;
+    for (const auto& [dataId, amount] : wealth.items)
+        wealth.worth += amount * Content::Get().ValueOf(dataId);
     return wealth;
 }
 
@@ -97,19 +282,33 @@ public:
         _instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory_manager");
         _instance->networkSetting = Engine::DataAsset::Create<Korvane::NetworkSetting>("network_setting");
         _instance->networkSetting->networkPort = 4490;
-        _survivor = Engine::DataAsset::Create<Korvane::PlayerCharacter>("survivor");
+        Content& content = Content::Get();
+        content.Register();
+        _instance->gameplayRule = content.rule;
+        // Dropped items lie on the ground as the content's item drops until they are picked up again.
+        Engine::SceneManager::UseAssetCatalog(&content.catalog);
+        _instance->remoteItemDropEntityPrefab = Korvane::AssetReferenceItemDropEntity("templates/world/item_drop.json");
+        _instance->pickUpItemDistance = 2.5f;
+        _instance->gmCommands = Engine::DataAsset::Create<Korvane::DefaultGMCommands>("gm_commands");
+        _survivor = content.database->playerCharacters.at(0);
         Korvane::GameInstance::PlayerCharacters().insert_or_assign(_survivor->DataId(), _survivor);
         Korvane::GameInstance::RemotePlayerCharacterEntities().insert_or_assign(
             PlayerAsset, Korvane::AssetReferenceBasePlayerCharacterEntity());
         _template = &Engine::CreateTemplate("player");
         _template->AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
+        // Shaped and layered as the content's player, so that a search for players nearby finds it.
+        _template->SetLayer(17);
+        auto& body = _template->AddComponent<Engine::CharacterController>();
+        body.SetCenter(Engine::Vec3(0, 0.9f, 0));
+        body.SetRadius(0.35f);
+        body.SetHeight(1.8f);
         _template->AddComponent<FuzzPlayer>();
         _field = Engine::DataAsset::Create<Korvane::MapInfo>("field");
         _field->SetId("field");
         _field->scene = Engine::SceneManager::ActiveScene().Name();
         Korvane::GameInstance::MapInfos().insert_or_assign("field", _field);
-        Save("host1");
-        Save("guest1");
+        Save("host1", false);
+        Save("guest1", true);
     }
 
     ~Game()
@@ -125,6 +324,7 @@ public:
         Korvane::GameInstance::RemotePlayerCharacterEntities().clear();
         Korvane::GameInstance::SetSingleton({});
         Engine::DataFolder::SetPath({});
+        Engine::SceneManager::UseAssetCatalog(nullptr);
         std::filesystem::remove_all(_folder);
         Engine::ProcessReset::ResetAll();
     }
@@ -134,8 +334,15 @@ public:
         for (int i = 0; i < frames; ++i) {
             _clock->Advance(1.0 / 30);
             Engine::FrameLoop::Step();
+            if (hostTrades)
+                TradeAsTheHost();
         }
     }
+
+    /// The player of the host itself, on the host.
+    Engine::Ref<Korvane::BasePlayerCharacterEntity> HostOnHost() const { return OnHost("host1"); }
+    /// The guest's entity on the host.
+    Engine::Ref<Korvane::BasePlayerCharacterEntity> GuestOnHost() const { return OnHost("guest1"); }
 
     bool StepUntil(const std::function<bool()>& done, int frames = 300)
     {
@@ -190,13 +397,19 @@ public:
             return Failed("enter");
         host->EnterGame(*entered);
         Engine::Ref<Korvane::IPlayerCharacterData> character;
-        return StepUntil([&] {
-            return host->ServerUserHandlers && host->ServerUserHandlers->TryGetPlayerCharacterById("guest1", character);
-        });
+        if (!StepUntil([&] {
+                return host->ServerUserHandlers &&
+                       host->ServerUserHandlers->TryGetPlayerCharacterById("guest1", character);
+            }))
+            return Failed("guest character");
+        return Stock(*character);
     }
 
     FuzzLanManager* host = nullptr;
     FuzzLanManager* guest = nullptr;
+    /// When set, the host's own player takes every trade the guest asks for, offers nothing and confirms once the
+    /// guest has locked its offer, so that a trade runs to its end.
+    bool hostTrades = false;
 
 private:
     static bool Failed(const char* step)
@@ -207,7 +420,58 @@ private:
 
     Korvane::DefaultGameSaveSystem& SaveSystem() { return *_instance->saveSystem.As<Korvane::DefaultGameSaveSystem>(); }
 
-    void Save(const std::string& id)
+    Engine::Ref<Korvane::BasePlayerCharacterEntity> OnHost(const std::string& id) const
+    {
+        Engine::Ref<Korvane::IPlayerCharacterData> character;
+        if (!host || !host->ServerUserHandlers || !host->ServerUserHandlers->TryGetPlayerCharacterById(id, character))
+            return {};
+        return character.As<Korvane::BasePlayerCharacterEntity>();
+    }
+
+    void TradeAsTheHost()
+    {
+        using Korvane::DealingState;
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> self = HostOnHost();
+        if (!self || !self->Dealing || !self->Dealing->DealingCharacter())
+            return;
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> partner = self->Dealing->DealingCharacter();
+        const DealingState theirs = partner->Dealing ? partner->Dealing->DealingState() : DealingState::None;
+        switch (self->Dealing->DealingState()) {
+            case DealingState::None:
+                self->Dealing->CallCmdAcceptDealingRequest();
+                break;
+            case DealingState::Dealing:
+                if (theirs == DealingState::LockDealing)
+                    self->Dealing->CallCmdLockDealing();
+                break;
+            case DealingState::LockDealing:
+                if (theirs == DealingState::LockDealing || theirs == DealingState::ConfirmDealing)
+                    self->Dealing->CallCmdConfirmDealing();
+                break;
+            default:
+                break;
+        }
+    }
+
+    /// Fills the guest's locker and opens the trader's shop to it, as if it had walked up and asked.
+    bool Stock(Korvane::IPlayerCharacterData& character)
+    {
+        Content& content = Content::Get();
+        host->ServerStorageHandlers->SetStorageItems(
+            Korvane::StorageId(Korvane::StorageType::Player, character.Id()),
+            {Korvane::CharacterItem::Create(*content.Item("data/items/water_bottle.json"), 1, 3),
+             Korvane::CharacterItem::Create(*content.Item("data/items/canned_beans.json"), 1, 2),
+             Korvane::CharacterItem::Create(*content.Item("data/weapons/patrol_rifle.json"), 1, 1)});
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> entity = GuestOnHost();
+        if (!entity || !entity->NpcAction)
+            return Failed("guest entity");
+        entity->NpcAction->SetCurrentNpcAndDialog({}, content.shop);
+        // The trader's yard is a safe area, where a player may open its locker.
+        Engine::CreateObject("trader").AddComponent<Korvane::SafeArea>().TriggerEnter(entity->Owner());
+        return true;
+    }
+
+    void Save(const std::string& id, bool stocked)
     {
         Korvane::PlayerCharacterData character;
         character.SetId(id);
@@ -217,6 +481,35 @@ private:
         character.SetLevel(1);
         character.SetCurrentHp(100);
         character.SetCurrentMapName("field");
+        if (stocked) {
+            using Korvane::CharacterItem;
+            Content& content = Content::Get();
+            // Stackable and not, two stacks of one item to merge, a weapon and armour to put on.
+            std::vector<CharacterItem> bag{CharacterItem::Create(*content.Item("data/items/bandage.json"), 1, 5),
+                                           CharacterItem::Create(*content.Item("data/items/rounds_9mm.json"), 1, 60),
+                                           CharacterItem::Create(*content.Item("data/items/scrap_metal.json"), 1, 20),
+                                           CharacterItem::Create(*content.Item("data/items/scrap_metal.json"), 1, 7),
+                                           CharacterItem::Create(*content.Item("data/items/duct_tape.json"), 1, 3),
+                                           CharacterItem::Create(*content.Item("data/weapons/machete.json"), 1, 1),
+                                           CharacterItem::Create(*content.Item("data/armor/riot_vest.json"), 1, 1),
+                                           CharacterItem::Create(*content.Item("data/items/storage_box.json"), 1, 1)};
+            // Fixed ids, so that the seeds can name them.
+            for (std::size_t i = 0; i < bag.size(); ++i)
+                bag[i].id = "bag" + std::to_string(i);
+            character.SetNonEquipItems(bag);
+            CharacterItem helmet = CharacterItem::Create(*content.Item("data/armor/riot_helmet.json"), 1, 1);
+            helmet.id = "worn0";
+            character.SetEquipItems({helmet});
+            Korvane::EquipWeapons held;
+            held.rightHand = CharacterItem::Create(*content.Item("data/weapons/service_pistol.json"), 1, 1);
+            held.rightHand.id = "held0";
+            character.SetSelectableWeaponSets({held});
+            character.SetCharacterCurrencies({.softCurrency = 1000});
+            Korvane::UserCurrencies user;
+            user.softCurrency = 200;
+            user.hardCurrency = 50;
+            character.SetUserCurrencies(user);
+        }
         SaveSystem().SaveCharacter(character);
         SaveSystem().WaitForWrites();
     }
