@@ -133,14 +133,10 @@ void SaveFileWriter::Run()
             lock.unlock();
             std::string failure;
             try {
-                if (set.size() == 1) {
-                    _write(set.front().first, set.front().second.bytes);
-                } else {
-                    std::vector<SaveFileCommit::File> files;
-                    for (const auto& [path, pending] : set)
-                        files.emplace_back(path, pending.bytes);
-                    SaveFileCommit::WriteTogether(files, _write);
-                }
+                std::vector<SaveFileCommit::File> files;
+                for (const auto& [path, pending] : set)
+                    files.emplace_back(path, pending.bytes);
+                SaveFileCommit::WriteTogether(files, _write);
             } catch (const std::exception& error) {
                 failure = error.what();
             }
@@ -155,6 +151,9 @@ void SaveFileWriter::Run()
                         _pending.erase(current);
                     continue;
                 }
+                // A set that failed may be partly in place (its journal then finishes it later): what the disk
+                // holds of its files is no longer known, so the next save of each is written whatever it holds.
+                _written.erase(path);
                 if (!logged && (!pending.failed || _flushers > 0)) {
                     Engine::Log::Error("SaveFiles", "Cannot write {}, the earlier file stays; trying again: {}",
                                        path.string(), failure);
