@@ -233,9 +233,12 @@ class FullDiskPlay(_play.Scenario):
         saved = self.settled_saves()
 
         # Each start on a (nearly) full disk loads the character, and its first save on entering writes all five
-        # files as one set: with room for none of them, for the character's file alone (two pages) and for all but
-        # the last (five), the set fails as a whole.
-        for room in (0, 2, 5):
+        # files as one set, then its journal: with room for none of them, for the character's file alone and for
+        # the five files but not the journal, the set fails as a whole.
+        page = os.statvfs(self.disk).f_frsize
+        pages = {name: -(-len(data) // page) for name, data in saved.items()}
+        character = min(saved, key=len)  # the character's file is the one without a suffix
+        for room in (0, pages[character], sum(pages.values())):
             with self.subTest(room=room):
                 self.fill(room)
                 game = self.start()
