@@ -27,7 +27,8 @@ SaveFileWriter::~SaveFileWriter()
     _thread.join();
 }
 
-bool SaveFileWriter::Submit(const std::filesystem::path& path, std::vector<uint8_t> bytes, std::vector<uint8_t> content)
+bool SaveFileWriter::Submit(const std::filesystem::path& path, std::vector<uint8_t> bytes, std::vector<uint8_t> content,
+                            std::function<void()> landed)
 {
     if (content.empty())
         content = bytes;
@@ -41,7 +42,8 @@ bool SaveFileWriter::Submit(const std::filesystem::path& path, std::vector<uint8
     auto waiting = _pending.find(path);
     if (waiting != _pending.end() && waiting->second.content == content)
         return true;
-    _pending[path] = Pending{std::move(bytes), std::move(content), std::chrono::steady_clock::now(), false};
+    _pending[path] =
+        Pending{std::move(bytes), std::move(content), std::chrono::steady_clock::now(), false, std::move(landed)};
     _wake.notify_all();
     return true;
 }
@@ -147,6 +149,8 @@ void SaveFileWriter::Run()
                 const bool replaced = current == _pending.end() || current->second.content != pending.content;
                 if (failure.empty()) {
                     _written[path] = pending.content;
+                    if (pending.landed)
+                        pending.landed();
                     if (!replaced)
                         _pending.erase(current);
                     continue;

@@ -33,8 +33,10 @@ public:
     SaveFileWriter& operator=(const SaveFileWriter&) = delete;
 
     /// `content` is what decides whether the file changed (the bytes themselves when empty), so that a time stamp
-    /// inside the bytes does not force a write. False when nothing needed writing.
-    bool Submit(const std::filesystem::path& path, std::vector<uint8_t> bytes, std::vector<uint8_t> content = {});
+    /// inside the bytes does not force a write. False when nothing needed writing. `landed`, when given, runs on the
+    /// writer's thread once these bytes are on the disk (it must not call the writer).
+    bool Submit(const std::filesystem::path& path, std::vector<uint8_t> bytes, std::vector<uint8_t> content = {},
+                std::function<void()> landed = {});
     /// Waits until every file handed over before the call is written, or has failed once more since the call.
     /// True when nothing is left waiting.
     bool Flush();
@@ -53,6 +55,7 @@ private:
         std::vector<uint8_t> content;
         std::chrono::steady_clock::time_point due;
         bool failed = false;
+        std::function<void()> landed;
     };
 
     void Run();

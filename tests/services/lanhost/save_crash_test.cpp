@@ -8,6 +8,7 @@
 #include "game/character/player_character_data.h"
 #include "game/character/save_files.h"
 
+#include "engine/base/log.h"
 #include "engine/device/data_folder.h"
 #include "support/logged_errors.h"
 #include "support/process/child_process.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <random>
 #include <set>
 #include <thread>
@@ -305,6 +307,36 @@ TEST_F(SaveCrashTest, TheWriterForgetsWhatItWroteOfASetThatFailed)
     EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{1});
     EXPECT_EQ(SaveFiles::Read(folder / "b.sav"), std::vector<uint8_t>{1});
     EXPECT_EQ(FilesOf(folder), (std::set<std::string>{"a.sav", "b.sav"}));
+}
+
+// "Saving" is logged when a character's save is handed to the writer, "Saved" only once its file is on the disk.
+TEST_F(SaveCrashTest, TheLogSaysACharacterWasSavedOnlyOnceItsFileIsOnTheDisk)
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    const Engine::Log::ListenerId listener =
+        Engine::Log::AddListener([&](Engine::LogLevel, std::string_view, std::string_view text) {
+            if (text.starts_with("Character Sav")) {
+                std::lock_guard lock(mutex);
+                lines.emplace_back(text.substr(0, text.find(':')));
+            }
+        });
+    const auto logged = [&] {
+        std::lock_guard lock(mutex);
+        return lines;
+    };
+    auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    saveSystem->Writer().SetRetryDelay(std::chrono::milliseconds(5));
+    auto hero = Hero();
+    Engine::Testing::ExpectLoggedError("Cannot write");
+    BlockRenameOnto(folder / "hero.sav");
+    saveSystem->SaveCharacter(*hero);
+    EXPECT_FALSE(saveSystem->WaitForWrites());
+    EXPECT_EQ(logged(), (std::vector<std::string>{"Character Saving to"}));
+    fs::remove_all(folder / "hero.sav");
+    EXPECT_TRUE(saveSystem->WaitForWrites());
+    EXPECT_EQ(logged(), (std::vector<std::string>{"Character Saving to", "Character Saved to"}));
+    Engine::Log::RemoveListener(listener);
 }
 
 // A file-size limit stands in for a full disk: the save that does not fit fails as a whole, the earlier one loads.
