@@ -1,11 +1,13 @@
 """A playing offline host whose data folder is a small file system that runs out of space: the saves that no longer
-fit fail with an error while the game plays on, every file saved before stays whole and loads on the next start,
-nothing half written is taken for a save, and once there is room again the next save lands.
+fit fail with an error (and are never logged as saved) while the game plays on, every file saved before stays whole
+and loads on the next start, nothing half written is taken for a save, and once there is room again the next save
+lands and the log says so.
 
 The data folder is a 2 MiB tmpfs mounted in a user and mount namespace of its own; the game runs inside it (through
 nsenter) and the test reaches the files through /proc/<holder>/root. Where the machine does not let a user namespace
 mount one, the test says so and skips."""
 
+import codecs
 import errno
 import os
 import pathlib
@@ -22,6 +24,7 @@ NAME = "Tester"
 ENTERED = re.compile(rf"Character '{NAME}' entered map 'abandoned_town' at \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)")
 REPORT = r"Report '{label}': position \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\).* bag (\d+) items"
 CANNOT_WRITE = re.compile(r"error +\[SaveFiles\] Cannot write .*No space left on device")
+SAVED = re.compile(r"Character Saved to: ")
 LOGGED_ERROR = re.compile(r"^[\d:.]+ error ", re.MULTILINE)
 # The five files of one character on one map: the character, its player storage and summon buffs, the world and the
 # world's storages.
@@ -46,38 +49,63 @@ def script(move=None):
 
 
 class Game:
-    """One running dravel and what it has logged so far."""
+    """One running dravel and what it has logged so far, read straight from its pipe (no read-ahead can hide a
+    line from the wait)."""
 
     def __init__(self, test, process):
         self.test = test
         self.process = process
         self.log = ""
+        self._decoder = codecs.getincrementaldecoder("utf-8")(errors="replace")
+        self._selector = selectors.DefaultSelector()
+        self._selector.register(process.stderr, selectors.EVENT_READ)
+        test.addCleanup(self._selector.close)
 
-    def wait_for(self, pattern, seconds):
-        """Reads the log until `pattern` matches what was read since the start; returns the match."""
+    def _read(self, seconds):
+        """Adds what the game logs within `seconds` to the log; false when nothing came (or the log ended)."""
+        if not self._selector.select(max(seconds, 0)):
+            return False
+        chunk = os.read(self.process.stderr.fileno(), 1 << 16)
+        self.log += self._decoder.decode(chunk, final=not chunk)
+        return bool(chunk)
+
+    def wait_for(self, pattern, seconds, since=0):
+        """Reads the log until `pattern` matches what was logged from offset `since` on; returns the match."""
         pattern = re.compile(pattern) if isinstance(pattern, str) else pattern
         deadline = time.monotonic() + seconds
-        with selectors.DefaultSelector() as selector:
-            selector.register(self.process.stderr, selectors.EVENT_READ)
-            while not (found := pattern.search(self.log)):
-                left = deadline - time.monotonic()
-                if left <= 0 or not selector.select(left):
-                    self.test.fail(f"no '{pattern.pattern}' in the log within {seconds} s:\n{self.log[-6000:]}")
-                read = self.process.stderr.readline()
-                if not read:
-                    self.test.fail(f"the game ended before '{pattern.pattern}':\n{self.log[-6000:]}")
-                self.log += read
+        while not (found := pattern.search(self.log, since)):
+            if not self._read(deadline - time.monotonic()):
+                ended = "the game ended" if self.process.poll() is not None else f"nothing more within {seconds} s"
+                self.test.fail(f"no '{pattern.pattern}' in the log ({ended}):\n{self.log[-6000:]}")
         return found
+
+    def drain(self):
+        """Reads what the game has logged so far; returns the log's length."""
+        while self._read(0):
+            pass
+        return len(self.log)
 
     def report(self, label, seconds=30.0):
         """(position, items in the bag) of the script's report `label`."""
         found = self.wait_for(REPORT.format(label=label), seconds)
         return [float(n) for n in found.groups()[:3]], int(found.group(4))
 
+    def finish(self, seconds=30.0):
+        """Reads the log to its end and returns the exit code."""
+        deadline = time.monotonic() + seconds
+        while self._read(deadline - time.monotonic()):
+            pass
+        return self.process.wait(timeout=max(deadline - time.monotonic(), 1))
+
+    def quit(self):
+        """SIGINT, as a player's quit; returns the exit code."""
+        self.process.send_signal(signal.SIGINT)
+        return self.finish()
+
     def kill(self):
         self.test.assertIsNone(self.process.poll(), "the game ended by itself:\n" + self.log[-6000:])
         self.process.send_signal(signal.SIGKILL)
-        self.process.communicate(timeout=30)
+        self.finish()
 
 
 class FullDiskPlay(_play.Scenario):
@@ -110,7 +138,7 @@ class FullDiskPlay(_play.Scenario):
              "--headless", "--offline", "--character", NAME, "--data-dir", str(self.data_dir), "--input-script",
              str(path)],
             cwd=self.folder, env=self.environment(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.PIPE, text=True)
+            stderr=subprocess.PIPE)
         self.addCleanup(_end, process)
         game = Game(self, process)
         game.wait_for(ENTERED, 90.0)
@@ -168,12 +196,21 @@ class FullDiskPlay(_play.Scenario):
             errors = [line for line in errors if not CANNOT_WRITE.search(line)]
         self.assertEqual(errors, [], game.log[-6000:])
 
-    def assert_cannot_save(self, game, before):
-        """The save that no longer fits is logged as an error, the game plays on and the files are as they were."""
-        game.wait_for(CANNOT_WRITE, 30.0)
+    def assert_cannot_save(self, game, before, since):
+        """The save that no longer fits is logged as an error and never as saved (from log offset `since` on), the
+        game plays on and the files are as they were."""
+        game.wait_for(CANNOT_WRITE, 30.0, since)
         time.sleep(2.5)  # the save timer's next round and the retry
         self.assertIsNone(game.process.poll(), "the game ended on the full disk:\n" + game.log[-6000:])
+        self.assertNotRegex(game.log[since:game.drain()], SAVED)
         self.assertEqual(self.saves(), before, "a file saved before changed on the full disk")
+
+    def wait_until_landed(self, before, seconds=10.0):
+        """Waits until the files differ from `before` and no write is on its way."""
+        deadline = time.monotonic() + seconds
+        while self.saves() == before or self.hidden():
+            self.assertLess(time.monotonic(), deadline, "the waiting save did not land once there was room")
+            time.sleep(0.1)
 
     def test_a_full_disk_keeps_the_saves_and_the_next_save_lands_once_there_is_room(self):
         # A new character plays until its saves are on the disk, then the disk fills and the character moves.
@@ -181,17 +218,21 @@ class FullDiskPlay(_play.Scenario):
         self.assertIn(f"Character '{NAME}' is made", game.log)
         entered, bag = game.report("loaded")
         time.sleep(3.0)  # past the save timer's first round, which writes where the character settled
+        self.assertRegex(game.log[:game.drain()], SAVED)
         # Filled first: whatever is on the disk once no write is on its way is what was saved before.
         self.fill()
         first = self.settled_saves()
+        time.sleep(0.5)  # a write that landed just before logs it just after
+        full = game.drain()
         moved, _ = game.report("moved")
         self.assertGreater(sum((a - b) ** 2 for a, b in zip(entered, moved)) ** 0.5, 5.0)
-        self.assert_cannot_save(game, first)
+        self.assert_cannot_save(game, first, full)
         # Quitting saves once more, which cannot fit either: the quit says so and the files stay as they were.
-        game.process.send_signal(signal.SIGINT)
-        _, rest = game.process.communicate(timeout=30)
-        quitting = rest[rest.index(f"Character '{NAME}' left"):]
+        left = game.drain()
+        game.quit()
+        quitting = game.log[game.log.index(f"Character '{NAME}' left", left):]
         self.assertRegex(quitting, CANNOT_WRITE)
+        self.assertNotRegex(quitting, SAVED)
         self.assertEqual(self.saves(), first)
         self.assertEqual(self.hidden(), [])
         self.free()
@@ -200,36 +241,32 @@ class FullDiskPlay(_play.Scenario):
         game = self.start(move=SECOND_MOVE)
         self.assert_loaded(game, entered, bag)
         time.sleep(3.0)
-        # Full again while the character moves; once there is room the waiting save lands by itself.
+        # Full again while the character moves; once there is room the waiting save lands by itself, and says so.
         self.fill()
         second = self.settled_saves()
+        time.sleep(0.5)
+        full = game.drain()
         moved, _ = game.report("moved")
-        self.assert_cannot_save(game, second)
-        errors = len(LOGGED_ERROR.findall(game.log))
+        self.assert_cannot_save(game, second, full)
+        freed = game.drain()
         self.free()
-        deadline = time.monotonic() + 10.0
-        while self.saves() == second or self.hidden():
-            self.assertLess(time.monotonic(), deadline, "the waiting save did not land once there was room")
-            time.sleep(0.1)
+        self.wait_until_landed(second)
+        game.wait_for(SAVED, 10.0, freed)
         time.sleep(1.0)
-        self.assertEqual(len(LOGGED_ERROR.findall(game.log)), errors, "a save failed once there was room")
+        self.assertNotRegex(game.log[freed:game.drain()], LOGGED_ERROR, "a save failed once there was room")
         game.kill()
 
         # Killed without a quit's save: the save that landed after the disk was freed is what loads.
         game = self.start()
         self.assert_loaded(game, moved, bag + 2)
-        game.process.send_signal(signal.SIGINT)
-        _, rest = game.process.communicate(timeout=30)
-        self.assertEqual(game.process.returncode, 0, game.log + rest)
+        self.assertEqual(game.quit(), 0, game.log[-6000:])
         self.assertEqual(self.hidden(), [])
 
     def test_a_set_of_saves_that_does_not_fit_changes_none_of_its_files_and_lands_whole_later(self):
         game = self.start()
         entered, bag = game.report("loaded")
         time.sleep(3.0)
-        game.process.send_signal(signal.SIGINT)
-        game.process.communicate(timeout=30)
-        self.assertEqual(game.process.returncode, 0)
+        self.assertEqual(game.quit(), 0, game.log[-6000:])
         saved = self.settled_saves()
 
         # Each start on a (nearly) full disk loads the character, and its first save on entering writes all five
@@ -243,7 +280,7 @@ class FullDiskPlay(_play.Scenario):
                 self.fill(room)
                 game = self.start()
                 self.assert_loaded(game, entered, bag, full=True)
-                self.assert_cannot_save(game, saved)
+                self.assert_cannot_save(game, saved, 0)
                 game.kill()
                 self.assertEqual(self.saves(), saved)
                 self.assertEqual(self.hidden(), [])
@@ -252,12 +289,11 @@ class FullDiskPlay(_play.Scenario):
         # Started on a full disk, the set waits; once there is room it lands whole while the game plays on.
         self.fill()
         game = self.start()
-        self.assert_cannot_save(game, saved)
+        self.assert_cannot_save(game, saved, 0)
+        freed = game.drain()
         self.free()
-        deadline = time.monotonic() + 10.0
-        while self.saves() == saved or self.hidden():
-            self.assertLess(time.monotonic(), deadline, "the waiting set did not land once there was room")
-            time.sleep(0.1)
+        self.wait_until_landed(saved)
+        game.wait_for(SAVED, 10.0, freed)
         self.assertEqual(set(self.settled_saves()), set(saved))
         game.kill()
 
@@ -273,6 +309,7 @@ class FullDiskPlay(_play.Scenario):
             stderr=subprocess.PIPE, text=True, timeout=90)
         self.assertEqual(run.returncode, 1, run.stderr[-6000:])
         self.assertRegex(run.stderr, CANNOT_WRITE)
+        self.assertNotRegex(run.stderr, SAVED)
         self.assertNotIn(f"Character '{NAME}' entered", run.stderr)
         self.assertEqual(self.saves(), {})
         self.assertEqual(self.hidden(), [])
