@@ -125,8 +125,12 @@ class FullDiskPlay(_play.Scenario):
         self.addCleanup(holder.communicate, timeout=30)
         self.holder = holder
         self.disk = pathlib.Path(f"/proc/{holder.pid}/root") / self.data_dir.relative_to("/")
-        self.assertLess(os.statvfs(self.disk).f_blocks * os.statvfs(self.disk).f_frsize, 4 << 20,
-                        "the data folder should be the small file system")
+        try:
+            disk = os.statvfs(self.disk)
+        except OSError as refused:
+            self.skipTest(f"this machine does not let a user namespace mount a small file system that the test can "
+                          f"reach: {refused}")
+        self.assertLess(disk.f_blocks * disk.f_frsize, 4 << 20, "the data folder should be the small file system")
         self.runs = 0
 
     def start(self, move=None):
