@@ -217,8 +217,14 @@ void DefaultGameSaveSystem::SaveCharacter(const IPlayerCharacterData& playerChar
     saving.SetLastUpdate(Engine::Time::UnixSeconds());
     std::filesystem::path path =
         SaveFiles::PathOf(PlayerCharacterDataExtensions::PersistentCharacterFileName(saving.Id()));
-    if (_writer->Submit(path, SerializeSaveFile(saving, selector), std::move(content)))
+    // The file lands on the writer's thread, which is held until the line before it is logged.
+    const auto landed = [shown = path.string()] {
+        Engine::Log::Info(default_game_save_system::LogTag, "Character Saved to: {}", shown);
+    };
+    _writer->Hold();
+    if (_writer->Submit(path, SerializeSaveFile(saving, selector), std::move(content), landed))
         Engine::Log::Info(default_game_save_system::LogTag, "Character Saving to: {}", path.string());
+    _writer->Release();
 }
 
 void DefaultGameSaveSystem::SaveSummonBuffs(const IPlayerCharacterData& playerCharacterData,

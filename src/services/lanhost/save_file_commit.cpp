@@ -97,6 +97,24 @@ void Apply(const std::filesystem::path& folder, const std::vector<std::string>& 
     SyncFolder(folder);
 }
 
+/// Completes a commit whose journal is whole, or drops a journal that is not; then clears the hidden files that no
+/// journal names. Throws when a committed file cannot be put in place: the journal and its files then stay.
+void Finish(const std::filesystem::path& folder)
+{
+    const std::filesystem::path journal = folder / SaveFileCommit::JournalName;
+    std::error_code error;
+    if (std::filesystem::exists(journal, error)) {
+        const std::vector<std::string> names = ReadJournal(journal);
+        if (!names.empty()) {
+            Engine::Log::Info(LogTag, "Finishing a save that was cut short in {}", folder.string());
+            Apply(folder, names);
+        } else {
+            std::filesystem::remove(journal, error);
+        }
+    }
+    ClearPending(folder);
+}
+
 }  // namespace save_file_commit
 
 void SaveFileCommit::WriteTogether(const std::vector<File>& files, const WriteFunction& write)
@@ -105,6 +123,13 @@ void SaveFileCommit::WriteTogether(const std::vector<File>& files, const WriteFu
         return;
     const std::filesystem::path folder = files.front().first.parent_path();
     std::lock_guard lock(save_file_commit::CommitMutex());
+    // A set committed before but not yet wholly in place (a rename failed) comes first: written over, its hidden
+    // files would be lost to a failure of this set, or mixed with this set's by a crash.
+    save_file_commit::Finish(folder);
+    if (files.size() == 1) {
+        write(files.front().first, files.front().second);
+        return;
+    }
     std::ostringstream journal;
     journal << save_file_commit::JournalHead << '\n';
     std::vector<std::string> names;
@@ -132,23 +157,11 @@ void SaveFileCommit::WriteTogether(const std::vector<File>& files, const WriteFu
 void SaveFileCommit::FinishInterrupted(const std::filesystem::path& folder)
 {
     std::lock_guard lock(save_file_commit::CommitMutex());
-    const std::filesystem::path journal = folder / JournalName;
-    std::error_code error;
-    if (std::filesystem::exists(journal, error)) {
-        const std::vector<std::string> names = save_file_commit::ReadJournal(journal);
-        if (!names.empty()) {
-            Engine::Log::Info(save_file_commit::LogTag, "Finishing a save that was cut short in {}", folder.string());
-            try {
-                save_file_commit::Apply(folder, names);
-            } catch (const SaveFileError& failure) {
-                Engine::Log::Error(save_file_commit::LogTag, "{}", failure.what());
-                return;
-            }
-        } else {
-            std::filesystem::remove(journal, error);
-        }
+    try {
+        save_file_commit::Finish(folder);
+    } catch (const SaveFileError& failure) {
+        Engine::Log::Error(save_file_commit::LogTag, "{}", failure.what());
     }
-    save_file_commit::ClearPending(folder);
 }
 
 }  // namespace Korvane

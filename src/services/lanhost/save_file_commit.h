@@ -22,7 +22,8 @@ using WriteFunction = std::function<void(const std::filesystem::path&, const std
 inline constexpr const char* JournalName = ".save-commit";
 
 /// All files must be in one folder. `write` replaces one file whole and throws on failure; on a failure nothing of
-/// the targets has changed and the exception is passed on.
+/// the targets has changed and the exception is passed on. A commit of the folder that is not yet wholly in place
+/// is finished first; when it still cannot be, this set fails. A single file is written without a journal.
 void WriteTogether(const std::vector<File>& files, const WriteFunction& write);
 /// Completes a commit whose journal was written, or clears the hidden files of one that was not.
 void FinishInterrupted(const std::filesystem::path& folder);

@@ -27,7 +27,8 @@ SaveFileWriter::~SaveFileWriter()
     _thread.join();
 }
 
-bool SaveFileWriter::Submit(const std::filesystem::path& path, std::vector<uint8_t> bytes, std::vector<uint8_t> content)
+bool SaveFileWriter::Submit(const std::filesystem::path& path, std::vector<uint8_t> bytes, std::vector<uint8_t> content,
+                            std::function<void()> landed)
 {
     if (content.empty())
         content = bytes;
@@ -41,7 +42,8 @@ bool SaveFileWriter::Submit(const std::filesystem::path& path, std::vector<uint8
     auto waiting = _pending.find(path);
     if (waiting != _pending.end() && waiting->second.content == content)
         return true;
-    _pending[path] = Pending{std::move(bytes), std::move(content), std::chrono::steady_clock::now(), false};
+    _pending[path] =
+        Pending{std::move(bytes), std::move(content), std::chrono::steady_clock::now(), false, std::move(landed)};
     _wake.notify_all();
     return true;
 }
@@ -133,14 +135,10 @@ void SaveFileWriter::Run()
             lock.unlock();
             std::string failure;
             try {
-                if (set.size() == 1) {
-                    _write(set.front().first, set.front().second.bytes);
-                } else {
-                    std::vector<SaveFileCommit::File> files;
-                    for (const auto& [path, pending] : set)
-                        files.emplace_back(path, pending.bytes);
-                    SaveFileCommit::WriteTogether(files, _write);
-                }
+                std::vector<SaveFileCommit::File> files;
+                for (const auto& [path, pending] : set)
+                    files.emplace_back(path, pending.bytes);
+                SaveFileCommit::WriteTogether(files, _write);
             } catch (const std::exception& error) {
                 failure = error.what();
             }
@@ -151,10 +149,15 @@ void SaveFileWriter::Run()
                 const bool replaced = current == _pending.end() || current->second.content != pending.content;
                 if (failure.empty()) {
                     _written[path] = pending.content;
+                    if (pending.landed)
+                        pending.landed();
                     if (!replaced)
                         _pending.erase(current);
                     continue;
                 }
+                // A set that failed may be partly in place (its journal then finishes it later): what the disk
+                // holds of its files is no longer known, so the next save of each is written whatever it holds.
+                _written.erase(path);
                 if (!logged && (!pending.failed || _flushers > 0)) {
                     Engine::Log::Error("SaveFiles", "Cannot write {}, the earlier file stays; trying again: {}",
                                        path.string(), failure);

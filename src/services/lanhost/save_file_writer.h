@@ -14,7 +14,8 @@ namespace Korvane {
 
 /// Writes save files on a thread of its own, so that a slow disk never holds up a frame. A file handed over is
 /// written beside its target and renamed over it (the earlier file stays whole until then). Bytes equal to what
-/// was last written to the same file are not written again; newer bytes for a file that waits replace the older.
+/// was last written to the same file are not written again (after a failed set, the next bytes of its files are);
+/// newer bytes for a file that waits replace the older.
 /// A failed write is logged and tried again after the retry delay until it succeeds or newer bytes replace it.
 /// Whoever reads a file, or needs a save to be on the disk, calls Flush first. Submit and Flush may be called from
 /// any thread; the destructor flushes once and stops the thread.
@@ -32,8 +33,10 @@ public:
     SaveFileWriter& operator=(const SaveFileWriter&) = delete;
 
     /// `content` is what decides whether the file changed (the bytes themselves when empty), so that a time stamp
-    /// inside the bytes does not force a write. False when nothing needed writing.
-    bool Submit(const std::filesystem::path& path, std::vector<uint8_t> bytes, std::vector<uint8_t> content = {});
+    /// inside the bytes does not force a write. False when nothing needed writing. `landed`, when given, runs on the
+    /// writer's thread once these bytes are on the disk (it must not call the writer).
+    bool Submit(const std::filesystem::path& path, std::vector<uint8_t> bytes, std::vector<uint8_t> content = {},
+                std::function<void()> landed = {});
     /// Waits until every file handed over before the call is written, or has failed once more since the call.
     /// True when nothing is left waiting.
     bool Flush();
@@ -52,6 +55,7 @@ private:
         std::vector<uint8_t> content;
         std::chrono::steady_clock::time_point due;
         bool failed = false;
+        std::function<void()> landed;
     };
 
     void Run();

@@ -8,6 +8,7 @@
 #include "game/character/player_character_data.h"
 #include "game/character/save_files.h"
 
+#include "engine/base/log.h"
 #include "engine/device/data_folder.h"
 #include "support/logged_errors.h"
 #include "support/process/child_process.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <random>
 #include <set>
 #include <thread>
@@ -233,6 +235,108 @@ TEST_F(SaveCrashTest, TheWriterKeepsASaveSetTogetherAcrossRetries)
     EXPECT_TRUE(writer.Flush());
     EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{3});
     EXPECT_EQ(SaveFiles::Read(folder / "other" / "c.sav"), std::vector<uint8_t>{3});
+}
+
+/// Makes `target` a folder that holds a file, so that renaming a file over it fails (as renaming into a full folder
+/// on a full disk does).
+void BlockRenameOnto(const fs::path& target)
+{
+    fs::remove_all(target);
+    fs::create_directories(target);
+    SaveFiles::Write(target / "in_the_way", {0});
+}
+
+// A set whose journal is written but whose files cannot all be put in place is committed: the next set finishes it
+// first (or fails without touching it), so that a failure or a crash in the next set never mixes the two.
+TEST_F(SaveCrashTest, ACommitThatCouldNotBePutInPlaceIsFinishedBeforeTheNextSet)
+{
+    const auto files = [&](uint8_t value) {
+        return std::vector<SaveFileCommit::File>{{folder / "a.sav", {value}}, {folder / "b.sav", {value}}};
+    };
+    SaveFileCommit::WriteTogether(files(1), &SaveFiles::Write);
+    BlockRenameOnto(folder / "b.sav");
+    EXPECT_THROW(SaveFileCommit::WriteTogether(files(2), &SaveFiles::Write), SaveFileError);
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{2});
+    // While the committed set still cannot be finished, the next one fails and leaves it as it is.
+    EXPECT_THROW(SaveFileCommit::WriteTogether(files(3), &SaveFiles::Write), SaveFileError);
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{2});
+    EXPECT_EQ(SaveFiles::Read(folder / ".b.sav.commit"), std::vector<uint8_t>{2});
+    fs::remove_all(folder / "b.sav");
+    // The next set's journal cannot be written (the disk is full); the committed set is whole all the same.
+    int writes = 0;
+    EXPECT_THROW(SaveFileCommit::WriteTogether(files(3),
+                                               [&](const fs::path& path, const std::vector<uint8_t>& bytes) {
+                                                   if (writes++ == 2)
+                                                       throw SaveFileError("no space left on device");
+                                                   SaveFiles::Write(path, bytes);
+                                               }),
+                 SaveFileError);
+    SaveFileCommit::FinishInterrupted(folder);
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{2});
+    EXPECT_EQ(SaveFiles::Read(folder / "b.sav"), std::vector<uint8_t>{2});
+    EXPECT_EQ(FilesOf(folder), (std::set<std::string>{"a.sav", "b.sav"}));
+}
+
+// After a set that was put in place only in part, the writer trusts nothing it wrote of it: a later save of one of
+// its files is written even when it equals what was written before.
+TEST_F(SaveCrashTest, TheWriterForgetsWhatItWroteOfASetThatFailed)
+{
+    SaveFileWriter writer;
+    writer.SetRetryDelay(std::chrono::milliseconds(5));
+    writer.Hold();
+    writer.Submit(folder / "a.sav", {1});
+    writer.Submit(folder / "b.sav", {1});
+    writer.Release();
+    ASSERT_TRUE(writer.Flush());
+
+    Engine::Testing::ExpectLoggedError("Cannot write");
+    BlockRenameOnto(folder / "b.sav");
+    writer.Hold();
+    writer.Submit(folder / "a.sav", {2});
+    writer.Submit(folder / "b.sav", {2});
+    writer.Release();
+    EXPECT_FALSE(writer.Flush());
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{2}) << "the set was put in place in part";
+    // The game goes back to the state that the writer had written before the failed set.
+    writer.Submit(folder / "a.sav", {1});
+    writer.Submit(folder / "b.sav", {1});
+    EXPECT_FALSE(writer.Flush());
+    fs::remove_all(folder / "b.sav");
+    EXPECT_TRUE(writer.Flush());
+    SaveFileCommit::FinishInterrupted(folder);
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{1});
+    EXPECT_EQ(SaveFiles::Read(folder / "b.sav"), std::vector<uint8_t>{1});
+    EXPECT_EQ(FilesOf(folder), (std::set<std::string>{"a.sav", "b.sav"}));
+}
+
+// "Saving" is logged when a character's save is handed to the writer, "Saved" only once its file is on the disk.
+TEST_F(SaveCrashTest, TheLogSaysACharacterWasSavedOnlyOnceItsFileIsOnTheDisk)
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    const Engine::Log::ListenerId listener =
+        Engine::Log::AddListener([&](Engine::LogLevel, std::string_view, std::string_view text) {
+            if (text.starts_with("Character Sav")) {
+                std::lock_guard lock(mutex);
+                lines.emplace_back(text.substr(0, text.find(':')));
+            }
+        });
+    const auto logged = [&] {
+        std::lock_guard lock(mutex);
+        return lines;
+    };
+    auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    saveSystem->Writer().SetRetryDelay(std::chrono::milliseconds(5));
+    auto hero = Hero();
+    Engine::Testing::ExpectLoggedError("Cannot write");
+    BlockRenameOnto(folder / "hero.sav");
+    saveSystem->SaveCharacter(*hero);
+    EXPECT_FALSE(saveSystem->WaitForWrites());
+    EXPECT_EQ(logged(), (std::vector<std::string>{"Character Saving to"}));
+    fs::remove_all(folder / "hero.sav");
+    EXPECT_TRUE(saveSystem->WaitForWrites());
+    EXPECT_EQ(logged(), (std::vector<std::string>{"Character Saving to", "Character Saved to"}));
+    Engine::Log::RemoveListener(listener);
 }
 
 // A file-size limit stands in for a full disk: the save that does not fit fails as a whole, the earlier one loads.
