@@ -231,11 +231,13 @@ class FullDiskPlay(_play.Scenario):
         moved, _ = game.report("moved")
         self.assertGreater(sum((a - b) ** 2 for a, b in zip(entered, moved)) ** 0.5, 5.0)
         self.assert_cannot_save(game, first, full)
-        # Quitting saves once more, which cannot fit either: the quit says so and the files stay as they were.
+        # Quitting saves once more, which cannot fit either: the quit says so, ends with a failing exit code and
+        # the files stay as they were.
         left = game.drain()
-        game.quit()
+        self.assertEqual(game.quit(), 1, game.log[-6000:])
         quitting = game.log[game.log.index(f"Character '{NAME}' left", left):]
         self.assertRegex(quitting, CANNOT_WRITE)
+        self.assertIn("The last save could not be written before quitting", quitting)
         self.assertNotRegex(quitting, SAVED)
         self.assertEqual(self.saves(), first)
         self.assertEqual(self.hidden(), [])
