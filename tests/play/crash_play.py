@@ -102,12 +102,15 @@ def first_run():
     ]) + "\n"
 
 
-def moving_run(place):
-    """The storage at `place` opened, and scrap moved into it and back out again and again."""
+def moving_run(place, out_first):
+    """The storage at `place` opened, and scrap moved into it and back out again and again; first out of it when
+    `out_first`, so that a kill between the two moves of a cycle does not drain the bag or the storage run by run."""
     lines = ["1.0 report entered", *(open_the_box if place == "box" else open_the_lockers)("open")]
+    into = (storage_play.SCRAP_FIRST, storage_play.INTO_STORAGE)
+    out = (storage_play.STORED_FIRST, storage_play.INTO_BAG)
     for cycle in range(CYCLES):
-        lines += move(storage_play.SCRAP_FIRST, storage_play.INTO_STORAGE, MOVED, f"in{cycle}")
-        lines += move(storage_play.STORED_FIRST, storage_play.INTO_BAG, MOVED, f"out{cycle}")
+        for way, (start, end) in (("out", out), ("in", into)) if out_first else (("in", into), ("out", out)):
+            lines += move(start, end, MOVED, f"{way}{cycle}")
     return "\n".join([*lines, "0.5 quit"]) + "\n"
 
 
@@ -187,8 +190,9 @@ class CrashPlay(_survival.SurvivalPlay):
     def launch(self, script, name):
         path = self.folder / f"{name}.txt"
         path.write_text(script)
-        command = [str(_play.BINARY), "--offline", "--character", NAME, "--data-dir", str(self.data_dir),
-                   "--input-script", str(path)]
+        # Without the town's zombies, which would wear the character down over the many runs and kill it at last.
+        command = [str(_play.BINARY), "--offline", "--dev", "-no-spawn", "--character", NAME, "--data-dir",
+                   str(self.data_dir), "--input-script", str(path)]
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
         if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
             env["SDL_VIDEODRIVER"] = "x11"
@@ -198,9 +202,9 @@ class CrashPlay(_survival.SurvivalPlay):
         return running
 
     def saved_state(self, folder, data_id):
-        """Every save file of a folder read whole: the scrap in the character's file and in the storage files, and
-        where the character stands."""
-        carried, stored, position = None, 0, None
+        """Every save file of a folder read whole: the scrap in the character's file and in the storage files, where
+        the character stands, and the scrap in each kind of storage (1 the player's, 3 a building's)."""
+        carried, stored, position, kinds = None, 0, None, collections.Counter()
         for path in sorted(folder.glob("*.sav")):
             root = _save_folder.read_save(path)
             if root.kind.endswith("PlayerCharacterData"):
@@ -209,7 +213,10 @@ class CrashPlay(_survival.SurvivalPlay):
                 position = (at["x"], at["z"]) if at else None
             elif root.kind.endswith("StorageSaveData"):
                 stored += scrap_in(root, data_id)
-        return carried, stored, position
+                for entry in _save_folder.objects(root):
+                    if entry.kind.endswith("StorageCharacterItem") and entry.get("dataId") == data_id:
+                        kinds[entry["storageType"]] += entry["amount"]
+        return carried, stored, position, kinds
 
     def test_killed_while_items_move_the_saves_hold_every_item_once(self):
         chance = random.Random(SEED)
@@ -224,11 +231,11 @@ class CrashPlay(_survival.SurvivalPlay):
                     if record.kind.endswith("StorageCharacterItem") and record["amount"] > 0}
         self.assertEqual(len(data_ids), 1, f"the storages hold the scrap alone: {data_ids}")
         data_id = data_ids.pop()
-        self.assertEqual(self.saved_state(self.data_dir, data_id)[:2], (GIVEN - 2 * STORED, 2 * STORED))
+        saved = self.saved_state(self.data_dir, data_id)
+        self.assertEqual(saved[:2], (GIVEN - 2 * STORED, 2 * STORED))
 
         counts = collections.Counter()
         started = time.monotonic()
-        saved = None
         # One start more than kills: the last one only loads what the last kill left.
         for kill in range(KILLS + 1):
             last = kill == KILLS
@@ -236,7 +243,8 @@ class CrashPlay(_survival.SurvivalPlay):
             after_save = kill % 4 >= 2
             with self.subTest(kill=kill, place=place, after_save=after_save):
                 launched = time.time()
-                running = self.launch(moving_run(place), f"kill{kill}")
+                held = saved[3][3 if place == "box" else 1]
+                running = self.launch(moving_run(place, out_first=held > STORED), f"kill{kill}")
                 try:
                     entered = running.wait_for(re.compile(r"Surroundings 'entered'"), 120)
                     log = running.log
@@ -249,18 +257,21 @@ class CrashPlay(_survival.SurvivalPlay):
                         loaded = (report["carried"].get(SCRAP, 0),
                                   sum(items.get(SCRAP, 0) for items in seen["storages"].values()))
                         self.assertFalse(seen["piles"].get(SCRAP), "no scrap lies on the ground")
-                        if saved is not None:
-                            carried, stored, position = saved
+                        counts["loaded"] += 1
+                        # The checks of what loaded fail on their own: the kill still comes.
+                        with self.subTest(check="as the files"):
+                            carried, stored, position, _ = saved
                             self.assertEqual(loaded, (carried, stored), "the game loaded what the files hold")
                             self.assertLess(((report["x"] - position[0]) ** 2 + (report["z"] - position[1]) ** 2)
                                             ** 0.5, 0.5, "back where it stood")
-                        counts["loaded"] += 1
-                        # A kill's files left behind are older than this start; a save of this run may be on its
-                        # way, with files of its own.
-                        left = [path.name for path in self.data_dir.iterdir() if _save_folder.is_leftover(path.name)
-                                and path.stat().st_mtime < launched]
-                        self.assertEqual(left, [], "half-written files left after the load")
-                        counts["clean"] += 1
+                            counts["loaded as the files"] += 1
+                        with self.subTest(check="nothing left"):
+                            # A kill's files left behind are older than this start; a save of this run may be on
+                            # its way, with files of its own.
+                            left = [path.name for path in self.data_dir.iterdir()
+                                    if _save_folder.is_leftover(path.name) and path.stat().st_mtime < launched]
+                            self.assertEqual(left, [], "half-written files left after the load")
+                            counts["nothing left"] += 1
                         if last:
                             continue
                         opened = running.wait_for(re.compile(r"Report 'open'"), 90, entered)
@@ -280,14 +291,15 @@ class CrashPlay(_survival.SurvivalPlay):
                 if last:
                     break
                 after = self.folder / f"after{kill}"
-                if (self.data_dir / _save_folder.JOURNAL).exists():
-                    counts["journal left"] += 1
+                left = [path.name for path in self.data_dir.iterdir() if _save_folder.is_leftover(path.name)]
+                counts["journal left"] += _save_folder.JOURNAL in left
+                counts["half-written left"] += any(name.endswith(".tmp") for name in left)
                 if _save_folder.recovered(self.data_dir, after):
                     counts["journal finished"] += 1
-                carried, stored, position = self.saved_state(after, data_id)
+                saved = self.saved_state(after, data_id)
+                carried, stored = saved[:2]
                 shutil.rmtree(after)
                 counts["files read"] += 1
-                saved = (carried, stored, position)
                 self.assertEqual(carried + stored, GIVEN, f"bag {carried}, storages {stored}")
                 counts["scrap whole"] += 1
         summary = ", ".join(f"{name} {count}" for name, count in sorted(counts.items()))

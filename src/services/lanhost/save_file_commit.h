@@ -25,8 +25,7 @@ inline constexpr const char* JournalName = ".save-commit";
 /// the targets has changed and the exception is passed on. A commit of the folder that is not yet wholly in place
 /// is finished first; when it still cannot be, this set fails. A single file is written without a journal.
 void WriteTogether(const std::vector<File>& files, const WriteFunction& write);
-/// Completes a commit whose journal was written, or clears the hidden files of one that was not; drops the save files
-/// that another process left half-written beside their names.
+/// Completes a commit whose journal was written, or clears the hidden files of one that was not.
 void FinishInterrupted(const std::filesystem::path& folder);
 
 }  // namespace SaveFileCommit
