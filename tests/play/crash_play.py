@@ -1,61 +1,309 @@
-"""A playing offline host killed with SIGKILL at random moments, while its save timer writes every 2 s: each next
-start loads the same character from the saves (no error, nothing made anew), where it was, and no half-written
-file is left. DRAVEL_CRASH_KILLS sets the count (a few by default; the full run is 200)."""
+"""A playing offline host killed with SIGKILL at random moments while a stack of scrap moves again and again between
+the bag and a storage (a storage box built in the town, or the player's lockers at the camp) by drags in the
+storage screen, half of the kills just after the save timer (every 2 s) has handed the character to the writer.
+After each kill the save folder, finished as the next load finishes it, holds files that all read whole and that
+together hold exactly the scrap there was, neither lost nor doubled; the next start loads that same character (no
+error, nothing made anew), where it stood, with the same scrap in the bag and the storages as the files; and once
+it has loaded no half-written file of the kill is left. DRAVEL_CRASH_KILLS sets the count (a few by default; the
+full run is 200), DRAVEL_CRASH_SEED the random moments; a summary line ends the run."""
 
+import collections
 import os
+import pathlib
 import random
 import re
-import selectors
+import shutil
 import signal
+import subprocess
+import sys
+import threading
 import time
 
 import _play
+import _save_folder
+import _scripted
+import _survival
+import storage_play
 
-ENTERED = re.compile(r"Character 'Tester' entered map 'abandoned_town' at \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)")
-KILLS = int(os.environ.get("DRAVEL_CRASH_KILLS", "4"))
+NAME = _scripted.ScriptedPlay.CHARACTER
+KILLS = int(os.environ.get("DRAVEL_CRASH_KILLS", "3"))
+SEED = int(os.environ.get("DRAVEL_CRASH_SEED", "2026"))
+SCRAP = "scrap_metal"
+# The scrap that the first run gives, and how much of it each storage gets then: the bag keeps the rest.
+GIVEN, STORED = 20, 5
+# A drag moves this many each way; the moves repeat this many times before the script would quit.
+MOVED, CYCLES = 2, 4
+# Seconds after the storage screen opens within which a kill at a random moment comes: the first cycle and a half.
+MOVING = 10.0
+SAVING = re.compile(r"Character Saving to: ")
+REPORT_LINE = re.compile(r"Report '(?P<label>[^']*)'")
 
 
-class CrashPlay(_play.Scenario):
-    def wait_for(self, process, pattern, seconds):
+def open_the_box(label):
+    """Back at the box's building site, up to the box and E on it, until its storage screen is open."""
+    return [
+        "1.2 " + _survival.warp_to(NAME, "abandoned_town", *storage_play.BUILDING_SITE),
+        "0 aim storage",
+        "0 key-down w",
+        "0 await-near storage 1.9",
+        "0 key-up w",
+        "0 aim storage",
+        "0.5 key-down e",
+        "0.8 key-up e",
+        "0 await Storage/Header/Close",
+        f"0.5 report {label}",
+        "0.8 await Storage/Header/Close",
+    ]
+
+
+def open_the_lockers(label):
+    """Up to Marta, her lockers asked for and opened beside the bag."""
+    return [
+        "1.2 " + _survival.warp_to(NAME, "abandoned_town", *storage_play.BY_MARTA),
+        "1.0 aim npc",
+        "0.5 key-down e",
+        "0.8 key-up e",
+        "0 await Can I leave some things with you?",
+        "0.8 click Can I leave some things with you?",
+        "0 await Open Storage",
+        "0.8 click Open Storage",
+        "0 await Storage/Header/Close",
+        f"0.5 report {label}",
+        "0.8 await Storage/Header/Close",
+    ]
+
+
+def move(start, end, count, label):
+    """Part of a stack dragged from one screen point to another, the amount confirmed, then a settled screen."""
+    return [storage_play.drag(start, end), storage_play.amount(count), f"2.0 report {label}",
+            "2.2 await Storage/Header/Close"]
+
+
+def first_run():
+    """The scrap, the box built and some of the scrap in it, some in the lockers; a quit that saves it all."""
+    return "\n".join([
+        "1.0 report entered",
+        "1.2 " + _survival.warp_to(NAME, "abandoned_town", *storage_play.BUILDING_SITE),
+        "2.0 say /add_item storage_box 1",
+        f"2.2 say /add_item {SCRAP} {GIVEN}",
+        "2.4 tap r",
+        "3.0 report kit",
+        "3.2 click Assign",
+        *_survival.build_storage_box_and_open_it(),
+        "0.8 await Storage/Header/Close",
+        *move(storage_play.SCRAP_FIRST, storage_play.INTO_STORAGE, STORED, "boxed"),
+        "0.4 click Storage/Header/Close",
+        "0.9 tap i",
+        *open_the_lockers("lockers"),
+        *move(storage_play.SCRAP_FIRST, storage_play.INTO_STORAGE, STORED, "banked"),
+        "0.4 click Storage/Header/Close",
+        "1.4 report last",
+        "1.7 quit",
+    ]) + "\n"
+
+
+def moving_run(place, out_first):
+    """The storage at `place` opened, and scrap moved into it and back out again and again; first out of it when
+    `out_first`, so that a kill between the two moves of a cycle does not drain the bag or the storage run by run."""
+    lines = ["1.0 report entered", *(open_the_box if place == "box" else open_the_lockers)("open")]
+    into = (storage_play.SCRAP_FIRST, storage_play.INTO_STORAGE)
+    out = (storage_play.STORED_FIRST, storage_play.INTO_BAG)
+    for cycle in range(CYCLES):
+        for way, (start, end) in (("out", out), ("in", into)) if out_first else (("in", into), ("out", out)):
+            lines += move(start, end, MOVED, f"{way}{cycle}")
+    return "\n".join([*lines, "0.5 quit"]) + "\n"
+
+
+def scrap_in(root, data_id):
+    """The amount of the item held in a save file's records of items, wherever they are."""
+    return sum(record.get("amount", 0) for record in _save_folder.objects(root)
+               if record.kind.endswith("CharacterItem") and record.get("dataId") == data_id)
+
+
+class Running:
+    """A windowed game playing a script, its log read as it comes."""
+
+    def __init__(self, command, env, cwd):
+        self.process = subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True, errors="replace", start_new_session=True)
+        self.lines = []
+        self.times = []
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for line in self.process.stderr:
+            self.times.append(time.monotonic())
+            self.lines.append(line)
+
+    @property
+    def log(self):
+        return "".join(self.lines)
+
+    def wait_for(self, pattern, seconds, after=0):
+        """The index of the first line from `after` on that matches, once it has come; None past the time or when
+        the game has ended."""
         deadline = time.monotonic() + seconds
-        text = ""
-        with selectors.DefaultSelector() as selector:
-            selector.register(process.stderr, selectors.EVENT_READ)
-            while not pattern.search(text):
-                left = deadline - time.monotonic()
-                if left <= 0 or not selector.select(left):
-                    self.fail(f"no '{pattern.pattern}' in the log within {seconds} s:\n{text}")
-                read = process.stderr.readline()
-                if not read:
-                    self.fail(f"the game ended before '{pattern.pattern}':\n{text}")
-                text += read
-        return text
+        at = after
+        while time.monotonic() < deadline:
+            while at < len(self.lines):
+                if pattern.search(self.lines[at]):
+                    return at
+                at += 1
+            if not self._reader.is_alive() and at >= len(self.lines):
+                return None
+            time.sleep(0.005)
+        return None
 
-    def test_killed_while_playing_the_host_loads_its_saves_every_time(self):
-        chance = random.Random(2026)
-        first_position = None
-        for kill in range(KILLS):
-            with self.subTest(kill=kill):
-                process = self.start_dravel("--headless", "--offline", "--character", "Tester", "--data-dir",
-                                            str(self.data_dir))
-                log = self.wait_for(process, ENTERED, seconds=90.0)
-                self.assertNotIn(" error ", log)
-                position = [float(n) for n in ENTERED.search(log).groups()]
-                if kill == 0:
-                    self.assertIn("Character 'Tester' is made", log)
-                    first_position = position
-                else:
-                    self.assertNotIn("Character 'Tester' is made", log, "the saved character did not load")
-                    self.assertIn("Character 'Tester' is selected", log)
-                    for axis, (was, now) in enumerate(zip(first_position, position)):
-                        self.assertAlmostEqual(was, now, delta=0.5, msg=f"axis {axis}: {first_position} then {position}")
-                # The first run lives past a save timer, so that there is a character to load; later ones die
-                # anywhere, among the writes of the timer and the scene's first saves.
-                time.sleep(chance.uniform(2.5, 4.5) if kill == 0 else chance.uniform(0.0, 4.5))
-                process.send_signal(signal.SIGKILL)
-                process.communicate(timeout=30)
-                self.assertEqual(process.returncode, -signal.SIGKILL)
-                self.assertTrue(list(self.data_dir.glob("*.sav")), "nothing was saved before the kill")
+    def game_pid(self):
+        """The game's own process: the one started here, or the game below the virtual screen's wrapper."""
+        binary = os.path.realpath(_play.BINARY)
+        for entry in pathlib.Path("/proc").iterdir():
+            if not entry.name.isdigit():
+                continue
+            try:
+                if os.getpgid(int(entry.name)) == self.process.pid and os.path.realpath(entry / "exe") == binary:
+                    return int(entry.name)
+            except OSError:
+                continue
+        return None
+
+    def kill(self):
+        """SIGKILL to the game; returns whether the game was still there to be killed."""
+        pid = self.game_pid()
+        if pid is not None:
+            os.kill(pid, signal.SIGKILL)
+        self.end()
+        return pid is not None
+
+    def end(self):
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        self._reader.join(timeout=10)
+        self.process.stderr.close()
+
+
+class CrashPlay(_survival.SurvivalPlay):
+    def launch(self, script, name):
+        path = self.folder / f"{name}.txt"
+        path.write_text(script)
+        # Without the town's zombies, which would wear the character down over the many runs and kill it at last.
+        command = [str(_play.BINARY), "--offline", "--dev", "-no-spawn", "--character", NAME, "--data-dir",
+                   str(self.data_dir), "--input-script", str(path)]
+        env = self.window_environment(SDL_AUDIODRIVER="dummy")
+        if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
+            env["SDL_VIDEODRIVER"] = "x11"
+            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
+        running = Running(command, env, self.folder)
+        self.addCleanup(running.end)
+        return running
+
+    def saved_state(self, folder, data_id):
+        """Every save file of a folder read whole: the scrap in the character's file and in the storage files, where
+        the character stands, and the scrap in each kind of storage (1 the player's, 3 a building's)."""
+        carried, stored, position, kinds = None, 0, None, collections.Counter()
+        for path in sorted(folder.glob("*.sav")):
+            root = _save_folder.read_save(path)
+            if root.kind.endswith("PlayerCharacterData"):
+                carried = scrap_in(root, data_id)
+                at = root.get("currentPosition")
+                position = (at["x"], at["z"]) if at else None
+            elif root.kind.endswith("StorageSaveData"):
+                stored += scrap_in(root, data_id)
+                for entry in _save_folder.objects(root):
+                    if entry.kind.endswith("StorageCharacterItem") and entry.get("dataId") == data_id:
+                        kinds[entry["storageType"]] += entry["amount"]
+        return carried, stored, position, kinds
+
+    def test_killed_while_items_move_the_saves_hold_every_item_once(self):
+        chance = random.Random(SEED)
+        log, reports, around = self.play_all(first_run(), "first")
+        with self.explained(log):
+            self.assertEqual(reports["last"]["carried"][SCRAP], GIVEN - 2 * STORED)
+            storages = around["last"]["storages"]
+            self.assertEqual(sorted(items.get(SCRAP, 0) for items in storages.values() if items.get(SCRAP)),
+                             [STORED, STORED], storages)
+        data_ids = {record["dataId"] for path in self.data_dir.glob("*_storage.sav")
+                    for record in _save_folder.objects(_save_folder.read_save(path))
+                    if record.kind.endswith("StorageCharacterItem") and record["amount"] > 0}
+        self.assertEqual(len(data_ids), 1, f"the storages hold the scrap alone: {data_ids}")
+        data_id = data_ids.pop()
+        saved = self.saved_state(self.data_dir, data_id)
+        self.assertEqual(saved[:2], (GIVEN - 2 * STORED, 2 * STORED))
+
+        counts = collections.Counter()
+        started = time.monotonic()
+        # One start more than kills: the last one only loads what the last kill left.
+        for kill in range(KILLS + 1):
+            last = kill == KILLS
+            place = ("box", "lockers")[kill % 2]
+            after_save = kill % 4 >= 2
+            with self.subTest(kill=kill, place=place, after_save=after_save):
+                launched = time.time()
+                held = saved[3][3 if place == "box" else 1]
+                running = self.launch(moving_run(place, out_first=held > STORED), f"kill{kill}")
+                try:
+                    entered = running.wait_for(re.compile(r"Surroundings 'entered'"), 120)
+                    log = running.log
+                    with self.explained(log):
+                        self.assertIsNotNone(entered, f"no first report:\n{log[-4000:]}")
+                        self.assertNotIn(f"Character '{NAME}' is made", log, "the saved character did not load")
+                        self.assertIn(f"Character '{NAME}' is selected", log)
+                        report = _scripted.Report(_scripted.REPORT.search(log))
+                        seen = _survival.surroundings(log)["entered"]
+                        loaded = (report["carried"].get(SCRAP, 0),
+                                  sum(items.get(SCRAP, 0) for items in seen["storages"].values()))
+                        self.assertFalse(seen["piles"].get(SCRAP), "no scrap lies on the ground")
+                        counts["loaded"] += 1
+                        # The checks of what loaded fail on their own: the kill still comes.
+                        with self.subTest(check="as the files"):
+                            carried, stored, position, _ = saved
+                            self.assertEqual(loaded, (carried, stored), "the game loaded what the files hold")
+                            self.assertLess(((report["x"] - position[0]) ** 2 + (report["z"] - position[1]) ** 2)
+                                            ** 0.5, 0.5, "back where it stood")
+                            counts["loaded as the files"] += 1
+                        with self.subTest(check="nothing left"):
+                            # A kill's files left behind are older than this start; a save of this run may be on
+                            # its way, with files of its own.
+                            left = [path.name for path in self.data_dir.iterdir()
+                                    if _save_folder.is_leftover(path.name) and path.stat().st_mtime < launched]
+                            self.assertEqual(left, [], "half-written files left after the load")
+                            counts["nothing left"] += 1
+                        if last:
+                            continue
+                        opened = running.wait_for(re.compile(r"Report 'open'"), 90, entered)
+                        self.assertIsNotNone(opened, f"the storage did not open:\n{running.log[-4000:]}")
+                        if after_save:
+                            line = running.wait_for(SAVING, 15, opened)
+                            self.assertIsNotNone(line, "no save came while the scrap moved")
+                            time.sleep(chance.uniform(0.0, 0.03))
+                        else:
+                            time.sleep(chance.uniform(0.0, MOVING))
+                        moves = len(REPORT_LINE.findall(running.log)) - 2
+                        self.assertTrue(running.kill(), f"the game ended before its kill:\n{running.log[-4000:]}")
+                        self.assertIsNone(_scripted.LOGGED_ERROR.search(running.log), running.log[-4000:])
+                        counts["moves seen"] += max(moves, 0)
+                finally:
+                    running.end()
+                if last:
+                    break
+                after = self.folder / f"after{kill}"
+                left = [path.name for path in self.data_dir.iterdir() if _save_folder.is_leftover(path.name)]
+                counts["journal left"] += _save_folder.JOURNAL in left
+                counts["half-written left"] += any(name.endswith(".tmp") for name in left)
+                if _save_folder.recovered(self.data_dir, after):
+                    counts["journal finished"] += 1
+                saved = self.saved_state(after, data_id)
+                carried, stored = saved[:2]
+                shutil.rmtree(after)
+                counts["files read"] += 1
+                self.assertEqual(carried + stored, GIVEN, f"bag {carried}, storages {stored}")
+                counts["scrap whole"] += 1
+        summary = ", ".join(f"{name} {count}" for name, count in sorted(counts.items()))
+        print(f"\n{KILLS} kills (seed {SEED}) in {time.monotonic() - started:.0f} s: {summary}", file=sys.stderr)
 
 
 if __name__ == "__main__":

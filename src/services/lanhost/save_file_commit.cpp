@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -64,6 +65,20 @@ std::vector<std::string> ReadJournal(const std::filesystem::path& journal)
     return {};
 }
 
+/// A save file, a file waiting for a set or the journal, written whole beside its name by another process before it
+/// would have replaced it (".<name>.<pid>-<n>.tmp"): that process was cut short in the write, nothing reads the file
+/// and nothing else would ever remove it. The files of this process's own writes may still be on their way.
+bool IsCutShortWrite(const std::string& name)
+{
+    static const std::regex written(R"(\.(.+)\.(\d+)-\d+\.tmp)");
+    std::smatch match;
+    if (!std::regex_match(name, match, written) || match[2].str() == std::to_string(::getpid()))
+        return false;
+    const std::string target = match[1].str();
+    return target.ends_with(".sav") || target.ends_with(std::string(".sav") + std::string(PendingSuffix)) ||
+           target == SaveFileCommit::JournalName;
+}
+
 void ClearPending(const std::filesystem::path& folder)
 {
     std::error_code error;
@@ -72,7 +87,8 @@ void ClearPending(const std::filesystem::path& folder)
         return;
     for (const auto& entry : it) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > PendingSuffix.size() + 1 && name.front() == '.' && name.ends_with(PendingSuffix))
+        if ((name.size() > PendingSuffix.size() + 1 && name.front() == '.' && name.ends_with(PendingSuffix)) ||
+            IsCutShortWrite(name))
             std::filesystem::remove(entry.path(), error);
     }
 }

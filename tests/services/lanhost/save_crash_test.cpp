@@ -188,6 +188,29 @@ TEST_F(SaveCrashTest, AnInterruptedCommitIsFinishedOnlyWhenItsJournalIsWhole)
     }
 }
 
+// A process killed inside the write of one file leaves it half-written beside its name: the next load drops it,
+// but neither a write of its own process on its way nor another program's file.
+TEST_F(SaveCrashTest, FilesHalfWrittenByAKilledProcessAreDropped)
+{
+    const std::string own = std::to_string(::getpid());
+    const std::string other = std::to_string(::getpid() + 1);
+    const std::vector<std::pair<std::string, bool>> files{
+        {".a.sav." + other + "-3.tmp", false},           {"..a.sav.commit." + other + "-4.tmp", false},
+        {"..save-commit." + other + "-5.tmp", false},    {".a.sav." + own + "-6.tmp", true},
+        {".preferences.json." + other + "-7.tmp", true}, {"a.sav.tmp", true},
+    };
+    std::set<std::string> kept{"a.sav"};
+    SaveFiles::Write(folder / "a.sav", {1});
+    for (const auto& [name, stays] : files) {
+        SaveFiles::Write(folder / name, {2});
+        if (stays)
+            kept.insert(name);
+    }
+    SaveFileCommit::FinishInterrupted(folder);
+    EXPECT_EQ(FilesOf(folder), kept);
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{1});
+}
+
 // The writer thread never splits one save's files, even when it wakes between them, and a retry after a failure
 // takes them together again.
 TEST_F(SaveCrashTest, TheWriterKeepsASaveSetTogetherAcrossRetries)
@@ -435,6 +458,8 @@ TEST_F(SaveCrashTest, KilledAtRandomMomentsTheSavesLoadAndAgree)
         }
         finishedCommits += fs::exists(folder / SaveFileCommit::JournalName) ? 1 : 0;
         const Loaded loaded = LoadState();
+        for (const std::string& name : FilesOf(folder))
+            EXPECT_FALSE(name.starts_with(".")) << name << " is left after the load";
         EXPECT_TRUE(loaded.found || lastSaved == 0) << "a save reported on the disk is gone";
         empty += loaded.found ? 0 : 1;
         if (!loaded.found)
