@@ -237,7 +237,7 @@ class FullDiskPlay(_play.Scenario):
         self.assertEqual(game.quit(), 1, game.log[-6000:])
         quitting = game.log[game.log.index(f"Character '{NAME}' left", left):]
         self.assertRegex(quitting, CANNOT_WRITE)
-        self.assertIn("The last save could not be written before quitting", quitting)
+        self.assertIn("The last save did not reach the disk before quitting", quitting)
         self.assertNotRegex(quitting, SAVED)
         self.assertEqual(self.saves(), first)
         self.assertEqual(self.hidden(), [])

@@ -221,10 +221,17 @@ void DefaultGameSaveSystem::SaveCharacter(const IPlayerCharacterData& playerChar
     const auto landed = [shown = path.string()] {
         Engine::Log::Info(default_game_save_system::LogTag, "Character Saved to: {}", shown);
     };
-    _writer->Hold();
-    if (_writer->Submit(path, SerializeSaveFile(saving, selector), std::move(content), landed))
+    std::vector<uint8_t> bytes = SerializeSaveFile(saving, selector);
+    // Released however the hand-over ends: a writer left held would write only when flushed.
+    struct Held {
+        SaveFileWriter& writer;
+        explicit Held(SaveFileWriter& held) : writer(held) { writer.Hold(); }
+        ~Held() { writer.Release(); }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+    } held(*_writer);
+    if (_writer->Submit(path, std::move(bytes), std::move(content), landed))
         Engine::Log::Info(default_game_save_system::LogTag, "Character Saving to: {}", path.string());
-    _writer->Release();
 }
 
 void DefaultGameSaveSystem::SaveSummonBuffs(const IPlayerCharacterData& playerCharacterData,

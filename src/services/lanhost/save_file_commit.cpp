@@ -5,7 +5,10 @@
 #include "engine/base/log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <mutex>
@@ -29,6 +32,29 @@ std::mutex& CommitMutex()
     static std::mutex mutex;
     return mutex;
 }
+
+/// Holds the save folder against the other processes that save into it (a host and a client of one machine share
+/// the default folder): their hidden files then exist only while they hold it, so a recovery never takes a set on
+/// its way for the leftovers of a crash, and no two commits share the journal. Nothing is held when the folder
+/// cannot be opened; writing into it fails then anyway.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : _fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        while (_fd >= 0 && ::flock(_fd, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~FolderLock()
+    {
+        if (_fd >= 0)
+            ::close(_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int _fd;
+};
 
 std::filesystem::path PendingOf(const std::filesystem::path& target)
 {
@@ -71,6 +97,8 @@ std::vector<std::string> ReadJournal(const std::filesystem::path& journal)
 bool IsCutShortWrite(const std::string& name)
 {
     static const std::regex written(R"(\.(.+)\.(\d+)-\d+\.tmp)");
+    if (!name.starts_with('.') || !name.ends_with(".tmp"))
+        return false;
     std::smatch match;
     if (!std::regex_match(name, match, written) || match[2].str() == std::to_string(::getpid()))
         return false;
@@ -105,7 +133,7 @@ void Apply(const std::filesystem::path& folder, const std::vector<std::string>& 
             continue;
         std::filesystem::rename(pending, target, error);
         if (error)
-            throw SaveFileError("cannot put " + target.string() + " in place: " + error.message());
+            throw SaveFileCommit::NotInPlace("cannot put " + target.string() + " in place: " + error.message());
     }
     SyncFolder(folder);
     std::error_code error;
@@ -139,9 +167,14 @@ void SaveFileCommit::WriteTogether(const std::vector<File>& files, const WriteFu
         return;
     const std::filesystem::path folder = files.front().first.parent_path();
     std::lock_guard lock(save_file_commit::CommitMutex());
+    const save_file_commit::FolderLock folderLock(folder);
     // A set committed before but not yet wholly in place (a rename failed) comes first: written over, its hidden
-    // files would be lost to a failure of this set, or mixed with this set's by a crash.
-    save_file_commit::Finish(folder);
+    // files would be lost to a failure of this set, or mixed with this set's by a crash. This set is then untouched.
+    try {
+        save_file_commit::Finish(folder);
+    } catch (const NotInPlace& failure) {
+        throw SaveFileError(std::string("an earlier save is not yet in place: ") + failure.what());
+    }
     if (files.size() == 1) {
         write(files.front().first, files.front().second);
         return;
@@ -173,6 +206,7 @@ void SaveFileCommit::WriteTogether(const std::vector<File>& files, const WriteFu
 void SaveFileCommit::FinishInterrupted(const std::filesystem::path& folder)
 {
     std::lock_guard lock(save_file_commit::CommitMutex());
+    const save_file_commit::FolderLock folderLock(folder);
     try {
         save_file_commit::Finish(folder);
     } catch (const SaveFileError& failure) {

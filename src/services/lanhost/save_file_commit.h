@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/character/save_files.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,9 +23,18 @@ using WriteFunction = std::function<void(const std::filesystem::path&, const std
 /// The journal's name in the folder; it does not end in ".sav".
 inline constexpr const char* JournalName = ".save-commit";
 
-/// All files must be in one folder. `write` replaces one file whole and throws on failure; on a failure nothing of
-/// the targets has changed and the exception is passed on. A commit of the folder that is not yet wholly in place
-/// is finished first; when it still cannot be, this set fails. A single file is written without a journal.
+/// A set whose journal was written but whose files could not all be put in place: it is committed, some of its
+/// targets may have changed, and it is finished by the next set of its folder or the next FinishInterrupted.
+class NotInPlace : public SaveFileError {
+public:
+    using SaveFileError::SaveFileError;
+};
+
+/// All files must be in one folder. `write` replaces one file whole and throws on failure; on a failure before the
+/// commit nothing of the targets has changed and the exception is passed on; after it, NotInPlace is thrown. A
+/// commit of the folder that is not yet wholly in place is finished first; when it still cannot be, this set fails
+/// untouched. A single file is written without a journal. Other processes saving into the folder are kept out
+/// meanwhile.
 void WriteTogether(const std::vector<File>& files, const WriteFunction& write);
 /// Completes a commit whose journal was written, or clears the hidden files of one that was not.
 void FinishInterrupted(const std::filesystem::path& folder);

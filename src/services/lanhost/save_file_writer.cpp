@@ -34,7 +34,9 @@ bool SaveFileWriter::Submit(const std::filesystem::path& path, std::vector<uint8
         content = bytes;
     std::lock_guard lock(_mutex);
     auto written = _written.find(path);
-    if (written != _written.end() && written->second == content) {
+    // While a round writes, what the disk will hold is not known yet: bytes equal to the last written may be about
+    // to be written over by a newer change, so they wait like any other.
+    if (!_writing && written != _written.end() && written->second == content) {
         // The disk already holds this; an older change that still waits is no longer wanted.
         _pending.erase(path);
         return false;
@@ -134,11 +136,15 @@ void SaveFileWriter::Run()
         for (auto& [folder, set] : sets) {
             lock.unlock();
             std::string failure;
+            bool committed = false;
             try {
                 std::vector<SaveFileCommit::File> files;
                 for (const auto& [path, pending] : set)
                     files.emplace_back(path, pending.bytes);
                 SaveFileCommit::WriteTogether(files, _write);
+            } catch (const SaveFileCommit::NotInPlace& error) {
+                failure = error.what();
+                committed = true;
             } catch (const std::exception& error) {
                 failure = error.what();
             }
@@ -155,9 +161,11 @@ void SaveFileWriter::Run()
                         _pending.erase(current);
                     continue;
                 }
-                // A set that failed may be partly in place (its journal then finishes it later): what the disk
-                // holds of its files is no longer known, so the next save of each is written whatever it holds.
-                _written.erase(path);
+                // A set that failed after its commit may be partly in place (its journal finishes it later): what
+                // the disk holds of its files is no longer known, so the next save of each is written whatever it
+                // holds. A set that failed before it left its files as they were.
+                if (committed)
+                    _written.erase(path);
                 if (!logged && (!pending.failed || _flushers > 0)) {
                     Engine::Log::Error("SaveFiles", "Cannot write {}, the earlier file stays; trying again: {}",
                                        path.string(), failure);
@@ -166,6 +174,11 @@ void SaveFileWriter::Run()
                 if (!replaced) {
                     current->second.failed = true;
                     current->second.due = std::chrono::steady_clock::now() + _retryDelay;
+                } else if (current != _pending.end()) {
+                    // Handed over during the write: bytes equal to what the disk still holds need no write.
+                    const auto known = _written.find(path);
+                    if (known != _written.end() && known->second == current->second.content)
+                        _pending.erase(current);
                 }
             }
         }

@@ -14,8 +14,8 @@ namespace Korvane {
 
 /// Writes save files on a thread of its own, so that a slow disk never holds up a frame. A file handed over is
 /// written beside its target and renamed over it (the earlier file stays whole until then). Bytes equal to what
-/// was last written to the same file are not written again (after a failed set, the next bytes of its files are);
-/// newer bytes for a file that waits replace the older.
+/// was last written to the same file are not written again (unless handed over while a round writes, or after a set
+/// that failed once committed); newer bytes for a file that waits replace the older.
 /// A failed write is logged and tried again after the retry delay until it succeeds or newer bytes replace it.
 /// Whoever reads a file, or needs a save to be on the disk, calls Flush first. Submit and Flush may be called from
 /// any thread; the destructor flushes once and stops the thread.

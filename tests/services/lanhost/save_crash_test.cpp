@@ -16,9 +16,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -329,6 +332,109 @@ TEST_F(SaveCrashTest, TheWriterForgetsWhatItWroteOfASetThatFailed)
     SaveFileCommit::FinishInterrupted(folder);
     EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{1});
     EXPECT_EQ(SaveFiles::Read(folder / "b.sav"), std::vector<uint8_t>{1});
+    EXPECT_EQ(FilesOf(folder), (std::set<std::string>{"a.sav", "b.sav"}));
+}
+
+// A set that failed before its commit left its files as they were: handing back the bytes on the disk needs no
+// write, so a full disk does not keep a save waiting (and a quit failing) when the game is back where the disk is.
+TEST_F(SaveCrashTest, ASetThatFailedBeforeItsCommitLeavesWhatWasWrittenKnown)
+{
+    std::atomic<bool> full = false;
+    SaveFileWriter writer([&](const fs::path& path, const std::vector<uint8_t>& bytes) {
+        if (full)
+            throw SaveFileError("No space left on device");
+        SaveFiles::Write(path, bytes);
+    });
+    writer.SetRetryDelay(std::chrono::milliseconds(5));
+    const auto submitBoth = [&](uint8_t value) {
+        writer.Hold();
+        const bool a = writer.Submit(folder / "a.sav", {value});
+        const bool b = writer.Submit(folder / "b.sav", {value});
+        writer.Release();
+        return a || b;
+    };
+    submitBoth(1);
+    ASSERT_TRUE(writer.Flush());
+
+    Engine::Testing::ExpectLoggedError("Cannot write");
+    full = true;
+    submitBoth(2);
+    EXPECT_FALSE(writer.Flush());
+    submitBoth(1);  // the disk holds these bytes (a retry on its way may take them, and then drops them)
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_EQ(writer.PendingCount(), 0u);
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{1});
+}
+
+// A change back to the bytes last written, handed over while a newer change is on its way to the disk, is written
+// after it: the disk ends with what the game holds.
+TEST_F(SaveCrashTest, AChangeBackHandedOverDuringAWriteIsWrittenAfterIt)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writing = false;
+    bool goOn = false;
+    SaveFileWriter writer([&](const fs::path& path, const std::vector<uint8_t>& bytes) {
+        if (bytes == std::vector<uint8_t>{2}) {
+            std::unique_lock lock(mutex);
+            writing = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return goOn; });
+        }
+        SaveFiles::Write(path, bytes);
+    });
+    writer.Submit(folder / "a.sav", {1});
+    ASSERT_TRUE(writer.Flush());
+    writer.Submit(folder / "a.sav", {2});
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return writing; }));
+    }
+    EXPECT_TRUE(writer.Submit(folder / "a.sav", {1})) << "the bytes on their way will be written over";
+    {
+        std::lock_guard lock(mutex);
+        goOn = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{1});
+}
+
+// Another process saving into the same folder holds it while its set is on its way: a recovery here waits for it,
+// rather than taking the other's hidden files for the leftovers of a crash and splitting its set.
+TEST_F(SaveCrashTest, ARecoveryWaitsForAnotherProcessSavingIntoTheFolder)
+{
+    SaveFiles::Write(folder / "a.sav", {1});
+    SaveFiles::Write(folder / "b.sav", {1});
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        bool told = false;
+        SaveFileCommit::WriteTogether({{folder / "a.sav", {2}}, {folder / "b.sav", {2}}},
+                                      [&](const fs::path& path, const std::vector<uint8_t>& bytes) {
+                                          SaveFiles::Write(path, bytes);
+                                          if (!told) {
+                                              told = true;
+                                              const char byte = 1;
+                                              (void)!::write(ready[1], &byte, 1);
+                                              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                          }
+                                      });
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    SaveFileCommit::FinishInterrupted(folder);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(SaveFiles::Read(folder / "a.sav"), std::vector<uint8_t>{2});
+    EXPECT_EQ(SaveFiles::Read(folder / "b.sav"), std::vector<uint8_t>{2});
     EXPECT_EQ(FilesOf(folder), (std::set<std::string>{"a.sav", "b.sav"}));
 }
 
