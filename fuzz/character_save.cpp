@@ -1,9 +1,9 @@
 // Save files from the disk: the first byte picks the record, and whether the rest is taken as a whole file or as a
 // body that is given a sound header and checksum (so that the entry reader itself is reached). Reading ends in a
-// record or in a ReadError. A character or summon-buff record read is written and read again until its form settles:
-// the first reading may give blank item ids new ones and fill weapon sets up to the selected one, so the second
-// and third written forms must be equal. A building's rotation goes through Euler angles, so world files are only
-// read.
+// record or in a ReadError. A character, summon-buff or storage record read is written and read again until its form
+// settles: the first reading may give blank item ids new ones and fill weapon sets up to the selected one, so the
+// second and third written forms must be equal. A building's rotation goes through Euler angles, so world files are
+// only read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "game/character/save_surrogates.h"
 #include "game/character/summon_buffs_save_data.h"
 #include "game/character/world_save_data.h"
+#include "services/lanhost/storage_save_data.h"
 
 namespace fuzz_character_save {
 
@@ -41,9 +42,11 @@ Korvane::SurrogateSelector Selector(int kind)
     } else if (kind == 1) {
         selector.Add(Korvane::SaveType::CharacterBuff);
         selector.Add(Korvane::SaveType::SummonBuffsSaveData);
-    } else {
+    } else if (kind == 2) {
         selector.Add(Korvane::SaveType::BuildingSaveData);
         selector.Add(Korvane::SaveType::WorldSaveData);
+    } else {
+        return Korvane::StorageSaveData::Selector();
     }
     return selector;
 }
@@ -77,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace fuzz_character_save;
     if (size == 0)
         return 0;
-    int kind = data[0] % 3;
+    int kind = data[0] % 4;
     std::span<const uint8_t> rest(data + 1, size - 1);
     std::vector<uint8_t> file = (data[0] & 0x80) != 0 ? Sealed(rest) : std::vector<uint8_t>(rest.begin(), rest.end());
     Korvane::SurrogateSelector selector = Selector(kind);
@@ -85,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check<Korvane::PlayerCharacterData>(file, selector);
     else if (kind == 1)
         Check<Korvane::SummonBuffsSaveData>(file, selector);
-    else
+    else if (kind == 2)
         Check<Korvane::WorldSaveData>(file, selector, false);
+    else
+        Check<Korvane::StorageSaveData>(file, selector);
     return 0;
 }
