@@ -273,6 +273,9 @@ class CrashPlay(_survival.SurvivalPlay):
                             self.assertEqual(left, [], "half-written files left after the load")
                             counts["nothing left"] += 1
                         if last:
+                            # The last start is not killed: what it logged up to here is checked as the others' whole
+                            # runs are.
+                            self.assertIsNone(_scripted.LOGGED_ERROR.search(running.log), running.log[-4000:])
                             continue
                         opened = running.wait_for(re.compile(r"Report 'open'"), 90, entered)
                         self.assertIsNotNone(opened, f"the storage did not open:\n{running.log[-4000:]}")
