@@ -199,15 +199,11 @@ struct PhaseScope {
     bool wasInPhase;
 };
 
-void Reset()
+// Every waiting routine is cancelled and run to its end, so its frame, locals and pins are released.
+// A cancelled routine cannot wait again, so this ends; the bound guards against a routine that loops.
+void CancelWaiting()
 {
     State& state = Get();
-    {
-        std::lock_guard lock(state.postMutex);
-        state.posted.clear();
-    }
-    // Every waiting routine is cancelled and run to its end, so its frame, locals and pins are released.
-    // A cancelled routine cannot wait again, so this ends; the bound guards against a routine that loops.
     for (int pass = 0; pass < 64; ++pass) {
         std::vector<PromiseBase*> waiting;
         for (std::vector<Entry>* list : {&state.frames, &state.updateTimes, &state.physicsTimes, &state.conditions})
@@ -221,6 +217,16 @@ void Reset()
             break;
         Drain();
     }
+}
+
+void Reset()
+{
+    State& state = Get();
+    {
+        std::lock_guard lock(state.postMutex);
+        state.posted.clear();
+    }
+    CancelWaiting();
     state.frames.clear();
     state.updateTimes.clear();
     state.physicsTimes.clear();
@@ -338,6 +344,11 @@ std::size_t WaitingCount()
         count += static_cast<std::size_t>(
             std::count_if(list->begin(), list->end(), [](const scheduler_state::Entry& e) { return e.IsCurrent(); }));
     return count;
+}
+
+void CancelAllWaiting()
+{
+    scheduler_state::CancelWaiting();
 }
 
 }  // namespace Scheduler

@@ -17,6 +17,9 @@ void DrainReady();
 
 /// Routines suspended at a scheduler wait or on a task source, or queued (diagnostics and tests).
 std::size_t WaitingCount();
+/// Cancels every waiting routine and runs each to its end, so that its frame, locals and pins are released: the
+/// end of the process, once its scenes are gone, and the process reset.
+void CancelAllWaiting();
 
 }  // namespace Engine::Scheduler
 

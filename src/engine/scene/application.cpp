@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
+#include "engine/base/scheduler.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_runtime.h"
 
@@ -55,6 +56,10 @@ void RunQuitAndTeardown()
         scenes.push_back(runtime.keptScene);
     for (auto it = scenes.rbegin(); it != scenes.rend(); ++it)
         runtime.DisposeScene(**it);
+    runtime.ReleaseGraveyard();
+    // Routines still waiting (for a frame, a time or a condition that no frame will bring) end here, cancelled, so
+    // that nothing of theirs outlives the process's teardown.
+    Scheduler::CancelAllWaiting();
     runtime.ReleaseGraveyard();
 }
 
