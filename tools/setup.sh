@@ -105,9 +105,16 @@ dravel_ctest()
 {
     local preset="$1"
     shift
+    local run=(ctest --test-dir "$DRAVEL_ROOT/build/$preset" -j "$DRAVEL_JOBS" --output-on-failure --no-tests=error)
+    if [ "${CI:-}" != "true" ] || [ "$#" -gt 0 ]; then
+        "${run[@]}" "$@"
+        return
+    fi
     # In CI a test that fails is run again, up to twice: the lossy-link network tests can starve under a fully loaded
-    # machine. A test that fails three times running still fails the run.
-    local retry=()
-    [ "${CI:-}" = "true" ] && retry=(--repeat until-pass:3)
-    ctest --test-dir "$DRAVEL_ROOT/build/$preset" -j "$DRAVEL_JOBS" --output-on-failure --no-tests=error "${retry[@]}" "$@"
+    # machine. A test that fails three times running still fails the run. The tests labelled no-retry look for
+    # faults that may show only now and then (a save lost to a kill, a player starved by a flood): they run once.
+    local status=0
+    "${run[@]}" -LE no-retry --repeat until-pass:3 || status=$?
+    "${run[@]}" -L no-retry || status=$?
+    return "$status"
 }
