@@ -1,7 +1,9 @@
 """Shared by the scenarios that look into a data folder's saves: the save files read as the game reads them, and a
 folder's interrupted set of saves finished or dropped as the game's next load does it."""
 
+import os
 import pathlib
+import re
 import shutil
 import struct
 import zlib
@@ -11,6 +13,7 @@ HEADER = len(MARKER) + 2 + 4
 JOURNAL = ".save-commit"
 JOURNAL_HEAD = "DRVCOMMIT 1"
 JOURNAL_END = "end"
+PENDING = ".commit"
 
 
 class SaveObject(dict):
@@ -113,10 +116,37 @@ def objects(value):
             yield from objects(entry)
 
 
+# A file written whole beside its name before it replaces it: ".<name>.<pid>-<n>.tmp".
+_WRITTEN = re.compile(r"\.(.+)\.(\d+)-\d+\.tmp")
+
+
 def is_leftover(name):
-    """A file that a save writes on its way and that no finished save leaves: the journal of a set, a file of the set
-    waiting for it, or a file written whole beside its name before it replaces it."""
-    return name == JOURNAL or (name.startswith(".") and (name.endswith(".commit") or name.endswith(".tmp")))
+    """A file that a save writes on its way and that no finished save leaves, as the next load takes it: the journal
+    of a set, a file of the set waiting for it (".<name>.commit"), or a file written whole beside its name before it
+    replaced it (a save file, a waiting file or the journal)."""
+    if name == JOURNAL:
+        return True
+    if name.startswith(".") and name.endswith(PENDING) and len(name) > len(PENDING) + 1:
+        return True
+    written = _WRITTEN.fullmatch(name)
+    return bool(written) and (written[1].endswith(".sav") or written[1].endswith(".sav" + PENDING)
+                              or written[1] == JOURNAL)
+
+
+def journal_names(data):
+    """The file names of a whole journal's bytes; empty when it is cut short, not a journal, or names anything but a
+    plain file of its folder (the next load then drops it and renames nothing)."""
+    lines = data.split(b"\n")
+    if lines[0] != JOURNAL_HEAD.encode():
+        return []
+    names = []
+    for line in lines[1:]:
+        if line == JOURNAL_END.encode():
+            return names
+        if line in (b"", b".", b"..") or any(c in line for c in (b"/", b"\\", b"\0")):
+            return []
+        names.append(os.fsdecode(line))
+    return []
 
 
 def recovered(folder, into):
@@ -127,12 +157,10 @@ def recovered(folder, into):
     journal = into / JOURNAL
     names = []
     if journal.exists():
-        lines = journal.read_text(errors="replace").split("\n")
-        if lines and lines[0] == JOURNAL_HEAD and JOURNAL_END in lines[1:]:
-            names = lines[1:lines.index(JOURNAL_END, 1)]
+        names = journal_names(journal.read_bytes())
         journal.unlink()
     for name in names:
-        waiting = into / f".{name}.commit"
+        waiting = into / f".{name}{PENDING}"
         if waiting.exists():
             waiting.replace(into / name)
     for path in into.iterdir():

@@ -1,6 +1,8 @@
-"""A playing offline host killed with SIGKILL at random moments while a stack of scrap moves again and again between
-the bag and a storage (a storage box built in the town, or the player's lockers at the camp) by drags in the
-storage screen, half of the kills just after the save timer (every 2 s) has handed the character to the writer.
+"""A playing offline host killed with SIGKILL while a stack of scrap moves again and again between the bag and a
+storage (a storage box built in the town, or the player's lockers at the camp) by drags in the storage screen: a
+third of the kills at random moments, a third just after the save timer (every 2 s) has handed the character to the
+writer, and a third inside the write of a set of save files, the moment its journal, or its first file waiting for
+the journal, appears in the folder (watched by inotify).
 After each kill the save folder, finished as the next load finishes it, holds files that all read whole and that
 together hold exactly the scrap there was, neither lost nor doubled; the next start loads that same character (no
 error, nothing made anew), where it stood, with the same scrap in the bag and the storages as the files; and once
@@ -8,12 +10,15 @@ it has loaded no half-written file of the kill is left. DRAVEL_CRASH_KILLS sets 
 full run is 200), DRAVEL_CRASH_SEED the random moments; a summary line ends the run."""
 
 import collections
+import ctypes
 import os
 import pathlib
 import random
 import re
+import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import threading
@@ -37,6 +42,15 @@ MOVED, CYCLES = 2, 4
 MOVING = 10.0
 SAVING = re.compile(r"Character Saving to: ")
 REPORT_LINE = re.compile(r"Report '(?P<label>[^']*)'")
+# The ways a kill comes, by turns.
+MODES = ("random", "after save", "in a set")
+# What a kill inside a set waits for, by turns: the set's journal, written once all its files wait beside their names
+# (the kill then falls between the journal and the renames), or the first of those waiting files (the kill falls
+# before the journal).
+SET_MARKS = {"journal": re.compile(re.escape(_save_folder.JOURNAL)), "waiting file": re.compile(r"\..+\.sav\.commit")}
+# Seconds within which a set's file appears once the moves have begun: a move changes the bag and a storage, which
+# the save timer's next round writes as one set.
+SET_WAIT = 30.0
 
 
 def open_the_box(label):
@@ -120,6 +134,57 @@ def scrap_in(root, data_id):
                if record.kind.endswith("CharacterItem") and record.get("dataId") == data_id)
 
 
+def _ended(pid):
+    """Whether the process has no thread left running (gone, or a zombie waiting to be reaped)."""
+    try:
+        stat = pathlib.Path(f"/proc/{pid}/stat").read_text()
+    except OSError:
+        return True
+    return stat[stat.rindex(")") + 2] in "ZX"
+
+
+class FolderWatch:
+    """The names that appear in a folder (made in it, or renamed into it) as they come, by inotify."""
+
+    _IN_MOVED_TO, _IN_CREATE, _IN_NONBLOCK, _IN_CLOEXEC = 0x80, 0x100, 0o4000, 0o2000000
+    _EVENT = struct.Struct("iIII")
+
+    def __init__(self, folder):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = libc.inotify_init1(self._IN_NONBLOCK | self._IN_CLOEXEC)
+        if self.fd < 0:
+            raise OSError(ctypes.get_errno(), "inotify_init1 failed")
+        if libc.inotify_add_watch(self.fd, os.fsencode(folder), self._IN_MOVED_TO | self._IN_CREATE) < 0:
+            error = ctypes.get_errno()
+            os.close(self.fd)
+            raise OSError(error, f"cannot watch {folder}")
+
+    def kill_when(self, pattern, pid, seconds):
+        """SIGKILL to `pid` the moment a name that matches `pattern` wholly appears; returns the name, or None when
+        none came within the time."""
+        deadline = time.monotonic() + seconds
+        while (left := deadline - time.monotonic()) > 0:
+            if not select.select([self.fd], [], [], left)[0]:
+                continue
+            try:
+                data = os.read(self.fd, 1 << 16)
+            except BlockingIOError:
+                continue
+            at = 0
+            while at + self._EVENT.size <= len(data):
+                length = self._EVENT.unpack_from(data, at)[3]
+                start = at + self._EVENT.size
+                name = os.fsdecode(data[start:start + length].rstrip(b"\0"))
+                at = start + length
+                if pattern.fullmatch(name):
+                    os.kill(pid, signal.SIGKILL)
+                    return name
+        return None
+
+    def close(self):
+        os.close(self.fd)
+
+
 class Running:
     """A windowed game playing a script, its log read as it comes."""
 
@@ -172,16 +237,25 @@ class Running:
         """SIGKILL to the game; returns whether the game was still there to be killed."""
         pid = self.game_pid()
         if pid is not None:
-            os.kill(pid, signal.SIGKILL)
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pid = None
         self.end()
         return pid is not None
 
     def end(self):
+        """Kills what is left of the run and waits until the game's threads are all gone, so that no write of theirs
+        can still change the folder."""
+        pid = self.game_pid()
         try:
             os.killpg(self.process.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
         self.process.wait()
+        deadline = time.monotonic() + 10
+        while pid is not None and not _ended(pid) and time.monotonic() < deadline:
+            time.sleep(0.002)
         self._reader.join(timeout=10)
         self.process.stderr.close()
 
@@ -240,8 +314,10 @@ class CrashPlay(_survival.SurvivalPlay):
         for kill in range(KILLS + 1):
             last = kill == KILLS
             place = ("box", "lockers")[kill % 2]
-            after_save = kill % 4 >= 2
-            with self.subTest(kill=kill, place=place, after_save=after_save):
+            # By turns of three against the places' two, so that every way of killing meets both storages.
+            mode = MODES[kill % len(MODES)]
+            mark = tuple(SET_MARKS)[kill // len(MODES) % len(SET_MARKS)]
+            with self.subTest(kill=kill, place=place, mode=mode):
                 launched = time.time()
                 held = saved[3][3 if place == "box" else 1]
                 running = self.launch(moving_run(place, out_first=held > STORED), f"kill{kill}")
@@ -279,14 +355,27 @@ class CrashPlay(_survival.SurvivalPlay):
                             continue
                         opened = running.wait_for(re.compile(r"Report 'open'"), 90, entered)
                         self.assertIsNotNone(opened, f"the storage did not open:\n{running.log[-4000:]}")
-                        if after_save:
+                        if mode == "in a set":
+                            pid = running.game_pid()
+                            self.assertIsNotNone(pid, f"the game ended before its kill:\n{running.log[-4000:]}")
+                            watch = FolderWatch(self.data_dir)
+                            try:
+                                appeared = watch.kill_when(SET_MARKS[mark], pid, SET_WAIT)
+                            finally:
+                                watch.close()
+                            self.assertIsNotNone(appeared, f"no set's {mark} appeared while the scrap moved")
+                            counts[f"killed at a set's {mark}"] += 1
+                        elif mode == "after save":
                             line = running.wait_for(SAVING, 15, opened)
                             self.assertIsNotNone(line, "no save came while the scrap moved")
                             time.sleep(chance.uniform(0.0, 0.03))
                         else:
                             time.sleep(chance.uniform(0.0, MOVING))
                         moves = len(REPORT_LINE.findall(running.log)) - 2
-                        self.assertTrue(running.kill(), f"the game ended before its kill:\n{running.log[-4000:]}")
+                        if mode == "in a set":
+                            running.end()  # its kill has come
+                        else:
+                            self.assertTrue(running.kill(), f"the game ended before its kill:\n{running.log[-4000:]}")
                         self.assertIsNone(_scripted.LOGGED_ERROR.search(running.log), running.log[-4000:])
                         counts["moves seen"] += max(moves, 0)
                 finally:
@@ -295,8 +384,16 @@ class CrashPlay(_survival.SurvivalPlay):
                     break
                 after = self.folder / f"after{kill}"
                 left = [path.name for path in self.data_dir.iterdir() if _save_folder.is_leftover(path.name)]
-                counts["journal left"] += _save_folder.JOURNAL in left
+                journal = _save_folder.JOURNAL in left
+                waiting = any(name.endswith(".commit") for name in left)
+                counts["journal left"] += journal
+                counts["waiting files left without a journal"] += waiting and not journal
                 counts["half-written left"] += any(name.endswith(".tmp") for name in left)
+                if mode == "in a set":
+                    # Where the kill fell: after the journal and before its renames were done, between the set's
+                    # first file and its journal, or after the set had been put in place.
+                    counts["in a set: " + ("inside the journal's renames" if journal else
+                                           "before the journal" if waiting else "after the set")] += 1
                 if _save_folder.recovered(self.data_dir, after):
                     counts["journal finished"] += 1
                 saved = self.saved_state(after, data_id)
