@@ -5,6 +5,8 @@
 // shop sells. The host's own player takes any trade the guest offers and gives nothing, so neither may the two
 // players together come out richer.
 //
+// Before any input the check is tried on made-up copies, which it must find (ProveTheWealthCheck).
+//
 // With DRAVEL_FUZZ_WRITE_SEEDS=<folder> the program instead writes the seeds of the wealth requests, calls and chat
 // commands there (built from the real records, so that they parse), plays each once and prints what it did to the
 // guest's wealth, and exits.
@@ -390,13 +392,13 @@ void WriteSeeds(const std::filesystem::path& folder)
         if (!game.Enter())
             SeedWriter::Fail("the game was not set up");
         game.hostTrades = true;
-        const Wealth before = WealthOf(*game.host, {"guest1"});
-        const Wealth bothBefore = WealthOf(*game.host, {"guest1", "host1"});
+        const Wealth before = game.WealthOf({"guest1"});
+        const Wealth bothBefore = game.WealthOf({"guest1", "host1"});
         const std::string was = Places(game);
         std::string answers;
         Play(bytes.data(), bytes.size(), game, &answers);
-        const Wealth after = WealthOf(*game.host, {"guest1"});
-        const Wealth bothAfter = WealthOf(*game.host, {"guest1", "host1"});
+        const Wealth after = game.WealthOf({"guest1"});
+        const Wealth bothAfter = game.WealthOf({"guest1", "host1"});
         const std::string is = Places(game);
         std::printf("%s:%s%s\n  before %s\n  after  %s%s\n", name.c_str(), answers.c_str(),
                     was == is ? " (nothing moved)" : "", Describe(before).c_str(), Describe(after).c_str(),
@@ -409,12 +411,63 @@ void WriteSeeds(const std::filesystem::path& folder)
     std::exit(0);
 }
 
+/// The wealth check tried on made-up faults before any input, so that a check that could not fire is never taken for
+/// a clean run: a copy of a stack in the guest's bag, or in a building's storage, must show, also when the guest is
+/// kicked after the copy and its things leave with it; a kick alone, and nothing at all, must not.
+void ProveTheWealthCheck()
+{
+    using namespace Korvane;
+    struct Case {
+        const char* name;
+        enum { Nothing, CopyInTheBag, CopyInABuilding } copy;
+        bool kicked;
+    };
+    const Case cases[] = {{"nothing", Case::Nothing, false},
+                          {"a kick alone", Case::Nothing, true},
+                          {"a copy in the bag", Case::CopyInTheBag, false},
+                          {"a copy in the bag, then a kick", Case::CopyInTheBag, true},
+                          {"a copy in a building's storage, then a kick", Case::CopyInABuilding, true}};
+    for (const Case& tried : cases) {
+        Game game(FolderOf("fuzz_host_client_packets_check"));
+        if (!game.Enter())
+            std::abort();
+        const Wealth before = game.WealthOf({"guest1"});
+        const Wealth bothBefore = game.WealthOf({"guest1", "host1"});
+        const Engine::Ref<BasePlayerCharacterEntity> guest = game.GuestOnHost();
+        if (!guest || guest->NonEquipItems().Count() == 0)
+            std::abort();
+        const CharacterItem stack = guest->NonEquipItems().ToVector().front();
+        if (tried.copy == Case::CopyInTheBag)
+            guest->NonEquipItems().Add(stack);
+        else if (tried.copy == Case::CopyInABuilding)
+            game.host->ServerStorageHandlers->SetStorageItems(StorageId(StorageType::Building, "made_up_box"), {stack});
+        if (tried.kicked) {
+            game.host->KickClient(guest->ConnectionId(), UITextKeys::UI_ERROR_KICKED_FROM_SERVER);
+            if (!game.StepUntil([&] { return !game.GuestOnHost(); })) {
+                std::fprintf(stderr, "wealth check, %s: the guest was not let go\n", tried.name);
+                std::abort();
+            }
+        }
+        game.Step(10);
+        const bool copied = tried.copy != Case::Nothing;
+        for (const auto& [who, gain] :
+             {std::pair{"the guest", before.GainIn(game.WealthOf({"guest1"}))},
+              std::pair{"the two players", bothBefore.GainIn(game.WealthOf({"guest1", "host1"}))}})
+            if (gain.empty() == copied) {
+                std::fprintf(stderr, "wealth check, %s: %s for %s\n", tried.name,
+                             copied ? "no gain seen" : ("a gain seen: " + gain).c_str(), who);
+                std::abort();
+            }
+    }
+}
+
 }  // namespace fuzz_host_client_packets
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     if (const char* folder = std::getenv("DRAVEL_FUZZ_WRITE_SEEDS"))
         fuzz_host_client_packets::WriteSeeds(folder);
+    fuzz_host_client_packets::ProveTheWealthCheck();
     return 0;
 }
 
@@ -426,13 +479,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!game.Enter())
         std::abort();  // the set-up itself must work, or nothing is being tested
     game.hostTrades = true;
-    const Wealth guestBefore = WealthOf(*game.host, {"guest1"});
-    const Wealth bothBefore = WealthOf(*game.host, {"guest1", "host1"});
+    const Wealth guestBefore = game.WealthOf({"guest1"});
+    const Wealth bothBefore = game.WealthOf({"guest1", "host1"});
     fuzz_host_client_packets::Play(data, size, game);
     // The host's player gives nothing away, so the guest may not gain; and what the guest gives it may not grow.
     for (const auto& [who, gain] :
-         {std::pair{"the guest", guestBefore.GainIn(WealthOf(*game.host, {"guest1"}))},
-          std::pair{"the two players", bothBefore.GainIn(WealthOf(*game.host, {"guest1", "host1"}))}})
+         {std::pair{"the guest", guestBefore.GainIn(game.WealthOf({"guest1"}))},
+          std::pair{"the two players", bothBefore.GainIn(game.WealthOf({"guest1", "host1"}))}})
         if (!gain.empty()) {
             std::fprintf(stderr, "%s came out richer: %s\n", who, gain.c_str());
             std::abort();  // something from nothing

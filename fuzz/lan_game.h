@@ -77,10 +77,23 @@ public:
     // As the program hosts: game-master commands for the host's own player only.
     FuzzLanManager() { enableGmCommands = Korvane::EnableGmCommandType::HostOnly; }
 
+    /// Called on the host with a character that the host is about to stop listing (its player left, or the map
+    /// changes), while it still holds what the character takes along.
+    std::function<void(const Korvane::IPlayerCharacterData&)> onLeaving;
+
 protected:
     std::shared_ptr<Engine::Transport> MakeTransport(bool) override
     {
         return std::make_shared<Engine::LocalTransport>();
+    }
+
+    void UnregisterPlayerCharacter(Engine::ConnectionId connectionId) override
+    {
+        Engine::Ref<Korvane::IPlayerCharacterData> character;
+        if (onLeaving && ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, character) &&
+            character)
+            onLeaving(*character);
+        LanRpgNetworkManager::UnregisterPlayerCharacter(connectionId);
     }
 };
 
@@ -176,8 +189,9 @@ private:
 };
 
 /// What the guest owns: units of every item wherever they are (bag, worn, in either hand of any weapon set, loaded
-/// into a weapon as ammunition or into its sockets, its locker, its guild's storage, on the ground), soft currency on
-/// the character, the user and in its guild, and the other currencies apart. `worth` is all of it in soft currency.
+/// into a weapon as ammunition or into its sockets, its locker, its guild's storage, a building's storage, on the
+/// ground), soft currency on the character, the user and in its guild, and the other currencies apart. `worth` is
+/// all of it in soft currency.
 struct Wealth {
     std::map<std::int32_t, std::int64_t> items;
     std::int64_t softCurrency = 0;
@@ -196,6 +210,15 @@ struct Wealth {
                 items[socket] += 1;
     }
 
+    void Add(const Wealth& other)
+    {
+        for (const auto& [dataId, amount] : other.items)
+            items[dataId] += amount;
+        softCurrency += other.softCurrency;
+        hardCurrency += other.hardCurrency;
+        friendCurrency += other.friendCurrency;
+    }
+
     /// The first way in which `after` holds more than this, or empty when it holds no more.
     std::string GainIn(const Wealth& after) const
     {
@@ -212,37 +235,58 @@ struct Wealth {
     }
 };
 
-/// The wealth of the characters named, together: what lies on the ground, and a guild's money and storage, count once.
-inline Wealth WealthOf(Korvane::LanRpgNetworkManager& host, std::initializer_list<std::string_view> ids)
+/// What a character on the host holds itself: its bag, what it wears and holds, its money and its locker.
+inline Wealth HoldingsOf(Korvane::LanRpgNetworkManager& host, const Korvane::IPlayerCharacterData& character)
+{
+    using namespace Korvane;
+    Wealth wealth;
+    for (const CharacterItem& item : character.NonEquipItems().ToVector())
+        wealth.Add(item);
+    for (const CharacterItem& item : character.EquipItems().ToVector())
+        wealth.Add(item);
+    for (const EquipWeapons& set : character.SelectableWeaponSets().ToVector()) {
+        wealth.Add(set.rightHand);
+        wealth.Add(set.leftHand);
+    }
+    const CharacterCurrencies own = character.CharacterCurrencies();
+    const UserCurrencies user = character.UserCurrencies();
+    wealth.softCurrency += own.softCurrency + user.softCurrency;
+    wealth.hardCurrency += user.hardCurrency;
+    wealth.friendCurrency += user.friendCurrency;
+    StorageId locker;
+    if (host.ServerStorageHandlers &&
+        ServerStorageHandlersExtensions::GetStorageId(character, StorageType::Player, 0, locker))
+        for (const CharacterItem& item : host.ServerStorageHandlers->GetStorageItems(locker))
+            wealth.Add(item);
+    return wealth;
+}
+
+/// What a character took along when the host stopped listing it: a copy made just before it left still counts.
+struct LeftWith {
+    Wealth holdings;
+    std::int32_t guildId = 0;
+};
+
+/// The wealth of the characters named, together: what lies on the ground, a guild's money and storage and the
+/// buildings' storages count once. A character the host no longer lists counts with what it took along (`left`).
+inline Wealth WealthOf(Korvane::LanRpgNetworkManager& host, const std::map<std::string, LeftWith>& left,
+                       std::initializer_list<std::string_view> ids)
 {
     using namespace Korvane;
     Wealth wealth;
     std::set<std::int32_t> guilds;
     for (const std::string_view id : ids) {
         Engine::Ref<IPlayerCharacterData> character;
-        if (!host.ServerUserHandlers ||
-            !host.ServerUserHandlers->TryGetPlayerCharacterById(std::string(id), character) || !character)
-            continue;
-        for (const CharacterItem& item : character->NonEquipItems().ToVector())
-            wealth.Add(item);
-        for (const CharacterItem& item : character->EquipItems().ToVector())
-            wealth.Add(item);
-        for (const EquipWeapons& set : character->SelectableWeaponSets().ToVector()) {
-            wealth.Add(set.rightHand);
-            wealth.Add(set.leftHand);
+        if (host.ServerUserHandlers && host.ServerUserHandlers->TryGetPlayerCharacterById(std::string(id), character) &&
+            character) {
+            wealth.Add(HoldingsOf(host, *character));
+            if (character->GuildId() > 0)
+                guilds.insert(character->GuildId());
+        } else if (const auto gone = left.find(std::string(id)); gone != left.end()) {
+            wealth.Add(gone->second.holdings);
+            if (gone->second.guildId > 0)
+                guilds.insert(gone->second.guildId);
         }
-        const CharacterCurrencies own = character->CharacterCurrencies();
-        const UserCurrencies user = character->UserCurrencies();
-        wealth.softCurrency += own.softCurrency + user.softCurrency;
-        wealth.hardCurrency += user.hardCurrency;
-        wealth.friendCurrency += user.friendCurrency;
-        StorageId locker;
-        if (host.ServerStorageHandlers &&
-            ServerStorageHandlersExtensions::GetStorageId(*character, StorageType::Player, 0, locker))
-            for (const CharacterItem& item : host.ServerStorageHandlers->GetStorageItems(locker))
-                wealth.Add(item);
-        if (character->GuildId() > 0)
-            guilds.insert(character->GuildId());
     }
     for (const std::int32_t guildId : guilds) {
         std::shared_ptr<GuildData> guild;
@@ -253,6 +297,12 @@ inline Wealth WealthOf(Korvane::LanRpgNetworkManager& host, std::initializer_lis
                  host.ServerStorageHandlers->GetStorageItems(StorageId(StorageType::Guild, std::to_string(guildId))))
                 wealth.Add(item);
     }
+    // The field starts without buildings: whatever a building stores, the players put there.
+    if (host.ServerStorageHandlers)
+        for (const auto& [storageId, items] : host.ServerStorageHandlers->GetAllStorageItems())
+            if (storageId.storageType == StorageType::Building)
+                for (const CharacterItem& item : items)
+                    wealth.Add(item);
     // Nothing else in the field drops items, so whatever lies on the ground is the players' to pick up again.
     for (const Engine::Ref<Engine::NetworkIdentity>& identity : host.SpawnedObjects())
         if (const Engine::Ref<ItemDropEntity> drop =
@@ -376,6 +426,9 @@ public:
     bool Enter()
     {
         host = &Make("host", Korvane::GameStartType::Host);
+        host->onLeaving = [this](const Korvane::IPlayerCharacterData& character) {
+            _left[character.Id()] = {HoldingsOf(*host, character), character.GuildId()};
+        };
         host->StartLobby();
         if (!StepUntil([&] { return host->IsClientConnected(); }))
             return Failed("host client");
@@ -403,6 +456,12 @@ public:
             }))
             return Failed("guest character");
         return Stock(*character);
+    }
+
+    /// The wealth of the characters named, on the host: see WealthOf.
+    Wealth WealthOf(std::initializer_list<std::string_view> ids) const
+    {
+        return fuzz_lan_game::WealthOf(*host, _left, ids);
     }
 
     FuzzLanManager* host = nullptr;
@@ -515,6 +574,7 @@ private:
     }
 
     std::filesystem::path _folder;
+    std::map<std::string, LeftWith> _left;
     std::shared_ptr<Engine::ManualClock> _clock;
     Engine::Ref<Korvane::GameInstance> _instance;
     Engine::Ref<Korvane::PlayerCharacter> _survivor;
