@@ -1,24 +1,51 @@
-# Runs a small load with one more bot that floods the host with the valid calls, messages and requests of an entered
-# player, and checks that the others played on: all of them spawned and kept their links, their hits were taken,
-# they received the game, and the host logged no error.
+# Runs a small load twice, first as it is, then with one more bot that floods the host with the valid calls,
+# messages and requests of an entered player, and checks that the others played on through the flood as they did
+# without it: all of them spawned and kept their links, their hits were taken, and the host logged no error; and,
+# judged against the run without the flooder (by generous bounds, which a machine's load from run to run stays
+# within), the host kept its frame rate and its tick time, and the others received the game and saw it move.
 import json
 import subprocess
 import sys
 
-run = subprocess.run([sys.argv[1], "--players", "4", "--zombies", "20", "--seconds", "10", "--flooders", "1"],
-                     capture_output=True, text=True, timeout=240)
-sys.stderr.write(run.stderr)
-lines = [line for line in run.stdout.splitlines() if line.strip()]
-if not lines:
-    sys.exit("bench_load printed nothing")
-result = json.loads(lines[-1])
-print(lines[-1])
-for key in ("flood_messages", "hits", "bytes_per_client_s", "errors"):
-    if key not in result:
-        sys.exit(f"the result has no {key}")
-if result["errors"] != 0:
-    sys.exit(f"the run had {result['errors']} errors")
-if result["flood_messages"] <= 0:
+# The flooded run's least share of the baseline's frames, of what each player received a second and of the entities
+# it saw move; and the most its median tick may take, as a factor of the baseline's and a margin in ms.
+LEAST_SHARE = {"ticks": 0.8, "bytes_per_client_s": 0.5, "moving_in_sight": 0.5}
+TICK_FACTOR, TICK_MARGIN_MS = 3.0, 2.0
+
+
+def load(flooders):
+    run = subprocess.run([sys.argv[1], "--players", "4", "--zombies", "20", "--seconds", "10", "--flooders",
+                          str(flooders)], capture_output=True, text=True, timeout=140)
+    sys.stderr.write(run.stderr)
+    lines = [line for line in run.stdout.splitlines() if line.strip()]
+    if not lines:
+        sys.exit("bench_load printed nothing")
+    print(lines[-1])
+    result = json.loads(lines[-1])
+    for key in ("ticks", "tick_ms_p50", "hits", "bytes_per_client_s", "moving_in_sight", "errors"):
+        if key not in result:
+            sys.exit(f"the result has no {key}")
+    if result["errors"] != 0:
+        sys.exit(f"the run with {flooders} flooders had {result['errors']} errors")
+    if result["hits"] <= 0 or result["bytes_per_client_s"] <= 0 or result["moving_in_sight"] <= 0:
+        sys.exit(f"the players did not play in the run with {flooders} flooders")
+    return result
+
+
+baseline = load(0)
+flooded = load(1)
+if flooded.get("flood_messages", 0) <= 0:
     sys.exit("the flooder sent nothing")
-if result["hits"] <= 0 or result["bytes_per_client_s"] <= 0:
-    sys.exit("the other players did not play on")
+for key, share in LEAST_SHARE.items():
+    if flooded[key] < share * baseline[key]:
+        sys.exit(f"under the flood {key} fell to {flooded[key]:.1f} from {baseline[key]:.1f} without it "
+                 f"(at least {share:.0%} of it was expected)")
+most = TICK_FACTOR * baseline["tick_ms_p50"] + TICK_MARGIN_MS
+if flooded["tick_ms_p50"] > most:
+    sys.exit(f"under the flood the host's median tick took {flooded['tick_ms_p50']:.2f} ms against "
+             f"{baseline['tick_ms_p50']:.2f} ms without it (at most {most:.2f} ms was expected)")
+print(f"flooded against the baseline: ticks {flooded['ticks']} / {baseline['ticks']}, median tick "
+      f"{flooded['tick_ms_p50']:.2f} / {baseline['tick_ms_p50']:.2f} ms, received "
+      f"{flooded['bytes_per_client_s']:.0f} / {baseline['bytes_per_client_s']:.0f} B/s, moving in sight "
+      f"{flooded['moving_in_sight']:.1f} / {baseline['moving_in_sight']:.1f}, hits {flooded['hits']} / "
+      f"{baseline['hits']}")

@@ -34,6 +34,7 @@
 #include "game/network/records/character_request_records.h"
 #include "game/rules/gameplay_rule_types.h"
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -75,6 +76,8 @@ constexpr double AwaySeconds = 3.0;
 constexpr double RespawnAfterSeconds = 4.0;
 /// Churn: a bot that walks into danger stops this near a zombie, within the reach of its claws.
 constexpr float DangerReach = 1.2f;
+/// An entity counts as moving in a second of play when it stands further than this from where it stood a second before.
+constexpr float MovedMetres = 0.05f;
 /// Flood: what one bot sends in each turn of the loop (about 200 turns a second).
 constexpr int FloodBurst = 20;
 
@@ -158,7 +161,9 @@ struct BotCounts {
     int mapChanges = 0;     ///< Scene changes the host sent a bot after the one it joined in (the most of any bot).
     int floodMessages = 0;  ///< Calls, messages and requests sent by a flooding bot.
     int lost = 0;           ///< Links the host dropped (a bot's own leaving is not counted).
-    /// Once a second of play, the players and zombies the host then had spawned to a bot: their sum and the samples.
+    /// Once a second of play, the players and zombies spawned to a bot that moved in that second (present at both of
+    /// its ends, at another place at its end), and all the players and zombies then spawned to it: sums and samples.
+    double movingSum = 0.0;
     double inSightSum = 0.0;
     int inSightSamples = 0;
 
@@ -175,6 +180,7 @@ struct BotCounts {
         mapChanges = std::max(mapChanges, other.mapChanges);
         floodMessages += other.floodMessages;
         lost += other.lost;
+        movingSum += other.movingSum;
         inSightSum += other.inSightSum;
         inSightSamples += other.inSightSamples;
     }
@@ -287,23 +293,39 @@ private:
     {
         _ownObject = 0;
         _others.clear();
+        _otherPositions.clear();
+        _lastSight.reset();
         _zombies.clear();
         _pending.reset();
         _dead = false;
         _confirmTeleport = false;
     }
 
-    /// Once a second of play: the moving entities (players and zombies) the host has spawned to this bot.
+    /// Once a second of play: the players and zombies the host has spawned to this bot, and those of them that moved
+    /// since the last count. The first count after a spawn only notes where they stand.
     void CountInSight()
     {
         if (!Spawned() || !_counting || _clock < _nextSightCount)
             return;
         _nextSightCount = _clock + 1.0;
-        int moving = static_cast<int>(_zombies.size());
+        std::map<Engine::ObjectId, glm::vec3> now;
+        for (const auto& [objectId, zombie] : _zombies)
+            now[objectId] = zombie.position;
         for (const auto& [objectId, asset] : _others)
-            moving += asset == _ownAsset ? 1 : 0;
-        counts.inSightSum += moving;
-        ++counts.inSightSamples;
+            if (asset == _ownAsset)
+                if (const auto at = _otherPositions.find(objectId); at != _otherPositions.end())
+                    now[objectId] = at->second;
+        if (_lastSight) {
+            int moving = 0;
+            for (const auto& [objectId, position] : now)
+                if (const auto then = _lastSight->find(objectId);
+                    then != _lastSight->end() && glm::distance(then->second, position) > MovedMetres)
+                    ++moving;
+            counts.movingSum += moving;
+            counts.inSightSum += static_cast<double>(now.size());
+            ++counts.inSightSamples;
+        }
+        _lastSight = std::move(now);
     }
 
     void ScheduleLeave()
@@ -565,6 +587,7 @@ private:
             _ownAsset = asset;
         } else if (!mine) {
             _others[objectId] = asset;
+            _otherPositions[objectId] = position;
             if (_calls)
                 if (const auto kind = _calls->targets.find(asset); kind != _calls->targets.end())
                     _zombies[objectId] = Zombie{position, kind->second, -1.0, -1.0};
@@ -575,6 +598,7 @@ private:
     {
         const Engine::ObjectId objectId = reader.GetPackedUInt();
         _others.erase(objectId);
+        _otherPositions.erase(objectId);
         const auto found = _zombies.find(objectId);
         if (found == _zombies.end())
             return;
@@ -624,7 +648,8 @@ private:
         reader.GetPackedLong();
         const bool mine = objectId != 0 && objectId == _ownObject;
         const auto found = _zombies.find(objectId);
-        if (!mine && found == _zombies.end())
+        const auto other = _otherPositions.find(objectId);
+        if (!mine && found == _zombies.end() && other == _otherPositions.end())
             return;
         Korvane::MovementState state{};
         Korvane::ExtraMovementState extra{};
@@ -635,7 +660,10 @@ private:
         if (!Korvane::EntityMovementFunctions::IsFinite(position))
             return;
         if (!mine) {
-            found->second.position = position;
+            if (found != _zombies.end())
+                found->second.position = position;
+            if (other != _otherPositions.end())
+                other->second = position;
         } else if ((static_cast<std::uint32_t>(state) &
                     static_cast<std::uint32_t>(Korvane::MovementState::IsTeleport)) != 0) {
             _position = position;
@@ -654,8 +682,10 @@ private:
     glm::vec2 _home{0.0f};
     const LoadBotCalls* _calls;
     std::map<Engine::ObjectId, Zombie> _zombies;
-    std::map<Engine::ObjectId, std::int32_t> _others;  ///< Everything else spawned to it, by its asset hash.
-    std::int32_t _ownAsset = 0;                        ///< Its character's, which every player character shares.
+    std::map<Engine::ObjectId, std::int32_t> _others;       ///< Everything else spawned to it, by its asset hash.
+    std::map<Engine::ObjectId, glm::vec3> _otherPositions;  ///< Where each of those last stood, as the host said.
+    std::int32_t _ownAsset = 0;                             ///< Its character's, which every player character shares.
+    std::optional<std::map<Engine::ObjectId, glm::vec3>> _lastSight;  ///< The players and zombies at the last count.
     bool _counting = false;
     double _nextSightCount = 0.0;
     std::optional<Shot> _pending;
@@ -822,6 +852,7 @@ int RunLoadBots(const LoadBotOptions& options)
                           {"map_changes", counts.mapChanges},
                           {"flood_messages", counts.floodMessages},
                           {"lost", counts.lost},
+                          {"moving_sum", counts.movingSum},
                           {"in_sight_sum", counts.inSightSum},
                           {"in_sight_samples", counts.inSightSamples}};
     std::ofstream(options.resultFile) << result.dump() << "\n";

@@ -588,7 +588,7 @@ int Run(const Options& options, const fs::path& self)
     int spawned = 0, floodersSpawned = 0;
     // A zombie is killed once, whichever bots hit it.
     std::set<unsigned long> killed;
-    double receivedBytes = 0.0, inSightSum = 0.0;
+    double receivedBytes = 0.0, movingSum = 0.0, inSightSum = 0.0;
     int inSightSamples = 0;
     nlohmann::json summed = nlohmann::json::object();
     const char* summedKeys[] = {"hits", "hit_reports", "joins", "leaves", "deaths", "respawns"};
@@ -611,6 +611,7 @@ int Run(const Options& options, const fs::path& self)
         }
         spawned += botResult.value("spawned", 0);
         receivedBytes += botResult.value("received", 0.0);
+        movingSum += botResult.value("moving_sum", 0.0);
         inSightSum += botResult.value("in_sight_sum", 0.0);
         inSightSamples += botResult.value("in_sight_samples", 0);
         for (const char* key : summedKeys)
@@ -658,7 +659,8 @@ int Run(const Options& options, const fs::path& self)
     result["kills"] = killed.size();
     result["hits"] = summed.value("hits", 0);
     result["hit_reports"] = summed.value("hit_reports", 0);
-    result["moving_in_sight"] = inSightSamples > 0 ? inSightSum / inSightSamples : 0.0;
+    result["moving_in_sight"] = inSightSamples > 0 ? movingSum / inSightSamples : 0.0;
+    result["in_sight"] = inSightSamples > 0 ? inSightSum / inSightSamples : 0.0;
     if (churn) {
         for (const char* key : {"joins", "leaves", "deaths", "respawns", "map_changes"})
             result[key] = summed.value(key, 0);
